@@ -50,9 +50,12 @@
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "roster/skins/NewSkinsStackManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/popups/PopupLayouts.h"
+#include "ui/popups/ToastController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/LoadingAnimPanelController.h"
+#include "ui/screens/TiledLoadingScreenAdjuster.h"
 #include "ui/screens/UIManager.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
@@ -88,6 +91,8 @@ void BuildPersistentManagers() {
     add("BackButtonManager")->AddComponent<BackButtonManager>();
     add("UIManager")->AddComponent<UIManager>();
     PopupLayouts::BuildSimplePopup(root->transform());
+    // The toasts slide in over whatever scene is up.
+    OrvCore::ToastController::Build(root->transform());
     // The spinner of server waits and the popups of failed requests.
     KQWaitIndicator::Build(root->transform());
     add("KQDisconnectIndicator")->AddComponent<KQDisconnectIndicator>();
@@ -156,6 +161,7 @@ void RegisterScenes() {
         auto* camera = Engine::GameObject::Create("LoadingCamera")->AddComponent<Engine::Camera>();
         auto* screen = Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
         screen->LoadingCamera.Reset(camera);
+        TiledLoadingScreenAdjuster::BuildBackground();
     });
     Engine::Resources::RegisterTemplate(LoadingScreenController::kLogoPanelPath,
                                         &LoadingScreenController::BuildLogoPanel);
@@ -174,6 +180,9 @@ void RegisterScenes() {
             ->RenderSpaceBase.Reset(UniformRenderSpace::StageTemplate());
         Engine::GameObject::Create("EvoSequenceController")->AddComponent<EvoSequenceController>();
         FrontEndLayouts::BuildFrontEnd();
+        // The shared background under the screens and the curtain over them, gone with the scene.
+        GlobalBGScreenFadeController::Build();
+        ScreenFadeController::Build();
         // The feud's state runs while the front end does; the battle scene leaves it alone.
         Engine::GameObject::Create("FactionFeudManager")->AddComponent<FactionFeudManagerHost>();
         BattleGameZU::BuildFrontEndRace();
@@ -186,6 +195,8 @@ void RegisterScenes() {
         // The match's game controller, which the scene flow asks to let its characters go when
         // the front end loads.
         Engine::GameObject::Create("QFGame")->AddComponent<QFGame>();
+        // The match's own curtain: its camera cuts and the way back to the front end fade through it.
+        ScreenFadeController::Build();
         if (GXProto::GXGame::RequestedLevel()) {
             GXProto::GXGame::BuildLevelScene();
         } else if (BasketballMode::IsBasketballMatch()) {

@@ -28,5 +28,35 @@ void LoadingScreenProviders::Install() {
             Engine::Debug::LogError("DATA ERROR: quest matchups team not found for quest '" + quest->ID() + "'");
         }
     };
+    matchupOpponents = [](const std::any& given) {
+        std::vector<Character> characters;
+        const auto* matchup = std::any_cast<QuestTeamMatchupDataManager::PlayerMatchup>(&given);
+        const auto* opponent = matchup ? matchup->opponent() : nullptr;
+        const QuestTeamLoadoutData* loadout = opponent ? opponent->GetLoadout() : nullptr;
+        if (loadout) {
+            for (const Character& character : loadout->GetCharacterItems()) {
+                if (character) {
+                    characters.push_back(character);
+                }
+            }
+        }
+        return characters;
+    };
+    questWaveOpponents = [](const GameStateData& context) {
+        std::vector<std::vector<Character>> waves;
+        const QuestData* quest = context.CurrentActiveQuest();
+        const std::vector<WaveData>* all = quest ? quest->Waves() : nullptr;
+        if (all) {
+            for (const WaveData& wave : *all) {
+                std::vector<Character>& characters = waves.emplace_back();
+                for (const QuestLoadoutData* loadout : wave.Loadouts) {
+                    if (loadout) {
+                        characters.push_back(QuestData::CharacterFromLoadout(*loadout));
+                    }
+                }
+            }
+        }
+        return waves;
+    };
     requestInterstitial = [] { QFAdsManager::RequestInterstitial(QFAdsPlacementType::Interstitial); };
 }

@@ -54,6 +54,7 @@
 #include "ui/input/InputLock.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
@@ -178,7 +179,17 @@ bool FadeMoving() {
 }
 
 bool FadeRunning() {
-    return FadeMoving() || (KQWaitIndicator::HasInstance() && KQWaitIndicator::Instance()->ShownDarkPanel());
+    // A toast passes over the screen for a few seconds: the screen is pictured once it has gone.
+    bool toastUp = false;
+    if (OrvCore::ToastController::HasInstance()) {
+        using State = OrvCore::ToastController::ShowState;
+        const OrvCore::ToastController* toast = OrvCore::ToastController::Instance();
+        const State state = toast->playingState();
+        toastUp = state == State::Showing || state == State::Idle ||
+                  (state == State::Hiding && (Playing(toast->hideTween) || Playing(toast->hideLowTween)));
+    }
+    return FadeMoving() || toastUp ||
+           (KQWaitIndicator::HasInstance() && KQWaitIndicator::Instance()->ShownDarkPanel());
 }
 
 bool ScreenSettled(const std::string& shortName) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenCapture.h"
 #include "engine/ui/UiFixture.h"
 #include "home/deeplinks/DeepLinkManager.h"
@@ -312,6 +314,101 @@ TEST_F(Toasts, ASurvivorToastShowsLowWithItsGoButtonAndItsTapTakesThePlayerToThe
               (std::vector<std::string>{"link quillfen://dat.Action.survivorStoryLeague"}));
     Frame(2);
     EXPECT_EQ(toasts->playingState(), State::None);
+}
+
+// A mission toast lays out no body text of its kind: it names the mission, never what the toast
+// before it said.
+TEST_F(Toasts, AMissionToastNamesItsMissionNotTheToastBefore) {
+    ToastController::ShowSimpleText("Saved");
+    Frame(2);
+    ASSERT_EQ(Body(), "Saved");
+    toasts->Stop();
+    toasts->Show(Mission("Win three races", 3));
+    Frame(2);
+    EXPECT_EQ(toasts->playingState(), State::Idle);
+    EXPECT_EQ(Body(), "Win three races");
+    EXPECT_EQ(Progress(), "3 of 10");
+}
+
+TEST_F(Toasts, ACountTextThatCannotTakeTheCountKeepsTheBody) {
+    toasts->configs[0].descTextMultiRef = "{0 items received";
+    ToastController::ShowItemReceived();
+    Frame(2);
+    ASSERT_EQ(Body(), "!!ITEM_RECEIVED");
+    ToastController::ShowItemReceived();
+    Frame();
+    EXPECT_EQ(Body(), "!!ITEM_RECEIVED");
+}
+
+// The toast the game places for the whole run, with the look and texts of each kind.
+class GameToast : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        InputLock::ForceUnlock();
+        TutorialController::sFTUEComplete = true;
+        GameObject::Create("Tutorial")->AddComponent<TutorialController>();
+        toasts = ToastController::Build(root());
+        Frame();
+    }
+    void TearDown() override {
+        TutorialController::sFTUEComplete = false;
+        InputLock::ForceUnlock();
+        UiFixture::TearDown();
+    }
+    GameObject* Panel() const { return toasts->Button->gameObject(); }
+    float PanelY() const { return AsRectTransform(Panel()->transform())->anchoredPosition().y; }
+    std::string Body() const { return toasts->description->text(); }
+    // Whether a finger on the middle of the panel lands on the toast.
+    bool CatchesTaps() const {
+        const auto at = Engine::Testing::ScreenPointOf(Panel());
+        GameObject* hit = at ? Engine::Testing::ObjectAt(*at) : nullptr;
+        return hit && hit->GetComponentInParent<ToastController>(true) != nullptr;
+    }
+
+    UiParts::Languages languages{{{"!!TOAST_ITEM_RECEIVED_TITLE", "Item received"},
+                                  {"!!TOAST_ITEM_RECEIVED_DESC", "A new item is in your inventory."},
+                                  {"!!TOAST_ITEM_RECEIVED_MULTI", "{0} new items are in your inventory."},
+                                  {"!!TOAST_ALLIANCE_HELP_TITLE", "Faction help"},
+                                  {"!!TOAST_ALLIANCE_HELP_DESC", "A faction member helped you."}}};
+    ToastController* toasts = nullptr;
+};
+
+TEST_F(GameToast, ItSlidesDownWithItsKindsTextsCountsRepeatsAndGoesBackUp) {
+    const float hidden = PanelY();
+    ToastController::ShowItemReceived();
+    Frame(int(0.35f / Engine::Testing::World::kFrame)); // the quarter-second slide, and a frame
+    ASSERT_EQ(toasts->playingState(), State::Idle);
+    EXPECT_LT(PanelY(), hidden);
+    EXPECT_EQ(toasts->title->text(), "Item received");
+    EXPECT_EQ(Body(), "A new item is in your inventory.");
+    ToastController::ShowItemReceived();
+    Frame();
+    EXPECT_EQ(Body(), "2 new items are in your inventory.");
+    // 1.5 s up, a quarter second back up.
+    Frame(int(2.0f / Engine::Testing::World::kFrame));
+    EXPECT_EQ(toasts->playingState(), State::None);
+    EXPECT_FLOAT_EQ(PanelY(), hidden);
+}
+
+TEST_F(GameToast, OnlyAToastWithALinkCatchesTaps) {
+    struct Case {
+        const char* name;
+        void (*request)();
+        bool catches;
+    };
+    const Case cases[] = {
+        {"faction help opens nothing", [] { ToastController::ShowAllianceHelpReceived(); }, false},
+        {"an item opens the inventory", [] { ToastController::ShowItemReceived(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts->Stop();
+        c.request();
+        Frame(int(0.35f / Engine::Testing::World::kFrame));
+        ASSERT_EQ(toasts->playingState(), State::Idle);
+        EXPECT_EQ(CatchesTaps(), c.catches);
+    }
 }
 
 TEST_F(Toasts, AToastPictureIsWritten) {

@@ -10,6 +10,9 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "ui/screens/LoadingAnimPanelController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 using namespace StartupTesting;
 namespace Platform = Engine::Platform;
@@ -103,6 +106,35 @@ TEST_F(AnimPanel, ItsLabelsScaleWithTheScreenAlongTheBottomEdge) {
     EXPECT_LE(user.xMax(), 540);
     EXPECT_GT(version.yMin(), 0);
     EXPECT_LT(version.yMax(), 960 * 0.1f);
+}
+
+// The show tweens play one after another, each started by the end of the one before.
+TEST_F(AnimPanel, ShowTweensPlayOneAfterAnother) {
+    LoadingAnimPanelController* shown = LoadingAnimPanelController::Build();
+    std::vector<UITweenController*> tweens;
+    for (const char* name : {"First", "Second"}) {
+        Engine::GameObject* go = ScreenLayout::Box(name, shown->transform(), {0, 0}, {10, 10});
+        go->SetActive(false);
+        auto* group = go->AddComponent<UITweenController>();
+        group->DisableInput = false;
+        auto* move = go->AddComponent<TweenPosition>();
+        move->target.Reset(Engine::AsRectTransform(go->transform()));
+        move->duration = 0.2f;
+        move->to = Engine::Vector3(10, 0, 0);
+        go->SetActive(true);
+        tweens.push_back(group);
+        shown->ShowTweens.emplace_back(group);
+    }
+    world.Step();
+    shown->PlayShowTweens();
+    EXPECT_TRUE(tweens[0]->AnyTweenPlaying());
+    EXPECT_FALSE(tweens[1]->AnyTweenPlaying());
+    world.StepSeconds(0.25f);
+    EXPECT_FALSE(tweens[0]->AnyTweenPlaying());
+    EXPECT_TRUE(tweens[1]->AnyTweenPlaying());
+    world.StepSeconds(0.25f);
+    EXPECT_FALSE(tweens[1]->AnyTweenPlaying());
+    EXPECT_EQ(shown->tweenIndex, 2);
 }
 
 } // namespace

@@ -194,6 +194,33 @@ TEST_F(LoadingScreen, ABattlePreloadsBothSidesPackagesOnceEachAndWaitsForThem) {
     EXPECT_TRUE(StepUntilScreenGone());
 }
 
+// The opposing side as a lazy sequence: a PVP or feud race's opponents (its empty places left
+// out); nothing for a race with neither a matchup nor a quest.
+TEST_F(LoadingScreen, TheOpposingSideIsTheMatchsOpponentsInPVPAndFeuds) {
+    Testing::KartLooks looks;
+    auto* holder = Engine::GameObject::Create("PlayerInfo");
+    GameStateData& context = holder->AddComponent<PlayerInfoScript>()->StateData;
+    const auto rival = looks.Racer("kart_kit", "driver_rival");
+    context.OpponentCharacters[1] = rival;
+    // Asleep: only the sequence is asked of it, no load is started.
+    Engine::GameObject* asleep = Engine::GameObject::Create("Screen");
+    asleep->SetActive(false);
+    auto* screen = asleep->AddComponent<LoadingScreenController>();
+    const auto opponents = [&] {
+        std::vector<std::shared_ptr<CharacterItem>> out;
+        for (const auto& character : screen->GetAllOpponentWrestlerItem({})) {
+            out.push_back(character);
+        }
+        return out;
+    };
+    for (const MatchMode mode : {MatchMode::PVP, MatchMode::FF}) {
+        context.SetMatchMode(mode);
+        EXPECT_EQ(opponents(), (std::vector<std::shared_ptr<CharacterItem>>{rival}));
+    }
+    context.SetMatchMode(MatchMode::PVE);
+    EXPECT_TRUE(opponents().empty());
+}
+
 // A season race whose quest has no matchup in the schedule is named as a data error; its
 // packages still load.
 TEST_F(LoadingScreen, ASeasonRaceWithoutItsMatchupIsADataErrorAndStillPreloads) {

@@ -58,4 +58,19 @@ TEST(TiledLoadingScreen, CentresTheTilingOnWholeTiles) {
     }
 }
 
+// The loading scene's own backdrop: 256-unit tiles on the 1080 x 1920 design, fitted to the
+// screen's width. 1080 leaves 56 of a fifth tile, so the left edge moves out by (256 - 56) / 2;
+// 1920 leaves 128 of an eighth, so the bottom moves out by 64.
+TEST(TiledLoadingScreen, TheLoadingScenesBackdropIsCentredOnWholeTiles) {
+    Engine::Testing::World world;
+    Engine::Screen::SetResolution(1080, 1920);
+    TiledLoadingScreenAdjuster* adjuster = TiledLoadingScreenAdjuster::BuildBackground();
+    ASSERT_TRUE(adjuster->background);
+    EXPECT_NEAR(adjuster->background->offsetMin().x, -100, 1e-2f);
+    EXPECT_NEAR(adjuster->background->offsetMin().y, -64, 1e-2f);
+    EXPECT_NEAR(adjuster->background->offsetMax().x, 0, 1e-2f);
+    EXPECT_NEAR(adjuster->background->offsetMax().y, 0, 1e-2f);
+    Engine::Screen::Reset();
+}
+
 } // namespace

@@ -247,6 +247,44 @@ void LoadingScreenController::LoadBattleSceneDirectly() {
     OrvCore::SceneFlowManager::Instance()->LoadBattleScene(true, false);
 }
 
+Engine::Generator<std::shared_ptr<CharacterItem>>
+LoadingScreenController::GetAllOpponentWrestlerItem(const std::any& playerMatchup) {
+    LoadingScreenProviders::EnsureInstalled();
+    if (playerMatchup.has_value()) {
+        if (LoadingScreenProviders::matchupOpponents) {
+            for (const std::shared_ptr<CharacterItem>& character :
+                 LoadingScreenProviders::matchupOpponents(playerMatchup)) {
+                co_yield character;
+            }
+        }
+        co_return;
+    }
+    if (!PlayerInfoScript::HasInstance()) {
+        co_return;
+    }
+    const GameStateData& context = PlayerInfoScript::Instance()->StateData;
+    const MatchMode mode = context.GetMatchMode();
+    if (mode == MatchMode::PVP || mode == MatchMode::FF) {
+        for (const std::shared_ptr<CharacterItem>& character : context.OpponentCharacters) {
+            if (character) { // an empty place of the team is no racer
+                co_yield character;
+            }
+        }
+        co_return;
+    }
+    if (LoadingScreenProviders::questWaveOpponents) {
+        for (const auto& wave : LoadingScreenProviders::questWaveOpponents(context)) {
+            for (const std::shared_ptr<CharacterItem>& character : wave) {
+                co_yield character;
+            }
+        }
+    }
+}
+
+Engine::Routine LoadingScreenController::StepLoadYieldingCo(float, std::string) {
+    co_await Engine::NextFrame{};
+}
+
 Engine::Routine LoadingScreenController::LoadLevelCo() {
     startTime = Now();
     StartSlideShow(TipsType::Common);

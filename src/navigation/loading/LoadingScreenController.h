@@ -13,11 +13,14 @@
 #include "core/SceneFlowManager.h"
 #include "core/Singleton.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Generator.h"
 
 #include "engine/components/Camera.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 
 enum class TipsType;
+class CharacterItem;
 namespace Engine {
 class AssetBundle;
 class GameObject;
@@ -40,6 +43,7 @@ public:
     bool mIsLocked = false;
     float startTime = 0;
     float preloadStartTime = 0;
+    Engine::Ref<UITweenController> HideLoadingScreenTween; // set in the layout; not used
     bool ReadyToMoveForward = false;
     // Wait-indicator shows made for battle loads and not yet released by the match.
     static inline int waitShowCount = 0;
@@ -51,6 +55,7 @@ public:
     // A preload that has not answered after this many seconds of real time is given up (and
     // logged) so that the game does not wait forever on a lost reply.
     float preloadTimeoutSeconds = 30.0f;
+    float debugClickCount = 0; // not used
 
     void StartSlideShow(TipsType tipType);
     void StopSlideShow();
@@ -71,6 +76,13 @@ public:
     void PrintLoadingScreenState() const;
     void LoadLevelForLowEnd();
     void LoadBattleSceneDirectly();
+    // The opposing side, lazily: a season matchup's opponent team (playerMatchup, empty for none),
+    // else in PVP and feud races the match's opponents, else the current quest's waves in order.
+    // Nothing calls it.
+    Engine::Generator<std::shared_ptr<CharacterItem>>
+    GetAllOpponentWrestlerItem(const std::any& playerMatchup);
+    // Waits one frame; nothing starts it.
+    Engine::Routine StepLoadYieldingCo(float clickCount, std::string startStr);
 
     void Start() override;
     void Update() override;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/bundles/PackageBundle.h"
 
@@ -27,6 +28,10 @@ public:
     // Told of the battle about to load, before its packages are asked for (a season race logs a
     // missing matchup).
     static inline std::function<void(const GameStateData&)> checkBattle;
+    // One new racer from each non-empty loadout of a season matchup's opponent team.
+    static inline std::function<std::vector<Character>(const std::any& playerMatchup)> matchupOpponents;
+    // One new racer from each non-empty loadout of each wave of the current quest, wave by wave.
+    static inline std::function<std::vector<std::vector<Character>>(const GameStateData&)> questWaveOpponents;
     // Back from a match: asks for the interstitial advert where its placement runs.
     static inline std::function<void()> requestInterstitial;
 

@@ -6,9 +6,10 @@
 #include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "ui/UIAssets.h"
+#include "ui/screens/PlayTransition.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
-#include "ui/screens/PlayTransition.h"
 
 namespace {
 bool Playing(const Engine::Ref<UITweenController>& tween) {
@@ -25,12 +26,6 @@ void SetDurations(const Engine::Ref<UITweenController>& tween, float duration) {
     }
 }
 
-// Shows a picture named by its path: the picture itself is data here, loaded by name.
-void ShowPicture(Engine::Image* image, const std::string& path) {
-    auto sprite = Engine::Sprite::Create(path, {1024, 1024});
-    sprite->texture = path;
-    image->SetSprite(sprite);
-}
 } // namespace
 
 // --- the curtain ------------------------------------------------------------------------------------
@@ -80,7 +75,9 @@ void GlobalBGScreenFadeController::Start() {
 }
 
 void GlobalBGScreenFadeController::Update() {
-    if (isLoadingODLBackground && ODLBackground && ODLBackground->color().a >= 1.0f) {
+    // The loader keeps the picture switched off until it has arrived.
+    if (isLoadingODLBackground && ODLBackground && ODLBackground->enabled() &&
+        ODLBackground->color().a >= 1.0f) {
         if (DefaultBackground) {
             DefaultBackground->SetActive(false);
         }
@@ -149,12 +146,17 @@ void GlobalBGScreenFadeController::ApplyODLBackground() {
     if (!ODLBackground) {
         return;
     }
-    ODLBackground->gameObject()->SetActive(true);
-    ShowPicture(ODLBackground.Get(), lastKnownPath);
+    Engine::GameObject* holder = ODLBackground->gameObject();
+    holder->SetActive(true);
+    // A fade out of the picture before leaves its group see-through; the picture's own alpha
+    // rises as it fades in on arrival.
+    if (auto* group = holder->GetComponent<Engine::CanvasGroup>()) {
+        group->SetAlpha(1);
+    }
     Engine::Color c = ODLBackground->color();
     c.a = 0;
     ODLBackground->SetColor(c);
-    TweenAlpha::Begin(ODLBackground->gameObject(), 0.25f, 1.0f);
+    UIAssets::Current().LoadLooseTextureToImage(lastKnownPath, ODLBackground.Get(), {}, {});
 }
 
 // --- one object ---------------------------------------------------------------------------------------

@@ -26,6 +26,9 @@ public:
     Engine::Ref<Engine::Image> FadePlane;
     Engine::Ref<Engine::CanvasGroup> canvasGroup;
 
+    // The curtain on its own overlay canvas over everything, hidden; a scene places one.
+    static ScreenFadeController* Build();
+
     void ShowBlackFade(std::function<void()> callback, bool isWhite);
     void HideBlackFade(std::function<void()> callback, bool isWhite);
     void ShowBlackInstant(bool isWhite);
@@ -40,8 +43,10 @@ class GlobalBGScreenFadeController : public OrvCore::Singleton<GlobalBGScreenFad
 public:
     static constexpr const char* kGenericBackground = "UI/Backgrounds/WRAP_GenericBackground";
 
+    Engine::Ref<Engine::Image> StaticBackground; // not used by the code
     Engine::Ref<Engine::GameObject> DefaultBackground;
     Engine::Ref<Engine::RawImage> StaticRawBackground;
+    Engine::Ref<Engine::Image> DefaultODLBackground; // not used by the code
     Engine::Ref<Engine::Image> ODLBackground;
     Engine::Ref<UITweenController> DarkenTween;
     Engine::Ref<UITweenController> BrightenTween;
@@ -50,6 +55,9 @@ public:
     float BGScrollSpeed = 0.01f;
     bool isLoadingODLBackground = false;
     std::string lastKnownPath;
+
+    // The background on its own overlay canvas under every screen; the front end places one.
+    static GlobalBGScreenFadeController* Build();
 
     void Start() override;
     void Update() override;
@@ -75,6 +83,7 @@ public:
     Engine::RoutineHandle fadeCo;
     Engine::Ref<TweenAlpha> tweenAlpha;
     Engine::Ref<Engine::CanvasGroup> canvasGroup;
+    bool isInit = false; // not used
     bool isVisible = false;
 
     // The given fader unchanged, else a new one on controllerGO for targetGO (fadeDur -1 keeps the

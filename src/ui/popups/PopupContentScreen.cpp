@@ -37,6 +37,7 @@ void PopupContentScreen::PostPush() {
     if (contentRoot) {
         contentRoot->SetActive(true);
     }
+    StartRoutine(RebuildFrameLayoutAtEndOfFrame());
     if (createResourceBarsOnPush) {
         const std::vector<std::string> wanted = *createResourceBarsOnPush;
         for (const std::string& id : wanted) {
@@ -45,6 +46,15 @@ void PopupContentScreen::PostPush() {
     }
     isFocused = true;
     UIScreen::PostPush();
+}
+
+Engine::Routine PopupContentScreen::RebuildFrameLayoutAtEndOfFrame() {
+    co_await Engine::WaitForEndOfFrame{};
+    if (frameRoot) {
+        if (auto* rect = Engine::AsRectTransform(frameRoot->transform())) {
+            Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        }
+    }
 }
 
 bool PopupContentScreen::HasResourceBar(const std::string& currencyID) const {

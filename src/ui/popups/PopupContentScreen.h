@@ -66,6 +66,8 @@ public:
     void RefreshMainCurrencyCounters() {}
 
 private:
+    // The frame's layout is settled once the frame has everything of its first frame.
+    Engine::Routine RebuildFrameLayoutAtEndOfFrame();
     std::optional<bool> flexContent_;
     std::vector<std::pair<std::string, Engine::Ref<Engine::GameObject>>> resourceBars_;
 };

@@ -1,17 +1,21 @@
 #include "ui/popups/PopupFrameController.h"
 
+#include <vector>
+
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Unicode.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/UIAssets.h"
+#include "ui/screens/SetCanvasBounds.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -61,12 +65,13 @@ void PopupFrameController::Awake() {
             button->onClick.AddListener([this, handler] { (this->*handler)(); });
         }
     };
-    wire(buttonYes, &PopupFrameController::OnClickYesButton);
-    wire(buttonNo, &PopupFrameController::OnClickNoButton);
-    wire(buttonOK, &PopupFrameController::OnClickOKButton);
-    wire(buttonPurchase, &PopupFrameController::OnClickPurchaseButton);
-    wire(buttonClose, &PopupFrameController::OnClickCloseButton);
-    wire(buttonCloseAlt, &PopupFrameController::OnClickCloseButton);
+    wire(buttonYes, &PopupFrameController::OnClickYes);
+    wire(buttonNo, &PopupFrameController::OnClickNo);
+    wire(buttonOK, &PopupFrameController::OnClickOK);
+    wire(buttonPurchase, &PopupFrameController::OnClickPurchase);
+    wire(buttonClose, &PopupFrameController::OnClickClose);
+    wire(buttonCloseAlt, &PopupFrameController::OnClickClose);
+    wire(buttonMissions, &PopupFrameController::OnClickMissions);
     if (backgroundPanel) {
         backgroundCloseButton.Reset(backgroundPanel->GetComponent<Engine::Button>());
         wire(backgroundCloseButton, &PopupFrameController::OnClickBackGround);
@@ -104,6 +109,14 @@ PopupFrameController::CreatePopupScreenFrame(UIScreen* screen, Engine::GameObjec
     auto* group = frameRoot->GetOrAddComponent<Engine::HorizontalLayoutGroup>();
     group->SetChildForceExpandWidth(true);
     group->SetChildForceExpandHeight(true);
+    if (screen) {
+        auto* bounds = screen->gameObject()->GetComponentInChildren<SetCanvasBounds>(true);
+        auto* scaler = screen->GetComponent<Engine::CanvasScaler>();
+        if (bounds && scaler) {
+            bounds->canvasScaler.Reset(scaler);
+            bounds->ApplyCanvasScale();
+        }
+    }
     if (!frame) {
         return nullptr;
     }
@@ -220,6 +233,67 @@ void PopupFrameController::PopulatePurchaseButton(const std::string& buttonText,
         const Engine::Vector3 scale = t->localScale();
         t->SetLocalScale({scale.x * overrideScaleFactor, scale.y * overrideScaleFactor, 1.0f});
     }
+}
+
+void PopupFrameController::OnClickMissions() {
+    const MissionsShortcut& shortcut = missionsShortcut;
+    if (!shortcut.hasBottomMenu || !shortcut.hasBottomMenu()) {
+        return;
+    }
+    if (shortcut.isLocked && shortcut.isLocked()) {
+        if (shortcut.showLockedNotice) {
+            shortcut.showLockedNotice();
+        }
+    } else if (shortcut.openMissions) {
+        shortcut.openMissions();
+    }
+}
+
+PopupFrameController* PopupFrameController::ChangeScreenFrameTheme(
+    Theme newTheme, UIScreen* uiScreen, Engine::GameObject* temporaryContentRoot,
+    Engine::GameObject* curContentRoot, Engine::GameObject* curFrameRoot, const std::string& title,
+    bool showCloseButton, bool showMissionsButton, bool useTopTitle, bool forceUpperCasing) {
+    if (curContentRoot && temporaryContentRoot) {
+        curContentRoot->transform()->SetParent(temporaryContentRoot->transform(), false);
+    }
+    if (curFrameRoot) {
+        // At once: the new frame is looked for under the same root right after.
+        const std::vector<Engine::Transform*> children = curFrameRoot->transform()->children();
+        for (Engine::Transform* child : children) {
+            DestroyImmediate(child->gameObject());
+        }
+    }
+    PopupFrameController* frame = CreatePopupScreenFrame(uiScreen, curFrameRoot, curContentRoot, title,
+                                                         showCloseButton, showMissionsButton, useTopTitle,
+                                                         GetThemePrefabName(newTheme), 0, forceUpperCasing);
+    if (frame && frame->showPopupTween) {
+        frame->showPopupTween->Play();
+    }
+    return frame;
+}
+
+PopupFrameController* PopupFrameController::ChangeFrameTheme(Theme newTheme,
+                                                             Engine::GameObject* temporaryContentRoot,
+                                                             Engine::GameObject* curContentRoot,
+                                                             Engine::GameObject* curFrameRoot,
+                                                             const std::string& title, bool showCloseButton,
+                                                             bool showMissionsButton, bool useTopTitle) {
+    if (curContentRoot && temporaryContentRoot) {
+        curContentRoot->transform()->SetParent(temporaryContentRoot->transform(), false);
+    }
+    if (curFrameRoot) {
+        const std::vector<Engine::Transform*> children = curFrameRoot->transform()->children();
+        for (Engine::Transform* child : children) {
+            DestroyImmediate(child->gameObject());
+        }
+    }
+    PopupFrameController* frame =
+        CreatePopupFrame(curFrameRoot, curContentRoot, title, showCloseButton, showMissionsButton,
+                         useTopTitle, GetThemePrefabName(newTheme), nullptr, 0, true);
+    if (frame && frame->showPopupTween) {
+        frame->showPopupTween->Play();
+    }
+    return frame;
 }
 
 void PopupFrameController::HideCloseButton() {

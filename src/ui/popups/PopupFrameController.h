@@ -28,9 +28,14 @@ public:
     using Action = std::function<void()>;
 
     Engine::Ref<Engine::GameObject> backgroundPanel;
+    // Other frame shapes of the template; this class does not switch them.
+    Engine::Ref<Engine::GameObject> thinFrame;
+    Engine::Ref<Engine::GameObject> thinFrame_OpenTop;
     Engine::Ref<Engine::GameObject> framePanel;
-    // Holder of the popup's currency counter bars.
+    // Holder of the popup's currency counter bars, and the template of one bar (the front end's
+    // menus make the bars, see PopupContentScreen::MakeResourceBar).
     Engine::Ref<Engine::Transform> resourceBarGrid;
+    Engine::Ref<Engine::GameObject> resourceBarPrefab;
     Engine::Ref<Engine::LayoutElement> bottomSpacer;
     Engine::Ref<Engine::GameObject> contentRoot;
     // The content holder's layout element, and the frame panel's follower of the holder's size
@@ -54,13 +59,20 @@ public:
     Engine::Ref<Engine::Button> buttonPurchase;
     Engine::Ref<Engine::Button> buttonClose;
     Engine::Ref<Engine::Button> buttonMissions;
+    // The missions shortcut's badge; not used by this class.
+    Engine::Ref<Engine::GameObject> stackSpawnerMissions;
     Engine::Ref<Engine::TextLabel> okText;
     Engine::Ref<Engine::TextLabel> purchaseText;
     Engine::Ref<Engine::TextLabel> val_purchaseCost;
     Engine::Ref<Engine::Image> currencyIcon;
+    Engine::Ref<Engine::GameObject> purchaseCostGO; // not used by this class
+    bool hideDetailsIfShort = false;                // not used by this class
     Engine::Ref<Engine::GameObject> offsetFrameTarget;
     Engine::Ref<UITweenController> showPopupTween;
     Engine::Ref<UITweenController> hidePopupTween;
+    // Other hides, played by some popups of their own.
+    Engine::Ref<UITweenController> shrinkHidePopupTween;
+    Engine::Ref<UITweenController> popHide;
     Engine::Ref<UITweenController> focusLostTween;
     Engine::Ref<UITweenController> onFocusTween;
     Engine::Ref<UITweenController> hideCloseButtonsTween;
@@ -104,18 +116,49 @@ public:
     void PopulatePurchaseButton(const std::string& buttonText, const std::string& itemCost,
                                 const std::string& currencySpritePath, float overrideScaleFactor);
 
-    void OnClickYesButton() { Run(onClickYes); }
-    void OnClickNoButton() { Run(onClickNo); }
-    void OnClickOKButton() { Run(onClickOK); }
-    void OnClickPurchaseButton() { Run(onClickPurchase); }
-    void OnClickCloseButton() { Run(onClickClose); }
+    void OnClickYes() { Run(onClickYes); }
+    void OnClickNo() { Run(onClickNo); }
+    void OnClickOK() { Run(onClickOK); }
+    void OnClickPurchase() { Run(onClickPurchase); }
+    void OnClickClose() { Run(onClickClose); }
     void OnClickBackGround() {
         if (!DisableBackgroundClose) {
             Run(onClickClose);
         }
     }
+    // The missions shortcut: the bottom menu's locked-menu notice while the missions are locked,
+    // else the home opens them.
+    void OnClickMissions();
     void HideCloseButton();
     void OffsetFrame(float offsetY);
+    // The badge of the missions shortcut keeps its own count; nothing to follow here.
+    void SubscribeMissionStack() {}
+    void OnMissionStackCountChanged(int) {}
+
+    // A new frame of another theme for a screen: the content waits under temporaryContentRoot
+    // while the old frame goes, then moves into the new frame, which shows. None has a caller yet.
+    static PopupFrameController*
+    ChangeScreenFrameTheme(Theme newTheme, UIScreen* uiScreen, Engine::GameObject* temporaryContentRoot,
+                           Engine::GameObject* curContentRoot, Engine::GameObject* curFrameRoot,
+                           const std::string& title, bool showCloseButton, bool showMissionsButton,
+                           bool useTopTitle, bool forceUpperCasing);
+    // The same for content that is not a screen; the title is upper-cased.
+    static PopupFrameController* ChangeFrameTheme(Theme newTheme, Engine::GameObject* temporaryContentRoot,
+                                                  Engine::GameObject* curContentRoot,
+                                                  Engine::GameObject* curFrameRoot, const std::string& title,
+                                                  bool showCloseButton, bool showMissionsButton,
+                                                  bool useTopTitle);
+
+    // What the missions shortcut asks of the front end's menus (filled by the game): whether there
+    // is a bottom menu, whether its missions menu is locked, the locked-menu notice, and opening the
+    // missions from the home.
+    struct MissionsShortcut {
+        std::function<bool()> hasBottomMenu;
+        std::function<bool()> isLocked;
+        std::function<void()> showLockedNotice;
+        std::function<void()> openMissions;
+    };
+    static inline MissionsShortcut missionsShortcut;
 
 private:
     static void Run(const Action& action) {

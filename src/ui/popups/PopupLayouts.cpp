@@ -83,6 +83,11 @@ Engine::GameObject* BuildFrame() {
     frame->buttonClose.Reset(MakeButton("Close", panel->transform(), {420, -70}, {90, 90}, "X"));
     AtTop(frame->buttonClose->gameObject());
     frame->buttonCloseAlt.Reset(MakeButton("CloseAlt", topBar->transform(), {410, 0}, {90, 90}, "X"));
+    // The missions shortcut, across the bar from the close button; shown for popups that ask.
+    frame->buttonMissions.Reset(MakeButton("Missions", panel->transform(), {-380, -70}, {160, 90}, ""));
+    AtTop(frame->buttonMissions->gameObject());
+    KeyLabel(Fill("MissionsLabel", frame->buttonMissions->transform()), "!!BUTTON_MISSIONS", 32);
+    frame->buttonMissions->gameObject()->SetActive(false);
 
     // The content holder, 120 below the frame's top and 20 above its bottom. Flexible content (off
     // until a popup asks) is laid out in it clear of the title bar, and the frame follows the

@@ -231,6 +231,11 @@ void ToastController::SetTapTarget(bool enabled) {
     }
     if (Button) {
         Button->SetInteractable(enabled);
+        // A toast takes no input unless it can be tapped: a tap on the screen beneath goes
+        // through it.
+        if (auto* face = Button->GetComponent<Engine::Image>()) {
+            face->raycastTarget = enabled;
+        }
     }
 }
 
@@ -359,8 +364,12 @@ int ToastController::ApplyConfig(const QueueItem& item) {
         }
         if (item.MissionTitle.empty()) {
             SetShown(description, false);
-        } else if (config.id != "RosterLockFC") {
-            ShowLabel(title, OrvLocalization::Get(config.titleTextRef));
+        } else {
+            if (config.id != "RosterLockFC") {
+                ShowLabel(title, OrvLocalization::Get(config.titleTextRef));
+            }
+            // The body names the mission; left alone it would still show the previous toast's text.
+            ShowLabel(description, OrvLocalization::Get(item.MissionTitle));
         }
         if (!config.descTextRef.empty()) {
             SetShown(progressRoot.Get(), true);
@@ -408,7 +417,13 @@ void ToastController::RefreshQuantity(int configIndex, int quantity) {
     }
     const Config& config = configs[std::size_t(configIndex)];
     if (!config.descTextMultiRef.empty() && (quantity > 1 || config.descTextRef.empty())) {
-        ShowLabel(description, Engine::Format(OrvLocalization::Get(config.descTextMultiRef), quantity));
+        // A format that cannot take the count comes back unchanged (and is logged as a warning):
+        // the body then keeps what it showed.
+        const std::string format = OrvLocalization::Get(config.descTextMultiRef);
+        const std::string text = Engine::Format(format, quantity);
+        if (text != format || format.find('{') == std::string::npos) {
+            ShowLabel(description, text);
+        }
     } else if (!config.descTextRef.empty()) {
         ShowLabel(description, OrvLocalization::Get(config.descTextRef));
     } else if (mPlayingCurrent && mPlayingCurrent->simpleTextMessage.empty()) {

@@ -25,6 +25,7 @@ class Button;
 class GameObject;
 class Image;
 class Sprite;
+class Transform;
 } // namespace Engine
 
 namespace OrvCore {
@@ -84,6 +85,7 @@ public:
     Engine::Ref<Engine::Image> img_Background;
     Engine::Color warningColor = Engine::Color::red();
     Engine::Ref<Engine::GameObject> iconCrossOut;
+    std::string unlockedSurvivorStoryLeagueID; // not used
     Engine::Ref<UITweenController> showTween;
     Engine::Ref<UITweenController> hideTween;
     Engine::Ref<UITweenController> showLowTween;
@@ -139,6 +141,10 @@ public:
     // missions at start-up; unset, no mission is known.
     using MissionTitleLookup = std::function<std::optional<std::string>(const std::string& missionId)>;
     static void SetMissionTitleLookup(MissionTitleLookup lookup);
+
+    // The toast's view with the look and texts of every kind, on its own overlay canvas under
+    // parent; the game places one for the whole run.
+    static ToastController* Build(Engine::Transform* parent);
 
     void Show(Item item);
     // The tap on the toast: opens its deep link, unless the screen it names is open already.

@@ -12,6 +12,7 @@
 #include "engine/util/Text.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/SessionView.h"
+#include "ui/tweens/UITweenController.h"
 
 LoadingAnimPanelController* LoadingAnimPanelController::Build() {
     using namespace ScreenLayout;
@@ -112,4 +113,23 @@ void LoadingAnimPanelController::RemapIconToCam() {
         canvas->SetWorldCamera(targetCam.Get());
     }
     ScenicExtensions::ChangeLayer(gameObject(), layer);
+}
+
+void LoadingAnimPanelController::PlayShowTweens() {
+    if (tweenIndex < int(ShowTweens.size())) {
+        UITweenController* tween = ShowTweens[std::size_t(tweenIndex)].Get();
+        ++tweenIndex;
+        if (!tween) {
+            PlayShowTweens(); // a gap in the list is stepped over
+        } else {
+            Engine::Ref<LoadingAnimPanelController> self(this);
+            tween->PlayWithCallback(
+                [self] {
+                    if (self) {
+                        self->PlayShowTweens();
+                    }
+                },
+                true);
+        }
+    }
 }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/objects/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "ui/screens/ScreenLayout.h"
 
 float TiledLoadingScreenAdjuster::CalculateScreenWidthFromCanvasScaler() const {
     return canvasScaler->referenceResolution.y * static_cast<float>(Engine::Screen::width()) /
@@ -33,4 +35,23 @@ void TiledLoadingScreenAdjuster::Awake() {
     const float ry = std::fmod(canvasH, tileH);
     background->SetOffsetMin({rx == 0.0f ? 0.0f : -(tileW - rx) / 2.0f, ry == 0.0f ? 0.0f : -(tileH - ry) / 2.0f});
     background->SetOffsetMax({0.0f, 0.0f});
+}
+
+TiledLoadingScreenAdjuster* TiledLoadingScreenAdjuster::BuildBackground() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = OverlayRoot("TiledLoadingBackground", nullptr, -200);
+    Engine::GameObject* tiles = Fill("Background", root->transform());
+    Engine::Image* image = Paint(tiles, Engine::Color(0.1f, 0.12f, 0.2f), "UI_LoadingTile");
+    image->raycastTarget = false;
+    image->type = Engine::Image::Type::Tiled;
+    // 256 x 256 pixels at 100 per unit: a tile of 256 canvas units each way.
+    auto tile = Engine::Sprite::Create("UI_LoadingTile", {256, 256});
+    tile->colorGiven = true;
+    image->SetSprite(tile);
+    auto* adjuster = root->AddComponent<TiledLoadingScreenAdjuster>();
+    adjuster->background.Reset(Engine::AsRectTransform(tiles->transform()));
+    adjuster->tiledSprite = tile;
+    adjuster->canvasScaler.Reset(root->GetComponent<Engine::CanvasScaler>());
+    root->SetActive(true); // wakes the adjuster with its parts in place
+    return adjuster;
 }

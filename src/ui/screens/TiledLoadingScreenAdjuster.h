@@ -17,6 +17,10 @@ public:
 
     void Awake() override;
 
+    // The loading scene's tiled backdrop, under every other canvas: it shows while nothing else
+    // does, before the target scene has come.
+    static TiledLoadingScreenAdjuster* BuildBackground();
+
     // The canvas width when the height matches the reference.
     float CalculateScreenWidthFromCanvasScaler() const;
     // The canvas height when the width matches the reference.

@@ -21,6 +21,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/ToastController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
 namespace UIScript {
@@ -90,6 +91,12 @@ bool Blank(std::string_view rest) {
 // lands then is swallowed, so a finger waits for it to go, as a player's would.
 bool SpinnerHoldsTouches() {
     return KQWaitIndicator::HasInstance() && KQWaitIndicator::Instance()->HoldsInput();
+}
+
+// A toast that can be tapped lies over the screen for a few seconds only: a tap meant for what
+// is under it waits until it has gone.
+bool CoveredByToast(Engine::GameObject* cover) {
+    return cover && cover->GetComponentInParent<OrvCore::ToastController>(true) != nullptr;
 }
 
 // The back key is refused while the spinner shows at all, with its lock or without.
@@ -299,6 +306,9 @@ bool ScriptRunner::PointOnButton(const std::string& label, float point[2]) {
             cover = hit;
         }
     }
+    if (CoveredByToast(cover)) {
+        return false; // the finger waits for the toast to slide away, as a player's would
+    }
     Fail(std::string("the button is covered by ") + (cover ? cover->name : std::string("nothing")));
     return false;
 }
@@ -341,7 +351,10 @@ bool ScriptRunner::PointOnObject(const std::string& name, float point[2]) {
         if (const auto at = Engine::Testing::ScreenPointOf(target)) {
             Engine::GameObject* reached = Engine::Testing::ObjectAt(*at);
             if (!Reaches(reached, target)) {
-                Fail(reached ? "the object is covered by " + reached->name : std::string("a tap there reaches nothing"));
+                if (!CoveredByToast(reached)) {
+                    Fail(reached ? "the object is covered by " + reached->name
+                                 : std::string("a tap there reaches nothing"));
+                }
                 return false;
             }
             point[0] = at->x;
@@ -372,7 +385,10 @@ bool ScriptRunner::PointOnObject(const std::string& name, float point[2]) {
         }
         Engine::GameObject* reached = Engine::Testing::ObjectAt({at.x, at.y});
         if (!Reaches(reached, target)) {
-            Fail(reached ? "the object is covered by " + reached->name : std::string("a tap there reaches nothing"));
+            if (!CoveredByToast(reached)) {
+                Fail(reached ? "the object is covered by " + reached->name
+                             : std::string("a tap there reaches nothing"));
+            }
             return false;
         }
         point[0] = at.x;

@@ -4,10 +4,11 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "ui/tweens/Tweens.h"
-#include "ui/tweens/UITweenController.h"
+#include "ui/UIAssets.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -40,8 +41,28 @@ TEST(Fades, ADarkenRunsItsCallbackWhileDarkThenBrightens) {
     EXPECT_TRUE(bg->IsAnimationActive()); // the brighten follows
 }
 
+// A loader whose pictures arrive at once, faded in.
+class ArrivingAssets final : public UIAssets {
+public:
+    std::vector<std::string> loads;
+    void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,
+                                 const std::any&) override {
+        loads.push_back(path);
+        image->SetSprite(Engine::Sprite::Create(path, {1024, 1024}));
+        image->SetEnabled(true);
+        Engine::Color c = image->color();
+        c.a = 1;
+        image->SetColor(c);
+    }
+};
+
 TEST(Fades, AFeaturePictureReplacesTheDefaultBackgroundOnceFadedIn) {
     Engine::Testing::World world;
+    ArrivingAssets assets;
+    UIAssets::Install(&assets);
+    struct Uninstall {
+        ~Uninstall() { UIAssets::Install(nullptr); }
+    } uninstall;
     Engine::GameObject* root = ScreenLayout::ScreenRoot("Background");
     auto* bg = root->AddComponent<GlobalBGScreenFadeController>();
     Engine::GameObject* def = ScreenLayout::Fill("Default", root->transform());
@@ -56,6 +77,7 @@ TEST(Fades, AFeaturePictureReplacesTheDefaultBackgroundOnceFadedIn) {
     EXPECT_FALSE(def->activeSelf());
     EXPECT_EQ(bg->ODLBackground->sprite()->name, "UI/Backgrounds/Store");
     bg->SetODLBackground("UI/Backgrounds/Store"); // the same path changes nothing
+    EXPECT_EQ(assets.loads, std::vector<std::string>{"UI/Backgrounds/Store"});
     EXPECT_FALSE(def->activeSelf());
     bg->SetODLBackground("");
     EXPECT_TRUE(def->activeSelf());
@@ -144,6 +166,54 @@ TEST(Fades, ACanvasFaderComesBackToTheAlphaItFound) {
             EXPECT_FLOAT_EQ(group->alpha(), c.startAlpha);
         }
     }
+}
+
+// The curtain a scene places: hidden and letting taps through until a fade brings it in, its
+// colour as asked, gone again after the fade out.
+TEST(Fades, ThePlacedCurtainFadesInAndOutInTheAskedColour) {
+    Engine::Testing::World world;
+    ScreenFadeController* curtain = ScreenFadeController::Build();
+    world.Step();
+    Engine::GameObject* plane = curtain->FadePlane->gameObject();
+    EXPECT_FALSE(plane->activeInHierarchy());
+    EXPECT_FALSE(curtain->canvasGroup->blocksRaycasts());
+
+    int shown = 0;
+    curtain->ShowBlackFade([&] { ++shown; }, true);
+    EXPECT_TRUE(curtain->IsAnimationActive());
+    world.StepSeconds(0.35f);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(plane->activeInHierarchy());
+    EXPECT_FLOAT_EQ(curtain->canvasGroup->alpha(), 1.0f);
+    EXPECT_EQ(curtain->FadePlane->color(), Engine::Color::white());
+
+    int hidden = 0;
+    curtain->HideBlackFade([&] { ++hidden; }, false);
+    EXPECT_EQ(curtain->FadePlane->color(), Engine::Color::black());
+    world.StepSeconds(0.35f);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(plane->activeInHierarchy());
+    EXPECT_FALSE(curtain->IsAnimationActive());
+}
+
+// The front end's placed background: a darken veils it and lifts the veil again, with the
+// caller's work done while dark; the raw picture scrolls on the physics clock.
+TEST(Fades, ThePlacedBackgroundDarkensAroundTheCallbackAndScrolls) {
+    Engine::Testing::World world;
+    GlobalBGScreenFadeController* bg = GlobalBGScreenFadeController::Build();
+    world.Step();
+    EXPECT_EQ(bg->StaticRawBackground->texture, GlobalBGScreenFadeController::kGenericBackground);
+    const float x0 = bg->StaticRawBackground->uvRect.x;
+    float veilAtCallback = -1;
+    auto* veil =
+        bg->DarkenTween->Tweens()->front()->target->gameObject()->GetComponent<Engine::CanvasGroup>();
+    bg->DarkenPanel([&] { veilAtCallback = veil->alpha(); }, 0.2f);
+    world.StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(veilAtCallback, 0.6f);
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(veil->alpha(), 0.0f);
+    EXPECT_FALSE(bg->IsAnimationActive());
+    EXPECT_GT(bg->StaticRawBackground->uvRect.x, x0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/UiFixture.h"
 #include "ui/input/InputLock.h"
 #include "ui/input/OrvButton.h"
+#include "ui/popups/ToastController.h"
 #include "ui/script/ScriptRunner.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
@@ -251,6 +252,36 @@ TEST_F(ScriptGestures, APrematchStepAsksTheGameForItsQuestAndFailsWhenItCannot) 
     EXPECT_EQ(asked, (std::vector<std::string>{"Q1", "Q9"}));
     UIScript::PrematchOpener() = nullptr;
     EXPECT_NE(failure("prematch \"Q1\"\n"), "") << "without a game to open it";
+}
+
+// A toast that can be tapped lies over the button for a moment: the tap waits for it to go
+// rather than failing, then lands on the button. Anything else over the button still fails.
+TEST_F(ScriptGestures, ATapWaitsForAToastOverItsButton) {
+    GameObject* toast = MakeBox("Toast", root(), {0, 300}, {600, 300});
+    toast->AddComponent<OrvCore::ToastController>();
+    AddImage(MakeBox("ToastPanel", toast->transform(), {0, 0}, {600, 300}));
+    Frame();
+    UIScript::ScriptRunner tap(*UIScript::Parse("tap \"Gesture\"\n", nullptr));
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(tap.Advance(), UIScript::ScriptRunner::Status::Running) << tap.failure();
+        Frame();
+    }
+    EXPECT_TRUE(fired.empty());
+    toast->SetActive(false);
+    for (int i = 0; i < 20 && tap.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+        Frame();
+    }
+    Frame(40);
+    EXPECT_EQ(tap.status(), UIScript::ScriptRunner::Status::Done) << tap.failure();
+    EXPECT_EQ(fired, (std::vector<std::string>{"click"}));
+
+    AddImage(MakeBox("Panel", root(), {0, 300}, {600, 300}));
+    Frame();
+    UIScript::ScriptRunner covered(*UIScript::Parse("tap \"Gesture\"\n", nullptr));
+    for (int i = 0; i < 5 && covered.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(covered.status(), UIScript::ScriptRunner::Status::Failed);
 }
 
 } // namespace

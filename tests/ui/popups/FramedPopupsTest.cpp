@@ -267,3 +267,64 @@ TEST_F(FramedPopups, MainCurrencyCountersAreCopiedOverTheBackground) {
 }
 
 } // namespace
+
+namespace {
+
+// The missions shortcut: nothing without a bottom menu, the locked-menu notice while the missions
+// are locked, else the missions open.
+TEST_F(FramedPopups, TheMissionsShortcutShowsTheLockNoticeOrOpensTheMissions) {
+    struct Restore {
+        PopupFrameController::MissionsShortcut saved = PopupFrameController::missionsShortcut;
+        ~Restore() { PopupFrameController::missionsShortcut = saved; }
+    } restore;
+    struct Case {
+        const char* name;
+        bool bottomMenu;
+        bool locked;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"no bottom menu", false, false, {}},
+        {"missions locked", true, true, {"notice"}},
+        {"missions open", true, false, {"open"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> calls;
+        PopupFrameController::missionsShortcut = {
+            [&] { return c.bottomMenu; },
+            [&] { return c.locked; },
+            [&] { calls.push_back("notice"); },
+            [&] { calls.push_back("open"); },
+        };
+        FramedScreen* screen = PushFramed({});
+        ASSERT_NE(screen, nullptr);
+        PopupFrameController* frame = screen->popupFrame.Get();
+        ASSERT_TRUE(frame->buttonMissions);
+        EXPECT_FALSE(frame->buttonMissions->gameObject()->activeSelf()) << "the screen did not ask for it";
+        frame->buttonMissions->onClick.Invoke();
+        EXPECT_EQ(calls, c.calls);
+        manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+        Frames();
+    }
+}
+
+// A theme change: the content waits aside while the old frame goes, then sits in a frame made
+// from the new theme's template, which shows.
+TEST_F(FramedPopups, AThemeChangeMovesTheContentIntoANewFrame) {
+    FramedScreen* screen = PushFramed({});
+    ASSERT_NE(screen, nullptr);
+    Engine::Ref<PopupFrameController> old = screen->popupFrame;
+    Engine::GameObject* aside = ScreenLayout::Fill("Aside", screen->transform());
+    PopupFrameController* frame = PopupFrameController::ChangeScreenFrameTheme(
+        PopupFrameController::Theme::Neon, screen, aside, screen->contentRoot.Get(), screen->frameRoot.Get(),
+        "!!NOTICE", true, false, false, true);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(old) << "the old frame is gone";
+    EXPECT_EQ(screen->contentRoot->transform()->parent(), frame->contentRoot->transform());
+    EXPECT_EQ(frame->transform()->parent(), screen->frameRoot->transform());
+    EXPECT_EQ(screen->frameRoot->transform()->childCount(), 1);
+    EXPECT_EQ(screen->IntroTween.Get(), frame->showPopupTween.Get());
+}
+
+} // namespace

@@ -568,9 +568,13 @@ Engine::Routine GachaDetailController::GachaOpenSequenceObserver() {
     while (GachaSequenceController::GachaSequenceActive()) {
         co_await Engine::NextFrame{};
     }
+    // On top with nothing waiting to go over it: the reveal may end inside its curtain's fade, with
+    // the results screen queued but not yet pushed.
     const auto onTop = [] {
-        UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
-        return top && top->m_PrefabShortName == PREFAB_NAME;
+        const UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+        UIScreen* top = screens ? screens->TopScreen() : nullptr;
+        return top && top->m_PrefabShortName == PREFAB_NAME && !screens->HasUnprocesssedScreens() &&
+               !screens->isScreenBusy();
     };
     while (!onTop()) {
         co_await Engine::NextFrame{};
