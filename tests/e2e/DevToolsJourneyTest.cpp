@@ -1,7 +1,7 @@
 // The developer tools against the devserver (scripts/journeys/dev-tools.txt): a fresh device's
 // first run records its load phases and uploads them, the returning run records none; the
-// settings' power options open; the track viewer opens over the front end and closes; and the
-// older per-player endpoints answer from the devserver.
+// settings' power options open; the developer menu closes on the back key; the track viewer opens
+// over the front end and closes; and the older per-player endpoints answer from the devserver.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +29,9 @@ TEST(DevToolsJourney, LoadPhasesOnAFirstRunAndTheViewersAndOlderCallsOnADevelope
     const auto lines = Testing::SplitLines(dev.out);
     EXPECT_EQ(E2e::CountOf(lines, "loadtime "), 0u) << "a returning player's run is not measured";
     EXPECT_LT(E2e::IndexOf(lines, "screen push frontEnd_powerOptions"), lines.size());
+    // The back key closes the open developer menu, not asking to quit, and the menu opens again.
+    EXPECT_EQ(E2e::CountOf(lines, "popup \"DEV\""), 2u) << dev.out;
+    EXPECT_EQ(E2e::CountOf(lines, "popup \"Quit game\""), 0u);
     EXPECT_LT(E2e::IndexOf(lines, "scene BGViewerScene"), lines.size());
     EXPECT_LT(E2e::IndexOf(lines, "saved version 1.0"), lines.size()) << dev.out;
     EXPECT_LT(E2e::IndexOf(lines, "saved userinfo " + player), lines.size());
