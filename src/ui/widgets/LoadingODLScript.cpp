@@ -10,7 +10,6 @@ Engine::GameObject* LoadingODLScript::BuildTemplate() {
     using namespace ScreenLayout;
     constexpr float kFadeIn = 0.1f;
     Engine::GameObject* root = Engine::GameObject::Create("LoadingODL");
-    root->SetActive(false); // wakes under the image it is placed on
     auto* rect = root->AddComponent<Engine::RectTransform>();
     rect->SetAnchorMin({0, 0});
     rect->SetAnchorMax({1, 1});
@@ -28,7 +27,6 @@ Engine::GameObject* LoadingODLScript::BuildTemplate() {
     auto* script = root->AddComponent<LoadingODLScript>();
     script->topAlpha.Reset(group);
     script->FadeInTween.Reset(fadeIn);
-    root->SetActive(true);
     return root;
 }
 
