@@ -70,11 +70,8 @@ void RemoveIcon(const Engine::Ref<Engine::GameObject>& icon) {
 
 // A new loading icon under the image, from the shared template; none without one.
 Engine::GameObject* PlaceIcon(Engine::Image* image) {
-    const SharedSpritesHolder* shared = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
-    if (!shared || !shared->LoadingIconPrefab) {
-        return nullptr;
-    }
-    return ScenicExtensions::InstantiateAsChild(image->gameObject()->transform(), shared->LoadingIconPrefab.Get());
+    Engine::GameObject* icon = SharedSpritesHolder::LoadingIconTemplate();
+    return icon ? ScenicExtensions::InstantiateAsChild(image->gameObject()->transform(), icon) : nullptr;
 }
 
 std::string Tail(const Engine::Object* image) {

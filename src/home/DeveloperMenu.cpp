@@ -18,6 +18,7 @@
 #include "home/viewers/ViewerScenes.h"
 #include "ui/debug/DebugDisplays.h"
 #include "ui/debug/DebugMenuDropdown.h"
+#include "ui/screens/BackButtonEnableDisable.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
@@ -73,6 +74,11 @@ void AddDeveloperAids(Engine::GameObject* root) {
     }
 }
 
+// While the popup is open the back key closes it, rather than reaching the screen under it.
+void CloseOnBack(Engine::GameObject* panel, const OrvCore::Delegate<>& close) {
+    panel->AddComponent<BackButtonEnableDisable>()->onBackButton.Add(close);
+}
+
 DebugTextInput* MakeTextInput(Engine::Transform* root) {
     Engine::GameObject* panel = Box("ConsolePopup", root, {0, 300}, {900, 500});
     Paint(panel, Engine::Color(0.1f, 0.1f, 0.15f, 0.95f));
@@ -87,6 +93,7 @@ DebugTextInput* MakeTextInput(Engine::Transform* root) {
     popup->textInput.Reset(field);
     popup->buttonClose.Reset(MakeButton("Close", panel->transform(), {330, 180}, {140, 90}, "Close"));
     popup->Bind();
+    CloseOnBack(panel, OrvCore::Delegate<>::Bind(popup, &DebugTextInput::Close));
     return popup;
 }
 
@@ -153,6 +160,8 @@ void BuildDevButton(Engine::Transform* parent) {
     DebugMenuDropdown* menu = MakeDropdown("DevMenu", root->transform());
     DebugMenuDropdown* viewers = MakeDropdown("ViewersMenu", root->transform());
     DebugTextInput* console = MakeTextInput(root->transform());
+    CloseOnBack(menu->gameObject(), OrvCore::Delegate<>::Bind(menu, &DebugMenuDropdown::Close));
+    CloseOnBack(viewers->gameObject(), OrvCore::Delegate<>::Bind(viewers, &DebugMenuDropdown::Close));
     menu->onSelect.Subscribe([menu, viewers, console, screenshots](int index) {
         if (index == 0) {
             menu->Close();

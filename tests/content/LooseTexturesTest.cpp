@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "ui/widgets/LoadingODLScript.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 using OrvCore::OrvResourceManager;
@@ -90,6 +91,40 @@ TEST_F(LooseTextures, AnImageIsHiddenUnderTheLoadingIconUntilItsTextureArrives) 
     EXPECT_EQ(Icons(image), 0) << "the icon goes with the load";
     EXPECT_FALSE(rm->IsODLLoading(kCoin, image));
     EXPECT_EQ(image->color().a, 1.0f) << "no fade: shown at once at the image's own alpha";
+}
+
+// Where no holder is placed (the front end), the image is covered by the shared loading icon: a
+// faded spinner that comes in over the image and fades away once the picture has arrived.
+TEST_F(LooseTextures, WithoutAPlacedHolderTheSharedIconComesInAndFadesAwayWithThePicture) {
+    Engine::GameObject::DestroyImmediate(SharedSpritesHolder::Instance()->gameObject());
+    ASSERT_FALSE(SharedSpritesHolder::HasInstance());
+    Engine::Image* image = MakeImage();
+    bool arrived = false;
+    rm->LoadOnDemandLooseTextureToImage(
+        kCoin, image, {},
+        [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { arrived = true; },
+        false, true, {}, 0.0f);
+    ASSERT_EQ(Icons(image), 1);
+    Engine::Ref<LoadingODLScript> icon(image->transform()->GetChild(0)->GetComponent<LoadingODLScript>());
+    ASSERT_TRUE(icon) << "the placeholder fades itself away";
+    ASSERT_TRUE(icon->topAlpha);
+    EXPECT_FALSE(icon->topAlpha->blocksRaycasts()) << "the image's own button stays pressable under it";
+    const Engine::GameObject* spinner = icon->topAlpha->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(Engine::CanvasGroup::EffectiveAlpha(spinner), 0.0f) << "the spinner comes in from nothing";
+    world.StepSeconds(0.05f);
+    ASSERT_TRUE(icon);
+    EXPECT_GT(Engine::CanvasGroup::EffectiveAlpha(spinner), 0.0f);
+
+    ASSERT_TRUE(Pump(world, [&] { return arrived; }));
+    ASSERT_TRUE(icon) << "not cut away: it fades out";
+    EXPECT_TRUE(icon->isFadingOut);
+    EXPECT_TRUE(image->enabled());
+    world.StepSeconds(0.05f);
+    ASSERT_TRUE(icon);
+    EXPECT_LT(icon->topAlpha->alpha(), 1.0f);
+    world.StepSeconds(0.1f);
+    EXPECT_FALSE(icon) << "gone once its fade time has passed";
+    EXPECT_EQ(Icons(image), 0);
 }
 
 TEST_F(LooseTextures, TheNewestRequestForAnImageWins) {

@@ -1,8 +1,8 @@
 // The developer tools against the devserver (scripts/journeys/dev-tools.txt): a fresh device's
 // developer first run records its load phases and uploads them (with the download screen's
 // progress in each row), the returning run records none; the settings' power options open; the
-// track viewer and the sample table open over the front end and close; and the older per-player
-// endpoints answer from the devserver.
+// developer menu closes on the back key; the track viewer and the sample table open over the
+// front end and close; and the older per-player endpoints answer from the devserver.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -76,6 +76,10 @@ TEST(DevToolsJourney, LoadPhasesOnAFirstRunAndTheViewersAndOlderCallsOnADevelope
     const auto lines = Testing::SplitLines(dev.out);
     EXPECT_EQ(E2e::CountOf(lines, "loadtime "), 0u) << "a returning player's run is not measured";
     EXPECT_LT(E2e::IndexOf(lines, "screen push frontEnd_powerOptions"), lines.size());
+    // The back key closes the open developer menu, not asking to quit, and the menu opens again
+    // (for the track viewer, then for the sample table).
+    EXPECT_EQ(E2e::CountOf(lines, "popup \"DEV\""), 3u) << dev.out;
+    EXPECT_EQ(E2e::CountOf(lines, "popup \"Quit game\""), 0u);
     EXPECT_LT(E2e::IndexOf(lines, "scene BGViewerScene"), lines.size());
     EXPECT_LT(E2e::IndexOf(lines, "scene SampleTableScene"), lines.size());
     EXPECT_LT(E2e::IndexOf(lines, "saved version 1.0"), lines.size()) << dev.out;

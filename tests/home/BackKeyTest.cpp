@@ -1,4 +1,8 @@
 #include "ui/screens/ScreensFixture.h"
+
+#include <atomic>
+#include <thread>
+
 #include "city/views/CityView.h"
 #include "core/data/LoadingManager.h"
 #include "core/features/FeatureGateDataManager.h"
@@ -38,7 +42,7 @@ protected:
     }
     BackButtonEnableDisable* Registered(const std::string& name, std::vector<std::string>& log) {
         auto* c = Engine::GameObject::Create(name)->AddComponent<BackButtonEnableDisable>();
-        c->onBackButton.Subscribe([&log, name] { log.push_back(name); });
+        c->onBackButton.Add([&log, name] { log.push_back(name); });
         return c;
     }
 };
@@ -114,6 +118,37 @@ TEST_F(BackKey, AnActionRegisteredTwiceIsKeptOnceAndLeavesWithItsObject) {
     EXPECT_EQ(back->backCalls().size(), before - 1);
     PressBack();
     EXPECT_TRUE(ran.empty());
+}
+
+// Listeners of a component's back action come and go from several threads at once; none of the
+// changes is lost, and the key runs exactly the listeners left.
+TEST_F(BackKey, ListenersAddedAndRemovedFromSeveralThreadsAreAllKept) {
+    std::vector<std::string> ran;
+    BackButtonEnableDisable* action = Registered("panel", ran);
+    constexpr int kThreads = 8;
+    constexpr int kEach = 200;
+    std::atomic<int> calls{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([action, &calls] {
+            std::vector<OrvCore::Delegate<>> mine;
+            for (int i = 0; i < kEach; ++i) {
+                mine.emplace_back([&calls] { ++calls; });
+                action->onBackButton.Add(mine.back());
+            }
+            // Every other listener of this thread leaves again.
+            for (int i = 0; i < kEach; i += 2) {
+                action->onBackButton.Remove(mine[std::size_t(i)]);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(action->onBackButton.Get().Count(), std::size_t(1 + kThreads * kEach / 2));
+    PressBack();
+    EXPECT_EQ(calls.load(), kThreads * kEach / 2);
+    EXPECT_EQ(ran, std::vector<std::string>{"panel"});
 }
 
 TEST_F(BackKey, WithNothingRegisteredTheKeyAsksToQuitAndNoResumes) {

@@ -9,3 +9,15 @@ void BackButtonEnableDisable::RegisterBackButton(bool yes) {
         BackButtonManager::RemoveBackCall(this, "OnBackButtonCallback");
     }
 }
+
+void BackButtonEnableDisable::OnBackButtonCallback() {
+    if (const auto listeners = onBackButton.Get()) {
+        listeners();
+    }
+}
+
+void BackButtonEnableDisable::OnDisable() {
+    if (BackButtonManager::HasInstance()) {
+        RegisterBackButton(false);
+    }
+}

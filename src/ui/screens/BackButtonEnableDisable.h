@@ -1,15 +1,17 @@
 // Registers a back action while its object is enabled: the back key then runs onBackButton.
 #pragma once
+#include "core/Delegate.h"
 #include "engine/objects/Component.h"
-#include "engine/objects/Event.h"
 
 class BackButtonEnableDisable : public Engine::Behaviour {
 public:
-    Engine::Event<> onBackButton;
+    // Listeners may come and go from any thread: the list is swapped whole by compare-and-swap.
+    OrvCore::AtomicDelegate<> onBackButton;
 
     void RegisterBackButton(bool yes);
-    void OnBackButtonCallback() { onBackButton.Invoke(); }
+    // Runs a snapshot of the listeners, when there are any.
+    void OnBackButtonCallback();
 
     void OnEnable() override { RegisterBackButton(true); }
-    void OnDisable() override { RegisterBackButton(false); }
+    void OnDisable() override;
 };

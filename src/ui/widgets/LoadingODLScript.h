@@ -5,8 +5,18 @@
 #include "engine/ui/Canvas.h"
 #include "ui/tweens/UITweenController.h"
 
+namespace Engine {
+class GameObject;
+}
+
 class LoadingODLScript : public Engine::Behaviour {
 public:
+    // The loading icon the picture loader lays over an image (the shared sprites' loading icon).
+    static constexpr const char* kTemplatePath = "UI/All/UI_All_LoadingODL";
+    // A spinner over the whole image in a faded group, with its fade-in; it takes no taps, so
+    // whatever the image belongs to stays pressable while the picture comes.
+    static Engine::GameObject* BuildTemplate();
+
     // The faded group; its rectangle is kept on its parent's pivot.
     Engine::Ref<Engine::CanvasGroup> topAlpha;
     float FadeTime = 0.1f; // seconds

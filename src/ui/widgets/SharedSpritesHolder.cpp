@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 #include "ui/UIAssets.h"
+#include "ui/widgets/LoadingODLScript.h"
 
 int SharedSpritesHolder::GetGemTypeIndex(GemType gem) {
     switch (gem) {
@@ -48,6 +50,17 @@ int SharedSpritesHolder::GetClassIndex(GemType gem) {
     default:
         return -1;
     }
+}
+
+Engine::GameObject* SharedSpritesHolder::LoadingIconTemplate() {
+    if (HasInstance() && Instance()->LoadingIconPrefab) {
+        return Instance()->LoadingIconPrefab.Get();
+    }
+    if (!Engine::Resources::HasTemplate(LoadingODLScript::kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(LoadingODLScript::kTemplatePath,
+                                            &LoadingODLScript::BuildTemplate);
+    }
+    return Engine::Resources::Load(LoadingODLScript::kTemplatePath);
 }
 
 void SharedSpritesHolder::ReportGap(int index, std::size_t size) {

@@ -54,6 +54,7 @@ public:
     Template gemModifierIconPrefab;
     std::vector<Template> gemModifierInitiateFXPrefabs; // by gem modifier
     std::vector<Template> gemTypeIdleFXPrefabs;
+    // The spinner the on-demand picture loader lays over an image while its picture comes.
     Template LoadingIconPrefab;
     Sprites WrestlerPortraits; // found by name
     Sprites FactionMileStones; // found by name
@@ -141,6 +142,11 @@ public:
                                            const std::any& loadTextureCallbackParam = {});
     // "3D/Arena/" + the name ("Arena_Default_D" when empty) into the material, on demand; the path.
     static std::string LoadArenaTexture(const std::string& arena_texture_name, Engine::Material* mat);
+
+    // The loading icon for the picture loader: the placed holder's, else the shared loading-icon
+    // template (a faded spinner carrying LoadingODLScript). The front end places no holder (its
+    // art tables are the matches'), yet its pictures load on demand under the same icon.
+    static Engine::GameObject* LoadingIconTemplate();
 
     void Awake() override;
 
