@@ -1,12 +1,15 @@
 #include "home/viewers/ViewerScenes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/visuals/RosterWorldController.h"
 #include "core/data/SampleDataManager.h"
 #include "core/devtools/DeveloperMode.h"
+#include "engine/components/Animator.h"
 #include "engine/components/Render.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
@@ -20,6 +23,8 @@
 #include "home/viewers/BGViewer.h"
 #include "home/viewers/SamplePrint.h"
 #include "home/viewers/ViewerTools.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/track/RacingGameTrack.h"
 #include "ui/debug/DebugMenuDropdown.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -39,10 +44,50 @@ Engine::GameObject* ViewerRoot(const std::string& scene, const std::string& titl
     return root;
 }
 
+// What the developer menu asked the track viewer to show before the viewer was open.
+std::function<void(BGViewer::BGViewerWorld&)>& PendingShow() {
+    static std::function<void(BGViewer::BGViewerWorld&)> pending;
+    return pending;
+}
+
+void ShowInTrackViewer(std::function<void(BGViewer::BGViewerWorld&)> show) {
+    if (BGViewer::BGViewerWorld::HasInstance()) {
+        show(*BGViewer::BGViewerWorld::Instance());
+        return;
+    }
+    if (Engine::SceneManager::GetBuildIndexByName(kTrackViewer) < 0) {
+        return; // not a developer run: there is no viewer to open
+    }
+    // A second request while the viewer opens replaces the first.
+    const bool opening = bool(PendingShow());
+    PendingShow() = std::move(show);
+    if (!opening) {
+        OpenViewer(kTrackViewer);
+    }
+}
+
+// An animation controller of the viewer's kart assembly: the kart clips, played as themselves
+// until a package overrides them.
+Engine::Animator* KartController(const std::string& name, Engine::Transform* parent) {
+    auto* controller = Engine::GameObject::Create(name, parent)->AddComponent<Engine::Animator>();
+    controller->baseClips = {"stand", "drive", "dash_start", "dash_loop", "dash_end"};
+    return controller;
+}
+
 void BuildTrackViewer() {
     Engine::GameObject* root = ViewerRoot(kTrackViewer, "Track viewer");
     Engine::GameObject* worldObject = Engine::GameObject::Create("BGViewerWorld");
+    // The track component places a loaded track's props; the viewer finds it on its own object.
+    worldObject->AddComponent<ZUProto::RacingGameTrack>();
     auto* world = worldObject->AddComponent<BGViewer::BGViewerWorld>();
+    // The race vehicle a loaded kart's visuals go onto, copied per kart; the template stays hidden.
+    Engine::GameObject* vehicle = Engine::GameObject::Create("RaceVehicle", worldObject->transform());
+    world->vehicleTemplate.Reset(vehicle->AddComponent<ZUProto::RacingGameVehicle>());
+    vehicle->SetActive(false);
+    Engine::GameObject* controllers = Engine::GameObject::Create("Controllers", worldObject->transform());
+    world->carOverrideController.Reset(KartController("KartController", controllers->transform()));
+    world->charOverrideController.Reset(KartController("DriverController", controllers->transform()));
+    controllers->SetActive(false);
     world->trackParent.Reset(
         Engine::GameObject::Create("TrackParent", worldObject->transform())->transform());
     world->carParent.Reset(Engine::GameObject::Create("CarParent", worldObject->transform())->transform());
@@ -71,6 +116,9 @@ void BuildTrackViewer() {
     Label(Box("LoadingText", loading->transform(), {0, 0}, {800, 120}), "Loading", 48);
     ui->LoadingPanel.Reset(loading);
     root->SetActive(true);
+    if (auto show = std::exchange(PendingShow(), nullptr)) {
+        show(*world);
+    }
 }
 
 void BuildMipmapViewer() {
@@ -221,6 +269,18 @@ void OpenViewer(const std::string& scene) {
 
 void CloseViewer(const std::string& scene) {
     Engine::SceneManager::UnloadSceneAsync(scene);
+}
+
+void ShowTrack(const std::string& track, const std::string& props) {
+    ShowInTrackViewer([track, props](BGViewer::BGViewerWorld& world) {
+        // As the viewer's own list does: the current track goes first.
+        world.OnUnloadBGPressed();
+        world.CreateTrack(track, props);
+    });
+}
+
+void ShowKart(const std::string& characterId) {
+    ShowInTrackViewer([characterId](BGViewer::BGViewerWorld& world) { world.CreateACar(characterId); });
 }
 
 } // namespace ViewerScenes

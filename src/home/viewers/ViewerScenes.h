@@ -27,4 +27,9 @@ void Register();
 void OpenViewer(const std::string& scene);
 void CloseViewer(const std::string& scene);
 
+// Loads a track with its props, or the kart of a character row, in the track viewer: at once
+// when the viewer is open, else once it has opened (it is opened here).
+void ShowTrack(const std::string& track, const std::string& props);
+void ShowKart(const std::string& characterId);
+
 } // namespace ViewerScenes
