@@ -12,6 +12,7 @@
 #include "engine/components/Render.h"
 #include "engine/components/RenderTexture.h"
 #include "engine/components/VirtualCamera.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/Bundle.h"
@@ -19,6 +20,7 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "home/DeveloperMenu.h"
 #include "home/viewers/BGViewer.h"
@@ -521,5 +523,38 @@ TEST(DeveloperViewersList, AChosenTrackOpensTheTrackViewerWithIt) {
     EXPECT_EQ(world->trackName, "Hill");
     EXPECT_FALSE(DeveloperMenu::OnViewerChosen(list, 4)) << "past the list";
     ViewerScenes::CloseViewer(ViewerScenes::kTrackViewer);
+    frames.Step(2);
+}
+
+// The loose-texture viewer's buttons fill its list from the manifest and clear it again.
+TEST(DeveloperViewersList, TheLooseTextureViewerListsTheUiTextures) {
+    Engine::Testing::World frames;
+    ViewerScenes::Register();
+    ViewerScenes::OpenViewer(ViewerScenes::kLooseTextureViewer);
+    frames.Step(3);
+    auto* browser = Engine::FindObjectOfType<DebugODLScript>();
+    ASSERT_NE(browser, nullptr);
+    auto manifest = std::make_shared<Engine::AssetBundleManifest>();
+    for (const char* name : {"ondemandloose/ui/icons/softcurrency", "ondemandloose/bgm/music_01"}) {
+        manifest->bundles[name] = {};
+    }
+    browser->manifest = manifest;
+    auto press = [](const char* name) {
+        Engine::GameObject* button = Engine::GameObject::Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->GetComponent<Engine::Button>()->onClick.Invoke();
+    };
+    press("Populate");
+    frames.Step();
+    std::vector<std::string> paths;
+    for (const auto& tile : browser->tiles()) {
+        paths.push_back(tile->pathLabel->text());
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"UI/Misc/RBE_Logo", "ui/icons/softcurrency"}));
+    EXPECT_EQ(browser->tileParent->childCount(), 2);
+    press("Clear");
+    frames.Step();
+    EXPECT_EQ(browser->tileParent->childCount(), 0);
+    ViewerScenes::CloseViewer(ViewerScenes::kLooseTextureViewer);
     frames.Step(2);
 }

@@ -17,6 +17,7 @@
 #include "engine/objects/Scene.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "home/DeveloperMenu.h"
@@ -110,6 +111,19 @@ void BuildTrackViewer() {
     ui->UnloadBGButton.Reset(MakeButton("UnloadTrack", r, {0, -450}, {260, 100}, "Unload"));
     ui->CombineMeshButton.Reset(MakeButton("CombineMeshes", r, {300, -450}, {260, 100}, "Combine"));
     ui->ToggleCamButton.Reset(MakeButton("NextCamera", r, {-300, -570}, {260, 100}, "Camera"));
+    // The kart shown last: loaded again, or taken away.
+    Engine::Ref<BGViewer::BGViewerUI> panel(ui);
+    MakeButton("LoadKart", r, {0, -570}, {260, 100}, "Load kart")->onClick.AddListener([panel] {
+        if (panel) {
+            panel->OnLoadCarPressed();
+        }
+    });
+    Engine::Ref<BGViewer::BGViewerWorld> owner(world);
+    MakeButton("UnloadKart", r, {300, -570}, {260, 100}, "Unload kart")->onClick.AddListener([owner] {
+        if (owner) {
+            owner->OnUnloadCarPressed();
+        }
+    });
     ui->ResultDisplay.Reset(BlankText("Result", r, {0, -760}, {900, 260}, 30));
     Engine::GameObject* loading = Fill("LoadingPanel", r);
     Paint(loading, Engine::Color(0, 0, 0, 0.8f));
@@ -240,6 +254,41 @@ void BuildSampleViewer() {
     root->SetActive(true);
 }
 
+// The loose-texture browser: one tile per loose texture under "ui/", each showing its picture and
+// its path.
+void BuildLooseTextureViewer() {
+    Engine::GameObject* root = ViewerRoot(kLooseTextureViewer, "Loose textures");
+    auto* browser = root->AddComponent<DebugODLScript>();
+    browser->ODLPath = "ui/";
+    Engine::GameObject* tiles = Box("Tiles", root->transform(), {0, 150}, {900, 1100});
+    auto* column = tiles->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetSpacing(10);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    browser->tileParent.Reset(tiles->transform());
+    Engine::GameObject* tileObject = Box("Tile", root->transform(), {0, 0}, {900, 200});
+    auto* tile = tileObject->AddComponent<DebugODLTileScript>();
+    tile->bg.Reset(Paint(tileObject, Engine::Color(0.2f, 0.22f, 0.3f)));
+    tile->im.Reset(
+        Paint(Box("Picture", tileObject->transform(), {-330, 0}, {180, 180}), Engine::Color::white()));
+    tile->pathLabel.Reset(BlankText("Path", tileObject->transform(), {110, 0}, {640, 180}, 30));
+    tileObject->SetActive(false);
+    browser->Tile.Reset(tile);
+    Engine::Ref<DebugODLScript> self(browser);
+    MakeButton("Populate", root->transform(), {-160, -600}, {280, 100}, "Populate")
+        ->onClick.AddListener([self] {
+            if (self) {
+                self->OnClickPopulate();
+            }
+        });
+    MakeButton("Clear", root->transform(), {160, -600}, {280, 100}, "Clear")->onClick.AddListener([self] {
+        if (self) {
+            self->OnClickClear();
+        }
+    });
+    root->SetActive(true);
+}
+
 } // namespace
 
 const std::vector<Entry>& Entries() {
@@ -247,7 +296,8 @@ const std::vector<Entry>& Entries() {
                                                {"Mipmap viewer", kMipmapViewer},
                                                {"Compression tester", kCompressionTester},
                                                {"Camera viewer", kCameraViewer},
-                                               {"Sample table", kSampleViewer}};
+                                               {"Sample table", kSampleViewer},
+                                               {"Loose textures", kLooseTextureViewer}};
     return entries;
 }
 
@@ -258,6 +308,7 @@ void Register() {
     RegisterScene(kCompressionTester, [](Engine::Scene&) { BuildCompressionTester(); });
     RegisterScene(kCameraViewer, [](Engine::Scene&) { BuildCameraViewer(); });
     RegisterScene(kSampleViewer, [](Engine::Scene&) { BuildSampleViewer(); });
+    RegisterScene(kLooseTextureViewer, [](Engine::Scene&) { BuildLooseTextureViewer(); });
     if (!Engine::Resources::HasTemplate(DebugCompressionTester::kPanelPath)) {
         Engine::Resources::RegisterTemplate(DebugCompressionTester::kPanelPath, BuildCompressionPanel);
     }
