@@ -558,3 +558,15 @@ TEST(DeveloperViewersList, TheLooseTextureViewerListsTheUiTextures) {
     ViewerScenes::CloseViewer(ViewerScenes::kLooseTextureViewer);
     frames.Step(2);
 }
+
+// The compression panel comes through the resource manager from the registered layout.
+TEST(DeveloperViewersList, TheCompressionPanelIsLoadedAndCopiedWhenFound) {
+    Engine::Testing::World frames;
+    ViewerScenes::Register();
+    Engine::GameObject* panel = DebugCompressionTester::DropDebugPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* tester = panel->GetComponent<DebugCompressionTester>();
+    ASSERT_NE(tester, nullptr);
+    EXPECT_TRUE(tester->bg32 && tester->bgAstc && tester->bgEtc2);
+    EXPECT_NE(panel, Engine::Resources::Load(DebugCompressionTester::kPanelPath)) << "a copy, not the layout";
+}
