@@ -1,6 +1,7 @@
 #include "home/DeveloperMenu.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,25 @@ std::vector<std::string> KartListForViewer() {
     return list;
 }
 
+bool OnViewerChosen(const ViewerList& list, int index) {
+    const int tracks = int(list.tracks.size());
+    if (index >= 1 && index <= tracks) {
+        const std::string& entry = list.tracks[std::size_t(index - 1)];
+        const auto slash = entry.find('/');
+        ViewerScenes::ShowTrack(entry.substr(0, slash),
+                                slash == std::string::npos ? std::string() : entry.substr(slash + 1));
+        Engine::Journey::Log("viewer show track " + entry);
+        return true;
+    }
+    if (index > tracks && index <= tracks + int(list.karts.size())) {
+        const std::string& kart = list.karts[std::size_t(index - tracks - 1)];
+        ViewerScenes::ShowKart(kart);
+        Engine::Journey::Log("viewer show kart " + kart);
+        return true;
+    }
+    return false; // the prompt
+}
+
 void BuildDevButton(Engine::Transform* parent) {
     if (!DevTools::IsDeveloperRun()) {
         return;
@@ -162,7 +182,14 @@ void BuildDevButton(Engine::Transform* parent) {
     DebugTextInput* console = MakeTextInput(root->transform());
     CloseOnBack(menu->gameObject(), OrvCore::Delegate<>::Bind(menu, &DebugMenuDropdown::Close));
     CloseOnBack(viewers->gameObject(), OrvCore::Delegate<>::Bind(viewers, &DebugMenuDropdown::Close));
-    menu->onSelect.Subscribe([menu, viewers, console, screenshots](int index) {
+    // What the viewers list offers, as it was when it opened: the prompt, the tracks, the karts.
+    auto listed = std::make_shared<ViewerList>();
+    viewers->onSelect.Subscribe([viewers, listed](int index) {
+        if (OnViewerChosen(*listed, index)) {
+            viewers->Close();
+        }
+    });
+    menu->onSelect.Subscribe([menu, viewers, console, screenshots, listed](int index) {
         if (index == 0) {
             menu->Close();
             if (console->Open(kConsole, DebugRemoteConsoleController::Response())) {
@@ -171,11 +198,13 @@ void BuildDevButton(Engine::Transform* parent) {
         } else if (index == 1) {
             menu->Close();
             std::vector<std::string> options{"Choose A Track"};
-            for (const std::string& track : GenerateBGListForViewer()) {
+            listed->tracks = GenerateBGListForViewer();
+            listed->karts = KartListForViewer();
+            for (const std::string& track : listed->tracks) {
                 options.push_back(track);
                 Engine::Journey::Log("viewer track " + track);
             }
-            for (const std::string& kart : KartListForViewer()) {
+            for (const std::string& kart : listed->karts) {
                 options.push_back(kart);
                 Engine::Journey::Log("viewer kart " + kart);
             }

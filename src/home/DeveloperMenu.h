@@ -30,4 +30,12 @@ std::vector<std::string> GenerateBGListForViewer();
 // The kart viewer's list: the character rows' ids, in table order.
 std::vector<std::string> KartListForViewer();
 
+// The viewers list's options after its prompt "Choose A Track": the tracks, then the karts.
+struct ViewerList {
+    std::vector<std::string> tracks, karts;
+};
+// A chosen option: a track ("<track>/<props>") or a kart is shown in the track viewer (opened
+// when it is not); false for the prompt, which shows nothing.
+bool OnViewerChosen(const ViewerList& list, int index);
+
 } // namespace DeveloperMenu

@@ -124,6 +124,10 @@ TEST(DevFactionJourney, ANormalRunTakesNoDeveloperStepAndOnlyADeveloperRunHasThe
     const auto menuLines = Testing::SplitLines(menu.out);
     EXPECT_GT(CountOf(menuLines, "viewer track "), 0u);
     EXPECT_GT(CountOf(menuLines, "viewer kart "), 0u);
+    // A track picked from the list opens the track viewer with it.
+    EXPECT_LT(IndexOf(menuLines, "viewer show track track_loop/track_loop_props"),
+              IndexOf(menuLines, "scene BGViewerScene"));
+    EXPECT_LT(IndexOf(menuLines, "scene BGViewerScene"), menuLines.size());
     EXPECT_LT(IndexOf(menuLines, "popup \"Console\""), menuLines.size());
     const E2e::RunResult hidden = a.Play(server.Url(), E2e::JourneyRun::Script("dev-menu.txt"));
     EXPECT_NE(hidden.status, 0) << "no DEV button in a normal run";

@@ -2,10 +2,17 @@
 // prompt, the keyboard camera and the compression panel's exact choice.
 #include <gtest/gtest.h>
 
+#include "characters/CharacterItem.h"
 #include "characters/visuals/RosterWorldController.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/BattleBGODBManager.h"
+#include "content/bundles/PackageBundle.h"
 #include "core/ScenicExtensions.h"
+#include "engine/components/Animator.h"
 #include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/components/VirtualCamera.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/Bundle.h"
@@ -13,10 +20,20 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "home/DeveloperMenu.h"
 #include "home/viewers/BGViewer.h"
+#include "home/viewers/ViewerScenes.h"
 #include "home/viewers/ViewerTools.h"
+#include "modes/racing/RacingComponentTypes.h"
+#include "modes/racing/kart/CarODBManager.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/kart/RacingGameVehicleReferences.h"
+#include "modes/racing/racers/RacingCarModelScript.h"
+#include "modes/racing/track/RacingGameTrack.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
 #include "ui/debug/DebugMenuDropdown.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -229,8 +246,9 @@ TEST(DebugODLBrowser, TilesListTheMatchingBundlesAfterThePlaceholder) {
     browser->Tile.Reset(tile);
     browser->tileParent.Reset(Engine::GameObject::Create("Tiles", holder->transform())->transform());
     auto manifest = std::make_shared<Engine::AssetBundleManifest>();
-    for (const char* name : {"ondemandloose/ui/rewards/crate_hirez", "ondemandloose/ui/rewards/gem",
-                             "ondemandloose/ui/portraits/rook"}) {
+    for (const char* name :
+         {"ondemandloose/ui/rewards/crate_hirez", "ondemandloose/ui/rewards/gem",
+          "ondemandloose/ui/rewards_hirez/badge_hirez", "ondemandloose/ui/portraits/rook"}) {
         manifest->bundles[name] = {};
     }
     browser->manifest = manifest;
@@ -246,7 +264,9 @@ TEST(DebugODLBrowser, TilesListTheMatchingBundlesAfterThePlaceholder) {
         EXPECT_TRUE(made->gameObject()->activeSelf());
         labels.push_back(made->pathLabel->text());
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"UI/Misc/RBE_Logo", "ui/rewards/crate", "ui/rewards/gem"}));
+    // Every mark goes, not only the first.
+    EXPECT_EQ(labels, (std::vector<std::string>{"UI/Misc/RBE_Logo", "ui/rewards/crate", "ui/rewards/gem",
+                                                "ui/rewards/badge"}));
     browser->OnClickClear();
     frames.Step();
     EXPECT_TRUE(browser->tiles().empty());
@@ -286,4 +306,267 @@ TEST(BattleAnimationTestSettings, StartWithTheirDefaults) {
     EXPECT_EQ(skin.SS, "SSGroup_3");
     EXPECT_TRUE(skin.Skin.empty());
     EXPECT_TRUE(skin.SelectedAbilities.empty());
+}
+
+namespace {
+
+// A track bundle of one template, as the track loader reads it.
+std::shared_ptr<Engine::AssetBundle> TrackBundle(const std::string& name, const std::string& json) {
+    return Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack(
+        "odb/battlebg/" + name, {{"assets/_hirez/odb/resources/battlebg/" + name + "/" + name + ".prefab",
+                                  Engine::AssetKind::Template, json}}));
+}
+
+} // namespace
+
+// The load's arrival: the track under its parent, the preview cameras' own animation off, the
+// props placed from the prop collection, then the report and the framing of the outer meshes.
+TEST_F(ContentViewers, ALoadedTrackGetsItsPropsAndIsFramedAfterTheReport) {
+    ZUProto::RegisterRacingComponentTypes();
+    viewer->AddComponent<ZUProto::RacingGameTrack>();
+    auto* group = Engine::GameObject::Create("Group")->AddComponent<Engine::TargetGroup>();
+    world->targetGroup.Reset(group);
+    auto* cameraObject = Engine::GameObject::Create("TrackCam", world->trackParent.Get());
+    cameraObject->AddComponent<Engine::VirtualCamera>();
+    auto* cameraAnimation = cameraObject->AddComponent<Engine::Animator>();
+    cameraObject->SetActive(false); // an inactive camera is switched off too
+
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    auto* loader = OrvCore::BattleBGODBManager::Instance();
+    loader->bgPackage = std::make_shared<OrvCore::BattleBGBundle>("viewer_track", false);
+    loader->bgPackage->odbPackageBundle = TrackBundle("viewer_track", R"({"name": "viewer_track",
+        "components": [{"type": "ZUProto.RacingGameTrackReferences", "fields": {"propNodesParent": "PropNodes"}}],
+        "children": [
+          {"name": "Road", "transform": {"position": [-30, 0, 0]}, "components": [{"type": "Engine.MeshRenderer"}]},
+          {"name": "Bridge", "transform": {"position": [45, 0, 0]}, "components": [{"type": "Engine.MeshRenderer"}]},
+          {"name": "PropNodes", "children": [{"name": "propnode_tree", "transform": {"position": [10, 0, 0]}}]}]})");
+    loader->trackPropPackage = std::make_shared<OrvCore::BattleBGBundle>("viewer_props", false);
+    loader->trackPropPackage->odbPackageBundle = TrackBundle("viewer_props", R"({"name": "viewer_props",
+        "children": [{"name": "tree", "components": [{"type": "Engine.MeshRenderer"}]}]})");
+    std::vector<std::string> order;
+    world->onActionDone = [&] {
+        order.push_back(group->members.empty() ? "report" : "report after framing");
+    };
+
+    world->CreateTrack("viewer_track", "viewer_props");
+    ASSERT_TRUE(frames.StepUntil([&] { return !order.empty(); }, 120));
+    frames.Step();
+    EXPECT_EQ(order, std::vector<std::string>{"report"}) << "the report runs first, then the framing";
+
+    auto* refs =
+        world->trackParent->gameObject()->GetComponentInChildren<ZUProto::RacingGameTrackReferences>(true);
+    ASSERT_NE(refs, nullptr);
+    EXPECT_EQ(refs->transform()->parent(), world->trackParent.Get());
+    EXPECT_FALSE(cameraAnimation->enabled());
+    ASSERT_TRUE(refs->propCollection);
+    EXPECT_TRUE(refs->propCollection->name.starts_with("viewer_props"));
+    EXPECT_EQ(world->track()->TrackObject(), refs);
+    Engine::GameObject* tree = ScenicExtensions::FindInChildren(refs->gameObject(), "tree");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->transform()->parent()->gameObject()->name, "propnode_tree");
+    ASSERT_EQ(group->members.size(), 2u);
+    EXPECT_EQ(group->members[0].target->gameObject()->name, "Road");
+    EXPECT_EQ(group->members[1].target->gameObject()->name, "Bridge");
+    EXPECT_TRUE(world->GetResultString().ends_with("total renderer Count : [3]\nprop populated : [1]\n"))
+        << world->GetResultString();
+
+    // Loading again without names reloads the same track in place of the first.
+    order.clear();
+    world->CreateTrack({}, {});
+    ASSERT_TRUE(frames.StepUntil([&] { return !order.empty(); }, 120));
+    frames.Step();
+    EXPECT_EQ(world->trackName, "viewer_track");
+    EXPECT_EQ(world->trackParent->gameObject()
+                  ->GetComponentsInChildren<ZUProto::RacingGameTrackReferences>(true)
+                  .size(),
+              1u);
+}
+
+// A kart that arrived: assembled with the viewer's two controllers (each animator its own copy,
+// the kart's package on top), then shown on a copy of the race vehicle.
+TEST_F(ContentViewers, AnArrivedKartIsAssembledWithTheViewersControllersOnACopyOfTheRaceVehicle) {
+    auto controller = [&](const char* name, const char* base, const char* clip) {
+        auto* c = Engine::GameObject::Create(name)->AddComponent<Engine::Animator>();
+        c->baseClips = {"stand", "drive"};
+        c->OverrideClip(base, clip);
+        return c;
+    };
+    world->carOverrideController.Reset(controller("KartController", "drive", "kart_drive"));
+    world->charOverrideController.Reset(controller("DriverController", "stand", "driver_stand"));
+    world->carParent.Reset(Engine::GameObject::Create("Cars", viewer->transform())->transform());
+    auto* vehicleTemplate = Engine::GameObject::Create("RaceVehicle", viewer->transform());
+    world->vehicleTemplate.Reset(vehicleTemplate->AddComponent<ZUProto::RacingGameVehicle>());
+    vehicleTemplate->SetActive(false);
+
+    auto* kart = Engine::GameObject::Create("kart_kit");
+    auto* refs = kart->AddComponent<ZUProto::RacingGameVehicleReferences>();
+    auto* body = Engine::GameObject::Create("Body", kart->transform());
+    refs->CarAnimator.Reset(body->AddComponent<Engine::Animator>());
+    body->AddComponent<CarAnimPackage>()->dash_end = "kit_dash_end";
+    refs->CharacterSpawnPoint.Reset(Engine::GameObject::Create("Seat", kart->transform())->transform());
+    auto* driver = Engine::GameObject::Create("driver_kit");
+    auto* driverAnimator = driver->AddComponent<Engine::Animator>();
+    auto* part = Engine::GameObject::Create("wheels");
+    auto* partAnimator = part->AddComponent<Engine::Animator>();
+    auto character = std::make_shared<CharacterItem>();
+
+    world->OnKartArrived(character, {kart, driver, part});
+    auto* script = kart->GetComponent<RacingCarModelScript>();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->characterItem, character);
+    const std::map<std::string, std::string> kartClips{{"drive", "kart_drive"}, {"dash_end", "kit_dash_end"}};
+    EXPECT_EQ(refs->CarAnimator->clipOverrides(), kartClips);
+    EXPECT_EQ(partAnimator->clipOverrides(), (std::map<std::string, std::string>{{"drive", "kart_drive"}}));
+    EXPECT_EQ(driverAnimator->clipOverrides(),
+              (std::map<std::string, std::string>{{"stand", "driver_stand"}}));
+    EXPECT_TRUE(world->carOverrideController->clipOverrides().count("dash_end") == 0)
+        << "the controller itself is left as it was";
+    EXPECT_EQ(driver->transform()->parent(), refs->CharacterSpawnPoint.Get());
+
+    auto* shown = kart->transform()->parent()->gameObject()->GetComponent<ZUProto::RacingGameVehicle>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, world->vehicleTemplate.Get());
+    EXPECT_EQ(shown->transform()->parent(), viewer->transform());
+    EXPECT_TRUE(shown->gameObject()->activeSelf());
+    EXPECT_FALSE(vehicleTemplate->activeSelf());
+    EXPECT_EQ(actions, 1);
+}
+
+// The panel waits for the session, then fills its inputs, hides its loading panel and prints the
+// report after each of the world's actions (the world's own listener still hears them).
+TEST_F(ContentViewers, ThePanelStartsOnceTheSessionIsReady) {
+    auto* sessionObject = Engine::GameObject::Create("Session");
+    auto* session = sessionObject->AddComponent<SessionManager>();
+    session->session = std::make_unique<Session>();
+    Engine::GameObject* root = ScreenLayout::ScreenRoot("ViewerPanel");
+    auto* panel = root->AddComponent<BGViewer::BGViewerUI>();
+    panel->LoadingPanel.Reset(Engine::GameObject::Create("Loading", root->transform()));
+    panel->ResultDisplay.Reset(
+        Engine::GameObject::Create("Result", root->transform())->AddComponent<Engine::Text>());
+    frames.Step(3);
+    EXPECT_TRUE(panel->LoadingPanel->activeSelf()) << "the session is not ready yet";
+
+    session->loginFinished = true;
+    session->state = SessionManager::States::READY;
+    frames.Step(2);
+    EXPECT_FALSE(panel->LoadingPanel->activeSelf());
+    world->trackName = "Loop";
+    world->OnCombineMeshPressed();
+    EXPECT_TRUE(panel->ResultDisplay->text().starts_with("Track Name : Loop\n"))
+        << panel->ResultDisplay->text();
+    EXPECT_EQ(actions, 1);
+}
+
+TEST(CharacterViewerMipmapTest, TheMipmapPictureShowsOneColourPerLevel) {
+    Engine::Testing::World frames;
+    auto* viewer =
+        Engine::GameObject::Create("Mipmap")->AddComponent<CharacterViewer::CharacterViewerMipmap>();
+    const Engine::Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+    viewer->m_ColMipMaps = {red, green, blue};
+    auto* gauge = Engine::GameObject::Create("Gauge");
+    viewer->m_MipGaugeParent.Reset(gauge->transform());
+    auto* entry = Engine::GameObject::Create("Entry", gauge->transform());
+    entry->AddComponent<Engine::RectTransform>();
+    entry->AddComponent<Engine::Image>();
+    Engine::GameObject::Create("Size", entry->transform())->AddComponent<Engine::Text>();
+    viewer->m_MipGaugeBase.Reset(entry);
+    frames.Step();
+
+    auto texture = std::dynamic_pointer_cast<Engine::Texture2D>(viewer->m_MipmapVisTex);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width, 4096);
+    EXPECT_EQ(texture->height, 4096);
+    EXPECT_EQ(texture->format, Engine::TextureFormat::RGB24);
+    EXPECT_EQ(texture->mipLevelCount(), 13) << "4096 down to 1: 13 levels";
+    EXPECT_EQ(texture->levelColor(0), red);
+    EXPECT_EQ(texture->levelColor(1), green);
+    EXPECT_EQ(texture->levelColor(2), blue);
+    EXPECT_EQ(texture->levelColor(3), Engine::Color::white()) << "no colour given for the fourth level";
+    EXPECT_EQ(texture->commits(), 1);
+
+    std::vector<std::string> sizes;
+    for (int i = 0; i < gauge->transform()->childCount(); ++i) {
+        Engine::GameObject* made = gauge->transform()->GetChild(i)->gameObject();
+        if (made != entry) {
+            EXPECT_TRUE(made->activeSelf());
+            sizes.push_back(made->GetComponentInChildren<Engine::Text>(true)->text());
+        }
+    }
+    EXPECT_EQ(sizes, (std::vector<std::string>{"4096", "2048", "1024"}));
+    EXPECT_FALSE(entry->activeSelf());
+    EXPECT_FALSE(gauge->activeSelf()) << "the gauge shows only with the mipmap look";
+}
+
+// The developer menu's viewers list: the prompt shows nothing; a track or a kart opens the track
+// viewer, which then loads what was chosen.
+TEST(DeveloperViewersList, AChosenTrackOpensTheTrackViewerWithIt) {
+    Engine::Testing::World frames;
+    ViewerScenes::Register();
+    const DeveloperMenu::ViewerList list{{"Loop/LoopProps", "Hill/HillProps"}, {"Racer_1"}};
+    EXPECT_FALSE(DeveloperMenu::OnViewerChosen(list, 0));
+    frames.Step(3);
+    EXPECT_FALSE(BGViewer::BGViewerWorld::HasInstance()) << "the prompt opens nothing";
+
+    EXPECT_TRUE(DeveloperMenu::OnViewerChosen(list, 2));
+    ASSERT_TRUE(frames.StepUntil([] { return BGViewer::BGViewerWorld::HasInstance(); }, 10));
+    BGViewer::BGViewerWorld* world = BGViewer::BGViewerWorld::Instance();
+    EXPECT_EQ(world->trackName, "Hill");
+    EXPECT_EQ(world->trackPropName, "HillProps");
+    EXPECT_NE(world->track(), nullptr) << "the viewer's own object carries the track component";
+    ASSERT_TRUE(world->vehicleTemplate);
+    EXPECT_FALSE(world->vehicleTemplate->gameObject()->activeSelf());
+    EXPECT_TRUE(world->carOverrideController && world->charOverrideController);
+
+    // With the viewer open, a kart is asked for at once.
+    EXPECT_TRUE(DeveloperMenu::OnViewerChosen(list, 3));
+    EXPECT_EQ(world->charName, "Racer_1");
+    EXPECT_EQ(world->trackName, "Hill");
+    EXPECT_FALSE(DeveloperMenu::OnViewerChosen(list, 4)) << "past the list";
+    ViewerScenes::CloseViewer(ViewerScenes::kTrackViewer);
+    frames.Step(2);
+}
+
+// The loose-texture viewer's buttons fill its list from the manifest and clear it again.
+TEST(DeveloperViewersList, TheLooseTextureViewerListsTheUiTextures) {
+    Engine::Testing::World frames;
+    ViewerScenes::Register();
+    ViewerScenes::OpenViewer(ViewerScenes::kLooseTextureViewer);
+    frames.Step(3);
+    auto* browser = Engine::FindObjectOfType<DebugODLScript>();
+    ASSERT_NE(browser, nullptr);
+    auto manifest = std::make_shared<Engine::AssetBundleManifest>();
+    for (const char* name : {"ondemandloose/ui/icons/softcurrency", "ondemandloose/bgm/music_01"}) {
+        manifest->bundles[name] = {};
+    }
+    browser->manifest = manifest;
+    auto press = [](const char* name) {
+        Engine::GameObject* button = Engine::GameObject::Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->GetComponent<Engine::Button>()->onClick.Invoke();
+    };
+    press("Populate");
+    frames.Step();
+    std::vector<std::string> paths;
+    for (const auto& tile : browser->tiles()) {
+        paths.push_back(tile->pathLabel->text());
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"UI/Misc/RBE_Logo", "ui/icons/softcurrency"}));
+    EXPECT_EQ(browser->tileParent->childCount(), 2);
+    press("Clear");
+    frames.Step();
+    EXPECT_EQ(browser->tileParent->childCount(), 0);
+    ViewerScenes::CloseViewer(ViewerScenes::kLooseTextureViewer);
+    frames.Step(2);
+}
+
+// The compression panel comes through the resource manager from the registered layout.
+TEST(DeveloperViewersList, TheCompressionPanelIsLoadedAndCopiedWhenFound) {
+    Engine::Testing::World frames;
+    ViewerScenes::Register();
+    Engine::GameObject* panel = DebugCompressionTester::DropDebugPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* tester = panel->GetComponent<DebugCompressionTester>();
+    ASSERT_NE(tester, nullptr);
+    EXPECT_TRUE(tester->bg32 && tester->bgAstc && tester->bgEtc2);
+    EXPECT_NE(panel, Engine::Resources::Load(DebugCompressionTester::kPanelPath)) << "a copy, not the layout";
 }

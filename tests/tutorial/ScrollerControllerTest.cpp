@@ -202,3 +202,29 @@ TEST_F(ScrollerFixture, MultiViewRefusesARecordWithoutATemplateName) {
                      "MultiViewScrollerController contain data that's not of MultiViewScrollerData type");
     }
 }
+
+// The measuring area copies the list's column settings, the switched-off state included, so
+// that a cell is measured as the list would lay it out.
+TEST_F(ScrollerFixture, MultiViewMeasuringAreaCopiesTheListsColumnAndSitsFarOutOfView) {
+    auto* column =
+        MakeBox("column", list->transform(), {0, 0}, {400, 400})->AddComponent<VerticalLayoutGroup>();
+    column->SetSpacing(12);
+    column->SetReverseArrangement(true);
+    column->SetChildControlHeight(false);
+    column->SetPadding(RectOffset{3, 4, 5, 6});
+    column->SetEnabled(false);
+    auto* c = Controller<MultiViewScrollerController>();
+    c->SetData({std::make_shared<Row>("row")});
+    c->Reset();
+    ASSERT_TRUE(c->autoLayoutRoot);
+    EXPECT_FLOAT_EQ(c->autoLayoutRoot->localPosition().y, 2000);
+    EXPECT_EQ(c->autoLayoutRoot->parent(), list->transform());
+    auto* copy = c->autoLayoutRoot->gameObject()->GetComponent<VerticalLayoutGroup>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, column);
+    EXPECT_FLOAT_EQ(copy->spacing(), 12);
+    EXPECT_TRUE(copy->reverseArrangement());
+    EXPECT_FALSE(copy->childControlHeight());
+    EXPECT_EQ(copy->padding().top, 5);
+    EXPECT_FALSE(copy->enabled()) << "a switched-off column is copied switched off";
+}

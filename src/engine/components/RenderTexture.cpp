@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -50,8 +51,42 @@ uint8_t Channel(float v) {
 }
 } // namespace
 
-std::shared_ptr<RenderTexture> RenderTexture::active() { return Active(); }
-void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) { Active() = std::move(target); }
+std::shared_ptr<RenderTexture> RenderTexture::active() {
+    return Active();
+}
+void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) {
+    Active() = std::move(target);
+}
+
+int Texture2D::mipLevelCount() const {
+    if (!mipmaps) {
+        return 1;
+    }
+    int levels = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2) {
+        ++levels;
+    }
+    return levels;
+}
+
+void Texture2D::FillLevel(int level, Color fill) {
+    if (level < 0 || level >= mipLevelCount()) {
+        return;
+    }
+    if (levelColors_.size() <= std::size_t(level)) {
+        levelColors_.resize(std::size_t(level) + 1, Color::white());
+    }
+    levelColors_[std::size_t(level)] = fill;
+    if (level == 0) {
+        color = fill;
+        colorGiven = true;
+    }
+}
+
+Color Texture2D::levelColor(int level) const {
+    return level >= 0 && std::size_t(level) < levelColors_.size() ? levelColors_[std::size_t(level)]
+                                                                  : Color::white();
+}
 
 bool Texture2D::CopyFromActiveTarget() {
     const std::shared_ptr<RenderTexture> source = RenderTexture::active();

@@ -14,7 +14,7 @@ namespace Engine {
 
 class Camera;
 
-enum class TextureFormat { RGBA32 = 4 };
+enum class TextureFormat { RGB24 = 3, RGBA32 = 4 };
 
 class RenderTexture : public Texture {
 public:
@@ -42,6 +42,21 @@ public:
     bool mipmaps;
     // Takes the active render target's record (and colour); false, unchanged, without one.
     bool CopyFromActiveTarget();
+
+    // The levels of the picture: 1 without mipmaps, else down to 1 x 1, halving the larger side.
+    int mipLevelCount() const;
+    // Fills a whole level with one colour (each level's pixels are kept as that colour); a level
+    // past the chain is ignored. Level 0 is the picture's own colour.
+    void FillLevel(int level, Color fill);
+    // The colour a level was filled with; white for one never filled or past the chain.
+    Color levelColor(int level) const;
+    // Hands the filled levels over for drawing; counted, as there is nothing to draw headless.
+    void Commit() { ++commits_; }
+    int commits() const { return commits_; }
+
+private:
+    std::vector<Color> levelColors_;
+    int commits_ = 0;
 };
 
 // Text drawn in the world at its object's position.

@@ -23,6 +23,7 @@
 #include "modes/racing/racers/RacingCarModelScript.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/ZUBatchController.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "session/SessionManager.h"
 #include "ui/debug/DebugMenuDropdown.h"
 
@@ -132,24 +133,33 @@ void BGViewerWorld::CreateACar(const std::string& newName) {
         Engine::Debug::LogWarning("viewer: no kart for " + charName + ": " + error.what());
         return;
     }
+    // The kart loads for the character as a racer; a character of another kind has none.
+    std::shared_ptr<RacingCharacterItem> racer = std::dynamic_pointer_cast<RacingCharacterItem>(character);
     Engine::Ref<BGViewerWorld> self(this);
     StartRoutine(CarODBManager::Instance()->LoadCarAndPartsCo(
-        character, false, nullptr,
-        [self](const CarODBManager::Character& racer, const std::vector<Engine::GameObject*>& objects) {
-            BGViewerWorld* world = self.Get();
-            Engine::GameObject* kart = objects.empty() ? nullptr : objects[0];
-            if (!world || !kart) {
-                return;
+        racer, false, nullptr,
+        [self, character](const CarODBManager::Character&, const std::vector<Engine::GameObject*>& objects) {
+            if (BGViewerWorld* world = self.Get()) {
+                world->OnKartArrived(character, objects);
             }
-            kart->transform()->SetParent(world->carParent.Get(), false);
-            kart->AddComponent<RacingCarModelScript>()->SetupCar(racer, objects);
-            auto* refs = kart->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true);
-            if (world->vehicleTemplate && refs) {
-                auto* vehicle = Engine::Instantiate(world->vehicleTemplate.Get(), world->transform());
-                vehicle->InstantiateVisuals(refs, true);
-            }
-            world->ActionDone();
         }));
+}
+
+void BGViewerWorld::OnKartArrived(const std::shared_ptr<CharacterItem>& character,
+                                  const std::vector<Engine::GameObject*>& objects) {
+    Engine::GameObject* kart = objects.empty() ? nullptr : objects[0];
+    if (!kart) {
+        return;
+    }
+    kart->transform()->SetParent(carParent.Get(), false);
+    kart->AddComponent<RacingCarModelScript>()->SetupCar(character, objects, carOverrideController.Get(),
+                                                         charOverrideController.Get());
+    auto* refs = kart->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true);
+    if (vehicleTemplate && refs) {
+        auto* vehicle = Engine::Instantiate(vehicleTemplate.Get(), transform());
+        vehicle->InstantiateVisuals(refs, true);
+    }
+    ActionDone();
 }
 
 void BGViewerWorld::OnUnloadBGPressed() {

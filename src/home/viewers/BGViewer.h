@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/components/Animator.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
@@ -18,12 +19,16 @@
 #include "modes/racing/track/RacingGameTrack.h"
 #include "ui/debug/DebugMenuDropdown.h"
 
+class CharacterItem;
+
 namespace BGViewer {
 
 class BGViewerWorld : public OrvCore::Singleton<BGViewerWorld> {
 public:
     std::string trackName, trackPropName, charName;
     Engine::Ref<Engine::Transform> trackParent, carParent;
+    // Handed to the kart assembly: the kart's and the driver's animation controllers.
+    Engine::Ref<Engine::Animator> carOverrideController, charOverrideController;
     // Copied to receive a loaded kart's visuals.
     Engine::Ref<ZUProto::RacingGameVehicle> vehicleTemplate;
     // Run after every load, unload and mesh combining.
@@ -43,6 +48,10 @@ public:
     // Frames the leftmost and rightmost mesh of the track.
     void RegisterToTargetGroup();
     void CreateACar(const std::string& charName);
+    // The loaded kart (first) with its driver and parts: assembled with the viewer's controllers,
+    // then shown on a copy of the race vehicle.
+    void OnKartArrived(const std::shared_ptr<CharacterItem>& character,
+                       const std::vector<Engine::GameObject*>& objects);
     void OnLoadBGPressed(const std::string& track, const std::string& prop) { CreateTrack(track, prop); }
     void OnLoadCarPressed(const std::string& name) { CreateACar(name); }
     void OnUnloadBGPressed();

@@ -1,5 +1,6 @@
 #include "home/viewers/SamplePrint.h"
 
+#include "core/ScenicExtensions.h"
 #include "core/data/SampleDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "session/SessionManager.h"
@@ -16,21 +17,11 @@ void SamplePrint::Update() {
     }
 }
 
-namespace {
-// The first object named name in the hierarchy of root, inactive ones included.
-// The first text component named name in root or its descendants, inactive ones included.
-RGlyph::OrvRichGlyphLabel* FindLabel(Engine::GameObject& root, const std::string& name) {
-    for (auto* label : root.GetComponentsInChildren<RGlyph::OrvRichGlyphLabel>(true)) {
-        if (label->gameObject()->name == name) {
-            return label;
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
 void SamplePrint::PrintSample() {
     const auto& rows = SampleDataManager::Instance().GetDatabase();
+    const auto named = [](const char* name) {
+        return [name](const RGlyph::OrvRichGlyphLabel* label) { return label->gameObject()->name == name; };
+    };
     for (std::size_t i = 0; i < rows.size() && i < Samples.size(); ++i) {
         Engine::GameObject* sample = Samples[i].Get();
         if (!sample) {
@@ -39,8 +30,10 @@ void SamplePrint::PrintSample() {
         const std::pair<const char*, const std::string*> labels[] = {{"SampleID", &rows[i]->ID()},
                                                                      {"SampleName", &rows[i]->Name()},
                                                                      {"SampleDesc", &rows[i]->Description()}};
+        // The sample's labels, inactive ones included, searched by name.
+        const auto found = sample->GetComponentsInChildren<RGlyph::OrvRichGlyphLabel>(true);
         for (const auto& [name, text] : labels) {
-            if (RGlyph::OrvRichGlyphLabel* label = FindLabel(*sample, name)) {
+            if (RGlyph::OrvRichGlyphLabel* label = ScenicExtensions::Find(found, named(name))) {
                 label->SetText(*text);
             }
         }

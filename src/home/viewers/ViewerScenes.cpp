@@ -1,12 +1,15 @@
 #include "home/viewers/ViewerScenes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/visuals/RosterWorldController.h"
 #include "core/data/SampleDataManager.h"
 #include "core/devtools/DeveloperMode.h"
+#include "engine/components/Animator.h"
 #include "engine/components/Render.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
@@ -14,12 +17,15 @@
 #include "engine/objects/Scene.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "home/DeveloperMenu.h"
 #include "home/viewers/BGViewer.h"
 #include "home/viewers/SamplePrint.h"
 #include "home/viewers/ViewerTools.h"
+#include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/track/RacingGameTrack.h"
 #include "ui/debug/DebugMenuDropdown.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -39,10 +45,50 @@ Engine::GameObject* ViewerRoot(const std::string& scene, const std::string& titl
     return root;
 }
 
+// What the developer menu asked the track viewer to show before the viewer was open.
+std::function<void(BGViewer::BGViewerWorld&)>& PendingShow() {
+    static std::function<void(BGViewer::BGViewerWorld&)> pending;
+    return pending;
+}
+
+void ShowInTrackViewer(std::function<void(BGViewer::BGViewerWorld&)> show) {
+    if (BGViewer::BGViewerWorld::HasInstance()) {
+        show(*BGViewer::BGViewerWorld::Instance());
+        return;
+    }
+    if (Engine::SceneManager::GetBuildIndexByName(kTrackViewer) < 0) {
+        return; // not a developer run: there is no viewer to open
+    }
+    // A second request while the viewer opens replaces the first.
+    const bool opening = bool(PendingShow());
+    PendingShow() = std::move(show);
+    if (!opening) {
+        OpenViewer(kTrackViewer);
+    }
+}
+
+// An animation controller of the viewer's kart assembly: the kart clips, played as themselves
+// until a package overrides them.
+Engine::Animator* KartController(const std::string& name, Engine::Transform* parent) {
+    auto* controller = Engine::GameObject::Create(name, parent)->AddComponent<Engine::Animator>();
+    controller->baseClips = {"stand", "drive", "dash_start", "dash_loop", "dash_end"};
+    return controller;
+}
+
 void BuildTrackViewer() {
     Engine::GameObject* root = ViewerRoot(kTrackViewer, "Track viewer");
     Engine::GameObject* worldObject = Engine::GameObject::Create("BGViewerWorld");
+    // The track component places a loaded track's props; the viewer finds it on its own object.
+    worldObject->AddComponent<ZUProto::RacingGameTrack>();
     auto* world = worldObject->AddComponent<BGViewer::BGViewerWorld>();
+    // The race vehicle a loaded kart's visuals go onto, copied per kart; the template stays hidden.
+    Engine::GameObject* vehicle = Engine::GameObject::Create("RaceVehicle", worldObject->transform());
+    world->vehicleTemplate.Reset(vehicle->AddComponent<ZUProto::RacingGameVehicle>());
+    vehicle->SetActive(false);
+    Engine::GameObject* controllers = Engine::GameObject::Create("Controllers", worldObject->transform());
+    world->carOverrideController.Reset(KartController("KartController", controllers->transform()));
+    world->charOverrideController.Reset(KartController("DriverController", controllers->transform()));
+    controllers->SetActive(false);
     world->trackParent.Reset(
         Engine::GameObject::Create("TrackParent", worldObject->transform())->transform());
     world->carParent.Reset(Engine::GameObject::Create("CarParent", worldObject->transform())->transform());
@@ -65,12 +111,28 @@ void BuildTrackViewer() {
     ui->UnloadBGButton.Reset(MakeButton("UnloadTrack", r, {0, -450}, {260, 100}, "Unload"));
     ui->CombineMeshButton.Reset(MakeButton("CombineMeshes", r, {300, -450}, {260, 100}, "Combine"));
     ui->ToggleCamButton.Reset(MakeButton("NextCamera", r, {-300, -570}, {260, 100}, "Camera"));
+    // The kart shown last: loaded again, or taken away.
+    Engine::Ref<BGViewer::BGViewerUI> panel(ui);
+    MakeButton("LoadKart", r, {0, -570}, {260, 100}, "Load kart")->onClick.AddListener([panel] {
+        if (panel) {
+            panel->OnLoadCarPressed();
+        }
+    });
+    Engine::Ref<BGViewer::BGViewerWorld> owner(world);
+    MakeButton("UnloadKart", r, {300, -570}, {260, 100}, "Unload kart")->onClick.AddListener([owner] {
+        if (owner) {
+            owner->OnUnloadCarPressed();
+        }
+    });
     ui->ResultDisplay.Reset(BlankText("Result", r, {0, -760}, {900, 260}, 30));
     Engine::GameObject* loading = Fill("LoadingPanel", r);
     Paint(loading, Engine::Color(0, 0, 0, 0.8f));
     Label(Box("LoadingText", loading->transform(), {0, 0}, {800, 120}), "Loading", 48);
     ui->LoadingPanel.Reset(loading);
     root->SetActive(true);
+    if (auto show = std::exchange(PendingShow(), nullptr)) {
+        show(*world);
+    }
 }
 
 void BuildMipmapViewer() {
@@ -192,6 +254,41 @@ void BuildSampleViewer() {
     root->SetActive(true);
 }
 
+// The loose-texture browser: one tile per loose texture under "ui/", each showing its picture and
+// its path.
+void BuildLooseTextureViewer() {
+    Engine::GameObject* root = ViewerRoot(kLooseTextureViewer, "Loose textures");
+    auto* browser = root->AddComponent<DebugODLScript>();
+    browser->ODLPath = "ui/";
+    Engine::GameObject* tiles = Box("Tiles", root->transform(), {0, 150}, {900, 1100});
+    auto* column = tiles->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetSpacing(10);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    browser->tileParent.Reset(tiles->transform());
+    Engine::GameObject* tileObject = Box("Tile", root->transform(), {0, 0}, {900, 200});
+    auto* tile = tileObject->AddComponent<DebugODLTileScript>();
+    tile->bg.Reset(Paint(tileObject, Engine::Color(0.2f, 0.22f, 0.3f)));
+    tile->im.Reset(
+        Paint(Box("Picture", tileObject->transform(), {-330, 0}, {180, 180}), Engine::Color::white()));
+    tile->pathLabel.Reset(BlankText("Path", tileObject->transform(), {110, 0}, {640, 180}, 30));
+    tileObject->SetActive(false);
+    browser->Tile.Reset(tile);
+    Engine::Ref<DebugODLScript> self(browser);
+    MakeButton("Populate", root->transform(), {-160, -600}, {280, 100}, "Populate")
+        ->onClick.AddListener([self] {
+            if (self) {
+                self->OnClickPopulate();
+            }
+        });
+    MakeButton("Clear", root->transform(), {160, -600}, {280, 100}, "Clear")->onClick.AddListener([self] {
+        if (self) {
+            self->OnClickClear();
+        }
+    });
+    root->SetActive(true);
+}
+
 } // namespace
 
 const std::vector<Entry>& Entries() {
@@ -199,7 +296,8 @@ const std::vector<Entry>& Entries() {
                                                {"Mipmap viewer", kMipmapViewer},
                                                {"Compression tester", kCompressionTester},
                                                {"Camera viewer", kCameraViewer},
-                                               {"Sample table", kSampleViewer}};
+                                               {"Sample table", kSampleViewer},
+                                               {"Loose textures", kLooseTextureViewer}};
     return entries;
 }
 
@@ -210,6 +308,7 @@ void Register() {
     RegisterScene(kCompressionTester, [](Engine::Scene&) { BuildCompressionTester(); });
     RegisterScene(kCameraViewer, [](Engine::Scene&) { BuildCameraViewer(); });
     RegisterScene(kSampleViewer, [](Engine::Scene&) { BuildSampleViewer(); });
+    RegisterScene(kLooseTextureViewer, [](Engine::Scene&) { BuildLooseTextureViewer(); });
     if (!Engine::Resources::HasTemplate(DebugCompressionTester::kPanelPath)) {
         Engine::Resources::RegisterTemplate(DebugCompressionTester::kPanelPath, BuildCompressionPanel);
     }
@@ -221,6 +320,18 @@ void OpenViewer(const std::string& scene) {
 
 void CloseViewer(const std::string& scene) {
     Engine::SceneManager::UnloadSceneAsync(scene);
+}
+
+void ShowTrack(const std::string& track, const std::string& props) {
+    ShowInTrackViewer([track, props](BGViewer::BGViewerWorld& world) {
+        // As the viewer's own list does: the current track goes first.
+        world.OnUnloadBGPressed();
+        world.CreateTrack(track, props);
+    });
+}
+
+void ShowKart(const std::string& characterId) {
+    ShowInTrackViewer([characterId](BGViewer::BGViewerWorld& world) { world.CreateACar(characterId); });
 }
 
 } // namespace ViewerScenes

@@ -7,6 +7,7 @@
 #include "core/ScenicUtils.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -23,12 +24,14 @@
 namespace CharacterViewer {
 
 void CharacterViewerMipmap::Start() {
-    m_MipmapVisTex = std::make_shared<Engine::Texture>();
-    m_MipmapVisTex->name = "MipmapVis";
-    m_MipmapVisTex->width = m_MipmapVisTex->height = MaxRez;
-    if (!m_ColMipMaps.empty()) {
-        m_MipmapVisTex->color = m_ColMipMaps.front();
+    // Level i shows colour i all over, so the colour on screen tells which level is drawn.
+    auto texture = std::make_shared<Engine::Texture2D>(MaxRez, MaxRez, Engine::TextureFormat::RGB24, true);
+    texture->name = "MipmapVis";
+    for (std::size_t i = 0; i < m_ColMipMaps.size(); ++i) {
+        texture->FillLevel(int(i), m_ColMipMaps[i]);
     }
+    texture->Commit();
+    m_MipmapVisTex = texture;
     if (!m_MipGaugeBase) {
         return;
     }
@@ -182,7 +185,8 @@ void DebugODLTileScript::Populate(const std::string& path) {
         false, true, {}, 0.25f, true);
 }
 
-void DebugODLTileScript::ReturnTextureFromODL(const std::string&, const std::shared_ptr<Engine::Texture>& texture) {
+void DebugODLTileScript::ReturnTextureFromODL(const std::string&,
+                                              const std::shared_ptr<Engine::Texture>& texture) {
     const Engine::Texture* picture = texture.get();
     if (!picture || !im) {
         return;
@@ -220,7 +224,7 @@ void DebugODLScript::PopulateTiles() {
             continue;
         }
         for (const std::string cut : {"ondemandloose/", "_hirez"}) {
-            if (const auto at = name.find(cut); at != std::string::npos) {
+            for (auto at = name.find(cut); at != std::string::npos; at = name.find(cut, at)) {
                 name.erase(at, cut.size());
             }
         }
@@ -253,7 +257,7 @@ void DebugODLScript::OnClickClear() {
 }
 
 Engine::GameObject* DebugCompressionTester::DropDebugPanel() {
-    const Engine::GameObject* panel = Engine::Resources::Load(kPanelPath);
+    const Engine::GameObject* panel = OrvCore::OrvResourceManager::LoadResource(kPanelPath);
     return panel ? Engine::Instantiate(panel) : nullptr;
 }
 

@@ -107,14 +107,14 @@ void DebugTextInput::Awake() {
 }
 
 void DebugTextInput::Bind() {
-    if (bound_ || !textInput) {
-        return;
+    if (!boundInput_ && textInput) {
+        textInput->onEndEdit.AddListener([this](std::string text) { OnEndEdit(text); });
+        boundInput_ = true;
     }
-    textInput->onEndEdit.AddListener([this](std::string text) { OnEndEdit(text); });
-    if (buttonClose) {
+    if (!boundClose_ && buttonClose) {
         buttonClose->onClick.AddListener([this] { Close(); });
+        boundClose_ = true;
     }
-    bound_ = true;
 }
 
 bool DebugTextInput::Open(const std::string& label, const std::string& initialText) {

@@ -71,7 +71,9 @@ public:
     void Close();
 
 private:
-    bool bound_ = false;
+    // Each part is hooked once, whichever of them is there.
+    bool boundInput_ = false;
+    bool boundClose_ = false;
 };
 
 // The name a screenshot is saved under: "ScreenShot", the local time's text and ".png", with

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Layout.h"
@@ -112,12 +113,13 @@ bool ScrollerController::IsHorizontal() const {
 }
 
 int ScrollerController::IndexOf(const ScrollerDataBase* record) const {
-    for (std::size_t i = 0; data && i < data->size(); ++i) {
-        if ((*data)[i].get() == record) {
-            return int(i);
-        }
+    if (!data) {
+        return -1;
     }
-    return -1;
+    // A handle that owns nothing: records compare by identity.
+    const std::shared_ptr<ScrollerDataBase> key(std::shared_ptr<ScrollerDataBase>{},
+                                                const_cast<ScrollerDataBase*>(record));
+    return ScenicExtensions::IndexOf(*data, key);
 }
 
 void ScrollerController::CenteringCell(const ScrollerDataBase* record) {
@@ -172,14 +174,15 @@ RectTransform* MultiViewScrollerController::AutoLayoutRoot() {
     }
     auto* go = GameObject::Create("Auto Layout Root", transform());
     auto* rt = go->AddComponent<RectTransform>();
-    rt->SetLocalPosition({rt->localPosition().x, 2000, rt->localPosition().z});
+    // Far outside the visible area.
+    ScenicExtensions::SetLocalPositionY(rt, 2000);
     if (myScroller) {
         Rect r = AsRectTransform(myScroller->transform())->rect();
         rt->SetSizeDelta({r.width, r.height});
         if (auto* v = myScroller->GetComponentInChildren<VerticalLayoutGroup>(true)) {
-            go->AddComponent<VerticalLayoutGroup>()->CopySettingsFrom(*v);
+            RectTransformExtensions::CopyComponentInChildren<VerticalLayoutGroup>(v->gameObject(), go);
         } else if (auto* h = myScroller->GetComponentInChildren<HorizontalLayoutGroup>(true)) {
-            go->AddComponent<HorizontalLayoutGroup>()->CopySettingsFrom(*h);
+            RectTransformExtensions::CopyComponentInChildren<HorizontalLayoutGroup>(h->gameObject(), go);
         }
     }
     autoLayoutRoot.Reset(rt);

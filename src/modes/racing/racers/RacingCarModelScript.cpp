@@ -10,14 +10,46 @@
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
 
+namespace {
+// The animator's own copy of a controller: its clip overrides (and its base clips when the
+// animator has none), so that a package loaded afterwards changes this animator only.
+void TakeControllerCopy(Engine::Animator& animator, const Engine::Animator* controller) {
+    if (!controller) {
+        return;
+    }
+    if (animator.baseClips.empty()) {
+        animator.baseClips = controller->baseClips;
+    }
+    for (const auto& [base, clip] : controller->clipOverrides()) {
+        animator.OverrideClip(base, clip);
+    }
+}
+} // namespace
+
 void RacingCarModelScript::SetupCar(std::shared_ptr<CharacterItem> character,
-                                    const std::vector<Engine::GameObject*>& objects) {
+                                    const std::vector<Engine::GameObject*>& objects,
+                                    const Engine::Animator* carController,
+                                    const Engine::Animator* charController) {
     characterItem = std::move(character);
     if (objects.size() < 2 || !objects[0] || !objects[1]) {
         return;
     }
     Engine::GameObject* car = objects[0];
     Engine::GameObject* driver = objects[1];
+    auto* references = car->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true);
+    if (Engine::Animator* carAnimator = references ? references->CarAnimator.Get() : nullptr) {
+        TakeControllerCopy(*carAnimator, carController);
+    }
+    if (auto* driverAnimator = driver->GetComponentInChildren<Engine::Animator>(true)) {
+        TakeControllerCopy(*driverAnimator, charController);
+    }
+    for (std::size_t i = 2; i < objects.size(); ++i) {
+        for (Engine::Animator* partAnimator :
+             objects[i] ? objects[i]->GetComponentsInChildren<Engine::Animator>(true)
+                        : std::vector<Engine::Animator*>{}) {
+            TakeControllerCopy(*partAnimator, carController);
+        }
+    }
     // The kart's and the parts' own clips go onto their animators' controllers.
     for (Engine::GameObject* object : objects) {
         for (CarAnimPackage* package : object ? object->GetComponentsInChildren<CarAnimPackage>(true)
@@ -27,7 +59,6 @@ void RacingCarModelScript::SetupCar(std::shared_ptr<CharacterItem> character,
             }
         }
     }
-    auto* references = car->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true);
     if (!references) {
         return;
     }

@@ -7,8 +7,9 @@
 #include "engine/objects/Component.h"
 
 namespace Engine {
+class Animator;
 class GameObject;
-}
+} // namespace Engine
 class CharacterItem;
 
 class RacingCarModelScript : public Engine::Behaviour {
@@ -19,5 +20,10 @@ public:
     // parts. The driver sits on the car's character spawn point at a hundredth of its size, turned
     // (90, 0, 0), and its animator becomes the references' character animator. Every kart clip
     // package among the objects is applied to the animator on its own object.
-    void SetupCar(std::shared_ptr<CharacterItem> character, const std::vector<Engine::GameObject*>& objects);
+    // The controllers, when given, are copied first: the car's and the parts' animators each get
+    // their own copy of carController, the driver's of charController, and the packages apply on
+    // top of those copies.
+    void SetupCar(std::shared_ptr<CharacterItem> character, const std::vector<Engine::GameObject*>& objects,
+                  const Engine::Animator* carController = nullptr,
+                  const Engine::Animator* charController = nullptr);
 };
