@@ -180,9 +180,9 @@ Engine::Button* AnswerButton(const std::string& name, Engine::Transform* parent,
     art->val_ButtonName.Reset(label);
     art->img_Background.Reset(background);
     const UIButtonArt::SpritePtr look = background->sprite();
-    for (UIButtonArt::SpritePtr* sprite : {&art->DisabledSprite, &art->ProgressSprite, &art->UtilitySprite,
-                                           &art->RestoreSprite, &art->SpecialSprite, &art->SystemSprite,
-                                           &art->PositiveSprite, &art->NegativeSprite}) {
+    for (UIButtonArt::SpritePtr* sprite :
+         {&art->DisabledSprite, &art->ProgressSprite, &art->UtilitySprite, &art->RestoreSprite,
+          &art->SpecialSprite, &art->SystemSprite, &art->PositiveSprite, &art->NegativeSprite}) {
         *sprite = look;
     }
     art->forceUpperCase = false;
@@ -292,8 +292,8 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     popup->YesButton.Reset(AnswerButton("YesButton", bar->transform(), {220, 0}, {380, 130}, Style::Action,
                                         Action::Positive, popup->YesButtonLabel, popup->YesButtonArt));
     popup->PurchaseYesButton.Reset(AnswerButton("PurchaseButton", bar->transform(), {220, 0}, {380, 130},
-                                                Style::Purchase, Action::Progress, popup->PurchaseYesButtonLabel,
-                                                popup->PurchaseButtonArt));
+                                                Style::Purchase, Action::Progress,
+                                                popup->PurchaseYesButtonLabel, popup->PurchaseButtonArt));
     popup->PurchaseYesCCostLabel.Reset(
         Label(Box("Cost", popup->PurchaseYesButton->transform(), {20, -40}, {260, 50}), "", 30));
     popup->PurchaseYesCurrencyIcon.Reset(

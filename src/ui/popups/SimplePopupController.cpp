@@ -412,10 +412,11 @@ void SimplePopupController::RaisePopUp() {
     BindBackKey(next->AnswersBackKey);
 
     Show(BottomBar, true);
-    const std::pair<Engine::Button*, UIButtonArtSpawner*> answers[] = {{YesButton.Get(), YesButtonArt.Get()},
-                                                                       {NoButton.Get(), NoButtonArt.Get()},
-                                                                       {OkButton.Get(), OkButtonArt.Get()},
-                                                                       {PurchaseYesButton.Get(), PurchaseButtonArt.Get()}};
+    const std::pair<Engine::Button*, UIButtonArtSpawner*> answers[] = {
+        {YesButton.Get(), YesButtonArt.Get()},
+        {NoButton.Get(), NoButtonArt.Get()},
+        {OkButton.Get(), OkButtonArt.Get()},
+        {PurchaseYesButton.Get(), PurchaseButtonArt.Get()}};
     for (const auto& [button, art] : answers) {
         if (button) {
             SetUsable(button, art, button->gameObject()->activeSelf());
@@ -574,8 +575,8 @@ void SimplePopupController::FixButtons(const PopupData& data) {
         if (row) {
             PurchaseButtonArt->UpdateButtonPriceIconByCurrencyData(row);
         } else {
-            PurchaseButtonArt->UpdateButtonPriceIcon(PurchaseYesCurrencyIcon ? PurchaseYesCurrencyIcon->sprite()
-                                                                              : nullptr);
+            PurchaseButtonArt->UpdateButtonPriceIcon(
+                PurchaseYesCurrencyIcon ? PurchaseYesCurrencyIcon->sprite() : nullptr);
         }
     }
     if (ButtonBar) {
