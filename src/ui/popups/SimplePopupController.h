@@ -22,6 +22,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace Engine {
 class BaseRaycaster;
@@ -35,7 +36,6 @@ class Transform;
 } // namespace Engine
 class UITweenController;
 class PopupFrameController;
-class UIButtonArtSpawner;
 
 namespace OrvCore {
 

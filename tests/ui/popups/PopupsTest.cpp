@@ -152,7 +152,8 @@ TEST_F(Popups, AnInputPopupWithoutCancelNamesItsOwnOkButton) {
 // given, which is what scripts tap by); the purchase art takes the price, and the art of a button
 // the popup does not show is unusable.
 TEST_F(Popups, TheAnswerButtonsArtIsNamedAndPricedFromTheRecordOnScreen) {
-    ASSERT_TRUE(popups->OkButtonArt && popups->YesButtonArt && popups->NoButtonArt && popups->PurchaseButtonArt);
+    ASSERT_TRUE(popups->OkButtonArt && popups->YesButtonArt && popups->NoButtonArt);
+    ASSERT_TRUE(popups->PurchaseButtonArt);
     popups->ShowPrompt("Buy", "Sure?", nullptr, nullptr, "Buy it", "Not now", PopupPriority::Normal, false,
                        nullptr, true, "NoSuchCurrency", 40);
     Frames(2); // the art wakes and applies what it holds
