@@ -32,6 +32,7 @@
 #include "social/BlockedUsers.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "social/SocialFeatureHooks.h"
+#include "ui/input/InputFieldSlideScreen.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -138,6 +139,11 @@ Engine::GameObject* BuildChat() {
     KeyButton("Send", content->transform(), {360, -400}, {220, 110}, "!!CHAT_SEND", screen, "OnClickSend");
     KeyButton("BlockedUsers", content->transform(), {0, -540}, {500, 100}, "!!BLOCKED_USERS", screen,
               "OnClickBlockedUsers");
+
+    // The input sits low on the screen: the panel slides up while the keyboard would cover it.
+    auto* slide = content->AddComponent<InputFieldSlideScreen>();
+    slide->canvas.Reset(root->GetComponent<Engine::Canvas>());
+    slide->inputFields = {Engine::Ref<Engine::InputField>(field)};
 
     chat->ChatInput.Reset(field);
     chat->GlobalScrollObject.Reset(global);

@@ -12,7 +12,9 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/Screen.h"
 #include "engine/testing/World.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -387,6 +389,35 @@ TEST_F(ChatScreenTest, TheShownRowsLieInsideTheListsVisibleArea) {
         EXPECT_LT(row[0].y, lowest) << "each newer row below the last";
         lowest = row[0].y;
     }
+}
+
+// On a phone the keyboard covers the chat's input line: the window slides up while the line is
+// edited, just far enough that it clears the keyboard, and comes back when editing ends.
+TEST_F(ChatScreenTest, TheWindowSlidesItsInputLineClearOfTheKeyboard) {
+    ASSERT_NE(chat, nullptr);
+    Engine::TouchScreenKeyboard::SetSupported(true);
+    Engine::TouchScreenKeyboard::SetHeight(float(Engine::Screen::height()) * 0.6f); // over the input line
+    struct Restore {
+        ~Restore() { Engine::TouchScreenKeyboard::SetSupported(false); }
+    } restore;
+    auto* panel = dynamic_cast<Engine::RectTransform*>(chat->transform());
+    auto* field = dynamic_cast<Engine::RectTransform*>(chat->ChatInput->transform());
+    const Engine::Vector2 start = panel->anchoredPosition();
+    auto lowerEdgeFromTop = [&] {
+        const auto corners = field->GetWorldCorners();
+        return float(Engine::Screen::height()) - corners[0].y;
+    };
+    const float keyboardTop = float(Engine::Screen::height()) * 0.4f;
+    ASSERT_GT(lowerEdgeFromTop(), keyboardTop + 1) << "the line starts under the keyboard";
+    chat->ChatInput->ActivateInputFieldNow();
+    world.Step();
+    world.Step();
+    EXPECT_GT(panel->anchoredPosition().y, start.y);
+    EXPECT_NEAR(lowerEdgeFromTop(), keyboardTop, 1.0f);
+    chat->ChatInput->DeactivateInputField();
+    world.Step();
+    world.Step();
+    EXPECT_EQ(panel->anchoredPosition().y, start.y);
 }
 
 TEST_F(ChatScreenTest, AHistoryOfFiveHundredLinesIsKeptWholeAndShowsItsNewestLinesInView) {

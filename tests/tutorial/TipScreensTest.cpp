@@ -1,3 +1,4 @@
+#include "collapse/levelgame/GXGame.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/ui/Graphic.h"
@@ -67,7 +68,8 @@ TEST_F(TipScreens, ATipShowsItsTextAndReportsOpeningAndClosing) {
     };
     const Case cases[] = {
         {"PopupTips_1", "Tap to race", true, {"PopupTips_1 open", "PopupTips_1 close"}},
-        {"PopupTips_9", "Tip", false, {}}, // unknown: layout text, and no report of a tip the table lacks
+        // Unknown: the layout's text; the screen reports it, and analytics drops a tip the table lacks.
+        {"PopupTips_9", "Tip", false, {}},
         {std::nullopt, "Tip", false, {}},
     };
     for (const Case& c : cases) {
@@ -163,7 +165,7 @@ TEST_F(TipScreens, EndOfContentLeadsBackToTheFrontEndOnlyFromAMatch) {
         flow->LoadScene(scene, true, false);
         Frames(3);
         journey.clear();
-        manager->QueuePush(UIEndOfContentScreen::PREFAB_NAME);
+        GXProto::GXGame::GameOver_NoMoreLevels(nullptr); // a level game with no further levels
         Settle();
         manager->GetScreen<UIEndOfContentScreen>()->OnClickClose();
         Frames(3);

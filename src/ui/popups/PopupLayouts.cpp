@@ -18,6 +18,8 @@
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/ContentSizeFitterMaxHeight.h"
 #include "ui/widgets/MatchRectSize.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -165,6 +167,41 @@ Engine::GameObject* BuildFrame() {
     return root;
 }
 
+// An answer button of the popup, with the standard art on it. The art names the button in the
+// case the popup passes (scripts find an answer by that text) and keeps the button's painted look
+// in every state.
+Engine::Button* AnswerButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                             Engine::Vector2 size, UIButtonArt::UIButtonStyle style,
+                             UIButtonArt::UIButtonAction action, Engine::Ref<Engine::TextLabel>& labelOut,
+                             Engine::Ref<UIButtonArtSpawner>& artOut) {
+    Engine::GameObject* go = Box(name, parent, center, size);
+    Engine::Image* background = Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+    auto* button = go->AddComponent<Engine::Button>();
+    RGlyph::OrvRichGlyphLabel* label = KeyLabel(Fill(name + "Label", go->transform()), "", 40);
+    label->NotLocalize = true; // the popup hands in texts it has already localised
+    labelOut.Reset(label);
+    Engine::GameObject* holder = Fill(name + "Art", go->transform());
+    auto* art = holder->AddComponent<UIButtonArt>();
+    art->val_ButtonName.Reset(label);
+    art->img_Background.Reset(background);
+    const UIButtonArt::SpritePtr look = background->sprite();
+    for (UIButtonArt::SpritePtr* sprite :
+         {&art->DisabledSprite, &art->ProgressSprite, &art->UtilitySprite, &art->RestoreSprite,
+          &art->SpecialSprite, &art->SystemSprite, &art->PositiveSprite, &art->NegativeSprite}) {
+        *sprite = look;
+    }
+    art->forceUpperCase = false;
+    art->uiButtonStyle = style;
+    auto* spawner = holder->AddComponent<UIButtonArtSpawner>();
+    spawner->spawnTarget.Reset(holder);
+    spawner->button.Reset(button);
+    spawner->uiButtonStyle = style;
+    spawner->uiButtonAction = action;
+    spawner->forceUpperCase = false;
+    artOut.Reset(spawner);
+    return button;
+}
+
 constexpr const char* kContextButtonPath = "UI/Popups/ContextButton_";
 const Engine::Color kButtonColours[] = {
     {0.1f, 0.1f, 0.1f}, {0.16f, 0.45f, 0.85f}, {0.85f, 0.65f, 0.1f}, {0.2f, 0.7f, 0.3f},
@@ -253,18 +290,21 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     popup->BottomBar.Reset(bottom);
     Engine::GameObject* bar = Fill("ButtonBar", bottom->transform());
     popup->ButtonBar.Reset(bar);
-    Engine::TextLabel* label = nullptr;
-    popup->NoButton.Reset(MakeButton("NoButton", bar->transform(), {-220, 0}, {380, 130}, "", &label));
-    popup->NoButtonLabel.Reset(label);
-    popup->YesButton.Reset(MakeButton("YesButton", bar->transform(), {220, 0}, {380, 130}, "", &label));
-    popup->YesButtonLabel.Reset(label);
-    popup->PurchaseYesButton.Reset(
-        MakeButton("PurchaseButton", bar->transform(), {220, 0}, {380, 130}, "", &label));
-    popup->PurchaseYesButtonLabel.Reset(label);
+    using Style = UIButtonArt::UIButtonStyle;
+    using Action = UIButtonArt::UIButtonAction;
+    popup->NoButton.Reset(AnswerButton("NoButton", bar->transform(), {-220, 0}, {380, 130}, Style::Action,
+                                       Action::Negative, popup->NoButtonLabel, popup->NoButtonArt));
+    popup->YesButton.Reset(AnswerButton("YesButton", bar->transform(), {220, 0}, {380, 130}, Style::Action,
+                                        Action::Positive, popup->YesButtonLabel, popup->YesButtonArt));
+    popup->PurchaseYesButton.Reset(AnswerButton("PurchaseButton", bar->transform(), {220, 0}, {380, 130},
+                                                Style::Purchase, Action::Progress,
+                                                popup->PurchaseYesButtonLabel, popup->PurchaseButtonArt));
     popup->PurchaseYesCCostLabel.Reset(
-        Label(Box("Cost", popup->PurchaseYesButton->transform(), {0, -40}, {300, 50}), "", 30));
-    popup->OkButton.Reset(MakeButton("OkButton", bar->transform(), {0, 0}, {420, 130}, "", &label));
-    popup->OkButtonLabel.Reset(label);
+        Label(Box("Cost", popup->PurchaseYesButton->transform(), {20, -40}, {260, 50}), "", 30));
+    popup->PurchaseYesCurrencyIcon.Reset(
+        ArtImage("CostIcon", popup->PurchaseYesButton->transform(), {-130, -40}, {44, 44}));
+    popup->OkButton.Reset(AnswerButton("OkButton", bar->transform(), {0, 0}, {420, 130}, Style::Action,
+                                       Action::Progress, popup->OkButtonLabel, popup->OkButtonArt));
 
     content->SetActive(false);
 

@@ -29,6 +29,7 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/CurrencyView.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace OrvCore {
 
@@ -411,9 +412,14 @@ void SimplePopupController::RaisePopUp() {
     BindBackKey(next->AnswersBackKey);
 
     Show(BottomBar, true);
-    for (auto* button : {YesButton.Get(), NoButton.Get(), OkButton.Get(), PurchaseYesButton.Get()}) {
+    const std::pair<Engine::Button*, UIButtonArtSpawner*> answers[] = {
+        {YesButton.Get(), YesButtonArt.Get()},
+        {NoButton.Get(), NoButtonArt.Get()},
+        {OkButton.Get(), OkButtonArt.Get()},
+        {PurchaseYesButton.Get(), PurchaseButtonArt.Get()}};
+    for (const auto& [button, art] : answers) {
         if (button) {
-            button->SetInteractable(button->gameObject()->activeSelf());
+            SetUsable(button, art, button->gameObject()->activeSelf());
         }
     }
     const std::string title = OrvLocalization::Get(next->Title);
@@ -547,12 +553,31 @@ void SimplePopupController::FixButtons(const PopupData& data) {
     SetLabel(YesButtonLabel, data.ButtonText);
     SetLabel(PurchaseYesButtonLabel, data.ButtonText);
     SetLabel(NoButtonLabel, data.NoButtonText);
+    // The art carries the same names; the art spawners keep them for art that wakes later.
+    for (UIButtonArtSpawner* art : {OkButtonArt.Get(), YesButtonArt.Get(), PurchaseButtonArt.Get()}) {
+        if (art) {
+            art->UpdateButtonName(data.ButtonText);
+        }
+    }
+    if (NoButtonArt) {
+        NoButtonArt->UpdateButtonName(data.NoButtonText);
+    }
+    // The cost, then what the player owns of a currency the table knows.
+    CurrencyData* row = UIButtonArt::CurrencyRow(data.CostCurrencyID);
+    const std::string price =
+        row ? ScenicUtils::FormatPriceFraction(data.Cost, UIButtonArt::OwnedAmount(data.CostCurrencyID))
+            : std::to_string(data.Cost);
     if (PurchaseYesCCostLabel) {
-        // The cost, then what the player owns of a currency the table knows.
-        const bool known = UIButtonArt::CurrencyRow(data.CostCurrencyID) != nullptr;
-        PurchaseYesCCostLabel->SetText(
-            known ? ScenicUtils::FormatPriceFraction(data.Cost, UIButtonArt::OwnedAmount(data.CostCurrencyID))
-                  : std::to_string(data.Cost));
+        PurchaseYesCCostLabel->SetText(price);
+    }
+    if (PurchaseButtonArt) {
+        PurchaseButtonArt->UpdateButtonPriceText(price);
+        if (row) {
+            PurchaseButtonArt->UpdateButtonPriceIconByCurrencyData(row);
+        } else {
+            PurchaseButtonArt->UpdateButtonPriceIcon(
+                PurchaseYesCurrencyIcon ? PurchaseYesCurrencyIcon->sprite() : nullptr);
+        }
     }
     if (ButtonBar) {
         const Engine::Button* buttons[] = {YesButton.Get(), NoButton.Get(), OkButton.Get(),
@@ -560,6 +585,17 @@ void SimplePopupController::FixButtons(const PopupData& data) {
         ButtonBar->SetActive(std::any_of(std::begin(buttons), std::end(buttons), [](const Engine::Button* b) {
             return b && b->gameObject()->activeSelf();
         }));
+    }
+}
+
+void SimplePopupController::SetUsable(Engine::Button* button, UIButtonArtSpawner* art, bool usable) {
+    if (button) {
+        button->SetInteractable(usable);
+    }
+    // The art applies its stored usability when it wakes: it must not wake a closed popup's
+    // button.
+    if (art) {
+        art->UpdateButtonInteractivity(usable);
     }
 }
 
@@ -597,11 +633,9 @@ void SimplePopupController::CloseBy(Closing how) {
     if (mCurrentPriority == PopupPriority::None) {
         return; // nothing on screen to close
     }
-    for (auto* button : {YesButton.Get(), NoButton.Get(), OkButton.Get()}) {
-        if (button) {
-            button->SetInteractable(false);
-        }
-    }
+    SetUsable(YesButton.Get(), YesButtonArt.Get(), false);
+    SetUsable(NoButton.Get(), NoButtonArt.Get(), false);
+    SetUsable(OkButton.Get(), OkButtonArt.Get(), false);
     mIsOKButtonLocked = false;
     PopupButtonCallback& source = how == Closing::Yes  ? mYesCallback
                                   : how == Closing::No ? mNoCallback

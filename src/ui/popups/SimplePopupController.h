@@ -22,6 +22,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace Engine {
 class BaseRaycaster;
@@ -104,6 +105,9 @@ public:
     Engine::Ref<Engine::Button> YesButton, NoButton, OkButton, PurchaseYesButton;
     Engine::Ref<Engine::TextLabel> YesButtonLabel, NoButtonLabel, OkButtonLabel, PurchaseYesButtonLabel;
     Engine::Ref<Engine::TextLabel> PurchaseYesCCostLabel;
+    // The standard art of each button: it carries the button's name (and the purchase button's
+    // price and icon) and its usable look.
+    Engine::Ref<UIButtonArtSpawner> OkButtonArt, YesButtonArt, NoButtonArt, PurchaseButtonArt;
     // The cost's currency icon on the purchase button.
     Engine::Ref<Engine::Image> PurchaseYesCurrencyIcon;
     Engine::Ref<Engine::GameObject> BottomBar, ButtonBar, TogglePanel, CellPanel_Root;
@@ -276,6 +280,8 @@ private:
     void RequeueCurrentPopUp();
     void Fill(PopupData& data);
     void FixButtons(const PopupData& data);
+    // A button and its art become usable, or not, together.
+    void SetUsable(Engine::Button* button, UIButtonArtSpawner* art, bool usable);
     // The primary field's layout heights for the input kinds.
     void SetInputHeights(float minimum, float preferred);
     void CloseBy(Closing how);

@@ -148,6 +148,35 @@ TEST_F(Popups, AnInputPopupWithoutCancelNamesItsOwnOkButton) {
     EXPECT_EQ(Shown(), "");
 }
 
+// Every answer button carries the standard art, named from the record on screen (in the case
+// given, which is what scripts tap by); the purchase art takes the price, and the art of a button
+// the popup does not show is unusable.
+TEST_F(Popups, TheAnswerButtonsArtIsNamedAndPricedFromTheRecordOnScreen) {
+    ASSERT_TRUE(popups->OkButtonArt && popups->YesButtonArt && popups->NoButtonArt);
+    ASSERT_TRUE(popups->PurchaseButtonArt);
+    popups->ShowPrompt("Buy", "Sure?", nullptr, nullptr, "Buy it", "Not now", PopupPriority::Normal, false,
+                       nullptr, true, "NoSuchCurrency", 40);
+    Frames(2); // the art wakes and applies what it holds
+    EXPECT_EQ(popups->YesButtonArt->buttonNameText, "Buy it");
+    EXPECT_EQ(popups->PurchaseButtonArt->buttonNameText, "Buy it");
+    EXPECT_EQ(popups->NoButtonArt->buttonNameText, "Not now");
+    EXPECT_EQ(popups->PurchaseButtonArt->purchaseCostText, "40");
+    EXPECT_EQ(popups->YesButtonLabel->text(), "Buy it");
+    EXPECT_TRUE(popups->YesButtonArt->defaultInteractivity);
+    EXPECT_FALSE(popups->OkButtonArt->defaultInteractivity);
+    EXPECT_FALSE(popups->PurchaseButtonArt->defaultInteractivity); // a currency the table lacks: plain Yes
+    EXPECT_TRUE(TapLabel("Not now"));
+    Frames(2);
+
+    popups->ShowMessage("Note", "Read", nullptr, "Got it");
+    Frames(2);
+    EXPECT_EQ(popups->OkButtonArt->buttonNameText, "Got it");
+    EXPECT_TRUE(popups->OkButtonArt->defaultInteractivity);
+    EXPECT_FALSE(popups->YesButtonArt->defaultInteractivity);
+    EXPECT_TRUE(popups->OkButton->interactable());
+    EXPECT_TRUE(TapLabel("Got it"));
+}
+
 TEST_F(Popups, TheInputKindsSizeThePrimaryField) {
     auto* element = popups->InputField->gameObject()->GetComponent<Engine::LayoutElement>();
     ASSERT_NE(element, nullptr);
