@@ -265,6 +265,11 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
         Label(Box("Cost", popup->PurchaseYesButton->transform(), {0, -40}, {300, 50}), "", 30));
     popup->OkButton.Reset(MakeButton("OkButton", bar->transform(), {0, 0}, {420, 130}, "", &label));
     popup->OkButtonLabel.Reset(label);
+    // The done key of the first field confirms as Yes does; Yes waits while the on-screen
+    // keyboard covers it.
+    if (auto* submit = dynamic_cast<SubmitInputFieldRGX*>(popup->InputField.Get())) {
+        submit->submitButton.Reset(popup->YesButton->gameObject());
+    }
 
     content->SetActive(false);
 
