@@ -6,6 +6,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/RJUtils.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -31,6 +32,7 @@
 #include "fightcard/FightClubController.h"
 #include "session/PlayerInfoScript.h"
 #include "gear/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
 #include "fightcard/loadouts/LoadoutsFeature.h"
 #include "fightcard/formations/FormationLoadoutItem.h"
@@ -129,6 +131,21 @@ Engine::GameObject* BuildRewards() {
     scroll->SetContent(grid->GetComponent<Engine::RectTransform>());
     browser->nodeScroll.Reset(scroll);
     browser->nodeGrid.Reset(grid->transform());
+    // The match node's template, outside the grid that is emptied at each fill.
+    Engine::GameObject* node = Box("RewardNode", at, {0, 0}, {820, 160});
+    auto* nodeTile = node->AddComponent<FightCardRewardsTile>();
+    nodeTile->val_NodeName.Reset(BlankText("NodeName", node->transform(), {-250, 0}, {300, 140}, 32));
+    nodeTile->itemGrid.Reset(Box("Items", node->transform(), {160, 0}, {480, 150})->transform());
+    Engine::GameObject* cleared = Fill("Cleared", node->transform());
+    Paint(cleared, Engine::Color(0, 0, 0, 0.35f))->raycastTarget = false;
+    cleared->SetActive(false);
+    nodeTile->clearedTween.Reset(Fade(cleared, node->transform(), "ClearedLook", true, 0.2f, false));
+    Engine::GameObject* current = Fill("Current", node->transform());
+    Paint(current, Engine::Color(0.95f, 0.8f, 0.2f, 0.15f))->raycastTarget = false;
+    current->SetActive(false);
+    nodeTile->currentTween.Reset(Fade(current, node->transform(), "CurrentLook", true, 0.2f, false));
+    node->SetActive(false);
+    browser->nodePrefab.Reset(nodeTile);
     // A tier change fades the column out, fills it again and fades it back in.
     browser->switchStartTween.Reset(Fade(view, root->transform(), "SwitchStart", false, 0.15f, false));
     browser->switchFinishTween.Reset(Fade(view, root->transform(), "SwitchFinish", true, 0.15f, false));
@@ -164,6 +181,51 @@ void FightCardTierTile::SetSelected(bool isSelected) {
 void FightCardTierTile::OnClickTier() {
     if (OnSelected) {
         OnSelected(*this);
+    }
+}
+
+void FightCardRewardsTile::Populate(const std::string& nodeName,
+                                    const std::vector<std::shared_ptr<RewardEntry>>& rewardEntries, bool,
+                                    bool isCleared) {
+    SetText(val_NodeName, nodeName);
+    for (const auto& item : items) {
+        if (item) {
+            Engine::Object::Destroy(item->transform()->parent()->gameObject());
+        }
+    }
+    items.clear();
+    if (!itemGrid) {
+        return;
+    }
+    // Side by side from the grid's left edge, one slot a reward; each tile is scaled into its slot.
+    constexpr float kSlot = 150.0f;
+    const float left = -240.0f + kSlot / 2;
+    for (const auto& entry : rewardEntries) {
+        if (!entry) {
+            continue;
+        }
+        using namespace ScreenLayout;
+        Engine::GameObject* slot = Box("ItemSlot", itemGrid.Get(), {left + kSlot * float(items.size()), 0},
+                                       {kSlot - 10, kSlot - 10});
+        ItemTileScript* tile = ItemTileScript::CreateItemTile(slot->transform());
+        if (!tile) {
+            Engine::Object::Destroy(slot);
+            continue;
+        }
+        tile->Populate(entry, ItemNumberOrientation::RewardFrame, entry->Amount);
+        tile->FitToParent();
+        items.emplace_back(tile);
+    }
+    if (isCleared) {
+        for (const auto& item : items) {
+            item->SetClearCheck(false);
+        }
+        Engine::Ref<UITweenController> then = currentTween;
+        UITweenController::PlayThen(clearedTween.Get(), this, [then] {
+            if (then) {
+                then->Play();
+            }
+        });
     }
 }
 
@@ -500,6 +562,7 @@ Engine::Routine FightCardRewardsScreen::PushRoutine(InfoPtr info) {
     }
     Shown(infoButton ? infoButton->gameObject() : nullptr, false);
     Shown(logoImage ? logoImage->gameObject() : nullptr, false);
+    Shown(nodePrefab ? nodePrefab->gameObject() : nullptr, false);
     card = nullptr;
     for (const char* key : {FightCardHubScreen::infoFightCard, kCurrentFightCard}) {
         if (!card && info && info->KeyExists(key)) {
@@ -547,18 +610,29 @@ void FightCardRewardsScreen::Populate(int tierIndex, bool autoScroll) {
     }
     float y = height / 2.0f - 90.0f;
     for (int i = int(tier->Items.size()) - 1; i >= 0; --i) {
-        using namespace ScreenLayout;
-        Engine::GameObject* node = Box("RewardNode", nodeGrid.Get(), {0, y}, {820, 160});
+        if (!nodePrefab) {
+            break;
+        }
+        auto* node = ScenicExtensions::InstantiateAsChild(nodeGrid.Get(), nodePrefab.Get());
+        node->gameObject()->SetActive(true);
+        if (auto* rect = dynamic_cast<Engine::RectTransform*>(node->transform())) {
+            rect->SetAnchoredPosition({0, y});
+        }
         y -= 180.0f;
-        std::string text = i < int(quests.size()) ? OrvCore::OrvLocalization::Get(quests[std::size_t(i)]->LevelName())
-                                                  : std::to_string(i + 1);
+        const std::string name = i < int(quests.size())
+                                     ? OrvCore::OrvLocalization::Get(quests[std::size_t(i)]->LevelName())
+                                     : std::to_string(i + 1);
+        std::vector<std::shared_ptr<RewardEntry>> rewards;
         for (const auto& item : tier->Items[std::size_t(i)]) {
-            if (item.reward) {
-                text += "  " + std::to_string(item.reward->Amount) + " " +
-                        item.reward->DisplayName().value_or(item.reward->GetItemID());
+            // A fresh entry per node: an item tile may change the entry it shows.
+            try {
+                rewards.push_back(std::make_shared<RewardEntry>(item.stringID));
+            } catch (const std::exception&) {
+                // the table kept only the texts it could read
             }
         }
-        BlankText("NodeText", node->transform(), {0, 0}, {800, 140}, 32)->SetText(text);
+        // The browser shows what a tier pays, not the player's progress: no node is cleared.
+        node->Populate(name, rewards, false, false);
     }
     if (!card->Joined()) {
         autoScrollStart = 0.0f;

@@ -15,6 +15,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/JsonFwd.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIScreen.h"
 
@@ -24,11 +25,13 @@ class Button;
 class GameObject;
 class ScrollRect;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class UITweenController;
 class CharacterItem;
 class FightCard;
 class FightCardTierData;
+class RewardEntry;
 
 // One tier of the hub's list: its name and highest talent, selected or not.
 class FightCardTierTile : public Engine::Behaviour {
@@ -41,6 +44,20 @@ public:
     void Populate(const FightCardTierData* tierData);
     void SetSelected(bool isSelected);
     void OnClickTier();
+};
+
+// One match node of the rewards browser: the match's name and an item tile per reward; a cleared
+// node marks each item with its check and plays its cleared look, then its current one.
+class FightCardRewardsTile : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> val_NodeName;
+    Engine::Ref<Engine::Transform> itemGrid;
+    Engine::Ref<UITweenController> clearedTween, currentTween;
+    std::vector<Engine::Ref<ItemTileScript>> items;
+
+    // isCurrent is not read: the node looks the same whether or not it is the next match.
+    void Populate(const std::string& nodeName, const std::vector<std::shared_ptr<RewardEntry>>& rewardEntries,
+                  bool isCurrent, bool isCleared);
 };
 
 // The hub's small lineup tile: the character's rating, or an empty grey slot.
@@ -106,6 +123,8 @@ public:
     float autoScrollStart = 0.0f;
     Engine::AnimationCurve autoScrollCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
     Engine::Ref<Engine::TextLabel> val_TierName;
+    // The match node's template, kept hidden outside the grid.
+    Engine::Ref<FightCardRewardsTile> nodePrefab;
     Engine::Ref<Engine::Transform> nodeGrid;
     Engine::Ref<Engine::ScrollRect> nodeScroll;
     Engine::Ref<Engine::GameObject> tierBG, currentTierBG;

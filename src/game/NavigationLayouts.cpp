@@ -28,6 +28,7 @@
 #include "social/mail/MailScreens.h"
 #include "store/StoreLayout.h"
 #include "store/StoreMain.h"
+#include "ui/lists/ScrollLoopController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -181,6 +182,13 @@ Engine::GameObject* BuildHomeMenu() {
     scroll->movementType = Engine::ScrollRect::MovementType::Unrestricted;
     carousel->mScrollRect.Reset(scroll);
     carousel->mAdvertisementNodeRoot.Reset(strip);
+    // The looping scroller keeps a tile on each side of the one in view, so the step from the
+    // last tile slides onto the first and a drag can go on either way.
+    auto* looping = viewport->AddComponent<ScrollLoopController>();
+    looping->_mScrollRect.Reset(scroll);
+    looping->_mScrollTransform.Reset(dynamic_cast<Engine::RectTransform*>(viewport->transform()));
+    looping->_mContent.Reset(carousel->mScrollRectTransform.Get());
+    carousel->ScrollLoopHandler.Reset(looping);
     home->SetActive(true);
     return missionsBadge;
 }

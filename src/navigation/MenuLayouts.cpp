@@ -25,6 +25,8 @@
 #include "navigation/TopMenuTitleBarController.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/text/ScrollTextObject.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/screens/ScreenLayout.h"
@@ -303,6 +305,33 @@ void BuildTitleStrip() {
     title->TitleBar.Reset(Label(Box("Title", strip->transform(), {0, 0}, {620, 100}), "", 48));
     title->HomeButton.Reset(
         KeyButton("Home", strip->transform(), {440, 0}, {180, 100}, "!!BUTTON_HOME", title, "OnClickHome"));
+    // The locked-quest tile under the title: its description runs as a marquee inside a masked
+    // window. The moving text's pivot is the window's left edge, so a pass starts with the text
+    // just past the right edge.
+    Engine::GameObject* locked = Box("LockedQuestTile", strip->transform(), {0, -90}, {620, 56});
+    Paint(locked, Engine::Color(0.1f, 0.1f, 0.18f, 0.9f))->raycastTarget = false;
+    locked->AddComponent<Engine::RectMask2D>();
+    auto* lockedRect = dynamic_cast<Engine::RectTransform*>(locked->transform());
+    lockedRect->SetPivot({0, 0.5f});
+    lockedRect->SetAnchoredPosition({-310, -90});
+    Engine::GameObject* marquee = Box("LockedQuestText", locked->transform(), {0, 0}, {620, 56});
+    auto* marqueeRect = dynamic_cast<Engine::RectTransform*>(marquee->transform());
+    marqueeRect->SetAnchorMin({0, 0.5f});
+    marqueeRect->SetAnchorMax({0, 0.5f});
+    marqueeRect->SetPivot({0, 0.5f});
+    marqueeRect->SetAnchoredPosition({0, 0});
+    RGlyph::OrvRichGlyphLabel* marqueeLabel = KeyLabel(marquee, "", 34);
+    marqueeLabel->alignment = Engine::TextAlignmentOptions::Left;
+    marqueeLabel->enableWordWrapping = false;
+    auto* scrollText = marquee->AddComponent<ScrollTextObject>();
+    scrollText->objTarget.Reset(marquee);
+    scrollText->objText.Reset(marqueeLabel);
+    title->ScrollText.Reset(scrollText);
+    locked->SetActive(false);
+    title->ShowLockedCircuitTween.Reset(
+        Fading(locked, root->transform(), "ShowLockedQuest", true, kTweenSeconds, false));
+    title->HideLockedCircuitTween.Reset(
+        Fading(locked, root->transform(), "HideLockedQuest", false, kTweenSeconds, true));
     strip->SetActive(false);
     title->ShowTween.Reset(Fading(strip, root->transform(), "ShowStrip", true, kTweenSeconds, false));
     title->HideTween.Reset(Fading(strip, root->transform(), "HideStrip", false, kTweenSeconds, true));

@@ -11,14 +11,22 @@
 
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
 #include "events/rewards/MilestoneRewardTrack.h"
+#include "events/rewards/MilestoneRewardTrackLayout.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
+#include "social/mail/MailManager.h"
+#include "support/TableRows.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/ScreenLayout.h"
-#include "social/mail/MailManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/ClearCheck.h"
 
 namespace {
 
@@ -94,6 +102,63 @@ TEST_F(Track, TheBarAndFillsFollowTheScoreUpToTheLastMilestone) {
     EXPECT_FLOAT_EQ(track->tiles[1]->transform()->localPosition().x, perPoint * 100 - 0.5f * 400);
     EXPECT_EQ(track->highestClaimedValue, 50);
     EXPECT_EQ(track->highestClaimableValue, 150);
+}
+
+// Each node of the game's node template shows its reward as an item tile; a claimed node's tile
+// carries the clear check shown at once, and a claim shows it with its animation.
+TEST_F(Track, EachNodeShowsItsRewardAsAnItemTileCheckedWhenClaimed) {
+    struct Guard {
+        ~Guard() {
+            Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath);
+            CurrencyDataManager::Instance().Unload();
+        }
+    } guard;
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
+                          {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"}])");
+    Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+        Engine::GameObject* tile = Box("ItemTile", nullptr, {0, 0}, {200, 200});
+        auto* script = tile->AddComponent<ItemTileScript>();
+        script->mainRoot = Box("Main", tile->transform(), {0, 0}, {200, 200});
+        Engine::GameObject* cleared = Box("ClearCheck", tile->transform(), {0, 0}, {200, 200});
+        cleared->SetActive(false);
+        auto* check = cleared->AddComponent<ClearCheck>();
+        Engine::GameObject* mark = Box("Check", cleared->transform(), {0, 0}, {90, 90});
+        check->RootHolder.Reset(mark);
+        check->CheckTween.Reset(
+            ScreenLayout::Fade(mark, cleared->transform(), "ShowCheck", true, 0.2f, false));
+        script->clearCheckPrefab.Reset(cleared);
+        return tile;
+    });
+    track->RewardTile_Prefab.Reset(BuildMilestoneRewardTile(track->transform()));
+    auto nodes = Nodes({{50, 2}, {100, 1}});
+    nodes[0]->rewardEntry = std::make_shared<RewardEntry>("SoftCurrency", 150, 0);
+    nodes[1]->rewardEntry = std::make_shared<RewardEntry>("HardCurrency", 5, 0);
+    track->Populate(nodes, 120);
+    world.Step();
+    ASSERT_EQ(track->tiles.size(), 2u);
+    const auto checkOf = [](const MilestoneRewardTrackTile& tile) -> ClearCheck* {
+        for (ClearCheck* check : tile.item->GetComponentsInChildren<ClearCheck>(false)) {
+            return check;
+        }
+        return nullptr;
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(track->tiles[i]->item) << i;
+        EXPECT_TRUE(track->tiles[i]->item->transform()->IsChildOf(track->tiles[i]->item_AttachPoint.Get()));
+        ASSERT_TRUE(track->tiles[i]->item->rewardEntry);
+        EXPECT_EQ(track->tiles[i]->item->rewardEntry->GetItemID(), i == 0 ? "SoftCurrency" : "HardCurrency");
+    }
+    ClearCheck* claimed = checkOf(*track->tiles[0]);
+    ASSERT_NE(claimed, nullptr) << "the claimed node is checked";
+    EXPECT_EQ(claimed->CheckTween->timesPlayed, 0) << "without its animation";
+    EXPECT_EQ(checkOf(*track->tiles[1]), nullptr) << "the claimable node is not";
+
+    track->tiles[1]->ShowClaim();
+    ClearCheck* shown = checkOf(*track->tiles[1]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->CheckTween->timesPlayed, 1) << "a claim animates the check";
+    EXPECT_EQ(track->tiles[1]->ClaimTween->timesPlayed, 1);
 }
 
 TEST_F(Track, TheClaimButtonCountsTheClaimableMilestones) {

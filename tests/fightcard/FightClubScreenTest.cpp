@@ -15,6 +15,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -40,17 +41,21 @@
 #include "engine/util/Json.h"
 #include "fightcard/loadouts/LoadoutsFeature.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
 #include "store/StoreDataManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "teams/simulation/SimulationPopupScreen.h"
-#include "session/PlayerInfoScript.h"
 #include "gear/economy/RewardEntry.h"
-#include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 #include "support/TableRows.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/ClearCheck.h"
 
 namespace {
 
@@ -677,6 +682,67 @@ TEST_F(FightClubScreen, TheRewardsAndTheResultsFillOneMatchColumnInTheCardsAccen
         }
         EXPECT_EQ((*tiles)[1]->state(), Tile::State::NextMatch);
     }
+}
+
+// The tier browser makes a node per match from its template, with an item tile per reward and
+// no check (it shows what a tier pays); a cleared node checks every item at once and plays its
+// cleared look, then its current one.
+TEST_F(FightClubScreen, TheTierBrowsersNodesShowTheirRewardsAsItemTiles) {
+    struct TemplateGuard {
+        ~TemplateGuard() { Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath); }
+    } guard;
+    Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+        Engine::GameObject* tile = ScreenLayout::Box("ItemTile", nullptr, {0, 0}, {200, 200});
+        auto* script = tile->AddComponent<ItemTileScript>();
+        script->mainRoot = ScreenLayout::Box("Main", tile->transform(), {0, 0}, {200, 200});
+        Engine::GameObject* cleared = ScreenLayout::Box("ClearCheck", tile->transform(), {0, 0}, {200, 200});
+        cleared->SetActive(false);
+        auto* check = cleared->AddComponent<ClearCheck>();
+        Engine::GameObject* mark = ScreenLayout::Box("Check", cleared->transform(), {0, 0}, {90, 90});
+        check->RootHolder.Reset(mark);
+        check->CheckTween.Reset(
+            ScreenLayout::Fade(mark, cleared->transform(), "ShowCheck", true, 0.2f, false));
+        script->clearCheckPrefab.Reset(cleared);
+        return tile;
+    });
+    FightCardRewardsScreen::RegisterTemplate();
+    FightCardRewardsScreen::RaiseFightCardRewards(card);
+    world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+    Settle();
+    auto* browser = manager->GetScreen<FightCardRewardsScreen>();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(browser->nodePrefab);
+    EXPECT_FALSE(browser->nodePrefab->gameObject()->activeSelf()) << "the template stays hidden";
+    const auto nodes = browser->nodeGrid->GetComponentsInChildren<FightCardRewardsTile>(false);
+    ASSERT_EQ(nodes.size(), 2u);
+    // Tier 1: the second match (30 soft currency) at the top, the first (10) below it.
+    const int amounts[] = {30, 10};
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(nodes[i]->items.size(), 1u) << i;
+        ASSERT_TRUE(nodes[i]->items[0]->rewardEntry);
+        EXPECT_EQ(nodes[i]->items[0]->rewardEntry->GetItemID(), "SoftCurrency");
+        EXPECT_EQ(nodes[i]->items[0]->rewardEntry->Amount, amounts[i]);
+        EXPECT_TRUE(nodes[i]->items[0]->GetComponentsInChildren<ClearCheck>(false).empty())
+            << "no node is cleared";
+        EXPECT_EQ(nodes[i]->clearedTween->timesPlayed, 0);
+    }
+
+    FightCardRewardsTile* node = nodes[1];
+    node->Populate("Match 1",
+                   {std::make_shared<RewardEntry>("SoftCurrency", 10, 0),
+                    std::make_shared<RewardEntry>("HardCurrency", 2, 0)},
+                   false, true);
+    EXPECT_EQ(node->val_NodeName->text(), "Match 1");
+    ASSERT_EQ(node->items.size(), 2u);
+    for (const auto& item : node->items) {
+        const auto checks = item->GetComponentsInChildren<ClearCheck>(false);
+        ASSERT_EQ(checks.size(), 1u);
+        EXPECT_EQ(checks[0]->CheckTween->timesPlayed, 0) << "checked without the animation";
+    }
+    EXPECT_EQ(node->clearedTween->timesPlayed, 1);
+    EXPECT_EQ(node->currentTween->timesPlayed, 0) << "after the cleared look";
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(node->currentTween->timesPlayed, 1);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "home/HomeEventCarousel.h"
 #include "support/TableRows.h"
+#include "ui/lists/ScrollLoopController.h"
 #include "ui/screens/ScreenLayout.h"
 
 namespace {
@@ -121,6 +122,48 @@ TEST_F(HomeCarousel, ADragStopsTheStepsAndLettingGoSettlesOnTheNearestTile) {
     // The interrupted rest goes on: the next step comes within the rest of the 9 s.
     world.StepSeconds(9.0f);
     EXPECT_FALSE(journey.empty());
+}
+
+// With the looping scroller, as the home lays it out, the step from the last tile slides onto
+// the first tile placed after it, then the strip is put back at the start of the loop.
+TEST_F(HomeCarousel, TheStepFromTheLastTileSlidesOntoTheFirst) {
+    Engine::GameObject* viewport = ScreenLayout::Box("Viewport", carousel->transform(), {0, 0}, {600, 240});
+    auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
+    scroll->SetContent(carousel->mScrollRectTransform.Get());
+    scroll->vertical = false;
+    scroll->movementType = Engine::ScrollRect::MovementType::Unrestricted;
+    carousel->mScrollRect.Reset(scroll);
+    auto* looping = viewport->AddComponent<ScrollLoopController>();
+    looping->_mScrollRect.Reset(scroll);
+    looping->_mContent = carousel->mScrollRectTransform;
+    carousel->ScrollLoopHandler.Reset(looping);
+    carousel->mEventList = {Item("A"), Item("B")};
+    carousel->RefreshEventAdvertisement();
+    ASSERT_EQ(carousel->mAdTileScripts.size(), 4u);
+    const auto x = [](const Engine::Ref<LiveEventAdvertisementTileScript>& tile) {
+        return tile->transform()->localPosition().x;
+    };
+    // Tiles 600 wide with 40 between them: tile i sits at 300 + 640 i, the last at 2220.
+    EXPECT_FLOAT_EQ(x(carousel->mAdTileScripts[3]), 2220);
+    auto* strip = carousel->mScrollRectTransform.Get();
+    strip->SetLocalPosition({-2220, 0, 0}); // the last tile in view
+    carousel->mCurrentAd = 3;
+    carousel->RestartScrollCoroutine();
+    world.Step();
+    EXPECT_FLOAT_EQ(x(carousel->mAdTileScripts[0]), 2860) << "the first tile waits after the last";
+    EXPECT_FLOAT_EQ(x(carousel->mAdTileScripts[2]), 1580);
+    journey.clear();
+
+    world.StepSeconds(9.5f); // the rest, then half the step
+    EXPECT_LT(strip->localPosition().x, -2220);
+    EXPECT_GT(strip->localPosition().x, -2860);
+    EXPECT_FLOAT_EQ(x(carousel->mAdTileScripts[0]), 2860) << "the strip slides onto the first tile";
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(journey, std::vector<std::string>{"carousel step 0"});
+    EXPECT_FLOAT_EQ(strip->localPosition().x, -300) << "back at the start of the loop";
+    EXPECT_FLOAT_EQ(x(carousel->mAdTileScripts[0]), 300);
+    EXPECT_FLOAT_EQ(x(carousel->mAdTileScripts[1]), 940);
+    EXPECT_FLOAT_EQ(x(carousel->mAdTileScripts[3]), -340) << "and the last tile waits before the first";
 }
 
 TEST_F(HomeCarousel, ALoadedVideoBringsBackOnlyTheAdvertsThatLeft) {

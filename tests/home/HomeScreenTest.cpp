@@ -422,6 +422,17 @@ TEST_F(HomeScreen, TheFactionHelpButtonTakesAMemberToTheFactionMenuAndTellsOther
     factions.PlayerAlliance = std::make_shared<AllianceData>();
 }
 
+// The home's carousel loops through its scroller, which follows the carousel's own scroll view
+// and strip.
+TEST_F(HomeScreen, TheCarouselLoopsThroughItsScroller) {
+    auto* carousel = HomeEventCarousel::Instance();
+    ASSERT_TRUE(carousel);
+    ScrollLoopController* looping = carousel->ScrollLoopHandler.Get();
+    ASSERT_TRUE(looping);
+    EXPECT_EQ(looping->_mScrollRect, carousel->mScrollRect);
+    EXPECT_TRUE(looping->_mScrollRect->horizontal) << "it loops sideways";
+    EXPECT_EQ(looping->_mContent, carousel->mScrollRectTransform);
+}
 
 // An offers refresh (or changed contract proposals) makes the home's link columns again from the
 // table, makes the fixed link read its row again and has the carousel built anew.

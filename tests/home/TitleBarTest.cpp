@@ -43,6 +43,7 @@
 #include "events/pvp/PVPTournamentEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "ui/input/InputLock.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 using namespace MenusTest;
 
@@ -106,6 +107,31 @@ TEST_F(TitleBar, TheStripComesOutLeavingHomeOnlyRetitlesBetweenScreensAndGoesInG
     Push(RosterHubController::kShortName);
     EXPECT_EQ(JourneyWith("title").back(), "title \"ROSTER\"");
     EXPECT_EQ(JourneyWith("title").size(), 4u);
+}
+
+// The locked-quest tile under the title shows its description as a marquee entering from the
+// tile's right edge and running left; unlocking hides the tile.
+TEST_F(TitleBar, TheLockedQuestTileRunsItsDescriptionAsAMarquee) {
+    Push(RosterHubController::kShortName);
+    ASSERT_TRUE(title->ScrollText);
+    Engine::GameObject* text = title->ScrollText->gameObject();
+    EXPECT_FALSE(text->activeInHierarchy()) << "no locked quest yet";
+    title->SetQuestLockedTile(true, "Win the league to open");
+    Frames(2);
+    ASSERT_TRUE(text->activeInHierarchy());
+    auto* label = text->GetComponent<RGlyph::OrvRichGlyphLabel>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "Win the league to open<alpha=#00>____________<alpha=#FF>Win the league to "
+                             "open<alpha=#00>____________<alpha=#FF>");
+    const float width = dynamic_cast<Engine::RectTransform*>(text->transform())->rect().width;
+    const float start = text->transform()->localPosition().x;
+    EXPECT_NEAR(start, width, 2.0f) << "the text enters at the right edge";
+    Frames(30);
+    EXPECT_LT(text->transform()->localPosition().x, start);
+
+    title->SetQuestLockedTile(false, "");
+    Frames(30);
+    EXPECT_FALSE(text->activeInHierarchy());
 }
 
 TEST_F(TitleBar, PopupScreensNeitherMoveTheStripNorChangeItsTitle) {

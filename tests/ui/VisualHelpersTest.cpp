@@ -10,12 +10,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "ui/screens/AttachScalines.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ClearCheck.h"
 #include "ui/widgets/ColorizeImageAdjuster.h"
 #include "ui/widgets/DarkenAndRestoreColors.h"
-#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/fades/ToggleCanvasGroups.h"
-#include "ui/screens/UIPrefabs.h"
 
 using namespace Engine;
 using UiParts::Box;
@@ -172,6 +174,34 @@ TEST(ClearCheckAndScanLines, CheckDisplayAndOneScanLineOverlay) {
     ASSERT_EQ(target->transform()->childCount(), 1);
     EXPECT_EQ(target->transform()->GetChild(0)->gameObject()->name, "ScanLines(Clone)");
     UIPrefabs::Reset();
+}
+
+// The check's tween plays only when asked to animate, from its start each time.
+TEST(ClearCheckAndScanLines, TheCheckTweenPlaysOnlyWhenAnimated) {
+    Testing::World world;
+    auto* tile = Box("tile");
+    auto* check = tile->AddComponent<ClearCheck>();
+    auto* mark = Box("check", tile->transform());
+    check->RootHolder = mark;
+    check->CheckTween.Reset(ScreenLayout::Fade(mark, tile->transform(), "ShowCheck", true, 0.2f, false));
+    world.Step();
+    auto* group = mark->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    group->SetAlpha(1);
+
+    check->SetCheckDisplay(true, true, false);
+    world.Step(2);
+    EXPECT_EQ(check->CheckTween->timesPlayed, 0);
+    EXPECT_FLOAT_EQ(group->alpha(), 1) << "shown at once";
+
+    check->SetCheckDisplay(true, true, true);
+    EXPECT_EQ(check->CheckTween->timesPlayed, 1);
+    EXPECT_TRUE(check->CheckTween->AnyTweenPlaying());
+    world.Step();
+    EXPECT_LT(group->alpha(), 1) << "the check fades in from nothing";
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(check->CheckTween->AnyTweenPlaying());
+    EXPECT_FLOAT_EQ(group->alpha(), 1);
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 #include "engine/util/Log.h"
 #include "engine/ui/Selectable.h"
 #include "gear/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -38,7 +40,23 @@ void MilestoneRewardTrackTile::Populate(std::shared_ptr<MilestoneRewardTrackNode
     if (!nodeData) {
         return;
     }
+    // A node filled again shows one item tile, not one per fill.
+    if (item) {
+        Engine::Object::Destroy(item->gameObject());
+        item.Reset(nullptr);
+    }
+    if (item_AttachPoint && nodeData->rewardEntry) {
+        if (ItemTileScript* made = ItemTileScript::CreateItemTile(item_AttachPoint.Get())) {
+            made->Populate(nodeData->rewardEntry, ItemNumberOrientation::RewardFrame,
+                           nodeData->rewardEntry->Amount);
+            made->FitToParent();
+            item.Reset(made);
+        }
+    }
     UIUtils::SetShown(claimed_Frame, nodeData->isClaimed);
+    if (nodeData->isClaimed && item) {
+        item->SetClearCheck(false);
+    }
     UIUtils::SetShown(claimbale_Frame, nodeData->isClaimable);
     UIUtils::SetShown(icon_RBE, nodeData->isRBE);
     UIUtils::SetText(val_PointValue, std::to_string(nodeData->pointValue));
@@ -46,8 +64,15 @@ void MilestoneRewardTrackTile::Populate(std::shared_ptr<MilestoneRewardTrackNode
 }
 
 void MilestoneRewardTrackTile::ShowClaim() {
+    // The frames follow the node's new state, as a fill of a claimed node would show them.
     UIUtils::SetShown(claimbale_Frame, false);
     UIUtils::SetShown(claimed_Frame, true);
+    if (item) {
+        item->SetClearCheck(true);
+    }
+    if (ClaimTween) {
+        ClaimTween->Play();
+    }
 }
 
 // ---- the track ----------------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/RectTransform.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 class Button;
@@ -34,8 +36,13 @@ struct MilestoneRewardTrackNodeData {
 
 class MilestoneRewardTrackTile : public Engine::Behaviour {
 public:
+    // Where the node's item tile is made.
+    Engine::Ref<Engine::Transform> item_AttachPoint;
     Engine::Ref<Engine::GameObject> claimed_Frame, claimbale_Frame, icon_RBE;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> val_PointValue, item_name;
+    Engine::Ref<UITweenController> ClaimTween;
+    // The item tile showing the node's reward (made by Populate).
+    Engine::Ref<ItemTileScript> item;
     std::shared_ptr<MilestoneRewardTrackNodeData> nodeData;
 
     void Populate(std::shared_ptr<MilestoneRewardTrackNodeData> node);

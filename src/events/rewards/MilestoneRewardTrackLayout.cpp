@@ -5,6 +5,7 @@
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 
 using namespace ScreenLayout;
 
@@ -18,6 +19,11 @@ MilestoneRewardTrackTile* BuildMilestoneRewardTile(Engine::Transform* parent) {
     Engine::GameObject* claimableFrame = Box("Claimable", tile->transform(), {0, 0}, {150, 150});
     Paint(claimableFrame, Engine::Color(0.9f, 0.8f, 0.2f, 0.4f));
     tileScript->claimbale_Frame.Reset(claimableFrame);
+    // The reward's item tile, scaled into the space above the point value.
+    tileScript->item_AttachPoint.Reset(
+        Box("ItemAttach", tile->transform(), {0, 15}, {100, 100})->transform());
+    // A claim flashes the node's claimed frame in.
+    tileScript->ClaimTween.Reset(Fade(claimedFrame, tile->transform(), "Claim", true, 0.25f, false));
     tileScript->val_PointValue.Reset(KeyLabel(Box("Points", tile->transform(), {0, -50}, {140, 36}), "", 26));
     tileScript->item_name.Reset(KeyLabel(Box("Reward", tile->transform(), {0, 10}, {140, 60}), "", 22));
     tile->SetActive(false);

@@ -305,6 +305,11 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
         ArtImage("CostIcon", popup->PurchaseYesButton->transform(), {-130, -40}, {44, 44}));
     popup->OkButton.Reset(AnswerButton("OkButton", bar->transform(), {0, 0}, {420, 130}, Style::Action,
                                        Action::Progress, popup->OkButtonLabel, popup->OkButtonArt));
+    // The done key of the first field confirms as Yes does; Yes waits while the on-screen
+    // keyboard covers it.
+    if (auto* submit = dynamic_cast<SubmitInputFieldRGX*>(popup->InputField.Get())) {
+        submit->submitButton.Reset(popup->YesButton->gameObject());
+    }
 
     content->SetActive(false);
 

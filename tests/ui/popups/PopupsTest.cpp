@@ -446,6 +446,33 @@ TEST_F(PopupInputs, KeyboardDoneConfirmsOneFieldAndTheValidatorWantsEveryShownFi
     }
 }
 
+// On a phone the keyboard covers the popup's buttons: Yes takes no tap while it is up.
+TEST_F(PopupInputs, YesWaitsWhileTheOnScreenKeyboardIsUp) {
+    struct KeyboardGuard {
+        KeyboardGuard() { Engine::TouchScreenKeyboard::SetSupported(true); }
+        ~KeyboardGuard() { Engine::TouchScreenKeyboard::SetSupported(false); }
+    } keyboard;
+    popups->ShowInput(
+        "Name", [] {}, nullptr, PopupPriority::Normal);
+    Frames(3);
+    Engine::Button* yes = popups->YesButton.Get();
+    ASSERT_TRUE(yes && yes->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(yes->interactable());
+
+    const auto field = Engine::Testing::ScreenPointOf(popups->InputField->gameObject());
+    ASSERT_TRUE(field);
+    Engine::Testing::TapAt(*field);
+    Frames(2);
+    ASSERT_TRUE(popups->InputField->isFocused());
+    ASSERT_TRUE(Engine::TouchScreenKeyboard::visible());
+    EXPECT_FALSE(yes->interactable()) << "the keyboard is up";
+
+    popups->InputField->DeactivateInputField(); // the keyboard goes down
+    Frames();
+    EXPECT_FALSE(Engine::TouchScreenKeyboard::visible());
+    EXPECT_TRUE(yes->interactable());
+}
+
 TEST(ScriptParse, RefusesLinesThatAreNotSteps) {
     for (const char* bad : {"tap OK", "tap \"OK", "wait", "wait soon", "wait -1", "until \"x\"", "jump",
                             "back now", "unlocked 2"}) {

@@ -176,6 +176,32 @@ TEST_F(TabButtons, ATabBarsCaptionsShareOneFontSize) {
     EXPECT_LT(longest->fontSize(), 34.0f);
 }
 
+// The group taken from a tab bar has one entry per tab, the name labels of the buttons in the
+// order they stand under the manager; a button beyond the tab count stays out.
+TEST_F(TabButtons, ATabBarsGroupFollowsTheButtonsOrderAndLeavesExtraButtonsOut) {
+    TabBar bar = Bar(3);
+    std::vector<RGlyph::OrvRichGlyphLabel*> names;
+    for (const auto& tab : bar.manager->tabs) {
+        names.push_back(tab->genericTabButtonScript->Val_ButtonName.Get());
+    }
+    // The third tab's button moved to the front, and a fourth button that has no tab at the end.
+    bar.manager->tabs[2]->genericTabButtonScript->transform()->SetAsFirstSibling();
+    GenericTabButtonScript* extra = Button();
+    extra->transform()->SetParent(bar.buttons->transform(), false);
+    ASSERT_TRUE(extra->Val_ButtonName);
+
+    auto* link = bar.manager->gameObject()->AddComponent<LinkedFontSize>();
+    link->tabManager.Reset(bar.manager);
+    link->LinkTabBarButtons();
+    ASSERT_EQ(link->linkedLabels.size(), 3u);
+    EXPECT_EQ(link->linkedLabels[0].Get(), names[2]);
+    EXPECT_EQ(link->linkedLabels[1].Get(), names[0]);
+    EXPECT_EQ(link->linkedLabels[2].Get(), names[1]);
+    for (const auto& label : link->linkedLabels) {
+        EXPECT_NE(label.Get(), extra->Val_ButtonName.Get());
+    }
+}
+
 namespace {
 
 // Records the one-shot sounds the widgets ask for.
