@@ -165,6 +165,15 @@ TEST_F(BackKey, WithNothingRegisteredTheKeyAsksToQuitAndNoResumes) {
     EXPECT_TRUE(Engine::Application::quitRequested());
 }
 
+// With no popup to ask, nothing could answer no and let time run again: the game is not paused.
+TEST_F(BackKey, WithoutAPopupToAskTheGameIsNotPaused) {
+    Engine::GameObject::DestroyImmediate(popups->gameObject());
+    popups = nullptr;
+    ASSERT_FALSE(OrvCore::SimplePopupController::HasInstance());
+    PressBack();
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(BackKey, TheHomeRootAsksToQuitAndCannotBeClosed) {
     const std::string path = "Test/root";
     Engine::Resources::RegisterTemplate(path, [] {

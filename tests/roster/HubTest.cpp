@@ -122,3 +122,27 @@ TEST_F(Hub, TabsWithNothingNewShowNoBadge) {
         EXPECT_NE(line.rfind("tab badge ", 0), 0u) << "a count of 0 draws no \"!\": " << line;
     }
 }
+
+// The part cache's close button closes the hub through the hub's own close, which asks the open
+// page first: a page in another mode only steps back to its main mode, and the hub stays.
+TEST_F(Hub, ThePartCacheCloseButtonClosesTheHubThroughItsOwnClose) {
+    if (!player->SaveData.PlayerData) {
+        player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("default_tab", 1);
+    RosterHubController* hub = Open(info);
+    ASSERT_TRUE(hub);
+    ASSERT_EQ(hub->TabManager()->activeTabPrefabName(), RosterHubController::kWeaponTab);
+    auto* page = dynamic_cast<WeaponCacheTabController*>(hub->TabManager()->activeTabScreen());
+    ASSERT_TRUE(page);
+    page->SetMenuMode(WeaponCacheTabController::WeaponMenuMode::EQUIP);
+    page->OnTapClose();
+    Settle();
+    EXPECT_EQ(page->menuMode, WeaponCacheTabController::WeaponMenuMode::MAIN);
+    ASSERT_TRUE(manager->TryGetScreen<RosterHubController>()) << "the page stepped back; the hub stays";
+
+    page->OnTapClose();
+    Settle();
+    EXPECT_FALSE(manager->TryGetScreen<RosterHubController>());
+}

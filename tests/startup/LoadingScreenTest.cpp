@@ -302,18 +302,23 @@ TEST_F(LoadingScreen, LockAndPreloadsHoldTheHandOver) {
     EXPECT_TRUE(StepUntilScreenGone());
 }
 
-TEST_F(LoadingScreen, ALostPreloadIsGivenUpAfterTheTimeOut) {
-    configure = [](LoadingScreenController& screen) {
-        screen.preloadTimeoutSeconds = 2.0f;
-        screen.AddToLoadList("odb/parts_wheels/slick");
-    };
-    Engine::LogCapture log;
+TEST_F(LoadingScreen, ALatePreloadIsWaitedForAndCountedOnce) {
+    configure = [](LoadingScreenController& screen) { screen.AddToLoadList("odb/parts_wheels/slick"); };
     Change(Scene::FrontEnd);
-    world.StepSeconds(1.0f);
+    // Far longer than any reply should take: the screen still waits, its tips still showing.
+    world.StepSeconds(45.0f);
     ASSERT_TRUE(Screen());
-    world.StepSeconds(1.5f);
-    EXPECT_TRUE(StepUntilScreenGone(5));
-    EXPECT_TRUE(log.Contains("preloads did not arrive in time:\nodb/parts_wheels/slick"));
+    EXPECT_FALSE(Screen()->IsPreloadDone());
+    EXPECT_EQ(Screen()->GetDoneCount(), 0);
+    EXPECT_EQ(Screen()->GetUndone(), "\nodb/parts_wheels/slick");
+
+    Engine::Ref<LoadingScreenController> screen(Screen());
+    screen->PreloadDoneCallback("odb/parts_wheels/slick");
+    screen->PreloadDoneCallback("odb/parts_wheels/slick");
+    screen->PreloadDoneCallback("odb/cars/never_asked");
+    EXPECT_EQ(screen->GetDoneCount(), 1) << "a repeated or unasked answer is not counted";
+    EXPECT_TRUE(screen->IsPreloadDone());
+    EXPECT_TRUE(StepUntilScreenGone());
 }
 
 TEST_F(LoadingScreen, AStaleBattleShowIsReleasedWithoutEndingTheNewScreen) {

@@ -207,6 +207,12 @@ void LoadingScreenController::PreloadDoneCallback(const std::shared_ptr<Engine::
 }
 
 void LoadingScreenController::PreloadDoneCallback(const std::string& param) {
+    // Only the first answer for a requested name counts: a repeated or unasked answer would push
+    // the count past the requests, and the preload would never read as done.
+    if (std::find(shouldLoadList.begin(), shouldLoadList.end(), param) == shouldLoadList.end() ||
+        std::find(doneLoadList.begin(), doneLoadList.end(), param) != doneLoadList.end()) {
+        return;
+    }
     doneLoadList.push_back(param);
     ++doneLoadingCount;
     const double elapsed = RoundTwoDecimals(double(Now() - preloadStartTime));
@@ -343,19 +349,6 @@ void LoadingScreenController::PreloadAssetBundles(Scene target) {
     isDoneGeneratingLoadList = true;
 }
 
-Engine::Routine LoadingScreenController::WaitForPreloads() {
-    const float waitStart = Now();
-    while (doneLoadingCount < shouldLoadCount) {
-        if (Now() - waitStart >= preloadTimeoutSeconds) {
-            Engine::Debug::LogError("LoadingScreenController: preloads did not arrive in time:" +
-                                    GetUndone());
-            doneLoadingCount = shouldLoadCount;
-            break;
-        }
-        co_await Engine::NextFrame{};
-    }
-}
-
 Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
     // Shows left over from a battle load whose match never started belong to that load: release
     // them, but leave this screen's own slide show running.
@@ -404,7 +397,8 @@ Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
         Engine::Debug::LogWarning(
             Engine::Format("EEEEE : preload is NOT done yet. Done count is {0}:shouldLoad count is {1}",
                            doneLoadingCount, shouldLoadCount));
-        co_await WaitForPreloads();
+        // No time-out: a bundle that is late is still waited for, and the slide show runs on.
+        co_await Engine::WaitWhile{[this] { return doneLoadingCount < shouldLoadCount; }};
         Engine::Debug::LogWarning(
             Engine::Format("EEEEE : preload is Done. Done count is {0}:shouldLoad count is {1}",
                            doneLoadingCount, shouldLoadCount));

@@ -52,9 +52,6 @@ public:
     std::vector<std::string> doneLoadList;
     int doneLoadingCount = 0;
     bool isDoneGeneratingLoadList = false;
-    // A preload that has not answered after this many seconds of real time is given up (and
-    // logged) so that the game does not wait forever on a lost reply.
-    float preloadTimeoutSeconds = 30.0f;
     float debugClickCount = 0; // not used
 
     void StartSlideShow(TipsType tipType);
@@ -90,6 +87,5 @@ public:
 private:
     Engine::Routine LoadLevelCo();
     Engine::Routine DisplayLoadingScreen();
-    Engine::Routine WaitForPreloads();
     void PreloadAssetBundles(OrvCore::SceneFlowManager::Scene target);
 };

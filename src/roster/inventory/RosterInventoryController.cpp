@@ -458,13 +458,7 @@ void RosterInventoryController::OnPortraitClicked(const std::shared_ptr<Characte
 }
 
 void RosterInventoryController::CloseHubWhenOnTop() {
-    if (!UIManager::HasInstance()) {
-        return;
-    }
-    UIScreen* top = UIManager::Instance()->TopScreen();
-    if (auto* hub = dynamic_cast<RosterHubController*>(top)) {
-        hub->CloseScreen();
-    }
+    UITabManager::CloseParentScreen<RosterHubController>();
 }
 
 void RosterInventoryController::OnWrestlerSelected(WrestlerTileScript* tile) {

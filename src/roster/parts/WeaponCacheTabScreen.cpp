@@ -33,6 +33,7 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UITabManager.h"
 
 namespace {
 // The part tile is drawn 150 wide and the cache's cells lie 110 apart: shown at this scale, each
@@ -411,12 +412,11 @@ void WeaponCacheTabController::IncreaseCapFromJobHouse() {
 }
 
 void WeaponCacheTabController::OnTapClose() {
-    if (!CloseClicked() || !UIManager::HasInstance()) {
+    if (!CloseClicked()) {
         return;
     }
-    if (dynamic_cast<RosterHubController*>(UIManager::Instance()->TopScreen())) {
-        UIManager::Instance()->QueuePop();
-    }
+    // The hub's own close: it asks its open page first and runs the screen's close steps.
+    UITabManager::CloseParentScreen<RosterHubController>();
 }
 
 void WeaponCacheTabController::RefreshTexts() {

@@ -65,13 +65,15 @@ bool BackButtonManager::canProcess() {
 }
 
 void BackButtonManager::ShowQuitPrompt() {
-    Engine::Time::SetTimeScale(0);
+    // Without a popup there is no prompt whose answer would resume the game, so time runs on.
     if (!OrvCore::SimplePopupController::HasInstance()) {
         return;
     }
+    Engine::Time::SetTimeScale(0);
     OrvCore::SimplePopupController::Instance()->ShowPrompt(
-        OrvCore::OrvLocalization::Get("!!QUIT_GAME_TITLE"), OrvCore::OrvLocalization::Get("!!QUIT_GAME_MESSAGE"),
-        [] { Engine::Application::Quit(); }, [] { OnClickResume(); }, OrvCore::PopupPriority::Normal);
+        OrvCore::OrvLocalization::Get("!!QUIT_GAME_TITLE"),
+        OrvCore::OrvLocalization::Get("!!QUIT_GAME_MESSAGE"), [] { Engine::Application::Quit(); },
+        [] { OnClickResume(); }, OrvCore::PopupPriority::Normal);
 }
 
 void BackButtonManager::OnClickResume() {
