@@ -26,6 +26,12 @@ public:
     // order; buttons beyond the tab count are left out of the group.
     void LinkTabBarButtons();
 
-    void Start() override { Init(); }
+    // A group already set up by its creator is not set up again: a second pass would copy the
+    // labels twice and leave the first copies behind.
+    void Start() override {
+        if (!isInitialized) {
+            Init();
+        }
+    }
     void Update() override;
 };

@@ -52,6 +52,22 @@ TEST_F(LinkedSizes, EveryLabelIsCappedAtTheSizeTheLongestTextNeeds) {
     }
 }
 
+// A group its creator set up at once is not set up again when it starts: the labels keep one
+// measuring copy each.
+TEST_F(LinkedSizes, AGroupSetUpByItsCreatorKeepsOneMeasuringCopyPerLabel) {
+    auto* a = Label("Go", -300);
+    auto* b = Label("Championships", 0);
+    auto* link = GameObject::Create("Link")->AddComponent<LinkedFontSize>();
+    link->linkedLabels = {Ref<RGlyph::OrvRichGlyphLabel>(a), Ref<RGlyph::OrvRichGlyphLabel>(b)};
+    link->Init();
+    ASSERT_TRUE(link->isInitialized);
+    auto children = [](RGlyph::OrvRichGlyphLabel* label) { return label->transform()->children().size(); };
+    const std::size_t afterInit[] = {children(a), children(b)};
+    Frame(3);
+    EXPECT_EQ(children(a), afterInit[0]);
+    EXPECT_EQ(children(b), afterInit[1]);
+}
+
 TEST_F(LinkedSizes, AGroupWithAMissingLabelWaitsUntilItIsComplete) {
     auto* link = GameObject::Create("Link")->AddComponent<LinkedFontSize>();
     link->linkedLabels = {Ref<RGlyph::OrvRichGlyphLabel>(Label("A", 0)), Ref<RGlyph::OrvRichGlyphLabel>()};
