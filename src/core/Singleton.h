@@ -95,6 +95,8 @@ public:
             return the_instance.Get();
         }
         creatingInstance = true;
+        // Asked for inside a template's builder, the manager is still made live, in the scene.
+        Engine::Resources::OutsideTemplateBuild live;
         Engine::Transform* parent = moveToParent ? SingletonParent() : nullptr;
 
         Engine::GameObject* copy = nullptr;

@@ -80,8 +80,12 @@ void EventsHubController::CheckStack() {
     if (!tabManager) {
         return;
     }
-    tabManager->SetStackCount(0, RBEBadgeCount(), true);
-    tabManager->SetStackCount(1, EventsTabBadgeCount(), true);
+    // The tabs show "!" for something new; a count of 0 would still draw the "!" with the bang
+    // allowed, so the bang is allowed only when there is something to count.
+    const int rbe = RBEBadgeCount();
+    const int events = EventsTabBadgeCount();
+    tabManager->SetStackCount(0, rbe, rbe > 0);
+    tabManager->SetStackCount(1, events, events > 0);
 }
 
 // ---- the rules-based events tab ------------------------------------------------------------------

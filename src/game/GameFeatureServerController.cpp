@@ -57,6 +57,8 @@ std::shared_ptr<OrvCore::RJServerOp> GameFeatureServerController::RequestFromSer
     HXServer* server = HXServer::ForCurrentSession();
     if (!server) {
         Engine::Debug::LogError("No session to send " + Feature->PrefixString(endpointId) + " with");
+        // The caller still hears the request failed: a load step or a screen waits on it.
+        handler(nullptr, 0);
         return nullptr;
     }
     std::string signature = server->SignDictionary(payload);

@@ -237,7 +237,7 @@ public:
         return true;
     }
     bool SetLoadingScreenLocked(bool locked) override {
-        LoadingScreenController* screen = Engine::FindObjectOfType<LoadingScreenController>();
+        LoadingScreenController* screen = Engine::FindObjectOfType<LoadingScreenController>(true);
         if (!screen) {
             return false;
         }
@@ -245,7 +245,8 @@ public:
         return true;
     }
     MainMenuState GetMainMenuState() override {
-        MainMenuController* menu = Engine::FindObjectOfType<MainMenuController>();
+        // A menu the screen stack has hidden still exists: the return road waits on it.
+        MainMenuController* menu = Engine::FindObjectOfType<MainMenuController>(true);
         if (!menu) {
             return MainMenuState::Missing;
         }

@@ -101,8 +101,8 @@ std::vector<std::shared_ptr<LimitedTimeEventItem>> HomeEventCarousel::FinishPopu
             continue;
         }
         if (mAdvertisementNodeRoot) {
-            if (LiveEventAdvertisementTileScript* tile =
-                    LimitedTimeEventItem::SpawnAdvertisementTile(item, mAdvertisementNodeRoot->transform())) {
+            if (LiveEventAdvertisementTileScript* tile = LimitedTimeEventItem::SpawnAdvertisementTile(
+                    item, mAdvertisementNodeRoot->transform(), mScrollRect.Get())) {
                 mAdTileScripts.emplace_back(tile);
                 made.push_back(item);
             }
@@ -329,8 +329,8 @@ void HomeEventCarousel::LoadIncentivizedVideoDoneForEventCarousel() {
         if (shown) {
             continue;
         }
-        if (LiveEventAdvertisementTileScript* tile =
-                LimitedTimeEventItem::SpawnAdvertisementTile(item, mAdvertisementNodeRoot->transform())) {
+        if (LiveEventAdvertisementTileScript* tile = LimitedTimeEventItem::SpawnAdvertisementTile(
+                item, mAdvertisementNodeRoot->transform(), mScrollRect.Get())) {
             mAdTileScripts.emplace_back(tile);
         }
     }
@@ -385,8 +385,8 @@ void HomeEventCarousel::GetPvPTournamentCallback() {
         mAdTileScripts.clear();
         FinishPopulate(FinishPopulate(row));
     } else {
-        if (LiveEventAdvertisementTileScript* tile =
-                LimitedTimeEventItem::SpawnAdvertisementTile(item, mAdvertisementNodeRoot->transform())) {
+        if (LiveEventAdvertisementTileScript* tile = LimitedTimeEventItem::SpawnAdvertisementTile(
+                item, mAdvertisementNodeRoot->transform(), mScrollRect.Get())) {
             mAdTileScripts.emplace_back(tile);
         }
         RefreshEventCarouselPosition();

@@ -247,8 +247,12 @@ void RosterHubController::Update() {
         resources->UpdateWeaponStackCount();
     }
     StackCountManager& counts = StackCountManager::Instance();
-    tabManager->SetStackCount(0, counts.Get(StackCountType::Stack_Roster), true);
-    tabManager->SetStackCount(1, counts.Get(StackCountType::Stack_Weapons), true);
+    // The tabs show "!" for something new; a count of 0 would still draw the "!" with the bang
+    // allowed, so the bang is allowed only when there is something to count.
+    const int roster = counts.Get(StackCountType::Stack_Roster);
+    const int weapons = counts.Get(StackCountType::Stack_Weapons);
+    tabManager->SetStackCount(0, roster, roster > 0);
+    tabManager->SetStackCount(1, weapons, weapons > 0);
     Initialized = true;
 }
 

@@ -89,6 +89,38 @@ TEST_F(Singletons, WithoutParentTheObjectItselfSurvivesLoads) {
     EXPECT_EQ(Bare::Instance(), b);
 }
 
+// A manager first asked for while a template is being built is made live, in the scene, and its
+// routines run; the template's own objects stay template parts.
+TEST_F(Singletons, AManagerFirstAskedForInsideATemplatesBuilderIsLive) {
+    struct Counter : OrvCore::OrvSingleton<Counter> {
+        int steps = 0;
+        Engine::Routine Count() {
+            ++steps;
+            co_return;
+        }
+    };
+    GameObject* part = nullptr;
+    Resources::RegisterTemplate("Test/AskingTemplate", [&] {
+        auto* root = GameObject::Create("AskingRoot");
+        Counter* counter = Counter::GetInstance(true, false);
+        counter->StartRoutine(counter->Count());
+        part = GameObject::Create("Part", root->transform());
+        return root;
+    });
+    GameObject* root = Resources::Load("Test/AskingTemplate");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->isTemplate());
+    EXPECT_TRUE(part->isTemplate());
+    ASSERT_TRUE(Counter::HasInstance());
+    GameObject* managerObject = Counter::Instance()->gameObject();
+    EXPECT_FALSE(managerObject->isTemplate());
+    EXPECT_TRUE(managerObject->activeInHierarchy());
+    world.Step(1);
+    EXPECT_EQ(Counter::Instance()->steps, 1);
+    Resources::UnregisterTemplate("Test/AskingTemplate");
+    Object::DestroyImmediate(managerObject);
+}
+
 TEST_F(Singletons, TemplateIsUsedAndMissingComponentIsAdded) {
     Resources::RegisterTemplate("OrvSingletons/Templated", [] {
         auto* root = GameObject::Create("TemplatedRoot");

@@ -12,6 +12,7 @@
 #include "core/MainThread.h"
 #include "core/analytics/OrvAdsProvider.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -26,6 +27,7 @@
 #include "social/GameNoticeManager.h"
 #include "store/ads/OrvAdRewardsDataManager.h"
 #include "store/ads/QFAdsManager.h"
+#include "ui/lists/ScrollerTileAutoHide.h"
 
 namespace {
 
@@ -161,6 +163,40 @@ TEST_F(DailyRewards, TheMenusCalendarStartsAtTheLastDayShownAndADayWithoutARowSt
     EXPECT_FALSE(Popup());
     EXPECT_TRUE(SavedDaily()) << "kept for a calendar that has the day";
     EXPECT_TRUE(log.Contains("no day 42"));
+}
+
+TEST_F(DailyRewards, DaysScrolledOutOfTheListDrawNothingUntilTheyComeBack) {
+    std::string rows = "[";
+    for (int day = 0; day < 30; ++day) {
+        rows += std::string(day ? "," : "") + R"({"ID": ")" + std::to_string(day) +
+                R"(", "Reward1": "SoftCurrency:5"})";
+    }
+    Reload(DailyRewardDataManager::Instance(), rows + "]");
+    DailyRewardController::Show(0);
+    Settle();
+    DailyRewardController* popup = Popup();
+    ASSERT_TRUE(popup && popup->scrollRect);
+    ASSERT_EQ(popup->TileCount(), 30);
+    Frames(2);
+    // Four days a row, 270 high with 12 between: in the 820-high view rows 1 to 3 (days 1-12)
+    // reach in, row 4 (days 13-16) starts 846 below the top and the rest lie further down.
+    auto content = [&](int index) {
+        auto* hide = popup->mTileNodeRoot->transform()
+                         ->GetChild(index)
+                         ->gameObject()
+                         ->GetComponent<ScrollerTileAutoHide>();
+        return hide && hide->autoHideRoot ? hide->autoHideRoot->activeSelf() : true;
+    };
+    EXPECT_TRUE(content(0));
+    EXPECT_TRUE(content(11)) << "the third row reaches into the view";
+    EXPECT_FALSE(content(12)) << "the fourth row lies below it";
+    EXPECT_FALSE(content(29));
+
+    popup->scrollRect->SetVerticalNormalizedPosition(0);
+    Frames(2);
+    EXPECT_FALSE(content(0)) << "scrolled to the end, the first row is out of view";
+    EXPECT_TRUE(content(29));
+    EXPECT_EQ(DayText(popup->firstTile.Get()), "1") << "a hidden tile keeps what it shows";
 }
 
 TEST_F(DailyRewards, ANewDaysResetsRunOnceHoweverOftenItsNoticeComesUp) {

@@ -6,28 +6,32 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/World.h"
-#include "events/calendar/EventCarouselDataManager.h"
-#include "events/calendar/LimitedTimeEventItem.h"
-#include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "gear/economy/RewardEntry.h"
-#include "store/StoreDataManager.h"
-#include "events/rbe/RBEEventDataManager.h"
-#include "store/offers/OffersDataManager.h"
-#include "support/FeatureGateSwitch.h"
-#include "support/TableRows.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/calendar/EventCarouselDataManager.h"
+#include "events/calendar/GachaEventAdvertisementTileScript.h"
+#include "events/calendar/LimitedTimeEventItem.h"
+#include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
-#include "events/calendar/GachaEventAdvertisementTileScript.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
+#include "store/StoreDataManager.h"
+#include "store/offers/OffersDataManager.h"
+#include "support/FeatureGateSwitch.h"
+#include "support/TableRows.h"
+#include "ui/lists/ScrollerTileAutoHide.h"
 
 namespace {
 
@@ -238,6 +242,34 @@ namespace {
 // live-event tile); a tournament without a row has its own template; a loot event without a row
 // and a template that is not there get none; and while the carousel's spawning is switched off no
 // entry gets a tile.
+TEST_F(Carousel, ATileThatHidesOffScreenIsBoundToTheScrollViewItIsSpawnedFor) {
+    const std::string path = std::string(LimitedTimeEventItem::kAssetFolder) + "EventTile_Hiding";
+    Engine::Resources::RegisterTemplate(path, [] {
+        LiveEventAdvertisementTileScript* tile = LiveEventAdvertisementTileScript::Spawn(nullptr);
+        Engine::GameObject* content = Engine::GameObject::Create("Content", tile->transform());
+        content->AddComponent<Engine::RectTransform>();
+        tile->gameObject()->AddComponent<ScrollerTileAutoHide>()->autoHideRoot.Reset(content);
+        return tile->gameObject();
+    });
+    struct Unregister {
+        std::string path;
+        ~Unregister() { Engine::Resources::UnregisterTemplate(path); }
+    } unregister{path};
+    TableRows::Reload(EventCarouselDataManager::Instance(),
+                      R"([{"ID": "Hiding", "Title": "Hiding", "PrefabTemplate": "EventTile_Hiding"}])");
+    Engine::GameObject* view = Engine::GameObject::Create("View");
+    view->AddComponent<Engine::RectTransform>();
+    auto* scroll = view->AddComponent<Engine::ScrollRect>();
+    LiveEventAdvertisementTileScript* tile = LimitedTimeEventItem::SpawnAdvertisementTile(
+        std::make_shared<LimitedTimeEventItem>(EventCarouselDataManager::Instance().GetData("Hiding", true)),
+        view->transform(), scroll);
+    ASSERT_NE(tile, nullptr);
+    auto* autoHide = tile->GetComponent<ScrollerTileAutoHide>();
+    ASSERT_NE(autoHide, nullptr);
+    EXPECT_EQ(autoHide->scrollRect.Get(), scroll);
+    EXPECT_FALSE(autoHide->autoHideRoot->activeSelf()) << "hidden until a frame finds it in view";
+}
+
 TEST_F(Carousel, AnEntrysTileComesFromItsTemplateUnlessSpawningIsSwitchedOff) {
     TableRows::Reload(EventCarouselDataManager::Instance(), R"([
         {"ID": "Loot", "Title": "Loot", "PrefabTemplate": "EventTile_Gacha"},

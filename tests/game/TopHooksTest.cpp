@@ -2,7 +2,9 @@
 // composition root fills: each hook must answer for the real one, and for none while it is missing.
 #include <gtest/gtest.h>
 
+#include "core/GameHost.h"
 #include "engine/objects/GameObject.h"
+#include "home/MainMenuController.h"
 #include "engine/testing/World.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "home/finditem/RewardRedirectList.h"
@@ -37,6 +39,19 @@ TEST(TopHooks, TheFeaturesSeeTheTutorialsOwnStateAndAnswers) {
 
     TutorialController::ResetForTests();
     TutorialController::sFTUEComplete.reset();
+}
+
+// The return road waits on the home menu: one the screen stack has hidden still counts as there.
+TEST(TopHooks, AHiddenHomeMenuIsStillThereForTheWayBack) {
+    Engine::Testing::World world;
+    using State = OrvCore::GameHost::MainMenuState;
+    EXPECT_EQ(OrvCore::GetGameHost().GetMainMenuState(), State::Missing);
+    Engine::GameObject* holder = Engine::GameObject::Create("MainMenu");
+    auto* menu = holder->AddComponent<MainMenuController>();
+    holder->SetActive(false);
+    EXPECT_EQ(OrvCore::GetGameHost().GetMainMenuState(), State::Populating);
+    menu->mPopulated = true;
+    EXPECT_EQ(OrvCore::GetGameHost().GetMainMenuState(), State::Populated);
 }
 
 TEST(TopHooks, TheWalkerIsThereExactlyWhileItStands) {

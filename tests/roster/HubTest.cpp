@@ -112,3 +112,13 @@ TEST_F(Hub, ACardTapPushesTheSuperstarHubWithTheRacerAndTheHubsPagingList) {
     EXPECT_FALSE(top->InfoParam->KeyExists("Unlocked"));
     EXPECT_EQ(std::count(journey.begin(), journey.end(), "screen push frontEnd_roster_ss"), 1);
 }
+
+TEST_F(Hub, TabsWithNothingNewShowNoBadge) {
+    // An empty roster: nothing new among the racers or the parts.
+    RosterHubController* hub = Open();
+    ASSERT_TRUE(hub);
+    Settle();
+    for (const std::string& line : journey) {
+        EXPECT_NE(line.rfind("tab badge ", 0), 0u) << "a count of 0 draws no \"!\": " << line;
+    }
+}

@@ -24,6 +24,12 @@ void UnregisterTemplate(const std::string& path) {
     }
 }
 
+OutsideTemplateBuild::OutsideTemplateBuild() : suspendedDepth_(Runtime::Get().templates().SuspendBuilding()) {}
+
+OutsideTemplateBuild::~OutsideTemplateBuild() {
+    Runtime::Get().templates().ResumeBuilding(suspendedDepth_);
+}
+
 void UnregisterAll() {
     for (GameObject* go : Runtime::Get().templates().UnregisterAll()) {
         Object::DestroyImmediate(go);

@@ -18,6 +18,19 @@ GameObject* Load(std::string_view path);
 // Forgets one template: its builder, and its root object when it was built.
 void UnregisterTemplate(const std::string& path);
 void UnregisterAll();
+
+// While it lives, the objects made belong to the scene even inside a template's builder: a
+// manager made on its first use during a build is a live object, not a part of the template.
+class OutsideTemplateBuild {
+public:
+    OutsideTemplateBuild();
+    ~OutsideTemplateBuild();
+    OutsideTemplateBuild(const OutsideTemplateBuild&) = delete;
+    OutsideTemplateBuild& operator=(const OutsideTemplateBuild&) = delete;
+
+private:
+    int suspendedDepth_ = 0;
+};
 } // namespace Resources
 
 // Copies an object tree with its components. The copy is named "<name>(Clone)"; references

@@ -27,6 +27,14 @@ public:
     std::vector<GameObject*> Built() const;
     // A builder is running.
     bool Building() const { return depth_ > 0; }
+    // Lets objects made meanwhile belong to the scene although a builder runs; hands back what
+    // ResumeBuilding puts back.
+    int SuspendBuilding() {
+        const int depth = depth_;
+        depth_ = 0;
+        return depth;
+    }
+    void ResumeBuilding(int depth) { depth_ = depth; }
 
 private:
     std::unordered_map<std::string, std::function<GameObject*()>> builders_;

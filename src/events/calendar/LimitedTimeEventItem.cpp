@@ -39,6 +39,7 @@
 #include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "ui/lists/ScrollerTileAutoHide.h"
 
 using Orv::GameFeatures::FightCardFeature;
 
@@ -309,8 +310,9 @@ std::string LimitedTimeEventItem::TileTemplatePath() {
     return path;
 }
 
-LiveEventAdvertisementTileScript* LimitedTimeEventItem::SpawnAdvertisementTile(
-    const std::shared_ptr<LimitedTimeEventItem>& item, Engine::Transform* root) {
+LiveEventAdvertisementTileScript*
+LimitedTimeEventItem::SpawnAdvertisementTile(const std::shared_ptr<LimitedTimeEventItem>& item,
+                                             Engine::Transform* root, Engine::ScrollRect* scrollRect) {
     if (!item || !root || FeatureGateManager::IsFeatureActive(FeatureGate::disable_carousel_spawning)) {
         return nullptr;
     }
@@ -350,6 +352,9 @@ LiveEventAdvertisementTileScript* LimitedTimeEventItem::SpawnAdvertisementTile(
         return nullptr;
     }
     made->SetActive(true);
+    if (auto* autoHide = made->GetComponent<ScrollerTileAutoHide>()) {
+        autoHide->Init(scrollRect);
+    }
     // The template decides the kind of tile: a loot event's tile fills itself its own way.
     auto* tile = made->GetComponent<LiveEventAdvertisementTileScript>();
     if (!tile) {

@@ -12,8 +12,9 @@
 #include "loot/gacha/GachaEventDataManager.h"
 
 namespace Engine {
+class ScrollRect;
 class Transform;
-}
+} // namespace Engine
 class EventCarouselData;
 class LiveEventAdvertisementTileScript;
 class FactionFeudData;
@@ -74,8 +75,10 @@ public:
     // carousel's spawning is switched off, for a loot event without a carousel row, or without a
     // template. A loot entry whose row links to a loot event the table does not have gets none (a
     // DATA ERROR in the log).
-    static LiveEventAdvertisementTileScript* SpawnAdvertisementTile(const std::shared_ptr<LimitedTimeEventItem>& item,
-                                                                    Engine::Transform* root);
+    // A tile that hides its content while off screen is bound to scrollRect, the view it scrolls in.
+    static LiveEventAdvertisementTileScript*
+    SpawnAdvertisementTile(const std::shared_ptr<LimitedTimeEventItem>& item, Engine::Transform* root,
+                           Engine::ScrollRect* scrollRect = nullptr);
     // Takes the player to the feature: the row's link through the deep-link manager while the
     // item is active; else the source's own jump, when it has one.
     void JumpToEvent();

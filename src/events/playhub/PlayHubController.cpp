@@ -147,8 +147,12 @@ void PlayHubController::CheckStack() {
     if (!tabManager) {
         return;
     }
-    tabManager->SetStackCount(0, WorldBadgeCount(), true);
-    tabManager->SetStackCount(1, EventsBadgeCount(), true);
+    // The tabs show "!" for something new; a count of 0 would still draw the "!" with the bang
+    // allowed, so the bang is allowed only when there is something to count.
+    const int world = WorldBadgeCount();
+    const int events = EventsBadgeCount();
+    tabManager->SetStackCount(0, world, world > 0);
+    tabManager->SetStackCount(1, events, events > 0);
 }
 
 void PlayHubController::Setup() {

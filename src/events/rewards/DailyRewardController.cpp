@@ -28,6 +28,7 @@
 #include "store/ads/OrvAdRewardsDataManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "core/data/OrvLocalization.h"
@@ -221,6 +222,9 @@ void DailyRewardController::PopulatePanel(int day) {
             firstTile.Reset(tile);
         }
         tile->Populate(data, i == 0);
+        if (auto* autoHide = tileObject->GetComponent<ScrollerTileAutoHide>()) {
+            autoHide->Init(scrollRect.Get());
+        }
     }
     mActive = true;
 }

@@ -15,6 +15,7 @@ namespace Engine {
 class Button;
 class GameObject;
 class Image;
+class ScrollRect;
 class TextLabel;
 } // namespace Engine
 
@@ -57,6 +58,8 @@ public:
     Engine::Ref<Engine::GameObject> mTileNodeRoot, mRewardTilePrefab, adButtonVFX, adRewardBackground,
         adRewardHolder;
     Engine::Ref<Engine::Button> claimCloseButton, adButton;
+    // The view the day tiles scroll in; each tile hides its content while outside it.
+    Engine::Ref<Engine::ScrollRect> scrollRect;
     Engine::Ref<Engine::TextLabel> watchAdText;
     Engine::Color disabledButton{0.3f, 0.3f, 0.32f};
 

@@ -5,9 +5,12 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/rewards/DailyRewardController.h"
+#include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "session/tiles/ItemTileScript.h"
@@ -28,7 +31,11 @@ using Screen = DailyRewardController;
 Engine::GameObject* BuildTile(Engine::Transform* parent) {
     Engine::GameObject* root = Box("DailyRewardTile", parent, {0, 0}, {220, 270});
     auto* tile = root->AddComponent<DailyRewardTileScript>();
-    Engine::Transform* t = root->transform();
+    // Days scrolled out of the list draw nothing: everything the tile shows sits under one root
+    // that the tile hides while it is outside the list's viewport.
+    Engine::GameObject* content = Fill("Content", root->transform());
+    root->AddComponent<ScrollerTileAutoHide>()->autoHideRoot.Reset(content);
+    Engine::Transform* t = content->transform();
     Engine::GameObject* normal = Fill("DefaultBG", t);
     Paint(normal, Engine::Color(0.16f, 0.18f, 0.26f))->raycastTarget = false;
     Engine::GameObject* highlight = Fill("HighlightBG", t);
@@ -52,12 +59,29 @@ Engine::GameObject* BuildPopup() {
     Engine::Transform* p = panel->transform();
     KeyLabel(Box("Title", p, {0, 540}, {900, 80}), "!!DAILY_REWARD", 52);
 
-    Engine::GameObject* grid = Box("Days", p, {0, 80}, {960, 820});
+    // Up to 30 days, four a row: the grid grows downward from the top of a clipped view that
+    // scrolls vertically.
+    Engine::GameObject* view = Box("DaysView", p, {0, 80}, {960, 820});
+    view->AddComponent<Engine::RectMask2D>();
+    Engine::GameObject* grid = Box("Days", view->transform(), {0, 0}, {960, 820});
+    auto* gridRect = grid->GetComponent<Engine::RectTransform>();
+    gridRect->SetAnchorMin({0.5f, 1.0f});
+    gridRect->SetAnchorMax({0.5f, 1.0f});
+    gridRect->SetPivot({0.5f, 1.0f});
+    gridRect->SetAnchoredPosition({0, 0});
     auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
     layout->SetCellSize({220, 270});
     layout->SetSpacing({12, 12});
     layout->SetConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
     layout->SetConstraintCount(4);
+    grid->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = view->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    scroll->SetViewport(view->GetComponent<Engine::RectTransform>());
+    scroll->SetContent(gridRect);
+    screen->scrollRect.Reset(scroll);
     screen->mTileNodeRoot.Reset(grid);
     Engine::GameObject* tile = BuildTile(top);
     tile->SetActive(false);

@@ -8,10 +8,12 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UIEvent.h"
 
-class OrvOnClickEvent : public Engine::Event<> {};
-class OrvOnDoubleClickEvent : public Engine::Event<> {};
-class OrvOnHoldEvent : public Engine::Event<> {};
+// UI events, so that a layout binds their listeners and a copy of the object keeps them.
+class OrvOnClickEvent : public Engine::UIEvent<> {};
+class OrvOnDoubleClickEvent : public Engine::UIEvent<> {};
+class OrvOnHoldEvent : public Engine::UIEvent<> {};
 
 class OrvButton : public Engine::Behaviour,
                   public Engine::IPointerClickHandler,

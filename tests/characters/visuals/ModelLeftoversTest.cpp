@@ -119,7 +119,7 @@ TEST_F(ModelLeftovers, PressesOnACharacterReachItsButtonUnlessTheTutorialHoldsTh
     auto* button = GameObject::Create("Button")->AddComponent<OrvButton>();
     button->allowDoubleTap = false;
     int clicks = 0;
-    button->m_OnClick.Subscribe([&] { ++clicks; });
+    button->m_OnClick.AddListener([&] { ++clicks; });
     auto* trigger = GameObject::Create("Character")->AddComponent<CharacterCollisionEventTrigger>();
     Engine::PointerEventData data;
     trigger->OnPointerClick(data);

@@ -17,6 +17,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "session/Session.h"
 #include "session/SessionManager.h"
 #include "support/TestDevserver.h"
 
@@ -129,6 +130,26 @@ TEST_F(FeatureRequestTest, ASignedRequestReachesTheServerAndItsReplyTheHandler) 
     EXPECT_FALSE(controller.failed);
     EXPECT_EQ(controller.joinedCard, "FC_Sample");
     EXPECT_FALSE(bus->IsBlocked());
+}
+
+// Without a session nothing is sent, and the caller is told the request failed rather than left
+// waiting for a reply that never comes.
+TEST_F(FeatureRequestTest, WithoutASessionTheCallerHearsOfTheFailure) {
+    JoinController controller(&feature);
+    struct SessionAside {
+        std::unique_ptr<Session> kept = std::move(SessionManager::Instance()->session);
+        ~SessionAside() { SessionManager::Instance()->session = std::move(kept); }
+    } aside;
+    ASSERT_EQ(HXServer::ForCurrentSession(), nullptr);
+    std::optional<bool> success;
+    Engine::LogCapture log;
+    controller.RequestFromServer(
+        "join_fight_card", nullptr, [&](bool ok, const Engine::Json::Object*) { success = ok; },
+        std::string("join_fight_card"));
+    EXPECT_FALSE(bus->IsBlocked());
+    ASSERT_TRUE(StepUntil([&] { return success.has_value(); }));
+    EXPECT_FALSE(*success);
+    EXPECT_TRUE(log.Contains("No session to send quest_team_matchups/join_fight_card with"));
 }
 
 TEST_F(FeatureRequestTest, ABadSignatureIsRefusedWithTheAwaitedMessage) {

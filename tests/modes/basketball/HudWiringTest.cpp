@@ -16,6 +16,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
@@ -23,6 +25,10 @@
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "classic/board/effects/BattleHudVFXController.h"
 #include "modes/basketball/hud/PhaseShutters.h"
+#include "modes/basketball/hud/VRNAbilityButtons.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "ui/input/OrvButton.h"
+#include "ui/popups/SimplePopupController.h"
 
 namespace {
 
@@ -81,6 +87,44 @@ TEST(HudWiring, ATileFollowsTheChargeOfThePlayerItShowsAndOfNoOther) {
     EXPECT_NEAR(tile->fillShown, 0.0f, 1e-5);
     second.AbilitySet.back()->SetAbilityMeter(6, true);
     EXPECT_EQ(tile->fillShown, 1);
+}
+
+TEST(HudWiring, ALongPressOnAnAbilityButtonExplainsItWithoutUsingItAndADisabledButtonIgnoresIt) {
+    Engine::Testing::World world;
+    Texts texts;
+    Hud* hud = Hud::Build();
+    world.Step();
+    auto* popups = Engine::GameObject::Create("Popups")->AddComponent<OrvCore::SimplePopupController>();
+    // A match waiting for the player's move; its own turn logic stays out of the way.
+    auto* match = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    match->SetEnabled(false);
+    match->gameState = BattleGameVRN::GameState::PlayerTurn;
+    AbilityState ability;
+    ability.Item = std::make_shared<AbilityItem>();
+    ASSERT_TRUE(hud->abilityTilesController);
+    hud->abilityTilesController->Init({&ability});
+    ASSERT_EQ(hud->abilityTilesController->GetAbilityTiles().size(), 1u);
+    VRNButtonAnimPlayer* tile = hud->abilityTilesController->GetAbilityTiles().front().Get();
+    auto* press = tile->GetComponent<OrvButton>();
+    ASSERT_NE(press, nullptr) << "the ability button tells a long press from a tap";
+    world.Step();
+    const auto asked = [popups] {
+        return popups->currentPopupData() || !popups->Waiting(OrvCore::PopupPriority::Normal).empty();
+    };
+
+    // The input module hands the press to the tile, which is also the press's click target.
+    auto pointer = std::make_shared<Engine::PointerEventData>();
+    pointer->SetPointerPress(tile->gameObject());
+    press->OnPointerDown(*pointer);
+    world.StepSeconds(0.4f);
+    EXPECT_FALSE(asked()) << "0.4 s is not yet a hold";
+    world.StepSeconds(0.15f);
+    EXPECT_TRUE(asked()) << "held 0.5 s: the ability's explanation";
+    EXPECT_EQ(pointer->pointerPress(), nullptr) << "the hold took the press, so the release is no tap";
+
+    // A disabled tile no longer times presses.
+    tile->Disable(false);
+    EXPECT_FALSE(press->enabled());
 }
 
 TEST(HudWiring, AFlightAimsWhereTheTargetsCameraShowsItInTheFlightsCamera) {

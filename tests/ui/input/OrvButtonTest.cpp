@@ -26,9 +26,9 @@ protected:
         GameObject* go = MakeBox("Gesture", root(), {0, 0}, {300, 300});
         AddImage(go);
         button = go->AddComponent<OrvButton>();
-        button->m_OnClick.Subscribe([this] { Note("click"); });
-        button->m_OnDoubleClick.Subscribe([this] { Note("double"); });
-        button->m_OnHold.Subscribe([this] { Note("hold"); });
+        button->m_OnClick.AddListener([this] { Note("click"); });
+        button->m_OnDoubleClick.AddListener([this] { Note("double"); });
+        button->m_OnHold.AddListener([this] { Note("hold"); });
         Frame();
         center = *Testing::ScreenPointOf(go);
     }

@@ -34,9 +34,9 @@ protected:
         go->AddComponent<Button>();
         AddText(MakeBox("Label", go->transform(), {0, 0}, {380, 180}), "Gesture");
         auto* gesture = go->AddComponent<OrvButton>();
-        gesture->m_OnClick.Subscribe([this] { fired.push_back("click"); });
-        gesture->m_OnDoubleClick.Subscribe([this] { fired.push_back("double"); });
-        gesture->m_OnHold.Subscribe([this] { fired.push_back("hold"); });
+        gesture->m_OnClick.AddListener([this] { fired.push_back("click"); });
+        gesture->m_OnDoubleClick.AddListener([this] { fired.push_back("double"); });
+        gesture->m_OnHold.AddListener([this] { fired.push_back("hold"); });
         GameObject* pad = MakeBox("Pad", root(), {0, -500}, {800, 800});
         AddImage(pad);
         drags = pad->AddComponent<DragLog>();

@@ -31,6 +31,7 @@
 #include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include "server/HXSettings.h"
+#include "ui/input/OrvButton.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/SetCanvasBounds.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -47,6 +48,7 @@ namespace {
                                                             &HUDConsumableFlyoutTileScript::OnClickForFlyout);
     Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickActivate", &HUDConsumableFlyoutScript::OnClickActivate);
     Engine::Methods::Register<VRNButtonAnimPlayer>("OnClickButton", &VRNButtonAnimPlayer::OnClickButton);
+    Engine::Methods::Register<VRNButtonAnimPlayer>("OnHoldButton", &VRNButtonAnimPlayer::OnHoldButton);
     Engine::Methods::Register<VRNMomentumMilestoneTile>("OnClick", &VRNMomentumMilestoneTile::OnClick);
     Engine::Methods::Register<OpponentAbilityDisplay>("OnClick", &OpponentAbilityDisplay::OnClick);
     Engine::Methods::Register<BattleHudGameStartView>("OnPressContinue",
@@ -557,6 +559,12 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     player->counter = meter;
     auto* tap = abilityTile->AddComponent<Engine::Button>();
     tap->onClick.AddPersistentListener(player, "OnClickButton");
+    // A long press explains the ability instead of using it: the hold cancels the press, so the
+    // tap's click never follows. Taps stay with the button, so they are not held back for a
+    // second tap.
+    auto* press = abilityTile->AddComponent<OrvButton>();
+    press->allowDoubleTap = false;
+    press->m_OnHold.AddPersistentListener(player, "OnHoldButton");
     abilityTiles->AbilityTilePrefab = abilityTile;
     hud->HideAbilityTilesTween = FadeGroup(buttons, t, "HideAbilityTilesTween", false, 0.2f);
 

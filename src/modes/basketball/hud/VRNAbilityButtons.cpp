@@ -18,6 +18,7 @@
 #include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
+#include "ui/input/OrvButton.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
@@ -403,6 +404,9 @@ void VRNButtonAnimPlayer::Disable(bool displayOnly) {
     if (!displayOnly) {
         for (Engine::Button* button : gameObject()->GetComponentsInChildren<Engine::Button>(true)) {
             button->SetInteractable(false);
+        }
+        for (OrvButton* press : gameObject()->GetComponentsInChildren<OrvButton>(true)) {
+            press->SetEnabled(false);
         }
     }
 }
