@@ -20,23 +20,10 @@ namespace {
 
 constexpr const char* kMainTex = "_MainTex";
 
-// The current language's version of the texture: none when the content has none, or when it is
-// the texture that shows already.
+// The current language's version of the texture: the language's asset named like it, through the
+// language store; none when the content has none.
 std::shared_ptr<Engine::Texture> VersionFor(const std::string& shown) {
-    const std::string base = LocalizedAsset::BaseName(shown);
-    const std::string wanted = base + "_" + LanguageCodeName(Language::currentLanguage());
-    // Content names are lower case: "title_fr" is the French version of "title".
-    if (Engine::AsciiLower(wanted) == Engine::AsciiLower(shown)) {
-        return nullptr;
-    }
-    const std::string path = "Localized/" + wanted;
-    // Asked quietly first: a texture without a version for this language is no fault.
-    auto* bundles = OrvCore::OrvAssetBundleManager::FindInstance();
-    if (!bundles || !bundles->GetAssetBundleForResource(OrvCore::OrvResourceManager::FixPath(path))) {
-        return nullptr;
-    }
-    auto asset = std::dynamic_pointer_cast<Engine::TextureAsset>(
-        OrvCore::OrvResourceManager::LoadResource(path, Engine::AssetKind::Texture));
+    auto asset = std::dynamic_pointer_cast<Engine::TextureAsset>(Language::GetAsset(shown));
     return asset ? asset->texture : nullptr;
 }
 
@@ -45,20 +32,6 @@ void Told(const std::string& target) {
 }
 
 } // namespace
-
-std::string LocalizedAsset::BaseName(const std::string& texture) {
-    const std::size_t cut = texture.rfind('_');
-    if (cut == std::string::npos) {
-        return texture;
-    }
-    const std::string ending = Engine::AsciiLower(texture.substr(cut + 1));
-    for (const std::string& code : Language::GetLanguages()) {
-        if (ending == Engine::AsciiLower(code)) {
-            return texture.substr(0, cut);
-        }
-    }
-    return texture;
-}
 
 void LocalizedAsset::LocalizeAsset() {
     if (localizeMaterial) {
@@ -73,7 +46,8 @@ bool LocalizedAsset::LocalizeAsset(Engine::Material& target) {
     if (!shown) {
         return false;
     }
-    if (std::shared_ptr<Engine::Texture> version = VersionFor(shown->name)) {
+    // The version that shows already changes nothing.
+    if (std::shared_ptr<Engine::Texture> version = VersionFor(shown->name); version && version != shown) {
         target.SetTexture(kMainTex, version);
         Told(target.name);
         return true;
@@ -91,8 +65,14 @@ bool LocalizedAsset::LocalizeAsset(Engine::Object* target) {
             return false;
         }
         if (std::shared_ptr<Engine::Texture> version = VersionFor(raw->texture)) {
+            // A raw image holds its texture as a name and a colour: a version that looks as what
+            // shows changes nothing.
+            const Engine::Color color = version->colorGiven ? version->color : Engine::Color::white();
+            if (raw->texture == version->name && raw->textureColor == color) {
+                return false;
+            }
             raw->texture = version->name;
-            raw->textureColor = version->colorGiven ? version->color : Engine::Color::white();
+            raw->textureColor = color;
             Told(raw->gameObject()->name);
             return true;
         }

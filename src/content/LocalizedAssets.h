@@ -2,8 +2,9 @@
 //
 // LocalizedAsset swaps its target's texture (a raw image's, a material's main texture, or a mesh
 // renderer's material's) for the current language's version when it is created, and again when
-// asked after a language change. The version of texture X for language L is the resource
-// "Localized/X_L" (L as the language's code, "FR"); a language without one shows X itself.
+// asked after a language change. The version of texture X for language L is the language store's
+// asset X of L (the resource "FontAssets/L/X", L as the language's code, "FR"); a language without
+// one leaves what shows.
 //
 // LoadODLImage fills the sprite image on its object with an on-demand loose texture when it
 // starts, fading it in, and lets the sprite go when it is destroyed.
@@ -31,8 +32,6 @@ public:
     // Shows the current language's version of the target's texture; false when nothing changed.
     static bool LocalizeAsset(Engine::Object* target);
     static bool LocalizeAsset(Engine::Material& target);
-    // The texture's name without a language's ending.
-    static std::string BaseName(const std::string& texture);
 };
 
 class LoadODLImage : public Engine::Behaviour {

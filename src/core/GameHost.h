@@ -5,6 +5,7 @@
 // root (src/game/) implements this once.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/devtools/LoadTimerReportType.h"
 
 namespace Engine {
+class Asset;
 class GameObject;
 class Object;
 } // namespace Engine
@@ -47,6 +49,9 @@ public:
     virtual float AssetDownloadProgress() = 0;
     // Whether content comes from on-demand bundles and none of those present holds the resource.
     virtual bool IsOnDemandResourceMissing(const std::string& path) = 0;
+    // The asset at a resource path through the resource manager, asked quietly: null (and no
+    // error logged) when no content holds it.
+    virtual std::shared_ptr<Engine::Asset> FindResource(const std::string& path) = 0;
     // Every localised asset of the loaded scenes shows the current language's version again.
     virtual void ReapplyLocalizedAssets() = 0;
     // Asks the memory manager (made when there is none) to release, across frames, the assets

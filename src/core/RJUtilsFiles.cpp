@@ -159,7 +159,13 @@ std::vector<std::uint8_t> RJFileUtils::ReadData(const std::string& filename) {
 }
 
 void RJFileUtils::PlayMovie(std::string_view movie) {
-    Engine::Debug::Log("PlayMovie: no video playback in this client, skipped " + std::string(movie));
+    Engine::Debug::Log("PlayMovie: " + std::string(movie));
+    PlayedMovies().push_back({std::string(movie)});
+}
+
+std::vector<RJFileUtils::FullScreenMovie>& RJFileUtils::PlayedMovies() {
+    static std::vector<FullScreenMovie> played;
+    return played;
 }
 
 // ---- gzip ------------------------------------------------------------------------------------------------

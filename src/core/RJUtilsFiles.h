@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/util/Math.h"
+
 namespace OrvCore {
 
 class RJFileUtils {
@@ -36,8 +38,18 @@ public:
     static std::string ReadFile(const std::string& filename);
     static std::vector<std::uint8_t> ReadData(const std::string& filename);
     static void SetiOSNoBackupFlagRecursively(std::string_view) {}
-    // There is no video playback in this client: the request is logged and nothing is shown.
+    // A full-screen movie as it is played: on black, any input ends it, scaled to fill the screen
+    // keeping its aspect.
+    struct FullScreenMovie {
+        std::string movie;
+        Engine::Color backgroundColor = Engine::Color::black();
+        bool cancelOnInput = true;
+        bool aspectFill = true;
+    };
+    // Plays the movie; headless, the request with its play options is what is kept.
     static void PlayMovie(std::string_view movie);
+    // The movies played so far this run, oldest first.
+    static std::vector<FullScreenMovie>& PlayedMovies();
 
     // ---- gzip ----------------------------------------------------------------------------------
     static std::vector<std::uint8_t> Zip(std::span<const std::uint8_t> bytedata);

@@ -18,6 +18,7 @@
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/Find.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/ToastOpenActions.h"
@@ -90,6 +91,19 @@ public:
         }
         OrvAssetBundleManager* bundles = OrvAssetBundleManager::HasInstance() ? OrvAssetBundleManager::Instance() : nullptr;
         return !bundles || !bundles->GetAssetBundleForResource(OrvResourceManager::FixPath(path));
+    }
+    std::shared_ptr<Engine::Asset> FindResource(const std::string& path) override {
+        if (!Engine::Runtime::Current()) {
+            return nullptr;
+        }
+        // Asked quietly first: a resource that no content holds is no fault here.
+        OrvAssetBundleManager* bundles = OrvAssetBundleManager::FindInstance();
+        const bool inBundle =
+            bundles && bundles->GetAssetBundleForResource(OrvResourceManager::FixPath(path));
+        if (!inBundle && !Engine::Resources::HasTemplate(OrvResourceManager::GetResourceName(path))) {
+            return nullptr;
+        }
+        return OrvResourceManager::LoadResource(path, Engine::AssetKind::Any);
     }
     void ReapplyLocalizedAssets() override {
         if (!Engine::Runtime::Current()) {

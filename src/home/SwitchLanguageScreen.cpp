@@ -88,9 +88,22 @@ void SwitchLanguageScreen::OnClickOK() {
     for (auto at = body.find(marker); at != std::string::npos; at = body.find(marker, at + label.size())) {
         body.replace(at, marker.size(), label);
     }
+    // The prompt can outlive the screen (closed or swept away while it shows): an answer then
+    // reaches nobody.
+    const Engine::Ref<SwitchLanguageScreen> self(this);
     OrvCore::SimplePopupController::Instance()->ShowPrompt(
-        OrvCore::OrvLocalization::Get("!!LANGUAGE_TITLE"), body, [this] { ApplyNewLanguage(); },
-        [this] { CancelReload(); }, OrvCore::PopupPriority::Normal);
+        OrvCore::OrvLocalization::Get("!!LANGUAGE_TITLE"), body,
+        [self] {
+            if (SwitchLanguageScreen* screen = self.Get()) {
+                screen->ApplyNewLanguage();
+            }
+        },
+        [self] {
+            if (SwitchLanguageScreen* screen = self.Get()) {
+                screen->CancelReload();
+            }
+        },
+        OrvCore::PopupPriority::Normal);
 }
 
 void SwitchLanguageScreen::ApplyNewLanguage() {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/platform/Application.h"
+#include "core/RJUtils.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -239,7 +239,7 @@ bool HXSettings::Init(const std::string& settingsDir) {
         ok = false;
     }
     Engine::Http::SetDefaultMaxBodyBytes(HTTP_MAX_REPLY_BYTES);
-    PERSISTENT_ASSETS_PATH = Engine::Application::persistentDataPath() + "/Contents";
+    PERSISTENT_ASSETS_PATH = RJUtils::GetPersistentAssetsPath();
     isInited = true;
     return ok;
 }

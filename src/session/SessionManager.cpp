@@ -366,6 +366,9 @@ void SessionManager::Update() {
             GetBlueprintsURL(blueprintVariantId);
         } else {
             DeleteUnusedVariantFiles();
+            // The cached zips are downloads: they stay out of the device's backups.
+            OrvCore::RJUtils::SetiOSNoBackupFlagRecursively(
+                std::filesystem::path(BlueprintsCachePath(std::string("x"))).parent_path().string());
             Transition(States::LOAD_DATA);
             StartLoadingData();
             dataLoadingStarted_ = true;

@@ -41,14 +41,16 @@ protected:
                                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet></sheet>\n");
         }
         Language::SwitchLanguage(LanguageCode::EN);
-        // The English and French versions of the title; Japanese has none.
+        // The English and French versions of the title, filed under each language's own folder;
+        // Japanese has none.
         std::vector<Engine::AssetBundle::PackEntry> entries;
         // Only the French one says what colour it mostly shows.
-        for (const char* name : {"Localized/title_EN", "Localized/title_FR"}) {
-            const bool french = std::string(name).ends_with("FR");
-            entries.push_back({Engine::AsciiLower(OrvResourceManager::FixPath(name)) + ".tex", Engine::AssetKind::Texture,
+        for (const char* name : {"FontAssets/EN/title", "FontAssets/FR/title"}) {
+            const bool french = std::string(name).find("/FR/") != std::string::npos;
+            entries.push_back({Engine::AsciiLower(OrvResourceManager::FixPath(name)) + ".tex",
+                               Engine::AssetKind::Texture,
                                french ? R"({"width": 256, "height": 64, "color": [0.3, 0.5, 0.95]})"
-                                      : R"({"width": 256, "height": 64})"});
+                                      : R"({"width": 128, "height": 32})"});
         }
         auto bundle = Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack("localized", entries));
         auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
@@ -86,10 +88,12 @@ TEST_F(LocalizedAsset, ALanguageSwitchReappliesEveryLocalisedAsset) {
         go->SetActive(active);
     }
     world.Step(1);
-    EXPECT_EQ(images[0]->texture, "title_en");
+    EXPECT_EQ(images[0]->textureColor, Engine::Color::white());
     Language::SwitchLanguage(LanguageCode::FR);
-    EXPECT_EQ(images[0]->texture, "title_fr");
-    EXPECT_EQ(images[1]->texture, "title_fr");
+    for (Engine::RawImage* raw : images) {
+        EXPECT_EQ(raw->texture, "title");
+        EXPECT_EQ(raw->textureColor, Engine::Color(0.3f, 0.5f, 0.95f)) << "the French version shows";
+    }
 }
 
 TEST_F(LocalizedAsset, ARawImageShowsItsLanguagesTextureFromCreationAndAfterAChange) {
@@ -100,24 +104,23 @@ TEST_F(LocalizedAsset, ARawImageShowsItsLanguagesTextureFromCreationAndAfterACha
     auto* localized = go->AddComponent<::LocalizedAsset>();
     localized->localizeTarget.Reset(raw);
     world.Step(1);
-    EXPECT_EQ(raw->texture, "title_fr");
+    EXPECT_EQ(raw->texture, "title");
     EXPECT_EQ(journey, (std::vector<std::string>{"asset localized Title FR"}));
     // Pictures draw the image in its texture's colour, not as a white box.
     EXPECT_EQ(raw->textureColor, Engine::Color(0.3f, 0.5f, 0.95f));
 
     Language::SwitchLanguage(LanguageCode::EN);
     localized->LocalizeAsset();
-    EXPECT_EQ(raw->texture, "title_en") << "another language's version gives way";
-    EXPECT_EQ(raw->textureColor, Engine::Color::white()) << "the French colour goes with its texture";
+    EXPECT_EQ(raw->texture, "title");
+    EXPECT_EQ(raw->textureColor, Engine::Color::white()) << "the English version gives the French one way";
     localized->LocalizeAsset();
     EXPECT_EQ(journey.size(), 2u) << "the version that shows already changes nothing";
     // A language without a version of the texture leaves what shows.
+    Language::SwitchLanguage(LanguageCode::FR);
     Language::SwitchLanguage(LanguageCode::JA);
     localized->LocalizeAsset();
-    EXPECT_EQ(raw->texture, "title_en");
-    EXPECT_EQ(::LocalizedAsset::BaseName("title_fr"), "title");
-    EXPECT_EQ(::LocalizedAsset::BaseName("title_FR"), "title");
-    EXPECT_EQ(::LocalizedAsset::BaseName("bg_main"), "bg_main");
+    EXPECT_EQ(raw->textureColor, Engine::Color(0.3f, 0.5f, 0.95f));
+    EXPECT_EQ(journey.size(), 3u);
 }
 
 TEST_F(LocalizedAsset, MaterialsAndMeshRenderersSwapTheirMainTextureAndOtherTargetsAreRefused) {
@@ -128,15 +131,16 @@ TEST_F(LocalizedAsset, MaterialsAndMeshRenderersSwapTheirMainTextureAndOtherTarg
     english->name = "title";
     material->SetTexture("_MainTex", english);
     EXPECT_TRUE(::LocalizedAsset::LocalizeAsset(*material));
-    EXPECT_EQ(material->GetTexture("_MainTex")->name, "title_fr");
-    EXPECT_EQ(material->GetTexture("_MainTex")->width, 256);
+    EXPECT_EQ(material->GetTexture("_MainTex")->name, "title");
+    EXPECT_EQ(material->GetTexture("_MainTex")->width, 256) << "the French version";
+    EXPECT_FALSE(::LocalizedAsset::LocalizeAsset(*material)) << "it shows already";
 
     auto* mesh = Engine::GameObject::Create("Sign")->AddComponent<Engine::MeshRenderer>();
     auto own = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
     own->SetTexture("_MainTex", english);
     mesh->SetSharedMaterial(own);
     EXPECT_TRUE(::LocalizedAsset::LocalizeAsset(mesh));
-    EXPECT_EQ(own->GetTexture("_MainTex")->name, "title_fr");
+    EXPECT_EQ(own->GetTexture("_MainTex")->width, 256);
 
     Engine::LogCapture log;
     EXPECT_FALSE(::LocalizedAsset::LocalizeAsset(static_cast<Engine::Object*>(nullptr)));

@@ -268,6 +268,16 @@ TEST_F(MusicController, TheVolumeIsDecibelsAndDisabledMusicDoesNotOverwriteTheSe
     EXPECT_EQ(OrvMusicController::GetVolumeInSetting(), 0.5f);
 }
 
+// Whether another application plays music is stored at every creation; on this platform none does.
+TEST_F(MusicController, TheMusicStatusIsStoredWhenTheControllerIsMade) {
+    EXPECT_TRUE(Engine::SettingsStore::HasKey("Music_Disabled")) << "stored even on a first start";
+    EXPECT_EQ(Engine::SettingsStore::GetInt("Music_Disabled", -1), 0);
+    Engine::SettingsStore::SetInt("Music_Disabled", 1);
+    Replace();
+    EXPECT_EQ(Engine::SettingsStore::GetInt("Music_Disabled", -1), 0);
+    EXPECT_FALSE(OrvMusicController::IsMusicDisabled());
+}
+
 TEST_F(MusicController, TheTablesReplaceThePlacedListsOnceTheyHaveLoaded) {
     TableRows::Reload(MusicPlaylistDataManager::Instance(), R"([
         {"id": "Battle", "lp": true, "rp": false, "pt": ["Race_A", "Race_B"]},

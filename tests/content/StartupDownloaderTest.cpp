@@ -158,6 +158,21 @@ TEST_F(StartupDownloader, PackedAddressesResolveAgainstThePackedFolder) {
     }
 }
 
+// A bundle's download size is the HEAD answer for the platform folder of its base address.
+TEST_F(StartupDownloader, ADownloadSizeIsAskedOfThePlatformFolder) {
+    const std::vector<std::uint8_t> bytes = ContentTesting::PackTexts("sized", {"assets/s.txt"});
+    content.WriteFolder("odb/9", {{"sized", bytes}});
+    int size = -1;
+    EXPECT_TRUE(QFAssetBundleDownloader::GetDownloadSize(content.Base("odb/9"), "sized", size));
+    EXPECT_EQ(size, int(bytes.size()));
+    size = -1;
+    EXPECT_FALSE(QFAssetBundleDownloader::GetDownloadSize(content.Base("odb/9"), "not_there", size));
+    EXPECT_EQ(size, 0);
+    size = -1;
+    EXPECT_FALSE(QFAssetBundleDownloader::GetDownloadSize("not an address/", "sized", size));
+    EXPECT_EQ(size, 0);
+}
+
 TEST_F(StartupDownloader, AddressRulesOfThePackedFileAndTheVersionFile) {
     struct Case {
         const char* what;

@@ -133,6 +133,20 @@ TEST_F(RJUtilsFiles, GzipRoundTripAndRefusal) {
     EXPECT_THROW(RJUtils::Unzip(bytes), Engine::Gzip::GzipError);
 }
 
+TEST_F(RJUtilsFiles, AMovieIsPlayedOnBlackToFillTheScreenUntilAnyInput) {
+    RJUtils::PlayedMovies().clear();
+    RJUtils::PlayMovie("intro.mp4");
+    RJUtils::PlayMovie("outro.mp4");
+    const auto played = RJUtils::PlayedMovies();
+    RJUtils::PlayedMovies().clear();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].movie, "intro.mp4");
+    EXPECT_EQ(played[1].movie, "outro.mp4");
+    EXPECT_EQ(played[0].backgroundColor, Engine::Color(0, 0, 0, 1));
+    EXPECT_TRUE(played[0].cancelOnInput);
+    EXPECT_TRUE(played[0].aspectFill);
+}
+
 TEST_F(RJUtilsFiles, HierarchySearches) {
     auto* root = Engine::GameObject::Create("root");
     auto* a = Engine::GameObject::Create("a", root->transform());

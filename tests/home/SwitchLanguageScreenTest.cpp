@@ -112,4 +112,29 @@ TEST_F(LanguageScreen, AnotherLanguageIsConfirmedStoredAndReloadsTheGame) {
     EXPECT_EQ(Session::ReloadGameCalls, reloadsBefore + 1);
 }
 
+// A screen gone while its prompt shows (its object destroyed) leaves the answer with nobody to
+// reach: the language, the stored choice and the game stay as they are.
+TEST_F(LanguageScreen, AnAnswerAfterTheScreenHasGoneReachesNobody) {
+    const int reloadsBefore = Session::ReloadGameCalls;
+    for (const char* answer : {"!!YES", "!!NO"}) {
+        if (!screen) {
+            manager->QueuePush("language");
+            Settle();
+            screen = manager->GetScreen<SwitchLanguageScreen>();
+            ASSERT_NE(screen, nullptr);
+        }
+        Select("JA");
+        screen->OnClickOK();
+        ASSERT_EQ(Shown(), "!!LANGUAGE_TITLE");
+        Engine::Object::Destroy(screen->gameObject());
+        screen = nullptr;
+        world.Step(1);
+        ASSERT_TRUE(Engine::Testing::TapButton(answer)) << answer;
+        Settle();
+        EXPECT_EQ(Language::currentLanguage(), LanguageCode::EN) << answer;
+        EXPECT_NE(Engine::SettingsStore::GetString(Language::kSavedLanguageKey), "JA") << answer;
+        EXPECT_EQ(Session::ReloadGameCalls, reloadsBefore) << answer;
+    }
+}
+
 } // namespace

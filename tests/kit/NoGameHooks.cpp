@@ -112,6 +112,7 @@ public:
     bool HasContentDownloader() override { return false; }
     float AssetDownloadProgress() override { return 0; }
     bool IsOnDemandResourceMissing(const std::string&) override { return false; }
+    std::shared_ptr<Engine::Asset> FindResource(const std::string&) override { return nullptr; }
     void ReapplyLocalizedAssets() override {}
     void ReleaseUnreferencedAssets(const std::string&) override {}
 

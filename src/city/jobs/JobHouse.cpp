@@ -227,9 +227,7 @@ std::optional<CurrencyAmountMap> JobHouse::GetInstantUpgradeCosts(bool includeBa
         }
     }
     if (includeBaseUpgradeCosts) {
-        for (const auto& [id, amount] : job->GetCosts().value_or(CurrencyAmountMap{})) {
-            AddAmount(*costs, id, amount);
-        }
+        DictionaryUtils::AddValues(*costs, job->GetCosts().value_or(CurrencyAmountMap{}));
     }
     return costs;
 }
@@ -378,7 +376,7 @@ CurrencyAmountMap JobHouse::GetProductionRates(int seconds, Orv::Jobs::Time now,
     for (const auto& job : Jobs) {
         if (const auto* produce = dynamic_cast<const Orv::Jobs::ProduceJob*>(job.get())) {
             const CurrencyAmount rate = produce->GetProductionRate(seconds, now, applyBoosts);
-            AddAmount(rates, rate.itemID, rate.amount);
+            DictionaryUtils::AddValue(rates, rate.itemID, rate.amount);
         }
     }
     return rates;

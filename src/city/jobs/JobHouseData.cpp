@@ -65,9 +65,7 @@ const OrderedMap<CurrencyAmountMap>& JobHouseData::GetAllResultItems() const {
                 resultsDict_->push_back({result.t, {}});
                 into = &resultsDict_->back().second;
             }
-            for (const auto& [itemID, amount] : items) {
-                AddAmount(*into, itemID, amount);
-            }
+            DictionaryUtils::AddValues(*into, items);
         }
     }
     return *resultsDict_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/JSONSerializer.h"
+#include "core/OrvDictionary.h"
 #include "core/data/CurrencyAmountParser.h"
 #include "core/data/DataManagerV2.h"
 
@@ -37,15 +38,6 @@ template <class V> const V* Find(const OrderedMap<V>& map, std::string_view key)
     return nullptr;
 }
 using JobHouseLevels = OrderedMap<int>;
-
-// Adds the amount under the id, appending an id not there yet.
-inline void AddAmount(CurrencyAmountMap& map, const std::string& id, int amount) {
-    if (int* into = Find(map, id)) {
-        *into += amount;
-    } else {
-        map.push_back({id, amount});
-    }
-}
 
 // The text under key in a server record; none when the record, the key or a text is missing.
 std::optional<std::string> TextOf(const Engine::Json::Object* data, std::string_view key);

@@ -318,9 +318,7 @@ int JobHouseList::CountClaimableProduceJobs() const {
 CurrencyAmountMap JobHouseList::GetProductionRates(int seconds, bool applyBoosts) const {
     CurrencyAmountMap rates;
     for (const auto& house : jobHouses_) {
-        for (const auto& [id, amount] : house->GetProductionRates(seconds, std::nullopt, false)) {
-            AddAmount(rates, id, amount);
-        }
+        DictionaryUtils::AddValues(rates, house->GetProductionRates(seconds, std::nullopt, false));
     }
     if (!applyBoosts) {
         return rates;

@@ -80,9 +80,7 @@ std::vector<PZGameGridCell*> GXPowerScript::GetTargetFromCandidates(int targetCo
                                                                     std::vector<PZGameGridCell*>& candidates) {
     std::vector<PZGameGridCell*> drawn;
     for (int i = 0; i < targetCount && !candidates.empty(); ++i) {
-        const int idx = OrvCore::OrvRandom::GetRandomIndex(int(candidates.size()));
-        drawn.push_back(candidates[std::size_t(idx)]);
-        candidates.erase(candidates.begin() + idx);
+        drawn.push_back(OrvCore::OrvRandom::GetRandomElement(candidates, true));
     }
     return drawn;
 }

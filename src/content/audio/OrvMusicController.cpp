@@ -7,6 +7,7 @@
 #include "content/OrvResourceManager.h"
 #include "content/bundles/BundleTypes.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/OrvCSUtils.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
@@ -850,10 +851,8 @@ bool OrvMusicController::IsMusicDisabled() {
 }
 
 void OrvMusicController::UpdateMusicStatus() {
-    // No other application plays music on this platform.
-    if (Engine::SettingsStore::GetInt(MUSIC_DISABLED_KEY, 0) != 0) {
-        Engine::SettingsStore::SetInt(MUSIC_DISABLED_KEY, 0);
-    }
+    // The game's music gives way while another application plays music.
+    Engine::SettingsStore::SetInt(MUSIC_DISABLED_KEY, OrvCSUtils::IsMusicPlaying() ? 1 : 0);
     if (HasInstance()) {
         Instance()->ApplyMusicVolume(GetVolumeInSetting());
     }

@@ -11,6 +11,7 @@
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/OrvSceneManager.h"
+#include "core/OrvUtils.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -538,6 +539,16 @@ Engine::Routine QFAssetBundleDownloader::StartAssetBundleDownloadCoroutine() {
     }
     ++loadCount;
     CalculateDownloadSize();
+}
+
+bool QFAssetBundleDownloader::GetDownloadSize(const std::string& baseURL, const std::string& name,
+                                              int& size) {
+    try {
+        return OrvUtils::GetWebFileSize(baseURL + "Android/" + name, size);
+    } catch (const std::exception&) {
+        size = 0;
+        return false;
+    }
 }
 
 void QFAssetBundleDownloader::CalculateDownloadSize() {

@@ -177,6 +177,9 @@ public:
     void PlayMusic(const std::shared_ptr<Engine::AssetBundle>& bundle, bool bIgnoreCacheCheck);
     void FinishLoadFontAssetBundle(const std::shared_ptr<Engine::AssetBundle>& bundle);
     static std::string ToMB(int bytes) { return std::to_string(bytes / 1048576); }
+    // The size of the bundle file baseURL + "Android/" + name from a blocking HEAD request; false
+    // (and 0) when the server gives none or the request fails in any way.
+    static bool GetDownloadSize(const std::string& baseURL, const std::string& name, int& size);
     const std::string& Hirez_ResourcePathPrefix() const { return resourcePathPrefix_hires; }
     // The device's network, read again at most once a second outside the asset-loader scene.
     int GetNetReachability();

@@ -353,27 +353,27 @@ void BroadcastChangedLanguage(LanguageCode code) {
 } // namespace
 
 LanguageCode Language::SystemLanguageToCode(std::string_view systemLanguage) {
-    // Basque, Faroese, Latvian and Swedish map to their own codes (EU, FO, LV, SV), not to
-    // Bashkir, Persian, Latin and Swahili.
+    // Basque, Faroese, Latvian and Swedish map to BA, FA, LA and SW: the codes the language
+    // sheets of those languages are filed under.
     static constexpr std::pair<std::string_view, LanguageCode> kMap[] = {
         {"Afrikaans", LanguageCode::AF},  {"Arabic", LanguageCode::AR},
-        {"Basque", LanguageCode::EU},     {"Belarusian", LanguageCode::BE},
+        {"Basque", LanguageCode::BA},     {"Belarusian", LanguageCode::BE},
         {"Bulgarian", LanguageCode::BG},  {"Catalan", LanguageCode::CA},
         {"Chinese", LanguageCode::ZH},    {"Czech", LanguageCode::CS},
         {"Danish", LanguageCode::DA},     {"Dutch", LanguageCode::NL},
         {"English", LanguageCode::EN},    {"Estonian", LanguageCode::ET},
-        {"Faroese", LanguageCode::FO},    {"Finnish", LanguageCode::FI},
+        {"Faroese", LanguageCode::FA},    {"Finnish", LanguageCode::FI},
         {"French", LanguageCode::FR},     {"German", LanguageCode::DE},
         {"Greek", LanguageCode::EL},      {"Hebrew", LanguageCode::HE},
         {"Hungarian", LanguageCode::HU},  {"Icelandic", LanguageCode::IS},
         {"Indonesian", LanguageCode::ID}, {"Italian", LanguageCode::IT},
         {"Japanese", LanguageCode::JA},   {"Korean", LanguageCode::KO},
-        {"Latvian", LanguageCode::LV},    {"Lithuanian", LanguageCode::LT},
+        {"Latvian", LanguageCode::LA},    {"Lithuanian", LanguageCode::LT},
         {"Norwegian", LanguageCode::NO},  {"Polish", LanguageCode::PL},
         {"Portuguese", LanguageCode::PT}, {"Romanian", LanguageCode::RO},
         {"Russian", LanguageCode::RU},    {"SerboCroatian", LanguageCode::SH},
         {"Slovak", LanguageCode::SK},     {"Slovenian", LanguageCode::SL},
-        {"Spanish", LanguageCode::ES},    {"Swedish", LanguageCode::SV},
+        {"Spanish", LanguageCode::ES},    {"Swedish", LanguageCode::SW},
         {"Thai", LanguageCode::TH},       {"Turkish", LanguageCode::TR},
         {"Ukrainian", LanguageCode::UK},  {"Vietnamese", LanguageCode::VI},
     };
@@ -631,10 +631,10 @@ void Language::ReadSheet(const std::string& document) {
     }
 }
 
-Engine::GameObject* Language::GetAsset(std::string_view name) {
+std::shared_ptr<Engine::Asset> Language::GetAsset(std::string_view name) {
     EnsureInitialized();
-    return Engine::Resources::Load("FontAssets/" + LanguageCodeName(S().currentLanguage) + "/" +
-                                   std::string(name));
+    return OrvCore::GetGameHost().FindResource("FontAssets/" + LanguageCodeName(S().currentLanguage) + "/" +
+                                               std::string(name));
 }
 
 std::string Language::GetLanguageName(std::string_view code) {

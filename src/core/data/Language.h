@@ -3,6 +3,7 @@
 // on first use from the built-in resources and the saved choice ("Vek_lastLanguage"), else the
 // device language, else the settings' default.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "engine/objects/Object.h"
 
 namespace Engine {
+class Asset;
 class GameObject;
 }
 class LanguageFont;
@@ -48,8 +50,9 @@ public:
     static bool SwitchLanguage(LanguageCode code);
     // Rebuilds the text map of the current language (after the localisation table loads).
     static void ReloadLanguage();
-    // The template "FontAssets/<current code>/<name>", or null.
-    static Engine::GameObject* GetAsset(std::string_view name);
+    // The resource "FontAssets/<current code>/<name>" (the current language's own version of the
+    // asset called name), or null when the content has none.
+    static std::shared_ptr<Engine::Asset> GetAsset(std::string_view name);
     static std::string GetLanguageName(std::string_view code);
     // JA, KO and RU draw with a font from a downloadable bundle.
     static bool DoesNeedFontAssetODB();

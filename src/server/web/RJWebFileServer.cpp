@@ -134,7 +134,7 @@ std::string RJWebFileServer::DecodeBody(std::span<const std::uint8_t> body, bool
         return AsText(bytes);
     }
     try {
-        return AsText(Engine::Gzip::Decompress(bytes));
+        return OrvCore::RJUtils::Unzip(bytes);
     } catch (const Engine::Gzip::GzipError&) {
         Engine::Debug::Log("Error uncompressing data. Returning result directly.");
         return AsText(bytes);
@@ -192,7 +192,7 @@ std::string RJWebFileServer::UploadForm(const std::string& contents) {
     if (const auto* guild = o.if_contains("Guild")) {
         form += "guild=" + Engine::Json::ToText(*guild) + "&";
     }
-    return form + "data=" + Engine::Base64::Encode(Engine::Gzip::Compress(contents));
+    return form + "data=" + Engine::Base64::Encode(OrvCore::RJUtils::Zip(contents));
 }
 
 void RJWebFileServer::SaveFile(const std::string& uri, const std::string& contents,

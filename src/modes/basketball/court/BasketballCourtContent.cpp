@@ -10,6 +10,7 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "core/OrvRandom.h"
 #include "engine/components/Cloth.h"
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "engine/components/Timeline.h"
@@ -451,9 +452,12 @@ void LoadResultPackages(const BattleGameVRN& match, CinemaTLController& director
     std::map<int, std::string> eog;
     std::map<int, std::string> shotRes;
     if (const SportsBattleParamsDataManager* params = SportsBattleParamsDataManager::Sports()) {
+        // The match's seeded presentation stream stands in for the general random element draw,
+        // so that a replayed match loads the same packages.
         const auto draw = [&director](const std::vector<std::string>& names) {
-            return names.empty() ? std::string()
-                                 : names[std::size_t(director.presentation.Next(0, int(names.size())))];
+            return names.empty()
+                       ? std::string()
+                       : names[std::size_t(RandomUtils::Range(director.presentation, 0, int(names.size())))];
         };
         for (int level = 0; level < 3; ++level) {
             eog[level] = draw(params->ODBPackageEOG[std::size_t(level)]);
