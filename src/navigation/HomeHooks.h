@@ -17,10 +17,11 @@ namespace OrvCore {
 class RJServerOp;
 }
 class QuestData;
+class MultiViewScrollerController;
 namespace Engine {
 class GameObject;
 class Transform;
-}
+} // namespace Engine
 
 class HomeHooks {
 public:
@@ -44,7 +45,8 @@ public:
         virtual void OpenMapWithCoRoutine(const QuestData* quickNavQuest) = 0;
         // The live-event fetches, built and not executed.
         virtual std::shared_ptr<OrvCore::RJServerOp> GetRBEEvents(OrvCore::MessageCallback callback) = 0;
-        virtual std::shared_ptr<OrvCore::RJServerOp> GetRBEEventProgress(OrvCore::MessageCallback callback) = 0;
+        virtual std::shared_ptr<OrvCore::RJServerOp>
+        GetRBEEventProgress(OrvCore::MessageCallback callback) = 0;
         virtual void UpdateRBE() = 0;
         // The cash contract's check, built and not executed.
         virtual std::shared_ptr<OrvCore::RJServerOp> CashContractCheck(std::function<void()> callback) = 0;
@@ -54,7 +56,9 @@ public:
     // the player the item now, one link tile each. The home's list is one.
     class RedirectList : public Engine::Behaviour {
     public:
-        // Where the link tiles go.
+        // The list view whose cells are the link tiles; a layout without one gives a container,
+        // where the tiles are made one under the other.
+        Engine::Ref<MultiViewScrollerController> mMultiScroller;
         Engine::Ref<Engine::Transform> container;
         std::string itemID;
 

@@ -8,6 +8,8 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "navigation/HomeHooks.h"
@@ -20,6 +22,7 @@
 #include "store/StoreOfferTile.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
@@ -54,7 +57,8 @@ namespace {
     Register<FindItemController>("CloseScreen", &FindItemController::CloseScreen);
     Register<FindItemController>("OnClickWeaponChache", &FindItemController::OnClickWeaponChache);
     Register<CurrencyPurchaseScreenTVW>("OnClickBack", &CurrencyPurchaseScreenTVW::OnClickBack);
-    Register<CurrencyPurchaseScreenTVW>("OnBackBattleSceneClicked", &CurrencyPurchaseScreenTVW::OnBackBattleSceneClicked);
+    Register<CurrencyPurchaseScreenTVW>("OnBackBattleSceneClicked",
+                                        &CurrencyPurchaseScreenTVW::OnBackBattleSceneClicked);
     return true;
 }();
 
@@ -87,7 +91,8 @@ void BuildSaleParts(StoreSaleTile* tile, Engine::Transform* t) {
     tile->discountRoot.Reset(discount);
     Engine::GameObject* discountTimer = Box("DiscountTimerRoot", discount->transform(), {0, 0}, {240, 40});
     tile->discountTimerRoot.Reset(discountTimer);
-    tile->discountSaleTimerLabel.Reset(BlankText("DiscountTimer", discountTimer->transform(), {0, 0}, {240, 40}, 22));
+    tile->discountSaleTimerLabel.Reset(
+        BlankText("DiscountTimer", discountTimer->transform(), {0, 0}, {240, 40}, 22));
     Engine::GameObject* bonus = Box("BonusRoot", t, {150, -55}, {240, 40});
     bonus->SetActive(false);
     tile->bonusRoot.Reset(bonus);
@@ -181,8 +186,8 @@ StoreOfferTile* BuildOfferTile(Engine::Transform* parent) {
 
 // An advert tile: a caption and the button that starts the advert (the tile enables it).
 template <class T>
-T* BuildAdTile(const char* name, Engine::Transform* parent, const std::string& caption, const std::string& action,
-               float width = 1000) {
+T* BuildAdTile(const char* name, Engine::Transform* parent, const std::string& caption,
+               const std::string& action, float width = 1000) {
     Engine::GameObject* root = Box(name, parent, {0, 0}, {width, kTileHeight});
     HeightOf(root, kTileHeight);
     Paint(root, kCard);
@@ -237,7 +242,8 @@ Engine::GameObject* BuildDetail() {
     KeyLabel(find, "!!FIND_IT_INFORMATION", 24);
     screen->FindObject.Reset(find);
     KeyButton("Buy", g, {0, -230}, {360, 110}, "!!BUY", screen, "OnClickGoldBuy");
-    MakeButton("Close", g, {370, 300}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "OnClickGoldClose");
+    MakeButton("Close", g, {370, 300}, {100, 80}, "X")
+        ->onClick.AddPersistentListener(screen, "OnClickGoldClose");
 
     // The offer panel.
     Engine::GameObject* offer = Box("OffersModal", content->transform(), {0, 0}, {860, 700});
@@ -255,8 +261,8 @@ Engine::GameObject* BuildDetail() {
     screen->OfferTimerText.Reset(BlankText("OfferTimer", timer->transform(), {0, 0}, {340, 36}, 24));
     const char* slots[] = {"OnTapSlot0", "OnTapSlot1"};
     for (int i = 0; i < 2; ++i) {
-        Engine::GameObject* pair = Box(std::string("FeatItem") + std::to_string(i + 1), o, {-200.0f + 400.0f * float(i), 30},
-                                       {360, 170});
+        Engine::GameObject* pair = Box(std::string("FeatItem") + std::to_string(i + 1), o,
+                                       {-200.0f + 400.0f * float(i), 30}, {360, 170});
         Paint(pair, kCard);
         pair->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, slots[i]);
         Engine::Image* image = ArtImage("Image", pair->transform(), {-110, 0}, {120, 120});
@@ -283,7 +289,8 @@ Engine::GameObject* BuildDetail() {
     auto* bonusTile = bonus->AddComponent<StoreOfferBonusTile>();
     bonus->AddComponent<Engine::Button>()->onClick.AddPersistentListener(bonusTile, "OnClick");
     bonusTile->ItemImage.Reset(ArtImage("ItemImage", bonus->transform(), {0, 25}, {100, 100}));
-    bonusTile->ItemDescription.Reset(BlankText("ItemDescription", bonus->transform(), {0, -55}, {170, 40}, 22));
+    bonusTile->ItemDescription.Reset(
+        BlankText("ItemDescription", bonus->transform(), {0, -55}, {170, 40}, 22));
     bonusTile->ItemCount.Reset(BlankText("ItemCount", bonus->transform(), {50, 60}, {80, 36}, 24));
     Engine::GameObject* faction = Box("FactionBonus", bonus->transform(), {0, 80}, {170, 24});
     faction->SetActive(false);
@@ -301,7 +308,8 @@ Engine::GameObject* BuildDetail() {
     star->SetActive(false);
     bonus->SetActive(false);
     screen->BonusItemPrefab.Reset(bonusTile);
-    MakeButton("Close", o, {370, 300}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "OnClickOffersClose");
+    MakeButton("Close", o, {370, 300}, {100, 80}, "X")
+        ->onClick.AddPersistentListener(screen, "OnClickOffersClose");
     return root;
 }
 
@@ -314,10 +322,11 @@ Engine::GameObject* BuildPackPopup() {
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     screen->descLabel.Reset(BlankText("Detail", content->transform(), {0, 80}, {760, 220}, 34));
-    Engine::Button* packs =
-        KeyButton("ViewMorePacks", content->transform(), {0, -170}, {420, 110}, "!!GET_GEMS", screen, "OnClickViewHCPacks");
+    Engine::Button* packs = KeyButton("ViewMorePacks", content->transform(), {0, -170}, {420, 110},
+                                      "!!GET_GEMS", screen, "OnClickViewHCPacks");
     screen->viewMorePacksButton.Reset(packs->gameObject());
-    MakeButton("Close", content->transform(), {370, 250}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "CloseScreen");
+    MakeButton("Close", content->transform(), {370, 250}, {100, 80}, "X")
+        ->onClick.AddPersistentListener(screen, "CloseScreen");
     return root;
 }
 
@@ -344,14 +353,15 @@ Engine::GameObject* BuildFindItem() {
     weaponDesc->SetActive(false);
     screen->weaponDescRoot.Reset(weaponDesc);
     screen->val_EffectList.Reset(BlankText("EffectList", weaponDesc->transform(), {0, 0}, {800, 80}, 24));
-    Engine::Button* cache =
-        KeyButton("WeaponCacheButton", c, {0, 0}, {360, 80}, "!!ROSTER_TAB_PARTS", screen, "OnClickWeaponChache");
+    Engine::Button* cache = KeyButton("WeaponCacheButton", c, {0, 0}, {360, 80}, "!!ROSTER_TAB_PARTS", screen,
+                                      "OnClickWeaponChache");
     cache->gameObject()->SetActive(false);
     screen->ButtonWeaponCache.Reset(cache->gameObject());
     Engine::GameObject* convert = Box("ConvertRoot", c, {0, -130}, {800, 300});
     convert->SetActive(false);
     screen->Convert_Root.Reset(convert);
-    screen->ConvertDescription.Reset(BlankText("ConvertDescription", convert->transform(), {0, 70}, {760, 120}, 32));
+    screen->ConvertDescription.Reset(
+        BlankText("ConvertDescription", convert->transform(), {0, 70}, {760, 120}, 32));
     Engine::TextLabel* price = nullptr;
     MakeButton("ConvertButton", convert->transform(), {0, -80}, {360, 100}, "", &price)
         ->onClick.AddPersistentListener(screen, "OnClickConvert");
@@ -361,9 +371,14 @@ Engine::GameObject* BuildFindItem() {
     Engine::GameObject* where = Box("WhereToGet", c, {0, -250}, {840, 360});
     screen->redirectRoot.Reset(where);
     KeyLabel(Box("WhereTitle", where->transform(), {0, 150}, {800, 50}), "!!FIND_WHERE_TO_GET", 30);
-    Engine::GameObject* links = Box("Links", where->transform(), {0, 60}, {820, 120});
+    // The link tiles scroll in a list view below the title.
+    Engine::GameObject* links = Box("Links", where->transform(), {0, -30}, {820, 300});
+    links->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* linkView = links->AddComponent<Engine::ListView>();
+    auto* linkScroller = links->AddComponent<MultiViewScrollerController>();
+    linkScroller->myScroller.Reset(linkView);
     if (HomeHooks::RedirectList* list = HomeHooks::AddRedirectList(where)) {
-        list->container.Reset(links->transform());
+        list->mMultiScroller.Reset(linkScroller);
         screen->redirectList.Reset(list);
     }
     Engine::GameObject* none = Box("ItemNotAvail", c, {0, -200}, {800, 60});
@@ -390,7 +405,9 @@ CurrencyPurchaseStoreTile* BuildCurrencyPurchaseTile(Engine::Transform* parent) 
     tile->bonusLabel.Reset(BlankText("BonusLabel", bonus->transform(), {0, 0}, {440, 40}, 24));
     // A conversion has no sale, discount or popular mark; the tile hides them.
     const std::pair<const char*, Engine::Ref<Engine::GameObject>*> marks[] = {
-        {"SaleRoot", &tile->saleRoot}, {"DiscountRoot", &tile->discountRoot}, {"PopularChoiceRoot", &tile->popularChoiceRoot}};
+        {"SaleRoot", &tile->saleRoot},
+        {"DiscountRoot", &tile->discountRoot},
+        {"PopularChoiceRoot", &tile->popularChoiceRoot}};
     for (const auto& [name, field] : marks) {
         Engine::GameObject* part = Box(name, t, {150, 60}, {10, 10});
         part->SetActive(false);
@@ -419,8 +436,10 @@ Engine::GameObject* BuildCurrencyPurchase() {
     row->SetChildControlHeight(false);
     row->SetSpacing(20);
     screen->offerItemListRoot.Reset(adverts->transform());
-    screen->videoItemPrefab.Reset(BuildAdTile<CurrencyPurchaseVideoTile>("VideoTile", c, "Free gems", "WATCH", 510));
-    screen->offerItemPrefab.Reset(BuildAdTile<CurrencyPurchaseOfferTile>("OfferTile", c, "Offers", "OFFERS", 510));
+    screen->videoItemPrefab.Reset(
+        BuildAdTile<CurrencyPurchaseVideoTile>("VideoTile", c, "Free gems", "WATCH", 510));
+    screen->offerItemPrefab.Reset(
+        BuildAdTile<CurrencyPurchaseOfferTile>("OfferTile", c, "Offers", "OFFERS", 510));
     Engine::GameObject* list = Box("ConversionList", c, {0, -160}, {1040, 640});
     auto* column = list->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetChildControlWidth(false);
@@ -429,9 +448,11 @@ Engine::GameObject* BuildCurrencyPurchase() {
     column->SetSpacing(16);
     screen->storeItemListRoot.Reset(list->transform());
     screen->conversionItemPrefab.Reset(BuildCurrencyPurchaseTile(c));
-    screen->backButton_FrontEnd.Reset(KeyButton("Back", c, {0, -560}, {360, 110}, "!!BUTTON_BACK", screen, "OnClickBack")->gameObject());
+    screen->backButton_FrontEnd.Reset(
+        KeyButton("Back", c, {0, -560}, {360, 110}, "!!BUTTON_BACK", screen, "OnClickBack")->gameObject());
     screen->backButton_BattleScene.Reset(
-        KeyButton("BackBattle", c, {0, -560}, {360, 110}, "!!BUTTON_BACK", screen, "OnBackBattleSceneClicked")->gameObject());
+        KeyButton("BackBattle", c, {0, -560}, {360, 110}, "!!BUTTON_BACK", screen, "OnBackBattleSceneClicked")
+            ->gameObject());
     screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
     screen->IntroTween->ResetOnPlay = true;
     return root;
@@ -443,8 +464,10 @@ SalesOfferTileScript* BuildSalesTile(Engine::Transform* parent, bool single) {
     Paint(root, kCard)->raycastTarget = false;
     auto* tile = root->AddComponent<SalesOfferTileScript>();
     tile->isSingle = single;
-    tile->RewardTileSpawnPoint.Reset(Box("Spawn", root->transform(), {0, 30}, {size.x - 40, size.y - 100})->transform());
-    tile->ItemNameNoDesc.Reset(BlankText("ItemName", root->transform(), {0, -size.y / 2 + 35}, {size.x - 20, 50}, 26));
+    tile->RewardTileSpawnPoint.Reset(
+        Box("Spawn", root->transform(), {0, 30}, {size.x - 40, size.y - 100})->transform());
+    tile->ItemNameNoDesc.Reset(
+        BlankText("ItemName", root->transform(), {0, -size.y / 2 + 35}, {size.x - 20, 50}, 26));
     root->SetActive(false);
     return tile;
 }
@@ -517,9 +540,10 @@ Engine::GameObject* BuildStore() {
     Engine::Transform* cash = TabList(screen, pages->transform(), 2, "CashTab");
     screen->GoldTilePrefab.Reset(BuildGoldTile(gold->parent()));
     screen->CashTilePrefab.Reset(BuildCashTile(cash->parent()));
-    screen->VideoOffersPrefab.Reset(BuildAdTile<StoreVideoTile>("VideoTile", cash->parent(), "Free gems", "WATCH"));
-    screen->CompleteOffersPrefab.Reset(
-        BuildAdTile<StoreCompleteOfferTile>("CompleteOffersTile", cash->parent(), "Complete offers", "OFFERS"));
+    screen->VideoOffersPrefab.Reset(
+        BuildAdTile<StoreVideoTile>("VideoTile", cash->parent(), "Free gems", "WATCH"));
+    screen->CompleteOffersPrefab.Reset(BuildAdTile<StoreCompleteOfferTile>(
+        "CompleteOffersTile", cash->parent(), "Complete offers", "OFFERS"));
 
     screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
     screen->IntroTween->ResetOnPlay = true;
@@ -528,7 +552,8 @@ Engine::GameObject* BuildStore() {
 
 void RegisterTemplates() {
     // Every hard-currency shortfall prompt of the game lands on the pack popup.
-    CurrencyPrompts::ShowCashPackOffer = [](int shortfall, const std::string& message, CurrencyPrompts::Callback action,
+    CurrencyPrompts::ShowCashPackOffer = [](int shortfall, const std::string& message,
+                                            CurrencyPrompts::Callback action,
                                             const CurrencyPrompts::ProposalContext& context) {
         StorePackOfferPopup::ShowCashPackOffer(shortfall, message, std::move(action), context, nullptr);
     };
@@ -538,7 +563,8 @@ void RegisterTemplates() {
     RegisterOne(FindItemController::kShortName, kFindItemPath, BuildFindItem);
     RegisterOne(SalesOfferPopupController::kShortName, kSalesOfferPath, BuildSalesPopup);
     if (!Engine::Resources::HasTemplate(kGrabBagTilePath)) {
-        Engine::Resources::RegisterTemplate(kGrabBagTilePath, [] { return BuildOfferTile(nullptr)->gameObject(); });
+        Engine::Resources::RegisterTemplate(kGrabBagTilePath,
+                                            [] { return BuildOfferTile(nullptr)->gameObject(); });
     }
 }
 

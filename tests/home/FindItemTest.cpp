@@ -14,50 +14,53 @@
 #include "campaign/CampaignTesting.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/testing/World.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Json.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBESegmentDataManager.h"
+#include "events/rbe/RBEUser.h"
+#include "events/rewards/DailyRewardDataManager.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
-#include "navigation/redirects/Redirect.h"
-#include "modes/racing/screens/RaceScreenLayouts.h"
-#include "engine/objects/Resources.h"
-#include "session/tiles/ItemTileScript.h"
-#include "store/StoreLayout.h"
-#include "ui/screens/UIScreen.h"
-#include "engine/objects/Transform.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "ui/tweens/UITweenController.h"
-#include "engine/testing/World.h"
-#include "home/finditem/FindDialogueLinks.h"
-#include "events/pvp/PVPLeaderboardDataManager.h"
-#include "events/pvp/PVPLeaderboardRewardDataManager.h"
-#include "events/pvp/PVPMilestoneRewardDataManager.h"
-#include "events/rbe/RBEEventDataManager.h"
-#include "events/rbe/RBESegmentDataManager.h"
-#include "events/rbe/RBEUser.h"
-#include "home/finditem/RewardRedirectList.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "home/finditem/FindDialogueLinks.h"
+#include "home/finditem/RewardRedirectList.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagPoolDataManager.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
+#include "navigation/TopMenuTitleBarController.h"
+#include "navigation/redirects/Redirect.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/economy/EconomyFixture.h"
+#include "session/tiles/ItemTileScript.h"
 #include "store/CurrencyPrompts.h"
 #include "store/FindItemController.h"
 #include "store/StoreDataManager.h"
-#include "navigation/TopMenuTitleBarController.h"
-#include "events/pvp/PVPTournamentEntry.h"
-#include "events/pvp/QFTournamentPlayerData.h"
-#include "loot/grabbags/GrabBagDataManager.h"
-#include "loot/grabbags/GrabBagPoolDataManager.h"
-#include "engine/util/Json.h"
-#include "server/bus/KQMultiplayer.h"
-#include "session/economy/EconomyFixture.h"
+#include "store/StoreLayout.h"
 #include "support/TableRows.h"
+#include "ui/lists/ScrollerController.h"
+#include "ui/screens/UIScreen.h"
 #include "ui/text/LinkedFontSize.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
 TEST(FindItemRules, TheBankIncreaseIsZeroForARatioThatIsNotPositive) {
-    const std::pair<float, int> cases[] = {{0.25f, 4}, {0.3f, 3}, {1.0f, 1}, {2.0f, 0},
+    const std::pair<float, int> cases[] = {{0.25f, 4}, {0.3f, 3},  {1.0f, 1},         {2.0f, 0},
                                            {0.0f, 0},  {-0.5f, 0}, {std::nanf(""), 0}};
     for (const auto& [ratio, increase] : cases) {
         EXPECT_EQ(FindItemController::HealthPackCapIncrease(ratio), increase) << ratio;
@@ -90,8 +93,8 @@ TEST(FindItemRules, UnlockedPlacesComeFirstInTheirOwnOrder) {
 }
 
 TEST(FindItemRules, AQuestLinkNamesItsDifficultyAndAnUnknownOneNothing) {
-    const std::pair<int, const char*> cases[] = {{0, "!!MODE_NORMAL"}, {1, "!!MODE_HARD"}, {2, "!!MODE_HELL"},
-                                                 {3, ""}, {-1, ""}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "!!MODE_NORMAL"}, {1, "!!MODE_HARD"}, {2, "!!MODE_HELL"}, {3, ""}, {-1, ""}};
     for (const auto& [difficulty, key] : cases) {
         EXPECT_EQ(FindDialogueLinkData::GetDifficultyModeText(difficulty), std::string(key)) << difficulty;
     }
@@ -101,14 +104,15 @@ TEST(FindItemRules, AQuestLinkNamesItsDifficultyAndAnUnknownOneNothing) {
 struct TwoCurrencies {
     TwoCurrencies() {
         CurrencyDataManager::Instance().Unload();
-        CurrencyDataManager::Instance().Load(std::string(R"([{"CurrencyID": "SimTicket"}, {"CurrencyID": "Gems"}])"));
+        CurrencyDataManager::Instance().Load(
+            std::string(R"([{"CurrencyID": "SimTicket"}, {"CurrencyID": "Gems"}])"));
     }
     ~TwoCurrencies() { CurrencyDataManager::Instance().Unload(); }
 };
 
 std::shared_ptr<RewardEntry> reward(const char* id) {
-    return std::make_shared<RewardEntry>(std::make_shared<InventoryItem>(CurrencyDataManager::Instance().GetData(id)),
-                                         1);
+    return std::make_shared<RewardEntry>(
+        std::make_shared<InventoryItem>(CurrencyDataManager::Instance().GetData(id)), 1);
 }
 
 // A rules-based event gives the item through a leaderboard bracket, a milestone the player can
@@ -154,11 +158,13 @@ TEST(FindItemRules, AnEventGivesByItsBoardOrTheMilestonesStillAhead) {
         if (c.claims) {
             user.ClaimableMilestones = {&claimable};
         }
-        EXPECT_EQ(RewardRedirectList::MilestoneGives(event, c.score ? &user : nullptr, "SimTicket"), c.gives) << c.name;
+        EXPECT_EQ(RewardRedirectList::MilestoneGives(event, c.score ? &user : nullptr, "SimTicket"), c.gives)
+            << c.name;
     }
     EXPECT_TRUE(RewardRedirectList::LeaderboardGives(event, "Gems"));
     EXPECT_FALSE(RewardRedirectList::LeaderboardGives(event, "SimTicket"));
-    EXPECT_FALSE(RewardRedirectList::MilestoneGives(RBEEventData{}, nullptr, "Gems")) << "an event without segments";
+    EXPECT_FALSE(RewardRedirectList::MilestoneGives(RBEEventData{}, nullptr, "Gems"))
+        << "an event without segments";
 }
 
 // Places with an icon of their own go through the button that shows it; a locked one through
@@ -175,9 +181,12 @@ TEST(FindItemRules, ALinkWithAnIconUsesTheIconButton) {
         bool plain, icon;
     } cases[] = {
         {"event with an icon", std::make_shared<FindDialogueRBELinkData>(withIcon, "e"), false, false, true},
-        {"event without one", std::make_shared<FindDialogueRBELinkData>(std::make_shared<RBEEventData>(), "e"), false,
-         true, false},
-        {"mission", std::make_shared<FindDialogueMissionLinkData>(withIcon, FindDialogueMissionLinkData::Tab::Missions, "m"),
+        {"event without one",
+         std::make_shared<FindDialogueRBELinkData>(std::make_shared<RBEEventData>(), "e"), false, true,
+         false},
+        {"mission",
+         std::make_shared<FindDialogueMissionLinkData>(withIcon, FindDialogueMissionLinkData::Tab::Missions,
+                                                       "m"),
          false, false, true},
         {"daily reward", std::make_shared<FindDialogueDailyRewardLinkData>(1), false, true, false},
         {"locked event", std::make_shared<FindDialogueRBELinkData>(withIcon, "e"), true, false, false},
@@ -197,7 +206,8 @@ TEST(FindItemRules, ALinkWithAnIconUsesTheIconButton) {
 TEST(FindItemRules, PVPRewardsAreSearchedFromThePlayersFameAndLeague) {
     TwoCurrencies currencies;
     PVPMilestoneRewardData milestones;
-    for (const auto& [fame, id] : {std::pair{100, "Gems"}, std::pair{200, "SimTicket"}, std::pair{300, "SimTicket"}}) {
+    for (const auto& [fame, id] :
+         {std::pair{100, "Gems"}, std::pair{200, "SimTicket"}, std::pair{300, "SimTicket"}}) {
         PVPMilestoneEntry entry;
         entry.FamePointRequired = fame;
         entry.RewardEntries = {reward(id)};
@@ -209,7 +219,8 @@ TEST(FindItemRules, PVPRewardsAreSearchedFromThePlayersFameAndLeague) {
         EXPECT_EQ(found ? found->FamePointRequired : -1, expected) << fame;
     }
     PVPLeaderboardRewardData board;
-    for (const auto& [league, id] : {std::pair{"L1", "SimTicket"}, std::pair{"L2", "Gems"}, std::pair{"L3", "SimTicket"}}) {
+    for (const auto& [league, id] :
+         {std::pair{"L1", "SimTicket"}, std::pair{"L2", "Gems"}, std::pair{"L3", "SimTicket"}}) {
         PVPLeaderboardEntry entry;
         entry.LeaderboardID = league;
         entry.RewardEntries = {reward(id)};
@@ -219,7 +230,8 @@ TEST(FindItemRules, PVPRewardsAreSearchedFromThePlayersFameAndLeague) {
         const char* league;
         const char* item;
         const char* expected; // empty: none
-    } leagues[] = {{"L1", "SimTicket", "L1"}, {"L2", "SimTicket", "L3"}, {"L3", "Gems", ""}, {"L9", "SimTicket", ""}};
+    } leagues[] = {
+        {"L1", "SimTicket", "L1"}, {"L2", "SimTicket", "L3"}, {"L3", "Gems", ""}, {"L9", "SimTicket", ""}};
     for (const auto& c : leagues) {
         const PVPLeaderboardEntry* found = RewardRedirectList::PVPLeaderboardFor(board, c.league, c.item);
         EXPECT_EQ(found ? found->LeaderboardID : std::string(), c.expected) << c.league << " " << c.item;
@@ -260,11 +272,13 @@ TEST_F(FindItemSources, ARewardGivesItselfOrWhatItsBagTokensBagHolds) {
         {"SoftCurrency", "HardCurrency", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RewardRedirectList::RewardGives(Of(c.reward).get(), c.item), c.gives) << c.reward << " " << c.item;
+        EXPECT_EQ(RewardRedirectList::RewardGives(Of(c.reward).get(), c.item), c.gives)
+            << c.reward << " " << c.item;
     }
     EXPECT_FALSE(RewardRedirectList::RewardGives(nullptr, "HardCurrency"));
     GrabBagDataManager::Instance().Unload();
-    EXPECT_FALSE(RewardRedirectList::RewardGives(Of("Bag_1").get(), "HardCurrency")) << "a token without its bag";
+    EXPECT_FALSE(RewardRedirectList::RewardGives(Of("Bag_1").get(), "HardCurrency"))
+        << "a token without its bag";
 }
 
 // The PVP rewards are asked for while the list is built and may answer after it is shown: an
@@ -317,8 +331,8 @@ class FindItemFightCards : public ::testing::Test {
 protected:
     void SetUp() override {
         BotConstructionDataManager::Instance().Unload();
-        BotConstructionDataManager::Instance().Load(
-            std::optional<std::string>(R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+        BotConstructionDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
         FightCardTiersDataManager::Instance().Unload();
         FightCardTiersDataManager::Instance().Load(std::optional<std::string>(
             R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999,
@@ -348,7 +362,8 @@ protected:
         CampaignTesting::TableTexts texts;
         texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
                              "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
-        texts.quests[0] = R"([{"QuestID": "FQ1", "a0": "FCL", "o": 1}, {"QuestID": "FQ2", "a0": "FCL", "o": 2}])";
+        texts.quests[0] =
+            R"([{"QuestID": "FQ1", "a0": "FCL", "o": 1}, {"QuestID": "FQ2", "a0": "FCL", "o": 2}])";
         return texts;
     }
     // The fight-card links of a whole search, as "quest tier" each.
@@ -361,7 +376,8 @@ protected:
                 found.push_back((card->GetQuest() ? card->GetQuest()->ID() : std::string("-")) + " " +
                                 std::to_string(card->fcTier));
                 EXPECT_EQ(card->LinkType, FindDialogueLinkType::FightCard);
-                EXPECT_TRUE(card->bModeLocked) << "locked with the fight-card menu, which no player here has open";
+                EXPECT_TRUE(card->bModeLocked)
+                    << "locked with the fight-card menu, which no player here has open";
             }
         }
         return found;
@@ -382,9 +398,10 @@ TEST_F(FindItemFightCards, ACardGivesItsFirstHitAndAJoinedCardOnlyItsTier) {
     EXPECT_EQ(CardLinks("SoftCurrency"), (Found{"FQ1 1"}));
     EXPECT_EQ(CardLinks("Gems"), Found{});
 
-    FightCardFeature::Instance()->Manager->UpdateProgress(Engine::Json::Parse(
-        R"({"0": {"FCL": {"loadout": ["Character_1"], "unique_id": "FC:1", "reward_tier": 2, "total_talent": 1200}}})")
-                                                               .as_object());
+    FightCardFeature::Instance()->Manager->UpdateProgress(
+        Engine::Json::Parse(
+            R"({"0": {"FCL": {"loadout": ["Character_1"], "unique_id": "FC:1", "reward_tier": 2, "total_talent": 1200}}})")
+            .as_object());
     ASSERT_TRUE(FightCardFeature::Instance()->Manager->GetLeagueJoined("FCL"));
     EXPECT_EQ(CardLinks("HardCurrency"), (Found{"FQ1 2"})) << "only the joined tier";
     EXPECT_EQ(CardLinks("SoftCurrency"), Found{}) << "tier 1 is not searched once joined at 2";
@@ -494,6 +511,39 @@ TEST_F(FindItemDialogue, EachItemHasATabAndADoneConversionTakesItsTabAway) {
     EXPECT_EQ(heard, std::vector<bool>{true});
 }
 
+// The dialogue's where-to-get list hands what it found to its list view: one cell per link, each
+// filled by its link's tile, and the view holds its scroll position exactly when the search asks.
+TEST_F(FindItemDialogue, TheLinksFoundFillTheListViewsCells) {
+    struct TableGuard {
+        ~TableGuard() { DailyRewardDataManager::Instance().Unload(); }
+    } guard;
+    TableRows::Reload(DailyRewardDataManager::Instance(), R"([
+        {"ID": "0", "Reward1": "SoftCurrency:100"}, {"ID": "1", "Reward1": "SoftCurrency:100"},
+        {"ID": "2", "Reward1": "SoftCurrency:100"}])");
+    auto* list = dynamic_cast<RewardRedirectList*>(dialogue->redirectList.Get());
+    ASSERT_NE(list, nullptr);
+    MultiViewScrollerController* view = list->mMultiScroller.Get();
+    ASSERT_NE(view, nullptr) << "the layout gives the list its view";
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keeping the position" : "from the top");
+        list->Populate("SoftCurrency", keep);
+        world.StepSeconds(RewardRedirectList::GRAB_BAG_WAIT_SECONDS + 1);
+        ASSERT_FALSE(list->IsPopulating());
+        ASSERT_GE(list->LINK_COUNT(), 1);
+        EXPECT_EQ(view->keepPositionOnReset, keep);
+        ASSERT_TRUE(view->GetData());
+        ASSERT_EQ(int(view->GetData()->size()), list->LINK_COUNT()) << "a copy of every link";
+        const std::vector<Engine::GameObject*> cells = view->GetActiveCells();
+        ASSERT_EQ(int(cells.size()), list->LINK_COUNT());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            auto* tile = cells[i]->GetComponent<FindDialogueLinkTileScript>();
+            ASSERT_NE(tile, nullptr);
+            EXPECT_EQ(tile->Data, list->Entries()[i]) << "cell " << i;
+            EXPECT_EQ(cells[i]->transform()->parent(), view->GetContainerRoot()->transform());
+        }
+    }
+}
+
 // One item: its tile under the single attach point, not pressable, and no row.
 TEST_F(FindItemDialogue, OneItemShowsItsTileAndNoRow) {
     Res().SetCurrencyToInventoryLocal("SoftCurrency", 7, nullptr);
@@ -517,7 +567,8 @@ TEST_F(FindItemDialogue, ACarPartShowsItsEffectsAndTheWayToTheCache) {
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(FindItemController::targetCurrency, Entry("W_1", 1));
     Push(info);
-    ASSERT_TRUE(dialogue->targetItem && dialogue->targetItem->ItemRewarded && dialogue->targetItem->ItemRewarded->Weapon);
+    ASSERT_TRUE(dialogue->targetItem && dialogue->targetItem->ItemRewarded &&
+                dialogue->targetItem->ItemRewarded->Weapon);
     EXPECT_TRUE(dialogue->weaponDescRoot->activeSelf());
     EXPECT_TRUE(dialogue->ButtonWeaponCache->activeSelf());
     EXPECT_FALSE(dialogue->val_ItemDesc->gameObject()->activeSelf());
@@ -552,11 +603,12 @@ TEST_F(FindItemDialogue, AnUnaffordableConversionShowsTheGemsAndOffersThePacksFo
     conversion.rewardEntry = Entry("SoftCurrency", 1000);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(FindItemController::targetCurrency, conversion.rewardEntry);
-    info->Add(FindItemController::convertCosts, std::vector<FindItemController::FindUpsellConversion>{conversion});
+    info->Add(FindItemController::convertCosts,
+              std::vector<FindItemController::FindUpsellConversion>{conversion});
     Push(info);
     ASSERT_TRUE(dialogue->createResourceBarsOnPush);
-    EXPECT_EQ(std::count(dialogue->createResourceBarsOnPush->begin(), dialogue->createResourceBarsOnPush->end(),
-                         std::string("HardCurrency")),
+    EXPECT_EQ(std::count(dialogue->createResourceBarsOnPush->begin(),
+                         dialogue->createResourceBarsOnPush->end(), std::string("HardCurrency")),
               1)
         << "waits for the frame";
 

@@ -11,6 +11,8 @@
 #include "tutorial/TutorialController.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 using namespace Engine;
 using namespace UiTest;
@@ -123,6 +125,112 @@ TEST_F(ScrollerFixture, DuringTheFirstRunTutorialEveryResetStartsAtTheTopLocked)
     EXPECT_FLOAT_EQ(c->GetScrollerPos(), 0);
     Frame(20);
     EXPECT_FALSE(list->scrollRect()->enabled());
+}
+
+// A list locked during the first run scrolls again once a reset finds the first run over, for
+// both controllers; before that a reset keeps it locked.
+TEST_F(ScrollerFixture, AResetAfterTheFirstRunUndoesItsLock) {
+    for (bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "multi-template" : "fixed-size");
+        TutorialController::sFTUEComplete = false;
+        auto* listObject = MakeBox("locked list", root(), {0, 0}, {400, 400});
+        list = listObject->AddComponent<ListView>();
+        ScrollerController* c = nullptr;
+        ScrollerController::Records records;
+        if (multi) {
+            c = Controller<MultiViewScrollerController>();
+            for (int i = 0; i < 20; ++i) {
+                records.push_back(std::make_shared<Row>("row"));
+            }
+        } else {
+            c = Controller<ScrollerController>();
+            c->SetCellViewPrefab(UIPrefabs::GetPrefab("row"));
+            c->SetTileSize(400, 100);
+            records = Plains(20);
+        }
+        c->SetData(records);
+        c->Reset();
+        Frame(20);
+        ASSERT_FALSE(list->scrollRect()->enabled());
+        c->Reset();
+        Frame(20);
+        EXPECT_FALSE(list->scrollRect()->enabled()) << "still the first run";
+
+        TutorialController::sFTUEComplete = true;
+        c->Reset();
+        EXPECT_TRUE(list->scrollRect()->enabled());
+        EXPECT_TRUE(list->GetComponent<CanvasGroup>()->blocksRaycasts());
+        Frame(20);
+        EXPECT_TRUE(list->scrollRect()->enabled()) << "the lock does not come back";
+        c->SetScrollerPos(700);
+        EXPECT_FLOAT_EQ(c->GetScrollerPos(), 700);
+    }
+}
+
+// With a hide tween the records are swapped when it ends (reset keeping the position when the flag
+// says so, then the caller's hook, then the show tween); without one, at once.
+TEST_F(ScrollerFixture, SetDataAndTweenSwapsWhenTheHideTweenEnds) {
+    struct Case {
+        const char* name;
+        bool withHide;
+        bool resetOnShow;
+    };
+    for (Case k : {Case{"hide, reset", true, true}, Case{"no hide, reset", false, true},
+                   Case{"hide, no reset", true, false}, Case{"no hide, no reset", false, false}}) {
+        SCOPED_TRACE(k.name);
+        auto* listObject = MakeBox(k.name, root(), {0, 0}, {400, 400});
+        list = listObject->AddComponent<ListView>();
+        list->scrollRect()->movementType = ScrollRect::MovementType::Clamped;
+        auto* c = Controller<ScrollerController>();
+        c->SetCellViewPrefab(UIPrefabs::GetPrefab("row"));
+        c->SetTileSize(400, 100);
+        c->SetData(Plains(20));
+        c->Reset();
+        c->SetScrollerPos(300);
+        c->SetPositionOnResetFlag(true);
+
+        auto tweenGroup = [&](const char* name) {
+            auto* holder = MakeBox(name, listObject->transform(), {0, 0}, {10, 10});
+            holder->SetActive(false);
+            auto* tween = holder->AddComponent<TweenAlpha>();
+            tween->duration = 0.3f;
+            tween->target.Reset(AsRectTransform(listObject->transform()));
+            auto* group = holder->AddComponent<UITweenController>();
+            group->DisableInput = false;
+            holder->SetActive(true);
+            return group;
+        };
+        UITweenController* hide = k.withHide ? tweenGroup("hide") : nullptr;
+        UITweenController* show = tweenGroup("show");
+        Frame(30); // the groups' tweens have settled
+
+        ScrollerController::Records next = Plains(12);
+        const ScrollerDataBase* firstNext = next.front().get();
+        populated.clear();
+        int hooks = 0;
+        c->SetDataAndTween(next, hide, show, k.resetOnShow, [&] {
+            ++hooks;
+            EXPECT_EQ(c->GetData()->size(), 12u) << "records are in before the hook";
+            EXPECT_FALSE(populated.empty()) << "the list was reloaded before the hook";
+            EXPECT_FLOAT_EQ(c->GetScrollerPos(), 300) << "the flag keeps the position";
+            EXPECT_FALSE(show->AnyTweenPlaying()) << "the show tween comes after the hook";
+        });
+        if (k.withHide) {
+            EXPECT_EQ(c->GetData()->size(), 20u) << "nothing swapped while the hide tween runs";
+            EXPECT_EQ(hooks, 0);
+            EXPECT_TRUE(populated.empty());
+            Frame(10); // 0.17 s
+            EXPECT_EQ(c->GetData()->size(), 20u);
+            Frame(20);
+        }
+        EXPECT_EQ(c->GetData()->size(), 12u);
+        EXPECT_EQ(c->GetData()->front().get(), firstNext);
+        EXPECT_EQ(hooks, k.resetOnShow ? 1 : 0);
+        EXPECT_EQ(populated.empty(), !k.resetOnShow) << "the list is reloaded only when asked";
+        EXPECT_TRUE(show->AnyTweenPlaying()) << "the show tween plays after the swap";
+        Object::Destroy(listObject);
+        Frame();
+    }
 }
 
 TEST_F(ScrollerFixture, MultiViewMeasuresEachRecordOnceAndUsesLayoutMinimums) {

@@ -281,6 +281,21 @@ void ListView::TutorialLock(int dataIndex) {
     ApplyTutorialLock();
 }
 
+void ListView::ReleaseTutorialLock() {
+    if (!IsTutorialLocked()) {
+        return;
+    }
+    pendingLock_ = -1;
+    lockPhase_ = LockPhase::None;
+    lockTimer_ = 0;
+    if (lockGroup_) {
+        lockGroup_->SetBlocksRaycasts(true);
+    }
+    if (scrollRect_) {
+        scrollRect_->SetEnabled(true);
+    }
+}
+
 void ListView::ApplyTutorialLock() {
     if (!lockGroup_) {
         auto* group = gameObject()->GetComponent<CanvasGroup>();

@@ -92,6 +92,10 @@ public:
     // without blocking rays for 0.2 s and until it comes to rest, then it blocks rays again and is
     // disabled. On an inactive list view the lock waits for activation.
     void TutorialLock(int dataIndex);
+    // Undoes a lock (applied, running or waiting for activation): the scroll view scrolls again
+    // and its group blocks rays. Nothing without a lock.
+    void ReleaseTutorialLock();
+    bool IsTutorialLocked() const { return pendingLock_ >= 0 || lockPhase_ != LockPhase::None; }
 
     void Awake() override;
     void OnEnable() override;

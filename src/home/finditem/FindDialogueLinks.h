@@ -9,6 +9,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
+#include "ui/lists/ScrollerController.h"
 
 namespace Engine {
 class Button;
@@ -26,12 +27,23 @@ class RBEEventData;
 class QuestData;
 class Redirect;
 
-enum class FindDialogueLinkType { Loot = 0, DailyReward = 1, PVE = 2, FightCard = 3, PVP = 4, RBE = 5, Mission = 6, Store = 7, GrabBag = 8 };
+enum class FindDialogueLinkType {
+    Loot = 0,
+    DailyReward = 1,
+    PVE = 2,
+    FightCard = 3,
+    PVP = 4,
+    RBE = 5,
+    Mission = 6,
+    Store = 7,
+    GrabBag = 8
+};
 
 class FindDialogueFightCardLinkData;
 class FindDialogueLinkTileScript;
 
-class FindDialogueLinkData {
+// A list record: a where-to-get list shows each in a cell of its view.
+class FindDialogueLinkData : public MultiViewScrollerData {
 public:
     virtual ~FindDialogueLinkData() = default;
 
@@ -40,7 +52,7 @@ public:
     std::string Description;
     std::shared_ptr<Redirect> redirect;
 
-    virtual std::string GetPrefabName() const { return "frontEnd_find_item_tile"; }
+    std::string GetPrefabName() const override { return "frontEnd_find_item_tile"; }
     // Builds the description and sets the kind.
     virtual void Populate() {}
     // Follows the redirect; nothing without one.
@@ -160,7 +172,8 @@ public:
 
     Engine::Ref<Engine::TextLabel> description;
     Engine::Ref<Engine::Image> BGPlate, BackgroundBlock;
-    Engine::Ref<Engine::GameObject> goLock, goGoButton, goGoWithIconButton, SimButton, SimReadyBG, SimNotReadyBG;
+    Engine::Ref<Engine::GameObject> goLock, goGoButton, goGoWithIconButton, SimButton, SimReadyBG,
+        SimNotReadyBG;
     Engine::Ref<Engine::Image> iconImage;
     std::vector<Engine::Ref<Engine::GameObject>> EmptyStars, ProgressStars;
     // A fight card link's simulate group: ready, or the league's stars and the simulations left.

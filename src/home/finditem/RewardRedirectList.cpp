@@ -7,50 +7,55 @@
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
-#include "engine/objects/Transform.h"
-#include "engine/util/Log.h"
-#include "core/data/OrvLocalization.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Layout.h"
+#include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rbe/RBEUser.h"
 #include "events/rewards/DailyRewardDataManager.h"
-#include "events/pvp/PVPLeaderboardRewardDataManager.h"
-#include "events/pvp/PVPMilestoneRewardDataManager.h"
-#include "events/pvp/PVPTournamentEntry.h"
-#include "events/pvp/QFTournamentPlayerData.h"
 #include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
+#include "home/finditem/FindDialogueLinks.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/GachaWeightTable.h"
+#include "loot/gacha/screens/GachaMainController.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/redirects/Redirect.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "session/SessionManager.h"
-#include "fightcard/FightCardFeature.h"
-#include "fightcard/FightCardManager.h"
-#include "fightcard/FightCardTables.h"
-#include "loot/grabbags/GrabBagInfo.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "loot/grabbags/GrabBagManager.h"
-#include "loot/gacha/GachaEventDataManager.h"
-#include "loot/gacha/GachaWeightTable.h"
-#include "loot/gacha/screens/GachaMainController.h"
-#include "home/finditem/FindDialogueLinks.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
+#include "session/SessionManager.h"
 #include "store/offers/OffersDataManager.h"
+#include "ui/lists/ScrollerController.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/text/LinkedFontSize.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
 
 QFPVEProgressionData* Progress() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData : nullptr;
+    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData
+                                           : nullptr;
 }
 
 bool HasItem(const std::vector<std::shared_ptr<RewardEntry>>* rewards, const std::string& item) {
@@ -99,11 +104,35 @@ int RewardRedirectList::Populate(const std::string& item, bool keepPosition) {
 
 void RewardRedirectList::AddLinkData(std::shared_ptr<FindDialogueLinkData> data) {
     if (data) {
+        Engine::Ref<RewardRedirectList> self(this);
+        data->DataPopulateCallback = [self](ScrollerTileCellView* cell, ScrollerDataBase* record,
+                                            Engine::GameObject* go) {
+            if (self) {
+                self->PopulateLinkTile(cell, record, go);
+            }
+        };
         mItemList.push_back(std::move(data));
     }
 }
 
-Engine::Routine RewardRedirectList::PopulateRoutine(bool) {
+void RewardRedirectList::PopulateLinkTile(ScrollerTileCellView*, ScrollerDataBase* data,
+                                          Engine::GameObject* go) {
+    auto* link = dynamic_cast<FindDialogueLinkData*>(data);
+    auto* tile = go ? go->GetComponent<FindDialogueLinkTileScript>() : nullptr;
+    if (!link || !tile) {
+        return;
+    }
+    // The tile keeps its link alive: take the list's own handle to the record.
+    for (const auto& entry : mItemList) {
+        if (entry.get() == link) {
+            tile->Populate(entry);
+            return;
+        }
+    }
+    tile->Populate(std::shared_ptr<FindDialogueLinkData>(std::shared_ptr<FindDialogueLinkData>{}, link));
+}
+
+Engine::Routine RewardRedirectList::PopulateRoutine(bool keepPosition) {
     mItemList.clear();
     AddOffers();
     co_await AddGrabBags();
@@ -120,12 +149,13 @@ Engine::Routine RewardRedirectList::PopulateRoutine(bool) {
     }
     AddLimitedTimeTours();
     UnlockedFirst(mItemList);
-    ShowTiles();
+    ShowTiles(keepPosition);
     populating_ = false;
 }
 
 void RewardRedirectList::UnlockedFirst(Links& links) {
-    std::stable_partition(links.begin(), links.end(), [](const auto& link) { return link && !link->bModeLocked; });
+    std::stable_partition(links.begin(), links.end(),
+                          [](const auto& link) { return link && !link->bModeLocked; });
 }
 
 void RewardRedirectList::AddOffers() {
@@ -142,10 +172,12 @@ void RewardRedirectList::AddOffers() {
 
 Engine::Routine RewardRedirectList::AddGrabBags() {
     auto done = std::make_shared<bool>(false);
-    GrabBagManager::Instance().RequestPurchasableBags(GrabBagManager::Currency, [done](bool) { *done = true; }, true);
+    GrabBagManager::Instance().RequestPurchasableBags(
+        GrabBagManager::Currency, [done](bool) { *done = true; }, true);
     // A reply that never comes leaves the step with the bags already held.
     const double until = Engine::Time::realtimeSinceStartupAsDouble() + GRAB_BAG_WAIT_SECONDS;
-    Engine::WaitUntil answered{[done, until] { return *done || Engine::Time::realtimeSinceStartupAsDouble() > until; }};
+    Engine::WaitUntil answered{
+        [done, until] { return *done || Engine::Time::realtimeSinceStartupAsDouble() > until; }};
     co_await std::move(answered);
     for (const auto& [id, bag] : GrabBagManager::Instance().purchaseableGrabBags) {
         if (!bag || !bag->Data) {
@@ -174,7 +206,8 @@ bool RewardRedirectList::LeaderboardGives(const RBEEventData& event, const std::
     return false;
 }
 
-bool RewardRedirectList::MilestoneGives(const RBEEventData& event, const RBEUser* progress, const std::string& item) {
+bool RewardRedirectList::MilestoneGives(const RBEEventData& event, const RBEUser* progress,
+                                        const std::string& item) {
     if (progress) {
         for (const RBEMilestoneEntry* claimable : progress->ClaimableMilestones) {
             if (claimable && HasItem(&claimable->RewardEntries, item)) {
@@ -229,8 +262,8 @@ void RewardRedirectList::AddRulesEvents() {
 
 void RewardRedirectList::AddMissions() {
     RBEManager& rbe = RBEManager::Instance();
-    auto search = [this](const RBEEventList& events, const RBEUserList& progress, FindDialogueMissionLinkData::Tab tab,
-                         const char* key) {
+    auto search = [this](const RBEEventList& events, const RBEUserList& progress,
+                         FindDialogueMissionLinkData::Tab tab, const char* key) {
         const std::string text = OrvCore::OrvLocalization::Get(key);
         // A text that names no mission says the same for each: one link is enough.
         const bool named = text.find("<MissionName>") != std::string::npos;
@@ -238,14 +271,14 @@ void RewardRedirectList::AddMissions() {
             if (!event) {
                 continue;
             }
-            const auto user = std::find_if(progress.begin(), progress.end(),
-                                           [&event](const auto& u) { return u && u->EventID == event->ID(); });
+            const auto user = std::find_if(progress.begin(), progress.end(), [&event](const auto& u) {
+                return u && u->EventID == event->ID();
+            });
             if (!MilestoneGives(*event, user == progress.end() ? nullptr : user->get(), itemID)) {
                 continue;
             }
             AddLinkData(std::make_shared<FindDialogueMissionLinkData>(
-                event, tab,
-                named ? Named(text, "<MissionName>", event->EventName) : text));
+                event, tab, named ? Named(text, "<MissionName>", event->EventName) : text));
             if (!named) {
                 return;
             }
@@ -330,7 +363,8 @@ void RewardRedirectList::SortByRecommendedTalent(std::vector<RedirectQuest>& que
     for (std::size_t i = 0; i < quests.size(); ++i) {
         keys.emplace_back(quests[i].q ? quests[i].q->GetRecommendedTalentScore(false) : 0, i);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<RedirectQuest> sorted;
     sorted.reserve(quests.size());
     for (const auto& [key, index] : keys) {
@@ -363,8 +397,8 @@ void RewardRedirectList::AddRoad() {
             continue;
         }
         auto link = std::make_shared<FindDialoguePVELinkData>(candidate.q, candidate.difficulty, itemID);
-        link->bModeLocked =
-            !(progress && progress->IsQuestUnlocked(candidate.difficulty, candidate.q, candidate.q->League()));
+        link->bModeLocked = !(
+            progress && progress->IsQuestUnlocked(candidate.difficulty, candidate.q, candidate.q->League()));
         AddLinkData(std::move(link));
     }
 }
@@ -380,7 +414,8 @@ bool RewardRedirectList::RewardGives(const RewardEntry* reward, const std::strin
     if (!token || token->CurrencyCategory() != CurrencyCategoryEnum::BagToken) {
         return false;
     }
-    return PoolsHold(GrabBagManager::Instance().GetFirstGrabBagInfoByTokenID(token->ID(), std::nullopt), item);
+    return PoolsHold(GrabBagManager::Instance().GetFirstGrabBagInfoByTokenID(token->ID(), std::nullopt),
+                     item);
 }
 
 const PVPMilestoneEntry* RewardRedirectList::PVPMilestoneFor(const PVPMilestoneRewardData& table, int fame,
@@ -399,7 +434,8 @@ const PVPMilestoneEntry* RewardRedirectList::PVPMilestoneFor(const PVPMilestoneR
 }
 
 const PVPLeaderboardEntry* RewardRedirectList::PVPLeaderboardFor(const PVPLeaderboardRewardData& table,
-                                                                 const std::string& leagueId, const std::string& item) {
+                                                                 const std::string& leagueId,
+                                                                 const std::string& item) {
     bool reached = false;
     for (const PVPLeaderboardEntry& entry : table.Entries) {
         reached = reached || entry.LeaderboardID == leagueId;
@@ -417,7 +453,8 @@ const PVPLeaderboardEntry* RewardRedirectList::PVPLeaderboardFor(const PVPLeader
 
 void RewardRedirectList::AddPVP() {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    OrvCore::KQMultiplayer* bus =
+        OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
     // A player without the PVP hub has no tournament to ask about.
     if (!manager || !manager->session || !bus || !BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)) {
         return;
@@ -440,11 +477,13 @@ void RewardRedirectList::AddPVP() {
         getPVP();
         return;
     }
-    auto op = Multiplayer::Multiplayer::GetTournaments(*manager->session, [getPVP](bool, const Engine::Json::Object*) {
-        if (OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry) {
-            getPVP();
-        }
-    });
+    auto op = Multiplayer::Multiplayer::GetTournaments(
+        *manager->session, [getPVP](bool, const Engine::Json::Object*) {
+            if (OrvCore::KQMultiplayer::HasInstance() &&
+                OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry) {
+                getPVP();
+            }
+        });
     if (!op) {
         return;
     }
@@ -458,17 +497,20 @@ void RewardRedirectList::AddPVPLinks(int population) {
         return;
     }
     const std::shared_ptr<PVPTournamentEntry> tournament =
-        OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry : nullptr;
+        OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry
+                                              : nullptr;
     const std::shared_ptr<QFTournamentPlayerData>& player = OrvCore::KQMultiplayer::lastTournamentPlayerData;
     if (!tournament || !player || !tournament->MilestoneReward) {
         return;
     }
     Links found;
-    if (const PVPMilestoneEntry* milestone = PVPMilestoneFor(*tournament->MilestoneReward, player->fame, itemID)) {
+    if (const PVPMilestoneEntry* milestone =
+            PVPMilestoneFor(*tournament->MilestoneReward, player->fame, itemID)) {
         found.push_back(std::make_shared<FindDialoguePVPLinkData>(milestone));
     }
     if (tournament->LeaderboardReward) {
-        if (const PVPLeaderboardEntry* entry = PVPLeaderboardFor(*tournament->LeaderboardReward, player->leagueID, itemID)) {
+        if (const PVPLeaderboardEntry* entry =
+                PVPLeaderboardFor(*tournament->LeaderboardReward, player->leagueID, itemID)) {
             found.push_back(std::make_shared<FindDialoguePVPLinkData>(entry));
         }
     }
@@ -480,7 +522,8 @@ void RewardRedirectList::AddPVPLinks(int population) {
     // A list already shown takes the late links in at once.
     if (!found.empty() && !populating_) {
         UnlockedFirst(mItemList);
-        ShowTiles();
+        // The player is looking at the list: it stays where it is.
+        ShowTiles(true);
     }
 }
 
@@ -513,8 +556,8 @@ void RewardRedirectList::AddFightCards() {
     }
     SortByRecommendedTalent(quests);
     const auto* save = PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData : nullptr;
-    const bool locked =
-        !(save && save->PlayerData && save->PlayerData->IsFeatureUnlocked(MenuType::PVECircuitSelect_Missions));
+    const bool locked = !(save && save->PlayerData &&
+                          save->PlayerData->IsFeatureUnlocked(MenuType::PVECircuitSelect_Missions));
     for (const RedirectQuest& candidate : quests) {
         auto link = std::make_shared<FindDialogueFightCardLinkData>(candidate.q, candidate.tier, itemID);
         link->bModeLocked = locked;
@@ -526,13 +569,14 @@ void RewardRedirectList::AddLimitedTimeTours() {
     if (!LeagueDataManager::HasInstance()) {
         return;
     }
-    const std::vector<LeagueData*> leagues =
-        LeagueDataManager::Instance().GetActiveEvents(true, false, {QuestLineEnum::Event, QuestLineEnum::Daily});
+    const std::vector<LeagueData*> leagues = LeagueDataManager::Instance().GetActiveEvents(
+        true, false, {QuestLineEnum::Event, QuestLineEnum::Daily});
     std::vector<RedirectQuest> quests = GetRedirectQuestInfo(leagues, itemID);
     SortByRecommendedTalent(quests);
     // The tours are locked with the fight-card menu they sit in.
     const auto* save = PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData : nullptr;
-    const bool locked = !(save && save->PlayerData && save->PlayerData->IsFeatureUnlocked(MenuType::PVECircuitSelect_Missions));
+    const bool locked = !(save && save->PlayerData &&
+                          save->PlayerData->IsFeatureUnlocked(MenuType::PVECircuitSelect_Missions));
     for (const RedirectQuest& candidate : quests) {
         auto link = std::make_shared<FindDialogueLTPVELinkData>(candidate.q, candidate.difficulty, itemID);
         link->bModeLocked = locked;
@@ -540,7 +584,32 @@ void RewardRedirectList::AddLimitedTimeTours() {
     }
 }
 
-void RewardRedirectList::ShowTiles() {
+void RewardRedirectList::RegisterLinkTileTemplate() {
+    static constexpr const char* kPath = "UI/FrontEnd/FindItem/LinkTile";
+    if (!Engine::Resources::HasTemplate(kPath)) {
+        Engine::Resources::RegisterTemplate(kPath, [] {
+            FindDialogueLinkTileScript* tile = FindDialogueLinkTileScript::Create(nullptr, 0);
+            Engine::GameObject* go = tile->gameObject();
+            go->name = "FindLinkTile";
+            go->AddComponent<ScrollerTileCellView>();
+            // A tile and the gap below it.
+            go->AddComponent<Engine::LayoutElement>()->SetMinHeight(130);
+            return go;
+        });
+    }
+    UIPrefabs::Paths.try_emplace("frontEnd_find_item_tile", kPath);
+}
+
+void RewardRedirectList::ShowTiles(bool keepPosition) {
+    if (MultiViewScrollerController* view = mMultiScroller.Get()) {
+        RegisterLinkTileTemplate();
+        view->SetPositionOnResetFlag(keepPosition);
+        view->SetData(ScrollerController::Records(mItemList.begin(), mItemList.end()));
+        view->Reset();
+        StopRoutine(linkLabels_);
+        linkLabels_ = StartRoutine(LinkTileLabels());
+        return;
+    }
     for (const auto& tile : tiles_) {
         if (tile) {
             Engine::Object::Destroy(tile->gameObject());
@@ -563,14 +632,24 @@ void RewardRedirectList::ShowTiles() {
 Engine::Routine RewardRedirectList::LinkTileLabels() {
     // The replaced tiles go at the end of the frame; count only the new ones.
     co_await Engine::NextFrame{};
-    while (!container || container->childCount() <= 2) {
+    // The view's cells sit in its container; without a view, the tiles in the list's own.
+    auto where = [this]() -> Engine::Transform* {
+        if (mMultiScroller) {
+            Engine::GameObject* root = mMultiScroller->GetContainerRoot();
+            return root ? root->transform() : nullptr;
+        }
+        return container.Get();
+    };
+    while (!where() || where()->childCount() <= 2) {
         co_await Engine::NextFrame{};
     }
+    Engine::Transform* cells = where();
     std::vector<Engine::Ref<RGlyph::OrvRichGlyphLabel>> labels;
-    for (int i = 0; i < container->childCount(); ++i) {
-        auto* tile = container->GetChild(i)->gameObject()->GetComponent<FindDialogueLinkTileScript>();
+    for (int i = 0; i < cells->childCount(); ++i) {
+        auto* tile = cells->GetChild(i)->gameObject()->GetComponent<FindDialogueLinkTileScript>();
         auto* label = tile ? dynamic_cast<RGlyph::OrvRichGlyphLabel*>(tile->description.Get()) : nullptr;
-        const bool seen = std::any_of(labels.begin(), labels.end(), [label](const auto& l) { return l.Get() == label; });
+        const bool seen =
+            std::any_of(labels.begin(), labels.end(), [label](const auto& l) { return l.Get() == label; });
         if (label && !seen) {
             labels.emplace_back(label);
         }

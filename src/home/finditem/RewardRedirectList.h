@@ -45,8 +45,8 @@ public:
     };
     using Links = std::vector<std::shared_ptr<FindDialogueLinkData>>;
 
-    // container (where the link tiles go) and itemID are declared with the list the find-item
-    // screens see (HomeHooks::RedirectList).
+    // container (where the link tiles go without a view), mMultiScroller (the view) and itemID
+    // are declared with the list the find-item screens see (HomeHooks::RedirectList).
 
     // Starts the search; the number of links found by the time it returns.
     int Populate(const std::string& item, bool keepPosition) override;
@@ -57,6 +57,8 @@ public:
     const std::vector<Engine::Ref<FindDialogueLinkTileScript>>& Tiles() const { return tiles_; }
 
     void AddLinkData(std::shared_ptr<FindDialogueLinkData> data);
+    // Every link's cell fill: a link cell with a tile shows the link.
+    void PopulateLinkTile(ScrollerTileCellView* cellview, ScrollerDataBase* data, Engine::GameObject* go);
 
     // The quests of the leagues (in order, difficulty by difficulty) that give the item: unstarred
     // ones with it among their guaranteed drops, and any with it in a loot or base table.
@@ -84,6 +86,8 @@ public:
     // search has replaced it when the number is not the current one, and nothing is added.
     void AddPVPLinks(int population);
     int Population() const { return population_; }
+    // Registers the link cell template the view's records name ("frontEnd_find_item_tile").
+    static void RegisterLinkTileTemplate();
     // How long the grab bag step waits for the bags on offer before it takes what it holds.
     static constexpr float GRAB_BAG_WAIT_SECONDS = 15.0f;
 
@@ -99,7 +103,8 @@ private:
     void AddPVP();
     void AddFightCards();
     void AddLimitedTimeTours();
-    void ShowTiles();
+    // Hands the links to the view (keeping its position when asked), or makes the tiles.
+    void ShowTiles(bool keepPosition);
     // Gives the shown tiles' descriptions one font size once there are more than two of them.
     Engine::Routine LinkTileLabels();
 

@@ -7,6 +7,8 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "navigation/HomeHooks.h"
@@ -57,8 +59,9 @@ Engine::GameObject* BuildPresentation() {
 }
 
 // A framed popup: the frame comes with the push; its content is the part given back.
-template <class Screen> Engine::GameObject* PopupRoot(const std::string& name, Screen*& screen, Engine::GameObject*& content,
-                                                      Engine::Vector2 contentSize) {
+template <class Screen>
+Engine::GameObject* PopupRoot(const std::string& name, Screen*& screen, Engine::GameObject*& content,
+                              Engine::Vector2 contentSize) {
     Engine::GameObject* root = ScreenRoot(name, 50);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
     content = Box("Content", root->transform(), {0, 0}, contentSize);
@@ -115,9 +118,14 @@ Engine::GameObject* BuildUpsell() {
     screen->descriptionText.Reset(Label(Box("Description", c, {0, -60}, {760, 200}), "", 28));
     Engine::GameObject* where = Box("WhereToGet", c, {0, -260}, {760, 140});
     HomeHooks::RedirectList* list = HomeHooks::AddRedirectList(where);
-    Engine::GameObject* links = Box("Links", where->transform(), {0, 0}, {740, 120});
+    // The link tiles scroll in a list view.
+    Engine::GameObject* links = Box("Links", where->transform(), {0, 0}, {740, 140});
+    links->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* linkView = links->AddComponent<Engine::ListView>();
+    auto* linkScroller = links->AddComponent<MultiViewScrollerController>();
+    linkScroller->myScroller.Reset(linkView);
     if (list) {
-        list->container.Reset(links->transform());
+        list->mMultiScroller.Reset(linkScroller);
         screen->redirectList.Reset(list);
     }
     return root;
@@ -135,7 +143,8 @@ Engine::GameObject* BuildRewardTile() {
     Engine::GameObject* duplicate = Box("Duplicate", t, {0, 0}, {220, 280});
     Paint(duplicate, Engine::Color(0.3f, 0.25f, 0.1f))->raycastTarget = false;
     duplicate->SetActive(false);
-    tile->skinCurrencyAmount.Reset(Label(Box("CurrencyAmount", duplicate->transform(), {0, 0}, {200, 80}), "", 48));
+    tile->skinCurrencyAmount.Reset(
+        Label(Box("CurrencyAmount", duplicate->transform(), {0, 0}, {200, 80}), "", 48));
     Engine::GameObject* banner = Box("CurrencyBanner", t, {0, -110}, {220, 60});
     Paint(banner, Engine::Color(0.85f, 0.65f, 0.15f))->raycastTarget = false;
     banner->SetActive(false);

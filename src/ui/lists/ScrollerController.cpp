@@ -88,6 +88,10 @@ void ScrollerController::SetDataAndTween(Records records, UITweenController* hid
 void ScrollerController::ApplyTutorialLock() {
     if (!ScreenChrome::Current().IsFirstRunTutorialComplete()) {
         myScroller->TutorialLock(0);
+    } else {
+        // A list reset during the first run stays locked until it is reset after it; without
+        // this its screen could never be scrolled again until rebuilt.
+        myScroller->ReleaseTutorialLock();
     }
 }
 

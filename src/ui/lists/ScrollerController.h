@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/objects/Component.h"
-#include "engine/util/Math.h"
 #include "engine/ui/ListView.h"
+#include "engine/util/Math.h"
 
 class UITweenController;
 class ScrollerTileCellView;
@@ -88,7 +88,8 @@ public:
 protected:
     bool IsHorizontal() const;
     int IndexOf(const ScrollerDataBase* record) const;
-    // Every list shown during the first-run tutorial starts at its first cell, unscrollable.
+    // Every list shown during the first-run tutorial starts at its first cell, unscrollable; once
+    // the first run is over, a reset lets a list locked by it scroll again.
     void ApplyTutorialLock();
 };
 

@@ -190,7 +190,11 @@ void GenericTabButtonScript::OnClickTabButton() {
 }
 
 void GenericTabButtonScript::SetStrokeTweenScales() {
-    auto* rect = dynamic_cast<Engine::RectTransform*>(strokeMarks->transform());
+    // Stroke marks without a rectangle have no size to pad.
+    auto* rect = strokeMarks ? dynamic_cast<Engine::RectTransform*>(strokeMarks->transform()) : nullptr;
+    if (!rect) {
+        return;
+    }
     const Engine::Vector2 s = OrvCore::StrokeScale::StrokeScaleViaPadding(rect, strokeMarkScaledPadding);
     const Engine::Vector3 padded{s.x, s.y, 1};
     ForScaleTweensOn(SelectTween, rect, [&](TweenScale& tween) { tween.from = padded; });
@@ -232,8 +236,11 @@ void GenericTabButtonScript::Start() {
 }
 
 void GenericTabButtonScript::Update() {
-    if (strokeMarks && !isStrokeScaleApplied) {
-        const Engine::Rect r = dynamic_cast<Engine::RectTransform*>(strokeMarks->transform())->rect();
+    auto* strokeRect = strokeMarks && !isStrokeScaleApplied
+                           ? dynamic_cast<Engine::RectTransform*>(strokeMarks->transform())
+                           : nullptr;
+    if (strokeRect) {
+        const Engine::Rect r = strokeRect->rect();
         if (r.width > 0 && r.height > 0) {
             isStrokeScaleApplied = true;
             SetStrokeTweenScales();
