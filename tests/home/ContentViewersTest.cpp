@@ -32,6 +32,7 @@
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/racers/RacingCarModelScript.h"
 #include "modes/racing/track/RacingGameTrack.h"
+#include "modes/racing/track/ZUBatchController.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "ui/debug/DebugMenuDropdown.h"
@@ -280,13 +281,20 @@ TEST(DebugODLBrowser, ATileTakesTheSizeOfTheTextureThatArrived) {
     auto* picture = Engine::GameObject::Create("Picture", tileObject->transform());
     picture->AddComponent<Engine::RectTransform>()->SetSizeDelta({10, 10});
     tile->im.Reset(picture->AddComponent<Engine::Image>());
-    auto texture = std::make_shared<Engine::Texture>();
-    texture->width = 256;
-    texture->height = 128;
-    tile->ReturnTextureFromODL("crate", texture);
+    // A texture read from a loose bundle, as the resource manager hands it over.
+    auto bundle = Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack(
+        "ondemandloose/ui/crate",
+        {{"assets/ui/crate.png", Engine::AssetKind::Texture, R"({"width": 256, "height": 128})"}}));
+    ASSERT_TRUE(bundle);
+    auto asset = std::dynamic_pointer_cast<Engine::TextureAsset>(bundle->LoadAsset("assets/ui/crate.png"));
+    ASSERT_TRUE(asset && asset->texture);
+    tile->ReturnTextureFromODL("crate", asset->texture);
     EXPECT_EQ(RectTransformExtensions::GetWidth(tile->im->rectTransform()), 256.0f);
     EXPECT_EQ(RectTransformExtensions::GetHeight(tile->im->rectTransform()), 128.0f);
     tile->ReturnTextureFromODL("none", nullptr); // nothing arrived: the size stays
+    EXPECT_EQ(RectTransformExtensions::GetWidth(tile->im->rectTransform()), 256.0f);
+    // A camera's drawing is no picture to size the tile by.
+    tile->ReturnTextureFromODL("target", std::make_shared<Engine::RenderTexture>(1024, 1024));
     EXPECT_EQ(RectTransformExtensions::GetWidth(tile->im->rectTransform()), 256.0f);
 }
 
@@ -426,9 +434,47 @@ TEST_F(ContentViewers, AnArrivedKartIsAssembledWithTheViewersControllersOnACopyO
     auto* shown = kart->transform()->parent()->gameObject()->GetComponent<ZUProto::RacingGameVehicle>();
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown, world->vehicleTemplate.Get());
-    EXPECT_EQ(shown->transform()->parent(), viewer->transform());
+    EXPECT_EQ(shown->transform()->parent(), world->carParent.Get());
     EXPECT_TRUE(shown->gameObject()->activeSelf());
     EXPECT_FALSE(vehicleTemplate->activeSelf());
+    EXPECT_EQ(actions, 1);
+
+    // Unloading takes the kart away with the copy that shows it, and reports it.
+    world->OnUnloadCarPressed();
+    frames.Step();
+    EXPECT_EQ(world->carParent->childCount(), 0);
+    EXPECT_EQ(viewer->GetComponentsInChildren<ZUProto::RacingGameVehicle>(true).size(), 1u)
+        << "only the hidden template is left";
+    EXPECT_EQ(actions, 2);
+}
+
+// Outside a race nobody has made the track loader or the batcher: the viewer's own requests make
+// them, so a track loads and combining runs.
+TEST_F(ContentViewers, TheViewerMakesTheTrackLoaderAndTheBatcherItNeeds) {
+    ASSERT_FALSE(OrvCore::BattleBGODBManager::HasInstance());
+    ASSERT_FALSE(ZUBatchController::HasInstance());
+    world->CreateTrack("viewer_track", "viewer_props");
+    ASSERT_TRUE(OrvCore::BattleBGODBManager::HasInstance()) << "the load was never started";
+    auto* loader = OrvCore::BattleBGODBManager::Instance();
+    ASSERT_TRUE(loader->bgPackage);
+    EXPECT_EQ(loader->bgPackage->packageName, "viewer_track");
+    ASSERT_TRUE(loader->trackPropPackage);
+    EXPECT_EQ(loader->trackPropPackage->packageName, "viewer_props");
+
+    auto shared = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
+    for (const char* name : {"terrain_a", "terrain_b"}) {
+        auto* piece = AddToTrack(name, 0);
+        piece->GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(shared);
+        piece->AddComponent<Engine::MeshFilter>()->sharedMesh = Engine::Mesh::Create(name);
+    }
+    world->OnCombineMeshPressed();
+    EXPECT_TRUE(ZUBatchController::HasInstance());
+    std::vector<std::string> roots;
+    for (int i = 0; i < world->trackParent->childCount(); ++i) {
+        roots.push_back(world->trackParent->GetChild(i)->gameObject()->name);
+    }
+    EXPECT_EQ(roots.size(), 1u) << "both pieces merged into one";
+    EXPECT_TRUE(!roots.empty() && roots[0].starts_with("combined[")) << (roots.empty() ? "" : roots[0]);
     EXPECT_EQ(actions, 1);
 }
 
@@ -495,6 +541,14 @@ TEST(CharacterViewerMipmapTest, TheMipmapPictureShowsOneColourPerLevel) {
     EXPECT_EQ(sizes, (std::vector<std::string>{"4096", "2048", "1024"}));
     EXPECT_FALSE(entry->activeSelf());
     EXPECT_FALSE(gauge->activeSelf()) << "the gauge shows only with the mipmap look";
+
+    // Without a gauge template the gauge parent still starts hidden.
+    auto* bare = Engine::GameObject::Create("Bare")->AddComponent<CharacterViewer::CharacterViewerMipmap>();
+    auto* emptyGauge = Engine::GameObject::Create("EmptyGauge");
+    bare->m_MipGaugeParent.Reset(emptyGauge->transform());
+    frames.Step();
+    EXPECT_TRUE(bare->m_MipmapVisTex);
+    EXPECT_FALSE(emptyGauge->activeSelf());
 }
 
 // The developer menu's viewers list: the prompt shows nothing; a track or a kart opens the track
@@ -523,6 +577,35 @@ TEST(DeveloperViewersList, AChosenTrackOpensTheTrackViewerWithIt) {
     EXPECT_EQ(world->trackName, "Hill");
     EXPECT_FALSE(DeveloperMenu::OnViewerChosen(list, 4)) << "past the list";
     ViewerScenes::CloseViewer(ViewerScenes::kTrackViewer);
+    frames.Step(2);
+}
+
+// The mipmap viewer's grey look puts a real grey picture on the stand, not an empty texture.
+TEST(DeveloperViewersList, TheMipmapViewersGreyLookHasAGreyPicture) {
+    Engine::Testing::World frames;
+    ViewerScenes::Register();
+    auto* standObject = Engine::GameObject::Create("Stand");
+    auto* stand = standObject->AddComponent<RosterWorldController>();
+    stand->CharacterSpawnPoint.Reset(
+        Engine::GameObject::Create("Spawn", standObject->transform())->transform());
+    auto* renderer = Engine::GameObject::Create("Body", stand->CharacterSpawnPoint.Get())
+                         ->AddComponent<Engine::MeshRenderer>();
+    auto shader = Engine::Shader::Register("ViewerTest/Diffuse");
+    shader->properties = {"Diffuse", "_MainTex"};
+    renderer->SetSharedMaterial(std::make_shared<Engine::Material>(shader));
+    ViewerScenes::OpenViewer(ViewerScenes::kMipmapViewer);
+    frames.Step(3);
+    Engine::GameObject* grey = Engine::GameObject::Find("Grey");
+    ASSERT_NE(grey, nullptr);
+    grey->GetComponent<Engine::Toggle>()->onValueChanged.Invoke(true);
+    for (const char* property : {"Diffuse", "_MainTex"}) {
+        auto picture =
+            std::dynamic_pointer_cast<Engine::Texture2D>(renderer->sharedMaterial()->GetTexture(property));
+        ASSERT_TRUE(picture) << property;
+        const Engine::Color colour = picture->levelColor(0);
+        EXPECT_TRUE(colour.r == colour.g && colour.g == colour.b && colour.r > 0 && colour.r < 1) << property;
+    }
+    ViewerScenes::CloseViewer(ViewerScenes::kMipmapViewer);
     frames.Step(2);
 }
 

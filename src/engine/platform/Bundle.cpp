@@ -13,6 +13,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Runtime.h"
 #include "engine/util/Unicode.h"
@@ -550,10 +551,10 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& entry, std::string* erro
             const Json::Object& o = RequireObject(*doc);
             auto a = std::make_shared<TextureAsset>();
             a->name = assetName;
-            a->texture = std::make_shared<Texture>();
+            // A picture read from a bundle is a plain 2D texture, so code that asks for one finds it.
+            a->texture = std::make_shared<Texture2D>(IntOr(o, "width", 0), IntOr(o, "height", 0),
+                                                     TextureFormat::RGBA32, false);
             a->texture->name = assetName;
-            a->texture->width = IntOr(o, "width", 0);
-            a->texture->height = IntOr(o, "height", 0);
             if (const Json::Value* v = o.if_contains("color")) {
                 a->texture->colorGiven = ReadPictureColor(*v, entry.path, a->texture->color);
             }

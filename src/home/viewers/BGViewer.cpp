@@ -61,10 +61,11 @@ void BGViewerWorld::CreateTrack(const std::string& newTrack, const std::string& 
     if (!newProp.empty()) {
         trackPropName = newProp;
     }
-    if (!OrvCore::BattleBGODBManager::HasInstance()) {
+    // Asked for, not looked up: outside a race nothing else has made the track loader yet.
+    auto* manager = OrvCore::BattleBGODBManager::Instance();
+    if (!manager) {
         return;
     }
-    auto* manager = OrvCore::BattleBGODBManager::Instance();
     Engine::Ref<BGViewerWorld> self(this);
     manager->StartRoutine(manager->LoadTrackAndPropsCo(
         trackName, trackPropName, [self](const std::vector<Engine::GameObject*>& objects) {
@@ -123,7 +124,8 @@ void BGViewerWorld::CreateACar(const std::string& newName) {
         charName = newName;
     }
     startTime = Engine::Time::realtimeSinceStartup();
-    if (!CarODBManager::HasInstance() || charName.empty()) {
+    CarODBManager* cars = CarODBManager::Instance();
+    if (!cars || charName.empty()) {
         return;
     }
     auto character = CharacterItem::Create();
@@ -136,7 +138,7 @@ void BGViewerWorld::CreateACar(const std::string& newName) {
     // The kart loads for the character as a racer; a character of another kind has none.
     std::shared_ptr<RacingCharacterItem> racer = std::dynamic_pointer_cast<RacingCharacterItem>(character);
     Engine::Ref<BGViewerWorld> self(this);
-    StartRoutine(CarODBManager::Instance()->LoadCarAndPartsCo(
+    StartRoutine(cars->LoadCarAndPartsCo(
         racer, false, nullptr,
         [self, character](const CarODBManager::Character&, const std::vector<Engine::GameObject*>& objects) {
             if (BGViewerWorld* world = self.Get()) {
@@ -156,7 +158,9 @@ void BGViewerWorld::OnKartArrived(const std::shared_ptr<CharacterItem>& characte
                                                          charOverrideController.Get());
     auto* refs = kart->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true);
     if (vehicleTemplate && refs) {
-        auto* vehicle = Engine::Instantiate(vehicleTemplate.Get(), transform());
+        // The copy goes under the kart's parent: showing the visuals moves the kart under the copy,
+        // and unloading takes the kart away by taking carParent's child, the copy with it.
+        auto* vehicle = Engine::Instantiate(vehicleTemplate.Get(), carParent ? carParent.Get() : transform());
         vehicle->InstantiateVisuals(refs, true);
     }
     ActionDone();
@@ -183,8 +187,11 @@ void BGViewerWorld::OnUnloadCarPressed() {
 }
 
 void BGViewerWorld::OnCombineMeshPressed() {
-    if (trackParent && ZUBatchController::HasInstance()) {
-        ZUBatchController::Instance()->CombineMeshes(trackParent->gameObject());
+    // Asked for, not looked up: outside a race nothing else has made the batcher yet.
+    if (trackParent) {
+        if (ZUBatchController* batcher = ZUBatchController::Instance()) {
+            batcher->CombineMeshes(trackParent->gameObject());
+        }
     }
     ActionDone();
 }

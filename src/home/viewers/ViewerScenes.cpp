@@ -11,6 +11,7 @@
 #include "core/devtools/DeveloperMode.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -143,6 +144,12 @@ void BuildMipmapViewer() {
     viewer->m_ExampleMaterial = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
     viewer->m_WireframeMaterial =
         std::make_shared<Engine::Material>(Engine::Shader::Find("Transparent/VertexLit"));
+    // The grey look's picture: one flat mid-grey, so only the stand's shapes and light show.
+    auto grey = std::make_shared<Engine::Texture2D>(4, 4, Engine::TextureFormat::RGB24, false);
+    grey->name = "ViewerGrey";
+    grey->FillLevel(0, Engine::Color(0.5f, 0.5f, 0.5f));
+    grey->Commit();
+    viewer->m_GreyTex = grey;
     Engine::GameObject* gauge = Box("MipGauge", root->transform(), {0, 500}, {900, 120});
     Engine::GameObject* entry = Box("GaugeEntry", gauge->transform(), {0, 0}, {140, 100});
     Paint(entry, Engine::Color::white());

@@ -32,11 +32,11 @@ void CharacterViewerMipmap::Start() {
     }
     texture->Commit();
     m_MipmapVisTex = texture;
-    if (!m_MipGaugeBase) {
-        return;
+    if (m_MipGaugeBase) {
+        m_MipGaugeBase->SetActive(false);
     }
-    m_MipGaugeBase->SetActive(false);
-    for (std::size_t i = 0; i < m_ColMipMaps.size(); ++i) {
+    // Without a template there are no entries, but the gauge still starts hidden.
+    for (std::size_t i = 0; m_MipGaugeBase && i < m_ColMipMaps.size(); ++i) {
         Engine::GameObject* entry = Engine::Instantiate(m_MipGaugeBase.Get(), m_MipGaugeParent.Get());
         entry->SetActive(true);
         if (auto* image = entry->GetComponentInChildren<Engine::Image>(true)) {
@@ -187,7 +187,8 @@ void DebugODLTileScript::Populate(const std::string& path) {
 
 void DebugODLTileScript::ReturnTextureFromODL(const std::string&,
                                               const std::shared_ptr<Engine::Texture>& texture) {
-    const Engine::Texture* picture = texture.get();
+    // Only a 2D picture has a size worth taking; anything else leaves the tile as it is.
+    const auto* picture = dynamic_cast<const Engine::Texture2D*>(texture.get());
     if (!picture || !im) {
         return;
     }
