@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "core/RJUtils.h"
 #include "core/data/SampleDataManager.h"
@@ -25,8 +26,20 @@ void SampleData::Populate(const Engine::Json::Object* row) {
 }
 
 namespace {
+// A scale raised to a level's power soon leaves the int range, and casting such a float (or a
+// NaN) to int is undefined: the result is held at the nearest end of the range, a NaN counts 0.
 int RoundHalfEven(float value) {
-    return static_cast<int>(std::nearbyint(value));
+    const double rounded = std::nearbyint(static_cast<double>(value));
+    if (std::isnan(rounded)) {
+        return 0;
+    }
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(rounded);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/RectTransform.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
@@ -48,6 +50,19 @@ TEST(SmallTables, Scaling) {
         EXPECT_EQ(ScaleCurvesDataManager::ComputeGeometricScaling(c.input, c.values), c.geometric) << c.input;
     }
     EXPECT_EQ(ScaleCurvesDataManager::GetPlayerLevel(), 1);
+}
+
+// A result past the int range is held at its end rather than cast (undefined behaviour).
+TEST(SmallTables, ScalingBeyondTheIntRangeStopsAtItsEnds) {
+    constexpr int kMax = 2147483647;
+    constexpr int kMin = -2147483647 - 1;
+    EXPECT_EQ(ScaleCurvesDataManager::ComputeGeometricScaling(40, {2.0f}), kMax);   // 2^40
+    EXPECT_EQ(ScaleCurvesDataManager::ComputeGeometricScaling(200, {10.0f}), kMax); // inf
+    EXPECT_EQ(ScaleCurvesDataManager::ComputeGeometricScaling(41, {-2.0f}), kMin);  // -2^41
+    EXPECT_EQ(ScaleCurvesDataManager::ComputeLinearScaling(2000000000, {3.0f}), kMax);
+    EXPECT_EQ(ScaleCurvesDataManager::ComputeLinearScaling(2000000000, {-3.0f}), kMin);
+    EXPECT_EQ(ScaleCurvesDataManager::ComputeGeometricScaling(30, {2.0f}), 1073741824); // 2^30 fits
+    EXPECT_EQ(ScaleCurvesDataManager::ComputeLinearScaling(1, {std::nanf("")}), 0);
 }
 
 TEST(SmallTables, SamplePrintFillsNamedLabelsOnceTheSessionIsReady) {
