@@ -11,6 +11,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "core/ReaderErrors.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
@@ -452,4 +453,19 @@ TEST(QuestTable, AFirstRunQuestsBundleIsItsXpDropsAndItsBlocksFixedRewards) {
     EXPECT_FALSE(RewardManager::GetFTUEQuestRewards("Q404"));
     EXPECT_EQ(RewardManager::CurrentQuestRewards(), before) << "the current bundle is not touched";
     TutorialDataManager::Instance().Unload();
+}
+
+// A reward that names nothing is answered with none, from both forms; a malformed amount is not
+// an argument fault and reaches the caller.
+TEST(QuestTable, ARewardEntryIsNoneOnlyForARewardThatNamesNothing) {
+    TableTexts t;
+    t.currencies = R"([{"CurrencyID": "SoftCurrency"}])";
+    Tables tables(t);
+
+    const auto made = QuestData::CreateRewardEntry("SoftCurrency:40");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Amount, 40);
+    EXPECT_EQ(QuestData::CreateRewardEntry("NoSuchItem:3"), nullptr);
+    EXPECT_EQ(QuestData::CreateRewardEntry("NoSuchItem", 3, 0, 0, PosterUsageType::None, 0, true), nullptr);
+    EXPECT_THROW(QuestData::CreateRewardEntry("SoftCurrency:lots"), OrvCore::FormatException);
 }

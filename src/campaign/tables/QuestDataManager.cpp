@@ -669,7 +669,8 @@ QuestData::RewardPtr QuestData::CreateRewardEntry(std::string_view rewardText, s
     try {
         return std::make_shared<RewardEntry>(rewardText, std::move(nameOverride), std::move(iconOverride),
                                              countOverride, ignoreError);
-    } catch (const std::exception&) {
+    } catch (const OrvCore::ArgumentException&) {
+        // Only a reward that names nothing is answered with none; a malformed amount is raised.
         return nullptr;
     }
 }
@@ -680,7 +681,7 @@ QuestData::RewardPtr QuestData::CreateRewardEntry(std::string_view itemId, int a
     try {
         return std::make_shared<RewardEntry>(itemId, amount, weight, dropLevel, posterUsage, balance,
                                              ignoreError);
-    } catch (const std::exception&) {
+    } catch (const OrvCore::ArgumentException&) {
         return nullptr;
     }
 }
