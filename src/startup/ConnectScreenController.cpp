@@ -297,8 +297,16 @@ void ConnectScreenController::ShowConnectionError() {
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->TrackErrorNotification("no_connection", "", header, message);
     }
+    // The popup outlives the connect scene: a retry pressed after the scene has gone must not
+    // reach this screen, yet still reloads the game, which is what the player asked for.
     SessionManager::ShowMessage("!!WARNING_CONNECTIONERROR", "!!WARNING_CONNECTIONERROR_DESC",
-                                "!!BUTTON_RETRY", [this] { OnClickRetry(); });
+                                "!!BUTTON_RETRY", [screen = Engine::Ref<ConnectScreenController>(this)] {
+                                    if (ConnectScreenController* live = screen.Get()) {
+                                        live->OnClickRetry();
+                                    } else {
+                                        ReloadAfterRetry();
+                                    }
+                                });
     OrvDebug::LogCriticalError(header + " - " + message);
 }
 
@@ -306,6 +314,10 @@ void ConnectScreenController::OnClickRetry() {
     mConnectionWaitTime = 0.0f;
     mShowingErrorMessage = false;
     gameObject()->SetActive(false);
+    ReloadAfterRetry();
+}
+
+void ConnectScreenController::ReloadAfterRetry() {
     // Whatever held the input when the connection went must not hold it in the reloaded game.
     InputLock::ForceUnlock();
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;

@@ -92,6 +92,8 @@ private:
     // The player's stored sound levels, applied each time the screen is enabled.
     void ApplyStoredVolumes();
     void ShowConnectionError();
+    // The retry's reload: the input freed, then the game reloaded through the session.
+    static void ReloadAfterRetry();
     void LaunchTutorial();
     void CheckPermissionPrompts();
     // Hands the progress display back from the start-up downloader's screen to the spinner.

@@ -15,12 +15,14 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
+#include "session/Session.h"
 #include "session/SessionManager.h"
 #include "social/QFLocalNotificationManager.h"
 #include "startup/ConnectScreenController.h"
 #include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
@@ -100,6 +102,29 @@ TEST(ConnectScreen, TheConnectionErrorIsReportedAndItsRetryFreesTheInput) {
     Engine::Device::Reset();
     // The start-up timings this run's session reported must not carry into the next test.
     QFAnalyticsManager::ResetClassState();
+}
+
+// The error popup outlives the connect scene. A retry pressed once the screen has gone reaches
+// no destroyed screen (a sanitizer build reports the stale call) and still reloads the game.
+TEST(ConnectScreen, ARetryPressedAfterTheScreenHasGoneStillReloadsTheGame) {
+    Engine::Testing::World world;
+    ConnectScreenController* screen = StartScreen(world);
+    SetReachability(0);
+    world.StepSeconds(5.5f);
+    SetReachability(2);
+    ASSERT_TRUE(screen->mShowingErrorMessage);
+    ASSERT_TRUE(OrvCore::SimplePopupController::HasInstance());
+    ASSERT_EQ(OrvCore::SimplePopupController::Instance()->GetPopupPriority(), OrvCore::PopupPriority::Normal);
+
+    Engine::Object::Destroy(screen->gameObject());
+    world.Step(1);
+    const int reloadsBefore = Session::ReloadGameCalls;
+    InputLock::Lock();
+    OrvCore::SimplePopupController::Instance()->OnClickYes();
+    ASSERT_TRUE(world.StepUntil([&] { return Session::ReloadGameCalls > reloadsBefore; }, 120));
+    EXPECT_EQ(Session::ReloadGameCalls, reloadsBefore + 1);
+    EXPECT_FALSE(InputLock::IsLocked());
+    Engine::Device::Reset();
 }
 
 // The device's notification channel is set up as soon as the connect screen starts, before any
