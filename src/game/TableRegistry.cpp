@@ -183,6 +183,8 @@ void LoadingManager::InitDataManagers() {
     Add(&CharacterDataManager::Instance());
     Add(&PosterDataManager::Instance());
     Add(&AILevelDataManager::Instance());
+    // The battle model finds a computer fighter's row by its level through a hook it cannot fill
+    // itself; connected with the table so every mode's match finds it, not only the classic board.
     AILevelDataManager::ConnectToPlayers();
     Add(&CharacterLevelDataManager::Instance());
     Add(&GantrekXPCurrencyValuesDataManager::Instance());
@@ -199,8 +201,12 @@ void LoadingManager::InitDataManagers() {
     Add(&MapNodeTemplateDataManager::Instance());
     Add(&LeagueDataManager::Instance());
     Add(&LeagueRewardDataManager::Instance());
-    // The level game's settings read the currency, store and league tables.
+    // Beyond the fixed list: the level game's own parameter table, whose load list is left open
+    // by its owner; without a load its readers would see only the built-in defaults. Placed after
+    // the currency, store and league tables its settings read.
     Add(&GXProto::MiscParams::Instance());
+    // Beyond the fixed list: the collapse level's one power is a row of this table (the level
+    // mode checks the named power and the level charges it), so the table loads with the rest.
     Add(&GXProto::PowerDataManager::Instance());
     Add(&GachaPoolDataManager::Instance());
     Add(&GachaWeightDataManager::Instance());
@@ -220,6 +226,8 @@ void LoadingManager::InitDataManagers() {
     Add(&TutorialDataManager::Instance());
     Add(&DailyRewardDataManager::Instance());
     Add(&PlayerRankRewardsDataManager::Instance());
+    // The rank rewards load after the leagues, as their table declares; the session layer cannot
+    // name the campaign's league table, so the dependency is declared here.
     DependOn(PlayerRankRewardsDataManager::Instance(), LeagueDataManager::Instance());
     Add(&WrestlerLinksDataManager::Instance());
     Add(&EventCarouselDataManager::Instance());
@@ -231,6 +239,8 @@ void LoadingManager::InitDataManagers() {
     Add(&VictoryAnimDataManager::Instance());
     Add(&TipsDataManager::Instance());
     Add(&PVPConfigDataManager::Instance());
+    // Beyond the fixed list: the PVP tables all load at start-up, and the computer opponents'
+    // configuration (which groups may fight at which rarity) is among them.
     Add(&PVPBotConfigDataManager::Instance());
     Add(&MissionDataDataManager::Instance());
     Add(&GrabBagDataManager::Instance());
@@ -254,6 +264,8 @@ void LoadingManager::InitDataManagers() {
     Add(&GrabBagMysteryDataManager::Instance());
     Add(&ODLMiscDataManager::Instance());
     Add(&TrainerBuffDescDataManager::Instance());
+    // Beyond the fixed list: the trainer table loads once per run with the other tables, after
+    // its buff descriptions (a dependency it declares), so trainers give their buffs.
     Add(&TrainerDataManager::Instance());
     Add(&StatusEffectDataManager::Instance());
     Add(&TriggerScriptBuffTableDataManager::Instance());
@@ -276,7 +288,8 @@ void LoadingManager::InitDataManagers() {
     Add(&NarrativeDataManager::Instance());
     Add(&NarrativeScriptDataManager::Instance());
     Add(&OrvAdRewardsDataManager::Instance());
-    // The game's music controller takes its playlists and stemmed tracks from these.
+    // Beyond the fixed list: the game's music controller takes its playlists and stemmed tracks
+    // from these once the tables are done loading.
     Add(&MusicPlaylistDataManager::Instance());
     Add(&MusicStemsDataManager::Instance());
 
