@@ -169,7 +169,7 @@ public:
 protected:
     void PostLoad() override {
         OrvCore::DataManagerV2<T, QuestLoadoutData>::PostLoad();
-        ValidateRows(this->GetDatabase());
+        ValidateRows(this->DatabaseArray);
         Register(this);
     }
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data/DataManagerCore.h"
+#include "core/data/RowSequence.h"
 
 namespace OrvCore {
 
@@ -19,9 +20,10 @@ public:
     virtual T* GetData(int index) = 0;
     virtual T* GetData(std::string_view ID, bool allowNull = false) = 0;
     virtual T* Find(const std::function<bool(const T&)>& predicate) = 0;
-    virtual std::vector<T*> FindAll(const std::function<bool(const T&)>& predicate) = 0;
+    virtual RowSequence<T> FindAll(const std::function<bool(const T&)>& predicate) = 0;
     virtual bool ContainsKey(std::string_view ID) const = 0;
-    virtual const std::vector<T*>& GetDatabase() = 0;
+    // The rows in file order, read as the enumeration goes.
+    virtual RowSequence<T> GetDatabase() = 0;
 };
 
 template <class P, class T> class DataManagerV2 : public DataManagerCore<P, T>, public IDataManagerV2<T> {
@@ -49,8 +51,8 @@ public:
     T* Find(const std::function<bool(const T&)>& predicate) override { return Core::Find(predicate); }
     bool ContainsKey(std::string_view ID) const override { return Core::ContainsKey(ID); }
     // The rows for which the predicate holds, in file order, as a new list.
-    std::vector<T*> FindAll(const std::function<bool(const T&)>& predicate) override;
-    const std::vector<T*>& GetDatabase() override { return this->DatabaseArray; }
+    RowSequence<T> FindAll(const std::function<bool(const T&)>& predicate) override;
+    RowSequence<T> GetDatabase() override { return RowSequence<T>::Of(this->DatabaseArray); }
     const std::vector<T*>& GetDatabase() const { return this->DatabaseArray; }
 
 protected:

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/data/DataManagerV2.h"
@@ -41,19 +42,12 @@ public:
         return dynamic_cast<T*>(BaseInstance().GetData(ID, allowNull));
     }
     T* GetData(int index) override { return dynamic_cast<T*>(BaseInstance().GetData(index)); }
-    // The base rows in file order as T; a row that is not a T raises InvalidCastException.
-    const std::vector<T*>& GetDatabase() override {
-        converted_.clear();
-        for (T_BASE* row : BaseInstance().GetDatabase()) {
-            T* typed = dynamic_cast<T*>(row);
-            if (!typed) {
-                throw InvalidCastException("a row of " + BaseInstance().TypeName() +
-                                           " is not of the view's type");
-            }
-            converted_.push_back(typed);
-        }
-        return converted_;
+    // The base rows in file order, each converted to T as the enumeration reaches it; reaching a
+    // row that is not a T raises InvalidCastException, rows before it are read as usual.
+    RowSequence<T> GetDatabase() override {
+        return RowSequence<T>::template As<T_BASE, &ConvertRow>(std::as_const(BaseInstance()).GetDatabase());
     }
+    // The first row of GetDatabase() for which the predicate holds; rows after it are not read.
     T* Find(const std::function<bool(const T&)>& predicate) override {
         for (T* row : GetDatabase()) {
             if (predicate(*row)) {
@@ -62,19 +56,22 @@ public:
         }
         return nullptr;
     }
-    std::vector<T*> FindAll(const std::function<bool(const T&)>& predicate) override {
-        std::vector<T*> out;
-        for (T* row : GetDatabase()) {
-            if (predicate(*row)) {
-                out.push_back(row);
-            }
-        }
-        return out;
+    // The rows of GetDatabase() for which the predicate holds, produced as they are enumerated.
+    RowSequence<T> FindAll(const std::function<bool(const T&)>& predicate) override {
+        return GetDatabase().Where(predicate);
     }
 
 private:
+    static T* ConvertRow(T_BASE* row) {
+        T* typed = dynamic_cast<T*>(row);
+        if (!typed) {
+            throw InvalidCastException("a row of " + BaseInstance().TypeName() +
+                                       " is not of the view's type");
+        }
+        return typed;
+    }
+
     static inline std::unique_ptr<P> _Instance;
-    std::vector<T*> converted_;
 };
 
 } // namespace OrvCore

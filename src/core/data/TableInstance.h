@@ -198,14 +198,14 @@ template <class P, class T> void DataManagerV2<P, T>::Validate() {
 }
 
 template <class P, class T>
-std::vector<T*> DataManagerV2<P, T>::FindAll(const std::function<bool(const T&)>& predicate) {
+RowSequence<T> DataManagerV2<P, T>::FindAll(const std::function<bool(const T&)>& predicate) {
     std::vector<T*> out;
     for (T* row : this->DatabaseArray) {
         if (predicate(*row)) {
             out.push_back(row);
         }
     }
-    return out;
+    return RowSequence<T>::Owning(std::move(out));
 }
 
 template <class P, class T> void DataManagerV2<P, T>::OnDataAdded(T*, const Engine::Json::Object*) {

@@ -5,6 +5,7 @@
 #include "core/data/DataManagerV2.h"
 #include "core/data/DataManagerWrapper.h"
 #include "core/data/ParamsDataManager.h"
+#include "core/data/RowSequence.h"
 #include "core/data/TableInstance.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -13,6 +14,7 @@
 
 #include "TableTestWorld.h"
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +114,11 @@ protected:
     }
 };
 
+class DictRowPlus : public DictRow {};
+
+// A typed view over the dictionary table, whose rows may be of either type.
+class DictPlusView : public OrvCore::DataManagerWrapper<DictPlusView, DictRowPlus, DictTable, DictRow> {};
+
 class Params : public OrvCore::ParamsDataManager<Params> {
 public:
     std::string name;
@@ -140,6 +147,7 @@ class DataTables : public ::testing::Test {
 protected:
     void SetUp() override {
         DictTable::Instance().Unload();
+        DictTable::Instance().SetTypeToInstantiate<DictRow>();
         TypedTable::Instance().Unload();
         TypedTable::Instance().SetTypeToInstantiate<TypedRow>();
         OtherTable::Instance().Unload();
@@ -412,7 +420,39 @@ TEST_F(DataTables, RowTypeSetBeforeLoadingAndTheTypedViewOverIt) {
     typed.Load(std::string(R"([{"id": "A"}])"));
     EXPECT_NE(typed.GetData("A"), nullptr);
     EXPECT_EQ(TypedPlusView::Instance().GetData("A"), nullptr);
-    EXPECT_THROW(TypedPlusView::Instance().GetDatabase(), OrvCore::InvalidCastException);
+    EXPECT_THROW(TypedPlusView::Instance().GetDatabase().ToList(), OrvCore::InvalidCastException);
+}
+
+// The view converts its rows as they are reached: a row that is not of its type raises only when
+// an enumeration gets to it, so a match found before it is answered and FindAll raises only once
+// its results are read that far.
+TEST_F(DataTables, TheTypedViewRaisesOnlyWhereTheEnumerationReachesAForeignRow) {
+    DictTable& table = DictTable::Instance();
+    DictPlusView& view = DictPlusView::Instance();
+    table.SetTypeToInstantiate<DictRowPlus>();
+    table.Load(std::string(R"([{"ID": "A"}, {"ID": "B"}])"));
+    table.SetTypeToInstantiate<DictRow>();
+    table.Debug_AddNewData(Engine::Json::Parse(R"({"ID": "C"})").get_object());
+    table.SetTypeToInstantiate<DictRowPlus>();
+    table.Debug_AddNewData(Engine::Json::Parse(R"({"ID": "D"})").get_object());
+    auto named = [](const char* id) { return [id](const DictRowPlus& row) { return row.ID() == id; }; };
+
+    EXPECT_EQ(view.Find(named("B")), table.GetData("B"));
+    EXPECT_THROW(view.Find(named("D")), OrvCore::InvalidCastException);
+    EXPECT_EQ(view.GetData("C"), nullptr);
+    EXPECT_EQ(view.GetData("D"), table.GetData("D"));
+
+    const OrvCore::RowSequence<DictRowPlus> rows = view.GetDatabase();
+    auto it = rows.begin();
+    EXPECT_EQ(*it, table.GetData("A"));
+    EXPECT_EQ(*++it, table.GetData("B"));
+    EXPECT_THROW(++it, OrvCore::InvalidCastException);
+
+    std::optional<OrvCore::RowSequence<DictRowPlus>> found;
+    ASSERT_NO_THROW(found = view.FindAll(named("A")));
+    auto first = found->begin();
+    EXPECT_EQ(*first, table.GetData("A"));
+    EXPECT_THROW(++first, OrvCore::InvalidCastException);
 }
 
 TEST_F(DataTables, ParameterTableKeepsOnlyItsFields) {
