@@ -175,7 +175,7 @@ TEST_F(FramedPopups, ThePurchaseButtonShowsItsCostAndPlacesTheCurrencyIcon) {
     public:
         std::vector<std::string> loads;
         void LoadLooseTextureToImage(const std::string& path, Engine::Image*, const LoadTextureCallback&,
-                                     const std::any&) override {
+                                     const std::any&, bool) override {
             loads.push_back(path);
         }
     } assets;
