@@ -5,21 +5,21 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
-#include "ui/input/SubmitInputFieldRGX.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/tweens/Tweens.h"
-#include "ui/screens/UIPrefabs.h"
-#include "ui/tweens/UITweenController.h"
+#include "ui/input/SubmitInputFieldRGX.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ContentSizeFitterMaxHeight.h"
 #include "ui/widgets/MatchRectSize.h"
-#include "engine/ui/RectTransform.h"
-#include "ui/screens/ScreenLayout.h"
 
 #include <string>
 #include <vector>
@@ -137,7 +137,8 @@ Engine::GameObject* BuildFrame() {
     root->AddComponent<Engine::CanvasGroup>();
     auto* panelRect = dynamic_cast<Engine::RectTransform*>(panel->transform());
     auto* rootRect = dynamic_cast<Engine::RectTransform*>(root->transform());
-    auto scaleAndFade = [&](const char* name, float fromScale, float toScale, float fromAlpha, float toAlpha) {
+    auto scaleAndFade = [&](const char* name, float fromScale, float toScale, float fromAlpha,
+                            float toAlpha) {
         UITweenController* controller = tween(name);
         auto* scale = controller->gameObject()->AddComponent<TweenScale>();
         scale->target.Reset(panelRect);
@@ -162,6 +163,32 @@ Engine::GameObject* BuildFrame() {
     };
     frame->onFocusTween.Reset(still("FocusTween"));
     frame->focusLostTween.Reset(still("FocusLostTween"));
+
+    // A frame moved by its owner settles into its new place, and its close buttons shrink away
+    // when the owner takes the close from it.
+    frame->offsetFrameTarget.Reset(panel);
+    {
+        UITweenController* controller = tween("OffsetFrameTween");
+        auto* settle = controller->gameObject()->AddComponent<TweenScale>();
+        settle->target.Reset(panelRect);
+        settle->duration = kFrameTweenSeconds;
+        settle->from = Engine::Vector3(0.97f, 0.97f, 1);
+        settle->to = Engine::Vector3(1, 1, 1);
+        controller->gameObject()->SetActive(true);
+        frame->offsetFrameTween.Reset(controller);
+    }
+    {
+        UITweenController* controller = tween("HideCloseButtonsTween");
+        for (Engine::Button* close : {frame->buttonClose.Get(), frame->buttonCloseAlt.Get()}) {
+            auto* shrink = controller->gameObject()->AddComponent<TweenScale>();
+            shrink->target.Reset(dynamic_cast<Engine::RectTransform*>(close->transform()));
+            shrink->duration = kFrameTweenSeconds;
+            shrink->from = Engine::Vector3(1, 1, 1);
+            shrink->to = Engine::Vector3(0, 0, 1);
+        }
+        controller->gameObject()->SetActive(true);
+        frame->hideCloseButtonsTween.Reset(controller);
+    }
     return root;
 }
 
@@ -230,7 +257,8 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     auto field = [&](const char* name, Engine::Vector2 at, Engine::TextLabel** placeholderOut, bool submits) {
         Engine::GameObject* go = Box(name, input->transform(), at, {800, 110});
         Paint(go, Engine::Color(0.9f, 0.9f, 0.9f), "UI_InputField");
-        Engine::InputField* f = submits ? go->AddComponent<SubmitInputFieldRGX>() : go->AddComponent<Engine::InputField>();
+        Engine::InputField* f =
+            submits ? go->AddComponent<SubmitInputFieldRGX>() : go->AddComponent<Engine::InputField>();
         auto* text = Label(Fill(std::string(name) + "Text", go->transform()), "", 40);
         text->SetColor(Engine::Color::black());
         f->textComponent.Reset(text);
