@@ -57,8 +57,9 @@ Engine::GameObject* BuildPresentation() {
 }
 
 // A framed popup: the frame comes with the push; its content is the part given back.
-template <class Screen> Engine::GameObject* PopupRoot(const std::string& name, Screen*& screen, Engine::GameObject*& content,
-                                                      Engine::Vector2 contentSize) {
+template <class Screen>
+Engine::GameObject* PopupRoot(const std::string& name, Screen*& screen, Engine::GameObject*& content,
+                              Engine::Vector2 contentSize) {
     Engine::GameObject* root = ScreenRoot(name, 50);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
     content = Box("Content", root->transform(), {0, 0}, contentSize);
@@ -79,26 +80,6 @@ Engine::GameObject* BuildModal() {
     screen->val_WrestlerName.Reset(Label(Box("WrestlerName", c, {0, -50}, {780, 60}), "", 40));
     screen->val_WrestlerTagline.Reset(Label(Box("WrestlerTagline", c, {0, -110}, {780, 50}), "", 30));
     screen->val_SkinDesc.Reset(Label(Box("SkinDesc", c, {0, -210}, {760, 160}), "", 28));
-    Engine::TextLabel* text = nullptr;
-    Engine::Button* unlock = MakeButton("UnlockButton", c, {0, -370}, {440, 110}, "", &text);
-    unlock->onClick.AddPersistentListener(screen, "OnClickUnlock");
-    unlock->gameObject()->SetActive(false);
-    screen->purchaseButton.Reset(unlock->gameObject());
-    screen->purchaseText.Reset(text);
-    Engine::Transform* u = unlock->transform();
-    text->transform()->SetParent(Box("TextRoot", u, {-70, 0}, {260, 100})->transform(), false);
-    Engine::Image* coin = Paint(Box("CurrencyIcon", u, {100, 0}, {60, 60}), Engine::Color(1, 1, 1));
-    coin->raycastTarget = false;
-    // Drawn once the price's currency icon has come.
-    coin->SetEnabled(false);
-    screen->purchaseCurrencyIcon.Reset(coin);
-    screen->purchaseCost.Reset(Label(Box("Cost", u, {170, 0}, {120, 60}), "", 30));
-    Engine::TextLabel* lootText = nullptr;
-    Engine::Button* loot = MakeButton("LootButton", c, {0, -370}, {440, 110}, "", &lootText);
-    loot->onClick.AddPersistentListener(screen, "OnClickFindInLoot");
-    loot->gameObject()->SetActive(false);
-    screen->lootButton.Reset(loot->gameObject());
-    screen->lootText.Reset(lootText);
     return root;
 }
 
@@ -135,7 +116,8 @@ Engine::GameObject* BuildRewardTile() {
     Engine::GameObject* duplicate = Box("Duplicate", t, {0, 0}, {220, 280});
     Paint(duplicate, Engine::Color(0.3f, 0.25f, 0.1f))->raycastTarget = false;
     duplicate->SetActive(false);
-    tile->skinCurrencyAmount.Reset(Label(Box("CurrencyAmount", duplicate->transform(), {0, 0}, {200, 80}), "", 48));
+    tile->skinCurrencyAmount.Reset(
+        Label(Box("CurrencyAmount", duplicate->transform(), {0, 0}, {200, 80}), "", 48));
     Engine::GameObject* banner = Box("CurrencyBanner", t, {0, -110}, {220, 60});
     Paint(banner, Engine::Color(0.85f, 0.65f, 0.15f))->raycastTarget = false;
     banner->SetActive(false);

@@ -124,6 +124,34 @@ Engine::GameObject* BuildFrame() {
     row->SetSpacing(12);
     frame->resourceBarGrid.Reset(bars->transform());
 
+    // The frame's own action buttons along its foot, over the content; hidden until a popup shows
+    // the ones it wants.
+    Engine::GameObject* spacer = AtTop(Box("BottomSpacer", panel->transform(), {0, -990}, {900, 0}));
+    frame->bottomSpacer.Reset(spacer->AddComponent<Engine::LayoutElement>());
+    Engine::TextLabel* buttonLabel = nullptr;
+    frame->buttonNo.Reset(MakeButton("NoButton", panel->transform(), {-220, -390}, {380, 110}, ""));
+    KeyLabel(Fill("NoLabel", frame->buttonNo->transform()), "!!NO", 40);
+    frame->buttonYes.Reset(MakeButton("YesButton", panel->transform(), {220, -390}, {380, 110}, ""));
+    KeyLabel(Fill("YesLabel", frame->buttonYes->transform()), "!!YES", 40);
+    frame->buttonOK.Reset(
+        MakeButton("OKButton", panel->transform(), {0, -390}, {440, 110}, "", &buttonLabel));
+    frame->okText.Reset(buttonLabel);
+    frame->buttonPurchase.Reset(
+        MakeButton("PurchaseButton", panel->transform(), {0, -390}, {440, 110}, "", &buttonLabel));
+    Engine::Transform* purchase = frame->buttonPurchase->transform();
+    buttonLabel->transform()->SetParent(Box("TextRoot", purchase, {-80, 0}, {260, 100})->transform(), false);
+    frame->purchaseText.Reset(buttonLabel);
+    frame->val_purchaseCost.Reset(Label(Box("Cost", purchase, {70, 0}, {120, 60}), "", 30));
+    Engine::Image* currency =
+        Paint(Box("CurrencyIcon", purchase, {155, 54.2f}, {60, 60}), Engine::Color(1, 1, 1));
+    currency->raycastTarget = false;
+    currency->SetEnabled(false); // drawn once the price's currency icon has come
+    frame->currencyIcon.Reset(currency);
+    for (Engine::Button* b : {frame->buttonNo.Get(), frame->buttonYes.Get(), frame->buttonOK.Get(),
+                              frame->buttonPurchase.Get()}) {
+        b->gameObject()->SetActive(false);
+    }
+
     auto tween = [&](const char* name) {
         Engine::GameObject* holder = Engine::GameObject::Create(name, root->transform());
         holder->SetActive(false); // the group collects its tweens when it wakes
@@ -163,6 +191,9 @@ Engine::GameObject* BuildFrame() {
     };
     frame->onFocusTween.Reset(still("FocusTween"));
     frame->focusLostTween.Reset(still("FocusLostTween"));
+    // The shrink hide falls away to nothing; the pop hide swells a little as it fades.
+    frame->shrinkHidePopupTween.Reset(scaleAndFade("ShrinkHideTween", 1.0f, 0.0f, 1.0f, 0.0f));
+    frame->popHide.Reset(scaleAndFade("PopHideTween", 1.0f, 1.1f, 1.0f, 0.0f));
 
     // A frame moved by its owner settles into its new place, and its close buttons shrink away
     // when the owner takes the close from it.
