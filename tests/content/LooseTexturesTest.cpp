@@ -12,6 +12,7 @@
 #include "engine/util/Text.h"
 #include "ui/UIAssets.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
@@ -217,10 +218,16 @@ TEST_F(LooseTextures, APathThatLeavesTheLooseFolderIsRefusedAndFetchesNothing) {
 // picture was made see-through for its fade-in, so it must load and fade in again, and the default
 // background must go once it has.
 TEST_F(LooseTextures, AFeatureBackgroundShownAgainAfterAClearFadesInAgain) {
+    // The content's loaders, put back as they were found: later cases rely on them.
+    struct Restore {
+        UIAssets* saved = &UIAssets::Current();
+        std::function<void()> errorSound = OrvCore::SimplePopupController::errorSound;
+        ~Restore() {
+            UIAssets::Install(saved);
+            OrvCore::SimplePopupController::errorSound = errorSound;
+        }
+    } restore;
     ContentUIAssets::Install();
-    struct Uninstall {
-        ~Uninstall() { UIAssets::Install(nullptr); }
-    } uninstall;
     Engine::GameObject* root = Engine::GameObject::Create("Background");
     auto* bg = root->AddComponent<GlobalBGScreenFadeController>();
     Engine::GameObject* def = Engine::GameObject::Create("Default", root->transform());
