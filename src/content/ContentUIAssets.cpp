@@ -21,7 +21,8 @@ public:
     Engine::GameObject* LoadTemplate(std::string_view path) override {
         return OrvCore::OrvResourceManager::LoadResource(path);
     }
-    Engine::Routine LoadTemplateRoutine(std::string path, std::function<void(Engine::GameObject*)> done) override {
+    Engine::Routine LoadTemplateRoutine(std::string path,
+                                        std::function<void(Engine::GameObject*)> done) override {
         auto* resources = OrvCore::OrvResourceManager::Instance();
         Engine::Ref<Engine::GameObject> loaded;
         const int loadId = resources->StartLoadResourceCoroutine(
@@ -39,10 +40,10 @@ public:
         }
     }
     void LoadLooseTextureToImage(const std::string& path, Engine::Image* image,
-                                 const LoadTextureCallback& callback,
-                                 const std::any& callbackParam) override {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image, {}, callback,
-                                                                                 false, true, callbackParam);
+                                 const LoadTextureCallback& callback, const std::any& callbackParam,
+                                 bool checkIfLoadedFirst) override {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            path, image, {}, callback, false, true, callbackParam, 0.25f, checkIfLoadedFirst);
     }
     void LoadLooseTextureToMaterial(const std::string& path, Engine::Material* material) override {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureResourceToRawImage(path, material);

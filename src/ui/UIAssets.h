@@ -34,14 +34,18 @@ public:
 
     virtual Engine::GameObject* LoadTemplate(std::string_view path);
     // Loads a template across frames; done gets it, or nullptr when the path holds none.
-    virtual Engine::Routine LoadTemplateRoutine(std::string path, std::function<void(Engine::GameObject*)> done);
+    virtual Engine::Routine LoadTemplateRoutine(std::string path,
+                                                std::function<void(Engine::GameObject*)> done);
     // Loads the texture into the image on demand; the callback gets the outcome with the parameter.
+    // With checkIfLoadedFirst an image already showing the file is left as it is, with no fade-in.
     virtual void LoadLooseTextureToImage(const std::string& path, Engine::Image* image,
-                                         const LoadTextureCallback& callback, const std::any& callbackParam) {
+                                         const LoadTextureCallback& callback, const std::any& callbackParam,
+                                         bool checkIfLoadedFirst = true) {
         (void)path;
         (void)image;
         (void)callback;
         (void)callbackParam;
+        (void)checkIfLoadedFirst;
     }
     // Loads the texture as the material's main texture on demand.
     virtual void LoadLooseTextureToMaterial(const std::string& path, Engine::Material* material) {

@@ -3,6 +3,7 @@
 // fade-in, and what a texture that is not there leaves behind.
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
+#include "content/ContentUIAssets.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
@@ -10,6 +11,10 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "ui/widgets/LoadingODLScript.h"
+#include "ui/UIAssets.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 using OrvCore::OrvResourceManager;
@@ -25,9 +30,11 @@ protected:
     LooseTextures() {
         std::map<std::string, std::vector<std::uint8_t>> files;
         for (const char* path : {kCoin, kGem}) {
-            const std::string bundle = OrvCore::QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(path, true, true);
-            const std::string asset =
-                Engine::AsciiLower(OrvResourceManager::FixPath(path, false, OrvCore::AssetBundleType::OnDemandLoose)) + ".tex";
+            const std::string bundle =
+                OrvCore::QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(path, true, true);
+            const std::string asset = Engine::AsciiLower(OrvResourceManager::FixPath(
+                                          path, false, OrvCore::AssetBundleType::OnDemandLoose)) +
+                                      ".tex";
             files[bundle] = Engine::AssetBundle::Pack(
                 bundle, {{asset, Engine::AssetKind::Texture, R"({"width": 64, "height": 32})"}});
         }
@@ -36,12 +43,8 @@ protected:
         auto* shared = Engine::GameObject::Create("Shared")->AddComponent<SharedSpritesHolder>();
         shared->LoadingIconPrefab.Reset(Engine::GameObject::Create("LoadingIcon"));
     }
-    Engine::Image* MakeImage() {
-        return Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>();
-    }
-    static int Icons(const Engine::Image* image) {
-        return image->gameObject()->transform()->childCount();
-    }
+    Engine::Image* MakeImage() { return Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>(); }
+    static int Icons(const Engine::Image* image) { return image->gameObject()->transform()->childCount(); }
     static std::string Shown(const Engine::Image* image) {
         return image->sprite() ? image->sprite()->name : std::string();
     }
@@ -62,7 +65,9 @@ TEST_F(LooseTextures, AnImageAlreadyShowingTheFileIsLeftAlone) {
     EXPECT_FALSE(image->enabled());
     image->SetEnabled(true);
     // Asked to load anyway, a texture that is not there hides the image.
-    EXPECT_GT(rm->LoadOnDemandLooseTextureToImage("UI/Portraits/x", image, {}, {}, false, true, {}, 0.25f, false), 0);
+    EXPECT_GT(
+        rm->LoadOnDemandLooseTextureToImage("UI/Portraits/x", image, {}, {}, false, true, {}, 0.25f, false),
+        0);
     EXPECT_FALSE(image->enabled());
     // Hidden by those loads while it still shows the file, it is drawn again when the file is asked.
     EXPECT_EQ(rm->LoadOnDemandLooseTextureToImage("UI/Portraits/x", image), 0);
@@ -75,7 +80,8 @@ TEST_F(LooseTextures, AnImageIsHiddenUnderTheLoadingIconUntilItsTextureArrives) 
     const int id = rm->LoadOnDemandLooseTextureToImage(
         kCoin, image, {},
         [&](const std::string& name, const std::shared_ptr<Engine::Texture>& texture, const std::any& param) {
-            calls.push_back(name + (texture ? " texture " : " none ") + std::to_string(std::any_cast<int>(param)));
+            calls.push_back(name + (texture ? " texture " : " none ") +
+                            std::to_string(std::any_cast<int>(param)));
         },
         false, true, 3, 0.0f);
     EXPECT_GT(id, 0);
@@ -130,9 +136,8 @@ TEST_F(LooseTextures, WithoutAPlacedHolderTheSharedIconComesInAndFadesAwayWithTh
 TEST_F(LooseTextures, TheNewestRequestForAnImageWins) {
     Engine::Image* image = MakeImage();
     std::vector<std::string> calls;
-    const auto record = [&](const std::string& name, const std::shared_ptr<Engine::Texture>&, const std::any&) {
-        calls.push_back(name);
-    };
+    const auto record = [&](const std::string& name, const std::shared_ptr<Engine::Texture>&,
+                            const std::any&) { calls.push_back(name); };
     rm->LoadOnDemandLooseTextureToImage(kCoin, image, {}, record);
     rm->LoadOnDemandLooseTextureToImage(kGem, image, {}, record);
     EXPECT_EQ(Icons(image), 1) << "the second load takes over the first one's icon";
@@ -148,7 +153,8 @@ TEST_F(LooseTextures, AFadeInRisesFromTransparentToOpaque) {
     Engine::Image* image = MakeImage();
     bool done = false;
     rm->LoadOnDemandLooseTextureToImage(
-        kCoin, image, {}, [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { done = true; },
+        kCoin, image, {},
+        [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { done = true; },
         false, true, {}, 0.5f);
     ASSERT_TRUE(Pump(world, [&] { return done; }));
     EXPECT_LT(image->color().a, 0.5f);
@@ -161,9 +167,10 @@ TEST_F(LooseTextures, AFadeInRisesFromTransparentToOpaque) {
 
 TEST_F(LooseTextures, WithoutAnImageTheTextureStillComesAndNothingIsTracked) {
     std::shared_ptr<Engine::Texture> got;
-    rm->LoadOnDemandLooseTextureToImage(
-        kGem, nullptr, {},
-        [&](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) { got = texture; });
+    rm->LoadOnDemandLooseTextureToImage(kGem, nullptr, {},
+                                        [&](const std::string&,
+                                            const std::shared_ptr<Engine::Texture>& texture,
+                                            const std::any&) { got = texture; });
     EXPECT_TRUE(rm->odlInProgress.empty());
     ASSERT_TRUE(Pump(world, [&] { return got != nullptr; }));
     EXPECT_EQ(got->width, 64);
@@ -194,7 +201,8 @@ TEST_F(LooseTextures, AMissingTextureLeavesTheImageHiddenAndAGoneImageCallsNobod
     Engine::Image* gone = MakeImage();
     bool called = false;
     rm->LoadOnDemandLooseTextureToImage(
-        kCoin, gone, {}, [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { called = true; });
+        kCoin, gone, {},
+        [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { called = true; });
     Engine::Object::Destroy(gone->gameObject());
     world.StepSeconds(2.0f);
     EXPECT_FALSE(called);
@@ -202,9 +210,10 @@ TEST_F(LooseTextures, AMissingTextureLeavesTheImageHiddenAndAGoneImageCallsNobod
     Engine::Material material(Engine::Shader::Find("Standard"));
     EXPECT_EQ(rm->LoadOnDemandLooseTextureResourceToRawImage("", &material), -1);
     bool materialDone = false;
-    EXPECT_GT(rm->LoadOnDemandLooseTextureResourceToRawImage(
-                  "3D/Arena/none", &material, {},
-                  [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { materialDone = true; }),
+    EXPECT_GT(rm->LoadOnDemandLooseTextureResourceToRawImage("3D/Arena/none", &material, {},
+                                                             [&](const std::string&,
+                                                                 const std::shared_ptr<Engine::Texture>&,
+                                                                 const std::any&) { materialDone = true; }),
               0);
     ASSERT_TRUE(Pump(world, [&] { return materialDone; }));
     EXPECT_TRUE(log.Contains("ODL Not Found"));
@@ -227,7 +236,8 @@ TEST_F(LooseTextures, APathThatLeavesTheLooseFolderIsRefusedAndFetchesNothing) {
         Engine::Image* image = MakeImage();
         int calls = 0;
         rm->LoadOnDemandLooseTextureToImage(
-            path, image, {}, [&](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
+            path, image, {},
+            [&](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
                 ++calls;
                 EXPECT_EQ(texture, nullptr);
             });
@@ -238,3 +248,38 @@ TEST_F(LooseTextures, APathThatLeavesTheLooseFolderIsRefusedAndFetchesNothing) {
 }
 
 } // namespace
+
+// The front end's background asks for the picture it showed before, after a clear in between: the
+// picture was made see-through for its fade-in, so it must load and fade in again, and the default
+// background must go once it has.
+TEST_F(LooseTextures, AFeatureBackgroundShownAgainAfterAClearFadesInAgain) {
+    // The content's loaders, put back as they were found: later cases rely on them.
+    struct Restore {
+        UIAssets* saved = &UIAssets::Current();
+        std::function<void()> errorSound = OrvCore::SimplePopupController::errorSound;
+        ~Restore() {
+            UIAssets::Install(saved);
+            OrvCore::SimplePopupController::errorSound = errorSound;
+        }
+    } restore;
+    ContentUIAssets::Install();
+    Engine::GameObject* root = Engine::GameObject::Create("Background");
+    auto* bg = root->AddComponent<GlobalBGScreenFadeController>();
+    Engine::GameObject* def = Engine::GameObject::Create("Default", root->transform());
+    bg->DefaultBackground.Reset(def);
+    Engine::GameObject* feature = Engine::GameObject::Create("Feature", root->transform());
+    bg->ODLBackground.Reset(feature->AddComponent<Engine::Image>());
+    feature->SetActive(false);
+
+    for (const char* step : {"first", "again after a clear"}) {
+        SCOPED_TRACE(step);
+        bg->SetODLBackground(kCoin);
+        EXPECT_TRUE(def->activeSelf());
+        ASSERT_TRUE(Pump(world, [&] { return !bg->isLoadingODLBackground; }));
+        EXPECT_EQ(bg->ODLBackground->color().a, 1.0f);
+        EXPECT_TRUE(bg->ODLBackground->enabled());
+        EXPECT_FALSE(def->activeSelf());
+        bg->SetODLBackground("");
+        EXPECT_TRUE(def->activeSelf());
+    }
+}

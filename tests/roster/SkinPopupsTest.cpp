@@ -17,6 +17,7 @@
 #include "roster/skins/SkinModalController.h"
 #include "roster/skins/SkinTileScript.h"
 #include "roster/skins/SkinUpsellController.h"
+#include "ui/popups/PopupFrameController.h"
 
 namespace RosterTest {
 namespace {
@@ -115,6 +116,44 @@ TEST_F(SkinPopups, TheModalDescribesTheLookAndItsRacer) {
     Press(modal->purchaseButton);
 }
 
+// The step sits on the frame's own buttons: the purchase button filled and scaled, or the OK button
+// named for the loot; the frame shrinks away under the unlock presentation.
+TEST_F(SkinPopups, TheStepIsOfferedOnTheFramesButtonsAndTheFrameShrinksAway) {
+    SkinModalController* modal = OpenModal("Look_G_1", Mode::Purchase, true);
+    ASSERT_NE(modal, nullptr);
+    PopupFrameController* frame = modal->popupFrame.Get();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->buttonPurchase);
+    EXPECT_EQ(modal->purchaseButton.Get(), frame->buttonPurchase->gameObject());
+    EXPECT_TRUE(frame->buttonPurchase->gameObject()->activeSelf());
+    EXPECT_FALSE(frame->buttonOK->gameObject()->activeSelf());
+    EXPECT_EQ(frame->purchaseText->text(), L("!!BUTTON_UNLOCK"));
+    EXPECT_EQ(frame->val_purchaseCost->text(), "4/10");
+    EXPECT_FLOAT_EQ(frame->buttonPurchase->transform()->localScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(frame->currencyIcon->transform()->localPosition().y, 54.2f) << "not the hard currency";
+    frame->OnClickPurchase();
+    EXPECT_EQ(probe->unlocks, 1);
+
+    modal->PlayShrinkFrameTween();
+    EXPECT_TRUE(modal->PreventTweens);
+    Settle();
+    EXPECT_EQ(frame->framePanel->transform()->localScale().x, 0.0f) << "the shrink hide, not the plain hide";
+    modal->CloseScreen();
+    Settle();
+
+    modal = OpenModal("Look_G_1", Mode::Loot, true);
+    ASSERT_NE(modal, nullptr);
+    frame = modal->popupFrame.Get();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->buttonOK->gameObject()->activeSelf());
+    EXPECT_FALSE(frame->buttonPurchase->gameObject()->activeSelf());
+    EXPECT_EQ(frame->okText->text(), L("!!BUTTON_FIND_IN_LOOT"));
+    frame->OnClickOK();
+    frame->OnClickPurchase(); // the purchase of the earlier push is not kept
+    EXPECT_EQ(probe->loots, 1);
+    EXPECT_EQ(probe->unlocks, 1);
+}
+
 // The upsell shows the shard the skin costs and sends the player where the premium shard, the one
 // every skin takes, is found.
 TEST_F(SkinPopups, TheUpsellShowsAndRedirectsForTheShardNeeded) {
@@ -146,7 +185,8 @@ TEST_F(SkinPopups, TheUpsellShowsAndRedirectsForTheShardNeeded) {
 }
 
 TEST_F(SkinPopups, TheRewardTileShowsADuplicatesConvertedAmountAndStaysEmptyWithoutAnEntry) {
-    Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(SkinTileScript::kTemplatePath), root->transform());
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(SkinTileScript::kTemplatePath), root->transform());
     ASSERT_NE(made, nullptr);
     auto* tile = made->GetComponent<SkinTileScript>();
     ASSERT_NE(tile, nullptr);

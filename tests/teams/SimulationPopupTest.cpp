@@ -14,28 +14,29 @@
 #include "campaign/CampaignTesting.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/GameFeatureManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/loadouts/LoadoutServerController.h"
 #include "game/ServerHooks.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
 #include "support/TableRows.h"
-#include "fightcard/loadouts/LoadoutServerController.h"
-#include "engine/objects/GameObject.h"
-#include "engine/objects/Resources.h"
-#include "engine/testing/World.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Text.h"
 #include "teams/simulation/SimulationPopupScreen.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/popups/BannerController.h"
 #include "ui/popups/PopupFrameController.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ class SimulationPopup : public ::testing::Test {
 protected:
     SimulationPopup() {
         SimulationPopupScreen::RegisterTemplate();
-        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(SimulationPopupScreen::kTemplatePath));
+        Engine::GameObject* made =
+            Engine::Instantiate(Engine::Resources::Load(SimulationPopupScreen::kTemplatePath));
         made->SetActive(true);
         popup = made->GetComponent<SimulationPopupScreen>();
         popup->StartRoutine(popup->PushRoutine(std::make_shared<UIScreen::ScreenInfo>()));
@@ -61,14 +63,15 @@ TEST_F(SimulationPopup, TheCountStaysWithinItsBoundsAndTheEndButtonsAreGrey) {
     const struct {
         int asked, count;
         bool minusGrey, plusGrey;
-    } cases[] = {{0, 1, true, false}, {1, 1, true, false}, {5, 5, false, false}, {100, 100, false, true},
-                 {101, 100, false, true}, {-7, 1, true, false}};
+    } cases[] = {{0, 1, true, false},     {1, 1, true, false},     {5, 5, false, false},
+                 {100, 100, false, true}, {101, 100, false, true}, {-7, 1, true, false}};
     for (const auto& c : cases) {
         popup->ChangeSimCount(c.asked);
         EXPECT_EQ(popup->numGames, c.count) << c.asked;
         EXPECT_EQ(Grey(popup->minusButton), c.minusGrey) << c.asked;
         EXPECT_EQ(Grey(popup->plusButton), c.plusGrey) << c.asked;
-        EXPECT_EQ(popup->val_SimLabel->text(), OrvCore::OrvLocalization::Get("!!SIM") + " x" + std::to_string(c.count));
+        EXPECT_EQ(popup->val_SimLabel->text(),
+                  OrvCore::OrvLocalization::Get("!!SIM") + " x" + std::to_string(c.count));
         EXPECT_TRUE(popup->simCosts.empty());
     }
     popup->ChangeSimCount(1);
@@ -92,6 +95,26 @@ TEST_F(SimulationPopup, AQuestsSimulateStaysOffAndTheResultsStepShowsTheScroller
     EXPECT_TRUE(popup->collectButtonBlock->activeSelf());
 }
 
+TEST_F(SimulationPopup, TheResultsRaiseTheFrameAndTakeItsCloseAway) {
+    PopupLayouts::RegisterTemplates();
+    popup->PostPush();
+    world.Step(2);
+    PopupFrameController* frame = popup->popupFrame.Get();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->onClickClose);
+    Engine::Transform* close = frame->buttonClose->transform();
+    EXPECT_EQ(close->localScale().x, 1.0f);
+
+    popup->ChangeSimCount(2);
+    popup->TEST_SimCallback = true;
+    world.Step(3);
+    ASSERT_TRUE(popup->scrollerBlock->activeSelf());
+    EXPECT_EQ(frame->framePanel->transform()->localPosition().y, -100.0f);
+    EXPECT_FALSE(frame->onClickClose) << "neither the close button nor a background tap closes now";
+    EXPECT_EQ(close->localScale().x, 0.0f);
+    EXPECT_EQ(frame->buttonCloseAlt->transform()->localScale().x, 0.0f);
+}
+
 // A fight card of two quests on the card's own feature, whose server answers the simulation as
 // the devserver does: one result group a match, each paying the match's reward.
 class FightCardSimulation : public ::testing::Test {
@@ -101,9 +124,10 @@ protected:
     public:
         Scripted(FightCardSimulation& test, Orv::GameFeatures::GameFeature& feature, Handlers handlers)
             : test_(test), feature_(feature), handlers_(std::move(handlers)) {}
-        void Request(std::string_view endpoint, const Engine::Json::Object* parameters, OrvCore::MessageCallback callback,
-                     std::optional<std::string>) override {
-            test_.sent.push_back(std::string(endpoint) + " " + (parameters ? Engine::Json::Write(*parameters) : ""));
+        void Request(std::string_view endpoint, const Engine::Json::Object* parameters,
+                     OrvCore::MessageCallback callback, std::optional<std::string>) override {
+            test_.sent.push_back(std::string(endpoint) + " " +
+                                 (parameters ? Engine::Json::Write(*parameters) : ""));
             auto message = std::make_shared<Engine::Json::Array>();
             message->emplace_back(feature_.PrefixString(std::string(endpoint)));
             message->emplace_back(test_.code);
@@ -135,14 +159,15 @@ protected:
         Engine::GameObject::Create("bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
         holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
         holder->SaveData.ResourceData.SetCurrencyInventory({{"SimTicket", 10}});
-        FeatureServerTransport::RegisterFactory([this](Orv::GameFeatures::GameFeature& feature,
-                                                       FeatureServerTransport::Handlers handlers) {
-            return std::make_unique<Scripted>(*this, feature, std::move(handlers));
-        });
+        FeatureServerTransport::RegisterFactory(
+            [this](Orv::GameFeatures::GameFeature& feature, FeatureServerTransport::Handlers handlers) {
+                return std::make_unique<Scripted>(*this, feature, std::move(handlers));
+            });
         TableRows::Reload(BotConstructionDataManager::Instance(),
                           R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])");
-        TableRows::Reload(FightCardDataManager::Instance(),
-                          R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT", "FreePlays": "1"}])");
+        TableRows::Reload(
+            FightCardDataManager::Instance(),
+            R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT", "FreePlays": "1"}])");
         auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
         features->Initialize();
         features->RegisterFeature(std::make_unique<Orv::GameFeatures::FightCardFeature>());
@@ -170,7 +195,8 @@ protected:
     SimulationPopupScreen* Open() {
         auto card = feature->Manager->GetCurrentFightCards(true);
         EXPECT_EQ(card.size(), 1u);
-        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(SimulationPopupScreen::kTemplatePath));
+        Engine::GameObject* made =
+            Engine::Instantiate(Engine::Resources::Load(SimulationPopupScreen::kTemplatePath));
         made->SetActive(true);
         auto* popup = made->GetComponent<SimulationPopupScreen>();
         auto info = std::make_shared<UIScreen::ScreenInfo>();
@@ -196,10 +222,12 @@ TEST_F(FightCardSimulation, TheRunsArePricedSentToTheCardsSimulationAndTheirRewa
     ASSERT_NE(popup->Card(), nullptr);
     EXPECT_EQ(popup->val_Title->text(), OrvCore::OrvLocalization::Get("!!SIM_FIGHTCARD_TITLE"));
     popup->ChangeSimCount(3);
-    EXPECT_EQ(popup->simCosts, (std::map<std::string, int>{{"SimTicket", 6}})) << "a ticket a match of each run";
+    EXPECT_EQ(popup->simCosts, (std::map<std::string, int>{{"SimTicket", 6}}))
+        << "a ticket a match of each run";
     // Outside a frame the bar waits for the frame the push attaches.
     ASSERT_TRUE(popup->createResourceBarsOnPush.has_value());
-    EXPECT_EQ(std::count(popup->createResourceBarsOnPush->begin(), popup->createResourceBarsOnPush->end(), "SimTicket"),
+    EXPECT_EQ(std::count(popup->createResourceBarsOnPush->begin(), popup->createResourceBarsOnPush->end(),
+                         "SimTicket"),
               1);
     ASSERT_TRUE(popup->simButton->interactable());
 
@@ -228,15 +256,14 @@ TEST_F(FightCardSimulation, ARefusedSimulationEndsTheBannerAndLeavesTheCountToTr
     world.Step(2);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_FALSE(popup->simulating);
-    EXPECT_EQ(popup->val_Title->text(), OrvCore::OrvLocalization::Get("!!SIM_FIGHTCARD_TITLE")) << "no results step";
+    EXPECT_EQ(popup->val_Title->text(), OrvCore::OrvLocalization::Get("!!SIM_FIGHTCARD_TITLE"))
+        << "no results step";
     EXPECT_TRUE(popup->earnedRewardEntries.empty());
     EXPECT_TRUE(popup->simButton->interactable());
 }
 
 TEST(SimulationScroll, TheRevealEasesInThenOut) {
-    const struct {
-        float b, value;
-    } cases[] = {{0, 0}, {0.5f, 0.125f}, {1, 0.5f}, {1.5f, 0.875f}, {2, 1}};
+    const struct { float b, value; } cases[] = {{0, 0}, {0.5f, 0.125f}, {1, 0.5f}, {1.5f, 0.875f}, {2, 1}};
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(SimulationPopupScreen::EasedScroll(c.b), c.value) << c.b;
     }
@@ -247,8 +274,11 @@ TEST(SimulationAbilityInfo, TheChanceIsTheNumberAfterTheColonElseTwenty) {
         const char* text;
         const char* id;
         float probability;
-    } cases[] = {{"Move_1:35", "Move_1", 35}, {"Move_1", "Move_1", 20}, {"Move_1:lots", "Move_1", 20},
-                 {"Move_1:", "Move_1", 20}, {"Move_1:2.5:9", "Move_1", 20}};
+    } cases[] = {{"Move_1:35", "Move_1", 35},
+                 {"Move_1", "Move_1", 20},
+                 {"Move_1:lots", "Move_1", 20},
+                 {"Move_1:", "Move_1", 20},
+                 {"Move_1:2.5:9", "Move_1", 20}};
     for (const auto& c : cases) {
         SimulationAbilityInfo info;
         info.Populate(c.text);

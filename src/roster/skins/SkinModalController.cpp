@@ -10,8 +10,9 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
-#include "engine/ui/Graphic.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "ui/lists/UIUtils.h"
@@ -33,11 +34,13 @@ Engine::Routine SkinModalController::PushRoutine(InfoPtr info) {
             mode_ = info->KeyExists(KEY_MODE) ? info->Get<Mode>(KEY_MODE) : Mode::Unavailable;
         }
     } catch (const std::bad_any_cast&) {
-        Engine::Debug::LogError(std::string(kShortName) + " pushed with a value of the wrong type: no step offered");
+        Engine::Debug::LogError(std::string(kShortName) +
+                                " pushed with a value of the wrong type: no step offered");
         mode_ = Mode::Unavailable;
     }
     if (mode_ != Mode::Unavailable && !tile_) {
-        Engine::Debug::LogError(std::string(kShortName) + " offers a step without a skin tile to run it: none offered");
+        Engine::Debug::LogError(std::string(kShortName) +
+                                " offers a step without a skin tile to run it: none offered");
         mode_ = Mode::Unavailable;
     }
     if (!look || !wrestler) {
@@ -45,8 +48,8 @@ Engine::Routine SkinModalController::PushRoutine(InfoPtr info) {
     }
     titleString = look ? look->SkinName() : std::string();
     if (look && look->SkinIcon() && SkinIcon) {
-        skinIconLoadId = OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(*look->SkinIcon(),
-                                                                                                 SkinIcon.Get());
+        skinIconLoadId = OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            *look->SkinIcon(), SkinIcon.Get());
     }
     if (wrestler) {
         UIUtils::SetText(val_WrestlerName, wrestler->Form ? wrestler->Form->Name() : wrestler->ID);
@@ -56,21 +59,38 @@ Engine::Routine SkinModalController::PushRoutine(InfoPtr info) {
         }
     }
     UIUtils::SetText(val_SkinDesc, description);
-    UIUtils::SetShown(purchaseButton, mode_ == Mode::Purchase);
-    UIUtils::SetShown(lootButton, mode_ == Mode::Loot);
-    if (mode_ == Mode::Purchase) {
-        UIUtils::SetText(purchaseText, OrvCore::OrvLocalization::Get("!!BUTTON_UNLOCK"));
-        UIUtils::SetText(purchaseCost, cost_);
-        if (purchaseCurrencyIcon && !currencyIcon_.empty()) {
-            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(currencyIcon_,
-                                                                                     purchaseCurrencyIcon.Get());
-            purchaseCurrencyIcon->transform()->SetLocalScale(
-                Engine::Vector3(kPurchaseIconScale, kPurchaseIconScale, 1));
-        }
-    } else if (mode_ == Mode::Loot) {
-        UIUtils::SetText(lootText, OrvCore::OrvLocalization::Get("!!BUTTON_FIND_IN_LOOT"));
-    }
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void SkinModalController::PostPush() {
+    PopupContentScreen::PostPush();
+    if (!popupFrame) {
+        return;
+    }
+    // The step is offered on the frame's own buttons, which the frame has just hidden.
+    PopupFrameController* frame = popupFrame.Get();
+    purchaseButton.Reset(frame->buttonPurchase ? frame->buttonPurchase->gameObject() : nullptr);
+    lootButton.Reset(frame->buttonOK ? frame->buttonOK->gameObject() : nullptr);
+    purchaseText = frame->purchaseText;
+    purchaseCost = frame->val_purchaseCost;
+    purchaseCurrencyIcon = frame->currencyIcon;
+    lootText = frame->okText;
+    frame->onClickPurchase = nullptr;
+    frame->onClickOK = nullptr;
+    if (mode_ == Mode::Purchase) {
+        UIUtils::SetShown(purchaseButton, true);
+        // The fill scales the button by the factor; a modal pushed again starts from its own size.
+        if (frame->buttonPurchase) {
+            frame->buttonPurchase->transform()->SetLocalScale(Engine::Vector3(1, 1, 1));
+        }
+        frame->PopulatePurchaseButton(OrvCore::OrvLocalization::Get("!!BUTTON_UNLOCK"), cost_, currencyIcon_,
+                                      kPurchaseIconScale);
+        frame->onClickPurchase = [this] { OnClickUnlock(); };
+    } else if (mode_ == Mode::Loot) {
+        UIUtils::SetShown(lootButton, true);
+        frame->PopulateOkButton(OrvCore::OrvLocalization::Get("!!BUTTON_FIND_IN_LOOT"));
+        frame->onClickOK = [this] { OnClickFindInLoot(); };
+    }
 }
 
 void SkinModalController::OnClickUnlock() {
@@ -105,7 +125,7 @@ void SkinModalController::CancelSkinIconLoad() {
 
 void SkinModalController::PlayShrinkFrameTween() {
     PreventTweens = true;
-    if (popupFrame && popupFrame->hidePopupTween) {
-        popupFrame->hidePopupTween->Play();
+    if (popupFrame && popupFrame->shrinkHidePopupTween) {
+        popupFrame->shrinkHidePopupTween->Play();
     }
 }

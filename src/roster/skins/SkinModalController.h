@@ -2,8 +2,8 @@
 // and a description, with the next step the look's tile offers: unlock it (the frame's purchase
 // button with the cost), find it in loot (the frame's OK button), or nothing when it cannot be had.
 // The step runs on the tile given in "skinSelectTile", by its method name, so a tile that has gone
-// away is simply not called. The shared popup frame has no action buttons, so the modal carries its
-// own purchase and loot buttons.
+// away is simply not called. The buttons are the frame's own purchase and OK buttons, filled once
+// the push has attached the frame.
 #pragma once
 #include <memory>
 #include <string>
@@ -41,11 +41,13 @@ public:
     Engine::Ref<Engine::Image> SkinIcon;
     Engine::Ref<Engine::TextLabel> val_WrestlerName, val_WrestlerTagline, val_SkinDesc;
     int skinIconLoadId = 0;
+    // The frame's purchase and OK buttons and their parts, known once the push has attached the frame.
     Engine::Ref<Engine::GameObject> purchaseButton, lootButton;
     Engine::Ref<Engine::TextLabel> purchaseText, purchaseCost, lootText;
     Engine::Ref<Engine::Image> purchaseCurrencyIcon;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
     Engine::Routine PopRoutine() override;
     void CancelSkinIconLoad();
     // The buttons: the tile's unlock, or its way to the loot event.

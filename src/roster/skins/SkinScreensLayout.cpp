@@ -82,26 +82,6 @@ Engine::GameObject* BuildModal() {
     screen->val_WrestlerName.Reset(Label(Box("WrestlerName", c, {0, -50}, {780, 60}), "", 40));
     screen->val_WrestlerTagline.Reset(Label(Box("WrestlerTagline", c, {0, -110}, {780, 50}), "", 30));
     screen->val_SkinDesc.Reset(Label(Box("SkinDesc", c, {0, -210}, {760, 160}), "", 28));
-    Engine::TextLabel* text = nullptr;
-    Engine::Button* unlock = MakeButton("UnlockButton", c, {0, -370}, {440, 110}, "", &text);
-    unlock->onClick.AddPersistentListener(screen, "OnClickUnlock");
-    unlock->gameObject()->SetActive(false);
-    screen->purchaseButton.Reset(unlock->gameObject());
-    screen->purchaseText.Reset(text);
-    Engine::Transform* u = unlock->transform();
-    text->transform()->SetParent(Box("TextRoot", u, {-70, 0}, {260, 100})->transform(), false);
-    Engine::Image* coin = Paint(Box("CurrencyIcon", u, {100, 0}, {60, 60}), Engine::Color(1, 1, 1));
-    coin->raycastTarget = false;
-    // Drawn once the price's currency icon has come.
-    coin->SetEnabled(false);
-    screen->purchaseCurrencyIcon.Reset(coin);
-    screen->purchaseCost.Reset(Label(Box("Cost", u, {170, 0}, {120, 60}), "", 30));
-    Engine::TextLabel* lootText = nullptr;
-    Engine::Button* loot = MakeButton("LootButton", c, {0, -370}, {440, 110}, "", &lootText);
-    loot->onClick.AddPersistentListener(screen, "OnClickFindInLoot");
-    loot->gameObject()->SetActive(false);
-    screen->lootButton.Reset(loot->gameObject());
-    screen->lootText.Reset(lootText);
     return root;
 }
 

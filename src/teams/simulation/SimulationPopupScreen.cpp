@@ -1,5 +1,7 @@
 #include "teams/simulation/SimulationPopupScreen.h"
 
+#include "ui/popups/PopupFrameController.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,6 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -23,11 +24,11 @@
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
 #include "gear/economy/RewardEntry.h"
-#include "ui/widgets/UIButtonArt.h"
 #include "ui/popups/BannerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ Engine::GameObject* BuildPopup() {
     popup->rewardsGrid.Reset(Box("RewardsGrid", scroller->transform(), {0, 0}, {780, 380}));
     Engine::GameObject* collectBlock = Box("CollectButtonBlock", at, {0, -250}, {600, 160});
     popup->collectButtonBlock.Reset(collectBlock);
-    popup->collectButton.Reset(
-        KeyButton("CollectButton", collectBlock->transform(), {0, 0}, {500, 140}, "!!COLLECT", popup, "CloseScreen"));
+    popup->collectButton.Reset(KeyButton("CollectButton", collectBlock->transform(), {0, 0}, {500, 140},
+                                         "!!COLLECT", popup, "CloseScreen"));
     popup->bannerParent.Reset(Box("BannerParent", root->transform(), {0, 0}, {1080, 300}));
     return root;
 }
@@ -150,7 +151,8 @@ void SimulationPopupScreen::PostPush() {
 
 void SimulationPopupScreen::ShowTitle() {
     if (val_Title) {
-        val_Title->SetText(OrvCore::OrvLocalization::Get(currentFightCard.empty() ? "!!SIM_POPUP_TITLE" : "!!SIM_FIGHTCARD_TITLE"));
+        val_Title->SetText(OrvCore::OrvLocalization::Get(currentFightCard.empty() ? "!!SIM_POPUP_TITLE"
+                                                                                  : "!!SIM_FIGHTCARD_TITLE"));
     }
 }
 
@@ -162,8 +164,9 @@ void SimulationPopupScreen::SetBlocks(bool results) {
 }
 
 std::shared_ptr<FightCard> SimulationPopupScreen::Card() const {
-    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
-                                                                       : nullptr;
+    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance()
+                        ? Orv::GameFeatures::FightCardFeature::Instance()
+                        : nullptr;
     if (currentFightCard.empty() || !feature || !feature->Manager) {
         return nullptr;
     }
@@ -190,12 +193,13 @@ void SimulationPopupScreen::ChangeSimCount(int count) {
         }
         // One bar a currency, whether the frame shows it already or will at the push.
         const bool queued = createResourceBarsOnPush &&
-                            std::find(createResourceBarsOnPush->begin(), createResourceBarsOnPush->end(), currency) !=
-                                createResourceBarsOnPush->end();
+                            std::find(createResourceBarsOnPush->begin(), createResourceBarsOnPush->end(),
+                                      currency) != createResourceBarsOnPush->end();
         if (!queued && !HasResourceBar(currency)) {
             CreateResourceBar(currency);
         }
-        price += (price.empty() ? "" : "  ") + UIButtonArt::FormatPriceText(cost, UIButtonArt::OwnedAmount(currency));
+        price += (price.empty() ? "" : "  ") +
+                 UIButtonArt::FormatPriceText(cost, UIButtonArt::OwnedAmount(currency));
     }
     if (val_SimCost) {
         val_SimCost->SetText(price);
@@ -244,11 +248,12 @@ void SimulationPopupScreen::SendSimulation() {
     SetTakesInput(simButton, false);
     pendingRewards_.clear();
     Engine::Ref<SimulationPopupScreen> self(this);
-    feature->Server->onProcessSimBattleUpdate = [self](const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
-        if (self) {
-            self->pendingRewards_ = rewards;
-        }
-    };
+    feature->Server->onProcessSimBattleUpdate =
+        [self](const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
+            if (self) {
+                self->pendingRewards_ = rewards;
+            }
+        };
     Engine::Journey::Log("sim popup " + currentFightCard + " runs " + std::to_string(numGames));
     const bool sent = feature->Simulate(*card, numGames, [self](bool success, const Engine::Json::Object*) {
         if (self) {
@@ -266,7 +271,8 @@ void SimulationPopupScreen::OnSimulated(bool success) {
     FightCardFeature* feature = FightCardFeature::HasInstance() ? FightCardFeature::Instance() : nullptr;
     int code = 0;
     if (feature && feature->Server) {
-        code = feature->Server->MessageErrorCode(feature->PrefixString(FightCardServerController::SIMULATE_FIGHT_CARD));
+        code = feature->Server->MessageErrorCode(
+            feature->PrefixString(FightCardServerController::SIMULATE_FIGHT_CARD));
         feature->Server->onProcessSimBattleUpdate = nullptr;
     }
     if (!success || code < 0) {
@@ -287,7 +293,9 @@ void SimulationPopupScreen::StartClaim() {
     if (bannerParent) {
         banner.Reset(BannerController::CreateAndShowBanner(
             bannerParent.Get(),
-            OrvCore::OrvLocalization::Get(currentFightCard.empty() ? "!!SIM_BANNER_GAME" : "!!SIM_BANNER_GAMES"), -1.0f));
+            OrvCore::OrvLocalization::Get(currentFightCard.empty() ? "!!SIM_BANNER_GAME"
+                                                                   : "!!SIM_BANNER_GAMES"),
+            -1.0f));
     }
 }
 
@@ -304,8 +312,9 @@ void SimulationPopupScreen::SimCallback() {
         if (!reward) {
             continue;
         }
-        const auto same = std::find_if(earnedRewardEntries.begin(), earnedRewardEntries.end(),
-                                       [&](const auto& kept) { return kept->GetItemID() == reward->GetItemID(); });
+        const auto same =
+            std::find_if(earnedRewardEntries.begin(), earnedRewardEntries.end(),
+                         [&](const auto& kept) { return kept->GetItemID() == reward->GetItemID(); });
         if (same == earnedRewardEntries.end()) {
             earnedRewardEntries.push_back(std::make_shared<RewardEntry>(*reward));
         } else {
@@ -315,12 +324,13 @@ void SimulationPopupScreen::SimCallback() {
     pendingRewards_.clear();
     for (std::size_t i = 0; i < earnedRewardEntries.size() && rewardsGrid; ++i) {
         const auto& entry = earnedRewardEntries[i];
-        Engine::GameObject* tile = ScreenLayout::Box("RewardTile", rewardsGrid->transform(),
-                                                     {-300.0f + float(i % 4) * 200.0f, 120.0f - float(i / 4) * 130.0f},
-                                                     {180, 120});
+        Engine::GameObject* tile =
+            ScreenLayout::Box("RewardTile", rewardsGrid->transform(),
+                              {-300.0f + float(i % 4) * 200.0f, 120.0f - float(i / 4) * 130.0f}, {180, 120});
         auto* script = tile->AddComponent<SimRewardTileScript>();
         Engine::GameObject* item = ScreenLayout::Box("Item", tile->transform(), {0, 0}, {180, 120});
-        Engine::TextLabel* label = ScreenLayout::BlankText("Reward", item->transform(), {0, 0}, {180, 120}, 26);
+        Engine::TextLabel* label =
+            ScreenLayout::BlankText("Reward", item->transform(), {0, 0}, {180, 120}, 26);
         const auto name = entry->DisplayName();
         label->SetText(std::to_string(entry->GetItemCount()) + " " +
                        OrvCore::OrvLocalization::Get(name ? *name : entry->GetItemName()));
@@ -339,6 +349,11 @@ void SimulationPopupScreen::SimCallback() {
     }
     simulating = false;
     SetBlocks(true);
+    // The results are collected, not dismissed: the frame rises to make room and loses its close.
+    if (popupFrame) {
+        popupFrame->OffsetFrame(-100);
+        popupFrame->HideCloseButton();
+    }
     StopRoutine(claimCo_);
     claimCo_ = StartRoutine(ClaimRoutine());
 }

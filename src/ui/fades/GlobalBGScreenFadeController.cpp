@@ -156,7 +156,9 @@ void GlobalBGScreenFadeController::ApplyODLBackground() {
     Engine::Color c = ODLBackground->color();
     c.a = 0;
     ODLBackground->SetColor(c);
-    UIAssets::Current().LoadLooseTextureToImage(lastKnownPath, ODLBackground.Get(), {}, {});
+    // Loaded even when the image still holds this picture: it was just made see-through above, and a
+    // load that stops at "already shown" would leave it so, with the default background never hidden.
+    UIAssets::Current().LoadLooseTextureToImage(lastKnownPath, ODLBackground.Get(), {}, {}, false);
 }
 
 // --- one object ---------------------------------------------------------------------------------------

@@ -5,23 +5,24 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
-#include "ui/input/SubmitInputFieldRGX.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/tweens/Tweens.h"
-#include "ui/screens/UIPrefabs.h"
-#include "ui/tweens/UITweenController.h"
+#include "ui/input/SubmitInputFieldRGX.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ContentSizeFitterMaxHeight.h"
 #include "ui/widgets/MatchRectSize.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/screens/ScreenLayout.h"
 
 #include <string>
 #include <vector>
@@ -126,6 +127,34 @@ Engine::GameObject* BuildFrame() {
     row->SetSpacing(12);
     frame->resourceBarGrid.Reset(bars->transform());
 
+    // The frame's own action buttons along its foot, over the content; hidden until a popup shows
+    // the ones it wants.
+    Engine::GameObject* spacer = AtTop(Box("BottomSpacer", panel->transform(), {0, -990}, {900, 0}));
+    frame->bottomSpacer.Reset(spacer->AddComponent<Engine::LayoutElement>());
+    Engine::TextLabel* buttonLabel = nullptr;
+    frame->buttonNo.Reset(MakeButton("NoButton", panel->transform(), {-220, -390}, {380, 110}, ""));
+    KeyLabel(Fill("NoLabel", frame->buttonNo->transform()), "!!NO", 40);
+    frame->buttonYes.Reset(MakeButton("YesButton", panel->transform(), {220, -390}, {380, 110}, ""));
+    KeyLabel(Fill("YesLabel", frame->buttonYes->transform()), "!!YES", 40);
+    frame->buttonOK.Reset(
+        MakeButton("OKButton", panel->transform(), {0, -390}, {440, 110}, "", &buttonLabel));
+    frame->okText.Reset(buttonLabel);
+    frame->buttonPurchase.Reset(
+        MakeButton("PurchaseButton", panel->transform(), {0, -390}, {440, 110}, "", &buttonLabel));
+    Engine::Transform* purchase = frame->buttonPurchase->transform();
+    buttonLabel->transform()->SetParent(Box("TextRoot", purchase, {-80, 0}, {260, 100})->transform(), false);
+    frame->purchaseText.Reset(buttonLabel);
+    frame->val_purchaseCost.Reset(Label(Box("Cost", purchase, {70, 0}, {120, 60}), "", 30));
+    Engine::Image* currency =
+        Paint(Box("CurrencyIcon", purchase, {155, 54.2f}, {60, 60}), Engine::Color(1, 1, 1));
+    currency->raycastTarget = false;
+    currency->SetEnabled(false); // drawn once the price's currency icon has come
+    frame->currencyIcon.Reset(currency);
+    for (Engine::Button* b : {frame->buttonNo.Get(), frame->buttonYes.Get(), frame->buttonOK.Get(),
+                              frame->buttonPurchase.Get()}) {
+        b->gameObject()->SetActive(false);
+    }
+
     auto tween = [&](const char* name) {
         Engine::GameObject* holder = Engine::GameObject::Create(name, root->transform());
         holder->SetActive(false); // the group collects its tweens when it wakes
@@ -139,7 +168,8 @@ Engine::GameObject* BuildFrame() {
     root->AddComponent<Engine::CanvasGroup>();
     auto* panelRect = dynamic_cast<Engine::RectTransform*>(panel->transform());
     auto* rootRect = dynamic_cast<Engine::RectTransform*>(root->transform());
-    auto scaleAndFade = [&](const char* name, float fromScale, float toScale, float fromAlpha, float toAlpha) {
+    auto scaleAndFade = [&](const char* name, float fromScale, float toScale, float fromAlpha,
+                            float toAlpha) {
         UITweenController* controller = tween(name);
         auto* scale = controller->gameObject()->AddComponent<TweenScale>();
         scale->target.Reset(panelRect);
@@ -164,6 +194,35 @@ Engine::GameObject* BuildFrame() {
     };
     frame->onFocusTween.Reset(still("FocusTween"));
     frame->focusLostTween.Reset(still("FocusLostTween"));
+    // The shrink hide falls away to nothing; the pop hide swells a little as it fades.
+    frame->shrinkHidePopupTween.Reset(scaleAndFade("ShrinkHideTween", 1.0f, 0.0f, 1.0f, 0.0f));
+    frame->popHide.Reset(scaleAndFade("PopHideTween", 1.0f, 1.1f, 1.0f, 0.0f));
+
+    // A frame moved by its owner settles into its new place, and its close buttons shrink away
+    // when the owner takes the close from it.
+    frame->offsetFrameTarget.Reset(panel);
+    {
+        UITweenController* controller = tween("OffsetFrameTween");
+        auto* settle = controller->gameObject()->AddComponent<TweenScale>();
+        settle->target.Reset(panelRect);
+        settle->duration = kFrameTweenSeconds;
+        settle->from = Engine::Vector3(0.97f, 0.97f, 1);
+        settle->to = Engine::Vector3(1, 1, 1);
+        controller->gameObject()->SetActive(true);
+        frame->offsetFrameTween.Reset(controller);
+    }
+    {
+        UITweenController* controller = tween("HideCloseButtonsTween");
+        for (Engine::Button* close : {frame->buttonClose.Get(), frame->buttonCloseAlt.Get()}) {
+            auto* shrink = controller->gameObject()->AddComponent<TweenScale>();
+            shrink->target.Reset(dynamic_cast<Engine::RectTransform*>(close->transform()));
+            shrink->duration = kFrameTweenSeconds;
+            shrink->from = Engine::Vector3(1, 1, 1);
+            shrink->to = Engine::Vector3(0, 0, 1);
+        }
+        controller->gameObject()->SetActive(true);
+        frame->hideCloseButtonsTween.Reset(controller);
+    }
     return root;
 }
 
@@ -267,7 +326,8 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     auto field = [&](const char* name, Engine::Vector2 at, Engine::TextLabel** placeholderOut, bool submits) {
         Engine::GameObject* go = Box(name, input->transform(), at, {800, 110});
         Paint(go, Engine::Color(0.9f, 0.9f, 0.9f), "UI_InputField");
-        Engine::InputField* f = submits ? go->AddComponent<SubmitInputFieldRGX>() : go->AddComponent<Engine::InputField>();
+        Engine::InputField* f =
+            submits ? go->AddComponent<SubmitInputFieldRGX>() : go->AddComponent<Engine::InputField>();
         auto* text = Label(Fill(std::string(name) + "Text", go->transform()), "", 40);
         text->SetColor(Engine::Color::black());
         f->textComponent.Reset(text);

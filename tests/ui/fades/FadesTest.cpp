@@ -46,7 +46,7 @@ class ArrivingAssets final : public UIAssets {
 public:
     std::vector<std::string> loads;
     void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,
-                                 const std::any&) override {
+                                 const std::any&, bool) override {
         loads.push_back(path);
         image->SetSprite(Engine::Sprite::Create(path, {1024, 1024}));
         image->SetEnabled(true);

@@ -1,11 +1,13 @@
-#include "ui/screens/ScreensFixture.h"
 #include "core/ScenicExtensions.h"
-#include "engine/ui/Layout.h"
-#include "ui/UIAssets.h"
-#include "ui/widgets/MatchRectSize.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "ui/UIAssets.h"
+#include "ui/screens/ScreensFixture.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/MatchRectSize.h"
 
 using namespace ScreensTest;
 
@@ -13,6 +15,11 @@ namespace {
 
 // A framed popup screen whose layout is set per case.
 class FramedScreen : public PopupContentScreen {
+public:
+    void Setup() override {}
+};
+// Another popup, to cover a framed one.
+class CoverScreen : public PopupContentScreen {
 public:
     void Setup() override {}
 };
@@ -24,6 +31,7 @@ struct Layout {
     bool isFeud = false;
     bool showCloseButton = true;
     std::string title = "!!NOTICE";
+    std::vector<std::string> barsBeforePush; // counter bars asked for while the screen is filled
 };
 
 class FramedPopups : public ScreensFixture {
@@ -48,6 +56,9 @@ protected:
             screen->isFeud = layout.isFeud;
             screen->showCloseButton = layout.showCloseButton;
             screen->titleString = layout.title;
+            for (const auto& id : layout.barsBeforePush) {
+                screen->CreateResourceBar(id);
+            }
             if (!layout.useFrameTweens) {
                 screen->IntroTween.Reset(root->AddComponent<UITweenController>());
             }
@@ -132,6 +143,88 @@ TEST_F(FramedPopups, ABackgroundTapClosesOnlyWhileAllowed) {
     EXPECT_FALSE(log.Contains("has no non-looping tweens"));
 }
 
+// A focus tween group of one second, so that whether it was played can be seen.
+UITweenController* SecondLongTween(Engine::Transform* parent, const char* name) {
+    Engine::GameObject* go = ScreenLayout::Box(name, parent, {0, 0}, {10, 10});
+    go->SetActive(false);
+    auto* group = go->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* tween = go->AddComponent<TweenPosition>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(go->transform()));
+    tween->duration = 1.0f;
+    tween->to = Engine::Vector3(10, 0, 0);
+    go->SetActive(true);
+    return group;
+}
+
+TEST_F(FramedPopups, FocusLostPlaysOnceCoveredAndTheFocusLookComesBackOnce) {
+    FramedScreen* under = PushFramed({});
+    ASSERT_NE(under, nullptr);
+    PopupFrameController* frame = under->popupFrame.Get();
+    ASSERT_NE(frame, nullptr);
+    frame->onFocusTween.Reset(SecondLongTween(frame->transform(), "FocusProbe"));
+    frame->focusLostTween.Reset(SecondLongTween(frame->transform(), "FocusLostProbe"));
+    EXPECT_TRUE(under->isFocused);
+
+    Engine::Resources::RegisterTemplate("Test/Cover", [] {
+        Engine::GameObject* root = ScreenLayout::ScreenRoot("Cover");
+        auto* screen = root->AddComponent<CoverScreen>();
+        screen->frameRoot.Reset(ScreenLayout::Fill("FrameRoot", root->transform()));
+        screen->contentRoot.Reset(ScreenLayout::Box("Content", root->transform(), {0, 0}, {600, 400}));
+        return root;
+    });
+    UIPrefabs::Paths["test_cover"] = "Test/Cover";
+    manager->QueuePush("test_cover");
+    Settle();
+    auto* over = dynamic_cast<CoverScreen*>(manager->TopScreen());
+    ASSERT_NE(over, nullptr);
+    EXPECT_FALSE(under->isFocused);
+    EXPECT_TRUE(frame->focusLostTween->AnyTweenPlaying());
+    world.StepSeconds(1.2f);
+
+    // Regaining focus plays the focus look once; a second focus while focused plays nothing.
+    under->OnFocus();
+    EXPECT_TRUE(under->isFocused);
+    EXPECT_TRUE(frame->onFocusTween->AnyTweenPlaying());
+    world.StepSeconds(1.2f);
+    under->OnFocus();
+    EXPECT_FALSE(frame->onFocusTween->AnyTweenPlaying());
+
+    // Closing the popup on top brings the focus look back to a frame whose panel is hidden.
+    under->PlayFocusLostTween();
+    world.StepSeconds(1.2f);
+    frame->framePanel->SetActive(false);
+    over->CloseScreen();
+    EXPECT_TRUE(under->isFocused);
+    EXPECT_TRUE(frame->onFocusTween->AnyTweenPlaying());
+    Settle();
+}
+
+TEST_F(FramedPopups, CounterBarsAskedBeforeThePushAreMadeOncePerCurrency) {
+    struct Restore {
+        decltype(PopupContentScreen::MakeResourceBar) saved = PopupContentScreen::MakeResourceBar;
+        ~Restore() { PopupContentScreen::MakeResourceBar = saved; }
+    } restore;
+    std::vector<std::string> made;
+    PopupContentScreen::MakeResourceBar = [&made](Engine::Transform* grid, const std::string& currencyID) {
+        made.push_back(currencyID);
+        Engine::GameObject* bar = Engine::GameObject::Create("Bar_" + currencyID, grid);
+        bar->SetActive(false);
+        return bar;
+    };
+    Layout layout;
+    layout.barsBeforePush = {"SoftCurrency", "HardCurrency", "SoftCurrency"};
+    FramedScreen* screen = PushFramed(layout);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->popupFrame.Get(), nullptr);
+    EXPECT_EQ(made, (std::vector<std::string>{"SoftCurrency", "HardCurrency"}));
+    Engine::Transform* grid = screen->popupFrame->resourceBarGrid.Get();
+    ASSERT_EQ(grid->childCount(), 2);
+    EXPECT_TRUE(grid->GetChild(0)->gameObject()->activeSelf());
+    screen->CreateResourceBar("HardCurrency"); // after the push, still one bar a currency
+    EXPECT_EQ(grid->childCount(), 2);
+}
+
 TEST_F(FramedPopups, TheTitleIsLocalisedInUpperCaseAndAnEmptyTopTitleHidesItsBar) {
     FramedScreen* screen = PushFramed({});
     PopupFrameController* frame = screen->popupFrame.Get();
@@ -175,7 +268,7 @@ TEST_F(FramedPopups, ThePurchaseButtonShowsItsCostAndPlacesTheCurrencyIcon) {
     public:
         std::vector<std::string> loads;
         void LoadLooseTextureToImage(const std::string& path, Engine::Image*, const LoadTextureCallback&,
-                                     const std::any&) override {
+                                     const std::any&, bool) override {
             loads.push_back(path);
         }
     } assets;
@@ -200,8 +293,8 @@ TEST_F(FramedPopups, ThePurchaseButtonShowsItsCostAndPlacesTheCurrencyIcon) {
             ScreenLayout::Label(ScreenLayout::Box("Text", button->transform(), {0, 0}, {200, 50}), ""));
         frame->val_purchaseCost.Reset(
             ScreenLayout::Label(ScreenLayout::Box("Cost", button->transform(), {0, 0}, {200, 50}), ""));
-        frame->currencyIcon.Reset(ScreenLayout::Box("Icon", button->transform(), {0, 0}, {50, 50})
-                                      ->AddComponent<Engine::Image>());
+        frame->currencyIcon.Reset(
+            ScreenLayout::Box("Icon", button->transform(), {0, 0}, {50, 50})->AddComponent<Engine::Image>());
         frame->PopulatePurchaseButton("Buy", "120", c.path, 1.5f);
         EXPECT_EQ(frame->purchaseText->text(), "Buy");
         EXPECT_EQ(frame->val_purchaseCost->text(), "120");
@@ -224,8 +317,9 @@ TEST_F(FramedPopups, ThePurchaseButtonShowsItsCostAndPlacesTheCurrencyIcon) {
 // the counter it copies and following it; a second call replaces the copies of the first.
 TEST_F(FramedPopups, MainCurrencyCountersAreCopiedOverTheBackground) {
     Engine::GameObject* bar = ScreenLayout::ScreenRoot("TopBar");
-    Engine::GameObject* counters[2] = {ScreenLayout::Box("SoftCounter", bar->transform(), {-200, 900}, {180, 60}),
-                                       ScreenLayout::Box("HardCounter", bar->transform(), {200, 900}, {140, 60})};
+    Engine::GameObject* counters[2] = {
+        ScreenLayout::Box("SoftCounter", bar->transform(), {-200, 900}, {180, 60}),
+        ScreenLayout::Box("HardCounter", bar->transform(), {200, 900}, {140, 60})};
     for (Engine::GameObject* counter : counters) {
         counter->AddComponent<Engine::ContentSizeFitter>();
     }

@@ -36,7 +36,7 @@ class RecordingAssets final : public UIAssets {
 public:
     std::vector<std::pair<std::string, Engine::Image*>> loads;
     void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,
-                                 const std::any&) override {
+                                 const std::any&, bool) override {
         loads.emplace_back(path, image);
     }
 };
