@@ -253,8 +253,9 @@ void LoadingScreenController::LoadBattleSceneDirectly() {
     OrvCore::SceneFlowManager::Instance()->LoadBattleScene(true, false);
 }
 
+// The matchup is taken by value: the sequence runs after the call, when a temporary is gone.
 Engine::Generator<std::shared_ptr<CharacterItem>>
-LoadingScreenController::GetAllOpponentWrestlerItem(const std::any& playerMatchup) {
+LoadingScreenController::GetAllOpponentWrestlerItem(std::any playerMatchup) {
     LoadingScreenProviders::EnsureInstalled();
     if (playerMatchup.has_value()) {
         if (LoadingScreenProviders::matchupOpponents) {

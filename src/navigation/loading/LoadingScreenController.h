@@ -77,7 +77,7 @@ public:
     // else in PVP and feud races the match's opponents, else the current quest's waves in order.
     // Nothing calls it.
     Engine::Generator<std::shared_ptr<CharacterItem>>
-    GetAllOpponentWrestlerItem(const std::any& playerMatchup);
+    GetAllOpponentWrestlerItem(std::any playerMatchup);
     // Waits one frame; nothing starts it.
     Engine::Routine StepLoadYieldingCo(float clickCount, std::string startStr);
 
