@@ -249,20 +249,28 @@ void PopupFrameController::OnClickMissions() {
     }
 }
 
-PopupFrameController* PopupFrameController::ChangeScreenFrameTheme(
-    Theme newTheme, UIScreen* uiScreen, Engine::GameObject* temporaryContentRoot,
-    Engine::GameObject* curContentRoot, Engine::GameObject* curFrameRoot, const std::string& title,
-    bool showCloseButton, bool showMissionsButton, bool useTopTitle, bool forceUpperCasing) {
+namespace {
+// Before a frame of another theme is made: the content waits under its temporary root and the old
+// frame goes at once, as the new one is looked for under the same root right after.
+void SetAsideForNewFrame(Engine::GameObject* temporaryContentRoot, Engine::GameObject* curContentRoot,
+                         Engine::GameObject* curFrameRoot) {
     if (curContentRoot && temporaryContentRoot) {
         curContentRoot->transform()->SetParent(temporaryContentRoot->transform(), false);
     }
     if (curFrameRoot) {
-        // At once: the new frame is looked for under the same root right after.
         const std::vector<Engine::Transform*> children = curFrameRoot->transform()->children();
         for (Engine::Transform* child : children) {
-            DestroyImmediate(child->gameObject());
+            Engine::Object::DestroyImmediate(child->gameObject());
         }
     }
+}
+} // namespace
+
+PopupFrameController* PopupFrameController::ChangeScreenFrameTheme(
+    Theme newTheme, UIScreen* uiScreen, Engine::GameObject* temporaryContentRoot,
+    Engine::GameObject* curContentRoot, Engine::GameObject* curFrameRoot, const std::string& title,
+    bool showCloseButton, bool showMissionsButton, bool useTopTitle, bool forceUpperCasing) {
+    SetAsideForNewFrame(temporaryContentRoot, curContentRoot, curFrameRoot);
     PopupFrameController* frame = CreatePopupScreenFrame(uiScreen, curFrameRoot, curContentRoot, title,
                                                          showCloseButton, showMissionsButton, useTopTitle,
                                                          GetThemePrefabName(newTheme), 0, forceUpperCasing);
@@ -278,15 +286,7 @@ PopupFrameController* PopupFrameController::ChangeFrameTheme(Theme newTheme,
                                                              Engine::GameObject* curFrameRoot,
                                                              const std::string& title, bool showCloseButton,
                                                              bool showMissionsButton, bool useTopTitle) {
-    if (curContentRoot && temporaryContentRoot) {
-        curContentRoot->transform()->SetParent(temporaryContentRoot->transform(), false);
-    }
-    if (curFrameRoot) {
-        const std::vector<Engine::Transform*> children = curFrameRoot->transform()->children();
-        for (Engine::Transform* child : children) {
-            DestroyImmediate(child->gameObject());
-        }
-    }
+    SetAsideForNewFrame(temporaryContentRoot, curContentRoot, curFrameRoot);
     PopupFrameController* frame =
         CreatePopupFrame(curFrameRoot, curContentRoot, title, showCloseButton, showMissionsButton,
                          useTopTitle, GetThemePrefabName(newTheme), nullptr, 0, true);
