@@ -79,7 +79,8 @@ bool LocalizedAsset::LocalizeAsset(Engine::Object* target) {
         return false;
     }
     if (auto* mesh = dynamic_cast<Engine::MeshRenderer*>(target)) {
-        std::shared_ptr<Engine::Material> material = mesh->sharedMaterial();
+        // The renderer's own material: others drawn with the shared one keep their texture.
+        std::shared_ptr<Engine::Material> material = mesh->OwnMaterial();
         if (material && LocalizeAsset(*material)) {
             return true;
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 
@@ -82,6 +84,50 @@ TEST(VFX_MeshFadeOut, FadesAfterItsDelayOverItsSpeed) {
     EXPECT_TRUE(fade->mFadeDone);
     EXPECT_LE(renderer->sharedMaterial()->GetColor("_TintColor").a, 0.0f);
     EXPECT_TRUE(go->activeSelf()) << "the object stays";
+}
+
+// Copies of an effect share their template's materials; what one copy fades or scrolls must stay
+// on that copy, or the template and every later copy start out faded.
+TEST(EffectMaterials, AFadeOrScrollChangesOnlyTheCopyThatRunsIt) {
+    struct Case {
+        std::string name;
+        std::function<void(GameObject*)> add;
+        std::function<bool(const Engine::Material&)> changed;
+        float seconds;
+    };
+    const auto faded = [](const Engine::Material& m) { return m.GetColor("_TintColor").a < 1.0f; };
+    const std::vector<Case> cases{
+        {"mesh fade", [](GameObject* go) { go->AddComponent<VFX_MeshFadeOut>(); }, faded, 2.5f},
+        {"transparency",
+         [](GameObject* go) {
+             go->AddComponent<MaterialTransparencyEffect>()->ChildObj = {
+                 Engine::Ref<GameObject>(go->transform()->GetChild(0)->gameObject())};
+         },
+         faded, 0.1f},
+        {"texture scroll",
+         [](GameObject* go) { go->transform()->GetChild(0)->gameObject()->AddComponent<UVScrollScript>(); },
+         [](const Engine::Material& m) { return m.GetTextureOffset("_MainTex").y != 0.0f; }, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Testing::World world;
+        GameObject* original = GameObject::Create("Effect");
+        auto* renderer =
+            GameObject::Create("Mesh", original->transform())->AddComponent<Engine::MeshRenderer>();
+        renderer->SetSharedMaterial(TintedMaterial(1));
+        const std::shared_ptr<Engine::Material> shared = renderer->sharedMaterial();
+        c.add(original);
+        original->SetActive(false);
+        GameObject* running = Engine::Instantiate(original);
+        running->SetActive(true);
+        GameObject* resting = Engine::Instantiate(original);
+        world.StepSeconds(c.seconds);
+        auto* runningRenderer = running->GetComponentInChildren<Engine::MeshRenderer>(true);
+        ASSERT_NE(runningRenderer->sharedMaterial(), shared);
+        EXPECT_TRUE(c.changed(*runningRenderer->sharedMaterial()));
+        EXPECT_FALSE(c.changed(*shared)) << "the template's material";
+        EXPECT_EQ(resting->GetComponentInChildren<Engine::MeshRenderer>(true)->sharedMaterial(), shared);
+    }
 }
 
 TEST(VFXRenderQueueSorter, ParticlesStartScaledOnceTheParentIsActiveAndAreLeftAloneOtherwise) {

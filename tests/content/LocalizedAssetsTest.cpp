@@ -140,7 +140,8 @@ TEST_F(LocalizedAsset, MaterialsAndMeshRenderersSwapTheirMainTextureAndOtherTarg
     own->SetTexture("_MainTex", english);
     mesh->SetSharedMaterial(own);
     EXPECT_TRUE(::LocalizedAsset::LocalizeAsset(mesh));
-    EXPECT_EQ(own->GetTexture("_MainTex")->width, 256);
+    EXPECT_EQ(mesh->sharedMaterial()->GetTexture("_MainTex")->width, 256) << "the renderer's own copy";
+    EXPECT_EQ(own->GetTexture("_MainTex"), english) << "others drawn with the shared material keep theirs";
 
     Engine::LogCapture log;
     EXPECT_FALSE(::LocalizedAsset::LocalizeAsset(static_cast<Engine::Object*>(nullptr)));

@@ -103,8 +103,10 @@ void VFX_Fuse_Trail::Start() {
 
 void VFX_MeshFadeOut::Init() {
     mCurrentMats.clear();
+    // Each renderer's own copy: the template and the other copies of the effect share the
+    // material, and fading it would fade them all.
     for (Engine::Renderer* renderer : gameObject()->GetComponentsInChildren<Engine::Renderer>(true)) {
-        if (std::shared_ptr<Engine::Material> material = renderer->sharedMaterial()) {
+        if (std::shared_ptr<Engine::Material> material = renderer->OwnMaterial()) {
             mCurrentMats.push_back(std::move(material));
         }
     }

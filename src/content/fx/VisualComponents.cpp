@@ -23,7 +23,8 @@ void UVScrollScript::LateUpdate() {
         materialIndex >= int(renderer->sharedMaterials.size())) {
         return;
     }
-    if (const auto& material = renderer->sharedMaterials[std::size_t(materialIndex)]) {
+    // The renderer's own copy, so other objects drawn with the same material do not scroll.
+    if (const auto& material = renderer->OwnMaterials()[std::size_t(materialIndex)]) {
         material->SetTextureOffset(textureName, uvOffset);
     }
 }
@@ -50,7 +51,8 @@ void MaterialTransparencyEffect::Update() {
         mCurrentTransparency = mTargetTransparency;
     }
     for (const auto& renderer : mRenderers) {
-        const auto material = renderer ? renderer->sharedMaterial() : nullptr;
+        // Own copies: the shared material is the template's and every other copy's too.
+        const auto material = renderer ? renderer->OwnMaterial() : nullptr;
         if (material && material->HasProperty(kTint)) {
             Engine::Color tint = material->GetColor(kTint);
             tint.a = mCurrentTransparency;

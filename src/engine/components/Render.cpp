@@ -320,6 +320,27 @@ std::shared_ptr<Material> Renderer::sharedMaterial() const {
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     sharedMaterials.assign(1, std::move(material));
+    // The new material is shared again: the next ask for own materials copies it.
+    ownsMaterials_.value = false;
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::OwnMaterials() {
+    if (!ownsMaterials_.value) {
+        for (auto& material : sharedMaterials) {
+            if (material) {
+                auto copy = std::make_shared<Material>(*material);
+                copy->name = material->name + " (Instance)";
+                material = std::move(copy);
+            }
+        }
+        ownsMaterials_.value = true;
+    }
+    return sharedMaterials;
+}
+
+std::shared_ptr<Material> Renderer::OwnMaterial() {
+    const auto& own = OwnMaterials();
+    return own.empty() ? nullptr : own.front();
 }
 
 Bounds MeshRenderer::bounds() const {

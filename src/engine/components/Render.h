@@ -264,8 +264,23 @@ public:
     std::shared_ptr<Material> sharedMaterial() const;
     // Makes the material the only one.
     void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's own materials: the first call replaces each shared material by a copy named
+    // "<name> (Instance)"; later calls give the same copies. Renderers that shared the materials
+    // (copies of one template, the template itself) keep the originals, so changing a colour or
+    // an offset here changes this object alone.
+    const std::vector<std::shared_ptr<Material>>& OwnMaterials();
+    // The first own material, or nullptr.
+    std::shared_ptr<Material> OwnMaterial();
 
 private:
+    // Not carried over by a copy: a copy of the object shares the materials it was made with.
+    struct OwnFlag {
+        bool value = false;
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag&) {}
+        OwnFlag& operator=(const OwnFlag&) { return *this; }
+    };
+    OwnFlag ownsMaterials_;
     bool enabled_ = true;
     int sortingLayerID_ = 0;
     MaterialPropertyBlock propertyBlock_;

@@ -26,23 +26,6 @@ public:
     Ref<Transform> rootBone;
     std::shared_ptr<Mesh> sharedMesh;
 
-    // This renderer's own materials: the first call replaces each shared material by a copy named
-    // "<name> (Instance)"; later calls give the same copies. Renderers that shared the materials
-    // keep the originals.
-    const std::vector<std::shared_ptr<Material>>& OwnMaterials() {
-        if (!ownsMaterials_) {
-            for (auto& material : sharedMaterials) {
-                if (material) {
-                    auto copy = std::make_shared<Material>(*material);
-                    copy->name = material->name + " (Instance)";
-                    material = std::move(copy);
-                }
-            }
-            ownsMaterials_ = true;
-        }
-        return sharedMaterials;
-    }
-
     // The names of the bones in order ("" for an absent bone).
     std::vector<std::string> BoneNames() const;
     // The names to bind the mesh by: a bound bone's name, else its declared name, else "".
@@ -53,9 +36,6 @@ public:
     // data error. Without a "Puppet" every bone is absent, that is logged, and the answer is
     // false.
     bool BindBonesByName(const std::vector<std::string>& boneNames, Transform& model);
-
-private:
-    bool ownsMaterials_ = false;
 };
 
 } // namespace Engine

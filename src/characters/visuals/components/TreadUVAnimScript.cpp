@@ -27,20 +27,5 @@ void TreadUVAnimScript::Update() {
 }
 
 std::shared_ptr<Engine::Material> TreadUVAnimScript::OwnFirstMaterial() {
-    Engine::Renderer* renderer = mRenderer.Get();
-    if (auto* skinned = dynamic_cast<Engine::SkinnedMesh*>(renderer)) {
-        const auto& own = skinned->OwnMaterials();
-        return own.empty() ? nullptr : own.front();
-    }
-    if (renderer->sharedMaterials.empty() || !renderer->sharedMaterials.front()) {
-        return nullptr;
-    }
-    if (!ownsMaterial_) {
-        auto& first = renderer->sharedMaterials.front();
-        auto copy = std::make_shared<Engine::Material>(*first);
-        copy->name = first->name + " (Instance)";
-        first = std::move(copy);
-        ownsMaterial_ = true;
-    }
-    return renderer->sharedMaterials.front();
+    return mRenderer.Get()->OwnMaterial();
 }

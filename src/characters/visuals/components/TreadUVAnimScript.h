@@ -25,5 +25,4 @@ private:
     // The tread's own copy of its first material: treads share one, and each scrolls by its own
     // distance.
     std::shared_ptr<Engine::Material> OwnFirstMaterial();
-    bool ownsMaterial_ = false;
 };
