@@ -357,6 +357,30 @@ std::string PlayerInfoScript::Serialize(const PlayerSaveData* save) const {
     return SerializeSave(save ? *save : SaveData);
 }
 
+void PlayerInfoScript::SaveWrestlersToDict(Engine::Json::Object& table, const QFResourceData& resources) {
+    Engine::Json::Array characters;
+    for (const auto& character : resources.Characters) {
+        Engine::Json::Object record;
+        character->SaveToDict(record);
+        characters.emplace_back(std::move(record));
+    }
+    table["Wrestlers"] = std::move(characters);
+}
+
+void PlayerInfoScript::SavePostersToDict(Engine::Json::Object& table, const QFResourceData& resources) {
+    Engine::Json::Array posters;
+    for (const auto& [poster, count] : resources.Posters) {
+        if (!poster) {
+            continue;
+        }
+        Engine::Json::Object entry;
+        entry["ID"] = poster->ID();
+        entry["Count"] = count;
+        posters.emplace_back(std::move(entry));
+    }
+    table["Posters"] = std::move(posters);
+}
+
 std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
     JObject player;
     if (s.PlayerData) {

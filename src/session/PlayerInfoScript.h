@@ -101,6 +101,10 @@ public:
     static void SavePlayerToDict(Engine::Json::Object& table, const QFPlayerData& playerData) {
         playerData.SaveToDict(table);
     }
+    // "Wrestlers": every owned character's record, and "Posters": [{"ID", "Count"}]. The document
+    // writer uses neither: the server owns characters and posters, and a save carries no copy.
+    static void SaveWrestlersToDict(Engine::Json::Object& table, const QFResourceData& resources);
+    static void SavePostersToDict(Engine::Json::Object& table, const QFResourceData& resources);
 
     // Writes the live state back when it has loaded; the callback runs once the server has it
     // (one frame later when nothing was sent). One write is in flight at a time: requests that

@@ -25,23 +25,25 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/MiscParams.h"
+#include "crew/boosts/BoostEventCalendar.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/ItemDataStrings.h"
+#include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "gear/economy/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionHooks.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyValues.h"
-#include "gear/economy/RewardEntry.h"
+#include "session/economy/WeaponMessages.h"
 #include "session/player/QFPlayerData.h"
 #include "ui/popups/ToastController.h"
 
@@ -232,16 +234,8 @@ JObject QFResourceData::SaveToDict() const {
         entry["ID"] = id;
         skins.emplace_back(std::move(entry));
     }
+    // The characters and posters are the server's: the document carries neither.
     out["Skins"] = std::move(skins);
-    if (!Characters.empty()) {
-        Array characters;
-        for (const auto& character : Characters) {
-            JObject record;
-            character->SaveToDict(record);
-            characters.emplace_back(std::move(record));
-        }
-        out["Wrestlers"] = std::move(characters);
-    }
     return out;
 }
 
@@ -251,7 +245,8 @@ void QFResourceData::SetCurrencyInventory(std::unordered_map<std::string, int> i
     // Every balance that differs from the one held (a missing one reads 0), in id order.
     std::map<std::string, int> changed;
     for (const auto& [id, amount] : inventory) {
-        if (amount != GetCurrencyAmount(id)) {
+        const auto held = _currencyInventory.find(id);
+        if (amount != (held == _currencyInventory.end() ? 0 : held->second)) {
             changed.emplace(id, amount);
         }
     }
@@ -272,8 +267,14 @@ int QFResourceData::GetCurrencyAmount(std::string_view currencyName) const {
     if (it == _currencyInventory.end()) {
         return 0;
     }
-    // The event calendar's owned-currency boosts join here once the calendar feature exists.
-    return it->second;
+    // An owned-currency boost of the event calendar counts as held while it runs; without the
+    // calendar feature there is none.
+    int boost = 0;
+    if (const EventCalendar* calendar = PlayerEventCalendar()) {
+        boost = BoostEventCalendar::GetActiveBoostAbsolute(*calendar, BuffData::BuffEffectType::CurrencyOwned,
+                                                           std::nullopt, std::string(currencyName));
+    }
+    return it->second + boost;
 }
 
 int QFResourceData::GetCurrencyCapacity(std::string_view currencyID) const {
@@ -442,6 +443,10 @@ void QFResourceData::ConsumeCurrencyFromInventoryLocal(std::string_view currency
         Engine::Debug::LogError(
             Engine::Format("Currency {0} is not in the Currency Inventory!", currencyName));
         UpdateInventoryRelatedStackCounts();
+        // The spend still counts towards the currency's achievements, as a present one's does.
+        if (onCurrencyChanged) {
+            onCurrencyChanged(std::string(currencyName), -delta);
+        }
         return;
     }
     // A consume of more than the balance leaves 0, and the report says what really went.
@@ -594,8 +599,9 @@ void QFResourceData::AddSkinsLocal(const std::vector<SkinData*>& skins, const QF
         if (std::find(Skins.begin(), Skins.end(), skin) == Skins.end()) {
             Skins.push_back(skin);
             ReportItem(skin->ID(), SkinNameKey(*skin), 1, 1, transaction);
-            obtained.push_back(skin->ID());
         }
+        // Granted again or not, the skin is shown as new.
+        obtained.push_back(skin->ID());
         if (character && std::find(acquired.begin(), acquired.end(), skin->ID()) == acquired.end()) {
             acquired.push_back(skin->ID());
         }
@@ -699,6 +705,12 @@ void QFResourceData::ProcessUpdateInventory(const JObject& update, const QFTrans
                     auto part = std::make_shared<WeaponItem>((*list)[std::size_t(k)].as_object());
                     auto it = std::find_if(Weapons.begin(), Weapons.end(),
                                            [&](const auto& e) { return e.first == part->UniqueID; });
+                    if (it == Weapons.end()) {
+                        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                            analytics->TrackUpgradeUpgradableEntity_Activate(
+                                Economy::WeaponAnalyticsFacts(*part));
+                        }
+                    }
                     if (it != Weapons.end()) {
                         it->second = std::move(part);
                     } else {
