@@ -175,6 +175,11 @@ void SessionHooks::Install() {
     StoreMain::RegisterEconomyHooks();
     // The daily loot token waits for the end of the first-time experience.
     QFPlayerData::FTUECompleteCheck = [] { return TutorialController::IsFTUEComplete(); };
+    // The formations badge counts the formations owned.
+    QFPlayerData::formationsOwnedCount = [] {
+        const auto* formations = Orv::GameFeatures::FormationsFeature::Instance();
+        return formations ? int(formations->FormationsOwned.Items.size()) : 0;
+    };
     // The day's notice opens the login calendar.
     DailyRewardController::RegisterNoticeHook();
     // Menus that wait for a city building's level.

@@ -141,7 +141,9 @@ TEST_F(SessionJourney, PlayerSectionWrittenBackIsReadByTheNextRun) {
         ASSERT_EQ(player.Notices.size(), 1u);
         EXPECT_EQ(player.Notices[0]->ID, "daily-1");
         EXPECT_TRUE(player.IsUserBlocked("udid-9"));
-        EXPECT_TRUE(player.analyticsProperties.contains("first_play_time"));
+        ASSERT_TRUE(player.analyticsProperties.contains("first_play_time"));
+        // The time as the analytics manager writes it, not a number of seconds.
+        EXPECT_TRUE(player.analyticsProperties.at("first_play_time").is_string());
     }
 }
 

@@ -227,8 +227,11 @@ void QFAnalyticsManager::StoreFirstPlayTime() {
     if (host.MirrorProperty("first_play_time")) {
         return;
     }
-    host.SetMirrorProperty("first_play_time",
-                           OrvCore::RJUtils::ServerTimeUtc().ToString("yyyy-MM-dd HH:mm:ss.ffffff"));
+    host.SetMirrorProperty("first_play_time", FirstPlayTimeNow());
+}
+
+std::string QFAnalyticsManager::FirstPlayTimeNow() {
+    return OrvCore::RJUtils::ServerTimeUtc().ToString("yyyy-MM-dd HH:mm:ss.ffffff");
 }
 
 void QFAnalyticsManager::SetDevicePropertiesForUser() {

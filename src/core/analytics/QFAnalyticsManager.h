@@ -72,6 +72,8 @@ public:
     void UpdateProperty(const std::string& name, Value delta, const std::string& keyOverride = {});
     void ProcessPendings();
     void StoreFirstPlayTime();
+    // The first play time as it is stored: the server's time now, "yyyy-MM-dd HH:mm:ss.ffffff".
+    static std::string FirstPlayTimeNow();
     void SetDevicePropertiesForUser();
     void ClearDevicePropertiesForUser();
 

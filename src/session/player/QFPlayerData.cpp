@@ -6,6 +6,8 @@
 
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/RJUtils.h"
+#include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/GameFeature.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/util/Log.h"
@@ -353,7 +355,18 @@ void QFPlayerData::LoadFromDict(const Object& section) {
     }
     // After the section has been remembered: this is a change the next write-back carries.
     if (!analyticsProperties.contains("first_play_time")) {
-        SetAnalyticsProperty("first_play_time", Now());
+        // The analytics manager keeps its properties on the live profile; a section read anywhere
+        // else, or before the manager is up, takes the same text form, so the manager's own later
+        // store finds it and keeps it.
+        QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+        if (analytics && PlayerInfoScript::HasInstance() &&
+            PlayerInfoScript::Instance()->SaveData.PlayerData.get() == this) {
+            analytics->StoreFirstPlayTime();
+        }
+        if (!analyticsProperties.contains("first_play_time")) {
+            SetAnalyticsProperty("first_play_time",
+                                 Engine::Json::Value(QFAnalyticsManager::FirstPlayTimeNow()));
+        }
     }
 }
 
@@ -790,6 +803,38 @@ bool QFPlayerData::IsFormationNew(std::string_view formationId) const {
 void QFPlayerData::SetFormationNotNew(std::string_view formationId) {
     NewFormationTracker.SetNotNew(formationId);
     Save();
+    // The formations badge: owned formations less those already seen.
+    const int owned = formationsOwnedCount ? formationsOwnedCount() : 0;
+    const auto& seen = NewFormationTracker.Entries();
+    const int notNew =
+        int(std::count_if(seen.begin(), seen.end(), [](const auto& entry) { return entry.second > 0; }));
+    StackCountManager::Instance().Set(StackCountType::Stack_Formations, owned - notNew);
+}
+
+namespace {
+
+// The roster badge counts what is new: it changes as soon as a character or part stops being new.
+void RecountRosterBadge() {
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveData.ResourceData.UpdateHangerStackCount();
+    }
+}
+
+} // namespace
+
+void QFPlayerData::SetCharacterNotNewStatus(std::string_view ssGroupId) {
+    NewCharacterTracker.SetNotNew(ssGroupId);
+    RecountRosterBadge();
+}
+
+void QFPlayerData::SetWeaponNotNewStatus(std::string_view weaponId) {
+    NewWeaponTracker.SetNotNew(weaponId);
+    RecountRosterBadge();
+}
+
+void QFPlayerData::ClearWeaponNotNewStatus(std::string_view weaponId) {
+    NewWeaponTracker.Remove(weaponId);
+    RecountRosterBadge();
 }
 
 // ---- blocked users, join requests, notices --------------------------------------------------------

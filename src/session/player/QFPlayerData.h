@@ -266,6 +266,8 @@ public:
     // Whether the first-time experience is complete: filled by the tutorial; without it the
     // token is never offered.
     static inline std::function<bool()> FTUECompleteCheck;
+    // The number of formations the player owns, from the formations feature (none: 0).
+    static inline std::function<int()> formationsOwnedCount;
 
     Engine::Event<const std::string&> onBlockUser;
     Engine::Event<const std::string&> onUnblockUser;
@@ -330,11 +332,12 @@ public:
     int AccumulatePurchaseTracker(std::string_view key) { return PurchaseTracker.Increment(key); }
     std::vector<std::string> GetPurchasedIDs() const;
     bool IsCharacterNew(std::string_view ssGroupId) const { return NewCharacterTracker.IsNew(ssGroupId); }
-    void SetCharacterNotNewStatus(std::string_view ssGroupId) { NewCharacterTracker.SetNotNew(ssGroupId); }
+    // These three recount the roster badge afterwards.
+    void SetCharacterNotNewStatus(std::string_view ssGroupId);
     void CleanUpNewCharacterTracker();
     bool IsWeaponNew(std::string_view weaponId) const { return !NewWeaponTracker.Contains(weaponId); }
-    void SetWeaponNotNewStatus(std::string_view weaponId) { NewWeaponTracker.SetNotNew(weaponId); }
-    void ClearWeaponNotNewStatus(std::string_view weaponId) { NewWeaponTracker.Remove(weaponId); }
+    void SetWeaponNotNewStatus(std::string_view weaponId);
+    void ClearWeaponNotNewStatus(std::string_view weaponId);
     bool IsFavoriteWeapon(std::string_view weaponId) const {
         return FavoriteWeaponTracker.Contains(weaponId);
     }

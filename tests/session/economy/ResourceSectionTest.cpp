@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "crew/calendar/EventCalendar.h"
 #include "engine/util/DateTime.h"
 #include "events/PlayerEventCalendarFeature.h"
+#include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -128,6 +130,35 @@ TEST_F(Economy, AnAbsentCurrencySpentStillCountsTowardsItsAchievements) {
     Res().ConsumeCurrencyFromInventoryLocal("HardCurrency", 5, nullptr);
     Res().ConsumeCurrencyFromInventoryLocal("HardCurrency", 0, nullptr);
     EXPECT_EQ(counted, (std::vector<std::pair<std::string, int>>{{"HardCurrency", -5}}));
+}
+
+// What stops being new changes its badge at once: the roster badge is counted again, and the
+// formations badge is the formations owned less those seen.
+TEST_F(Economy, BadgesAreCountedAgainWhenThingsStopBeingNew) {
+    HookGuard owned(QFPlayerData::formationsOwnedCount);
+    QFPlayerData::formationsOwnedCount = [] { return 3; };
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    StackCountManager& badges = StackCountManager::Instance();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } rosterCases[] = {
+        {"character seen", [&] { player.SetCharacterNotNewStatus("A"); }},
+        {"part seen", [&] { player.SetWeaponNotNewStatus("W_1"); }},
+        {"part mark cleared", [&] { player.ClearWeaponNotNewStatus("W_1"); }},
+    };
+    for (const auto& c : rosterCases) {
+        SCOPED_TRACE(c.name);
+        badges.Set(StackCountType::Stack_Roster, 7); // a count left from before
+        c.act();
+        EXPECT_EQ(badges.Get(StackCountType::Stack_Roster), 0) << "nothing on the roster to act on";
+    }
+    player.SetFormationNotNew("Form_1");
+    EXPECT_EQ(badges.Get(StackCountType::Stack_Formations), 2);
+    player.SetFormationNotNew("Form_2");
+    EXPECT_EQ(badges.Get(StackCountType::Stack_Formations), 1);
+    badges.Reset();
 }
 
 } // namespace

@@ -306,7 +306,12 @@ TEST(PlayerData, FreshObjectAndEmptySectionDefaults) {
     EXPECT_EQ(read.DailyRewardNotificationProgress, -1);
     // Numbers may arrive as numeric text.
     EXPECT_EQ(read.CreatedAt, 1700000000);
-    EXPECT_TRUE(read.analyticsProperties.contains("first_play_time"));
+    // Kept in the analytics manager's text form, so its own later store keeps it rather than
+    // finding a number it cannot read as a time.
+    ASSERT_TRUE(read.analyticsProperties.contains("first_play_time"));
+    const Engine::Json::Value& firstPlay = read.analyticsProperties.at("first_play_time");
+    ASSERT_TRUE(firstPlay.is_string());
+    EXPECT_EQ(std::string(firstPlay.as_string()).size(), std::string("2027-01-02 10:00:00.000000").size());
     Object written;
     read.SaveToDict(written);
     EXPECT_FALSE(written.contains("FirstPlayTime"));
