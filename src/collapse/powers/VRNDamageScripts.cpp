@@ -13,6 +13,7 @@
 #include "collapse/board/tables/GemType.h"
 #include "collapse/powers/VRNTriggerScript.h"
 #include "core/OrvRandom.h"
+#include "core/ScenicExtensions.h"
 
 using GXProto::PZGameBlock;
 using GXProto::PZGameBoard;
@@ -36,10 +37,12 @@ bool IsCharacterGem(const PZGameBlock* block) {
 Cells BoardCells(const std::function<bool(const PZGameGridCell*)>& test) {
     Cells cells;
     if (const PZGameBoard* board = PZGameBoard::Instance()) {
-        for (const auto& ref : board->gridCells) {
-            if (PZGameGridCell* cell = ref.Get(); cell && test(cell)) {
-                cells.push_back(cell);
-            }
+        // The candidates in the board's cell order.
+        for (const auto& ref :
+             ScenicExtensions::FindAll(board->gridCells, [&](const Engine::Ref<PZGameGridCell>& cell) {
+                 return cell && test(cell.Get());
+             })) {
+            cells.push_back(ref.Get());
         }
     }
     return cells;

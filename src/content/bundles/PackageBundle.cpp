@@ -4,6 +4,7 @@
 #include "content/bundles/BattleBGODBManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -91,10 +92,8 @@ Engine::GameObject* PackageBundle::InstantiateTemplate(const std::string& templa
     if (!prefab) {
         return nullptr;
     }
-    Engine::GameObject* instance = Engine::Instantiate(prefab);
-    instance->transform()->SetPosition(Engine::Vector3::zero());
-    instance->transform()->SetRotation(Engine::Quaternion::identity());
-    return instance;
+    return RectTransformExtensions::InstantiatePrefab(prefab, Engine::Vector3::zero(),
+                                                      Engine::Quaternion::identity());
 }
 
 BattleBGBundle::BattleBGBundle(const std::string& trackName, bool isSharedPkg) {

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "campaign/tables/LeagueData.h"
+#include "core/ScenicExtensions.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "events/calendar/LimitedTimeEventItem.h"
@@ -155,16 +156,15 @@ Engine::Routine GachaEventAdvertisementTileScript::DescriptionScroll(float start
     if (!rect) {
         co_return;
     }
-    // The copy is placed by its left-top corner.
-    const float y = rect->anchoredPosition().y;
-    float x = DescriptionStartPosX;
-    rect->SetAnchoredPosition({x, y});
+    // The copy is placed by its left-top corner, at the height that corner has now.
+    const float top =
+        rect->localPosition().y + (1 - rect->pivot().y) * RectTransformExtensions::GetHeight(rect);
+    RectTransformExtensions::SetLeftTopPosition(rect, {DescriptionStartPosX, top});
     float moved = 0;
     bool handedOver = false;
     while (moved < travel) {
-        x -= DescriptionMoveSpeed;
+        ScenicExtensions::AddLocalPositionX(rect, -DescriptionMoveSpeed);
         moved += DescriptionMoveSpeed;
-        rect->SetAnchoredPosition({x, y});
         if (!handedOver && moved > handOver) {
             handedOver = true;
             StartRoutine(DescriptionScroll(kHandOverDelay), "DescriptionScroll");

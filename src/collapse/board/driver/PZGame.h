@@ -327,6 +327,9 @@ public:
     PuzzleState puzzleState = PuzzleState::None;
     Engine::Ref<PZGameBoard> board;
     Engine::Ref<PZGameCamera> gameCamera;
+    // The camera of the effect layer, set by the scene; effects spawned on the board are carried
+    // into its view.
+    Engine::Ref<Engine::Camera> fxCamera;
     int levelIndex = 0;
     std::optional<std::string> levelJson;
     bool skipSetup = false;

@@ -92,7 +92,7 @@ Engine::GameObject* PZGame::SpawnBoardVfx(Engine::Vector3 position, Engine::Game
     if (!effectTemplate || !board || !gemEffectsAllowed || !gemEffectsAllowed()) {
         return nullptr;
     }
-    Engine::GameObject* effect = Engine::Instantiate(effectTemplate, board->transform());
+    Engine::GameObject* effect = ScenicExtensions::InstantiateAsChild(board->transform(), effectTemplate);
     if (!effect) {
         return nullptr;
     }
@@ -106,6 +106,11 @@ Engine::GameObject* PZGame::SpawnBoardVfx(Engine::Vector3 position, Engine::Game
         } else {
             BattleVFXController::ColorizeVFX(effect, block->overrideColor, false);
         }
+    }
+    Engine::Camera* boardCamera = gameCamera ? gameCamera->theCamera() : nullptr;
+    if (fxCamera && boardCamera) {
+        position =
+            RectTransformExtensions::ConvertFromCameraCoordinates(fxCamera.Get(), boardCamera, position);
     }
     effect->transform()->SetPosition(position);
     return effect;

@@ -86,13 +86,11 @@ void VFX_GemHighlightArea::setArea(int w, int h) {
     const long b = std::lround(double(w * areaCellDist) * 0.5);
     const auto place = [](Edge& edge, float x, float y, bool horizontal) {
         if (Engine::GameObject* go = edge.object.Get()) {
-            Engine::Vector3 p = go->transform()->localPosition();
             if (horizontal) {
-                p.y = y;
+                ScenicExtensions::SetLocalPositionY(go->transform(), y);
             } else {
-                p.x = x;
+                ScenicExtensions::SetLocalPositionX(go->transform(), x);
             }
-            go->transform()->SetLocalPosition(p);
         }
     };
     place(topEdge, 0, float(a), true);
