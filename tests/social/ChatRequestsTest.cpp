@@ -45,7 +45,8 @@ TEST(ChatRequests, EachRoomHasItsAddressesAndAnyOtherValueIsTheGlobalRoom) {
     }
 }
 
-// Only the global room names the language; a post carries the entry first.
+// Only the global room names the language; a post carries the entry first; a report names the
+// line, its sender and room, and the reporter.
 TEST(ChatRequests, FormsNameTheLanguageForTheGlobalRoomOnly) {
     Session session;
     const struct {
@@ -61,6 +62,9 @@ TEST(ChatRequests, FormsNameTheLanguageForTheGlobalRoomOnly) {
          R"({"message":"{\"m\":\"hi\"}","locale":"EN_US"})"},
         {M::PostChat(session, Room::Faction, "x", "EN_US", nullptr), "sb_chat/message/faction/",
          R"({"message":"x"})"},
+        {M::ReportChat(session, "ChatGlobal_en1", "u9", "Rook", 1700000000123LL, "rude", "Me"),
+         "kq_multiplayer/report_chat/",
+         R"({"chatter_uuid":"u9","chatter_username":"Rook","chatroom":"ChatGlobal_en1","timestamp":1700000000123,"chat_content":"rude","reporter_username":"Me"})"},
     };
     for (const auto& c : cases) {
         const auto* post = dynamic_cast<OrvCore::RJServerOpPostJson*>(c.op.get());
