@@ -523,6 +523,22 @@ void MatchMessages::ProcessPVPMatchStartError(int errorCode, std::function<void(
     }
 }
 
+void MatchMessages::MatchChannelSubscribe() {
+    PlayerInfoScript* holder = Holder();
+    if (!PubNubManager::HasInstance() || !holder || !holder->SaveData.PlayerData) {
+        return;
+    }
+    PubNubManager* client = PubNubManager::Instance();
+    if (!client->Initialized() && PubNubManager::connect) {
+        if (auto service = PubNubManager::connect(*client)) {
+            client->InitPubNub(std::move(service));
+        }
+    }
+    client->Subscribe(
+        "pvpmatch_" + holder->SaveData.PlayerData->ID, [](const std::string&, double) { return false; },
+        nullptr, 0, nullptr);
+}
+
 void MatchMessages::MatchChannelUnsubscribe() {
     PlayerInfoScript* holder = Holder();
     if (PubNubManager::HasInstance() && holder && holder->SaveData.PlayerData) {

@@ -29,6 +29,9 @@ public:
     static std::shared_ptr<QFBattleReward> ParseMatchResults(const Engine::Json::Object& dict);
     // The PVP error popup for a refused match start (and other PVP refusals).
     static void ProcessPVPMatchStartError(int errorCode, std::function<void()> callback);
+    // The match's push channel "pvpmatch_<player id>": nothing subscribes it, and nothing read on
+    // it is handled; every result, cancel and match end leaves it.
+    static void MatchChannelSubscribe();
     static void MatchChannelUnsubscribe();
     // An ability upgrade the client asked for; its reply raises the level once.
     static void ExpectAbilityUpgrade(const std::string& characterId, const std::string& abilityId);

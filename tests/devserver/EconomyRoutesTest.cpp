@@ -251,11 +251,15 @@ TEST_F(PartRoutes, APartFromShardsIsPaidOncePerNonceAndGetsANewUniqueId) {
     const std::size_t before = Owned().size();
     const Form make{{"weapon_id", "Weapon_Exhaust_1"}, {"unique_nonce", "w1"}};
     const auto first = Post("/weapons/unlock_weapon_by_currency/", make);
-    ASSERT_EQ(Codes(first), "9000 0;12105 0;");
+    ASSERT_EQ(Codes(first), "9000 0;12100 0;12105 0;");
     EXPECT_EQ(Engine::Json::Write(first[0].as_array().at(2)), R"({"Currency":{"Shard_Parts":5}})");
-    const auto& part = first[1].as_array().at(2).as_object();
+    const auto& part = first[2].as_array().at(2).as_object();
     EXPECT_EQ(part.at("ID"), "Weapon_Exhaust_1");
     const std::string uid(part.at("UniqueID").as_string());
+    // The owned list that comes with it already holds the new part.
+    const auto listed = Engine::Json::Parse(std::string(first[1].as_array().at(2).as_string())).as_array();
+    ASSERT_EQ(listed.size(), before + 1);
+    EXPECT_EQ(listed.back().as_object().at("UniqueID").as_string(), uid);
     EXPECT_EQ(Post("/weapons/unlock_weapon_by_currency/", make), first) << "a retry gets the first reply";
     auto owned = Owned();
     ASSERT_EQ(owned.size(), before + 1);

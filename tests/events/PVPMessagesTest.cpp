@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "characters/model/QFOpponentData.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Json.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "events/pvp/PVPBoards.h"
 #include "events/pvp/PVPHubController.h"
 #include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/pvp/QFBattleLog.h"
 #include "session/pvp/QFLeaderboard.h"
-#include "characters/model/QFOpponentData.h"
 
 namespace {
 
@@ -71,8 +72,12 @@ TEST_F(PVPMessages, ABattleLogWithABadRowKeepsThePreviousLog) {
     const auto kept = PVPHubController::Instance().BattleLog;
     Deliver(R"([[2080, 0, ["not json"]]])");
     EXPECT_EQ(PVPHubController::Instance().BattleLog, kept);
+    // A refused log is passed over without a word, for either type.
+    Engine::LogCapture log;
     Deliver(R"([[2080, -1]])");
+    Deliver(R"([[2082, -2000]])");
     EXPECT_EQ(PVPHubController::Instance().BattleLog, kept);
+    EXPECT_EQ(log.Count(Engine::LogType::Error) + log.Count(Engine::LogType::Warning), 0);
 }
 
 // The answer to marking the log read carries the log as it now stands and replaces the held one;

@@ -60,15 +60,41 @@ protected:
 };
 
 TEST_F(FeudMessages, ATeamRecordGoesWhereItsOpponentAndActiveFlagSendIt) {
-    // The awaited team of the player's faction, active and unmatched: handed over once.
+    // The awaited team of the player's faction, active and unmatched: it becomes the faction's team.
     Feud().tempTeamID = "t1";
     Feud().shouldDisplayScreen = true;
     Push(R"([11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], "user_scores": null, "team_data": {}, "team_id": "t1", "syndicate_id": "f1", "opponent_id": "", "is_active": true}])");
     ASSERT_TRUE(Feud().curAllianceMatchup);
     EXPECT_EQ(Feud().curAllianceMatchup->teamID, "t1");
     EXPECT_TRUE(Feud().tempTeamID.empty());
-    EXPECT_EQ(displays, 1) << "the record is handed over once";
+    EXPECT_EQ(displays, 1) << "the screen is asked for once";
     EXPECT_EQ(unsubscribes, 1);
+    // An awaited record is handed over, the feud chat left, and handed over again; any other
+    // active record without a rival once. A rival team's hand-over asks the brawl progress.
+    {
+        std::vector<std::string> steps;
+        auto& hooks = FactionFeudManager::Hooks();
+        hooks.send = [&steps](int type, const std::string&) {
+            steps.push_back(std::to_string(type));
+            return true;
+        };
+        hooks.unsubscribeFeudChat = [&steps] { steps.emplace_back("chat left"); };
+        const std::string rival =
+            R"([11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], "user_scores": null, "team_data": {}, "team_id": "t4", "syndicate_id": "f4", "opponent_id": "", "is_active": true}])";
+        struct Case {
+            const char* awaited;
+            std::vector<std::string> steps;
+        };
+        for (const Case& c :
+             {Case{"t4", {"11170", "chat left", "11170"}}, Case{"t5", {"11170"}}, Case{"", {"11170"}}}) {
+            steps.clear();
+            Feud().tempTeamID = c.awaited;
+            Push(rival);
+            EXPECT_EQ(steps, c.steps) << "awaited '" << c.awaited << "'";
+        }
+        hooks.send = nullptr;
+        hooks.unsubscribeFeudChat = [this] { ++unsubscribes; };
+    }
     // A finished matchup of another faction: the previous teams.
     Push(R"([11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], "user_scores": null, "team_data": {}, "team_id": "t9", "syndicate_id": "f9", "opponent_id": "t1", "is_active": false}])");
     ASSERT_TRUE(Feud().prevOpponentMatchup);
@@ -130,13 +156,13 @@ TEST_F(FeudMessages, JoinAndLeaveAnswersShowTheTeamErrorsAndSetTheTeamFlag) {
     EXPECT_EQ(joinsDone, 2) << "a refused join still ends the joining state";
 }
 
-TEST_F(FeudMessages, TheBrawlsEndIsAskedOnceAndLoggedAsTheServerStoredIt) {
+// The end broadcast of the faction's brawl tells, leaves the feud chat and refreshes, and asks
+// nothing of the server; the answer to the client's own end request changes nothing. The end is
+// logged once, from the state that shows the team finished, with the result the server stored.
+TEST_F(FeudMessages, TheBrawlEndBroadcastRefreshesAndTheStateThatFollowsLogsTheEnd) {
     std::vector<std::string> sent, lines;
     FactionFeudManager::Hooks().send = [&sent](int type, const std::string& detail) {
-        // The state asked again once the brawl's time is up is not the brawl's end.
-        if (type != 11240) {
-            sent.push_back(std::to_string(type) + " " + detail);
-        }
+        sent.push_back(std::to_string(type) + (detail.empty() ? "" : " " + detail));
         return true;
     };
     const auto token = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& l) {
@@ -144,32 +170,48 @@ TEST_F(FeudMessages, TheBrawlsEndIsAskedOnceAndLoggedAsTheServerStoredIt) {
             lines.push_back(l);
         }
     });
+    const std::string feud =
+        R"(\"feud_data\": {\"FactionWarID\": \"F1\", \"StartTime\": \"01/01/2020 00:00:00\", \"EndTime\": \"01/01/2099 00:00:00\", \"MaxMemberPerWar\": 1})";
+    auto team = [](const std::string& id, const std::string& faction, const std::string& rival, int score,
+                   const std::string& result) {
+        return R"({\"members\": [\"me\"], \"member_names\": [\"Me\"], \"member_roster_ids\": [\"r\"], \"user_scores\": [)" +
+               std::to_string(score) + R"(], \"team_data\": {}, \"team_id\": \")" + id +
+               R"(\", \"syndicate_id\": \")" + faction + R"(\", \"opponent_id\": \")" + rival +
+               R"(\", \"is_active\": false)" +
+               (result.empty() ? std::string() : R"(, \"result\": \")" + result + R"(\")") + "}";
+    };
+    auto state = [&](const std::string& previous, const std::string& previousRival) {
+        return R"([11240, 0, "{)" + feud + R"(, \"current_team\": {}, \"previous_team\": )" + previous +
+               R"(, \"previous_op_team\": )" + previousRival + R"(}"])";
+    };
     FactionFeudMatchup own, rival;
     own.teamID = "t1";
     own.opponentTeamID = "t2";
     own.members = {FactionFeudMember()};
-    own.members[0]->warScore = 90;
+    own.members[0]->ID = "me";
     rival.teamID = "t2";
     rival.members = {FactionFeudMember()};
-    rival.members[0]->warScore = 120;
     Feud().curAllianceMatchup = own;
     Feud().curOpponentMatchup = rival;
     Feud().isInitialized = true;
+    Push(R"([11230, 0, "t9"])");
+    EXPECT_EQ(unsubscribes, 0) << "another team's end";
     Push(R"([11230, 0, "t1"])");
     Push(R"([11230, 0, "t1"])");
+    EXPECT_EQ(unsubscribes, 2);
     Feud().Update();
     Feud().Update();
-    EXPECT_EQ(sent, (std::vector<std::string>{"11220 win=0"})) << "one end_brawl for the brawl";
+    for (const std::string& s : sent) {
+        EXPECT_EQ(s.rfind("11220", 0), std::string::npos) << "no end request from the broadcast: " << s;
+    }
     Push(R"([11220, 0, true])");
-    EXPECT_TRUE(lines.empty()) << "the scores come with the state that follows";
-    Feud().curAllianceMatchup->members[0]->warScore = 150;
-    Push(R"([11240, 0, "{}"])");
-    EXPECT_EQ(lines, (std::vector<std::string>{"feud brawl ended win 150-120"})) << "the server's result, not the guess";
-    Push(R"([11240, 0, "{}"])");
     Push(R"([11220, -1001])");
-    Push(R"([11220, 0, "yes"])");
-    Push(R"([11240, 0, "{}"])");
-    EXPECT_EQ(lines.size(), 1u) << "logged once; a refusal or an unreadable result logs nothing";
+    EXPECT_TRUE(lines.empty()) << "the end request's answer logs nothing";
+    EXPECT_TRUE(Feud().curAllianceMatchup) << "and changes nothing";
+    // The server's result wins over the scores; the state told again logs nothing more.
+    Push(state(team("t1", "f1", "t2", 90, "win"), team("t2", "f2", "t1", 120, "lose")));
+    Push(state(team("t1", "f1", "t2", 90, "win"), team("t2", "f2", "t1", 120, "lose")));
+    EXPECT_EQ(lines, (std::vector<std::string>{"feud brawl ended win 90-120"}));
     Engine::Journey::lineLogged().Unsubscribe(token);
 }
 

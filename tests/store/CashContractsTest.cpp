@@ -239,8 +239,10 @@ TEST_F(CashContractsTest, ContractListsApplyTheFirstUsableRecordOrLeaveNoContrac
 TEST_F(CashContractsTest, ARefusalChangesNeitherTheContractNorTheProposals) {
     Player() = Running("C_1", 2, 5, 9);
     Offers().SyncData(Engine::Json::Parse(R"({"C_1": {}})").as_object());
+    // A positive code is a refusal as well as a negative one.
     for (const char* reply : {R"([[3300, -1, [], {}]])", R"([[3301, -2901]])", R"([[3302, -2903]])",
-                              R"([[3305, -1, []]])"}) {
+                              R"([[3305, -1, []]])", R"([[3300, 1, [], {}]])",
+                              R"([[3302, 2, null, {"contract": "C_1", "claims": 3, "active": true}]])"}) {
         Dispatch(reply);
         ASSERT_TRUE(Player().has_value()) << reply;
         EXPECT_EQ(Player()->BagCountAlreadyClaimed, 2) << reply;

@@ -20,6 +20,7 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/PubSub.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -34,9 +35,11 @@
 #include "session/economy/EconomyFixture.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
+#include "social/PubNubManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/FeatureGateSwitch.h"
 #include "support/TableRows.h"
+#include "teams/MatchMessages.h"
 #include "teams/PostMatchUtils.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/UIManager.h"
@@ -353,6 +356,23 @@ TEST_F(MatchMessages, APVPResultDeliveredByTheEndAndTheResultMessageIsHandledOnc
     PostMatchUtils::StartPostMatch(false);
     Dispatch(std::string(R"([[2010, 0, )") + result + "]]");
     EXPECT_EQ(delivered, 2);
+}
+
+// The match channel is left by every result, granted or refused, and by a cancel.
+TEST_F(MatchMessages, EveryResultAndCancelLeavesTheMatchChannel) {
+    holder->SaveData.PlayerData->ID = "p1";
+    auto* client = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+    client->InitPubNub(std::make_unique<Engine::PubSub::LocalService>());
+    const char* result = R"({"win_streak": 0, "fame": 0, "fame_delta": 0, "elo": 1000, "elo_delta": 0,
+        "opponent_elo": 1000, "opponent_elo_delta": 0, "xp": 0, "win": false})";
+    for (const std::string& reply :
+         {std::string(R"([[2010, -2000]])"), std::string(R"([[2010, 0, )") + result + "]]",
+          std::string(R"([[2008, 0, )") + result + "]]"}) {
+        OrvCore::MatchMessages::MatchChannelSubscribe();
+        ASSERT_TRUE(client->IsSubscribed("pvpmatch_p1"));
+        Dispatch(reply);
+        EXPECT_FALSE(client->IsSubscribed("pvpmatch_p1")) << reply;
+    }
 }
 
 TEST_F(MatchMessages, AMoveUpgradeRaisesTheLevelOncePerUpgradeAskedFor) {

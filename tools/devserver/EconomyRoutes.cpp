@@ -509,7 +509,21 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
             changed = true;
             JObject balances;
             balances[currencyId] = currency[currencyId];
-            return UpdateThen("Currency", std::move(balances), T::CREATE_WEAPON, JArray{part});
+            // The client keeps no part from the unlock's own answer: the owned list it rebuilds
+            // from comes with it, after the balances and before the answer.
+            JObject update;
+            update["Currency"] = std::move(balances);
+            JArray inventory = Message(T::INVENTORY_UPDATE_PARTIAL, 0);
+            inventory.emplace_back(std::move(update));
+            JArray owned = Message(T::GET_OWNED_WEAPONS, 0);
+            owned.emplace_back(TextValue(Engine::Json::Write(h["weapons"])));
+            JArray done = Message(T::CREATE_WEAPON, 0);
+            done.emplace_back(std::move(part));
+            JArray messages;
+            messages.emplace_back(std::move(inventory));
+            messages.emplace_back(std::move(owned));
+            messages.emplace_back(std::move(done));
+            return Reply(true, std::move(messages));
         });
 
     // An unlock pays the character row's unlock list (its shard cost first unless the list names

@@ -152,7 +152,8 @@ void DoProcessLeaderboard(KQMultiplayer& bus, const std::string& type, Leaderboa
 }
 
 void ProcessGetBattleLog(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
-    if (bus.IsRefused(type)) {
+    // A refused log is passed over silently: the hub keeps the log it has.
+    if (ErrorOf(bus, type) < 0) {
         return;
     }
     const Engine::Json::Value* item = payload.Current();

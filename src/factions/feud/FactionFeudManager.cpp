@@ -436,8 +436,13 @@ void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
         }
     }
     if (has("previous_team")) {
-        apply("previous_team", prevAllianceMatchup, false,
-              [&](const JObject& t) { return IsPlayersFaction(TextOf(t, "syndicate_id")) && curFactionFeud; });
+        apply("previous_team", prevAllianceMatchup, false, [&](const JObject& t) {
+            const bool ours = IsPlayersFaction(TextOf(t, "syndicate_id")) && curFactionFeud;
+            if (ours) {
+                prevAllianceResult_ = TextOf(t, "result");
+            }
+            return ours;
+        });
     }
     if (has("current_team")) {
         if (apply("current_team", curAllianceMatchup, false,
@@ -509,14 +514,7 @@ void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
     DebugRedrawFactionFeudData();
     unifiedUpdateCallbackFlag = true;
     EndBrawlIfStateEndedIt(brawlingTeam, brawl);
-    if (brawlEndToLog) {
-        const auto& own = curAllianceMatchup ? curAllianceMatchup : prevAllianceMatchup;
-        const auto& rival = curAllianceMatchup ? curOpponentMatchup : prevOpponentMatchup;
-        Engine::Journey::Log(std::string("feud brawl ended ") + (*brawlEndToLog ? "win " : "lose ") +
-                             std::to_string(own ? own->GetBrawlWarScore() : 0) + "-" +
-                             std::to_string(rival ? rival->GetBrawlWarScore() : 0));
-        brawlEndToLog.reset();
-    }
+    LogBrawlEndIfOver(brawlingTeam);
     OnFactionFeudUnifiedUpdate.Invoke();
 }
 
@@ -855,6 +853,24 @@ void FactionFeudManager::EndBrawlIfStateEndedIt(const std::string& brawlingTeam,
     const bool win = prevOpponentMatchup && prevOpponentMatchup->teamID == prevAllianceMatchup->opponentTeamID &&
                      prevAllianceMatchup->GetBrawlWarScore() > prevOpponentMatchup->GetBrawlWarScore();
     QueueEndBrawl(win, brawl);
+}
+
+void FactionFeudManager::LogBrawlEndIfOver(const std::string& brawlingTeam) {
+    // The brawl is over once the team it was fought by (known before this state, or named by the
+    // end broadcast) has become the faction's previous team; the scores are the final ones then.
+    if (!prevAllianceMatchup || prevAllianceMatchup->teamID.empty() ||
+        prevAllianceMatchup->teamID == brawlEndLogged_ ||
+        (prevAllianceMatchup->teamID != brawlingTeam && prevAllianceMatchup->teamID != brawlEndToLog)) {
+        return;
+    }
+    brawlEndLogged_ = prevAllianceMatchup->teamID;
+    brawlEndToLog.clear();
+    const int own = prevAllianceMatchup->GetBrawlWarScore();
+    const int rival = prevOpponentMatchup ? prevOpponentMatchup->GetBrawlWarScore() : 0;
+    // The server's stored result when the record carries it; else the higher score wins.
+    const bool win = prevAllianceResult_.empty() ? own > rival : prevAllianceResult_ == "win";
+    Engine::Journey::Log(std::string("feud brawl ended ") + (win ? "win " : "lose ") + std::to_string(own) +
+                         "-" + std::to_string(rival));
 }
 
 void FactionFeudManager::OnApplicationQuit() {

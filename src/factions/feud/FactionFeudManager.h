@@ -92,9 +92,9 @@ public:
     std::vector<FactionFeudLeaderboardMemberEntryData> curFactionFeudMemberLeaderBoard;
     bool hasFactionLeaderBoard = false;
     bool isPlayerTeamSet = false;
-    // The brawl result the server answered, logged with both teams' scores once the state that
-    // follows it is applied.
-    std::optional<bool> brawlEndToLog;
+    // The team whose brawl end a broadcast told of; its end is logged once the state shows that
+    // team as the faction's previous team. Empty when none.
+    std::string brawlEndToLog;
     bool isUsingDebugData = false;
     // The team the manager waits for after a join; empty when none.
     std::string tempTeamID;
@@ -189,6 +189,8 @@ public:
     // brawl is over (the war timer ran out on the server, or a race knocked the last racer out
     // while the broadcast was still on its way): end_brawl is asked for it as for any other end.
     void EndBrawlIfStateEndedIt(const std::string& brawlingTeam, const std::string& brawl);
+    // Logs "feud brawl ended" once for the brawl the state shows finished.
+    void LogBrawlEndIfOver(const std::string& brawlingTeam);
     // Whether the player's faction's current team has this id.
     bool HasAllianceTeam(const std::string& teamId) const {
         return curAllianceMatchup && !teamId.empty() && curAllianceMatchup->teamID == teamId;
@@ -291,6 +293,11 @@ private:
     void LogTeams();
     // The brawl end_brawl went out for, so it goes out once per brawl.
     std::string endBrawlSentFor_;
+    // The last team whose brawl end was logged, so each end is logged once.
+    std::string brawlEndLogged_;
+    // The result the server stored on the previous team's record ("win"/"lose"); empty when the
+    // record carries none.
+    std::string prevAllianceResult_;
     // The end_brawl waiting for the bus to be free; -1 when none.
     int pendingEndBrawl_ = -1;
     void QueueEndBrawl(bool win, const std::string& brawl);

@@ -265,12 +265,13 @@ void TeamData(KQMultiplayer& bus, const std::string& type, const FeudItems& item
     const auto* activeItem = record->if_contains("is_active");
     const bool active = activeItem && activeItem->is_bool() && activeItem->as_bool();
     if (opponent.empty() && active) {
-        // The awaited team is handed over once; its arrival also ends the feud chat's room.
-        const bool awaited = !team.empty() && team == feud->tempTeamID;
-        feud->HandleTeamData(*record);
-        if (awaited) {
+        // The awaited team's record is handed over, the feud chat's room left, and the record
+        // handed over again; any other active team without a rival once.
+        if (!team.empty() && team == feud->tempTeamID) {
+            feud->HandleTeamData(*record);
             feud->UnsubscribeFeudChat();
         }
+        feud->HandleTeamData(*record);
     } else if (!opponent.empty() && !active && !team.empty()) {
         feud->SetPreviousTeams(*record);
     } else if (opponent.empty() && !active && !team.empty()) {
@@ -358,19 +359,10 @@ void TeamJoinedMatchmaker(KQMultiplayer& bus, const std::string& type, const Feu
     }
 }
 
-// The brawl's result as the server stored it, whatever the client guessed when it asked.
-void EndBrawl(KQMultiplayer& bus, const std::string& type, const FeudItems& items) {
-    if (bus.IsRefused(type)) {
-        return;
-    }
-    const Json* win = items.at(0);
-    FactionFeudManager* feud = Feud();
-    if (!win || !win->is_bool() || !feud) {
-        return;
-    }
-    // The scores shown with it are those of the state that follows, which holds the last races.
-    feud->brawlEndToLog = win->as_bool();
-    bus.QueueUnifiedUpdateAndRefresh();
+// The brawl's end as the server answered it changes nothing here: the broadcast that follows
+// every end refreshes the state, which carries the result and the final scores.
+void EndBrawl(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
+    bus.IsRefused(type);
 }
 
 void EndBrawlBroadcast(KQMultiplayer& bus, const std::string& type, const FeudItems& items) {
@@ -378,15 +370,13 @@ void EndBrawlBroadcast(KQMultiplayer& bus, const std::string& type, const FeudIt
         return;
     }
     FactionFeudManager* feud = Feud();
-    if (feud && feud->HasAllianceTeam(items.Text(0).value_or(""))) {
-        // Asked once per brawl; the answer carries the stored result.
-        if (feud->curOpponentMatchup) {
-            feud->TriggerEndBrawl(feud->curAllianceMatchup->GetBrawlWarScore() >
-                                  feud->curOpponentMatchup->GetBrawlWarScore());
-        }
+    const std::string team = items.Text(0).value_or("");
+    if (feud && feud->HasAllianceTeam(team)) {
         if (feud->curAllianceMatchup->HasPlayer()) {
             Toast("!!FF_MSG_BRAWL_ENDED");
         }
+        // The end is logged once the refreshed state shows this team finished.
+        feud->brawlEndToLog = team;
         bus.QueueUnifiedUpdateAndRefresh();
         feud->UnsubscribeFeudChat();
     }

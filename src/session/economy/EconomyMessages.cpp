@@ -576,22 +576,6 @@ void ConvertedCurrency(KQMultiplayer&, const std::string&, MessageCursor payload
     }
 }
 
-// The part made from shards; its balances came before it in the inventory update.
-void CreatedWeapon(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
-    const Engine::Json::Value* item = payload.Current();
-    if (!item) {
-        Engine::Debug::LogError("message " + type + " carries no part record");
-        return;
-    }
-    if (res.AddOwnedWeapon(*item)) {
-        const auto* id = item->as_object().if_contains("UniqueID");
-        const auto part = id && id->is_string() ? res.GetWeapon(std::string(id->as_string())) : nullptr;
-        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent(); analytics && part) {
-            analytics->TrackUpgradeUpgradableEntity_Activate(Economy::WeaponAnalyticsFacts(*part));
-        }
-    }
-}
-
 } // namespace
 
 void RegisterEconomyHandlers(KQMultiplayer& bus) {
@@ -610,7 +594,7 @@ void RegisterEconomyHandlers(KQMultiplayer& bus) {
     Add(bus, {T::LEVEL_UP_WRESTLER}, &LevelUpCharacter);
     Add(bus, {T::REMOVE_WRESTLER}, &RemoveCharacter);
     Add(bus, {T::EVO_WRESTLER}, &PromoteCharacter);
-    Add(bus, {T::CREATE_WEAPON}, &CreatedWeapon);
+    // CREATE_WEAPON has no handler: the server sends the owned list and balances with it.
     Add(bus, {T::HEAL_WRESTLER, T::HEAL_WRESTLER_BATCH}, &HealedCharacters);
     // Replies whose effects belong to screens and features not built yet: a refusal is logged.
     Add(bus, {T::CONVERT_CURRENCY}, &ConvertedCurrency);

@@ -171,13 +171,8 @@ void SlotUpdates(KQMultiplayer& bus, const std::string& type, MessageCursor payl
         Malformed(type, payload.Current());
         return;
     }
-    // A drop of a part no one held changes no character; an equip always changes one.
-    if (list->empty()) {
-        if (type == OrvCore::MessageTypeText(KQMPMessageType::EQUIP_WEAPON)) {
-            Engine::Debug::LogWarning("message " + type + " names no character; nothing changed");
-        }
-        return;
-    }
+    // An empty list still goes through the update routine and the equip report: an equip the
+    // server answered is reported whatever it changed.
     Economy::ProcessUpdateWrestlersAndPVP(*list, false);
     if (type == OrvCore::MessageTypeText(KQMPMessageType::EQUIP_WEAPON)) {
         if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {

@@ -472,11 +472,14 @@ void RegisterMessageHandlers(KQMultiplayer& bus) {
         {KQMPMessageType::FINISH_CASH_CONTRACTS, &EndContracts},
     };
     for (const auto& [type, handler] : handlers) {
-        bus.AddCommMessageHandlerAction(type, [&bus, handler](const std::string& text, MessageCursor payload) {
-            // A refusal is logged by the bus and changes nothing.
-            if (!bus.IsRefused(text)) {
-                handler(std::move(payload));
+        bus.AddCommMessageHandlerAction(type, [&bus, handler](const std::string& text,
+                                                              MessageCursor payload) {
+            // Any code but 0 is a refusal here, a positive one too: it is logged and changes nothing.
+            if (const auto* response = bus.GetMessageResponse(text); response && response->errorCode != 0) {
+                KQMultiplayer::LogErrorToConsole(*response, text);
+                return;
             }
+            handler(std::move(payload));
         });
     }
 }

@@ -397,18 +397,18 @@ TEST_F(Economy, WornPartsAreFoundByTheirWearerAndTheFirstFreeCopyByItsRow) {
     EXPECT_FALSE(Res().GetFirstWeapon("W_9"));
 }
 
-TEST_F(Economy, APartMadeFromShardsJoinsTheOwnedPartsOnceAndABadReplyAddsNothing) {
+// The unlock's own answer keeps no part: the part reaches the owned list with the owned-parts
+// message the server sends before it, and the answer only ends the wait for it.
+TEST_F(Economy, APartMadeFromShardsArrivesWithTheOwnedListAndItsAnswerHasNoHandler) {
     Engine::LogCapture log;
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::CREATE_WEAPON, nullptr, nullptr);
+    ASSERT_TRUE(bus->IsBlocked());
     Dispatch(R"([[12105,0,{"UniqueID":"part-new-1","ID":"Weapon_X","Variant":0,"Xp":0}]])");
+    EXPECT_TRUE(Res().Weapons.empty()) << "the answer's part record is not taken";
+    EXPECT_TRUE(log.Contains("Received message type '12105' has no message processor."));
+    EXPECT_FALSE(bus->IsBlocked()) << "the answer still ends the wait";
+    Dispatch(R"([[12100,0,[{"UniqueID":"part-new-1","ID":"Weapon_X","Variant":0,"Xp":0}]],
+                 [12105,0,{"UniqueID":"part-new-1","ID":"Weapon_X","Variant":0,"Xp":0}]])");
     ASSERT_EQ(Res().Weapons.size(), 1u);
     EXPECT_TRUE(Res().GetWeapon("part-new-1"));
-    // The same unique id again, a refusal, a reply without a part and one whose part is no record.
-    Dispatch(R"([[12105,0,{"UniqueID":"part-new-1","ID":"Weapon_X"}]])");
-    Dispatch(R"([[12105,-2090]])");
-    Dispatch(R"([[12105,0]])");
-    Dispatch(R"([[12105,0,"part"]])");
-    EXPECT_EQ(Res().Weapons.size(), 1u);
-    EXPECT_TRUE(log.Contains("created part part-new-1 has no new unique id"));
-    EXPECT_TRUE(log.Contains("carries no part record"));
-    EXPECT_TRUE(log.Contains("created part record is not a part"));
 }

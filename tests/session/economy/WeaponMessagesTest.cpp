@@ -92,14 +92,12 @@ TEST_F(PartMessages, AnEquipOrDropAppliesTheRacersUpdates) {
     EXPECT_EQ(Racer().WeaponSet[1], Res().GetWeapon("l1"));
     EXPECT_FALSE(Racer().WeaponSet[0]);
     // An equip that names no racer, or a payload that is no list of records, changes nothing.
-    Engine::LogCapture log;
     const std::string before = State();
     for (const char* bad : {R"([[12101, 0, []]])", R"([[12101, 0, {"ID": "A_1"}]])", R"([[12101, 0, [1]]])",
                             R"([[12102, 0, "oops"]])", R"([[12102, 0, []]])"}) {
         Dispatch(bad);
         EXPECT_EQ(State(), before) << bad;
     }
-    EXPECT_TRUE(log.Contains("12101 names no character"));
     Dispatch(R"([[12102, 0, [{"ID": "A_1", "Weapons": [null, null, null]}]]])");
     EXPECT_FALSE(Racer().WeaponSet[1]);
     EXPECT_EQ(ErrorsRaised(), 0u);
@@ -155,6 +153,33 @@ TEST_F(PartMessages, GearUpdatesAndTheCacheSpace) {
     EXPECT_EQ(Res().WeaponInventorySpace, 120);
     Dispatch(R"([[12104, 0, "lots"]])");
     EXPECT_EQ(Res().WeaponInventorySpace, 120);
+}
+
+// A granted equip is reported even when it names no racer; a refused one or a drop is not.
+TEST_F(PartMessages, AGrantedEquipIsReportedEvenWithNoRacerChanged) {
+    auto* analytics = Engine::GameObject::Create("analytics")->AddComponent<QFAnalyticsManager>();
+    auto equips = [&] {
+        int n = 0;
+        for (const auto& e : analytics->TrackedEvents()) {
+            n += e.parameters.TextOf("action") == std::optional<std::string>("equip") ? 1 : 0;
+        }
+        return n;
+    };
+    const struct {
+        const char* reply;
+        int reported;
+    } cases[] = {
+        {R"([[12101, 0, []]])", 1},
+        {R"([[12101, 0, [{"ID": "A_1", "Weapons": [null, "l1", null]}]]])", 1},
+        {R"([[12101, -2902]])", 0},
+        {R"([[12102, 0, []]])", 0},
+    };
+    for (const auto& c : cases) {
+        const int before = equips();
+        analytics->PresetUpgradableEntityPrams(::Economy::WeaponAnalyticsFacts(*Res().GetWeapon("l1")));
+        Dispatch(c.reply);
+        EXPECT_EQ(equips() - before, c.reported) << c.reply;
+    }
 }
 
 // A granted gear change is reported once, with the racer and the pending transaction, and logs
