@@ -4,34 +4,42 @@
 #include "characters/visuals/RosterWorldController.h"
 #include "characters/visuals/costume/CostumeControllerRoster.h"
 #include "characters/visuals/costume/UniformRenderSpace.h"
+#include "city/views/CityView.h"
+#include "classic/ClassicBattleGame.h"
+#include "collapse/levelgame/GXGame.h"
 #include "content/AssetLoaderScene.h"
+#include "content/SetLoadingBGScript.h"
 #include "content/audio/OrvMusicController.h"
 #include "content/audio/OrvSoundPlayer.h"
-#include "engine/components/AudioSource.h"
 #include "core/DestroyAndReload.h"
 #include "core/FPSRecorder.h"
 #include "core/MainThread.h"
+#include "core/OrvPlatform.h"
 #include "core/OrvSceneManager.h"
 #include "core/PersistentObject.h"
 #include "core/StartupSceneController.h"
-#include "city/views/CityView.h"
 #include "core/analytics/OrvScenicAnalyticsManager.h"
 #include "core/analytics/QFAWSAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/devtools/DeveloperMode.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
 #include "engine/ui/EventSystem.h"
-#include "core/devtools/DeveloperMode.h"
+#include "engine/ui/Graphic.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "game/FrontEndLayouts.h"
-#include "home/viewers/ViewerScenes.h"
-#include "navigation/loading/SlideShowController.h"
 #include "home/deeplinks/DeepLinkManager.h"
-#include "core/OrvPlatform.h"
-#include "navigation/loading/LoadingScreenController.h"
+#include "home/viewers/ViewerScenes.h"
+#include "modes/basketball/match/BasketballMode.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
+#include "modes/tips/PopupTipsController.h"
+#include "navigation/loading/LoadingScreenController.h"
+#include "navigation/loading/SlideShowController.h"
+#include "roster/skins/NewSkinsStackManager.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "services/QFAdjustManager.h"
 #include "services/attribution/AppsFlyerInit.h"
@@ -39,22 +47,18 @@
 #include "social/GameNoticeManager.h"
 #include "social/NotificationsController.h"
 #include "social/mail/MailManager.h"
-#include "classic/ClassicBattleGame.h"
-#include "collapse/levelgame/GXGame.h"
-#include "modes/basketball/match/BasketballMode.h"
 #include "startup/ConnectScreenController.h"
 #include "tutorial/TutorialController.h"
-#include "factions/feud/FactionFeudManager.h"
 #include "tutorial/narrative/NarrativeController.h"
-#include "modes/tips/PopupTipsController.h"
 #include "tutorial/presentation/TutorialPanel.h"
-#include "ui/input/OrvTouchInputModule.h"
-#include "roster/skins/NewSkinsStackManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/OrvTouchInputModule.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/LoadingAnimPanelController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/TiledLoadingScreenAdjuster.h"
 #include "ui/screens/UIManager.h"
 #include "ui/widgets/KQWaitIndicator.h"
@@ -161,7 +165,12 @@ void RegisterScenes() {
         auto* camera = Engine::GameObject::Create("LoadingCamera")->AddComponent<Engine::Camera>();
         auto* screen = Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
         screen->LoadingCamera.Reset(camera);
-        TiledLoadingScreenAdjuster::BuildBackground();
+        TiledLoadingScreenAdjuster* tiles = TiledLoadingScreenAdjuster::BuildBackground();
+        // Over the tiles, the picture of the front end that is loading, once its texture is there.
+        Engine::GameObject* picture = ScreenLayout::Fill("LoadingBackground", tiles->transform());
+        picture->AddComponent<Engine::RawImage>()->raycastTarget = false;
+        picture->AddComponent<SetLoadingBGScript>()->backgroundTextureResourceName =
+            "UI/Backgrounds/FrontEnd";
     });
     Engine::Resources::RegisterTemplate(LoadingScreenController::kLogoPanelPath,
                                         &LoadingScreenController::BuildLogoPanel);
@@ -180,6 +189,8 @@ void RegisterScenes() {
             ->RenderSpaceBase.Reset(UniformRenderSpace::StageTemplate());
         Engine::GameObject::Create("EvoSequenceController")->AddComponent<EvoSequenceController>();
         FrontEndLayouts::BuildFrontEnd();
+        // Marks the scene as the front end's map while it is loaded.
+        Engine::GameObject::Create("FrontEndMapController")->AddComponent<FrontEndMapController>();
         // The shared background under the screens and the curtain over them, gone with the scene.
         GlobalBGScreenFadeController::Build();
         ScreenFadeController::Build();

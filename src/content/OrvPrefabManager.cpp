@@ -1,6 +1,8 @@
-#include "content/SpriteAtlasHandler.h"
 #include "content/OrvPrefabManager.h"
+#include "content/SetLoadingBGScript.h"
+#include "content/SpriteAtlasHandler.h"
 #include "content/fx/FxComponentTypes.h"
+#include "ui/widgets/UIComponentTypes.h"
 
 #include "content/AnimationPackages.h"
 #include "content/LocalizedAssets.h"
@@ -158,6 +160,8 @@ void RegisterContentComponentTypes() {
     RegisterLocalizedAssetTypes();
     RegisterFxComponentTypes();
     SpriteAtlasHandler::RegisterWithEngine();
+    SetLoadingBGScript::RegisterType();
+    RegisterUIUtilityComponentTypes();
 }
 
 } // namespace OrvCore
