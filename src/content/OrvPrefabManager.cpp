@@ -1,8 +1,6 @@
-#include "content/OrvPrefabManager.h"
-#include "content/SetLoadingBGScript.h"
 #include "content/SpriteAtlasHandler.h"
+#include "content/OrvPrefabManager.h"
 #include "content/fx/FxComponentTypes.h"
-#include "ui/widgets/UIComponentTypes.h"
 
 #include "content/AnimationPackages.h"
 #include "content/LocalizedAssets.h"
@@ -14,8 +12,10 @@
 #include <vector>
 
 #include "content/OrvResourceManager.h"
+#include "content/SetLoadingBGScript.h"
 #include "core/OrvUtils.h"
 #include "core/ScenicExtensions.h"
+#include "ui/widgets/UIComponentTypes.h"
 #include "engine/platform/Application.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
