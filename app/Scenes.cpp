@@ -169,7 +169,8 @@ void RegisterScenes() {
         // Over the tiles, the picture of the front end that is loading, once its texture is there.
         Engine::GameObject* picture = ScreenLayout::Fill("LoadingBackground", tiles->transform());
         picture->AddComponent<Engine::RawImage>()->raycastTarget = false;
-        picture->AddComponent<SetLoadingBGScript>()->backgroundTextureResourceName = "UI/Backgrounds/FrontEnd";
+        picture->AddComponent<SetLoadingBGScript>()->backgroundTextureResourceName =
+            "UI/Backgrounds/FrontEnd";
     });
     Engine::Resources::RegisterTemplate(LoadingScreenController::kLogoPanelPath,
                                         &LoadingScreenController::BuildLogoPanel);
