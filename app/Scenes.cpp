@@ -5,6 +5,7 @@
 #include "characters/visuals/costume/CostumeControllerRoster.h"
 #include "characters/visuals/costume/UniformRenderSpace.h"
 #include "content/AssetLoaderScene.h"
+#include "content/SetLoadingBGScript.h"
 #include "content/audio/OrvMusicController.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
@@ -23,6 +24,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "core/devtools/DeveloperMode.h"
 #include "game/FrontEndLayouts.h"
 #include "home/viewers/ViewerScenes.h"
@@ -54,6 +56,8 @@
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/screens/FrontEndCameraController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/LoadingAnimPanelController.h"
 #include "ui/screens/TiledLoadingScreenAdjuster.h"
 #include "ui/screens/UIManager.h"
@@ -161,7 +165,12 @@ void RegisterScenes() {
         auto* camera = Engine::GameObject::Create("LoadingCamera")->AddComponent<Engine::Camera>();
         auto* screen = Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
         screen->LoadingCamera.Reset(camera);
-        TiledLoadingScreenAdjuster::BuildBackground();
+        TiledLoadingScreenAdjuster* tiles = TiledLoadingScreenAdjuster::BuildBackground();
+        // Over the tiles, the picture of the front end that is loading, once its texture is there.
+        Engine::GameObject* picture = ScreenLayout::Fill("LoadingBackground", tiles->transform());
+        picture->AddComponent<Engine::RawImage>()->raycastTarget = false;
+        picture->AddComponent<SetLoadingBGScript>()->backgroundTextureResourceName =
+            "UI/Backgrounds/FrontEnd";
     });
     Engine::Resources::RegisterTemplate(LoadingScreenController::kLogoPanelPath,
                                         &LoadingScreenController::BuildLogoPanel);
@@ -180,6 +189,8 @@ void RegisterScenes() {
             ->RenderSpaceBase.Reset(UniformRenderSpace::StageTemplate());
         Engine::GameObject::Create("EvoSequenceController")->AddComponent<EvoSequenceController>();
         FrontEndLayouts::BuildFrontEnd();
+        // Marks the scene as the front end's map while it is loaded.
+        Engine::GameObject::Create("FrontEndMapController")->AddComponent<FrontEndMapController>();
         // The shared background under the screens and the curtain over them, gone with the scene.
         GlobalBGScreenFadeController::Build();
         ScreenFadeController::Build();

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "content/OrvResourceManager.h"
+#include "content/SetLoadingBGScript.h"
 #include "core/OrvUtils.h"
 #include "core/ScenicExtensions.h"
+#include "ui/widgets/UIComponentTypes.h"
 #include "engine/platform/Application.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
@@ -158,6 +160,8 @@ void RegisterContentComponentTypes() {
     RegisterLocalizedAssetTypes();
     RegisterFxComponentTypes();
     SpriteAtlasHandler::RegisterWithEngine();
+    SetLoadingBGScript::RegisterType();
+    RegisterUIUtilityComponentTypes();
 }
 
 } // namespace OrvCore

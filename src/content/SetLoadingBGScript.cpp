@@ -4,6 +4,7 @@
 
 #include "content/OrvResourceManager.h"
 #include "engine/components/Render.h"
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Bundle.h"
 #include "engine/ui/Graphic.h"
@@ -20,4 +21,9 @@ void SetLoadingBGScript::Start() {
     }
     raw->texture = asset->texture->name;
     raw->textureColor = asset->texture->colorGiven ? asset->texture->color : Engine::Color::white();
+}
+
+void SetLoadingBGScript::RegisterType() {
+    Engine::ComponentFactory::Register<SetLoadingBGScript>("SetLoadingBGScript")
+        .Field("backgroundTextureResourceName", &SetLoadingBGScript::backgroundTextureResourceName);
 }

@@ -10,4 +10,6 @@ public:
     std::string backgroundTextureResourceName;
 
     void Start() override;
+    // Lets templates carry it, with its resource name.
+    static void RegisterType();
 };

@@ -90,6 +90,7 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 #include "ui/widgets/GenericTabButtonLayout.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "startup/AgeGateController.h"
@@ -294,6 +295,8 @@ void RegisterTemplates() {
     FightCardHubScreen::RegisterTemplate();
     InventoryController::RegisterTemplate();
     CraftingLayouts::RegisterTemplates();
+    // The standard action and purchase buttons that spawners load into empty slots.
+    UIButtonArtSpawner::RegisterTemplates();
 }
 
 void BuildFrontEnd() {

@@ -7,6 +7,7 @@
 
 #include "content/ContentTesting.h"
 #include "content/OrvPrefabManager.h"
+#include "content/SetLoadingBGScript.h"
 #include "content/fx/CameraComponents.h"
 #include "content/fx/EffectCleanup.h"
 #include "content/fx/EffectComponents.h"
@@ -20,6 +21,11 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/Json.h"
+#include "ui/lists/SortTypeTileScript.h"
+#include "ui/screens/FrontEndCameraController.h"
+#include "ui/text/StrokeScale.h"
+#include "ui/tweens/UIGradientAnimator.h"
+#include "ui/widgets/IrregularScaleAnchorHelper.h"
 
 namespace {
 
@@ -96,3 +102,44 @@ TEST_F(FxTemplates, ABrokenSettingRefusesTheTemplate) {
 }
 
 } // namespace
+
+TEST_F(FxTemplates, TheSmallUIComponentsLoadWithTheirSettings) {
+    Engine::GameObject* root = Build(
+        R"([{"type": "UIGradientAnimator", "fields": {"CycleColors": [[1, 0, 0, 1], [0, 1, 0, 1], [0, 0, 1, 1]],
+                "animTime": 1.5, "useAnimCurve": true, "animCurve": [[0, 0], [1, 1]]}},
+            {"type": "IrregularScaleAnchorHelper", "fields": {"isEditMode": false, "initialLeft": 10,
+                "initialTop": 20, "initialRight": -30, "initialBottom": -40, "initalParentSize": [800, 600]}},
+            {"type": "SetLoadingBGScript", "fields": {"backgroundTextureResourceName": "UI/Backgrounds/FrontEnd"}},
+            {"type": "SortTypeTileScript", "fields": {"ButtonIndex": 2, "DefaultBG": "Default", "SelectedBG": "Selected"}},
+            {"type": "OrvCore.SkewHelper", "fields": {"SkewValue": 0.25, "useSkewer": true}},
+            {"type": "FrontEndMapController"}])",
+        R"([{"name": "Default"}, {"name": "Selected"}])");
+    auto* gradient = root->GetComponent<UIGradientAnimator>();
+    ASSERT_NE(gradient, nullptr);
+    ASSERT_EQ(gradient->CycleColors.size(), 3u);
+    EXPECT_EQ(gradient->CycleColors[2], Engine::Color(0, 0, 1, 1));
+    EXPECT_FLOAT_EQ(gradient->animTime, 1.5f);
+    EXPECT_TRUE(gradient->useAnimCurve);
+    EXPECT_EQ(gradient->animCurve.length(), 2);
+    auto* anchors = root->GetComponent<IrregularScaleAnchorHelper>();
+    ASSERT_NE(anchors, nullptr);
+    EXPECT_FALSE(anchors->isEditMode);
+    EXPECT_FLOAT_EQ(anchors->initialRight, -30.0f);
+    EXPECT_FLOAT_EQ(anchors->initialBottom, -40.0f);
+    EXPECT_EQ(anchors->initalParentSize, Engine::Vector2(800, 600));
+    ASSERT_NE(root->GetComponent<SetLoadingBGScript>(), nullptr);
+    EXPECT_EQ(root->GetComponent<SetLoadingBGScript>()->backgroundTextureResourceName,
+              "UI/Backgrounds/FrontEnd");
+    auto* tile = root->GetComponent<SortTypeTileScript>();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->ButtonIndex, 2);
+    EXPECT_EQ(tile->SelectedBG.Get(), root->transform()->Find("Selected")->gameObject());
+    tile->SetSelected(true);
+    EXPECT_TRUE(tile->SelectedBG->activeSelf());
+    EXPECT_FALSE(tile->DefaultBG->activeSelf());
+    auto* skew = root->GetComponent<OrvCore::SkewHelper>();
+    ASSERT_NE(skew, nullptr);
+    EXPECT_FLOAT_EQ(skew->SkewValue, 0.25f);
+    EXPECT_TRUE(skew->useSkewer);
+    EXPECT_NE(root->GetComponent<FrontEndMapController>(), nullptr);
+}

@@ -13,6 +13,15 @@ public:
     static constexpr const char* ActionButtonPrefabName = "frontEnd_uiButton_Action";
     static constexpr const char* PurchaseButtonPrefabName = "frontEnd_uiButton_Purchase";
     using SpritePtr = UIButtonArt::SpritePtr;
+    // Where the two standard button templates are registered.
+    static constexpr const char* ActionButtonTemplatePath = "UI/Buttons/frontEnd_uiButton_Action";
+    static constexpr const char* PurchaseButtonTemplatePath = "UI/Buttons/frontEnd_uiButton_Purchase";
+    // Registers the action and the purchase button templates under their short names, so that a
+    // spawner placed in an empty slot can load its button.
+    static void RegisterTemplates();
+    // The standard button of a style: label and background, and for a purchase button a price line
+    // (single price with its icon between two spacers, and a row of prices with its entry template).
+    static Engine::GameObject* BuildButtonTemplate(UIButtonArt::UIButtonStyle style);
 
     Engine::Ref<UIButtonArt> loadedButtonPrefab;
     UIButtonArt::UIButtonStyle uiButtonStyle = UIButtonArt::UIButtonStyle::Action;

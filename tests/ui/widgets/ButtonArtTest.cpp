@@ -211,6 +211,67 @@ TEST_F(ButtonArt, ASpawnerWithoutATemplateStaysEmptyAndKeepsItsSettings) {
     EXPECT_EQ(spawner->buttonNameText, "Buy");
 }
 
+TEST_F(ButtonArt, TheStandardTemplatesFillAnEmptySlotWithEitherStyle) {
+    struct PathsGuard {
+        ~PathsGuard() {
+            UIPrefabs::Paths.erase(UIButtonArtSpawner::ActionButtonPrefabName);
+            UIPrefabs::Paths.erase(UIButtonArtSpawner::PurchaseButtonPrefabName);
+        }
+    } guard;
+    UIPrefabs::Paths.erase(UIButtonArtSpawner::ActionButtonPrefabName);
+    UIPrefabs::Paths.erase(UIButtonArtSpawner::PurchaseButtonPrefabName);
+    UIButtonArtSpawner::RegisterTemplates();
+
+    auto spawn = [this](const char* name, UIButtonArt::UIButtonStyle style, float x) {
+        auto* spawner = MakeBox(name, root(), {x, -400}, {360, 130})->AddComponent<UIButtonArtSpawner>();
+        spawner->uiButtonStyle = style;
+        return spawner;
+    };
+    UIButtonArtSpawner* buy = spawn("BuySlot", UIButtonArt::UIButtonStyle::Purchase, -200);
+    UIButtonArtSpawner* go = spawn("GoSlot", UIButtonArt::UIButtonStyle::Action, 200);
+    auto* goButton = go->gameObject()->AddComponent<Button>(); // the slot is the button the art drives
+    buy->UpdateButtonName("Buy");
+    buy->UpdateButtonPriceText("250");
+    buy->UpdateButtonPriceIcon(Sprite::Create("Icon_Gold", {10, 10}));
+    buy->UpdateMaxFontSize(30);
+    buy->UpdateButtonBackground(Action::Negative);
+    go->UpdateButtonName("Go");
+    Frame(2);
+
+    ASSERT_TRUE(buy->isInit);
+    UIButtonArt* bought = buy->loadedButtonPrefab.Get();
+    ASSERT_NE(bought, nullptr);
+    EXPECT_EQ(bought->uiButtonStyle, UIButtonArt::UIButtonStyle::Purchase);
+    EXPECT_EQ(bought->val_ButtonName->text(), "BUY");
+    EXPECT_FLOAT_EQ(bought->val_ButtonName->fontSizeMax, 30.0f);
+    EXPECT_EQ(bought->val_PurchaseCost->text(), "<nobr>250");
+    EXPECT_EQ(bought->img_PurchaseIcon->sprite()->name, "Icon_Gold");
+    EXPECT_TRUE(bought->BottomPriceGroup->activeSelf());
+    EXPECT_EQ(bought->img_Background->sprite(), bought->NegativeSprite);
+    EXPECT_EQ(bought->val_ButtonName->color(), bought->MainFontColor[7]);
+
+    // Two prices make a row of two entries from the template's own entry.
+    bought->UpdateMultiPurchase({"10", "20"}, std::nullopt, std::nullopt);
+    int entries = 0;
+    for (Transform* t : bought->MultiPriceLayoutGroup->transform()->children()) {
+        entries += t->gameObject()->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(entries, 2);
+    EXPECT_FALSE(bought->SinglePriceLayoutGroup->activeSelf());
+
+    ASSERT_TRUE(go->isInit);
+    UIButtonArt* action = go->loadedButtonPrefab.Get();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->uiButtonStyle, UIButtonArt::UIButtonStyle::Action);
+    EXPECT_EQ(action->val_ButtonName->text(), "GO");
+    EXPECT_FALSE(action->BottomPriceGroup); // an action button has no price line
+    EXPECT_EQ(action->img_Background->sprite(), action->ProgressSprite);
+    go->UpdateButtonInteractivity(false);
+    EXPECT_EQ(action->val_ButtonName->color(), action->MainFontColor[0]);
+    EXPECT_FALSE(goButton->interactable());
+    EXPECT_EQ(goButton->spriteState.disabledSprite, action->DisabledSprite);
+}
+
 // --- press feedback -----------------------------------------------------------------------------
 
 class PressFeedback : public UiFixture {
