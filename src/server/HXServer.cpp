@@ -98,7 +98,7 @@ bool HXServer::ResendLogin(Handler callback) {
 }
 
 void HXServer::PreAuth(Handler callback) {
-    tfServer.GetToJSON(Url(PRE_AUTH_URL), std::move(callback));
+    GetToJSON(Url(PRE_AUTH_URL), std::move(callback));
 }
 
 void HXServer::GcLogin(const std::string& deviceId, const std::string& aliasId, const std::string& adId,
@@ -160,7 +160,7 @@ void HXServer::DisconnectAuth(const std::string& connectId, LoginType type, cons
 void HXServer::CheckAuth(const std::string& userId, LoginType type, Handler callback) {
     const std::string url = Url(CHECK_AUTH_URL) + "?connect_id=" + OrvCore::RJServer::EscapeValue(userId) +
                             "&type=" + OrvCore::RJServer::EscapeValue(std::to_string(int(type)));
-    tfServer.GetToJSON(url, std::move(callback));
+    GetToJSON(url, std::move(callback));
 }
 
 void HXServer::UpdateChat(const std::string& globalChatId, Handler callback) {
@@ -179,11 +179,11 @@ void HXServer::ReportPlatformID(const std::string& deviceId, const std::string& 
 }
 
 void HXServer::GetTime(Handler handler) {
-    tfServer.GetToJSON(Url(GET_SERVER_TIME), std::move(handler));
+    GetToJSON(Url(GET_SERVER_TIME), std::move(handler));
 }
 
 void HXServer::GetSettings(Handler handler) {
-    tfServer.GetToJSON(Url(GET_SERVER_SETTINGS), std::move(handler));
+    GetToJSON(Url(GET_SERVER_SETTINGS), std::move(handler));
 }
 
 void HXServer::PostFeatureGateUpdate(const std::vector<std::string>& featureGates, Handler callback) {
@@ -243,8 +243,8 @@ void HXAuth::Login(ServerSession& session, HXServer::Handler callback, const std
     userName = aliasId.empty() ? deviceId : aliasId;
     const LoginExtras extras = loginExtras ? loginExtras() : LoginExtras{};
     session.Server().GcLogin(deviceId, aliasId, adId, platformId, currentNonce.value_or(""),
-                             std::move(callback), AdID_InUse, extras.blueprintVariants, extras.featureGates,
-                             extras.deviceToken);
+                             std::move(callback), IsAdIdInUse(), extras.blueprintVariants,
+                             extras.featureGates, extras.deviceToken);
 }
 
 void HXAuth::RetryLogin(ServerSession& session, HXServer::Handler callback, const std::string& deviceId,

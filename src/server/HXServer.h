@@ -64,6 +64,8 @@ public:
     static bool IsNetworkError(const Engine::Json::Object* response);
     // Ends this session's traffic: every later call fails at once.
     void SetLoggedOut() { tfServer.ShortCircuitAllRequests(); }
+    // A plain GET through the engine: the unsigned account calls (nonce, link check, time,
+    // settings) go through it.
     void GetToJSON(const std::string& url, Handler callback) { tfServer.GetToJSON(url, std::move(callback)); }
 
     // ---- account calls (replies on the main thread) ----------------------------------------------
@@ -73,6 +75,8 @@ public:
                  const std::string& platformId, const std::string& usedNonce, Handler callback, bool adidInUse,
                  const std::vector<std::string>& blueprintVariants = {},
                  const std::vector<std::string>& featureGates = {}, const std::string& deviceToken = {});
+    // The server's older social login. Nothing in the game calls it: the account link goes through
+    // CheckAuth and ConnectAuth/RemapAuth/DisconnectAuth; it stays for servers that still take it.
     void FbLogin(const std::string& playerId, const std::string& fbAccessToken, const std::string& usedNonce,
                  Handler callback);
     void ConnectAuth(const std::string& connectId, LoginType type, const std::string& usedNonce, Handler callback);
@@ -120,6 +124,7 @@ public:
     bool ALLOW_DEBUG = true;
     std::optional<std::string> currentNonce;
     bool AdID_InUse = false;
+    // Chooses the login path and whether the ad id goes with it.
     bool IsAdIdInUse() const { return AdID_InUse; }
 
     // Fetches the nonce when none is held yet (a failure ends the sequence with the canned
@@ -130,7 +135,7 @@ public:
     void RemapAuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback);
     void DisconnectAuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback);
     // The older social login with a social access token, under the session's nonce. The server
-    // takes no expiry from the client: the date is not sent.
+    // takes no expiry from the client: the date is not sent. Uncalled, like FbLogin under it.
     void AuthFromFbAccessToken(ServerSession& session, const std::string& playerId, const std::string& accessToken,
                                const std::string& expDate, HXServer::Handler callback);
     // A login whose reply was lost: the identical form again when one was sent, else AuthUser.

@@ -6,10 +6,12 @@
 #include <arpa/inet.h>
 
 #include <cctype>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
 #include "core/RJUtils.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -18,12 +20,22 @@ namespace OrvCore {
 
 namespace {
 const Engine::Json::Object* ReadSettingsFile(const std::string& path, Engine::Json::Value& holder) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Engine::Debug::LogError("Settings file missing: " + path);
-        return nullptr;
+    std::string text;
+    if (path.find("://") != std::string::npos) {
+        try {
+            text = HXSettings::getJsonPath(path);
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError("Settings file missing: " + path + " (" + e.what() + ")");
+            return nullptr;
+        }
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            Engine::Debug::LogError("Settings file missing: " + path);
+            return nullptr;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
     auto value = Engine::Json::TryParse(text, &error);
     if (!value || !value->is_object()) {
@@ -119,7 +131,12 @@ std::optional<std::string> HXSettings::SERVER_SUBDOMAIN_NAME() {
     return host->substr(0, before);
 }
 
+std::string HXSettings::getJsonPath(const std::string& filePath) {
+    return Engine::Files::ReadUrl(filePath);
+}
+
 bool HXSettings::Init(const std::string& settingsDir) {
+    Engine::Debug::Log("Entering HXSettings Init()");
     bool ok = true;
     Engine::Json::Value serverHolder;
     if (const auto* server = ReadSettingsFile(settingsDir + "/server_settings.json", serverHolder)) {
@@ -207,9 +224,8 @@ bool HXSettings::Init(const std::string& settingsDir) {
             Engine::Debug::LogError("global_settings.json gives no save_interval");
             ok = false;
         }
-        if (auto p = global->find("patching_file_limit"); p != global->end() && p->value().is_int64()) {
-            PATCHING_FILE_LIMIT = int(p->value().as_int64());
-        }
+        auto p = global->find("patching_file_limit");
+        PATCHING_FILE_LIMIT = p != global->end() && p->value().is_int64() ? int(p->value().as_int64()) : 10;
         if (auto d = global->find("debugDisplayControllers"); d != global->end() && d->value().is_bool()) {
             DebugDisplayControllers = d->value().as_bool();
         }

@@ -107,6 +107,9 @@ public:
     static std::optional<std::string> SERVER_SUBDOMAIN_NAME();
     // The lower-cased host of a URL; none when it has none.
     static std::optional<std::string> HostOf(const std::string& url);
+    // A file packed inside the app that is addressed as a URL, read to its end on the calling
+    // thread (start-up only). Raises Engine::Files::IoError when it cannot be read.
+    static std::string getJsonPath(const std::string& filePath);
 };
 
 } // namespace OrvCore

@@ -127,7 +127,9 @@ std::optional<ServerVersionInfo> ServerVersionInfo::ReadJson(const Engine::Json:
             info.legacyVersionInfo = std::move(list);
         }
     }
-    if (info.updateUrl && info.updateUrl->find("apps.apple.com") != std::string::npos) {
+    // Both host names the iOS store's pages have gone by.
+    if (info.updateUrl && (info.updateUrl->find("apps.apple.com") != std::string::npos ||
+                           info.updateUrl->find("itunes.apple.com") != std::string::npos)) {
         if (auto id = info.updateUrl->find("/id"); id != std::string::npos) {
             info.iOSAppStoreID = info.updateUrl->substr(id + 3);
         }

@@ -4,7 +4,14 @@
 #include <openssl/hmac.h>
 #include <openssl/evp.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
 #include "engine/platform/WebRequest.h"
+#include "engine/util/Log.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/OrvHttpHealthMonitor.h"
@@ -192,6 +199,47 @@ TEST(VersionFile, LegacyServerChoice) {
         EXPECT_EQ(info->getLegacyServerUrl(*AppVersion::Parse(c.client), now), c.url) << c.client;
     }
     EXPECT_FALSE(ServerVersionInfo::ReadJson(nullptr));
+}
+
+// The store id is read from an update page of either iOS store host, and from no other page; a
+// file without a usable version serves from 1.0.
+TEST(VersionFile, StoreIdAndDefaultVersion) {
+    struct Case {
+        const char* url;
+        std::optional<std::string> id;
+    };
+    for (const Case& c : {Case{"https://apps.apple.com/us/app/game/id123456", "123456"},
+                          Case{"https://itunes.apple.com/app/id987", "987"},
+                          Case{"https://play.example.com/store/apps/details?id=org.game", std::nullopt}}) {
+        const auto file = Engine::Json::Parse(std::string(R"({"android_version": "bad", "android_url": ")") +
+                                              c.url + "\"}");
+        const auto info = ServerVersionInfo::ReadJson(&file.as_object());
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->iOSAppStoreID, c.id) << c.url;
+        EXPECT_EQ(info->serverVersion.ToString(), "1.0");
+    }
+}
+
+// The packed settings may be addressed as a URL (as inside an app package); a missing patching
+// limit is 10.
+TEST(ServerSettings, SettingsAddressedAsAUrlAreReadAndTheLimitDefaults) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("quillfen-settings-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "server_settings.json")
+        << R"({"server_url": "https://game.example.org/", "request_signing_secret": "s3"})";
+    std::ofstream(dir / "global_settings.json") << R"({"save_interval": 45})";
+    OrvCore::HXSettings::PATCHING_FILE_LIMIT = 3;
+    Engine::LogCapture log;
+    EXPECT_TRUE(OrvCore::HXSettings::Init("file://" + dir.string()));
+    EXPECT_TRUE(log.Contains("Entering HXSettings Init()"));
+    EXPECT_EQ(OrvCore::HXSettings::SERVER_URL, "https://game.example.org/");
+    EXPECT_EQ(OrvCore::HXSettings::SAVE_INTERVAL, 45);
+    EXPECT_EQ(OrvCore::HXSettings::PATCHING_FILE_LIMIT, 10);
+    // An address that cannot be read fails the start-up rather than leaving values unset silently.
+    EXPECT_FALSE(OrvCore::HXSettings::Init("file://" + (dir / "missing").string()));
+    OrvCore::HXSettings::Init((fs::path(QUILLFEN_SOURCE_DIR) / "data/settings").string());
+    fs::remove_all(dir);
 }
 
 TEST(ServerSettings, DomainAndSubdomain) {

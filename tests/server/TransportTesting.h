@@ -40,10 +40,18 @@ protected:
             lastBody = req.body;
             res.set_content(R"({"success": true})", "application/json");
         });
-        http.Post("/account/newAuth/", [this](const httplib::Request& req, httplib::Response& res) {
+        // Both login paths record where the form went.
+        for (const char* login : {"/account/newAuth/", "/account/gcAuth/"}) {
+            http.Post(login, [this](const httplib::Request& req, httplib::Response& res) {
+                std::lock_guard lock(mutex);
+                lastBody = req.body;
+                lastPath = req.path;
+                res.set_content(R"({"success": true})", "application/json");
+            });
+        }
+        http.Get("/account/preAuth/", [this](const httplib::Request&, httplib::Response& res) {
             std::lock_guard lock(mutex);
-            lastBody = req.body;
-            res.set_content(R"({"success": true})", "application/json");
+            res.set_content(preAuthBody, "application/json");
         });
         // Held until the test lets it go (or for 2 s at most), well past a short time-out.
         http.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
@@ -89,6 +97,9 @@ protected:
     std::filesystem::path home;
     std::mutex mutex;
     std::string lastBody;
+    std::string lastPath;
+    // What the nonce request answers.
+    std::string preAuthBody = R"({"success": true, "data": {"nonce": "N0"}})";
     httplib::Headers lastHeaders;
     std::atomic<int> slowStarted{0};
     ::Testing::Signal slowRelease;

@@ -2,8 +2,10 @@
 // segmentation, and a retried login sent again as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
@@ -99,5 +101,72 @@ TEST_F(TransportTest, TheOlderSocialLoginSendsTheTokenUnderTheSessionsNonce) {
     EXPECT_EQ(session.Server().nonce, "N7");
     for (const auto& line : log.lines) {
         EXPECT_EQ(line.message.find("tok-secret-1"), std::string::npos) << line.message;
+    }
+}
+
+// The login's optional fields and its path follow the nonce reply's ad-id flag: the ad id goes only
+// to account/gcAuth/ and only when there is one; a platform id goes only when there is one (as
+// "gps_id" on this platform); an empty alias stands in as the device id.
+TEST_F(TransportTest, TheLoginsPathAndOptionalFieldsFollowTheAdIdFlagAndTheIds) {
+    struct Case {
+        bool adidInUse;
+        std::string alias, adId, platformId;
+        std::string path;
+        std::vector<std::string> keys; // the form's keys in the order sent
+        std::string aliasSent;
+    };
+    const std::vector<std::string> common = {"player_id", "alias", "leanplum_tag", "feature_gate",
+                                             "device_token"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> keys = common;
+        keys.insert(keys.end(), extra.begin(), extra.end());
+        keys.push_back("unique_nonce");
+        keys.push_back("signature");
+        return keys;
+    };
+    const std::vector<Case> cases = {
+        {false, "", "AD1", "", "/account/newAuth/", with({}), "device-7"},
+        {false, "fb_42", "AD1", "G1", "/account/newAuth/", with({"gps_id"}), "fb_42"},
+        {true, "", "AD1", "G1", "/account/gcAuth/", with({"ad_id", "gps_id"}), "device-7"},
+        {true, "", "", "G1", "/account/gcAuth/", with({"gps_id"}), "device-7"},
+        {true, "fb_42", "AD1", "", "/account/gcAuth/", with({"ad_id"}), "fb_42"},
+    };
+    for (const Case& c : cases) {
+        {
+            std::lock_guard lock(mutex);
+            preAuthBody = std::string(R"({"success": true, "data": {"nonce": "N3", "adid_in_use": )") +
+                          (c.adidInUse ? "true" : "false") + "}}";
+            lastPath.clear();
+        }
+        Session session;
+        int replies = 0;
+        session.Auth().AuthUser(
+            session, [&](const Engine::Json::Object*, int) { ++replies; }, "device-7", c.alias, c.platformId,
+            c.adId);
+        ASSERT_TRUE(Wait([&] { return replies == 1; })) << c.path;
+        EXPECT_EQ(session.Auth().IsAdIdInUse(), c.adidInUse);
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(lastPath, c.path) << lastBody;
+        std::vector<std::string> keys;
+        std::string aliasSent, adSent;
+        size_t start = 0;
+        while (start <= lastBody.size()) {
+            const size_t end = std::min(lastBody.find('&', start), lastBody.size());
+            const std::string pair = lastBody.substr(start, end - start);
+            const size_t eq = pair.find('=');
+            keys.push_back(pair.substr(0, eq));
+            if (keys.back() == "alias") {
+                aliasSent = pair.substr(eq + 1);
+            } else if (keys.back() == "ad_id") {
+                adSent = pair.substr(eq + 1);
+            }
+            start = end + 1;
+        }
+        EXPECT_EQ(keys, c.keys) << lastBody;
+        EXPECT_EQ(aliasSent, c.aliasSent) << lastBody;
+        if (!adSent.empty()) {
+            EXPECT_EQ(adSent, c.adId);
+        }
+        EXPECT_EQ(session.Server().nonce, "N3");
     }
 }

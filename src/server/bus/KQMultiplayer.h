@@ -302,7 +302,9 @@ public:
     // Installs ValidateServerCertificate as the process's certificate check (once).
     static void InitSslPinning();
     // A connection to the game server's host (SERVER_DOMAIN_NAME or a subdomain of it) must pass
-    // the ordinary validation and match a pin; any other host only the ordinary validation.
+    // the ordinary validation and match a pin; any other host only the ordinary validation. The
+    // host decides, not the certificate's subject: a valid certificate for the game's host that
+    // lacks the wildcard name would otherwise skip the pin.
     static bool ValidateServerCertificate(const Engine::Http::CertificateCheckInput& input);
     static bool IsValidPinnedCertificate(const PinnedCertificate& pin, const Engine::Http::CertificateCheckInput& input);
     // The chain's certificate named like the pinned authority, when it carries caPublicKey.

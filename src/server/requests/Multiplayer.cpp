@@ -271,16 +271,16 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPIPCount(ServerSession& ses
 }
 
 std::string Multiplayer::GetChatGetUrl(ChatChannel channel) {
-    const char* path = channel == ChatChannel::Faction ? "sb_chat/history/faction/"
-                       : channel == ChatChannel::FFeud ? "sb_chat/history/ffeud/"
-                                                       : "sb_chat/history/global/";
+    const char* path = channel == ChatChannel::Faction ? KQUrls::CHAT_HISTORY_FACTION
+                       : channel == ChatChannel::FFeud ? KQUrls::CHAT_HISTORY_FFEUD
+                                                       : KQUrls::CHAT_HISTORY_GLOBAL;
     return OrvCore::HXSettings::SERVER_URL + path;
 }
 
 std::string Multiplayer::GetChatPostUrl(ChatChannel channel) {
-    const char* path = channel == ChatChannel::Faction ? "sb_chat/message/faction/"
-                       : channel == ChatChannel::FFeud ? "sb_chat/message/ffeud/"
-                                                       : "sb_chat/message/global/";
+    const char* path = channel == ChatChannel::Faction ? KQUrls::CHAT_MESSAGE_FACTION
+                       : channel == ChatChannel::FFeud ? KQUrls::CHAT_MESSAGE_FFEUD
+                                                       : KQUrls::CHAT_MESSAGE_GLOBAL;
     return OrvCore::HXSettings::SERVER_URL + path;
 }
 

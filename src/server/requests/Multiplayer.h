@@ -28,7 +28,10 @@ using SuccessCallback = std::function<void(OrvCore::ResponseFlag flag)>;
 // The chat room of a chat request.
 enum class ChatChannel { Global = 0, Faction = 1, FFeud = 2 };
 
-// The server paths the builders use, relative to the server URL.
+// The server paths the builders use, relative to the server URL. Requests of the server's set
+// that this client never sends and whose paths it is not told (the debug grants and resets, the
+// older character and resource calls, the cash-contract pushes that arrive without a request) have
+// no entry: a path made up here could only be wrong.
 struct KQUrls {
     static constexpr const char* POST_CHANGE_PLAYER_NAME = "kq_multiplayer/change_player_name/";
     static constexpr const char* CHECK_AND_SET_UNIQUE_PLAYER_NAME =
@@ -37,26 +40,203 @@ struct KQUrls {
     static constexpr const char* GET_PLAYER_PROFILE_BY_ID = "kq_multiplayer/get_player_profile_by_id/";
     static constexpr const char* POST_CLIENT_DATA = "kq_multiplayer/set_client_data/";
     static constexpr const char* END_TUTORIAL = "kq_multiplayer/end_tutorial/";
-    static constexpr const char* RESET_USER_FROM_TUTORIAL = "qf_userdata/reset_user_from_tutorial/";
-    static constexpr const char* UPDATE_LAST_ONLINE = "kq_syndicate/update_last_online/";
+    static constexpr const char* GET_WRESTLERS_URL = "kq_multiplayer/superstars/get/";
+    static constexpr const char* REPORT_CHAT = "kq_multiplayer/report_chat/";
+
     static constexpr const char* SERVER_API_VERSION = "r6";
     static constexpr const char* SERVER_ENDPOINT_TOURNAMENT = "qf_tournament/r6/";
     static constexpr const char* SET_PVP = "qf_tournament/r6/set_pvp/";
     static constexpr const char* GET_PVP = "qf_tournament/r6/get_pvp/";
+    static constexpr const char* CLEAR_PVP_COOLDOWN = "qf_tournament/r6/clear_match_cooldown/";
+    static constexpr const char* GET_TOURNAMENTS = "qf_tournament/r6/get_tournaments/";
+    static constexpr const char* JOIN_TOURNAMENT = "qf_tournament/r6/join_tournament/";
+    static constexpr const char* REQUEST_OPPONENTS = "qf_tournament/r6/request_opponents/";
     static constexpr const char* MATCH_START = "qf_tournament/r6/match_start/";
+    static constexpr const char* MATCH_CANCEL = "qf_tournament/r6/match_cancel/";
+    static constexpr const char* MATCH_REVENGE = "qf_tournament/r6/match_revenge/";
+    static constexpr const char* TOURNY_LEADERBOARD = "qf_tournament/r6/tourny_lb/";
+    static constexpr const char* USER_LEADERBOARD = "qf_tournament/r6/user_lb/";
+    static constexpr const char* GLOBAL_LEADERBOARD = "qf_tournament/r6/global_lb/";
+    static constexpr const char* FACTION_LEADERBOARD = "qf_tournament/r6/syndicate_lb/";
+    static constexpr const char* GET_BATTLE_LOG = "qf_tournament/r6/get_battle_log/";
+    static constexpr const char* MARK_BATTLE_LOGS_READ = "qf_tournament/r6/mark_battle_logs_as_read/";
+    static constexpr const char* GET_NOTIFICATIONS = "qf_tournament/r6/notify/get/";
+    static constexpr const char* ACK_NOTIFICATIONS = "qf_tournament/r6/notify/ack/";
+
+    static constexpr const char* GET_ALL_CURRENCY = "qf_userdata/get_all_user_currency/";
+    static constexpr const char* GET_CURRENCY = "qf_userdata/get_user_currency/";
+    static constexpr const char* CONVERT_CURRENCY = "qf_userdata/convert_user_currency/";
+    static constexpr const char* GET_XP = "qf_userdata/get_user_xp/";
+    static constexpr const char* GET_POSTERS = "qf_userdata/get_user_posters/";
+    static constexpr const char* GET_ALL_POSTERS = "qf_userdata/get_all_user_posters/";
+    static constexpr const char* GET_DAILY_REWARDS = "qf_userdata/get_daily_rewards/";
+    static constexpr const char* GET_DAILY_GACHA_TOKEN = "qf_userdata/get_daily_gacha_token/";
+    static constexpr const char* RESET_USER_FROM_TUTORIAL = "qf_userdata/reset_user_from_tutorial/";
+    static constexpr const char* CURRENCY_CRAFT = "qf_userdata/create_from_recipe/";
+    static constexpr const char* GET_ALL_CURRENCY_REGENERATION_TIMERS =
+        "qf_inventory/get_all_currency_regen_timers/";
+    static constexpr const char* GET_CURRENCY_REGENERATION_TIMERS = "qf_inventory/get_currency_regen_timers/";
+    static constexpr const char* PURCHASE_ITEM = "qf_inventory/purchase_item/";
+    static constexpr const char* USE_CONSUMABLE = "qf_consumables/use_consumable/";
+    static constexpr const char* OPEN_GACHA = "qf_gacha/r7/open_gacha/";
+    static constexpr const char* GET_GACHA_DETAILS = "qf_gacha/r7/get_gacha_details/";
+    static constexpr const char* GET_OFFERS_URL = "offers/get_offers/";
+    static constexpr const char* STORE_OFFER_STATE_URL = "offers/store_offer_state/";
+    static constexpr const char* RESET_OFFER_STATE_URL = "offers/reset_offer_state/";
+
+    static constexpr const char* CREATE_ALLIANCE_URL = "kq_syndicate/create_syndicate/";
+    static constexpr const char* GET_ALLIANCE_URL = "kq_syndicate/get_syndicate/";
+    static constexpr const char* GET_PLAYER_ALLIANCE_URL = "kq_syndicate/get_player_syndicate/";
+    static constexpr const char* GET_OPEN_ALLIANCES_URL = "kq_syndicate/get_open_syndicates/";
+    static constexpr const char* GET_OPEN_ALLIANCES_BY_NAME_URL = "kq_syndicate/get_open_syndicates_by_name/";
+    static constexpr const char* GET_ALL_ALLIANCES_BY_NAME_URL = "kq_syndicate/get_all_syndicates_by_name/";
+    static constexpr const char* GET_ALLIANCES_BY_LIST_URL = "kq_syndicate/get_other_syndicates/";
+    static constexpr const char* PROMOTE_ALLIANCE_MEMBER_URL = "kq_syndicate/promote_syndicate_member/";
+    static constexpr const char* DEMOTE_ALLIANCE_MEMBER_URL = "kq_syndicate/demote_syndicate_member/";
+    static constexpr const char* PROMOTE_ALLIANCE_MEMBER_R12_URL =
+        "kq_syndicate/r12/promote_syndicate_member/";
+    static constexpr const char* DEMOTE_ALLIANCE_MEMBER_R12_URL = "kq_syndicate/r12/demote_syndicate_member/";
+    static constexpr const char* JOIN_ALLIANCE_URL = "kq_syndicate/join_syndicate/";
+    static constexpr const char* LEAVE_ALLIANCE_URL = "kq_syndicate/leave_syndicate/";
+    static constexpr const char* DISBAND_ALLIANCE_URL = "kq_syndicate/disband_syndicate/";
+    static constexpr const char* BLOCK_ALLIANCE_URL = "kq_syndicate/block_syndicate/";
+    static constexpr const char* UNBLOCK_ALLIANCE_URL = "kq_syndicate/unblock_syndicate/";
+    static constexpr const char* SYN_BLOCK_USER_URL = "kq_syndicate/block_user/";
+    static constexpr const char* SYN_UNBLOCK_USER_URL = "kq_syndicate/unblock_user/";
+    static constexpr const char* KICK_MEMBER_URL = "kq_syndicate/kick_member/";
+    static constexpr const char* INVITE_TO_ALLIANCE_URL = "kq_syndicate/invite_to_syndicate/";
+    static constexpr const char* ACCEPT_INVITE_ALLIANCE_URL = "kq_syndicate/accept_invite/";
+    static constexpr const char* DECLINE_INVITE_ALLIANCE_URL = "kq_syndicate/decline_invite/";
+    static constexpr const char* REVOKE_INVITE_ALLIANCE_URL = "kq_syndicate/revoke_invite/";
+    static constexpr const char* APPLY_TO_ALLIANCE_URL = "kq_syndicate/apply_to_syndicate/";
+    static constexpr const char* REVOKE_APPLY_ALLIANCE_URL = "kq_syndicate/revoke_application/";
+    static constexpr const char* APPROVE_APPLY_ALLIANCE_URL = "kq_syndicate/approve_application/";
+    static constexpr const char* REJECT_APPLY_ALLIANCE_URL = "kq_syndicate/reject_application/";
+    static constexpr const char* SET_ALLIANCE_DESCRIPTION_URL = "kq_syndicate/set_syndicate_description/";
+    static constexpr const char* SET_ALLIANCE_HEADLINE_URL = "kq_syndicate/set_syndicate_headline/";
+    static constexpr const char* SET_ALLIANCE_SYMBOL_URL = "kq_syndicate/set_syndicate_symbol/";
+    static constexpr const char* SET_ALLIANCE_LANGUAGE_URL = "kq_syndicate/set_syndicate_language/";
+    static constexpr const char* SET_ALLIANCE_STATUS_URL = "kq_syndicate/set_syndicate_recruitment_status/";
+    static constexpr const char* TRANSFER_LEADERSHIP_URL = "kq_syndicate/transfer_leadership/";
+    static constexpr const char* SET_ALLIANCE_COLOR_URL = "kq_syndicate/set_syndicate_color/";
+    static constexpr const char* BUY_ALLIANCE_COLOR_URL = "kq_syndicate/buy_syndicate_color/";
+    static constexpr const char* UPDATE_LAST_ONLINE = "kq_syndicate/update_last_online/";
+    static constexpr const char* DOES_ALLIANCE_EXIST = "kq_syndicate/does_syndicate_exist/";
+    static constexpr const char* GET_HEAL_REQUEST_DATA = "kq_syndicate/get_heal_request_data/";
+    static constexpr const char* SYNDICATE_SEND_MAIL = "kq_syndicate/send_mail/";
+    static constexpr const char* SYNDICATE_PURCHASE_LOGO = "kq_syndicate/purchase_logo/";
+
+    static constexpr const char* REQUEST_HEAL_URL = "qf_healtask/request_heal/";
+    static constexpr const char* ACCEPT_HEAL_URL = "qf_healtask/accept_heal_request/";
+    static constexpr const char* GET_PIP_COUNT = "qf_healtask/get_pip_count/";
+
+    static constexpr const char* SEND_USER_MAIL_BY_NAME_URL = "kq_mail/send_user_mail_by_name/";
+    static constexpr const char* SEND_USER_MAIL_URL = "kq_mail/send_user_mail/";
+    static constexpr const char* SEND_SYN_MAIL_URL = "kq_mail/send_syn_mail/";
+    static constexpr const char* SEND_TEST_MAIL_URL = "kq_mail/send_test_mail/";
+    static constexpr const char* SEND_TEST_REPORT_URL = "kq_mail/send_test_report/";
+    static constexpr const char* GET_MAILBOX_URL = "kq_mail/get_mailbox/";
+    static constexpr const char* GET_MAIL_URL = "kq_mail/get_mail/";
+    static constexpr const char* GET_MAIL_RANGE_URL = "kq_mail/get_mail_range/";
+    static constexpr const char* DELETE_MAIL_URL = "kq_mail/delete_mail/";
+    static constexpr const char* DELETE_MAIL_LIST_URL = "kq_mail/delete_mail_list/";
+    static constexpr const char* READ_MAIL_URL = "kq_mail/read_mail/";
+    static constexpr const char* FLAG_MAIL_URL = "kq_mail/flag_mail/";
+    static constexpr const char* GET_MAIL_UNREAD_URL = "kq_mail/get_mail_unread/";
+    static constexpr const char* CLAIM_MAIL_REWARDS_URL = "kq_mail/claim_mail_rewards/";
+
+    static constexpr const char* WRESTLER_UNLOCK_URL = "qf_superstars/superstar/unlock/";
+    static constexpr const char* WRESTLER_LEVEL_UP_URL = "qf_superstars/superstar/level_up/";
+    static constexpr const char* WRESTLER_EVO_URL = "qf_superstars/superstar/evo/";
+    static constexpr const char* WRESTLER_HEAL_URL = "qf_superstars/superstar/heal/";
+    static constexpr const char* WRESTLER_HEAL_MAX_URL = "qf_superstars/superstar/heal_max/";
+    static constexpr const char* WRESTLER_HEAL_MAX_BATCH_URL = "qf_superstars/superstar/heal_max_batch/";
+    static constexpr const char* WRESTLER_RECRUIT_URL = "qf_superstars/superstar/recruit/";
+    static constexpr const char* WRESTLER_UPGRADE_MOVE_URL = "qf_superstars/superstar/upgrade_move/";
+    static constexpr const char* WRESTLER_ASSIGN_ACTIVE_MOVES_URL =
+        "qf_superstars/superstar/assign_active_moves/";
+    static constexpr const char* UPDATE_TRAINERS = "qf_superstars/superstar/update_trainers/";
+    static constexpr const char* SET_SKIN = "qf_skins/set_skin/";
+
     static constexpr const char* START_MATCH = "qf_match/match/start_match/";
     static constexpr const char* END_MATCH = "qf_match/match/end_match/";
     static constexpr const char* SIMULATE_MATCH = "qf_match/match/simulate_match/";
     static constexpr const char* RESURRECT = "qf_match/match/resurrect/";
     static constexpr const char* RESURRECT_ALL = "qf_match/match/resurrect_all/";
+    static constexpr const char* OPEN_LOCKED_LOOT_BOX = "qf_match/match/open_locked_loot_box/";
+    static constexpr const char* GET_PVE_PROGRESS = "pve/progress/";
     static constexpr const char* GET_TODAYS_MAP_TEMPLATE_URL = "pve/get_league_map_template";
-    static constexpr const char* USE_CONSUMABLE = "qf_consumables/use_consumable/";
-    static constexpr const char* REPORT_CHAT = "kq_multiplayer/report_chat/";
-    static constexpr const char* GET_ALLIANCE_URL = "kq_syndicate/get_syndicate/";
-    static constexpr const char* GET_PIP_COUNT = "qf_healtask/get_pip_count/";
-    static constexpr const char* HEAL_WRESTLER = "qf_superstars/superstar/heal/";
-    static constexpr const char* HEAL_WRESTLER_MAX = "qf_superstars/superstar/heal_max/";
-    static constexpr const char* HEAL_WRESTLER_LIST_MAX = "qf_superstars/superstar/heal_max_batch/";
+    static constexpr const char* DEBUG_UNLOCK_ALL_QUESTS = "pve/debug_unlock";
+    static constexpr const char* REFRESH_PVE_LIMIT_BY_HC = "pve/refresh_pve_limit_by_hc/";
+    static constexpr const char* CLAIM_LEAGUE_REWARDS = "pve/claim_league_rewards/";
+    static constexpr const char* GRABBAG_OPEN = "qf_grabbag/open_bag/";
+    static constexpr const char* GRABBAG_PURCHASABLE = "qf_grabbag/get_purchasable_bags/";
+
+    static constexpr const char* GET_FACTION_FEUD = "qf_faction_feud/get_feud/";
+    static constexpr const char* GET_FEUD_STATE = "qf_faction_feud/faction_feud/get_feud_state/";
+    static constexpr const char* SAVE_FEUD_ROSTER =
+        "qf_faction_feud/faction_feud/save_individual_faction_feud_roster/";
+    static constexpr const char* DELETE_FEUD_ROSTER =
+        "qf_faction_feud/faction_feud/remove_individual_faction_feud_roster/";
+    static constexpr const char* GET_FEUD_ROSTERS = "qf_faction_feud/faction_feud/get_faction_feud_rosters/";
+    static constexpr const char* JOIN_FEUD_MATCHMAKER =
+        "qf_faction_feud/faction_feud/join_faction_feud_matchmaker/";
+    static constexpr const char* JOIN_TEAM = "qf_faction_feud/faction_feud/join_team/";
+    static constexpr const char* LEAVE_TEAM = "qf_faction_feud/faction_feud/leave_team/";
+    static constexpr const char* GET_CURRENT_TEAM = "qf_faction_feud/faction_feud/get_current_team/";
+    static constexpr const char* FF_CLAIM_OPPONENT = "qf_faction_feud/faction_feud/claim_opponent/";
+    static constexpr const char* FF_RELEASE_OPPONENT = "qf_faction_feud/faction_feud/release_opponent/";
+    static constexpr const char* FF_GET_TEAM_DATA = "qf_faction_feud/faction_feud/get_team_data/";
+    static constexpr const char* FF_GET_PENDING_TEAM_DATA =
+        "qf_faction_feud/faction_feud/get_pending_team_data/";
+    static constexpr const char* GET_BRAWL_PROGRESS = "qf_faction_feud/faction_feud/get_brawl_progress/";
+    static constexpr const char* FF_GET_INDIVIDUAL_ROSTER =
+        "qf_faction_feud/faction_feud/get_individual_faction_feud_roster/";
+    static constexpr const char* FF_END_BRAWL = "qf_faction_feud/faction_feud/end_brawl/";
+    static constexpr const char* FF_GET_LEADERBOARD = "qf_faction_feud/faction_feud/get_leaderboard/";
+    static constexpr const char* FF_GET_USER_LEADERBOARD =
+        "qf_faction_feud/faction_feud/get_user_leaderboard/";
+    static constexpr const char* FF_GET_PREVIOUS_LEADERBOARD =
+        "qf_faction_feud/faction_feud/get_previous_leaderboard/";
+    static constexpr const char* FF_GET_PREVIOUS_USER_LEADERBOARD =
+        "qf_faction_feud/faction_feud/get_previous_user_leaderboard/";
+
+    static constexpr const char* GET_PLAYER_CASH_CONTRACT_INFO = "qf_cashcontract/get_player_contract_info/";
+    static constexpr const char* START_CASH_CONTRACT = "qf_cashcontract/start_contract/";
+    static constexpr const char* CLAIM_CASH_CONTRACT_REWARDS = "qf_cashcontract/claim_contract_rewards/";
+
+    static constexpr const char* GET_RULES_BASED_EVENTS = "qf_rules_events/get_active_events/";
+    static constexpr const char* GET_RULES_BASED_EVENTS_PROGRESS = "qf_rules_events/get_progress/";
+    static constexpr const char* GET_RULES_BASED_EVENT_PROGRESS = "qf_rules_events/get_event_progress/";
+    static constexpr const char* GET_RULES_BASED_EVENT_LEADERBOARD = "qf_rules_events/get_leaderboard/";
+    static constexpr const char* CLAIM_RULES_BASED_EVENT_MILESTONE_REWARD =
+        "qf_rules_events/claim_milestone_reward/";
+    static constexpr const char* GET_RULES_BASED_EVENTS_MISSION = "qf_rules_events/get_missions/";
+    static constexpr const char* CLAIM_ALL_RULES_BASED_EVENT_MILESTONE_REWARDS =
+        "qf_rules_events/claim_all_milestone_rewards/";
+
+    static constexpr const char* GANTREK_GEAR_EQUIP = "sb_gear/equip/";
+    static constexpr const char* GANTREK_GEAR_MULTI_EQUIP = "sb_gear/multi_equip/";
+    static constexpr const char* GANTREK_GEAR_UPGRADE = "sb_gear/upgrade/";
+    static constexpr const char* WEAPONS_OWNED = "weapons/owned/";
+    static constexpr const char* WEAPONS_EQUIP = "weapons/equip/";
+    static constexpr const char* WEAPONS_DROP = "weapons/drop/";
+    static constexpr const char* WEAPONS_UPGRADE = "weapons/upgrade/";
+    static constexpr const char* WEAPONS_INCREASE_LIMIT = "weapons/increase_limit/";
+    static constexpr const char* WEAPONS_PROMOTE = "weapons/promote_weapon/";
+    static constexpr const char* WEAPONS_ADD_LEVELS = "weapons/add_levels/";
+    static constexpr const char* DUPLICATE_WEAPON = "weapons/duplicate/";
+    static constexpr const char* ADD_WEAPON_BOOST = "weapons/add_boost/";
+    static constexpr const char* FORCE_PROMOTE_WEAPON = "weapons/force_promote_weapon/";
+    static constexpr const char* WEAPONS_MAX_LEVEL_ALL = "weapons/max_all_levels/";
+    static constexpr const char* WEAPONS_UNLOCK_BY_CURRENCY = "weapons/unlock_weapon_by_currency/";
+
+    static constexpr const char* CHAT_HISTORY_GLOBAL = "sb_chat/history/global/";
+    static constexpr const char* CHAT_MESSAGE_GLOBAL = "sb_chat/message/global/";
+    static constexpr const char* CHAT_HISTORY_FACTION = "sb_chat/history/faction/";
+    static constexpr const char* CHAT_MESSAGE_FACTION = "sb_chat/message/faction/";
+    static constexpr const char* CHAT_HISTORY_FFEUD = "sb_chat/history/ffeud/";
+    static constexpr const char* CHAT_MESSAGE_FFEUD = "sb_chat/message/ffeud/";
 };
 
 // What the end of a match reports to the server. Lists and maps go out as JSON text.

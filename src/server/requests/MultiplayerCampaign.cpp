@@ -6,7 +6,7 @@ namespace Multiplayer {
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPVEProgress(ServerSession& session,
                                                                  OrvCore::MessageCallback callback) {
-    return Build(session, "pve/progress/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_PVE_PROGRESS, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -18,7 +18,7 @@ Multiplayer::RefreshPVELimitByHC(ServerSession& session, const std::string& book
     form["difficulty"] = difficulty == 1 ? "hard" : difficulty == 2 ? "hell" : "normal";
     form["league_id"] = leagueId;
     form["quest_id"] = questId;
-    return Build(session, "pve/refresh_pve_limit_by_hc/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::REFRESH_PVE_LIMIT_BY_HC, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -28,7 +28,7 @@ Multiplayer::ClaimLeagueRewards(ServerSession& session, const std::string& bookI
     form["book_id"] = bookId;
     form["difficulty"] = difficulty;
     form["league_id"] = leagueId;
-    return Build(session, "pve/claim_league_rewards/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::CLAIM_LEAGUE_REWARDS, std::move(form), std::move(callback));
 }
 
 } // namespace Multiplayer

@@ -24,7 +24,7 @@ std::string IdsText(const std::vector<std::string>& ids) {
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllCurrency(ServerSession& session,
                                                                  OrvCore::MessageCallback callback) {
-    return Build(session, "qf_userdata/get_all_user_currency/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_ALL_CURRENCY, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetCurrency(ServerSession& session,
@@ -32,7 +32,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetCurrency(ServerSession& ses
                                                               OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["currency_ids"] = IdsText(names);
-    return Build(session, "qf_userdata/get_user_currency/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GET_CURRENCY, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ConvertCurrency(ServerSession& session,
@@ -44,12 +44,12 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ConvertCurrency(ServerSession&
     if (overrideToAmount > 0) {
         form["override_to_amount"] = overrideToAmount;
     }
-    return Build(session, "qf_userdata/convert_user_currency/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::CONVERT_CURRENCY, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
 Multiplayer::GetAllCurrencyRegenerationTimers(ServerSession& session, OrvCore::MessageCallback callback) {
-    return Build(session, "qf_inventory/get_all_currency_regen_timers/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_ALL_CURRENCY_REGENERATION_TIMERS, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -57,7 +57,7 @@ Multiplayer::GetCurrencyRegenerationTimers(ServerSession& session, const std::ve
                                            OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["currency_ids"] = IdsText(names);
-    return Build(session, "qf_inventory/get_currency_regen_timers/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GET_CURRENCY_REGENERATION_TIMERS, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::PurchaseItem(ServerSession& session,
@@ -68,11 +68,11 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::PurchaseItem(ServerSession& se
     form["currency_id"] = currency_id;
     form["cost"] = std::to_string(amount);
     form["item_id"] = item_id;
-    return Build(session, "qf_inventory/purchase_item/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::PURCHASE_ITEM, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetXP(ServerSession& session, OrvCore::MessageCallback callback) {
-    return Build(session, "qf_userdata/get_user_xp/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_XP, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPosters(ServerSession& session,
@@ -80,22 +80,22 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPosters(ServerSession& sess
                                                              OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["poster_ids"] = IdsText(ids);
-    return Build(session, "qf_userdata/get_user_posters/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GET_POSTERS, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetAllPosters(ServerSession& session,
                                                                 OrvCore::MessageCallback callback) {
-    return Build(session, "qf_userdata/get_all_user_posters/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_ALL_POSTERS, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetDailyRewards(ServerSession& session,
                                                                   OrvCore::MessageCallback callback) {
-    return Build(session, "qf_userdata/get_daily_rewards/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_DAILY_REWARDS, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetOffers(ServerSession& session,
                                                             OrvCore::MessageCallback callback) {
-    return Build(session, "offers/get_offers/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_OFFERS_URL, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::StoreOffersState(ServerSession& session,
@@ -109,7 +109,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::StoreOffersState(ServerSession
         clicked.emplace_back(b);
     }
     form["is_clicked"] = Engine::Json::Write(clicked);
-    return Build(session, "offers/store_offer_state/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::STORE_OFFER_STATE_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ResetOffersState(ServerSession& session,
@@ -117,7 +117,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ResetOffersState(ServerSession
                                                                    OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["offer_ids"] = IdsText(offer_ids);
-    return Build(session, "offers/reset_offer_state/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::RESET_OFFER_STATE_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CurrencyCraft(ServerSession& session,
@@ -126,12 +126,12 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CurrencyCraft(ServerSession& s
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = recipe_id;
     Engine::Json::Object form;
     form["recipe_id"] = recipe_id;
-    return Build(session, "qf_userdata/create_from_recipe/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::CURRENCY_CRAFT, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetWrestlers(ServerSession& session,
                                                                OrvCore::MessageCallback callback) {
-    return Build(session, "kq_multiplayer/superstars/get/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_WRESTLERS_URL, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UnlockWrestler(ServerSession& session,
@@ -140,7 +140,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::UnlockWrestler(ServerSession& 
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = wrestler_id;
     Engine::Json::Object form;
     form["character_id"] = wrestler_id;
-    return Build(session, "qf_superstars/superstar/unlock/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::WRESTLER_UNLOCK_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RecruitWrestler(ServerSession& session,
@@ -149,7 +149,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RecruitWrestler(ServerSession&
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = poster_id;
     Engine::Json::Object form;
     form["poster_id"] = poster_id;
-    return Build(session, "qf_superstars/superstar/recruit/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::WRESTLER_RECRUIT_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::LevelUpWrestler(ServerSession& session,
@@ -164,7 +164,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::LevelUpWrestler(ServerSession&
     Engine::Json::Object form;
     form["character_id"] = wrestler_id;
     form["currency_dict"] = Engine::Json::Write(items);
-    return Build(session, "qf_superstars/superstar/level_up/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::WRESTLER_LEVEL_UP_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::EvoWrestler(ServerSession& session, const std::string& wrestler_id,
@@ -172,7 +172,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::EvoWrestler(ServerSession& ses
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = wrestler_id;
     Engine::Json::Object form;
     form["character_id"] = wrestler_id;
-    return Build(session, "qf_superstars/superstar/evo/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::WRESTLER_EVO_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -187,7 +187,7 @@ Multiplayer::WrestlerAssignActiveMoves(ServerSession& session, const std::string
     Engine::Json::Object form;
     form["character_id"] = character_id;
     form["ability_ids"] = Engine::Json::Write(ids);
-    return Build(session, "qf_superstars/superstar/assign_active_moves/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::WRESTLER_ASSIGN_ACTIVE_MOVES_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -203,7 +203,7 @@ Multiplayer::UpdateTrainers(ServerSession& session, const std::map<std::string, 
     }
     Engine::Json::Object form;
     form["changes"] = Engine::Json::Write(list);
-    return Build(session, "qf_superstars/superstar/update_trainers/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::UPDATE_TRAINERS, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetSkin(ServerSession& session, const std::string& superstarID,
@@ -213,7 +213,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SetSkin(ServerSession& session
     Engine::Json::Object form;
     form["superstar_id"] = superstarID;
     form["skin_id"] = skinID.value_or(std::string());
-    return Build(session, "qf_skins/set_skin/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::SET_SKIN, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CreateWeaponsFromCurrency(ServerSession& session,
@@ -222,19 +222,19 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CreateWeaponsFromCurrency(Serv
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = weaponId;
     Engine::Json::Object form;
     form["weapon_id"] = weaponId;
-    return Build(session, "weapons/unlock_weapon_by_currency/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::WEAPONS_UNLOCK_BY_CURRENCY, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetGachaDetails(ServerSession& session,
                                                                   OrvCore::MessageCallback callback) {
-    return Build(session, "qf_gacha/r7/get_gacha_details/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_GACHA_DETAILS, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::OpenGacha(ServerSession& session, const std::string& gacha_event_id,
                                                             bool useToken, int amount, int amountGuaranteed,
                                                             OrvCore::MessageCallback callback) {
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = gacha_event_id;
-    const std::string path = "qf_gacha/r7/open_gacha/";
+    const std::string path = KQUrls::OPEN_GACHA;
     Engine::Json::Object form;
     form["event_type_id"] = gacha_event_id;
     form["use_token"] = useToken ? "1" : "0";
@@ -251,7 +251,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::OpenGacha(ServerSession& sessi
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetDailyGachaToken(ServerSession& session,
                                                                      OrvCore::MessageCallback callback) {
-    return Build(session, "qf_userdata/get_daily_gacha_token/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_DAILY_GACHA_TOKEN, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GrabBagOpen(ServerSession& session, const std::string& bagID,
@@ -263,7 +263,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GrabBagOpen(ServerSession& ses
     form["use_token"] = useToken ? 1 : 0;
     form["amount"] = amount;
     form["is_buy"] = isBuy ? 1 : 0;
-    return Build(session, "qf_grabbag/open_bag/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GRABBAG_OPEN, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GrabBagPurchasable(ServerSession& session, bool tokenBagsOnly,
@@ -271,7 +271,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GrabBagPurchasable(ServerSessi
     Engine::Json::Object form;
     form["use_token"] = tokenBagsOnly ? 1 : 0;
     form["is_store"] = isStore ? 1 : 0;
-    return Build(session, "qf_grabbag/get_purchasable_bags/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GRABBAG_PURCHASABLE, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::OpenLockedLootBox(ServerSession& session, int lootBoxIndex,
@@ -281,12 +281,12 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::OpenLockedLootBox(ServerSessio
     Engine::Json::Object form;
     form["box_index"] = lootBoxIndex;
     form["total_opponent_talent"] = totalOpponentTalent;
-    return Build(session, "qf_match/match/open_locked_loot_box/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::OPEN_LOCKED_LOOT_BOX, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPlayerCashContracts(ServerSession& session,
                                                                          OrvCore::MessageCallback callback) {
-    return Build(session, "qf_cashcontract/get_player_contract_info/", Engine::Json::Object{}, std::move(callback));
+    return Build(session, KQUrls::GET_PLAYER_CASH_CONTRACT_INFO, Engine::Json::Object{}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::StartCashContract(ServerSession& session,
@@ -295,7 +295,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::StartCashContract(ServerSessio
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = currencyId;
     Engine::Json::Object form;
     form["currency_id"] = currencyId;
-    return Build(session, "qf_cashcontract/start_contract/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::START_CASH_CONTRACT, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ClaimCashContractRewards(ServerSession& session,
@@ -304,7 +304,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ClaimCashContractRewards(Serve
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = contractId;
     Engine::Json::Object form;
     form["contract_id"] = contractId;
-    return Build(session, "qf_cashcontract/claim_contract_rewards/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::CLAIM_CASH_CONTRACT_REWARDS, std::move(form), std::move(callback));
 }
 
 } // namespace Multiplayer

@@ -10,12 +10,12 @@ namespace Multiplayer {
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetRulesBasedEvents(ServerSession& session,
                                                                       OrvCore::MessageCallback callback) {
-    return Build(session, "qf_rules_events/get_active_events/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_RULES_BASED_EVENTS, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
 Multiplayer::GetRulesBasedEventsProgress(ServerSession& session, OrvCore::MessageCallback callback) {
-    return Build(session, "qf_rules_events/get_progress/", {}, std::move(callback));
+    return Build(session, KQUrls::GET_RULES_BASED_EVENTS_PROGRESS, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -30,7 +30,7 @@ Multiplayer::GetRulesBasedEventsMission(ServerSession& session,
         }
         form["event_types"] = Engine::Json::Write(Engine::Json::Value(std::move(types)));
     }
-    return Build(session, "qf_rules_events/get_missions/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GET_RULES_BASED_EVENTS_MISSION, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -38,7 +38,7 @@ Multiplayer::GetRulesBasedEventProgress(ServerSession& session, const std::strin
                                         OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["event_id"] = eventId;
-    return Build(session, "qf_rules_events/get_event_progress/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GET_RULES_BASED_EVENT_PROGRESS, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -46,7 +46,7 @@ Multiplayer::GetRulesBasedEventLeaderboard(ServerSession& session, const std::st
                                            OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["event_id"] = eventId;
-    return Build(session, "qf_rules_events/get_leaderboard/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GET_RULES_BASED_EVENT_LEADERBOARD, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -55,7 +55,8 @@ Multiplayer::ClaimRulesBasedEventMilestoneReward(ServerSession& session, const s
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = eventId;
     Engine::Json::Object form;
     form["event_id"] = eventId;
-    return Build(session, "qf_rules_events/claim_milestone_reward/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::CLAIM_RULES_BASED_EVENT_MILESTONE_REWARD, std::move(form),
+                 std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -63,14 +64,13 @@ Multiplayer::ClaimAllRulesBasedEventMilestoneRewards(ServerSession& session, con
                                                      OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["event_type"] = eventType;
-    return Build(session, "qf_rules_events/claim_all_milestone_rewards/", std::move(form),
+    return Build(session, KQUrls::CLAIM_ALL_RULES_BASED_EVENT_MILESTONE_REWARDS, std::move(form),
                  std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetTournaments(ServerSession& session,
                                                                  OrvCore::MessageCallback callback) {
-    return Build(session, std::string(KQUrls::SERVER_ENDPOINT_TOURNAMENT) + "get_tournaments/", {},
-                 std::move(callback));
+    return Build(session, KQUrls::GET_TOURNAMENTS, {}, std::move(callback));
 }
 
 } // namespace Multiplayer

@@ -18,7 +18,7 @@ Multiplayer::Op Multiplayer::SendHealRequest(ServerSession& s, Str wrestlerUId, 
     form["wrestlerId"] = wrestlerId;
     form["timeSubmission"] = std::int64_t(timeSubmission);
     form["timeExpire"] = std::int64_t(timeExpire);
-    return Build(s, "qf_healtask/request_heal/", std::move(form), std::move(callback));
+    return Build(s, KQUrls::REQUEST_HEAL_URL, std::move(form), std::move(callback));
 }
 
 Multiplayer::Op Multiplayer::AcceptHealRequest(ServerSession& s, Str otherPlayerId, Str wrestlerId, Cb callback) {
@@ -26,11 +26,11 @@ Multiplayer::Op Multiplayer::AcceptHealRequest(ServerSession& s, Str otherPlayer
     Engine::Json::Object form;
     form["otherPlayerId"] = otherPlayerId;
     form["wrestlerId"] = wrestlerId;
-    return Build(s, "qf_healtask/accept_heal_request/", std::move(form), std::move(callback));
+    return Build(s, KQUrls::ACCEPT_HEAL_URL, std::move(form), std::move(callback));
 }
 
 Multiplayer::Op Multiplayer::GetHealRequestData(ServerSession& s, Cb callback) {
-    return Build(s, "kq_syndicate/get_heal_request_data/", Engine::Json::Object(), std::move(callback));
+    return Build(s, KQUrls::GET_HEAL_REQUEST_DATA, Engine::Json::Object(), std::move(callback));
 }
 
 } // namespace Multiplayer

@@ -38,20 +38,20 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetMail(ServerSession& session
             form["seg_vars"] = Engine::Json::Write(Engine::Json::Value(vars));
         }
     }
-    return Build(session, "kq_mail/get_mail_range/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GET_MAIL_RANGE_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ReadMail(ServerSession& session, const std::string& mailId) {
     Engine::Json::Object form;
     form["mail_id"] = mailId;
-    return Build(session, "kq_mail/read_mail/", std::move(form), nullptr);
+    return Build(session, KQUrls::READ_MAIL_URL, std::move(form), nullptr);
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DeleteMail(ServerSession& session, const std::string& mailId,
                                                             OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["mail_id"] = mailId;
-    return Build(session, "kq_mail/delete_mail/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::DELETE_MAIL_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DeleteMail(ServerSession& session,
@@ -59,7 +59,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DeleteMail(ServerSession& sess
                                                             OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["json_mail_ids"] = IdsText(mailIds);
-    return Build(session, "kq_mail/delete_mail_list/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::DELETE_MAIL_LIST_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ClaimMailRewards(ServerSession& session,
@@ -67,26 +67,26 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ClaimMailRewards(ServerSession
                                                                   OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["mail_ids"] = IdsText(mailIds);
-    return Build(session, "kq_mail/claim_mail_rewards/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::CLAIM_MAIL_REWARDS_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetMailOne(ServerSession& session, const std::string& mailId,
                                                             OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["mail_id"] = mailId;
-    return Build(session, "kq_mail/get_mail/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GET_MAIL_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetMailbox(ServerSession& session, const std::string& mailbox,
                                                             OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["mailbox"] = mailbox;
-    return Build(session, "kq_mail/get_mailbox/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GET_MAILBOX_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetMailUnreadCount(ServerSession& session,
                                                                     OrvCore::MessageCallback callback) {
-    return Build(session, "kq_mail/get_mail_unread/", Engine::Json::Object(), std::move(callback));
+    return Build(session, KQUrls::GET_MAIL_UNREAD_URL, Engine::Json::Object(), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::FlagMail(ServerSession& session, const std::string& mailId,
@@ -94,7 +94,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::FlagMail(ServerSession& sessio
     Engine::Json::Object form;
     form["mail_id"] = mailId;
     form["value"] = value ? 1 : 0;
-    return Build(session, "kq_mail/flag_mail/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::FLAG_MAIL_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SendUserMail(ServerSession& session, const std::string& dstId,
@@ -106,7 +106,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SendUserMail(ServerSession& se
     form["subject"] = subject;
     form["body"] = body;
     form["extra"] = extra;
-    return Build(session, "kq_mail/send_user_mail/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::SEND_USER_MAIL_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SendUserMailByName(ServerSession& session,
@@ -119,7 +119,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::SendUserMailByName(ServerSessi
     form["subject"] = subject;
     form["body"] = body;
     form["extra"] = extra;
-    return Build(session, "kq_mail/send_user_mail_by_name/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::SEND_USER_MAIL_BY_NAME_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetNotifications(ServerSession& session, std::uint64_t userTs,
@@ -128,14 +128,14 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetNotifications(ServerSession
     Engine::Json::Object form;
     form["user_ts"] = userTs;
     form["broadcast_ts"] = broadcastTs;
-    return Build(session, "qf_tournament/r6/notify/get/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GET_NOTIFICATIONS, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::AcknowledgeNotifications(ServerSession& session,
                                                                           const std::vector<std::string>& ids) {
     Engine::Json::Object form;
     form["mail_ids"] = IdsText(ids);
-    return Build(session, "qf_tournament/r6/notify/ack/", std::move(form), nullptr);
+    return Build(session, KQUrls::ACK_NOTIFICATIONS, std::move(form), nullptr);
 }
 
 } // namespace Multiplayer

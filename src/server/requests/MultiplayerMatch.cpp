@@ -146,7 +146,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::HealWrestler(ServerSession& se
     Engine::Json::Object form;
     form["wrestler_id"] = wrestler_id;
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = wrestler_id;
-    return Build(session, KQUrls::HEAL_WRESTLER, std::move(form), std::move(callback));
+    return Build(session, KQUrls::WRESTLER_HEAL_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::HealWrestlerMax(ServerSession& session,
@@ -154,7 +154,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::HealWrestlerMax(ServerSession&
                                                                   OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["wrestler_id"] = wrestler_id;
-    return Build(session, KQUrls::HEAL_WRESTLER_MAX, std::move(form), std::move(callback));
+    return Build(session, KQUrls::WRESTLER_HEAL_MAX_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -162,7 +162,7 @@ Multiplayer::HealWrestlerListMax(ServerSession& session, const std::vector<std::
                                  OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["wrestler_ids"] = TextList(wrestler_ids);
-    return Build(session, KQUrls::HEAL_WRESTLER_LIST_MAX, std::move(form), std::move(callback));
+    return Build(session, KQUrls::WRESTLER_HEAL_MAX_BATCH_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -210,7 +210,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::CharacterUpgradeAbility(Server
     if (expectAbilityUpgrade) {
         expectAbilityUpgrade(character_id, ability_id);
     }
-    return Build(session, "qf_superstars/superstar/upgrade_move/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::WRESTLER_UPGRADE_MOVE_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetPVPData(ServerSession& session,

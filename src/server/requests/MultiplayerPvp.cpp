@@ -12,17 +12,9 @@
 
 namespace Multiplayer {
 
-namespace {
-
-std::string Path(const char* name) {
-    return std::string(KQUrls::SERVER_ENDPOINT_TOURNAMENT) + name;
-}
-
-} // namespace
-
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::JoinTournament(ServerSession& session,
                                                                  OrvCore::MessageCallback callback) {
-    return Build(session, Path("join_tournament/"), {}, std::move(callback));
+    return Build(session, KQUrls::JOIN_TOURNAMENT, {}, std::move(callback));
 }
 
 void Multiplayer::ExecuteBlockingGetPVPData(ServerSession& session, OrvCore::MessageCallback callback,
@@ -40,14 +32,14 @@ void Multiplayer::ExecuteBlockingGetPVPData(ServerSession& session, OrvCore::Mes
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ClearPVPCooldown(ServerSession& session,
                                                                    OrvCore::MessageCallback callback) {
-    return Build(session, Path("clear_match_cooldown/"), {}, std::move(callback));
+    return Build(session, KQUrls::CLEAR_PVP_COOLDOWN, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RequestOpponents(ServerSession& session, bool forcedRefresh,
                                                                    OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["refresh"] = forcedRefresh ? 1 : 0;
-    return Build(session, Path("request_opponents/"), std::move(form), std::move(callback));
+    return Build(session, KQUrls::REQUEST_OPPONENTS, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RequestRevenge(ServerSession& session,
@@ -56,12 +48,12 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RequestRevenge(ServerSession& 
     Engine::Json::Object form;
     form["revenge_id"] = revengeId;
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = revengeId;
-    return Build(session, Path("match_revenge/"), std::move(form), std::move(callback));
+    return Build(session, KQUrls::MATCH_REVENGE, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::MatchCancel(ServerSession& session,
                                                               OrvCore::MessageCallback callback) {
-    return Build(session, Path("match_cancel/"), {}, std::move(callback));
+    return Build(session, KQUrls::MATCH_CANCEL, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -70,32 +62,32 @@ Multiplayer::GetTournamentLeaderboard(ServerSession& session, int start, int sto
     Engine::Json::Object form;
     form["start"] = start;
     form["stop"] = stop;
-    return Build(session, Path("tourny_lb/"), std::move(form), std::move(callback));
+    return Build(session, KQUrls::TOURNY_LEADERBOARD, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetUserLeaderboard(ServerSession& session,
                                                                      OrvCore::MessageCallback callback) {
-    return Build(session, Path("user_lb/"), {}, std::move(callback));
+    return Build(session, KQUrls::USER_LEADERBOARD, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetGlobalLeaderboard(ServerSession& session,
                                                                        OrvCore::MessageCallback callback) {
-    return Build(session, Path("global_lb/"), {}, std::move(callback));
+    return Build(session, KQUrls::GLOBAL_LEADERBOARD, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetFactionLeaderboard(ServerSession& session,
                                                                         OrvCore::MessageCallback callback) {
-    return Build(session, Path("syndicate_lb/"), {}, std::move(callback));
+    return Build(session, KQUrls::FACTION_LEADERBOARD, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetBattleLog(ServerSession& session,
                                                                OrvCore::MessageCallback callback) {
-    return Build(session, Path("get_battle_log/"), {}, std::move(callback));
+    return Build(session, KQUrls::GET_BATTLE_LOG, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::MarkBattleLogsAsRead(ServerSession& session,
                                                                        OrvCore::MessageCallback callback) {
-    return Build(session, Path("mark_battle_logs_as_read/"), {}, std::move(callback));
+    return Build(session, KQUrls::MARK_BATTLE_LOGS_READ, {}, std::move(callback));
 }
 
 } // namespace Multiplayer

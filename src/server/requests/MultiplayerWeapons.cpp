@@ -66,7 +66,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GantrekGearEquip(ServerSession
     Engine::Json::Object form;
     form["gantrek_id"] = _gantrek_id;
     form["slot"] = _slot;
-    return Build(session, "sb_gear/equip/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GANTREK_GEAR_EQUIP, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GantrekGearMultiEquip(ServerSession& session,
@@ -81,7 +81,7 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GantrekGearMultiEquip(ServerSe
     Engine::Json::Object form;
     form["gantrek_id"] = _gantrek_id;
     form["slots"] = Engine::Json::Write(slots);
-    return Build(session, "sb_gear/multi_equip/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GANTREK_GEAR_MULTI_EQUIP, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GantrekGearLevelUpgrade(ServerSession& session,
@@ -90,12 +90,12 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GantrekGearLevelUpgrade(Server
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = _gantrek_id;
     Engine::Json::Object form;
     form["gantrek_id"] = _gantrek_id;
-    return Build(session, "sb_gear/upgrade/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::GANTREK_GEAR_UPGRADE, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetWeaponsOwned(ServerSession& session,
                                                                   OrvCore::MessageCallback callback) {
-    return Build(session, "weapons/owned/", {}, std::move(callback));
+    return Build(session, KQUrls::WEAPONS_OWNED, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponEquip(ServerSession& session,
@@ -106,13 +106,13 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponEquip(ServerSession& ses
     form["character_id"] = character_id;
     form["weapon_uid"] = weapon_uid;
     form["slot"] = slot;
-    return Build(session, "weapons/equip/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::WEAPONS_EQUIP, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponDrop(ServerSession& session,
                                                              const std::string& weapon_uid,
                                                              OrvCore::MessageCallback callback) {
-    return Build(session, "weapons/drop/", WeaponForm(weapon_uid), std::move(callback));
+    return Build(session, KQUrls::WEAPONS_DROP, WeaponForm(weapon_uid), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -123,18 +123,18 @@ Multiplayer::WeaponUpgrade(ServerSession& session, const std::string& weapon_uid
         Engine::Debug::LogError("part " + weapon_uid + " upgrade asked with no parts to consume; not sent");
         return std::make_shared<RefusedOnTheSpot>(OrvCore::KQMPMessageType::UPGRADE_WEAPON,
                                                   OrvCore::QuillfenErrorCode::INVALIDINPUT,
-                                                  std::move(callback), "weapons/upgrade/");
+                                                  std::move(callback), KQUrls::WEAPONS_UPGRADE);
     }
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = weapon_uid;
     Engine::Json::Object form = WeaponForm(weapon_uid);
     form["consumed_weapon_uids"] = IdsText(consumed_weapon_uids);
-    return Build(session, "weapons/upgrade/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::WEAPONS_UPGRADE, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::WeaponIncreaseLimit(ServerSession& session,
                                                                       OrvCore::MessageCallback callback) {
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = "weapon_limit";
-    return Build(session, "weapons/increase_limit/", {}, std::move(callback));
+    return Build(session, KQUrls::WEAPONS_INCREASE_LIMIT, {}, std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
@@ -145,7 +145,7 @@ Multiplayer::PromoteWeapon(ServerSession& session, const std::string& weapon_uid
     if (weapon_consume_uids && !weapon_consume_uids->empty()) {
         form["additional_consumed_items"] = IdsText(*weapon_consume_uids);
     }
-    return Build(session, "weapons/promote_weapon/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::WEAPONS_PROMOTE, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::AddWeaponLevels(ServerSession& session,
@@ -154,30 +154,30 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::AddWeaponLevels(ServerSession&
                                                                   OrvCore::MessageCallback callback) {
     Engine::Json::Object form = WeaponForm(weapon_uid);
     form["num_levels"] = num_levels;
-    return Build(session, "weapons/add_levels/", std::move(form), std::move(callback));
+    return Build(session, KQUrls::WEAPONS_ADD_LEVELS, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DuplicateWeapon(ServerSession& session,
                                                                   const std::string& weapon_uid,
                                                                   OrvCore::MessageCallback callback) {
-    return Build(session, "weapons/duplicate/", WeaponForm(weapon_uid), std::move(callback));
+    return Build(session, KQUrls::DUPLICATE_WEAPON, WeaponForm(weapon_uid), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::AddWeaponBoost(ServerSession& session,
                                                                  const std::string& weapon_uid,
                                                                  OrvCore::MessageCallback callback) {
-    return Build(session, "weapons/add_boost/", WeaponForm(weapon_uid), std::move(callback));
+    return Build(session, KQUrls::ADD_WEAPON_BOOST, WeaponForm(weapon_uid), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ForcePromoteWeapon(ServerSession& session,
                                                                      const std::string& weapon_uid,
                                                                      OrvCore::MessageCallback callback) {
-    return Build(session, "weapons/force_promote_weapon/", WeaponForm(weapon_uid), std::move(callback));
+    return Build(session, KQUrls::FORCE_PROMOTE_WEAPON, WeaponForm(weapon_uid), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::Max_All_Weapon_Levels(ServerSession& session,
                                                                         OrvCore::MessageCallback callback) {
-    return Build(session, "weapons/max_all_levels/", {}, std::move(callback));
+    return Build(session, KQUrls::WEAPONS_MAX_LEVEL_ALL, {}, std::move(callback));
 }
 
 } // namespace Multiplayer
