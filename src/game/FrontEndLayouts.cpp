@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "ui/fades/ToggleCanvasGroups.h"
+#include "ui/input/FullscreenBlocker.h"
 #include "ui/screens/AttachScalines.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/NewMissionBannerController.h"
@@ -307,6 +308,8 @@ void BuildFrontEnd() {
     // The home menu pushes the root once the session is ready.
     MenuLayouts::BuildMenus();
     GachaRevealLayout::BuildRevealScene();
+    // The reveal covers the screens with it; the first-playable front end lives on it too.
+    FullscreenBlocker::Build();
     Engine::GameObject::Create("PVPLeaderboardRewardPanelLoader")->AddComponent<PVPLeaderboardRewardPanelLoader>();
 }
 
