@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "ui/fades/ToggleCanvasGroups.h"
+#include "ui/input/FullscreenBlocker.h"
 #include "ui/screens/AttachScalines.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/NewMissionBannerController.h"
@@ -81,6 +82,8 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "engine/util/Log.h"
+#include <iterator>
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "social/BlockedUsers.h"
 #include "social/ChatScreen.h"
@@ -180,6 +183,20 @@ Engine::GameObject* BuildStackBubble() {
 
 constexpr const char* kStackBubblePath = "UI/Widgets/StackBubble";
 constexpr const char* kScanLinePath = "UI/Widgets/ScanLineEffect";
+
+// Templates the front end copies again and again (a tab bar's buttons, every framed popup's
+// frame): loaded once ahead of use, so the first copy does not stall a screen's opening.
+constexpr const char* kPreloadedTemplates[] = {"frontEnd_generic_tab_button", "frontEnd_popupFrame"};
+
+Engine::Routine PreloadFrontEndTemplates() {
+    for (const char* name : kPreloadedTemplates) {
+        if (!UIPrefabs::IsPreloaded(name)) {
+            co_await UIPrefabs::PreloadPrefab(name);
+        }
+    }
+    Engine::Debug::Log("UI templates preloaded: " + std::to_string(std::size(kPreloadedTemplates)) + ", screens among them: " +
+                       std::to_string(UIPrefabs::GetAllPrefabsByType<UIScreen>().size()));
+}
 
 } // namespace
 
@@ -310,6 +327,9 @@ void BuildFrontEnd() {
     // The home menu pushes the root once the session is ready.
     MenuLayouts::BuildMenus();
     GachaRevealLayout::BuildRevealScene();
+    // The reveal covers the screens with it; the first-playable front end lives on it too.
+    FullscreenBlocker::Build();
+    screens->StartRoutine(PreloadFrontEndTemplates(), "PreloadFrontEndTemplates");
     Engine::GameObject::Create("PVPLeaderboardRewardPanelLoader")->AddComponent<PVPLeaderboardRewardPanelLoader>();
 }
 

@@ -38,6 +38,7 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
 
 namespace OrvCore {
 
@@ -221,6 +222,11 @@ public:
     void ClearScreenStack(SceneFlowManager::Scene next) override {
         if (UIManager::HasInstance()) {
             UIManager::Instance()->ClearStackImmediate(next);
+        }
+        // A match needs none of the front end's preloaded templates; the front end loads them
+        // again when it comes back.
+        if (next == SceneFlowManager::Scene::Battle) {
+            UIPrefabs::RemoveAllPrefabs();
         }
     }
     void UnloadWrestlers() override {

@@ -1,4 +1,6 @@
 #include "loot/gacha/GachaManager.h"
+#include "loot/gacha/screens/GachaDetailController.h"
+#include "ui/screens/UIPrefabs.h"
 
 #include "characters/tables/CharacterDataManager.h"
 #include "core/StackCountManager.h"
@@ -155,7 +157,9 @@ void GachaManager::OpenGachaDetailMenu(const std::string& id) {
                 auto info = std::make_shared<UIScreen::ScreenInfo>();
                 info->Add("eventStatus", *status);
                 info->Add("eventInfo", OpeningGachaInfo);
-                UIManager::Instance()->QueuePush("frontEnd_gacha_details", std::move(info));
+                UIManager::Instance()->QueuePush(
+                    UIPrefabs::GetPrefab<GachaDetailController>(GachaDetailController::PREFAB_NAME),
+                    std::move(info));
             }
         }
         OpeningGachaID.clear();

@@ -40,6 +40,14 @@ public:
 
     void Start() override;
 
+    // The blocker of a front end: a cover over the screens (under the reveal's own canvas) and the
+    // first-playable panel with its three rows of choices, the start control and the tutorial
+    // panel. The scene owns it.
+    static FullscreenBlocker* Build();
+    static constexpr int kChoicesPerRow = 3;
+    // The cover's sorting order: over every screen and popup, under the gacha reveal's canvas.
+    static constexpr int kCoverSortingOrder = 55;
+
 private:
     static void Highlight(const std::vector<Engine::Ref<Engine::Image>>& row, int chosen);
 };

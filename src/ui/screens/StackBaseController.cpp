@@ -18,6 +18,10 @@ Engine::Routine StackBaseController::PushRoutine(InfoPtr info) {
         type = info->Get<MenuType>(kMenuTypeKey);
     } catch (const std::exception& e) {
         Engine::Debug::LogError(m_PrefabShortName + ": " + e.what(), this);
+        // What the push was given instead, for whoever finds the section missing.
+        if (info) {
+            info->PrintContent();
+        }
     }
     if (type != MenuType::None) {
         ScreenChrome::Current().ShowSingleMenu(type);

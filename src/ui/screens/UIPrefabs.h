@@ -62,6 +62,9 @@ public:
     static void RemovePrefab(std::string_view name);
     static void RemoveAllPrefabs();
     static std::string GetPrefabName(std::string_view name) { return std::string(name); }
+    // The name unchanged: marks at a call site which screen class a pushed short name makes
+    // (QueuePush(GetPrefab<TipScreen>("general_popuptip"), info)).
+    template <class T> static std::string GetPrefab(std::string_view name) { return std::string(name); }
     // The folder part, "/", and the file-name part: a path without a folder gains a leading "/".
     static std::string FixPathForLowRes(std::string_view path);
 

@@ -7,7 +7,9 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/util/Format.h"
 #include "engine/util/Log.h"
+
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/FrontEndCameraController.h"
@@ -15,6 +17,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include <optional>
 
 namespace {
 bool Playing(const Engine::Ref<UITweenController>& tween) {
@@ -65,18 +68,71 @@ void UIScreen::ScreenInfo::TweenInFinished() {
     PushEndTime = Engine::Time::realtimeSinceStartup();
 }
 
+namespace {
+// The text of a value as the info's log shows it; a value of a kind it cannot spell shows its
+// type's name.
+std::string ValueText(const std::any& value) {
+    if (!value.has_value()) {
+        return "null";
+    }
+    if (const auto* v = std::any_cast<std::string>(&value)) {
+        return *v;
+    }
+    if (const auto* v = std::any_cast<const char*>(&value)) {
+        return *v ? *v : "null";
+    }
+    if (const auto* v = std::any_cast<bool>(&value)) {
+        return *v ? "True" : "False";
+    }
+    if (const auto* v = std::any_cast<int>(&value)) {
+        return std::to_string(*v);
+    }
+    if (const auto* v = std::any_cast<long long>(&value)) {
+        return std::to_string(*v);
+    }
+    if (const auto* v = std::any_cast<long>(&value)) {
+        return std::to_string(*v);
+    }
+    if (const auto* v = std::any_cast<float>(&value)) {
+        return Engine::ToString(*v);
+    }
+    if (const auto* v = std::any_cast<double>(&value)) {
+        return Engine::ToString(*v);
+    }
+    return value.type().name();
+}
+
+// The elements of a collection value, or nothing when the value is not one.
+std::optional<std::vector<std::string>> Elements(const std::any& value) {
+    std::vector<std::string> out;
+    if (const auto* list = std::any_cast<std::vector<std::string>>(&value)) {
+        return *list;
+    }
+    if (const auto* list = std::any_cast<std::vector<int>>(&value)) {
+        for (int v : *list) {
+            out.push_back(std::to_string(v));
+        }
+        return out;
+    }
+    if (const auto* list = std::any_cast<std::vector<std::any>>(&value)) {
+        for (const std::any& v : *list) {
+            out.push_back(ValueText(v));
+        }
+        return out;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 void UIScreen::ScreenInfo::PrintContent() const {
     for (const auto& [key, value] : dict) {
-        if (const auto* list = std::any_cast<std::vector<std::string>>(&value)) {
+        if (const auto elements = Elements(value)) {
             Engine::Debug::LogWarning("k: " + key);
-            for (const auto& element : *list) {
+            for (const auto& element : *elements) {
                 Engine::Debug::LogWarning(element);
             }
-        } else if (const auto* text = std::any_cast<std::string>(&value)) {
-            Engine::Debug::LogWarning("k: " + key + " v: " + *text);
         } else {
-            Engine::Debug::LogWarning("k: " + key +
-                                      " v: " + (value.has_value() ? value.type().name() : "null"));
+            Engine::Debug::LogWarning("k: " + key + " v: " + ValueText(value));
         }
     }
 }

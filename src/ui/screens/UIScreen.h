@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 class Canvas;
@@ -28,8 +30,11 @@ public:
     // InfoParam share one object.
     class ScreenInfo {
     public:
+        using Dict = std::vector<std::pair<std::string, std::any>>;
         ScreenInfo() = default;
         explicit ScreenInfo(int capacity) { dict.reserve(std::size_t(capacity > 0 ? capacity : 0)); }
+        // A copy of the entries: later changes to either side do not reach the other.
+        explicit ScreenInfo(const Dict& d) : dict(d) {}
 
         void Add(const std::string& key, std::any obj);
         void Replace(const std::string& key, std::any obj);
@@ -45,7 +50,7 @@ public:
         }
         template <class T> T TryGet(const std::string& key) const {
             const std::any* value = Find(key);
-            return value ? Convert<T>(*value) : T{};
+            return value ? Convert<T>(*value) : DefaultOf<T>();
         }
 
         void TweenOutStart();
@@ -53,12 +58,21 @@ public:
         // One warning per entry (collections: the key, then one per element).
         void PrintContent() const;
 
-        std::vector<std::pair<std::string, std::any>> dict;
+        Dict dict;
         float PushStartTime = 0;
         float PushEndTime = 0;
 
     private:
         const std::any* Find(const std::string& key) const;
+        // A missing entry reads as the type's zero; for a colour that is four zeros, where a
+        // default-made colour is opaque black.
+        template <class T> static T DefaultOf() {
+            if constexpr (std::is_same_v<T, Engine::Color>) {
+                return Engine::Color::clear();
+            } else {
+                return T{};
+            }
+        }
         template <class T> static T Convert(const std::any& value) {
             if (!value.has_value()) {
                 return T{};

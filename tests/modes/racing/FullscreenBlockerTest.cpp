@@ -8,6 +8,7 @@
 #include "modes/racing/BattleGameZU.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "ui/input/FullscreenBlocker.h"
+#include "ui/screens/ScreenLayout.h"
 
 using namespace Engine;
 using namespace UiTest;
@@ -110,4 +111,55 @@ TEST_F(Blocker, WithTheGateOnChoicesAreHighlightedAndKeptAndStartRacesPve) {
     EXPECT_EQ(BattleGameZU::PendingBattle->matchMode, MatchMode::PVE);
     EXPECT_FALSE(BattleGameZU::PendingBattle->racers);
     EXPECT_EQ(BattleGameZU::PendingBattle->adPlacement, QFAdsPlacementType::Invalid);
+}
+
+// The front end's own blocker, driven through its controls as a finger would: with the gate on,
+// tapping a choice moves its row's highlight and the start control races; the shown cover takes a
+// tap meant for a screen's button under it, and hiding it lets the tap through again.
+TEST_F(Blocker, TheFrontEndsBlockerIsTappedThroughItsControlsAndItsCoverTakesEveryTouch) {
+    FirstPlayable(true);
+    FullscreenBlocker* blocker = FullscreenBlocker::Build();
+    Frame(2);
+    auto highlighted = [](const std::vector<Ref<Image>>& row) {
+        std::vector<bool> shown;
+        for (const auto& image : row) {
+            shown.push_back(image->gameObject()->activeSelf());
+        }
+        return shown;
+    };
+    ASSERT_EQ(blocker->trackSelections.size(), 3u);
+    EXPECT_FALSE(blocker->FirstPlayableTutorialRoot->activeSelf());
+    ASSERT_TRUE(Testing::TapButton("Track 3"));
+    Frame();
+    EXPECT_EQ(highlighted(blocker->trackSelections), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(FullscreenBlocker::selectedTrack, 2);
+    EXPECT_EQ(highlighted(blocker->carSelections), (std::vector<bool>{true, false, false}));
+    ASSERT_TRUE(Testing::TapButton("START"));
+    Frame();
+    ASSERT_TRUE(BattleGameZU::PendingBattle);
+    EXPECT_EQ(BattleGameZU::PendingBattle->matchMode, MatchMode::PVE);
+    Object::DestroyImmediate(blocker->gameObject());
+
+    // With the gate off the panel stays hidden; the cover alone covers a screen.
+    FirstPlayable(false);
+    BattleGameZU::PendingBattle.reset();
+    int taps = 0;
+    GameObject* screen = ScreenLayout::ScreenRoot("Screen", 5);
+    ScreenLayout::MakeButton("Play", screen->transform(), {0, 0}, {400, 200}, "Play")
+        ->onClick.AddListener([&] { ++taps; });
+    blocker = FullscreenBlocker::Build();
+    Frame(2);
+    EXPECT_FALSE(blocker->FirstPlayableRoots[0]->activeSelf());
+    EXPECT_EQ(Testing::FindButtonByLabel("START"), nullptr);
+    const auto play = Testing::ScreenPointOf(Testing::FindButtonByLabel("Play")->gameObject());
+    ASSERT_TRUE(play);
+    blocker->SetActive(true);
+    Testing::TapAt(*play);
+    Frame();
+    EXPECT_EQ(taps, 0);
+    blocker->SetActive(false);
+    Testing::TapAt(*play);
+    Frame();
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(BattleGameZU::PendingBattle);
 }

@@ -300,6 +300,20 @@ TEST(ScreenRegistry, GateOverridesNameOneGate) {
     EXPECT_EQ(UIPrefabs::Paths["frontEnd_city"], "UI/City/City");
     EXPECT_EQ(UIPrefabs::Paths["frontEnd_map"], "UI/Map/City");
     UIPrefabs::Reset();
+
+    // Two open gates in two objects of one name's list: each is logged, the later one wins.
+    UIPrefabs::InitializeFromTexts({R"([
+        {"frontEnd_home": "UI/Home/Home", "gate": [{"chatV2": "Home/Chat"}, {"no_such_gate": "Home/No", "city": "UI/Home/City"}]}
+    ])"});
+    {
+        Engine::LogCapture log;
+        UIPrefabs::UpdatePathsByGates();
+        EXPECT_TRUE(log.Contains("Gate:[chatV2] is active. Overwrite prefab path to [Home/Chat]"));
+        EXPECT_TRUE(log.Contains("Gate:[city] is active. Overwrite prefab path to [UI/Home/City]"));
+        EXPECT_FALSE(log.Contains("Gate:[no_such_gate]"));
+    }
+    EXPECT_EQ(UIPrefabs::Paths["frontEnd_home"], "UI/Home/City");
+    UIPrefabs::Reset();
     FeatureGateDataManager::Instance().Unload();
 }
 

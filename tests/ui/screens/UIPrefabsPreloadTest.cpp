@@ -109,6 +109,10 @@ TEST_F(UIPrefabsPreload, TemplatesByTypeComeInTheOrderTheyWereStored) {
     EXPECT_EQ(found[1], UIPrefabs::Prefabs.find("b_marked")->second->GetComponent<Marked>());
     UIPrefabs::RemovePrefab("c_marked");
     ASSERT_EQ(UIPrefabs::GetAllPrefabsByType<Marked>().size(), 1u);
+    // Forgetting every preload keeps the names: each loads again on demand.
+    UIPrefabs::RemoveAllPrefabs();
+    EXPECT_TRUE(UIPrefabs::Prefabs.empty());
+    EXPECT_NE(UIPrefabs::GetPrefab("b_marked"), nullptr);
 }
 
 } // namespace
