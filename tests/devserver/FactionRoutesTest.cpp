@@ -284,6 +284,8 @@ TEST_F(FactionRoutes, EachActionNeedsItsFlagOnTheSendersStoredRole) {
         {"description", "/kq_syndicate/set_syndicate_description/", {{"description", "x"}}},
         {"headline", "/kq_syndicate/set_syndicate_headline/", {{"headline", "x"}}},
         {"symbol", "/kq_syndicate/set_syndicate_symbol/", {{"symbol", "x"}}},
+        {"language", "/kq_syndicate/set_syndicate_language/", {{"language", "de"}}},
+        {"color", "/kq_syndicate/set_syndicate_color/", {{"color", "ff0000"}}},
         {"status", "/kq_syndicate/set_syndicate_recruitment_status/", {{"status", "closed"}}},
         {"transfer", "/kq_syndicate/transfer_leadership/", {{"new_user_id", "p5"}}},
     };
@@ -294,8 +296,10 @@ TEST_F(FactionRoutes, EachActionNeedsItsFlagOnTheSendersStoredRole) {
         std::vector<std::string> refused;
     } roles[] = {
         {"p2", {"transfer"}},
-        {"p3", {"kick", "promote", "demote", "description", "headline", "symbol", "status", "transfer"}},
-        {"p4", {"kick", "promote", "demote", "approve", "reject", "description", "headline", "symbol", "status", "transfer"}},
+        {"p3", {"kick", "promote", "demote", "description", "headline", "symbol", "language", "color", "status",
+                "transfer"}},
+        {"p4", {"kick", "promote", "demote", "approve", "reject", "description", "headline", "symbol", "language",
+                "color", "status", "transfer"}},
     };
     const std::string before = *server->Store().Get("faction/" + f);
     int n = 0;
@@ -332,6 +336,12 @@ TEST_F(FactionRoutes, EachActionNeedsItsFlagOnTheSendersStoredRole) {
         EXPECT_EQ(Code(As(r.by, r.path, form)), OrvCore::Number(r.code));
     }
     EXPECT_EQ(*server->Store().Get("faction/" + f), before);
+
+    // The language and the colour are set as the other properties are.
+    ASSERT_EQ(Code(As("p2", "/kq_syndicate/set_syndicate_language/", {{"language", "de"}, {"unique_nonce", "l1"}})), 0);
+    ASSERT_EQ(Code(As("p2", "/kq_syndicate/set_syndicate_color/", {{"color", "ff0000"}, {"unique_nonce", "c1"}})), 0);
+    EXPECT_EQ(Devserver::FactionRecord(server->Store(), f)->at("syndicate_language"), "de");
+    EXPECT_EQ(Devserver::FactionRecord(server->Store(), f)->at("syndicate_color"), "ff0000");
 
     // The hand-over: the leader takes the role below.
     ASSERT_EQ(Code(As("p1", "/kq_syndicate/transfer_leadership/", {{"new_user_id", "p2"}, {"unique_nonce", "t1"}})), 0);

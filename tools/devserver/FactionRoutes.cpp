@@ -1136,6 +1136,8 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
          {std::tuple{"/kq_syndicate/set_syndicate_description/", "description", "description", "EditFactionDetails"},
           std::tuple{"/kq_syndicate/set_syndicate_headline/", "headline", "headline", "EditFactionDetails"},
           std::tuple{"/kq_syndicate/set_syndicate_symbol/", "symbol", "symbol", "EditFactionDetails"},
+          std::tuple{"/kq_syndicate/set_syndicate_language/", "language", "language", "EditFactionDetails"},
+          std::tuple{"/kq_syndicate/set_syndicate_color/", "color", "color", "EditFactionDetails"},
           std::tuple{"/kq_syndicate/set_syndicate_recruitment_status/", "status", "recruitment_status", "EditFactionStatus"}}) {
         const char* key = formKey;
         const char* name = field;
