@@ -124,7 +124,8 @@ void RegisterFactionHandlers(KQMultiplayer& bus) {
     bus.AddCommMessageHandlerAction(
         OrvCore::KQMPMessageType::GET_PIP_COUNT, [&bus](const std::string& type, MessageCursor payload) {
             const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
-            if (response && response->errorCode != 0) {
+            // Only a negative code is a refusal.
+            if (response && response->errorCode < 0) {
                 KQMultiplayer::LogErrorToConsole(*response, type);
                 return;
             }

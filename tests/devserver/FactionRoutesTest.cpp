@@ -501,4 +501,22 @@ TEST_F(FactionRoutes, ApplicantsRecordsReachThoseWhoMayAcceptThem) {
     EXPECT_EQ(recruit[0].at(0), OrvCore::Number(T::GET_PLAYER_ALLIANCE));
 }
 
+// A player's blocked factions are the player's own, answered with the faction's id as the client
+// reads both messages, and only an existing faction is blocked.
+TEST_F(FactionRoutes, APlayerBlocksAndUnblocksAFaction) {
+    const std::string f = Create("p1", "Alpha");
+    const Array blocked = As("p2", "/kq_syndicate/block_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "b1"}});
+    ASSERT_EQ(Code(blocked), 0);
+    EXPECT_EQ(blocked[0].as_int64(), 226);
+    EXPECT_EQ(blocked.at(2).as_string(), f);
+    EXPECT_EQ(server->Store().Get("faction_blocks/p2").value_or(""), "[\"" + f + "\"]");
+    EXPECT_EQ(Code(As("p2", "/kq_syndicate/block_syndicate/", {{"syndicate_id", "nope"}, {"unique_nonce", "b2"}})),
+              OrvCore::Number(E::SYNDICATENOTFOUND));
+    const Array unblocked = As("p2", "/kq_syndicate/unblock_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "u1"}});
+    ASSERT_EQ(Code(unblocked), 0);
+    EXPECT_EQ(unblocked[0].as_int64(), 227);
+    EXPECT_EQ(server->Store().Get("faction_blocks/p2").value_or(""), "[]");
+}
+
 } // namespace
+

@@ -828,7 +828,8 @@ void NotifyStanding(Context& c, const JObject& faction, const std::string& membe
     Notify(c.push, "user_" + member,
            Message(T::UPDATE_PLAYER_ALLIANCE_DATA, 0,
                    {JValue(TextOf(faction, "syndicate_id")), JValue(RoleOf(faction, member)),
-                    JValue(TextOf(faction, "syndicate_name")), JValue("[]"),
+                    JValue(TextOf(faction, "syndicate_name")),
+                    JValue(Engine::Json::Write(JValue(ArrayOf(LoadIds(c.store, "faction_blocks/" + member))))),
                     JValue(Engine::Json::Write(JValue(ArrayOf(LoadIds(c.store, "faction_applications/" + member))))),
                     JValue(Engine::Json::Write(JValue(ArrayOf(LoadIds(c.store, "faction_invites/" + member)))))}));
 }
@@ -1122,6 +1123,24 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
     post("/kq_syndicate/accept_invite/", T::ACCEPT_INVITE_TO_ALLIANCE, AcceptInvite);
     post("/kq_syndicate/decline_invite/", T::DECLINE_INVITE_TO_ALLIANCE_SENT, DeclineInvite);
     post("/kq_syndicate/kick_member/", T::KICK_ALLIANCE_MEMBER, Kick);
+    // The factions a player blocks, kept with the player and sent back in the player's standing.
+    for (const auto& [path, type, block] : {std::tuple{"/kq_syndicate/block_syndicate/", T::BLOCK_ALLIANCE, true},
+                                            std::tuple{"/kq_syndicate/unblock_syndicate/", T::UNBLOCK_ALLIANCE, false}}) {
+        const T answered = type;
+        const bool blocks = block;
+        post(path, answered, [answered, blocks](Context& c, const std::string& player, const Form& form) {
+            const std::string id = FormText(form, "syndicate_id");
+            if (!FactionRecord(c.store, id)) {
+                return Refused(answered, E::SYNDICATENOTFOUND);
+            }
+            if (blocks) {
+                AddId(c.store, "faction_blocks/" + player, id);
+            } else {
+                RemoveId(c.store, "faction_blocks/" + player, id);
+            }
+            return Answer(Message(answered, 0, {JValue(id)}));
+        });
+    }
     post("/kq_syndicate/r12/promote_syndicate_member/", T::SET_MEMBER_RANK,
          [](Context& c, const std::string& player, const Form& form) { return SetRole(c, player, form, true); });
     post("/kq_syndicate/r12/demote_syndicate_member/", T::SET_MEMBER_RANK,
