@@ -599,11 +599,11 @@ KQMultiplayer::AllianceProcessResult KQMultiplayer::GetfactionErrorCode(int code
 }
 
 void KQMultiplayer::JoinAlliance(const std::string& allianceId, const std::string&, std::int64_t messageThreshold) {
-    if (ChatChannelManager::HasInstance()) {
-        ChatChannelManager::Instance()->SubscribeToFactionChannels(allianceId);
-    }
     if (!PubNubManager::HasInstance() || !PubNubManager::Instance()) {
         return;
+    }
+    if (ChatChannelManager::HasInstance()) {
+        ChatChannelManager::Instance()->SubscribeToFactionChannels(allianceId);
     }
     PubNubManager::Instance()->Subscribe(
         allianceId,
