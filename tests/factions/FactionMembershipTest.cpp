@@ -20,6 +20,7 @@
 #include "factions/AllianceUserData.h"
 #include "factions/FactionMessages.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "core/analytics/AnalyticsHost.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
@@ -295,5 +296,20 @@ TEST_F(FactionMembership, AKickOfThePlayerLeavesTheFactionAndItsFeud) {
     AllianceManager::Instance().PreUpdateAllianceDataForAnalytics.reset();
 }
 
+// The game's analytics reads the player's faction as the faction manager holds it, so that the
+// faction events (a join, a new rank, a level) are reported with it.
+TEST_F(FactionMembership, AnalyticsReadsThePlayersFaction) {
+    InAlpha();
+    Mine().Level = 4;
+    const std::optional<OrvCore::AnalyticsFaction> faction = OrvCore::GameAnalyticsHost().PlayerFaction();
+    ASSERT_TRUE(faction);
+    EXPECT_TRUE(faction->hasRealName);
+    EXPECT_EQ(faction->id, "f1");
+    EXPECT_EQ(faction->name, "Alpha");
+    EXPECT_EQ(faction->level, 4);
+    EXPECT_EQ(faction->memberCount, 2);
+}
+
 } // namespace
+
 
