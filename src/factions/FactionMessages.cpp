@@ -536,7 +536,8 @@ OrvCore::AnalyticsFaction FactionForAnalytics(const AllianceData& faction) {
     out.description = faction.Description;
     if (const auto me = AllianceManager::Instance().GetAllianceUserData(OwnPlayerId());
         me && FactionPermissionsDataManager::HasInstance()) {
-        if (const FactionPermissionData* row = FactionPermissionsDataManager::Instance().GetData(me->Role, true)) {
+        if (const FactionPermissionData* row =
+                FactionPermissionsDataManager::Instance().GetData(me->Role, true)) {
             out.memberRank = row->FactionRank;
             out.memberRole = me->Role;
         }
@@ -598,7 +599,8 @@ KQMultiplayer::AllianceProcessResult KQMultiplayer::GetfactionErrorCode(int code
     }
 }
 
-void KQMultiplayer::JoinAlliance(const std::string& allianceId, const std::string&, std::int64_t messageThreshold) {
+void KQMultiplayer::JoinAlliance(const std::string& allianceId, const std::string&,
+                                 std::int64_t messageThreshold) {
     if (!PubNubManager::HasInstance() || !PubNubManager::Instance()) {
         return;
     }
@@ -677,7 +679,8 @@ void KQMultiplayer::LeaveAlliance(bool isKicked) {
         }
         if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
             analytics->TrackAllianceDataV2("Kick Out", std::nullopt,
-                                           snapshot ? std::optional(FactionForAnalytics(*snapshot)) : std::nullopt);
+                                           snapshot ? std::optional(FactionForAnalytics(*snapshot))
+                                                    : std::nullopt);
         }
     }
     onProcessRemoveAllianceMember.Invoke(id, OwnPlayerId(), isKicked);

@@ -133,10 +133,11 @@ TEST(OfferRoutes, AResetMakesTheNamedOffersNewAgainAndLeavesTheOthers) {
     Testing::TestDevserver server(options);
     Device phone(server.Port(), Devserver::ReadSigningSecret(options.dataDir));
     ASSERT_FALSE(phone.Login("phone", "login-1").empty());
-    ASSERT_TRUE(phone.Post("/offers/store_offer_state/", {{"offer_ids", R"(["Spring", "Plain"])"},
-                                                           {"is_clicked", "[true, true]"},
-                                                           {"unique_nonce", "s1"}}));
-    const auto reset = phone.Post("/offers/reset_offer_state/", {{"offer_ids", R"(["Spring"])"}, {"unique_nonce", "r1"}});
+    ASSERT_TRUE(phone.Post(
+        "/offers/store_offer_state/",
+        {{"offer_ids", R"(["Spring", "Plain"])"}, {"is_clicked", "[true, true]"}, {"unique_nonce", "s1"}}));
+    const auto reset =
+        phone.Post("/offers/reset_offer_state/", {{"offer_ids", R"(["Spring"])"}, {"unique_nonce", "r1"}});
     ASSERT_TRUE(reset);
     const auto body = Engine::Json::TryParse(reset->body);
     ASSERT_TRUE(body && body->is_object()) << reset->body;
@@ -150,7 +151,8 @@ TEST(OfferRoutes, AResetMakesTheNamedOffersNewAgainAndLeavesTheOthers) {
     EXPECT_TRUE(list->at(0).as_object().at("IsClicked").as_bool()) << "the base list's own flag shows again";
     EXPECT_TRUE(list->at(1).as_object().contains("SeenTime")) << "Plain was not named";
 
-    const auto refused = phone.Post("/offers/reset_offer_state/", {{"offer_ids", "Spring"}, {"unique_nonce", "r2"}});
+    const auto refused =
+        phone.Post("/offers/reset_offer_state/", {{"offer_ids", "Spring"}, {"unique_nonce", "r2"}});
     ASSERT_TRUE(refused);
     const auto refusal = Engine::Json::TryParse(refused->body);
     ASSERT_TRUE(refusal && refusal->is_object()) << refused->body;

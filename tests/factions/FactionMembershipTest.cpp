@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/QLGlobals.h"
+#include "core/analytics/AnalyticsHost.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
@@ -20,14 +22,12 @@
 #include "factions/AllianceUserData.h"
 #include "factions/FactionMessages.h"
 #include "factions/feud/FactionFeudManager.h"
-#include "core/analytics/AnalyticsHost.h"
-#include "core/analytics/QFAnalyticsManager.h"
-#include "session/Session.h"
-#include "session/SessionManager.h"
-#include "support/FakeAnalyticsHost.h"
 #include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/ReplyMutator.h"
 
 namespace {
@@ -272,7 +272,9 @@ TEST_F(FactionMembership, AKickOfThePlayerLeavesTheFactionAndItsFeud) {
     feud.prevAllianceMatchup.reset();
     std::vector<std::string> removed;
     bus->onProcessRemoveAllianceMember.Subscribe(
-        [&](const std::string& f, const std::string& u, bool kicked) { removed.push_back(f + u + (kicked ? "!" : "")); });
+        [&](const std::string& f, const std::string& u, bool kicked) {
+            removed.push_back(f + u + (kicked ? "!" : ""));
+        });
     const std::size_t mark = analytics->TrackedEvents().size();
 
     Push(R"([223, 0, "f1", "", "me", true, 700])");
@@ -286,7 +288,8 @@ TEST_F(FactionMembership, AKickOfThePlayerLeavesTheFactionAndItsFeud) {
     const auto& tracked = analytics->TrackedEvents();
     std::optional<OrvCore::AnalyticsKeySet> kick;
     for (std::size_t i = mark; i < tracked.size(); ++i) {
-        if (tracked[i].name == "alliance" && tracked[i].parameters.TextOf("type") == std::optional<std::string>("Kick Out")) {
+        if (tracked[i].name == "alliance" &&
+            tracked[i].parameters.TextOf("type") == std::optional<std::string>("Kick Out")) {
             kick = tracked[i].parameters;
         }
     }
@@ -311,5 +314,3 @@ TEST_F(FactionMembership, AnalyticsReadsThePlayersFaction) {
 }
 
 } // namespace
-
-

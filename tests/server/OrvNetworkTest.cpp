@@ -155,4 +155,3 @@ TEST_F(OrvNetworkTest, ACachedDownloadIsKeptForItsVersion) {
 }
 
 } // namespace
-
