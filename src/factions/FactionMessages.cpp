@@ -24,6 +24,7 @@
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
@@ -164,6 +165,7 @@ std::string Replace(std::string text, const std::string& token, const std::strin
     return text;
 }
 
+// Every faction toast is looked up: a player never sees a text key.
 void Toast(const std::string& key, const std::string& link = {}) {
     OrvCore::ToastController::ShowSimpleText(OrvCore::OrvLocalization::Get(key), link);
 }
@@ -522,6 +524,27 @@ void StoreItemMessage(KQMultiplayer& bus, const std::string& type, const Items& 
 
 } // namespace
 
+OrvCore::AnalyticsFaction FactionForAnalytics(const AllianceData& faction) {
+    OrvCore::AnalyticsFaction out;
+    out.hasRealName = faction.hasRealAllianceName();
+    out.id = faction.ID;
+    out.name = faction.Name;
+    out.level = faction.Level;
+    out.memberCount = faction.MemberCount;
+    out.recruitmentStatus = faction.RecruitmentStatus;
+    out.power = faction.Power;
+    out.description = faction.Description;
+    if (const auto me = AllianceManager::Instance().GetAllianceUserData(OwnPlayerId());
+        me && FactionPermissionsDataManager::HasInstance()) {
+        if (const FactionPermissionData* row =
+                FactionPermissionsDataManager::Instance().GetData(me->Role, true)) {
+            out.memberRank = row->FactionRank;
+            out.memberRole = me->Role;
+        }
+    }
+    return out;
+}
+
 bool IsFactionPushType(const std::string& messageType) {
     static const T kPushed[] = {T::APPLY_TO_ALLIANCE_RECEIVED,
                                 T::INVITE_TO_ALLIANCE_RECEIVED,
@@ -576,12 +599,13 @@ KQMultiplayer::AllianceProcessResult KQMultiplayer::GetfactionErrorCode(int code
     }
 }
 
-void KQMultiplayer::JoinAlliance(const std::string& allianceId, const std::string&, std::int64_t messageThreshold) {
-    if (ChatChannelManager::HasInstance()) {
-        ChatChannelManager::Instance()->SubscribeToFactionChannels(allianceId);
-    }
+void KQMultiplayer::JoinAlliance(const std::string& allianceId, const std::string&,
+                                 std::int64_t messageThreshold) {
     if (!PubNubManager::HasInstance() || !PubNubManager::Instance()) {
         return;
+    }
+    if (ChatChannelManager::HasInstance()) {
+        ChatChannelManager::Instance()->SubscribeToFactionChannels(allianceId);
     }
     PubNubManager::Instance()->Subscribe(
         allianceId,
@@ -634,11 +658,11 @@ void KQMultiplayer::LeaveAlliance(bool isKicked) {
     if (isKicked && playerData) {
         playerData->SaveJoinRequest(id);
     }
-    if (PubNubManager::HasInstance() && PubNubManager::Instance()) {
-        PubNubManager::Instance()->Unsubscribe(id);
-    }
     if (ChatChannelManager::HasInstance()) {
         ChatChannelManager::Instance()->UnsubscribeToFactionChannels();
+    }
+    if (PubNubManager::HasInstance() && PubNubManager::Instance()) {
+        PubNubManager::Instance()->Unsubscribe(id);
     }
     const std::shared_ptr<AllianceData> snapshot = Manager().PreUpdateAllianceDataForAnalytics;
     Manager().Reset();
@@ -653,10 +677,18 @@ void KQMultiplayer::LeaveAlliance(bool isKicked) {
         if (playerData) {
             playerData->ShowKickPopup = true;
         }
-        Track("Kick Out");
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackAllianceDataV2("Kick Out", std::nullopt,
+                                           snapshot ? std::optional(FactionForAnalytics(*snapshot))
+                                                    : std::nullopt);
+        }
     }
     onProcessRemoveAllianceMember.Invoke(id, OwnPlayerId(), isKicked);
     MyFaction().ID = " ";
+    // The feud of the faction left is no longer the player's: its matchups go, and the characters'
+    // feud state is fetched anew.
+    FactionFeudManager::Instance().ClearMatchups();
+    QueueUnifiedUpdateAndRefresh();
 }
 
 void KQMultiplayer::OverwriteUserRole(const std::string& targetUserId, const std::string& newRole, int) {
@@ -733,14 +765,18 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
             b.onProcessOpenAlliances.Invoke(nullptr);
         }
     };
+    // ProcessOpenAlliances
     add(T::GET_OPEN_ALLIANCES, openAlliances);
+    // ProcessOpenAlliancesByName
     add(T::GET_OPEN_ALLIANCES_BY_NAME, openAlliances);
+    // ProcessAllAlliancesByName
     add(T::GET_ALL_ALLIANCES_BY_NAME, [](KQMultiplayer&, const std::string& t, const Items& items) {
         Manager().LastSearchResult.clear();
         if (auto records = Records(t, items)) {
             Manager().LastSearchResult = std::move(*records);
         }
     });
+    // ProcessOtherAlliances
     add(T::GET_OTHER_ALLIANCES, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (items.Text(0) == "[]") {
             b.onProcessOtherAlliances.Invoke(nullptr);
@@ -757,6 +793,7 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
         b.onProcessOtherAlliances.Invoke(
             std::make_shared<const std::vector<std::shared_ptr<AllianceData>>>(std::move(*records)));
     });
+    // ProcessJoinAlliance
     add(T::JOIN_ALLIANCE, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         const int code = CodeOf(b, t);
         const std::string id = items.Text(0);
@@ -768,6 +805,8 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
             b.onProcessPlayerAlliance.Invoke(KQMultiplayer::GetfactionErrorCode(code));
             return;
         }
+        // The threshold is a chat time token of 17 digits, kept whole: rounded to a float it would
+        // drop (or keep) the faction's notices pushed around the join by mistake.
         b.JoinAlliance(id, items.Text(1), items.Int64(2).value_or(0));
         b.onProcessPlayerAlliance.Invoke(Result::SuccessJoinAlliance);
     });
@@ -778,8 +817,11 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
             }
         };
     };
+    // ProcessLeaveAlliance
     add(T::LEAVE_ALLIANCE, leave("Failed to leave alliance!: "));
+    // ProcessDisbandAlliance
     add(T::DISBAND_ALLIANCE, leave("Failed to disband alliance!: "));
+    // ProcessAllianceApplicationSent
     add(T::APPLY_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (Failed(b, t, "Failed to send alliance application to join!: ")) {
             b.onProcessPlayerAlliance.Invoke(KQMultiplayer::GetfactionErrorCode(CodeOf(b, t)));
@@ -788,39 +830,46 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
         Manager().AddPendingApplication(items.Text(0));
         b.onProcessPlayerAlliance.Invoke(Result::SuccessRequestJoin);
     });
+    // ProcessAllianceApplicationReceived
     add(T::APPLY_TO_ALLIANCE_RECEIVED, [](KQMultiplayer& b, const std::string&, const Items& items) {
         if (IsMine(items.Text(0))) {
             MyFaction().PendingJoinUserIds.push_back(items.Text(1));
             b.onProcessAllianceApplicationReceived.Invoke(items.Text(1));
         }
     });
+    // ProcessRevokeAllianceApplicationSent
     add(T::REVOKE_APPLICATION_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to revoke alliance application to join!: ")) {
             Manager().RemovePendingApplication(items.Text(0));
         }
     });
+    // ProcessRevokeAllianceApplicationReceived
     add(T::REVOKE_APPLICATION_TO_ALLIANCE_RECEIVED, [](KQMultiplayer&, const std::string&, const Items& items) {
         if (IsMine(items.Text(0))) {
             Remove(MyFaction().PendingJoinUserIds, items.Text(1));
         }
     });
+    // ProcessApproveAllianceInviteSent
     add(T::APPROVE_INVITE_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to approve pending alliance application to join!: ")) {
             Remove(MyFaction().PendingJoinUserIds, items.Text(1));
             b.onProcessApproveAllianceInviteSent.Invoke(items.Text(0), items.Text(1));
         }
     });
+    // ProcessApproveAllianceInviteReceived
     add(T::APPROVE_INVITE_TO_ALLIANCE_RECEIVED, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to receive approval of pending alliance application to join!: ")) {
             ProcessApproveAllianceInviteReceived(b, items);
         }
     });
+    // ProcessRejectAllianceInviteSent
     add(T::REJECT_INVITE_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to reject pending alliance application to join!: ") && IsMine(items.Text(0))) {
             Remove(MyFaction().PendingJoinUserIds, items.Text(2));
             b.onProcessRejectAllianceInviteSent.Invoke(items.Text(2));
         }
     });
+    // ProcessRejectAllianceInviteReceived
     add(T::REJECT_INVITE_TO_ALLIANCE_RECEIVED, [](KQMultiplayer&, const std::string& t, const Items& items) {
         if (!items.Parsed(4) || !items.Parsed(4)->is_array()) {
             Engine::Debug::LogWarning("message " + t + ": no list of pending applications, kept as it was");
@@ -830,34 +879,42 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
         OrvCore::ToastController::ShowSimpleText(
             Replace(OrvCore::OrvLocalization::Get("!!FACTION_JOIN_REQUEST_REJECTED"), "<faction_name>", items.Text(2)));
     });
+    // ProcessAllianceInviteSent
     add(T::INVITE_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items&) {
         Failed(b, t, "Failed to send alliance invite!: ");
     });
+    // ProcessAllianceInviteReceived
     add(T::INVITE_TO_ALLIANCE_RECEIVED, [](KQMultiplayer&, const std::string&, const Items&) {});
+    // ProcessAcceptAllianceInvite
     add(T::ACCEPT_INVITE_TO_ALLIANCE, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to accept alliance invite!: ")) {
             Remove(Manager().PendingInviteAllianceIds, items.Text(0));
             b.JoinAlliance(items.Text(0), items.Text(1), 0);
         }
     });
+    // ProcessDeclineInviteSent
     add(T::DECLINE_INVITE_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to decline alliance invite!: ")) {
             Remove(Manager().PendingInviteAllianceIds, items.Text(0));
         }
     });
+    // ProcessDeclineInviteReceived
     add(T::DECLINE_INVITE_TO_ALLIANCE_RECEIVED, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to receive decline alliance invite!: ") && IsMine(items.Text(0))) {
             Remove(MyFaction().InvitedUserIds, items.Text(1));
         }
     });
+    // ProcessRevokeAllianceInviteSent
     add(T::REVOKE_INVITE_TO_ALLIANCE_SENT, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to revoke alliance invite!: ") && IsMine(items.Text(0))) {
             Remove(MyFaction().InvitedUserIds, items.Text(1));
         }
     });
+    // ProcessRevokeAllianceInviteReceived
     add(T::REVOKE_INVITE_TO_ALLIANCE_RECEIVED, [](KQMultiplayer&, const std::string&, const Items& items) {
         Remove(Manager().PendingInviteAllianceIds, items.Text(0));
     });
+    // ProcessKickAllianceMember
     add(T::KICK_ALLIANCE_MEMBER, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (!Failed(b, t, "Failed to kick user!: ") && !IsMine(items.Text(0))) {
             Engine::Debug::LogWarning("Incorrect alliance provided while kicking user!: Current: " + MyFaction().ID +
@@ -870,16 +927,19 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
     add(T::REMOVE_ALLIANCE_MEMBER, [](KQMultiplayer& b, const std::string&, const Items& items) {
         ProcessRemoveAllianceMember(b, items);
     });
+    // ProcessBlockAlliance
     for (T type : {T::BLOCK_ALLIANCE_USER, T::BLOCK_ALLIANCE}) {
         add(type, [](KQMultiplayer&, const std::string&, const Items& items) {
             Manager().BlockedAllianceIds.push_back(items.Text(0));
         });
     }
+    // ProcessUnblockAlliance
     for (T type : {T::UNBLOCK_ALLIANCE_USER, T::UNBLOCK_ALLIANCE}) {
         add(type, [](KQMultiplayer&, const std::string&, const Items& items) {
             Remove(Manager().BlockedAllianceIds, items.Text(0));
         });
     }
+    // ProcessDoesAllianceExist
     add(T::DOES_ALLIANCE_EXIST, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (CodeOf(b, t) >= 0) {
             b.onProcessDoesAllianceExist.Invoke(items.Bool(0));
@@ -888,6 +948,7 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
 
     // The officers' administration and the notices that keep every member's copy current.
     add(T::UPDATE_PLAYER_ALLIANCE_DATA, ProcessUpdatePlayerAllianceData);
+    // ProcessSetMemberRank
     add(T::SET_MEMBER_RANK, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (Failed(b, t, "Failed to promote/demote alliance user!: ")) {
             b.onProcessPlayerAlliance.Invoke(KQMultiplayer::GetfactionErrorCode(CodeOf(b, t)));
@@ -902,9 +963,11 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
     add(T::TRANSFER_LEADERSHIP, ProcessTransferOwnership);
     add(T::UPDATE_ALLIANCE_DATA, ProcessUpdateAllianceData);
     add(T::UPDATE_FACTION_PARAMETER, ProcessUpdateFactionParameter);
+    // ProcessUpdateAllianceFunds
     add(T::UPDATE_ALLIANCE_FUNDS, [](KQMultiplayer&, const std::string&, const Items& items) {
         MyFaction().Funds = float(items.Number(1));
     });
+    // ProcessBuyAllianceColor
     add(T::BUY_ALLIANCE_COLOR, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         if (Failed(b, t, "Failed to buy color!: ")) {
             return;
@@ -916,37 +979,45 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
                                       " Provided: " + items.Text(0));
         }
     });
+    // ProcessAddAllianceStoreItem
     add(T::ADD_ALLIANCE_STORE_ITEM, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         StoreItemMessage(b, t, items, "Failed to add item to alliance store!: ", nullptr);
     });
+    // ProcessRemoveAllianceStoreItem
     add(T::REMOVE_ALLIANCE_STORE_ITEM, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         StoreItemMessage(b, t, items, "Failed to remove item from alliance store!: ",
                          "Unable to find the removed store item in local data: ");
     });
+    // ProcessUpVoteAllianceCatalogItem
     add(T::UP_VOTE_ALLIANCE_CATALOG_ITEM, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         StoreItemMessage(b, t, items, "Failed to up-vote alliance catalog item!: ",
                          "Unable to find the up-voted catalog item in local data: ");
     });
+    // ProcessDownVoteAllianceCatalogItem
     add(T::DOWN_VOTE_ALLIANCE_CATALOG_ITEM, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         StoreItemMessage(b, t, items, "Failed to down-vote alliance catalog item!: ",
                          "Unable to find the down-voted catalog item in local data: ");
     });
+    // ProcessBuyAllianceStoreItem
     add(T::BUY_ALLIANCE_STORE_ITEM, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         StoreItemMessage(b, t, items, "Failed to buy alliance store item!: ",
                          "Unable to find the purchased store item in local data: ");
     });
+    // ProcessPlayersMatchingName
     add(T::GET_PLAYERS_MATCHING_NAME, [](KQMultiplayer&, const std::string& t, const Items& items) {
         Manager().InviteeUserData.clear();
         ForEachMemberRecord(t, items, [](std::shared_ptr<AllianceUserData> member) {
             Manager().InviteeUserData.push_back(std::move(member));
         });
     });
+    // ProcessAllianceApplicants
     add(T::APPLICANT_USER_DATA, [](KQMultiplayer&, const std::string& t, const Items& items) {
         ForEachMemberRecord(t, items, [](std::shared_ptr<AllianceUserData> member) {
             Manager().AddAllianceUserData(std::move(member));
         });
         Toast("!!FACTION_JOIN_REQUEST_RECEIVED", kAllianceLink);
     });
+    // ProcessSyndicateMessageSent, ProcessSyndicatePurchaseLogo
     for (T type : {T::SYNDICATE_SEND_MESSAGE, T::SYNDICATE_PURCHASE_LOGO}) {
         add(type, [](KQMultiplayer& b, const std::string& t, const Items&) {
             const OrvCore::KQMessageResponse* response = b.GetMessageResponse(t);

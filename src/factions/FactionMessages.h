@@ -4,9 +4,12 @@
 #pragma once
 #include <string>
 
+#include "core/analytics/AnalyticsRecords.h"
+
 namespace OrvCore {
 class KQMultiplayer;
 }
+class AllianceData;
 
 void RegisterFactionMessageHandlers(OrvCore::KQMultiplayer& bus);
 
@@ -15,3 +18,7 @@ void RegisterFactionMessageHandlers(OrvCore::KQMultiplayer& bus);
 // feud's notices. Replies to one's own request never come
 // that way, so a pushed one is dropped.
 bool IsFactionPushType(const std::string& messageType);
+
+// A faction as analytics reports it, with the player's own permission row when the player's
+// member record and its row are known.
+OrvCore::AnalyticsFaction FactionForAnalytics(const AllianceData& faction);

@@ -93,12 +93,14 @@ void RegisterFactionHandlers(KQMultiplayer& bus) {
                           AllianceManager::Instance().AddAllianceUserData(std::move(member));
                       });
 
-    // Another faction's record joins the list of other factions.
+    // ProcessAlliance: another faction's record joins the list of other factions (duplicates kept).
     bus.AddCommMessageHandlerAction(
         OrvCore::KQMPMessageType::GET_ALLIANCE, [&bus](const std::string& type, MessageCursor payload) {
             const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
             if (response && response->errorCode != 0) {
-                Engine::Debug::LogError("Alliance retrieval failed!: " + std::to_string(response->errorCode));
+                Engine::Debug::LogWarning(
+                    "Alliance retrieval failed!: " + KQMultiplayer::TranslateErrorCode(response->errorCode) +
+                    "(" + std::to_string(response->errorCode) + ")");
                 return;
             }
             const Engine::Json::Value* item = payload.Current();
@@ -117,12 +119,13 @@ void RegisterFactionHandlers(KQMultiplayer& bus) {
             AllianceManager::Instance().OtherAlliances.push_back(std::move(alliance));
         });
 
-    // The help count: [count, most, rate], or a bare count with the usual most and rate. It belongs
-    // to the player's own record, which announces it.
+    // ProcessGetPipCount. The help count: [count, most, rate], or a bare count with the usual most and rate.
+    // It belongs to the player's own record, which announces it.
     bus.AddCommMessageHandlerAction(
         OrvCore::KQMPMessageType::GET_PIP_COUNT, [&bus](const std::string& type, MessageCursor payload) {
             const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
-            if (response && response->errorCode != 0) {
+            // Only a negative code is a refusal.
+            if (response && response->errorCode < 0) {
                 KQMultiplayer::LogErrorToConsole(*response, type);
                 return;
             }

@@ -3,6 +3,7 @@
 #include "core/analytics/AnalyticsHost.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/LeagueData.h"
@@ -22,6 +23,9 @@
 #include "engine/util/Json.h"
 #include "content/OrvLODConfigManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionMessages.h"
 #include "campaign/rewards/QFBattleReward.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "gear/parts/WeaponItem.h"
@@ -246,8 +250,11 @@ public:
     }
 
     std::optional<AnalyticsFaction> PlayerFaction() override {
-        // The faction records come with the factions' own work.
-        return std::nullopt;
+        const std::shared_ptr<AllianceData>& mine = AllianceManager::Instance().PlayerAlliance;
+        if (!mine) {
+            return std::nullopt;
+        }
+        return FactionForAnalytics(*mine);
     }
 
     std::optional<TournamentEntry> LastActiveTournament() override {

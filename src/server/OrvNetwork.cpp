@@ -9,6 +9,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Scene.h"
+#include "engine/platform/BundleCache.h"
+#include "engine/platform/Screen.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
@@ -110,6 +112,19 @@ std::shared_ptr<OrvNetwork::WWWInfo> OrvNetwork::Create(std::shared_ptr<WWWInfo>
 }
 
 void OrvNetwork::Begin(const std::shared_ptr<WWWInfo>& info) {
+    info->queued = false;
+    info->active = true;
+    ++activeRequestCount_;
+    // A bundle that the cache keeps for its version is answered from there, in the next frame's walk.
+    if (info->version >= 0) {
+        if (auto cached = Engine::BundleCache::ReadNumbered(info->url, std::uint32_t(info->version), 0)) {
+            Engine::Http::Response response;
+            response.status = 200;
+            response.body.assign(cached->begin(), cached->end());
+            info->response = std::move(response);
+            return;
+        }
+    }
     Engine::Http::Request request;
     request.url = info->url;
     if (info->postData && info->headers) {
@@ -123,13 +138,15 @@ void OrvNetwork::Begin(const std::shared_ptr<WWWInfo>& info) {
     } else {
         request.method = "GET";
     }
-    info->queued = false;
-    info->active = true;
-    ++activeRequestCount_;
     std::weak_ptr<WWWInfo> held = info;
     auto done = [held](const Engine::Http::Response& response) {
         if (auto record = held.lock()) {
             record->response = response;
+            // A downloaded bundle is kept for its version, so the next ask reads no network.
+            if (record->version >= 0 && response.HasReply() && response.status < 400) {
+                const std::vector<std::uint8_t> bytes(response.body.begin(), response.body.end());
+                Engine::BundleCache::StoreNumbered(record->url, std::uint32_t(record->version), bytes);
+            }
         }
     };
     if (send) {
@@ -141,6 +158,7 @@ void OrvNetwork::Begin(const std::shared_ptr<WWWInfo>& info) {
 
 std::unique_ptr<OrvNetwork::WWWRequestResult> OrvNetwork::ParseResult(const std::string& url, const std::string& text,
                                                                       std::optional<std::string>* error) {
+    Engine::Debug::Log("resultText=" + text);
     const auto parsed = Engine::Json::TryParse(text);
     if (!parsed) {
         Engine::Debug::Log("exception: not JSON www.text: " + text);
@@ -149,9 +167,11 @@ std::unique_ptr<OrvNetwork::WWWRequestResult> OrvNetwork::ParseResult(const std:
         }
         return nullptr;
     }
+    Engine::Debug::Log("o=" + Engine::Json::Write(*parsed));
     if (!parsed->is_object()) {
         return nullptr;
     }
+    Engine::Debug::Log("dict=" + Engine::Json::Write(*parsed));
     auto result = std::make_unique<WWWRequestResult>();
     for (const auto& member : parsed->as_object()) {
         OrvDictionaryEntry entry;
@@ -159,6 +179,7 @@ std::unique_ptr<OrvNetwork::WWWRequestResult> OrvNetwork::ParseResult(const std:
         if (member.value().is_string()) {
             entry.value = std::string(member.value().as_string());
         }
+        Engine::Debug::Log("key=" + entry.key + " value=" + entry.value.value_or(""));
         result->entries.push_back(std::move(entry));
     }
     result->CreateDictionary();
@@ -189,6 +210,8 @@ void OrvNetwork::Update() {
         currSleepTimeout_ = wanted;
         if (applySleepTimeout) {
             applySleepTimeout(wanted);
+        } else {
+            Engine::Screen::SetSleepTimeout(wanted);
         }
     }
     // Newest first: among waiting records the newest starts first.

@@ -85,7 +85,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // Applies a screen-sleep setting: -1 never sleep, -2 the system's own (unset, nothing).
+    // Applies a screen-sleep setting: -1 never sleep, -2 the system's own. Unset, the device's
+    // screen takes it.
     static inline std::function<void(int)> applySleepTimeout;
     // Sends a request (the platform's web request unless a test sets it); its completion comes on
     // the main thread.

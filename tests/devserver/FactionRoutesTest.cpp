@@ -277,13 +277,19 @@ TEST_F(FactionRoutes, EachActionNeedsItsFlagOnTheSendersStoredRole) {
     };
     const std::vector<Action> actions = {
         {"kick", "/kq_syndicate/kick_member/", {{"target_user_id", "p5"}}},
-        {"promote", "/kq_syndicate/r12/promote_syndicate_member/", {{"target_user_id", "p5"}, {"new_rank", "Enforcer"}}},
-        {"demote", "/kq_syndicate/r12/demote_syndicate_member/", {{"target_user_id", "p3"}, {"new_rank", "Recruit"}}},
+        {"promote",
+         "/kq_syndicate/r12/promote_syndicate_member/",
+         {{"target_user_id", "p5"}, {"new_rank", "Enforcer"}}},
+        {"demote",
+         "/kq_syndicate/r12/demote_syndicate_member/",
+         {{"target_user_id", "p3"}, {"new_rank", "Recruit"}}},
         {"approve", "/kq_syndicate/approve_application/", {{"target_user_id", "p5"}}},
         {"reject", "/kq_syndicate/reject_application/", {{"target_user_id", "p5"}}},
         {"description", "/kq_syndicate/set_syndicate_description/", {{"description", "x"}}},
         {"headline", "/kq_syndicate/set_syndicate_headline/", {{"headline", "x"}}},
         {"symbol", "/kq_syndicate/set_syndicate_symbol/", {{"symbol", "x"}}},
+        {"language", "/kq_syndicate/set_syndicate_language/", {{"language", "de"}}},
+        {"color", "/kq_syndicate/set_syndicate_color/", {{"color", "ff0000"}}},
         {"status", "/kq_syndicate/set_syndicate_recruitment_status/", {{"status", "closed"}}},
         {"transfer", "/kq_syndicate/transfer_leadership/", {{"new_user_id", "p5"}}},
     };
@@ -294,8 +300,12 @@ TEST_F(FactionRoutes, EachActionNeedsItsFlagOnTheSendersStoredRole) {
         std::vector<std::string> refused;
     } roles[] = {
         {"p2", {"transfer"}},
-        {"p3", {"kick", "promote", "demote", "description", "headline", "symbol", "status", "transfer"}},
-        {"p4", {"kick", "promote", "demote", "approve", "reject", "description", "headline", "symbol", "status", "transfer"}},
+        {"p3",
+         {"kick", "promote", "demote", "description", "headline", "symbol", "language", "color", "status",
+          "transfer"}},
+        {"p4",
+         {"kick", "promote", "demote", "approve", "reject", "description", "headline", "symbol", "language",
+          "color", "status", "transfer"}},
     };
     const std::string before = *server->Store().Get("faction/" + f);
     int n = 0;
@@ -332,6 +342,16 @@ TEST_F(FactionRoutes, EachActionNeedsItsFlagOnTheSendersStoredRole) {
         EXPECT_EQ(Code(As(r.by, r.path, form)), OrvCore::Number(r.code));
     }
     EXPECT_EQ(*server->Store().Get("faction/" + f), before);
+
+    // The language and the colour are set as the other properties are.
+    ASSERT_EQ(
+        Code(As("p2", "/kq_syndicate/set_syndicate_language/", {{"language", "de"}, {"unique_nonce", "l1"}})),
+        0);
+    ASSERT_EQ(
+        Code(As("p2", "/kq_syndicate/set_syndicate_color/", {{"color", "ff0000"}, {"unique_nonce", "c1"}})),
+        0);
+    EXPECT_EQ(Devserver::FactionRecord(server->Store(), f)->at("syndicate_language"), "de");
+    EXPECT_EQ(Devserver::FactionRecord(server->Store(), f)->at("syndicate_color"), "ff0000");
 
     // The hand-over: the leader takes the role below.
     ASSERT_EQ(Code(As("p1", "/kq_syndicate/transfer_leadership/", {{"new_user_id", "p2"}, {"unique_nonce", "t1"}})), 0);
@@ -489,6 +509,26 @@ TEST_F(FactionRoutes, ApplicantsRecordsReachThoseWhoMayAcceptThem) {
     const Array recruit = All("p4", "/kq_syndicate/get_player_syndicate/", {{"unique_nonce", "g2"}});
     ASSERT_EQ(recruit.size(), 1u) << "a recruit may not accept";
     EXPECT_EQ(recruit[0].at(0), OrvCore::Number(T::GET_PLAYER_ALLIANCE));
+}
+
+// A player's blocked factions are the player's own, answered with the faction's id as the client
+// reads both messages, and only an existing faction is blocked.
+TEST_F(FactionRoutes, APlayerBlocksAndUnblocksAFaction) {
+    const std::string f = Create("p1", "Alpha");
+    const Array blocked =
+        As("p2", "/kq_syndicate/block_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "b1"}});
+    ASSERT_EQ(Code(blocked), 0);
+    EXPECT_EQ(blocked[0].as_int64(), 226);
+    EXPECT_EQ(blocked.at(2).as_string(), f);
+    EXPECT_EQ(server->Store().Get("faction_blocks/p2").value_or(""), "[\"" + f + "\"]");
+    EXPECT_EQ(
+        Code(As("p2", "/kq_syndicate/block_syndicate/", {{"syndicate_id", "nope"}, {"unique_nonce", "b2"}})),
+        OrvCore::Number(E::SYNDICATENOTFOUND));
+    const Array unblocked =
+        As("p2", "/kq_syndicate/unblock_syndicate/", {{"syndicate_id", f}, {"unique_nonce", "u1"}});
+    ASSERT_EQ(Code(unblocked), 0);
+    EXPECT_EQ(unblocked[0].as_int64(), 227);
+    EXPECT_EQ(server->Store().Get("faction_blocks/p2").value_or(""), "[]");
 }
 
 } // namespace

@@ -119,4 +119,44 @@ TEST(OfferRoutes, ASeenTimeOutlivesTheDeviceAndStaysWithItsAccount) {
     EXPECT_FALSE(theirs->at(0).as_object().contains("SeenTime"));
 }
 
+TEST(OfferRoutes, AResetMakesTheNamedOffersNewAgainAndLeavesTheOthers) {
+    DevserverTest::ScratchDir scratch;
+    Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+    options.logRequests = false;
+    for (const char* folder : {"blueprints", "devserver", "settings"}) {
+        std::filesystem::copy(options.dataDir / folder, scratch.Path() / folder,
+                              std::filesystem::copy_options::recursive);
+    }
+    scratch.Write("devserver/offers/get_offers.json",
+                  std::string(R"({"success": true, "data": [[7050, 0, )") + kBase + "]]}");
+    options.dataDir = scratch.Path();
+    Testing::TestDevserver server(options);
+    Device phone(server.Port(), Devserver::ReadSigningSecret(options.dataDir));
+    ASSERT_FALSE(phone.Login("phone", "login-1").empty());
+    ASSERT_TRUE(phone.Post(
+        "/offers/store_offer_state/",
+        {{"offer_ids", R"(["Spring", "Plain"])"}, {"is_clicked", "[true, true]"}, {"unique_nonce", "s1"}}));
+    const auto reset =
+        phone.Post("/offers/reset_offer_state/", {{"offer_ids", R"(["Spring"])"}, {"unique_nonce", "r1"}});
+    ASSERT_TRUE(reset);
+    const auto body = Engine::Json::TryParse(reset->body);
+    ASSERT_TRUE(body && body->is_object()) << reset->body;
+    const auto& message = body->as_object().at("data").as_array().at(0).as_array();
+    EXPECT_EQ(message.at(0).to_number<int>(), 7052);
+    EXPECT_EQ(message.at(1).to_number<int>(), 0) << reset->body;
+
+    const auto list = OfferList(phone.Post("/offers/get_offers/", {{"unique_nonce", "g1"}}));
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->at(0).as_object().contains("SeenTime")) << "Spring is new again";
+    EXPECT_TRUE(list->at(0).as_object().at("IsClicked").as_bool()) << "the base list's own flag shows again";
+    EXPECT_TRUE(list->at(1).as_object().contains("SeenTime")) << "Plain was not named";
+
+    const auto refused =
+        phone.Post("/offers/reset_offer_state/", {{"offer_ids", "Spring"}, {"unique_nonce", "r2"}});
+    ASSERT_TRUE(refused);
+    const auto refusal = Engine::Json::TryParse(refused->body);
+    ASSERT_TRUE(refusal && refusal->is_object()) << refused->body;
+    EXPECT_LT(refusal->as_object().at("data").as_array().at(0).as_array().at(1).to_number<int>(), 0);
+}
+
 } // namespace

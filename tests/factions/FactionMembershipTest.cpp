@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/QLGlobals.h"
+#include "core/analytics/AnalyticsHost.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
@@ -19,9 +21,13 @@
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionMessages.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/ReplyMutator.h"
 
 namespace {
@@ -245,6 +251,66 @@ TEST(FactionPushTypes, OnlyNoticesMayArriveOnTheFactionChannel) {
     for (const char* type : {"200", "201", "207", "3016", "9000", "2000", ""}) {
         EXPECT_FALSE(IsFactionPushType(type)) << type;
     }
+}
+
+// The player kicked out: the faction's copy is dropped, analytics hears of the kick with the
+// faction as it stood before, and the feud of the faction left is no longer the player's.
+TEST_F(FactionMembership, AKickOfThePlayerLeavesTheFactionAndItsFeud) {
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto* sessions = Engine::GameObject::Create("Sessions")->AddComponent<SessionManager>();
+    sessions->session = std::make_unique<Session>();
+    sessions->session->PlayerID = "me";
+    InAlpha();
+    auto before = std::make_shared<AllianceData>(Mine().Clone());
+    before->MemberCount = 7;
+    AllianceManager::Instance().PreUpdateAllianceDataForAnalytics = before;
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    feud.curAllianceMatchup.emplace();
+    feud.curAllianceMatchup->teamID = "team-1";
+    feud.prevAllianceMatchup.reset();
+    std::vector<std::string> removed;
+    bus->onProcessRemoveAllianceMember.Subscribe(
+        [&](const std::string& f, const std::string& u, bool kicked) {
+            removed.push_back(f + u + (kicked ? "!" : ""));
+        });
+    const std::size_t mark = analytics->TrackedEvents().size();
+
+    Push(R"([223, 0, "f1", "", "me", true, 700])");
+
+    EXPECT_EQ(removed, std::vector<std::string>{"f1me!"}) << "raised once, by the leave";
+    EXPECT_EQ(Mine().ID, " ");
+    EXPECT_FALSE(Mine().hasRealAllianceName());
+    EXPECT_FALSE(feud.curAllianceMatchup) << "the matchups of the faction left are gone";
+    ASSERT_TRUE(feud.prevAllianceMatchup);
+    EXPECT_EQ(feud.prevAllianceMatchup->teamID, "team-1");
+    const auto& tracked = analytics->TrackedEvents();
+    std::optional<OrvCore::AnalyticsKeySet> kick;
+    for (std::size_t i = mark; i < tracked.size(); ++i) {
+        if (tracked[i].name == "alliance" &&
+            tracked[i].parameters.TextOf("type") == std::optional<std::string>("Kick Out")) {
+            kick = tracked[i].parameters;
+        }
+    }
+    ASSERT_TRUE(kick) << "the kick is reported";
+    EXPECT_EQ(kick->at("members"), OrvCore::AnalyticsValue(7)) << "with the faction as it was before";
+    feud.prevAllianceMatchup.reset();
+    AllianceManager::Instance().PreUpdateAllianceDataForAnalytics.reset();
+}
+
+// The game's analytics reads the player's faction as the faction manager holds it, so that the
+// faction events (a join, a new rank, a level) are reported with it.
+TEST_F(FactionMembership, AnalyticsReadsThePlayersFaction) {
+    InAlpha();
+    Mine().Level = 4;
+    const std::optional<OrvCore::AnalyticsFaction> faction = OrvCore::GameAnalyticsHost().PlayerFaction();
+    ASSERT_TRUE(faction);
+    EXPECT_TRUE(faction->hasRealName);
+    EXPECT_EQ(faction->id, "f1");
+    EXPECT_EQ(faction->name, "Alpha");
+    EXPECT_EQ(faction->level, 4);
+    EXPECT_EQ(faction->memberCount, 2);
 }
 
 } // namespace

@@ -151,6 +151,9 @@ TEST_F(HealRequests, PipCountsComeAsAListOrABareCountOnThePlayersRecord) {
     Dispatch(R"([[4002, 0, "many"]])");
     EXPECT_EQ(pips(), (std::vector<int>{2, 5, 240}));
     EXPECT_EQ(announced, 2);
+    Dispatch(R"([[4002, 1, [4, 6, 60]]])");
+    EXPECT_EQ(pips(), (std::vector<int>{4, 6, 60})) << "a positive code is no refusal";
+    EXPECT_EQ(announced, 3);
 }
 
 TEST_F(HealRequests, TheAnswerToTheOwnRequestEndsItEitherWay) {

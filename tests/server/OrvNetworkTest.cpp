@@ -2,8 +2,13 @@
 // the error-id reading of a reply record, cancelling, and the screen kept awake while busy.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "engine/platform/BundleCache.h"
+#include "engine/platform/Screen.h"
 
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
@@ -100,6 +105,53 @@ TEST_F(OrvNetworkTest, ErrorIdsAndCancelling) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(network->activeRequestCount(), 1) << "a queued record held no slot";
     EXPECT_EQ(network->wwwList().size(), 1u);
+}
+
+// Unset, the device's screen takes the setting: awake exactly while a request is queued or running.
+TEST_F(OrvNetworkTest, TheDeviceScreenStaysAwakeWhileARequestIsQueuedOrRunning) {
+    OrvNetwork::applySleepTimeout = nullptr;
+    Engine::Screen::Reset();
+    network->SendWWWRequest("http://h/a", nullptr, {});
+    network->SendWWWRequest("http://h/b", nullptr, {});
+    network->Update();
+    EXPECT_EQ(Engine::Screen::sleepTimeout(), Engine::Screen::NeverSleep);
+    Answer(0, "{}");
+    network->Update();
+    network->Update();
+    EXPECT_EQ(Engine::Screen::sleepTimeout(), Engine::Screen::NeverSleep) << "b still runs";
+    Answer(1, "{}");
+    network->Update();
+    network->Update();
+    EXPECT_EQ(Engine::Screen::sleepTimeout(), Engine::Screen::SystemSetting);
+    Engine::Screen::Reset();
+}
+
+// A bundle by version: downloaded once and kept; the same version is then read from the cache,
+// another version is downloaded again. Its record, not a parsed result, reaches the callback.
+TEST_F(OrvNetworkTest, ACachedDownloadIsKeptForItsVersion) {
+    char pattern[] = "/tmp/orvnetXXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    Engine::BundleCache::SetRoot(folder + "/cache");
+    std::vector<std::string> bodies;
+    auto keep = [&bodies](OrvNetwork::WWWInfo& info, const OrvNetwork::WWWRequestResult* r,
+                          const std::optional<std::string>& error, const std::any&) {
+        EXPECT_FALSE(r) << "a raw request hands its record";
+        EXPECT_FALSE(error);
+        bodies.push_back(info.response ? info.response->body : std::string("none"));
+    };
+    network->LoadFromCacheOrDownload("http://h/bundle", 3, keep, {});
+    ASSERT_EQ(sent.size(), 1u);
+    Answer(0, "bundle-bytes");
+    network->Update();
+    network->LoadFromCacheOrDownload("http://h/bundle", 3, keep, {});
+    network->Update();
+    EXPECT_EQ(sent.size(), 1u) << "the kept version needs no download";
+    network->LoadFromCacheOrDownload("http://h/bundle", 4, keep, {});
+    EXPECT_EQ(sent.size(), 2u) << "another version is downloaded";
+    EXPECT_EQ(bodies, (std::vector<std::string>{"bundle-bytes", "bundle-bytes"}));
+    Engine::BundleCache::SetRoot("");
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 } // namespace

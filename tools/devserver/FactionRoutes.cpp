@@ -825,12 +825,15 @@ std::string Kick(Context& c, const std::string& player, const Form& form) {
 
 // The member's own standing, pushed to the member after a role change.
 void NotifyStanding(Context& c, const JObject& faction, const std::string& member) {
-    Notify(c.push, "user_" + member,
-           Message(T::UPDATE_PLAYER_ALLIANCE_DATA, 0,
-                   {JValue(TextOf(faction, "syndicate_id")), JValue(RoleOf(faction, member)),
-                    JValue(TextOf(faction, "syndicate_name")), JValue("[]"),
-                    JValue(Engine::Json::Write(JValue(ArrayOf(LoadIds(c.store, "faction_applications/" + member))))),
-                    JValue(Engine::Json::Write(JValue(ArrayOf(LoadIds(c.store, "faction_invites/" + member)))))}));
+    Notify(
+        c.push, "user_" + member,
+        Message(
+            T::UPDATE_PLAYER_ALLIANCE_DATA, 0,
+            {JValue(TextOf(faction, "syndicate_id")), JValue(RoleOf(faction, member)),
+             JValue(TextOf(faction, "syndicate_name")),
+             JValue(Engine::Json::Write(JValue(ArrayOf(LoadIds(c.store, "faction_blocks/" + member))))),
+             JValue(Engine::Json::Write(JValue(ArrayOf(LoadIds(c.store, "faction_applications/" + member))))),
+             JValue(Engine::Json::Write(JValue(ArrayOf(LoadIds(c.store, "faction_invites/" + member)))))}));
 }
 
 // A new role for a member one way (up for a promotion): below the actor's own, and within the
@@ -1122,6 +1125,25 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
     post("/kq_syndicate/accept_invite/", T::ACCEPT_INVITE_TO_ALLIANCE, AcceptInvite);
     post("/kq_syndicate/decline_invite/", T::DECLINE_INVITE_TO_ALLIANCE_SENT, DeclineInvite);
     post("/kq_syndicate/kick_member/", T::KICK_ALLIANCE_MEMBER, Kick);
+    // The factions a player blocks, kept with the player and sent back in the player's standing.
+    for (const auto& [path, type, block] :
+         {std::tuple{"/kq_syndicate/block_syndicate/", T::BLOCK_ALLIANCE, true},
+          std::tuple{"/kq_syndicate/unblock_syndicate/", T::UNBLOCK_ALLIANCE, false}}) {
+        const T answered = type;
+        const bool blocks = block;
+        post(path, answered, [answered, blocks](Context& c, const std::string& player, const Form& form) {
+            const std::string id = FormText(form, "syndicate_id");
+            if (!FactionRecord(c.store, id)) {
+                return Refused(answered, E::SYNDICATENOTFOUND);
+            }
+            if (blocks) {
+                AddId(c.store, "faction_blocks/" + player, id);
+            } else {
+                RemoveId(c.store, "faction_blocks/" + player, id);
+            }
+            return Answer(Message(answered, 0, {JValue(id)}));
+        });
+    }
     post("/kq_syndicate/r12/promote_syndicate_member/", T::SET_MEMBER_RANK,
          [](Context& c, const std::string& player, const Form& form) { return SetRole(c, player, form, true); });
     post("/kq_syndicate/r12/demote_syndicate_member/", T::SET_MEMBER_RANK,
@@ -1133,10 +1155,14 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
                                    {JValue(FactionRecord(c.store, FormText(form, "syndicate_id")).has_value())}));
          });
     for (const auto& [path, formKey, field, flag] :
-         {std::tuple{"/kq_syndicate/set_syndicate_description/", "description", "description", "EditFactionDetails"},
+         {std::tuple{"/kq_syndicate/set_syndicate_description/", "description", "description",
+                     "EditFactionDetails"},
           std::tuple{"/kq_syndicate/set_syndicate_headline/", "headline", "headline", "EditFactionDetails"},
           std::tuple{"/kq_syndicate/set_syndicate_symbol/", "symbol", "symbol", "EditFactionDetails"},
-          std::tuple{"/kq_syndicate/set_syndicate_recruitment_status/", "status", "recruitment_status", "EditFactionStatus"}}) {
+          std::tuple{"/kq_syndicate/set_syndicate_language/", "language", "language", "EditFactionDetails"},
+          std::tuple{"/kq_syndicate/set_syndicate_color/", "color", "color", "EditFactionDetails"},
+          std::tuple{"/kq_syndicate/set_syndicate_recruitment_status/", "status", "recruitment_status",
+                     "EditFactionStatus"}}) {
         const char* key = formKey;
         const char* name = field;
         const char* permission = flag;

@@ -129,6 +129,26 @@ void AddOfferRoutes(httplib::Server& http, const ServerOptions& options, Store& 
                        changed = true;
                        return Reply(T::STORE_OFFER_STATE, {});
                    });
+    // The named offers are new again: their seen time and click are forgotten.
+    AddEconomyPost(http, "/offers/reset_offer_state/", T::RESET_OFFER_STATE, options, store, replay,
+                   [](Engine::Json::Object& holdings, const Form& form, bool& changed) {
+                       const auto ids = Engine::Json::TryParse(FormText(form, "offer_ids"));
+                       if (!ids || !ids->is_array()) {
+                           return Refusal(T::RESET_OFFER_STATE, OrvCore::QuillfenErrorCode::INVALIDINPUT);
+                       }
+                       for (const auto& id : ids->as_array()) {
+                           if (!id.is_string()) {
+                               return Refusal(T::RESET_OFFER_STATE, OrvCore::QuillfenErrorCode::INVALIDINPUT);
+                           }
+                       }
+                       Engine::Json::Object state = Member(holdings, kStateKey);
+                       for (const auto& id : ids->as_array()) {
+                           state.erase(id.as_string());
+                       }
+                       holdings[kStateKey] = std::move(state);
+                       changed = true;
+                       return Reply(T::RESET_OFFER_STATE, {});
+                   });
 }
 
 } // namespace Devserver

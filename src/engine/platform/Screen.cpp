@@ -14,6 +14,7 @@ struct State {
     int height = kDefaultHeight;
     float dpi = kDefaultDpi;
     Rect safeArea{0, 0, float(kDefaultWidth), float(kDefaultHeight)};
+    int sleepTimeout = SystemSetting;
 };
 
 State& S() {
@@ -47,6 +48,13 @@ void SetDpi(float value) {
 void SetSafeArea(Rect area) {
     S().safeArea = area;
 }
+int sleepTimeout() {
+    return S().sleepTimeout;
+}
+void SetSleepTimeout(int value) {
+    S().sleepTimeout = value;
+}
+
 void Reset() {
     S() = State{};
 }

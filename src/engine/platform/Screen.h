@@ -17,7 +17,14 @@ Rect safeArea();
 void SetResolution(int width, int height);
 void SetDpi(float dpi);
 void SetSafeArea(Rect area);
-// 1080 x 1920 at 420 dpi, safe area the whole screen.
+// How long the idle screen stays on: a number of seconds, or NeverSleep, or SystemSetting (the
+// device's own choice, the default).
+constexpr int NeverSleep = -1;
+constexpr int SystemSetting = -2;
+int sleepTimeout();
+void SetSleepTimeout(int value);
+
+// 1080 x 1920 at 420 dpi, safe area the whole screen, the system's sleep setting.
 void Reset();
 } // namespace Screen
 

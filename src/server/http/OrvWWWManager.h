@@ -137,7 +137,8 @@ public:
     // Logs, as warnings, every registered record and every running one.
     void PrintWWWList() const;
 
-    // Waits frame by frame until the record's request has started and ended; at once for none.
+    // WaitForWWW: waits frame by frame until the record's request has started and ended; at once
+    // for none.
     static Engine::Routine WaitForWWWCoroutine(Record record);
     // Releases the record's result.
     static void DestroyWWW(const Record& record);
@@ -154,6 +155,8 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    // RegisterWWW: queues a new or restarted record, and starts it when a place is free. The
+    // public newWWW and LoadFromCacheOrDownload forms are the general registration by kind.
     Record Register(Record record);
     // Takes a record out of both lists when its request is gone, ended or failed; true then.
     bool DropEnded(const Record& record);

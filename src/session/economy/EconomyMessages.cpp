@@ -580,12 +580,20 @@ void ConvertedCurrency(KQMultiplayer&, const std::string&, MessageCursor payload
 
 void RegisterEconomyHandlers(KQMultiplayer& bus) {
     using T = KQMPMessageType;
+    // ProcessGetAllCurrency
     Add(bus, {T::GET_ALL_CURRENCY}, &ReplaceAllBalances);
+    // ProcessAddCurrency, ProcessSetCurrency, ProcessGetCurrency and ProcessGetAllCurrencyRegenTimers (the
+    // latter answers GET_CURRENCY_REGEN_TIMERS with balances)
     Add(bus, {T::ADD_CURRENCY, T::SET_CURRENCY, T::GET_CURRENCY, T::GET_CURRENCY_REGEN_TIMERS}, &SetBalances);
+    // ProcessGetCurrencyRegenTimers (it answers GET_ALL_CURRENCY_REGEN_TIMERS with times)
     Add(bus, {T::GET_ALL_CURRENCY_REGEN_TIMERS}, &StoreRegenTimers);
+    // ProcessAddPosters, ProcessGetPosters, ProcessGetAllPosters
     Add(bus, {T::ADD_POSTERS, T::GET_POSTERS, T::GET_ALL_POSTERS}, &SetPosters);
+    // ProcessUpdateInventoryPartial, ProcessUpdateInventoryFull
     Add(bus, {T::INVENTORY_UPDATE_PARTIAL, T::INVENTORY_UPDATE_FULL}, &InventoryUpdate);
+    // ProcessUpdateHealthPackTimestamp
     Add(bus, {T::UPDATE_HEALTHPACK_TIMESTAMP}, &HealthPackTime);
+    // ProcessGetXP
     Add(bus, {T::GET_XP}, &RankXP);
     Add(bus, {T::GET_ALL_WRESTLERS}, &AllCharacters);
     Add(bus, {T::GET_OWNED_WEAPONS, T::WEAPONS_MAX_LEVEL_ALL}, &OwnedWeapons);
@@ -595,9 +603,12 @@ void RegisterEconomyHandlers(KQMultiplayer& bus) {
     Add(bus, {T::REMOVE_WRESTLER}, &RemoveCharacter);
     Add(bus, {T::EVO_WRESTLER}, &PromoteCharacter);
     // CREATE_WEAPON has no handler: the server sends the owned list and balances with it.
+    // ProcessHealWrestlers, ProcessHealWrestlersBatch
     Add(bus, {T::HEAL_WRESTLER, T::HEAL_WRESTLER_BATCH}, &HealedCharacters);
     // Replies whose effects belong to screens and features not built yet: a refusal is logged.
+    // ProcessConvertCurrency
     Add(bus, {T::CONVERT_CURRENCY}, &ConvertedCurrency);
+    // ProcessPurchaseItem, ProcessStoreOffersState, ProcessResetOffersState, ProcessCurrencyCraft
     Add(bus,
         {T::PURCHASE_ITEM, T::STORE_OFFER_STATE, T::RESET_OFFER_STATE,
          T::CURRENCY_CRAFT},

@@ -116,7 +116,10 @@ void RegisterPlayerStandingHandlers(KQMultiplayer& bus) {
             }
         });
     };
+    // ProcessUpdateXP
     add(T::ADD_TO_XP, &AddToXP);
+    // ProcessSetXP
     add(T::SET_XP, &SetXP);
+    // ProcessGetDailyRewards
     add(T::GET_DAILY_REWARDS, &DailyRewards);
 }

@@ -32,6 +32,7 @@ void Offers(const std::string& type, MessageCursor payload) {
 } // namespace
 
 void RegisterOfferHandlers(OrvCore::KQMultiplayer& bus) {
+    // ProcessGetOffers
     bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::GET_OFFERS,
                                     [&bus](const std::string& type, MessageCursor payload) {
                                         // A refusal is logged by the bus and changes nothing.
