@@ -198,11 +198,13 @@ TEST_F(EconomyJourney, CharactersArriveWholeAndAWriteBackAndAFreshRunGiveTheSame
         EXPECT_TRUE(c.GearSlotState[0]);
         first = CharacterRecords();
 
-        PlayerInfoScript::Instance()->SaveQF();
-        ASSERT_TRUE(run.StepUntil([&] {
-            const auto saved = server.Store().Get("client_data:" + player);
-            return saved && saved->find("\"Wrestlers\"") != std::string::npos;
-        }));
+        bool written = false;
+        PlayerInfoScript::Instance()->SaveQF([&] { written = true; });
+        ASSERT_TRUE(run.StepUntil([&] { return written; }));
+        // The characters are the server's: the saved document carries no copy of them.
+        const auto saved = server.Store().Get("client_data:" + player);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->find("\"Wrestlers\""), std::string::npos);
         // The server's record still holds the members the client's write-back leaves out.
         const auto holdings = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
         const auto& record = holdings.as_object().at("characters").as_array().at(0).as_object();

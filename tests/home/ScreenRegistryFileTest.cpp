@@ -3,28 +3,29 @@
 // frames working.
 #include <string>
 
+#include "core/data/Language.h"
+#include "core/data/LanguageCode.h"
 #include "engine/testing/UiTesting.h"
-#include "engine/ui/Text.h"
-#include "factions/FactionFeudChatController.h"
-#include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "factions/FactionFeudChatController.h"
+#include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "game/FrontEndLayouts.h"
+#include "home/SwitchLanguageScreen.h"
 #include "modes/tips/PopupTipsController.h"
 #include "modes/tips/PopupTipsDataManager.h"
 #include "modes/tips/UIGeneralPopupTipScreen.h"
-#include "core/data/Language.h"
-#include "core/data/LanguageCode.h"
-#include "home/SwitchLanguageScreen.h"
-#include "ui/UiPartsTesting.h"
 #include "navigation/MainMenuStackRoot.h"
+#include "ui/UiPartsTesting.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/popups/BannerController.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/screens/UITabScreen.h"
 #include "ui/widgets/GenericTabButtonScript.h"
+#include "ui/widgets/UIButtonArt.h"
 
 using namespace ScreensTest;
 
@@ -48,13 +49,14 @@ TEST_F(ScreenRegistryFile, EveryListedNameReachesItsTemplate) {
         ASSERT_NE(prefab, nullptr) << name << " -> " << path;
         const bool frame = name.starts_with("frontEnd_popupFrame");
         const bool banner = name == BannerController::PREFAB_NAME;
-        // Tab pages, tab buttons, list cells and the feud's panels made inside its screens are
-        // named in the registry too, and are no screens.
+        // Tab pages, tab buttons, standard buttons, list cells and the feud's panels made inside
+        // its screens are named in the registry too, and are no screens.
         const bool part = prefab->GetComponent<UITabScreen>() != nullptr ||
                           prefab->GetComponent<ScrollerTileCellView>() != nullptr ||
                           prefab->GetComponent<FactionFeudChatController>() != nullptr ||
                           prefab->GetComponent<FactionFeudBrawlTileScript>() != nullptr ||
-                          prefab->GetComponent<GenericTabButtonScript>() != nullptr;
+                          prefab->GetComponent<GenericTabButtonScript>() != nullptr ||
+                          prefab->GetComponentInChildren<UIButtonArt>(true) != nullptr;
         EXPECT_EQ(prefab->GetComponent<PopupFrameController>() != nullptr, frame) << name;
         EXPECT_EQ(prefab->GetComponent<BannerController>() != nullptr, banner) << name;
         EXPECT_EQ(prefab->GetComponent<UIScreen>() != nullptr, !frame && !banner && !part) << name;

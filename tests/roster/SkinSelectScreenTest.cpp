@@ -337,8 +337,9 @@ TEST_F(SkinSelectScreen, AnUnplayedNewSkinPlaysItsPresentationFirstAndTheBoostLi
 }
 
 // The server's records are the truth of what is owned: a racer's skins are the player's even when
-// the saved state lists none, and a skin an update brings is marked new once, its presentation owed.
-TEST_F(SkinSelectScreen, SkinsTheServerHoldsAreOwnedAndAnObtainedOneIsMarkedNewOnce) {
+// the saved state lists none, and a skin an update brings is marked new, its presentation owed,
+// each time it is granted.
+TEST_F(SkinSelectScreen, SkinsTheServerHoldsAreOwnedAndAGrantedOneIsMarkedNew) {
     QFResourceData& resources = player->SaveData.ResourceData;
     resources.Skins.clear();
     resources.DeserializeSkins(Engine::Json::Array{});
@@ -353,7 +354,9 @@ TEST_F(SkinSelectScreen, SkinsTheServerHoldsAreOwnedAndAnObtainedOneIsMarkedNewO
     EXPECT_TRUE(one->IsAcquiredSkin("Neon"));
     marks->Remove("Neon");
     resources.AddSkinsLocal({neon}, nullptr);
-    EXPECT_EQ(marks->GetStackType("Neon"), SkinStackType::None) << "a skin already owned is not new again";
+    EXPECT_EQ(marks->GetStackType("Neon"), SkinStackType::New)
+        << "a skin granted again is shown as new again";
+    EXPECT_EQ(resources.Skins.size(), 2u) << "and is owned once";
 }
 
 // A skin the inventory takes away drops its new mark with it: the badge and the roster count go,

@@ -55,9 +55,13 @@ Runtime::~Runtime() {
 }
 
 void Runtime::DestroyRoots(Scene& scene) {
+    // A root's destruction can take other roots with it (a component that owns another root
+    // destroys it as it goes), so each is looked up again before it is destroyed.
     auto roots = scene.roots_;
     for (GameObject* root : roots) {
-        DestroyObjectNow(root);
+        if (std::find(scene.roots_.begin(), scene.roots_.end(), root) != scene.roots_.end()) {
+            DestroyObjectNow(root);
+        }
     }
 }
 

@@ -585,3 +585,23 @@ TEST_F(Destroying, ATreeWhoseDestroyIsTakingEffectCannotBeReparented) {
         Object::DestroyImmediate(outside);
     }
 }
+
+// A root whose removal destroys another root at once: unloading the scene meets the second root
+// only if it is still there, and each is removed once.
+TEST_F(Destroying, ARootTakenByAnotherRootsRemovalIsNotDestroyedAgain) {
+    world.AddScene("A", [](Scene&) {
+        auto* first = AddTracked(GameObject::Create("first"), "first");
+        GameObject* second = GameObject::Create("second");
+        AddTracked(second, "second");
+        first->onRemoval = [ref = Ref<GameObject>(second)](Tracked&) {
+            if (ref) {
+                Object::DestroyImmediate(ref.Get());
+            }
+        };
+    });
+    world.AddScene("B", [](Scene&) {});
+    world.LoadSceneNow("A");
+    world.LoadSceneNow("B");
+    EXPECT_EQ(gRemovals["first"], 1);
+    EXPECT_EQ(gRemovals["second"], 1);
+}
