@@ -56,7 +56,7 @@ TEST_F(ScreenRegistryFile, EveryListedNameReachesItsTemplate) {
                           prefab->GetComponent<FactionFeudChatController>() != nullptr ||
                           prefab->GetComponent<FactionFeudBrawlTileScript>() != nullptr ||
                           prefab->GetComponent<GenericTabButtonScript>() != nullptr ||
-                          prefab->GetComponentInChildren<UIButtonArt>(true) != nullptr;
+                          prefab->GetComponent<UIButtonArt>() != nullptr;
         EXPECT_EQ(prefab->GetComponent<PopupFrameController>() != nullptr, frame) << name;
         EXPECT_EQ(prefab->GetComponent<BannerController>() != nullptr, banner) << name;
         EXPECT_EQ(prefab->GetComponent<UIScreen>() != nullptr, !frame && !banner && !part) << name;
