@@ -77,6 +77,11 @@ public:
         AddCommMessageHandlerAction(MessageTypeText(messageType), std::move(action));
     }
     bool HasCommMessageHandler(const std::string& messageType) const;
+    // Maps the types a table of handler methods declares, in the table's order: a method of
+    // another shape, or a marker whose kind (number or text) differs from the method's type
+    // parameter, is refused with an error and left unmapped; a type already mapped keeps its
+    // first method.
+    void AddCommMessageHandlerMethods(const std::vector<CommMessageHandlerMethod>& methods);
     // Dispatches one message; the cursor stands at its error code.
     void UpdateMessagesHandler(const std::string& messageType, MessageCursor cursor);
     void UpdateMessagesHandler(int messageType, MessageCursor cursor) {
@@ -132,12 +137,20 @@ public:
     void BlockTillMessage(int blockMessage, OnShouldUnblockUI callback, std::shared_ptr<RJServerOp> serverOp);
     // Ends the block at once and closes the disconnect popup.
     void ForceEndBlockTillMessage();
+    // Older numbered views of the block: its type (2000 when not blocked; a text type raises a
+    // std::invalid_argument) and its check (a text type given to a numbered check raises one too).
+    int blockedTillMessage() const;
+    void set_blockedTillMessage(int messageType);
+    OnShouldUnblockUI blockedCallback() const;
+    void set_blockedCallback(OnShouldUnblockUI callback);
     // Blocked on any type but NONE.
     bool IsBlocked() const;
     const std::string& BlockedTillMessage() const { return blockedTillMessageV2; }
     void EndBlock(bool ignoreBlockedCallback, float delaySecs);
     void ClearBlock();
 
+    // Drops the replies not yet dispatched and gives up being the instance in use.
+    void DestroyDerived();
     // Clears the stored session token and its time.
     static void Reset();
     static inline std::string sessionToken;
