@@ -3,9 +3,11 @@
 // player channel's subscription once the session is ready, and the refusal report.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/analytics/QFAnalyticsManager.h"
@@ -13,6 +15,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "server/bus/BusEvent.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/PlayerChannelHost.h"
 #include "support/FakeAnalyticsHost.h"
@@ -187,6 +190,55 @@ TEST_F(MessageBus, ARefusalIsLoggedUntranslatedAndReportedToAnalytics) {
     EXPECT_EQ(event.parameters.TextOf("error_number").value_or(""), "-2090");
     EXPECT_EQ(event.parameters.TextOf("error_header").value_or(""), "7000");
     EXPECT_EQ(event.parameters.TextOf("error_message").value_or("x"), "");
+}
+
+// Listeners join and leave from other threads while the main thread raises the event: each raise
+// sees a whole list, and once every thread is done exactly the listeners that stayed are called.
+TEST(BusEvents, ListenersMayJoinAndLeaveFromAnyThreadWhileItIsRaised) {
+    OrvCore::BusEvent<int> event;
+    std::atomic<long long> sum{0};
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 300;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            while (!go) {
+            }
+            for (int i = 0; i < kRounds; ++i) {
+                const auto token = event.Subscribe([&sum](int v) { sum += v; });
+                if (i % 3 != 0) {
+                    EXPECT_TRUE(event.Unsubscribe(token));
+                }
+            }
+        });
+    }
+    go = true;
+    for (int i = 0; i < 2000; ++i) {
+        event.Invoke(0);
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const std::size_t stayed = std::size_t(kThreads) * ((kRounds + 2) / 3);
+    EXPECT_EQ(event.Count(), stayed);
+    sum = 0;
+    event.Invoke(1);
+    EXPECT_EQ(sum.load(), (long long)stayed);
+
+    // In subscription order; one that leaves during a raise is not called after it left.
+    OrvCore::BusEvent<> ordered;
+    std::vector<int> calls;
+    Engine::SubscriptionToken second = 0;
+    ordered.Subscribe([&] {
+        calls.push_back(1);
+        ordered.Unsubscribe(second);
+    });
+    second = ordered.Subscribe([&] { calls.push_back(2); });
+    ordered.Subscribe([&] { calls.push_back(3); });
+    ordered.Invoke();
+    ordered.Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{1, 3, 1, 3}));
 }
 
 } // namespace
