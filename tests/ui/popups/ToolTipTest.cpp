@@ -350,6 +350,32 @@ TEST_F(ToolTips, TheGameTipPopsInShrinksAwayAndHiddenTipsOnlyFade) {
     EXPECT_FLOAT_EQ(rootT->localScale().x, 1.0f);
 }
 
+// A tip asked for while the last one still shrinks away stays up: the old hide does not close it.
+TEST_F(ToolTips, ATipShownWhileTheLastOneShrinksAwayStays) {
+    PopupLayouts::AnimateToolTip(tips);
+    int firstClosed = 0;
+    RegisterContent(200, 0);
+    tips->Show(At(500, 1000), MakeConfig(Dir::Down), UIPrefabs::GetPrefab("tip_content"), nullptr, -1, false,
+               [&] { ++firstClosed; });
+    world.StepSeconds(0.2f);
+    tips->OnClickClose();
+    Frame();
+    ASSERT_TRUE(tips->hideTween->AnyTweenPlaying());
+    EXPECT_EQ(firstClosed, 0);
+    tips->Show(At(500, 1000), MakeConfig(Dir::Down), "Second");
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(tips->IsActiveNotClosing());
+    EXPECT_EQ(tips->text->text(), "Second");
+    EXPECT_FLOAT_EQ(tip.rootObject->transform()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(tip.rootObject->GetComponent<CanvasGroup>()->alpha(), 1.0f);
+    // A text tip leaves the earlier close action in place; it runs when this tip closes.
+    EXPECT_EQ(firstClosed, 0);
+    tips->OnClickClose();
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(tips->IsActive());
+    EXPECT_EQ(firstClosed, 1);
+}
+
 TEST_F(ToolTips, TheBackKeyClosesAnOpenTip) {
     auto* back = GameObject::Create("BackButtonManager")->AddComponent<BackButtonManager>();
     tips->Show(At(500, 500), MakeConfig(Dir::Down), "Back closes me");
