@@ -41,10 +41,11 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetMail(ServerSession& session
     return Build(session, "kq_mail/get_mail_range/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ReadMail(ServerSession& session, const std::string& mailId) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ReadMail(ServerSession& session, const std::string& mailId,
+                                                           OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["mail_id"] = mailId;
-    return Build(session, "kq_mail/read_mail/", std::move(form), nullptr);
+    return Build(session, "kq_mail/read_mail/", std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DeleteMail(ServerSession& session, const std::string& mailId,
@@ -70,8 +71,8 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ClaimMailRewards(ServerSession
     return Build(session, "kq_mail/claim_mail_rewards/", std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetMailOne(ServerSession& session, const std::string& mailId,
-                                                            OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetMail(ServerSession& session, const std::string& mailId,
+                                                          OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["mail_id"] = mailId;
     return Build(session, "kq_mail/get_mail/", std::move(form), std::move(callback));
