@@ -410,7 +410,7 @@ void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor pa
     bus.onProcessGetPVP.Invoke();
 }
 
-void ProcessUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+void ProcessWrestlerUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
     if (bus.IsRefused(type)) {
         return;
     }
@@ -596,10 +596,11 @@ void RegisterMatchHandlers(OrvCore::KQMultiplayer& bus) {
     add({T::SIMULATE_MATCH}, &ProcessSimulateMatch);
     add({T::MATCH_RESULT}, &ProcessMatchResult);
     add({T::MATCH_START}, &ProcessMatchStart);
-    add({T::UPGRADE_MOVE}, &ProcessUpgradeMove);
+    add({T::UPGRADE_MOVE}, &ProcessWrestlerUpgradeMove);
     add({T::GET_PVP}, &ProcessGetPVP);
     add({T::OPEN_LOCKED_LOOT_BOX}, &ProcessOpenLockedLootBox);
-    // Replies whose only effect is their refusal being logged.
+    // Replies whose only effect is their refusal being logged (the character and skin ones are
+    // ProcessAddWrestlers, ProcessSetSkin, ProcessAddSkins and ProcessRemoveSkins).
     add({T::RESURRECT, T::RESURRECT_ALL, T::GET_MAP_TEMPLATE, T::ADD_WRESTLER, T::SET_SKIN, T::ADD_SKINS,
          T::REMOVE_SKINS, T::USE_CONSUMABLE},
         [](KQMultiplayer& b, const std::string& type, MessageCursor) { b.IsRefused(type); });
