@@ -736,3 +736,23 @@ TEST_F(ScenicWebFile, ResponsesAreDeliveredOnTheMainThreadAFrameLaterInArrivalOr
     EXPECT_EQ(got.size(), 3u);
     EXPECT_FALSE(client->Delivering());
 }
+
+TEST_F(ScenicWebFile, ItsRequestsCarryNoCookiesOfTheSessionsJar) {
+    On("/set", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "sid=abc; Path=/");
+        res.set_content("{}", "application/json");
+    });
+    On("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.has_header("Cookie") ? req.get_header_value("Cookie") : "<none>", "text/plain");
+    });
+    RJWebFileServer session;
+    Await([&](auto cb) { session.GetFile(base + "set", {}, false, cb); });
+    EXPECT_EQ(Await([&](auto cb) { session.GetFile(base + "echo", {}, false, cb); }).Data, "sid=abc");
+
+    std::optional<std::string> seen;
+    client->GetFile(base + "echo", {}, false, [&](const RJWebFileResponse& r) { seen = r.Data; });
+    for (int i = 0; i < 300 && !seen; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(seen, "<none>");
+}

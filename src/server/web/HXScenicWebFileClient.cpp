@@ -19,7 +19,9 @@ bool Sendable(const std::string& uri) {
 } // namespace
 
 HXScenicWebFileClient::HXScenicWebFileClient(RoutineExecutor& executor)
-    : executor_(executor), state_(std::make_shared<State>()) {}
+    : executor_(executor), state_(std::make_shared<State>()) {
+    useCookieJar_ = false;
+}
 
 HXScenicWebFileClient::~HXScenicWebFileClient() {
     // The routine holds the state itself; deliveries still queued go nowhere once it is stopped.

@@ -81,6 +81,7 @@ RJWebFileServer::~RJWebFileServer() {
 void RJWebFileServer::Send(Engine::Http::Request request, std::function<void(const Engine::Http::Response&)> done) {
     request.userAgent = RJServer::USER_AGENT;
     request.timeoutSeconds = RJServer::TIMEOUT / 1000.0;
+    request.useCookieJar = useCookieJar_;
     const std::string path = RJServer::LoggedPath(request.url);
     Engine::Journey::Log("request " + path);
     std::weak_ptr<bool> alive = alive_;

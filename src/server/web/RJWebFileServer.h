@@ -68,6 +68,8 @@ public:
     static std::string GettingFileLine(const std::string& uri, const Engine::Http::Headers& headers);
 
 protected:
+    // False for a client without the session's cookie jar: its requests carry and keep no cookies.
+    bool useCookieJar_ = true;
     // One "name: value" line per header, credentials redacted.
     static std::string HeadersText(const Engine::Http::Headers& headers);
     // Sends one request and hands the raw reply on (null when this client is gone by then).
