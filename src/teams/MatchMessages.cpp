@@ -411,7 +411,7 @@ void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor pa
     bus.onProcessGetPVP.Invoke();
 }
 
-void ProcessUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+void ProcessWrestlerUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
     if (bus.IsRefused(type)) {
         return;
     }
@@ -619,10 +619,11 @@ void RegisterMatchHandlers(OrvCore::KQMultiplayer& bus) {
         method("ProcessSimulateMatch", {T::SIMULATE_MATCH}, &ProcessSimulateMatch),
         method("ProcessMatchResult", {T::MATCH_RESULT}, &ProcessMatchResult),
         method("ProcessMatchStart", {T::MATCH_START}, &ProcessMatchStart),
-        method("ProcessUpgradeMove", {T::UPGRADE_MOVE}, &ProcessUpgradeMove),
+        method("ProcessWrestlerUpgradeMove", {T::UPGRADE_MOVE}, &ProcessWrestlerUpgradeMove),
         method("ProcessGetPVP", {T::GET_PVP}, &ProcessGetPVP),
         method("ProcessOpenLockedLootBox", {T::OPEN_LOCKED_LOOT_BOX}, &ProcessOpenLockedLootBox),
-        // Replies whose only effect is their refusal being logged.
+        // Replies whose only effect is their refusal being logged (the character and skin ones are
+        // ProcessAddWrestlers, ProcessSetSkin, ProcessAddSkins and ProcessRemoveSkins).
         method("ProcessRefusalOnly",
                {T::RESURRECT, T::RESURRECT_ALL, T::GET_MAP_TEMPLATE, T::ADD_WRESTLER, T::SET_SKIN,
                 T::ADD_SKINS, T::REMOVE_SKINS, T::USE_CONSUMABLE},
