@@ -45,8 +45,10 @@ public:
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
             path, image, {}, callback, false, true, callbackParam, 0.25f, checkIfLoadedFirst);
     }
-    void LoadLooseTextureToMaterial(const std::string& path, Engine::Material* material) override {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureResourceToRawImage(path, material);
+    void LoadLooseTextureToMaterial(const std::string& path, Engine::Material* material,
+                                    const LoadTextureCallback& callback) override {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureResourceToRawImage(path, material,
+                                                                                            {}, callback);
     }
     void PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip) override {
         OrvCore::OrvSoundPlayer::PlayOneShot(clip);

@@ -63,140 +63,166 @@ void RefetchProgress(KQMultiplayer& bus, OrvCore::KQMPMessageType blockOn) {
     op->Execute();
 }
 
+// ---- the rules-based events' handlers, one per message type ----
+
+void ProcessGetRulesBasedEvents(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (IsError(bus, type)) {
+        return;
+    }
+    if (const Engine::Json::Array* list = ListOf(payload, "GET_RULES_BASED_EVENTS")) {
+        RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
+        RBEManager::Instance().ParseRBEEvents(*list);
+        Engine::Journey::Log("rbe loaded " + std::to_string(list->size()));
+    }
+}
+
+void ProcessGetRulesBasedEventsProgress(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (IsError(bus, type)) {
+        return;
+    }
+    if (const Engine::Json::Array* list = ListOf(payload, "GET_RULES_BASED_EVENTS_PROGRESS")) {
+        RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
+        RBEManager::Instance().ParseRBEProgress(*list, false);
+    }
+}
+
+void ProcessGetRulesBasedEventLeaderboard(KQMultiplayer& bus, const std::string& type,
+                                          MessageCursor payload) {
+    if (IsError(bus, type)) {
+        return;
+    }
+    const Engine::Json::Value* item = payload.Current();
+    if (!item || !item->is_object()) {
+        Engine::Debug::LogError(
+            "GET_RULES_BASED_EVENT_LEADERBOARD: item 0 is not an object; the message is not handled");
+        return;
+    }
+    RBEManager::Instance().ParseRBELeaderboards(item->as_object());
+}
+
+void ProcessClaimRulesBasedEventMilestoneReward(KQMultiplayer& bus, const std::string& type,
+                                                MessageCursor payload) {
+    if (IsError(bus, type)) {
+        return;
+    }
+    // The grant itself comes with the inventory update; a second item marks the claim as a
+    // mission's.
+    payload.MoveNext();
+    const Engine::Json::Value* second = payload.Current();
+    if (second && !second->is_null() && bus.OnGoingTransaction) {
+        QFAnalyticsManager::lastMissionTransaction = bus.OnGoingTransaction->mTransactionID;
+    }
+}
+
+void ProcessGetRulesBasedEventProgress(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (IsError(bus, type)) {
+        return;
+    }
+    const Engine::Json::Value* id = payload.Current();
+    const std::string eventId = id && id->is_string() ? std::string(id->as_string()) : std::string();
+    payload.MoveNext();
+    const Engine::Json::Value* record = payload.Current();
+    if (!record) {
+        return;
+    }
+    RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
+    RBEManager::Instance().ParseSingleRBEProgress(eventId,
+                                                  record->is_object() ? &record->as_object() : nullptr);
+}
+
+void ProcessClaimAllRulesBasedEventMilestoneRewards(KQMultiplayer& bus, const std::string& type,
+                                                    MessageCursor payload) {
+    if (IsError(bus, type)) {
+        return;
+    }
+    if (const Engine::Json::Array* list = ListOf(payload, "CLAIM_ALL_RULES_BASED_EVENT_MILESTONE_REWARDS")) {
+        RBEManager::Instance().ParseClaimAllReturns(*list);
+    }
+}
+
+void ProcessLevelUpRBEProgress(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    // Only a negative code is a refusal here: a positive one still carries the gain.
+    if (bus.IsRefused(type)) {
+        return;
+    }
+    if (const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
+        response && response->errorCode > 0) {
+        Engine::Debug::LogWarning("ATTAIN_RULES_BASED_EVENTS_PROGRESS came with code " +
+                                  std::to_string(response->errorCode) + "; its progress is merged");
+    }
+    const Engine::Json::Array* list = ListOf(payload, "ATTAIN_RULES_BASED_EVENTS_PROGRESS");
+    if (!list) {
+        return;
+    }
+    RBEManager::Instance().ParsePartialUpdatedRBEProgress(*list);
+    if (list->empty()) {
+        return;
+    }
+    bus.eventsWithProgress.clear();
+    for (const Engine::Json::Value& element : *list) {
+        std::string eventId;
+        if (element.is_object()) {
+            if (const auto* id = element.as_object().if_contains("eventID"); id && id->is_string()) {
+                eventId = std::string(id->as_string());
+            }
+        }
+        bus.eventsWithProgress.push_back(std::move(eventId));
+    }
+}
+
+void ProcessGetRulesBasedEventsMission(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+    if (IsError(bus, type)) {
+        return;
+    }
+    // Missions come without reloading the progress already shown.
+    if (const Engine::Json::Array* list = ListOf(payload, "GET_RULES_BASED_EVENTS_MISSION")) {
+        RBEManager::Instance().ParseRBEEvents(*list);
+    }
+}
+
+// Progress set near completion: the progress list is fetched again, the UI blocked until it
+// arrives.
+void ProcessSetRulesBasedEventsAlmostCompletion(KQMultiplayer& bus, const std::string& type, MessageCursor) {
+    if (IsError(bus, type)) {
+        return;
+    }
+    RefetchProgress(bus, OrvCore::KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS);
+}
+
+// Missions cleared: the same fetch, blocked on the event list, which the progress reply does not
+// carry, so the block ends by the success rule a second after the reply.
+void ProcessClearRulesBasedEventsMissions(KQMultiplayer& bus, const std::string& type, MessageCursor) {
+    if (IsError(bus, type)) {
+        return;
+    }
+    RefetchProgress(bus, OrvCore::KQMPMessageType::GET_RULES_BASED_EVENTS);
+}
+
 } // namespace
 
 void RegisterEventHandlers(KQMultiplayer& bus) {
     using OrvCore::KQMPMessageType;
-    bus.AddCommMessageHandlerAction(
-        KQMPMessageType::GET_RULES_BASED_EVENTS, [&bus](const std::string& type, MessageCursor payload) {
-            if (IsError(bus, type)) {
-                return;
-            }
-            if (const Engine::Json::Array* list = ListOf(payload, "GET_RULES_BASED_EVENTS")) {
-                RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
-                RBEManager::Instance().ParseRBEEvents(*list);
-                Engine::Journey::Log("rbe loaded " + std::to_string(list->size()));
-            }
-        });
-    bus.AddCommMessageHandlerAction(KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS,
-                                    [&bus](const std::string& type, MessageCursor payload) {
-                                        if (IsError(bus, type)) {
-                                            return;
-                                        }
-                                        if (const Engine::Json::Array* list =
-                                                ListOf(payload, "GET_RULES_BASED_EVENTS_PROGRESS")) {
-                                            RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
-                                            RBEManager::Instance().ParseRBEProgress(*list, false);
-                                        }
-                                    });
-    bus.AddCommMessageHandlerAction(KQMPMessageType::GET_RULES_BASED_EVENT_LEADERBOARD,
-                                    [&bus](const std::string& type, MessageCursor payload) {
-                                        if (IsError(bus, type)) {
-                                            return;
-                                        }
-                                        const Engine::Json::Value* item = payload.Current();
-                                        if (!item || !item->is_object()) {
-                                            Engine::Debug::LogError(
-                                                "GET_RULES_BASED_EVENT_LEADERBOARD: item 0 is "
-                                                "not an object; the message is not handled");
-                                            return;
-                                        }
-                                        RBEManager::Instance().ParseRBELeaderboards(item->as_object());
-                                    });
-    bus.AddCommMessageHandlerAction(KQMPMessageType::CLAIM_RULES_BASED_EVENT_MILESTONE_REWARD,
-                                    [&bus](const std::string& type, MessageCursor payload) {
-                                        if (IsError(bus, type)) {
-                                            return;
-                                        }
-                                        // The grant itself comes with the inventory update; a
-                                        // second item marks the claim as a mission's.
-                                        payload.MoveNext();
-                                        const Engine::Json::Value* second = payload.Current();
-                                        if (second && !second->is_null() && bus.OnGoingTransaction) {
-                                            QFAnalyticsManager::lastMissionTransaction =
-                                                bus.OnGoingTransaction->mTransactionID;
-                                        }
-                                    });
-    bus.AddCommMessageHandlerAction(
-        KQMPMessageType::GET_RULES_BASED_EVENT_PROGRESS,
-        [&bus](const std::string& type, MessageCursor payload) {
-            if (IsError(bus, type)) {
-                return;
-            }
-            const Engine::Json::Value* id = payload.Current();
-            const std::string eventId = id && id->is_string() ? std::string(id->as_string()) : std::string();
-            payload.MoveNext();
-            const Engine::Json::Value* record = payload.Current();
-            if (!record) {
-                return;
-            }
-            RBEManager::Instance().LoadReportedRBEProgressionFromPlayerPref();
-            RBEManager::Instance().ParseSingleRBEProgress(eventId, record->is_object() ? &record->as_object() : nullptr);
-        });
-    bus.AddCommMessageHandlerAction(KQMPMessageType::CLAIM_ALL_RULES_BASED_EVENT_MILESTONE_REWARDS,
-                                    [&bus](const std::string& type, MessageCursor payload) {
-                                        if (IsError(bus, type)) {
-                                            return;
-                                        }
-                                        if (const Engine::Json::Array* list = ListOf(
-                                                payload, "CLAIM_ALL_RULES_BASED_EVENT_MILESTONE_REWARDS")) {
-                                            RBEManager::Instance().ParseClaimAllReturns(*list);
-                                        }
-                                    });
-    bus.AddCommMessageHandlerAction(
-        KQMPMessageType::ATTAIN_RULES_BASED_EVENTS_PROGRESS,
-        [&bus](const std::string& type, MessageCursor payload) {
-            // Only a negative code is a refusal here: a positive one still carries the gain.
-            if (bus.IsRefused(type)) {
-                return;
-            }
-            if (const OrvCore::KQMessageResponse* response = bus.GetMessageResponse(type);
-                response && response->errorCode > 0) {
-                Engine::Debug::LogWarning("ATTAIN_RULES_BASED_EVENTS_PROGRESS came with code " +
-                                          std::to_string(response->errorCode) + "; its progress is merged");
-            }
-            const Engine::Json::Array* list = ListOf(payload, "ATTAIN_RULES_BASED_EVENTS_PROGRESS");
-            if (!list) {
-                return;
-            }
-            RBEManager::Instance().ParsePartialUpdatedRBEProgress(*list);
-            if (list->empty()) {
-                return;
-            }
-            bus.eventsWithProgress.clear();
-            for (const Engine::Json::Value& element : *list) {
-                std::string eventId;
-                if (element.is_object()) {
-                    if (const auto* id = element.as_object().if_contains("eventID"); id && id->is_string()) {
-                        eventId = std::string(id->as_string());
-                    }
-                }
-                bus.eventsWithProgress.push_back(std::move(eventId));
-            }
-        });
-    bus.AddCommMessageHandlerAction(KQMPMessageType::GET_RULES_BASED_EVENTS_MISSION,
-                                    [&bus](const std::string& type, MessageCursor payload) {
-                                        if (IsError(bus, type)) {
-                                            return;
-                                        }
-                                        if (const Engine::Json::Array* list =
-                                                ListOf(payload, "GET_RULES_BASED_EVENTS_MISSION")) {
-                                            RBEManager::Instance().ParseRBEEvents(*list);
-                                        }
-                                    });
-    // After progress set near completion or missions cleared the progress list is fetched again,
-    // the UI blocked until that list (3401) arrives.
-    const std::pair<KQMPMessageType, KQMPMessageType> refetches[] = {
-        {KQMPMessageType::SET_RULES_BASED_EVENTS_ALMOST_COMPLETION, KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS},
-        {KQMPMessageType::CLEAR_RULES_BASED_EVENTS_MISSION, KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS},
+    using Handler = void (*)(KQMultiplayer&, const std::string&, MessageCursor);
+    const std::pair<KQMPMessageType, Handler> handlers[] = {
+        {KQMPMessageType::GET_RULES_BASED_EVENTS, &ProcessGetRulesBasedEvents},
+        {KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS, &ProcessGetRulesBasedEventsProgress},
+        {KQMPMessageType::GET_RULES_BASED_EVENT_LEADERBOARD, &ProcessGetRulesBasedEventLeaderboard},
+        {KQMPMessageType::CLAIM_RULES_BASED_EVENT_MILESTONE_REWARD,
+         &ProcessClaimRulesBasedEventMilestoneReward},
+        {KQMPMessageType::GET_RULES_BASED_EVENT_PROGRESS, &ProcessGetRulesBasedEventProgress},
+        {KQMPMessageType::CLAIM_ALL_RULES_BASED_EVENT_MILESTONE_REWARDS,
+         &ProcessClaimAllRulesBasedEventMilestoneRewards},
+        {KQMPMessageType::ATTAIN_RULES_BASED_EVENTS_PROGRESS, &ProcessLevelUpRBEProgress},
+        {KQMPMessageType::GET_RULES_BASED_EVENTS_MISSION, &ProcessGetRulesBasedEventsMission},
+        {KQMPMessageType::SET_RULES_BASED_EVENTS_ALMOST_COMPLETION,
+         &ProcessSetRulesBasedEventsAlmostCompletion},
+        {KQMPMessageType::CLEAR_RULES_BASED_EVENTS_MISSION, &ProcessClearRulesBasedEventsMissions},
     };
-    for (const auto& [refetch, blockOn] : refetches) {
-        bus.AddCommMessageHandlerAction(refetch, [&bus, blockOn](const std::string& type, MessageCursor) {
-            if (IsError(bus, type)) {
-                return;
-            }
-            RefetchProgress(bus, blockOn);
-        });
+    for (const auto& [messageType, handler] : handlers) {
+        bus.AddCommMessageHandlerAction(messageType,
+                                        [&bus, handler](const std::string& type, MessageCursor payload) {
+                                            handler(bus, type, std::move(payload));
+                                        });
     }
     bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::GET_TOURNAMENTS, [&bus](const std::string& type,
                                                                                       MessageCursor payload) {

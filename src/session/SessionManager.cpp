@@ -25,6 +25,7 @@
 #include "engine/util/Log.h"
 #include "server/HXSettings.h"
 #include "server/ServerVersionInfo.h"
+#include "server/web/HXScenicWebFileClient.h"
 #include "server/web/HXWebFileServer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionScreenViews.h"
@@ -65,6 +66,19 @@ const char* SessionManager::StateName(States s) {
     return "?";
 }
 
+// Runs the version file client's delivery routine on the manager component.
+class SessionManagerRoutines final : public OrvCore::HXScenicWebFileClient::RoutineExecutor {
+public:
+    explicit SessionManagerRoutines(SessionManager& owner) : owner_(owner) {}
+    Engine::RoutineHandle StartRoutine(Engine::Routine routine) override {
+        return owner_.StartRoutine(std::move(routine), "web file deliveries");
+    }
+    void StopRoutine(const Engine::RoutineHandle& handle) override { owner_.StopRoutine(handle); }
+
+private:
+    SessionManager& owner_;
+};
+
 SessionManager::SessionManager() = default;
 SessionManager::~SessionManager() = default;
 
@@ -89,7 +103,8 @@ void SendStoredCrashReports(QFAnalyticsManager* analytics) {
 void SessionManager::Awake() {
     Singleton::Awake();
     userLoginFailed_ = false;
-    nonSecureWebFileClient_ = std::make_unique<OrvCore::RJWebFileServer>();
+    routines_ = std::make_unique<SessionManagerRoutines>(*this);
+    nonSecureWebFileClient_ = std::make_unique<OrvCore::HXScenicWebFileClient>(*routines_);
 }
 
 void SessionManager::Start() {
@@ -115,6 +130,8 @@ void SessionManager::OnDestroy() {
         loginFailSubscribed_ = false;
     }
     session.reset();
+    // Its delivery routine stops with this component.
+    nonSecureWebFileClient_.reset();
     Singleton::OnDestroy();
 }
 
@@ -423,6 +440,9 @@ void SessionManager::Update() {
 void SessionManager::ExecuteStartVersionCheck() {
     if (!OrvCore::HXSettings::VERSION_URL) {
         OnProcessVersionCheck(std::nullopt);
+        return;
+    }
+    if (!nonSecureWebFileClient_) {
         return;
     }
     nonSecureWebFileClient_->GetFile(*OrvCore::HXSettings::VERSION_URL, {}, false,

@@ -22,8 +22,9 @@ class Archive;
 }
 namespace OrvCore {
 class HXWebFileServer;
-class RJWebFileServer;
+class HXScenicWebFileClient;
 } // namespace OrvCore
+class SessionManagerRoutines;
 
 class SessionManager : public OrvCore::Singleton<SessionManager> {
 public:
@@ -225,7 +226,10 @@ private:
     std::map<std::string, std::unique_ptr<Engine::Zip::Archive>> variantZips_;
     bool userIdSet_ = false;
     std::unique_ptr<OrvCore::HXWebFileServer> webService_;
-    std::unique_ptr<OrvCore::RJWebFileServer> nonSecureWebFileClient_;
+    // The version file's client delivers on the main thread through this manager's routines; the
+    // routines outlive the client (declared first).
+    std::unique_ptr<SessionManagerRoutines> routines_;
+    std::unique_ptr<OrvCore::HXScenicWebFileClient> nonSecureWebFileClient_;
     Engine::SubscriptionToken loginFailToken_{};
     bool loginFailSubscribed_ = false;
     bool showingError_ = false;

@@ -26,6 +26,7 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/text/HyperlinkController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
@@ -308,6 +309,14 @@ Engine::Routine LegalPopupViewController::PushRoutine(InfoPtr info) {
     if (info) {
         updata = info->TryGet<bool>(infoUpgrade);
         callback = info->TryGet<std::function<void()>>(infoCallback);
+    }
+    if (hyperLinkHandler) {
+        Engine::Ref<LegalPopupViewController> self(this);
+        hyperLinkHandler->OnOpenCallback = [self] {
+            if (self) {
+                self->OnTaOpenLink();
+            }
+        };
     }
     co_await UIScreen::PushRoutine(std::move(info));
 }

@@ -91,6 +91,8 @@ private:
 
 // The terms of service: the player ticks the box and accepts; the accepted version goes into the
 // saved state, and the opener's callback runs when the popup goes.
+class HyperlinkController;
+
 class LegalPopupViewController : public UIScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_legal_popup";
@@ -103,6 +105,8 @@ public:
 
     Engine::Ref<Engine::GameObject> goCheckmark;
     Engine::Ref<Engine::Button> acceptButtonArt;
+    // Makes the terms link in the body text tappable.
+    Engine::Ref<HyperlinkController> hyperLinkHandler;
     bool updata = false;
     bool check = false;
     std::function<void()> callback;

@@ -8,6 +8,7 @@
 #include "tutorial/TutorialController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/HyperlinkController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ButtonColorController.h"
@@ -108,7 +109,9 @@ Engine::GameObject* BuildLegal() {
     Engine::GameObject* panel = Box("Panel", root->transform(), {0, 0}, {940, 900});
     Paint(panel, Engine::Color(0.12f, 0.13f, 0.2f));
     Engine::Transform* p = panel->transform();
-    KeyLabel(Box("Body", p, {0, 180}, {860, 420}), "!!TOS_BODY", 32);
+    Engine::GameObject* body = Box("Body", p, {0, 180}, {860, 420});
+    KeyLabel(body, "!!TOS_BODY", 32);
+    screen->hyperLinkHandler.Reset(body->AddComponent<HyperlinkController>());
     Engine::Button* box = KeyButton("Checkbox", p, {-330, -130}, {110, 110}, "", screen, "OnTapCheckmark");
     Engine::GameObject* tick = Box("Checkmark", box->transform(), {0, 0}, {70, 70});
     Paint(tick, Engine::Color(0.3f, 0.85f, 0.4f))->raycastTarget = false;

@@ -100,12 +100,13 @@ void TakeFeudHP(const Engine::Json::Value& update) {
 }
 
 void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
-    RememberMatchTransaction(bus);
     if (bus.IsRefused(type)) {
         const KQMessageResponse* response = bus.GetMessageResponse(type);
         PostMatchUtils::MatchResultFailed(response ? response->errorCode : -1);
         return;
     }
+    // Only an accepted end names the match's transaction: a refused one charged nothing.
+    RememberMatchTransaction(bus);
     const Engine::Json::Value* matchType = payload.Current();
     if (!matchType || !matchType->is_string()) {
         ResultOf(type, "the match type is missing");
@@ -410,7 +411,7 @@ void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor pa
     bus.onProcessGetPVP.Invoke();
 }
 
-void ProcessUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
+void ProcessWrestlerUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
     if (bus.IsRefused(type)) {
         return;
     }
@@ -598,25 +599,34 @@ std::shared_ptr<QFBattleReward> KQMultiplayer::ParseMatchResults(const Engine::J
 
 void RegisterMatchHandlers(OrvCore::KQMultiplayer& bus) {
     using namespace OrvCore;
-    auto add = [&bus](std::initializer_list<T> types,
-                      void (*handler)(KQMultiplayer&, const std::string&, MessageCursor)) {
+    // The handler table: each method with the numbered types it is declared for.
+    auto method = [&bus](const char* name, std::initializer_list<T> types,
+                         void (*handler)(KQMultiplayer&, const std::string&, MessageCursor)) {
+        std::vector<int> numbers;
         for (const T t : types) {
-            bus.AddCommMessageHandlerAction(t,
-                                            [&bus, handler](const std::string& type, MessageCursor payload) {
-                                                handler(bus, type, std::move(payload));
-                                            });
+            numbers.push_back(Number(t));
         }
+        return CommMessageHandlerMethod{
+            name,
+            {CommMessageHandler(numbers)},
+            CommMessageHandlerActionLegacy([&bus, handler](int type, MessageCursor payload) {
+                handler(bus, std::to_string(type), std::move(payload));
+            })};
     };
-    add({T::START_MATCH}, &ProcessStartMatch);
-    add({T::END_MATCH}, &ProcessEndMatch);
-    add({T::SIMULATE_MATCH}, &ProcessSimulateMatch);
-    add({T::MATCH_RESULT}, &ProcessMatchResult);
-    add({T::MATCH_START}, &ProcessMatchStart);
-    add({T::UPGRADE_MOVE}, &ProcessUpgradeMove);
-    add({T::GET_PVP}, &ProcessGetPVP);
-    add({T::OPEN_LOCKED_LOOT_BOX}, &ProcessOpenLockedLootBox);
-    // Replies whose only effect is their refusal being logged.
-    add({T::RESURRECT, T::RESURRECT_ALL, T::GET_MAP_TEMPLATE, T::ADD_WRESTLER, T::SET_SKIN, T::ADD_SKINS,
-         T::REMOVE_SKINS, T::USE_CONSUMABLE},
-        [](KQMultiplayer& b, const std::string& type, MessageCursor) { b.IsRefused(type); });
+    bus.AddCommMessageHandlerMethods({
+        method("ProcessStartMatch", {T::START_MATCH}, &ProcessStartMatch),
+        method("ProcessEndMatch", {T::END_MATCH}, &ProcessEndMatch),
+        method("ProcessSimulateMatch", {T::SIMULATE_MATCH}, &ProcessSimulateMatch),
+        method("ProcessMatchResult", {T::MATCH_RESULT}, &ProcessMatchResult),
+        method("ProcessMatchStart", {T::MATCH_START}, &ProcessMatchStart),
+        method("ProcessWrestlerUpgradeMove", {T::UPGRADE_MOVE}, &ProcessWrestlerUpgradeMove),
+        method("ProcessGetPVP", {T::GET_PVP}, &ProcessGetPVP),
+        method("ProcessOpenLockedLootBox", {T::OPEN_LOCKED_LOOT_BOX}, &ProcessOpenLockedLootBox),
+        // Replies whose only effect is their refusal being logged (the character and skin ones are
+        // ProcessAddWrestlers, ProcessSetSkin, ProcessAddSkins and ProcessRemoveSkins).
+        method("ProcessRefusalOnly",
+               {T::RESURRECT, T::RESURRECT_ALL, T::GET_MAP_TEMPLATE, T::ADD_WRESTLER, T::SET_SKIN,
+                T::ADD_SKINS, T::REMOVE_SKINS, T::USE_CONSUMABLE},
+               [](KQMultiplayer& b, const std::string& type, MessageCursor) { b.IsRefused(type); }),
+    });
 }

@@ -47,10 +47,13 @@ public:
         (void)callbackParam;
         (void)checkIfLoadedFirst;
     }
-    // Loads the texture as the material's main texture on demand.
-    virtual void LoadLooseTextureToMaterial(const std::string& path, Engine::Material* material) {
+    // Loads the texture as the material's main texture on demand; the callback, when given, gets
+    // the outcome (a null texture when the file is not there).
+    virtual void LoadLooseTextureToMaterial(const std::string& path, Engine::Material* material,
+                                            const LoadTextureCallback& callback = {}) {
         (void)path;
         (void)material;
+        (void)callback;
     }
     virtual void PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip) { (void)clip; }
     // The content's fix-up of a template a widget keeps for making copies; the template to keep.

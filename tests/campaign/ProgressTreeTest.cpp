@@ -7,10 +7,11 @@
 #include "CampaignTesting.h"
 #include "campaign/progress/PVEProgressMessages.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Json.h"
-#include "game/ServerHooks.h"
-#include "engine/util/Log.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "game/ServerHooks.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
@@ -172,6 +173,47 @@ TEST(ProgressTree, TheBusReplacesTheTreeOnlyFromAnObjectWithoutAnError) {
     const Engine::Json::Value partial = Parse(kFullTree);
     EXPECT_TRUE(PVEProgressMessages::MergePartialTree(&partial, "END_MATCH"));
     EXPECT_FALSE(PVEProgressMessages::MergePartialTree(nullptr, "END_MATCH"));
+}
+
+// A league claim's reply lists its rewards as JSON texts ahead of the tree: each is read, the first
+// one included, and one that is no reward is reported by its text; what the server granted is not
+// applied a second time.
+TEST(ProgressTree, AClaimReadsEveryRewardTextAndReportsTheBadOnes) {
+    Tables tables(Leagues());
+    Engine::Testing::World world;
+    OrvCore::InstallServerHooks();
+    auto* root = Engine::GameObject::Create("managers");
+    auto* holder = root->AddComponent<PlayerInfoScript>();
+    auto* bus = root->AddComponent<OrvCore::KQMultiplayer>();
+    const int gemsBefore = holder->SaveData.ResourceData.GetCurrencyAmount("HardCurrency");
+
+    const Engine::Json::Value list = Engine::Json::Parse(
+        R"(["{\"item_id\": \"HardCurrency\", \"amount\": 25, \"poster_usage\": 0}", "not a reward",
+            {"item_id": "SoftCurrency", "amount": 400, "poster_usage": 0}, "[]"])");
+    Engine::LogCapture log;
+    const auto rewards = PVEProgressMessages::ReadClaimedRewards(&list);
+    ASSERT_EQ(rewards.size(), 2u);
+    EXPECT_EQ(rewards[0]->GetItemID(), "HardCurrency");
+    EXPECT_EQ(rewards[0]->Amount, 25);
+    EXPECT_EQ(rewards[1]->GetItemID(), "SoftCurrency");
+    EXPECT_EQ(rewards[1]->Amount, 400);
+    EXPECT_TRUE(log.Contains("Bad gacha reward: not a reward"));
+    EXPECT_TRUE(log.Contains("Bad gacha reward: []"));
+    const Engine::Json::Value notAList = Engine::Json::Parse(R"({"item_id": "HardCurrency"})");
+    EXPECT_TRUE(PVEProgressMessages::ReadClaimedRewards(&notAList).empty());
+    EXPECT_TRUE(PVEProgressMessages::ReadClaimedRewards(nullptr).empty());
+
+    // Through the bus: the single reward of the reply is read too, and the tree still replaces.
+    Engine::LogCapture busLog;
+    bus->UpdateMessagesHandler(
+        std::string(
+            R"([[3158, 0, ["{broken", "{\"item_id\": \"HardCurrency\", \"amount\": 5, \"poster_usage\": 0}"], )") +
+            kFullTree + "]]",
+        0.0);
+    EXPECT_TRUE(busLog.Contains("Bad gacha reward: {broken"));
+    EXPECT_EQ(*At(holder->SaveData.PVEProgressionData.MapNodeStatus, {"Main", "0", "Ch1", "A1", "star"}), 3);
+    EXPECT_EQ(holder->SaveData.ResourceData.GetCurrencyAmount("HardCurrency"), gemsBefore)
+        << "the claim's rewards are the server's grant, not applied again here";
 }
 
 TEST(ProgressTree, TheSaveSectionKeepsItsOrderAndTheKeysOfOthers) {

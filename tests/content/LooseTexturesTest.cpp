@@ -283,3 +283,33 @@ TEST_F(LooseTextures, AFeatureBackgroundShownAgainAfterAClearFadesInAgain) {
         EXPECT_TRUE(def->activeSelf());
     }
 }
+
+namespace {
+
+// The front end's scrolling background comes from the sample content the server hands out: its
+// picture is on the loose-texture road, so starting the background logs no missing file and the
+// raw image ends up naming and holding the picture.
+TEST_F(LooseTextures, TheFrontEndBackgroundPictureComesFromTheSampleContent) {
+    struct Restore {
+        UIAssets* saved = &UIAssets::Current();
+        std::string base = OrvResourceManager::Instance()->ODLassetBundleBaseURL;
+        ~Restore() {
+            UIAssets::Install(saved);
+            OrvResourceManager::Instance()->ODLassetBundleBaseURL = base;
+        }
+    } restore;
+    ContentUIAssets::Install();
+    Testing::TestDevserver sample;
+    rm->ODLassetBundleBaseURL = sample.Url() + "/content/odl/1001/";
+    Engine::LogCapture log;
+    GlobalBGScreenFadeController* bg = GlobalBGScreenFadeController::Build();
+    Engine::RawImage* raw = bg->StaticRawBackground.Get();
+    ASSERT_TRUE(Pump(world, [&] { return !raw->texture.empty(); }));
+    EXPECT_EQ(raw->texture, GlobalBGScreenFadeController::kGenericBackground);
+    const auto texture = raw->materialCopy()->GetTexture("_MainTex");
+    ASSERT_TRUE(texture);
+    EXPECT_GT(texture->width, 0);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+}
+
+} // namespace

@@ -123,21 +123,23 @@ TEST_F(EventRequests, TheCalendarLoadStepBlocksUntilItsReplyAndEndsOnARefusal) {
 }
 
 TEST_F(EventRequests, TheDeveloperProgressOperationsFetchTheProgressBlockedOnTheirMessage) {
-    // After progress set near completion or missions cleared the block waits for the progress
-    // list, which the fetch's reply carries: a 3401 ends it at once.
-    const struct {
-        const char* message;
-        const char* blockedOn;
-    } cases[] = {{R"([[3414, 0]])", "3401"}, {R"([[3415, 0]])", "3401"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        bus->UpdateMessagesHandler(c.message, 0.0);
-        EXPECT_TRUE(bus->IsBlocked());
-        EXPECT_EQ(bus->BlockedTillMessage(), c.blockedOn);
-        bus->UpdateMessagesHandler(R"([[3401, 0, []]])", 0.0);
-        EXPECT_FALSE(bus->IsBlocked()) << "the progress list ends the block";
-        ASSERT_TRUE(StepUntil([&] { return !bus->IsBlocked(); }));
-    }
+    // Progress set near completion waits for the progress list, which the fetch's reply carries.
+    bus->UpdateMessagesHandler(R"([[3414, 0]])", 0.0);
+    EXPECT_TRUE(bus->IsBlocked());
+    EXPECT_EQ(bus->BlockedTillMessage(), "3401");
+    bus->UpdateMessagesHandler(R"([[3401, 0, []]])", 0.0);
+    EXPECT_FALSE(bus->IsBlocked()) << "the progress list ends the block";
+    ASSERT_TRUE(StepUntil([&] { return !bus->IsBlocked(); }));
+
+    // Missions cleared wait for the event list, which no progress reply carries: a progress list
+    // leaves the block up, and it ends by itself once the fetch has been answered.
+    bus->UpdateMessagesHandler(R"([[3415, 0]])", 0.0);
+    EXPECT_TRUE(bus->IsBlocked());
+    EXPECT_EQ(bus->BlockedTillMessage(), "3400");
+    bus->UpdateMessagesHandler(R"([[3401, 0, []]])", 0.0);
+    EXPECT_TRUE(bus->IsBlocked()) << "a progress list is not the awaited event list";
+    ASSERT_TRUE(StepUntil([&] { return !bus->IsBlocked(); }));
+
     bus->UpdateMessagesHandler(R"([[3414, -1]])", 0.0);
     EXPECT_FALSE(bus->IsBlocked()) << "an error fetches nothing";
 }

@@ -6,19 +6,25 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "core/RJUtils.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Gzip.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/platform/Zip.h"
+#include "engine/testing/World.h"
 #include "engine/util/Base64.h"
 #include "engine/util/Hash.h"
 #include "engine/util/Log.h"
 #include "server/Codecs.h"
 #include "server/HXSettings.h"
+#include "server/web/HXScenicWebFileClient.h"
 #include "server/web/HXWebFileServer.h"
 #include "support/FullDisk.h"
 #include "support/Serving.h"
@@ -219,6 +225,50 @@ TEST_F(WebFileTest, GetOutcomes) {
     EXPECT_TRUE(down.NetworkDown);
     EXPECT_FALSE(down.headers);
     EXPECT_FALSE(down.Data);
+}
+
+TEST_F(WebFileTest, AGetLogsItsAddressAndTheRequestHeadersWithCredentialsRedacted) {
+    On("/plain",
+       [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    auto lineOf = [](const Engine::LogCapture& log) {
+        for (const auto& line : log.lines) {
+            if (line.message.starts_with("Getting file ")) {
+                return line.message;
+            }
+        }
+        return std::string("<none>");
+    };
+    const Engine::Http::Headers headers{{"If-Match", "Default"}, {"Authorization", "Digest secret"}};
+    RJWebFileServer client;
+    HXWebFileServer files;
+    const struct {
+        const char* name;
+        std::function<void(const Engine::Http::Headers&, std::function<void()>)> call;
+        std::string url;
+    } cases[] = {
+        {"text GET",
+         [&](const Engine::Http::Headers& h, std::function<void()> done) {
+             client.GetFile(base + "plain", h, false, [done](const RJWebFileResponse&) { done(); });
+         },
+         base + "plain"},
+        {"byte GET",
+         [&](const Engine::Http::Headers& h, std::function<void()> done) {
+             files.GetRawFile(base + "plain", h, [done](const OrvCore::RJWebDataResponse&) { done(); });
+         },
+         base + "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool withHeaders : {false, true}) {
+            Engine::LogCapture log;
+            bool done = false;
+            c.call(withHeaders ? headers : Engine::Http::Headers{}, [&] { done = true; });
+            ASSERT_TRUE(Wait([&] { return done; }));
+            EXPECT_EQ(lineOf(log), withHeaders ? "Getting file " + c.url +
+                                                     "\nHeaders:If-Match: Default\nAuthorization: <redacted>"
+                                               : "Getting file " + c.url);
+        }
+    }
 }
 
 TEST_F(WebFileTest, SavedStateETagTravelsWithFetchAndSave) {
@@ -594,3 +644,115 @@ TEST_F(WebFileClientPerPlayer, TheDigestRepeatAnswersForTheCalledAddressAndFailu
 }
 
 } // namespace
+
+namespace {
+
+// Runs the delivery routine as the session manager does, on a component of the scene.
+class RoutineHost final : public Engine::Behaviour, public OrvCore::HXScenicWebFileClient::RoutineExecutor {
+public:
+    Engine::RoutineHandle StartRoutine(Engine::Routine routine) override {
+        ++started;
+        return Engine::Behaviour::StartRoutine(std::move(routine));
+    }
+    void StopRoutine(const Engine::RoutineHandle& handle) override { Engine::Behaviour::StopRoutine(handle); }
+    int started = 0;
+};
+
+class ScenicWebFile : public WebFileTest {
+protected:
+    void SetUp() override {
+        WebFileTest::SetUp();
+        host = Engine::GameObject::Create("Host")->AddComponent<RoutineHost>();
+        client = std::make_unique<OrvCore::HXScenicWebFileClient>(*host);
+        mainThread = std::this_thread::get_id();
+    }
+    void TearDown() override {
+        client.reset();
+        WebFileTest::TearDown();
+    }
+    // One frame, after giving the transport a moment of real time when something is in flight.
+    void Frame() {
+        if (Engine::Http::PendingCount() > 0) {
+            Engine::Http::WaitForCompletion(0.05);
+        }
+        world.Step();
+    }
+    Engine::Testing::World world;
+    RoutineHost* host = nullptr;
+    std::unique_ptr<OrvCore::HXScenicWebFileClient> client;
+    std::thread::id mainThread;
+};
+
+} // namespace
+
+TEST_F(ScenicWebFile, ResponsesAreDeliveredOnTheMainThreadAFrameLaterInArrivalOrder) {
+    On("/a", [](const httplib::Request&, httplib::Response& res) { res.set_content("A", "text/plain"); });
+    On("/b", [](const httplib::Request&, httplib::Response& res) { res.set_content("B", "text/plain"); });
+    std::vector<std::string> got;
+    bool offThread = false;
+    auto collect = [&](const RJWebFileResponse& r) {
+        offThread = offThread || std::this_thread::get_id() != mainThread;
+        got.push_back(r.Data.value_or("<none>"));
+    };
+    client->GetFile(base + "a", {}, false, [&](const RJWebFileResponse& r) {
+        collect(r);
+        throw std::runtime_error("a failing caller");
+    });
+    client->GetFile(base + "b", {}, false, collect);
+    EXPECT_EQ(client->OpCount(), 2);
+    EXPECT_TRUE(client->Delivering());
+    EXPECT_EQ(host->started, 1) << "one routine for both calls";
+
+    bool sawQueued = false;
+    for (int i = 0; i < 300 && got.size() < 2; ++i) {
+        const std::size_t before = got.size();
+        Frame();
+        if (client->QueuedCount() > 0) {
+            sawQueued = true;
+            // What arrived in this frame waits for the routine's next step.
+            EXPECT_LE(got.size(), before + 1);
+        }
+    }
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(sawQueued);
+    EXPECT_FALSE(offThread);
+    // Arrival order: the transport answers the two requests one after the other.
+    EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), (std::set<std::string>{"A", "B"}));
+    EXPECT_EQ(client->OpCount(), 0);
+    EXPECT_EQ(client->QueuedCount(), 0u);
+    EXPECT_FALSE(client->Delivering()) << "the routine ends in the step of the last delivery";
+
+    // The next call starts a new routine; an address that cannot be sent leaves nothing pending.
+    client->GetFile("not-an-address", {}, false, collect);
+    EXPECT_EQ(client->OpCount(), 0);
+    EXPECT_FALSE(client->Delivering());
+    client->GetFile(base + "a", {}, false,
+                    [&](const RJWebFileResponse& r) { got.push_back(r.Data.value_or("")); });
+    EXPECT_TRUE(client->Delivering());
+    EXPECT_EQ(host->started, 2);
+    for (int i = 0; i < 300 && got.size() < 3; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(got.size(), 3u);
+    EXPECT_FALSE(client->Delivering());
+}
+
+TEST_F(ScenicWebFile, ItsRequestsCarryNoCookiesOfTheSessionsJar) {
+    On("/set", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "sid=abc; Path=/");
+        res.set_content("{}", "application/json");
+    });
+    On("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.has_header("Cookie") ? req.get_header_value("Cookie") : "<none>", "text/plain");
+    });
+    RJWebFileServer session;
+    Await([&](auto cb) { session.GetFile(base + "set", {}, false, cb); });
+    EXPECT_EQ(Await([&](auto cb) { session.GetFile(base + "echo", {}, false, cb); }).Data, "sid=abc");
+
+    std::optional<std::string> seen;
+    client->GetFile(base + "echo", {}, false, [&](const RJWebFileResponse& r) { seen = r.Data; });
+    for (int i = 0; i < 300 && !seen; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(seen, "<none>");
+}

@@ -567,3 +567,37 @@ TEST_F(MailModel, ATutorialHoldsTheNoticesBackOnlyWhileItRuns) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MailModel, UnreadCountsComeInPairsAndAPositiveCodeIsAnErrorToo) {
+    Deliver(R"([304, 0, "Inbox", 3, "FACTIONFEUD", 0])");
+    EXPECT_EQ(mail->GetMailBox("Inbox")->Unread, 3);
+    EXPECT_EQ(mail->GetMailBox("FACTIONFEUD")->Unread, 0);
+    Deliver(R"([304, 5, "Inbox", 9])");
+    EXPECT_EQ(mail->GetMailBox("Inbox")->Unread, 3) << "a positive code changes nothing";
+    Deliver(R"([300, 5, "Inbox", "p1", false, 5, null])");
+    Deliver(R"([301, 2, "Inbox", true, )" + MailText("p2", 1) + "]");
+    EXPECT_EQ(mail->GetMail("p1"), nullptr);
+    EXPECT_EQ(mail->GetMail("p2"), nullptr);
+    EXPECT_FALSE(mail->GetMailBox("Inbox")->FetchComplete);
+}
+
+TEST_F(MailModel, APageStopsAtAMailItCannotReadAndAWrongBookmarkIsNone) {
+    int received = 0;
+    mail->OnReceiveMail.Subscribe([&](Mailbox*) { ++received; });
+    Deliver(R"([301, 0, "Inbox", true, )" + MailText("ok", 10, R"(,"location":"3,4,5")") +
+            R"(, "not json", )" + MailText("after", 20) + "]");
+    ASSERT_NE(mail->GetMail("ok"), nullptr) << "the mail before the bad one stays";
+    EXPECT_FALSE(mail->GetMail("ok")->HasBookmark) << "a location that is no list";
+    EXPECT_EQ(mail->GetMail("after"), nullptr) << "the page stops at the bad mail";
+    EXPECT_EQ(received, 0);
+    EXPECT_FALSE(mail->GetMailBox("Inbox")->FetchComplete) << "the mailbox stays open for the next fetch";
+
+    Deliver(R"([301, 0, "Inbox", false, )" + MailText("m5", 30, R"(,"location":[1,2,3])") + "]");
+    EXPECT_TRUE(mail->GetMail("m5")->HasBookmark);
+    EXPECT_EQ(received, 1);
+    EXPECT_FALSE(mail->GetMailBox("Inbox")->FetchComplete) << "mails without the end flag leave it open";
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/PubSub.h"
 #include "engine/testing/World.h"
@@ -337,6 +338,21 @@ TEST_F(MatchMessages, AnEndReplyThatIsRefusedOrUnreadableDeliversNoResult) {
     EXPECT_FALSE(RewardManager::CharacterProgress());
     EXPECT_TRUE(log.Contains("the progress tree is"));
     EXPECT_EQ(delivered, 1);
+}
+
+// The battle-complete report names the transaction of the end's inventory update; a refused end
+// leaves the last match's transaction as it was.
+TEST_F(MatchMessages, OnlyAnAcceptedEndNamesTheMatchTransaction) {
+    QFAnalyticsManager::lastMatchTransaction = "earlier";
+    bus->OnGoingTransaction =
+        std::make_shared<QFAnalyticsTransaction>(Engine::Json::Parse(R"({"id": "t-9"})").as_object());
+    PostMatchUtils::StartPostMatch(false);
+    Dispatch(R"([[8001, -2030]])");
+    EXPECT_EQ(QFAnalyticsManager::lastMatchTransaction.value_or(""), "earlier");
+    Dispatch(R"([[8001, 0, "pve", true, [], {"base": []}, {}, 0]])");
+    EXPECT_EQ(QFAnalyticsManager::lastMatchTransaction.value_or(""), "t-9");
+    bus->OnGoingTransaction.reset();
+    QFAnalyticsManager::lastMatchTransaction.reset();
 }
 
 TEST_F(MatchMessages, APVPResultDeliveredByTheEndAndTheResultMessageIsHandledOnce) {

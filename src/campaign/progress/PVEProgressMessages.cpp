@@ -1,14 +1,18 @@
 #include "campaign/progress/PVEProgressMessages.h"
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
+#include "session/economy/RewardManager.h"
 #include "session/player/QFPVEProgressionData.h"
 
 namespace PVEProgressMessages {
@@ -43,6 +47,28 @@ bool Apply(const Engine::Json::Value* tree, const char* what,
 
 } // namespace
 
+std::vector<std::shared_ptr<RewardEntry>> ReadClaimedRewards(const Engine::Json::Value* list) {
+    std::vector<std::shared_ptr<RewardEntry>> rewards;
+    if (!list || !list->is_array()) {
+        return rewards;
+    }
+    for (const Engine::Json::Value& element : list->as_array()) {
+        // Each reward is a JSON text; an object sent as it stands is read the same way.
+        const std::string text =
+            element.is_string() ? std::string(element.as_string()) : Engine::Json::Write(element);
+        const auto parsed = Engine::Json::TryParse(text);
+        auto entry = parsed && parsed->is_object()
+                         ? RewardManager::GachaResultToRewardEntry(&parsed->as_object())
+                         : nullptr;
+        if (!entry) {
+            Engine::Debug::LogWarning("Bad gacha reward: " + text);
+            continue;
+        }
+        rewards.push_back(std::move(entry));
+    }
+    return rewards;
+}
+
 bool ReplaceFromFullTree(const Engine::Json::Value* tree, const char* what) {
     return Apply(tree, what, &QFPVEProgressionData::DeserializePVEProgress);
 }
@@ -73,7 +99,9 @@ void RegisterCampaignHandlers(KQMultiplayer& bus) {
             if (bus.IsRefused(type)) {
                 return;
             }
-            // The claimed rewards come first; the full tree follows them.
+            // The claimed rewards come first; the full tree follows them. The server has granted
+            // them already, so they are read (and a bad one reported) but not applied here.
+            PVEProgressMessages::ReadClaimedRewards(payload.Current());
             if (!payload.MoveNext()) {
                 Engine::Debug::LogError("missing progress dict after claiming league rewards.");
                 return;

@@ -3,12 +3,16 @@
 // refresh (REFRESH_PVE_LIMIT_BY_HC). Later replies that carry a partial tree (the end of a race, a
 // simulation) merge it with MergePartialTree.
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/util/JsonFwd.h"
 
 namespace OrvCore {
 class KQMultiplayer;
 }
 class QFPVEProgressionData;
+class RewardEntry;
 
 void RegisterCampaignHandlers(OrvCore::KQMultiplayer& bus);
 // Makes the progress fetch the session's after-login load step of the progress.
@@ -23,5 +27,8 @@ QFPVEProgressionData* Progress();
 bool ReplaceFromFullTree(const Engine::Json::Value* tree, const char* what);
 // Merges a partial tree into the progress, with the same check.
 bool MergePartialTree(const Engine::Json::Value* tree, const char* what);
+// The rewards of a league claim: a list of JSON texts, each one reward; one that cannot be read is
+// reported ("Bad gacha reward: " and its text) and skipped. Anything but a list gives none.
+std::vector<std::shared_ptr<RewardEntry>> ReadClaimedRewards(const Engine::Json::Value* list);
 
 } // namespace PVEProgressMessages

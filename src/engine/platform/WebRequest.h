@@ -48,6 +48,8 @@ struct Request {
     // Names of headers that carry credentials besides Authorization and Cookie: a redirect to
     // another origin drops them as it drops those two.
     std::vector<std::string> privateHeaders;
+    // False for a client that keeps no cookies: the shared jar neither sends nor takes any.
+    bool useCookieJar = true;
     // Filled while the reply arrives, when given.
     std::shared_ptr<TransferProgress> progress;
     // False for a request that waits on the server by design (a long poll): a virtual clock does

@@ -543,7 +543,8 @@ void Advance(Transfer& t, const Context& context, Clock::time_point now) {
         }
         case Phase::Send: {
             if (t.sent == 0 && t.out.empty()) {
-                t.out = BuildRequest(t, context.jar ? context.jar->HeaderFor(t.url) : std::string());
+                t.out = BuildRequest(t, context.jar && t.request.useCookieJar ? context.jar->HeaderFor(t.url)
+                                                                              : std::string());
             }
             if (!t.reader) {
                 t.reader = std::make_unique<ReplyReader>(t.request.method == "HEAD", BodyLimit(t.request));
@@ -609,7 +610,7 @@ void Advance(Transfer& t, const Context& context, Clock::time_point now) {
                 t.response.status = reader.status;
                 t.response.headers = std::move(reader.headers);
                 t.response.body = std::move(reader.body);
-                if (context.jar) {
+                if (context.jar && t.request.useCookieJar) {
                     for (const auto& [name, value] : t.response.headers) {
                         if (EqualsIgnoreCase(name, "Set-Cookie")) {
                             context.jar->Take(t.url, value);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "server/bus/MessageCursor.h"
@@ -14,6 +15,8 @@ namespace OrvCore {
 // The handler signature of the message bus: the message type as text and a cursor at the
 // message's first payload item.
 using CommMessageHandlerAction = std::function<void(const std::string& messageType, MessageCursor payload)>;
+// The same for a handler that takes its type as a number.
+using CommMessageHandlerActionLegacy = std::function<void(int messageType, MessageCursor payload)>;
 
 } // namespace OrvCore
 
@@ -28,9 +31,22 @@ struct CommMessageHandler {
             messageTypes.emplace_back(t);
         }
     }
-    CommMessageHandler(std::initializer_list<int> types) : isLegacyIntType(true) {
+    CommMessageHandler(std::initializer_list<int> types) : CommMessageHandler(std::vector<int>(types)) {}
+    explicit CommMessageHandler(const std::vector<int>& types) : isLegacyIntType(true) {
         for (int t : types) {
             messageTypes.push_back(std::to_string(t));
         }
     }
 };
+
+namespace OrvCore {
+
+// One handler method of a controller's table: its name (for the log), its markers, and the method
+// itself in one of the two handler shapes, or neither when its parameters are of another shape.
+struct CommMessageHandlerMethod {
+    std::string name;
+    std::vector<CommMessageHandler> declarations;
+    std::variant<std::monostate, CommMessageHandlerAction, CommMessageHandlerActionLegacy> action;
+};
+
+} // namespace OrvCore

@@ -9,7 +9,10 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/objects/Time.h"
@@ -116,6 +119,49 @@ void KQMultiplayer::AddCommMessageHandlerAction(const std::string& messageType,
     mCommMessageHandlers.emplace(messageType, std::move(action));
 }
 
+void KQMultiplayer::AddCommMessageHandlerMethods(const std::vector<CommMessageHandlerMethod>& methods) {
+    for (const CommMessageHandlerMethod& method : methods) {
+        if (std::holds_alternative<std::monostate>(method.action)) {
+            for (const CommMessageHandler& declaration : method.declarations) {
+                for (const std::string& type : declaration.messageTypes) {
+                    Engine::Debug::LogError("'" + type + "' message processor method '" + method.name +
+                                            "' does not have parameter signature (KQMPMessageType | string, "
+                                            "List<object>.Enumerator). Ignoring...");
+                }
+            }
+            continue;
+        }
+        const bool takesInt = std::holds_alternative<CommMessageHandlerActionLegacy>(method.action);
+        for (const CommMessageHandler& declaration : method.declarations) {
+            for (const std::string& type : declaration.messageTypes) {
+                if (declaration.isLegacyIntType != takesInt) {
+                    Engine::Debug::LogError("'" + type + "' message processor method '" + method.name +
+                                            "' parameter mismatch; expecting string or legacy int in both "
+                                            "CommMessageHandler and method.");
+                    continue;
+                }
+                if (!takesInt) {
+                    AddCommMessageHandlerAction(type, std::get<CommMessageHandlerAction>(method.action));
+                    continue;
+                }
+                // The map is keyed by text; a numbered method gets the type back as its number.
+                AddCommMessageHandlerAction(
+                    type, [legacy = std::get<CommMessageHandlerActionLegacy>(method.action)](
+                              const std::string& messageType, MessageCursor payload) {
+                        int number = 0;
+                        if (!Engine::TryParseInt(std::string_view(messageType), number)) {
+                            throw std::invalid_argument(
+                                "CommMessageHandler using string message type with an int parameter.\n"
+                                "'" +
+                                messageType + "' is not a number");
+                        }
+                        legacy(number, std::move(payload));
+                    });
+            }
+        }
+    }
+}
+
 bool KQMultiplayer::HasCommMessageHandler(const std::string& messageType) const {
     return mCommMessageHandlers.count(messageType) != 0;
 }
@@ -220,6 +266,14 @@ bool KQMultiplayer::IsRefused(const std::string& messageType) const {
         return true;
     }
     return false;
+}
+
+void KQMultiplayer::DestroyDerived() {
+    {
+        std::lock_guard lock(handlersLock);
+        mHandlers = std::deque<MultiplayerCallback>();
+    }
+    Destroy();
 }
 
 void KQMultiplayer::Reset() {
@@ -490,6 +544,50 @@ void KQMultiplayer::ForceEndBlockTillMessage() {
     if (DisconnectPrompt* prompt = DisconnectPrompt::Current()) {
         prompt->Hide();
     }
+}
+
+int KQMultiplayer::blockedTillMessage() const {
+    if (!IsBlocked()) {
+        return Number(KQMPMessageType::NONE);
+    }
+    int number = 0;
+    if (!Engine::TryParseInt(std::string_view(blockedTillMessageV2), number)) {
+        throw std::invalid_argument(
+            "deprecated 'blockedTillMessage' is used for string value. Please switch to "
+            "blockedTillMessageV2.\n'" +
+            blockedTillMessageV2 + "' is not a number");
+    }
+    return number;
+}
+
+void KQMultiplayer::set_blockedTillMessage(int messageType) {
+    blockedTillMessageV2 = messageType == Number(KQMPMessageType::NONE)
+                               ? MessageTypeText(KQMPMessageType::NONE)
+                               : std::to_string(messageType);
+}
+
+KQMultiplayer::OnShouldUnblockUI KQMultiplayer::blockedCallback() const {
+    if (!blockedCallbackV2) {
+        return nullptr;
+    }
+    return [check = blockedCallbackV2](int messageType) { return check(std::to_string(messageType)); };
+}
+
+void KQMultiplayer::set_blockedCallback(OnShouldUnblockUI callback) {
+    if (!callback) {
+        blockedCallbackV2 = nullptr;
+        return;
+    }
+    blockedCallbackV2 = [callback = std::move(callback)](const std::string& messageType) {
+        int number = 0;
+        if (!Engine::TryParseInt(std::string_view(messageType), number)) {
+            throw std::invalid_argument(
+                "deprecated 'blockedCallback' is used for string value. Please switch to "
+                "blockedCallbackV2.\n'" +
+                messageType + "' is not a number");
+        }
+        return callback(number);
+    };
 }
 
 void KQMultiplayer::ShowBlockSpinner(bool show) {

@@ -18,11 +18,12 @@
 
 #include "core/Singleton.h"
 #include "engine/objects/Event.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/JsonFwd.h"
-#include "engine/platform/WebRequest.h"
 #include "server/HXSettings.h"
 #include "server/ServerCallbacks.h"
+#include "server/bus/BusEvent.h"
 #include "server/bus/CommMessageHandler.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
@@ -77,6 +78,11 @@ public:
         AddCommMessageHandlerAction(MessageTypeText(messageType), std::move(action));
     }
     bool HasCommMessageHandler(const std::string& messageType) const;
+    // Maps the types a table of handler methods declares, in the table's order: a method of
+    // another shape, or a marker whose kind (number or text) differs from the method's type
+    // parameter, is refused with an error and left unmapped; a type already mapped keeps its
+    // first method.
+    void AddCommMessageHandlerMethods(const std::vector<CommMessageHandlerMethod>& methods);
     // Dispatches one message; the cursor stands at its error code.
     void UpdateMessagesHandler(const std::string& messageType, MessageCursor cursor);
     void UpdateMessagesHandler(int messageType, MessageCursor cursor) {
@@ -132,12 +138,20 @@ public:
     void BlockTillMessage(int blockMessage, OnShouldUnblockUI callback, std::shared_ptr<RJServerOp> serverOp);
     // Ends the block at once and closes the disconnect popup.
     void ForceEndBlockTillMessage();
+    // Older numbered views of the block: its type (2000 when not blocked; a text type raises a
+    // std::invalid_argument) and its check (a text type given to a numbered check raises one too).
+    int blockedTillMessage() const;
+    void set_blockedTillMessage(int messageType);
+    OnShouldUnblockUI blockedCallback() const;
+    void set_blockedCallback(OnShouldUnblockUI callback);
     // Blocked on any type but NONE.
     bool IsBlocked() const;
     const std::string& BlockedTillMessage() const { return blockedTillMessageV2; }
     void EndBlock(bool ignoreBlockedCallback, float delaySecs);
     void ClearBlock();
 
+    // Drops the replies not yet dispatched and gives up being the instance in use.
+    void DestroyDerived();
     // Clears the stored session token and its time.
     static void Reset();
     static inline std::string sessionToken;
@@ -161,33 +175,34 @@ public:
     // and clears them.
     std::vector<std::string> eventsWithProgress;
     // After every inventory update: false for the full one, true for the partial one.
-    Engine::Event<bool> onProcessInventoryUpdate;
-    Engine::Event<> onGetAllCharacters;
+    BusEvent<bool> onProcessInventoryUpdate;
+    BusEvent<> onGetAllCharacters;
     // The promoted character: its row id differs from the one it replaced.
-    Engine::Event<const std::shared_ptr<CharacterItem>&> onEvoWrestler;
+    BusEvent<const std::shared_ptr<CharacterItem>&> onEvoWrestler;
     // Called with the outcome of the progress fetch that follows a paid replay-limit refresh;
     // the requester stores it before sending the refresh.
     MessageCallback pveProgressCallbackAfterReplayRefresh;
 
     // ---- matches and PVP -----------------------------------------------------------------------
     // Raised by every GET_PVP, after the record was replaced, whether it succeeded or not.
-    Engine::Event<> onProcessGetPVP;
+    BusEvent<> onProcessGetPVP;
     // The rewards of a simulated match, raised when there are any.
-    Engine::Event<const std::vector<std::shared_ptr<RewardEntry>>&> onProcessSimBattleUpdate;
+    BusEvent<const std::vector<std::shared_ptr<RewardEntry>>&> onProcessSimBattleUpdate;
 
     // ---- grab bags (loot/grabbags/GrabBagMessages.cpp) ----------------------------------------
     // The items of an opened bag, the storage-limit ids of the reply and its analytics
     // transaction (none when it carried none); a reply refused for full storage raises it with no
     // items.
-    Engine::Event<const std::vector<std::shared_ptr<GrabBagOpenData>>&, const std::vector<std::string>&,
-                  const std::shared_ptr<QFAnalyticsTransaction>&>
+    BusEvent<const std::vector<std::shared_ptr<GrabBagOpenData>>&, const std::vector<std::string>&,
+             const std::shared_ptr<QFAnalyticsTransaction>&>
         onProcessGrabBagOpen;
     // A mission's reward bag opened: its items and the transaction. No message of this server
     // raises it; the mission-reward popup listens for it.
-    Engine::Event<const std::vector<std::shared_ptr<GrabBagOpenData>>&, const std::shared_ptr<QFAnalyticsTransaction>&>
+    BusEvent<const std::vector<std::shared_ptr<GrabBagOpenData>>&,
+             const std::shared_ptr<QFAnalyticsTransaction>&>
         onProcessMissionRewardGrabBagOpen;
     // The bags on offer, in the reply's order.
-    Engine::Event<const std::vector<std::shared_ptr<GrabBagPurchasableData>>&> onProcessGrabBagPurchasable;
+    BusEvent<const std::vector<std::shared_ptr<GrabBagPurchasableData>>&> onProcessGrabBagPurchasable;
     // The match and PVP records are read and kept by their features (teams/MatchMessages,
     // events/pvp/PVPRecords); these names forward to them and are defined there, and nothing in
     // the server client uses them.
@@ -249,22 +264,22 @@ public:
     void LeaveAlliance(bool isKicked);
     // The member's role and its rank from the permission table; the rank argument is not used.
     void OverwriteUserRole(const std::string& targetUserId, const std::string& newRole, int newRank);
-    Engine::Event<AllianceProcessResult> onProcessPlayerAlliance;
-    Engine::Event<> onProcessUpdateAllianceData;
-    Engine::Event<const std::shared_ptr<AllianceUserData>&, int> onProcessSetMemberRank;
-    Engine::Event<const std::shared_ptr<AllianceUserData>&, const std::string&> onProcessSetMemberRankV2;
-    Engine::Event<const std::string&> onProcessAllianceApplicationReceived;
-    Engine::Event<const std::string&, const std::string&> onProcessApproveAllianceInviteSent;
-    Engine::Event<const std::string&> onProcessRejectAllianceInviteSent;
-    Engine::Event<const std::string&, const std::string&> onProcessAllianceJoinRequestAccepted;
-    Engine::Event<const std::shared_ptr<AllianceUserData>&> onProcessAddAllianceMember;
-    Engine::Event<const std::string&, const std::string&, bool> onProcessRemoveAllianceMember;
-    Engine::Event<const std::string&, const std::string&> onProcessTransferOwnership;
+    BusEvent<AllianceProcessResult> onProcessPlayerAlliance;
+    BusEvent<> onProcessUpdateAllianceData;
+    BusEvent<const std::shared_ptr<AllianceUserData>&, int> onProcessSetMemberRank;
+    BusEvent<const std::shared_ptr<AllianceUserData>&, const std::string&> onProcessSetMemberRankV2;
+    BusEvent<const std::string&> onProcessAllianceApplicationReceived;
+    BusEvent<const std::string&, const std::string&> onProcessApproveAllianceInviteSent;
+    BusEvent<const std::string&> onProcessRejectAllianceInviteSent;
+    BusEvent<const std::string&, const std::string&> onProcessAllianceJoinRequestAccepted;
+    BusEvent<const std::shared_ptr<AllianceUserData>&> onProcessAddAllianceMember;
+    BusEvent<const std::string&, const std::string&, bool> onProcessRemoveAllianceMember;
+    BusEvent<const std::string&, const std::string&> onProcessTransferOwnership;
     // A null list for none.
     using AllianceList = std::shared_ptr<const std::vector<std::shared_ptr<AllianceData>>>;
-    Engine::Event<const AllianceList&> onProcessOtherAlliances;
-    Engine::Event<const AllianceList&> onProcessOpenAlliances;
-    Engine::Event<bool> onProcessDoesAllianceExist;
+    BusEvent<const AllianceList&> onProcessOtherAlliances;
+    BusEvent<const AllianceList&> onProcessOpenAlliances;
+    BusEvent<bool> onProcessDoesAllianceExist;
     // Server time in Unix milliseconds when the player's faction was loaded; 0 forces a refresh.
     long long PlayerFactionLastUpdatedTime = 0;
     // Set just before the leader leaves, so the leader's own demotion shows no toast.
@@ -272,13 +287,13 @@ public:
 
     // ---- help requests and the feud (factions/HealRequestMessages.cpp, feud/FeudMessages.cpp) ----
     // Raised by GET_PIP_COUNT and GET_HEAL_REQUEST_DATA.
-    Engine::Event<> onProcessGetPipCount;
+    BusEvent<> onProcessGetPipCount;
     // Declared for the faction room; the room takes the help updates directly, so they are not
     // raised. (player, character, helper, submitted, progress, most) and (player, character,
     // submitted).
-    using OnProcessAcceptHeal = Engine::Event<const std::string&, const std::string&, const std::string&,
-                                              Engine::DateTime, int, int>;
-    using OnProcessRemoveHealRequest = Engine::Event<const std::string&, const std::string&, Engine::DateTime>;
+    using OnProcessAcceptHeal =
+        BusEvent<const std::string&, const std::string&, const std::string&, Engine::DateTime, int, int>;
+    using OnProcessRemoveHealRequest = BusEvent<const std::string&, const std::string&, Engine::DateTime>;
     OnProcessAcceptHeal onProcessAcceptHeal;
     OnProcessRemoveHealRequest onProcessRemoveHealRequest;
     // Asks the faction for help healing the character; false when nothing went out (the slot

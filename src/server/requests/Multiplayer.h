@@ -632,7 +632,9 @@ public:
     static std::shared_ptr<OrvCore::RJServerOp> GetMail(ServerSession& session, const std::string& mailbox,
                                                        const std::string& prevMailId, long long date, int count,
                                                        OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> ReadMail(ServerSession& session, const std::string& mailId);
+    // The mail model sends it without a block and without a callback.
+    static std::shared_ptr<OrvCore::RJServerOp> ReadMail(ServerSession& session, const std::string& mailId,
+                                                         OrvCore::MessageCallback callback = nullptr);
     static std::shared_ptr<OrvCore::RJServerOp> DeleteMail(ServerSession& session, const std::string& mailId,
                                                           OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> DeleteMail(ServerSession& session,
@@ -642,8 +644,9 @@ public:
     static std::shared_ptr<OrvCore::RJServerOp> ClaimMailRewards(ServerSession& session,
                                                                 const std::vector<std::string>& mailIds,
                                                                 OrvCore::MessageCallback callback);
-    static std::shared_ptr<OrvCore::RJServerOp> GetMailOne(ServerSession& session, const std::string& mailId,
-                                                          OrvCore::MessageCallback callback);
+    // One mail by its id.
+    static std::shared_ptr<OrvCore::RJServerOp> GetMail(ServerSession& session, const std::string& mailId,
+                                                        OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetMailbox(ServerSession& session, const std::string& mailbox,
                                                           OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetMailUnreadCount(ServerSession& session,

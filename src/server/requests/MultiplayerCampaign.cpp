@@ -1,5 +1,6 @@
 // The requests of the campaign progress.
 #include "engine/util/Json.h"
+#include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 
 namespace Multiplayer {
@@ -18,6 +19,8 @@ Multiplayer::RefreshPVELimitByHC(ServerSession& session, const std::string& book
     form["difficulty"] = difficulty == 1 ? "hard" : difficulty == 2 ? "hell" : "normal";
     form["league_id"] = leagueId;
     form["quest_id"] = questId;
+    // The inventory update of the reply tags the hard currency it charged with the quest.
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = questId;
     return Build(session, KQUrls::REFRESH_PVE_LIMIT_BY_HC, std::move(form), std::move(callback));
 }
 
@@ -28,6 +31,8 @@ Multiplayer::ClaimLeagueRewards(ServerSession& session, const std::string& bookI
     form["book_id"] = bookId;
     form["difficulty"] = difficulty;
     form["league_id"] = leagueId;
+    // The inventory update of the reply tags what the claim grants with the league.
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = leagueId;
     return Build(session, KQUrls::CLAIM_LEAGUE_REWARDS, std::move(form), std::move(callback));
 }
 

@@ -41,10 +41,11 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetMail(ServerSession& session
     return Build(session, KQUrls::GET_MAIL_RANGE_URL, std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ReadMail(ServerSession& session, const std::string& mailId) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ReadMail(ServerSession& session, const std::string& mailId,
+                                                           OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["mail_id"] = mailId;
-    return Build(session, KQUrls::READ_MAIL_URL, std::move(form), nullptr);
+    return Build(session, KQUrls::READ_MAIL_URL, std::move(form), std::move(callback));
 }
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DeleteMail(ServerSession& session, const std::string& mailId,
@@ -70,8 +71,8 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::ClaimMailRewards(ServerSession
     return Build(session, KQUrls::CLAIM_MAIL_REWARDS_URL, std::move(form), std::move(callback));
 }
 
-std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetMailOne(ServerSession& session, const std::string& mailId,
-                                                            OrvCore::MessageCallback callback) {
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GetMail(ServerSession& session, const std::string& mailId,
+                                                          OrvCore::MessageCallback callback) {
     Engine::Json::Object form;
     form["mail_id"] = mailId;
     return Build(session, KQUrls::GET_MAIL_URL, std::move(form), std::move(callback));

@@ -469,7 +469,7 @@ bool HXWebFileServer::ValidateZipFile(const std::string& filePath, const std::ve
 
 void HXWebFileServer::GetRawFile(const std::string& uri, const Engine::Http::Headers& headers,
                                  DataCallbackHandler callback, std::any userData) {
-    Engine::Debug::Log("Getting file " + uri);
+    Engine::Debug::Log(GettingFileLine(uri, headers));
     if (uri.find("://") == std::string::npos) {
         Engine::Debug::LogError("not an absolute address: " + uri);
         return;

@@ -28,6 +28,23 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 
 } // namespace
 
+std::string RJWebFileServer::HeadersText(const Engine::Http::Headers& headers) {
+    // Credentials and cookies never reach the log.
+    std::string text;
+    for (const auto& [name, value] : Engine::Http::Redacted(headers)) {
+        text += (text.empty() ? "" : "\n") + name + ": " + value;
+    }
+    return text;
+}
+
+std::string RJWebFileServer::GettingFileLine(const std::string& uri, const Engine::Http::Headers& headers) {
+    std::string line = "Getting file " + uri;
+    if (!headers.empty()) {
+        line += "\nHeaders:" + HeadersText(headers);
+    }
+    return line;
+}
+
 std::optional<Engine::Json::Object> RJWebFileResponse::GetAsJSONDict() const {
     if (!Data || Data->empty()) {
         return std::nullopt;
@@ -64,6 +81,7 @@ RJWebFileServer::~RJWebFileServer() {
 void RJWebFileServer::Send(Engine::Http::Request request, std::function<void(const Engine::Http::Response&)> done) {
     request.userAgent = RJServer::USER_AGENT;
     request.timeoutSeconds = RJServer::TIMEOUT / 1000.0;
+    request.useCookieJar = useCookieJar_;
     const std::string path = RJServer::LoggedPath(request.url);
     Engine::Journey::Log("request " + path);
     std::weak_ptr<bool> alive = alive_;
@@ -100,6 +118,7 @@ RJWebFileResponse RJWebFileServer::Outcome(const Engine::Http::Response& reply, 
     out.headers = reply.headers;
     if (success) {
         out.StatusCode = 200;
+        Engine::Debug::Log("Reply headers of " + uri + ":\n" + HeadersText(reply.headers));
         if (auto date = out.Header("Date")) {
             if (auto when = Engine::DateTime::TryParse(*date, Engine::CultureInfo::Invariant())) {
                 RJUtils::UpdateServerTime(*when);
@@ -169,7 +188,7 @@ void RJWebFileServer::Transfer(const std::string& method, const std::string& uri
 
 void RJWebFileServer::GetFile(const std::string& uri, const Engine::Http::Headers& headers, bool decrypt,
                               FileCallbackHandler callback, std::any userData) {
-    Engine::Debug::Log("Getting file " + uri);
+    Engine::Debug::Log(GettingFileLine(uri, headers));
     Transfer("GET", uri, {}, headers, decrypt, true, std::move(callback), std::move(userData));
 }
 
@@ -203,6 +222,9 @@ void RJWebFileServer::SaveFile(const std::string& uri, const std::string& conten
 void RJWebFileServer::DeleteFile(const std::string& uri, const Engine::Http::Headers& headers,
                                  FileCallbackHandler callback, std::any userData) {
     Engine::Debug::Log("Deleting file " + uri);
+    // Sent like the other calls rather than waited for on the calling thread: that thread is the
+    // game's main thread, which would stand still until the server answered. The caller still
+    // gets exactly one response, and a 400 stays an error.
     Transfer("DELETE", uri, {}, headers, false, false, std::move(callback), std::move(userData));
 }
 

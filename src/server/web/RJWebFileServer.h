@@ -63,7 +63,15 @@ public:
     // Base64.
     std::string DecodeBody(std::span<const std::uint8_t> body, bool decrypt) const;
 
+    // The log line that starts a GET: the address, then "Headers:" and the request headers (values
+    // of credentials redacted) when there are any.
+    static std::string GettingFileLine(const std::string& uri, const Engine::Http::Headers& headers);
+
 protected:
+    // False for a client without the session's cookie jar: its requests carry and keep no cookies.
+    bool useCookieJar_ = true;
+    // One "name: value" line per header, credentials redacted.
+    static std::string HeadersText(const Engine::Http::Headers& headers);
     // Sends one request and hands the raw reply on (null when this client is gone by then).
     void Send(Engine::Http::Request request, std::function<void(const Engine::Http::Response&)> done);
     // The record of a transport outcome; success400 counts a 400 reply as a success.

@@ -318,7 +318,8 @@ void RankXP(KQMultiplayer&, const std::string& type, MessageCursor payload, QFRe
 
 // ---- owned characters ---------------------------------------------------------------------------
 
-void AllCharacters(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
+void ProcessGetAllWrestlers(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                            QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     // The object may also come as its JSON text.
     std::optional<Engine::Json::Value> unpacked;
@@ -379,6 +380,7 @@ std::string TransactionIdOf(const KQMultiplayer& bus) {
     return bus.OnGoingTransaction ? bus.OnGoingTransaction->mTransactionID : std::string();
 }
 
+// The shared body of a recruited or unlocked character's reply.
 void NewCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     if (!item || !item->is_object()) {
@@ -402,6 +404,17 @@ void NewCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor pay
     }
 }
 
+void ProcessRecuitWrestlers(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                            QFResourceData& res) {
+    NewCharacter(bus, type, std::move(payload), res);
+}
+
+void ProcessUnlockWrestlers(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                            QFResourceData& res) {
+    NewCharacter(bus, type, std::move(payload), res);
+}
+
+// The shared body of the character-update replies: one update record or a list of them.
 void UpdateCharacters(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     if (!item) {
@@ -438,6 +451,21 @@ void UpdateCharacters(KQMultiplayer&, const std::string& type, MessageCursor pay
     }
 }
 
+void ProcessUpdateWrestlers(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                            QFResourceData& res) {
+    UpdateCharacters(bus, type, std::move(payload), res);
+}
+
+void ProcessAssignMovesWrestlers(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                                 QFResourceData& res) {
+    UpdateCharacters(bus, type, std::move(payload), res);
+}
+
+void ProcessUpdateTrainers(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                           QFResourceData& res) {
+    UpdateCharacters(bus, type, std::move(payload), res);
+}
+
 // A heal's records: one (HEAL_WRESTLER) or a list (HEAL_WRESTLER_BATCH) of owned characters with
 // the HP the server set. A record of a character the player does not own, or none at all, is an
 // error and changes nothing.
@@ -465,7 +493,8 @@ void HealedCharacters(KQMultiplayer&, const std::string& type, MessageCursor pay
 }
 
 // The levelled character's whole record; one the player does not own changes nothing.
-void LevelUpCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
+void ProcessLevelUpWrestlers(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                             QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     if (!item || !item->is_object()) {
         Malformed(type, item);
@@ -486,7 +515,8 @@ void LevelUpCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor
     }
 }
 
-void RemoveCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+void ProcessRemoveWrestlers(KQMultiplayer&, const std::string& type, MessageCursor payload,
+                            QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     if (!item || !item->is_object()) {
         Malformed(type, item);
@@ -538,7 +568,8 @@ bool ApplyPromotion(KQMultiplayer& bus, const Engine::Json::Object& record, QFRe
     return true;
 }
 
-void PromoteCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
+void ProcessEvoWrestler(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
+                        QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     bool applied = false;
     if (item && item->is_object()) {
@@ -595,13 +626,16 @@ void RegisterEconomyHandlers(KQMultiplayer& bus) {
     Add(bus, {T::UPDATE_HEALTHPACK_TIMESTAMP}, &HealthPackTime);
     // ProcessGetXP
     Add(bus, {T::GET_XP}, &RankXP);
-    Add(bus, {T::GET_ALL_WRESTLERS}, &AllCharacters);
+    Add(bus, {T::GET_ALL_WRESTLERS}, &ProcessGetAllWrestlers);
     Add(bus, {T::GET_OWNED_WEAPONS, T::WEAPONS_MAX_LEVEL_ALL}, &OwnedWeapons);
-    Add(bus, {T::RECRUIT_WRESTLER, T::UNLOCK_WRESTLER}, &NewCharacter);
-    Add(bus, {T::UPDATE_WRESTLER, T::ASSIGN_MOVES, T::UPDATE_TRAINERS}, &UpdateCharacters);
-    Add(bus, {T::LEVEL_UP_WRESTLER}, &LevelUpCharacter);
-    Add(bus, {T::REMOVE_WRESTLER}, &RemoveCharacter);
-    Add(bus, {T::EVO_WRESTLER}, &PromoteCharacter);
+    Add(bus, {T::RECRUIT_WRESTLER}, &ProcessRecuitWrestlers);
+    Add(bus, {T::UNLOCK_WRESTLER}, &ProcessUnlockWrestlers);
+    Add(bus, {T::UPDATE_WRESTLER}, &ProcessUpdateWrestlers);
+    Add(bus, {T::ASSIGN_MOVES}, &ProcessAssignMovesWrestlers);
+    Add(bus, {T::UPDATE_TRAINERS}, &ProcessUpdateTrainers);
+    Add(bus, {T::LEVEL_UP_WRESTLER}, &ProcessLevelUpWrestlers);
+    Add(bus, {T::REMOVE_WRESTLER}, &ProcessRemoveWrestlers);
+    Add(bus, {T::EVO_WRESTLER}, &ProcessEvoWrestler);
     // CREATE_WEAPON has no handler: the server sends the owned list and balances with it.
     // ProcessHealWrestlers, ProcessHealWrestlersBatch
     Add(bus, {T::HEAL_WRESTLER, T::HEAL_WRESTLER_BATCH}, &HealedCharacters);

@@ -679,8 +679,10 @@ void MailManager::ProcessGetMail(OrvCore::MessageCursor payload) {
             parsed = *text;
         }
         if (!parsed || !parsed->is_object()) {
-            Engine::Debug::LogWarning("mail: a mail that is no JSON record is skipped");
-            continue;
+            // The page stops at a mail it cannot read; those before it stay. The mailbox stays
+            // open, so the next fetch asks again.
+            Engine::Debug::LogError("mail: a mail that is no JSON record stops the page");
+            return;
         }
         AddMail(category, parsed->as_object());
     } while (payload.MoveNext());

@@ -1,6 +1,8 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 
 #include <algorithm>
+#include <any>
+#include <memory>
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -69,9 +71,19 @@ bool ScreenFadeController::IsAnimationActive() const {
 // --- the front end's background -------------------------------------------------------------------------
 
 void GlobalBGScreenFadeController::Start() {
-    if (StaticRawBackground) {
-        StaticRawBackground->texture = kGenericBackground;
+    if (!StaticRawBackground) {
+        return;
     }
+    // The picture is fetched on demand into the raw image's own material (no retry, no progress
+    // bar); the raw image names it once it has arrived, so a missing file leaves the plain colour.
+    Engine::Ref<Engine::RawImage> raw(StaticRawBackground.Get());
+    UIAssets::Current().LoadLooseTextureToMaterial(
+        kGenericBackground, StaticRawBackground->GetMaterialCopy(),
+        [raw](const std::string& name, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
+            if (raw && texture) {
+                raw->texture = name;
+            }
+        });
 }
 
 void GlobalBGScreenFadeController::Update() {

@@ -449,6 +449,60 @@ Engine::GameObject* LayOutToolTip(UIToolTipController* controller) {
     return rootObject;
 }
 
+void AnimateToolTip(UIToolTipController* controller) {
+    auto* root = controller->root ? dynamic_cast<Engine::RectTransform*>(controller->root.Get()) : nullptr;
+    if (!root) {
+        return;
+    }
+    Engine::GameObject* holder = Engine::GameObject::Create("ToolTipTweens", controller->transform());
+    holder->AddComponent<Engine::RectTransform>();
+    // One group per animation on an object of its own: a group plays every tween on its object.
+    auto group = [holder](const char* name) {
+        Engine::GameObject* go = Engine::GameObject::Create(name, holder->transform());
+        go->AddComponent<Engine::RectTransform>();
+        go->SetActive(false); // the group collects its tweens when it wakes
+        auto* controller = go->AddComponent<UITweenController>();
+        // A tip never holds the player's input while it pops in or out.
+        controller->DisableInput = false;
+        return controller;
+    };
+    auto alpha = [root](UITweenController* c, float from, float to, float seconds) {
+        auto* tween = c->gameObject()->AddComponent<TweenAlpha>();
+        tween->target.Reset(root);
+        tween->from = from;
+        tween->to = to;
+        tween->duration = seconds;
+    };
+    auto scale = [root](UITweenController* c, float from, float to, float seconds) {
+        auto* tween = c->gameObject()->AddComponent<TweenScale>();
+        tween->target.Reset(root);
+        tween->from = Engine::Vector3(from, from, 1);
+        tween->to = Engine::Vector3(to, to, 1);
+        tween->duration = seconds;
+    };
+    // A tip with a tail pops out of its target and shrinks back into it; the clean-up puts the
+    // root's scale back. Tips laid over a content area only fade, as they stand for that content.
+    constexpr float kPop = 0.15f;
+    constexpr float kShrink = 0.1f;
+    UITweenController* show = group("ShowTween");
+    scale(show, 0.8f, 1.0f, kPop);
+    alpha(show, 0.0f, 1.0f, kPop);
+    UITweenController* hide = group("HideTween");
+    scale(hide, 1.0f, 0.8f, kShrink);
+    alpha(hide, 1.0f, 0.0f, kShrink);
+    UITweenController* showFade = group("ShowFadeTween");
+    alpha(showFade, 0.0f, 1.0f, kPop);
+    UITweenController* hideFade = group("HideFadeTween");
+    alpha(hideFade, 1.0f, 0.0f, kShrink);
+    for (UITweenController* c : {show, hide, showFade, hideFade}) {
+        c->gameObject()->SetActive(true);
+    }
+    controller->showTween.Reset(show);
+    controller->hideTween.Reset(hide);
+    controller->showFadeTween.Reset(showFade);
+    controller->hideFadeTween.Reset(hideFade);
+}
+
 UIToolTipController* BuildToolTip(Engine::Transform* parent) {
     // Above every screen and the rank-up panel, below the tutorial's panel (which may point at a
     // tip), the simple popup and the wait indicator.
@@ -456,6 +510,7 @@ UIToolTipController* BuildToolTip(Engine::Transform* parent) {
     holder->AddComponent<Engine::GraphicRaycaster>();
     auto* controller = holder->AddComponent<UIToolTipController>();
     LayOutToolTip(controller);
+    AnimateToolTip(controller);
     holder->SetActive(true);
     return controller;
 }

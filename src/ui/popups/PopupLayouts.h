@@ -24,6 +24,9 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent = nul
 // a close area over the whole screen, the bubble body with its vertical layout and width limit,
 // the label and the tail. Returns the root.
 Engine::GameObject* LayOutToolTip(UIToolTipController* controller);
+// The tip's four animations, wired into the laid-out controller: the pop in and the shrink away of
+// a tip with a tail (scale and alpha of the root), and the plain fades of the hidden kinds.
+void AnimateToolTip(UIToolTipController* controller);
 // The front end's tool tip: the controller on an overlay canvas above the screens and below the
 // popups, under parent.
 UIToolTipController* BuildToolTip(Engine::Transform* parent = nullptr);

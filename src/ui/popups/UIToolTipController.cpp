@@ -312,6 +312,14 @@ void UIToolTipController::ShowHidden(const ConfigPtr& config) {
 }
 
 void UIToolTipController::BeginShow() {
+    // A tip shown while the last one still shrinks away takes over at once: the running hide jumps
+    // to its end without closing the new tip.
+    ++shows_;
+    for (UITweenController* hide : {hideTween.Get(), hideFadeTween.Get()}) {
+        if (hide && hide->AnyTweenPlaying()) {
+            hide->ForceEnd();
+        }
+    }
     if (root) {
         root->gameObject()->SetActive(true);
     }
@@ -447,9 +455,10 @@ void UIToolTipController::Update() {
         playHideTweens = false;
         if (UITweenController* hide = HideAnimation()) {
             Engine::Ref<UIToolTipController> self(this);
+            const int shown = shows_;
             hide->PlayWithCallback(
-                [self] {
-                    if (self) {
+                [self, shown] {
+                    if (self && self->shows_ == shown) {
                         self->CleanUp();
                     }
                 },

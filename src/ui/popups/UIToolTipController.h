@@ -161,4 +161,7 @@ private:
     // The root's point on the screen and the size of the screen it is on.
     Engine::Vector2 RootScreenPoint() const;
     Engine::Vector2 PixelSize() const;
+
+    // Counts shows, so that the end of a hide started before the latest show leaves that tip up.
+    int shows_ = 0;
 };

@@ -35,7 +35,11 @@ void HyperlinkController::OnPointerClick(PointerEventData& eventData) {
     if (!Ready || !label) {
         return;
     }
-    int index = TextLinks::FindIntersectingLink(*label, eventData.position, cam.Get());
+    // An overlay canvas draws in screen pixels whatever camera it names: hit-testing through that
+    // camera would miss every link, so points on one are read as screen points.
+    const Canvas* canvas = label->GetComponentInParent<Canvas>();
+    const bool overlay = canvas && canvas->rootCanvas()->renderMode() == RenderMode::ScreenSpaceOverlay;
+    int index = TextLinks::FindIntersectingLink(*label, eventData.position, overlay ? nullptr : cam.Get());
     if (index < 0) {
         return;
     }

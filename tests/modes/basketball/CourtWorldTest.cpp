@@ -17,6 +17,7 @@
 #include "characters/visuals/components/BasketballBall.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "characters/visuals/components/ScenarioController.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/OrvRingCollider.h"
 #include "engine/components/Animator.h"
@@ -33,6 +34,7 @@
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/court/FormationLayoutController.h"
+#include "ui/text/HyperlinkController.h"
 
 namespace {
 
@@ -179,6 +181,35 @@ TEST_F(CourtWorld, TheSceneCourtPreparesRigsVolumesMaterialsSoundsAndCameras) {
     EXPECT_TRUE(shooter->physicsBall->gameObject()->GetComponent<Engine::PhysicsBody>()->freezeRotation);
     courtWorld->FreezeBallRBSpin(false);
     EXPECT_FALSE(shooter->physicsBall->gameObject()->GetComponent<Engine::PhysicsBody>()->freezeRotation);
+}
+
+// The scene's court marks its hot spots under the first placement root: every area on every side of
+// the basket, found by name without the two-letter prefix, each with its area, side and light.
+TEST_F(CourtWorld, TheSceneCourtMarksEveryAreaAndSideAsAHotSpot) {
+    auto* scenario = court->AddComponent<ScenarioController>();
+    BasketballCourtContent::BuildCourt(court);
+    ASSERT_TRUE(scenario->placementParents[0]);
+    ASSERT_TRUE(scenario->placementParents[1]);
+    using Area = HotSpotScript::HotSpotAreaEnum;
+    using Side = HotSpotScript::HotSpotSideEnum;
+    const struct {
+        const char* name;
+        Area area;
+        Side side;
+    } cases[] = {
+        {"per_l", Area::Per, Side::L}, {"Per_R", Area::Per, Side::R}, {"PER_C", Area::Per, Side::C},
+        {"mid_l", Area::Mid, Side::L}, {"Mid_R", Area::Mid, Side::R}, {"mid_c", Area::Mid, Side::C},
+        {"low_l", Area::Low, Side::L}, {"Low_R", Area::Low, Side::R}, {"low_c", Area::Low, Side::C},
+    };
+    for (const auto& c : cases) {
+        HotSpotScript* spot = scenario->GetHotSpotScript(c.name);
+        ASSERT_NE(spot, nullptr) << c.name;
+        EXPECT_EQ(spot->HotSpotArea, c.area) << c.name;
+        EXPECT_EQ(spot->HotSpotSide, c.side) << c.name;
+        EXPECT_GT(spot->HotSpotLightPos.y, spot->transform()->position().y) << c.name << " is lit from above";
+    }
+    EXPECT_EQ(scenario->placementParents[0]->GetComponentsInChildren<HotSpotScript>(true).size(), 9u);
+    EXPECT_EQ(scenario->GetHotSpotScript("HSMid_L"), nullptr) << "the prefix is no part of the name";
 }
 
 // A rigged ball judged at the hoop goes on under physics, once.

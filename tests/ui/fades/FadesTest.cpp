@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
@@ -53,6 +58,22 @@ public:
         Engine::Color c = image->color();
         c.a = 1;
         image->SetColor(c);
+    }
+    // Materials get a texture of the path's name, except for paths listed as missing.
+    std::vector<std::pair<std::string, Engine::Material*>> materialLoads;
+    std::vector<std::string> missing;
+    void LoadLooseTextureToMaterial(const std::string& path, Engine::Material* material,
+                                    const LoadTextureCallback& callback) override {
+        materialLoads.emplace_back(path, material);
+        std::shared_ptr<Engine::Texture> texture;
+        if (std::find(missing.begin(), missing.end(), path) == missing.end()) {
+            texture = std::make_shared<Engine::Texture>();
+            texture->name = path;
+            material->SetTexture("_MainTex", texture);
+        }
+        if (callback) {
+            callback(path, texture, {});
+        }
     }
 };
 
@@ -200,9 +221,18 @@ TEST(Fades, ThePlacedCurtainFadesInAndOutInTheAskedColour) {
 // caller's work done while dark; the raw picture scrolls on the physics clock.
 TEST(Fades, ThePlacedBackgroundDarkensAroundTheCallbackAndScrolls) {
     Engine::Testing::World world;
+    ArrivingAssets assets;
+    UIAssets::Install(&assets);
+    struct Uninstall {
+        ~Uninstall() { UIAssets::Install(nullptr); }
+    } uninstall;
     GlobalBGScreenFadeController* bg = GlobalBGScreenFadeController::Build();
     world.Step();
-    EXPECT_EQ(bg->StaticRawBackground->texture, GlobalBGScreenFadeController::kGenericBackground);
+    // The scrolling picture is fetched into the raw image's own material when the background starts.
+    ASSERT_EQ(assets.materialLoads.size(), 1u);
+    EXPECT_EQ(assets.materialLoads[0].first, "UI/Backgrounds/WRAP_GenericBackground");
+    EXPECT_EQ(assets.materialLoads[0].second, bg->StaticRawBackground->materialCopy());
+    EXPECT_EQ(bg->StaticRawBackground->texture, "UI/Backgrounds/WRAP_GenericBackground");
     const float x0 = bg->StaticRawBackground->uvRect.x;
     float veilAtCallback = -1;
     auto* veil =
@@ -214,6 +244,23 @@ TEST(Fades, ThePlacedBackgroundDarkensAroundTheCallbackAndScrolls) {
     EXPECT_FLOAT_EQ(veil->alpha(), 0.0f);
     EXPECT_FALSE(bg->IsAnimationActive());
     EXPECT_GT(bg->StaticRawBackground->uvRect.x, x0);
+}
+
+// A picture that is not there leaves the raw image without a texture name: it keeps its plain
+// colour instead of naming a picture it does not show.
+TEST(Fades, TheBackgroundWithoutItsPictureNamesNone) {
+    Engine::Testing::World world;
+    ArrivingAssets assets;
+    assets.missing = {GlobalBGScreenFadeController::kGenericBackground};
+    UIAssets::Install(&assets);
+    struct Uninstall {
+        ~Uninstall() { UIAssets::Install(nullptr); }
+    } uninstall;
+    GlobalBGScreenFadeController* bg = GlobalBGScreenFadeController::Build();
+    world.Step();
+    EXPECT_EQ(assets.materialLoads.size(), 1u);
+    EXPECT_EQ(bg->StaticRawBackground->texture, "");
+    EXPECT_FALSE(bg->StaticRawBackground->materialCopy()->GetTexture("_MainTex"));
 }
 
 } // namespace

@@ -299,6 +299,83 @@ TEST_F(ToolTips, ContentTipsReplaceTheirContentAndRunTheLastCloseActionOnce) {
     EXPECT_FALSE(tips->IsActive());
 }
 
+// The game's tip pops out of its target (root scale 0.8 to 1 with alpha 0 to 1) and shrinks back
+// into it (1 to 0.8, alpha to 0) before it goes, its scale put back; a tip laid over content only
+// fades and leaves the scale alone.
+TEST_F(ToolTips, TheGameTipPopsInShrinksAwayAndHiddenTipsOnlyFade) {
+    PopupLayouts::AnimateToolTip(tips);
+    ASSERT_TRUE(tips->showTween && tips->hideTween && tips->showFadeTween && tips->hideFadeTween);
+    auto* group = tip.rootObject->GetComponent<CanvasGroup>();
+    Transform* rootT = tip.rootObject->transform();
+
+    tips->Show(At(500, 1000), MakeConfig(Dir::Down), "Pop");
+    Frame();
+    EXPECT_TRUE(tips->showTween->AnyTweenPlaying());
+    EXPECT_LT(rootT->localScale().x, 1.0f);
+    EXPECT_LT(group->alpha(), 1.0f);
+    world.StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(rootT->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+
+    tips->OnClickClose();
+    Frame();
+    EXPECT_TRUE(tips->hideTween->AnyTweenPlaying());
+    EXPECT_TRUE(tips->IsActive()) << "still shrinking";
+    world.StepSeconds(0.05f);
+    EXPECT_LT(rootT->localScale().x, 1.0f);
+    EXPECT_GT(rootT->localScale().x, 0.8f);
+    world.StepSeconds(0.1f);
+    EXPECT_FALSE(tips->IsActive());
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(rootT->localScale().x, 1.0f) << "the clean-up puts the scale back";
+
+    GameObject* mask = Box("Mask", root(), {0, 300}, {600, 400});
+    GameObject* content = Box("Card", mask->transform(), {20, -30}, {200, 100});
+    auto config = MakeConfig(Dir::HiddenUp);
+    config->hiddenContent.Reset(RectOf(content));
+    config->hiddenMask.Reset(RectOf(mask));
+    UIToolTipController::ShowHidden(config);
+    Frame();
+    EXPECT_TRUE(tips->showFadeTween->AnyTweenPlaying());
+    EXPECT_FALSE(tips->showTween->AnyTweenPlaying());
+    world.StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    tips->OnClickClose();
+    Frame();
+    EXPECT_TRUE(tips->hideFadeTween->AnyTweenPlaying());
+    EXPECT_FALSE(tips->hideTween->AnyTweenPlaying());
+    world.StepSeconds(0.15f);
+    EXPECT_FALSE(tips->IsActive());
+    EXPECT_EQ(tips->Screen(), nullptr);
+    EXPECT_FLOAT_EQ(rootT->localScale().x, 1.0f);
+}
+
+// A tip asked for while the last one still shrinks away stays up: the old hide does not close it.
+TEST_F(ToolTips, ATipShownWhileTheLastOneShrinksAwayStays) {
+    PopupLayouts::AnimateToolTip(tips);
+    int firstClosed = 0;
+    RegisterContent(200, 0);
+    tips->Show(At(500, 1000), MakeConfig(Dir::Down), UIPrefabs::GetPrefab("tip_content"), nullptr, -1, false,
+               [&] { ++firstClosed; });
+    world.StepSeconds(0.2f);
+    tips->OnClickClose();
+    Frame();
+    ASSERT_TRUE(tips->hideTween->AnyTweenPlaying());
+    EXPECT_EQ(firstClosed, 0);
+    tips->Show(At(500, 1000), MakeConfig(Dir::Down), "Second");
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(tips->IsActiveNotClosing());
+    EXPECT_EQ(tips->text->text(), "Second");
+    EXPECT_FLOAT_EQ(tip.rootObject->transform()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(tip.rootObject->GetComponent<CanvasGroup>()->alpha(), 1.0f);
+    // A text tip leaves the earlier close action in place; it runs when this tip closes.
+    EXPECT_EQ(firstClosed, 0);
+    tips->OnClickClose();
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(tips->IsActive());
+    EXPECT_EQ(firstClosed, 1);
+}
+
 TEST_F(ToolTips, TheBackKeyClosesAnOpenTip) {
     auto* back = GameObject::Create("BackButtonManager")->AddComponent<BackButtonManager>();
     tips->Show(At(500, 500), MakeConfig(Dir::Down), "Back closes me");

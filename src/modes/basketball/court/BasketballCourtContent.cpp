@@ -40,6 +40,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "engine/util/Log.h"
+#include "ui/text/HyperlinkController.h"
 #include "fightcard/formations/BasketballSubZone.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "fightcard/formations/FormationDataManager.h"
@@ -271,6 +272,51 @@ void RegisterTemplates() {
     }
 }
 
+namespace {
+
+// The court's placement roots, one per side, and under the first the hot spots: each of the three
+// court areas (perimeter, mid-range, low post) on the left, right and centre of the basket, named
+// "HS<area>_<side>" (finders drop the two-letter prefix), each with the point it is lit from.
+void PlaceHotSpots(Engine::GameObject* court) {
+    auto* scenario = court->GetComponent<ScenarioController>();
+    if (!scenario) {
+        return;
+    }
+    for (std::size_t side = 0; side < scenario->placementParents.size(); ++side) {
+        const char* name = side == 0 ? "PlacementParent_Offense" : "PlacementParent_Defense";
+        scenario->placementParents[side] =
+            Engine::Ref<Engine::Transform>(Engine::GameObject::Create(name, court->transform())->transform());
+    }
+    using Area = HotSpotScript::HotSpotAreaEnum;
+    using Side = HotSpotScript::HotSpotSideEnum;
+    // Metres from the basket: out along the court (z) by area, across it (x) by side.
+    const struct {
+        Area area;
+        const char* name;
+        float depth;
+    } areas[] = {{Area::Per, "Per", 7.0f}, {Area::Mid, "Mid", 4.5f}, {Area::Low, "Low", 1.5f}};
+    const struct {
+        Side side;
+        const char* name;
+        float across;
+    } sides[] = {{Side::L, "L", -4.0f}, {Side::R, "R", 4.0f}, {Side::C, "C", 0.0f}};
+    Engine::Transform* root = scenario->placementParents[0].Get();
+    for (const auto& a : areas) {
+        for (const auto& s : sides) {
+            Engine::GameObject* go =
+                Engine::GameObject::Create(std::string("HS") + a.name + "_" + s.name, root);
+            go->transform()->SetLocalPosition({s.across, 0.0f, a.depth});
+            auto* spot = go->AddComponent<HotSpotScript>();
+            spot->HotSpotArea = a.area;
+            spot->HotSpotSide = s.side;
+            // Lit from above and behind the spot, towards the crowd.
+            spot->HotSpotLightPos = Engine::Vector3(s.across, 6.0f, a.depth + 2.0f);
+        }
+    }
+}
+
+} // namespace
+
 void BuildCourt(Engine::GameObject* court) {
     auto* world = court->GetComponent<BattleWorldController>();
     if (!world) {
@@ -329,6 +375,7 @@ void BuildCourt(Engine::GameObject* court) {
         crowd->crowdCheerSound = Engine::AudioClip::Named("Crowd_Cheer");
         crowd->crowdBooSound = Engine::AudioClip::Named("Crowd_Boo");
     }
+    PlaceHotSpots(court);
     // The arena's one light configuration, and the picture's colour filter.
     Engine::GameObject* lights = Engine::GameObject::Create("VRNLightConfigSwitcher", court->transform());
     auto* switcher = lights->AddComponent<VRNLightConfigSwitcher>();
