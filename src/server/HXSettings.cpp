@@ -135,8 +135,16 @@ std::string HXSettings::getJsonPath(const std::string& filePath) {
     return Engine::Files::ReadUrl(filePath);
 }
 
+bool HXSettings::Reload(const std::string& settingsDir) {
+    isInited = false;
+    return Init(settingsDir);
+}
+
 bool HXSettings::Init(const std::string& settingsDir) {
     Engine::Debug::Log("Entering HXSettings Init()");
+    if (isInited) {
+        return true;
+    }
     bool ok = true;
     Engine::Json::Value serverHolder;
     if (const auto* server = ReadSettingsFile(settingsDir + "/server_settings.json", serverHolder)) {
@@ -256,7 +264,8 @@ bool HXSettings::Init(const std::string& settingsDir) {
     }
     Engine::Http::SetDefaultMaxBodyBytes(HTTP_MAX_REPLY_BYTES);
     PERSISTENT_ASSETS_PATH = RJUtils::GetPersistentAssetsPath();
-    isInited = true;
+    // A read that failed is not kept as done: a later call reads again rather than answer true.
+    isInited = ok;
     return ok;
 }
 

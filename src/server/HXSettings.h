@@ -95,7 +95,13 @@ public:
     // Reads settingsDir/server_settings.json and settingsDir/global_settings.json. A missing or
     // unreadable file, or a missing required value, is logged as an error and answers false;
     // what could be read is kept.
+    // Reads both settings files once: a later call keeps what the first read (and what was
+    // switched since, such as a legacy server or a --server override). The files come from the
+    // packed settings folder only, never from the downloaded content folder: a settings file
+    // there would let downloaded content redirect the server and replace the signing secret.
     static bool Init(const std::string& settingsDir);
+    // Reads the settings again, from another folder, even when they were read before.
+    static bool Reload(const std::string& settingsDir);
     // Sets SERVER_URL (with a "/" added when it has none at the end) and SERVER_DOMAIN_NAME.
     static void SetServerUrl(const std::string& url);
     // Points the client at another server; a version file under the old server moves with it.

@@ -28,7 +28,7 @@ class CampaignRequests : public ::testing::Test {
 protected:
     void SetUp() override {
         OrvCore::InstallServerHooks();
-        ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         world.AddScene("Client", [](Engine::Scene&) {
             auto* root = Engine::GameObject::Create("Client");
             root->AddComponent<OrvCore::KQMultiplayer>();

@@ -31,7 +31,7 @@ class EventRequests : public ::testing::Test {
 protected:
     void SetUp() override {
         OrvCore::InstallServerHooks();
-        ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         OrvCore::HXSettings::OverrideServerUrl(server.Url());
         world.AddScene("Client", [](Engine::Scene&) {
             auto* root = Engine::GameObject::Create("Client");

@@ -31,7 +31,7 @@ class GachaServerRoad : public ::testing::Test {
 protected:
     void SetUp() override {
         OrvCore::InstallServerHooks();
-        ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         OrvCore::HXSettings::SetServerUrl(server.Url());
         EconomyTest::Reload(CurrencyDataManager::Instance(), std::string(EconomyTest::kCurrencies));
         world.AddScene("Client", [](Engine::Scene&) {

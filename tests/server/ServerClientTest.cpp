@@ -231,14 +231,20 @@ TEST(ServerSettings, SettingsAddressedAsAUrlAreReadAndTheLimitDefaults) {
     std::ofstream(dir / "global_settings.json") << R"({"save_interval": 45})";
     OrvCore::HXSettings::PATCHING_FILE_LIMIT = 3;
     Engine::LogCapture log;
-    EXPECT_TRUE(OrvCore::HXSettings::Init("file://" + dir.string()));
+    EXPECT_TRUE(OrvCore::HXSettings::Reload("file://" + dir.string()));
     EXPECT_TRUE(log.Contains("Entering HXSettings Init()"));
     EXPECT_EQ(OrvCore::HXSettings::SERVER_URL, "https://game.example.org/");
     EXPECT_EQ(OrvCore::HXSettings::SAVE_INTERVAL, 45);
     EXPECT_EQ(OrvCore::HXSettings::PATCHING_FILE_LIMIT, 10);
-    // An address that cannot be read fails the start-up rather than leaving values unset silently.
+    // Read once: a second start-up read keeps what the first read and what was switched since.
+    OrvCore::HXSettings::SetServerUrl("https://legacy.example.org/");
+    EXPECT_TRUE(OrvCore::HXSettings::Init((fs::path(QUILLFEN_SOURCE_DIR) / "data/settings").string()));
+    EXPECT_EQ(OrvCore::HXSettings::SERVER_URL, "https://legacy.example.org/");
+    // An address that cannot be read fails the start-up rather than leaving values unset silently,
+    // and a failed read is not taken as done.
+    EXPECT_FALSE(OrvCore::HXSettings::Reload("file://" + (dir / "missing").string()));
     EXPECT_FALSE(OrvCore::HXSettings::Init("file://" + (dir / "missing").string()));
-    OrvCore::HXSettings::Init((fs::path(QUILLFEN_SOURCE_DIR) / "data/settings").string());
+    OrvCore::HXSettings::Reload((fs::path(QUILLFEN_SOURCE_DIR) / "data/settings").string());
     fs::remove_all(dir);
 }
 

@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         // The player channel's host, as the game installs it before its bus wakes.
         OrvCore::InstallServerHooks();
-        ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         OrvCore::HXSettings::SetServerUrl(server.Url()); // the "/" after it is added
         world.AddScene("Client", PlaceClient);
         world.LoadSceneNow("Client");

@@ -66,7 +66,7 @@ protected:
         OrvCore::InstallServerHooks();
         ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
         OrvHttpHealthMonitor::Reset();
-        ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         OrvCore::HXSettings::SetServerUrl(server.Url());
         Engine::GameObject::Create("KQMultiplayer", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
         Engine::GameObject::Create("PubNubManager", root->transform())->AddComponent<PubNubManager>();

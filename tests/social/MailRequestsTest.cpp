@@ -23,7 +23,7 @@ class MailRequests : public ::testing::Test {
 protected:
     void SetUp() override {
         OrvCore::InstallServerHooks();
-        ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         savedVariables = Multiplayer::Multiplayer::segmentationVariables;
     }
     void TearDown() override {

@@ -39,7 +39,7 @@ std::string TestDevserver::DataDir() {
 void PrepareClientRun(const std::string& home, const std::string& serverUrl) {
     Engine::Application::SetPersistentDataPath(home);
     Engine::SettingsStore::Reload();
-    OrvCore::HXSettings::Init(TestDevserver::DataDir() + "/settings");
+    OrvCore::HXSettings::Reload(TestDevserver::DataDir() + "/settings");
     OrvCore::HXSettings::OverrideServerUrl(serverUrl);
     GameSegmentationManager::Instance().ResetIsReady();
     // The game installs the server client's hooks before its first scene.

@@ -1264,7 +1264,7 @@ protected:
     void SetUp() override {
         PreMatchScreen::SetUp();
         OrvCore::InstallServerHooks();
-        ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         OrvCore::HXSettings::OverrideServerUrl(server.Url());
         bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
         Engine::GameObject::Create("Sessions", root->transform())->AddComponent<SessionManager>()->session =

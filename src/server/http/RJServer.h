@@ -20,6 +20,12 @@ struct Response;
 
 namespace OrvCore {
 
+// The game's HTTP client. What a web-client object with its own events and request table would
+// hold lives here: the client settings are those of Engine::Http::Request; a network failure is
+// an outcome of MapOutcome (no reply while the request is awaited reads 503, an error file gives
+// its own text); the requests in flight are inFlight_, each answered once by SendAsync; cookies
+// live in the process's one cookie jar (a request may leave it out, useCookieJar). Handlers run
+// on the main thread, as every engine callback does.
 class RJServer {
 public:
     static constexpr const char* ERROR_KEY = "error";

@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         std::string settings = QUILLFEN_SOURCE_DIR;
         settings += "/data/settings";
-        ASSERT_TRUE(OrvCore::HXSettings::Init(settings));
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(settings));
         OrvCore::HXSettings::OverrideServerUrl(server.Url());
         world.AddScene("Client", [](Engine::Scene&) {
             auto* root = Engine::GameObject::Create("Client");

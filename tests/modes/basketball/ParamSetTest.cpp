@@ -251,11 +251,11 @@ TEST(PeriodViewSetting, OnlyTheThreeNamesAreTakenAndAnythingElseIsADataError) {
         std::ofstream(dir / "global_settings.json") << Engine::Json::Write(settings);
         OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW = "start";
         Engine::LogCapture log;
-        OrvCore::HXSettings::Init(dir.string());
+        OrvCore::HXSettings::Reload(dir.string());
         EXPECT_EQ(OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW, c.view);
         EXPECT_EQ(log.Contains("DATA ERROR: basketball_period_view"), c.error);
     }
-    OrvCore::HXSettings::Init((fs::path(QUILLFEN_SOURCE_DIR) / "data/settings").string());
+    OrvCore::HXSettings::Reload((fs::path(QUILLFEN_SOURCE_DIR) / "data/settings").string());
     fs::remove_all(dir);
 }
 
