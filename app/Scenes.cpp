@@ -191,9 +191,10 @@ void RegisterScenes() {
             ->AddComponent<CostumeControllerRoster>()
             ->RenderSpaceBase.Reset(UniformRenderSpace::StageTemplate());
         Engine::GameObject::Create("EvoSequenceController")->AddComponent<EvoSequenceController>();
-        FrontEndLayouts::BuildFrontEnd();
-        // The camera the front end's screens convert screen points through.
+        // The camera the front end's screens bind to and convert screen points through, ahead of
+        // the screens the front end opens.
         FrontEndUICameraFit::Build();
+        FrontEndLayouts::BuildFrontEnd();
         // Marks the scene as the front end's map while it is loaded.
         Engine::GameObject::Create("FrontEndMapController")->AddComponent<FrontEndMapController>();
         // The shared background under the screens and the curtain over them, gone with the scene.
