@@ -27,6 +27,7 @@
 #include "engine/ui/Graphic.h"
 #include "core/devtools/DeveloperMode.h"
 #include "game/FrontEndLayouts.h"
+#include "game/SharedSpritesLayout.h"
 #include "home/viewers/ViewerScenes.h"
 #include "navigation/loading/SlideShowController.h"
 #include "home/deeplinks/DeepLinkManager.h"
@@ -131,6 +132,8 @@ void BuildPersistentManagers() {
     sounds->FrontEndSoundList = {sounds->clickSound1, sounds->clickSound2, sounds->ErrorSound};
     // The device's marks of new skins, kept for the run.
     add("NewSkinsStackManager")->AddComponent<NewSkinsStackManager>();
+    // The art tables every screen, tile and board shares, fixed for the run.
+    SharedSpritesLayout::Build(root->transform());
     TutorialPanel::GetController(root->transform());
 }
 
@@ -188,6 +191,9 @@ void RegisterScenes() {
             ->AddComponent<CostumeControllerRoster>()
             ->RenderSpaceBase.Reset(UniformRenderSpace::StageTemplate());
         Engine::GameObject::Create("EvoSequenceController")->AddComponent<EvoSequenceController>();
+        // The camera the front end's screens bind to and convert screen points through, ahead of
+        // the screens the front end opens.
+        FrontEndUICameraFit::Build();
         FrontEndLayouts::BuildFrontEnd();
         // Marks the scene as the front end's map while it is loaded.
         Engine::GameObject::Create("FrontEndMapController")->AddComponent<FrontEndMapController>();

@@ -203,9 +203,50 @@ TEST_F(MailScreen, OnlyMailsWithSubjectAndBodyGetTilesAndTheClaimBarFollowsTheSe
             screen->messageCells[i].Selected = c.selected[i];
         }
         screen->UpdateMultiSelectionButtons();
+        world.StepSeconds(0.3f); // the buttons fade in and out
         EXPECT_EQ(Shown(screen->claimAllButton), c.claimAll);
         EXPECT_EQ(Shown(screen->deleteButton), c.del);
     }
+}
+
+// The claim bar's buttons come and go through their fades: a hidden button stays until its fade
+// ends, a shown one is there at once and fades in, and a selection changed back mid-fade keeps the
+// button the last selection asks for.
+TEST_F(MailScreen, TheClaimBarButtonsFadeInAndOutWithTheSelection) {
+    Add("plain", 30, "Hello", "there");
+    MailMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->DeleteButton);
+    EXPECT_FALSE(Shown(screen->deleteButton)) << "hidden at once when the screen is set up";
+    auto* group = screen->deleteButton->GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+
+    screen->messageCells[0].Selected = true;
+    screen->UpdateMultiSelectionButtons();
+    EXPECT_TRUE(Shown(screen->deleteButton));
+    EXPECT_TRUE(screen->DeleteButton->ShowTween->AnyTweenPlaying());
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "the fades leave the screen usable";
+
+    screen->messageCells[0].Selected = false;
+    screen->UpdateMultiSelectionButtons();
+    world.StepSeconds(0.05f);
+    EXPECT_TRUE(Shown(screen->deleteButton)) << "still fading out";
+    EXPECT_LT(group->alpha(), 1.0f);
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(Shown(screen->deleteButton));
+
+    screen->messageCells[0].Selected = true;
+    screen->UpdateMultiSelectionButtons();
+    world.StepSeconds(0.05f);
+    screen->messageCells[0].Selected = false;
+    screen->UpdateMultiSelectionButtons();
+    screen->messageCells[0].Selected = true;
+    screen->UpdateMultiSelectionButtons();
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(Shown(screen->deleteButton));
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
 }
 
 TEST_F(MailScreen, DeletingOnlyUnclaimedRewardsSendsNothingAndTellsThePlayer) {

@@ -255,3 +255,30 @@ TEST(UiSmallComponents, SortTileAndFrontEndCameras) {
 }
 
 } // namespace
+
+// The front end's UI camera: both singletons hold it from the moment it is built (a screen set up
+// in that frame binds to it), it maps a screen point onto the overlay canvases' world one to one,
+// following the screen's size, and it sees no layer, so taps and pictures keep to the scene's
+// own cameras.
+TEST_F(CanvasBoundsTest, TheFrontEndUICameraMapsScreenPointsOntoTheCanvasesWorld) {
+    Screen::SetResolution(1080, 1920);
+    Camera* camera = FrontEndUICameraFit::Build();
+    ASSERT_TRUE(FrontEndCameraController::HasInstance());
+    ASSERT_TRUE(FrontEndUICameraController::HasInstance());
+    EXPECT_EQ(FrontEndCameraController::Instance()->FrontEndUICam.Get(), camera);
+    EXPECT_EQ(FrontEndUICameraController::Instance()->FrontEndUICam.Get(), camera);
+    for (int layer : {0, 5, 31}) {
+        EXPECT_FALSE(camera->SeesLayer(layer)) << layer;
+    }
+    const struct { float x, y; } points[] = {{0, 0}, {540, 960}, {1080, 1920}, {200, 1700}};
+    for (const auto& p : points) {
+        const Vector3 world = camera->ScreenToWorldPoint({p.x, p.y, 0});
+        EXPECT_NEAR(world.x, p.x, 1e-2f);
+        EXPECT_NEAR(world.y, p.y, 1e-2f);
+    }
+    Screen::SetResolution(1536, 2048);
+    world.Step();
+    const Vector3 corner = camera->ScreenToWorldPoint({1536, 2048, 0});
+    EXPECT_NEAR(corner.x, 1536, 1e-2f);
+    EXPECT_NEAR(corner.y, 2048, 1e-2f);
+}

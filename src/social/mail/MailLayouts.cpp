@@ -107,6 +107,46 @@ Engine::GameObject* BuildEventTile(Engine::Transform* parent) {
     return root;
 }
 
+// A group of tweens on the mail's card, built inactive so that it collects them when it wakes; fill
+// it with its tweens, then activate it.
+UITweenController* CardGroup(const char* name, Engine::Transform* parent) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, parent);
+    holder->SetActive(false);
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    group->ResetOnPlay = true;
+    return group;
+}
+
+template <class T> T* CardTween(UITweenController* group, Engine::GameObject* card, float duration) {
+    auto* tween = group->gameObject()->AddComponent<T>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(card->transform()));
+    tween->duration = duration;
+    // Played by its group only.
+    tween->SetEnabled(false);
+    return tween;
+}
+
+// A claim bar button's show and hide: a short fade of its canvas group, the groups kept on the
+// screen's root so that they stay awake while the bar and its buttons are hidden. The fades do not
+// lock input: the rest of the screen stays usable while a button comes and goes.
+TweenVisibility* ButtonFades(const std::string& name, Engine::GameObject* button, Engine::Transform* root) {
+    button->GetOrAddComponent<Engine::CanvasGroup>();
+    const auto fade = [&](const std::string& groupName, float from, float to) {
+        UITweenController* group = CardGroup(groupName.c_str(), root);
+        auto* alpha = CardTween<TweenAlpha>(group, button, 0.15f);
+        alpha->from = from;
+        alpha->to = to;
+        group->gameObject()->SetActive(true);
+        return group;
+    };
+    auto* visibility = Engine::GameObject::Create(name + "Visibility", root)->AddComponent<TweenVisibility>();
+    visibility->target.Reset(button);
+    visibility->ShowTween.Reset(fade(name + "ShowTween", 0, 1));
+    visibility->HideTween.Reset(fade(name + "HideTween", 1, 0));
+    return visibility;
+}
+
 Engine::GameObject* BuildScreen() {
     Engine::GameObject* root = ScreenRoot("MailMain", 20);
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
@@ -145,27 +185,9 @@ Engine::GameObject* BuildScreen() {
     screen->claimBar.Reset(bar);
     screen->deleteButton.Reset(del);
     screen->claimAllButton.Reset(claimAll);
+    screen->DeleteButton.Reset(ButtonFades("Delete", del, top));
+    screen->ClaimAllButton.Reset(ButtonFades("ClaimAll", claimAll, top));
     return root;
-}
-
-// A group of tweens on the mail's card, built inactive so that it collects them when it wakes; fill
-// it with its tweens, then activate it.
-UITweenController* CardGroup(const char* name, Engine::Transform* parent) {
-    Engine::GameObject* holder = Engine::GameObject::Create(name, parent);
-    holder->SetActive(false);
-    auto* group = holder->AddComponent<UITweenController>();
-    group->DisableInput = false;
-    group->ResetOnPlay = true;
-    return group;
-}
-
-template <class T> T* CardTween(UITweenController* group, Engine::GameObject* card, float duration) {
-    auto* tween = group->gameObject()->AddComponent<T>();
-    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(card->transform()));
-    tween->duration = duration;
-    // Played by its group only.
-    tween->SetEnabled(false);
-    return tween;
 }
 
 // The slides of the reveal: the card fades out to one side and in from the other (their x set by

@@ -419,10 +419,24 @@ void MailMainController::Open() {
     Push(PREFAB_NAME, info);
 }
 
+namespace {
+// A claim bar button shown or hidden: through its fades when it has them, else at once.
+void ShowButton(TweenVisibility* visibility, const Engine::Ref<Engine::GameObject>& button, bool on,
+                bool atOnce) {
+    if (!visibility) {
+        UIUtils::SetShown(button, on);
+    } else if (atOnce) {
+        visibility->SetTargetActive(on);
+    } else {
+        visibility->SetVisible(on);
+    }
+}
+} // namespace
+
 void MailMainController::Setup() {
     UIUtils::SetShown(claimBar, false);
-    UIUtils::SetShown(deleteButton, false);
-    UIUtils::SetShown(claimAllButton, false);
+    ShowButton(DeleteButton.Get(), deleteButton, false, true);
+    ShowButton(ClaimAllButton.Get(), claimAllButton, false, true);
 }
 
 void MailMainController::Listen(bool on) {
@@ -648,8 +662,8 @@ void MailMainController::UpdateMultiSelectionButtons() {
         }
     }
     UIUtils::SetShown(claimBar, true);
-    UIUtils::SetShown(claimAllButton, claim);
-    UIUtils::SetShown(deleteButton, del);
+    ShowButton(ClaimAllButton.Get(), claimAllButton, claim, false);
+    ShowButton(DeleteButton.Get(), deleteButton, del, false);
 }
 
 void MailMainController::OnSelectAll() {

@@ -25,6 +25,7 @@ class TextLabel;
 } // namespace Engine
 
 class FadeVisibility;
+class TweenVisibility;
 class LimitedTimeEventItem;
 class MailData;
 class Mailbox;
@@ -152,6 +153,8 @@ public:
 
     Engine::Ref<Engine::GameObject> listRoot, messageTilePrefab, rewardTilePrefab, claimBar, deleteButton,
         claimAllButton, selectAllObject, emptyRoot;
+    // The claim bar's buttons fade in and out through these; without them they show and hide at once.
+    Engine::Ref<TweenVisibility> DeleteButton, ClaimAllButton;
     Engine::Ref<Engine::TextLabel> emptyText;
     // The events list: built, though neither tab shows it.
     Engine::Ref<Engine::GameObject> eventListRoot, eventTilePrefab;

@@ -21,4 +21,14 @@ public:
     void Start() override { FrontEndUICam.Reset(GetComponent<Engine::Camera>()); }
 };
 
+// The camera of the front end's screen-space canvases, with both singletons on it: it maps a
+// screen point onto the canvases' world one to one (the screens draw as overlays, so it draws
+// nothing itself and sees no layer: taps and pictures keep to the cameras that show the scene).
+// Gone with the scene that builds it.
+class FrontEndUICameraFit : public Engine::Behaviour {
+public:
+    static Engine::Camera* Build();
+    void LateUpdate() override;
+};
+
 class FrontEndMapController : public OrvCore::Singleton<FrontEndMapController> {};

@@ -439,6 +439,17 @@ void TweenVisibility::SetVisible(bool isOn) {
     if (!target) {
         return;
     }
+    // The flag catches up only once both groups stop. A change of mind while the other group
+    // still plays (shown again mid-hide, hidden again mid-show) would otherwise be dropped, and
+    // the element left in the state the player no longer asked for: that group is ended first
+    // (a hide ended so runs HideComplete) and the new one starts from there.
+    if (isOn && isVisible && HideTween && HideTween->AnyTweenPlaying()) {
+        HideTween->End();
+        isVisible = false;
+    } else if (!isOn && !isVisible && ShowTween && ShowTween->AnyTweenPlaying()) {
+        ShowTween->End();
+        isVisible = true;
+    }
     if (isVisible && !isOn) {
         if (UITweenController* hide = HideTween.Get()) {
             Ref<TweenVisibility> self(this);

@@ -144,8 +144,8 @@ public:
     static std::string LoadArenaTexture(const std::string& arena_texture_name, Engine::Material* mat);
 
     // The loading icon for the picture loader: the placed holder's, else the shared loading-icon
-    // template (a faded spinner carrying LoadingODLScript). The front end places no holder (its
-    // art tables are the matches'), yet its pictures load on demand under the same icon.
+    // template (a faded spinner carrying LoadingODLScript), so that a scene opened without the
+    // run's holder (a viewer, a test's scene) still shows its pictures loading under it.
     static Engine::GameObject* LoadingIconTemplate();
 
     void Awake() override;

@@ -347,4 +347,50 @@ TEST_F(GroupTest, VisibilityHidesOnlyWhenTheHideGroupCompletes) {
     EXPECT_TRUE(linked->activeSelf());
 }
 
+// A change of mind while the other group plays is kept: shown again mid-hide the element ends
+// shown, hidden again mid-show it ends hidden (the flag alone would drop the second request).
+TEST_F(GroupTest, VisibilityFollowsTheLastRequestWhenItComesMidTween) {
+    auto* owner = UiObject("owner");
+    auto* target = UiObject("panel", owner->transform());
+    auto makeGroup = [&](const std::string& name, Vector3 to) {
+        auto* go = UiObject(name, owner->transform());
+        go->SetActive(false);
+        auto* g = go->AddComponent<UITweenController>();
+        g->DisableInput = false;
+        auto* t = go->AddComponent<TweenScale>();
+        t->target = static_cast<RectTransform*>(target->transform());
+        t->to = to;
+        t->duration = 0.5f;
+        go->SetActive(true);
+        return g;
+    };
+    auto* vis = owner->AddComponent<TweenVisibility>();
+    vis->target = target;
+    vis->ShowTween = makeGroup("show", Vector3::one());
+    vis->HideTween = makeGroup("hide", Vector3::zero());
+    world.Step();
+    ASSERT_TRUE(vis->isVisible);
+
+    vis->SetVisible(false);
+    Seconds(0.2f);
+    vis->SetVisible(true);
+    EXPECT_FALSE(vis->HideTween->AnyTweenPlaying());
+    EXPECT_TRUE(vis->ShowTween->AnyTweenPlaying());
+    Seconds(0.7f);
+    EXPECT_TRUE(target->activeSelf());
+    EXPECT_EQ(target->transform()->localScale(), Vector3::one());
+    EXPECT_TRUE(vis->isVisible);
+
+    vis->SetTargetActive(false);
+    world.Step();
+    ASSERT_FALSE(vis->isVisible);
+    vis->SetVisible(true);
+    Seconds(0.2f);
+    vis->SetVisible(false);
+    EXPECT_FALSE(vis->ShowTween->AnyTweenPlaying());
+    Seconds(0.7f);
+    EXPECT_FALSE(target->activeSelf());
+    EXPECT_FALSE(vis->isVisible);
+}
+
 } // namespace
