@@ -185,6 +185,16 @@ std::vector<float> FightCardRace::OnRaceEnded(const std::string& leagueId, const
     return after;
 }
 
+std::vector<std::string> FightCardRace::OpponentIds(const std::string& leagueId, const std::string& questId) {
+    std::vector<std::string> ids;
+    if (const std::shared_ptr<FightCard> card = CardOfLeague(leagueId)) {
+        for (const auto& [opponent, health] : card->StandingOpponents(questId)) {
+            ids.push_back(opponent ? opponent->ID : std::string());
+        }
+    }
+    return ids;
+}
+
 void FightCardRace::ReportPendingResult() {
     std::optional<PendingResult>& pending = Pending();
     if (!pending) {

@@ -42,6 +42,9 @@ public:
     // health is set, a win recorded, and the result is told once the progress comes back.
     static std::vector<float> OnRaceEnded(const std::string& leagueId, const std::string& questId, bool won,
                                           const std::string& racerId, const std::vector<bool>& behind);
+    // The character row id of every opponent of the quest's waves, wave by wave, in the order of
+    // OnRaceEnded's health list.
+    static std::vector<std::string> OpponentIds(const std::string& leagueId, const std::string& questId);
     // Logs the result line of the race last ended, once.
     static void ReportPendingResult();
 

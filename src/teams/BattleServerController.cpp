@@ -108,6 +108,15 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
         request.damage_list.push_back(0);
         request.damageDealtByCharacterId.emplace_back(match.racerIds.front(), 0);
     }
+    // The other side's character row ids: a team match's opponents, else the racers behind the
+    // player's own.
+    auto otherSideIds = [&] {
+        if (!match.teamIds.empty()) {
+            request.op_wrestler_ids = match.opponentIds;
+        } else if (match.racerIds.size() > 1) {
+            request.op_wrestler_ids.assign(match.racerIds.begin() + 1, match.racerIds.end());
+        }
+    };
     auto fillFromQuest = [&] {
         if (!match.quest) {
             return;
@@ -135,15 +144,13 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
             }
             request.opponent_damage = FeudDamage(behind);
         }
+        // Each opponent's id beside its remaining health.
+        otherSideIds();
         break;
     default:
         request.match_type = "pve";
         fillFromQuest();
-        if (!match.teamIds.empty()) {
-            request.op_wrestler_ids = match.opponentIds;
-        } else if (match.racerIds.size() > 1) {
-            request.op_wrestler_ids.assign(match.racerIds.begin() + 1, match.racerIds.end());
-        }
+        otherSideIds();
         break;
     }
     if (mode == MatchMode::FC && match.quest && !match.racerIds.empty()) {
@@ -155,6 +162,8 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
         }
         request.opponent_damage =
             FightCardRace::OnRaceEnded(request.league_id, request.quest_id, win, match.racerIds.front(), behind);
+        // The ids go in the same wave-by-wave order as the health they stand beside.
+        request.op_wrestler_ids = FightCardRace::OpponentIds(request.league_id, request.quest_id);
     }
     PostMatchUtils::StartPostMatch(win);
     PostMatchUtils::SetMatchQuest(match.quest, request.difficulty);

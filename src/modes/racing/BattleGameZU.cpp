@@ -331,6 +331,8 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
     }
     const std::string ad =
         adPlacement == QFAdsPlacementType::Invalid ? std::string() : PlacementName(adPlacement);
+    // A feud race starts as "ff", as its end goes: the server keeps the feud's lineup and health
+    // apart from the campaign's.
     auto op = Multiplayer::Multiplayer::StartMatch(*session, {list.front()->ID},
                                                    matchMode == MatchMode::PVP  ? "pvp"
                                                    : matchMode == MatchMode::FF ? "ff"

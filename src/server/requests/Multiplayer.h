@@ -487,6 +487,8 @@ public:
     SimulateMatch(ServerSession& session, const std::optional<std::string>& bookId, const std::string& leagueId,
                   const std::string& questId, int difficulty, int matchCount, int totalOpponentTalent,
                   OrvCore::MessageCallback callback);
+    // No screen of the game resurrects a single racer (the popup resurrects them all); kept for
+    // the server's protocol.
     static std::shared_ptr<OrvCore::RJServerOp> Resurrect(ServerSession& session, const std::string& wrestlerId,
                                                           int resurrectCount, const std::string& battleId,
                                                           const std::optional<std::string>& stageId,
@@ -506,6 +508,7 @@ public:
     static std::shared_ptr<OrvCore::RJServerOp> HealWrestlerListMax(ServerSession& session,
                                                                     const std::vector<std::string>& wrestler_ids,
                                                                     OrvCore::MessageCallback callback);
+    // No screen asks for the day's map template; kept for the server's protocol.
     static std::shared_ptr<OrvCore::RJServerOp> GetTodaysMapTemplate(ServerSession& session,
                                                                      const std::string& league_id,
                                                                      int difficulty,
@@ -535,7 +538,8 @@ public:
                                                                     const std::string& questId,
                                                                     OrvCore::MessageCallback callback);
     // Claims a league's completion rewards; "difficulty" goes as its index. The reply is
-    // CLAIM_LEAGUE_REWARDS.
+    // CLAIM_LEAGUE_REWARDS. No screen of the game claims them: the campaign's rewards arrive
+    // with its progress.
     static std::shared_ptr<OrvCore::RJServerOp> ClaimLeagueRewards(ServerSession& session,
                                                                    const std::string& bookId, int difficulty,
                                                                    const std::string& leagueId,
