@@ -538,8 +538,7 @@ public:
                                                                     const std::string& questId,
                                                                     OrvCore::MessageCallback callback);
     // Claims a league's completion rewards; "difficulty" goes as its index. The reply is
-    // CLAIM_LEAGUE_REWARDS. No screen of the game claims them: the campaign's rewards arrive
-    // with its progress.
+    // CLAIM_LEAGUE_REWARDS. No screen of the game sends it; kept for the server's protocol.
     static std::shared_ptr<OrvCore::RJServerOp> ClaimLeagueRewards(ServerSession& session,
                                                                    const std::string& bookId, int difficulty,
                                                                    const std::string& leagueId,
