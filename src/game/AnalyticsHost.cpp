@@ -307,6 +307,10 @@ public:
         GameStateData* state = StateData();
         return state ? state->GetCurrentQuestDifficulty() : 0;
     }
+    std::string GameDifficultyAnalyticsText() override {
+        QFPlayerData* player = Profile();
+        return player ? player->GetGameDifficultyAnalyticsText() : "Normal";
+    }
     bool IsPvpMatch() override {
         GameStateData* state = StateData();
         return state && state->IsPVP();

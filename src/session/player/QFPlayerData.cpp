@@ -796,6 +796,24 @@ int QFPlayerData::GetBookDifficulty(std::string_view bookId) {
     return 0;
 }
 
+std::string QFPlayerData::GetGameDifficultyAnalyticsText() const {
+    const GameStateData* match =
+        PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;
+    if (!match || !match->CurrentActiveQuest()) {
+        return "Normal";
+    }
+    switch (match->GetCurrentQuestDifficulty()) {
+    case 0:
+        return "Normal";
+    case 1:
+        return "Hard";
+    case 2:
+        return "Hell";
+    default:
+        return "Unknown";
+    }
+}
+
 bool QFPlayerData::IsFormationNew(std::string_view formationId) const {
     return !NewFormationTracker.Contains(formationId) || NewFormationTracker.IsNew(formationId);
 }

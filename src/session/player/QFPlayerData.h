@@ -368,6 +368,16 @@ public:
     static inline std::function<void(ReadyNoticeMode, const std::string&, float)> createReadyNotice;
     // 0 for an empty id; an unknown book is stored as 0.
     int GetBookDifficulty(std::string_view bookId);
+    // A league's book difficulty: 0 without a league or when the league names no book. The league
+    // table lives above this layer, so any row with a BookID text will do.
+    template <class League>
+    requires requires(const League& league) { std::string_view(league.BookID); }
+    int GetBookDifficulty(const League* league) {
+        return league && !league->BookID.empty() ? GetBookDifficulty(std::string_view(league->BookID)) : 0;
+    }
+    // The difficulty of the quest being played, as analytics names it: "Normal" without an active
+    // quest, else "Normal", "Hard" or "Hell" for difficulty 0, 1, 2 and "Unknown" for any other.
+    std::string GetGameDifficultyAnalyticsText() const;
     void SetBookDifficulty(std::string_view bookId, int difficulty) {
         BookDifficultyTracker.Set(bookId, difficulty);
     }
