@@ -137,7 +137,8 @@ public:
             return false;
         }
         SessionManager* session = SessionManager::Instance();
-        return session->enabled() && session->IsReady() && PlayerInfoScript::Instance()->IsInitialized;
+        return session->enabled() && PlayerInfoScript::Instance()->IsReady() &&
+               PlayerInfoScript::Instance()->IsInitialized;
     }
     bool HasPlayerInfo() override { return PlayerInfoScript::HasInstance(); }
     bool HasTutorialController() override { return TutorialController::HasInstance(); }

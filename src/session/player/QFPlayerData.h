@@ -287,6 +287,11 @@ public:
     // Writes the section in its member order, then the game features' members, then what the
     // last read kept.
     void SaveToDict(Engine::Json::Object& table) const;
+    // The writer's later members: "Notices"; "Boosts" (the one-time boosts still legal); the
+    // eight trackers and "FTUEHideResourceTip".
+    void SaveNoticeToDict(Engine::Json::Object& table) const;
+    void SaveBoostsToDict(Engine::Json::Object& table) const;
+    void SaveFTETrackerToDict(Engine::Json::Object& table) const;
     const KeptMembers& Kept() const { return kept_; }
 
     // ---- members kept by features -----------------------------------------------------------
@@ -389,6 +394,10 @@ public:
     void UnblockUser(const std::string& udid);
     bool IsUserBlocked(std::string_view udid) const;
     bool FindBlockedUserName(std::string_view udid, std::string& name) const;
+    // The blocked users (udid, user name) in the order they were blocked.
+    const std::vector<std::pair<std::string, std::string>>& GetBlockedUsersEnumerator() const {
+        return BlockedUsers;
+    }
 
     void SaveJoinRequest(const std::string& factionId);
     void ClearJoinRequest();
