@@ -50,6 +50,9 @@ public:
     PlayerSaveData SaveData;
     // The match context: team slots and match mode.
     GameStateData StateData;
+    // The social portrait (LoadingFacebookPortrait, FacebookPortrait, OnFacebookLogin and
+    // LoadPortraitCallback) is held by QFFacebookManager: the portrait cache it asks lives in the
+    // social services, above this layer.
     // The platform-id wait has ended.
     bool PlatformIDReady = false;
     bool LoginAttempted = false;
