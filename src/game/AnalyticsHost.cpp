@@ -141,7 +141,8 @@ public:
             return false;
         }
         SessionManager* session = SessionManager::Instance();
-        return session->enabled() && session->IsReady() && PlayerInfoScript::Instance()->IsInitialized;
+        return session->enabled() && PlayerInfoScript::Instance()->IsReady() &&
+               PlayerInfoScript::Instance()->IsInitialized;
     }
     bool HasPlayerInfo() override { return PlayerInfoScript::HasInstance(); }
     bool HasTutorialController() override { return TutorialController::HasInstance(); }
@@ -313,6 +314,10 @@ public:
     int CurrentQuestDifficulty() override {
         GameStateData* state = StateData();
         return state ? state->GetCurrentQuestDifficulty() : 0;
+    }
+    std::string GameDifficultyAnalyticsText() override {
+        QFPlayerData* player = Profile();
+        return player ? player->GetGameDifficultyAnalyticsText() : "Normal";
     }
     bool IsPvpMatch() override {
         GameStateData* state = StateData();

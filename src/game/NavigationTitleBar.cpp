@@ -140,7 +140,7 @@ void TitleBarProviders::Install() {
         }
         QFPlayerData* player =
             PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
-        return player && player->GetBookDifficulty(league->BookID) != 0;
+        return player && player->GetBookDifficulty(league) != 0;
     };
     mapLeagueStars = [](int difficulty) -> std::optional<StarTally> {
         const LeagueData* league = MapLeague();

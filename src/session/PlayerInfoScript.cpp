@@ -297,6 +297,60 @@ void PlayerInfoScript::InitNewSaveFile(PlayerSaveData& save) {
     other["LastActiveQuest"] = "Start";
 }
 
+void PlayerSaveData::LoadFromDict_New(const JObject& playerData) {
+    if (!PlayerData) {
+        PlayerData = std::make_unique<QFPlayerData>();
+    }
+    PlayerData->LoadFromDict_New(playerData);
+    const int defaultSpace = WeaponCacheLimitDataManager::HasInstance()
+                                 ? WeaponCacheLimitDataManager::Instance().GetDefaultLimit()
+                                 : 0;
+    ResourceData.SetWeaponInventorySpace(
+        OrvCore::RJUtils::LoadInt(playerData, "WeaponInventorySpace", defaultSpace));
+    version = PLAYERINFO_VERSION;
+}
+
+std::optional<std::string> PlayerInfoScript::GetClientDataFromDict(const JObject& reply,
+                                                                   const JObject** out) {
+    const JObject* playerData = SectionOf(reply, "player_data");
+    if (out) {
+        *out = playerData;
+    }
+    if (!playerData) {
+        return std::nullopt;
+    }
+    if (QFPlayerData* live = HasInstance() ? Instance()->SaveData.PlayerData.get() : nullptr) {
+        if (const auto* xp = playerData->if_contains("RankXP"); xp && xp->is_int64()) {
+            live->RankXP = xp->as_int64();
+        }
+        live->GC_ID = TextOf(*playerData, "GcID");
+        live->GPS_ID = TextOf(*playerData, "GpsID");
+    }
+    const auto* cd = playerData->if_contains("client_data");
+    return cd && cd->is_string() ? std::optional<std::string>(std::string(cd->as_string())) : std::nullopt;
+}
+
+bool PlayerInfoScript::Deserialize(const std::string& text, long long* readVersion) {
+    auto root = Engine::Json::TryParse(text);
+    if (!root || !root->is_object()) {
+        return false;
+    }
+    const auto* version = root->as_object().if_contains("PlayerInfoVersion");
+    const long long v = version && version->is_int64() ? version->as_int64() : 1;
+    if (readVersion) {
+        *readVersion = v;
+    }
+    if (v > 0 && !SaveData.LoadFromDict(root->as_object())) {
+        return false;
+    }
+    SaveData.version = PlayerSaveData::PLAYERINFO_VERSION;
+    return true;
+}
+
+void PlayerInfoScript::Deserialize(const JObject& playerData) {
+    SaveData.LoadFromDict_New(playerData);
+}
+
 bool PlayerInfoScript::Load(const JObject& reply) {
     PlayerInfoScript* self = HasInstance() ? Instance() : nullptr;
     if (!self) {
@@ -307,50 +361,38 @@ bool PlayerInfoScript::Load(const JObject& reply) {
     if (!live.PlayerData) {
         live.PlayerData = std::make_unique<QFPlayerData>();
     }
-    const JObject* playerData = SectionOf(reply, "player_data");
-    std::optional<std::string> document;
-    if (playerData) {
-        if (const auto* xp = playerData->if_contains("RankXP"); xp && xp->is_int64()) {
-            live.PlayerData->RankXP = xp->as_int64();
-        }
-        live.PlayerData->GC_ID = TextOf(*playerData, "GcID");
-        live.PlayerData->GPS_ID = TextOf(*playerData, "GpsID");
-        if (const auto* cd = playerData->if_contains("client_data"); cd && cd->is_string()) {
-            document = std::string(cd->as_string());
-        }
-    }
+    const JObject* playerData = nullptr;
+    const std::optional<std::string> document = GetClientDataFromDict(reply, &playerData);
     if (!document) {
         Engine::Debug::LogError("Failed to get clientData");
         return false;
     }
-    auto root = Engine::Json::TryParse(*document);
-    if (!root || !root->is_object()) {
-        Engine::Debug::LogError("Could not load save file. probably json error!");
-        return false;
-    }
-    const auto* version = root->as_object().if_contains("PlayerInfoVersion");
-    const long long v = version && version->is_int64() ? version->as_int64() : 1;
-    if (v > 0 && !live.LoadFromDict(root->as_object())) {
+    long long v = PlayerSaveData::PLAYERINFO_VERSION;
+    if (!self->Deserialize(*document, &v)) {
         Engine::Debug::LogError("Could not load save file. probably json error!");
         return false;
     }
     // The server-owned keys come after the document: their defaults are the document's names.
-    live.PlayerData->LoadFromDict_New(*playerData);
+    self->Deserialize(*playerData);
     live.PlayerData->RankXPTable =
         XPTableDataManager::HasInstance() ? XPTableDataManager::Instance().GetData("PlayerRank", true) : nullptr;
     live.PlayerData->RefreshRankXpData();
-    const int defaultSpace =
-        WeaponCacheLimitDataManager::HasInstance() ? WeaponCacheLimitDataManager::Instance().GetDefaultLimit() : 0;
-    live.ResourceData.SetWeaponInventorySpace(
-        OrvCore::RJUtils::LoadInt(*playerData, "WeaponInventorySpace", defaultSpace));
     if (v <= 0) {
         // Sections of an older form are not read; writing the defaults back over them would
         // lose the player's progress, so this run does not save.
         Engine::Debug::LogWarning("saved state version " + std::to_string(v) + " is not read; nothing is written back");
         return true;
     }
-    self->IsInitialized = true;
+    self->AddNewPlayerInfo();
     return true;
+}
+
+bool PlayerInfoScript::IsReady() const {
+    return SessionManager::HasInstance() && SessionManager::Instance()->IsReady();
+}
+
+void PlayerInfoScript::UpdateMultiplayerData(bool allowServerUpdate) {
+    SaveData.MultiplayerData.UpdateTeams(SaveData.ResourceData.Characters, allowServerUpdate);
 }
 
 std::string PlayerInfoScript::Serialize(const PlayerSaveData* save) const {
@@ -381,28 +423,53 @@ void PlayerInfoScript::SavePostersToDict(Engine::Json::Object& table, const QFRe
     table["Posters"] = std::move(posters);
 }
 
-std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
+std::string PlayerInfoScript::SerializePlayer(const PlayerSaveData& save) {
     JObject player;
-    if (s.PlayerData) {
-        SavePlayerToDict(player, *s.PlayerData);
+    if (save.PlayerData) {
+        SavePlayerToDict(player, *save.PlayerData);
     }
-    JObject multiplayer;
-    s.MultiplayerData.SaveToDict(multiplayer);
-    JObject progression;
-    SaveProgressionToDict(progression, s.PVEProgressionData);
-    JObject tournament = s.TournamentData;
+    return Engine::Json::Write(player);
+}
+
+std::string PlayerInfoScript::SerializeResourceData(const PlayerSaveData& save) {
+    JObject resources;
+    SaveResourceToDict(resources, save.ResourceData);
+    return Engine::Json::Write(resources);
+}
+
+std::string PlayerInfoScript::SerializeTournamentData(const PlayerSaveData& save) {
+    JObject tournament = save.TournamentData;
     if (!tournament.contains("CurrentLeague") || tournament["CurrentLeague"].is_null()) {
         Engine::Debug::LogWarning("SaveData.CurrentLeague is null for some reasons");
         tournament["CurrentLeague"] = "";
     }
-    return "{\"PlayerData\":" + Engine::Json::Write(player) +
-           ",\"ResourceData\":" + Engine::Json::Write(s.ResourceData.SaveToDict()) +
-           ",\"TournamentData\":" + Engine::Json::Write(tournament) +
-           ",\"MultiplayerData\":" + Engine::Json::Write(multiplayer) +
-           ",\"PVEProgressionData\":" + Engine::Json::Write(progression) + "}";
+    return Engine::Json::Write(tournament);
+}
+
+std::string PlayerInfoScript::SerializeMultiplayerData(const PlayerSaveData& save) {
+    JObject multiplayer;
+    save.MultiplayerData.SaveToDict(multiplayer);
+    return Engine::Json::Write(multiplayer);
+}
+
+std::string PlayerInfoScript::SerializeProgressionData(const PlayerSaveData& save) {
+    JObject progression;
+    SaveProgressionToDict(progression, save.PVEProgressionData);
+    return Engine::Json::Write(progression);
+}
+
+std::string PlayerInfoScript::SerializeSave(const PlayerSaveData& s) {
+    return "{\"PlayerData\":" + SerializePlayer(s) + ",\"ResourceData\":" + SerializeResourceData(s) +
+           ",\"TournamentData\":" + SerializeTournamentData(s) +
+           ",\"MultiplayerData\":" + SerializeMultiplayerData(s) +
+           ",\"PVEProgressionData\":" + SerializeProgressionData(s) + "}";
 }
 
 void PlayerInfoScript::SaveQF(std::function<void()> blockedSaveComplete) {
+    DoSaveQF(std::move(blockedSaveComplete));
+}
+
+void PlayerInfoScript::DoSaveQF(std::function<void()> blockedSaveComplete) {
     if (!IsInitialized) {
         // Nothing is sent before the saved state has loaded: a default state must never replace
         // the server's copy. Waiting flows still go on.
@@ -439,7 +506,7 @@ void PlayerInfoScript::SendSave() {
     if (const auto league = lastTournamentLeague ? lastTournamentLeague() : std::nullopt) {
         SaveData.TournamentData["CurrentLeague"] = *league;
     }
-    SaveData.MultiplayerData.UpdateTeams(SaveData.ResourceData.Characters, true);
+    UpdateMultiplayerData(true);
     const std::string text = Serialize();
     Engine::Journey::Log("save client_data " + std::to_string(text.size()));
     saveInFlight_ = true;

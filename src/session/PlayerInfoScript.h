@@ -34,6 +34,9 @@ struct PlayerSaveData {
     // the player section holds what its reader cannot take in (QFPlayerData::RefusalOf). The
     // player and PVP sections otherwise read whatever they can and keep the rest.
     bool LoadFromDict(const Engine::Json::Object& root);
+    // Reads the keys the server owns from its "player_data" object: the player's ids, name, ban
+    // and advert time, then the part cache's capacity (default: the cache table's limit).
+    void LoadFromDict_New(const Engine::Json::Object& playerData);
 };
 using QFSaveData = PlayerSaveData;
 
@@ -41,10 +44,15 @@ class PlayerInfoScript : public OrvCore::Singleton<PlayerInfoScript> {
 public:
     static constexpr const char* LAST_USER_FILE = "lastUserName";
     static constexpr const char* LAST_SEEN_TIME_PREFIX = "LastSeen_";
+    // The generic Fight Card ticket currency.
+    static constexpr const char* fightCardGenericTicketID = "FightCardGenericTicket";
 
     PlayerSaveData SaveData;
     // The match context: team slots and match mode.
     GameStateData StateData;
+    // The social portrait (LoadingFacebookPortrait, FacebookPortrait, OnFacebookLogin and
+    // LoadPortraitCallback) is held by QFFacebookManager: the portrait cache it asks lives in the
+    // social services, above this layer.
     // The platform-id wait has ended.
     bool PlatformIDReady = false;
     bool LoginAttempted = false;
@@ -83,6 +91,26 @@ public:
     static std::string MakeJS(std::string_view key, const Engine::Json::Value* value);
     bool IsStartupPlatformIDReady() const { return PlatformIDReady; }
 
+    // The start-up session has reached READY.
+    bool IsReady() const;
+    // Marks the saved state loaded: write-back is on from now.
+    void AddNewPlayerInfo() { IsInitialized = true; }
+    // Re-points both PVP teams at the characters owned now (nothing with formations on).
+    void UpdateMultiplayerData(bool allowServerUpdate);
+
+    // The first read step of the fetch reply: its "player_data" object (out, none when absent),
+    // whose "RankXP", "GcID" and "GpsID" go to the live player section, and the document text of
+    // its "client_data" (none when absent or not a text).
+    static std::optional<std::string>
+    GetClientDataFromDict(const Engine::Json::Object& reply,
+                          const Engine::Json::Object** playerData = nullptr);
+    // Reads a document into the live state: its "PlayerInfoVersion" (default 1, given back in
+    // readVersion), then the five sections when the version is above 0. False when the text is
+    // not a JSON object or the sections could not be read.
+    bool Deserialize(const std::string& text, long long* readVersion = nullptr);
+    // Reads the server-owned keys of the "player_data" object into the live state.
+    void Deserialize(const Engine::Json::Object& playerData);
+
     // The document of a new player whose name is the server's player id.
     static std::string NewSaveDocument(const std::string& playerId);
     // Turns a fresh container into a new player's state.
@@ -93,6 +121,16 @@ public:
     // The document of the live state (or of save): five sections, in order, no white space.
     std::string Serialize(const PlayerSaveData* save = nullptr) const;
     static std::string SerializeSave(const PlayerSaveData& save);
+    // One section's JSON text each, as the document holds it.
+    static std::string SerializePlayer(const PlayerSaveData& save);
+    static std::string SerializeResourceData(const PlayerSaveData& save);
+    static std::string SerializeTournamentData(const PlayerSaveData& save);
+    static std::string SerializeMultiplayerData(const PlayerSaveData& save);
+    static std::string SerializeProgressionData(const PlayerSaveData& save);
+    // The "ResourceData" section: the health-pack time, the roster sort and the skins.
+    static void SaveResourceToDict(Engine::Json::Object& table, const QFResourceData& resources) {
+        table = resources.SaveToDict();
+    }
     // The "PVEProgressionData" section of the campaign progress.
     static void SaveProgressionToDict(Engine::Json::Object& table, const QFPVEProgressionData& progression) {
         progression.SaveToDict(table);
@@ -110,6 +148,9 @@ public:
     // (one frame later when nothing was sent). One write is in flight at a time: requests that
     // come meanwhile are sent as one, with the state as it is when it leaves.
     void SaveQF(std::function<void()> blockedSaveComplete = nullptr);
+    // The write-back itself, for callers that run after start-up (the popup tips). A state that
+    // has not loaded is still never sent: it would replace the server's copy with defaults.
+    void DoSaveQF(std::function<void()> blockedSaveComplete = nullptr);
     void SaveQFForTutorialBlockComplete(std::function<void()> blockedSaveComplete = nullptr) {
         SaveQF(std::move(blockedSaveComplete));
     }

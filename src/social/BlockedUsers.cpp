@@ -104,7 +104,7 @@ void BlockedUserListController::Close() {
 void BlockedUserListController::Fill() {
     UIUtils::DestroyChildren(ScrollView);
     if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
-        for (const auto& [uuid, name] : player->BlockedUsers) {
+        for (const auto& [uuid, name] : player->GetBlockedUsersEnumerator()) {
             AddRow(uuid, name);
         }
     }

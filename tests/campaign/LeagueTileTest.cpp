@@ -382,4 +382,58 @@ TEST_F(PVEChapterTileScript, TheCurrentRacesPrizeIsMarkedUntilAnyLootWasOpened) 
     EXPECT_EQ(chapter->rewardsStackBubble->lastKnownCount, 0) << "gone once any loot was looked at";
 }
 
+// The player section's views of the campaign: a league's book difficulty and the analytics name
+// of the difficulty being played.
+class QFPlayerData : public ::testing::Test {
+protected:
+    QFPlayerData() : tables(Texts()) {
+        holder = Engine::GameObject::Create("Managers")->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData = std::make_unique<::QFPlayerData>();
+    }
+    static TableTexts Texts() {
+        TableTexts t;
+        t.leagues = R"([{"ID": "Hb1", "QuestLine": "Event", "BookID": "Hb"},
+                        {"ID": "Pl1", "QuestLine": "Event", "BookID": "Pl"},
+                        {"ID": "Simple", "QuestLine": "PVESimple"}])";
+        t.quests[0] =
+            R"([{"QuestID": "H1", "a0": "Hb1", "o": 1}, {"QuestID": "S1", "a0": "Simple", "o": 1}])";
+        t.quests[1] = R"([{"QuestID": "H1", "a0": "Hb1", "o": 1}])";
+        t.quests[2] = R"([{"QuestID": "H1", "a0": "Hb1", "o": 1}])";
+        return t;
+    }
+    ::QFPlayerData& player() { return *holder->SaveData.PlayerData; }
+
+    Engine::Testing::World world;
+    Tables tables;
+    PlayerInfoScript* holder = nullptr;
+};
+
+TEST_F(QFPlayerData, ALeaguesBookDifficultyIsZeroWithoutALeagueOrABook) {
+    player().SetBookDifficulty("Hb", 1);
+    EXPECT_EQ(player().GetBookDifficulty(Tables::League("Hb1")), 1);
+    EXPECT_EQ(player().GetBookDifficulty(static_cast<const LeagueData*>(nullptr)), 0);
+    EXPECT_EQ(player().GetBookDifficulty(Tables::League("Simple")), 0);
+    EXPECT_FALSE(player().BookDifficultyTracker.Contains("")) << "a league without a book stores nothing";
+    // An unknown book reads as normal and is remembered as chosen normal.
+    EXPECT_EQ(player().GetBookDifficulty(Tables::League("Pl1")), 0);
+    EXPECT_TRUE(player().BookDifficultyTracker.Contains("Pl"));
+}
+
+TEST_F(QFPlayerData, TheDifficultyPlayedIsNamedForAnalytics) {
+    EXPECT_EQ(player().GetGameDifficultyAnalyticsText(), "Normal") << "no quest active";
+    const struct {
+        int difficulty;
+        const char* text;
+    } cases[] = {{0, "Normal"}, {1, "Hard"}, {2, "Hell"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        QuestData* quest = Tables::Quest("H1", c.difficulty);
+        ASSERT_NE(quest, nullptr);
+        holder->StateData.SetActiveQuest(quest, quest->League());
+        EXPECT_EQ(player().GetGameDifficultyAnalyticsText(), c.text);
+    }
+    holder->StateData.SetActiveQuest(nullptr, nullptr);
+    EXPECT_EQ(player().GetGameDifficultyAnalyticsText(), "Normal");
+}
+
 } // namespace league_tile_tests

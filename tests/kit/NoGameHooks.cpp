@@ -49,6 +49,7 @@ public:
     AnalyticsBattle CurrentBattle() override { return {}; }
     std::optional<AnalyticsQuest> ActiveQuest() override { return {}; }
     int CurrentQuestDifficulty() override { return {}; }
+    std::string GameDifficultyAnalyticsText() override { return "Normal"; }
     bool IsPvpMatch() override { return {}; }
     std::optional<std::string> PvpEntryCostCurrency() override { return {}; }
     std::vector<AnalyticsCharacter> OwnedCharacters() override { return {}; }

@@ -86,6 +86,57 @@ TEST_F(SavedState, SaveBeforeTheStateHasLoadedSendsNothingAndCallsBackNextFrame)
     EXPECT_FALSE(called);
     world.Step(2);
     EXPECT_TRUE(called);
+    // The direct write-back of the popup tips does not send a state that never loaded either.
+    called = false;
+    holder->DoSaveQF([&] { called = true; });
+    EXPECT_FALSE(holder->IsSaveInFlight());
+    world.Step(2);
+    EXPECT_TRUE(called);
+}
+
+TEST_F(SavedState, TheFirstReadStepGivesTheDocumentAndTheServersIds) {
+    Engine::Json::Object reply = Reply("{\"doc\":1}");
+    Engine::Json::Object& playerData = reply["player_data"].as_object();
+    playerData["GcID"] = "gc-1";
+    playerData["GpsID"] = "gps-2";
+    const Engine::Json::Object* out = nullptr;
+    EXPECT_EQ(PlayerInfoScript::GetClientDataFromDict(reply, &out),
+              std::optional<std::string>("{\"doc\":1}"));
+    EXPECT_EQ(out, &reply.at("player_data").as_object());
+    EXPECT_EQ(holder->SaveData.PlayerData->RankXP, 40);
+    EXPECT_EQ(holder->SaveData.PlayerData->GC_ID, "gc-1");
+    EXPECT_EQ(holder->SaveData.PlayerData->GPS_ID, "gps-2");
+
+    playerData["client_data"] = nullptr;
+    EXPECT_EQ(PlayerInfoScript::GetClientDataFromDict(reply), std::nullopt) << "a null document is none";
+    reply.erase("player_data");
+    EXPECT_EQ(PlayerInfoScript::GetClientDataFromDict(reply, &out), std::nullopt);
+    EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(SavedState, ADocumentsVersionDecidesWhetherItsSectionsAreRead) {
+    auto doc = Engine::Json::Parse(PlayerInfoScript::NewSaveDocument("u7")).as_object();
+    long long version = -5;
+    ASSERT_TRUE(holder->Deserialize(Engine::Json::Write(doc), &version));
+    EXPECT_EQ(version, 1) << "no PlayerInfoVersion reads as 1";
+    EXPECT_EQ(holder->SaveData.PlayerData->PlayerName, "u7");
+
+    doc["PlayerInfoVersion"] = 0;
+    doc["PlayerData"].as_object()["PlayerName"] = "other";
+    ASSERT_TRUE(holder->Deserialize(Engine::Json::Write(doc), &version));
+    EXPECT_EQ(version, 0);
+    EXPECT_EQ(holder->SaveData.PlayerData->PlayerName, "u7") << "version 0 skips the sections";
+    EXPECT_EQ(holder->SaveData.version, 1);
+    EXPECT_FALSE(holder->Deserialize("[1]"));
+}
+
+TEST_F(SavedState, ALeagueThatIsNoneIsWrittenAsAnEmptyText) {
+    holder->SaveData.TournamentData["CurrentLeague"] = nullptr;
+    EXPECT_EQ(PlayerInfoScript::SerializeTournamentData(holder->SaveData), R"({"CurrentLeague":""})");
+    holder->SaveData.TournamentData.erase("CurrentLeague");
+    EXPECT_EQ(PlayerInfoScript::SerializeTournamentData(holder->SaveData), R"({"CurrentLeague":""})");
+    holder->SaveData.TournamentData["CurrentLeague"] = "Gold";
+    EXPECT_EQ(PlayerInfoScript::SerializeTournamentData(holder->SaveData), R"({"CurrentLeague":"Gold"})");
 }
 
 TEST_F(SavedState, ThePartCacheSizeComesWithThePlayerRecord) {

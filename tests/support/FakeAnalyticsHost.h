@@ -108,6 +108,11 @@ public:
     OrvCore::AnalyticsBattle CurrentBattle() override { return battle; }
     std::optional<OrvCore::AnalyticsQuest> ActiveQuest() override { return battle.quest; }
     int CurrentQuestDifficulty() override { return battle.quest ? battle.quest->difficulty : 0; }
+    std::string GameDifficultyAnalyticsText() override {
+        static const char* const names[] = {"Normal", "Hard", "Hell"};
+        const int d = CurrentQuestDifficulty();
+        return d >= 0 && d <= 2 ? names[d] : "Unknown";
+    }
     bool IsPvpMatch() override { return battle.isPvp; }
     std::optional<std::string> PvpEntryCostCurrency() override { return pvpEntryCurrency; }
     std::vector<OrvCore::AnalyticsCharacter> OwnedCharacters() override { return owned; }

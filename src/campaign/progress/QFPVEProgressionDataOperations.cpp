@@ -452,8 +452,8 @@ QuestData* QFPVEProgressionData::FindFurthestQuest(const LeagueData* league) {
     int difficulty = 0;
     if (league) {
         if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
-            difficulty = std::max(
-                0, PlayerInfoScript::Instance()->SaveData.PlayerData->GetBookDifficulty(league->BookID));
+            difficulty =
+                std::max(0, PlayerInfoScript::Instance()->SaveData.PlayerData->GetBookDifficulty(league));
         }
     } else {
         league = FindFurthestLeague(0);

@@ -119,7 +119,7 @@ int ModeSelectPVEController::BookDifficulty(const LeagueData* league) {
     if (!league || !info || !info->SaveData.PlayerData) {
         return 0;
     }
-    return info->SaveData.PlayerData->GetBookDifficulty(league->BookID);
+    return info->SaveData.PlayerData->GetBookDifficulty(league);
 }
 
 LeagueData* ModeSelectPVEController::CurrentLeague() const {

@@ -84,7 +84,7 @@ void PVEEventTileScript::Cull(bool value) {
 
 int PVEEventTileScript::BookDifficulty() const {
     QFPlayerData* player = PlayerData();
-    return player && TileLeague() ? player->GetBookDifficulty(TileLeague()->BookID) : 0;
+    return player ? player->GetBookDifficulty(TileLeague()) : 0;
 }
 
 void PVEEventTileScript::SetBookDifficulty(int difficulty) {

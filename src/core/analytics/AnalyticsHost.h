@@ -79,6 +79,8 @@ public:
     // The quest active now; none without one.
     virtual std::optional<AnalyticsQuest> ActiveQuest() = 0;
     virtual int CurrentQuestDifficulty() = 0;
+    // The player section's name for the difficulty of the quest active now ("Normal" without one).
+    virtual std::string GameDifficultyAnalyticsText() = 0;
     virtual bool IsPvpMatch() = 0;
     // The currency of the last active tournament entry's entry cost; none without one.
     virtual std::optional<std::string> PvpEntryCostCurrency() = 0;

@@ -22,19 +22,6 @@ std::uint32_t NowSeconds() {
     return static_cast<std::uint32_t>(OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()));
 }
 
-std::string DifficultyText(int difficulty) {
-    switch (difficulty) {
-    case 0:
-        return "Normal";
-    case 1:
-        return "Hard";
-    case 2:
-        return "Hell";
-    default:
-        return "Unknown";
-    }
-}
-
 // The lead racer's keys of one side.
 void AddLeadRacer(QFAnalyticsManager::KeySet& keys, int n, const std::vector<std::optional<AnalyticsCharacter>>& side) {
     const AnalyticsCharacter* racer = !side.empty() && side.front() && side.front()->racing ? &*side.front() : nullptr;
@@ -113,7 +100,7 @@ void QFAnalyticsManager::TrackBattleStart(bool _autoFill) {
                 mBattleType = "Limited Time Quest";
             }
             record.Set("stage_id", battle.quest->id);
-            record.Set("level_difficulty", DifficultyText(battle.quest->difficulty));
+            record.Set("level_difficulty", host.GameDifficultyAnalyticsText());
             if (!battle.quest->missionNumber.empty()) {
                 record.Set("mission_number", battle.quest->missionNumber);
             }
@@ -304,8 +291,7 @@ void QFAnalyticsManager::TrackBattleComplete(bool _win, int _star_count, int _lo
         BattleConsumableUsed.reset();
     }
     keys.Set("loot_gems_collected", _lootMatches);
-    const auto quest = host.ActiveQuest();
-    keys.Set("level_difficulty", DifficultyText(quest ? quest->difficulty : -1));
+    keys.Set("level_difficulty", host.GameDifficultyAnalyticsText());
     keys.Set("position", "attacker");
     keys.Set("battle_id", mBattleID);
     keys.Set("length_ms", static_cast<long long>((mBattleEndTicks - mBattleStartTicks) / Engine::TimeSpan::TicksPerMillisecond));

@@ -18,7 +18,7 @@ std::vector<std::string>* ViewedList() {
 
 void SaveIfUp() {
     if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->IsInitialized) {
-        PlayerInfoScript::Instance()->SaveQF();
+        PlayerInfoScript::Instance()->DoSaveQF();
     }
 }
 

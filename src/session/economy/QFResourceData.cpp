@@ -1064,7 +1064,9 @@ void QFResourceData::DeserializeCharacters(const Array& characterArray) {
         }
     }
     // The PVP teams follow the new list too.
-    if (PlayerInfoScript* holder = Holder()) {
+    if (PlayerInfoScript* holder = Holder(); holder && &holder->SaveData.ResourceData == this) {
+        holder->UpdateMultiplayerData(true);
+    } else if (holder) {
         holder->SaveData.MultiplayerData.UpdateTeams(Characters, true);
     }
     SelectOwnedRowOfSelectedGroup(*this);

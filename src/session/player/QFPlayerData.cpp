@@ -656,6 +656,18 @@ void QFPlayerData::SaveToDict(Object& t) const {
             section.save(t);
         }
     }
+    SaveNoticeToDict(t);
+    SaveBoostsToDict(t);
+    SaveFTETrackerToDict(t);
+    if (auto* features = Features()) {
+        for (auto* feature : features->GetFeatures()) {
+            feature->SaveClientPlayerData(t);
+        }
+    }
+    kept_.Apply(t);
+}
+
+void QFPlayerData::SaveNoticeToDict(Object& t) const {
     Array notices;
     for (const auto& notice : Notices) {
         Object o;
@@ -663,6 +675,9 @@ void QFPlayerData::SaveToDict(Object& t) const {
         notices.emplace_back(std::move(o));
     }
     t["Notices"] = std::move(notices);
+}
+
+void QFPlayerData::SaveBoostsToDict(Object& t) const {
     // The boosts saved are the one-time boosts still legal.
     std::vector<BoostItem> boosts = ActiveBoosts;
     BoostController::Instance().SaveOneTimeBoosts(boosts);
@@ -673,18 +688,15 @@ void QFPlayerData::SaveToDict(Object& t) const {
         boostList.emplace_back(std::move(o));
     }
     t["Boosts"] = std::move(boostList);
+}
+
+void QFPlayerData::SaveFTETrackerToDict(Object& t) const {
     for (const Tracker* tracker :
          {&FTETracker, &PurchaseTracker, &NewWeaponTracker, &BookDifficultyTracker, &FavoriteWeaponTracker,
           &NewFtueMissionTracker, &NewFormationTracker, &NewCharacterTracker}) {
         tracker->SaveToDict(t);
     }
     t[LABEL_FTUE_HIDE_RESOURCE_TIP] = FTUEHideResourceTip;
-    if (auto* features = Features()) {
-        for (auto* feature : features->GetFeatures()) {
-            feature->SaveClientPlayerData(t);
-        }
-    }
-    kept_.Apply(t);
 }
 
 const CharacterCategoryData* QFPlayerData::FavoriteCharacterCategory() const {
@@ -794,6 +806,24 @@ int QFPlayerData::GetBookDifficulty(std::string_view bookId) {
     }
     BookDifficultyTracker.Set(bookId, 0);
     return 0;
+}
+
+std::string QFPlayerData::GetGameDifficultyAnalyticsText() const {
+    const GameStateData* match =
+        PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;
+    if (!match || !match->CurrentActiveQuest()) {
+        return "Normal";
+    }
+    switch (match->GetCurrentQuestDifficulty()) {
+    case 0:
+        return "Normal";
+    case 1:
+        return "Hard";
+    case 2:
+        return "Hell";
+    default:
+        return "Unknown";
+    }
 }
 
 bool QFPlayerData::IsFormationNew(std::string_view formationId) const {

@@ -287,6 +287,11 @@ public:
     // Writes the section in its member order, then the game features' members, then what the
     // last read kept.
     void SaveToDict(Engine::Json::Object& table) const;
+    // The writer's later members: "Notices"; "Boosts" (the one-time boosts still legal); the
+    // eight trackers and "FTUEHideResourceTip".
+    void SaveNoticeToDict(Engine::Json::Object& table) const;
+    void SaveBoostsToDict(Engine::Json::Object& table) const;
+    void SaveFTETrackerToDict(Engine::Json::Object& table) const;
     const KeptMembers& Kept() const { return kept_; }
 
     // ---- members kept by features -----------------------------------------------------------
@@ -368,6 +373,16 @@ public:
     static inline std::function<void(ReadyNoticeMode, const std::string&, float)> createReadyNotice;
     // 0 for an empty id; an unknown book is stored as 0.
     int GetBookDifficulty(std::string_view bookId);
+    // A league's book difficulty: 0 without a league or when the league names no book. The league
+    // table lives above this layer, so any row with a BookID text will do.
+    template <class League>
+    requires requires(const League& league) { std::string_view(league.BookID); }
+    int GetBookDifficulty(const League* league) {
+        return league && !league->BookID.empty() ? GetBookDifficulty(std::string_view(league->BookID)) : 0;
+    }
+    // The difficulty of the quest being played, as analytics names it: "Normal" without an active
+    // quest, else "Normal", "Hard" or "Hell" for difficulty 0, 1, 2 and "Unknown" for any other.
+    std::string GetGameDifficultyAnalyticsText() const;
     void SetBookDifficulty(std::string_view bookId, int difficulty) {
         BookDifficultyTracker.Set(bookId, difficulty);
     }
@@ -379,6 +394,10 @@ public:
     void UnblockUser(const std::string& udid);
     bool IsUserBlocked(std::string_view udid) const;
     bool FindBlockedUserName(std::string_view udid, std::string& name) const;
+    // The blocked users (udid, user name) in the order they were blocked.
+    const std::vector<std::pair<std::string, std::string>>& GetBlockedUsersEnumerator() const {
+        return BlockedUsers;
+    }
 
     void SaveJoinRequest(const std::string& factionId);
     void ClearJoinRequest();

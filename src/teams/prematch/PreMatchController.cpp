@@ -1197,8 +1197,9 @@ void PreMatchController::LoadBattleScene() {
                 book = row->BookID.empty() ? book : row->BookID;
             }
         }
-        difficulty = book == "Default" || !holder->SaveData.PlayerData ? 0
-                                                                       : holder->SaveData.PlayerData->GetBookDifficulty(book);
+        difficulty = quest && holder->SaveData.PlayerData
+                         ? holder->SaveData.PlayerData->GetBookDifficulty(quest->League())
+                         : 0;
         ConsumableSelectionManager::CleanSelectedConsumables();
         LogConsumables();
         if (holder->SaveData.PlayerData) {

@@ -994,7 +994,7 @@ bool PreMatchController::ReplaceInvalidDefense() {
         return false;
     }
     data.CopyOffensiveTeamToDefensiveTeam(false);
-    data.UpdateTeams(holder->SaveData.ResourceData.Characters, false);
+    holder->UpdateMultiplayerData(false);
     return true;
 }
 

@@ -41,7 +41,7 @@ QFPlayerData* Player() {
 
 int DifficultyFor(const LeagueData* league) {
     QFPlayerData* player = Player();
-    return league && player ? std::max(0, player->GetBookDifficulty(league->BookID)) : 0;
+    return league && player ? std::max(0, player->GetBookDifficulty(league)) : 0;
 }
 
 QFPVEProgressionData* Progress() {
