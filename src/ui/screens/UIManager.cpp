@@ -128,12 +128,18 @@ void UIManager::QueuePushImmediate() {
         OutroTweenActive = false;
         return;
     }
+    // A request whose screen has gone (a scene change took it) is passed over, so the next one
+    // is not left waiting for a completion that will not come.
+    while (!pendingPushes.empty() && !pendingPushes.front().screen) {
+        pendingPushes.pop_front();
+    }
+    if (pendingPushes.empty()) {
+        OutroTweenActive = false;
+        return;
+    }
     QueuedScreen request = std::move(pendingPushes.front());
     pendingPushes.pop_front();
     OutroTweenActive = !pendingPushes.empty();
-    if (!request.screen) {
-        return;
-    }
     const std::type_index type = TypeOf(request.screen.Get());
     queue.push_back(std::move(request));
     onScreenQueued(type, false);
@@ -206,6 +212,9 @@ void UIManager::QueuePopToClearStack() {
 
 void UIManager::ForceClearQueue() {
     queue.clear();
+    // Pushes waiting on a transition go too: their completion may never come.
+    pendingPushes.clear();
+    OutroTweenActive = false;
     StopAllRoutines();
     // A push or pop cut off midway must not leave the manager refusing every later request.
     isScreenBusy_ = false;
@@ -225,6 +234,9 @@ void UIManager::ClearStackImmediate(OrvCore::SceneFlowManager::Scene scene) {
     }
     frontEndScreenStack.clear();
     queue.clear();
+    // A push that waited on a transition of the old stack must not open in the next scene.
+    pendingPushes.clear();
+    OutroTweenActive = false;
     if (performing) {
         StopRoutine(performing);
         isScreenBusy_ = false;
@@ -389,9 +401,11 @@ void UIManager::Update() {
             StartRoutine(request.popIt ? PerformPop(std::move(request)) : PerformPush(std::move(request)));
         break;
     }
+    // Every stacked screen, top first, shown or hidden: a screen the tutorial hides keeps its
+    // countdowns and checks running.
     for (UIScreen* screen : ScreenList()) {
         Engine::Ref<UIScreen> alive(screen);
-        if (alive && alive->gameObject()->activeInHierarchy()) {
+        if (alive) {
             alive->ManagedUpdate();
         }
     }

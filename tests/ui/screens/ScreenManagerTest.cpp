@@ -73,6 +73,26 @@ TEST_F(ScreenManager, TwoPushesInOneFrameBothHappenInOrderOnePerFrame) {
     }
 }
 
+// Requests waiting on the top screen's transition when the stack is cleared (a scene change) go
+// with it: the next request opens its own screen, not one asked for in the old scene.
+TEST_F(ScreenManager, AClearDropsPushesThatWaitedOnTheOldTopsTransition) {
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force ? "queue forced clear" : "stack cleared");
+        manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+        Push("screen_slow");
+        manager->QueuePush("screen_b");
+        Frames(1); // the slow screen's losing-focus transition is running, screen_b waits on it
+        if (force) {
+            manager->ForceClearQueue();
+        }
+        manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+        journey.clear();
+        Push("screen_c");
+        EXPECT_EQ(JourneyWith("screen push"), (std::vector<std::string>{"screen push screen_c"}));
+        EXPECT_EQ(Stack(), (std::vector<std::string>{"screen_c"}));
+    }
+}
+
 TEST_F(ScreenManager, TheBackKeyRunsTheTopScreensBackAction) {
     Push("screen_a");
     Push("screen_b");
