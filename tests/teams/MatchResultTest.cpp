@@ -611,10 +611,15 @@ TEST_F(MatchMessages, LoadoutsAndOpponentsAreReadFieldByField) {
 // With formations on, an opponent carries a formation and a team: an empty formation is the
 // formation loadouts' default, a missing or empty team the first team category.
 TEST_F(MatchMessages, WithFormationsAnOpponentHasAFormationAndATeam) {
+    // Formations on, and the tables emptied again, whatever the test's end.
     struct FormationsOn {
         bool saved = PVPConfigDataManager::UseFormations;
         FormationsOn() { PVPConfigDataManager::UseFormations = true; }
-        ~FormationsOn() { PVPConfigDataManager::UseFormations = saved; }
+        ~FormationsOn() {
+            PVPConfigDataManager::UseFormations = saved;
+            EconomyTest::Reload(EvergreenLoadoutParamDataManager::Instance(), std::string("[]"));
+            TableRows::Reload(CharacterCategoryDataManager::Instance(), "[]");
+        }
     } on;
     EconomyTest::Reload(EvergreenLoadoutParamDataManager::Instance(),
                         std::string(R"([{"id": "DefaultFormationID", "v": "F_Base"}])"));
@@ -647,8 +652,6 @@ TEST_F(MatchMessages, WithFormationsAnOpponentHasAFormationAndATeam) {
         EXPECT_EQ(read->team ? read->team->ID() : std::string("none"), c.team ? c.team : "none") << c.extra;
     }
     EXPECT_THROW(opponent(""), std::exception) << "the formation is required with formations on";
-    EconomyTest::Reload(EvergreenLoadoutParamDataManager::Instance(), std::string("[]"));
-    TableRows::Reload(CharacterCategoryDataManager::Instance(), "[]");
 }
 
 TEST(PVPRecords, AMatchResultWithoutARequiredKeyIsMalformed) {
