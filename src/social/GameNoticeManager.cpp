@@ -133,9 +133,7 @@ std::shared_ptr<OrvCore::RJServerOp> GameNoticeManager::GetPVPNotifications(OrvC
     if (!manager || !manager->session || !OrvCore::KQMultiplayer::HasInstance()) {
         return nullptr;
     }
-    const OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
-    return Multiplayer::Multiplayer::GetNotifications(*manager->session, bus->notifyLastTimestamp,
-                                                      bus->broadcastLastTimestamp, std::move(callback));
+    return OrvCore::KQMultiplayer::Instance()->RetrieveNotifications(*manager->session, std::move(callback));
 }
 
 void GameNoticeManager::GetPVPNotificationsCallback(bool success) {

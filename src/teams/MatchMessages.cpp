@@ -19,7 +19,9 @@
 #include "campaign/progress/PVEProgressMessages.h"
 #include "campaign/rewards/QFBattleReward.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/QFOpponentData.h"
 #include "core/RJUtilsRecords.h"
+#include "core/ReaderErrors.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/MiscParams.h"
@@ -29,6 +31,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"
+#include "events/pvp/PVPRecords.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
@@ -328,6 +331,13 @@ void ProcessMatchResult(KQMultiplayer& bus, const std::string& type, MessageCurs
         Engine::Debug::LogError(type + ": the match result is missing");
         return;
     }
+    // The result message always says whether the match was won; one without it (or with a value
+    // that is no flag) is malformed and changes nothing.
+    const Engine::Json::Value* win = record->as_object().if_contains("win");
+    if (!win) {
+        throw KeyNotFoundException(type + ": the match result has no \"win\"");
+    }
+    PVPRecords::ReadFlag(*win);
     auto reward = MatchMessages::ParseMatchResults(record->as_object());
     MatchMessages::lastPVPBattleReward = reward;
     PostMatchUtils::EndMatchResultReceived(reward);
@@ -390,10 +400,12 @@ void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor pa
             } else {
                 const auto parsed = Engine::Json::Parse(
                     loadout->is_string() ? std::string(loadout->as_string()) : Engine::Json::Write(*loadout));
+                // The record is in the loadout form ("level", "GearLvl", "cards", "trainers"), not the
+                // owned-character form: read as an opponent's loadout, then made into owned views.
                 std::vector<std::shared_ptr<CharacterItem>> team;
-                for (const auto& character : parsed.as_array()) {
+                for (const auto& character : PVPRecords::ParsePVPLoadout(parsed.as_array())) {
                     auto view = CharacterItem::Create();
-                    view->Populate(character.as_object(), true, true);
+                    view->Populate(character, 0, true, true);
                     team.push_back(std::move(view));
                 }
                 holder->SaveData.MultiplayerData.SetDefensiveTeam(team, false);

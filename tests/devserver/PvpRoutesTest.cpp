@@ -102,6 +102,10 @@ TEST_F(PvpRoutes, ATournamentIsInForceAndJoiningMakesTheRecord) {
     EXPECT_EQ(record.at("elo"), 1000);
     EXPECT_EQ(record.at("fame"), 0);
     EXPECT_EQ(record.at("league_id"), "PVPLeague_Bronze");
+    // The defence team comes back as it was set.
+    EXPECT_EQ(
+        record.at("loadout"),
+        R"([{"cards":["Ability_1",1],"StartStar":1,"ID":"Character_1","GearLvl":1,"GearSlots":[1,0,0,0,0,0],"level":3}])");
 }
 
 TEST_F(PvpRoutes, ARaceAgainstAnotherPlayerMovesBothRecordsAndWritesBothLogs) {

@@ -116,15 +116,27 @@ TEST(PVPBoards, BattleLogRowsReadTheirDefaultsAndABadRowKeepsNothing) {
         bool defender;
         bool read;
         std::vector<std::string> wrestlers;
+        int talent = 0;
+        const char* league = "";
     } cases[] = {
         {R"(, "revenge_id": null)", false, true, {}},
         {R"(, "revenge_id": "r1")", true, true, {}},
         {R"(, "revenge_id": "r1", "defender": false, "read": false)", false, false, {}},
         {R"(, "revenge_id": "", "wrestlers": "[\"a\",\"b\"]")", false, true, {"a", "b"}},
         {R"(, "revenge_id": "", "wrestlers": ["a", "b"])", false, true, {"a", "b"}},
+        // The team's talent and the league are read each on its own.
+        {R"(, "revenge_id": "", "total_player_talent": 3200)", false, true, {}, 3200},
+        {R"(, "revenge_id": "", "my_league_id": "L4", "total_player_talent": "75")",
+         false,
+         true,
+         {},
+         75,
+         "L4"},
     };
     for (const auto& c : cases) {
         const auto row = PVPBoards::ParseBattleLogRow(Engine::Json::Value(LogRow(c.extra)));
+        EXPECT_EQ(row->totalplayertalent, c.talent) << c.extra;
+        EXPECT_EQ(row->currentLeagueName, c.league) << c.extra;
         EXPECT_EQ(row->defender, c.defender) << c.extra;
         EXPECT_EQ(row->read, c.read) << c.extra;
         EXPECT_EQ(row->wrestlers.value_or(std::vector<std::string>{}), c.wrestlers) << c.extra;

@@ -110,6 +110,44 @@ TEST_F(FeudMessages, ATeamRecordGoesWhereItsOpponentAndActiveFlagSendIt) {
     EXPECT_FALSE(Feud().curAllianceMatchup);
 }
 
+// The manager's own fetches block on their replies; the team it waits for is known by its id and
+// active flag in whatever form the server writes them, and its record leaves the feud chat.
+TEST_F(FeudMessages, TheAwaitedTeamIsAskedForAndKnownInAnyFormOfItsIdAndFlag) {
+    std::vector<std::string> sent;
+    auto& hooks = FactionFeudManager::Hooks();
+    hooks.send = [&sent](int type, const std::string&) {
+        sent.push_back(std::to_string(type));
+        return true;
+    };
+    Feud().GetFactionFeudFromServer();
+    Feud().RefreshTeamsAfterMatchmake();
+    Feud().RetrieveTeamData("t4");
+    EXPECT_EQ(sent, (std::vector<std::string>{"11000", "11160", "11160"}));
+    const struct {
+        const char* fields;
+        int chatLeft;
+        int previousComplete;
+    } cases[] = {
+        {R"("team_id": 44, "is_active": 1)", 1, 0},
+        {R"("team_id": "44", "is_active": "True")", 1, 0},
+        {R"("team_id": 44, "opponent_id": null, "is_active": true)", 1, 0},
+        {R"("team_id": 44, "is_active": 0)", 0, 1},
+        {R"("team_id": 45, "is_active": 1)", 0, 0},
+    };
+    for (const auto& c : cases) {
+        sent.clear();
+        unsubscribes = previousComplete = 0;
+        Feud().StoreIDThenRetrieveTeamData("44");
+        EXPECT_EQ(Feud().tempTeamID, "44");
+        EXPECT_EQ(sent, (std::vector<std::string>{"11160"})) << c.fields;
+        Push(std::string(R"([11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], )"
+                         R"("user_scores": null, "team_data": {}, "syndicate_id": "f1", )") +
+             c.fields + "}]");
+        EXPECT_EQ(unsubscribes, c.chatLeft) << c.fields;
+        EXPECT_EQ(previousComplete, c.previousComplete) << c.fields;
+    }
+}
+
 TEST_F(FeudMessages, BrawlProgressNeedsAStartAndAMatchup) {
     Push(R"([11160, 0, {"members": [], "member_names": [], "member_roster_ids": [], "user_scores": null, "team_data": {}, "team_id": "t1", "syndicate_id": "f1", "is_active": true}])");
     displays = 0;

@@ -15,6 +15,8 @@
 #include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
+#include "server/requests/RJServerOp.h"
+#include "session/Session.h"
 #include "content/OrvLODManager.h"
 #include "engine/platform/Application.h"
 #include "session/PlayerInfoScript.h"
@@ -320,6 +322,25 @@ TEST(ServerNotifications, TheNewestLeagueChangeIsKeptAndTimesCompareInFull) {
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"early", "new", "late"}));
     EXPECT_EQ(batch.autoAckIds, (std::vector<std::string>{"old", "new", "same", "gift"}));
+}
+
+// The fetch asks only for what is newer than the times seen; a refused fetch is simply asked again
+// by the next one: it changes nothing and logs nothing.
+TEST_F(MailModel, TheFetchAsksFromTheNewestTimesAndARefusalPassesSilently) {
+    Session session;
+    Deliver(R"([2060, 0, {"ts": 700, "user_notifies": [], "broadcasts": []}])");
+    bus->broadcastLastTimestamp = 900;
+    auto op = bus->RetrieveNotifications(session, nullptr);
+    const auto* post = dynamic_cast<OrvCore::RJServerOpPostJson*>(op.get());
+    ASSERT_TRUE(post);
+    EXPECT_FALSE(op->Completed()) << "built, not sent";
+    EXPECT_NE(post->url().find("qf_tournament/r6/notify/get/"), std::string::npos);
+    EXPECT_EQ(post->payload().at("user_ts").to_number<std::uint64_t>(), 700u);
+    EXPECT_EQ(post->payload().at("broadcast_ts").to_number<std::uint64_t>(), 900u);
+    Engine::LogCapture log;
+    Deliver(R"([2060, -1])");
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(bus->notifyLastTimestamp, 700u);
 }
 
 TEST_F(MailModel, AutoAcknowledgedRecordsGoInOneBatchAFrameLaterEvenWithNothingKept) {

@@ -16,6 +16,7 @@
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/model/QFOpponentData.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -25,9 +26,11 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "fightcard/loadouts/LoadoutParamsDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -475,6 +478,55 @@ TEST_F(MatchMessages, APlayerWithoutARecordGetsNoneAndNoError) {
     bus->onProcessGetPVP.Unsubscribe(token);
 }
 
+// The defence team in the PVP record is in the loadout form; it becomes the player's defence as
+// it was set, and the next re-send carries the same racers, levels and gear.
+TEST_F(MatchMessages, TheDefenceInThePVPRecordIsReadAsALoadout) {
+    const std::string record =
+        R"({"player_name": "Pia", "league_id": "L2", "battles": 4, "atk_wins": 1, "def_wins": 2,
+        "win_streak": 3, "fame": 7, "last_milestone_fame": 5, "elo": 1010, "used_free_plays": 1,
+        "loadout": "[{\"cards\": [], \"StartStar\": 1, \"ID\": \"A_1\", \"GearLvl\": 3, \"GearSlots\": [1, 0], \"level\": 4}]"})";
+    Dispatch("[[2050, 0, " + record + "]]");
+    const auto team = holder->SaveData.MultiplayerData.GetDefensiveTeam();
+    ASSERT_EQ(team.size(), 1u);
+    ASSERT_TRUE(team[0]);
+    EXPECT_EQ(team[0]->ID, "A_1");
+    EXPECT_EQ(team[0]->Level, 4);
+    EXPECT_EQ(team[0]->GearLevel, 3);
+    EXPECT_TRUE(team[0]->isPlayerOwned);
+    const auto sent = Engine::Json::Parse(holder->SaveData.MultiplayerData.SerializeDefensiveTeam());
+    const auto& racer = sent.as_array().at(0).as_object();
+    EXPECT_EQ(racer.at("level").to_number<int>(), 4);
+    EXPECT_EQ(racer.at("GearLvl").to_number<int>(), 3);
+    // A defence that does not read is logged and the record is still taken.
+    Engine::LogCapture log;
+    Dispatch(R"([[2050, 0, {"player_name": "Pia", "league_id": "L2", "battles": 4, "atk_wins": 1,
+        "def_wins": 2, "win_streak": 3, "fame": 7, "last_milestone_fame": 5, "elo": 1010,
+        "used_free_plays": 1, "loadout": "[{\"ID\": \"A_1\"}]"}]])");
+    EXPECT_TRUE(log.Contains("Exception trying to parse the pvp defense loadout for current user: "));
+    EXPECT_TRUE(OrvCore::KQMultiplayer::lastTournamentPlayerData);
+    EXPECT_EQ(holder->SaveData.MultiplayerData.GetDefensiveTeam().size(), 1u);
+}
+
+// The result message must say whether the match was won; without it the result is malformed
+// and nothing is delivered.
+TEST_F(MatchMessages, AMatchResultWithoutItsOutcomeDeliversNothing) {
+    const std::string fields = R"("win_streak": 2, "fame": 30, "fame_delta": 5, "elo": 1012, "elo_delta": 12,
+        "opponent_elo": 988, "opponent_elo_delta": -12, "xp": 30)";
+    const struct {
+        std::string win;
+        bool delivered;
+    } cases[] = {
+        {"", false}, {R"(, "win": [])", false}, {R"(, "win": "True")", true}, {R"(, "win": 0)", true}};
+    for (const auto& c : cases) {
+        OrvCore::KQMultiplayer::lastPVPBattleReward.reset();
+        PostMatchUtils::StartPostMatch(true);
+        const int before = delivered;
+        Dispatch("[[2010, 0, {" + fields + c.win + "}]]");
+        EXPECT_EQ(delivered - before, c.delivered ? 1 : 0) << c.win;
+        EXPECT_EQ(static_cast<bool>(OrvCore::KQMultiplayer::lastPVPBattleReward), c.delivered) << c.win;
+    }
+}
+
 TEST(QuestRewards, PopulateAddAndStars) {
     RewardManager::QuestRewards rewards;
     rewards.XP = 12;
@@ -554,6 +606,52 @@ TEST_F(MatchMessages, LoadoutsAndOpponentsAreReadFieldByField) {
     EXPECT_TRUE(log.Contains("opponent talent 599 is too low to be valid, recalculated as 5000"));
     EXPECT_EQ(opponent("600", team)->talent, 600);
     EXPECT_FALSE(KQMultiplayer::ParseOpponentData(Engine::Json::Object()));
+}
+
+// With formations on, an opponent carries a formation and a team: an empty formation is the
+// formation loadouts' default, a missing or empty team the first team category.
+TEST_F(MatchMessages, WithFormationsAnOpponentHasAFormationAndATeam) {
+    // Formations on, and the tables emptied again, whatever the test's end.
+    struct FormationsOn {
+        bool saved = PVPConfigDataManager::UseFormations;
+        FormationsOn() { PVPConfigDataManager::UseFormations = true; }
+        ~FormationsOn() {
+            PVPConfigDataManager::UseFormations = saved;
+            EconomyTest::Reload(EvergreenLoadoutParamDataManager::Instance(), std::string("[]"));
+            TableRows::Reload(CharacterCategoryDataManager::Instance(), "[]");
+        }
+    } on;
+    EconomyTest::Reload(EvergreenLoadoutParamDataManager::Instance(),
+                        std::string(R"([{"id": "DefaultFormationID", "v": "F_Base"}])"));
+    TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([
+        {"ID": "Era_Old", "LinkCategory": "Era"},
+        {"ID": "Team_Red", "LinkCategory": "Team"},
+        {"ID": "Team_Blue", "LinkCategory": "Team"}])");
+    const auto opponent = [](const std::string& extra) {
+        return OrvCore::KQMultiplayer::ParseOpponentData(
+            Engine::Json::Parse(R"({"user_id": "u1", "player_name": "Rex", "talent": 700, "elo": 1000,
+                "league_id": "L", "elos_expected": {"p1_win_delta": 12, "p1_lose_delta": -8},
+                "loadout": "[]")" +
+                                extra + "}")
+                .as_object());
+    };
+    const struct {
+        std::string extra;
+        const char* formation;
+        const char* team;
+    } cases[] = {
+        {R"(, "formation_id": "F_7", "team": "Team_Blue")", "F_7", "Team_Blue"},
+        {R"(, "formation_id": "", "team": "")", "F_Base", "Team_Red"},
+        {R"(, "formation_id": "F_7")", "F_7", "Team_Red"},
+        {R"(, "formation_id": "F_7", "team": "Team_Gone")", "F_7", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto read = opponent(c.extra);
+        ASSERT_TRUE(read) << c.extra;
+        EXPECT_EQ(read->formationID, c.formation) << c.extra;
+        EXPECT_EQ(read->team ? read->team->ID() : std::string("none"), c.team ? c.team : "none") << c.extra;
+    }
+    EXPECT_THROW(opponent(""), std::exception) << "the formation is required with formations on";
 }
 
 TEST(PVPRecords, AMatchResultWithoutARequiredKeyIsMalformed) {

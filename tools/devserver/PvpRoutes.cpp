@@ -730,6 +730,12 @@ void AddPvpRoutes(httplib::Server& http, const ServerOptions& options, Store& st
                    const JArray rows =
                        RankedRows(store, options, Fixture(options), TournamentId(*tournament));
                    (*record)["current_rank"] = RankOf(rows, player);
+                   // The saved defence team goes back as it was set, so a client that starts afresh
+                   // defends with the same team.
+                   if (const auto defence = LoadObject(store, DefenceKey(player));
+                       defence && !TextOf(*defence, "loadout").empty()) {
+                       (*record)["loadout"] = TextOf(*defence, "loadout");
+                   }
                    return Answer(T::GET_PVP, JValue(std::move(*record)));
                });
     AddPvpPost(http, "clear_match_cooldown/", T::CLEAR_PVP_COOLDOWN, options, store, replay,

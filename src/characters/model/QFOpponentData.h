@@ -8,6 +8,7 @@
 
 #include "engine/util/JsonFwd.h"
 
+class CharacterCategoryData;
 class CharacterItem;
 class Trainer;
 class WeaponItem;
@@ -43,6 +44,8 @@ public:
     int elo = 0;
     std::string currentLeagueName;
     std::string formationID;
+    // With formations on: the team category the opponent races for (none when its id names none).
+    const CharacterCategoryData* team = nullptr;
     int rankpointWinDelta = 0;
     int rankpointLoseDelta = 0;
     std::vector<QFOpponentCharacterData> characterData;

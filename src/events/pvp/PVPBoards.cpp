@@ -122,10 +122,8 @@ std::shared_ptr<QFBattleLogEntry> ParseBattleLogRow(const Engine::Json::Value& e
     entry->defender = Flag(o, "defender", !entry->revengeId.empty());
     entry->elosnapshot = RJRecordUtils::LoadInt(o, "current_elo");
     entry->read = Flag(o, "read", true);
-    if (o.contains("my_league_id")) {
-        entry->currentLeagueName = RJRecordUtils::LoadString(o, "my_league_id", "");
-        entry->totalplayertalent = RJRecordUtils::LoadInt(o, "total_player_talent", 0);
-    }
+    entry->currentLeagueName = RJRecordUtils::LoadString(o, "my_league_id", "");
+    entry->totalplayertalent = RJRecordUtils::LoadInt(o, "total_player_talent", 0);
     if (const Value* wrestlers = o.if_contains("wrestlers"); wrestlers && !wrestlers->is_null()) {
         std::vector<std::string> ids;
         if (wrestlers->is_string()) {

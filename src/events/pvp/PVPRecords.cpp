@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/model/QFOpponentData.h"
+#include "characters/model/Trainer.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/RJUtilsRecords.h"
 #include "core/ReaderErrors.h"
 #include "core/data/MiscParams.h"
-#include "characters/model/Trainer.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"
+#include "fightcard/loadouts/LoadoutParamsDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "server/bus/KQMultiplayer.h"
-#include "characters/model/QFOpponentData.h"
 #include "ui/screens/UIManager.h"
 
 namespace OrvCore {
@@ -51,6 +53,31 @@ const Engine::Json::Array& ListAt(const Engine::Json::Object& record, const char
     return v->as_array();
 }
 
+// The formation loadouts' default formation (their parameters table); empty when it names none.
+std::string DefaultFormationID() {
+    if (!EvergreenLoadoutParamDataManager::HasInstance()) {
+        return {};
+    }
+    return EvergreenLoadoutParamDataManager::Instance().DefaultFormationID().value_or("");
+}
+
+// The category of that id; a missing or empty id gives the first category of kind Team.
+const CharacterCategoryData* TeamCategory(const std::string& id) {
+    if (!CharacterCategoryDataManager::HasInstance()) {
+        return nullptr;
+    }
+    auto& table = CharacterCategoryDataManager::Instance();
+    if (!id.empty()) {
+        return table.GetData(id, true);
+    }
+    for (CharacterCategoryData* row : table.GetDatabase()) {
+        if (row && row->Category() == Link_Category::Team) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<QFOpponentItemInfo> PVPRecords::ReadOpponentItemsList(const Engine::Json::Array& itemsData) {
@@ -63,6 +90,10 @@ std::vector<QFOpponentItemInfo> PVPRecords::ReadOpponentItemsList(const Engine::
         items.push_back({*id, static_cast<int>(RJDetail::ToInt32(itemsData[i + 1]))});
     }
     return items;
+}
+
+bool PVPRecords::ReadFlag(const Engine::Json::Value& v) {
+    return Flag(v);
 }
 
 std::vector<bool> PVPRecords::DeserializeBoolArray(const Engine::Json::Value* obj) {
@@ -132,6 +163,10 @@ std::shared_ptr<QFOpponentData> PVPRecords::ParseOpponentData(const Engine::Json
     opponent->currentLeagueName = RJRecordUtils::LoadString(raw, "league_id").value_or("");
     if (PVPConfigDataManager::UseFormations) {
         opponent->formationID = RJRecordUtils::LoadString(raw, "formation_id").value_or("");
+        if (opponent->formationID.empty()) {
+            opponent->formationID = DefaultFormationID();
+        }
+        opponent->team = TeamCategory(RJRecordUtils::LoadString(raw, "team", ""));
     }
     const auto* expected = raw.if_contains("elos_expected");
     if (!expected || !expected->is_object()) {

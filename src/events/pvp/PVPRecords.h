@@ -19,6 +19,8 @@ public:
     static std::vector<QFOpponentCharacterData> ParsePVPLoadout(const Engine::Json::Array& loadout);
     // [id0, level0, id1, level1, ...] as (id, level) pairs.
     static std::vector<QFOpponentItemInfo> ReadOpponentItemsList(const Engine::Json::Array& itemsData);
+    // One flag: true/false, a number (true when not 0) or "True"/"False"; anything else raises.
+    static bool ReadFlag(const Engine::Json::Value& v);
     // Null gives none; a list one flag per element (true/false, a number, "True"/"False").
     static std::vector<bool> DeserializeBoolArray(const Engine::Json::Value* obj);
     // An opponent; none for an empty record or an empty loadout text. A loadout text that does not

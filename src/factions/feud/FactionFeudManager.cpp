@@ -639,9 +639,7 @@ void FactionFeudManager::HandleTeamData(const JObject& team) {
         curAllianceMatchup = std::move(made);
         const std::string opponent = curAllianceMatchup->opponentTeamID;
         if (!opponent.empty()) {
-            SendBlocking(OrvCore::KQMPMessageType::FF_GET_TEAM_DATA, [opponent](ServerSession& s) {
-                return Multiplayer::Multiplayer::GetTeamData(s, opponent, nullptr);
-            });
+            RetrieveTeamData(opponent);
         } else {
             DisplayFactionFeudScreen(menuRoutingToPerform);
         }
@@ -667,9 +665,7 @@ void FactionFeudManager::SetPreviousTeams(const JObject& team) {
             prevAllianceMatchup = std::move(made);
             const std::string opponent = prevAllianceMatchup->opponentTeamID;
             if (!opponent.empty()) {
-                SendBlocking(OrvCore::KQMPMessageType::FF_GET_TEAM_DATA, [opponent](ServerSession& s) {
-                    return Multiplayer::Multiplayer::GetTeamData(s, opponent, nullptr);
-                });
+                RetrieveTeamData(opponent);
             }
         }
     } else if (!faction.empty()) {
@@ -742,6 +738,27 @@ void FactionFeudManager::GetPendingTeamFromServer() {
     tempTeamID.clear();
     SendBlocking(OrvCore::KQMPMessageType::FF_GET_PENDING_TEAM_DATA,
                  [](ServerSession& s) { return Multiplayer::Multiplayer::GetPendingTeamData(s, nullptr); });
+}
+
+void FactionFeudManager::GetFactionFeudFromServer() {
+    SendBlocking(OrvCore::KQMPMessageType::GET_FACTION_FEUD,
+                 [](ServerSession& s) { return Multiplayer::Multiplayer::GetFactionFeud(s, nullptr); });
+}
+
+void FactionFeudManager::RetrieveTeamData(const std::string& teamID) {
+    SendBlocking(OrvCore::KQMPMessageType::FF_GET_TEAM_DATA, [teamID](ServerSession& s) {
+        return Multiplayer::Multiplayer::GetTeamData(s, teamID, nullptr);
+    });
+}
+
+void FactionFeudManager::RetrievePlayerTeamData() {
+    SendBlocking(OrvCore::KQMPMessageType::FF_GET_TEAM_DATA,
+                 [](ServerSession& s) { return Multiplayer::Multiplayer::GetPlayerTeamData(s, nullptr); });
+}
+
+void FactionFeudManager::StoreIDThenRetrieveTeamData(const std::string& teamID) {
+    tempTeamID = teamID;
+    RetrievePlayerTeamData();
 }
 
 bool FactionFeudManager::JoinTeam(const std::string& currencyId) {

@@ -171,6 +171,16 @@ public:
     void ClearAllianceMatchup() { curAllianceMatchup.reset(); }
     // Clears tempTeamID and asks for the pending team (FF_GET_PENDING_TEAM_DATA).
     void GetPendingTeamFromServer();
+    // get_feud, blocking on GET_FACTION_FEUD.
+    void GetFactionFeudFromServer();
+    // get_team_data for that team, blocking on FF_GET_TEAM_DATA.
+    void RetrieveTeamData(const std::string& teamID);
+    // get_team_data for the player's own team, blocking on FF_GET_TEAM_DATA.
+    void RetrievePlayerTeamData();
+    void RefreshTeamsAfterMatchmake() { RetrievePlayerTeamData(); }
+    // Remembers the team awaited (its record, when it arrives active and unopposed, also leaves the
+    // feud chat's room), then asks for the player's team.
+    void StoreIDThenRetrieveTeamData(const std::string& teamID);
     // join_team with the token as the ticket, and leave_team, each blocking on its reply; false
     // when nothing went out.
     bool JoinTeam(const std::string& currencyId);

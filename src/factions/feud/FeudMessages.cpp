@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "core/RJUtilsRecords.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Routine.h"
@@ -257,13 +258,14 @@ void TeamData(KQMultiplayer& bus, const std::string& type, const FeudItems& item
     if (!feud) {
         return;
     }
+    // Ids may come as numbers and the flag as 1/0 or "True": read with the record conversions.
     auto text = [record](const char* key) {
         const auto* v = record->if_contains(key);
-        return v && v->is_string() ? std::string(v->as_string()) : std::string();
+        return v && !v->is_null() ? OrvCore::RJDetail::ElementText(*v).value_or(std::string())
+                                  : std::string();
     };
     const std::string opponent = text("opponent_id"), team = text("team_id");
-    const auto* activeItem = record->if_contains("is_active");
-    const bool active = activeItem && activeItem->is_bool() && activeItem->as_bool();
+    const bool active = OrvCore::RJRecordUtils::LoadBool(*record, "is_active", false);
     if (opponent.empty() && active) {
         // The awaited team's record is handed over, the feud chat's room left, and the record
         // handed over again; any other active team without a rival once.

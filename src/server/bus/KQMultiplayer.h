@@ -37,6 +37,7 @@ class QFAnalyticsTransaction;
 class PVPTournamentEntry;
 class QFNotification;
 class RewardEntry;
+class ServerSession;
 // The records of the match and PVP forwards below; the features that read them define them.
 class QFBattleReward;
 class QFTournamentPlayerData;
@@ -229,6 +230,9 @@ public:
     // GET_NOTIFICATIONS: the kept records join the pending list, the auto-acknowledged ones are
     // acknowledged in the next frame's batch.
     void ProcessGetNotifications(const std::string& messageType, MessageCursor payload);
+    // The fetch of the notifications newer than the two time stamps, built and not executed. The
+    // bus holds no session of its own: the caller passes the player's.
+    std::shared_ptr<RJServerOp> RetrieveNotifications(ServerSession& session, MessageCallback callback) const;
     // Removes the pending notification and, for a manually acknowledged one, acknowledges it.
     void ExecuteAcknowledgeNotification(const std::string& notificationId);
     void ExecuteAcknowledgeNotification(int index);

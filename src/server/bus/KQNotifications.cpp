@@ -1,6 +1,7 @@
 // The bus's server notifications: the fetch reply, the pending list and the acknowledgement batch.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/objects/Time.h"
@@ -8,6 +9,8 @@
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
 
 namespace OrvCore {
 
@@ -31,7 +34,9 @@ const Engine::Json::Array* ArrayAt(const Engine::Json::Object& o, const char* ke
 } // namespace
 
 void KQMultiplayer::ProcessGetNotifications(const std::string& messageType, MessageCursor payload) {
-    if (IsRefused(messageType)) {
+    // A failed fetch is retried by the next one; it is not worth a log line.
+    if (const KQMessageResponse* response = GetMessageResponse(messageType);
+        response && response->errorCode < 0) {
         return;
     }
     const Engine::Json::Value* reply = payload.Current();
@@ -44,8 +49,9 @@ void KQMultiplayer::ProcessGetNotifications(const std::string& messageType, Mess
     notifyLastTimestamp = std::max(notifyLastTimestamp, ts);
     broadcastLastTimestamp = std::max(broadcastLastTimestamp, ts);
     NotificationBatch batch = SortNotifications(ArrayAt(answer, "user_notifies"), ArrayAt(answer, "broadcasts"));
-    // Reward notices are acknowledged on receipt even when nothing is kept, or they would come
-    // back with every first fetch.
+    // Reward notices are acknowledged on receipt even when nothing is kept: they all reach the
+    // player as reward mail, so none is kept here, and a batch of only rewards would otherwise
+    // leave them unacknowledged to come back with every first fetch of a run.
     if (!batch.autoAckIds.empty()) {
         pendingAckNotifyIds.insert(pendingAckNotifyIds.end(), batch.autoAckIds.begin(), batch.autoAckIds.end());
         ScheduleNotifyAcks();
@@ -58,6 +64,12 @@ void KQMultiplayer::ProcessGetNotifications(const std::string& messageType, Mess
         return n->notifyType == QFNotification::NotifyType::LeagueChange;
     });
     _notifications.insert(_notifications.end(), batch.kept.begin(), batch.kept.end());
+}
+
+std::shared_ptr<RJServerOp> KQMultiplayer::RetrieveNotifications(ServerSession& session,
+                                                                 MessageCallback callback) const {
+    return Multiplayer::Multiplayer::GetNotifications(session, notifyLastTimestamp, broadcastLastTimestamp,
+                                                      std::move(callback));
 }
 
 void KQMultiplayer::ExecuteAcknowledgeNotification(const std::string& notificationId) {

@@ -277,8 +277,9 @@ NotificationBatch SortNotifications(const Engine::Json::Array* userNotifies, con
                                           Engine::Json::Write(raw));
                 continue;
             }
-            // Every reward notice (boards, milestones, gifts, feuds) reaches the player as mail;
-            // only the other kinds wait in the pending list.
+            // Every reward notice (boards, milestones, gifts, feuds) reaches the player as mail,
+            // whose custom data rebuilds the same notice, so keeping it here too would show it
+            // twice; only the other kinds wait in the pending list.
             if (!made->IsReward()) {
                 batch.kept.push_back(made);
             }

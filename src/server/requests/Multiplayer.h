@@ -592,6 +592,10 @@ public:
                                                                  OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> RequestRevenge(ServerSession& session, const std::string& revengeId,
                                                                OrvCore::MessageCallback callback);
+    // A developer's fixed set of opponents: the server has no such call, so the operation does nothing.
+    static std::shared_ptr<OrvCore::RJServerOp>
+    DebugRequestOpponents(ServerSession& session, const std::vector<std::string>& opponent_ids,
+                          OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> MatchCancel(ServerSession& session,
                                                             OrvCore::MessageCallback callback);
     static std::shared_ptr<OrvCore::RJServerOp> GetTournamentLeaderboard(ServerSession& session, int start, int stop,

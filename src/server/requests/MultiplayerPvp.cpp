@@ -42,6 +42,12 @@ std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RequestOpponents(ServerSession
     return Build(session, KQUrls::REQUEST_OPPONENTS, std::move(form), std::move(callback));
 }
 
+std::shared_ptr<OrvCore::RJServerOp> Multiplayer::DebugRequestOpponents(ServerSession&,
+                                                                        const std::vector<std::string>&,
+                                                                        OrvCore::MessageCallback) {
+    return std::make_shared<OrvCore::RJServerOpDummy>();
+}
+
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::RequestRevenge(ServerSession& session,
                                                                  const std::string& revengeId,
                                                                  OrvCore::MessageCallback callback) {

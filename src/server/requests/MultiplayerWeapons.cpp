@@ -25,38 +25,6 @@ Engine::Json::Object WeaponForm(const std::string& weapon_uid) {
     return form;
 }
 
-// Sends nothing: its execution answers the awaited type with a refusal, through the bus like a
-// reply, so the type's handler reports it and a caller blocked on the type is let go.
-class RefusedOnTheSpot : public OrvCore::RJServerOp {
-public:
-    RefusedOnTheSpot(OrvCore::KQMPMessageType type, OrvCore::QuillfenErrorCode code,
-                     OrvCore::MessageCallback callback, std::string path)
-        : type_(type), code_(code), callback_(std::move(callback)), path_(std::move(path)) {}
-
-    void Execute() override {
-        Engine::Json::Array message;
-        message.emplace_back(OrvCore::Number(type_));
-        message.emplace_back(OrvCore::Number(code_));
-        Engine::Json::Array messages;
-        messages.emplace_back(std::move(message));
-        OrvCore::KQMultiplayer::AddMultiplayerCallback(callback_, std::move(messages), false, path_);
-    }
-    // Completed like a refusal the server sent: the negative code is in the message.
-    bool Completed() const override { return true; }
-    int Status() const override { return 200; }
-    std::string Response() const override { return {}; }
-    bool Succeeded() const override { return true; }
-    bool ShouldAutoRetry() const override { return false; }
-    void SetBlocking() override {}
-    void SetNotCompleted() override {}
-
-private:
-    OrvCore::KQMPMessageType type_;
-    OrvCore::QuillfenErrorCode code_;
-    OrvCore::MessageCallback callback_;
-    std::string path_;
-};
-
 } // namespace
 
 std::shared_ptr<OrvCore::RJServerOp> Multiplayer::GantrekGearEquip(ServerSession& session,
@@ -119,12 +87,6 @@ std::shared_ptr<OrvCore::RJServerOp>
 Multiplayer::WeaponUpgrade(ServerSession& session, const std::string& weapon_uid,
                            const std::vector<std::string>& consumed_weapon_uids,
                            OrvCore::MessageCallback callback) {
-    if (consumed_weapon_uids.empty()) {
-        Engine::Debug::LogError("part " + weapon_uid + " upgrade asked with no parts to consume; not sent");
-        return std::make_shared<RefusedOnTheSpot>(OrvCore::KQMPMessageType::UPGRADE_WEAPON,
-                                                  OrvCore::QuillfenErrorCode::INVALIDINPUT,
-                                                  std::move(callback), KQUrls::WEAPONS_UPGRADE);
-    }
     OrvCore::KQMultiplayer::OnGoingTransactionSubType = weapon_uid;
     Engine::Json::Object form = WeaponForm(weapon_uid);
     form["consumed_weapon_uids"] = IdsText(consumed_weapon_uids);

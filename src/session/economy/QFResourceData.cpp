@@ -21,6 +21,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
+#include "core/ReaderErrors.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
@@ -971,20 +972,22 @@ private:
 } // namespace
 
 void QFResourceData::ReplaceOwnedWeapons(const Array& records) {
-    Weapons.clear();
+    // A unique id listed twice makes the reply malformed. The list is built aside first so that
+    // such a reply leaves the parts the player owned as they were, not half replaced.
+    decltype(Weapons) owned;
     for (const auto& record : records) {
         if (!record.is_object()) {
             Engine::Debug::LogError("owned part record is not an object: " + Engine::Json::ToText(record));
             continue;
         }
         auto part = std::make_shared<WeaponItem>(record.as_object());
-        if (GetWeapon(part->UniqueID)) {
-            Engine::Debug::LogError("owned part " + part->UniqueID +
-                                    " listed twice; the first record is kept");
-            continue;
+        if (std::any_of(owned.begin(), owned.end(),
+                        [&part](const auto& entry) { return entry.first == part->UniqueID; })) {
+            throw OrvCore::FormatException("owned part " + part->UniqueID + " listed twice");
         }
-        Weapons.emplace_back(part->UniqueID, std::move(part));
+        owned.emplace_back(part->UniqueID, std::move(part));
     }
+    Weapons = std::move(owned);
     PlayerInfoScript* holder = Holder();
     if (!holder || !holder->SaveData.PlayerData) {
         return;

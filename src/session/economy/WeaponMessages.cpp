@@ -193,7 +193,9 @@ void WeaponChange(KQMultiplayer& bus, const std::string& type, MessageCursor pay
     const JObject* record = item && item->is_object() ? &item->as_object() : nullptr;
     const auto* id = record ? record->if_contains("ID") : nullptr;
     const auto* uid = record ? record->if_contains("UniqueID") : nullptr;
-    if (!id || !id->is_string() || !uid || !uid->is_string() || uid->as_string().empty()) {
+    // The unique id is optional: a part without one is stored under the empty id and is held by
+    // no character.
+    if (!id || !id->is_string() || (uid && !uid->is_null() && !uid->is_string())) {
         Malformed(type, item);
         return;
     }

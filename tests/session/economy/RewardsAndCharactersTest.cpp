@@ -362,13 +362,19 @@ TEST_F(Economy, OwnedPartsAreReplacedWholeAndCharactersShareThem) {
     holder->SaveData.PlayerData->NewWeaponTracker.SetNotNew("old");
     holder->SaveData.PlayerData->NewWeaponTracker.SetNotNew("p1");
     Engine::LogCapture log;
-    // The list may come as its JSON text; a unique id given twice keeps its first record.
+    // A unique id given twice makes the reply malformed: the parts owned stay as they were.
     Dispatch(
         R"([[12100, 0, "[{\"UniqueID\":\"p1\",\"ID\":\"W_1\",\"Variant\":2},{\"UniqueID\":\"p1\",\"ID\":\"W_1\",\"Variant\":5},{\"UniqueID\":\"p2\",\"ID\":\"W_1\"}]"]])");
+    ASSERT_EQ(Res().Weapons.size(), 1u);
+    EXPECT_TRUE(Res().GetWeapon("old"));
+    EXPECT_TRUE(log.Contains("owned part p1 listed twice"));
+    EXPECT_TRUE(holder->SaveData.PlayerData->NewWeaponTracker.Contains("old"));
+    // The list may come as its JSON text.
+    Dispatch(
+        R"([[12100, 0, "[{\"UniqueID\":\"p1\",\"ID\":\"W_1\",\"Variant\":2},{\"UniqueID\":\"p2\",\"ID\":\"W_1\"}]"]])");
     ASSERT_EQ(Res().Weapons.size(), 2u);
     EXPECT_FALSE(Res().GetWeapon("old"));
     EXPECT_EQ(Res().GetWeapon("p1")->VariantNo, 2);
-    EXPECT_TRUE(log.Contains("owned part p1 listed twice"));
     EXPECT_FALSE(holder->SaveData.PlayerData->NewWeaponTracker.Contains("old"));
     EXPECT_TRUE(holder->SaveData.PlayerData->NewWeaponTracker.Contains("p1"));
     // A character naming an owned part holds that very part.

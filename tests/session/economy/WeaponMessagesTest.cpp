@@ -119,15 +119,22 @@ TEST_F(PartMessages, AChangedPartReplacesTheOldOneEverywhere) {
     Dispatch(
         R"([[12106, 0, {"UniqueID": "n2", "ID": "W_1", "Xp": 0}, [{"ID": "A_1", "Weapons": ["n2", null, null]}]]])");
     EXPECT_EQ(Racer().WeaponSet[0], Res().GetWeapon("n2"));
-    // A record without its ids, or an item 1 that is no list of records, changes nothing.
+    // A record without its catalogue id or with a unique id that is no text, or an item 1 that
+    // is no list of records, changes nothing.
     const std::string before = State();
     for (const char* bad :
-         {R"([[12103, 0, {"ID": "W_1", "Xp": 5}]])", R"([[12103, 0, {"UniqueID": "e1", "Xp": 5}]])",
+         {R"([[12103, 0, {"UniqueID": 7, "ID": "W_1"}]])", R"([[12103, 0, {"UniqueID": "e1", "Xp": 5}]])",
           R"([[12103, 0, "e1"]])", R"([[12103, 0, {"UniqueID": "e1", "ID": "W_1", "Xp": 9}, 7]])"}) {
         Dispatch(bad);
         EXPECT_EQ(State(), before) << bad;
     }
     EXPECT_EQ(::Economy::LastUpgradedWeapon->UniqueID, "n2");
+    // A record without a unique id is stored under the empty id, and no racer holds it.
+    Dispatch(R"([[12103, 0, {"ID": "W_1", "Xp": 5}]])");
+    ASSERT_TRUE(Res().GetWeapon(""));
+    EXPECT_EQ(Res().GetWeapon("")->Xp, 5);
+    EXPECT_EQ(::Economy::LastUpgradedWeapon, Res().GetWeapon(""));
+    EXPECT_EQ(Racer().WeaponSet[0], Res().GetWeapon("n2"));
 }
 
 TEST_F(PartMessages, APromotedPartIsRemovedUnderItsOldIdOnlyWhenTheServerGaveANewOne) {
@@ -263,23 +270,15 @@ TEST_F(PartMessages, EachPartRequestPostsItsForm) {
     }
 }
 
-TEST_F(PartMessages, AMergeOfNothingIsNeverSentAndIsRefusedAsTheServerWould) {
+// A merge of no parts is the server's to judge: it is sent like any other.
+TEST_F(PartMessages, AMergeOfNothingIsSentForTheServerToJudge) {
     Session session;
-    std::optional<bool> answered;
-    auto op = Multiplayer::Multiplayer::WeaponUpgrade(
-        session, "e1", {}, [&](bool success, const Engine::Json::Object*) { answered = success; });
-    EXPECT_FALSE(dynamic_cast<OrvCore::RJServerOpPostJson*>(op.get()));
-    const std::string before = State();
-    bus->BlockTillMessage(OrvCore::KQMPMessageType::UPGRADE_WEAPON, nullptr, op);
-    op->Execute();
-    for (int i = 0; i < 5 && !answered; ++i) {
-        world.Step();
-    }
-    ASSERT_TRUE(answered);
-    EXPECT_FALSE(*answered);
-    EXPECT_FALSE(bus->IsBlocked()) << "the refusal ends the wait for the merge's reply";
-    EXPECT_EQ(ErrorsRaised(), 1u);
-    EXPECT_EQ(State(), before);
+    auto op = Multiplayer::Multiplayer::WeaponUpgrade(session, "e1", {}, nullptr);
+    const auto* post = dynamic_cast<OrvCore::RJServerOpPostJson*>(op.get());
+    ASSERT_TRUE(post);
+    EXPECT_EQ(std::string(post->payload().at("consumed_weapon_uids").as_string()), "[]");
+    EXPECT_EQ(OrvCore::KQMultiplayer::OnGoingTransactionSubType.value_or(""), "e1");
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType.reset();
 }
 
 // A merged part whose holder defends, and whose holder's power it raises, re-sends the PVP defence
