@@ -56,6 +56,8 @@ public:
         blueprintFailedToLoad = 5,
     };
     static constexpr int CurrentVersion = 1;
+    // The save fetch ended acceptably (a saved state read, or none kept yet: 304 or 404).
+    static inline bool loginCompletedWithoutError = false;
     static constexpr int totalInitProgress = 10;
     static constexpr int totalUserLoadProgress = 3;
     static const char* StateName(States s);
