@@ -382,3 +382,52 @@ TEST_F(SessionServerRoad, ASaveThatTheServerDoesNotHaveStartsAFreshOneAndTheQueu
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SessionServerRoad, TheOlderSaveAndDeleteReachTheServer) {
+    session->player = std::make_unique<Player>("P1", true);
+    session->PlayerID = "P1";
+    session->AttachGame(std::make_unique<Game>());
+    session->WebFileServer().SetPlayerInfo("P1", session->ThePlayer()->CacheDir());
+    std::filesystem::create_directories(session->ThePlayer()->CacheDir());
+    SessionManager* manager = SessionManager::Instance();
+
+    // Kept with its callback: the frame that takes the server's answer runs it.
+    int saved = 0;
+    manager->SaveToServer(std::string(R"({"PlayerName": "me", "GP": 3})"), [&] { ++saved; });
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return saved == 1; }));
+    EXPECT_TRUE(server.Store().Get("older_game:P1"));
+
+    // The holder's own save naming an e-tag the record no longer has: the server refuses it.
+    Game& game = *session->TheGame();
+    session->WebFileServer().SaveETag("\"stale\"");
+    game.SaveToServer(*session, std::string(R"({"PlayerName": "me"})"));
+    ASSERT_FALSE(game.AccessDone());
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return game.AccessDone(); }));
+    EXPECT_TRUE(game.needsReloadErrorDialog);
+    EXPECT_FALSE(game.needsSaveSuccessfulDialog);
+
+    // Deleted on the server, the player's game is gone: a second delete finds nothing.
+    Engine::LogCapture log;
+    manager->DeleteFromServer();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return log.Contains("Server returned success (delete game)."); }));
+    EXPECT_FALSE(server.Store().Get("older_game:P1"));
+    manager->DeleteFromServer();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return log.Contains("Server returned status 404. Nothing we can do...."); }));
+}
+
+TEST(SessionManagerLogout, DropsTheSessionAndStartsOverAtTheVersionCheck) {
+    Engine::Testing::World world;
+    auto* manager = Engine::GameObject::Create("session")->AddComponent<SessionManager>();
+    manager->session = std::make_unique<Session>();
+    manager->state = SessionManager::States::READY;
+    manager->Logout();
+    EXPECT_EQ(manager->theSession(), nullptr);
+    EXPECT_EQ(manager->state, SessionManager::States::START_VERSION_CHECK);
+    EXPECT_EQ(manager->NetState(), "START_VERSION_CHECK");
+    EXPECT_TRUE(manager->IsSaveDone()); // nothing to wait for without a session
+    EXPECT_EQ(manager->GetPlayerDataPath("x"), "");
+}
+
+} // namespace
