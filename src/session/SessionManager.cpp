@@ -119,7 +119,20 @@ void SessionManager::OnDestroy() {
         loginFailSubscribed_ = false;
     }
     session.reset();
+    if (marketingSubscribed_) {
+        SessionServices::Current().StopFollowingMarketingVariables(*this);
+        marketingSubscribed_ = false;
+    }
     Singleton::OnDestroy();
+}
+
+void SessionManager::OnMarketingVariablesLoaded() {
+    StartRoutine(ApprovePushNotificationsDeferred());
+}
+
+Engine::Routine SessionManager::ApprovePushNotificationsDeferred() {
+    // The platform asks for push approval itself; one frame is all this waits.
+    co_await Engine::NextFrame{};
 }
 
 void SessionManager::OnApplicationPause(bool paused) {
@@ -306,6 +319,10 @@ void SessionManager::Update() {
         if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
             analytics->SetProfileUserId(playerId_);
         }
+        if (!marketingSubscribed_) {
+            marketingSubscribed_ = true;
+            SessionServices::Current().FollowMarketingVariables(*this);
+        }
         // The segmentation layer starts its provider once it has the player's id.
         SessionServices::Current().SetSegmentationUserId(playerId_);
         userIdSet_ = true;
@@ -412,7 +429,6 @@ void SessionManager::Update() {
         if (analytics) {
             analytics->SetCrashReportingCustomMetaData();
         }
-        SendStoredCrashReports(analytics);
         Transition(States::READY);
         if (PlayerInfoScript::HasInstance()) {
             PlayerInfoScript::Instance()->SaveData.ResourceData.StartOwnedCharacterJourney();
@@ -577,6 +593,7 @@ void SessionManager::FinishedLoadingData() {
     loadingDataFinished_ = true;
     loadingDataFinishedEvent.Invoke();
     ReportMemory("populate", memoryAfterTables_);
+    SendStoredCrashReports(QFAnalyticsManager::IfPresent());
 }
 
 // ---- readiness, versions, logout -----------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "core/Singleton.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
 #include "server/ServerVersionInfo.h"
@@ -148,6 +149,10 @@ public:
     const AppVersion& clientVersion();
     // The version the platform reports, sent as "X-QL-Client-Version".
     static const std::string& GetClientNativeVersion();
+
+    // The marketing variables have loaded: the push-notification approval is deferred a frame.
+    void OnMarketingVariablesLoaded();
+    Engine::Routine ApprovePushNotificationsDeferred();
 
     // Drops the session and starts the road again at the version check.
     void Logout();
@@ -297,6 +302,8 @@ private:
     bool showingError_ = false;
     bool showingSavedStateError_ = false;
     std::optional<AppVersion> clientVersion_;
+    // The marketing variables' event is followed (once, from the login on).
+    bool marketingSubscribed_ = false;
     // The older save and connection path: what is kept, and the statuses not yet handled.
     std::optional<std::string> saveToServerData_;
     std::function<void()> saveToServerCallback_;

@@ -431,3 +431,19 @@ TEST(SessionManagerLogout, DropsTheSessionAndStartsOverAtTheVersionCheck) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SessionServerRoad, TheSettingsArriveWithTheirEvent) {
+    std::vector<Engine::Json::Object> heard;
+    const auto listen =
+        Session::OnServerSettingsLoaded().Subscribe([&](const Engine::Json::Object& settings) { heard.push_back(settings); });
+    session->GetServerSettingsAsync();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return session->IsServerSettingsLoaded(); }));
+    Session::OnServerSettingsLoaded().Unsubscribe(listen);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_FALSE(heard.front().empty());
+    EXPECT_EQ(heard.front(), session->GetServerSettings());
+}
+
+} // namespace
