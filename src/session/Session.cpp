@@ -11,14 +11,13 @@
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
-#include "engine/platform/SettingsStore.h"
-#include "server/Codecs.h"
-#include "session/economy/CurrencyManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "server/Codecs.h"
 #include "server/HXServer.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
@@ -30,6 +29,7 @@
 #include "session/SessionHooks.h"
 #include "session/SessionManager.h"
 #include "session/SessionServices.h"
+#include "session/economy/CurrencyManager.h"
 #include "session/player/QFPVEProgressionData.h"
 
 namespace {
@@ -69,7 +69,8 @@ Player::Player(std::string id, bool fresh) : playerId(std::move(id)), isNew(fres
 }
 
 void Player::LoadFromNetwork(const std::string& key, Session& session, const std::string& deviceId,
-                             const std::string& aliasId, const std::string& platformId, const std::string& adId) {
+                             const std::string& aliasId, const std::string& platformId,
+                             const std::string& adId) {
     session.Auth().AuthUser(session, session.AsyncResponder(key), deviceId, aliasId, platformId, adId);
 }
 
@@ -160,11 +161,12 @@ void Game::SaveToServer(Session& session, const std::optional<std::string>& game
     _finishedAccess = false;
     Engine::Debug::Log("Saving gamedata to server");
     std::weak_ptr<bool> alive = alive_;
-    session.WebFileServer().SaveGameData(*gameData, [this, alive](const OrvCore::RJWebFileResponse& response) {
-        if (!alive.expired()) {
-            saveCBHandler(response);
-        }
-    });
+    session.WebFileServer().SaveGameData(*gameData,
+                                         [this, alive](const OrvCore::RJWebFileResponse& response) {
+                                             if (!alive.expired()) {
+                                                 saveCBHandler(response);
+                                             }
+                                         });
 }
 
 void Game::saveCBHandler(const OrvCore::RJWebFileResponse& response) {
@@ -237,7 +239,8 @@ std::string Game::GameCrypto::GetMask(bool forceGenNewKey) {
     return kGameCryptoMasks[*index];
 }
 
-bool Game::GameCrypto::EncryptAndSave(const std::string& filename, const std::string& contents, bool forceGenNewKey) {
+bool Game::GameCrypto::EncryptAndSave(const std::string& filename, const std::string& contents,
+                                      bool forceGenNewKey) {
     try {
         Engine::Files::WriteAllText(filename, OrvCore::XorCrypto(GetMask(forceGenNewKey)).Encrypt(contents));
         return true;
@@ -271,7 +274,8 @@ Session::Session() {
     HXServer::currentServer = &CurrentSessionServer;
 }
 
-Session::Session(int version, std::string deviceId, std::string aliasId, std::string platformId, std::string adid)
+Session::Session(int version, std::string deviceId, std::string aliasId, std::string platformId,
+                 std::string adid)
     : deviceId_(std::move(deviceId)), aliasId_(std::move(aliasId)), platformId_(std::move(platformId)),
       adId_(std::move(adid)), currentVersion(version) {
     HXServer::currentServer = &CurrentSessionServer;
@@ -367,7 +371,7 @@ void Session::Authorizing::OnUpdate(Session& session) {
     const bool networkError = HXServer::IsNetworkError(&reply);
     const auto* e = reply.if_contains("error");
     const auto* verdict = reply.if_contains("success");
-    const std::string error = e                               ? Engine::Json::ToText(*e)
+    const std::string error = e                                ? Engine::Json::ToText(*e)
                               : verdict && !verdict->is_bool() ? "\"success\" is neither true nor false"
                                                                : "Unknown";
     if (LoginSucceeded(&reply)) {
@@ -383,8 +387,8 @@ void Session::Authorizing::OnUpdate(Session& session) {
     // Only after the retries does the connect screen hear of the failure.
     if (networkError && attempts_ <= LOGIN_RETRIES) {
         ++attempts_;
-        session.Auth().RetryLogin(session, session.AsyncResponder(USER_LOGIN), session.deviceId_, session.aliasId_,
-                                  session.platformId_, session.adId_);
+        session.Auth().RetryLogin(session, session.AsyncResponder(USER_LOGIN), session.deviceId_,
+                                  session.aliasId_, session.platformId_, session.adId_);
         return;
     }
     if (!OnSessionUserLoginFail().Empty()) {
@@ -730,7 +734,8 @@ void Session::ProcessAsyncResponse(const std::string& key) {
         }
     } else if (key == GET_SERVERVERSION || key == TEST_CONNECTIVITY) {
         if (game) {
-            game->myserverversion = ok ? ProcessVersionData(response.Data.value_or("")) : AppVersion{{0, 0, -1, -1}};
+            game->myserverversion =
+                ok ? ProcessVersionData(response.Data.value_or("")) : AppVersion{{0, 0, -1, -1}};
         }
     } else if (key == GET_USERINFO) {
         if (ok) {
@@ -753,13 +758,15 @@ void Session::ProcessAsyncResponse(const std::string& key) {
 
 void Session::ProcessMessage(const OrvCore::RJWebFileResponse& response, bool ok) {
     if (!ok) {
-        Engine::Debug::Log("Server returned status " + std::to_string(response.StatusCode) + ". Nothing we can do....");
+        Engine::Debug::Log("Server returned status " + std::to_string(response.StatusCode) +
+                           ". Nothing we can do....");
         if (game) {
             game->myuserinfo = R"({"error":"no data"})";
         }
         return;
     }
-    Engine::Debug::Log(std::string("Server returned success (") + GET_MESSAGE + "). Loading from network response");
+    Engine::Debug::Log(std::string("Server returned success (") + GET_MESSAGE +
+                       "). Loading from network response");
     Engine::Debug::Log("Return = " + response.Data.value_or(""));
     if (!game) {
         return;
@@ -788,9 +795,9 @@ void Session::onExternalMessage(const std::string& text) {
     }
     const Engine::Json::Object& message = parsed->as_object();
     const auto* idValue = message.if_contains("requestId");
-    const std::string id = idValue ? (idValue->is_string() ? std::string(idValue->as_string())
-                                                           : Engine::Json::Write(*idValue))
-                                   : std::string();
+    const std::string id =
+        idValue ? (idValue->is_string() ? std::string(idValue->as_string()) : Engine::Json::Write(*idValue))
+                : std::string();
     auto it = externalRequests.find(id);
     if (it == externalRequests.end()) {
         Engine::Debug::Log("No handler found for id: " + id);
@@ -817,8 +824,9 @@ void Session::ProcessSavedState(const OrvCore::RJWebFileResponse& response) {
     if (status == 304) {
         // The saved state is not kept on the device, so "unchanged" leaves nothing to load: the
         // e-tag goes and the whole record is asked for again once this reply is done with.
-        Engine::Debug::Log("What is going on? This is not an expected outcome: response status 304 Network down: " +
-                           std::string(response.NetworkDown ? "True" : "False"));
+        Engine::Debug::Log(
+            "What is going on? This is not an expected outcome: response status 304 Network down: " +
+            std::string(response.NetworkDown ? "True" : "False"));
         WebFileServer().DeleteETagFile();
         refetchSavedState_ = true;
         return;
@@ -919,7 +927,8 @@ void Session::RequestGetWrestlers(OrvCore::MessageCallback done) {
 }
 
 void Session::GetUserOffers(OrvCore::MessageCallback done) {
-    LoadStep(Multiplayer::Multiplayer::GetOffers(*this, std::move(done)), OrvCore::KQMPMessageType::GET_OFFERS);
+    LoadStep(Multiplayer::Multiplayer::GetOffers(*this, std::move(done)),
+             OrvCore::KQMPMessageType::GET_OFFERS);
 }
 
 void Session::GetPlayerProfile(OrvCore::MessageCallback done) {
@@ -944,7 +953,8 @@ void Session::StartServerLoadActions() {
         if (CurrencyManager* manager = currencies()) {
             manager->RefreshCurrency(std::move(done));
         } else {
-            LoadStep(Multiplayer::Multiplayer::GetAllCurrency(*this, std::move(done)), KQMPMessageType::GET_ALL_CURRENCY);
+            LoadStep(Multiplayer::Multiplayer::GetAllCurrency(*this, std::move(done)),
+                     KQMPMessageType::GET_ALL_CURRENCY);
         }
     });
     steps.push_back([this, currencies](OrvCore::MessageCallback done) {
@@ -958,12 +968,14 @@ void Session::StartServerLoadActions() {
         if (CurrencyManager* manager = currencies()) {
             manager->GetAllPosters(std::move(done));
         } else {
-            LoadStep(Multiplayer::Multiplayer::GetAllPosters(*this, std::move(done)), KQMPMessageType::GET_ALL_POSTERS);
+            LoadStep(Multiplayer::Multiplayer::GetAllPosters(*this, std::move(done)),
+                     KQMPMessageType::GET_ALL_POSTERS);
         }
     });
     // The campaign progress sends its own fetch, which blocks on the same message.
     if (ProgressLoadStep progress = RegisteredProgressLoadStep()) {
-        steps.push_back([this, progress = std::move(progress)](OrvCore::MessageCallback done) { progress(*this, done); });
+        steps.push_back(
+            [this, progress = std::move(progress)](OrvCore::MessageCallback done) { progress(*this, done); });
     }
     steps.push_back([this](OrvCore::MessageCallback done) { GetOwnedWeapons(std::move(done)); });
     steps.push_back([this](OrvCore::MessageCallback done) { RequestGetWrestlers(std::move(done)); });

@@ -6,18 +6,18 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/objects/Event.h"
 #include "engine/util/Json.h"
-#include "server/ServerVersionInfo.h"
-#include "server/ServerCallbacks.h"
 #include "server/HXServer.h"
+#include "server/ServerCallbacks.h"
 #include "server/ServerSession.h"
+#include "server/ServerVersionInfo.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/web/RJWebFileServer.h"
 
@@ -46,7 +46,8 @@ public:
 
     // Sends the login exchange; its reply is parked under key for the login polling.
     static void LoadFromNetwork(const std::string& key, Session& session, const std::string& deviceId,
-                                const std::string& aliasId, const std::string& platformId, const std::string& adId);
+                                const std::string& aliasId, const std::string& platformId,
+                                const std::string& adId);
     // From a login reply ("data" when present): "user_id" text and "is_new" bool, both required.
     static std::unique_ptr<Player> LoadFromDataDict(const Engine::Json::Object& reply);
     // A player record written by ToDict; none when the file is missing or does not read as one.

@@ -579,8 +579,8 @@ void SessionManager::StartLoadingData() {
 
 void SessionManager::OnFeatureGatesLoaded() {
     if (OrvCore::LoadingManager::HasInstance()) {
-        OrvCore::LoadingManager::Instance()->FeatureGatesLoadedEvent.Unsubscribe(this,
-                                                                               &SessionManager::OnFeatureGatesLoaded);
+        OrvCore::LoadingManager::Instance()->FeatureGatesLoadedEvent.Unsubscribe(
+            this, &SessionManager::OnFeatureGatesLoaded);
     }
     // The screen registry's paths follow the gates; then the game features register.
     if (UIManager::HasInstance()) {
@@ -647,7 +647,8 @@ bool DeviceHasNetwork() {
 }
 } // namespace
 
-void SessionManager::SaveToServer(const std::optional<std::string>& gameData, std::function<void()> callback) {
+void SessionManager::SaveToServer(const std::optional<std::string>& gameData,
+                                  std::function<void()> callback) {
     if (!session || !session->TheGame()) {
         return;
     }
@@ -665,11 +666,12 @@ void SessionManager::AttemptSave() {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    session->WebFileServer().SaveGameData(*saveToServerData_, [this, alive](const OrvCore::RJWebFileResponse& r) {
-        if (!alive.expired()) {
-            RecordSaveResponse(r);
-        }
-    });
+    session->WebFileServer().SaveGameData(*saveToServerData_,
+                                          [this, alive](const OrvCore::RJWebFileResponse& r) {
+                                              if (!alive.expired()) {
+                                                  RecordSaveResponse(r);
+                                              }
+                                          });
 }
 
 void SessionManager::RecordSaveResponse(const OrvCore::RJWebFileResponse& response) {
@@ -861,22 +863,25 @@ void SessionManager::SaveRawLocalizationData(const std::optional<std::vector<std
     localizationZip_.reset();
     int code = 0;
     std::unique_ptr<Engine::Zip::Archive> zip = Engine::Zip::Archive::Open(localizationZipPath, &code);
-    const std::optional<std::string> text = zip ? zip->Read("blueprints/db_Localization.json", &code) : std::nullopt;
+    const std::optional<std::string> text =
+        zip ? zip->Read("blueprints/db_Localization.json", &code) : std::nullopt;
     std::optional<Engine::Json::Value> document = text ? DeserializeJSON(*text) : std::nullopt;
     if (document) {
         BlueprintsDict.insert_or_assign("db_Localization.json", std::move(*document));
         Engine::Debug::Log("loaded localization data");
     } else {
         // The start-up goes on: the table loader reports the missing table itself.
-        Engine::Debug::LogError("localization data could not be read from " + localizationZipPath + ": result " +
-                                std::to_string(code) + " (" + Engine::Zip::ErrorText(code) + ")");
+        Engine::Debug::LogError("localization data could not be read from " + localizationZipPath +
+                                ": result " + std::to_string(code) + " (" + Engine::Zip::ErrorText(code) +
+                                ")");
     }
     blueprintLoadState_ = BlueprintLoadState::blueprintLoaded;
 }
 
 void SessionManager::GetLocalizationURL() {
     session->WebFileServer().GetAssetURL(
-        kZipUrlPath, kLocalizationZip, [this](const auto& data, int status) { SaveLocalizationURL(data, status); },
+        kZipUrlPath, kLocalizationZip,
+        [this](const auto& data, int status) { SaveLocalizationURL(data, status); },
         "localization_" + Engine::EnumToString(Language::currentLanguage()));
 }
 
@@ -979,7 +984,8 @@ std::optional<Engine::Json::Value> SessionManager::GetJsonAsset(const std::strin
 
 void SessionManager::ParseBluprintsData(const std::optional<std::string>& data) {
     if (data) {
-        if (std::optional<Engine::Json::Value> parsed = DeserializeJSON(*data); parsed && parsed->is_object()) {
+        if (std::optional<Engine::Json::Value> parsed = DeserializeJSON(*data);
+            parsed && parsed->is_object()) {
             for (const auto& field : parsed->as_object()) {
                 BlueprintsDict.insert_or_assign(std::string(field.key()), field.value());
             }

@@ -54,7 +54,8 @@ TEST_F(SessionReplies, ASecondJsonReplyReplacesTheFirstWithAWarning) {
     session.AddAsyncResponse("getThing", Parsed(R"({"n": 1})"));
     EXPECT_FALSE(log.Contains("Warning: got second async response"));
     session.AddAsyncResponse("getThing", Parsed(R"({"n": 2})"));
-    EXPECT_TRUE(log.Contains(R"(Warning: got second async response for getThing; Existing value was: {"n":1})"));
+    EXPECT_TRUE(
+        log.Contains(R"(Warning: got second async response for getThing; Existing value was: {"n":1})"));
     const auto taken = session.CheckAsyncRequest("getThing");
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->at("n").as_int64(), 2);
@@ -83,8 +84,9 @@ TEST_F(SessionReplies, AFailedLoginSaysWhetherAnyoneHearsOfIt) {
         Engine::LogCapture log;
         login.AddAsyncResponse(Session::USER_LOGIN, Parsed(R"({"success": false, "error": "refused"})"));
         login.OnUpdate();
-        EXPECT_TRUE(log.Contains("gcAuth call returned successfully, but success was FALSE.  Error: 'refused'.  Is it "
-                                 "a Network Error? False"))
+        EXPECT_TRUE(log.Contains(
+            "gcAuth call returned successfully, but success was FALSE.  Error: 'refused'.  Is it "
+            "a Network Error? False"))
             << c.line;
         EXPECT_TRUE(log.Contains(c.line)) << c.line;
         EXPECT_EQ(raised, c.subscribed ? 1 : 0);
@@ -95,8 +97,9 @@ TEST_F(SessionReplies, AFailedLoginSaysWhetherAnyoneHearsOfIt) {
 }
 
 TEST_F(SessionReplies, ALoginReplyWithoutDataMakesThePlayerAndTheLoginEndsOneFrameLater) {
-    session.AddAsyncResponse(Session::USER_LOGIN,
-                             Parsed(R"({"user_id": "P7", "is_new": false, "session_token": "tok", "country_code": "DE"})"));
+    session.AddAsyncResponse(
+        Session::USER_LOGIN,
+        Parsed(R"({"user_id": "P7", "is_new": false, "session_token": "tok", "country_code": "DE"})"));
     session.OnUpdate();
     ASSERT_TRUE(session.PlayerIsLoggedIn());
     EXPECT_EQ(session.ThePlayer()->playerId, "P7");
@@ -119,7 +122,9 @@ TEST_F(SessionReplies, OlderPerPlayerRepliesLandOnTheGame) {
         EXPECT_TRUE(game.AccessDone()) << key;
     };
 
-    take(Session::GET_SERVERVERSION, FileReply(200, R"({"android_version": "2.5.1", "version": "9.0", "android_url": "https://store/app"})"));
+    take(Session::GET_SERVERVERSION,
+         FileReply(200,
+                   R"({"android_version": "2.5.1", "version": "9.0", "android_url": "https://store/app"})"));
     EXPECT_EQ(game.MyServerVersion().ToString(), "2.5.1");
     EXPECT_EQ(session.UpdateUrl(), "https://store/app");
     take(Session::TEST_CONNECTIVITY, FileReply(200, R"({"version": "3.1"})"));
@@ -158,11 +163,8 @@ TEST_F(SessionReplies, TheOlderSaveOutcomeSetsItsFlags) {
         int status;
         bool success, failed, reload, networkDown;
     } cases[] = {
-        {200, true, false, false, false},
-        {201, false, true, false, false},
-        {412, false, false, true, false},
-        {500, false, false, false, true},
-        {0, false, false, false, true},
+        {200, true, false, false, false}, {201, false, true, false, false}, {412, false, false, true, false},
+        {500, false, false, false, true}, {0, false, false, false, true},
     };
     for (const auto& c : cases) {
         Game game;
@@ -289,11 +291,13 @@ protected:
         });
         world.LoadSceneNow("Client");
         session = SessionManager::Instance()->session.get();
-        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+        token = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { journey.push_back(line); });
         // Signed in as the devserver's first player.
         std::optional<bool> ok;
-        session->Auth().AuthUser(*session, [&](const Engine::Json::Object* dict, int) { ok = dict != nullptr; },
-                                 "device-q", "", "", "");
+        session->Auth().AuthUser(
+            *session, [&](const Engine::Json::Object* dict, int) { ok = dict != nullptr; }, "device-q", "",
+            "", "");
         ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return ok.has_value(); }));
         journey.clear();
     }
@@ -353,8 +357,9 @@ TEST_F(SessionServerRoad, TheLoadQueueRunsItsStepsInOrderOneAfterAnother) {
     ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return session->IsGetResourceDone; }));
     std::erase(requestsBeforeLastStep, "pve/progress/"); // the campaign's own step, when registered
     const std::vector<std::string> expected = {
-        "qf_userdata/get_all_user_currency/", "qf_userdata/get_user_xp/", "qf_userdata/get_all_user_posters/",
-        "weapons/owned/", "kq_multiplayer/superstars/get/", "offers/get_offers/",
+        "qf_userdata/get_all_user_currency/", "qf_userdata/get_user_xp/",
+        "qf_userdata/get_all_user_posters/",  "weapons/owned/",
+        "kq_multiplayer/superstars/get/",     "offers/get_offers/",
         "kq_multiplayer/get_player_profile/",
     };
     EXPECT_EQ(requestsBeforeLastStep, expected);
@@ -411,10 +416,12 @@ TEST_F(SessionServerRoad, TheOlderSaveAndDeleteReachTheServer) {
     // Deleted on the server, the player's game is gone: a second delete finds nothing.
     Engine::LogCapture log;
     manager->DeleteFromServer();
-    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return log.Contains("Server returned success (delete game)."); }));
+    ASSERT_TRUE(Testing::StepUntilServed(
+        world, [&] { return log.Contains("Server returned success (delete game)."); }));
     EXPECT_FALSE(server.Store().Get("older_game:P1"));
     manager->DeleteFromServer();
-    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return log.Contains("Server returned status 404. Nothing we can do...."); }));
+    ASSERT_TRUE(Testing::StepUntilServed(
+        world, [&] { return log.Contains("Server returned status 404. Nothing we can do...."); }));
 }
 
 TEST(SessionManagerLogout, DropsTheSessionAndStartsOverAtTheVersionCheck) {
@@ -436,8 +443,8 @@ namespace {
 
 TEST_F(SessionServerRoad, TheSettingsArriveWithTheirEvent) {
     std::vector<Engine::Json::Object> heard;
-    const auto listen =
-        Session::OnServerSettingsLoaded().Subscribe([&](const Engine::Json::Object& settings) { heard.push_back(settings); });
+    const auto listen = Session::OnServerSettingsLoaded().Subscribe(
+        [&](const Engine::Json::Object& settings) { heard.push_back(settings); });
     session->GetServerSettingsAsync();
     ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return session->IsServerSettingsLoaded(); }));
     Session::OnServerSettingsLoaded().Unsubscribe(listen);
