@@ -9,6 +9,7 @@
 #include "services/social/OrvFacebookManager.h"
 #include "services/social/QFFacebookManager.h"
 #include "session/Session.h"
+#include "session/SessionManager.h"
 #include "session/SessionServices.h"
 #include "social/QFLocalNotificationManager.h"
 
@@ -34,6 +35,17 @@ public:
             segmentation.OnUpdateFeatureGates.Unsubscribe(&session, &Session::OnFeatureGatesUpdated);
             segmentation.OnUpdateBlueprintVariants.Unsubscribe(&session,
                                                                &Session::OnBlueprintVariantsUpdated);
+        }
+    }
+    void FollowMarketingVariables(SessionManager& manager) override {
+        if (OrvCore::OrvSegmentationManager* layer = OrvCore::OrvSegmentationManager::Instance()) {
+            layer->OnVariablesLoaded.Unsubscribe(&manager, &SessionManager::OnMarketingVariablesLoaded);
+            layer->OnVariablesLoaded.Subscribe(&manager, &SessionManager::OnMarketingVariablesLoaded);
+        }
+    }
+    void StopFollowingMarketingVariables(SessionManager& manager) override {
+        if (OrvCore::OrvSegmentationManager* layer = OrvCore::OrvSegmentationManager::Instance()) {
+            layer->OnVariablesLoaded.Unsubscribe(&manager, &SessionManager::OnMarketingVariablesLoaded);
         }
     }
     bool IsSegmentationReady() override { return GameSegmentationManager::Instance().IsReady; }

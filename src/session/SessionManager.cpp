@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/audio/OrvMusicController.h"
@@ -18,6 +19,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CrashReports.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Zip.h"
@@ -80,7 +82,9 @@ private:
 };
 
 SessionManager::SessionManager() = default;
-SessionManager::~SessionManager() = default;
+SessionManager::~SessionManager() {
+    *alive_ = false;
+}
 
 namespace {
 
@@ -132,7 +136,20 @@ void SessionManager::OnDestroy() {
     session.reset();
     // Its delivery routine stops with this component.
     nonSecureWebFileClient_.reset();
+    if (marketingSubscribed_) {
+        SessionServices::Current().StopFollowingMarketingVariables(*this);
+        marketingSubscribed_ = false;
+    }
     Singleton::OnDestroy();
+}
+
+void SessionManager::OnMarketingVariablesLoaded() {
+    StartRoutine(ApprovePushNotificationsDeferred());
+}
+
+Engine::Routine SessionManager::ApprovePushNotificationsDeferred() {
+    // The platform asks for push approval itself; one frame is all this waits.
+    co_await Engine::NextFrame{};
 }
 
 void SessionManager::OnApplicationPause(bool paused) {
@@ -319,6 +336,10 @@ void SessionManager::Update() {
         if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
             analytics->SetProfileUserId(playerId_);
         }
+        if (!marketingSubscribed_) {
+            marketingSubscribed_ = true;
+            SessionServices::Current().FollowMarketingVariables(*this);
+        }
         // The segmentation layer starts its provider once it has the player's id.
         SessionServices::Current().SetSegmentationUserId(playerId_);
         userIdSet_ = true;
@@ -338,19 +359,15 @@ void SessionManager::Update() {
         blueprintVariantId.reset();
         blueprintUrl_.clear();
         localizationUrl_.clear();
+        BlueprintsDict.clear();
         state = States::LOAD_LOCALIZATIONS_URL;
-        session->WebFileServer().GetAssetURL(
-            kZipUrlPath, kLocalizationZip,
-            [this](const auto& data, int status) { SaveLocalizationURL(data, status); },
-            "localization_" + Engine::EnumToString(Language::currentLanguage()));
+        GetLocalizationURL();
     }
     if (state == States::LOAD_LOCALIZATIONS_URL && blueprintLoadState_ == BlueprintLoadState::urlLoaded) {
         InitProgIncrement(state);
         blueprintLoadState_ = BlueprintLoadState::none;
         Transition(States::LOAD_LOCALIZATIONS);
-        session->WebFileServer().GetAssetData(
-            localizationUrl_, kLocalizationZip,
-            [this](const auto& data, int status) { SaveRawLocalizationData(data, status); });
+        LoadLocalizationsData();
     }
     if (state == States::LOAD_VARIANT_DICT_URL) {
         InitProgIncrement(state);
@@ -429,11 +446,16 @@ void SessionManager::Update() {
         if (analytics) {
             analytics->SetCrashReportingCustomMetaData();
         }
-        SendStoredCrashReports(analytics);
         Transition(States::READY);
         if (PlayerInfoScript::HasInstance()) {
             PlayerInfoScript::Instance()->SaveData.ResourceData.StartOwnedCharacterJourney();
         }
+    }
+    if (saveToServerResponse_) {
+        HandleSaveResponse();
+    }
+    if (attemptConnectionResponse_) {
+        HandleConnectionResponse();
     }
 }
 
@@ -472,8 +494,7 @@ void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& bod
     IsServerVersionInfoReady = true;
     serverVersionInfo_ = info;
     versionChecking_ = false;
-    const auto client = AppVersion::Parse(Engine::Application::version())
-                            .value_or(*AppVersion::Parse("1.0"));
+    const AppVersion client = clientVersion();
     if (!info->IsLegacyVersion(client)) {
         return;
     }
@@ -570,24 +591,195 @@ void SessionManager::StartLoadingData() {
         Engine::Debug::LogError("no table loader in the scene");
         return;
     }
-    // Once the gates are known: the screen registry (whose paths follow the gates), then the
-    // game features. The hand-over runs once and is never doubled by a second load.
-    static Engine::SubscriptionToken featureGatesToken = 0;
-    loading->FeatureGatesLoadedEvent.Unsubscribe(featureGatesToken);
-    featureGatesToken = loading->FeatureGatesLoadedEvent.Subscribe([] {
-        if (OrvCore::LoadingManager::HasInstance()) {
-            OrvCore::LoadingManager::Instance()->FeatureGatesLoadedEvent.Unsubscribe(featureGatesToken);
+    // The hand-over runs once and is never doubled by a second load.
+    loading->FeatureGatesLoadedEvent.Unsubscribe(this, &SessionManager::OnFeatureGatesLoaded);
+    loading->FeatureGatesLoadedEvent.Subscribe(this, &SessionManager::OnFeatureGatesLoaded);
+    StartRoutine(loading->LoadAll([this] { FinishedLoadingData(); }));
+}
+
+void SessionManager::OnFeatureGatesLoaded() {
+    if (OrvCore::LoadingManager::HasInstance()) {
+        OrvCore::LoadingManager::Instance()->FeatureGatesLoadedEvent.Unsubscribe(
+            this, &SessionManager::OnFeatureGatesLoaded);
+    }
+    // The screen registry's paths follow the gates; then the game features register.
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->Init();
+    }
+    Orv::GameFeatures::GameFeatureManager::Instance()->Initialize();
+}
+
+void SessionManager::FinishedLoadingData() {
+    loadingDataFinished_ = true;
+    loadingDataFinishedEvent.Invoke();
+    ReportMemory("populate", memoryAfterTables_);
+    SendStoredCrashReports(QFAnalyticsManager::IfPresent());
+}
+
+// ---- readiness, versions, logout -----------------------------------------------------------------
+
+bool SessionManager::IsSaveDone() const {
+    return !session || !session->TheGame() || session->TheGame()->IsDoneServerAccess();
+}
+
+std::string SessionManager::GetClientVersionString() {
+    return Engine::Application::version();
+}
+
+const AppVersion& SessionManager::clientVersion() {
+    if (!clientVersion_) {
+        const std::string text = GetClientVersionString();
+        clientVersion_ = AppVersion::Parse(text.empty() ? "1.0" : text).value_or(*AppVersion::Parse("1.0"));
+    }
+    return *clientVersion_;
+}
+
+const std::string& SessionManager::GetClientNativeVersion() {
+    static const std::string version = Engine::Application::version();
+    return version;
+}
+
+void SessionManager::Logout() {
+    if (loginFailSubscribed_) {
+        Session::OnSessionUserLoginFail().Unsubscribe(loginFailToken_);
+        loginFailSubscribed_ = false;
+    }
+    if (session) {
+        session->OnDestroy();
+    }
+    session.reset();
+    SetState(States::START_VERSION_CHECK);
+}
+
+void SessionManager::StartVersionCheck() {
+    if (needsForcedUpdate_ || versionChecking_) {
+        return;
+    }
+    versionChecking_ = true;
+    ExecuteStartVersionCheck();
+}
+
+// ---- the older save and connection path ----------------------------------------------------------
+
+namespace {
+bool DeviceHasNetwork() {
+    return Engine::Device::Current().internetReachability != 0;
+}
+} // namespace
+
+void SessionManager::SaveToServer(const std::optional<std::string>& gameData,
+                                  std::function<void()> callback) {
+    if (!session || !session->TheGame()) {
+        return;
+    }
+    if (!callback) {
+        session->TheGame()->SaveToServer(*session, gameData);
+        return;
+    }
+    saveToServerData_ = gameData;
+    saveToServerCallback_ = std::move(callback);
+    AttemptSave();
+}
+
+void SessionManager::AttemptSave() {
+    if (!DeviceHasNetwork() || !session || !saveToServerData_) {
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    session->WebFileServer().SaveGameData(*saveToServerData_,
+                                          [this, alive](const OrvCore::RJWebFileResponse& r) {
+                                              if (!alive.expired()) {
+                                                  RecordSaveResponse(r);
+                                              }
+                                          });
+}
+
+void SessionManager::RecordSaveResponse(const OrvCore::RJWebFileResponse& response) {
+    saveToServerResponse_ = response.StatusCode;
+}
+
+void SessionManager::HandleSaveResponse() {
+    const std::optional<int> status = std::exchange(saveToServerResponse_, std::nullopt);
+    if ((status == 200 || status == 201) && saveToServerCallback_) {
+        saveToServerCallback_();
+    }
+}
+
+void SessionManager::AttemptConnection(std::function<void()> callback) {
+    if (!session || !callback || !session->TheGame()) {
+        return;
+    }
+    attemptConnectionCallback_ = std::move(callback);
+    AttemptConnection();
+}
+
+void SessionManager::AttemptConnection() {
+    if (!DeviceHasNetwork() || !session) {
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    session->WebFileServer().GetServerVersion([this, alive](const OrvCore::RJWebFileResponse& r) {
+        if (!alive.expired()) {
+            RecordConnectionResponse(r);
         }
-        if (UIManager::HasInstance()) {
-            UIManager::Instance()->Init();
-        }
-        Orv::GameFeatures::GameFeatureManager::Instance()->Initialize();
     });
-    StartRoutine(loading->LoadAll([this] {
-        loadingDataFinished_ = true;
-        loadingDataFinishedEvent.Invoke();
-        ReportMemory("populate", memoryAfterTables_);
-    }));
+}
+
+void SessionManager::RecordConnectionResponse(const OrvCore::RJWebFileResponse& response) {
+    attemptConnectionResponse_ = response.StatusCode;
+}
+
+void SessionManager::HandleConnectionResponse() {
+    const std::optional<int> status = std::exchange(attemptConnectionResponse_, std::nullopt);
+    if (status == 200 && attemptConnectionCallback_) {
+        attemptConnectionCallback_();
+    }
+}
+
+void SessionManager::LoadFromServer() {
+    if (session && session->TheGame()) {
+        session->LoadGameFromNetwork();
+    }
+}
+
+void SessionManager::DeleteFromServer() {
+    if (session && session->TheGame()) {
+        session->DeleteGameFromNetwork();
+    }
+}
+
+void SessionManager::TestConnectivity() {
+    if (session && session->TheGame()) {
+        session->TestConnectivity();
+    }
+}
+
+void SessionManager::DeleteLocal() {
+    if (session && session->TheGame()) {
+        Game::DestroyCache(session->ThePlayer());
+    }
+}
+
+std::optional<AppVersion> SessionManager::GetServerVersion() const {
+    if (session && session->TheGame()) {
+        return session->TheGame()->MyServerVersion();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SessionManager::GetMyUserInfoJson() const {
+    if (session && session->TheGame()) {
+        return session->TheGame()->MyUserInfo();
+    }
+    return std::nullopt;
+}
+
+std::string SessionManager::GetPlayerDataPath(const std::string& fileName) const {
+    return session && session->ThePlayer() ? session->ThePlayer()->CacheFile(fileName) : std::string();
+}
+
+bool SessionManager::HasNewMessagesReady() const {
+    return session && session->TheGame() && !session->TheGame()->MyMessages().empty();
 }
 
 // ---- archive completions -------------------------------------------------------------------------
@@ -683,12 +875,40 @@ void SessionManager::SaveLocalizationURL(const std::optional<std::vector<std::ui
 }
 
 void SessionManager::SaveRawLocalizationData(const std::optional<std::vector<std::uint8_t>>&, int status) {
+    // A current answer is only good with the archive on disk (a 304 reads it from there).
     if ((status != 200 && status != 304) || !Engine::Files::Exists(localizationZipPath)) {
         blueprintLoadState_ = BlueprintLoadState::blueprintFailedToLoad;
         return;
     }
     localizationZip_.reset();
+    int code = 0;
+    std::unique_ptr<Engine::Zip::Archive> zip = Engine::Zip::Archive::Open(localizationZipPath, &code);
+    const std::optional<std::string> text =
+        zip ? zip->Read("blueprints/db_Localization.json", &code) : std::nullopt;
+    std::optional<Engine::Json::Value> document = text ? DeserializeJSON(*text) : std::nullopt;
+    if (document) {
+        BlueprintsDict.insert_or_assign("db_Localization.json", std::move(*document));
+        Engine::Debug::Log("loaded localization data");
+    } else {
+        // The start-up goes on: the table loader reports the missing table itself.
+        Engine::Debug::LogError("localization data could not be read from " + localizationZipPath +
+                                ": result " + std::to_string(code) + " (" + Engine::Zip::ErrorText(code) +
+                                ")");
+    }
     blueprintLoadState_ = BlueprintLoadState::blueprintLoaded;
+}
+
+void SessionManager::GetLocalizationURL() {
+    session->WebFileServer().GetAssetURL(
+        kZipUrlPath, kLocalizationZip,
+        [this](const auto& data, int status) { SaveLocalizationURL(data, status); },
+        "localization_" + Engine::EnumToString(Language::currentLanguage()));
+}
+
+void SessionManager::LoadLocalizationsData() {
+    session->WebFileServer().GetAssetData(
+        localizationUrl_, kLocalizationZip,
+        [this](const auto& data, int status) { SaveRawLocalizationData(data, status); });
 }
 
 // ---- reading tables -----------------------------------------------------------------------------
@@ -759,7 +979,47 @@ std::optional<std::string> SessionManager::GetJsonStringFromZip(const std::strin
     return text;
 }
 
+std::optional<Engine::Json::Value> SessionManager::GetJsonAssetFromZip(const std::string& path) {
+    const std::optional<std::string> text = GetJsonStringFromZip(path);
+    return text && !text->empty() ? DeserializeJSON(*text) : std::nullopt;
+}
+
+std::optional<Engine::Json::Value> SessionManager::GetJsonAsset(const std::string& path) {
+    static constexpr std::string_view kFolder = "Blueprints/";
+    if (!path.starts_with(kFolder)) {
+        return std::nullopt;
+    }
+    const std::string fileName = path.substr(kFolder.size());
+    if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos) {
+        return std::nullopt;
+    }
+    auto it = BlueprintsDict.find(fileName);
+    if (it == BlueprintsDict.end()) {
+        return std::nullopt;
+    }
+    Engine::Json::Value document = std::move(it->second);
+    BlueprintsDict.erase(it);
+    return document;
+}
+
+void SessionManager::ParseBluprintsData(const std::optional<std::string>& data) {
+    if (data) {
+        if (std::optional<Engine::Json::Value> parsed = DeserializeJSON(*data);
+            parsed && parsed->is_object()) {
+            for (const auto& field : parsed->as_object()) {
+                BlueprintsDict.insert_or_assign(std::string(field.key()), field.value());
+            }
+        }
+    }
+    blueprintLoadState_ = BlueprintLoadState::blueprintLoaded;
+}
+
+std::optional<Engine::Json::Value> SessionManager::DeserializeJSON(const std::string& json) {
+    return Engine::Json::TryParse(json);
+}
+
 void SessionManager::UnloadBlueprint() {
+    BlueprintsDict.clear();
     blueprintZip_.reset();
     localizationZip_.reset();
     variantZips_.clear();

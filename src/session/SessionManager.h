@@ -12,6 +12,7 @@
 
 #include "core/Singleton.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
 #include "server/ServerVersionInfo.h"
@@ -57,6 +58,8 @@ public:
         blueprintFailedToLoad = 5,
     };
     static constexpr int CurrentVersion = 1;
+    // The save fetch ended acceptably (a saved state read, or none kept yet: 304 or 404).
+    static inline bool loginCompletedWithoutError = false;
     static constexpr int totalInitProgress = 10;
     static constexpr int totalUserLoadProgress = 3;
     static const char* StateName(States s);
@@ -130,6 +133,57 @@ public:
 
     // A session exists, its login has finished and the state is READY.
     bool IsReady() const;
+    bool IsInGetCurrency() const { return state == States::GET_CURRENCY; }
+    bool IsLoadDataDone() const { return loadingDataFinished_; }
+    // The session's game holder has finished its server access (true without either).
+    bool IsSaveDone() const;
+    bool IsGetResourceDone() const { return session && session->IsGetResourceDone; }
+    bool IsVersionCheckActive() const { return versionChecking_; }
+    bool NeedsForcedUpdate() const { return needsForcedUpdate_; }
+    const std::string& NetState() const { return netState_; }
+    Session* theSession() const { return session.get(); }
+    bool IsVersionCheckStarted() const { return versionCheckStarted_; }
+    bool IsDataLoadingStarted() const { return dataLoadingStarted_; }
+
+    // The app's version name; clientVersion is it read as a dotted version ("1.0" when empty).
+    static std::string GetClientVersionString();
+    const AppVersion& clientVersion();
+    // The version the platform reports, sent as "X-QL-Client-Version".
+    static const std::string& GetClientNativeVersion();
+
+    // The marketing variables have loaded: the push-notification approval is deferred a frame.
+    void OnMarketingVariablesLoaded();
+    Engine::Routine ApprovePushNotificationsDeferred();
+
+    // Drops the session and starts the road again at the version check.
+    void Logout();
+    // A version check, unless a forced update is pending or one is running.
+    void StartVersionCheck();
+
+    // ---- the older save and connection path (the saved state is written back by
+    // PlayerInfoScript::SaveQF instead) ---------------------------------------------------------
+    // Without a callback the game holder's own save; with one, the data and callback are kept and
+    // the callback runs once the server has taken the save (200 or 201).
+    void SaveToServer(const std::optional<std::string>& gameData, std::function<void()> callback = {});
+    void AttemptSave();
+    void RecordSaveResponse(const OrvCore::RJWebFileResponse& response);
+    void HandleSaveResponse();
+    // The callback runs once the server version file answers 200.
+    void AttemptConnection(std::function<void()> callback);
+    void AttemptConnection();
+    void RecordConnectionResponse(const OrvCore::RJWebFileResponse& response);
+    void HandleConnectionResponse();
+    void LoadFromServer();
+    void DeleteFromServer();
+    void TestConnectivity();
+    // Removes the logged-in player's cache on the device.
+    void DeleteLocal();
+    // The game holder's server version and user-info text; none without them.
+    std::optional<AppVersion> GetServerVersion() const;
+    std::optional<std::string> GetMyUserInfoJson() const;
+    // A file in the logged-in player's cache folder; empty before the login.
+    std::string GetPlayerDataPath(const std::string& fileName) const;
+    bool HasNewMessagesReady() const;
     // In the battle or the front end: asks, without blocking, for the Fight Card tickets and the
     // regenerating balances.
     // While the message bus waits on a blocking reply, the request waits for it to arrive.
@@ -161,6 +215,20 @@ public:
     // The variant that a cache file ("blueprints@<id>.zip" or its ".etag") belongs to; none for
     // any other file.
     static std::optional<std::string> VariantOfCacheFile(const std::string& fileName);
+    std::string LocalizationCachePath() const { return localizationZipPath; }
+    // The localisation zip's address for the current language, then the zip; both through the
+    // session's web file server.
+    void GetLocalizationURL();
+    void LoadLocalizationsData();
+    // Raw documents kept in memory by file name ("db_Localization.json" once its zip is in).
+    std::map<std::string, Engine::Json::Value> BlueprintsDict;
+    // The parsed table file of the cache; none for a path of another form or a missing entry.
+    std::optional<Engine::Json::Value> GetJsonAssetFromZip(const std::string& path);
+    // The document kept under the file name of a "Blueprints/" path, taken out of BlueprintsDict.
+    std::optional<Engine::Json::Value> GetJsonAsset(const std::string& path);
+    // Every key of a JSON object into BlueprintsDict; the load state says the blueprints arrived.
+    void ParseBluprintsData(const std::optional<std::string>& data);
+    static std::optional<Engine::Json::Value> DeserializeJSON(const std::string& json);
     void GetBlueprintsURL(const std::optional<std::string>& variantId);
     void LoadBlueprintsData(const std::optional<std::string>& variantId);
     // Deletes the cached zips and e-tags of variants that supplied no entry in this start-up.
@@ -196,6 +264,9 @@ private:
     void ShowSavedStateError();
     void OnSessionUserLoginFail();
     void StartLoadingData();
+    // The gate table has loaded: the screen registry and the game features are set up.
+    void OnFeatureGatesLoaded();
+    void FinishedLoadingData();
 
     // The road's own state.
     BlueprintLoadState blueprintLoadState_ = BlueprintLoadState::none;
@@ -234,6 +305,16 @@ private:
     bool loginFailSubscribed_ = false;
     bool showingError_ = false;
     bool showingSavedStateError_ = false;
+    std::optional<AppVersion> clientVersion_;
+    // The marketing variables' event is followed (once, from the login on).
+    bool marketingSubscribed_ = false;
+    // The older save and connection path: what is kept, and the statuses not yet handled.
+    std::optional<std::string> saveToServerData_;
+    std::function<void()> saveToServerCallback_;
+    std::optional<int> saveToServerResponse_;
+    std::function<void()> attemptConnectionCallback_;
+    std::optional<int> attemptConnectionResponse_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // The social sign-in, which starts the login, has been initialised (once per start-up).
     bool initializePreLoginController_ = false;
 };

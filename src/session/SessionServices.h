@@ -8,6 +8,7 @@
 #include <vector>
 
 class Session;
+class SessionManager;
 namespace OrvCore {
 class IDataManager;
 }
@@ -23,6 +24,9 @@ public:
     // stops following them.
     virtual void FollowSegmentation(Session&) {}
     virtual void StopFollowingSegmentation(Session&) {}
+    // The session manager hears when the marketing variables have loaded, from its login on.
+    virtual void FollowMarketingVariables(SessionManager&) {}
+    virtual void StopFollowingMarketingVariables(SessionManager&) {}
     // An update of the variables has been applied since the last reset.
     virtual bool IsSegmentationReady() { return false; }
     virtual const std::vector<std::string>& FeatureGates() { return None(); }

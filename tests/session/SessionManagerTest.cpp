@@ -179,3 +179,27 @@ TEST(SessionResume, TheMusicFollowsTheStoredSettingOnEveryResume) {
 }
 
 } // namespace
+
+TEST_F(BlueprintZip, TheLocalisationDocumentIsKeptUntilTakenAndAMissingOneStillGoesOn) {
+    session->SaveRawLocalizationData(std::nullopt, 304);
+    EXPECT_EQ(session->GetBlueprintLoadState(), SessionManager::BlueprintLoadState::blueprintLoaded);
+    const auto kept = session->GetJsonAsset("Blueprints/db_Localization.json");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Engine::Json::Write(*kept), R"(["loc"])");
+    EXPECT_FALSE(session->GetJsonAsset("Blueprints/db_Localization.json")); // taken out
+    EXPECT_EQ(Engine::Json::Write(*session->GetJsonAssetFromZip("Blueprints/db_A.json")), "[1]");
+
+    // A localisation zip without the table: said so, and the start-up goes on.
+    Engine::Zip::Write(session->localizationZipPath, {{"blueprints/other.json", "{}"}});
+    Engine::LogCapture log;
+    session->SaveRawLocalizationData(std::nullopt, 200);
+    EXPECT_TRUE(log.Contains("localization data could not be read from " + session->localizationZipPath));
+    EXPECT_EQ(session->GetBlueprintLoadState(), SessionManager::BlueprintLoadState::blueprintLoaded);
+    EXPECT_FALSE(session->GetJsonAsset("Blueprints/db_Localization.json"));
+
+    session->ParseBluprintsData(std::string(R"({"db_B.json": [2], "db_C.json": {}})"));
+    EXPECT_TRUE(session->GetJsonAsset("Blueprints/db_B.json"));
+    EXPECT_FALSE(session->GetJsonAsset("Other/db_C.json"));
+    session->UnloadBlueprint();
+    EXPECT_FALSE(session->GetJsonAsset("Blueprints/db_C.json"));
+}

@@ -121,6 +121,11 @@ std::string SaveKey(const std::string& player) {
     return "client_data:" + player;
 }
 
+// The record the older whole-game upload keeps, apart from the saved state it must not overwrite.
+std::string OlderGameKey(const std::string& player) {
+    return "older_game:" + player;
+}
+
 } // namespace
 
 void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay) {
@@ -208,6 +213,39 @@ void AddSessionRoutes(httplib::Server& http, const ServerOptions& options, Store
 
     // A write sent again under its nonce (a resent POST) gets its first reply and writes nothing:
     // an older snapshot never lands over a newer one that way.
+    // The older whole-game upload: kept as sent, with its MD5 as the e-tag. A write that names
+    // another e-tag than the record's (a copy changed elsewhere since) is refused with 412.
+    http.Put(R"(/kq_multiplayer/multiplayer_game/([A-Za-z0-9_\-]+)/)",
+             [&store](const httplib::Request& req, httplib::Response& res) {
+                 const std::string player = req.matches[1].str();
+                 if (SessionPlayer(req, store) != player) {
+                     res.status = 403;
+                     return;
+                 }
+                 const auto kept = store.Get(OlderGameKey(player));
+                 const std::string ifMatch = req.get_header_value("If-Match");
+                 if (kept && !ifMatch.empty() && ifMatch != "\"" + Engine::Hash::Md5Hex(*kept) + "\"") {
+                     res.status = 412;
+                     return;
+                 }
+                 store.Put(OlderGameKey(player), req.body);
+                 res.set_header("ETag", "\"" + Engine::Hash::Md5Hex(req.body) + "\"");
+                 res.status = 200;
+             });
+    // Deletes the player's game on the server: the saved state and the older record. 404 when
+    // there was neither.
+    http.Delete(R"(/kq_multiplayer/multiplayer_game/([A-Za-z0-9_\-]+)/)",
+                [&store](const httplib::Request& req, httplib::Response& res) {
+                    const std::string player = req.matches[1].str();
+                    if (SessionPlayer(req, store) != player) {
+                        res.status = 403;
+                        return;
+                    }
+                    const bool saved = store.Erase(SaveKey(player));
+                    const bool older = store.Erase(OlderGameKey(player));
+                    res.status = saved || older ? 200 : 404;
+                });
+
     http.Post("/kq_multiplayer/set_client_data/",
               [&options, &store, &replay](const httplib::Request& req, httplib::Response& res,
                                           const httplib::ContentReader& reader) {

@@ -126,6 +126,21 @@ void Store::PutLocked(std::string_view key, std::string_view value) {
     }
 }
 
+bool Store::Erase(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &stmt, nullptr) != SQLITE_OK) {
+        Fail("prepare");
+    }
+    sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        Fail("delete");
+    }
+    return sqlite3_changes(db_) > 0;
+}
+
 std::string Store::Update(std::string_view key,
                           const std::function<std::string(const std::optional<std::string>&)>& change) {
     std::lock_guard lock(mutex_);

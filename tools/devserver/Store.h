@@ -37,6 +37,8 @@ public:
     // The kv table.
     std::optional<std::string> Get(std::string_view key);
     void Put(std::string_view key, std::string_view value);
+    // Removes the key; false when it held nothing.
+    bool Erase(std::string_view key);
     // Reads the key and writes what change makes of its value (none when absent) in one
     // transaction under the store's lock, so that request threads (or a second server on the
     // file) changing it at once never lose an update. Answers the value written.
