@@ -352,6 +352,13 @@ TEST_F(CashContractsTest, AClaimReportsItsTimingAndRefreshesTheHomeOnceWhenItFin
     Dispatch(last);
     EXPECT_EQ(finishedRefreshes, 1);
 
+    // A granted claim whose reply carries no contract still counts its bag, at the claim's time.
+    Player() = Running("C_1", 2, 5000, 9000);
+    now = 9000 + kDay;
+    Dispatch(R"([[3302, 0, []]])");
+    EXPECT_EQ(Player()->BagCountAlreadyClaimed, 3);
+    EXPECT_EQ(Player()->LastTimeClaimed, std::uint32_t(9000 + kDay));
+
     // Without a contract the claim is still reported, empty.
     Player().reset();
     Engine::LogCapture capture;

@@ -432,7 +432,13 @@ void ClaimContractRewards(MessageCursor payload) {
     const bool wasRunning = *contract && !IsFinished(**contract);
     const long long availableSince = *contract ? AvailableSince(**contract) : 0;
     payload.MoveNext();
-    UpdateContractFrom(payload.Current());
+    if (ObjectOf(payload.Current())) {
+        UpdateContractFrom(payload.Current());
+    } else if (*contract) {
+        // A granted claim whose reply leaves the contract out still took its bag: count it here,
+        // so the next bag's timer runs until the next record arrives.
+        (**contract).OpenBag(QFCashContractOffers::Now());
+    }
     if (wasRunning && (!*contract || IsFinished(**contract)) && onContractFinished) {
         onContractFinished();
     }
