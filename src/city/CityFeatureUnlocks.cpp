@@ -9,14 +9,8 @@
 std::optional<FeatureUnlockHook::Verdict> CityFeatureUnlocks::Check(MenuType menuType,
                                                                     const OrvCore::JobHouseList& houses,
                                                                     const OrvCore::IJobHouseDataManager& table) {
-    if (!cache_ && table.RowCount() > 0) {
-        cache_.emplace();
-        for (std::size_t i = 0; i < table.RowCount(); ++i) {
-            const OrvCore::JobHouseData* row = table.RowAt(i);
-            for (const auto& [feature, amount] : row->GetResultItems(OrvCore::JobHouseData::ResultType::UnlockFeature)) {
-                (*cache_)[feature] = Requirement{row->bid, row->lvl, row->nm};
-            }
-        }
+    if (!cache_) {
+        CacheUnlockFeatureRequirements(table);
     }
     if (!cache_) {
         return std::nullopt;
@@ -34,6 +28,20 @@ std::optional<FeatureUnlockHook::Verdict> CityFeatureUnlocks::Check(MenuType men
         Engine::ReplaceAll(verdict.requirement, "<level>", std::to_string(needed.lvl));
     }
     return verdict;
+}
+
+void CityFeatureUnlocks::CacheUnlockFeatureRequirements(const OrvCore::IJobHouseDataManager& table) {
+    if (table.RowCount() == 0) {
+        return; // tried again on the next check
+    }
+    cache_.emplace();
+    for (std::size_t i = 0; i < table.RowCount(); ++i) {
+        const OrvCore::JobHouseData* row = table.RowAt(i);
+        for (const auto& [feature, amount] :
+             row->GetResultItems(OrvCore::JobHouseData::ResultType::UnlockFeature)) {
+            (*cache_)[feature] = Requirement{row->bid, row->lvl, row->nm};
+        }
+    }
 }
 
 void CityFeatureUnlocks::Install() {

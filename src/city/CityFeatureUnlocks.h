@@ -19,6 +19,8 @@ public:
     // once it has rows; an empty table is read again on the next call.
     std::optional<FeatureUnlockHook::Verdict> Check(MenuType menuType, const OrvCore::JobHouseList& houses,
                                                     const OrvCore::IJobHouseDataManager& table);
+    // The player section's building requirement cache: built from the table once it has rows.
+    void CacheUnlockFeatureRequirements(const OrvCore::IJobHouseDataManager& table);
     // Fills the player section's hook with the running city's answer.
     static void Install();
 

@@ -185,11 +185,10 @@ void FactionHomeController::Populate(std::shared_ptr<AllianceData> faction) {
         }
     }
     // While the home is on top the room's lines are read here.
-    StackCountManager::Instance().Set(StackCountType::Stack_AllianceChat, 0);
     if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
-        holder->SaveData.PlayerData->AllianceChatLastReceivedAt =
-            OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
-        holder->SaveQF();
+        holder->SaveData.PlayerData->ResetAllianceChatStackCounter();
+    } else {
+        StackCountManager::Instance().Set(StackCountType::Stack_AllianceChat, 0);
     }
     UpdateHelpStack();
     Engine::Journey::Log("faction home " + currentFaction->Name + " members " +

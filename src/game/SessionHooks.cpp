@@ -3,6 +3,7 @@
 #include "session/SessionHooks.h"
 
 #include "campaign/progress/PVEProgressMessages.h"
+#include "campaign/rewards/ClientQuestReward.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "city/CityFeatureUnlocks.h"
 #include "city/jobs/JobHouseData.h"
@@ -11,10 +12,8 @@
 #include "crew/boosts/LineupBoosts.h"
 #include "crew/boosts/TrophyBoosts.h"
 #include "engine/util/Log.h"
-#include "campaign/rewards/ClientQuestReward.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/QFTournamentPlayerData.h"
-#include "server/bus/KQMultiplayer.h"
 #include "events/rewards/DailyRewardController.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -22,38 +21,40 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
-#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/formations/FormationDataManager.h"
+#include "fightcard/loadouts/LoadoutsFeature.h"
 #include "game/FeatureServerTransports.h"
 #include "game/GameSessionServices.h"
 #include "game/PartsCacheHooks.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
-#include "social/rankup/PlayerRankupController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "roster/superstar/EvoSequenceController.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/SessionServices.h"
 #include "session/economy/EconomyMessages.h"
-#include "gear/economy/RewardEntry.h"
+#include "session/player/QFPlayerData.h"
+#include "social/GameNoticeManager.h"
+#include "social/rankup/PlayerRankupController.h"
 #include "store/FindItemController.h"
 #include "store/StoreMain.h"
-#include "session/player/QFPlayerData.h"
 #include "store/offers/CashContractDataManager.h"
-#include "fightcard/formations/FormationDataManager.h"
-#include "fightcard/loadouts/LoadoutsFeature.h"
+#include "store/offers/OffersManager.h"
 #include "teams/MatchMessages.h"
-#include "social/GameNoticeManager.h"
 #include "tutorial/TutorialController.h"
 
 void SessionHooks::Install() {
@@ -175,6 +176,8 @@ void SessionHooks::Install() {
     StoreMain::RegisterEconomyHooks();
     // The daily loot token waits for the end of the first-time experience.
     QFPlayerData::FTUECompleteCheck = [] { return TutorialController::IsFTUEComplete(); };
+    // The offers may depend on the adverts the network can fill.
+    QFPlayerData::refreshOffersAndDisplays = [] { OffersManager::UpdateOffersAndDisplays(); };
     // The formations badge counts the formations owned.
     QFPlayerData::formationsOwnedCount = [] {
         const auto* formations = Orv::GameFeatures::FormationsFeature::Instance();

@@ -171,6 +171,11 @@ std::string UserSuspensionManager::ComputeBanBody(BanStatus banStatus,
     return ReplaceAll(std::move(body), "{{ban_reason}}", banReason + "\n\n");
 }
 
+std::string UserSuspensionManager::BanTypeVerbose() const {
+    const QFPlayerData* player = LoadedPlayer();
+    return ComputeBanTypeVerbose(player ? player->UserBanStatus : BanType::NotBanned);
+}
+
 std::string UserSuspensionManager::BanTitle() const {
     const QFPlayerData* player = LoadedPlayer();
     return player ? ComputeBanTitle(player->UserBanType, player->UserBanStatus) : std::string();

@@ -50,8 +50,12 @@ public:
     static std::string ComputeBanTitle(BanStatus banStatus, BanType banType);
     static std::string ComputeBanBody(BanStatus banStatus, BanType banType,
                                       Engine::DateTime banUntil, const std::string& banReason);
+    // The stored record's kind, title and body (the mail forms are the same texts).
+    std::string BanTypeVerbose() const;
     std::string BanTitle() const;
     std::string BanBody() const;
+    std::string MailTitle() const { return BanTitle(); }
+    std::string MailBody() const { return BanBody(); }
 
     // Makes a tap on the popup's body text open the help page.
     void AddEventTriggerForUrl(Engine::TextLabel* bodyText);

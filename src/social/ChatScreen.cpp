@@ -681,9 +681,10 @@ std::string FillName(std::string text, const std::string& name) {
 }
 
 void ResetChatStackCounter() {
-    StackCountManager::Instance().Set(StackCountType::stack_GlobalChat, 0);
     if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
-        player->ChatLastReceivedAt = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+        player->ResetChatStackCounter();
+    } else {
+        StackCountManager::Instance().Set(StackCountType::stack_GlobalChat, 0);
     }
 }
 

@@ -409,12 +409,10 @@ void FactionFeudChatChannel::Subscribe(const std::string& allianceId) {
 void FactionFeudChatChannel::Unsubscribe() {
     ChatChannel::Unsubscribe();
     if (QFPlayerData* player = ChatEntryInfo::LoadedPlayer()) {
-        player->FactionFeudChatLastReceivedAt = HelpClockNow();
-        if (PlayerInfoScript::HasInstance()) {
-            PlayerInfoScript::Instance()->SaveQF();
-        }
+        player->ResetFactionFeudChatStackCounter();
+    } else {
+        SetBadge(StackCountType::stack_FactionFeudChat, 0);
     }
-    SetBadge(StackCountType::stack_FactionFeudChat, 0);
 }
 
 void FactionFeudChatChannel::Publish(const std::string& message) {

@@ -309,13 +309,12 @@ void QFLocalNotificationManager::ScheduleLocalNotifications() {
         ScheduleLocalNotification(*healed, CHARACTER_FULL_HEALTH_ALL);
     }
     // The contract's next bag.
-    if (FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract) && player->CashContract) {
-        const long long nowSeconds = static_cast<long long>((now - Engine::DateTime(1970, 1, 1)).TotalSeconds());
-        const long long bag = CashContracts::SecondsToNextDrop(*player->CashContract, nowSeconds);
-        if (bag > 0) {
-            ScheduleLocalNotification(static_cast<int>(std::min<long long>(bag, INT32_MAX)), CASHCONTRACT_BAG_READY);
+    QFPlayerData::scheduleBagReadyNotification = [](int seconds) {
+        if (QFLocalNotificationManager* manager = QFLocalNotificationManager::GetInstance(false, false)) {
+            manager->ScheduleLocalNotification(seconds, CASHCONTRACT_BAG_READY);
         }
-    }
+    };
+    player->SetLocalPushNotification();
     // Leagues about to open: five minutes' notice.
     if (LeagueDataManager::HasInstance()) {
         const bool missionsOpen = player->IsFeatureUnlocked(MenuType::PVECircuitSelect_Missions);

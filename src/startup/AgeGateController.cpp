@@ -1,5 +1,6 @@
 #include "startup/AgeGateController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -10,7 +11,10 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
@@ -28,6 +32,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/text/HyperlinkController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -155,16 +160,61 @@ Engine::Routine AgeGateController::PushRoutine(InfoPtr info) {
         Engine::ReplaceAll(prompt, "{0}", std::to_string(gate >= 1 && gate <= 98 ? gate : kDefaultPromptAge));
         UIUtils::SetText(val_prompt, prompt);
         OnAgeSliderChange(ageSlider ? ageSlider->value() : 0.0f);
+        if (dayDropdown) {
+            dayDropdown->SetInteractable(false);
+        }
+        if (monthDropdown) {
+            monthDropdown->ClearOptions();
+            for (int month = 1; month <= 12; ++month) {
+                monthDropdown->AddOptions({std::to_string(month)});
+            }
+            if (!monthListened_) {
+                monthListened_ = true;
+                Engine::Ref<AgeGateController> self(this);
+                monthDropdown->onValueChanged.AddListener([self](int) {
+                    if (self) {
+                        self->OnMonthSelected();
+                    }
+                });
+            }
+        }
+        if (yearDropdown) {
+            yearDropdown->ClearOptions();
+            constexpr int kFirstYear = 1950;
+            for (int year = std::max(Engine::DateTime::Now().Year(), kFirstYear); year >= kFirstYear;
+                 --year) {
+                yearDropdown->AddOptions({std::to_string(year)});
+            }
+        }
     }
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
+void AgeGateController::FitScrollView() {
+    if (!scrollviewViewport || !scrollviewContent) {
+        return;
+    }
+    const float height = std::min(scrollviewContent->rect().height, scrollviewMaxHeight);
+    scrollviewViewport->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, height);
+    if (auto* layout = scrollviewViewport->gameObject()->GetComponent<Engine::LayoutElement>()) {
+        layout->SetMinHeight(height);
+    }
+}
+
 void AgeGateController::Update() {
     PopupContentScreen::Update();
+    FitScrollView();
     if (ageGateMode != Mode::AgeEntry || !OK_Button || !ageSlider) {
         return;
     }
     const bool ready = int(ageSlider->value()) >= 1;
+    if (ready) {
+        for (const auto& tween : ageSliderTweens) {
+            if (tween) {
+                tween->StopAndReset();
+            }
+        }
+    }
     if (OK_Button->interactable() != ready) {
         OK_Button->SetInteractable(ready);
         if (auto* art = OK_Button->gameObject()->GetComponent<Engine::Image>()) {
@@ -187,6 +237,33 @@ void AgeGateController::OnAgeSliderChange(float value) {
         text += "+";
     }
     UIUtils::SetText(val_age, text);
+}
+
+void AgeGateController::OnMonthSelected() {
+    if (!dayDropdown || !monthDropdown) {
+        return;
+    }
+    dayDropdown->ClearOptions();
+    const int month = monthDropdown->value() + 1;
+    if (month >= 1 && month <= 12) {
+        // A leap year, so the 29th of February can be chosen.
+        for (int day = 1; day <= Engine::DateTime::DaysInMonth(2020, month); ++day) {
+            dayDropdown->AddOptions({std::to_string(day)});
+        }
+    }
+    dayDropdown->SetInteractable(true);
+}
+
+bool AgeGateController::TryToReadAgeFromDropdowns(int& age) const {
+    if (!dayDropdown || !monthDropdown || !yearDropdown || dayDropdown->value() == Engine::Dropdown::kNone ||
+        monthDropdown->value() == Engine::Dropdown::kNone ||
+        yearDropdown->value() == Engine::Dropdown::kNone) {
+        return false;
+    }
+    const Engine::DateTime today = Engine::DateTime::Now();
+    return TryToReadAge(std::stoi(dayDropdown->selectedText()), std::stoi(monthDropdown->selectedText()),
+                        std::stoi(yearDropdown->selectedText()), today.Year(), today.Month(), today.Day(),
+                        age);
 }
 
 void AgeGateController::OnClickOkay() {

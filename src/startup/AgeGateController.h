@@ -6,13 +6,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/objects/Object.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
 class Button;
+class Dropdown;
 class GameObject;
+class RectTransform;
 class Image;
 class Slider;
 class Sprite;
@@ -20,6 +23,8 @@ class Sprite;
 namespace RGlyph {
 class OrvRichGlyphLabel;
 }
+class HyperlinkController;
+class UITweenController;
 
 class AgeGateController : public PopupContentScreen {
 public:
@@ -58,6 +63,16 @@ public:
     Engine::Ref<Engine::GameObject> Button_OptOut;
     Engine::Ref<Engine::Button> OK_Button;
     Engine::Ref<Engine::Slider> ageSlider;
+    // Draw the eye to the slider until an age is chosen.
+    std::vector<Engine::Ref<UITweenController>> ageSliderTweens;
+    // The birthday's lists: the days open once a month is chosen.
+    Engine::Ref<Engine::Dropdown> monthDropdown;
+    Engine::Ref<Engine::Dropdown> dayDropdown;
+    Engine::Ref<Engine::Dropdown> yearDropdown;
+    // The text's view grows with its content up to scrollviewMaxHeight, then scrolls.
+    Engine::Ref<Engine::RectTransform> scrollviewViewport;
+    Engine::Ref<Engine::RectTransform> scrollviewContent;
+    float scrollviewMaxHeight = 300;
     std::shared_ptr<Engine::Sprite> interactiveSprite;
     std::shared_ptr<Engine::Sprite> disabledSprite;
     AgeGateMode ageGateMode = AgeGateMode::AgeEntry;
@@ -80,13 +95,20 @@ public:
     void OnClickBackspace();
     void OnClickClear();
     void OnAgeSliderChange(float value);
+    // The day list holds the chosen month's days (of a leap year) and opens.
+    void OnMonthSelected();
+    // The age of the birthday chosen in the three lists, today by the device's date; false
+    // while one is not chosen, for an impossible date or one after today.
+    bool TryToReadAgeFromDropdowns(int& age) const;
 
 private:
+    void FitScrollView();
     void OnClickSubmitAge();
     void ContinueFromConfirm();
     void AgeChangeAccepted(int age);
 
     bool sliderListened_ = false;
+    bool monthListened_ = false;
 };
 
 // The terms of service: the player ticks the box and accepts; the accepted version goes into the
@@ -105,7 +127,8 @@ public:
 
     Engine::Ref<Engine::GameObject> goCheckmark;
     Engine::Ref<Engine::Button> acceptButtonArt;
-    // Makes the terms link in the body text tappable.
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> valBody;
+    // The body text's links: a tap on one opens it in the browser and tells the popup.
     Engine::Ref<HyperlinkController> hyperLinkHandler;
     bool updata = false;
     bool check = false;

@@ -2,7 +2,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "startup/AgeGateController.h"
 #include "tutorial/TutorialController.h"
@@ -50,7 +53,12 @@ Engine::GameObject* BuildAgeGate() {
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
-    screen->val_details.Reset(Text("Details", c, {0, 420}, {960, 120}, 32));
+    // The details scroll in a view that grows with them up to the screen's limit.
+    Engine::GameObject* viewport = Box("DetailsViewport", c, {0, 420}, {960, 120});
+    viewport->AddComponent<Engine::LayoutElement>();
+    screen->scrollviewViewport.Reset(viewport->GetComponent<Engine::RectTransform>());
+    screen->val_details.Reset(Text("Details", viewport->transform(), {0, 0}, {960, 120}, 32));
+    screen->scrollviewContent.Reset(screen->val_details->gameObject()->GetComponent<Engine::RectTransform>());
     screen->val_prompt.Reset(Text("Prompt", c, {0, 300}, {960, 100}, 38));
     screen->val_age.Reset(Text("Age", c, {0, 180}, {300, 100}, 64));
     // The slider spans the screen's middle once the frame holds the content: a finger at
@@ -78,9 +86,21 @@ Engine::GameObject* BuildAgeGate() {
     Engine::GameObject* bottom = Box("BottomText", c, {0, -120}, {960, 60});
     KeyLabel(bottom, "!!CONSENT_BOTTOM_TEXT", 26);
     screen->BottomText.Reset(bottom);
-    Engine::GameObject* entryRoot = Box("AgeEntry_Root", c, {0, 0}, {10, 10});
+    // The birthday's lists, kept with the number pad's entry under the root no mode shows.
+    Engine::GameObject* entryRoot = Box("AgeEntry_Root", c, {0, 0}, {960, 100});
     entryRoot->SetActive(false);
     screen->AgeEntry_Root.Reset(entryRoot);
+    const auto list = [&](const char* name, float x) {
+        Engine::GameObject* box = Box(name, entryRoot->transform(), {x, 0}, {280, 90});
+        Paint(box, Engine::Color(0.22f, 0.26f, 0.38f));
+        return box->AddComponent<Engine::Dropdown>();
+    };
+    screen->monthDropdown.Reset(list("Month", -320));
+    screen->dayDropdown.Reset(list("Day", 0));
+    screen->yearDropdown.Reset(list("Year", 320));
+    // The slider pulses until an age is chosen.
+    auto* pulse = bar->AddComponent<UITweenController>();
+    screen->ageSliderTweens.emplace_back(pulse);
     Engine::Button* ok = KeyButton("OK_Button", c, {0, -250}, {420, 110}, "!!BUTTON_OK", screen, "OnClickOkay");
     screen->OK_Button.Reset(ok);
     // The template is built inactive: the caption is looked up among inactive objects too.
@@ -109,9 +129,9 @@ Engine::GameObject* BuildLegal() {
     Engine::GameObject* panel = Box("Panel", root->transform(), {0, 0}, {940, 900});
     Paint(panel, Engine::Color(0.12f, 0.13f, 0.2f));
     Engine::Transform* p = panel->transform();
-    Engine::GameObject* body = Box("Body", p, {0, 180}, {860, 420});
-    KeyLabel(body, "!!TOS_BODY", 32);
-    screen->hyperLinkHandler.Reset(body->AddComponent<HyperlinkController>());
+    RGlyph::OrvRichGlyphLabel* body = KeyLabel(Box("Body", p, {0, 180}, {860, 420}), "!!TOS_BODY", 32);
+    screen->valBody.Reset(body);
+    screen->hyperLinkHandler.Reset(body->gameObject()->AddComponent<HyperlinkController>());
     Engine::Button* box = KeyButton("Checkbox", p, {-330, -130}, {110, 110}, "", screen, "OnTapCheckmark");
     Engine::GameObject* tick = Box("Checkmark", box->transform(), {0, 0}, {70, 70});
     Paint(tick, Engine::Color(0.3f, 0.85f, 0.4f))->raycastTarget = false;

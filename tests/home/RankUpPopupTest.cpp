@@ -256,3 +256,20 @@ TEST_F(RankUp, TheTutorialGrantAddsTheRowsRewardsAndSkipsUnknownIds) {
 }
 
 } // namespace
+
+TEST_F(RankUp, TheLoaderKeepsOnePopupUnderItselfUntilItDestroysIt) {
+    auto* loader = Engine::GameObject::Create("RankupLoader", root->transform())
+                       ->AddComponent<PlayerRankupControllerLoader>();
+    PlayerRankupController* made = loader->GetController();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->transform()->parent(), loader->transform());
+    EXPECT_EQ(loader->GetController(), made);
+    EXPECT_EQ(loader->transform()->childCount(), 1);
+    loader->DestroyController();
+    Frames(1);
+    EXPECT_FALSE(loader->theController);
+    EXPECT_EQ(loader->transform()->childCount(), 0);
+    // A path that names no template gives no popup.
+    loader->prefabName = "UI/FrontEnd/no_such_popup";
+    EXPECT_EQ(loader->GetController(), nullptr);
+}

@@ -6,26 +6,30 @@
 #include <memory>
 #include <string>
 
+#include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
+#include "home/MenusFixture.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/SSPreviewController.h"
 #include "loot/gacha/SSPreviewDataManager.h"
-#include "characters/CharacterItem.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaMainController.h"
-#include "ui/text/OrvRichGlyphLabel.h"
-#include "home/MenusFixture.h"
+#include "session/tiles/ItemTileScript.h"
+#include "session/tiles/RewardTiles.h"
 #include "ui/input/InputLock.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
 
@@ -217,6 +221,54 @@ TEST_F(FeaturedPreview, AHubTileShowsTheFeaturedRacersTaglinePowerAndStars) {
 
     tile->PopulateSuperstar("SoftCurrency");
     EXPECT_FALSE(tile->superstarGroup->activeSelf());
+}
+
+TEST_F(FeaturedPreview, AHubTileTurnsItsEventsPossibleRewardsThroughItsLootSlots) {
+    Reload(GachaWeightDataManager::Instance(), R"([
+        {"GachaID": "W1", "ItemID": "SoftCurrency", "Amount": 5, "T1": 1},
+        {"GachaID": "W2", "ItemID": "HardCurrency", "Amount": 2, "T1": 1},
+        {"GachaID": "W3", "ItemID": "Gems", "Amount": 3, "T1": 1},
+        {"GachaID": "W4", "ItemID": "SimTicket", "Amount": 4, "T1": 1}])");
+    Reload(GachaEventDataManager::Instance(), kEvents);
+    Push(GachaMainController::kShortName);
+    Frames(2);
+    auto* hub = dynamic_cast<GachaMainController*>(manager->TopScreen());
+    ASSERT_NE(hub, nullptr);
+    GachaTileScript* tile = hub->GetGachaTileScript("One", false);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->lootDisplayCycler);
+    ASSERT_EQ(tile->lootDisplayRoots.size(), 3u);
+
+    // What a slot shows: the item of the one item tile under it.
+    const auto shown = [&](std::size_t slot) -> std::string {
+        Engine::Transform* root = tile->lootDisplayRoots[slot]->transform();
+        if (root->childCount() != 1) {
+            return "<" + std::to_string(root->childCount()) + " tiles>";
+        }
+        auto* item = root->GetChild(0)->GetComponent<ItemTileScript>();
+        return item && item->rewardEntry && item->rewardEntry->ItemRewarded
+                   ? item->rewardEntry->ItemRewarded->GetItemID()
+                   : "<empty>";
+    };
+    const auto alpha = [&](std::size_t slot) {
+        auto* group = tile->lootDisplayRoots[slot]->GetComponent<Engine::CanvasGroup>();
+        return group ? group->alpha() : -1.0f;
+    };
+    EXPECT_EQ(shown(0), "SoftCurrency");
+    EXPECT_EQ(shown(1), "HardCurrency");
+    EXPECT_EQ(shown(2), "Gems");
+
+    // The first slot fades out, takes the fourth reward, and fades back in; the others hold.
+    ASSERT_TRUE(world.StepUntil([&] { return alpha(0) < 1.0f; }, 120));
+    EXPECT_EQ(shown(0), "SoftCurrency");
+    ASSERT_TRUE(world.StepUntil([&] { return shown(0) == "SimTicket"; }, 60));
+    EXPECT_LT(alpha(0), 0.5f);
+    ASSERT_TRUE(world.StepUntil([&] { return alpha(0) == 1.0f; }, 60));
+    EXPECT_EQ(shown(1), "HardCurrency");
+    EXPECT_EQ(shown(2), "Gems");
+    // Then the second slot wraps round to the first reward.
+    ASSERT_TRUE(world.StepUntil([&] { return shown(1) == "SoftCurrency"; }, 150));
+    EXPECT_EQ(shown(0), "SimTicket");
 }
 
 } // namespace

@@ -5,14 +5,17 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "session/economy/EconomyFixture.h"
-#include "gear/economy/RewardEntry.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"
@@ -197,6 +200,70 @@ TEST_F(CashContractsTest, TheScheduleGivesOneReadyDropPerInterval) {
     EXPECT_EQ(CashContracts::SecondsToNextDrop(orphan, 60001), 0);
 }
 
+TEST_F(CashContractsTest, OpeningEachBagWaitsItsIntervalUntilTheScheduleIsSpent) {
+    // C_2: two bags, half an hour apart.
+    Contract contract = Running("C_2", 0, 1000, 0);
+    EXPECT_TRUE(contract.CheckBaseBagAvailability());
+    EXPECT_TRUE(contract.IsBagReadyToOpen(1000)); // the first bag at once, whatever the time
+    EXPECT_EQ(contract.GetNextBagAvailableTime(1000), 0);
+
+    contract.OpenBag(5000);
+    EXPECT_EQ(contract.BagCountAlreadyClaimed, 1);
+    EXPECT_EQ(contract.LastTimeClaimed, 5000u);
+    EXPECT_EQ(contract.GetTimeSinceLastTimeClaimed(5600), 600);
+    EXPECT_EQ(contract.GetNextBagAvailableTime(5000), 1800);
+    EXPECT_FALSE(contract.IsBagReadyToOpen(6799));
+    EXPECT_TRUE(contract.IsBagReadyToOpen(6800));
+    EXPECT_FALSE(contract.IsContractFinished());
+
+    contract.OpenBag(6800);
+    EXPECT_TRUE(contract.IsContractFinished());
+    EXPECT_FALSE(contract.CheckBaseBagAvailability());
+    EXPECT_FALSE(contract.IsBagReadyToOpen(99999));
+    EXPECT_EQ(contract.GetNextBagAvailableTime(6800), 0);
+    // A spent contract opens nothing more.
+    contract.OpenBag(9000);
+    EXPECT_EQ(contract.BagCountAlreadyClaimed, 2);
+    EXPECT_EQ(contract.LastTimeClaimed, 6800u);
+
+    Contract orphan("Missing");
+    orphan.OpenBag(100);
+    EXPECT_EQ(orphan.BagCountAlreadyClaimed, 0);
+    EXPECT_FALSE(orphan.CheckBaseBagAvailability());
+}
+
+TEST_F(CashContractsTest, TheBagReminderIsScheduledForTheNextBagWhileContractsAreOn) {
+    std::vector<int> scheduled;
+    auto restore = std::exchange(QFPlayerData::scheduleBagReadyNotification,
+                                 [&scheduled](int seconds) { scheduled.push_back(seconds); });
+    const long long nowSeconds = OrvCore::RJUtils::EpochTime();
+    // C_2's bags come half an hour apart; the last was claimed ten minutes ago.
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    player.CashContract = Running("C_2", 1, 1000, static_cast<std::uint32_t>(nowSeconds - 600));
+    for (const bool gate : {false, true}) {
+        Reload(FeatureGateDataManager::Instance(),
+               std::string(R"([{"id": "gate_hc_contract", "a": )") + (gate ? "true" : "false") + "}]");
+        scheduled.clear();
+        player.SetLocalPushNotification();
+        if (!gate) {
+            EXPECT_TRUE(scheduled.empty());
+            continue;
+        }
+        ASSERT_EQ(scheduled.size(), 1u);
+        // A second may pass between the claim's stamp and the check.
+        EXPECT_NEAR(scheduled[0], 1200, 1);
+    }
+    // Nothing is due once the bag is ready, nor without a contract.
+    player.CashContract->LastTimeClaimed = static_cast<std::uint32_t>(nowSeconds - 4000);
+    scheduled.clear();
+    player.SetLocalPushNotification();
+    player.CashContract.reset();
+    player.SetLocalPushNotification();
+    EXPECT_TRUE(scheduled.empty());
+    FeatureGateDataManager::Instance().Unload();
+    QFPlayerData::scheduleBagReadyNotification = std::move(restore);
+}
+
 TEST_F(CashContractsTest, ContractListsApplyTheFirstUsableRecordOrLeaveNoContract) {
     const struct Case {
         const char* reply;
@@ -286,6 +353,13 @@ TEST_F(CashContractsTest, AClaimReportsItsTimingAndRefreshesTheHomeOnceWhenItFin
     EXPECT_EQ(Param<long long>(*ContractEvents().back(), "timer"), 0);
     Dispatch(last);
     EXPECT_EQ(finishedRefreshes, 1);
+
+    // A granted claim whose reply carries no contract still counts its bag, at the claim's time.
+    Player() = Running("C_1", 2, 5000, 9000);
+    now = 9000 + kDay;
+    Dispatch(R"([[3302, 0, []]])");
+    EXPECT_EQ(Player()->BagCountAlreadyClaimed, 3);
+    EXPECT_EQ(Player()->LastTimeClaimed, std::uint32_t(9000 + kDay));
 
     // Without a contract the claim is still reported, empty.
     Player().reset();

@@ -128,14 +128,7 @@ bool GameSegmentationManager::IsAdvertPlacementActive(QFAdsPlacementType placeme
         QFPlayerData& player = *PlayerInfoScript::Instance()->SaveData.PlayerData;
         // Today's count starts again once its day has ended; a count without an end (or an end
         // without a count) is no count at all.
-        const long long now = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
-        const bool countSet = player.AdvertCountToday >= 1;
-        const bool endSet = player.AdvertCountTodayEnd >= 1;
-        if (countSet != endSet || (countSet && now >= player.AdvertCountTodayEnd)) {
-            Engine::Debug::Log("resetting ads watched today count");
-            player.AdvertCountToday = 0;
-            player.AdvertCountTodayEnd = 0;
-        }
+        player.CheckResetAdvertCountToday();
         today = player.AdvertCountToday;
         lifetime = player.AdvertCountLifetime;
     }

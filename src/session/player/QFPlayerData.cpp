@@ -294,6 +294,67 @@ QFPlayerData::QFCashContract::QFCashContract(const CashContractData& row) : data
     }
 }
 
+bool QFPlayerData::QFCashContract::IsContractFinished() const {
+    const auto& count = FeatureHooks().cashContracts.bagCount;
+    return !isActive || (data && count && BagCountAlreadyClaimed >= count(*data));
+}
+
+long long QFPlayerData::QFCashContract::GetNextBagAvailableTime(long long now) const {
+    const auto& interval = FeatureHooks().cashContracts.dropIntervalSeconds;
+    if (!data || IsContractFinished() || LastTimeClaimed == 0 || !interval) {
+        return 0;
+    }
+    return std::max<long long>(0, static_cast<long long>(LastTimeClaimed) + interval(*data) - now);
+}
+
+long long QFPlayerData::QFCashContract::GetNextBagAvailableTime() const {
+    return GetNextBagAvailableTime(Now());
+}
+
+long long QFPlayerData::QFCashContract::GetTimeSinceLastTimeClaimed(long long now) const {
+    return now - static_cast<long long>(LastTimeClaimed);
+}
+
+long long QFPlayerData::QFCashContract::GetTimeSinceLastTimeClaimed() const {
+    return GetTimeSinceLastTimeClaimed(Now());
+}
+
+void QFPlayerData::QFCashContract::OpenBag(long long now) {
+    if (!data || IsContractFinished()) {
+        return;
+    }
+    LastTimeClaimed = static_cast<std::uint32_t>(now);
+    ++BagCountAlreadyClaimed;
+}
+
+void QFPlayerData::QFCashContract::OpenBag() {
+    OpenBag(Now());
+}
+
+bool QFPlayerData::QFCashContract::CheckBaseBagAvailability() const {
+    return data && !IsContractFinished();
+}
+
+bool QFPlayerData::QFCashContract::IsBagReadyToOpen(long long now) const {
+    return !IsContractFinished() && (BagCountAlreadyClaimed == 0 || GetNextBagAvailableTime(now) == 0);
+}
+
+bool QFPlayerData::QFCashContract::IsBagReadyToOpen() const {
+    return IsBagReadyToOpen(Now());
+}
+
+bool QFPlayerData::QFCashContract::IsReadyToStartCashContract() {
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData
+            ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
+            : nullptr;
+    if (player && player->CashContract && !player->CashContract->IsContractFinished()) {
+        return false;
+    }
+    const auto& remove = FeatureHooks().cashContracts.removeOffersForOwnedTokens;
+    return remove && remove();
+}
+
 // ---- members kept by features ---------------------------------------------------------------------
 
 void QFPlayerData::RegisterSavedSection(SavedSection section) {

@@ -121,6 +121,25 @@ public:
         int BagCountAlreadyClaimed = 0;
         const CashContractData* data = nullptr;
         bool isActive = true;
+
+        // Not active, or every bag of the row's schedule claimed.
+        bool IsContractFinished() const;
+        // 0 without a row, when finished or before the first bag; else the seconds until the
+        // next bag (last claim plus the drop interval), never below 0. "Now" is the server clock.
+        long long GetNextBagAvailableTime() const;
+        long long GetNextBagAvailableTime(long long now) const;
+        long long GetTimeSinceLastTimeClaimed() const;
+        long long GetTimeSinceLastTimeClaimed(long long now) const;
+        // With a row and not finished: one more bag claimed, now.
+        void OpenBag();
+        void OpenBag(long long now);
+        bool CheckBaseBagAvailability() const;
+        // Not finished, and the first bag or the interval since the last one has passed.
+        bool IsBagReadyToOpen() const;
+        bool IsBagReadyToOpen(long long now) const;
+        // No running contract (or a finished one), and the offers were cleared because the player
+        // holds a contract token.
+        static bool IsReadyToStartCashContract();
     };
 
     static constexpr const char* SS_MOVE_BADGE_HEADER = "SSBadge_Move";
@@ -263,6 +282,26 @@ public:
     bool CheckDailyGachaTokenAvailability() const;
     // Asks the server for the token when available, the UI blocked until its reply.
     void ClaimDailyGachaToken();
+    // The last token's time becomes now, and the section is saved.
+    void ResetDailyGachaRespawnTime();
+
+    // ---- adverts and chat badges -------------------------------------------------------------
+    // The day's advert count and its end: both cleared when only one is set, or when the day has
+    // ended; left alone while neither is set.
+    void CheckResetAdvertCountToday();
+    // A placement found no advert to fill: the time is kept and the offers fetched again (they
+    // may depend on the adverts the network can fill).
+    void TrackAdNoFillSeen();
+    static inline std::function<void()> refreshOffersAndDisplays;
+    // Each clears its chat badge and moves the channel's last-read time to now, then saves.
+    void ResetChatStackCounter();
+    void ResetAllianceChatStackCounter();
+    void ResetFactionFeudChatStackCounter();
+    // While contracts are on and one runs with a bag still to come, the bag-ready reminder is
+    // scheduled for when it is due; the notification manager fills the scheduling.
+    void SetLocalPushNotification() const;
+    static inline std::function<void(int secondsFromNow)> scheduleBagReadyNotification;
+
     // Whether the first-time experience is complete: filled by the tutorial; without it the
     // token is never offered.
     static inline std::function<bool()> FTUECompleteCheck;
@@ -311,6 +350,11 @@ public:
     struct CashContractLookup {
         std::function<const CashContractData*(const std::string& id)> find;
         std::function<std::string(const CashContractData& row)> id;
+        // The number of bags of a row's schedule and its drop interval in whole seconds.
+        std::function<int(const CashContractData& row)> bagCount;
+        std::function<long long(const CashContractData& row)> dropIntervalSeconds;
+        // The offers' check that clears them when the player holds a contract token.
+        std::function<bool()> removeOffersForOwnedTokens;
     };
     static void RegisterCashContractLookup(CashContractLookup lookup);
 

@@ -1,14 +1,20 @@
-// The free daily loot token of the player section: when it is due, and the request that claims it.
+// The timers of the player section: the free daily loot token (when it is due, the request that
+// claims it), the day's advert count, the chat badges and the contract's bag reminder.
 #include <algorithm>
+#include <cstdint>
 
 #include "core/RJUtils.h"
+#include "core/StackCountManager.h"
 #include "core/data/MiscParams.h"
+#include "core/features/FeatureGateManager.h"
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
 #include "session/Session.h"
+#include "session/SessionHooks.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 
@@ -38,4 +44,67 @@ void QFPlayerData::ClaimDailyGachaToken() {
                                                              op);
     }
     op->Execute();
+}
+
+namespace {
+
+void SaveSection() {
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveQF();
+    }
+}
+
+} // namespace
+
+void QFPlayerData::ResetDailyGachaRespawnTime() {
+    DailyGachaLastReceivedTime = static_cast<std::uint32_t>(OrvCore::RJUtils::EpochTime());
+    SaveSection();
+}
+
+void QFPlayerData::CheckResetAdvertCountToday() {
+    const bool countSet = AdvertCountToday >= 1;
+    const bool endSet = AdvertCountTodayEnd >= 1;
+    if (countSet != endSet || (countSet && OrvCore::RJUtils::EpochTime() >= AdvertCountTodayEnd)) {
+        Engine::Debug::Log("resetting ads watched today count");
+        AdvertCountToday = 0;
+        AdvertCountTodayEnd = 0;
+    }
+}
+
+void QFPlayerData::TrackAdNoFillSeen() {
+    AdvertNoFillSeenTime = OrvCore::RJUtils::EpochTime();
+    if (!refreshOffersAndDisplays) {
+        SessionHooks::EnsureInstalled();
+    }
+    if (refreshOffersAndDisplays) {
+        refreshOffersAndDisplays();
+    }
+}
+
+void QFPlayerData::ResetChatStackCounter() {
+    StackCountManager::Instance().Set(StackCountType::stack_GlobalChat, 0);
+    ChatLastReceivedAt = OrvCore::RJUtils::EpochTime();
+    SaveSection();
+}
+
+void QFPlayerData::ResetAllianceChatStackCounter() {
+    StackCountManager::Instance().Set(StackCountType::Stack_AllianceChat, 0);
+    AllianceChatLastReceivedAt = OrvCore::RJUtils::EpochTime();
+    SaveSection();
+}
+
+void QFPlayerData::ResetFactionFeudChatStackCounter() {
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+    FactionFeudChatLastReceivedAt = OrvCore::RJUtils::EpochTime();
+    SaveSection();
+}
+
+void QFPlayerData::SetLocalPushNotification() const {
+    if (!FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract) || !CashContract) {
+        return;
+    }
+    const long long due = CashContract->GetNextBagAvailableTime();
+    if (due > 0 && scheduleBagReadyNotification) {
+        scheduleBagReadyNotification(static_cast<int>(std::min<long long>(due, INT32_MAX)));
+    }
 }

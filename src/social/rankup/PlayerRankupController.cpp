@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "content/OrvResourceManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/ParticleEffect.h"
@@ -15,10 +16,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/economy/QFResourceData.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
@@ -310,4 +311,25 @@ void PlayerRankupController::RegisterTemplate() {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildPopup);
     }
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+}
+
+// ---- the loader -------------------------------------------------------------------------------------
+
+PlayerRankupController* PlayerRankupControllerLoader::GetController() {
+    if (!theController) {
+        PlayerRankupController::RegisterTemplate();
+        Engine::GameObject* made = nullptr;
+        if (Engine::GameObject* source = OrvCore::OrvResourceManager::LoadResource(prefabName)) {
+            made = Engine::Instantiate(source, transform());
+        }
+        theController.Reset(made ? made->GetComponent<PlayerRankupController>() : nullptr);
+    }
+    return theController.Get();
+}
+
+void PlayerRankupControllerLoader::DestroyController() {
+    if (theController) {
+        Engine::Object::Destroy(theController->gameObject());
+    }
+    theController.Reset(nullptr);
 }

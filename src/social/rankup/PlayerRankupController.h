@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Singleton.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -79,4 +80,16 @@ private:
     Engine::Routine LevelUpSequence();
     Engine::Routine UpdateRankLevel();
     static void QueuePopup(int rank, const std::string& noticeId);
+};
+
+// Keeps one rank-up popup, made from its template under the loader's own object, for whoever
+// shows it outside the screen stack.
+class PlayerRankupControllerLoader : public OrvCore::Singleton<PlayerRankupControllerLoader> {
+public:
+    Engine::Ref<PlayerRankupController> theController;
+    std::string prefabName = PlayerRankupController::kTemplatePath;
+
+    // Makes the popup on first use; none when the template cannot be had.
+    PlayerRankupController* GetController();
+    void DestroyController();
 };

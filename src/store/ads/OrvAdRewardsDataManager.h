@@ -70,6 +70,9 @@ public:
     // The per-placement view counter in the player's saved advert data (AdData): the entry is made
     // when missing, and its count starts again once the placement's cooldown has passed since its
     // window began. Ready unless the placement's AllowedViewsRate (above 0) has been reached.
+    // These are the player section's advert limits (QFPlayerData's CheckResetAdCount, IsAdReady and
+    // RecordAdView): they live by the table they read, which the section below cannot reach, and
+    // the races call them through RaceAdverts with the player's AdData and the server clock.
     void CheckResetAdCount(Engine::Json::Object& adData, const std::string& placement, long long now);
     bool IsAdReady(Engine::Json::Object& adData, const std::string& placement, long long now);
     void RecordAdView(Engine::Json::Object& adData, const std::string& placement, long long now);

@@ -84,9 +84,10 @@ long long NowSeconds() {
 // the network can fill, so they and their displays are fetched again.
 void TrackAdNoFillSeen() {
     if (QFPlayerData* player = AdsPlayer()) {
-        player->AdvertNoFillSeenTime = NowSeconds();
+        player->TrackAdNoFillSeen();
+    } else {
+        OffersManager::UpdateOffersAndDisplays();
     }
-    OffersManager::UpdateOffersAndDisplays();
 }
 
 void SaveState() {

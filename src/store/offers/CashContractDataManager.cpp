@@ -1,5 +1,7 @@
 #include "store/offers/CashContractDataManager.h"
 
+#include "store/offers/CashContracts.h"
+
 #include <cmath>
 
 #include "campaign/tables/QuestDataManager.h"
@@ -101,5 +103,9 @@ void CashContractDataManager::RegisterPlayerLookup() {
             return Instance().GetData(id, true);
         },
         .id = [](const CashContractData& row) { return row.ID(); },
+        .bagCount = [](const CashContractData& row) { return row.NumDrops(); },
+        .dropIntervalSeconds = [](const CashContractData& row) { return row.DropIntervalSeconds(); },
+        .removeOffersForOwnedTokens =
+            [] { return QFCashContractOffers::ForPlayer().RemoveOffersForOwnedTokens(); },
     });
 }

@@ -286,22 +286,17 @@ namespace CashContracts {
 
 const CashContractData* RowOf(const Contract& contract) { return contract.data; }
 
+// The contract's own rules (QFPlayerData::QFCashContract) decide; these keep the store's names.
 bool IsFinished(const Contract& contract) {
-    const CashContractData* row = RowOf(contract);
-    return !contract.isActive || (row && contract.BagCountAlreadyClaimed >= row->NumDrops());
+    return contract.IsContractFinished();
 }
 
 long long SecondsToNextDrop(const Contract& contract, long long now) {
-    const CashContractData* row = RowOf(contract);
-    if (!row || IsFinished(contract) || contract.LastTimeClaimed == 0) {
-        return 0;
-    }
-    return std::max<long long>(0, static_cast<long long>(contract.LastTimeClaimed) + row->DropIntervalSeconds() - now);
+    return contract.GetNextBagAvailableTime(now);
 }
 
 bool IsDropReady(const Contract& contract, long long now) {
-    return !IsFinished(contract) &&
-           (contract.BagCountAlreadyClaimed == 0 || SecondsToNextDrop(contract, now) == 0);
+    return contract.IsBagReadyToOpen(now);
 }
 
 long long AvailableSince(const Contract& contract) {
@@ -437,7 +432,13 @@ void ClaimContractRewards(MessageCursor payload) {
     const bool wasRunning = *contract && !IsFinished(**contract);
     const long long availableSince = *contract ? AvailableSince(**contract) : 0;
     payload.MoveNext();
-    UpdateContractFrom(payload.Current());
+    if (ObjectOf(payload.Current())) {
+        UpdateContractFrom(payload.Current());
+    } else if (*contract) {
+        // A granted claim whose reply leaves the contract out still took its bag: count it here,
+        // so the next bag's timer runs until the next record arrives.
+        (**contract).OpenBag(QFCashContractOffers::Now());
+    }
     if (wasRunning && (!*contract || IsFinished(**contract)) && onContractFinished) {
         onContractFinished();
     }

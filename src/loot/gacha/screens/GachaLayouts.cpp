@@ -17,6 +17,7 @@
 #include "loot/gacha/screens/GachaLootTables.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
+#include "session/tiles/RewardTiles.h"
 #include "ui/input/Touchable.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
@@ -210,6 +211,13 @@ Engine::GameObject* BuildHubTile() {
     tile->newMark.Reset(mark);
     Engine::GameObject* badge = Box("Badge", t, {470, 120}, {60, 60});
     tile->stackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
+    // Three slots beside the star range that turn through the event's possible rewards.
+    Engine::GameObject* loot = Box("LootDisplay", t, {60, -100}, {240, 80});
+    tile->lootDisplayCycler.Reset(loot->AddComponent<LootDisplayCycler>());
+    for (int slot = 0; slot < 3; ++slot) {
+        tile->lootDisplayRoots.emplace_back(Box("Slot" + std::to_string(slot + 1), loot->transform(),
+                                                {-80.0f + 80.0f * float(slot), 0}, {76, 76}));
+    }
     return root;
 }
 

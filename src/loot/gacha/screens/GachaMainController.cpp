@@ -9,14 +9,15 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/objects/GameObject.h"
 #include "engine/components/Render.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/GachaVisits.h"
 #include "loot/gacha/screens/GachaDetailController.h"
@@ -25,8 +26,8 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "session/tiles/RewardTiles.h"
 #include "session/tutorial/TutorialHooks.h"
-#include "gear/economy/RewardEntry.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
@@ -149,6 +150,14 @@ void GachaTileScript::Populate(GachaTileData* tile) {
         }
     }
     PopulateRarityRange(minStar, maxStar);
+    if (lootDisplayCycler) {
+        std::vector<Engine::GameObject*> roots;
+        for (const auto& root : lootDisplayRoots) {
+            roots.push_back(root.Get());
+        }
+        lootDisplayCycler->PopulateLootDisplayCycler(GachaRewards::PossibleRewards(&event), roots,
+                                                     ItemNumberOrientation::Below, nullptr);
+    }
 }
 
 void GachaTileScript::UpdateCountDownTimer() {

@@ -26,6 +26,7 @@ class Image;
 namespace RGlyph {
 class OrvRichGlyphLabel;
 }
+class LootDisplayCycler;
 class StackBubbleSpawner;
 class UITweenController;
 
@@ -48,6 +49,9 @@ public:
     Engine::Ref<Engine::Image> gachaArt, portrait, img_ClassIcon, currencyIcon;
     Engine::Ref<StackBubbleSpawner> stackSpawner;
     std::vector<Engine::Ref<Engine::GameObject>> RarityRangeMinStars, RarityRangeMaxStars;
+    // What the event can give, turned through these slots one at a time.
+    Engine::Ref<LootDisplayCycler> lootDisplayCycler;
+    std::vector<Engine::Ref<Engine::GameObject>> lootDisplayRoots;
 
     void Populate(GachaTileData* data);
     GachaTileData* Data() const { return data; }
