@@ -179,17 +179,25 @@ TEST_F(TipScreens, EndOfContentLeadsBackToTheFrontEndOnlyFromAMatch) {
 }
 
 // The classic match is one map on its own: its game over offers the end-of-content screen 2 s
-// after the end, and a match that could not go on leaves for the front end without it.
+// after the end, whose close leads to the front end although the match's scene was loaded past
+// the flow; a match that could not go on leaves for the front end without it.
 TEST_F(TipScreens, AClassicGameOverOffersTheEndOfContentScreenAndAGivenUpMatchLeavesAtOnce) {
     using End = ClassicBattleGame::MatchEnd;
     int frontEndLoads = 0;
     world.AddScene("FrontEndScene", [&](Engine::Scene&) { ++frontEndLoads; });
+    world.AddScene("LoadingScreen", nullptr);
+    world.AddScene(ClassicBattleGame::kSceneName, nullptr);
     const struct Case {
         End end;
         bool offered;
     } cases[] = {{End::Win, true}, {End::Lose, true}, {End::Abandoned, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.end));
+        OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
+        flow->LoadScene(OrvCore::SceneFlowManager::Scene::FrontEnd, true, false);
+        Frames(3);
+        ASSERT_TRUE(flow->InFrontEnd());
+        world.LoadSceneNow(ClassicBattleGame::kSceneName); // as the developer mode loads it
         journey.clear();
         frontEndLoads = 0;
         auto* game = Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
@@ -202,14 +210,19 @@ TEST_F(TipScreens, AClassicGameOverOffersTheEndOfContentScreenAndAGivenUpMatchLe
         world.StepSeconds(0.3f);
         Settle();
         EXPECT_EQ(JourneyWith("screen push battle_end_of_content").size(), c.offered ? 1u : 0u);
-        EXPECT_EQ(frontEndLoads, c.offered ? 0 : 1);
         if (c.offered) {
-            EXPECT_EQ(Stack().back(), "battle_end_of_content");
+            EXPECT_EQ(frontEndLoads, 0);
+            ASSERT_EQ(Stack().back(), "battle_end_of_content");
             manager->GetScreen<UIEndOfContentScreen>()->OnClickClose();
+            Frames(3);
             Settle();
+            EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "LoadingScreen")
+                << "on the way to the front end";
+        } else {
+            EXPECT_EQ(frontEndLoads, 1);
         }
         if (Engine::GameObject* left =
-                Engine::GameObject::Find("ClassicBattleGame")) { // unless the front end replaced it
+                Engine::GameObject::Find("ClassicBattleGame")) { // unless a load took it
             Engine::Object::DestroyImmediate(left);
         }
     }
