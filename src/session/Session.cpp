@@ -24,6 +24,7 @@
 #include "session/SessionHooks.h"
 #include "session/SessionManager.h"
 #include "session/SessionServices.h"
+#include "session/economy/CurrencyManager.h"
 #include "session/player/QFPVEProgressionData.h"
 
 namespace {
@@ -493,7 +494,28 @@ void Session::StartServerLoadActions() {
             }
             continue;
         }
-        steps.push_back([this, request, type](OrvCore::MessageCallback done) { LoadStep(request, type, done); });
+        steps.push_back([this, request, type](OrvCore::MessageCallback done) {
+            // The balances, the rank XP and the posters come through the currency manager when it
+            // runs for this session; the same request, sent as it sends it.
+            if (type == KQMPMessageType::GET_ALL_CURRENCY || type == KQMPMessageType::GET_XP ||
+                type == KQMPMessageType::GET_ALL_POSTERS) {
+                CurrencyManager* currencies =
+                    CurrencyManager::HasInstance() ? CurrencyManager::Instance() : nullptr;
+                SessionManager* manager =
+                    SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+                if (currencies && manager && manager->session.get() == this) {
+                    if (type == KQMPMessageType::GET_ALL_CURRENCY) {
+                        currencies->RefreshCurrency(std::move(done));
+                    } else if (type == KQMPMessageType::GET_XP) {
+                        currencies->GetPlayerRankXP(std::move(done));
+                    } else {
+                        currencies->GetAllPosters(std::move(done));
+                    }
+                    return;
+                }
+            }
+            LoadStep(request, type, done);
+        });
     }
     steps.push_back([this](OrvCore::MessageCallback done) {
         auto op = Multiplayer::Multiplayer::GetPlayerProfile(*this, std::move(done));
