@@ -108,6 +108,8 @@ InventoryItem::InventoryItem(std::string_view itemId) {
 }
 
 void InventoryItem::Clear() {
+    // Every row reference goes, not only the poster, currency and skin: an item filled again as
+    // another kind must not keep a part, boost or formation of its earlier kind.
     ItemType = InventoryItemType::Empty;
     Poster = nullptr;
     Currency = nullptr;
