@@ -26,7 +26,7 @@ void RewardSessionLinks::Install() {
         .name = [](const PosterData& row) { return row.Name; },
         .description =
             [](const PosterData& row) {
-                return row.CharacterToRecruit ? row.CharacterToRecruit->Name() : std::string("Poster");
+                return row.CharacterToRecruit ? row.CharacterToRecruit->Title() : std::string("Poster");
             },
         .icon = [](const PosterData& row) { return row.PosterTexture; },
     };
@@ -40,7 +40,11 @@ void RewardSessionLinks::Install() {
                 return look ? look->SkinName() : std::string();
             },
         .description = {},
-        .icon = {},
+        .icon =
+            [](const SkinData& row) {
+                const SkinVisualData* look = row.FindSkinVisual();
+                return look ? look->SkinIcon().value_or(std::string()) : std::string();
+            },
     };
     slots.boosts = {
         .find = [](std::string_view id) -> BoostData* { return Lookup<BoostDataManager>(id); },

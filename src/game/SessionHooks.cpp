@@ -38,6 +38,8 @@
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
+#include "social/QFLocalNotificationManager.h"
+#include "social/rankup/PlayerRankupController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"
@@ -139,6 +141,13 @@ void SessionHooks::Install() {
             }
         }
         return currencies;
+    };
+    // The owned characters' all-healed reminder goes to the notifications.
+    QFResourceData::scheduleFullHealthNotification = [](int secondsFromNow) {
+        if (QFLocalNotificationManager* notifications =
+                QFLocalNotificationManager::GetInstance(false, false)) {
+            notifications->ScheduleFullHealthAll(secondsFromNow);
+        }
     };
     // The fight card's ticket bank.
     QFResourceData::fightTicketBank = [] {

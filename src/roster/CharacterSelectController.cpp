@@ -209,12 +209,15 @@ void CharacterSelectController::PopulateWrestlerList(bool exclusive) {
     mGreyedoutWrestlerList.clear();
     mSecretWrestlerList.clear();
     WrestlerToLootDict = CharacterSelectUtils::GetAvailableWrestlerListInLoot();
-    const QFResourceData* resources = Resources();
+    QFResourceData* resources = Resources();
     if (!exclusive) {
-        if (resources) {
+        if (resources && !resources->CharacterSorts.empty()) {
+            // The owned list itself takes the player's saved sort.
+            resources->SortWrestlerInventory();
             mWrestlerList = resources->Characters;
-            WrestlerComparer(resources->CharacterSorts.empty() ? std::vector<SortEntry>{SortEntry(SortTypeEnum::Talent, false)}
-                                                              : resources->CharacterSorts)
+        } else if (resources) {
+            mWrestlerList = resources->Characters;
+            WrestlerComparer(std::vector<SortEntry>{SortEntry(SortTypeEnum::Talent, false)})
                 .Sort(mWrestlerList);
         }
     } else if (mMode == MenuMode::FightCard) {

@@ -210,20 +210,11 @@ std::optional<int> QFLocalNotificationManager::FullHealthAllDelay() {
     if (!PlayerInfoScript::HasInstance()) {
         return std::nullopt;
     }
-    int longest = 0;
-    for (const auto& character : PlayerInfoScript::Instance()->SaveData.ResourceData.Characters) {
-        if (!character || character->InFightCard || character->InFactionFeud ||
-            character->CalculateCurrentHP() >= character->GetStat(0)) {
-            continue;
-        }
-        const int left = character->GetTimeUntilFullHealth();
-        // One that never heals means "all healed" never comes.
-        if (left == INT32_MAX) {
-            return std::nullopt;
-        }
-        longest = std::max(longest, left);
-    }
-    return longest > 0 ? std::optional<int>(longest) : std::nullopt;
+    return PlayerInfoScript::Instance()->SaveData.ResourceData.FullHealthAllDelay();
+}
+
+void QFLocalNotificationManager::ScheduleFullHealthAll(int secondsFromNow) {
+    ScheduleLocalNotification(secondsFromNow, CHARACTER_FULL_HEALTH_ALL);
 }
 
 void QFLocalNotificationManager::CancelLocalNotifications() {
@@ -305,8 +296,9 @@ void QFLocalNotificationManager::ScheduleLocalNotifications() {
     const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
     queueLocalNotifications = true;
 
-    if (const auto healed = FullHealthAllDelay()) {
-        ScheduleLocalNotification(*healed, CHARACTER_FULL_HEALTH_ALL);
+    // The owned characters schedule their own all-healed reminder.
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveData.ResourceData.SetLocalPushNotification();
     }
     // The contract's next bag.
     QFPlayerData::scheduleBagReadyNotification = [](int seconds) {

@@ -87,6 +87,8 @@ public:
     // The longest time until full health over the player's injured characters that are neither in
     // a Fight Card nor in a feud: none when every one is full or one never heals.
     static std::optional<int> FullHealthAllDelay();
+    // The reminder that every character is healed, that many seconds ahead.
+    void ScheduleFullHealthAll(int secondsFromNow);
     // The feud rows' end times as Unix seconds. The feud rows carry no schedule yet, so nothing
     // fills it and no feud reminder is due; the time left is taken when scheduling.
     static inline std::function<std::vector<long long>()> feudEndTimes;

@@ -62,16 +62,7 @@ std::vector<std::shared_ptr<RewardEntry>> RewardsOf(std::vector<std::shared_ptr<
 } // namespace
 
 int PostMatchUtils::StarsEarned() {
-    int knockedOut = 0;
-    if (FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on) &&
-        BattleSceneRegistry::HasInstance()) {
-        if (const IBattleGame* game = BattleSceneRegistry::Instance()->BattleGame()) {
-            for (const PlayerState* player : IBattleGameExtensions::GetUserPlayers(*game)) {
-                knockedOut += player && player->HP() < 1 ? 1 : 0;
-            }
-        }
-    }
-    return RewardManager::GetStarCount(true, knockedOut);
+    return RewardManager::GetStarCount(true);
 }
 
 std::vector<Engine::Ref<PostMatchVictoryStarLootScript>>

@@ -144,6 +144,10 @@ void PostMatchUtils::MatchResultReceived() {
     if (mode != MatchMode::PVP && resultWin) {
         HandleAnalytics(true);
     }
+    if (resultWin) {
+        // The developer's reward override hook: it grants nothing in a player's build.
+        RewardManager::DebugForceReward();
+    }
     if (mode == MatchMode::PVP) {
         RewardManager::GetClientQuestReward(matchQuest_, resultWin);
     } else if (mode == MatchMode::FF && resultWin) {

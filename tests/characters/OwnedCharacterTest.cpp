@@ -41,6 +41,8 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "roster/racers/RacingSkillsDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
+#include "session/economy/QFResourceData.h"
 #include "support/FeatureGateSwitch.h"
 #include "support/TableRows.h"
 #include "characters/model/Trainer.h"
@@ -572,6 +574,52 @@ TEST_F(OwnedCharacter, TheTimeUntilFullHealthCountsTheInjuryAndTheMissingHpAtThe
         EXPECT_EQ(character->GetTimeUntilFullHealth(), c.seconds);
     }
     MiscParams::Instance().Unload();
+}
+
+// The all-healed reminder waits for the slowest injured character that heals; characters in a
+// Fight Card or a feud stay out of it, and one that never heals means no reminder at all.
+TEST_F(OwnedCharacter, TheAllHealedReminderWaitsForTheSlowestCharacterThatHeals) {
+    LoadCharacters(R"([{"ID": "R", "a0": "1", "b0": "1000", "b1": "5000", "b2": "10", "b3": "110",
+                        "b14": "4", "b15": "3", "a7": "51", "e2": "100", "e3": "1100", "e4": "0.5",
+                        "e8": "G", "g1": "s1"},
+                       {"ID": "Still", "a0": "1", "b0": "1000", "b1": "5000", "b2": "10", "b3": "110",
+                        "b14": "4", "b15": "3", "a7": "51", "e8": "G", "g1": "s1"}])");
+    std::uint32_t now = 10000;
+    CharacterItem::ServerClock() = [&now] { return now; };
+    SessionHooks::EnsureInstalled();
+    const auto installed = QFResourceData::scheduleFullHealthNotification;
+    std::vector<int> scheduled;
+    QFResourceData::scheduleFullHealthNotification = [&](int seconds) { scheduled.push_back(seconds); };
+    const auto character = [&](const char* id, int hpBase, bool fightCard) {
+        auto c = Read(Record(("{\"ID\": \"" + std::string(id) + "\", \"Level\": 51}").c_str()));
+        if (hpBase >= 0) {
+            c->SetCurrentHPBase(hpBase);
+        }
+        c->InFightCard = fightCard;
+        return c;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::shared_ptr<CharacterItem>> owned;
+        std::vector<int> scheduled;
+    } cases[] = {
+        // Half an HP a second: 1000 missing take 2000 s, 200 missing 400 s.
+        {"the slowest", {character("R", 4800, false), character("R", 4000, false)}, {2000}},
+        {"a Fight Card character is left out",
+         {character("R", 4800, false), character("Still", 0, true)},
+         {400}},
+        {"all full", {character("R", -1, false)}, {}},
+        {"one never heals", {character("R", 4000, false), character("Still", 4000, false)}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFResourceData resources;
+        resources.Characters = c.owned;
+        scheduled.clear();
+        resources.SetLocalPushNotification();
+        EXPECT_EQ(scheduled, c.scheduled);
+    }
+    QFResourceData::scheduleFullHealthNotification = installed;
 }
 
 // A row whose first move configuration names no move, four moves after it and a passive.

@@ -297,6 +297,45 @@ TEST_F(MatchMessages, AFeudEndGivesTheRacerTheHPTheServerReports) {
     Engine::Object::DestroyImmediate(registry->gameObject());
 }
 
+// The post-match screens, the unlocks and the battle report all ask for the stars of a win
+// without a count of their own: the running battle's racers at HP below 1 cost a star each while
+// health is kept, never the last one.
+TEST_F(MatchMessages, TheStarsOfAWinCountTheRacersKnockedOutOfTheRunningBattle) {
+    struct GateGuard {
+        ~GateGuard() { Testing::SetFeatureGates({}); }
+    } gates;
+    auto* registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    OneSideBattle battle;
+    registry->Register(&battle);
+    std::unique_ptr<PlayerState> racer = PlayerState::Create(0);
+    auto character = Res().GetCharacter("A_1");
+    ASSERT_TRUE(character);
+    racer->Init(OrvCore::PlayerType::User(), character);
+    battle.racer = racer.get();
+    const struct {
+        bool healthKept;
+        int hp;
+        bool won;
+        int stars;
+    } cases[] = {
+        {true, 0, true, 2},
+        {true, 1, true, 3},
+        {false, 0, true, 3},
+        {true, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        Testing::SetFeatureGates(c.healthKept ? std::vector<std::string>{"gate_health_on"}
+                                              : std::vector<std::string>{});
+        racer->SetHP(c.hp);
+        EXPECT_EQ(RewardManager::GetStarCount(c.won), c.stars) << c.healthKept << " " << c.hp << " " << c.won;
+        if (c.won) {
+            EXPECT_EQ(PostMatchUtils::StarsEarned(), c.stars);
+        }
+    }
+    Engine::Object::DestroyImmediate(registry->gameObject());
+    EXPECT_EQ(RewardManager::GetStarCount(true), 3) << "no battle running: nobody is down";
+}
+
 TEST_F(MatchMessages, AnEndReplyThatIsRefusedOrUnreadableDeliversNoResult) {
     const struct {
         const char* what;

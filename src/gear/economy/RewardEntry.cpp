@@ -10,10 +10,12 @@
 #include "gear/boosts/BoostDataManager.h"
 #include "engine/platform/Bundle.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardSessionLinks.h"
 #include "gear/parts/WeaponDataManager.h"
+#include "ui/widgets/LoadingODLScript.h"
 
 namespace {
 
@@ -106,6 +108,8 @@ InventoryItem::InventoryItem(std::string_view itemId) {
 }
 
 void InventoryItem::Clear() {
+    // Every row reference goes, not only the poster, currency and skin: an item filled again as
+    // another kind must not keep a part, boost or formation of its earlier kind.
     ItemType = InventoryItemType::Empty;
     Poster = nullptr;
     Currency = nullptr;
@@ -213,6 +217,11 @@ std::optional<std::string> InventoryItem::GetIconPath() const {
         return Icon(Above().posters, Poster);
     case InventoryItemType::Currency:
         return Currency ? std::optional(Currency->IconTexture()) : std::nullopt;
+    case InventoryItemType::Skin: {
+        // A skin whose look row is missing has no icon.
+        std::optional<std::string> icon = Icon(Above().skins, Skin);
+        return icon && !icon->empty() ? icon : std::nullopt;
+    }
     case InventoryItemType::Weapon:
         return Weapon ? std::optional(Weapon->IconPath) : std::nullopt;
     case InventoryItemType::Boost:
@@ -241,8 +250,21 @@ void InventoryItem::LoadItemTextureToImage(Engine::Image* image, ItemTextureCall
     if (auto it = inProgress.find(image); it != inProgress.end()) {
         if (resources) {
             resources->StopLoadResourceCoroutine(it->second, true);
+            resources->RemoveOdlLoadingIcon(image);
         }
         inProgress.erase(it);
+    }
+    // The stopped load's loading icon would otherwise stay over the image for good. A marker on
+    // the image's own object is taken off alone: destroying that object would take the image too.
+    if (auto* own = image->gameObject()->GetComponent<LoadingODLScript>()) {
+        Engine::Object::Destroy(own);
+    } else {
+        for (Engine::Transform* child : image->gameObject()->transform()->children()) {
+            if (auto* marker = child->gameObject()->GetComponentInChildren<LoadingODLScript>(true)) {
+                Engine::Object::Destroy(marker->gameObject());
+                break;
+            }
+        }
     }
     // Pictures write the item's name across its icon, as they show no pixels.
     image->standInName = OrvCore::OrvLocalization::Get(GetItemName());

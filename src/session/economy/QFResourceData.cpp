@@ -15,6 +15,7 @@
 #include "battle/model/GameStateData.h"
 #include "characters/CharacterItem.h"
 #include "characters/model/CharacterJourney.h"
+#include "characters/sorting/WrestlerComparer.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/PosterDataManager.h"
@@ -1192,9 +1193,6 @@ void QFResourceData::AddWrestlerLocal(const std::shared_ptr<CharacterItem>& wres
     }
     Characters.push_back(wrestler);
     ReportRecruit(*wrestler, Characters.size(), transaction);
-    if (onRosterGrew) {
-        onRosterGrew(static_cast<int>(Characters.size()));
-    }
 }
 
 namespace {
@@ -1429,6 +1427,39 @@ int QFResourceData::GetTotalTalentOfWrestlersOnTeam(bool isPlayer) const {
         }
     }
     return Economy::Clamp32(sum);
+}
+
+void QFResourceData::SortWrestlerInventory() {
+    WrestlerComparer(CharacterSorts).Sort(Characters);
+}
+
+void QFResourceData::AutoUnlockedCharacter(bool, const JObject*) {
+    UpdateHangerStackCount();
+}
+
+std::optional<int> QFResourceData::FullHealthAllDelay() const {
+    int longest = 0;
+    for (const auto& character : Characters) {
+        if (!character || character->InFightCard || character->InFactionFeud ||
+            character->CalculateCurrentHP() >= character->GetStat(0)) {
+            continue;
+        }
+        const int left = character->GetTimeUntilFullHealth();
+        // One that never heals means "all healed" never comes: no reminder at all, rather than
+        // one scheduled decades ahead.
+        if (left == INT_MAX) {
+            return std::nullopt;
+        }
+        longest = std::max(longest, left);
+    }
+    return longest > 0 ? std::optional<int>(longest) : std::nullopt;
+}
+
+void QFResourceData::SetLocalPushNotification() const {
+    SessionHooks::EnsureInstalled();
+    if (const std::optional<int> seconds = FullHealthAllDelay(); seconds && scheduleFullHealthNotification) {
+        scheduleFullHealthNotification(*seconds);
+    }
 }
 
 // ---- badges -------------------------------------------------------------------------------------------

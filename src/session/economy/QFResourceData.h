@@ -253,6 +253,26 @@ public:
     std::shared_ptr<CharacterItem> GetHighestTalentSS() const;
     int GetTotalTalentOfAllWrestlers() const;
     int GetTotalTalentOfWrestlersOnTeam(bool isPlayer) const;
+    // The owned characters of the two fixed test character ids, or none.
+    static constexpr const char* kPrototype1CharacterID = "Prototype_1";
+    static constexpr const char* kPrototype2CharacterID = "Prototype_2";
+    std::shared_ptr<CharacterItem> GetPrototype1Player() const {
+        return GetCharacter(kPrototype1CharacterID);
+    }
+    std::shared_ptr<CharacterItem> GetPrototype2Player() const {
+        return GetCharacter(kPrototype2CharacterID);
+    }
+    // Sorts the owned characters in place by the player's saved sort entries.
+    void SortWrestlerInventory();
+    // A completion that recounts the roster badge.
+    void AutoUnlockedCharacter(bool success, const Engine::Json::Object* dict);
+    // The longest time until full health over the owned characters that are injured and neither
+    // in a Fight Card nor in a feud; none when every one is full or one never heals.
+    std::optional<int> FullHealthAllDelay() const;
+    // Schedules the reminder that every character is healed, FullHealthAllDelay from now.
+    void SetLocalPushNotification() const;
+    // Schedules the all-healed reminder that many seconds ahead; filled by the notifications.
+    static inline std::function<void(int secondsFromNow)> scheduleFullHealthNotification;
 
     // ---- move cards (none names the current character) ----------------------------------------
     bool IsCardEquiped(const AbilityItem* item, CharacterItem* character = nullptr);

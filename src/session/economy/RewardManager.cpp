@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/PlayerState.h"
 #include "core/RJUtilsRecords.h"
+#include "core/features/FeatureGateManager.h"
 #include "core/ReaderErrors.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Json.h"
@@ -213,6 +216,22 @@ std::shared_ptr<RewardManager::QuestRewards> RewardManager::GetFTUEQuestRewards(
 
 void RewardManager::RegisterFTUEQuestFinder(std::function<std::optional<FTUEQuest>(const std::string& questId)> find) {
     FTUEQuestFinder() = std::move(find);
+}
+
+int RewardManager::GetStarCount(bool won) {
+    if (!won) {
+        return 0;
+    }
+    int knockedOut = 0;
+    if (FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on) &&
+        BattleSceneRegistry::HasInstance()) {
+        if (const IBattleGame* game = BattleSceneRegistry::Instance()->BattleGame()) {
+            for (const PlayerState* player : IBattleGameExtensions::GetUserPlayers(*game)) {
+                knockedOut += player && player->HP() < 1 ? 1 : 0;
+            }
+        }
+    }
+    return GetStarCount(true, knockedOut);
 }
 
 int RewardManager::GetStarCount(bool won, int membersKnockedOut) {

@@ -67,9 +67,12 @@ public:
     static std::shared_ptr<QuestRewards> GetFTUEQuestRewards(const std::string& questId);
     // The campaign finds the quest (difficulty 0) and the first first-run block naming it.
     static void RegisterFTUEQuestFinder(std::function<std::optional<FTUEQuest>(const std::string& questId)> find);
-    // The stars of the match just finished: 0 for a loss, else 3 less the user side's members
-    // knocked out (counted only while the health gate is on), never below 1.
-    static int GetStarCount(bool won, int membersKnockedOut = 0);
+    // The stars of the match just finished: 0 for a loss, else 3 less the user side's members of
+    // the running battle whose HP is below 1 (counted only while the health gate is on), never
+    // below 1.
+    static int GetStarCount(bool won);
+    // The same rule for a count of knocked-out members already known.
+    static int GetStarCount(bool won, int membersKnockedOut);
     // OneLootDropReq, TwoLootDropReq, ThreeLootDropReq.
     static std::vector<int> GetListOfRequiredGemCount();
     // Merges an entry into a list of ranges by item id, widening the range's amounts.

@@ -7,6 +7,7 @@
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "session/economy/CurrencyManager.h"
 
 void SessionManager::RequestCurrencyUpdate() {
     const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
@@ -43,5 +44,9 @@ void SessionManager::RefreshCurrency() {
             }
         }
     }
-    Multiplayer::Multiplayer::GetCurrency(*session, ids, nullptr)->Execute();
+    if (CurrencyManager::HasInstance()) {
+        CurrencyManager::Instance()->GetCurrency(ids, nullptr);
+    } else {
+        Multiplayer::Multiplayer::GetCurrency(*session, ids, nullptr)->Execute();
+    }
 }

@@ -61,11 +61,11 @@ class Economy : public ::testing::Test {
 protected:
     void SetUp() override {
         Reload(CurrencyDataManager::Instance(), std::string(kCurrencies));
-        Reload(
-            SkinVisualDataManager::Instance(),
-            std::string(R"([{"a0": "Look_A"}, {"a0": "Look_B"}, {"a0": "Look_C"}, {"a0": "Look_A_Gold"}])"));
+        Reload(SkinVisualDataManager::Instance(),
+               std::string(R"([{"a0": "Look_A"}, {"a0": "Look_B"}, {"a0": "Look_C"},
+                           {"a0": "Look_A_Gold", "a10": "SkinIcon_A_Gold"}])"));
         Reload(SSGroupDataManager::Instance(), std::string(R"([
-          {"ID": "A", "a0": "Ace", "d1": "Look_A"}, {"ID": "B", "a0": "Bolt", "d1": "Look_B"},
+          {"ID": "A", "a0": "Ace", "a1": "ACE_TITLE", "d1": "Look_A"}, {"ID": "B", "a0": "Bolt", "d1": "Look_B"},
           {"ID": "C", "a0": "Cog", "d1": "Look_C"}])"));
         Reload(CharacterDataManager::Instance(), std::string(R"([
           {"ID": "A_1", "a0": "1", "e8": "A"},

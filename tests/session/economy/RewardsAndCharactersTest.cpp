@@ -14,6 +14,7 @@
 #include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
+#include "ui/widgets/LoadingODLScript.h"
 
 namespace {
 
@@ -68,8 +69,11 @@ TEST_F(Economy, EachKindOfItemDescribesItselfFromItsOwnRow) {
     Reload(BoostDataManager::Instance(),
            std::string(R"([{"ID": "Boost_N", "Type": "Item", "Name": "BOOST_N", "Description": "BOOST_N_DESC",
                             "LogoTexture": "BN"}])"));
+    // A poster is described by the title of the character it recruits, a skin pictured by its
+    // look's skin icon.
     const CharacterData* recruit = CharacterDataManager::Instance().GetData("A_2", true);
     ASSERT_TRUE(recruit);
+    ASSERT_EQ(recruit->Title(), "ACE_TITLE");
     const SkinVisualData* look = SkinVisualDataManager::Instance().GetData("Look_A_Gold", true);
     ASSERT_TRUE(look);
     const struct {
@@ -78,9 +82,11 @@ TEST_F(Economy, EachKindOfItemDescribesItselfFromItsOwnRow) {
         std::string description;
         std::optional<std::string> icon;
     } cases[] = {
-        {"Poster_A", "POSTER_A", recruit->Name(), "UI/Posters/PA"},
+        {"Poster_A", "POSTER_A", "ACE_TITLE", "UI/Posters/PA"},
         {"Poster_Plain", "POSTER_PLAIN", "Poster", "UI/Posters/"}, // recruits nobody
-        {"Skin_A", look->SkinName(), "", std::nullopt},
+        {"Skin_A", look->SkinName(), "", "UI/SkinIcons/SkinIcon_A_Gold"},
+        {"Skin_B", SkinVisualDataManager::Instance().GetData("Look_B")->SkinName(), "",
+         std::nullopt}, // its look names no skin icon
         {"Boost_N", "BOOST_N", "BOOST_N_DESC", "UI/JobIcons/BN"},
     };
     for (const auto& c : cases) {
@@ -167,6 +173,33 @@ TEST_F(Economy, IconLoadsCallBackWithTheTextureOrWithNone) {
         -1);
     EXPECT_FALSE(image->enabled());
     EXPECT_EQ(image->sprite(), nullptr);
+}
+
+// A second icon request for an image stops the first: only the last one's callback runs, and the
+// loading icon left over the image goes with the stopped load.
+TEST_F(Economy, ANewIconRequestForAnImageStopsTheOneInFlight) {
+    Engine::Image* image = Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>();
+    std::vector<int> calls;
+    auto record = [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any& p) {
+        calls.push_back(std::any_cast<int>(p));
+    };
+    RewardEntry("SoftCurrency:5").LoadItemTextureToImage(image, record, 1);
+    ASSERT_EQ(InventoryItem::odlInProgress().count(image), 1u);
+    const int first = InventoryItem::odlInProgress().at(image);
+    // The loader's loading icon over the image while the first load runs.
+    auto* marker = image->gameObject()->GetComponentInChildren<LoadingODLScript>(true);
+    ASSERT_TRUE(marker);
+    ASSERT_NE(marker->gameObject(), image->gameObject());
+    Engine::Ref<Engine::GameObject> left(marker->gameObject());
+
+    RewardEntry("Poster_A:1").LoadItemTextureToImage(image, record, 2);
+    ASSERT_EQ(InventoryItem::odlInProgress().count(image), 1u);
+    EXPECT_NE(InventoryItem::odlInProgress().at(image), first);
+    ASSERT_TRUE(world.StepUntil([&] { return !calls.empty(); }));
+    world.Step(3);
+    EXPECT_EQ(calls, std::vector<int>{2});
+    EXPECT_FALSE(left) << "the stopped load's loading icon is gone";
+    EXPECT_TRUE(InventoryItem::odlInProgress().empty());
 }
 
 TEST_F(Economy, RangePriorityByKind) {
@@ -288,6 +321,33 @@ TEST_F(Economy, CurrentCharacterNeighboursAndTalent) {
     Dispatch(R"([[7003,0,{"ID":"B_1"}],[7013,0,{"ID":"B_1"}]])");
     EXPECT_EQ(Res().Characters.back()->ID, "B_1");
     EXPECT_EQ(Res().Characters.size(), 3u);
+}
+
+TEST_F(Economy, TheOwnedListSortsInPlaceByTheSavedSortAndTheTestCharactersAreFoundById) {
+    Dispatch(Characters(
+        R"([{\"ID\":\"A_1\",\"Level\":3},{\"ID\":\"B_1\",\"Level\":9},{\"ID\":\"C_1\",\"Level\":5}])"));
+    const auto order = [&] {
+        std::vector<std::string> ids;
+        for (const auto& c : Res().Characters) {
+            ids.push_back(c->ID);
+        }
+        return ids;
+    };
+    // Highest level first; the reversed entry turns it round.
+    Res().CharacterSorts = {SortEntry(SortTypeEnum::Level, false)};
+    Res().SortWrestlerInventory();
+    EXPECT_EQ(order(), (std::vector<std::string>{"B_1", "C_1", "A_1"}));
+    Res().CharacterSorts = {SortEntry(SortTypeEnum::Level, true)};
+    Res().SortWrestlerInventory();
+    EXPECT_EQ(order(), (std::vector<std::string>{"A_1", "C_1", "B_1"}));
+
+    EXPECT_FALSE(Res().GetPrototype1Player());
+    EXPECT_FALSE(Res().GetPrototype2Player());
+    auto prototype = CharacterItem::Create();
+    prototype->ID = QFResourceData::kPrototype2CharacterID;
+    Res().Characters.push_back(prototype);
+    EXPECT_EQ(Res().GetPrototype2Player(), prototype);
+    EXPECT_FALSE(Res().GetPrototype1Player());
 }
 
 TEST_F(Economy, FromReadyOnEveryChangeOfAnOwnedCharacterIsAJourneyLine) {
