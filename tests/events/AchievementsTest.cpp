@@ -106,9 +106,9 @@ TEST_F(Achievements, RosterMilestonesAreMarkedAndTheHighestPostedOnlyInANamedFac
 
     Table().CheckRosterSize_FactionMS(26);
     EXPECT_EQ(posts.size(), 1u) << "rungs already reached are not told again";
-    // A character joining the roster reports the new size.
+    // A character the server adds to the roster reports the new size.
     for (int i = 0; i < 30; ++i) {
-        Res().AddWrestlerLocal(std::make_shared<CharacterItem>(), nullptr);
+        ASSERT_TRUE(Res().ProcessUnlockWrestler(Engine::Json::Object{{"UniqueID", "u-" + std::to_string(i)}}, nullptr));
     }
     EXPECT_TRUE(Player().IsExperienced("Roster30"));
     EXPECT_EQ(posts.size(), 2u);
