@@ -783,10 +783,11 @@ void AllianceManager::LeaveFaction() {
             OrvCore::KQMultiplayer::Instance()->RankToastDisabled = true;
         }
         Execute(Multiplayer::Multiplayer::LeaderLeaveAlliance(*session, mine.ID, ChooseSuccessor(), nullptr),
-                OrvCore::KQMPMessageType::LEAVE_ALLIANCE);
+                std::nullopt);
         return;
     }
-    Execute(Multiplayer::Multiplayer::LeaveAlliance(*session, mine.ID, nullptr), OrvCore::KQMPMessageType::LEAVE_ALLIANCE);
+    // Neither leave blocks the screen: the 209 that answers it is handled as it comes.
+    Execute(Multiplayer::Multiplayer::LeaveAlliance(*session, mine.ID, nullptr), std::nullopt);
 }
 
 void AllianceManager::AcceptJoinRequest(const std::string& memberId) {

@@ -581,7 +581,8 @@ void FactionDetailsController::Leave() {
         OrvCore::KQMultiplayer::Instance()->RankToastDisabled = true;
     }
     Engine::Ref<FactionDetailsController> self(this);
-    sending_ = FactionRequests::Send(
+    // The leave does not block the screen: its 209 comes back through the completion.
+    sending_ = FactionRequests::SendUnblocked(
         KQMPMessageType::LEAVE_ALLIANCE,
         [id, successor](ServerSession& s, OrvCore::MessageCallback cb) {
             return successor.empty() ? MP::LeaveAlliance(s, id, std::move(cb))

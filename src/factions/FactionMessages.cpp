@@ -236,9 +236,6 @@ template <class Use> void ForEachMemberRecord(const std::string& type, const Ite
     }
 }
 
-// "Alliance Name already in use!", a code without a name of its own.
-constexpr int kNameInUseCode = -43;
-
 void ProcessPlayerAlliance(KQMultiplayer& bus, const std::string& type, const Items& items) {
     // Whatever the answer says (a faction, none, a refusal), the player's faction is no longer
     // awaited once it has been read.
@@ -250,10 +247,8 @@ void ProcessPlayerAlliance(KQMultiplayer& bus, const std::string& type, const It
     if (code != 0) {
         Engine::Debug::LogWarning("Alliance creation/retrieval failed!: " + KQMultiplayer::TranslateErrorCode(code) +
                                   "(" + std::to_string(code) + ")");
-        // Our server refuses a name in use with its own code: for a creation it is the same
-        // refusal as an existing faction, and the create screen says so.
-        const bool nameInUse = code == kNameInUseCode && type == OrvCore::MessageTypeText(T::ALLIANCE_CREATED);
-        result = code == OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATEALREADYEXISTS) || nameInUse
+        // Only an existing faction has a result of its own (a name in use comes as one).
+        result = code == OrvCore::Number(OrvCore::QuillfenErrorCode::SYNDICATEALREADYEXISTS)
                      ? Result::ErrorCreateAlreadyExists
                      : Result::Error;
         // The refused create or join is over: a later load must not report it as done.

@@ -23,7 +23,10 @@ bool FactionRequests::Ready() {
     return OwnSession() && Bus();
 }
 
-bool FactionRequests::Send(OrvCore::KQMPMessageType awaited, const Build& build, std::function<void(int code)> then) {
+namespace {
+
+bool SendRequest(OrvCore::KQMPMessageType awaited, const FactionRequests::Build& build,
+                 std::function<void(int code)> then, bool block) {
     ServerSession* session = OwnSession();
     OrvCore::KQMultiplayer* bus = Bus();
     if (!session || !bus) {
@@ -43,7 +46,21 @@ bool FactionRequests::Send(OrvCore::KQMPMessageType awaited, const Build& build,
     if (!op) {
         return false;
     }
-    bus->BlockTillMessage(awaited, nullptr, op);
+    if (block) {
+        bus->BlockTillMessage(awaited, nullptr, op);
+    }
     op->Execute();
     return true;
+}
+
+} // namespace
+
+bool FactionRequests::Send(OrvCore::KQMPMessageType awaited, const Build& build,
+                           std::function<void(int code)> then) {
+    return SendRequest(awaited, build, std::move(then), true);
+}
+
+bool FactionRequests::SendUnblocked(OrvCore::KQMPMessageType awaited, const Build& build,
+                                    std::function<void(int code)> then) {
+    return SendRequest(awaited, build, std::move(then), false);
 }

@@ -19,6 +19,9 @@ using Build = std::function<std::shared_ptr<OrvCore::RJServerOp>(ServerSession&,
 // Hands then the reply's code: 0 for success, the server's negative code, or -1 when nothing
 // readable came. False (and then never called) when nothing could be sent.
 bool Send(OrvCore::KQMPMessageType awaited, const Build& build, std::function<void(int code)> then);
+// As Send, with the screen left free: the awaited message still comes and its code is handed back
+// through the request's completion.
+bool SendUnblocked(OrvCore::KQMPMessageType awaited, const Build& build, std::function<void(int code)> then);
 // A session and a message bus to send on.
 bool Ready();
 

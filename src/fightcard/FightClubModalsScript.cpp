@@ -398,10 +398,11 @@ void FightClubModalsScript::ReportTicketProposal(int action) {
         return;
     }
     const QFAnalyticsManager::StoreRow reported{row->ID(), row->CurrencyConvertFrom, row->CurrencyCountFrom, {}};
-    analytics->TrackProposal_Gold(&reported,
-                                  QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::battle,
-                                                                      QFAnalyticsManager::ProposalContext::descContinue},
-                                  QFAnalyticsManager::ProposalActionType(action), -1, {}, {});
+    analytics->TrackProposal_Gold(
+        &reported,
+        QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::battle,
+                                            QFAnalyticsManager::ProposalContext::descContinue},
+        QFAnalyticsManager::ProposalActionType(action), -1, {}, {}, {}, {});
 }
 
 void FightClubModalsScript::CloseScreen() {

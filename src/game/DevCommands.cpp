@@ -138,11 +138,12 @@ struct Pending {
 
 using Then = std::function<void(bool success, int code)>;
 
-// Sends the request as the game does (blocking on the awaited type when there is one) and logs
-// "dev reply <path> <code>" when it is answered.
+// Sends the request as the game does (blocking on the awaited type when there is one, unless the
+// game sends it unblocked) and logs "dev reply <path> <code>" when it is answered.
 void Send(std::shared_ptr<Pending> pending, const std::string& path, KQMPMessageType awaited,
-          const std::function<std::shared_ptr<OrvCore::RJServerOp>(ServerSession&, OrvCore::MessageCallback)>& build,
-          Then then = nullptr) {
+          const std::function<std::shared_ptr<OrvCore::RJServerOp>(ServerSession&, OrvCore::MessageCallback)>&
+              build,
+          Then then = nullptr, bool block = true) {
     ServerSession* session = Session();
     KQMultiplayer* bus = Bus();
     if (!session || !bus) {
@@ -173,7 +174,7 @@ void Send(std::shared_ptr<Pending> pending, const std::string& path, KQMPMessage
         pending->done = true;
         return;
     }
-    if (awaits) {
+    if (awaits && block) {
         bus->BlockTillMessage(awaited, nullptr, op);
     }
     op->Execute();
@@ -375,8 +376,12 @@ void Run(const Command& c, std::shared_ptr<Pending> pending) {
             pending->done = true;
             return;
         }
-        Send(pending, "kq_syndicate/leave_syndicate/", KQMPMessageType::LEAVE_ALLIANCE,
-             [id = mine->ID](ServerSession& s, OrvCore::MessageCallback cb) { return MP::LeaveAlliance(s, id, std::move(cb)); });
+        Send(
+            pending, "kq_syndicate/leave_syndicate/", KQMPMessageType::LEAVE_ALLIANCE,
+            [id = mine->ID](ServerSession& s, OrvCore::MessageCallback cb) {
+                return MP::LeaveAlliance(s, id, std::move(cb));
+            },
+            nullptr, false);
     } else if (what == "mail send") {
         Send(pending, "kq_mail/send_user_mail/", KQMPMessageType::NONE,
              [a](ServerSession& s, OrvCore::MessageCallback cb) {

@@ -552,10 +552,11 @@ void FindItemController::OnClickConvert() {
     if (c.storeData) {
         if (auto* analytics = QFAnalyticsManager::IfPresent()) {
             const QFAnalyticsManager::StoreRow reported{c.storeData->ID(), c.storeData->CurrencyConvertFrom, cost, {}};
-            analytics->TrackProposal_Gold(&reported,
-                                          QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::store,
-                                                                              QFAnalyticsManager::ProposalContext::descStore},
-                                          QFAnalyticsManager::ProposalActionType::accept, storeIndex, {}, {});
+            analytics->TrackProposal_Gold(
+                &reported,
+                QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::store,
+                                                    QFAnalyticsManager::ProposalContext::descStore},
+                QFAnalyticsManager::ProposalActionType::accept, storeIndex, {}, {}, {}, {});
         }
     }
     ConvertCurrency(c);

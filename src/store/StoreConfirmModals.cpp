@@ -157,7 +157,8 @@ void StoreConfirmModals::FillConversion(Callback cb, Engine::Object* cbParam, St
     if (GoldImage && row->CurrencyConvertToReward) {
         StoreOfferBonusTile::LoadRewardIcon(GoldImage.Get(), row->CurrencyConvertToReward, &originalImageSizes);
     }
-    StoreMain::ReportGoldProposal(*row, QFAnalyticsManager::ProposalActionType::open, Order());
+    StoreMain::ReportGoldProposal(*row, QFAnalyticsManager::ProposalActionType::open, Order(), {},
+                                  row->UpsellText, row->Description);
     UIUtils::SetShown(FindObject, FeatureGateManager::IsFeatureActive(FeatureGate::FindEngagementCurrencies) &&
                                       row->CurrencyConvertToReward &&
                                       FoundInPlay(row->CurrencyConvertToReward->GetItemID()));

@@ -802,11 +802,13 @@ void StoreMain::ReportConversion(const std::vector<std::string>& items) {
             }
         }
     }
-    ReportGoldProposal(*row, QFAnalyticsManager::ProposalActionType::complete, order, transaction);
+    ReportGoldProposal(*row, QFAnalyticsManager::ProposalActionType::complete, order, transaction,
+                       row->UpsellText, row->Description);
 }
 
-void StoreMain::ReportGoldProposal(const StoreData& row, QFAnalyticsManager::ProposalActionType action, int order,
-                                   const std::string& transaction) {
+void StoreMain::ReportGoldProposal(const StoreData& row, QFAnalyticsManager::ProposalActionType action,
+                                   int order, const std::string& transaction, const std::string& tagline,
+                                   const std::string& body) {
     QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
     if (!analytics) {
         return;
@@ -817,7 +819,7 @@ void StoreMain::ReportGoldProposal(const StoreData& row, QFAnalyticsManager::Pro
         &reported,
         QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::store,
                                             QFAnalyticsManager::ProposalContext::descStore},
-        action, order, {}, transaction);
+        action, order, tagline, body, {}, transaction);
 }
 
 void StoreMain::RegisterEconomyHooks() {

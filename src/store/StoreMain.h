@@ -30,9 +30,11 @@ class StoreMain : public UIScreen {
 public:
     // The cash pack's proposal as the store shows it or it is tapped ("offer").
     static void ReportCashTile(const StoreData& row, QFAnalyticsManager::ProposalActionType action, int order);
-    // A conversion row's proposal report, in the store's context.
-    static void ReportGoldProposal(const StoreData& row, QFAnalyticsManager::ProposalActionType action, int order,
-                                   const std::string& transaction = {});
+    // A conversion row's proposal report, in the store's context, with the texts it was shown with
+    // when it was shown (its opening and its completion).
+    static void ReportGoldProposal(const StoreData& row, QFAnalyticsManager::ProposalActionType action,
+                                   int order, const std::string& transaction = {},
+                                   const std::string& tagline = {}, const std::string& body = {});
     static constexpr const char* kShortName = "frontEnd_store";
     static constexpr const char* PREFAB_NAME = kShortName;
     static constexpr const char* kTabKey = "tab";

@@ -197,6 +197,46 @@ TEST_F(WebRequestKinds, AnAbortedRequestEndsAndFreesItsPlace) {
     EXPECT_EQ(manager->ActiveCount(), 0);
 }
 
+// A caller that releases a record before its reply stops the transfer: the freed place goes to a
+// waiting record without more than twenty running, and a wait on the released record ends.
+TEST_F(WebRequestKinds, ReleasingARunningRequestStopsItAndEndsItsWait) {
+    const int before = Engine::Http::PendingCount();
+    std::vector<OrvWWWManager::Record> running;
+    for (int i = 0; i < OrvWWWManager::MAX_ACTIVE_WWW_COUNT; ++i) {
+        running.push_back(manager->newWWW(server.Url("/held")));
+    }
+    auto waiting = manager->newWWW(server.Url("/held"));
+    auto dropped = manager->newWWW(server.Url("/held"));
+    ASSERT_FALSE(waiting->started);
+    ASSERT_EQ(Engine::Http::PendingCount() - before, 20);
+    bool released = false, droppedWaitEnded = false;
+    auto wait = [](OrvWWWManager::Record r, bool* done) -> Engine::Routine {
+        co_await OrvWWWManager::WaitForWWWCoroutine(r);
+        *done = true;
+    };
+    manager->StartRoutine(wait(running.front(), &released));
+    manager->StartRoutine(wait(dropped, &droppedWaitEnded));
+    world.Step(1);
+    ASSERT_FALSE(released);
+
+    OrvWWWManager::DestroyWWW(running.front());
+    EXPECT_EQ(Engine::Http::PendingCount() - before, 19) << "the released transfer is stopped at once";
+    // A record released while it waits for a place never takes one.
+    OrvWWWManager::DestroyWWW(dropped);
+    world.Step(2);
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(droppedWaitEnded);
+    EXPECT_TRUE(waiting->started) << "the freed place goes to the record that waited";
+    EXPECT_FALSE(dropped->started);
+    EXPECT_EQ(manager->ActiveCount(), OrvWWWManager::MAX_ACTIVE_WWW_COUNT);
+    EXPECT_EQ(manager->QueuedCount(), OrvWWWManager::MAX_ACTIVE_WWW_COUNT);
+    EXPECT_EQ(Engine::Http::PendingCount() - before, 20) << "never more than twenty transfers";
+    for (auto& r : running) {
+        r->Abort();
+    }
+    waiting->Abort();
+}
+
 TEST_F(WebRequestKinds, ThePrintListsBothListsAndAPauseStartsTheStallClock) {
     auto held = manager->newWWW(server.Url("/held"));
     {

@@ -84,7 +84,7 @@ TEST_F(FactionRoutes, FoundingTakesAUniqueNameAndMakesTheFounderItsLeader) {
         std::string name;
         E code;
     } refused[] = {
-        {"p2", "alpha", E(-43)},
+        {"p2", "alpha", E::SYNDICATEALREADYEXISTS},
         {"p2", "   ", E::FAILEDTOCREATESYNDICATE},
         {"p2", "", E::FAILEDTOCREATESYNDICATE},
         {"p2", "Al", E::FAILEDTOCREATESYNDICATE},

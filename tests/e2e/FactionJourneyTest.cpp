@@ -73,7 +73,7 @@ TEST(FactionJourney, AFounderFromTheScreensIsJoinedByAnotherAndLeavesTheLeadToTh
     const E2e::RunResult search = b.PlayPictured(server.Url(), E2e::JourneyRun::Script("faction-search.txt"));
     ASSERT_EQ(search.status, 0) << search.out;
     const auto searchLines = Testing::SplitLines(search.out);
-    EXPECT_EQ(CountOf(searchLines, "faction refused kq_syndicate/create_syndicate/ -43"), 2u)
+    EXPECT_EQ(CountOf(searchLines, "faction refused kq_syndicate/create_syndicate/ -16"), 2u)
         << "the second confirm sends the name kept on the screen: " << search.out;
     EXPECT_EQ(CountOf(searchLines, "faction created "), 0u);
     EXPECT_LT(IndexOf(searchLines, "request kq_syndicate/get_all_syndicates_by_name/"), searchLines.size());

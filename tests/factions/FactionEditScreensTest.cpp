@@ -454,6 +454,40 @@ TEST_F(FactionEditScreens, TheDetailsOfferEditByTheRoleAndLeaveOnlyAfterTheConfi
         << "two taps, one push";
 }
 
+// Leaving, as a member or as the leader handing over, goes out without blocking the screen: the
+// answer comes back through the request's own completion. The leader's hand-over makes no rank
+// toast for the leaver.
+TEST_F(FactionEditScreens, ALeaveIsSentWithoutBlockingTheScreen) {
+    auto* bus = Engine::GameObject::Create("bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    for (const bool leader : {false, true}) {
+        SCOPED_TRACE(leader ? "leader" : "member");
+        Manager().CleanupAllianceUserData();
+        Manager().PlayerAlliance->MemberIds.clear();
+        Manager().PlayerAlliance->MemberCount = 0;
+        bus->RankToastDisabled = false;
+        Member("me", leader ? "Leader" : "Recruit");
+        Member("u1", leader ? "Officer" : "Leader");
+        Manager().PlayerAlliance->Owner = leader ? "me" : "u1";
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+        auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+        ASSERT_NE(details, nullptr);
+        details->OnClickLeave();
+        Frames(2);
+        // The screen's own periodic load of the faction may hold a wait of its own; the leave
+        // adds none.
+        bus->ForceEndBlockTillMessage();
+        ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!ALLIANCE_LEAVE")));
+        EXPECT_NE(bus->BlockedTillMessage(),
+                  OrvCore::MessageTypeText(OrvCore::KQMPMessageType::LEAVE_ALLIANCE));
+        EXPECT_EQ(bus->RankToastDisabled, leader);
+        EXPECT_TRUE(JourneyWith("faction left").empty()) << "nothing came back yet";
+        bus->ForceEndBlockTillMessage();
+        manager->QueuePop();
+        Settle();
+    }
+}
+
 TEST_F(FactionEditScreens, AnEmptyOrProfaneJoinRequestIsNeverSentAndThePopupComesBack) {
     TableRows::Reload(ProfanityFilterDataManager::Instance(), R"([{"Index": "P1", "BadWord": "badword"}])");
     Manager().PlayerAlliance = std::make_shared<AllianceData>();

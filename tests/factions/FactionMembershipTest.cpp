@@ -107,13 +107,19 @@ TEST_F(FactionMembership, AnyAnswerForThePlayersFactionEndsItsWait) {
     factions.Reset();
 }
 
-TEST_F(FactionMembership, ANameInUseRefusesACreationAsAnExistingFactionAndOnlyACreation) {
+// Only an existing faction (-16) has a result of its own, for a creation or a load; every other
+// refusal, the name-in-use text's -43 among them, is a plain error.
+TEST_F(FactionMembership, OnlyAnExistingFactionRefusesWithItsOwnResult) {
     QLGlobals::CREATING_ALLIANCE = true;
-    Push(R"([200, -43])");
+    Push(R"([200, -16])");
     EXPECT_FALSE(QLGlobals::CREATING_ALLIANCE);
+    Push(R"([201, -16])");
+    Push(R"([200, -43])");
     Push(R"([201, -43])");
     Push(R"([200, -17])");
-    EXPECT_EQ(results, (std::vector<Result>{Result::ErrorCreateAlreadyExists, Result::Error, Result::Error}));
+    EXPECT_EQ(results,
+              (std::vector<Result>{Result::ErrorCreateAlreadyExists, Result::ErrorCreateAlreadyExists,
+                                   Result::Error, Result::Error, Result::Error}));
 }
 
 TEST_F(FactionMembership, JoinRefusalsMapToTheirResults) {

@@ -39,9 +39,6 @@ using Form = std::map<std::string, std::string>;
 using T = OrvCore::KQMPMessageType;
 using E = OrvCore::QuillfenErrorCode;
 
-// The code for a faction name already in use; the code table has it without a name.
-constexpr E kNameInUse = E(-43);
-
 // One lock over every faction change: two players joining at once see one count.
 std::mutex& FactionLock() {
     static std::mutex lock;
@@ -423,7 +420,9 @@ std::string Create(Context& c, const std::string& player, const Form& form, JObj
         return Refused(T::ALLIANCE_CREATED, E::ALREADYPARTOFANOTHERSYNDICATE);
     }
     if (c.store.Get("faction_name/" + Lower(name)).value_or("") != "") {
-        return Refused(T::ALLIANCE_CREATED, kNameInUse);
+        // A name in use is refused as an existing faction: the one refusal of a creation that
+        // the client tells apart.
+        return Refused(T::ALLIANCE_CREATED, E::SYNDICATEALREADYEXISTS);
     }
     std::string status = FormText(form, "recruitment_status");
     if (status.empty()) {

@@ -268,8 +268,10 @@ public:
     void TrackProposal_Cash(const StoreRow* storeData, const std::optional<ProposalContext>& context,
                             ProposalActionType action, int order, const std::string& featuredItem,
                             const std::string& analyticsTransactionId);
+    // The tagline and body are the texts the proposal was shown with; they do not enter the event.
     void TrackProposal_Gold(const StoreRow* storeData, const std::optional<ProposalContext>& context,
-                            ProposalActionType action, int order, const std::string& featuredItem,
+                            ProposalActionType action, int order, const std::string& taglineText,
+                            const std::string& bodyText, const std::string& featuredItem,
                             const std::string& analyticsTransactionId);
     struct OfferContent {
         std::string offerId;

@@ -289,8 +289,11 @@ void QFAnalyticsManager::TrackProposal_Cash(const StoreRow* storeData, const std
                   action == ProposalActionType::complete ? analyticsTransactionId : std::string(), featuredItem);
 }
 
-void QFAnalyticsManager::TrackProposal_Gold(const StoreRow* storeData, const std::optional<ProposalContext>& context,
-                                            ProposalActionType action, int order, const std::string& featuredItem,
+void QFAnalyticsManager::TrackProposal_Gold(const StoreRow* storeData,
+                                            const std::optional<ProposalContext>& context,
+                                            ProposalActionType action, int order,
+                                            const std::string& /*taglineText*/,
+                                            const std::string& /*bodyText*/, const std::string& featuredItem,
                                             const std::string& analyticsTransactionId) {
     if (!storeData) {
         return;

@@ -373,7 +373,7 @@ void OrvWWWManager::Finish(const Record& record) {
     // The newest waiting records get free places first.
     for (auto it = wwwList.rbegin(); it != wwwList.rend() && activeWWWList.size() < MAX_ACTIVE_WWW_COUNT;
          ++it) {
-        if (!(*it)->started) {
+        if (!(*it)->started && !(*it)->released_) {
             Record next = *it;
             activeWWWList.push_back(next);
             StartTransfer(next);
@@ -384,12 +384,21 @@ void OrvWWWManager::Finish(const Record& record) {
 
 void OrvWWWManager::Update() {
     const float now = Engine::Time::realtimeSinceStartup();
-    for (std::size_t i = wwwList.size(); i-- > 0;) {
-        if (i >= wwwList.size()) {
+    // The walk runs over this frame's records as they stood: a record that ends while another is
+    // looked at (a bundle the cache holds ends at its start) leaves the list and would shift the
+    // others under the walk, which would then miss one.
+    const std::vector<Record> walked = wwwList;
+    for (auto it = walked.rbegin(); it != walked.rend(); ++it) {
+        const Record& r = *it;
+        if (std::find(wwwList.begin(), wwwList.end(), r) == wwwList.end()) {
             continue;
         }
-        Record r = wwwList[i];
         if (!r->started) {
+            // Released before it ever started: nobody waits for it any more.
+            if (r->released_) {
+                std::erase(wwwList, r);
+                continue;
+            }
             if (activeWWWList.size() < MAX_ACTIVE_WWW_COUNT) {
                 activeWWWList.push_back(r);
                 StartTransfer(r);
@@ -485,7 +494,8 @@ Engine::Routine OrvWWWManager::WaitForWWWCoroutine(Record record) {
     if (!record) {
         co_return;
     }
-    while (!record->started || !record->done_) {
+    // A released record's request is gone: nothing more will come for it.
+    while (!record->released_ && (!record->started || !record->done_)) {
         co_await Engine::NextFrame{};
     }
 }
@@ -493,6 +503,12 @@ Engine::Routine OrvWWWManager::WaitForWWWCoroutine(Record record) {
 void OrvWWWManager::DestroyWWW(const Record& record) {
     if (!record) {
         return;
+    }
+    // A transfer still running is stopped here: the record's place is freed at the next frame,
+    // and a transfer left running past that would make more than MAX_ACTIVE_WWW_COUNT run at once.
+    if (record->started && !record->done_ && record->transfer_ != 0) {
+        Engine::Http::Cancel(record->transfer_);
+        ++record->attempt_;
     }
     record->released_ = true;
     record->bytes_.clear();

@@ -137,10 +137,11 @@ public:
     // Logs, as warnings, every registered record and every running one.
     void PrintWWWList() const;
 
-    // WaitForWWW: waits frame by frame until the record's request has started and ended; at once
-    // for none.
+    // WaitForWWW: waits frame by frame until the record's request has started and ended, or the
+    // record is released; at once for none.
     static Engine::Routine WaitForWWWCoroutine(Record record);
-    // Releases the record's result.
+    // Releases the record's result; a request still running is stopped, and one still waiting
+    // for a place never starts.
     static void DestroyWWW(const Record& record);
 
     // Records registered and not ended, and those running.

@@ -299,9 +299,10 @@ TEST_F(Families, OffersAndTheirPosition) {
     EXPECT_EQ(open.at("cost_currency_quantity"), AnalyticsValue(-100));
     EXPECT_EQ(open.at("iap_id"), AnalyticsValue("com.quillfen.pack1"));
     EXPECT_FALSE(open.Has("transaction_id")); // only a completed offer names it
-    analytics->TrackProposal_Gold(&row, QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::battle,
-                                                                            "continue"},
-                                  A::complete, -1, "", "tx");
+    analytics->TrackProposal_Gold(
+        &row,
+        QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::battle, "continue"},
+        A::complete, -1, "tagline", "body", "", "tx");
     const AnalyticsKeySet done = Last("offer");
     EXPECT_FALSE(done.Has("position"));
     EXPECT_FALSE(done.Has("sku"));
