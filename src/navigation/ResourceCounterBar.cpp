@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/ScenicExtensions.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicUtils.h"
 #include "core/data/MiscParams.h"
@@ -345,14 +346,10 @@ void ResourceCounterBar::UpdateSourceRectPosition(Engine::GameObject* source) {
         Engine::Camera* ui = FrontEndCameraController::HasInstance()
                                  ? FrontEndCameraController::Instance()->FrontEndUICam.Get()
                                  : nullptr;
-        if (world && ui) {
-            at = ui->ScreenToWorldPoint(world->WorldToScreenPoint(at));
-        }
+        at = RectTransformExtensions::ConvertFromCameraCoordinates(ui, world, at);
         at.z = 0;
         sourceRect->SetPosition(at);
-        Engine::Vector3 local = sourceRect->localPosition();
-        local.y += 66;
-        sourceRect->SetLocalPosition(local);
+        ScenicExtensions::AddLocalPositionY(sourceRect.Get(), 66);
     }
     if (destinationRect && iconRoot) {
         Engine::Vector3 at = iconRoot->transform()->position();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "characters/CharacterItem.h"
+#include "core/ScenicExtensions.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
@@ -46,9 +47,7 @@ void Play(const Engine::Ref<UITweenController>& tween) {
 
 void SetScaleX(const Engine::Ref<Engine::GameObject>& bar, float x) {
     if (bar) {
-        Engine::Vector3 scale = bar->transform()->localScale();
-        scale.x = x;
-        bar->transform()->SetLocalScale(scale);
+        ScenicExtensions::SetLocalScaleX(bar->transform(), x);
     }
 }
 

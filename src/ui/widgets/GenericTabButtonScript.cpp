@@ -1,5 +1,6 @@
 #include "ui/widgets/GenericTabButtonScript.h"
 
+#include "core/ScenicExtensions.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/HSVColorUtility.h"
@@ -23,16 +24,12 @@ void Show(const Engine::Ref<Engine::Image>& image, bool shown) {
 
 void SetScaleX(const Engine::Ref<Engine::Image>& image, float x) {
     if (image) {
-        Engine::Vector3 scale = image->transform()->localScale();
-        scale.x = x;
-        image->transform()->SetLocalScale(scale);
+        ScenicExtensions::SetLocalScaleX(image->transform(), x);
     }
 }
 
 void SetScaleY(const Engine::Ref<Engine::GameObject>& go, float y) {
-    Engine::Vector3 scale = go->transform()->localScale();
-    scale.y = y;
-    go->transform()->SetLocalScale(scale);
+    ScenicExtensions::SetLocalScaleY(go->transform(), y);
 }
 
 // The scale tweens of the group that act on the rectangle.
