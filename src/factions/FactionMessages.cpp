@@ -331,7 +331,8 @@ void ProcessAddAllianceMember(KQMultiplayer& bus, const Items& items) {
     }
     bus.PlayerFactionLastUpdatedTime = 0;
     Manager().AddAllianceUserDataIfNotExist(member);
-    bus.onProcessAddAllianceMember.Invoke(Manager().GetAllianceUserData(user));
+    // Listeners hear of the member as the notice gives it, also when a record was cached before.
+    bus.onProcessAddAllianceMember.Invoke(member);
 }
 
 void ProcessRemoveAllianceMember(KQMultiplayer& bus, const Items& items) {
@@ -344,6 +345,8 @@ void ProcessRemoveAllianceMember(KQMultiplayer& bus, const Items& items) {
     }
     const std::string self = OwnPlayerId();
     if (IsMine(id) && user != self) {
+        // Counted down only for a listed member: the same removal pushed twice, or one for a member
+        // never listed here, would otherwise leave the count below the members.
         if (std::find(mine.MemberIds.begin(), mine.MemberIds.end(), user) != mine.MemberIds.end()) {
             --mine.MemberCount;
             Remove(mine.MemberIds, user);
@@ -792,6 +795,8 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
     add(T::JOIN_ALLIANCE, [](KQMultiplayer& b, const std::string& t, const Items& items) {
         const int code = CodeOf(b, t);
         const std::string id = items.Text(0);
+        // A join that names no faction joined none: taking it as success would make the player a
+        // member of a faction without an id.
         if (code != 0 || id.empty()) {
             Engine::Debug::LogWarning("Failed to join alliance!: " + KQMultiplayer::TranslateErrorCode(code) + "(" +
                                       std::to_string(code) + ")");

@@ -144,7 +144,9 @@ bool Refused(KQMultiplayer& bus, const std::string& type) {
     return bus.IsRefused(type);
 }
 
-// [id, amount, id, amount ...]; a trailing id without its amount is ignored.
+// [id, amount, id, amount ...]; a trailing id without its amount is ignored. A bad pair refuses
+// the whole list, so a malformed message changes no balance at all: applying the pairs before it
+// would leave the balances half of one server state and half of another.
 std::optional<Pairs> ReadPairs(const Engine::Json::Value* item) {
     if (!item || !item->is_array()) {
         return std::nullopt;
@@ -161,7 +163,7 @@ std::optional<Pairs> ReadPairs(const Engine::Json::Value* item) {
     return out;
 }
 
-// A JSON text holding one object id -> integer, read whole.
+// A JSON text holding one object id -> integer, read whole (all or nothing, as ReadPairs).
 std::optional<Pairs> ReadObjectText(const Engine::Json::Value* item) {
     if (!item || !item->is_string()) {
         return std::nullopt;
