@@ -551,7 +551,7 @@ bool FactionAchievementTileController::ShowPortrait(const std::string& ssid, boo
         return row != nullptr;
     }
     auto sprite = SharedSpritesHolder::HasInstance()
-                      ? SharedSpritesHolder::Instance()->GetWrestlerPortrait(row->PortraitTexture())
+                      ? SharedSpritesHolder::Instance()->GetWrestlerPortrait(*row)
                       : nullptr;
     if (sprite || !loadWhenMissing) {
         portrait->SetSprite(std::move(sprite));

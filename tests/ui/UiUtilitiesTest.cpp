@@ -6,20 +6,21 @@
 #include "UiPartsTesting.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GradientEffects.h"
 #include "engine/ui/Graphic.h"
-#include "ui/screens/FrontEndCameraController.h"
-#include "ui/widgets/IrregularScaleAnchorHelper.h"
-#include "ui/screens/SetCanvasBounds.h"
+#include "engine/util/Log.h"
 #include "ui/lists/SortTypeTileScript.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/FrontEndCameraController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/SetCanvasBounds.h"
 #include "ui/text/StrokeScale.h"
 #include "ui/tweens/UIGradientAnimator.h"
-#include "ui/lists/UIUtils.h"
+#include "ui/widgets/IrregularScaleAnchorHelper.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
 using namespace Engine;
@@ -90,6 +91,31 @@ TEST_F(CanvasBoundsTest, AMissingSafeAreaRectIsAnErrorButTheScaleStillApplies) {
     SetCanvasBounds* bounds = MakeBounds(false);
     EXPECT_TRUE(log.Contains("SetCanvasBound : SafeAreaRect is not assigned."));
     EXPECT_FLOAT_EQ(bounds->canvasScaler->matchWidthOrHeight, 1);
+}
+
+TEST_F(CanvasBoundsTest, EveryScreenRootIsFittedToTheDesignInsideTheSafeArea) {
+    struct Case {
+        int width, height;
+        float match;
+    } cases[] = {{1080, 2340, 0}, {1536, 2048, 1}};
+    for (const Case& c : cases) {
+        Screen::SetResolution(c.width, c.height);
+        LogCapture log;
+        GameObject* root = ScreenLayout::ScreenRoot("Screen");
+        auto* bounds = root->GetComponent<SetCanvasBounds>();
+        ASSERT_NE(bounds, nullptr);
+        EXPECT_EQ(bounds->canvasScaler.Get(), root->GetComponent<CanvasScaler>());
+        EXPECT_FLOAT_EQ(root->GetComponent<CanvasScaler>()->matchWidthOrHeight, c.match) << c.width;
+        ASSERT_NE(bounds->SafeAreaRect.Get(), nullptr);
+        EXPECT_EQ(bounds->SafeAreaRect->gameObject()->name, "SafeArea");
+        EXPECT_EQ(bounds->SafeAreaRect->parent(), root->transform());
+        EXPECT_FALSE(log.Contains("SafeAreaRect is not assigned")) << "wired before it first fits";
+    }
+    // A notch: the safe area starts 102 pixels up a 1080 x 2340 screen.
+    Screen::SetResolution(1080, 2340);
+    Screen::SetSafeArea({0, 102, 1080, 2238});
+    GameObject* notched = ScreenLayout::ScreenRoot("Notched");
+    EXPECT_NEAR(notched->GetComponent<SetCanvasBounds>()->SafeAreaRect->anchorMin().y, 0.0436f, kEps);
 }
 
 TEST(SetCanvasBoundsRatio, ScaleRatioFromAspect) {

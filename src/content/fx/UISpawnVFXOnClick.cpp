@@ -1,14 +1,14 @@
 #include "content/fx/UISpawnVFXOnClick.h"
 
+#include "content/OrvPrefabManager.h"
 #include "content/fx/ParticleCanvasController.h"
 
 using namespace Engine;
 
 void UISpawnVFXOnClick::Awake() {
-    // Only an object template is kept (the template fix-ups change nothing headless).
-    if (GameObject* prefab = VFXPrefab.Get(); prefab && !prefab->isTemplate()) {
-        VFXPrefab = nullptr;
-    }
+    // The template gets the loader's fix-ups; only an object template is kept.
+    GameObject* prefab = OrvCore::OrvPrefabManager::FixPrefab(VFXPrefab.Get());
+    VFXPrefab = prefab && prefab->isTemplate() ? prefab : nullptr;
 }
 
 void UISpawnVFXOnClick::OnPointerClick(PointerEventData&) {

@@ -345,6 +345,25 @@ const ComponentFactory::Type* ComponentFactory::Find(std::string_view name) {
     return it == Types().end() ? nullptr : &it->second;
 }
 
+const ComponentFactory::Getter* ComponentFactory::FindGetter(const Component& component,
+                                                             std::string_view field) {
+    EnsureBuiltIns();
+    // The component's own registered type first, then any registered type it derives from.
+    if (auto own = Types().find(component.TypeFullName()); own != Types().end()) {
+        if (auto g = own->second.getters.find(field); g != own->second.getters.end()) {
+            return &g->second;
+        }
+    }
+    for (const auto& [name, type] : Types()) {
+        if (type.accepts && type.accepts(component)) {
+            if (auto g = type.getters.find(field); g != type.getters.end()) {
+                return &g->second;
+            }
+        }
+    }
+    return nullptr;
+}
+
 namespace {
 [[noreturn]] void Fail(std::string_view templateName, const std::string& what) {
     throw TemplateError("template \"" + std::string(templateName) + "\": " + what);

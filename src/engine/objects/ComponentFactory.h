@@ -15,6 +15,7 @@
 // refer to one built after it; a path that names no object, or an object without the component
 // asked for, fails the template.
 #pragma once
+#include <any>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -102,10 +103,16 @@ void Read(const Json::Value& v, E& out) {
 class ComponentFactory {
 public:
     using Setter = std::function<void(Component&, const Json::Value&)>;
+    // The current value of a member field, for callers that bind a field by name.
+    using Getter = std::function<std::any(const Component&)>;
     struct Type {
         std::string name;
         std::function<Component*(GameObject&)> add;
+        // Whether a component is of this type (or derives from it).
+        std::function<bool(const Component&)> accepts;
         std::map<std::string, Setter, std::less<>> fields;
+        // The member fields (not the ones read by custom code) that can be read back.
+        std::map<std::string, Getter, std::less<>> getters;
     };
 
     // Declares the fields of one registered type.
@@ -119,6 +126,11 @@ public:
             type_.fields[fieldName] = [member](Component& c, const Json::Value& v) {
                 TemplateFields::Read(v, static_cast<T&>(c).*member);
             };
+            if constexpr (std::is_copy_constructible_v<V>) {
+                type_.getters[fieldName] = [member](const Component& c) -> std::any {
+                    return static_cast<const T&>(c).*member;
+                };
+            }
             return *this;
         }
         // A field read by custom code.
@@ -140,10 +152,15 @@ public:
         Type& type = Types()[name];
         type.name = name;
         type.fields.clear();
+        type.getters.clear();
         type.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+        type.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         return Builder<T>(type);
     }
     static const Type* Find(std::string_view name);
+    // The named member field of the component's registered type, else of a registered base it
+    // derives from; nullptr when none declares a readable field of that name.
+    static const Getter* FindGetter(const Component& component, std::string_view field);
 
     // Throws TemplateError when the document names an unknown component type or field, or is
     // not of the template form.

@@ -13,6 +13,11 @@ struct Entry {
     Invoker invoke;
     const std::type_info* parameter = nullptr;
     std::function<bool(const Component&)> accepts;
+    // Set for methods of two or more parameters.
+    ManyInvoker invokeMany;
+    // The parameter types, as CallWith passes them (empty for a method without parameters).
+    std::vector<const std::type_info*> parameters;
+    bool typed = false;
 };
 
 // Filled by the components' static registrations (several hundred names) and read to the end of
@@ -33,7 +38,71 @@ void RegisterInvoker(const std::string& name, Invoker invoker) {
 
 void RegisterInvoker(const std::string& name, Invoker invoker, const std::type_info& parameter,
                      std::function<bool(const Component&)> accepts) {
-    Table()[name].push_back(Entry{std::move(invoker), &parameter, std::move(accepts)});
+    Entry entry{std::move(invoker), &parameter, std::move(accepts)};
+    if (parameter != typeid(void)) {
+        entry.parameters.push_back(&parameter);
+    }
+    entry.typed = true;
+    Table()[name].push_back(std::move(entry));
+}
+
+void RegisterManyInvoker(const std::string& name, ManyInvoker invoker,
+                         std::vector<const std::type_info*> parameters,
+                         std::function<bool(const Component&)> accepts) {
+    Entry entry;
+    entry.accepts = std::move(accepts);
+    entry.invokeMany = std::move(invoker);
+    entry.parameters = std::move(parameters);
+    entry.typed = true;
+    Table()[name].push_back(std::move(entry));
+}
+
+const std::vector<const std::type_info*>* ParametersOf(const Component& target, std::string_view name) {
+    auto it = Table().find(std::string(name));
+    if (it == Table().end()) {
+        return nullptr;
+    }
+    for (auto entry = it->second.rbegin(); entry != it->second.rend(); ++entry) {
+        if (entry->typed && entry->accepts && entry->accepts(target)) {
+            return &entry->parameters;
+        }
+    }
+    return nullptr;
+}
+
+bool CallWith(Component& target, std::string_view name, const std::vector<std::any>& args,
+              std::string& error) {
+    auto it = Table().find(std::string(name));
+    if (it == Table().end()) {
+        return false;
+    }
+    for (auto entry = it->second.rbegin(); entry != it->second.rend(); ++entry) {
+        if (entry->invokeMany) {
+            if (entry->invokeMany(target, args, error)) {
+                return true;
+            }
+            continue;
+        }
+        if (!entry->accepts || !entry->accepts(target)) {
+            continue;
+        }
+        // A method of at most one parameter, through its own invoker.
+        if (args.size() != entry->parameters.size()) {
+            error = "Parameter count mismatch.";
+            return true;
+        }
+        if (!args.empty() && !(args[0].has_value() &&
+                               (args[0].type() == *entry->parameters[0] ||
+                                (*entry->parameters[0] == typeid(float) &&
+                                 (args[0].type() == typeid(int) || args[0].type() == typeid(double)))))) {
+            error = "Object of type '" +
+                    (args[0].has_value() ? TypeFullName(args[0].type()) : std::string("null")) +
+                    "' cannot be converted to type '" + TypeFullName(*entry->parameters[0]) + "'.";
+            return true;
+        }
+        return entry->invoke(target, args.empty() ? std::any{} : args[0]);
+    }
+    return false;
 }
 
 const std::type_info* ParameterOf(const Component& target, std::string_view name) {
@@ -43,7 +112,7 @@ const std::type_info* ParameterOf(const Component& target, std::string_view name
     }
     // Newest first, as Call picks.
     for (auto entry = it->second.rbegin(); entry != it->second.rend(); ++entry) {
-        if (entry->accepts && entry->accepts(target)) {
+        if (entry->invoke && entry->accepts && entry->accepts(target)) {
             return entry->parameter;
         }
     }
@@ -65,7 +134,7 @@ bool Call(Component& target, std::string_view name, const std::any& arg) {
     // The most recently registered class that matches wins, so a subclass's method is preferred
     // over its base's when both registered.
     for (auto inv = it->second.rbegin(); inv != it->second.rend(); ++inv) {
-        if (inv->invoke(target, arg)) {
+        if (inv->invoke && inv->invoke(target, arg)) {
             return true;
         }
     }

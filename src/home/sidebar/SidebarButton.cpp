@@ -288,7 +288,7 @@ Engine::Routine SidebarBoostedButton::UpdateIcon(Item row) {
         co_return;
     }
     SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
-    if (auto sprite = sprites ? sprites->GetWrestlerPortrait(row->PortraitTexture()) : nullptr; sprite && Icon) {
+    if (auto sprite = sprites ? sprites->GetWrestlerPortrait(*row) : nullptr; sprite && Icon) {
         Icon->SetSprite(sprite);
         co_return;
     }

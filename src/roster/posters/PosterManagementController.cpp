@@ -235,7 +235,7 @@ void PosterManagementController::ShowSuperstar() {
 void PosterManagementController::ShowPortraitAndIcons(const CharacterItem& wrestler) {
     SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
     if (img_Portrait && wrestler.Form) {
-        auto portrait = sprites ? sprites->GetWrestlerPortrait(wrestler.Form->PortraitTexture()) : nullptr;
+        auto portrait = sprites ? sprites->GetWrestlerPortrait(*wrestler.Form) : nullptr;
         if (portrait) {
             img_Portrait->SetSprite(portrait);
         } else if (!wrestler.Form->PortraitTextureBig().empty()) {

@@ -310,7 +310,7 @@ void WrestlerTileScript::ShowPortrait(const std::shared_ptr<CharacterItem>& prev
     if (Wrestler && !NameOrSecret(TileMode) && Wrestler->Form) {
         textureName = Wrestler->Form->PortraitTexture();
         if (SharedSpritesHolder::HasInstance()) {
-            sprite = SharedSpritesHolder::Instance()->GetWrestlerPortrait(textureName);
+            sprite = SharedSpritesHolder::Instance()->GetWrestlerPortrait(*Wrestler);
         }
     } else {
         sprite = SilhouetteSprite();

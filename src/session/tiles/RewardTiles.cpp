@@ -228,7 +228,8 @@ void CurrencyTileScript::Populate(std::shared_ptr<RewardEntry> entry, bool useAl
         return;
     }
     if (!item->Currency && Icon) {
-        SharedSpritesHolder::LoadMapRewardSpriteToImage(Icon.Get(), CurrencyReward->GetItemID());
+        // The reward's own picture (a poster's texture); its item id names no texture.
+        SharedSpritesHolder::LoadMapRewardSpriteToImage(Icon.Get(), CurrencyReward.get());
     }
     const int amount = CurrencyReward->Amount;
     Populate(item->Currency, amount, useAltLabel);

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/screens/SetCanvasBounds.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -128,6 +129,19 @@ Engine::GameObject* ScreenRoot(const std::string& name, int sortingOrder) {
     go->AddComponent<Engine::RectTransform>();
     AddOverlayCanvas(go, sortingOrder);
     go->AddComponent<Engine::GraphicRaycaster>();
+    // Every screen is fitted to the 9:16 design inside the device's safe area: the scaler fits the
+    // width on taller devices and the height on wider ones, and SafeArea follows the safe area.
+    auto* safeArea = Engine::GameObject::Create("SafeArea", go->transform());
+    auto* safeRect = safeArea->AddComponent<Engine::RectTransform>();
+    safeRect->SetAnchorMin({0, 0});
+    safeRect->SetAnchorMax({1, 1});
+    safeRect->SetSizeDelta({0, 0});
+    // Added while the root is off, so that it first fits once it has its parts.
+    go->SetActive(false);
+    auto* bounds = go->AddComponent<SetCanvasBounds>();
+    bounds->canvasScaler.Reset(go->GetComponent<Engine::CanvasScaler>());
+    bounds->SafeAreaRect.Reset(safeRect);
+    go->SetActive(true);
     return go;
 }
 

@@ -48,7 +48,8 @@ RGlyph::OrvRichGlyphLabel* KeyLabel(Engine::GameObject* go, const std::string& k
 Engine::Button* KeyButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                           Engine::Vector2 size, const std::string& key, Engine::Object* target,
                           const char* method);
-// The root of a screen: a full-screen overlay canvas scaled from 1080 x 1920, with hit testing.
+// The root of a screen: a full-screen overlay canvas scaled from 1080 x 1920, with hit testing,
+// fitted to the device (SetCanvasBounds, its first child "SafeArea" anchored to the safe area).
 Engine::GameObject* ScreenRoot(const std::string& name, int sortingOrder = 0);
 // A full-screen overlay canvas scaled from 1080 x 1920, without hit testing, under parent. It is
 // made inactive, so that its parts are wired before they wake.

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Methods.h"
+#include "engine/util/Log.h"
 
 using namespace Engine;
 
@@ -55,12 +56,21 @@ EventDelegate::Parameter::Parameter(GameObject* o) : obj(o), typed_(o) {}
 EventDelegate::Parameter::Parameter(Component* o) : obj(o), typed_(o) {}
 
 std::any EventDelegate::Parameter::value() const {
-    if (!field.empty()) {
-        // Members are not reflected here; layouts bind objects, not their properties.
-        Debug::LogError("Could not find property or field '" + field + "' on " + typeName());
+    Object* o = obj.Get();
+    if (!o) {
         return {};
     }
-    return obj ? typed_ : std::any{};
+    if (field.empty()) {
+        return typed_;
+    }
+    // A named member is read through the component registry that templates fill fields by.
+    if (auto* component = dynamic_cast<Component*>(o)) {
+        if (const ComponentFactory::Getter* getter = ComponentFactory::FindGetter(*component, field)) {
+            return (*getter)(*component);
+        }
+    }
+    Debug::LogError("Could not find property or field '" + field + "' on " + typeName());
+    return {};
 }
 
 std::string EventDelegate::Parameter::typeName() const {
@@ -103,6 +113,7 @@ void EventDelegate::Clear() {
     mCachedCallback = {};
     mRawDelegate = false;
     mCached = false;
+    mMethod.reset();
     mArgs.clear();
     mMissingLogged = false;
 }
@@ -116,8 +127,29 @@ void EventDelegate::Cache() {
         mCachedCallback.name() == mMethodName) {
         return;
     }
-    // A named method is found through the method registry when it is called.
     mCachedCallback = {};
+    mMethod.reset();
+    Component* target = mTarget.Get();
+    if (!target || mMethodName.empty()) {
+        return;
+    }
+    // The method registry holds only methods that return nothing, so the result check has
+    // nothing to refuse here.
+    const std::vector<const std::type_info*>* parameters = Methods::ParametersOf(*target, mMethodName);
+    if (!parameters) {
+        // Unknown here; a method registered without its types is still tried by name when run.
+        return;
+    }
+    // A method without parameters is kept as resolved and called on mTarget when run, rather than
+    // as a callable bound to today's target: a copied record then calls its own copy's target.
+    mMethod = *parameters;
+    // One bound argument per parameter: the existing ones kept, new ones made.
+    if (mParameters.size() != parameters->size()) {
+        mParameters.resize(parameters->size());
+    }
+    for (std::size_t i = 0; i < parameters->size(); ++i) {
+        mParameters[i].expectedType = TypeFullName(*(*parameters)[i]);
+    }
 }
 
 bool EventDelegate::Execute() {
@@ -132,15 +164,34 @@ bool EventDelegate::Execute() {
     if (!target || mMethodName.empty()) {
         return false;
     }
-    if (mParameters.size() > 1) {
-        std::vector<std::string> received;
-        for (const auto& p : mParameters) {
-            received.push_back(p.typeName());
+    if (mMethod) {
+        if (mArgs.size() != mParameters.size()) {
+            mArgs = std::vector<std::any>(mParameters.size());
         }
-        Debug::LogError("Error calling " + target->TypeFullName() + "." + mMethodName +
-                        ": a registered method takes at most one argument\n  Expected: " +
-                        JoinTypes({mParameters.front().expectedType}) +
-                        "\n  Received: " + JoinTypes(received) + "\n");
+        for (std::size_t i = 0; i < mParameters.size(); ++i) {
+            mArgs[i] = mParameters[i].value();
+        }
+        std::string error;
+        const bool found = Methods::CallWith(*target, mMethodName, mArgs, error);
+        for (auto& a : mArgs) {
+            a.reset();
+        }
+        if (!found) {
+            error = "the method is gone";
+        }
+        if (!error.empty()) {
+            std::vector<std::string> expected;
+            for (const std::type_info* type : *mMethod) {
+                expected.push_back(TypeFullName(*type));
+            }
+            std::vector<std::string> received;
+            for (const auto& p : mParameters) {
+                received.push_back(p.typeName());
+            }
+            Debug::LogError("Error calling " + target->TypeFullName() + "." + mMethodName + ": " + error +
+                            "\n  Expected: " + JoinTypes(expected) + "\n  Received: " + JoinTypes(received) +
+                            "\n");
+        }
         return true;
     }
     mArgs.resize(mParameters.size());

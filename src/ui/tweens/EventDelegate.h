@@ -8,7 +8,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/objects/Component.h"
@@ -54,8 +56,8 @@ public:
         unsigned char key_[16] = {};
     };
 
-    // An argument source of a named callback: the object itself, or (not resolvable here) one of
-    // its properties.
+    // An argument source of a named callback: the object itself, or one of its fields by name
+    // (a field its component type declares to the registry).
     struct Parameter {
         Parameter() = default;
         Parameter(Engine::GameObject* o);
@@ -118,6 +120,8 @@ public:
     bool mRawDelegate = false;
     bool mCached = false;
     std::vector<std::any> mArgs;
+    // The parameter types of the resolved named method when it takes parameters.
+    std::optional<std::vector<const std::type_info*>> mMethod;
     static const int s_Hash;
 
 private:

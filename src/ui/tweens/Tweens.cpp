@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "engine/components/Render.h"
+#include "engine/components/Tween.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
-#include "engine/components/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -208,36 +209,42 @@ void TweenImageFill::OnUpdate(float f, bool) {
 
 // --- material number ------------------------------------------------------------------------------
 
-namespace {
-void OwnMaterial(Graphic* g) {
-    static constexpr std::string_view suffix = " (Instance)";
-    if (g && !(g->material.size() >= suffix.size() &&
-               g->material.compare(g->material.size() - suffix.size(), suffix.size(), suffix) == 0)) {
-        g->material = g->material + std::string(suffix);
-    }
-}
-} // namespace
-
 void TweenMaterialFloat::Cache() {
     mCached = true;
     GameObject* go = TargetObject();
     mText = go ? go->GetComponent<RichLabel>() : nullptr;
     mImage = go ? go->GetComponent<Image>() : nullptr;
     mRawImage = go ? go->GetComponent<RawImage>() : nullptr;
-    // Each part gets a material of its own, so that the number changes on that part alone.
-    OwnMaterial(mText.Get());
-    OwnMaterial(mImage.Get());
-    OwnMaterial(mRawImage.Get());
+    // Each part gets a material of its own, so that the number changes on that part alone; a part
+    // that already has its copy keeps it.
+    for (Graphic* g : {static_cast<Graphic*>(mText.Get()), static_cast<Graphic*>(mImage.Get()),
+                       static_cast<Graphic*>(mRawImage.Get())}) {
+        if (g) {
+            g->GetMaterialCopy();
+        }
+    }
 }
 float TweenMaterialFloat::value() {
     if (!mCached) {
         Cache();
     }
+    for (Graphic* g : {static_cast<Graphic*>(mText.Get()), static_cast<Graphic*>(mImage.Get()),
+                       static_cast<Graphic*>(mRawImage.Get())}) {
+        if (g) {
+            return g->GetMaterialCopy()->GetFloat(PropertyName);
+        }
+    }
     return 0.0f;
 }
-void TweenMaterialFloat::SetValue(float) {
+void TweenMaterialFloat::SetValue(float v) {
     if (!mCached) {
         Cache();
+    }
+    for (Graphic* g : {static_cast<Graphic*>(mText.Get()), static_cast<Graphic*>(mImage.Get()),
+                       static_cast<Graphic*>(mRawImage.Get())}) {
+        if (g) {
+            g->GetMaterialCopy()->SetFloat(PropertyName, v);
+        }
     }
 }
 void TweenMaterialFloat::StoreInitialValue() {

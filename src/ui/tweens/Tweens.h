@@ -215,9 +215,7 @@ public:
     Engine::Vector2 mRestoreValue{};
 };
 
-// The named number of its parts' materials; each part gets a material of its own first. The canvas
-// model keeps a material as a name only, so the number reads 0 and is written nowhere until
-// materials carry named numbers; the per-part copies are made.
+// The named number of its parts' materials; each part gets a material of its own first.
 class TweenMaterialFloat : public UITweener {
 public:
     float value();

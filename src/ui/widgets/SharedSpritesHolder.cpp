@@ -186,6 +186,17 @@ SharedSpritesHolder::CategoryLogoLookup& CategoryLogos() {
 }
 } // namespace
 
+namespace {
+SharedSpritesHolder::GemModifierIconCheck& GemModifierIconChecks() {
+    static SharedSpritesHolder::GemModifierIconCheck check;
+    return check;
+}
+} // namespace
+
+void SharedSpritesHolder::SetGemModifierIconCheck(GemModifierIconCheck check) {
+    GemModifierIconChecks() = std::move(check);
+}
+
 void SharedSpritesHolder::SetCategoryLogoLookup(CategoryLogoLookup lookup) {
     CategoryLogos() = std::move(lookup);
 }
@@ -275,6 +286,11 @@ void SharedSpritesHolder::Awake() {
         }
     };
     fix(gemModifierIconPrefab);
+    // A template of another kind would give the boards an icon without its component.
+    if (gemModifierIconPrefab && GemModifierIconChecks() &&
+        !GemModifierIconChecks()(gemModifierIconPrefab.Get())) {
+        gemModifierIconPrefab.Reset(nullptr);
+    }
     for (Template& t : gemModifierInitiateFXPrefabs) {
         fix(t);
     }

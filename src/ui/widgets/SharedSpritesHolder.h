@@ -25,6 +25,9 @@ class Material;
 class Sprite;
 class Texture;
 } // namespace Engine
+class CharacterData;
+class CharacterItem;
+class RewardEntry;
 
 class SharedSpritesHolder : public OrvCore::Singleton<SharedSpritesHolder> {
 public:
@@ -113,6 +116,10 @@ public:
     // lacks. Set by the characters' table at start-up; unset, no category is known.
     using CategoryLogoLookup = std::function<std::optional<std::string>(const std::string& categoryId)>;
     static void SetCategoryLogoLookup(CategoryLogoLookup lookup);
+    // Whether a template is a gem-modifier icon (the icon component lives with the boards, above
+    // this layer); without a check every template is taken as one.
+    using GemModifierIconCheck = std::function<bool(Engine::GameObject* prefab)>;
+    static void SetGemModifierIconCheck(GemModifierIconCheck check);
     static void SetClassGemSpriteODL(Engine::Image* image, int n, const std::string& style);
 
     // None past the end of the array.
@@ -131,12 +138,23 @@ public:
 
     // The first sprite of the list with that name; none otherwise.
     SpritePtr GetWrestlerPortrait(const std::string& textureName) const;
+    // The character's portrait: its equipped skin's, else its group's. Defined beside the
+    // characters (src/characters/SharedSpritesCharacters.cpp), which this layer cannot name.
+    SpritePtr GetWrestlerPortrait(const CharacterItem& character) const;
+    // The portrait of the row's superstar group.
+    SpritePtr GetWrestlerPortrait(const CharacterData& row) const;
     SpritePtr GetFactionMileStoneSprite(const std::string& textureName) const;
 
     SpritePtr GetTierContainerIconSprite() const { return NoTierContainerIcon; }
     std::shared_ptr<Engine::Texture> GetBigContainerPrefabTexture() const { return NoTierContainerPrefabTexture; }
-    // A reward's icon texture (the currency's or the poster's) into the image, on demand; without
-    // a texture name the callback is told at once, with no texture.
+    // A reward's icon texture into the image, on demand: a currency's icon texture, a poster's
+    // texture; any other reward only tells the callback, with no texture. Defined beside the
+    // characters, as the poster rows live there.
+    static void LoadMapRewardSpriteToImage(Engine::Image* image, const RewardEntry* entry,
+                                           const LoadTextureCallback& loadTextureCallback = {},
+                                           const std::any& loadTextureCallbackParam = {});
+    // A named texture into the image, on demand; without a name the callback is told at once,
+    // with no texture.
     static void LoadMapRewardSpriteToImage(Engine::Image* image, const std::string& textureName,
                                            const LoadTextureCallback& loadTextureCallback = {},
                                            const std::any& loadTextureCallbackParam = {});

@@ -1,6 +1,7 @@
 // The two standard button templates that UIButtonArtSpawner loads into its slot.
 #include <string>
 
+#include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
@@ -11,6 +12,7 @@
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -85,6 +87,27 @@ void BuildPriceLine(UIButtonArt* art, Engine::Transform* parent) {
     multi->SetActive(false);
 }
 
+// Press feedback: the press, release and reset states play on the button's animation controller,
+// and a frame over the background follows the highlighted, pressed and disabled states.
+void AddFeedback(Engine::GameObject* root, Engine::Button* button) {
+    auto* animator = root->AddComponent<Engine::Animator>();
+    auto* press = root->AddComponent<UIButtonScaleAnim>();
+    press->AnimController.Reset(animator);
+    press->mButtonRoot.Reset(button);
+
+    Engine::GameObject* frame = Fill("img_Frame", root->transform());
+    frame->transform()->SetAsFirstSibling(); // under the label and the price line
+    Engine::Image* frameImage = Paint(frame, Engine::Color::white());
+    frameImage->SetSprite(Engine::Sprite::Create("UI_Button_Frame", {120, 60}));
+    frameImage->raycastTarget = false;
+    auto* swap = root->AddComponent<UIButtonSpriteSwap>();
+    swap->button.Reset(button);
+    swap->targetGraphic.Reset(frameImage);
+    swap->highlightedSprite = Engine::Sprite::Create("UI_Button_Frame_Highlighted", {120, 60});
+    swap->pressedSprite = Engine::Sprite::Create("UI_Button_Frame_Pressed", {120, 60});
+    swap->disabledSprite = Engine::Sprite::Create("UI_Button_Frame_Disabled", {120, 60});
+}
+
 } // namespace
 
 Engine::GameObject* UIButtonArtSpawner::BuildButtonTemplate(UIButtonArt::UIButtonStyle style) {
@@ -96,7 +119,8 @@ Engine::GameObject* UIButtonArtSpawner::BuildButtonTemplate(UIButtonArt::UIButto
     element->SetPreferredWidth(kSize.x);
     element->SetPreferredHeight(kSize.y);
     Engine::Image* background = Paint(root, Engine::Color::white());
-    root->AddComponent<Engine::Button>()->SetTargetGraphic(background);
+    auto* button = root->AddComponent<Engine::Button>();
+    button->SetTargetGraphic(background);
 
     auto* art = root->AddComponent<UIButtonArt>();
     art->uiButtonStyle = style;
@@ -111,6 +135,9 @@ Engine::GameObject* UIButtonArtSpawner::BuildButtonTemplate(UIButtonArt::UIButto
     if (purchase) {
         BuildPriceLine(art, root->transform());
     }
+    AddFeedback(root, button);
+    // A template placed without a spawner still shows its art.
+    art->initOnStart = true;
     return root;
 }
 

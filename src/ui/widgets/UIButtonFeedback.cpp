@@ -178,7 +178,9 @@ void UIButtonSpriteSwap::Evaluate(const PointerEventData* pointer) {
 }
 
 void UIButtonSpriteSwap::DoTransition() {
-    if (isActiveAndEnabled() && !Interactable()) {
+    // The button's own state decides: an active button that cannot be used shows Disabled, whether
+    // or not this follower is enabled; a switched-off button keeps the state it had.
+    if (button && button->isActiveAndEnabled() && !Interactable()) {
         m_CurrentSelectionState = SelectionState::Disabled;
     }
     if (!gameObject()->activeInHierarchy() || !targetGraphic) {

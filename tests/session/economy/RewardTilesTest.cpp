@@ -16,6 +16,7 @@
 #include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
+#include "ui/UIAssets.h"
 #include "ui/widgets/ClearCheck.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -233,6 +234,29 @@ TEST(MilestoneTicks, TicksSitOnASmoothStepBetweenTheAnchors) {
     for (const Case& c : std::vector<Case>{{0, 100}, {10, 300}, {5, 200}, {15, 300}, {-3, 100}, {2, 100 + 200 * 0.104f}}) {
         EXPECT_NEAR(RewardTileScript::MilestoneX(c.requirement, 10, 100, 300), c.x, 1e-3) << c.requirement;
     }
+}
+
+// Records the textures the tiles ask for.
+struct RecordingAssets : UIAssets {
+    std::vector<std::string> loaded;
+    void LoadLooseTextureToImage(const std::string& path, Engine::Image*, const LoadTextureCallback&,
+                                 const std::any&, bool) override {
+        loaded.push_back(path);
+    }
+};
+
+TEST_F(RewardTiles, ACurrencyTileOfAPosterLoadsThePostersPictureNotItsId) {
+    RecordingAssets assets;
+    UIAssets* previous = &UIAssets::Current();
+    UIAssets::Install(&assets);
+    auto* go = Engine::GameObject::Create("CurrencyTile");
+    auto* tile = go->AddComponent<CurrencyTileScript>();
+    tile->Icon.Reset(Engine::GameObject::Create("Icon", go->transform())->AddComponent<Engine::Image>());
+    tile->Populate(Entry("Poster_A", 1), false);
+    UIAssets::Install(previous);
+    const PosterData* poster = PosterDataManager::Instance().GetData("Poster_A", true);
+    ASSERT_NE(poster, nullptr);
+    EXPECT_EQ(assets.loaded, std::vector<std::string>{poster->PosterTexture});
 }
 
 TEST(CurrencyTiles, AFactionFeudMatchShowsHealthPercent) {

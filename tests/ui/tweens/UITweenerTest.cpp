@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
-#include "engine/objects/Methods.h"
+#include "engine/components/Render.h"
 #include "engine/components/Tween.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Log.h"
+#include "ui/lists/SortTypeTileScript.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweener.h"
+#include "ui/widgets/UIComponentTypes.h"
+#include "ui/widgets/UIWidthFillBar.h"
 
 using namespace Engine;
 
@@ -354,6 +358,37 @@ TEST_F(UITweenerTest, KindsWriteTheirPartsAndRestoreWhatTheyFound) {
     EXPECT_EQ(plainScale->value(), Vector3::one());
 }
 
+TEST_F(UITweenerTest, MaterialNumberIsReadFromTheFirstPartAndWrittenOnEveryPartsOwnCopy) {
+    auto* go = UiObject("glow");
+    auto* image = go->AddComponent<Image>();
+    image->material = "GlowMat";
+    auto* raw = go->AddComponent<RawImage>();
+    raw->material = "GlowMat";
+    image->GetMaterialCopy()->SetFloat("_Glow", 0.2f);
+    auto* other = UiObject("other")->AddComponent<Image>();
+    other->material = "GlowMat";
+
+    auto* tween = go->AddComponent<TweenMaterialFloat>();
+    tween->PropertyName = "_Glow";
+    tween->from = 0.0f;
+    tween->to = 1.0f;
+    EXPECT_FLOAT_EQ(tween->value(), 0.2f) << "read from the image, the first present part";
+    tween->Sample(0.5f, false);
+    EXPECT_FLOAT_EQ(image->GetMaterialCopy()->GetFloat("_Glow"), 0.5f);
+    EXPECT_FLOAT_EQ(raw->GetMaterialCopy()->GetFloat("_Glow"), 0.5f);
+    EXPECT_EQ(raw->GetMaterialCopy()->name, "GlowMat (Instance)");
+    // The shared material and another image naming it are left alone.
+    EXPECT_FLOAT_EQ(Material::Shared("GlowMat")->GetFloat("_Glow"), 0.0f);
+    EXPECT_FLOAT_EQ(other->GetMaterialCopy()->GetFloat("_Glow"), 0.0f);
+    tween->RestorePrevious();
+    EXPECT_FLOAT_EQ(image->GetMaterialCopy()->GetFloat("_Glow"), 0.2f);
+
+    // Without any part the number reads 0.
+    auto* bare = UiObject("bare")->AddComponent<TweenMaterialFloat>();
+    bare->Sample(1.0f, true);
+    EXPECT_FLOAT_EQ(bare->value(), 0.0f);
+}
+
 TEST_F(UITweenerTest, TweenEventFiresAfterItsDelayOnce) {
     auto* go = UiObject("event");
     auto* ev = go->AddComponent<TweenEvent>();
@@ -392,6 +427,68 @@ TEST_F(UITweenerTest, TheFinishMessageGoesToEveryComponentOfTheReceiverWithTheTw
     probe->Play(true);
     EXPECT_EQ(a->got, std::vector<UITweener*>{probe});
     EXPECT_EQ(b->got, std::vector<UITweener*>{probe});
+}
+
+// --- named callbacks ------------------------------------------------------------------------------
+
+struct Tally : Behaviour {
+    std::vector<std::string> calls;
+    void Plain() { calls.push_back("plain"); }
+    void Pair(int index, float share) {
+        calls.push_back(std::to_string(index) + "/" + std::to_string(share));
+    }
+};
+
+TEST_F(UITweenerTest, NamedCallbacksTakeOneBoundArgumentPerParameterReadFromObjectsOrTheirFields) {
+    static const bool registered = [] {
+        Methods::Register("EventDelegateTest_Plain", &Tally::Plain);
+        Methods::Register("EventDelegateTest_Pair", &Tally::Pair);
+        return true;
+    }();
+    (void)registered;
+    OrvCore::RegisterUIUtilityComponentTypes();
+    auto* tally = GameObject::Create("tally")->AddComponent<Tally>();
+    auto* tile = UiObject("tile")->AddComponent<SortTypeTileScript>();
+    tile->ButtonIndex = 4;
+    auto* bar = UiObject("bar")->AddComponent<UIWidthFillBar>();
+    bar->fillPercent = 0.25f;
+
+    EventDelegate plain(tally, "EventDelegateTest_Plain");
+    EXPECT_TRUE(plain.Execute());
+    EXPECT_EQ(tally->calls, std::vector<std::string>{"plain"});
+    tally->calls.clear();
+
+    // One argument bound for a method of two: the list grows to the method's parameters, each
+    // expecting its type, and a call without a fitting second argument is refused and logged.
+    EventDelegate pair(tally, "EventDelegateTest_Pair");
+    pair.mParameters.emplace_back(tile);
+    pair.mParameters[0].field = "ButtonIndex";
+    LogCapture log;
+    EXPECT_TRUE(pair.Execute());
+    ASSERT_EQ(pair.mParameters.size(), 2u);
+    EXPECT_EQ(pair.mParameters[0].expectedType, TypeFullName(typeid(int)));
+    EXPECT_EQ(pair.mParameters[1].expectedType, TypeFullName(typeid(float)));
+    EXPECT_TRUE(tally->calls.empty());
+    const std::string expected =
+        "Expected: " + TypeFullName(typeid(int)) + ", " + TypeFullName(typeid(float));
+    EXPECT_TRUE(log.Contains("Error calling " + tally->TypeFullName() + ".EventDelegateTest_Pair: "));
+    EXPECT_TRUE(log.Contains(expected));
+
+    // Both bound: the tile's index and the bar's fill are read when the record runs.
+    pair.mParameters[1] = EventDelegate::Parameter(bar);
+    pair.mParameters[1].field = "fillPercent";
+    EXPECT_TRUE(pair.Execute());
+    bar->fillPercent = 0.5f;
+    EXPECT_TRUE(pair.Execute());
+    EXPECT_EQ(tally->calls,
+              (std::vector<std::string>{"4/" + std::to_string(0.25f), "4/" + std::to_string(0.5f)}));
+
+    // A field the object's type does not declare is reported and reads as nothing.
+    EventDelegate::Parameter missing(bar);
+    missing.field = "noSuchField";
+    log.Clear();
+    EXPECT_FALSE(missing.value().has_value());
+    EXPECT_TRUE(log.Contains("Could not find property or field 'noSuchField'"));
 }
 
 } // namespace

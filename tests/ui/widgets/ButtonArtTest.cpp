@@ -270,6 +270,40 @@ TEST_F(ButtonArt, TheStandardTemplatesFillAnEmptySlotWithEitherStyle) {
     EXPECT_EQ(action->val_ButtonName->color(), action->MainFontColor[0]);
     EXPECT_FALSE(goButton->interactable());
     EXPECT_EQ(goButton->spriteState.disabledSprite, action->DisabledSprite);
+
+    // The templates carry the press feedback: the animated press and the frame that follows the
+    // template's button.
+    GameObject* made = bought->gameObject();
+    EXPECT_TRUE(bought->initOnStart);
+    auto* press = made->GetComponent<UIButtonScaleAnim>();
+    ASSERT_NE(press, nullptr);
+    ASSERT_NE(press->AnimController.Get(), nullptr);
+    PointerEventData p(nullptr);
+    press->OnPointerDown(p);
+    press->OnPointerUp(p);
+    EXPECT_EQ(press->AnimController->played(), (std::vector<std::string>{"UIButtonScale_Press"}))
+        << "released off the button: no release state";
+    auto* swap = made->GetComponent<UIButtonSpriteSwap>();
+    ASSERT_NE(swap, nullptr);
+    ASSERT_NE(swap->targetGraphic.Get(), nullptr);
+    EXPECT_NE(swap->targetGraphic.Get(), bought->img_Background.Get()) << "a second image";
+    made->GetComponent<Button>()->SetInteractable(false);
+    Frame();
+    ASSERT_NE(swap->targetGraphic->overrideSprite(), nullptr);
+    EXPECT_EQ(swap->targetGraphic->overrideSprite(), swap->disabledSprite);
+}
+
+TEST_F(ButtonArt, AStandardTemplatePlacedWithoutASpawnerAppliesItsOwnArt) {
+    GameObject* made = UIButtonArtSpawner::BuildButtonTemplate(UIButtonArt::UIButtonStyle::Action);
+    made->transform()->SetParent(root(), false);
+    auto* placed = made->GetComponent<UIButtonArt>();
+    placed->uiButtonAction = Action::Restore;
+    placed->val_ButtonName->SetText("claim");
+    Frame();
+    EXPECT_EQ(placed->img_Background->sprite(), placed->RestoreSprite);
+    EXPECT_EQ(placed->val_ButtonName->text(), "CLAIM");
+    EXPECT_EQ(placed->parentButton.Get(), made->GetComponent<Button>());
+    EXPECT_EQ(made->GetComponent<Button>()->spriteState.pressedSprite, placed->RestoreSprite);
 }
 
 // --- press feedback -----------------------------------------------------------------------------
@@ -368,6 +402,24 @@ TEST_F(PressFeedback, ASecondImageFollowsTheButtonsStates) {
     EXPECT_EQ(shown(), "Off");
     button->SetInteractable(true);
     Frame();
+    EXPECT_EQ(shown(), "(own)");
+
+    // Disabled follows the button's being active and unusable, not the follower's own switch.
+    swap->SetEnabled(false);
+    button->SetInteractable(false);
+    BaseEventData select;
+    swap->OnSelect(select);
+    EXPECT_EQ(swap->currentSelectionState(), UIButtonSpriteSwap::SelectionState::Disabled);
+    EXPECT_EQ(shown(), "Off");
+    swap->SetEnabled(true);
+    button->SetInteractable(true);
+    swap->OnDeselect(select);
+    EXPECT_EQ(swap->currentSelectionState(), UIButtonSpriteSwap::SelectionState::Normal);
+    // A switched-off button is not active: its unusable state does not show Disabled.
+    button->SetEnabled(false);
+    button->SetInteractable(false);
+    Frame();
+    EXPECT_NE(swap->currentSelectionState(), UIButtonSpriteSwap::SelectionState::Disabled);
     EXPECT_EQ(shown(), "(own)");
 }
 

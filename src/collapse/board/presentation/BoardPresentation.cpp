@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "battle/abilities/AbilityDataManager.h"
+#include "collapse/board/driver/PZGameCamera.h"
 #include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"
-#include "collapse/board/driver/PZGameCamera.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Clipboard.h"
@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/screens/SetCanvasBounds.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 void PZPuzzleBoardUIReference::Start() {
     if (PZGameCamera* camera = PZGameCamera::Instance()) {
@@ -50,6 +51,16 @@ void PuzzleBoardBGAutoAdjust::Start() {
         rect->SetSizeDelta({rect->sizeDelta().x, iphoneXSizeDelta});
     }
 }
+
+namespace {
+// The shared sprites keep a gem-modifier icon template only when it carries the icon component.
+[[maybe_unused]] const bool gemModifierIconCheckInstalled = [] {
+    SharedSpritesHolder::SetGemModifierIconCheck([](Engine::GameObject* prefab) {
+        return prefab && prefab->GetComponent<PZGameGemModifierIcon>() != nullptr;
+    });
+    return true;
+}();
+} // namespace
 
 void PZGameGemModifierIcon::SetSprite(std::shared_ptr<Engine::Sprite> sprite) {
     if (Engine::Image* image = modifierIcon.Get()) {
