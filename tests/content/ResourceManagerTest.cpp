@@ -5,6 +5,7 @@
 #include "content/ContentTesting.h"
 #include "content/OrvMemoryManager.h"
 #include "engine/platform/LowMemory.h"
+#include "engine/platform/Platform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Resources.h"
@@ -139,6 +140,20 @@ TEST_F(ResourceManager, FailingDownloadsShareOneRetryAlert) {
     ASSERT_TRUE(Pump(world, [&] { return a.called && b.called; }));
     EXPECT_TRUE(a.asset && b.asset) << "both retried after the one answer";
     EXPECT_FALSE(rm->ShownAlert());
+}
+
+// The retry alert is the platform's native one; the player's press of its button is the answer.
+TEST_F(ResourceManager, PressingTheNativeAlertsButtonRetriesTheDownload) {
+    content.server().Faults().Fail("/content/odb/1/Android/odb/chars/kit", 1);
+    Result r;
+    StartKitLoad(r, true);
+    ASSERT_TRUE(Pump(world, [&] { return Engine::Platform::AlertShown(); }));
+    EXPECT_EQ(Engine::Platform::CurrentAlert().title, rm->ShownAlert()->title);
+    EXPECT_NE(Engine::Platform::CurrentAlert().message.find(kKit), std::string::npos);
+    Engine::Platform::PressAlertButton();
+    ASSERT_TRUE(Pump(world, [&] { return r.called; }));
+    EXPECT_TRUE(r.asset) << "retried once answered";
+    EXPECT_FALSE(rm->isRetryPopupShown);
 }
 
 TEST_F(ResourceManager, DismissingTheAlertGivesUpAndFallsBackToPackedResources) {
