@@ -27,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace OrvCore {
 
@@ -569,7 +570,12 @@ OrvResourceManager::DownloadBundleWithRetry(bool isODL, std::string name, bool r
         if (!isRetryPopupShown) {
             retryDone = false;
             isRetryPopupShown = true;
-            showWaitIndicator = false;
+            // The spinner would sit over the alert; it comes back once the alert is answered.
+            KQWaitIndicator* spinner = KQWaitIndicator::HasInstance() ? KQWaitIndicator::Instance() : nullptr;
+            showWaitIndicator = spinner && spinner->Shown();
+            if (showWaitIndicator) {
+                spinner->Hide();
+            }
             ShowMessage(OrvLocalization::Get("!!ERROR_LOADING_ASSETS_TITLE"),
                         OrvLocalization::Get("!!ERROR_LOADING_ASSETS_BODY") + "\n" + name,
                         OrvLocalization::Get("!!BUTTON_RETRY"), [this] { ErrorRetryCallback(); });
@@ -590,16 +596,25 @@ OrvResourceManager::DownloadBundleWithRetry(bool isODL, std::string name, bool r
 
 // ---- the retry alert -----------------------------------------------------------------------------
 
+namespace {
+void ShowSpinnerAgain(bool& showWaitIndicator) {
+    if (showWaitIndicator && KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->Show();
+    }
+    showWaitIndicator = false;
+}
+} // namespace
+
 void OrvResourceManager::ErrorRetryCallback() {
     retryDone = true;
     retryCancelled = false;
-    showWaitIndicator = false;
+    ShowSpinnerAgain(showWaitIndicator);
 }
 
 void OrvResourceManager::ErrorCancelCallback() {
     retryDone = true;
     retryCancelled = true;
-    showWaitIndicator = false;
+    ShowSpinnerAgain(showWaitIndicator);
 }
 
 void OrvResourceManager::OnEnable() {

@@ -6,6 +6,7 @@
 #include "content/OrvMemoryManager.h"
 #include "engine/platform/LowMemory.h"
 #include "engine/platform/Platform.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Resources.h"
@@ -154,6 +155,24 @@ TEST_F(ResourceManager, PressingTheNativeAlertsButtonRetriesTheDownload) {
     ASSERT_TRUE(Pump(world, [&] { return r.called; }));
     EXPECT_TRUE(r.asset) << "retried once answered";
     EXPECT_FALSE(rm->isRetryPopupShown);
+}
+
+// A wait spinner up when the alert opens is taken down for it and put back once it is answered.
+TEST_F(ResourceManager, TheWaitSpinnerGivesWayToTheRetryAlert) {
+    KQWaitIndicator* spinner = KQWaitIndicator::Build();
+    spinner->Show();
+    content.server().Faults().Fail("/content/odb/1/Android/odb/chars/kit", 1);
+    Result r;
+    StartKitLoad(r, true);
+    ASSERT_TRUE(Pump(world, [&] { return rm->isRetryPopupShown; }));
+    EXPECT_FALSE(spinner->Shown()) << "hidden while the alert shows";
+    EXPECT_TRUE(rm->showWaitIndicator);
+    rm->OnAlertButtonPressed();
+    EXPECT_TRUE(spinner->Shown()) << "back after the answer";
+    EXPECT_FALSE(rm->showWaitIndicator);
+    EXPECT_EQ(spinner->shownCounter(), 1);
+    ASSERT_TRUE(Pump(world, [&] { return r.called; }));
+    spinner->Hide();
 }
 
 TEST_F(ResourceManager, DismissingTheAlertGivesUpAndFallsBackToPackedResources) {
