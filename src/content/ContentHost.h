@@ -4,6 +4,7 @@
 // (src/game/) implements this once.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ public:
                                       const std::shared_ptr<Engine::AssetBundle>& bundle) = 0;
     // Lets go of every character bundle the groups keep; nothing without the group table.
     virtual void UnloadAllCharacterBundles() = 0;
+    // The character group and raw model name of a character's table row; none when the character
+    // table is missing or lacks the id.
+    struct CharacterModel {
+        std::string group;
+        std::string rawPrefab;
+    };
+    virtual std::optional<CharacterModel> CharacterModelOf(const std::string& characterId) = 0;
 
     // ---- the tutorial and the tips --------------------------------------------------------------
     virtual bool IsFirstRunTutorialComplete() = 0;

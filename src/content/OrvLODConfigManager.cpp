@@ -92,6 +92,11 @@ void OrvLODConfigManager::ResetEntity() {
     entity_.Reset();
 }
 
+bool OrvLODConfigManager::IsApplicable(const OrvLODConfig& config, const std::string& model) const {
+    const std::vector<std::string> list = tierDeviceList(config);
+    return std::find(list.begin(), list.end(), model) != list.end();
+}
+
 std::vector<std::string> OrvLODConfigManager::tierDeviceList(const OrvLODConfig& config) const {
     auto it = DeviceListDict.find(config.ConfigName);
     return it == DeviceListDict.end() ? std::vector<std::string>{} : it->second;
@@ -154,8 +159,7 @@ void OrvLODConfigManager::SetCurrentLODConfig() {
     Engine::Debug::Log("LOD: device model " + model + ", type " + device.deviceType);
 
     for (std::size_t i = LODConfigs.size(); i-- > 0;) {
-        std::vector<std::string> list = tierDeviceList(LODConfigs[i]);
-        if (std::find(list.begin(), list.end(), model) == list.end()) {
+        if (!IsApplicable(LODConfigs[i], model)) {
             continue;
         }
         if (auto options = DeviceCustomConfigs.find(model); options != DeviceCustomConfigs.end()) {
@@ -167,7 +171,20 @@ void OrvLODConfigManager::SetCurrentLODConfig() {
             c.DisableCrowd = o.DisableCrowd.value_or(c.DisableCrowd);
             c.RenderFrameInterval = o.RenderFrameInterval.value_or(c.RenderFrameInterval);
             c.TargetFrameRate = o.TargetFrameRate.value_or(c.TargetFrameRate);
-            Engine::Debug::Log("LOD: device options for " + model + " applied");
+            Engine::Json::Object shown;
+            const auto show = [&shown](const char* key, const auto& value) {
+                if (value) {
+                    shown[key] = *value;
+                }
+            };
+            show("AsyncUploadBufferSize", o.AsyncUploadBufferSize);
+            show("AsyncUploadTimeSlice", o.AsyncUploadTimeSlice);
+            show("TargetFrameRate", o.TargetFrameRate);
+            show("RenderFrameInterval", o.RenderFrameInterval);
+            show("DisableCloth", o.DisableCloth);
+            show("DisableCrowd", o.DisableCrowd);
+            Engine::Debug::Log("LOD: device options for " + model +
+                               " applied: " + Engine::Json::Write(Engine::Json::Value(std::move(shown))));
         }
         return decided(i);
     }

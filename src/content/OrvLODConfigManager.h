@@ -75,6 +75,8 @@ public:
     Engine::Routine GetBlackListsFromS3(std::function<void()> doneCallback);
     void ParseDeviceList(const std::string& text);
     std::vector<std::string> tierDeviceList(const OrvLODConfig& config) const;
+    // Whether the (lower-case) device model is pinned to the configuration by its device list.
+    bool IsApplicable(const OrvLODConfig& config, const std::string& model) const;
 
     // The async upload settings the last choice applied (the engine has no uploader of its own).
     int appliedAsyncUploadTimeSlice = -1;
@@ -82,6 +84,8 @@ public:
 
 private:
     void SetCurrentLODConfig();
+    // The chosen configuration (currentLODconfig) as its index in LODConfigs: the options of a
+    // device list change the element in place.
     std::optional<std::size_t> currentIndex_;
     static inline Engine::Ref<OrvLODConfigManager> entity_;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/OrvResourceManager.h"
+#include "content/OrvRuntimeLODManager.h"
 #include "content/SetLoadingBGScript.h"
 #include "core/OrvUtils.h"
 #include "core/ScenicExtensions.h"
@@ -161,6 +162,7 @@ void RegisterContentComponentTypes() {
     RegisterFxComponentTypes();
     SpriteAtlasHandler::RegisterWithEngine();
     SetLoadingBGScript::RegisterType();
+    RegisterLODComponentTypes();
     RegisterUIUtilityComponentTypes();
 }
 

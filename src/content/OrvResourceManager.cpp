@@ -2,6 +2,8 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/AudioMixer.h"
+#include "engine/components/Render.h"
+#include "engine/components/SkinnedMesh.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,10 +22,12 @@
 #include "engine/objects/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace OrvCore {
 
@@ -33,9 +37,17 @@ namespace {
 // The UI kit loads its templates, textures and sounds through the content.
 [[maybe_unused]] const bool uiAssetsInstalled = ContentUIAssets::Install();
 
-bool IsDefaultMaterial(const std::string& material) {
-    return material.empty() || material == OrvResourceManager::kDefaultUIMaterialName;
+// A graphic with no material of its own draws with the engine's default UI material.
+std::string MaterialNameOf(const Engine::Graphic& graphic) {
+    return graphic.material.empty() ? OrvResourceManager::kDefaultUIMaterialName : graphic.material;
 }
+
+// The authored content's shaders are packed with the app: known from start-up on.
+[[maybe_unused]] const bool contentShadersKnown = [] {
+    Engine::Shader::Register(OrvResourceManager::kFastUIShaderName);
+    Engine::Shader::Register(OrvResourceManager::kMobileDiffuseColorShaderName);
+    return true;
+}();
 
 // Stencil and rectangle masks on the graphic's object or above it (inactive ones included) clip
 // with the default material only.
@@ -558,7 +570,12 @@ OrvResourceManager::DownloadBundleWithRetry(bool isODL, std::string name, bool r
         if (!isRetryPopupShown) {
             retryDone = false;
             isRetryPopupShown = true;
-            showWaitIndicator = false;
+            // The spinner would sit over the alert; it comes back once the alert is answered.
+            KQWaitIndicator* spinner = KQWaitIndicator::HasInstance() ? KQWaitIndicator::Instance() : nullptr;
+            showWaitIndicator = spinner && spinner->Shown();
+            if (showWaitIndicator) {
+                spinner->Hide();
+            }
             ShowMessage(OrvLocalization::Get("!!ERROR_LOADING_ASSETS_TITLE"),
                         OrvLocalization::Get("!!ERROR_LOADING_ASSETS_BODY") + "\n" + name,
                         OrvLocalization::Get("!!BUTTON_RETRY"), [this] { ErrorRetryCallback(); });
@@ -579,16 +596,38 @@ OrvResourceManager::DownloadBundleWithRetry(bool isODL, std::string name, bool r
 
 // ---- the retry alert -----------------------------------------------------------------------------
 
+namespace {
+void ShowSpinnerAgain(bool& showWaitIndicator) {
+    if (showWaitIndicator && KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->Show();
+    }
+    showWaitIndicator = false;
+}
+} // namespace
+
 void OrvResourceManager::ErrorRetryCallback() {
     retryDone = true;
     retryCancelled = false;
-    showWaitIndicator = false;
+    ShowSpinnerAgain(showWaitIndicator);
 }
 
 void OrvResourceManager::ErrorCancelCallback() {
     retryDone = true;
     retryCancelled = true;
-    showWaitIndicator = false;
+    ShowSpinnerAgain(showWaitIndicator);
+}
+
+void OrvResourceManager::OnEnable() {
+    alertButtonToken_ =
+        Engine::Platform::alertButtonPressed().Subscribe(this, &OrvResourceManager::OnAlertButtonPressed);
+    alertCancelToken_ =
+        Engine::Platform::alertCancelled().Subscribe(this, &OrvResourceManager::OnAlertDismissed);
+}
+
+void OrvResourceManager::OnDisable() {
+    Engine::Platform::alertButtonPressed().Unsubscribe(alertButtonToken_);
+    Engine::Platform::alertCancelled().Unsubscribe(alertCancelToken_);
+    alertButtonToken_ = alertCancelToken_ = 0;
 }
 
 void OrvResourceManager::ShowMessage(const std::string& title, const std::string& body,
@@ -600,6 +639,7 @@ void OrvResourceManager::ShowMessage(const std::string& title, const std::string
     alertRetryCallbackStack.insert(alertRetryCallbackStack.begin(), std::move(retryCallback));
     showingAndroidAlert = true;
     shownAlert_ = Alert{title, body, button};
+    Engine::Platform::ShowAlert(title, body, button);
     Engine::Journey::Log("popup \"" + title + "\"");
 }
 
@@ -682,6 +722,12 @@ void OrvResourceManager::FixAudioMixers(Engine::GameObject* asset) {
     }
 }
 
+void OrvResourceManager::FixAudioMixers(const std::vector<Engine::GameObject*>& assets) {
+    for (Engine::GameObject* asset : assets) {
+        FixAudioMixers(asset);
+    }
+}
+
 void OrvResourceManager::ApplyFastUIShaderForFPS(Engine::GameObject* asset) {
     if (asset && OrvLODManager::IsLowFPS()) {
         ApplyFastUIShaderToChildren(asset);
@@ -692,10 +738,23 @@ void OrvResourceManager::ApplyFastUIShaderToChildren(Engine::GameObject* parentO
     if (!parentObj || !OrvLODManager::IsLowFPS()) {
         return;
     }
+    std::shared_ptr<Engine::Shader> shader = Engine::Shader::Find(kFastUIShaderName);
+    if (!shader) {
+        return;
+    }
+    if (!mFastUIMat) {
+        mFastUIMat = std::make_shared<Engine::Material>(shader);
+        mFastUIMat->name = kFastUIMaterialName;
+    }
+    // Rich-text labels (ours and the platform's) are text graphics: they keep their font material.
     for (Engine::Graphic* graphic : parentObj->GetComponentsInChildren<Engine::Graphic>(true)) {
-        if (!dynamic_cast<Engine::TextLabel*>(graphic)) {
-            ApplyFastUIShaderToSingle(graphic);
+        if (dynamic_cast<Engine::TextLabel*>(graphic)) {
+            continue;
         }
+        if (mDefaultUIMat.empty() && MaterialNameOf(*graphic) == kDefaultUIMaterialName) {
+            mDefaultUIMat = kDefaultUIMaterialName;
+        }
+        ApplyFastUIShaderToSingle(graphic);
     }
 }
 
@@ -706,18 +765,37 @@ bool OrvResourceManager::ApplyFastUIShaderToSingle(Engine::Graphic* graphic) {
     if (auto* image = dynamic_cast<Engine::Image*>(graphic); image && !image->sprite()) {
         return false;
     }
-    if (!IsDefaultMaterial(graphic->material) && graphic->material != kFastUIMaterialName) {
+    const std::string current = MaterialNameOf(*graphic);
+    const bool onFast = mFastUIMat && current == mFastUIMat->name;
+    if (!onFast && (mDefaultUIMat.empty() || current != mDefaultUIMat)) {
         return false;
     }
-    if (graphic->material == kFastUIMaterialName) {
-        graphic->material.clear();
+    if (onFast) {
+        graphic->material = mDefaultUIMat == kDefaultUIMaterialName ? std::string() : mDefaultUIMat;
     }
-    if (IsMasked(*graphic)) {
-        return false;
+    try {
+        if (IsMasked(*graphic)) {
+            return false;
+        }
+    } catch (const std::exception& e) {
+        // An unreadable mask leaves the graphic unclipped: it may as well draw fast.
+        Engine::Debug::LogError(std::string("ApplyFastUIShaderToSingle: ") + e.what());
     }
-    graphic->material = kFastUIMaterialName;
+    graphic->material = mFastUIMat->name;
     graphic->SetMaterialDirty();
     return true;
+}
+
+void OrvResourceManager::DebugMobileShader(Engine::GameObject* asset) {
+    if (!asset) {
+        return;
+    }
+    std::shared_ptr<Engine::Shader> shader = Engine::Shader::Find(kMobileDiffuseColorShaderName);
+    for (Engine::SkinnedMesh* mesh : asset->GetComponentsInChildren<Engine::SkinnedMesh>(false)) {
+        if (std::shared_ptr<Engine::Material> material = mesh->sharedMaterial()) {
+            material->shader = shader;
+        }
+    }
 }
 
 void OrvResourceManager::ApplyLowVisibility(Engine::GameObject* asset) {

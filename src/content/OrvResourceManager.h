@@ -16,6 +16,7 @@
 
 #include "content/bundles/BundleTypes.h"
 #include "core/Singleton.h"
+#include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/platform/Bundle.h"
 
@@ -168,6 +169,10 @@ public:
                                      std::shared_ptr<Engine::AssetBundle>* out);
 
     // ---- the retry alert ----
+    // While enabled the manager listens to the platform's native alert: its button and its
+    // dismissal answer the retry alert this manager opened.
+    void OnEnable() override;
+    void OnDisable() override;
     void ErrorRetryCallback();
     void ErrorCancelCallback();
     // The alert on screen, if any; a tester or the platform answers it.
@@ -177,9 +182,20 @@ public:
     void OnAlertDismissed();
 
     // ---- post-load fix-ups ----
+    // Shaders the authored content provides.
+    static constexpr const char* kFastUIShaderName = "Orv/Orv_UI_Fast-Default";
+    static constexpr const char* kMobileDiffuseColorShaderName = "Orv/Mobile/Diffuse Color";
+    // The shared fast UI material, made on first use from the fast shader; kept for the run.
+    static inline std::shared_ptr<Engine::Material> mFastUIMat;
+    // The default UI material's name, remembered from the first graphic seen on it; empty until
+    // then.
+    static inline std::string mDefaultUIMat;
+
     static void FixLoadedResource(const Asset& asset);
     static void FixLoadedResource(Engine::GameObject* asset);
     static void FixAudioMixers(Engine::GameObject* asset);
+    // Each asset in turn.
+    static void FixAudioMixers(const std::vector<Engine::GameObject*>& assets);
     static void ApplyFastUIShaderForFPS(Engine::GameObject* asset);
     // On a low-frame-rate device, moves every non-text UI graphic under parentObj (inactive ones
     // included) that draws with the default UI material, and is not clipped by a mask, to the
@@ -191,6 +207,9 @@ public:
     // Whether the graphic now draws with the fast material.
     static bool ApplyFastUIShaderToSingle(Engine::Graphic* graphic);
     static void ApplyLowVisibility(Engine::GameObject* asset);
+    // A look-at aid for art checks: every active skinned mesh under the asset draws its shared
+    // material with the plain mobile diffuse-colour shader. Nothing in the game calls it.
+    static void DebugMobileShader(Engine::GameObject* asset);
     // Run on every instance the game's instantiation helpers make; nothing needs fixing yet.
     void FixPrefabInstance(Engine::Object* instance) { (void)instance; }
 
@@ -263,6 +282,8 @@ private:
     Engine::Routine ImageFadeinSequence(Engine::Ref<Engine::Image> image, float seconds);
 
     std::optional<Alert> shownAlert_;
+    Engine::SubscriptionToken alertButtonToken_ = 0;
+    Engine::SubscriptionToken alertCancelToken_ = 0;
     int fadesRunning_ = 0;
     // Loads stopped while reading; they still count as reading until they end.
     std::vector<Engine::RoutineHandle> untrackedReading_;

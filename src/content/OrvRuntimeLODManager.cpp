@@ -2,6 +2,7 @@
 
 #include "content/OrvLODConfigManager.h"
 #include "content/OrvLODManager.h"
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/components/Light.h"
@@ -95,6 +96,14 @@ void OrvRuntimeLODManager::ReplaceShadersInObject(Engine::GameObject* object) {
             }
         }
     }
+}
+
+void RegisterLODComponentTypes() {
+    Engine::ComponentFactory::Register<HideLowrezObjectScript>("HideLowrezObjectScript")
+        .Field("ObjectsToHide", &HideLowrezObjectScript::ObjectsToHide)
+        .Field("ShouldDestroy", &HideLowrezObjectScript::ShouldDestroy);
+    Engine::ComponentFactory::Register<HideWrestlerMeshForLowRez>("HideWrestlerMeshForLowRez")
+        .Field("MeshToHide", &HideWrestlerMeshForLowRez::MeshToHide);
 }
 
 void HideLowrezObjectScript::OnEnable() {

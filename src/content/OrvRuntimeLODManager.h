@@ -50,6 +50,9 @@ private:
     void BuildShaderTable();
 };
 
+// Makes the two low-end hiding components below nameable in object templates.
+void RegisterLODComponentTypes();
+
 // Hides or removes objects on low-end devices each time it is enabled.
 class HideLowrezObjectScript : public Engine::Behaviour {
 public:

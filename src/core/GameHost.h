@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/SceneFlowManager.h"
 #include "core/devtools/LoadTimerReportType.h"
@@ -41,8 +42,8 @@ public:
     virtual bool IsUsingAssetBundles() = 0;
     // Unloads the bundles queued for release; called as a scene is left while bundles are in use.
     virtual void UnloadQueuedAssetBundles() = 0;
-    // Points the audio sources of the object at the game's mixers.
-    virtual void FixAudioMixers(Engine::GameObject* go) = 0;
+    // Points the audio sources of each object, in turn, at the game's mixers.
+    virtual void FixAudioMixers(const std::vector<Engine::GameObject*>& objects) = 0;
     // Whether the content downloader exists (downloaded assets such as fonts come with it).
     virtual bool HasContentDownloader() = 0;
     // The progress (0..1) the asset download screen shows; 0 when there is no such screen.

@@ -74,10 +74,7 @@ void OrvSceneManager::BeforeLoad(const std::string& name) {
 }
 
 void OrvSceneManager::FixAudioMixersOfLoadedObjects() {
-    OrvCore::GameHost& host = OrvCore::GetGameHost();
-    for (Engine::GameObject* go : Engine::FindAllGameObjects()) {
-        host.FixAudioMixers(go);
-    }
+    OrvCore::GetGameHost().FixAudioMixers(Engine::FindAllGameObjects());
 }
 
 void OrvSceneManager::LevelLoaded() {

@@ -18,6 +18,17 @@ namespace {
 
 class GameContentHost final : public ContentHost {
 public:
+    std::optional<CharacterModel> CharacterModelOf(const std::string& characterId) override {
+        if (!CharacterDataManager::HasInstance()) {
+            return std::nullopt;
+        }
+        const CharacterData* row = CharacterDataManager::Instance().GetData(characterId, true);
+        if (!row) {
+            return std::nullopt;
+        }
+        return CharacterModel{row->CharacterGroup(), row->RawPrefab()};
+    }
+
     std::vector<CharacterBundle> CharacterBundlesToPreload() override {
         std::vector<CharacterBundle> out;
         if (!CharacterDataManager::HasInstance() || !RequiredWrestlerDataManager::HasInstance() ||

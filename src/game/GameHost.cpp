@@ -84,7 +84,9 @@ public:
     void UnloadQueuedAssetBundles() override {
         OrvAssetBundleManager::Instance()->UnloadQueuedAssetBundles(false);
     }
-    void FixAudioMixers(Engine::GameObject* go) override { OrvResourceManager::FixAudioMixers(go); }
+    void FixAudioMixers(const std::vector<Engine::GameObject*>& objects) override {
+        OrvResourceManager::FixAudioMixers(objects);
+    }
     bool HasContentDownloader() override { return QFAssetBundleDownloader::HasInstance(); }
     bool IsOnDemandResourceMissing(const std::string& path) override {
         if (!OrvResourceManager::HasInstance() || !OrvResourceManager::Instance()->IsUsingAssetBundles()) {

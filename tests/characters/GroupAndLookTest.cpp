@@ -180,6 +180,12 @@ TEST_F(CharacterTables, LookColumnsAndBundleNames) {
     EXPECT_EQ(look->GetODBResourcePath(ODBPackageType::TEX_VARIANT), "");
     EXPECT_EQ(orphan->GetODBAssetBundleName(ODBPackageType::CHARACTER), "") << "no group, no bundle";
 
+    // A character id names its row's group and model; an id the table lacks names no bundle.
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "C_G", "e8": "G"}])");
+    const auto* downloader = OrvCore::QFAssetBundleDownloader::Instance();
+    EXPECT_EQ(downloader->GetCharacterAssetBundleName(std::string("C_G")), "odb/chars/brawlers_kit");
+    EXPECT_EQ(downloader->GetCharacterAssetBundleName(std::string("C_Nobody")), std::nullopt);
+
     EXPECT_NE(TableRows::LoadError(SkinVisualDataManager::Instance(), R"([{"a0": "L", "a9": "rare"}])"), "");
     EXPECT_NE(TableRows::LoadError(SkinVisualDataManager::Instance(), R"([{"a0": "L", "a4": 3}])"), "");
 }

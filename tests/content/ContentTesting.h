@@ -11,6 +11,7 @@
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "engine/platform/Bundle.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Platform.h"
 #include "engine/testing/World.h"
 
 namespace ContentTesting {
@@ -24,6 +25,9 @@ inline void ResetContentState() {
     OrvCore::OrvLODManager::ResetCPUAnswer();
     OrvCore::OrvAssetBundleManager::maxODLoadingCount = 1000;
     OrvCore::OrvAssetBundleManager::disableTimedUnloadingAB = false;
+    OrvCore::OrvResourceManager::mFastUIMat.reset();
+    OrvCore::OrvResourceManager::mDefaultUIMat.clear();
+    Engine::Platform::ResetForTests();
 }
 
 class ContentTest : public ::testing::Test {

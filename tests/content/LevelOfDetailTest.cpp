@@ -1,5 +1,9 @@
 #include "content/ContentTesting.h"
+#include "content/OrvPrefabManager.h"
 #include "content/OrvRuntimeLODManager.h"
+#include "engine/objects/ComponentFactory.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/components/Light.h"
 #include "engine/components/Render.h"
@@ -221,6 +225,35 @@ TEST_F(RuntimeLevelOfDetail, LowEndDevicesHideOrRemoveListedObjects) {
     world.Step();
     EXPECT_FALSE(Engine::GameObject::Find("A"));
     EXPECT_FALSE(destroyer->ObjectsToHide[0]);
+}
+
+// Content names both hiding components in its templates; built on a low-end device, the listed
+// objects go, on any other they show.
+TEST_F(RuntimeLevelOfDetail, HidingComponentsReadFromTemplates) {
+    OrvCore::RegisterContentComponentTypes();
+    // Built asleep and then woken, as a copy of a loaded template is: its references are set
+    // before it is enabled.
+    const auto build = [] {
+        Engine::GameObject* ring = Engine::ComponentFactory::Build(
+            Engine::Json::Parse(R"({"name": "Ring", "active": false, "children": [
+            {"name": "Crowd"}, {"name": "Cape", "active": false},
+            {"name": "Rules", "components": [
+                {"type": "HideLowrezObjectScript", "fields": {"ObjectsToHide": ["Crowd"], "ShouldDestroy": false}},
+                {"type": "HideWrestlerMeshForLowRez", "fields": {"MeshToHide": ["Cape"]}}]}]})"),
+            "Ring");
+        ring->SetActive(true);
+        return ring;
+    };
+    Engine::GameObject* high = build();
+    world.Step();
+    EXPECT_TRUE(high->transform()->Find("Crowd")->gameObject()->activeSelf());
+    EXPECT_TRUE(high->transform()->Find("Cape")->gameObject()->activeSelf()) << "shown off low-end devices";
+
+    OrvCore::OrvLODManager::forceLowEndDevice = true;
+    Engine::GameObject* low = build();
+    world.Step();
+    EXPECT_FALSE(low->transform()->Find("Crowd")->gameObject()->activeSelf());
+    EXPECT_FALSE(low->transform()->Find("Cape")->gameObject()->activeSelf());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "content/ContentTesting.h"
 #include "content/OrvMemoryManager.h"
 #include "engine/platform/LowMemory.h"
+#include "engine/platform/Platform.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Resources.h"
@@ -139,6 +141,38 @@ TEST_F(ResourceManager, FailingDownloadsShareOneRetryAlert) {
     ASSERT_TRUE(Pump(world, [&] { return a.called && b.called; }));
     EXPECT_TRUE(a.asset && b.asset) << "both retried after the one answer";
     EXPECT_FALSE(rm->ShownAlert());
+}
+
+// The retry alert is the platform's native one; the player's press of its button is the answer.
+TEST_F(ResourceManager, PressingTheNativeAlertsButtonRetriesTheDownload) {
+    content.server().Faults().Fail("/content/odb/1/Android/odb/chars/kit", 1);
+    Result r;
+    StartKitLoad(r, true);
+    ASSERT_TRUE(Pump(world, [&] { return Engine::Platform::AlertShown(); }));
+    EXPECT_EQ(Engine::Platform::CurrentAlert().title, rm->ShownAlert()->title);
+    EXPECT_NE(Engine::Platform::CurrentAlert().message.find(kKit), std::string::npos);
+    Engine::Platform::PressAlertButton();
+    ASSERT_TRUE(Pump(world, [&] { return r.called; }));
+    EXPECT_TRUE(r.asset) << "retried once answered";
+    EXPECT_FALSE(rm->isRetryPopupShown);
+}
+
+// A wait spinner up when the alert opens is taken down for it and put back once it is answered.
+TEST_F(ResourceManager, TheWaitSpinnerGivesWayToTheRetryAlert) {
+    KQWaitIndicator* spinner = KQWaitIndicator::Build();
+    spinner->Show();
+    content.server().Faults().Fail("/content/odb/1/Android/odb/chars/kit", 1);
+    Result r;
+    StartKitLoad(r, true);
+    ASSERT_TRUE(Pump(world, [&] { return rm->isRetryPopupShown; }));
+    EXPECT_FALSE(spinner->Shown()) << "hidden while the alert shows";
+    EXPECT_TRUE(rm->showWaitIndicator);
+    rm->OnAlertButtonPressed();
+    EXPECT_TRUE(spinner->Shown()) << "back after the answer";
+    EXPECT_FALSE(rm->showWaitIndicator);
+    EXPECT_EQ(spinner->shownCounter(), 1);
+    ASSERT_TRUE(Pump(world, [&] { return r.called; }));
+    spinner->Hide();
 }
 
 TEST_F(ResourceManager, DismissingTheAlertGivesUpAndFallsBackToPackedResources) {

@@ -109,7 +109,7 @@ public:
     void FixPrefabInstance(Engine::Object*) override {}
     bool IsUsingAssetBundles() override { return false; }
     void UnloadQueuedAssetBundles() override {}
-    void FixAudioMixers(Engine::GameObject*) override {}
+    void FixAudioMixers(const std::vector<Engine::GameObject*>&) override {}
     bool HasContentDownloader() override { return false; }
     float AssetDownloadProgress() override { return 0; }
     bool IsOnDemandResourceMissing(const std::string&) override { return false; }

@@ -76,6 +76,15 @@ std::string QFAssetBundleDownloader::GetBundleNameByPackageType(ODBPackageType t
     return Engine::AsciiLower(prefix + std::string(assetName));
 }
 
+std::optional<std::string>
+QFAssetBundleDownloader::GetCharacterAssetBundleName(const std::string& characterId) const {
+    const std::optional<ContentHost::CharacterModel> model = GetContentHost().CharacterModelOf(characterId);
+    if (!model) {
+        return std::nullopt;
+    }
+    return GetCharacterAssetBundleName(model->group, model->rawPrefab);
+}
+
 std::string QFAssetBundleDownloader::GetCharacterAssetBundleName(std::string_view group,
                                                                  std::string_view modelName, bool lowRez) {
     (void)lowRez;

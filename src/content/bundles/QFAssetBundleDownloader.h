@@ -64,6 +64,8 @@ public:
                                                   bool isLowrez = false);
     static std::string GetCharacterAssetBundleName(std::string_view group, std::string_view modelName,
                                                    bool lowRez = false);
+    // The character bundle of a character id's table row; none when the character table lacks it.
+    std::optional<std::string> GetCharacterAssetBundleName(const std::string& characterId) const;
     static std::string GetSSVariantAssetBundleName(std::string_view group, std::string_view modelName,
                                                    bool lowRez, std::string_view variant);
     static std::string GetHiLoVariantAssetBundleName(std::string_view baseName, bool forceHigh = false);
