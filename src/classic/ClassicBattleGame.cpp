@@ -32,6 +32,7 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "teams/LinkBonusController.h"
+#include "ui/screens/UIManager.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -726,15 +727,28 @@ void ClassicBattleGame::EndMatch(MatchEnd end) {
     const char* result = won ? "win" : (end == MatchEnd::Lose ? "lose" : "abandoned");
     Engine::Journey::Log(std::string("board classic end ") + result + " score=" + std::to_string(score) +
                          " stars=" + std::to_string(stars));
-    StartRoutine([]() -> Engine::Routine {
+    StartRoutine([](bool gameOver) -> Engine::Routine {
         // The turn's end runs on after this report; the board stops once it has.
         co_await Engine::NextFrame{};
         if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
             driver->StopGame();
         }
         co_await Engine::WaitForSeconds{2.0f};
-        Engine::SceneManager::LoadScene("FrontEndScene");
-    });
+        // A classic match is one map or quest on its own: no further level follows its game over.
+        // A match given up (it could not go on) leaves at once.
+        if (gameOver && UIManager::HasInstance()) {
+            GameOver_NoMoreLevels();
+        } else {
+            Engine::SceneManager::LoadScene("FrontEndScene");
+        }
+    }(end != MatchEnd::Abandoned));
+}
+
+void ClassicBattleGame::GameOver_NoMoreLevels() {
+    // The screen's close button takes the player back to the front end.
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush("battle_end_of_content");
+    }
 }
 
 void ClassicBattleGame::OpenMove(PZGame& driver) {

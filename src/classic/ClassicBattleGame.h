@@ -130,10 +130,13 @@ public:
     void StartMapTutorial();
 
     // The end of the match: its result for side 0, with stars for a win by the health side 0 has
-    // left (3 from two thirds, 2 from a third, else 1), and the front end 2 s later.
-    // Abandoned: the board could not be played on; nobody wins and no stars are given.
+    // left (3 from two thirds, 2 from a third, else 1); 2 s later the end-of-content screen, whose
+    // close leads to the front end. Abandoned: the board could not be played on; nobody wins, no
+    // stars are given, and the front end comes back 2 s later.
     enum class MatchEnd { Win, Lose, Abandoned };
     void EndMatch(MatchEnd end);
+    // The game over of a mode with no further level: the end-of-content screen.
+    static void GameOver_NoMoreLevels();
 
     // While it answers true the next move is not opened (the HUD's info panel is read): the
     // board rests and no side's effects are counted down.

@@ -82,15 +82,15 @@ void ShowHardCurrencyPurchasePrompt(const std::string& confirmMsg, const std::st
         return;
     }
     if (SimplePopupController* popups = Popups()) {
-        popups->ShowPrompt(confirmTitle, Body(confirmMsg, cost, "!!YOU_HAVE", balance, "CURRENCY_HARD"),
+        popups->ShowPrompt(confirmTitle, Body(confirmMsg, cost, "!!YOU_HAVE", balance, "!!CURRENCY_HARD"),
                            std::move(confirmCallback), nullptr, OrDefault(buttonYes, "!!YES"),
                            OrDefault(buttonNo, "!!NO"));
     }
 }
 
 void ShowNotEnoughHardCurrency(const std::string& message, int coinAmount, bool takeToBank, const std::string& title) {
-    Shortfall(Body(message, coinAmount, "!!YOUR_BALANCE", Balance("HardCurrency"), "CURRENCY_HARD"), takeToBank,
-              title, "!!BUY_HARD_CURRENCY", &SimplePopupController::OpenStoreToHardCurrency);
+    Shortfall(Body(message, coinAmount, "!!YOUR_BALANCE", Balance("HardCurrency"), "!!CURRENCY_HARD"),
+              takeToBank, title, "!!BUY_HARD_CURRENCY", &SimplePopupController::OpenStoreToHardCurrency);
 }
 
 void ShowSoftCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientString, int cost,
@@ -102,15 +102,15 @@ void ShowSoftCurrencyPurchasePrompt(const std::string& confirmMsg, const std::st
         return;
     }
     if (SimplePopupController* popups = Popups()) {
-        popups->ShowPrompt(confirmTitle, Body(confirmMsg, cost, "!!YOU_HAVE", balance, "CURRENCY_SOFT"),
+        popups->ShowPrompt(confirmTitle, Body(confirmMsg, cost, "!!YOU_HAVE", balance, "!!CURRENCY_SOFT"),
                            std::move(confirmCallback), nullptr, OrvLocalization::Get("!!YES"),
                            OrvLocalization::Get("!!NO"));
     }
 }
 
 void ShowNotEnoughSoftCurrency(const std::string& message, int cost, bool takeToBank, const std::string& title) {
-    Shortfall(Body(message, cost, "!!YOUR_BALANCE", Balance("SoftCurrency"), "CURRENCY_SOFT"), takeToBank, title,
-              "!!BUY_SOFT_CURRENCY", &SimplePopupController::OpenStoreToSoftCurrency);
+    Shortfall(Body(message, cost, "!!YOUR_BALANCE", Balance("SoftCurrency"), "!!CURRENCY_SOFT"), takeToBank,
+              title, "!!BUY_SOFT_CURRENCY", &SimplePopupController::OpenStoreToSoftCurrency);
     OrvCore::OrvSoundPlayer::PlayErrorSound();
 }
 

@@ -352,6 +352,11 @@ TEST(ClassicMatchJourney, TheComputerPlaysBothSidesUntilOneHasNoFighterLeft) {
         EXPECT_NE(lines[i].find(move % 2 == 1 ? "side=0" : "side=1"), std::string::npos) << lines[i];
     }
     EXPECT_LT(IndexOf(lines, "scene FrontEndScene", end), lines.size());
+    // No level follows the match: the game over offers the end-of-content screen, and its close
+    // leads to the front end.
+    const std::size_t noMore = IndexOf(lines, "screen push battle_end_of_content", end);
+    ASSERT_LT(noMore, lines.size()) << played.out;
+    EXPECT_LT(IndexOf(lines, "scene FrontEndScene", noMore), lines.size()) << played.out;
     EXPECT_EQ(played.out.find("DATA ERROR"), std::string::npos);
     const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
     for (const std::string& forbidden : E2e::ForbiddenTexts(records)) {

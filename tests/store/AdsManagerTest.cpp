@@ -10,6 +10,7 @@
 #include "core/MainThread.h"
 #include "core/OrvSceneManager.h"
 #include "core/RJUtilsClock.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
@@ -20,6 +21,9 @@
 #include "session/economy/AdRewardMessages.h"
 #include "session/player/QFPlayerData.h"
 #include "store/ads/QFAdsManager.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
@@ -258,6 +262,49 @@ TEST_F(AdsManager, AGrantAfterTheRewardTimedOutIsStillHandledButReportsTheEndOnc
     AdRewardMessages::GrantVideoRewardCallback(true);
     EXPECT_EQ(showings, (std::vector<bool>{true, false}));
     EXPECT_EQ(earned, 1);
+}
+
+// The chrome as far as the ads' popups ask it: whether a lesson runs.
+class LessonChrome final : public ScreenChrome {
+public:
+    bool tutorialActive = false;
+    bool IsAnyTutorialActive() override { return tutorialActive; }
+};
+
+// The ads' messages (a failed show, a reward that is late) wait for a running lesson to end.
+TEST_F(AdsManager, ItsMessagesWaitUntilTheLessonOnScreenEnds) {
+    LessonChrome chrome;
+    ScreenChrome::Install(&chrome);
+    struct ChromeGuard {
+        ~ChromeGuard() { ScreenChrome::Install(nullptr); }
+    } guard;
+    auto* popups = PopupLayouts::BuildSimplePopup();
+    world.Step(2); // the popup frame is made at start
+    auto shown = [&] {
+        auto data = popups->currentPopupData();
+        return popups->GetPopupPriority() == OrvCore::PopupPriority::None || !data ? "" : data->Title;
+    };
+    chrome.tutorialActive = true;
+    LoadVideo();
+    ads->ShowRewardedVideo(Type::Store);
+    Raise([&] { provider->RaiseOnRewardedVideoShowFailed("gone"); });
+    ads->ShowRewardedVideo(Type::Store);
+    Raise([&] { provider->RaiseOnRewardedVideoLoaded(); });
+    Raise([&] {
+        provider->RaiseOnRewardedVideoShown();
+        provider->RaiseOnRewardedVideoFinished();
+    });
+    world.StepSeconds(5.5f); // the reward does not come in time
+    EXPECT_EQ(shown(), "");
+    EXPECT_TRUE(popups->Waiting(OrvCore::PopupPriority::Normal).empty())
+        << "nothing is queued during the lesson";
+
+    chrome.tutorialActive = false;
+    world.Step(2);
+    EXPECT_EQ(shown(), OrvCore::OrvLocalization::Get("!!STORE_ADS_VIDEO_ERROR_TITLE"));
+    ASSERT_EQ(popups->Waiting(OrvCore::PopupPriority::Normal).size(), 1u);
+    EXPECT_EQ(popups->Waiting(OrvCore::PopupPriority::Normal)[0]->Title,
+              OrvCore::OrvLocalization::Get("!!STORE_ADS_VIDEO_VIEW_DELAY_TITLE"));
 }
 
 TEST(AdsManagerNoFill, TheNoFillWindowLastsFourMinutes) {

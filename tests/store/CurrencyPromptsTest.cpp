@@ -5,8 +5,11 @@
 
 #include <string>
 
-#include "session/economy/EconomyFixture.h"
+#include "core/data/Language.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/TextAssets.h"
+#include "session/economy/EconomyFixture.h"
 #include "store/CurrencyPrompts.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
@@ -19,8 +22,19 @@ protected:
         Economy::SetUp();
         popups = PopupLayouts::BuildSimplePopup();
         Res().SetCurrencyInventory({{"HardCurrency", 20}, {"SoftCurrency", 500}});
+        // The sample texts, so the currency names are the player's words.
+        savedFolder = Engine::TextAssets::Folder();
+        Language::Reset();
+        Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+        Engine::DeviceLanguage::SetOverride("English", "en");
+        Language::SwitchLanguage(LanguageCode::EN);
     }
-    void TearDown() override { CurrencyPrompts::ShowCashPackOffer = nullptr; }
+    void TearDown() override {
+        CurrencyPrompts::ShowCashPackOffer = nullptr;
+        Language::Reset();
+        Engine::DeviceLanguage::ClearOverride();
+        Engine::TextAssets::SetFolder(savedFolder);
+    }
     // The popup on screen once the controller has raised it.
     const OrvCore::PopupData* Shown() {
         world.StepSeconds(0.2f);
@@ -28,6 +42,7 @@ protected:
     }
 
     OrvCore::SimplePopupController* popups = nullptr;
+    std::string savedFolder;
 };
 
 TEST_F(Prompts, ACoveredSpendAsksToConfirmWithTheCostAndTheBalance) {
@@ -44,7 +59,7 @@ TEST_F(Prompts, ACoveredSpendAsksToConfirmWithTheCostAndTheBalance) {
         }
         const OrvCore::PopupData* shown = Shown();
         ASSERT_TRUE(shown) << c.cost;
-        const std::string name = OrvCore::OrvLocalization::Get(c.hard ? "CURRENCY_HARD" : "CURRENCY_SOFT");
+        const std::string name = c.hard ? "Gems" : "Coins"; // the sample texts of the two currency names
         const std::string balance = c.hard ? "20" : "500";
         EXPECT_EQ(shown->Body.rfind("Spend " + std::to_string(c.cost) + " " + name + "?\n\n", 0), 0u) << shown->Body;
         EXPECT_NE(shown->Body.find(": " + balance + " " + name), std::string::npos) << shown->Body;
@@ -82,9 +97,32 @@ TEST_F(Prompts, OutsideTheFrontEndALowBalanceIsAPlainMessage) {
     CurrencyPrompts::ShowNotEnoughSoftCurrency("You need <val1>.", 900);
     const OrvCore::PopupData* shown = Shown();
     ASSERT_TRUE(shown);
-    const std::string coins = OrvCore::OrvLocalization::Get("CURRENCY_SOFT");
+    const std::string coins = "Coins";
     EXPECT_EQ(shown->Body.rfind("You need 900 " + coins + ".\n\n", 0), 0u) << shown->Body;
     EXPECT_FALSE(shown->NegativeCallback);
+}
+
+// Every language of the sample data names both currencies.
+TEST_F(Prompts, TheCurrencyNamesComeFromEachLanguage) {
+    const struct Case {
+        LanguageCode language;
+        const char* hard;
+        const char* soft;
+    } cases[] = {{LanguageCode::EN, "Gems", "Coins"}, {LanguageCode::FR, "Gemmes", "Pièces"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Language::SwitchLanguage(c.language));
+        CurrencyPrompts::ShowHardCurrencyPurchasePrompt("<val1>", "short", 5, nullptr);
+        const OrvCore::PopupData* hard = Shown();
+        ASSERT_TRUE(hard);
+        EXPECT_EQ(hard->Body.rfind(std::string("5 ") + c.hard + "\n\n", 0), 0u) << hard->Body;
+        popups->OnClickNo();
+        CurrencyPrompts::ShowSoftCurrencyPurchasePrompt("<val1>", "short", 7, nullptr);
+        const OrvCore::PopupData* soft = Shown();
+        ASSERT_TRUE(soft);
+        EXPECT_EQ(soft->Body.rfind(std::string("7 ") + c.soft + "\n\n", 0), 0u) << soft->Body;
+        popups->OnClickNo();
+        world.StepSeconds(0.5f);
+    }
 }
 
 } // namespace

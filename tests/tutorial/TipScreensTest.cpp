@@ -1,14 +1,16 @@
+#include "battle/model/PlayerState.h"
+#include "classic/ClassicBattleGame.h"
 #include "collapse/levelgame/GXGame.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "modes/tips/PopupTipsController.h"
+#include "modes/tips/PopupTipsDataManager.h"
+#include "modes/tips/UIGeneralPopupTipScreen.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
-#include "modes/tips/PopupTipsController.h"
-#include "modes/tips/UIGeneralPopupTipScreen.h"
-#include "modes/tips/PopupTipsDataManager.h"
 #include "ui/screens/ScreensFixture.h"
 
 using namespace ScreensTest;
@@ -173,6 +175,56 @@ TEST_F(TipScreens, EndOfContentLeadsBackToTheFrontEndOnlyFromAMatch) {
         EXPECT_EQ(flow->GetCurrentScene(), Scene::FrontEnd);
         EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), opened);
         EXPECT_EQ(JourneyWith("screen pop"), std::vector<std::string>{"screen pop battle_end_of_content"});
+    }
+}
+
+// The classic match is one map on its own: its game over offers the end-of-content screen 2 s
+// after the end, whose close leads to the front end although the match's scene was loaded past
+// the flow; a match that could not go on leaves for the front end without it.
+TEST_F(TipScreens, AClassicGameOverOffersTheEndOfContentScreenAndAGivenUpMatchLeavesAtOnce) {
+    using End = ClassicBattleGame::MatchEnd;
+    int frontEndLoads = 0;
+    world.AddScene("FrontEndScene", [&](Engine::Scene&) { ++frontEndLoads; });
+    world.AddScene("LoadingScreen", nullptr);
+    world.AddScene(ClassicBattleGame::kSceneName, nullptr);
+    const struct Case {
+        End end;
+        bool offered;
+    } cases[] = {{End::Win, true}, {End::Lose, true}, {End::Abandoned, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.end));
+        OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
+        flow->LoadScene(OrvCore::SceneFlowManager::Scene::FrontEnd, true, false);
+        Frames(3);
+        ASSERT_TRUE(flow->InFrontEnd());
+        world.LoadSceneNow(ClassicBattleGame::kSceneName); // as the developer mode loads it
+        journey.clear();
+        frontEndLoads = 0;
+        auto* game = Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
+        game->fighters[0] = PlayerState::Create(0);
+        game->fighters[0]->SetMaxHP(90);
+        game->fighters[0]->SetHP(45);
+        game->EndMatch(c.end);
+        world.StepSeconds(1.9f);
+        EXPECT_TRUE(JourneyWith("screen push").empty()) << "the end shows for 2 s";
+        world.StepSeconds(0.3f);
+        Settle();
+        EXPECT_EQ(JourneyWith("screen push battle_end_of_content").size(), c.offered ? 1u : 0u);
+        if (c.offered) {
+            EXPECT_EQ(frontEndLoads, 0);
+            ASSERT_EQ(Stack().back(), "battle_end_of_content");
+            manager->GetScreen<UIEndOfContentScreen>()->OnClickClose();
+            Frames(3);
+            Settle();
+            EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "LoadingScreen")
+                << "on the way to the front end";
+        } else {
+            EXPECT_EQ(frontEndLoads, 1);
+        }
+        if (Engine::GameObject* left =
+                Engine::GameObject::Find("ClassicBattleGame")) { // unless a load took it
+            Engine::Object::DestroyImmediate(left);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -117,7 +118,13 @@ void UIGeneralPopupTipScreen::CloseScreen() {
 
 void UIEndOfContentScreen::OnClickClose() {
     OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
-    if (flow && !flow->InFrontEnd()) {
+    // A developer match loads its scene past the flow, whose record then still reads the front
+    // end: the scene on screen must be the front end's too, or the player would stay in the match.
+    const Engine::Scene* active = Engine::SceneManager::GetActiveScene();
+    const bool inFrontEnd =
+        flow && flow->InFrontEnd() &&
+        (!active || flow->GetSceneFromName(active->name()) == OrvCore::SceneFlowManager::Scene::FrontEnd);
+    if (flow && !inFrontEnd) {
         flow->LoadFrontEndScene();
     }
     UIScreen::CloseScreen();

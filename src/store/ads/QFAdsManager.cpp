@@ -64,8 +64,9 @@ void RunWaiting(Callbacks& list) {
 
 void Popup(const char* title, const char* body) {
     if (OrvCore::SimplePopupController::HasInstance()) {
-        OrvCore::SimplePopupController::Instance()->ShowMessage(OrvCore::OrvLocalization::Get(title),
-                                                                OrvCore::OrvLocalization::Get(body));
+        // An ad's outcome can arrive mid-lesson; the message waits until the lesson lets it show.
+        OrvCore::SimplePopupController::Instance()->ShowMessageAfterTutorial(
+            OrvCore::OrvLocalization::Get(title), OrvCore::OrvLocalization::Get(body), false);
     }
 }
 

@@ -386,6 +386,10 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     popup->HideNoticeTween.Reset(fade(bubble, "HideNotice", false));
     // The two-button context menu.
     Engine::GameObject* menu = Box("ContextMenu", root->transform(), {0, 0}, {420, 260});
+    Engine::GameObject* menuClose = Box("CloseArea", menu->transform(), {0, 0}, {4000, 4000});
+    Paint(menuClose, {0, 0, 0, 0});
+    menuClose->AddComponent<Engine::Button>()->onClick.AddListener(
+        [popup] { popup->OnContextCloseClicked(); });
     Engine::TextLabel* label0 = nullptr;
     Engine::TextLabel* label1 = nullptr;
     MakeButton("Context0", menu->transform(), {0, 65}, {400, 120}, "", &label0)->onClick.AddListener([popup] {
@@ -400,6 +404,11 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     popup->HideContextTween.Reset(fade(menu, "HideContext", false));
     // The list context menu, with one button template per colour.
     Engine::GameObject* list = Box("NewContextMenu", root->transform(), {0, 0}, {420, 600});
+    // A tap anywhere off the menu's buttons closes it without choosing (the area lies under them).
+    Engine::GameObject* listClose = Box("CloseArea", list->transform(), {0, 0}, {4000, 4000});
+    Paint(listClose, {0, 0, 0, 0});
+    listClose->AddComponent<Engine::Button>()->onClick.AddListener(
+        [popup] { popup->OnNewContextCloseClicked(); });
     Engine::GameObject* buttons = Fill("Buttons", list->transform());
     buttons->AddComponent<Engine::VerticalLayoutGroup>();
     popup->NewContextMenu.Reset(list->transform());

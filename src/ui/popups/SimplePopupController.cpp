@@ -389,6 +389,12 @@ void SimplePopupController::RaisePopUp() {
         }
         return;
     }
+    if (mHiding) {
+        // The popup on screen is already answered and on its way out: putting it back in its list
+        // would show it and run its callback again, and the hide's end would close whatever this
+        // raised. The request waits; the hide's end raises it.
+        return;
+    }
     popupFrame->lastKnownContentHeight = 0;
     Show(CellPanel_Root, false);
     PopupHandle next = GetHighestPriorityPopupData();
@@ -409,6 +415,9 @@ void SimplePopupController::RaisePopUp() {
     Fill(*next);
     Show(contentRoot, true);
     FixButtons(*next);
+    // Bound at the raise, not at the request: a popup raised by the previous one's hide (whose
+    // request found something on screen and so dropped the key) must still answer the back key,
+    // or the player is left with a popup the key cannot close.
     BindBackKey(next->AnswersBackKey);
 
     Show(BottomBar, true);

@@ -151,6 +151,9 @@ public:
     int clickedContextIndex() const { return clickedContextIndex_; }
 
     // --- the store shortcuts of the currency prompts ---------------------------------------------
+    // The popup's Show... currency prompts (ShowHardCurrencyPurchasePrompt, ShowNotEnoughHardCurrency,
+    // ShowSoftCurrencyPurchasePrompt, ShowNotEnoughSoftCurrency) are CurrencyPrompts:: in
+    // store/CurrencyPrompts.h: they need the balances of the session, which this layer cannot see.
     // The store at its "Cash" tab.
     void OpenStoreToHardCurrency();
     // The store at its "Offers" tab.

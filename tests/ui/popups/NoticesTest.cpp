@@ -91,4 +91,28 @@ TEST_F(Notices, ATwoButtonMenuRunsEachCallbackOnceAndGreysDisabledButtons) {
     EXPECT_EQ(first, 1);
 }
 
+// A tap off either menu's buttons closes the menu and chooses nothing; the list menu also gives
+// the back key back.
+TEST_F(Notices, ATapOffAMenusButtonsClosesItWithoutChoosing) {
+    std::vector<std::string> ran;
+    popups->ShowNewContext(
+        {540, 960, 0}, {NewButtonContext{"Profile", [&] { ran.push_back("Profile"); }, ButtonColor::Blue}});
+    Frames(10);
+    ASSERT_TRUE(popups->NewContextMenu->gameObject()->activeSelf());
+    Engine::Testing::TapAt({60, 60});
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(popups->NewContextMenu->gameObject()->activeSelf());
+    EXPECT_TRUE(back->backCalls().empty());
+    EXPECT_EQ(popups->NewContext_Root->children().size(), 1u) << "the buttons stay until the next menu";
+
+    popups->ShowContext(
+        {540, 960, 0}, "Invite", "Kick", [&] { ran.push_back("Invite"); }, [&] { ran.push_back("Kick"); });
+    Frames(10);
+    ASSERT_TRUE(popups->ContextMenu->gameObject()->activeSelf());
+    Engine::Testing::TapAt({60, 60});
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(popups->ContextMenu->gameObject()->activeSelf());
+    EXPECT_TRUE(ran.empty());
+}
+
 } // namespace

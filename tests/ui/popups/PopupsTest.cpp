@@ -8,10 +8,13 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "ui/input/SubmitInputFieldRGX.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupInputFieldValidator.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/script/ScriptRunner.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/tweens/UITweener.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 
@@ -57,6 +60,50 @@ TEST_F(Popups, AHigherPriorityPreemptsAndThePreemptedPopupReturnsFirst) {
     EXPECT_EQ(order, (std::vector<std::string>{"error closed while Choose shows", "no", "later"}));
     EXPECT_EQ(JourneyWith("popup"), (std::vector<std::string>{"popup \"Choose\"", "popup \"Lost\"",
                                                               "popup \"Choose\"", "popup \"Later\""}));
+}
+
+// A server error that arrives while an answered popup is still hiding waits for the hide: the
+// answered popup is gone for good (its callback runs once), and the error stays up with its own
+// callback.
+TEST_F(Popups, AServerErrorDuringAnAnsweredPopupsHideShowsAfterItAndTheAnsweredOneStaysGone) {
+    ASSERT_NE(popups->frame(), nullptr);
+    Engine::GameObject* hide = popups->frame()->hidePopupTween->gameObject();
+    for (UITweener* tween : hide->GetComponents<UITweener>()) {
+        tween->duration = 0.5f; // a hide that takes frames, as on a device
+    }
+    int yes = 0;
+    int retried = 0;
+    popups->ShowPrompt(
+        "Choose", "Keep going?", [&] { ++yes; }, nullptr);
+    EXPECT_TRUE(TapLabel("!!YES"));
+    ASSERT_TRUE(popups->IsActive()) << "the hide is still playing";
+    popups->ShowServerErrorMessage("Lost", "The server did not answer", -1, [&] { ++retried; });
+    ASSERT_TRUE(world.StepUntil(
+        [&] { return Shown() == "Lost" && !popups->frame()->hidePopupTween->AnyTweenPlaying(); }, 120));
+    Frames(40); // well past the hide's end
+    EXPECT_EQ(Shown(), "Lost") << "the hide's end must not close the error";
+    EXPECT_EQ(yes, 1);
+    EXPECT_TRUE(popups->Waiting(PopupPriority::Normal).empty()) << "the answered prompt is not queued again";
+    EXPECT_TRUE(TapLabel("!!BUTTON_RETURN"));
+    world.StepUntil([&] { return Shown().empty() && !popups->IsActive(); }, 120);
+    EXPECT_EQ(retried, 1);
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(JourneyWith("popup"), (std::vector<std::string>{"popup \"Choose\"", "popup \"Lost\""}));
+}
+
+// The back key is bound when a popup is raised: the second popup, raised by the first one's hide
+// after its own request had dropped the key, still answers it.
+TEST_F(Popups, APopupRaisedByTheHideOfTheOneBeforeItAnswersTheBackKey) {
+    std::vector<std::string> closed;
+    popups->ShowMessage("First", "one", [&] { closed.push_back("First"); });
+    popups->ShowMessage("Second", "two", [&] { closed.push_back("Second"); });
+    EXPECT_TRUE(TapLabel("!!BUTTON_OK"));
+    Frames(2);
+    ASSERT_EQ(Shown(), "Second");
+    PressBack();
+    EXPECT_EQ(closed, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(Shown(), "");
 }
 
 // A request that cannot outrank the popup on screen takes the back key from it: the key then
