@@ -142,6 +142,7 @@ TEST_F(Prompts, TheCurrencyNamesComeFromEachLanguage) {
         const OrvCore::PopupData* hard = Shown();
         ASSERT_TRUE(hard);
         EXPECT_EQ(hard->Body.rfind(std::string("5 ") + c.hard + "\n\n", 0), 0u) << hard->Body;
+        EXPECT_EQ(hard->Body.find("!!"), std::string::npos) << "every word of the prompt has its text: " << hard->Body;
         popups->OnClickNo();
         CurrencyPrompts::ShowSoftCurrencyPurchasePrompt("<val1>", "short", 7, nullptr);
         const OrvCore::PopupData* soft = Shown();
