@@ -77,7 +77,8 @@ void ShowHardCurrencyPurchasePrompt(const std::string& confirmMsg, const std::st
         if (ShowCashPackOffer) {
             ShowCashPackOffer(cost - balance, insufficientActionMsg, std::move(confirmCallback), context);
         } else {
-            ShowNotEnoughHardCurrency(insufficientActionMsg, cost);
+            // The notice names what is missing, as the offer would, not the whole cost.
+            ShowNotEnoughHardCurrency(insufficientActionMsg, cost - balance);
         }
         return;
     }

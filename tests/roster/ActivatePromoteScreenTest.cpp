@@ -11,17 +11,20 @@
 #include "SuperstarHubFixture.h"
 #include "characters/tables/PosterDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "core/data/OrvLocalization.h"
 #include "factions/feud/FactionFeudManager.h"
-#include "roster/promote/ActivatePromoteController.h"
-#include "roster/promote/PromotePopup.h"
-#include "roster/superstar/EvoSequenceController.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "roster/promote/ActivatePromoteController.h"
+#include "roster/promote/CurrencyShortfall.h"
+#include "roster/promote/PromotePopup.h"
+#include "roster/promote/StorePurchaseObserver.h"
+#include "roster/superstar/EvoSequenceController.h"
 #include "social/GameNoticeManager.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
-#include "roster/promote/StorePurchaseObserver.h"
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/modules/TutorialModuleData.h"
+#include "ui/popups/SimplePopupController.h"
 
 namespace RosterTest {
 namespace {
@@ -389,6 +392,36 @@ TEST_F(ActivatePromoteScreen, AShortfallOfCoinsWatchesTheStoreVisitThatCoversIt)
     EXPECT_FALSE(StorePurchaseObserver::IsWatching());
     EXPECT_TRUE(notice());
     StoreDataManager::Instance().Unload();
+}
+
+// Short of coins (100 to activate, 40 held) or of gems: the low-balance notice names the amount
+// asked and the balance held.
+TEST_F(ActivatePromoteScreen, AShortfallOfCoinsOrGemsNamesTheAmountAndTheBalance) {
+    ASSERT_TRUE(OrvCore::SimplePopupController::HasInstance());
+    OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
+    SetBalance("Shard_2", 5);
+    SetBalance("SoftCurrency", 40);
+    Screen* screen = Open(Mode::Activate, "Character_2");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickActivatePromote();
+    ASSERT_TRUE(screen->notEnoughCost);
+    EXPECT_EQ(screen->notEnoughCost->CurrencyID(), "SoftCurrency");
+    Frames(3);
+    OrvCore::PopupHandle shown = popups->currentPopupData();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Title, OrvCore::OrvLocalization::Get("!!NEED_MONEY_TITLE"));
+    EXPECT_NE(shown->Body.find("100"), std::string::npos) << shown->Body;
+    EXPECT_NE(shown->Body.find(": 40 "), std::string::npos) << shown->Body;
+    popups->OnClickYes();
+    Frames(3);
+
+    SetBalance("HardCurrency", 7);
+    CurrencyShortfall::ShowCurrencyNotEnoughPopup("Character_2", "HardCurrency", 25, nullptr);
+    Frames(3);
+    shown = popups->currentPopupData();
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->Body.find("25"), std::string::npos) << shown->Body;
+    EXPECT_NE(shown->Body.find(": 7 "), std::string::npos) << shown->Body;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/ui/Text.h"
 #include "session/economy/EconomyFixture.h"
 #include "store/CurrencyPrompts.h"
 #include "ui/popups/PopupLayouts.h"
@@ -93,6 +94,32 @@ TEST_F(Prompts, AHardCurrencyShortfallOffersThePacksForWhatIsMissing) {
     EXPECT_EQ(where.locationType + "/" + where.context, "roster/revive");
 }
 
+// Without the store's pack offer the notice names what is missing (37 - 20), not the cost.
+TEST_F(Prompts, WithoutAPackOfferTheHardCurrencyNoticeNamesTheShortfall) {
+    ASSERT_FALSE(CurrencyPrompts::ShowCashPackOffer);
+    CurrencyPrompts::ShowHardCurrencyPurchasePrompt("Spend <val1>?", "You need <val1> more.", 37, nullptr);
+    const OrvCore::PopupData* shown = Shown();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Body.rfind("You need 17 Gems more.\n\n", 0), 0u) << shown->Body;
+    EXPECT_NE(shown->Body.find(": 20 Gems"), std::string::npos) << shown->Body;
+}
+
+// A priced prompt: the cost label shows the cost alone; the art's price adds what the player owns.
+TEST_F(Prompts, APricedPromptsCostLabelShowsThePlainCost) {
+    ASSERT_TRUE(popups->PurchaseYesCCostLabel && popups->PurchaseButtonArt);
+    for (int cost : {40, 15}) { // more and less than the 20 owned
+        popups->ShowPrompt("Buy", "Sure?", nullptr, nullptr, "Buy it", "Not now",
+                           OrvCore::PopupPriority::Normal, false, nullptr, true, "HardCurrency", cost);
+        ASSERT_TRUE(Shown());
+        EXPECT_EQ(popups->PurchaseYesCCostLabel->text(), std::to_string(cost));
+        const std::string price = popups->PurchaseButtonArt->purchaseCostText;
+        EXPECT_NE(price.find(std::to_string(cost)), std::string::npos) << price;
+        EXPECT_NE(price.find("/ 20"), std::string::npos) << price;
+        popups->OnClickNo();
+        world.StepSeconds(0.5f);
+    }
+}
+
 TEST_F(Prompts, OutsideTheFrontEndALowBalanceIsAPlainMessage) {
     CurrencyPrompts::ShowNotEnoughSoftCurrency("You need <val1>.", 900);
     const OrvCore::PopupData* shown = Shown();
@@ -115,6 +142,7 @@ TEST_F(Prompts, TheCurrencyNamesComeFromEachLanguage) {
         const OrvCore::PopupData* hard = Shown();
         ASSERT_TRUE(hard);
         EXPECT_EQ(hard->Body.rfind(std::string("5 ") + c.hard + "\n\n", 0), 0u) << hard->Body;
+        EXPECT_EQ(hard->Body.find("!!"), std::string::npos) << "every word of the prompt has its text: " << hard->Body;
         popups->OnClickNo();
         CurrencyPrompts::ShowSoftCurrencyPurchasePrompt("<val1>", "short", 7, nullptr);
         const OrvCore::PopupData* soft = Shown();

@@ -8,6 +8,7 @@
 #include "gear/economy/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
+#include "store/CurrencyPrompts.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
 
@@ -48,25 +49,16 @@ Offer OfferFor(std::string_view currencyID, int amount, const QFResourceData& re
 
 namespace {
 
-void NeedMoneyPopup(bool hard) {
-    if (!OrvCore::SimplePopupController::HasInstance()) {
-        return;
+// The low-balance notice naming the amount and the balance, with the way into the store where
+// the store can open.
+void NeedMoneyPopup(bool hard, int amount) {
+    const std::string message = OrvCore::OrvLocalization::Get("!!NEED_MONEY_DESCRIPTION");
+    const std::string title = OrvCore::OrvLocalization::Get("!!NEED_MONEY_TITLE");
+    if (hard) {
+        CurrencyPrompts::ShowNotEnoughHardCurrency(message, amount, true, title);
+    } else {
+        CurrencyPrompts::ShowNotEnoughSoftCurrency(message, amount, true, title);
     }
-    OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
-    popups->ShowPrompt(
-        OrvCore::OrvLocalization::Get("!!NEED_MONEY_TITLE"),
-        OrvCore::OrvLocalization::Get("!!NEED_MONEY_DESCRIPTION"),
-        [hard] {
-            if (!OrvCore::SimplePopupController::HasInstance()) {
-                return;
-            }
-            if (hard) {
-                OrvCore::SimplePopupController::Instance()->OpenStoreToHardCurrency();
-            } else {
-                OrvCore::SimplePopupController::Instance()->OpenStoreToSoftCurrency();
-            }
-        },
-        nullptr);
 }
 
 } // namespace
@@ -85,10 +77,10 @@ void ShowCurrencyNotEnoughPopup(const std::string& characterID, const std::strin
             OrvCore::OrvLocalization::Get("!!TOAST_UPSELL_FAILED_CURRENCY_MAX"));
         return;
     case Offer::SoftCurrencyPopup:
-        NeedMoneyPopup(false);
+        NeedMoneyPopup(false, amount);
         return;
     case Offer::HardCurrencyPopup:
-        NeedMoneyPopup(true);
+        NeedMoneyPopup(true, amount);
         return;
     case Offer::Upsell:
         // The upsell for exactly that currency and amount; its success presses the button again.

@@ -138,7 +138,8 @@ void TutorialController::Func_ShowNameEntry(bool cancel, const std::string& text
             std::nullopt, std::nullopt, config);
     } else {
         popup->ShowInputNoCancel(
-            title, [] { NameEntryDoneCallback(); }, PopupPriority::Normal, std::nullopt, config);
+            title, [] { NameEntryDoneCallback(); }, PopupPriority::Normal, std::nullopt, std::nullopt,
+            config);
     }
     // A tutorial's button lock must leave the entry's answer buttons usable.
     for (Engine::Button* button : {popup->YesButton.Get(), popup->OkButton.Get()}) {

@@ -110,8 +110,9 @@ void SimplePopupController::ShowMessage(const std::string& title, const std::str
 
 void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
                                         PopupButtonCallback callback, PopupPriority priority,
-                                        bool ignoreBackButton) {
-    ShowMessage(title, body, std::move(callback), L("!!BUTTON_OK"), priority, ignoreBackButton);
+                                        bool ignoreBackButton, std::any customData) {
+    ShowMessage(title, body, std::move(callback), L("!!BUTTON_OK"), priority, ignoreBackButton, false,
+                nullptr, std::move(customData));
 }
 
 void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
@@ -212,12 +213,13 @@ void SimplePopupController::ShowInput(const std::string& title, PopupButtonCallb
                                       std::optional<InputFieldConfig> primaryInputConfig,
                                       std::optional<InputFieldConfig> secondaryInputConfig,
                                       const std::optional<std::string>& default_text1,
-                                      const std::optional<std::string>& default_text2) {
+                                      const std::optional<std::string>& default_text2, std::any customData) {
     auto data =
         NewRecord(PopupType::Input, priority, title, "", std::move(callback), std::move(cancelCallback),
                   okText ? *okText : L("!!BUTTON_OK"), cancelText ? *cancelText : L("!!BUTTON_CANCEL"), true);
     data->primaryInputConfig = std::move(primaryInputConfig);
     data->secondaryInputConfig = std::move(secondaryInputConfig);
+    data->CustomData = std::move(customData);
     Append(data);
     RaisePopUp();
     if (default_text1) {
@@ -231,13 +233,19 @@ void SimplePopupController::ShowInput(const std::string& title, PopupButtonCallb
 void SimplePopupController::ShowInputNoCancel(const std::string& title, PopupButtonCallback callback,
                                               PopupPriority priority,
                                               const std::optional<std::string>& okText,
-                                              std::optional<InputFieldConfig> primaryInputConfig) {
+                                              const std::optional<std::string>& cancelText,
+                                              std::optional<InputFieldConfig> primaryInputConfig,
+                                              std::optional<InputFieldConfig> secondaryInputConfig,
+                                              std::any customData) {
     SetLabel(NameInputText, L("!!ENTER_TEXT"));
     SetLabel(InputField_DefaultText2, L("!!ENTER_TEXT"));
     // No back key: this popup must be answered.
     auto data = NewRecord(PopupType::InputNoCancel, priority, title, "", std::move(callback), nullptr,
-                          okText ? *okText : L("!!BUTTON_OK"), L("!!BUTTON_CANCEL"), false);
+                          okText ? *okText : L("!!BUTTON_OK"),
+                          cancelText ? *cancelText : L("!!BUTTON_CANCEL"), false);
     data->primaryInputConfig = std::move(primaryInputConfig);
+    data->secondaryInputConfig = std::move(secondaryInputConfig);
+    data->CustomData = std::move(customData);
     Append(data);
     RaisePopUp();
     // A tutorial that restricts touches leaves this popup's OK touchable: it must be answered.
@@ -571,14 +579,12 @@ void SimplePopupController::FixButtons(const PopupData& data) {
     if (NoButtonArt) {
         NoButtonArt->UpdateButtonName(data.NoButtonText);
     }
-    // The cost, then what the player owns of a currency the table knows.
+    // The art's price text: the cost, then what the player owns of a currency the table knows.
+    // The cost label keeps the plain cost Fill wrote; the fraction belongs to the art alone.
     CurrencyData* row = UIButtonArt::CurrencyRow(data.CostCurrencyID);
     const std::string price =
         row ? ScenicUtils::FormatPriceFraction(data.Cost, UIButtonArt::OwnedAmount(data.CostCurrencyID))
             : std::to_string(data.Cost);
-    if (PurchaseYesCCostLabel) {
-        PurchaseYesCCostLabel->SetText(price);
-    }
     if (PurchaseButtonArt) {
         PurchaseButtonArt->UpdateButtonPriceText(price);
         if (row) {

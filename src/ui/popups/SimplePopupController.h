@@ -137,6 +137,8 @@ public:
     void ShowNotice(const std::string& notice, float time = 1.0f);
     // At a screen point, kept inside the screen.
     void ShowNotice(Engine::Vector3 position, const std::string& notice, float time = 1.0f);
+    // The two-button menu. No screen of the game opens it (the chat tiles use the list menu); kept
+    // for a menu of two fixed choices.
     void ShowContext(Engine::Vector3 position, const std::string& nameButton0, const std::string& nameButton1,
                      PopupButtonCallback button0Callback, PopupButtonCallback button1Callback,
                      bool button0Disabled = false, bool button1Disabled = false);
@@ -173,7 +175,8 @@ public:
         ShowMessage(title, body, customData);
     }
     void ShowMessage(const std::string& title, const std::string& body, PopupButtonCallback callback,
-                     PopupPriority priority = PopupPriority::Normal, bool ignoreBackButton = false);
+                     PopupPriority priority = PopupPriority::Normal, bool ignoreBackButton = false,
+                     std::any customData = {});
     void ShowMessage(const std::string& title, const std::string& body, PopupButtonCallback callback,
                      const std::string& buttonText, PopupPriority priority = PopupPriority::Normal,
                      bool ignoreBackButton = false, bool showClose = false,
@@ -202,14 +205,16 @@ public:
                            bool showCost = false, const std::string& costCurrencyID = "", int cost = 0,
                            std::any customData = {});
     // Wait, a frame at a time, while any tutorial runs; then the prompt (with "!!YES"/"!!NO") or
-    // the message, at Normal.
+    // the message, at Normal. No screen of the game asks for the prompt form; kept beside the
+    // message form for a question that must not interrupt a tutorial.
     Engine::RoutineHandle ShowPromptAfterTutorial(const std::string& title, const std::string& body,
                                                   PopupButtonCallback yesCallback,
                                                   PopupButtonCallback noCallback);
     Engine::RoutineHandle ShowMessageAfterTutorial(const std::string& title, const std::string& body,
                                                    bool playErrorSound,
                                                    PopupButtonCallback callback = nullptr);
-    // Block or report a chat member: an untitled prompt with a close button.
+    // Block or report a chat member: an untitled prompt with a close button. No screen of the game
+    // calls it (the chat tiles use the list context menu); kept for a chat screen that asks.
     void ShowBlockChatPrompt(PopupButtonCallback blockCallback, PopupButtonCallback reportCallback);
     void ShowWarning(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
                      PopupButtonCallback noCallback, PopupToggleCallback toggleCallback,
@@ -222,22 +227,29 @@ public:
                    std::optional<InputFieldConfig> primaryInputConfig = std::nullopt,
                    std::optional<InputFieldConfig> secondaryInputConfig = std::nullopt,
                    const std::optional<std::string>& default_text1 = std::nullopt,
-                   const std::optional<std::string>& default_text2 = std::nullopt);
+                   const std::optional<std::string>& default_text2 = std::nullopt, std::any customData = {});
+    // The layout shows no cancel button here; cancelText still names it in the record.
     void ShowInputNoCancel(const std::string& title, PopupButtonCallback callback = nullptr,
                            PopupPriority priority = PopupPriority::Normal,
                            const std::optional<std::string>& okText = std::nullopt,
-                           std::optional<InputFieldConfig> primaryInputConfig = std::nullopt);
+                           const std::optional<std::string>& cancelText = std::nullopt,
+                           std::optional<InputFieldConfig> primaryInputConfig = std::nullopt,
+                           std::optional<InputFieldConfig> secondaryInputConfig = std::nullopt,
+                           std::any customData = {});
     // Withdraws a request: the one on screen closes without running its callbacks.
     bool RemovePopup(const PopupHandle& data);
 
     std::string GetInputValue() const;
     std::string GetSecondaryInputValue() const;
+    // No screen of the game calls SetInputValue or AddCharacterLimitOnInputField; kept for an
+    // input popup that pre-fills its field or widens its limit once shown.
     void SetInputValue(const std::string& value);
     void ClearInputFields();
     void AddCharacterLimitOnInputField(int amount);
 
     // While locked with a menu stored, Yes/OK shows that menu's locked notice and the popup stays.
-    // MenuType::None keeps the menu stored before.
+    // MenuType::None keeps the menu stored before. No screen of the game sets the lock; kept for a
+    // tutorial that must hold a popup open on its OK.
     void LockOKButton(bool isLocked, MenuType menuToLock);
     bool IsOKButtonLocked() const { return mIsOKButtonLocked; }
     MenuType LockedMenu() const { return lockedMenu; }

@@ -1,5 +1,8 @@
 // The continue button of a popup layout with text fields: on only while every field the layout
 // shows holds some text that is not blank.
+// No layout of the game carries it yet. It stays off the simple popup's input layout on purpose:
+// there it would grey out OK on an empty field, and the name entry's empty-name message would
+// never show.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 // The simple popups' waits for a running tutorial, the OK lock and the character filter of their
 // text fields, and the framed popups whose frame takes the content's height.
+#include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,55 @@ TEST_F(PopupWaits, AMessageLoadsItsPicturesAndShowsItsImageOnlyWhenOneTargetsIt)
     EXPECT_FALSE(popups->img_ODL->gameObject()->activeSelf());
     EXPECT_EQ(assets.loads.size(), 1u);
     UIAssets::Install(nullptr);
+}
+
+// The shorter forms hand their custom data and texts on as the full form does: the callback
+// message loads its picture, the input kinds keep theirs on the record, and the OK-only input
+// names its cancel text (the layout shows no cancel button, "!!BUTTON_CANCEL" when none is given).
+TEST_F(PopupWaits, TheShorterFormsKeepTheirCustomDataAndTexts) {
+    RecordingAssets assets;
+    UIAssets::Install(&assets);
+    OrvCore::CustomDataObject pictures;
+    pictures.odlImageDataSets.push_back({"UI/Rewards/Crate", popups->img_ODL});
+    bool answered = false;
+    popups->ShowMessage(
+        "Prize", "", [&] { answered = true; }, PopupPriority::Normal, false, pictures);
+    EXPECT_TRUE(popups->img_ODL->gameObject()->activeSelf());
+    EXPECT_EQ(assets.loads.size(), 1u);
+    EXPECT_TRUE(Engine::Testing::TapButton("!!BUTTON_OK"));
+    Frames(3);
+    EXPECT_TRUE(answered);
+    UIAssets::Install(nullptr);
+
+    const auto heldData = [&]() -> int {
+        OrvCore::PopupHandle shown = popups->currentPopupData();
+        const int* held = shown ? std::any_cast<int>(&shown->CustomData) : nullptr;
+        return held ? *held : -1;
+    };
+    popups->ShowInput("Two", nullptr, nullptr, PopupPriority::Normal, std::nullopt, std::nullopt,
+                      std::nullopt, std::nullopt, std::nullopt, std::nullopt, 7);
+    Frames();
+    EXPECT_EQ(heldData(), 7);
+    popups->RemovePopup(popups->currentPopupData());
+    Frames(3);
+
+    const struct Case {
+        std::optional<std::string> cancelText;
+        std::string expected;
+    } cases[] = {{std::nullopt, "!!BUTTON_CANCEL"}, {std::string("Later"), "Later"}};
+    for (const Case& c : cases) {
+        popups->ShowInputNoCancel("One", nullptr, PopupPriority::Normal, std::nullopt, c.cancelText,
+                                  std::nullopt, OrvCore::InputFieldConfig{5, std::string()}, 9);
+        Frames();
+        OrvCore::PopupHandle shown = popups->currentPopupData();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->NoButtonText, c.expected);
+        EXPECT_TRUE(shown->secondaryInputConfig.has_value());
+        EXPECT_EQ(heldData(), 9);
+        EXPECT_FALSE(popups->NoButton->gameObject()->activeInHierarchy()) << "no cancel on screen";
+        popups->RemovePopup(shown);
+        world.StepSeconds(1.1f); // the OK-only popup holds the input for its first second
+    }
 }
 
 // --- framed popups that take their content's height ---------------------------------------------
