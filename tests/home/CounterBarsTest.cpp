@@ -448,7 +448,13 @@ TEST_F(CounterBars, APromptCostIsTheCostOverTheOwnedAmount) {
         Frames(2);
         EXPECT_EQ(popups->PurchaseYesButton->gameObject()->activeSelf(), c.purchase);
         EXPECT_EQ(popups->YesButton->gameObject()->activeSelf(), !c.purchase);
-        EXPECT_EQ(popups->PurchaseYesCCostLabel->text(), c.price);
+        // The cost over the owned amount is the purchase button's price; the cost label shows the
+        // cost alone.
+        EXPECT_EQ(popups->PurchaseYesCCostLabel->text(), std::to_string(c.cost));
+        if (c.purchase) {
+            ASSERT_TRUE(popups->PurchaseButtonArt);
+            EXPECT_EQ(popups->PurchaseButtonArt->purchaseCostText, c.price);
+        }
         popups->OnClickNo();
         Frames(30);
     }
