@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -59,11 +60,34 @@ PlayerInfoScript* Holder() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
 }
 
-// Pending move upgrades: a reply raises a level only for an upgrade that was asked for, so a
-// reply delivered twice raises it once.
-std::multiset<std::pair<std::string, std::string>>& PendingUpgrades() {
-    static std::multiset<std::pair<std::string, std::string>> pending;
+// Pending move upgrades, oldest first: a reply raises a level only for an upgrade that was asked
+// for, so a reply delivered twice raises it once.
+std::deque<std::pair<std::string, std::string>>& PendingUpgrades() {
+    static std::deque<std::pair<std::string, std::string>> pending;
     return pending;
+}
+
+// A refused upgrade is answered for good: left pending, a later unasked reply for the same move
+// would raise its level. The refusal names the move when it carries one; else it answers the
+// oldest request (the upgrade screen waits for each reply before it asks again).
+void DropRefusedUpgrade(const Engine::Json::Value* item) {
+    auto& pending = PendingUpgrades();
+    if (pending.empty()) {
+        return;
+    }
+    if (item && item->is_object()) {
+        const JObject& o = item->as_object();
+        const auto* character = o.if_contains("character_id");
+        const auto* ability = o.if_contains("ability_id");
+        if (character && ability) {
+            const auto key = std::make_pair(Engine::Json::ToText(*character), Engine::Json::ToText(*ability));
+            if (const auto it = std::find(pending.begin(), pending.end(), key); it != pending.end()) {
+                pending.erase(it);
+            }
+            return;
+        }
+    }
+    pending.pop_front();
 }
 
 void ResultOf(const std::string& type, const char* what) {
@@ -425,6 +449,7 @@ void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor pa
 
 void ProcessWrestlerUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
     if (bus.IsRefused(type)) {
+        DropRefusedUpgrade(payload.Current());
         return;
     }
     const Engine::Json::Value* item = payload.Current();
@@ -439,7 +464,7 @@ void ProcessWrestlerUpgradeMove(KQMultiplayer& bus, const std::string& type, Mes
     };
     const auto key = std::make_pair(text("character_id"), text("ability_id"));
     auto& pending = PendingUpgrades();
-    const auto it = pending.find(key);
+    const auto it = std::find(pending.begin(), pending.end(), key);
     if (it == pending.end()) {
         Engine::Debug::LogWarning(type + ": an upgrade of " + key.second + " on " + key.first +
                                   " that was not asked for (or delivered again); the level is kept");
@@ -575,7 +600,7 @@ void MatchMessages::KeepEarnedFactionXP(const Engine::Json::Value* factionXP) {
 }
 
 void MatchMessages::ExpectAbilityUpgrade(const std::string& characterId, const std::string& abilityId) {
-    PendingUpgrades().emplace(characterId, abilityId);
+    PendingUpgrades().emplace_back(characterId, abilityId);
 }
 
 std::string MatchMessages::StartingCharacters(const std::vector<std::string>& wrestlerIds) {

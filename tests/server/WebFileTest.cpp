@@ -24,6 +24,7 @@
 #include "engine/util/Log.h"
 #include "server/Codecs.h"
 #include "server/HXSettings.h"
+#include "server/http/RJServer.h"
 #include "server/web/HXScenicWebFileClient.h"
 #include "server/web/HXWebFileServer.h"
 #include "support/FullDisk.h"
@@ -755,4 +756,51 @@ TEST_F(ScenicWebFile, ItsRequestsCarryNoCookiesOfTheSessionsJar) {
         Frame();
     }
     EXPECT_EQ(seen, "<none>");
+}
+
+TEST_F(WebFileTest, ADeleteNamesNoUserAgentAndKeepsA400AnError) {
+    On("/f", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 400;
+        res.set_content("refused", "text/plain");
+    });
+    RJWebFileServer client;
+    const RJWebFileResponse deleted = Await([&](auto cb) { client.DeleteFile(base + "f", {}, cb); });
+    EXPECT_EQ(deleted.StatusCode, 400);
+    EXPECT_EQ(deleted.Data, "refused");
+    const RJWebFileResponse got = Await([&](auto cb) { client.GetFile(base + "f", {}, false, cb); });
+    EXPECT_EQ(got.StatusCode, 200) << "a GET takes a 400 as its success";
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "DELETE");
+    EXPECT_EQ(requests[0].Header("User-Agent"), "<none>");
+    EXPECT_EQ(requests[1].Header("User-Agent"), OrvCore::RJServer::USER_AGENT);
+}
+
+TEST_F(ScenicWebFile, ABodyThatCannotBeUnwrappedStillAnswersAndLeavesNothingPending) {
+    struct Case {
+        const char* body;
+        bool decrypt;
+    };
+    const Case cases[] = {
+        {"H4s*not base64*", false},
+        {"user=x&data=**", false},
+        {"{\"plain\":true}", true}, // decrypt mode wants Base64
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string body = c.body;
+        On("/odd",
+           [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
+        std::optional<RJWebFileResponse> got;
+        client->GetFile(base + "odd", {}, c.decrypt, [&](const RJWebFileResponse& r) { got = r; });
+        for (int i = 0; i < 300 && (!got || client->Delivering()); ++i) {
+            Frame();
+        }
+        ASSERT_TRUE(got.has_value()) << "the caller hears of the failure";
+        EXPECT_EQ(got->StatusCode, 503);
+        EXPECT_TRUE(got->NetworkDown);
+        EXPECT_FALSE(got->Data);
+        EXPECT_EQ(client->OpCount(), 0);
+        EXPECT_FALSE(client->Delivering()) << "the delivery routine ends";
+    }
 }

@@ -621,4 +621,60 @@ TEST_F(MailModel, APageStopsAtAMailItCannotReadAndAWrongBookmarkIsNone) {
     EXPECT_FALSE(mail->GetMailBox("Inbox")->FetchComplete) << "mails without the end flag leave it open";
 }
 
+TEST_F(MailModel, AMailWithAFieldOfAnotherTypeStopsThePageKeepingTheMailsBeforeIt) {
+    int received = 0;
+    mail->OnReceiveMail.Subscribe([&](Mailbox*) { ++received; });
+    // Each of these used to pass as an empty subject, a zero date, an unread mail or no data.
+    const std::vector<std::string> wrong = {
+        R"(,"subject":5)",       R"(,"date":"x")",           R"(,"read":[1])",   R"(,"custom_data":"t")",
+        R"(,"claimed":"maybe")", R"(,"location":[1,"b",3])", R"(,"portrait":7)",
+    };
+    int n = 0;
+    for (const auto& field : wrong) {
+        SCOPED_TRACE(field);
+        const std::string before = "before" + std::to_string(n);
+        const std::string bad = "bad" + std::to_string(n);
+        const std::string after = "after" + std::to_string(n);
+        ++n;
+        std::string record = R"({"mail_id":")" + bad + R"(","src_id":"u1")" + field + "}";
+        Deliver(R"([301, 0, "Inbox", true, )" + MailText(before, 10) + ", " +
+                Engine::Json::Write(Engine::Json::Value(record)) + ", " + MailText(after, 20) + "]");
+        EXPECT_NE(mail->GetMail(before), nullptr) << "the mail before the bad one stays";
+        EXPECT_EQ(mail->GetMail(bad), nullptr);
+        EXPECT_EQ(mail->GetMail(after), nullptr) << "the page stops at the bad mail";
+        EXPECT_FALSE(mail->GetMailBox("Inbox")->FetchComplete);
+    }
+    EXPECT_EQ(received, 0);
+
+    // Missing and null fields keep their defaults, and a flag may be any of the server's forms.
+    Deliver(R"([301, 0, "Inbox", true, )" +
+            Engine::Json::Write(Engine::Json::Value(
+                std::string(R"({"mail_id":"plain","src_id":"u2","subject":null,"date":null,"read":"1",)"
+                            R"("custom_data":null,"location":"1,2,3"})"))) +
+            "]");
+    const auto plain = mail->GetMail("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->Subject, "");
+    EXPECT_EQ(plain->Date, 0);
+    EXPECT_TRUE(plain->IsRead);
+    EXPECT_FALSE(plain->CustomData.has_value());
+    EXPECT_FALSE(plain->HasBookmark);
+    EXPECT_EQ(plain->Sender, "u2") << "no sender name shows the sender id";
+    EXPECT_TRUE(mail->GetMailBox("Inbox")->FetchComplete);
+    EXPECT_EQ(received, 1);
+}
+
+TEST_F(MailModel, UnreadCountsStopAtAPairOfOtherTypes) {
+    const std::vector<std::string> wrong = {R"("two")", "null", "1.5", "[3]"};
+    for (const auto& count : wrong) {
+        SCOPED_TRACE(count);
+        Deliver(R"([304, 0, "Inbox", 1, "FACTIONFEUD", 0])");
+        Deliver(R"([304, 0, "Inbox", 4, "FACTIONFEUD", )" + count + R"(, "FACTIONFEUD", 6])");
+        EXPECT_EQ(mail->GetMailBox("Inbox")->Unread, 4) << "the pair before it stays set";
+        EXPECT_EQ(mail->GetMailBox("FACTIONFEUD")->Unread, 0) << "the reading stops at the bad pair";
+    }
+    Deliver(R"([304, 0, 7, 2, "Inbox", 8])");
+    EXPECT_EQ(mail->GetMailBox("Inbox")->Unread, 4) << "a name that is no text stops it too";
+}
+
 } // namespace

@@ -79,7 +79,11 @@ RJWebFileServer::~RJWebFileServer() {
 }
 
 void RJWebFileServer::Send(Engine::Http::Request request, std::function<void(const Engine::Http::Response&)> done) {
-    request.userAgent = RJServer::USER_AGENT;
+    // A DELETE is a plain request of its own, not one of the transport client's: it names no
+    // user agent.
+    if (request.method != "DELETE") {
+        request.userAgent = RJServer::USER_AGENT;
+    }
     request.timeoutSeconds = RJServer::TIMEOUT / 1000.0;
     request.useCookieJar = useCookieJar_;
     const std::string path = RJServer::LoggedPath(request.url);
@@ -177,7 +181,16 @@ void RJWebFileServer::Transfer(const std::string& method, const std::string& uri
                               userData = std::move(userData)](const Engine::Http::Response& r) {
         RJWebFileResponse response = Outcome(r, uri, success400);
         if (response.StatusCode == 200) {
-            response.Data = download ? DecodeBody(Bytes(r.body), decrypt) : r.body;
+            try {
+                response.Data = download ? DecodeBody(Bytes(r.body), decrypt) : r.body;
+            } catch (const std::exception& e) {
+                // A body that cannot be unwrapped still ends the call: a caller left without an
+                // answer (and the main-thread client's pending count) would wait for ever.
+                Engine::Debug::LogError(std::string("Server returned error ") + e.what());
+                response = RJWebFileResponse{};
+                response.StatusCode = 503;
+                response.NetworkDown = true;
+            }
         }
         response.UserData = userData;
         if (callback) {

@@ -274,6 +274,56 @@ void MailManager::AddMail(const std::string& id, const std::string& category, lo
     _Mail.emplace(id, mail);
 }
 
+namespace {
+
+// Whether a mail record's fields have the types the server promises. A missing or null field
+// keeps its default and a "location" that is no list is no bookmark, but a field of another type
+// means the record is not what we think it is, so none of it is taken.
+bool MailFieldsWellTyped(const Engine::Json::Object& mail) {
+    auto absent = [&](const char* key) {
+        const auto* v = mail.if_contains(key);
+        return !v || v->is_null();
+    };
+    auto integer = [](const Engine::Json::Value& v) { return v.is_int64() || v.is_uint64(); };
+    for (const char* key : {"subject", "mail_id", "src_id", "src_name", "portrait", "body"}) {
+        if (!absent(key) && !mail.at(key).is_string()) {
+            return false;
+        }
+    }
+    for (const char* key : {"read", "flagged", "claimed"}) {
+        if (absent(key)) {
+            continue;
+        }
+        const auto& v = mail.at(key);
+        if (v.is_bool() || integer(v)) {
+            continue;
+        }
+        if (!v.is_string()) {
+            return false;
+        }
+        const std::string_view text = v.as_string();
+        if (!OrvCore::RJDetail::ParseBool(text) && text != "0" && text != "1") {
+            return false;
+        }
+    }
+    if (!absent("date") && !integer(mail.at("date"))) {
+        return false;
+    }
+    if (!absent("custom_data") && !mail.at("custom_data").is_object()) {
+        return false;
+    }
+    if (const auto* location = mail.if_contains("location"); location && location->is_array()) {
+        for (const auto& element : location->as_array()) {
+            if (!integer(element)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void MailManager::Fill(MailData& data, const Engine::Json::Object& mail) {
     data.Id = Text(mail, "mail_id");
     data.IsRead = Flag(mail, "read");
@@ -305,16 +355,19 @@ void MailManager::Fill(MailData& data, const Engine::Json::Object& mail) {
     }
 }
 
-void MailManager::AddMail(const std::string& category, const Engine::Json::Object& mail) {
+bool MailManager::AddMail(const std::string& category, const Engine::Json::Object& mail) {
+    if (!MailFieldsWellTyped(mail)) {
+        return false;
+    }
     Mailbox* box = GetMailBox(category);
     if (!box) {
-        return;
+        return true;
     }
     const std::string id = Text(mail, "mail_id");
     std::shared_ptr<MailData> held = GetMail(id);
     if (held && held->IsFetched()) {
         // The read and claimed marks made here outlive what the server still says.
-        return;
+        return true;
     }
     if (held) {
         // The placeholder is filled where it stands.
@@ -326,6 +379,7 @@ void MailManager::AddMail(const std::string& category, const Engine::Json::Objec
         box->AddMail(held);
     }
     Engine::Journey::Log("mail got " + held->Id + " from " + held->SrcId + " \"" + held->Subject + "\"");
+    return true;
 }
 
 void MailManager::DeleteMail(const std::shared_ptr<MailData>& data) {
@@ -684,7 +738,10 @@ void MailManager::ProcessGetMail(OrvCore::MessageCursor payload) {
             Engine::Debug::LogError("mail: a mail that is no JSON record stops the page");
             return;
         }
-        AddMail(category, parsed->as_object());
+        if (!AddMail(category, parsed->as_object())) {
+            Engine::Debug::LogError("mail: a mail whose fields have other types stops the page");
+            return;
+        }
     } while (payload.MoveNext());
     if (box) {
         SetUnreadCount(category, box->CountUnreadMails());
@@ -708,9 +765,13 @@ void MailManager::ProcessUnreadMailCount(OrvCore::MessageCursor payload) {
             return;
         }
         const auto* count = payload.Current();
-        if (category->is_string() && count && (count->is_int64() || count->is_uint64())) {
-            SetUnreadCount(std::string(category->as_string()), static_cast<int>(Int64(count)));
+        // A pair of other types ends the reading there; the pairs before it stay set.
+        if (!category->is_string() || !count || !(count->is_int64() || count->is_uint64())) {
+            Engine::Debug::LogError(
+                "mail: an unread count that is no mailbox name and whole number stops the list");
+            return;
         }
+        SetUnreadCount(std::string(category->as_string()), static_cast<int>(Int64(count)));
         if (!payload.MoveNext()) {
             return;
         }

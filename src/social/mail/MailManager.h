@@ -124,8 +124,9 @@ public:
     // The placeholder form: nothing for a known id or an unknown category.
     void AddMail(const std::string& id, const std::string& category, long long date,
                  std::optional<Engine::Json::Object> customData);
-    // Merges one fetched mail record (the GET_MAIL form).
-    void AddMail(const std::string& category, const Engine::Json::Object& mail);
+    // Merges one fetched mail record (the GET_MAIL form); false, taking nothing, when a field has
+    // another type than the server's (a missing or null field keeps its default).
+    bool AddMail(const std::string& category, const Engine::Json::Object& mail);
     void DeleteMail(const std::shared_ptr<MailData>& data);
     void ReadMail(const std::shared_ptr<MailData>& data);
     // The fetch a mailbox needs (null when none), built and not executed; building it resets the

@@ -194,10 +194,19 @@ TEST_F(CharacterMessages, AMoveUpgradeReplyForNoOwnedMoveChangesNothing) {
         EXPECT_EQ(move->AbilityLevel(), 1) << c.character << " " << c.ability;
     }
     EXPECT_EQ(log.Count(Engine::LogType::Error), 2);
-    // A refusal does not raise the level it was asked for, and the asked-for upgrade still lands once.
+    // A refusal, naming the move or (as the server sends it) bare, answers the request: a later
+    // reply nobody asked for keeps the level.
+    for (const char* refusal :
+         {R"([[7008,-2090,{"character_id":"A_1","ability_id":"Move_1"}]])", R"([[7008,-2090]])"}) {
+        Multiplayer::CharacterUpgradeAbility(session, "A_1", "Move_1", nullptr);
+        Dispatch(refusal);
+        EXPECT_EQ(move->AbilityLevel(), 1) << refusal;
+        Dispatch(R"([[7008,0,{"character_id":"A_1","ability_id":"Move_1"}]])");
+        EXPECT_EQ(move->AbilityLevel(), 1) << refusal;
+    }
+    // Asked again, the upgrade lands once.
     Multiplayer::CharacterUpgradeAbility(session, "A_1", "Move_1", nullptr);
-    Dispatch(R"([[7008,-2090,{"character_id":"A_1","ability_id":"Move_1"}]])");
-    EXPECT_EQ(move->AbilityLevel(), 1);
+    Dispatch(R"([[7008,0,{"character_id":"A_1","ability_id":"Move_1"}]])");
     Dispatch(R"([[7008,0,{"character_id":"A_1","ability_id":"Move_1"}]])");
     EXPECT_EQ(move->AbilityLevel(), 2);
 }
