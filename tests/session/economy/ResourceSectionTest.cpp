@@ -31,6 +31,20 @@ template <class Hook> struct HookGuard {
     Hook saved;
 };
 
+// Takes the feature manager down however the test ends, so no later test finds its calendar.
+struct FeatureManagerGuard {
+    ~FeatureManagerGuard() {
+        if (auto* features = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false)) {
+            Engine::Object::DestroyImmediate(features->gameObject());
+        }
+    }
+};
+
+// Clears the badge counts however the test ends.
+struct BadgeGuard {
+    ~BadgeGuard() { StackCountManager::Instance().Reset(); }
+};
+
 // The player owns a character, a poster and a skin: the document still holds only what the
 // client keeps, and the two writers that are not part of it write their lists.
 TEST_F(Economy, TheSavedDocumentCarriesNeitherCharactersNorPosters) {
@@ -63,6 +77,7 @@ TEST_F(Economy, AnOwnedCurrencyBoostOfTheCalendarCountsAsHeld) {
     TableRows::Reload(BoostDataManager::Instance(), R"([
         {"ID": "Coins", "Type": "Automatic", "BuffType": "CurrencyOwned_Abs", "BoostResultValue1": "40.9",
          "BoostResultValue2": "softcurrency"}])");
+    FeatureManagerGuard featuresGone;
     auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
     features->Initialize();
     features->RegisterFeature(std::make_unique<Orv::GameFeatures::PlayerEventCalendarFeature>());
@@ -139,6 +154,7 @@ TEST_F(Economy, BadgesAreCountedAgainWhenThingsStopBeingNew) {
     QFPlayerData::formationsOwnedCount = [] { return 3; };
     holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
     QFPlayerData& player = *holder->SaveData.PlayerData;
+    BadgeGuard badgesCleared;
     StackCountManager& badges = StackCountManager::Instance();
     const struct {
         const char* name;
@@ -158,7 +174,6 @@ TEST_F(Economy, BadgesAreCountedAgainWhenThingsStopBeingNew) {
     EXPECT_EQ(badges.Get(StackCountType::Stack_Formations), 2);
     player.SetFormationNotNew("Form_2");
     EXPECT_EQ(badges.Get(StackCountType::Stack_Formations), 1);
-    badges.Reset();
 }
 
 } // namespace
