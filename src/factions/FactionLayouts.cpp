@@ -332,7 +332,7 @@ Engine::GameObject* BuildDetails() {
     screen->editButton.Reset(
         Action("Edit", own->transform(), {0, 120}, {260, 100}, "Edit", screen, "OnClickEdit")->gameObject());
     screen->feudButton.Reset(
-        Action("Feud", own->transform(), {0, -120}, {260, 100}, "Feud", screen, "OnClickFeud")->gameObject());
+        Action("Feud", own->transform(), {0, 230}, {260, 80}, "Feud", screen, "OnClickFeud")->gameObject());
     Engine::GameObject* search = Box("SearchGroup", top, {0, -440}, {260, 100});
     Action("Search", search->transform(), {0, 0}, {260, 100}, "Search", screen, "OnClickSearch");
     screen->searchGroup.Reset(search);
@@ -349,8 +349,9 @@ Engine::GameObject* BuildDetails() {
     screen->trophyHelpLabel.Reset(BlankText("TrophyHelp", trophyInfo->transform(), {0, -70}, {500, 40}, 20));
     trophy->SetActive(false);
     // The members, strongest first.
-    // Between the recruiting line and the buttons below, clear of both.
-    Engine::GameObject* list = Box("MemberList", top, {0, -60}, {960, 620});
+    // Between the recruiting line and the buttons below, clear of both, with the feud button under
+    // it: below the buttons runs the menu's chat strip.
+    Engine::GameObject* list = Box("MemberList", top, {0, -15}, {960, 530});
     list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
     auto* view = list->AddComponent<Engine::ListView>();
     auto* scroller = list->AddComponent<MultiViewScrollerController>();

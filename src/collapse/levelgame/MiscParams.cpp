@@ -502,25 +502,29 @@ std::int64_t MiscParams::ParseTicketDate(const std::optional<std::string>& text,
     if (!text) {
         return nextWeekday(0);
     }
+    // A weekday and a time name no calendar day: the date reader would put them on today's date
+    // by the machine's clock (and only on that weekday), so that form is read first.
+    static const char* names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                  "Thursday", "Friday", "Saturday"};
+    const std::size_t comma = text->find(',');
+    if (comma != std::string::npos) {
+        const std::string day(Engine::Trim(std::string_view(*text).substr(0, comma)));
+        const auto* found = std::find(std::begin(names), std::end(names), day);
+        if (found != std::end(names)) {
+            const std::string time(Engine::Trim(std::string_view(*text).substr(comma + 1)));
+            const std::size_t colon = time.find(':');
+            const bool timeOk =
+                colon != std::string::npos && colon > 0 && colon + 1 < time.size() &&
+                std::all_of(time.begin(), time.end(),
+                            [](char c) { return c == ':' || std::isdigit((unsigned char)c); }) &&
+                IntOrZero(time.substr(0, colon)) < 24 && IntOrZero(time.substr(colon + 1)) < 60;
+            return nextWeekday(timeOk ? int(found - std::begin(names)) : 0);
+        }
+    }
     if (auto date = Engine::DateTime::TryParse(*text, Engine::CultureInfo::Invariant())) {
         return OrvCore::RJUtils::EpochTime(*date);
     }
-    const std::size_t comma = text->find(',');
-    if (comma == std::string::npos) {
-        return nextWeekday(0);
-    }
-    const std::string day(Engine::Trim(std::string_view(*text).substr(0, comma)));
-    const std::string time(Engine::Trim(std::string_view(*text).substr(comma + 1)));
-    static const char* names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    const auto* found = std::find(std::begin(names), std::end(names), day);
-    const std::size_t colon = time.find(':');
-    const bool timeOk = colon != std::string::npos && colon > 0 && colon + 1 < time.size() &&
-                        std::all_of(time.begin(), time.end(), [](char c) { return c == ':' || std::isdigit((unsigned char)c); }) &&
-                        IntOrZero(time.substr(0, colon)) < 24 && IntOrZero(time.substr(colon + 1)) < 60;
-    if (found == std::end(names) || !timeOk) {
-        return nextWeekday(0);
-    }
-    return nextWeekday(int(found - std::begin(names)));
+    return nextWeekday(0);
 }
 
 std::int64_t MiscParams::FightCardTicketRestoreDate() {
