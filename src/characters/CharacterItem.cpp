@@ -28,6 +28,7 @@
 #include "characters/CharacterModelHooks.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/MiscParams.h"
 #include "core/features/FeatureGate.h"
 #include "core/features/FeatureGateManager.h"
@@ -165,11 +166,8 @@ void CharacterItem::ResetMaxUniqueId() {
 }
 
 std::function<std::uint32_t()>& CharacterItem::ServerClock() {
-    static std::function<std::uint32_t()> clock = []() -> std::uint32_t {
-        static const Engine::DateTime epoch(1970, 1, 1, Engine::DateTimeKind::Utc);
-        const long long seconds =
-            (OrvCore::RJUtils::ServerTimeUtc() - epoch).Ticks() / Engine::TimeSpan::TicksPerSecond;
-        return static_cast<std::uint32_t>(std::clamp<long long>(seconds, 0, UINT32_MAX));
+    static std::function<std::uint32_t()> clock = [] {
+        return ScenicExtensions::UnixTimestamp(OrvCore::RJUtils::ServerTimeUtc());
     };
     return clock;
 }

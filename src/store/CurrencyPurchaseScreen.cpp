@@ -9,6 +9,7 @@
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
+#include "core/ScenicExtensions.h"
 #include "core/features/MenuType.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
@@ -288,12 +289,14 @@ void CurrencyPurchaseContents::FillContents(CurrencyPurchaseScreen* panel, Curre
     // The advert tiles only where the placement, age and consent allow adverts at all.
     if (StoreAdvertsAllowed() && offerItemListRoot) {
         if (videoItemPrefab) {
-            CurrencyPurchaseVideoTile* video = Engine::Instantiate(videoItemPrefab.Get(), offerItemListRoot.Get());
+            CurrencyPurchaseVideoTile* video =
+                ScenicExtensions::InstantiateAsChild(offerItemListRoot.Get(), videoItemPrefab.Get());
             video->gameObject()->SetActive(true);
             tiles.emplace_back(video);
         }
         if (offerItemPrefab) {
-            CurrencyPurchaseOfferTile* offer = Engine::Instantiate(offerItemPrefab.Get(), offerItemListRoot.Get());
+            CurrencyPurchaseOfferTile* offer =
+                ScenicExtensions::InstantiateAsChild(offerItemListRoot.Get(), offerItemPrefab.Get());
             offer->gameObject()->SetActive(true);
             tiles.emplace_back(offer);
         }
@@ -308,7 +311,8 @@ void CurrencyPurchaseContents::FillContents(CurrencyPurchaseScreen* panel, Curre
                 Engine::Debug::LogError("CurrencyPurchaseScreen: conversion rows but no tile template or list");
                 break;
             }
-            CurrencyPurchaseStoreTile* tile = Engine::Instantiate(conversionItemPrefab.Get(), storeItemListRoot.Get());
+            CurrencyPurchaseStoreTile* tile =
+                ScenicExtensions::InstantiateAsChild(storeItemListRoot.Get(), conversionItemPrefab.Get());
             tile->gameObject()->SetActive(true);
             if (panel) {
                 tile->SetupForConversionItem(panel, index, row->ID(), row->PackageImage, row->CurrencyCountTo,

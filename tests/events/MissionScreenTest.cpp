@@ -132,6 +132,7 @@ TEST_F(MissionScreen, EachTabListsItsCellsAndCountsWhatWaits) {
     EXPECT_EQ(tile->progress->text(), "1/1");
 
     screen->OnClickTab_Achievements();
+    EXPECT_EQ(screen->TileCount(), 1) << "the mission tile leaves the list as the tab changes";
     EXPECT_EQ(screen->val_TopCounter->text(), "1 / 2");
     EXPECT_FALSE(screen->claimAllButtonHolder->activeSelf());
     EXPECT_EQ(FirstTile(screen)->progress->text(), "1/3");

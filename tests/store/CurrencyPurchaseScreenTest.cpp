@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "content/OrvLODManager.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/StoreDataManager.h"
 #include "store/UpsellUtils.h"
 #include "store/ads/QFAdsManager.h"
+#include "ui/popups/PopupFrameController.h"
 
 namespace {
 
@@ -172,6 +175,33 @@ TEST_F(CurrencyPurchase, ATileWhoseRowOrSourceCurrencyIsGoneDoesNothing) {
     player->SaveData.ResourceData.SetCurrencyInventory(inventory);
     tile->ConversionTileClicked();
     EXPECT_FALSE(Shown()) << "a source currency the player holds none of";
+}
+
+// On a low-end device the prompt a tile raises sits in a frame put on the fast UI material as it
+// was made from its template; the flag is set before the popups are built, as they make their
+// frame at once.
+class CurrencyPurchaseLowEnd : public CurrencyPurchase {
+protected:
+    void SetUp() override {
+        OrvCore::OrvLODManager::isLowEndDevice = true;
+        CurrencyPurchase::SetUp();
+    }
+    void TearDown() override {
+        CurrencyPurchase::TearDown();
+        OrvCore::OrvLODManager::isLowEndDevice = false;
+    }
+};
+
+TEST_F(CurrencyPurchaseLowEnd, TheConfirmPromptsFrameIsOnTheFastUIMaterial) {
+    SetBalance("HardCurrency", 40);
+    CurrencyPurchaseScreenTVW* screen = Push();
+    ASSERT_TRUE(screen);
+    Tiles(*screen).at(0)->ConversionTileClicked();
+    ASSERT_TRUE(Shown());
+    ASSERT_TRUE(popups->frame());
+    EXPECT_TRUE(popups->frame()->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(popups->frame()->edge);
+    EXPECT_EQ(popups->frame()->edge->material, "FastUI");
 }
 
 // The panel form: a show marks it as over another menu only without settings; hiding runs the

@@ -233,6 +233,32 @@ TEST(UiSmallComponents, InstantiateChildrenIsLazyAndMakesANewSetPerWalk) {
     EXPECT_EQ(list->transform()->childCount(), 5);
 }
 
+// A refilled list counts and indexes its new tiles from zero in the frame it is refilled; the old
+// tiles go at the end of the frame, and an area the layout lacks is skipped.
+TEST(UiSmallComponents, DestroyChildrenEmptiesTheAreaAtOnce) {
+    Testing::World world;
+    auto* list = Box("list");
+    auto* grid = Box("grid");
+    std::vector<Ref<GameObject>> old;
+    for (int i = 0; i < 3; ++i) {
+        old.emplace_back(Box("old" + std::to_string(i), (i < 2 ? list : grid)->transform()));
+    }
+    old[1]->SetActive(false);
+    UIUtils::DestroyChildren(Ref<GameObject>(list));
+    UIUtils::DestroyChildren(Ref<Transform>(grid->transform()));
+    UIUtils::DestroyChildren(Ref<GameObject>());
+    EXPECT_EQ(list->transform()->childCount(), 0);
+    EXPECT_EQ(grid->transform()->childCount(), 0);
+    auto* fresh = Box("fresh", list->transform());
+    EXPECT_EQ(list->transform()->GetChild(0), fresh->transform());
+    EXPECT_TRUE(old[0]) << "the old tiles stay until the end of the frame";
+    world.Step();
+    for (const auto& tile : old) {
+        EXPECT_FALSE(tile);
+    }
+    EXPECT_TRUE(Ref<GameObject>(fresh));
+}
+
 // An icon is drawn only while it has its picture (an image without one is a blank white square),
 // and a tile shown again for something with a picture draws its icon again.
 TEST(UiSmallComponents, AnIconIsDrawnOnlyWhileItHasItsPicture) {

@@ -92,19 +92,16 @@ public:
             button->SetInteractable(value);
         }
     }
-    // Destroys every child of an area; an area the layout lacks is skipped.
+    // Empties an area at once (the old children are destroyed at the end of the frame), so tiles
+    // made right after count and index from zero; an area the layout lacks is skipped.
     template <class T> static void DestroyChildren(const Engine::Ref<T>& area) {
         if (!area) {
             return;
         }
-        Engine::Transform* parent;
         if constexpr (std::is_base_of_v<Engine::GameObject, T>) {
-            parent = area->transform();
+            ScenicExtensions::DestroyAllChildren(area->transform());
         } else {
-            parent = area.Get();
-        }
-        for (int i = parent->childCount() - 1; i >= 0; --i) {
-            Engine::Object::Destroy(parent->GetChild(i)->gameObject());
+            ScenicExtensions::DestroyAllChildren(area.Get());
         }
     }
 

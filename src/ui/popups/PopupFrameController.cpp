@@ -102,7 +102,7 @@ PopupFrameController::CreatePopupScreenFrame(UIScreen* screen, Engine::GameObjec
     PopupFrameController* frame = frameRoot->GetComponentInChildren<PopupFrameController>(true);
     if (!frame) {
         if (Engine::GameObject* prefab = UIPrefabs::GetPrefab(prefabName)) {
-            Engine::GameObject* copy = Engine::Instantiate(prefab, frameRoot->transform());
+            Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(frameRoot, prefab);
             frame = copy ? copy->GetComponent<PopupFrameController>() : nullptr;
         }
     }
@@ -152,7 +152,7 @@ PopupFrameController::CreatePopupFrame(Engine::GameObject* frameRoot, Engine::Ga
     if (!prefab || !frameRoot) {
         return nullptr;
     }
-    Engine::GameObject* copy = Engine::Instantiate(prefab, frameRoot->transform());
+    Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(frameRoot, prefab);
     PopupFrameController* frame = copy ? copy->GetComponent<PopupFrameController>() : nullptr;
     if (!frame) {
         return nullptr;

@@ -161,8 +161,9 @@ void SimplePopupController::ShowNewContext(Engine::Vector3 position,
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const std::size_t colour = std::size_t(buttons[i].BtnColor);
         Engine::GameObject* source = colour < ButtonSource.size() ? ButtonSource[colour].Get() : nullptr;
-        Engine::GameObject* copy =
-            source && NewContext_Root ? Engine::Instantiate(source, NewContext_Root.Get()) : nullptr;
+        Engine::GameObject* copy = source && NewContext_Root
+                                       ? ScenicExtensions::InstantiateAsChild(NewContext_Root.Get(), source)
+                                       : nullptr;
         Engine::Button* button = copy ? copy->GetComponent<Engine::Button>() : nullptr;
         if (button) {
             const int index = int(i);

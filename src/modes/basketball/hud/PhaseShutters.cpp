@@ -10,6 +10,7 @@
 #include "characters/visuals/components/CinemaTLController.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
 #include "modes/basketball/SportsPlayerState.h"
@@ -22,15 +23,6 @@ namespace {
 void Load(const std::string& path, Engine::Image* image) {
     if (image && !path.empty() && OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image);
-    }
-}
-
-void DestroyChildren(Engine::Transform* parent) {
-    if (!parent) {
-        return;
-    }
-    for (int i = parent->childCount() - 1; i >= 0; --i) {
-        Engine::Object::Destroy(parent->GetChild(i)->gameObject());
     }
 }
 
@@ -71,8 +63,8 @@ void PhaseShutters::SetTeamInfo(int teamIndex, Engine::Color color, const std::s
     if (!teamImagePath.empty() && teamIndex >= 0 && teamIndex < int(img_TeamLogos.size())) {
         Load(teamImagePath, img_TeamLogos[std::size_t(teamIndex)].Get());
     }
-    DestroyChildren(playerCharactersRoot.Get());
-    DestroyChildren(opponentCharactersRoot.Get());
+    ScenicExtensions::DestroyAllChildren(playerCharactersRoot.Get());
+    ScenicExtensions::DestroyAllChildren(opponentCharactersRoot.Get());
     playerPortraits.clear();
     opponentPortraits.clear();
     playerIDs.clear();
@@ -87,7 +79,8 @@ void PhaseShutters::SetTeamInfo(int teamIndex, Engine::Color color, const std::s
             continue;
         }
         for (PlayerState* player : match->GetTeamPlayers(side)) {
-            Engine::GameObject* copy = Engine::Instantiate(prefab, root ? root : transform());
+            Engine::GameObject* copy =
+                ScenicExtensions::InstantiateAsChild(root ? root : transform(), prefab);
             const CharacterItem* character = player ? player->Character().get() : nullptr;
             if (character && character->Form) {
                 Load(character->Form->PortraitTextureBig(), copy->GetComponent<Engine::Image>());
@@ -101,8 +94,8 @@ void PhaseShutters::SetTeamInfo(int teamIndex, Engine::Color color, const std::s
 }
 
 void PhaseShutters::ClearFlyHolders() {
-    DestroyChildren(statFlyHolderPlayer.Get());
-    DestroyChildren(statFlyHolderOpponent.Get());
+    ScenicExtensions::DestroyAllChildren(statFlyHolderPlayer.Get());
+    ScenicExtensions::DestroyAllChildren(statFlyHolderOpponent.Get());
 }
 
 void PhaseShutters::CloseShutters(std::function<void()> callback) {
