@@ -78,9 +78,7 @@ void ClearChildren(Engine::Transform* parent) {
     if (!parent) {
         return;
     }
-    for (int i = parent->childCount() - 1; i >= 0; --i) {
-        Engine::Object::Destroy(parent->GetChild(i)->gameObject());
-    }
+    ScenicExtensions::DestroyAllChildren(parent);
 }
 
 std::string LeagueOf(const FightCard* card) { return card && card->League ? card->League->ID() : std::string(); }

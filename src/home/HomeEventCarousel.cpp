@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/RJUtilsClock.h"
+#include "core/ScenicExtensions.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Journey.h"
@@ -77,9 +78,7 @@ void HomeEventCarousel::PopulateEventAdvertisement() {
 void HomeEventCarousel::RefreshEventAdvertisement() {
     if (mAdvertisementNodeRoot) {
         Engine::Transform* root = mAdvertisementNodeRoot->transform();
-        for (int i = root->childCount() - 1; i >= 0; --i) {
-            Engine::Object::Destroy(root->GetChild(i)->gameObject());
-        }
+        ScenicExtensions::DestroyAllChildren(root);
     }
     mAdTileScripts.clear();
     mEventList = FinishPopulate(mEventList);

@@ -15,6 +15,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -319,9 +320,7 @@ void ModeSelectPVEController::PopulateLeagueUI() {
             if (!slot) {
                 continue;
             }
-            for (int i = slot->childCount() - 1; i >= 0; --i) {
-                Engine::Object::Destroy(slot->GetChild(i)->gameObject());
-            }
+            ScenicExtensions::DestroyAllChildren(slot.Get());
         }
     }
     raceTiles_.clear();

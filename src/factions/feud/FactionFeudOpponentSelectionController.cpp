@@ -148,9 +148,7 @@ void FactionFeudOpponentSelectionController::PopulateWrestlerGrid(
     if (!tileGrid) {
         return;
     }
-    for (int i = tileGrid->transform()->childCount() - 1; i >= 0; --i) {
-        Engine::Object::Destroy(tileGrid->transform()->GetChild(i)->gameObject());
-    }
+    ScenicExtensions::DestroyAllChildren(tileGrid->transform());
     const int numTiles = int(std::count_if(wrestlers.begin(), wrestlers.end(), [](const auto& w) { return bool(w); }));
     std::vector<std::shared_ptr<CharacterItem>> sorted = wrestlers;
     std::stable_sort(sorted.begin(), sorted.end(), CompareTalent);

@@ -7,6 +7,7 @@
 #include "characters/tables/CharacterLevelDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/GemType.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerDataManager.h"
@@ -78,9 +79,7 @@ void RosterSuperstarDetailsController::Setup() {
         Engine::Debug::LogError("RosterSuperstarDetailsController: no stat tile group or template");
         return;
     }
-    for (int i = group->childCount() - 1; i >= 0; --i) {
-        Engine::Object::Destroy(group->GetChild(i)->gameObject());
-    }
+    ScenicExtensions::DestroyAllChildren(group);
     statTiles.clear();
     trainerStatTiles.clear();
     for (int i = 0; i < kStatCount; ++i) {

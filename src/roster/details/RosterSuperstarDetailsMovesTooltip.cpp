@@ -2,6 +2,7 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
+#include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -13,9 +14,7 @@
 void RosterSuperstarDetailsMovesTooltip::Populate(UIScreen::InfoPtr info) {
     Engine::Transform* grid = moveTileGrid.Get();
     if (grid) {
-        for (int i = grid->childCount() - 1; i >= 0; --i) {
-            Engine::Object::Destroy(grid->GetChild(i)->gameObject());
-        }
+        ScenicExtensions::DestroyAllChildren(grid);
     }
     auto character = info ? info->TryGet<std::shared_ptr<CharacterItem>>(infoCharacterItem) : nullptr;
     if (!character || !grid || !moveTilePrefab) {

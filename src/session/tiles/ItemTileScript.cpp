@@ -19,6 +19,7 @@
 #include "gear/parts/WeaponTileScript.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Unicode.h"
 #include "gear/economy/CurrencyDataManager.h"
@@ -94,9 +95,7 @@ void ItemTileScript::Populate(std::shared_ptr<RewardEntry> entry, ItemNumberOrie
     const InventoryItem* item = rewardEntry ? rewardEntry->ItemRewarded.get() : nullptr;
     ShowTier(item);
     if (weaponSpawnTarget) {
-        for (int i = weaponSpawnTarget->transform()->childCount() - 1; i >= 0; --i) {
-            Engine::Object::Destroy(weaponSpawnTarget->transform()->GetChild(i)->gameObject());
-        }
+        ScenicExtensions::DestroyAllChildren(weaponSpawnTarget->transform());
     }
     if (item && item->Weapon) {
         // A part shows as a part tile in place of the icon.

@@ -14,6 +14,7 @@
 #include "characters/tables/CharacterGemDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/Delegate.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/Enum.h"
@@ -297,9 +298,7 @@ void PlayerAbilityPresentation::ClearCopy() {
     if (!copyTileAttachPoint) {
         return;
     }
-    for (int i = copyTileAttachPoint->childCount() - 1; i >= 0; --i) {
-        Engine::Object::Destroy(copyTileAttachPoint->GetChild(i)->gameObject());
-    }
+    ScenicExtensions::DestroyAllChildren(copyTileAttachPoint.Get());
 }
 
 // ---- one-on-one panels ------------------------------------------------------------------------------------------

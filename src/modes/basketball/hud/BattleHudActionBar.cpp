@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -306,9 +307,7 @@ void BattleHudActionBar::PopulatePips(int count) {
     if (!PipGrid) {
         return;
     }
-    for (int i = PipGrid->childCount() - 1; i >= 0; --i) {
-        Engine::Object::Destroy(PipGrid->GetChild(i)->gameObject());
-    }
+    ScenicExtensions::DestroyAllChildren(PipGrid.Get());
     if (!PipPrefab) {
         return;
     }

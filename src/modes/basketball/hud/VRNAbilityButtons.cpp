@@ -11,6 +11,7 @@
 #include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/OrvResourceManager.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -428,9 +429,7 @@ void VRNAbilityTilesController::Init(const std::vector<AbilityState*>& abilities
     if (AbilityButtonsLayoutGroup) {
         AbilityButtonsLayoutGroup->SetEnabled(true);
     }
-    for (int i = parent->childCount() - 1; i >= 0; --i) {
-        Engine::Object::Destroy(parent->GetChild(i)->gameObject());
-    }
+    ScenicExtensions::DestroyAllChildren(parent);
     abilityTiles.clear();
     if (!AbilityTilePrefab) {
         return;
