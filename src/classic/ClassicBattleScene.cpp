@@ -7,24 +7,22 @@
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicBattleHud.h"
-#include "classic/board/effects/AbilityHelp.h"
-#include "classic/board/effects/BattleHudAbilityEffectsController.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/AbilityHelp.h"
+#include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
-#include "collapse/board/presentation/BoardPresentation.h"
-#include "collapse/board/driver/PZGameCamera.h"
 #include "classic/board/presentation/GemIndicators.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "collapse/board/presentation/BoardPresentation.h"
 #include "content/fx/EffectComponents.h"
+#include "content/fx/FXTimedComponents.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/components/ParticleEffect.h"
-#include "classic/board/effects/BattleHudVFXController.h"
-#include "ui/text/OrvRichGlyphLabel.h"
-#include "ui/tweens/Tweens.h"
-#include "ui/tweens/UITweenController.h"
 #include "engine/components/Camera.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -36,6 +34,9 @@
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
@@ -66,8 +67,15 @@ void ClassicBattleGame::RegisterTemplates() {
             Engine::GameObject* counter = Engine::GameObject::Create("Counter", root->transform());
             counter->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 32});
             Engine::TextLabel* label = counter->AddComponent<Engine::Text>();
+            // The glimmer over the picture: a shine and a sparkle its effect switches.
+            Engine::GameObject* glimmer = Engine::GameObject::Create("GemGlimmer", root->transform());
+            glimmer->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 64});
+            for (const char* part : {"Glimmer", "Particle"}) {
+                Engine::GameObject::Create(part, glimmer->transform())->AddComponent<Engine::RectTransform>();
+            }
             PZGameBlock* block = root->AddComponent<PZGameBlock>();
             block->blockImage = picture;
+            block->fxController = glimmer->AddComponent<FX_RandomControl>();
             block->modifierImage = modifierImage;
             block->counterLabel = label;
             return root;

@@ -3,15 +3,16 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/fx/FXTimedComponents.h"
 #include "core/data/OrvLocalization.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "gear/boosts/BoostItem.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
 #include "gear/parts/BuffData.h"
 #include "roster/posters/PosterManagementController.h"
 #include "roster/skins/NewSkinsStackManager.h"
@@ -71,8 +72,16 @@ void PosterTileScript::Populate(PosterData* poster, int amount) {
 }
 
 void PosterTileScript::RefreshOverlay() {
-    if (Poster) {
-        ++overlayRefreshes;
+    if (!Poster) {
+        return;
+    }
+    ++overlayRefreshes;
+    // Poster art is shown still; the gacha results keep their own shine.
+    if (findGachaContainer && findGachaContainer(this)) {
+        return;
+    }
+    if (auto* glimmer = gameObject()->GetComponentInChildren<FX_RandomControl>(true)) {
+        glimmer->ForceDisableGlimmer = true;
     }
 }
 
