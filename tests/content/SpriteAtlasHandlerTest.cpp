@@ -38,7 +38,8 @@ protected:
         std::vector<Engine::AssetBundle::PackEntry> entries;
         for (const char* atlas : {"iconshigh", "iconslow"}) {
             entries.push_back({std::string("assets/_hirez/resources/ui/atlases/") + atlas + ".spriteatlas",
-                               Engine::AssetKind::SpriteAtlas, R"({"sprites": [{"name": "coin", "width": 8, "height": 8}]})"});
+                               Engine::AssetKind::SpriteAtlas,
+                               R"({"sprites": [{"name": "Coin", "width": 8, "height": 8}]})"});
         }
         auto bundle = Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack(name, entries));
         auto* bundles = OrvCore::OrvAssetBundleManager::Instance();

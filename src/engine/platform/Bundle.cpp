@@ -91,9 +91,18 @@ void RequestAtlasOf(const std::shared_ptr<Sprite>& sprite, const std::string& ta
     SpriteAtlasRequests::Request(
         tag, [weak = std::weak_ptr<Sprite>(sprite)](std::shared_ptr<SpriteAtlasAsset> atlas) {
             std::shared_ptr<Sprite> target = weak.lock();
-            std::shared_ptr<Sprite> packed =
-                atlas ? atlas->GetSprite(target ? target->name : std::string()) : nullptr;
-            if (!target || !packed) {
+            if (!target || !atlas) {
+                return;
+            }
+            // A bundle's asset names are lower-case; atlas sprites keep their authored case.
+            std::shared_ptr<Sprite> packed;
+            for (const auto& candidate : atlas->sprites) {
+                if (candidate && AsciiLower(candidate->name) == target->name) {
+                    packed = candidate;
+                    break;
+                }
+            }
+            if (!packed) {
                 return;
             }
             target->rect = packed->rect;
