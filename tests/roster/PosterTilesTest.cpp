@@ -14,9 +14,9 @@
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/ui/Text.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "roster/posters/PosterManagementController.h"
 #include "roster/posters/PosterTiles.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 namespace RosterTest {
 namespace {

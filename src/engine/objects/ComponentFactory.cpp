@@ -9,11 +9,11 @@
 #include "engine/components/Cloth.h"
 #include "engine/components/LODGroup.h"
 #include "engine/components/ParticleEffect.h"
-#include "engine/components/PhysicsQueries.h"
-#include "engine/components/Render.h"
 #include "engine/components/RenderTexture.h"
 #include "engine/components/SkinnedMesh.h"
 #include "engine/objects/Object.h"
+#include "engine/components/PhysicsQueries.h"
+#include "engine/components/Render.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Json.h"
 

@@ -7,18 +7,18 @@
 #include <stdexcept>
 
 #include "engine/components/AudioSource.h"
-#include "engine/components/Render.h"
-#include "engine/components/RenderTexture.h"
 #include "engine/objects/ComponentFactory.h"
-#include "engine/objects/Resources.h"
-#include "engine/objects/Runtime.h"
 #include "engine/platform/Files.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/SpriteAtlasRequests.h"
 #include "engine/util/Hash.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Runtime.h"
 #include "engine/util/Unicode.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/SpriteAtlasRequests.h"
 
 namespace Engine {
 
