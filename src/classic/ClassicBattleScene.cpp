@@ -17,6 +17,7 @@
 #include "collapse/board/driver/PZGameCamera.h"
 #include "classic/board/presentation/GemIndicators.h"
 #include "content/fx/EffectComponents.h"
+#include "content/fx/FXTimedComponents.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/ParticleEffect.h"
@@ -66,8 +67,15 @@ void ClassicBattleGame::RegisterTemplates() {
             Engine::GameObject* counter = Engine::GameObject::Create("Counter", root->transform());
             counter->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 32});
             Engine::TextLabel* label = counter->AddComponent<Engine::Text>();
+            // The glimmer over the picture: a shine and a sparkle its effect switches.
+            Engine::GameObject* glimmer = Engine::GameObject::Create("GemGlimmer", root->transform());
+            glimmer->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 64});
+            for (const char* part : {"Glimmer", "Particle"}) {
+                Engine::GameObject::Create(part, glimmer->transform())->AddComponent<Engine::RectTransform>();
+            }
             PZGameBlock* block = root->AddComponent<PZGameBlock>();
             block->blockImage = picture;
+            block->fxController = glimmer->AddComponent<FX_RandomControl>();
             block->modifierImage = modifierImage;
             block->counterLabel = label;
             return root;

@@ -55,21 +55,30 @@ protected:
         OrvCore::OrvLODManager::forceLowEndDevice = false;
         ClassicBoard::TearDown();
     }
-    // The names of what was spawned on the canvas, in order.
+    // What was spawned on the canvas (its children besides the spawn point), in order.
+    std::vector<Engine::Transform*> SpawnedObjects() const {
+        std::vector<Engine::Transform*> out;
+        for (Engine::Transform* child : canvas->transform()->children()) {
+            if (child != spawnPoint) {
+                out.push_back(child);
+            }
+        }
+        return out;
+    }
     std::string Spawned() const {
         std::string names;
-        for (Engine::Transform* child : spawnPoint->children()) {
+        for (Engine::Transform* child : SpawnedObjects()) {
             names += (names.empty() ? "" : " ") + child->gameObject()->name;
         }
         return names;
     }
     void Clear() {
-        for (Engine::Transform* child : spawnPoint->children()) {
+        for (Engine::Transform* child : SpawnedObjects()) {
             Engine::Object::DestroyImmediate(child->gameObject());
         }
     }
     Engine::GameObject* Find(const std::string& name) const {
-        for (Engine::Transform* child : spawnPoint->children()) {
+        for (Engine::Transform* child : SpawnedObjects()) {
             if (child->gameObject()->name.rfind(name, 0) == 0) {
                 return child->gameObject();
             }
@@ -134,13 +143,15 @@ TEST_F(ClassicMatchEffects, AModifiersTriggerEffectsReplaceTheDefaultAndSitOnIts
     EXPECT_EQ(Spawned(), "Match5FX(Clone)");
     Clear();
 
-    // A template drawn on the board's own layer goes under the board.
+    // A template drawn on the board's own layer is spawned from the board, and like every spawned
+    // effect it then belongs to the canvas, on the canvas's layer.
     templates[2]->layer = board->gameObject()->layer;
     infos = {row};
     const int before = board->transform()->childCount();
     effects->InstantiateGemMatchFX(cell, DT::ColorMatch);
-    EXPECT_EQ(Spawned(), "");
-    EXPECT_EQ(board->transform()->childCount(), before + 1);
+    EXPECT_EQ(Spawned(), "RowFX(Clone)");
+    EXPECT_EQ(Find("RowFX")->layer, canvas->gameObject()->layer);
+    EXPECT_EQ(board->transform()->childCount(), before);
 }
 
 TEST_F(ClassicMatchEffects, ADiagonalEffectSitsHalfwayAlongTheCellsDiagonal) {
@@ -409,6 +420,33 @@ TEST_F(ClassicMatchEffects, AMatchFliesEachColoursFillToItsTargetsAndHandsItOn) 
     EXPECT_EQ(game.asked, (std::vector<GemType>{GemType::Red, GemType::Rainbow}));
     world.StepSeconds(effects->FlyTime + 0.1f);
     registry->Register(static_cast<IBattleGame*>(nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// The game's gem carries a glimmer that the board steps with the gem every frame; it is kept off
+// on this platform, so its shine and sparkle go dark at the first frame and stay so.
+TEST_F(ClassicBoard, TheGemsGlimmerIsSteppedByTheBoardAndStaysOff) {
+    ClassicBattleGame::RegisterTemplates();
+    PZGameBoard* board = MakeBoard(2, 1, true);
+    board->gemPrefab = Engine::Resources::Load("Prefabs_Classic/Battle/Gem")->GetComponent<PZGameBlock>();
+    PZGameBlock* block = board->SpawnBlock(0, 0, 0, 0, std::nullopt, GemType::Red, false);
+    ASSERT_NE(block, nullptr);
+    block->FinishFalling();
+    FX_RandomControl* glimmer = block->fxController.Get();
+    ASSERT_NE(glimmer, nullptr);
+    EXPECT_TRUE(glimmer->transform()->IsChildOf(block->transform())) << "the gem's own copy";
+    Engine::Transform* shine = glimmer->transform()->Find("Glimmer");
+    Engine::Transform* sparkle = glimmer->transform()->Find("Particle");
+    ASSERT_TRUE(shine && sparkle);
+    EXPECT_TRUE(shine->gameObject()->activeSelf());
+    world.Step(2);
+    EXPECT_TRUE(glimmer->mGlimmerHidden);
+    EXPECT_FALSE(shine->gameObject()->activeSelf());
+    EXPECT_FALSE(sparkle->gameObject()->activeSelf());
+    EXPECT_TRUE(block->blockImage->gameObject()->activeSelf()) << "the gem's picture stays";
 }
 
 } // namespace

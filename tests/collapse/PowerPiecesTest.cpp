@@ -1055,7 +1055,7 @@ TEST(BlockEffects, AGemPlaysItsDestroyEffectAndAConvertPlaysBothKindsEffects) {
     // A piece's own hit plays on the particle canvas, and the burst outlives the piece.
     ASSERT_TRUE(turned->DestroyBlock(nullptr, -1, nullptr, DT::PowerGem, false));
     kit.world.Step();
-    EXPECT_EQ(EffectArt::Copies(art.canvas->VFXSpawnPoint.Get(), "AreaBurst"), 1);
+    EXPECT_EQ(EffectArt::Copies(art.canvas->transform(), "AreaBurst"), 1) << "on the canvas";
     EXPECT_EQ(EffectArt::Copies(onBoard, "AreaBurst"), 0);
     // Taken back to a gem, the block plays the gem's effects again.
     GXGameBlock* blue = At(board, 2, 0);
@@ -1169,7 +1169,8 @@ TEST(BlockEffects, ATappedGroupOfPiecesShowsItsCombineEffectOverTheTappedCellAnd
         driver->OnGridCellClick(board->GetGridCell(1, 0), 0);
         ASSERT_TRUE(world.StepUntil([&] { return host.Count("board level fire ") == 1; }, 200, 0.005f))
             << Join(host.lines);
-        const Engine::Transform* spawnPoint = art.canvas->VFXSpawnPoint.Get();
+        // Spawned effects belong to the canvas.
+        const Engine::Transform* spawnPoint = art.canvas->transform();
         EXPECT_EQ(EffectArt::Copies(spawnPoint, "LineCombine"), 0);
         EXPECT_EQ(EffectArt::Copies(spawnPoint, "CrossCombine"), c.combine ? 1 : 0);
         if (c.combine) {

@@ -17,14 +17,20 @@
 #include "content/fx/LightmapComponents.h"
 #include "content/fx/PoolManager.h"
 #include "content/fx/VisualComponents.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Lightmaps.h"
+#include "engine/components/ParticleEffect.h"
+#include "engine/components/Render.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Json.h"
 #include "ui/lists/SortTypeTileScript.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/text/StrokeScale.h"
 #include "ui/tweens/UIGradientAnimator.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/IrregularScaleAnchorHelper.h"
 
 namespace {
@@ -89,12 +95,91 @@ TEST_F(FxTemplates, SettingsAndReferencesAreRead) {
     EXPECT_EQ(faux->colors.size(), 2u);
 }
 
+// The settings that name pictures, materials, particle systems, cameras, rectangles and tween
+// groups reach the components, so an effect read from a template does what its settings say.
+TEST_F(FxTemplates, PicturesMaterialsAndEngineReferencesAreRead) {
+    Engine::Resources::RegisterTemplate("Fx/Stadium", [] { return Engine::GameObject::Create("Stadium"); });
+    Engine::GameObject* root = Build(
+        R"([{"type": "VFXRenderQueueSorter", "fields": {"pSystems": ["Sparks", "Smoke"]}},
+            {"type": "PlayPfx", "fields": {"pfxSystem": "Sparks"}},
+            {"type": "FX_RandomTextureSwap", "fields": {"logo1": "LogoA", "logo2": {"name": "LogoB", "width": 64},
+                                                        "logo3": null, "screenLogo": "Smoke"}},
+            {"type": "FX_MeleeWeaponTrail", "fields": {"_material": "Trail/Additive",
+                                                       "_colors": [[1, 0, 0, 1], [0, 0, 1, 0]]}},
+            {"type": "FX_Bounded", "fields": {"bounds": "Frame", "cameraForObject": "Eye", "cameraForBounds": "Eye"}},
+            {"type": "FX_RandomControl", "fields": {"SlideTween": "Slide"}},
+            {"type": "LightmapPrefab", "fields": {"lightmapParameters": [
+                {"lightmapIndex": 2, "scaleOffset": [0.5, 0.5, 0.25, 0], "renderer": "Seats"}]}},
+            {"type": "LightmapSwitcher", "fields": {"lightmapSets": [
+                {"environment": "Fx/Stadium", "lightMap": ["Day0", "Day1"], "dir": ["DayDir0"]}]}}])",
+        R"([{"name": "Sparks", "components": [{"type": "Engine.ParticleEffect", "fields": {"loop": false}}]},
+            {"name": "Smoke", "components": [{"type": "Engine.ParticleEffect"}]},
+            {"name": "Frame", "components": [{"type": "Engine.RectTransform", "fields": {"sizeDelta": [200, 100]}}]},
+            {"name": "Eye", "components": [{"type": "Engine.Camera", "fields": {"orthographic": true, "cullingMask": 32}}]},
+            {"name": "Slide", "components": [{"type": "UITweenController", "fields": {"DisableInput": false}}]},
+            {"name": "Seats", "components": [{"type": "Engine.MeshRenderer"}]}])");
+    ASSERT_NE(root, nullptr);
+    const auto child = [root](const char* name) { return root->transform()->Find(name)->gameObject(); };
+    auto* sparks = child("Sparks")->GetComponent<Engine::ParticleEffect>();
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_FALSE(sparks->loop);
+    const auto& systems = root->GetComponent<VFXRenderQueueSorter>()->pSystems;
+    ASSERT_EQ(systems.size(), 2u);
+    EXPECT_EQ(systems[0].Get(), sparks);
+    EXPECT_EQ(systems[1].Get(), child("Smoke")->GetComponent<Engine::ParticleEffect>());
+    root->GetComponent<PlayPfx>()->PlayPfxSystem();
+    EXPECT_EQ(sparks->playCount(), 1);
+
+    auto* swap = root->GetComponent<FX_RandomTextureSwap>();
+    ASSERT_TRUE(swap->logo1 && swap->logo2);
+    EXPECT_EQ(swap->logo1->name, "LogoA");
+    EXPECT_EQ(swap->logo2->name, "LogoB");
+    EXPECT_EQ(swap->logo2->width, 64);
+    EXPECT_EQ(swap->logo3, nullptr);
+    auto* trail = root->GetComponent<FX_MeleeWeaponTrail>();
+    EXPECT_EQ(trail->_material, Engine::Material::Shared("Trail/Additive"));
+    ASSERT_EQ(trail->_colors.size(), 2u);
+    EXPECT_EQ(trail->_colors[1], (Engine::Color{0, 0, 1, 0}));
+
+    auto* bounded = root->GetComponent<FX_Bounded>();
+    ASSERT_TRUE(bounded->bounds);
+    EXPECT_EQ(bounded->bounds->sizeDelta(), (Engine::Vector2{200, 100}));
+    ASSERT_TRUE(bounded->cameraForObject);
+    EXPECT_TRUE(bounded->cameraForObject->orthographic);
+    EXPECT_EQ(bounded->cameraForBounds.Get(), bounded->cameraForObject.Get());
+    auto* slide = root->GetComponent<FX_RandomControl>()->SlideTween.Get();
+    ASSERT_NE(slide, nullptr);
+    EXPECT_FALSE(slide->DisableInput);
+
+    auto* lightmaps = root->GetComponent<LightmapPrefab>();
+    ASSERT_EQ(lightmaps->lightmapParameters.size(), 1u);
+    lightmaps->lightmapParameters[0].UpdateLightmapUVs();
+    auto* record = child("Seats")->GetComponent<Engine::RendererLightmap>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->lightmapIndex, 2);
+    EXPECT_EQ(record->lightmapScaleOffset, (Engine::Vector4{0.5f, 0.5f, 0.25f, 0}));
+    auto* switcher = root->GetComponent<LightmapSwitcher>();
+    ASSERT_EQ(switcher->lightmapSets.size(), 1u);
+    const auto& set = switcher->lightmapSets[0];
+    ASSERT_TRUE(set.environment);
+    EXPECT_EQ(set.environment->name, "Stadium");
+    ASSERT_EQ(set.lightMap.size(), 2u);
+    EXPECT_EQ(set.lightMap[1]->name, "Day1");
+    ASSERT_EQ(set.dir.size(), 1u);
+    EXPECT_EQ(set.dir[0]->name, "DayDir0");
+    Engine::Resources::UnregisterTemplate("Fx/Stadium");
+}
+
 TEST_F(FxTemplates, ABrokenSettingRefusesTheTemplate) {
     const char* broken[] = {
         R"([{"type": "VFX_Fuse_Trail", "fields": {"VFX_Prefab": "Fx/NoSuchTemplate"}}])",
         R"([{"type": "FX_MovingInLoops", "fields": {"currentPoint": [[0,0,0]]}}])",
         R"([{"type": "PoolManager", "fields": {"preload": 3}}])",
         R"([{"type": "FauxParticleSystem", "fields": {"colors": "red"}}])",
+        R"([{"type": "FX_MeleeWeaponTrail", "fields": {"_colors": [[1, 0]]}}])",
+        R"([{"type": "PlayPfx", "fields": {"pfxSystem": "Fx"}}])",
+        R"([{"type": "LightmapPrefab", "fields": {"lightmapParameters": [{"scaleOffset": [1, 1]}]}}])",
+        R"([{"type": "LightmapSwitcher", "fields": {"lightmapSets": [{"environment": "Fx/NoSuchTemplate"}]}}])",
     };
     for (const char* components : broken) {
         EXPECT_THROW(Build(components), Engine::TemplateError) << components;

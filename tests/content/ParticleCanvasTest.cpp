@@ -47,6 +47,26 @@ TEST_F(ParticleCanvas, SpawnedEffectsTakeTheSpawnDepthAndTheCanvasLayerAndStayOf
     EXPECT_FALSE(canvas->SpawnEmptyVFX()->activeSelf());
 }
 
+// An effect spawned at a tile belongs to the canvas: it stays where it was spawned when the tile
+// moves on, and outlives the tile.
+TEST_F(ParticleCanvas, SpawnedEffectsLeaveTheirSpawnPointForTheCanvas) {
+    Engine::GameObject* tile = Engine::GameObject::Create("Tile");
+    tile->transform()->SetPosition({-6, 2, 1});
+    Engine::GameObject* spawned = canvas->SpawnVFX(effect, tile->transform());
+    Engine::GameObject* empty = canvas->SpawnEmptyVFX(tile->transform());
+    for (Engine::GameObject* go : {spawned, empty}) {
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(go->transform()->parent(), canvas->transform());
+        EXPECT_EQ(go->transform()->position(), (Engine::Vector3{-6, 2, 7}));
+    }
+    tile->transform()->SetPosition({10, 10, 1});
+    EXPECT_EQ(spawned->transform()->position(), (Engine::Vector3{-6, 2, 7}));
+    const Engine::Ref<Engine::GameObject> kept(spawned);
+    Engine::Object::Destroy(tile);
+    world.Step(1);
+    EXPECT_TRUE(kept);
+}
+
 TEST_F(ParticleCanvas, ABoardPositionIsCarriedThroughTheCanvasCamera) {
     auto* board = Engine::GameObject::Create("BoardCamera")->AddComponent<Engine::Camera>();
     board->cullingMask = 1 << 0;

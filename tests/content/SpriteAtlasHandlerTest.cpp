@@ -38,7 +38,8 @@ protected:
         std::vector<Engine::AssetBundle::PackEntry> entries;
         for (const char* atlas : {"iconshigh", "iconslow"}) {
             entries.push_back({std::string("assets/_hirez/resources/ui/atlases/") + atlas + ".spriteatlas",
-                               Engine::AssetKind::SpriteAtlas, R"({"sprites": [{"name": "coin", "width": 8, "height": 8}]})"});
+                               Engine::AssetKind::SpriteAtlas,
+                               R"({"sprites": [{"name": "Coin", "width": 8, "height": 8}]})"});
         }
         auto bundle = Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack(name, entries));
         auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
@@ -92,6 +93,33 @@ TEST_F(SpriteAtlasHandlerTest, TheEnginesRequestForAnUnpackedAtlasIsAnsweredOnce
     Engine::SpriteAtlasRequests::RegisterPacked("Packed");
     EXPECT_FALSE(ask("Packed"));
     EXPECT_EQ(answers, 1);
+    OrvCore::OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
+}
+
+// A picture of a bundle packed in an atlas the app lacks asks for it as it loads and takes its
+// place from the atlas delivered: the device's atlas from the common bundle, or no picture when
+// nobody can answer. A picture of a packed atlas asks for nothing.
+TEST_F(SpriteAtlasHandlerTest, APictureOfAnUnpackedAtlasTakesItsPlaceFromTheDeliveredAtlas) {
+    OrvCore::RegisterContentComponentTypes();
+    SpriteAtlasHandler::RegisterWithEngine();
+    Engine::SpriteAtlasRequests::RegisterPacked("Packed");
+    // Each load reads a fresh bundle, so the picture is decoded (and asks) again.
+    const auto picture = [](const std::string& atlas) {
+        auto bundle = Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack(
+            "icons", {{"assets/ui/coin.png", Engine::AssetKind::Texture,
+                       R"({"width": 8, "height": 8, "atlas": ")" + atlas + R"("})"}}));
+        auto asset = std::dynamic_pointer_cast<Engine::TextureAsset>(bundle->LoadAsset("assets/ui/coin.png"));
+        return asset && asset->sprite ? asset->sprite->texture : std::string("(none)");
+    };
+    Device(false);
+    EXPECT_EQ(picture("IconsHigh"), "") << "art does not come from bundles: no picture";
+    EXPECT_EQ(picture("Packed"), "coin") << "a packed atlas is the app's own";
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    LoadCommon();
+    EXPECT_EQ(picture("IconsHigh"), "iconshigh");
+    Device(true);
+    EXPECT_EQ(picture("IconsHigh"), "iconslow");
+    EXPECT_EQ(picture("Banners"), "") << "the common bundle has no such atlas";
     OrvCore::OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
 }
 

@@ -10,6 +10,7 @@
 
 #include "SuperstarHubFixture.h"
 #include "characters/tables/PosterDataManager.h"
+#include "content/fx/FXTimedComponents.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/ui/Text.h"
@@ -120,6 +121,40 @@ TEST_F(PosterTiles, ATileInALootListAsksItsContainer) {
         EXPECT_EQ(called, c.callbacks);
         EXPECT_EQ(selected, c.selected);
         EXPECT_EQ(tile->overlayRefreshes - before, c.refreshes);
+    }
+}
+
+// A poster's art shows still: the first glimmer below the tile is kept off, except on the gacha
+// results, and a tile without a poster leaves it alone.
+TEST_F(PosterTiles, APostersGlimmerIsKeptOffOutsideTheGachaResults) {
+    struct Case {
+        const char* name;
+        bool poster;
+        bool inGachaResults;
+        bool forcedOff;
+    };
+    const Case cases[] = {
+        {"a poster", true, false, true},
+        {"no poster", false, false, false},
+        {"a poster on the gacha results", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PosterTileScript* tile = MakeTile(root->transform());
+        Engine::GameObject* frame = Engine::GameObject::Create("Frame", tile->transform());
+        frame->SetActive(false);
+        auto* first =
+            Engine::GameObject::Create("Shine", frame->transform())->AddComponent<FX_RandomControl>();
+        auto* second =
+            Engine::GameObject::Create("Shine2", tile->transform())->AddComponent<FX_RandomControl>();
+        if (c.inGachaResults) {
+            tile->findGachaContainer = [](PosterTileScript*) {
+                return std::optional<PosterTileScript::GachaContainer>(PosterTileScript::GachaContainer{});
+            };
+        }
+        tile->Populate(c.poster ? PosterDataManager::Instance().GetData("Poster_2") : nullptr, 0);
+        EXPECT_EQ(first->ForceDisableGlimmer, c.forcedOff);
+        EXPECT_FALSE(second->ForceDisableGlimmer) << "only the first one";
     }
 }
 

@@ -18,6 +18,8 @@
 #include "content/fx/VisualComponents.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
+#include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/Json.h"
@@ -50,6 +52,65 @@ template <class T> std::function<void(T&, const Engine::Json::Value&)> Setter(st
     return f;
 }
 
+const Engine::Json::Array& ListOf(const Engine::Json::Value& v, const char* what) {
+    if (!v.is_array()) {
+        throw std::invalid_argument(std::string("expected a list of ") + what);
+    }
+    return v.as_array();
+}
+
+const Engine::Json::Object& ObjectOf(const Engine::Json::Value& v, const char* what) {
+    if (!v.is_object()) {
+        throw std::invalid_argument(std::string("expected ") + what);
+    }
+    return v.as_object();
+}
+
+void ReadColors(const Engine::Json::Value& v, std::vector<Engine::Color>& out) {
+    out.clear();
+    for (const Engine::Json::Value& colour : ListOf(v, "colours")) {
+        out.emplace_back();
+        Engine::TemplateFields::Read(colour, out.back());
+    }
+}
+
+// A picture named by the content (none for null or ""): headless, a texture is its name and size.
+std::shared_ptr<Engine::Texture> TextureAt(const Engine::Json::Value& v) {
+    if (v.is_null()) {
+        return nullptr;
+    }
+    std::string name;
+    int width = 0, height = 0;
+    if (v.is_object()) {
+        const Engine::Json::Object& o = v.as_object();
+        if (const auto* n = o.if_contains("name")) {
+            Engine::TemplateFields::Read(*n, name);
+        }
+        if (const auto* w = o.if_contains("width")) {
+            Engine::TemplateFields::Read(*w, width);
+        }
+        if (const auto* h = o.if_contains("height")) {
+            Engine::TemplateFields::Read(*h, height);
+        }
+    } else {
+        Engine::TemplateFields::Read(v, name);
+    }
+    if (name.empty()) {
+        return nullptr;
+    }
+    auto texture = std::make_shared<Engine::Texture2D>(width, height, Engine::TextureFormat::RGBA32, false);
+    texture->name = name;
+    return texture;
+}
+
+std::vector<std::shared_ptr<Engine::Texture>> TexturesAt(const Engine::Json::Value& v) {
+    std::vector<std::shared_ptr<Engine::Texture>> out;
+    for (const Engine::Json::Value& t : ListOf(v, "textures")) {
+        out.push_back(TextureAt(t));
+    }
+    return out;
+}
+
 void RegisterParticleAndMeshEffects() {
     ComponentFactory::Register<VFXAutoDestructShuriken>("VFXAutoDestructShuriken")
         .Field("OnlyDeactivate", &VFXAutoDestructShuriken::OnlyDeactivate);
@@ -59,7 +120,8 @@ void RegisterParticleAndMeshEffects() {
         .Field("mType", &VFXRenderQueueSorter::mType)
         .Field("ShouldScaleVFX", &VFXRenderQueueSorter::ShouldScaleVFX)
         .Field("SetQueManually", &VFXRenderQueueSorter::SetQueManually)
-        .Field("mTransform", &VFXRenderQueueSorter::mTransform);
+        .Field("mTransform", &VFXRenderQueueSorter::mTransform)
+        .Field("pSystems", &VFXRenderQueueSorter::pSystems);
     ComponentFactory::Register<VFXSelfDestructScript>("VFXSelfDestructScript")
         .Field("DestroyTime", &VFXSelfDestructScript::DestroyTime);
     ComponentFactory::Register<VFX_Fuse_Trail>("VFX_Fuse_Trail")
@@ -133,6 +195,15 @@ void RegisterEffectComponents() {
         .Field("GraphIntensityMultiplier", &FX_LightCurves::GraphIntensityMultiplier)
         .Field("IsLoop", &FX_LightCurves::IsLoop);
     ComponentFactory::Register<FX_RandomTextureSwap>("FX_RandomTextureSwap")
+        .Field("logo1",
+               Setter<FX_RandomTextureSwap>(
+                   [](FX_RandomTextureSwap& c, const Engine::Json::Value& v) { c.logo1 = TextureAt(v); }))
+        .Field("logo2",
+               Setter<FX_RandomTextureSwap>(
+                   [](FX_RandomTextureSwap& c, const Engine::Json::Value& v) { c.logo2 = TextureAt(v); }))
+        .Field("logo3",
+               Setter<FX_RandomTextureSwap>(
+                   [](FX_RandomTextureSwap& c, const Engine::Json::Value& v) { c.logo3 = TextureAt(v); }))
         .Field("screenLogo", &FX_RandomTextureSwap::screenLogo);
     ComponentFactory::Register<FX_RandomControl>("FX_RandomControl")
         .Field("obj1", &FX_RandomControl::obj1)
@@ -141,12 +212,27 @@ void RegisterEffectComponents() {
         .Field("randomMin", &FX_RandomControl::randomMin)
         .Field("randomMax", &FX_RandomControl::randomMax)
         .Field("UseSeparateMaskImage", &FX_RandomControl::UseSeparateMaskImage)
-        .Field("ForceDisableGlimmer", &FX_RandomControl::ForceDisableGlimmer);
-    ComponentFactory::Register<FX_Bounded>("FX_Bounded").Field("obj", &FX_Bounded::obj);
+        .Field("ForceDisableGlimmer", &FX_RandomControl::ForceDisableGlimmer)
+        .Field("SlideTween", &FX_RandomControl::SlideTween);
+    ComponentFactory::Register<FX_Bounded>("FX_Bounded")
+        .Field("obj", &FX_Bounded::obj)
+        .Field("bounds", &FX_Bounded::bounds)
+        .Field("cameraForObject", &FX_Bounded::cameraForObject)
+        .Field("cameraForBounds", &FX_Bounded::cameraForBounds);
     ComponentFactory::Register<FX_MeleeWeaponTrail>("FX_MeleeWeaponTrail")
         .Field("_emit", &FX_MeleeWeaponTrail::_emit)
         .Field("_use", &FX_MeleeWeaponTrail::_use)
         .Field("_emitTime", &FX_MeleeWeaponTrail::_emitTime)
+        // The run's shared material of that name.
+        .Field("_material",
+               Setter<FX_MeleeWeaponTrail>([](FX_MeleeWeaponTrail& c, const Engine::Json::Value& v) {
+                   std::string name;
+                   Engine::TemplateFields::Read(v, name);
+                   c._material = name.empty() ? nullptr : Engine::Material::Shared(name);
+               }))
+        .Field("_colors",
+               Setter<FX_MeleeWeaponTrail>(
+                   [](FX_MeleeWeaponTrail& c, const Engine::Json::Value& v) { ReadColors(v, c._colors); }))
         .Field("_lifeTime", &FX_MeleeWeaponTrail::_lifeTime)
         .Field("_sizes", &FX_MeleeWeaponTrail::_sizes)
         .Field("_minVertexDistance", &FX_MeleeWeaponTrail::_minVertexDistance)
@@ -170,7 +256,7 @@ void RegisterVisualAndCameraComponents() {
         .Field("mFallOff", &MaterialTransparencyEffect::mFallOff);
     ComponentFactory::Register<AutoReleaseMaterial>("AutoReleaseMaterial").Field("IsRoot", &AutoReleaseMaterial::IsRoot);
     ComponentFactory::Register<AutoDestroy>("AutoDestroy");
-    ComponentFactory::Register<PlayPfx>("PlayPfx");
+    ComponentFactory::Register<PlayPfx>("PlayPfx").Field("pfxSystem", &PlayPfx::pfxSystem);
     ComponentFactory::Register<RotateObject>("RotateObject")
         .Field("xRotation", &RotateObject::xRotation)
         .Field("yRotation", &RotateObject::yRotation)
@@ -187,8 +273,52 @@ void RegisterVisualAndCameraComponents() {
     ComponentFactory::Register<CameraFreezer>("CameraFreezer")
         .Field("everyNframe", &CameraFreezer::everyNframe)
         .Field("freeze", &CameraFreezer::freeze);
-    ComponentFactory::Register<LightmapPrefab>("LightmapPrefab");
+    // Each recorded renderer: {"lightmapIndex": n, "scaleOffset": [x, y, z, w], "renderer": path}.
+    ComponentFactory::Register<LightmapPrefab>("LightmapPrefab")
+        .Field("lightmapParameters",
+               Setter<LightmapPrefab>([](LightmapPrefab& c, const Engine::Json::Value& v) {
+                   const Engine::Json::Array& rows = ListOf(v, "lightmap parameters");
+                   // Sized first: the renderer paths resolve into these entries once the tree is built.
+                   c.lightmapParameters.assign(rows.size(), {});
+                   for (std::size_t i = 0; i < rows.size(); ++i) {
+                       const Engine::Json::Object& row = ObjectOf(rows[i], "a lightmap parameter object");
+                       LightmapPrefab::LightmapParameter& p = c.lightmapParameters[i];
+                       if (const auto* index = row.if_contains("lightmapIndex")) {
+                           Engine::TemplateFields::Read(*index, p.lightmapIndex);
+                       }
+                       if (const auto* so = row.if_contains("scaleOffset")) {
+                           std::vector<float> xyzw;
+                           Engine::TemplateFields::Read(*so, xyzw);
+                           if (xyzw.size() != 4) {
+                               throw std::invalid_argument("expected four scale-offset numbers");
+                           }
+                           p.scaleOffset = {xyzw[0], xyzw[1], xyzw[2], xyzw[3]};
+                       }
+                       if (const auto* renderer = row.if_contains("renderer")) {
+                           Engine::TemplateFields::Read(*renderer, p.renderer);
+                       }
+                   }
+               }));
+    // Each set: {"environment": template path, "lightMap": [textures], "dir": [textures]}.
     ComponentFactory::Register<LightmapSwitcher>("LightmapSwitcher")
+        .Field("lightmapSets",
+               Setter<LightmapSwitcher>([](LightmapSwitcher& c, const Engine::Json::Value& v) {
+                   c.lightmapSets.clear();
+                   for (const Engine::Json::Value& row : ListOf(v, "lightmap sets")) {
+                       const Engine::Json::Object& o = ObjectOf(row, "a lightmap set object");
+                       LightmapSwitcher::LightmapSet set;
+                       if (const auto* env = o.if_contains("environment")) {
+                           set.environment.Reset(TemplateAt(*env));
+                       }
+                       if (const auto* maps = o.if_contains("lightMap")) {
+                           set.lightMap = TexturesAt(*maps);
+                       }
+                       if (const auto* dirs = o.if_contains("dir")) {
+                           set.dir = TexturesAt(*dirs);
+                       }
+                       c.lightmapSets.push_back(std::move(set));
+                   }
+               }))
         .Field("swapLight", &LightmapSwitcher::swapLight)
         .Field("current", &LightmapSwitcher::current)
         .Field("currentEnvObj", &LightmapSwitcher::currentEnvObj);
@@ -265,16 +395,7 @@ void RegisterPoolsAndUiParticles() {
         .Field("alphaToRandom", &F::alphaToRandom)
         .Field("alphaCurve", &F::alphaCurve)
         .Field("isTweenColor", &F::isTweenColor)
-        .Field("colors", Setter<F>([](F& c, const Engine::Json::Value& v) {
-                   if (!v.is_array()) {
-                       throw std::invalid_argument("expected a list of colours");
-                   }
-                   c.colors.clear();
-                   for (const Engine::Json::Value& colour : v.as_array()) {
-                       c.colors.emplace_back();
-                       Engine::TemplateFields::Read(colour, c.colors.back());
-                   }
-               }))
+        .Field("colors", Setter<F>([](F& c, const Engine::Json::Value& v) { ReadColors(v, c.colors); }))
         .Field("isFromColorRandom", &F::isFromColorRandom)
         .Field("isToColorRandom", &F::isToColorRandom)
         .Field("colorCurve", &F::colorCurve)

@@ -9,11 +9,13 @@ using namespace Engine;
 
 namespace {
 
-// Takes the default spawn point's depth and the canvas's layer, and wakes unless effects are off.
+// Moves onto the canvas where it stands (so it neither follows nor dies with its spawn point),
+// takes the default spawn point's depth and the canvas's layer, and wakes unless effects are off.
 void Place(const ParticleCanvasController& canvas, GameObject* spawned) {
     if (!spawned) {
         return;
     }
+    spawned->transform()->SetParent(canvas.transform(), true);
     if (const Transform* depth = canvas.VFXSpawnPoint.Get()) {
         Vector3 at = spawned->transform()->position();
         at.z = depth->position().z;
@@ -44,7 +46,7 @@ GameObject* ParticleCanvasController::SpawnVFX(const GameObject* effectTemplate,
     if (!parent) {
         parent = transform();
     }
-    GameObject* spawned = Instantiate(effectTemplate, parent, false);
+    GameObject* spawned = ScenicExtensions::InstantiateAsChild(parent, effectTemplate);
     Place(*this, spawned);
     return spawned;
 }

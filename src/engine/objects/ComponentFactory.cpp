@@ -5,8 +5,10 @@
 
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/Camera.h"
 #include "engine/components/Cloth.h"
 #include "engine/components/LODGroup.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/components/RenderTexture.h"
 #include "engine/components/SkinnedMesh.h"
 #include "engine/objects/Object.h"
@@ -237,6 +239,19 @@ void ComponentFactory::EnsureBuiltIns() {
                    }
                }));
     Register<MeshRenderer>("Engine.MeshRenderer");
+    // Effects and cameras that effect components of the same template refer to.
+    Register<ParticleEffect>("Engine.ParticleEffect")
+        .Field("prewarm", &ParticleEffect::prewarm)
+        .Field("loop", &ParticleEffect::loop)
+        .Field("emissionEnabled", &ParticleEffect::emissionEnabled)
+        .Field("startColor", &ParticleEffect::startColor)
+        .Field("maxParticles", &ParticleEffect::maxParticles);
+    Register<Camera>("Engine.Camera")
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask);
     auto colliderFields = [](auto builder) {
         using C = typename decltype(builder)::ComponentType;
         builder.Field("isTrigger", &C::isTrigger);

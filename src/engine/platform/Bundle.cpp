@@ -18,6 +18,7 @@
 #include "engine/objects/Runtime.h"
 #include "engine/util/Unicode.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SpriteAtlasRequests.h"
 
 namespace Engine {
 
@@ -77,6 +78,42 @@ float NumberOr(const Json::Object& o, std::string_view key, float fallback) {
     float out = 0;
     TemplateFields::Read(*v, out);
     return out;
+}
+
+// A picture packed in an atlas the app lacks asks for that atlas, and takes its place in it when
+// the atlas is delivered.
+void RequestAtlasOf(const std::shared_ptr<Sprite>& sprite, const std::string& tag) {
+    if (tag.empty() || SpriteAtlasRequests::IsPacked(tag)) {
+        return;
+    }
+    // No picture until the atlas comes; a request nobody answers leaves it so.
+    sprite->texture.clear();
+    SpriteAtlasRequests::Request(
+        tag, [weak = std::weak_ptr<Sprite>(sprite)](std::shared_ptr<SpriteAtlasAsset> atlas) {
+            std::shared_ptr<Sprite> target = weak.lock();
+            if (!target || !atlas) {
+                return;
+            }
+            // A bundle's asset names are lower-case; atlas sprites keep their authored case.
+            std::shared_ptr<Sprite> packed;
+            for (const auto& candidate : atlas->sprites) {
+                if (candidate && AsciiLower(candidate->name) == target->name) {
+                    packed = candidate;
+                    break;
+                }
+            }
+            if (!packed) {
+                return;
+            }
+            target->rect = packed->rect;
+            target->border = packed->border;
+            target->pivot = packed->pivot;
+            target->pixelsPerUnit = packed->pixelsPerUnit;
+            target->texture = packed->texture;
+            target->color = packed->color;
+            target->colorGiven = packed->colorGiven;
+            target->outline = packed->outline;
+        });
 }
 
 // A picture's outline: a list of [x, y] points in pixels, when given.
@@ -563,6 +600,11 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& entry, std::string* erro
             a->sprite->color = a->texture->color;
             a->sprite->colorGiven = a->texture->colorGiven;
             ReadOutline(o, *a->sprite);
+            if (const Json::Value* v = o.if_contains("atlas")) {
+                std::string atlasTag;
+                TemplateFields::Read(*v, atlasTag);
+                RequestAtlasOf(a->sprite, atlasTag);
+            }
             return a;
         }
         case AssetKind::AudioClip: {

@@ -3,6 +3,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/fx/FXTimedComponents.h"
 #include "core/data/OrvLocalization.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/boosts/BoostItem.h"
@@ -71,8 +72,16 @@ void PosterTileScript::Populate(PosterData* poster, int amount) {
 }
 
 void PosterTileScript::RefreshOverlay() {
-    if (Poster) {
-        ++overlayRefreshes;
+    if (!Poster) {
+        return;
+    }
+    ++overlayRefreshes;
+    // Poster art is shown still; the gacha results keep their own shine.
+    if (findGachaContainer && findGachaContainer(this)) {
+        return;
+    }
+    if (auto* glimmer = gameObject()->GetComponentInChildren<FX_RandomControl>(true)) {
+        glimmer->ForceDisableGlimmer = true;
     }
 }
 

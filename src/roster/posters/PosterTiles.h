@@ -68,8 +68,8 @@ public:
     void Populate(const RewardEntry& reward);
     void Populate(PosterData* poster, int amount);
     void UpdatePosterBanner(PosterUsageType usage) { (void)usage; }
-    // Keeps the glimmer of the tile's random effect off; the tile has none in this build, so this
-    // only records that the refresh ran.
+    // Keeps the glimmer of the first random effect below the tile off, unless the tile sits in a
+    // gacha container (the results screen).
     void RefreshOverlay();
     void RefreshOverlayAll();
     PosterData* GetPosterData() const { return Poster; }

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "engine/objects/ComponentFactory.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Json.h"
 #include "ui/lists/SortTypeTileScript.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/SetCanvasBounds.h"
 #include "ui/text/StrokeScale.h"
 #include "ui/tweens/UIGradientAnimator.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/IrregularScaleAnchorHelper.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
@@ -77,6 +79,24 @@ void RegisterUIUtilityComponentTypes() {
         .Field("lastKnownSkewValue", &SkewHelper::lastKnownSkewValue)
         .Field("clearRefrences", &SkewHelper::clearRefrences)
         .Field("initialScale", &SkewHelper::initialScale);
+    // A UI rectangle that components of the same template refer to.
+    using SetRect = std::function<void(Engine::RectTransform&, const Engine::Json::Value&)>;
+    ComponentFactory::Register<Engine::RectTransform>("Engine.RectTransform")
+        .Field("sizeDelta", SetRect([](Engine::RectTransform& r, const Engine::Json::Value& v) {
+                   Engine::Vector2 size;
+                   Engine::TemplateFields::Read(v, size);
+                   r.SetSizeDelta(size);
+               }))
+        .Field("anchoredPosition", SetRect([](Engine::RectTransform& r, const Engine::Json::Value& v) {
+                   Engine::Vector2 at;
+                   Engine::TemplateFields::Read(v, at);
+                   r.SetAnchoredPosition(at);
+               }));
+    // A tween group an effect of the same template plays (it collects its object's tweens).
+    ComponentFactory::Register<UITweenController>("UITweenController")
+        .Field("DisableInput", &UITweenController::DisableInput)
+        .Field("EnableOnPlayIfDisabled", &UITweenController::EnableOnPlayIfDisabled)
+        .Field("ResetOnPlay", &UITweenController::ResetOnPlay);
     ComponentFactory::Register<FrontEndCameraController>("FrontEndCameraController");
     ComponentFactory::Register<FrontEndUICameraController>("FrontEndUICameraController");
     ComponentFactory::Register<FrontEndMapController>("FrontEndMapController");

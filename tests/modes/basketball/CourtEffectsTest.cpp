@@ -97,7 +97,8 @@ TEST_F(CourtEffects, TheLensFlareSitsOnTheCanvasOverTheAttackedHoop) {
     effects->ShootLensFlareFX = Engine::Ref<GameObject>(Template("Flare"));
     Marker("VFXShootEffects", true);
     ASSERT_TRUE(effects->ShootLensFlareFXObj);
-    EXPECT_EQ(effects->ShootLensFlareFXObj->transform()->parent(), canvas->VFXSpawnPoint.Get());
+    EXPECT_EQ(effects->ShootLensFlareFXObj->transform()->parent(), canvas->transform())
+        << "spawned effects belong to the canvas";
     EXPECT_FLOAT_EQ(effects->ShootLensFlareFXObj->transform()->position().x, 3) << "no focus camera: the hoop's point";
     Marker("VFXShootEffects", false);
     EXPECT_FALSE(effects->ShootLensFlareFXObj);

@@ -82,6 +82,9 @@ void PZGameBlock::OnDestroy() {
 }
 
 void PZGameBlock::OrvUpdate() {
+    if (FX_RandomControl* glimmer = fxController.Get()) {
+        glimmer->OrvUpdate();
+    }
     const PZGameGridCell* cell = gridCell.Get();
     if (cell && (cell->Highlighted || cell->Faded)) {
         DoUpdateSpriteColor();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "collapse/board/presentation/BoardPresentation.h"
+#include "content/fx/FXTimedComponents.h"
 #include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
 #include "engine/objects/Component.h"
@@ -251,6 +252,8 @@ public:
     // The gem picture and the counter label of the template; the picture's sprite name is the
     // gem row's texture.
     Engine::Ref<Engine::Image> blockImage;
+    // The gem's glimmer, stepped with the gem.
+    Engine::Ref<FX_RandomControl> fxController;
     Engine::Ref<Engine::TextLabel> counterLabel;
     std::shared_ptr<Engine::Sprite> blockSprite;
     std::shared_ptr<Engine::Sprite> blockSprite_Blank;
