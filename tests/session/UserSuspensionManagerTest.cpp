@@ -186,7 +186,8 @@ TEST_F(Bans, BeforeThePlayerDataHasLoadedNoBlockShowsAnything) {
 // and time, and the reason set apart from what follows; each marker is replaced wherever it stands.
 TEST_F(Bans, BodiesNameTheKindTheEndAndTheReason) {
     const UiParts::Languages texts({
-        {"!!BAN_TOOL_CONTACT_BODY_BAN", "Banned from {{ban_type}} ({{ban_type}}) until {{ban_length}}. {{ban_reason}}End"},
+        {"!!BAN_TOOL_CONTACT_BODY_BAN",
+         "Banned from {{ban_type}} ({{ban_type}}) until {{ban_length}}. {{ban_reason}}End"},
         {"!!BAN_TOOL_CONTACT_BODY_SUSPEND", "Suspended: {{ban_type}}, {{ban_length}}, {{ban_reason}}"},
         {"!!BAN_TOOL_STATUS_APP", "the game"},
         {"!!BAN_TOOL_STATUS_CHAT", "chat"},
@@ -203,7 +204,8 @@ TEST_F(Bans, BodiesNameTheKindTheEndAndTheReason) {
         {BanStatus::PermaBan, BanType::EntireApp, "Cheating",
          "Banned from the game (the game) until 03/17/2030 17:46. Cheating\n\nEnd"},
         {BanStatus::Suspension, BanType::ChatOnly, "Abuse", "Suspended: chat, 03/17/2030 17:46, Abuse\n\n"},
-        {BanStatus::NotBanned, BanType::TournamentAndChat, "", "Suspended: tournaments and chat, 03/17/2030 17:46, \n\n"},
+        {BanStatus::NotBanned, BanType::TournamentAndChat, "",
+         "Suspended: tournaments and chat, 03/17/2030 17:46, \n\n"},
         {BanStatus::PermaBan, BanType::NotBanned, "x",
          "Banned from Not Banned (Not Banned) until 03/17/2030 17:46. x\n\nEnd"},
     };

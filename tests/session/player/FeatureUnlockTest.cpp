@@ -72,7 +72,8 @@ TEST_F(FeatureUnlock, AMenuOpensAtTheFirstRankThatListsItAndSaysWhichRankWhenLoc
     // worked out; without the rank table nothing names a rank to wait for.
     PlayerRanks::Set(player, 1);
     player.RankXPTable = nullptr;
-    ASSERT_FALSE(XPTableDataManager::HasInstance() && XPTableDataManager::Instance().GetData("PlayerRank", true));
+    ASSERT_FALSE(XPTableDataManager::HasInstance() &&
+                 XPTableDataManager::Instance().GetData("PlayerRank", true));
     std::string requirement = "stale";
     EXPECT_TRUE(player.IsFeatureUnlocked(MenuType::Roster, requirement));
     EXPECT_EQ(requirement, "");
