@@ -41,6 +41,7 @@
 #include "session/KQDisconnectIndicator.h"
 #include "social/GameNoticeManager.h"
 #include "social/NotificationsController.h"
+#include "social/rankup/PlayerRankupController.h"
 #include "social/mail/MailManager.h"
 #include "classic/ClassicBattleGame.h"
 #include "collapse/levelgame/GXGame.h"
@@ -105,6 +106,8 @@ void BuildPersistentManagers() {
     add("LeagueManager")->AddComponent<LeagueManager>();
     // The home's notice chain and the deep-link walker.
     add("GameNoticeManager")->AddComponent<GameNoticeManager>();
+    // Keeps a rank-up popup made from its template for whoever shows one off the screen stack.
+    add("PlayerRankupControllerLoader")->AddComponent<PlayerRankupControllerLoader>();
     // The player's mail, kept for the run.
     add("MailManager")->AddComponent<MailManager>();
     // The device's push token and the support service's pushed messages.

@@ -193,7 +193,7 @@ void MainMenuController::UpdateCashContract() {
     const CashContracts::Contract* contract = RunningContract();
     if (contract && !CashContracts::IsFinished(*contract)) {
         UIUtils::SetShown(contractSaleButton, false);
-        UIUtils::SetShown(contractBagButton, CashContracts::RowOf(*contract) != nullptr);
+        UIUtils::SetShown(contractBagButton, contract->CheckBaseBagAvailability());
         const long long seconds = CashContracts::SecondsToNextDrop(*contract, QFCashContractOffers::Now());
         const bool ready = seconds <= 0;
         UIUtils::SetText(contractBagLabel,

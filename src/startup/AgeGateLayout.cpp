@@ -13,6 +13,7 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/HyperlinkController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ButtonColorController.h"
 
@@ -98,8 +99,21 @@ Engine::GameObject* BuildAgeGate() {
     screen->monthDropdown.Reset(list("Month", -320));
     screen->dayDropdown.Reset(list("Day", 0));
     screen->yearDropdown.Reset(list("Year", 320));
-    // The slider pulses until an age is chosen.
-    auto* pulse = bar->AddComponent<UITweenController>();
+    // The slider's bar pulses from the moment the screen shows until an age is chosen (the
+    // screen then stops it and puts the bar's art back). Its alpha, not its scale, pulses, so the
+    // point a finger picks an age at stays put.
+    Engine::GameObject* attention = Engine::GameObject::Create("AgeSliderAttention", c);
+    attention->SetActive(false);
+    auto* pulse = attention->AddComponent<UITweenController>();
+    pulse->DisableInput = false;
+    pulse->AutoPlayOnEnable = true;
+    auto* fade = attention->AddComponent<TweenAlpha>();
+    fade->target.Reset(bar->GetComponent<Engine::RectTransform>());
+    fade->style = UITweener::Style::PingPong;
+    fade->duration = 0.6f;
+    fade->from = 1.0f;
+    fade->to = 0.45f;
+    attention->SetActive(true);
     screen->ageSliderTweens.emplace_back(pulse);
     Engine::Button* ok = KeyButton("OK_Button", c, {0, -250}, {420, 110}, "!!BUTTON_OK", screen, "OnClickOkay");
     screen->OK_Button.Reset(ok);

@@ -44,6 +44,7 @@
 #include "events/pvp/PVPLeaderboardRewardPanelLoader.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "support/PlayerRanks.h"
 
 namespace {
 
@@ -393,6 +394,7 @@ TEST(PVPLeaderboardController, TheFeudTabShowsTheFeudBoardsAndTheFactionBoardCar
         // The feud tab waits for the faction menu.
         auto* player = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
         player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        PlayerRanks::Set(*player->SaveData.PlayerData, 1);
         TableRows::Reload(PlayerRankRewardsDataManager::Instance(),
                           R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Alliance"}])");
         EXPECT_FALSE(w.screen->CanTabBeOpened(1, ""));

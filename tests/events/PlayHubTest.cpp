@@ -29,6 +29,7 @@
 #include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
+#include "support/PlayerRanks.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ TEST_F(PlayHub, TheEventsBadgeCountsOneNewLeaguePerBookWhileItsMenuIsOpen) {
 
     auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
     holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    PlayerRanks::Set(*holder->SaveData.PlayerData, 1);
     PlayerRankRewardsDataManager::Instance().Load(R"([{"Level": "1"}, {"Level": "2", "Unlocks": "PVECircuitSelect_Missions"}])");
     EXPECT_EQ(PlayHubController::EventsBadgeCount(), 0) << "locked: no badge whatever is new";
 }
@@ -144,6 +146,7 @@ TEST_F(PlayHub, TheEventsHubsEventsBadgeAddsTheNewFightCards) {
 
     auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
     holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    PlayerRanks::Set(*holder->SaveData.PlayerData, 1);
     PlayerRankRewardsDataManager::Instance().Load(R"([{"Level": "1"}, {"Level": "2", "Unlocks": "PVECircuitSelect_Missions"}])");
     EXPECT_EQ(EventsHubController::EventsTabBadgeCount(), 0) << "locked: no badge whatever is new";
 

@@ -501,6 +501,8 @@ TEST_F(CounterBars, TheRankRingShowsTheFractionThroughTheRank) {
     top->PlayerXpTipImage.Reset(ScreenLayout::Paint(tip, Engine::Color::white()));
     top->PlayerLevel.Reset(ScreenLayout::Label(ScreenLayout::Box("Rank", ring->transform(), {0, 0}, {40, 40}), ""));
     top->PlayerXpCount.Reset(ScreenLayout::Label(ScreenLayout::Box("Xp", ring->transform(), {0, 0}, {80, 40}), ""));
+    // The ring draws the rank snapshot as it is given below; no thresholds work it out again.
+    Player().RankXPTable = nullptr;
     const struct {
         float through;
         float fill;

@@ -31,6 +31,7 @@
 #include "session/PlayerRankRewardsDataManager.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "support/PlayerRanks.h"
 
 namespace MenusTest {
 namespace {
@@ -188,7 +189,6 @@ TEST_F(HomeScreen, TheSideButtonsFollowTheirFeaturesAndTheirBadgesFollowTheCount
     Reload(PlayerRankRewardsDataManager::Instance(),
            R"([{"Level": "1", "Unlocks": "Mailbox, FreeDailyGacha"}, {"Level": "2", "Unlocks": "Inventory"}])");
     Settle();
-    int& rank = player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel;
     const struct {
         int rank;
         const char* line;
@@ -196,7 +196,7 @@ TEST_F(HomeScreen, TheSideButtonsFollowTheirFeaturesAndTheirBadgesFollowTheCount
     } cases[] = {{1, "home buttons mail 1 inventory 0 rewards 1", false},
                  {2, "home buttons mail 1 inventory 1 rewards 1", true}};
     for (const auto& c : cases) {
-        rank = c.rank;
+        PlayerRanks::Set(*player->SaveData.PlayerData, c.rank);
         journey.clear();
         home->MenuShowFunc();
         EXPECT_EQ(std::count(journey.begin(), journey.end(), std::string(c.line)), 1) << c.rank;
@@ -378,7 +378,6 @@ TEST_F(HomeScreen, TheFactionHelpButtonTakesAMemberToTheFactionMenuAndTellsOther
     auto& factions = AllianceManager::Instance();
     auto named = std::make_shared<AllianceData>("Mine", "MN", 3);
     named->ID = "F1";
-    int& rank = player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel;
     const struct {
         const char* name;
         int rank; // the faction menu opens at rank 2
@@ -394,7 +393,7 @@ TEST_F(HomeScreen, TheFactionHelpButtonTakesAMemberToTheFactionMenuAndTellsOther
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rank = c.rank;
+        PlayerRanks::Set(*player->SaveData.PlayerData, c.rank);
         factions.PlayerAlliance = c.member ? named : std::make_shared<AllianceData>();
         TutorialController::sAnyTutorialActive = c.tutorial;
         const int noticesBefore = bottom->lockedNoticeCount();

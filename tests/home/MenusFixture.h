@@ -32,6 +32,7 @@
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
+#include "support/PlayerRanks.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/screens/StackBaseController.h"
 
@@ -94,6 +95,7 @@ protected:
         sessions->loginFinished = true;
         sessions->state = SessionManager::States::READY;
         player = Engine::GameObject::Create("Player", root->transform())->AddComponent<PlayerInfoScript>();
+        Rank() = 1; // the faction and tournament menus wait for rank 2
         FrontEndLayouts::RegisterTemplates();
         TutorialController::sAnyTutorialActive = false;
         TutorialController::sNameEntryRequests = 0;
@@ -179,7 +181,12 @@ protected:
         return panelRoot->transform();
     }
     QFPlayerData& Player() { return *player->SaveData.PlayerData; }
-    int& Rank() { return Player().RankXpLevelData.mCurrentLevel; }
+    // `Rank() = n` puts the player at rank n through the rank thresholds, as the game reads ranks.
+    struct RankSetter {
+        QFPlayerData& player;
+        void operator=(int rank) { PlayerRanks::Set(player, rank); }
+    };
+    RankSetter Rank() { return RankSetter{Player()}; }
     void SetBalance(const std::string& id, int amount) {
         auto inventory = player->SaveData.ResourceData.CurrencyInventory();
         inventory[id] = amount;

@@ -9,6 +9,7 @@
 #include "navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
+#include "support/PlayerRanks.h"
 #include "ui/screens/TabManagerTesting.h"
 
 using namespace Engine;
@@ -26,6 +27,7 @@ TEST_F(Tabs, LockedAndComingSoonTabsAnswerWithTheBottomMenuNoticeAndChangeNothin
     ranks.Load(std::string(R"([{"Level": "1"}, {"Level": "2", "Unlocks": "More"}])"));
     auto* player = GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
     player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    PlayerRanks::Set(*player->SaveData.PlayerData, 1);
     tabs->tabs[1]->lockedFeatureByMenu = roster;
     tabs->tabs[2]->isEnables = false;
     OrvCore::OrvSoundPlayer::ResetCounts();
@@ -48,7 +50,7 @@ TEST_F(Tabs, LockedAndComingSoonTabsAnswerWithTheBottomMenuNoticeAndChangeNothin
     tabs->switchTabButtons(1, false, false);
     EXPECT_EQ(tabs->lastKnownSelectedTabIndex, -1);
 
-    player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = 2;
+    PlayerRanks::Set(*player->SaveData.PlayerData, 2);
     tabs->tabSwitchingMethod = Method::loadTabScreenPrefab;
     tabs->ClickTab(1);
     Frame();

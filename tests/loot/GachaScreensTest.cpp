@@ -38,6 +38,7 @@
 #include "session/tiles/ItemTileScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "support/PlayerRanks.h"
 
 namespace {
 
@@ -495,6 +496,7 @@ namespace {
 
 TEST_F(GachaScreens, WithThePartsMenuLockedABoxThatCanGiveAPartShowsTheLockAndDoesNotOpen) {
     Reload(PlayerRankRewardsDataManager::Instance(), R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Roster_Weapons"}])");
+    PlayerRanks::SetLive(1);
     Reload(WeaponDataManager::Instance(), R"([{"ID": "Part_1", "a5": "Red", "fam1": "Engine"}])");
     Reload(GachaWeightDataManager::Instance(), R"([
       {"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 100, "T1": 70},

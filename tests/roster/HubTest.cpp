@@ -11,6 +11,7 @@
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "ui/screens/UITabManager.h"
+#include "support/PlayerRanks.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TEST_F(Hub, ALockedPartsTabKeepsTheInventory) {
     if (!player->SaveData.PlayerData) {
         player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
     }
+    PlayerRanks::Set(*player->SaveData.PlayerData, 1);
     ASSERT_FALSE(BottomMenuController::IsMenuUnlocked(MenuType::Roster_Weapons));
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add("default_tab", 1);

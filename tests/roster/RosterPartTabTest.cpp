@@ -25,6 +25,7 @@
 #include "session/PlayerRankRewardsDataManager.h"
 #include "ui/screens/TabsTesting.h"
 #include "ui/screens/UIScreen.h"
+#include "support/PlayerRanks.h"
 
 namespace RosterTest {
 namespace {
@@ -163,6 +164,7 @@ TEST_F(RosterPartTab, AnEquipFromTheFlyoutBecomesTheShownPartAndIsForgotten) {
 TEST_F(RosterPartTab, ImproveWhileTheFeatureIsLockedSoundsTheErrorAndOpensNothing) {
     TableRows::Reload(PlayerRankRewardsDataManager::Instance(),
                       R"([{"Level": "1"}, {"Level": "50", "Unlocks": "WeaponUpgrade"}])");
+    PlayerRanks::SetLive(1);
     Show();
     OrvCore::OrvSoundPlayer::ResetCounts();
     tab->OnTapImprove();

@@ -181,3 +181,45 @@ TEST_F(Bans, BeforeThePlayerDataHasLoadedNoBlockShowsAnything) {
     world.Step();
     EXPECT_FALSE(popups->currentPopupData());
 }
+
+// The body text is the ban's or the suspension's, with the kind's text, the end as a short date
+// and time, and the reason set apart from what follows; each marker is replaced wherever it stands.
+TEST_F(Bans, BodiesNameTheKindTheEndAndTheReason) {
+    const UiParts::Languages texts({
+        {"!!BAN_TOOL_CONTACT_BODY_BAN",
+         "Banned from {{ban_type}} ({{ban_type}}) until {{ban_length}}. {{ban_reason}}End"},
+        {"!!BAN_TOOL_CONTACT_BODY_SUSPEND", "Suspended: {{ban_type}}, {{ban_length}}, {{ban_reason}}"},
+        {"!!BAN_TOOL_STATUS_APP", "the game"},
+        {"!!BAN_TOOL_STATUS_CHAT", "chat"},
+        {"!!BAN_TOOL_STATUS_PVP_CHAT", "tournaments and chat"},
+    });
+    // 1900000000 s after the epoch is 17 March 2030, 17:46:40 UTC.
+    const Engine::DateTime end = OrvCore::RJUtils::ServerTimestamp(1900000000000);
+    const struct {
+        BanStatus status;
+        BanType type;
+        const char* reason;
+        const char* body;
+    } cases[] = {
+        {BanStatus::PermaBan, BanType::EntireApp, "Cheating",
+         "Banned from the game (the game) until 03/17/2030 17:46. Cheating\n\nEnd"},
+        {BanStatus::Suspension, BanType::ChatOnly, "Abuse", "Suspended: chat, 03/17/2030 17:46, Abuse\n\n"},
+        {BanStatus::NotBanned, BanType::TournamentAndChat, "",
+         "Suspended: tournaments and chat, 03/17/2030 17:46, \n\n"},
+        {BanStatus::PermaBan, BanType::NotBanned, "x",
+         "Banned from Not Banned (Not Banned) until 03/17/2030 17:46. x\n\nEnd"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UserSuspensionManager::ComputeBanBody(c.status, c.type, end, c.reason), c.body) << c.body;
+    }
+
+    // The popup's body is the stored record's.
+    Player().UserBanned = true;
+    Player().UserBanType = BanStatus::Suspension;
+    Player().UserBanStatus = BanType::ChatOnly;
+    Player().UserBannedUntil = end;
+    Player().UserBanReason = "Abuse";
+    Player().PlayerDataLoaded = true;
+    EXPECT_EQ(bans->BanBody(), "Suspended: chat, 03/17/2030 17:46, Abuse\n\n");
+    EXPECT_EQ(bans->BanTitle(), "!!BAN_TOOL_CONTACT_TITLE_CHAT_SUSPEND");
+}

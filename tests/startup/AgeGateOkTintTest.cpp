@@ -2,8 +2,10 @@
 // once one is, tinted by the button's colour controller as the button's state changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "home/MenusFixture.h"
 #include "startup/AgeGateController.h"
@@ -40,4 +42,32 @@ TEST_F(AgeGateOkTint, TheCaptionGreysWhileNoAgeIsEnteredAndComesBackWithOne) {
     Frames(20);
     EXPECT_TRUE(gate->OK_Button->interactable());
     EXPECT_EQ(gate->val_okButtonText->color(), Engine::Color::white());
+}
+
+// The slider draws the eye while no age is chosen: its bar's art pulses in alpha, and stops at its
+// own alpha once an age is entered.
+TEST_F(AgeGateOkTint, TheSliderPulsesUntilAnAgeIsChosen) {
+    AgeGateController::ShowAgeGatePopup(false);
+    Settle();
+    auto* gate = dynamic_cast<AgeGateController*>(manager->TopScreen());
+    ASSERT_TRUE(gate);
+    ASSERT_EQ(gate->ageSliderTweens.size(), 1u);
+    ASSERT_TRUE(gate->ageSliderTweens[0]);
+    auto* art = gate->ageSlider->GetComponent<Engine::Image>();
+    ASSERT_TRUE(art);
+    const float full = 1.0f; // the bar's own art is opaque
+    float lowest = full;
+    for (int i = 0; i < 40; ++i) { // longer than the 0.6 s swing
+        Frames(1);
+        lowest = std::min(lowest, art->color().a);
+    }
+    EXPECT_TRUE(gate->ageSliderTweens[0]->AnyTweenPlaying());
+    EXPECT_LT(lowest, full - 0.3f) << "the bar never dimmed";
+
+    gate->ageSlider->SetValue(20);
+    Frames(2);
+    EXPECT_FALSE(gate->ageSliderTweens[0]->AnyTweenPlaying());
+    EXPECT_FLOAT_EQ(art->color().a, full);
+    Frames(30);
+    EXPECT_FLOAT_EQ(art->color().a, full);
 }

@@ -17,6 +17,7 @@
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
+#include "support/PlayerRanks.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
         EconomyTest::Reload(PlayerRankRewardsDataManager::Instance(),
                             R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Consumables"}])");
         holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
-        Player().RankXpLevelData.mCurrentLevel = 2;
+        PlayerRanks::Set(Player(), 2);
         SetTeams(1);
     }
 
@@ -132,7 +133,7 @@ TEST_F(Consumables, AutoEquipLeavesAFullSelectionAndEmptiesALockedOne) {
     Chosen() = {"B", "A", "C"};
     ConsumableSelectionManager::AutoEquipConsumables();
     EXPECT_EQ(Chosen(), (Selection{"B", "A", "C"})) << "not owned, but only the cleaning removes it";
-    Player().RankXpLevelData.mCurrentLevel = 1;
+    PlayerRanks::Set(Player(), 1);
     ConsumableSelectionManager::AutoEquipConsumables();
     EXPECT_TRUE(Chosen().empty());
 }

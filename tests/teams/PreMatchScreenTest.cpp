@@ -101,6 +101,7 @@
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/loadouts/CharacterLoadoutItem.h"
+#include "support/PlayerRanks.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ protected:
         RaceScreens::SetUp();
         PreMatchController::RegisterTemplate();
         // A rank that has opened every menu, the consumables' among them.
-        holder->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = 99;
+        PlayerRanks::Set(*holder->SaveData.PlayerData, 99);
         TableRows::Reload(CharacterDataManager::Instance(), R"([
           {"ID": "R1", "a0": "1", "e8": "G1", "b0": "10", "b1": "30"},
           {"ID": "R2", "a0": "1", "e8": "G2", "b0": "10", "b1": "30"},
@@ -1007,8 +1008,9 @@ TEST_F(PreMatchParts, ThePartSlotShowsThePartOrTheWayToAddOneAndATapOpensTheFlyo
 
     // A closed parts menu locks the player's slots: the tap tells why and opens nothing.
     SessionHooks::EnsureInstalled();
-    EconomyTest::Reload(PlayerRankRewardsDataManager::Instance(), R"([{"Level": "1", "Unlocks": "Roster_Weapons"}])");
-    holder->SaveData.PlayerData->RankXpLevelData.mCurrentLevel = 0;
+    EconomyTest::Reload(PlayerRankRewardsDataManager::Instance(),
+                        R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Roster_Weapons"}])");
+    PlayerRanks::Set(*holder->SaveData.PlayerData, 1);
     ASSERT_FALSE(BottomMenuController::IsMenuUnlocked(MenuType::Roster_Weapons));
     screen->OnFocus();
     EXPECT_TRUE(screen->slotWeaponTiles[0]->lockGroup->activeSelf());

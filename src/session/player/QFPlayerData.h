@@ -248,13 +248,14 @@ public:
     // cached level (1 for a new player).
     const XPTableData* RankXPTable = nullptr;
     const XPTableData* RankTable() const;
-    // The rank snapshot at RankXP. Whoever writes RankXP directly calls RefreshRankXpData.
-    XPLevelData RankXpLevelData = [] {
+    // The rank snapshot at RankXP. Whoever writes RankXP directly calls RefreshRankXpData. A cache,
+    // so the read-only rules refresh it too.
+    mutable XPLevelData RankXpLevelData = [] {
         XPLevelData rank;
         rank.mCurrentLevel = 1;
         return rank;
     }();
-    void RefreshRankXpData();
+    void RefreshRankXpData() const;
     // The table's snapshot and level at an XP value, without a level cap; without a table, rank 1.
     XPLevelData RankXpLevelDataAt(long long xp) const;
     int GetPlayerRankFromXp(long long xp) const;
@@ -268,10 +269,11 @@ public:
     bool CheckForLevelUpFromXp(long long xpAdded, bool immediatePresentation);
 
     // ---- feature locks -----------------------------------------------------------------------
-    // Whether the player has unlocked a front-end feature: the player's rank has reached the rank
-    // at which the rank table unlocks the menu. When not, requirement is the localised
-    // "!!RANK_REQUIRED" with "<val1>" the rank needed; it is empty when unlocked. Without the rank
-    // table every feature is open.
+    // Whether the player has unlocked a front-end feature: a building decides the menus the city
+    // opens; otherwise the player's rank must have reached the rank at which the rank table
+    // unlocks the menu. When not, requirement is the localised "!!RANK_REQUIRED" with "<val1>" the
+    // rank needed; it is empty when unlocked. Without the rank thresholds ("PlayerRank") or the
+    // rank table every feature is open.
     bool IsFeatureUnlocked(MenuType menuType, std::string& requirement) const;
     bool IsFeatureUnlocked(MenuType menuType) const;
 

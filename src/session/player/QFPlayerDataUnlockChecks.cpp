@@ -42,7 +42,7 @@ const XPTableData* QFPlayerData::RankTable() const {
     return XPTableDataManager::HasInstance() ? XPTableDataManager::Instance().GetData("PlayerRank", true) : nullptr;
 }
 
-void QFPlayerData::RefreshRankXpData() {
+void QFPlayerData::RefreshRankXpData() const {
     if (const XPTableData* table = RankTable()) {
         RankXpLevelData = table->GetLevelData(ClampXp(RankXP), -1);
     }

@@ -16,7 +16,9 @@ bool QFPlayerData::IsFeatureUnlocked(MenuType menuType, std::string& requirement
             return verdict->unlocked;
         }
     }
-    if (!PlayerRankRewardsDataManager::HasInstance()) {
+    // Without the rank thresholds there is no rank to hold a menu back.
+    RefreshRankXpData();
+    if (!RankTable() || !PlayerRankRewardsDataManager::HasInstance()) {
         return true;
     }
     const int needed = PlayerRankRewardsDataManager::Instance().GetModeUnlockedLevel(menuType);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gear/levels/XPTableDataManager.h"
+#include "support/PlayerRanks.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "session/PlayerRankRewardsDataManager.h"
@@ -61,15 +62,23 @@ TEST_F(FeatureUnlock, AMenuOpensAtTheFirstRankThatListsItAndSaysWhichRankWhenLoc
     QFPlayerData player;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.menu)) + " at rank " + std::to_string(c.rank));
-        player.RankXpLevelData.mCurrentLevel = c.rank;
+        PlayerRanks::Set(player, c.rank);
         std::string requirement = "stale";
         EXPECT_EQ(player.IsFeatureUnlocked(c.menu, requirement), c.unlocked);
         EXPECT_EQ(requirement, c.requirement);
         EXPECT_EQ(player.IsFeatureUnlocked(c.menu), c.unlocked);
     }
-    // Without rank data every menu is open.
+    // Without the rank thresholds there is no rank to hold a menu back, whatever rank was last
+    // worked out; without the rank table nothing names a rank to wait for.
+    PlayerRanks::Set(player, 1);
+    player.RankXPTable = nullptr;
+    ASSERT_FALSE(XPTableDataManager::HasInstance() &&
+                 XPTableDataManager::Instance().GetData("PlayerRank", true));
+    std::string requirement = "stale";
+    EXPECT_TRUE(player.IsFeatureUnlocked(MenuType::Roster, requirement));
+    EXPECT_EQ(requirement, "");
+    PlayerRanks::Set(player, 1);
     PlayerRankRewardsDataManager::Instance().Unload();
-    player.RankXpLevelData.mCurrentLevel = 1;
     EXPECT_TRUE(player.IsFeatureUnlocked(MenuType::Roster));
 }
 
@@ -89,13 +98,13 @@ TEST_F(FeatureUnlock, ABuildingsAnswerComesBeforeTheRank) {
         return std::nullopt;
     };
     QFPlayerData player;
-    player.RankXpLevelData.mCurrentLevel = 5;
+    PlayerRanks::Set(player, 5);
     std::string requirement;
     EXPECT_FALSE(player.IsFeatureUnlocked(MenuType::Store, requirement)) << "the rank would open it";
     EXPECT_EQ(requirement, "Requires Headquarters level 2.");
     EXPECT_TRUE(player.IsFeatureUnlocked(MenuType::Gacha, requirement));
     EXPECT_EQ(requirement, "");
-    player.RankXpLevelData.mCurrentLevel = 1;
+    PlayerRanks::Set(player, 1);
     EXPECT_FALSE(player.IsFeatureUnlocked(MenuType::Roster, requirement)) << "no building decides: the rank";
     EXPECT_EQ(requirement, "!!RANK_REQUIRED");
     FeatureUnlockHook::buildingRequirement = saved;
