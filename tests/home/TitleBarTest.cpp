@@ -8,11 +8,21 @@
 #include <utility>
 #include <vector>
 
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "city/InventoryController.h"
 #include "city/InventoryTileScript.h"
 #include "city/views/CityCamController.h"
+#include "core/RJUtilsClock.h"
+#include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/util/Json.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
 #include "events/rbe/RBEEventListController.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -22,26 +32,17 @@
 #include "factions/FactionSearchController.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
-#include "campaign/tables/QuestDataManager.h"
-#include "core/RJUtilsClock.h"
 #include "fightcard/FightCard.h"
+#include "fightcard/FightCardCharacterTile.h"
+#include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubController.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/SSPreviewController.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaLootTables.h"
-#include "fightcard/FightCardCharacterTile.h"
-#include "fightcard/FightCardTables.h"
-#include "fightcard/FightClubController.h"
-#include "campaign/tables/LeagueData.h"
-#include "engine/util/Json.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
-#include "social/mail/MailScreens.h"
-#include "core/StackCountManager.h"
-#include "events/pvp/PVPHubController.h"
-#include "events/pvp/PVPLeaderboardDataManager.h"
-#include "events/pvp/PVPLeaderboardRewardDataManager.h"
-#include "events/pvp/PVPTournamentEntry.h"
 #include "server/bus/KQMultiplayer.h"
+#include "social/mail/MailScreens.h"
 #include "ui/input/InputLock.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
@@ -603,6 +604,36 @@ TEST_F(TitleBar, ASectionTitleShowsOnlyWhileTheBarIsAway) {
     Close();
     EXPECT_TRUE(BarShown());
     EXPECT_FALSE(bottom->isShowingTitleBar) << "the bar sliding in hides the section title";
+}
+
+// The section title on its way out is gone for the player: from the first frame of its fade the
+// bar's buttons under it take taps (the home's Fight right after an event list closes). Hidden, it
+// catches taps again for its next showing, and so does a strip shown after a hide cut short.
+TEST_F(TitleBar, ASectionTitleOnItsWayOutLetsTapsThroughToTheBar) {
+    auto* strip = bottom->val_Title->transform()->parent()->gameObject();
+    auto* group = strip->GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+    Push("screen_a");
+    bottom->SetTitle("Events", true, false, true, false);
+    Frames(30);
+    ASSERT_TRUE(bottom->isShowingTitleBar);
+    EXPECT_TRUE(group->blocksRaycasts()) << "shown, it catches taps";
+    manager->TopScreen()->CloseScreen();
+    ASSERT_TRUE(world.StepUntil([this] { return bottom->HideTitleBarTween->AnyTweenPlaying(); }, 60));
+    EXPECT_TRUE(strip->activeSelf());
+    EXPECT_FALSE(group->blocksRaycasts()) << "fading out, taps go through";
+    Settle();
+    Frames(30);
+    EXPECT_FALSE(strip->activeSelf());
+    EXPECT_TRUE(group->blocksRaycasts()) << "hidden, it blocks for its next showing";
+
+    bottom->ShowTitleBar();
+    Frames(30);
+    bottom->HideTitleBar();
+    ASSERT_FALSE(group->blocksRaycasts());
+    bottom->HideTitleBarTween->StopAndReset();
+    bottom->ShowTitleBar();
+    EXPECT_TRUE(group->blocksRaycasts()) << "shown after a hide cut short";
 }
 
 // A screen left before the bar finished sliding away (a faction founded at once, its screens
