@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
+#include "engine/util/Journey.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
