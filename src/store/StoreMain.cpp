@@ -708,7 +708,7 @@ void StoreMain::CurrencyConvertConfirmModalCallback(bool confirmed, Engine::Obje
     bus->SetMessageHandler(type, [self, bus, packageId](const std::string& t, OrvCore::MessageCursor) {
         bus->SetMessageHandler(t, {});
         if (self) {
-            // The reply's items (the package id, in either position) are not needed: the store knows it.
+            // The reply's items (the package id at item 1) are not needed: the store knows it.
             self->OnCurrencyConversionCompleted(!bus->IsRefused(t), nullptr, packageId);
         }
         return false;
