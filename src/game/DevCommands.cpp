@@ -19,6 +19,7 @@
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
+#include "server/http/OrvWWWManager.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
@@ -83,6 +84,7 @@ const std::vector<CommandForm>& CommandForms() {
         {"saved", "request", {Arg::Id}},
         {"saved", "remove", {Arg::Id}},
         {"saved", "facebook", {Arg::Id}},
+        {"web", "list", {}},
     };
     return forms;
 }
@@ -428,6 +430,14 @@ void Run(const Command& c, std::shared_ptr<Pending> pending) {
     } else if (what == "pvp battlelog") {
         Send(pending, "qf_tournament/r6/get_battle_log/", KQMPMessageType::GET_BATTLE_LOG,
              [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetBattleLog(s, std::move(cb)); });
+    } else if (what == "web list") {
+        // The content downloads waiting and running, written to the log; nothing is sent.
+        if (OrvCore::OrvWWWManager* web = OrvCore::OrvWWWManager::Instance()) {
+            web->PrintWWWList();
+        } else {
+            Engine::Journey::Log("dev refused no web manager");
+        }
+        pending->done = true;
     } else if (c.family == "help" || c.family == "feud") {
         RunHelpOrFeud(c, pending);
     } else if (c.family == "saved") {

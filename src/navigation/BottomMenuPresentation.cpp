@@ -9,6 +9,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "core/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
@@ -40,6 +41,18 @@ void SetShown(const Engine::Ref<ResourceCounterBar>& bar, bool shown) {
     if (bar) {
         bar->gameObject()->SetActive(shown);
     }
+}
+// The group of the part a fade acts on (the target of its first targeted tween); none without one.
+Engine::CanvasGroup* FadedGroup(const Engine::Ref<UITweenController>& fade) {
+    if (!fade || !fade->Tweens()) {
+        return nullptr;
+    }
+    for (const auto& tween : *fade->Tweens()) {
+        if (tween && tween->target) {
+            return tween->target->gameObject()->GetComponent<Engine::CanvasGroup>();
+        }
+    }
+    return nullptr;
 }
 template <class T> bool Is(const UIScreen* screen) {
     return dynamic_cast<const T*>(screen) != nullptr;
@@ -255,17 +268,32 @@ void BottomMenuController::PlayTitleStrip(const Engine::Ref<UITweenController>& 
         [self, showing] {
             if (self) {
                 self->isShowingTitleBar = showing;
+                Engine::CanvasGroup* strip = showing ? nullptr : FadedGroup(self->HideTitleBarTween);
+                if (strip) {
+                    strip->SetBlocksRaycasts(true);
+                }
             }
         },
         true);
 }
 
 void BottomMenuController::ShowTitleBar() {
+    // A hide cut short left the strip letting taps through: shown, it catches them again.
+    if (Engine::CanvasGroup* strip = FadedGroup(HideTitleBarTween)) {
+        strip->SetBlocksRaycasts(true);
+    }
     PlayTitleStrip(ShowTitleBarTween, true);
 }
 
 void BottomMenuController::HideTitleBar() {
+    // The strip on its way out is gone for the player: the bar's buttons under it (the home's
+    // Fight among them) take taps from the start of the fade, not only once the strip is switched
+    // off at its end. It blocks again once hidden, and when shown after a hide cut short.
     PlayTitleStrip(HideTitleBarTween, false);
+    Engine::CanvasGroup* strip = FadedGroup(HideTitleBarTween);
+    if (strip && Playing(HideTitleBarTween)) {
+        strip->SetBlocksRaycasts(false);
+    }
 }
 
 void BottomMenuController::ShowBottomGradient() {

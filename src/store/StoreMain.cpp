@@ -708,7 +708,7 @@ void StoreMain::CurrencyConvertConfirmModalCallback(bool confirmed, Engine::Obje
     bus->SetMessageHandler(type, [self, bus, packageId](const std::string& t, OrvCore::MessageCursor) {
         bus->SetMessageHandler(t, {});
         if (self) {
-            // The reply's items (the package id, in either position) are not needed: the store knows it.
+            // The reply's items (the package id at item 1) are not needed: the store knows it.
             self->OnCurrencyConversionCompleted(!bus->IsRefused(t), nullptr, packageId);
         }
         return false;
@@ -777,19 +777,11 @@ void StoreMain::ReportConversion(const std::vector<std::string>& items) {
         return;
     }
     StoreDataManager& table = StoreDataManager::Instance();
-    // One reply form carries the package at item 1 and the transaction after it, the other at
-    // item 0; the row the store knows decides.
-    const StoreData* row = nullptr;
-    std::string transaction;
-    for (std::size_t at : {std::size_t{1}, std::size_t{0}}) {
-        if (at < items.size() && !items[at].empty()) {
-            row = table.GetData(items[at], true);
-        }
-        if (row) {
-            transaction = at + 1 < items.size() ? items[at + 1] : std::string();
-            break;
-        }
-    }
+    // The reply names the package at item 1 and the analytics transaction at item 2; a missing
+    // item reads empty.
+    const std::string package = items.size() > 1 ? items[1] : std::string();
+    const std::string transaction = items.size() > 2 ? items[2] : std::string();
+    const StoreData* row = package.empty() ? nullptr : table.GetData(package, true);
     QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
     if (!row || !analytics) {
         return;

@@ -4,17 +4,28 @@
 // their caller once.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/QLGlobals.h"
 #include "core/analytics/AnalyticsHost.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/Language.h"
+#include "core/data/LocalizationDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/PubSub.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
@@ -23,12 +34,16 @@
 #include "factions/FactionMessages.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "game/ServerHooks.h"
+#include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "social/PubNubManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/ReplyMutator.h"
+#include "support/Serving.h"
+#include "support/TestDevserver.h"
 
 namespace {
 
@@ -248,6 +263,126 @@ TEST_F(FactionMembership, ARemovalFromAnotherFactionLeavesOurPowerAlone) {
     EXPECT_EQ(Mine().MemberIds, (std::vector<std::string>{"u1", "u2"}));
     Push(R"([223, 0, "f1", "", "u2", false, 1200])");
     EXPECT_EQ(Mine().Power, 1200);
+}
+
+// A stand-in server that keeps the faction ids of the application revokes it is sent.
+class RevokeCatcher {
+public:
+    RevokeCatcher() {
+        http_.Post("/kq_syndicate/revoke_application/",
+                   [this](const httplib::Request& req, httplib::Response& res) {
+                       {
+                           std::lock_guard lock(mutex_);
+                           revoked_.push_back(req.get_param_value("syndicate_id"));
+                       }
+                       res.set_content(R"({"success": true, "data": []})", "application/json");
+                   });
+        port_ = http_.bind_to_any_port("127.0.0.1");
+        serving_ = std::make_unique<Testing::ServerThread<httplib::Server>>(http_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::vector<std::string> Revoked() {
+        std::lock_guard lock(mutex_);
+        return revoked_;
+    }
+
+private:
+    httplib::Server http_;
+    std::unique_ptr<Testing::ServerThread<httplib::Server>> serving_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::vector<std::string> revoked_;
+};
+
+// The player's application approved (218): every other application is revoked, the welcome is
+// toasted with the faction's name, the faction's push channel is joined, analytics hears the join,
+// listeners hear the faction, and the faction record starts afresh so that the new one loads. A
+// refusal logs its reason and does none of it.
+TEST_F(FactionMembership, AnApprovedApplicationJoinsTheFactionAndRevokesTheOthers) {
+    Language::Reset();
+    Engine::TextAssets::Register(
+        "Languages/LocalizationSettings",
+        R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false, "defaultLangCode": "EN"})");
+    Engine::TextAssets::Register(
+        "Languages/EN_General",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet><entry name=\"!!FACTION_JOIN_REQUEST_ACCEPTED\">"
+        "Welcome to &lt;faction_name&gt;!</entry></sheet>\n");
+    RevokeCatcher server;
+    // The server address, the transfers, the applications and the language go back however the
+    // test ends.
+    std::vector<std::string> toasts, accepted;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&toasts](const std::string& line) {
+        if (line.starts_with("toast ")) {
+            toasts.push_back(line.substr(6));
+        }
+    });
+    struct Restore {
+        Engine::SubscriptionToken token;
+        std::string url = OrvCore::HXSettings::SERVER_URL;
+        ~Restore() {
+            Engine::Journey::lineLogged().Unsubscribe(token);
+            Engine::Http::Shutdown();
+            OrvCore::HXSettings::SERVER_URL = url;
+            AllianceManager::Instance().SetPendingApplications({});
+            Language::Reset();
+            Engine::TextAssets::UnregisterAll();
+            LocalizationDataManager::Instance().Unload();
+        }
+    } restore{token};
+    OrvCore::HXSettings::SERVER_URL = server.Url();
+    Testing::FakeAnalyticsHost host;
+    // Faction reports name a faction; without one analytics hears nothing.
+    host.faction.emplace();
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto* sessions = Engine::GameObject::Create("Sessions")->AddComponent<SessionManager>();
+    sessions->session = std::make_unique<Session>();
+    sessions->session->PlayerID = "me";
+    auto* pushes = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+    pushes->InitPubNub(std::make_unique<Engine::PubSub::LocalService>());
+    bus->onProcessAllianceJoinRequestAccepted.Subscribe(
+        [&accepted](const std::string& id, const std::string& name) { accepted.push_back(id + " " + name); });
+    const auto joins = [&analytics] {
+        int n = 0;
+        for (const auto& e : analytics->TrackedEvents()) {
+            n += e.name == "alliance" && e.parameters.TextOf("type") == std::optional<std::string>("Join");
+        }
+        return n;
+    };
+    AllianceManager& factions = AllianceManager::Instance();
+    factions.SetPendingApplications({"f1", "f2", "f3"});
+    factions.PlayerRole = "Recruit";
+    const auto before = factions.PlayerAlliance;
+
+    // Refusals: the reason is logged, nothing is sent, joined, told or dropped.
+    for (const char* refused : {R"([218, -20, "f2", "Beta"])", R"([218, -1])"}) {
+        SCOPED_TRACE(refused);
+        Engine::LogCapture log;
+        Push(refused);
+        EXPECT_TRUE(log.Contains("Failed to receive approval of pending alliance application to join!: "));
+    }
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(accepted.empty());
+    EXPECT_EQ(joins(), 0);
+    EXPECT_FALSE(pushes->IsSubscribed("f2"));
+    EXPECT_EQ(factions.PlayerAlliance, before);
+    EXPECT_EQ(factions.PlayerRole, "Recruit");
+
+    Push(R"([218, 0, "f2", "Beta"])");
+    EXPECT_EQ(toasts, std::vector<std::string>{"Welcome to Beta!"});
+    EXPECT_TRUE(pushes->IsSubscribed("f2")) << "the faction's push channel is its id";
+    EXPECT_EQ(joins(), 1);
+    EXPECT_EQ(accepted, std::vector<std::string>{"f2 Beta"});
+    EXPECT_NE(factions.PlayerAlliance, before) << "the new faction is loaded afresh";
+    EXPECT_FALSE(factions.PlayerAlliance->hasRealAllianceName());
+    EXPECT_EQ(factions.PlayerRole, "No Faction");
+    EXPECT_EQ(factions.PendingApplications(), (std::set<std::string>{"f1", "f2", "f3"}))
+        << "the applications go when the server answers the revokes";
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&server] { return server.Revoked().size() >= 2; }));
+    Testing::StepUntilServed(world, [] { return Engine::Http::PendingCount() == 0; });
+    std::vector<std::string> revoked = server.Revoked();
+    std::sort(revoked.begin(), revoked.end());
+    EXPECT_EQ(revoked, (std::vector<std::string>{"f1", "f3"})) << "not the approving faction";
 }
 
 TEST(FactionPushTypes, OnlyNoticesMayArriveOnTheFactionChannel) {

@@ -8,12 +8,15 @@
 #include "core/devtools/DeveloperMode.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "game/DevCommands.h"
 #include "game/DevSavedCommands.h"
+#include "server/http/OrvWWWManager.h"
 #include "ui/debug/DebugMenuDropdown.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/script/ScriptRunner.h"
@@ -46,6 +49,7 @@ TEST(DevCommands, TheListTakesItsCommandsWithTheirArguments) {
         {"saved version", {}},
         {"saved confirm P2", {"P2"}},
         {"saved facebook fb_42", {"fb_42"}},
+        {"web list", {}},
     };
     for (const auto& c : taken) {
         SCOPED_TRACE(c.text);
@@ -110,6 +114,7 @@ TEST(DevCommands, EverythingElseIsRefusedWithItsReason) {
         {"help accept p2", "missing arguments"},
         {"feud join Tok&currency_id=x", "argument 1 is not of its kind"},
         {"feud brawl win", "unknown command feud brawl"},
+        {"web list all", "too many arguments, usage: web list"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text);
@@ -151,6 +156,36 @@ TEST(DevStep, OutsideADeveloperRunTheStepIsRefusedAndInsideABadCommandSendsNothi
     Engine::Journey::lineLogged().Unsubscribe(token);
     std::string error;
     EXPECT_FALSE(UIScript::Parse("dev faction members\n", &error)) << "the command is quoted";
+}
+
+// The web list step writes the content downloads the manager holds to the log, the waiting list
+// and the running one, and sends nothing itself.
+TEST(DevStep, TheWebListStepLogsTheDownloadsTheManagerHolds) {
+    Engine::Testing::World world;
+    std::vector<std::string> lines;
+    const auto token =
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    // Nothing listens on the discard port; the record is listed before any frame ends it.
+    const std::string url = "http://127.0.0.1:9/manifest";
+    auto record = OrvCore::OrvWWWManager::Instance()->newWWW(url);
+    DevTools::SetDeveloperRun(true);
+    DevCommands::Install();
+    Engine::LogCapture log;
+    {
+        UIScript::ScriptRunner runner(*UIScript::Parse("dev \"web list\"\n", nullptr));
+        while (runner.Advance() == UIScript::ScriptRunner::Status::Running) {
+        }
+        EXPECT_EQ(runner.status(), UIScript::ScriptRunner::Status::Done);
+    }
+    DevTools::SetDeveloperRun(false);
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    record->Abort();
+    Engine::Http::Shutdown();
+    EXPECT_EQ(lines, std::vector<std::string>{"dev command web list"}) << "no request, no refusal";
+    EXPECT_TRUE(log.Contains("OrvWWWManager wwwList.Count: 1"));
+    EXPECT_TRUE(log.Contains("   wwwList[0]: url=" + url + "  type=0 progress="));
+    EXPECT_TRUE(log.Contains("OrvWWWManager activeWWWList.Count: 1"));
+    EXPECT_TRUE(log.Contains("   activeWWWList[0]: url=" + url));
 }
 
 } // namespace

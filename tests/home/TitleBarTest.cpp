@@ -13,6 +13,7 @@
 #include "city/views/CityCamController.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "events/rbe/RBEEventListController.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -603,6 +604,36 @@ TEST_F(TitleBar, ASectionTitleShowsOnlyWhileTheBarIsAway) {
     Close();
     EXPECT_TRUE(BarShown());
     EXPECT_FALSE(bottom->isShowingTitleBar) << "the bar sliding in hides the section title";
+}
+
+// The section title on its way out is gone for the player: from the first frame of its fade the
+// bar's buttons under it take taps (the home's Fight right after an event list closes). Hidden, it
+// catches taps again for its next showing, and so does a strip shown after a hide cut short.
+TEST_F(TitleBar, ASectionTitleOnItsWayOutLetsTapsThroughToTheBar) {
+    auto* strip = bottom->val_Title->transform()->parent()->gameObject();
+    auto* group = strip->GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+    Push("screen_a");
+    bottom->SetTitle("Events", true, false, true, false);
+    Frames(30);
+    ASSERT_TRUE(bottom->isShowingTitleBar);
+    EXPECT_TRUE(group->blocksRaycasts()) << "shown, it catches taps";
+    manager->TopScreen()->CloseScreen();
+    ASSERT_TRUE(world.StepUntil([this] { return bottom->HideTitleBarTween->AnyTweenPlaying(); }, 60));
+    EXPECT_TRUE(strip->activeSelf());
+    EXPECT_FALSE(group->blocksRaycasts()) << "fading out, taps go through";
+    Settle();
+    Frames(30);
+    EXPECT_FALSE(strip->activeSelf());
+    EXPECT_TRUE(group->blocksRaycasts()) << "hidden, it blocks for its next showing";
+
+    bottom->ShowTitleBar();
+    Frames(30);
+    bottom->HideTitleBar();
+    ASSERT_FALSE(group->blocksRaycasts());
+    bottom->HideTitleBarTween->StopAndReset();
+    bottom->ShowTitleBar();
+    EXPECT_TRUE(group->blocksRaycasts()) << "shown after a hide cut short";
 }
 
 // A screen left before the bar finished sliding away (a faction founded at once, its screens

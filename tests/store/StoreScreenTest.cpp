@@ -208,8 +208,9 @@ TEST_F(StoreScreen, AMissingRowIsLoggedAndChangesNothing) {
     }
 }
 
-// A conversion the server made is reported once as a completed proposal of the row its reply names,
-// whichever of the two reply forms it has; a reply naming no row reports nothing. The order is the
+// A conversion the server made is reported once as a completed proposal of the row its reply names
+// at item 1, with the transaction of item 2; a reply naming no row there reports nothing, whatever
+// item 0 holds. The order is the
 // tile that an open confirm modal shows.
 TEST_F(StoreScreen, AConversionTheServerMadeIsReportedAsACompletedProposalOfItsRow) {
     Testing::FakeAnalyticsHost host;
@@ -238,11 +239,21 @@ TEST_F(StoreScreen, AConversionTheServerMadeIsReportedAsACompletedProposalOfItsR
         std::string reported;
     };
     const Case cases[] = {
-        {"the package at item 1", {"", "Store_SoftCurrency_1", "t1"}, "Store_SoftCurrency_1 complete HardCurrency:-37 t1 -"},
-        {"the package at both", {"Store_SoftCurrency_1", "Store_SoftCurrency_1", "t2"},
+        {"the package at item 1",
+         {"", "Store_SoftCurrency_1", "t1"},
+         "Store_SoftCurrency_1 complete HardCurrency:-37 t1 -"},
+        {"the package at both",
+         {"Store_SoftCurrency_1", "Store_SoftCurrency_1", "t2"},
          "Store_SoftCurrency_1 complete HardCurrency:-37 t2 -"},
-        {"the package at item 0", {"Store_SoftCurrency_1", "t3"}, "Store_SoftCurrency_1 complete HardCurrency:-37 t3 -"},
-        {"no transaction", {"Store_SoftCurrency_1"}, "Store_SoftCurrency_1 complete HardCurrency:-37 - -"},
+        {"item 0 is not read", {"Store_SoftCurrency_1", "t3"}, ""},
+        {"item 0 alone", {"Store_SoftCurrency_1"}, ""},
+        {"item 0 names no row",
+         {"Nope", "Store_SoftCurrency_1", "t3"},
+         "Store_SoftCurrency_1 complete HardCurrency:-37 t3 -"},
+        {"no transaction",
+         {"", "Store_SoftCurrency_1"},
+         "Store_SoftCurrency_1 complete HardCurrency:-37 - -"},
+        {"no package at item 1", {"Store_SoftCurrency_1", "", "t6"}, ""},
         {"a package no row names", {"Nope", "Nope", "t4"}, ""},
         {"an empty reply", {}, ""},
     };

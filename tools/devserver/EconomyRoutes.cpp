@@ -656,8 +656,7 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                 balances[c->to] = currency[c->to];
             }
             changed = true;
-            // The package at item 0 and again at item 1, then the transaction: both readings of
-            // the reply find the package.
+            // The package at items 0 and 1, then the transaction: the client reads items 1 and 2.
             const auto nonce = form.find("unique_nonce");
             const std::string transaction = nonce == form.end() ? package->second : nonce->second;
             return UpdateThen("Currency", std::move(balances), T::CONVERT_CURRENCY,

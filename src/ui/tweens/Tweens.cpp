@@ -97,28 +97,8 @@ void TweenAlpha::SetValue(float v) {
         r->SetColor(c);
     }
 }
-void TweenAlpha::OnUpdate(float f, bool isFinished) {
+void TweenAlpha::OnUpdate(float f, bool) {
     SetValue(Mathf::Lerp(from, to, f));
-    if (disableWhenFinished && to < from) {
-        LetTapsThrough(!isFinished);
-    }
-}
-void TweenAlpha::OnDisable() {
-    LetTapsThrough(false);
-    UIValueTween<float>::OnDisable();
-}
-void TweenAlpha::LetTapsThrough(bool through) {
-    CanvasGroup* g = mCanvasGroup.Get();
-    if (!g || through == mTapsThrough) {
-        return;
-    }
-    if (through) {
-        mBlockedBefore = g->blocksRaycasts();
-        g->SetBlocksRaycasts(false);
-    } else {
-        g->SetBlocksRaycasts(mBlockedBefore);
-    }
-    mTapsThrough = through;
 }
 TweenAlpha* TweenAlpha::Begin(GameObject* go, float duration, float alpha) {
     auto* comp = UITweener::Begin<TweenAlpha>(go, duration);

@@ -61,16 +61,7 @@ public:
     Engine::Ref<Engine::RawImage> mRawImage;
     void Cache() override;
     void OnUpdate(float factor, bool isFinished) override;
-    void OnDisable() override;
     static TweenAlpha* Begin(Engine::GameObject* go, float duration, float alpha);
-
-private:
-    // A fade that switches its part off at its end hides it: while it runs the part's group
-    // lets taps through to what lies under it, and gets its own blocking back at the end (or
-    // when the fade stops early).
-    void LetTapsThrough(bool through);
-    bool mTapsThrough = false;
-    bool mBlockedBefore = true;
 };
 
 class TweenColor : public UIValueTween<Engine::Color> {

@@ -276,39 +276,39 @@ TEST_F(UITweenerTest, AnOvershootingCurveMovesPositionsButNotAlphaBeyondTheirEnd
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
 }
 
-// A fade that switches its part off at its end lets taps through while it runs, so that a control
-// under a closing strip or popup is on top for input at once; the part blocks again at the end and
-// when the fade stops early; a fade in, or a fade that leaves its part on, changes no blocking.
-TEST_F(UITweenerTest, AFadeThatSwitchesItsPartOffLetsTapsThroughWhileItRuns) {
+// An alpha fade writes alpha and nothing else: whether its part catches taps is the part's own
+// business, for a fade in or out, one that switches its part off at its end or not, at its end and
+// when it stops early.
+TEST_F(UITweenerTest, AnAlphaFadeLeavesItsPartsTapBlockingAlone) {
     const struct {
         const char* name;
         float from, to;
         bool switchOff;
-        bool blockedBefore;
-        bool throughWhileRunning;
+        bool blocks;
     } cases[] = {
-        {"fade out, switched off", 1, 0, true, true, true},
-        {"fade out, kept on", 1, 0, false, true, false},
-        {"fade in, switched off", 0, 1, true, true, false},
-        {"fade out of a part that never blocked", 1, 0, true, false, true},
+        {"fade out, switched off", 1, 0, true, true},
+        {"fade out, kept on", 1, 0, false, true},
+        {"fade in, switched off", 0, 1, true, true},
+        {"fade out of a part that never blocked", 1, 0, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto* go = UiObject(c.name);
         auto* group = go->AddComponent<CanvasGroup>();
-        group->SetBlocksRaycasts(c.blockedBefore);
+        group->SetBlocksRaycasts(c.blocks);
         auto* alpha = go->AddComponent<TweenAlpha>();
         alpha->from = c.from;
         alpha->to = c.to;
         alpha->disableWhenFinished = c.switchOff;
         alpha->Sample(0.5f, false);
-        EXPECT_EQ(group->blocksRaycasts(), c.blockedBefore && !c.throughWhileRunning);
+        EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
+        EXPECT_EQ(group->blocksRaycasts(), c.blocks) << "while it runs";
         alpha->Sample(1.0f, true);
-        EXPECT_EQ(group->blocksRaycasts(), c.blockedBefore) << "at the end";
-        // Stopped midway: blocking comes back with the stop.
+        EXPECT_FLOAT_EQ(group->alpha(), c.to);
+        EXPECT_EQ(group->blocksRaycasts(), c.blocks) << "at the end";
         alpha->Sample(0.5f, false);
         alpha->SetEnabled(false);
-        EXPECT_EQ(group->blocksRaycasts(), c.blockedBefore) << "stopped early";
+        EXPECT_EQ(group->blocksRaycasts(), c.blocks) << "stopped early";
     }
 }
 
