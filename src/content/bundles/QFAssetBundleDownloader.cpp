@@ -927,6 +927,8 @@ void QFAssetBundleDownloader::StopSlideShow() {
 void QFAssetBundleDownloader::ShowMessage(const std::string& titleText, const std::string& bodyText,
                                           std::function<void()> retryCallback,
                                           const std::string& retryButtonText) {
+    // Printed on both roads: the run's log tells what went wrong.
+    Engine::Debug::LogError(titleText + " - " + bodyText);
     if (!simplePopupPrefab && SimplePopupController::HasInstance()) {
         simplePopupPrefab.Reset(SimplePopupController::Instance()->gameObject());
     }
@@ -941,7 +943,6 @@ void QFAssetBundleDownloader::ShowMessage(const std::string& titleText, const st
         OrvDebug::LogCriticalError(titleText + " - " + bodyText);
         return;
     }
-    Engine::Debug::LogError(titleText + " - " + bodyText);
     alertRetryCallbackStack.insert(alertRetryCallbackStack.begin(), retryCallback);
     Engine::Platform::ShowAlert(titleText, bodyText, retryButtonText);
     Engine::Journey::Log("popup \"" + titleText + "\"");
