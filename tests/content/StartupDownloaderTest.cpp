@@ -460,6 +460,7 @@ TEST_F(StartupDownloader, ProgressNeverFalls) {
 // Without a popup controller a message is the native alert: its button and its dismissal both
 // run the newest callback shown, once.
 TEST_F(StartupDownloader, NativeAlertButtonAndDismissalRunTheNewestCallback) {
+    run->LoadSceneNow("StartUpScene"); // no start-up download, so no message of its own
     auto* d = MakeDownloader();
     struct Case {
         const char* what;
@@ -489,6 +490,7 @@ TEST_F(StartupDownloader, NativeAlertButtonAndDismissalRunTheNewestCallback) {
 
 // The disk-full block: every press shows the message again, for good.
 TEST_F(StartupDownloader, FatalErrorShowsTheNoSpaceMessageAgainAfterEveryPress) {
+    run->LoadSceneNow("StartUpScene"); // no start-up download, so no message of its own
     auto* d = MakeDownloader();
     d->StartRoutine(d->FatalError());
     run->Step();
