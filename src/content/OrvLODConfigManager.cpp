@@ -4,6 +4,7 @@
 
 #include "content/OrvLODManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Bundle.h"
@@ -279,11 +280,13 @@ Engine::Routine OrvLODConfigManager::GetBlackListsFromS3(std::function<void()> d
         }
         co_return;
     }
-    // The version file names where the device lists live; read it first when nobody has.
-    OrvAssetBundleManager* bundles = OrvAssetBundleManager::Instance();
-    if (bundles && bundles->s3BaseURL.empty() && !bundles->ODLVersionFileURL.empty()) {
-        co_await bundles->GetODLUrlFromS3({});
+    // The downloader's address routine reads the version file, which names where the device
+    // lists live; it ends once the loose address is known.
+    if (QFAssetBundleDownloader* downloader = QFAssetBundleDownloader::Instance()) {
+        Engine::Routine addresses = downloader->GetAssetBundleURLCoroutine();
+        co_await std::move(addresses);
     }
+    OrvAssetBundleManager* bundles = OrvAssetBundleManager::Instance();
     if (DeviceListName.empty()) {
         co_return;
     }

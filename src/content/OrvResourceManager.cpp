@@ -617,6 +617,15 @@ void OrvResourceManager::ErrorCancelCallback() {
     ShowSpinnerAgain(showWaitIndicator);
 }
 
+void OrvResourceManager::StartGame() {
+    if (QFAssetBundleDownloader::GetInstance(false, false)) {
+        return;
+    }
+    if (QFAssetBundleDownloader* downloader = QFAssetBundleDownloader::Instance()) {
+        StartRoutine(downloader->GetAssetBundleURLCoroutine(), "GetAssetBundleURLCoroutine");
+    }
+}
+
 void OrvResourceManager::OnEnable() {
     alertButtonToken_ =
         Engine::Platform::alertButtonPressed().Subscribe(this, &OrvResourceManager::OnAlertButtonPressed);

@@ -126,6 +126,11 @@ public:
     // Logs the current call stack, one entry per line.
     static void DumpStackTrace();
 
+    // Run once when the manager starts: without a start-up downloader nothing would settle the
+    // content addresses, so one is made and its address routine runs on this manager.
+    void Start() override { StartGame(); }
+    void StartGame();
+
     // ---- tracked loads ----
     int StartLoadResourceCoroutine(const std::string& path, Engine::AssetKind t,
                                    const std::string& assetBundleName,

@@ -27,6 +27,8 @@ protected:
         kick.SetDebugAnimTrigger("Flying_Kick");
         name = kick.GetResultAssetBundleName();
         content.WriteFolder("odb/7", {{name, ContentTesting::PackTexts(name, {"assets/flying_kick.txt"})}});
+        // Both managers name the test's server, so the address routine run at start keeps it.
+        OrvCore::OrvAssetBundleManager::Instance()->SetODBAssetBundleURL(content.Base("odb/7"));
         OrvCore::OrvResourceManager::Instance()->ODBassetBundleBaseURL = content.Base("odb/7");
         OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
     }

@@ -608,6 +608,11 @@ TEST_F(RecruitMusic, TheRecruitPieceReplacesThePlaylistAndTheTestPieceKeepsIt) {
 
 TEST_F(RecruitMusic, ARecruitPieceThatDoesNotLoadLeavesTheCallerSilent) {
     OrvCore::OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
+    // The sample data's loose folder has the piece: its address is settled at start, so point
+    // both the bundle manager and the resource manager at a folder that has nothing.
+    const std::string nowhere = "file:///quillfen-no-content-here/";
+    OrvCore::OrvAssetBundleManager::Instance()->SetODLAssetBundleURL(nowhere);
+    OrvResourceManager::Instance()->ODLassetBundleBaseURL = nowhere;
     LoadClips({{"BGM/Music_12", 10}});
     int calls = 0;
     bool gotNone = false;

@@ -38,6 +38,9 @@ protected:
             {{"assets/_hirez/odb/resources/chars/kit.prefab", Engine::AssetKind::Template,
               R"({"name": "Kit", "children": [{"name": "Body"}, {"name": "Cape", "tag": "DestroyInLow"}]})"}});
         content.WriteFolder("odb/1", files);
+        // The address routine that the manager's start (or the device-list fetch) runs hands the
+        // bundle manager's address on: both name the test's server.
+        bundles->SetODBAssetBundleURL(content.Base("odb/1"));
         rm->ODBassetBundleBaseURL = content.Base("odb/1");
     }
 

@@ -9,14 +9,17 @@
 
 #include "ContentServer.h"
 #include "ContentTesting.h"
+#include "content/OrvLODConfigManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BundleCache.h"
-#include "engine/objects/GameObject.h"
-#include "engine/util/Journey.h"
-#include "engine/objects/Scene.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/util/Journey.h"
 #include "server/HXSettings.h"
 
 namespace {
@@ -214,6 +217,67 @@ TEST_F(StartupDownloader, AddressRulesOfThePackedFileAndTheVersionFile) {
     }
 }
 
+// The resource manager (when no downloader is there), the bundle manager and the device-list
+// fetch all run the downloader's own address routine: the version file's addresses reach the
+// resource manager, and without any loose address the start-up popup 80 holds them back.
+TEST_F(StartupDownloader, EveryStarterOfTheAddressRoutineSettlesThroughTheDownloader) {
+    enum class Starter { ResourceManager, BundleManager, DeviceLists };
+    struct Case {
+        const char* what;
+        Starter starter;
+        Packed packed;
+        bool settles;
+    } cases[] = {
+        {"resource manager", Starter::ResourceManager, {}, true},
+        {"bundle manager", Starter::BundleManager, {}, true},
+        {"device lists", Starter::DeviceLists, {}, true},
+        {"resource manager, no address", Starter::ResourceManager, {false, false, true}, false},
+        {"bundle manager, no address", Starter::BundleManager, {false, false, true}, false},
+        {"device lists, no address", Starter::DeviceLists, {false, false, true}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRun();
+        // Away from the asset-loader scene the downloader starts no download of its own.
+        run->LoadSceneNow("StartUpScene");
+        std::error_code ec;
+        fs::remove(fs::path(content.server().Server().Options().dataDir) / "content/qf_ODL_version.json", ec);
+        Configure(c.packed);
+        // One starter at a time: the others find a downloader, or device lists already fetched.
+        auto* lod = OrvCore::OrvLODConfigManager::Entity();
+        lod->GettingBlackListStarted = lod->isDoneGettingBlackList = c.starter != Starter::DeviceLists;
+        if (c.starter != Starter::ResourceManager) {
+            MakeDownloader();
+        }
+        ASSERT_EQ(QFAssetBundleDownloader::GetInstance(false, false) != nullptr,
+                  c.starter != Starter::ResourceManager);
+        auto* resources = OrvCore::OrvResourceManager::Instance();
+        switch (c.starter) {
+        case Starter::ResourceManager:
+            break; // its start makes the downloader
+        case Starter::BundleManager:
+            OrvCore::OrvAssetBundleManager::Instance()->TriggerAssetBundleURLCoroutine();
+            break;
+        case Starter::DeviceLists:
+            ASSERT_TRUE(lod->isHighRez()) << "answered as high while the lists are fetched";
+            break;
+        }
+        const bool settled = Pump([&] { return resources->areBaseURLsLoaded; }, 3.0);
+        EXPECT_EQ(settled, c.settles);
+        auto* d = QFAssetBundleDownloader::GetInstance(false, false);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Titled(d, "80"), !c.settles);
+        if (settled) {
+            EXPECT_EQ(resources->ODLassetBundleBaseURL, content.Base("odl/7"));
+            EXPECT_EQ(resources->ODBassetBundleBaseURL, content.Base("odb/7"));
+            EXPECT_EQ(resources->assetBundleBaseURL, (dir / "packed").string() + "/");
+        }
+        if (c.starter == Starter::DeviceLists) {
+            EXPECT_EQ(lod->isDoneGettingBlackList, c.settles) << "the lists wait for a loose address";
+        }
+    }
+}
+
 TEST_F(StartupDownloader, StartUpAddressKeepsItsFirstValueWhileTheLooseOneFollowsTheManager) {
     Configure({});
     auto* d = MakeDownloader();
@@ -392,3 +456,52 @@ TEST_F(StartupDownloader, ProgressNeverFalls) {
 }
 
 } // namespace
+
+// Without a popup controller a message is the native alert: its button and its dismissal both
+// run the newest callback shown, once.
+TEST_F(StartupDownloader, NativeAlertButtonAndDismissalRunTheNewestCallback) {
+    run->LoadSceneNow("StartUpScene"); // no start-up download, so no message of its own
+    auto* d = MakeDownloader();
+    struct Case {
+        const char* what;
+        void (*answer)();
+    } cases[] = {{"button", &Engine::Platform::PressAlertButton},
+                 {"dismissal", &Engine::Platform::CancelAlert}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> ran;
+        d->ShowMessage(
+            "older", "body", [&] { ran.push_back("older"); }, "OK");
+        d->ShowMessage(
+            "newer", "body", [&] { ran.push_back("newer"); }, "OK");
+        ASSERT_TRUE(Engine::Platform::AlertShown());
+        EXPECT_EQ(Engine::Platform::CurrentAlert().title, "newer");
+        c.answer();
+        EXPECT_EQ(ran, std::vector<std::string>{"newer"});
+        ASSERT_EQ(d->alertRetryCallbackStack.size(), 1u);
+        d->ShowMessage(
+            "third", "body", [&] { ran.push_back("third"); }, "OK");
+        c.answer();
+        c.answer(); // no alert up: nothing more runs
+        EXPECT_EQ(ran, (std::vector<std::string>{"newer", "third"}));
+        d->alertRetryCallbackStack.clear();
+    }
+}
+
+// The disk-full block: every press shows the message again, for good.
+TEST_F(StartupDownloader, FatalErrorShowsTheNoSpaceMessageAgainAfterEveryPress) {
+    run->LoadSceneNow("StartUpScene"); // no start-up download, so no message of its own
+    auto* d = MakeDownloader();
+    d->StartRoutine(d->FatalError());
+    run->Step();
+    for (std::size_t shown = 1; shown <= 3; ++shown) {
+        ASSERT_EQ(d->Messages().size(), shown);
+        EXPECT_EQ(d->Messages().back().title, OrvCore::OrvLocalization::Get("!!ERROR_LOADING_ASSETS_TITLE"));
+        EXPECT_EQ(d->Messages().back().body,
+                  OrvCore::OrvLocalization::Get("!!ERROR_LOADING_ASSETS_BODY_NO_SPACE"));
+        run->Step(3);
+        EXPECT_EQ(d->Messages().size(), shown) << "waits for the press";
+        d->PressButton();
+        run->Step(2);
+    }
+}

@@ -6,6 +6,7 @@
 #include "content/OrvMemoryManager.h"
 #include "content/OrvPrefabManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/OrvCoroutineManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Bundle.h"
@@ -57,6 +58,7 @@ float Now() {
 
 void OrvAssetBundleManager::Awake() {
     OrvSingleton<OrvAssetBundleManager>::Awake();
+    Engine::BundleCache::SetCompressionEnabled(true);
     // Templates in bundles may name the content components and those of the game's subsystems.
     RegisterContentComponentTypes();
     RegisterGameComponentTypes();
@@ -520,21 +522,26 @@ Engine::Routine OrvAssetBundleManager::GetODLUrlFromS3(std::function<void(const 
 }
 
 void OrvAssetBundleManager::TriggerAssetBundleURLCoroutine() {
-    // The least of the start-up downloader's address step: read the version file and publish
-    // the content bases.
-    auto routine = [](OrvAssetBundleManager* self) -> Engine::Routine {
-        std::string error = "unset";
-        co_await self->GetODLUrlFromS3([&](const std::string& e) { error = e; });
-        if (OrvResourceManager* rm = OrvResourceManager::Instance()) {
-            rm->ODLassetBundleBaseURL = self->ODLAssetBundleURL();
-            rm->ODBassetBundleBaseURL = self->ODBAssetBundleURL();
-            if (rm->assetBundleBaseURL.empty()) {
-                rm->assetBundleBaseURL = self->AssetBundleURL;
-            }
-            rm->areBaseURLsLoaded = true;
-        }
-    };
-    StartRoutine(routine(this), "GetAssetBundleURLCoroutine");
+    // The downloader's own address routine: it reads the version file, shows its retry popup when
+    // no loose address is known, and publishes the three bases to the resource manager.
+    if (QFAssetBundleDownloader* downloader = QFAssetBundleDownloader::Instance()) {
+        StartRoutine(downloader->GetAssetBundleURLCoroutine(), "GetAssetBundleURLCoroutine");
+    }
+}
+
+void OrvAssetBundleManager::PrintAssetNamesInDict() const {
+    for (const auto& entry : assetInfoDict) {
+        Engine::Debug::Log("asset: " + entry.first);
+    }
+    for (const auto& entry : assetBundleDict) {
+        Engine::Debug::Log("asset bundle: " + entry.first);
+    }
+}
+
+void OrvAssetBundleManager::PrintLoadingAssetBundles() const {
+    for (const std::string& name : loadingAssetBundles) {
+        Engine::Debug::Log("loading asset bundle: " + name);
+    }
 }
 
 // ---- releasing -----------------------------------------------------------------------------------

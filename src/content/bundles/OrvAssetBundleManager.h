@@ -123,6 +123,9 @@ public:
     // At most MinimumDiskSpace megabytes free.
     bool IsDiskSpaceFull() const;
     static void SetMaxODLoadingCount() { maxODLoadingCount = maxODLoadingCountOverride; }
+    // Debug dumps to the log: the index keys with the name-map keys, and the names being loaded.
+    void PrintAssetNamesInDict() const;
+    void PrintLoadingAssetBundles() const;
     // A start-up time mark of the content road, kept with the other start-up timings.
     static void ReportStartupTimeGame(const std::string& stat);
     // The app's version name and its version code as text.

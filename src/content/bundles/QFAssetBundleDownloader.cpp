@@ -10,6 +10,7 @@
 #include "content/audio/OrvMusicController.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
+#include "core/OrvLogger.h"
 #include "core/OrvSceneManager.h"
 #include "core/OrvUtils.h"
 #include "core/RJUtils.h"
@@ -29,6 +30,7 @@
 #include "engine/platform/BundleCache.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
@@ -528,8 +530,13 @@ void QFAssetBundleDownloader::StartAssetBundleDownload() {
 Engine::Routine QFAssetBundleDownloader::GetClientVersionFromS3() {
     Engine::Routine addresses = GetAssetBundleURLCoroutine();
     co_await std::move(addresses);
-    if (!InBattle()) {
-        QFAnalyticsManager::ReportStartupTime("BUNDLE_DL_READY", true, LoadTimerReportType::Initial);
+    if (!InBattle() && Engine::Runtime::Current()) {
+        if (QFAnalyticsManager* analytics = Engine::FindObjectOfType<QFAnalyticsManager>()) {
+            QFAnalyticsManager::ReportStartupTime("BUNDLE_DL_READY", true, LoadTimerReportType::Initial);
+            if (const OrvLODConfig* config = OrvLODConfigManager::Entity()->GetCurrentLODConfig()) {
+                analytics->SetProperty("asset_bundle", config->ConfigName);
+            }
+        }
     }
     Engine::Routine list = StartAssetBundleDownloadCoroutine();
     co_await std::move(list);
@@ -645,6 +652,37 @@ void QFAssetBundleDownloader::LoadStartupAssetBundleDoneCallback(bool success, c
         StartUpBundleDownload();
     } else {
         ++doneCount; // the version step's placeholder
+    }
+}
+
+void QFAssetBundleDownloader::ErrorRetryCallbackCalc() {
+    StartRoutine(RunWhenNoPopup([this] { CalculateDownloadSize(); }), "ErrorRetryCallbackCalc");
+}
+
+Engine::Routine QFAssetBundleDownloader::FatalError() {
+    for (;;) {
+        auto pressed = std::make_shared<bool>(false);
+        ShowMessage(
+            Loc(kErrorTitle), Loc("!!ERROR_LOADING_ASSETS_BODY_NO_SPACE"), [pressed] { *pressed = true; },
+            Loc("!!Btn_Retry"));
+        Engine::WaitUntil answered{[pressed] { return *pressed && !IsAnyPopupShowing(); }};
+        co_await std::move(answered);
+    }
+}
+
+void QFAssetBundleDownloader::SpawnSharedRosterPackage() {
+    const char* path = "RosterPackages/_RosterSharedPackage";
+    OrvResourceManager::Asset asset = OrvResourceManager::_LoadResource(
+        path, Engine::AssetKind::Template, nullptr, AssetBundleType::OnDemandBundle);
+    auto* tmpl = dynamic_cast<Engine::TemplateAsset*>(asset.get());
+    if (!tmpl || !tmpl->root) {
+        return;
+    }
+    Engine::DontDestroyOnLoad(Engine::Instantiate(tmpl->root.Get()));
+    OrvAssetBundleManager* bundles = Bundles();
+    if (auto bundle = bundles->GetAssetBundleForResource(
+            OrvResourceManager::FixPath(path, false, AssetBundleType::OnDemandBundle))) {
+        bundles->UnloadAssetBundle(bundle, false, false);
     }
 }
 
@@ -871,7 +909,7 @@ float QFAssetBundleDownloader::GetCharacterAssetBundleProgress() const {
 void QFAssetBundleDownloader::StartSlideShow(int tipsType) {
     ContentHost& host = GetContentHost();
     if (!host.HasSlideShow()) {
-        if (Engine::GameObject* prefab = Engine::Resources::Load("UI/All/UI_All_Slide_Show")) {
+        if (Engine::GameObject* prefab = OrvResourceManager::LoadResource("UI/All/UI_All_Slide_Show")) {
             Engine::Instantiate(prefab);
         }
     }
@@ -889,24 +927,62 @@ void QFAssetBundleDownloader::StopSlideShow() {
 void QFAssetBundleDownloader::ShowMessage(const std::string& titleText, const std::string& bodyText,
                                           std::function<void()> retryCallback,
                                           const std::string& retryButtonText) {
+    // Printed on both roads: the run's log tells what went wrong.
     Engine::Debug::LogError(titleText + " - " + bodyText);
-    if (SimplePopupController::HasInstance()) {
+    if (!simplePopupPrefab && SimplePopupController::HasInstance()) {
+        simplePopupPrefab.Reset(SimplePopupController::Instance()->gameObject());
+    }
+    if (!simplePopupPrefab && !simplePopupPrefabName.empty()) {
+        if (Engine::GameObject* prefab = Engine::Resources::Load(simplePopupPrefabName)) {
+            simplePopupPrefab.Reset(Engine::Instantiate(prefab));
+        }
+    }
+    if (simplePopupPrefab && SimplePopupController::HasInstance()) {
         SimplePopupController::Instance()->ShowMessage(titleText, bodyText, std::move(retryCallback), retryButtonText,
                                                        PopupPriority::Normal, !BackButtonManager::HasInstance());
+        OrvDebug::LogCriticalError(titleText + " - " + bodyText);
         return;
     }
+    alertRetryCallbackStack.insert(alertRetryCallbackStack.begin(), retryCallback);
+    Engine::Platform::ShowAlert(titleText, bodyText, retryButtonText);
     Engine::Journey::Log("popup \"" + titleText + "\"");
     messages_.push_back({titleText, bodyText, retryButtonText, std::move(retryCallback)});
 }
 
-void QFAssetBundleDownloader::PressButton() {
-    if (pressed_ >= messages_.size()) {
+void QFAssetBundleDownloader::OnEnable() {
+    alertButtonToken_ = Engine::Platform::alertButtonPressed().Subscribe(
+        this, &QFAssetBundleDownloader::AlertButtonClickedEvent);
+    alertCancelToken_ =
+        Engine::Platform::alertCancelled().Subscribe(this, &QFAssetBundleDownloader::AlertCancelledEvent);
+}
+
+void QFAssetBundleDownloader::OnDisable() {
+    Engine::Platform::alertButtonPressed().Unsubscribe(alertButtonToken_);
+    Engine::Platform::alertCancelled().Unsubscribe(alertCancelToken_);
+    alertButtonToken_ = alertCancelToken_ = 0;
+}
+
+void QFAssetBundleDownloader::AlertButtonClickedEvent() {
+    RunNewestAlertCallback();
+}
+
+void QFAssetBundleDownloader::AlertCancelledEvent() {
+    RunNewestAlertCallback();
+}
+
+void QFAssetBundleDownloader::RunNewestAlertCallback() {
+    if (alertRetryCallbackStack.empty()) {
         return;
     }
-    auto callback = messages_[pressed_++].callback;
+    std::function<void()> callback = std::move(alertRetryCallbackStack.front());
+    alertRetryCallbackStack.erase(alertRetryCallbackStack.begin());
     if (callback) {
         callback();
     }
+}
+
+void QFAssetBundleDownloader::PressButton() {
+    Engine::Platform::PressAlertButton();
 }
 
 void QFAssetBundleDownloader::SetStepProgression(const std::string& text, bool append) {

@@ -126,6 +126,12 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // While enabled, the native alert's button and its dismissal both run the newest callback of
+    // alertRetryCallbackStack.
+    void OnEnable() override;
+    void OnDisable() override;
+    void AlertButtonClickedEvent();
+    void AlertCancelledEvent();
 
     // ---- what the scenes, the progress screen and the table loaders read ----
     // The progress screen the downloader drives; the asset-loader scene hands it the light one.
@@ -193,6 +199,14 @@ public:
     void ErrorRetryCallback1a();
     // Whether a popup is on screen (the popup controller shows one).
     static bool IsAnyPopupShowing();
+    // A retry that runs the list's weighting and first load again once no popup shows; no popup
+    // of the start-up attaches it.
+    void ErrorRetryCallbackCalc();
+    // Blocks the game at the no-space message: each press, once no popup shows, shows it again.
+    Engine::Routine FatalError();
+    // The shared roster package, instantiated and kept across scene loads; its bundle is let go
+    // with its objects kept.
+    void SpawnSharedRosterPackage();
 
     // ---- character bundles ----
     void LoadCharacterAssetBundles();
@@ -222,15 +236,17 @@ public:
         std::function<void()> callback;
     };
 
-    // Shows a one-button message and logs title + " - " + body as an error: on the popup
-    // controller when there is one, else as the device's native alert, whose button and dismissal
-    // both run the callback. Native alerts shown while another is up queue behind it.
+    // Shows a one-button message: queued on the popup controller (found, or made from
+    // simplePopupPrefabName) with title + " - " + body logged as a critical error; without one as
+    // the device's native alert, whose button and dismissal both run the newest callback.
     void ShowMessage(const std::string& titleText, const std::string& bodyText,
                      std::function<void()> retryCallback, const std::string& retryButtonText);
-    // Every native alert shown, in order (the front one not yet answered is on screen).
+    // Every native alert shown, in order.
     const std::vector<Message>& Messages() const { return messages_; }
     // Taps the button of the native alert on screen: it closes and its callback runs.
     void PressButton();
+    // Callbacks of the native alerts shown, newest first.
+    std::vector<std::function<void()>> alertRetryCallbackStack;
 
 private:
     // The game's own music has taken over: the first music no longer repeats.
@@ -281,11 +297,23 @@ private:
     void FinishCharacterPass();
     void StartCharacterBundle(const AssetBundleInfo& info);
 
+    void RunNewestAlertCallback();
+
     std::vector<Message> messages_;
-    std::size_t pressed_ = 0;
+    // The popup controller's object, found or made on the first message.
+    Engine::Ref<Engine::GameObject> simplePopupPrefab;
+    Engine::SubscriptionToken alertButtonToken_ = 0;
+    Engine::SubscriptionToken alertCancelToken_ = 0;
     bool loggedFinish_ = false;
     bool subscribedSceneLoaded_ = false;
     Engine::SubscriptionToken sceneLoadedToken_{};
 };
 
 } // namespace OrvCore
+
+// The after-tutorial variant of the downloader: two counters and nothing else.
+class QFAssetBundleDownloaderAfterFTUE : public OrvCore::Singleton<QFAssetBundleDownloaderAfterFTUE> {
+public:
+    int loadCount = 0;
+    int doneCount = 0;
+};

@@ -316,4 +316,14 @@ std::uint64_t maximumAvailableDiskSpace() {
     return gMaxBytes;
 }
 
+namespace {
+bool gCompression = false;
+}
+void SetCompressionEnabled(bool enabled) {
+    gCompression = enabled;
+}
+bool compressionEnabled() {
+    return gCompression;
+}
+
 } // namespace Engine::BundleCache

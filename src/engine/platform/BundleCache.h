@@ -43,6 +43,11 @@ bool ClearCache();
 void SetMaximumAvailableDiskSpace(std::uint64_t bytes);
 std::uint64_t maximumAvailableDiskSpace();
 
+// Whether entries are to be kept compressed; a headless cache keeps the setting and writes the
+// bytes as they came.
+void SetCompressionEnabled(bool enabled);
+bool compressionEnabled();
+
 // The address without its query, used as the cache key's base.
 std::string KeyOf(const std::string& url);
 

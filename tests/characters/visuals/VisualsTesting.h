@@ -9,6 +9,7 @@
 
 #include "content/ContentServer.h"
 #include "content/OrvResourceManager.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Files.h"
 
@@ -19,6 +20,8 @@ using Files = std::map<std::string, std::vector<std::uint8_t>>;
 inline void ServeOnDemand(ContentTesting::ContentServer& content, const Files& files) {
     content.WriteFolder("odb/1", files);
     auto* resources = OrvCore::OrvResourceManager::Instance();
+    // The address routine run at start hands the bundle manager's address on: both name the test's server.
+    OrvCore::OrvAssetBundleManager::Instance()->SetODBAssetBundleURL(content.Base("odb/1"));
     resources->ODBassetBundleBaseURL = content.Base("odb/1");
     resources->SetUsingAssetBundles(true, true);
 }

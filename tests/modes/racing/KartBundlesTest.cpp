@@ -81,6 +81,8 @@ protected:
                                         "crown"}}]})"}});
         content.WriteFolder("odb/1", files);
         auto* resources = OrvCore::OrvResourceManager::Instance();
+        // Both managers name the test's server, so the address routine run at start keeps it.
+        OrvCore::OrvAssetBundleManager::Instance()->SetODBAssetBundleURL(content.Base("odb/1"));
         resources->ODBassetBundleBaseURL = content.Base("odb/1");
         resources->SetUsingAssetBundles(true, true);
         host = Engine::GameObject::Create("Host")->AddComponent<RacingTesting::RoutineHost>();

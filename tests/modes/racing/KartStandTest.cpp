@@ -63,6 +63,8 @@ protected:
         }
         content.WriteFolder("odb/1", files);
         auto* resources = OrvCore::OrvResourceManager::Instance();
+        // Both managers name the test's server, so the address routine run at start keeps it.
+        OrvCore::OrvAssetBundleManager::Instance()->SetODBAssetBundleURL(content.Base("odb/1"));
         resources->ODBassetBundleBaseURL = content.Base("odb/1");
         resources->SetUsingAssetBundles(true, true);
         HomeScreenRace(false);
