@@ -50,6 +50,11 @@ public:
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureResourceToRawImage(path, material,
                                                                                             {}, callback);
     }
+    void LoadLooseTextureToRawImage(const std::string& path, Engine::RawImage* rawImage,
+                                    const LoadTextureCallback& callback) override {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureResourceToRawImage(path, rawImage,
+                                                                                            {}, callback);
+    }
     void PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip) override {
         OrvCore::OrvSoundPlayer::PlayOneShot(clip);
     }

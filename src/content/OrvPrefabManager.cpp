@@ -14,13 +14,14 @@
 #include "content/OrvResourceManager.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "content/SetLoadingBGScript.h"
+#include "content/audio/OrvAudioSource.h"
 #include "core/OrvUtils.h"
 #include "core/ScenicExtensions.h"
-#include "ui/widgets/UIComponentTypes.h"
-#include "engine/platform/Application.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/util/Log.h"
+#include "ui/widgets/UIComponentTypes.h"
 
 namespace OrvCore {
 
@@ -164,6 +165,7 @@ void RegisterContentComponentTypes() {
     SetLoadingBGScript::RegisterType();
     RegisterLODComponentTypes();
     RegisterUIUtilityComponentTypes();
+    RegisterAudioComponentTypes();
 }
 
 } // namespace OrvCore

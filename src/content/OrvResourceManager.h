@@ -24,6 +24,7 @@ namespace Engine {
 class GameObject;
 class Graphic;
 class Image;
+class RawImage;
 class Material;
 class Object;
 class Texture;
@@ -260,6 +261,15 @@ public:
                                                    LoadTextureCallback loadTextureCallback = {},
                                                    bool retryOnError = false, bool disableProgressBar = true,
                                                    std::any loadTextureCallbackParam = {});
+    // The texture into a raw image: one that is exactly a raw image is hidden under a loading
+    // icon until the texture comes, then faded in over 0.5 s; the load id, or -1 for an empty path.
+    int LoadOnDemandLooseTextureResourceToRawImage(const std::string& path, Engine::RawImage* rawImage,
+                                                   LoadAssetBundleCallback loadAssetBundleCallback = {},
+                                                   LoadTextureCallback loadTextureCallback = {},
+                                                   bool retryOnError = false, bool disableProgressBar = true,
+                                                   std::any loadTextureCallbackParam = {});
+    // "parent/object", or the object's name when it has no parent; for error texts.
+    static std::string GetParentPath(const Engine::GameObject* obj);
     // Whether the image's running load is for sprite.
     bool IsODLLoading(const std::string& sprite, const Engine::Image* image) const;
     // Forgets the image's running load (its icon is left alone); for callers that stop a load of
@@ -267,6 +277,7 @@ public:
     void RemoveOdlLoadingIcon(const Engine::Image* image) { odlInProgress.erase(image); }
     // Fades the image in from transparent over seconds of real time.
     void StartImageFadeinSequence(Engine::Image* image, float seconds);
+    void StartRawImageFadeinSequence(Engine::RawImage* image, float seconds);
     // Whether an image still waits for its texture or is fading it in.
     bool AnyLooseTextureArriving() const;
 
@@ -284,7 +295,7 @@ private:
     Engine::Routine RunAfterAlertCloses(std::function<void()> callback);
     static Asset ReadPacked(std::string_view path, Engine::AssetKind t);
     void OnImageTextureLoaded(const Asset& asset, const std::any& param);
-    Engine::Routine ImageFadeinSequence(Engine::Ref<Engine::Image> image, float seconds);
+    Engine::Routine ImageFadeinSequence(Engine::Ref<Engine::Graphic> image, float seconds);
 
     std::optional<Alert> shownAlert_;
     Engine::SubscriptionToken alertButtonToken_ = 0;

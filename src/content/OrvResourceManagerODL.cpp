@@ -1,6 +1,8 @@
 // On-demand loose textures into UI images and materials, on the tracked loads.
 #include "content/OrvResourceManager.h"
 
+#include <typeinfo>
+
 #include "content/OrvLODManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/ScenicExtensions.h"
@@ -41,6 +43,16 @@ struct ImageLoad {
     std::any callbackParam;
 };
 
+struct RawImageLoad {
+    Engine::Ref<Engine::RawImage> rawImage;
+    bool hadRawImage = false;
+    Engine::Ref<Engine::GameObject> loadingIcon;
+    std::string textureName;
+    std::string url;
+    OrvResourceManager::LoadTextureCallback callback;
+    std::any callbackParam;
+};
+
 struct MaterialLoad {
     Engine::Material* material = nullptr;
     Engine::Ref<Engine::GameObject> loadingIcon;
@@ -69,7 +81,7 @@ void RemoveIcon(const Engine::Ref<Engine::GameObject>& icon) {
 }
 
 // A new loading icon under the image, from the shared template; none without one.
-Engine::GameObject* PlaceIcon(Engine::Image* image) {
+Engine::GameObject* PlaceIcon(Engine::Graphic* image) {
     Engine::GameObject* icon = SharedSpritesHolder::LoadingIconTemplate();
     return icon ? ScenicExtensions::InstantiateAsChild(image->gameObject()->transform(), icon) : nullptr;
 }
@@ -181,15 +193,31 @@ void OrvResourceManager::OnImageTextureLoaded(const Asset& asset, const std::any
 
 void OrvResourceManager::StartImageFadeinSequence(Engine::Image* image, float seconds) {
     if (image) {
-        StartRoutine(ImageFadeinSequence(Engine::Ref<Engine::Image>(image), seconds), "ImageFadeinSequence");
+        StartRoutine(ImageFadeinSequence(Engine::Ref<Engine::Graphic>(image), seconds),
+                     "ImageFadeinSequence");
     }
+}
+
+void OrvResourceManager::StartRawImageFadeinSequence(Engine::RawImage* image, float seconds) {
+    if (image) {
+        StartRoutine(ImageFadeinSequence(Engine::Ref<Engine::Graphic>(image), seconds),
+                     "RawImageFadeinSequence");
+    }
+}
+
+std::string OrvResourceManager::GetParentPath(const Engine::GameObject* obj) {
+    if (!obj) {
+        return {};
+    }
+    const Engine::Transform* parent = obj->transform()->parent();
+    return parent ? parent->gameObject()->name + "/" + obj->name : obj->name;
 }
 
 bool OrvResourceManager::AnyLooseTextureArriving() const {
     return !odlInProgress.empty() || fadesRunning_ > 0;
 }
 
-Engine::Routine OrvResourceManager::ImageFadeinSequence(Engine::Ref<Engine::Image> image, float seconds) {
+Engine::Routine OrvResourceManager::ImageFadeinSequence(Engine::Ref<Engine::Graphic> image, float seconds) {
     // Counted while it runs, however it ends.
     struct Running {
         int& count;
@@ -245,6 +273,67 @@ int OrvResourceManager::LoadOnDemandLooseTextureResourceToRawImage(const std::st
                                         "\n RawImage : Target RawImage is null");
             } else if (done.material) {
                 done.material->SetTexture("_MainTex", texture);
+            }
+            if (done.callback) {
+                done.callback(done.textureName, texture, done.callbackParam);
+            }
+        },
+        load, retryOnError, AssetBundleType::OnDemandLoose, true, true, false);
+}
+
+int OrvResourceManager::LoadOnDemandLooseTextureResourceToRawImage(
+    const std::string& path, Engine::RawImage* rawImage, LoadAssetBundleCallback,
+    LoadTextureCallback loadTextureCallback, bool retryOnError, bool, std::any loadTextureCallbackParam) {
+    if (path.empty()) {
+        Engine::Debug::LogError("cannot load ODL texture, path is empty!");
+        return -1;
+    }
+    auto load = std::make_shared<RawImageLoad>();
+    load->rawImage.Reset(rawImage);
+    load->hadRawImage = rawImage != nullptr;
+    // Only a plain raw image waits hidden under the icon; a kind of raw image of its own is
+    // filled when the texture comes but otherwise left as it shows.
+    if (rawImage && typeid(*rawImage) == typeid(Engine::RawImage)) {
+        rawImage->SetEnabled(false);
+        load->loadingIcon.Reset(PlaceIcon(rawImage));
+    }
+    load->textureName = path;
+    load->url = QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(path, true, true);
+    load->callback = std::move(loadTextureCallback);
+    load->callbackParam = std::move(loadTextureCallbackParam);
+    const std::string url = load->url;
+    return StartLoadResourceCoroutine(
+        path, Engine::AssetKind::Texture, url,
+        [this](const Asset& asset, const std::any& param) {
+            const auto* held = std::any_cast<std::shared_ptr<RawImageLoad>>(&param);
+            if (!held || !*held) {
+                return;
+            }
+            const RawImageLoad& done = **held;
+            RemoveIcon(done.loadingIcon);
+            Engine::RawImage* raw = done.rawImage.Get();
+            if (done.hadRawImage && !raw) {
+                return; // its screen is gone, and its caller with it
+            }
+            const std::shared_ptr<Engine::Texture> texture = TextureOf(asset);
+            if (!texture) {
+                Engine::Debug::LogError(
+                    "ODL Not Found : \n Texture Name : " +
+                    (done.textureName.empty() ? std::string("Texture Name Empty") : done.textureName) +
+                    "\n URL : " + (done.url.empty() ? std::string("URL Empty") : done.url) +
+                    "\n RawImage : " +
+                    (raw ? GetParentPath(raw->gameObject()) : std::string("Target RawImage is null")));
+            } else if (raw) {
+                // Named by the file asked for, as the screens that show it know it; the texture
+                // itself goes on the raw image's own material.
+                raw->SetEnabled(true);
+                raw->texture = done.textureName;
+                raw->GetMaterialCopy()->SetTexture("_MainTex", texture);
+                raw->textureColor = texture->colorGiven ? texture->color : Engine::Color::white();
+                StartRawImageFadeinSequence(raw, 0.5f);
+            }
+            if (raw && OrvLODManager::IsLowFPS()) {
+                ApplyFastUIShaderToSingle(raw);
             }
             if (done.callback) {
                 done.callback(done.textureName, texture, done.callbackParam);

@@ -16,6 +16,7 @@ struct AudioClip;
 class GameObject;
 class Image;
 class Material;
+class RawImage;
 class Texture;
 } // namespace Engine
 
@@ -53,6 +54,14 @@ public:
                                             const LoadTextureCallback& callback = {}) {
         (void)path;
         (void)material;
+        (void)callback;
+    }
+    // Loads the texture into a raw image on demand: hidden under a loading icon until it comes,
+    // then faded in; the callback, when given, gets the outcome.
+    virtual void LoadLooseTextureToRawImage(const std::string& path, Engine::RawImage* rawImage,
+                                            const LoadTextureCallback& callback = {}) {
+        (void)path;
+        (void)rawImage;
         (void)callback;
     }
     virtual void PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip) { (void)clip; }

@@ -312,4 +312,44 @@ TEST_F(LooseTextures, TheFrontEndBackgroundPictureComesFromTheSampleContent) {
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
 }
 
+// A raw image waits hidden under the loading icon and fades its texture in over half a second; a
+// kind of raw image of its own is filled but never hidden; a missing texture names the image's
+// place in its error.
+class TiledRawImage : public Engine::RawImage {};
+
+TEST_F(LooseTextures, ARawImageIsHiddenUntilItsTextureFadesIn) {
+    auto* holder = Engine::GameObject::Create("Backdrop");
+    auto* raw = Engine::GameObject::Create("Picture", holder->transform())->AddComponent<Engine::RawImage>();
+    std::shared_ptr<Engine::Texture> heard;
+    const int id = rm->LoadOnDemandLooseTextureResourceToRawImage(
+        kGem, raw, {},
+        [&](const std::string&, const std::shared_ptr<Engine::Texture>& t, const std::any&) { heard = t; });
+    EXPECT_GT(id, 0);
+    EXPECT_FALSE(raw->enabled());
+    EXPECT_EQ(raw->gameObject()->transform()->childCount(), 1) << "the loading icon";
+    ASSERT_TRUE(Pump(world, [&] { return heard != nullptr; }));
+    EXPECT_TRUE(raw->enabled());
+    EXPECT_EQ(raw->texture, kGem);
+    EXPECT_EQ(raw->materialCopy()->GetTexture("_MainTex"), heard);
+    EXPECT_LT(raw->color().a, 1.0f) << "fading in";
+    world.StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(raw->color().a, 1.0f);
+
+    auto* tiled = Engine::GameObject::Create("Tiles")->AddComponent<TiledRawImage>();
+    rm->LoadOnDemandLooseTextureResourceToRawImage(kCoin, tiled);
+    EXPECT_TRUE(tiled->enabled());
+    EXPECT_EQ(tiled->gameObject()->transform()->childCount(), 0);
+    ASSERT_TRUE(Pump(world, [&] { return !tiled->texture.empty(); }));
+
+    Engine::LogCapture log;
+    bool done = false;
+    rm->LoadOnDemandLooseTextureResourceToRawImage(
+        "UI/Backgrounds/none", raw, {},
+        [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { done = true; });
+    ASSERT_TRUE(Pump(world, [&] { return done; }));
+    EXPECT_TRUE(log.Contains("\n RawImage : Backdrop/Picture"));
+    EXPECT_FALSE(raw->enabled()) << "nothing came to show";
+    EXPECT_EQ(OrvResourceManager::GetParentPath(holder), "Backdrop");
+}
+
 } // namespace

@@ -169,6 +169,22 @@ TEST_F(MusicController, APlaylistAdvancesAtTheEndOfATrackAndNeverRepeatsTheLastO
     }
 }
 
+TEST_F(MusicController, EachStartOfARandomPlaylistMovesEveryTrack) {
+    music->PlayLists.push_back(
+        {"Mixed", false, true, false, false, {"Music_01", "Music_12", "Victory_01"}, {}});
+    std::vector<std::string> before = music->PlayLists.back().list;
+    for (int start = 0; start < 8; ++start) {
+        music->StopMusic(true);
+        music->StartPlayListMusic("Mixed", true, FadeMode::None, -1);
+        Loads();
+        const std::vector<std::string>& now = music->PlayLists.back().list;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            EXPECT_NE(now[i], before[i]) << "start " << start << ", position " << i;
+        }
+        before = now;
+    }
+}
+
 TEST_F(MusicController, AKeptFirstTrackStartsEveryStartOfARandomPlaylist) {
     music->PlayLists.push_back({"Kept", false, true, true, false, {"Music_01", "Music_12", "Victory_01"}, {}});
     music->PlayLists.back().SaveOriginalOrder();

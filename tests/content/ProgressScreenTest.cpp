@@ -5,13 +5,15 @@
 #include <array>
 
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
-#include "engine/platform/Application.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "navigation/loading/SlideShowController.h"
 #include "navigation/loading/TipsDataManager.h"
 
@@ -117,17 +119,35 @@ TEST_F(ProgressScreen, DisableRequestsCountAndNeverGoNegative) {
 
 TEST_F(ProgressScreen, MobileDataWarningStoresTheAnswer) {
     auto* built = QFAssetBundleDownloaderUI::Build(nullptr);
+    world.Step();
+    auto press = [&](const char* name) {
+        Engine::Transform* button = built->DownloadWarningPopUp->transform()->Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->gameObject()->GetComponent<Engine::Button>()->onClick.Invoke();
+    };
+    auto* group = built->DownloadWarningPopUp->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
     EXPECT_FALSE(built->allowDownloadingData());
     built->ShowDownloadWarning();
     EXPECT_TRUE(built->IsDownloadWarningShown());
     EXPECT_TRUE(built->DownloadWarningPopUp->activeSelf());
-    built->OnClickDownloadWarningYes();
+    world.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f) << "the show tween fades it in";
+    press("YesButton");
+    world.Step();
+    EXPECT_TRUE(built->IsDownloadWarningShown()) << "open while its hide tween plays";
+    EXPECT_LT(group->alpha(), 1.0f);
+    world.StepSeconds(0.5f);
     EXPECT_FALSE(built->IsDownloadWarningShown());
+    EXPECT_FALSE(built->DownloadWarningPopUp->activeSelf());
     EXPECT_TRUE(built->allowDownloadingData());
     EXPECT_FALSE(Engine::Application::quitRequested());
 
     built->ShowDownloadWarning();
-    built->OnClickDownloadWarningNo();
+    world.StepSeconds(0.5f);
+    press("NoButton");
+    EXPECT_FALSE(Engine::Application::quitRequested());
+    world.StepSeconds(0.5f);
     EXPECT_TRUE(Engine::Application::quitRequested());
     Engine::SettingsStore::Reload();
     EXPECT_TRUE(Engine::SettingsStore::HasKey("allowDataDownloading")) << "kept before the app quits";

@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "content/OrvPrefabManager.h"
 #include "content/audio/OrvAudioSource.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/Physics.h"
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
 #include "engine/util/Random.h"
 
 using Engine::GameObject;
@@ -252,6 +257,83 @@ TEST_F(SoundPlayer, ASequentialAudioSourceWalksItsClipsAndStartsOverOnReset) {
     EXPECT_NE(speaker->currAudioSource.Get(), nullptr);
     EXPECT_FALSE(own->isPlaying() && own.Get() != speaker->currAudioSource.Get())
         << "the remembered sound stops before the next";
+}
+
+TEST_F(SoundPlayer, PlacedSoundComponentsTakeEverySettingFromTheirTemplate) {
+    OrvCore::RegisterContentComponentTypes();
+    Clip("Hit", 0.5f);
+    const char* doc = R"({"name": "Crate", "components": [
+        {"type": "OrvAudioSource", "fields": {"clip": "SoundTest/Hit", "additionalClips": ["SoundTest/Hit2", null],
+          "sequential": true, "playType": 2, "playOnObject": "Speaker", "playOnAwake": false,
+          "playOnEnable": false, "playOnDisable": true, "oneShot": true, "minPitch": 0.8, "maxPitch": 0.8,
+          "dontPlayIfAlreadyPlaying": true, "maxInstanceCount": 3, "loop": true,
+          "playSoundOnCollisionEnter": true, "playSoundOnCollisionExit": true, "collisionLayerMask": 4,
+          "playSoundWhenDestroyed": true, "stopSoundWhenDestroyed": true, "spatialBlend": 0.25,
+          "soundSettings3D": {"dopplerLevel": 0.5, "spread": 90, "rolloffMode": 1, "minDistance": 2,
+                              "maxDistance": 40, "spreadCustomCurve": [[0, 0.5]]}}}],
+      "children": [{"name": "Speaker"},
+                   {"name": "Beep", "components": [{"type": "Engine.AudioSource"},
+                                                   {"type": "OrvCore.SFXPitch", "fields": {"pitch_group": 1}}]}]})";
+    // Built under an inactive holder, as a stored template is, so none of its events run.
+    GameObject* shelf = GameObject::Create("Shelf");
+    shelf->SetActive(false);
+    GameObject* crate =
+        Engine::ComponentFactory::Build(Engine::Json::Parse(doc), "Crate", shelf->transform());
+    auto* sound = crate->GetComponent<OrvAudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->clip, Clip("Hit"));
+    ASSERT_EQ(sound->additionalClips.size(), 2u);
+    EXPECT_EQ(sound->additionalClips[0]->name, "SoundTest/Hit2");
+    EXPECT_EQ(sound->additionalClips[1], nullptr);
+    EXPECT_TRUE(sound->sequential);
+    EXPECT_EQ(sound->playType, PlayType::PlayOnObject);
+    EXPECT_EQ(sound->playOnObject.Get(), crate->transform()->Find("Speaker")->gameObject());
+    EXPECT_FALSE(sound->playOnAwake);
+    EXPECT_TRUE(sound->playOnDisable && sound->oneShot && sound->dontPlayIfAlreadyPlaying && sound->loop);
+    EXPECT_FLOAT_EQ(sound->minPitch, 0.8f);
+    EXPECT_EQ(sound->maxInstanceCount, 3);
+    EXPECT_TRUE(sound->playSoundOnCollisionEnter && sound->playSoundOnCollisionExit);
+    EXPECT_EQ(sound->collisionLayerMask, 4);
+    EXPECT_TRUE(sound->playSoundWhenDestroyed && sound->stopSoundWhenDestroyed);
+    EXPECT_FLOAT_EQ(sound->spatialBlend, 0.25f);
+    EXPECT_FLOAT_EQ(sound->soundSettings3D.dopplerLevel, 0.5f);
+    EXPECT_FLOAT_EQ(sound->soundSettings3D.spread, 90.0f);
+    EXPECT_EQ(sound->soundSettings3D.rolloffMode, Engine::AudioRolloffMode::Linear);
+    EXPECT_FLOAT_EQ(sound->soundSettings3D.maxDistance, 40.0f);
+    EXPECT_FLOAT_EQ(sound->soundSettings3D.spreadCustomCurve.Evaluate(0), 0.5f);
+    EXPECT_FLOAT_EQ(sound->soundSettings3D.rolloffCustomCurve.Evaluate(0), 1.0f)
+        << "an absent setting keeps its default";
+    EXPECT_THROW(
+        Engine::ComponentFactory::Build(
+            Engine::Json::Parse(
+                R"({"components": [{"type": "OrvAudioSource", "fields": {"soundSettings3D": {"pan": 1}}}]})"),
+            "Bad"),
+        Engine::TemplateError);
+
+    // A copy placed in the scene: the pitch group's next pitch for its source, and a collision
+    // on a layer of the mask sounds the clip on the object named.
+    player->SFXPitchGroupList.resize(2);
+    OrvSoundPlayer::GetSFXPitch(1);
+    GameObject* copy = Engine::Instantiate(crate);
+    auto* beep = copy->transform()->Find("Beep")->gameObject()->GetComponent<Engine::AudioSource>();
+    EXPECT_NEAR(beep->pitch, 1.1f, 1e-4);
+    auto* placed = copy->GetComponent<OrvAudioSource>();
+    GameObject* other = GameObject::Create("Other");
+    Engine::Collision hit;
+    hit.gameObject = other;
+    other->layer = 0;
+    const int before = OrvSoundPlayer::playCount();
+    placed->OnCollisionEnter(hit);
+    EXPECT_EQ(OrvSoundPlayer::playCount(), before) << "layer 0 is not in the mask";
+    other->layer = 2;
+    placed->OnCollisionEnter(hit);
+    EXPECT_EQ(OrvSoundPlayer::lastClipName(), "SoundTest/Hit");
+    auto* speaker = copy->transform()->Find("Speaker")->gameObject()->GetComponent<Engine::AudioSource>();
+    ASSERT_NE(speaker, nullptr) << "played on the object the template names";
+    EXPECT_EQ(speaker->lastOneShot(), Clip("Hit"));
+    EXPECT_FLOAT_EQ(speaker->pitch, 0.8f);
+    placed->OnCollisionExit(hit);
+    EXPECT_EQ(OrvSoundPlayer::lastClipName(), "SoundTest/Hit2") << "then the next in turn";
 }
 
 } // namespace

@@ -81,4 +81,8 @@ public:
     void OnEnable() override;
 };
 
+// Makes both components available to object templates, with every setting they are placed with.
+// Clips are named as the audio clips are ("SFX_Race_CoinPickup").
+void RegisterAudioComponentTypes();
+
 } // namespace OrvCore

@@ -52,10 +52,11 @@ float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
-// Shuffles from index first on (Fisher-Yates: every order equally likely, a track may stay put).
+// Shuffles from index first on. Each entry swaps with one strictly before it, so every track of
+// the shuffled part moves: a start of a random playlist never opens on the track it opened on last.
 void Shuffle(std::vector<std::string>& list, int first) {
     for (int i = int(list.size()) - 1; i > first; --i) {
-        const int j = Engine::Random::Range(first, i + 1);
+        const int j = Engine::Random::Range(first, i);
         std::swap(list[std::size_t(i)], list[std::size_t(j)]);
     }
 }

@@ -8,6 +8,7 @@
 #include "core/data/LoadingManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
@@ -24,6 +25,14 @@ namespace {
 bool SettingSet(const char* key) {
     return Engine::SettingsStore::HasKey(key) && Engine::SettingsStore::GetInt(key) != 0;
 }
+
+// The warning's buttons call their answers by name.
+[[maybe_unused]] const bool registered = [] {
+    using C = QFAssetBundleDownloaderUI;
+    Engine::Methods::Register<C>("OnClickDownloadWarningYes", &C::OnClickDownloadWarningYes);
+    Engine::Methods::Register<C>("OnClickDownloadWarningNo", &C::OnClickDownloadWarningNo);
+    return true;
+}();
 } // namespace
 
 // ---- the background ------------------------------------------------------------------------------
@@ -351,6 +360,9 @@ void QFAssetBundleDownloaderUI::ShowDownloadWarning() {
     if (DownloadWarningPopUp) {
         DownloadWarningPopUp->SetActive(true);
     }
+    if (UITweenController* tween = ShowDownloadWarningTween.Get()) {
+        tween->Play();
+    }
 }
 
 void QFAssetBundleDownloaderUI::CloseDownloadWarning(int allow) {
@@ -363,13 +375,15 @@ void QFAssetBundleDownloaderUI::CloseDownloadWarning(int allow) {
 }
 
 void QFAssetBundleDownloaderUI::OnClickDownloadWarningYes() {
-    CloseDownloadWarning(1);
+    UITweenController::PlayThen(HideDownloadWarningTween.Get(), this, [this] { CloseDownloadWarning(1); });
 }
 
 void QFAssetBundleDownloaderUI::OnClickDownloadWarningNo() {
-    // The answer is kept before the app goes, so the next start remembers it.
-    CloseDownloadWarning(0);
-    Engine::Application::Quit();
+    UITweenController::PlayThen(HideDownloadWarningTween.Get(), this, [this] {
+        // The answer is kept before the app goes, so the next start remembers it.
+        CloseDownloadWarning(0);
+        Engine::Application::Quit();
+    });
 }
 
 QFAssetBundleDownloaderUI* QFAssetBundleDownloaderUI::Build(Engine::Transform* parent) {
@@ -397,9 +411,21 @@ QFAssetBundleDownloaderUI* QFAssetBundleDownloaderUI::Build(Engine::Transform* p
     fillBar->Track.Reset(track->GetComponent<Engine::RectTransform>());
     fillBar->Fill.Reset(fillRect);
     screen->fillBar.Reset(fillBar);
+    // The mobile-data warning: its text over the screen, and its two answers.
     auto* warning = Fill("DownloadWarningPopUp", root->transform());
     warning->SetActive(false);
+    Paint(warning, Engine::Color(0, 0, 0, 0.75f));
+    KeyLabel(Box("Message", warning->transform(), {0, 140}, {900, 320}),
+             "!!DOWNLOAD_VIA_CARRIER_DATA_WARNING", 46);
+    KeyButton("YesButton", warning->transform(), {-210, -140}, {340, 120}, "!!YES", screen,
+              "OnClickDownloadWarningYes");
+    KeyButton("NoButton", warning->transform(), {210, -140}, {340, 120}, "!!NO", screen,
+              "OnClickDownloadWarningNo");
     screen->DownloadWarningPopUp.Reset(warning);
+    screen->ShowDownloadWarningTween.Reset(
+        Fade(warning, root->transform(), "ShowDownloadWarningTween", true, 0.25f, false));
+    screen->HideDownloadWarningTween.Reset(
+        Fade(warning, root->transform(), "HideDownloadWarningTween", false, 0.25f, false));
     root->SetActive(true);
     return screen;
 }

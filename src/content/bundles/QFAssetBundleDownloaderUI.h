@@ -13,6 +13,7 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/SetCanvasBounds.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
 namespace Engine {
@@ -67,6 +68,8 @@ public:
     Engine::Ref<UIWidthFillBar> fillBar;
     Engine::Ref<Engine::GameObject> progressBar;
     Engine::Ref<Engine::GameObject> DownloadWarningPopUp;
+    Engine::Ref<UITweenController> ShowDownloadWarningTween;
+    Engine::Ref<UITweenController> HideDownloadWarningTween;
     bool forceBusy = false;
     std::string origMessageLabelText;
     bool progressBarEnabled = true;
@@ -110,6 +113,7 @@ public:
     bool shouldDownloadViaCarrierData() const;
     bool allowDownloadingData() const;
     void ShowDownloadWarning();
+    // Each answer closes the warning through its hide tween and is stored when that ends.
     void OnClickDownloadWarningYes();
     void OnClickDownloadWarningNo();
 

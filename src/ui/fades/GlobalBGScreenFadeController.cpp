@@ -74,16 +74,9 @@ void GlobalBGScreenFadeController::Start() {
     if (!StaticRawBackground) {
         return;
     }
-    // The picture is fetched on demand into the raw image's own material (no retry, no progress
-    // bar); the raw image names it once it has arrived, so a missing file leaves the plain colour.
-    Engine::Ref<Engine::RawImage> raw(StaticRawBackground.Get());
-    UIAssets::Current().LoadLooseTextureToMaterial(
-        kGenericBackground, StaticRawBackground->GetMaterialCopy(),
-        [raw](const std::string& name, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
-            if (raw && texture) {
-                raw->texture = name;
-            }
-        });
+    // The picture is fetched on demand into the raw image (no retry, no progress bar), which
+    // stays hidden until it has arrived.
+    UIAssets::Current().LoadLooseTextureToRawImage(kGenericBackground, StaticRawBackground.Get());
 }
 
 void GlobalBGScreenFadeController::Update() {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "content/OrvLODManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/Render.h"
 #include "engine/components/SkinnedMesh.h"
 #include "engine/objects/LayerMask.h"
@@ -547,6 +549,8 @@ TEST(Pickups, PadsAndSlicksActOncePerKartEveryFiveSeconds) {
 
 TEST(Pickups, CoinsAreThePlayersAloneAndNotAfterTheFinish) {
     RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Engine::GameObject::Create("SoundPlayer")->AddComponent<OrvCore::OrvSoundPlayer>();
     StartMoving(h);
     auto coins = h.track().TrackObject()->GetComponentsInChildren<ZUProto::CoinPickupExecutor>();
     ASSERT_EQ(coins.size(), 10u);
@@ -559,9 +563,16 @@ TEST(Pickups, CoinsAreThePlayersAloneAndNotAfterTheFinish) {
     h.world().Step();
     EXPECT_TRUE(effect->activeSelf());
     EXPECT_EQ(effect->transform()->parent(), nullptr);
+    // The effect's own sound component plays the chime as the effect comes up.
+    auto* chime = effect->GetComponent<Engine::AudioSource>();
+    ASSERT_NE(chime, nullptr);
+    ASSERT_NE(chime->lastOneShot(), nullptr);
+    EXPECT_EQ(chime->lastOneShot()->name, "SFX_Race_CoinPickup");
+    EXPECT_FLOAT_EQ(chime->spatialBlend, 0.0f);
     h.kart(0).Finished = true;
     coins[2]->OnTriggerEnter(h.kart(0).BodyCollider());
     EXPECT_EQ(h.race().CoinsPickedUp(), 1);
+    OrvCore::OrvSoundPlayer::ResetCounts();
 }
 
 TEST(KartAssembly, BodyBoxOnTheCarLayerAndCameraNodes) {

@@ -75,6 +75,15 @@ public:
             callback(path, texture, {});
         }
     }
+    // Raw images are named after the path, except for paths listed as missing.
+    std::vector<std::pair<std::string, Engine::RawImage*>> rawLoads;
+    void LoadLooseTextureToRawImage(const std::string& path, Engine::RawImage* rawImage,
+                                    const LoadTextureCallback&) override {
+        rawLoads.emplace_back(path, rawImage);
+        if (std::find(missing.begin(), missing.end(), path) == missing.end()) {
+            rawImage->texture = path;
+        }
+    }
 };
 
 TEST(Fades, AFeaturePictureReplacesTheDefaultBackgroundOnceFadedIn) {
@@ -228,10 +237,10 @@ TEST(Fades, ThePlacedBackgroundDarkensAroundTheCallbackAndScrolls) {
     } uninstall;
     GlobalBGScreenFadeController* bg = GlobalBGScreenFadeController::Build();
     world.Step();
-    // The scrolling picture is fetched into the raw image's own material when the background starts.
-    ASSERT_EQ(assets.materialLoads.size(), 1u);
-    EXPECT_EQ(assets.materialLoads[0].first, "UI/Backgrounds/WRAP_GenericBackground");
-    EXPECT_EQ(assets.materialLoads[0].second, bg->StaticRawBackground->materialCopy());
+    // The scrolling picture is fetched into the raw image when the background starts.
+    ASSERT_EQ(assets.rawLoads.size(), 1u);
+    EXPECT_EQ(assets.rawLoads[0].first, "UI/Backgrounds/WRAP_GenericBackground");
+    EXPECT_EQ(assets.rawLoads[0].second, bg->StaticRawBackground.Get());
     EXPECT_EQ(bg->StaticRawBackground->texture, "UI/Backgrounds/WRAP_GenericBackground");
     const float x0 = bg->StaticRawBackground->uvRect.x;
     float veilAtCallback = -1;
@@ -258,9 +267,8 @@ TEST(Fades, TheBackgroundWithoutItsPictureNamesNone) {
     } uninstall;
     GlobalBGScreenFadeController* bg = GlobalBGScreenFadeController::Build();
     world.Step();
-    EXPECT_EQ(assets.materialLoads.size(), 1u);
+    EXPECT_EQ(assets.rawLoads.size(), 1u);
     EXPECT_EQ(bg->StaticRawBackground->texture, "");
-    EXPECT_FALSE(bg->StaticRawBackground->materialCopy()->GetTexture("_MainTex"));
 }
 
 } // namespace
