@@ -72,6 +72,7 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool hasFocus) override;
 
     // Seconds away from a READY game after which a resume counts as a new session.
     static constexpr double SESSION_COUNT_PAUSE_SECONDS = 1800;
