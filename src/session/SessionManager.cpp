@@ -539,6 +539,13 @@ void SessionManager::OpenAppStoreURL() const {
     }
 }
 
+std::optional<std::string> SessionManager::iOSAppStoreID() const {
+    if (!IsServerVersionInfoReady || !serverVersionInfo_) {
+        return std::nullopt;
+    }
+    return serverVersionInfo_->iOSAppStoreID;
+}
+
 void SessionManager::ShowMessage(const std::string& titleKey, const std::string& bodyKey,
                                  const std::string& buttonKey, std::function<void()> callback, bool serverError) {
     const std::string title = OrvCore::OrvLocalization::Get(titleKey);
