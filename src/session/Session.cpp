@@ -857,16 +857,16 @@ void Session::ProcessSavedState(const OrvCore::RJWebFileResponse& response) {
         return;
     }
     Engine::Json::Object& reply = parsed->as_object();
-    const Engine::Json::Value* pd = reply.if_contains("player_data");
-    const Engine::Json::Value* cd = pd && pd->is_object() ? pd->as_object().if_contains("client_data") : nullptr;
-    if (!cd || !cd->is_string()) {
+    const Engine::Json::Object* pd = nullptr;
+    const std::optional<std::string> cd = PlayerInfoScript::GetClientDataFromDict(reply, &pd);
+    if (!cd || !pd) {
         Engine::Debug::LogError("Server returned save game with no client_data: " + response.Data.value_or(""));
         savedStateFailed = true;
         savedStateUnreadable = true;
         return;
     }
-    if (cd->as_string().starts_with("new")) {
-        StartNewPlayer(pd->as_object());
+    if (cd->starts_with("new")) {
+        StartNewPlayer(*pd);
         return;
     }
     if (!PlayerInfoScript::Load(reply)) {

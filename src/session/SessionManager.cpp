@@ -112,6 +112,13 @@ void SessionManager::Awake() {
 }
 
 void SessionManager::Start() {
+    // The run keeps one manager; one that arrives with a later scene gives way (its start still
+    // runs this frame, the object goes at the frame's end). Only a tagged one is a run's manager:
+    // an untagged holder that a screen's setup places is not counted and never given way.
+    if (gameObject()->tag == "SessionMgr" &&
+        Engine::GameObject::FindGameObjectsWithTag("SessionMgr").size() > 1) {
+        Destroy(gameObject());
+    }
     // Only the connect scene's manager runs the road; one placed elsewhere (the tests of later
     // screens) is a holder that whoever placed it drives.
     if (!runsStartUp || !OrvCore::HXSettings::isInited) {
@@ -154,6 +161,12 @@ Engine::Routine SessionManager::ApprovePushNotificationsDeferred() {
 
 void SessionManager::OnApplicationPause(bool paused) {
     HandleApplicationPause(paused, Engine::DateTime::Now());
+}
+
+void SessionManager::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) {
+        OrvCore::OrvMusicController::UpdateMusicStatus();
+    }
 }
 
 void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
@@ -524,6 +537,13 @@ void SessionManager::OpenAppStoreURL() const {
     if (serverVersionInfo_ && serverVersionInfo_->updateUrl && !serverVersionInfo_->updateUrl->empty()) {
         Engine::Application::OpenURL(*serverVersionInfo_->updateUrl);
     }
+}
+
+std::optional<std::string> SessionManager::iOSAppStoreID() const {
+    if (!IsServerVersionInfoReady || !serverVersionInfo_) {
+        return std::nullopt;
+    }
+    return serverVersionInfo_->iOSAppStoreID;
 }
 
 void SessionManager::ShowMessage(const std::string& titleKey, const std::string& bodyKey,

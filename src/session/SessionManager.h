@@ -72,6 +72,7 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool hasFocus) override;
 
     // Seconds away from a READY game after which a resume counts as a new session.
     static constexpr double SESSION_COUNT_PAUSE_SECONDS = 1800;
@@ -130,6 +131,8 @@ public:
     static const std::string& GetClientBuildVersion();
     // Opens the version file's store page of the update, when it names one.
     void OpenAppStoreURL() const;
+    // The app's store id the version file's update page names, once the file has been read.
+    std::optional<std::string> iOSAppStoreID() const;
 
     // A session exists, its login has finished and the state is READY.
     bool IsReady() const;

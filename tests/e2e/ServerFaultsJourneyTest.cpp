@@ -135,6 +135,18 @@ TEST_F(ServerFaultsJourney, TheForcedUpdateButtonOpensTheStorePage) {
     EXPECT_EQ(run.Manager()->state, SessionManager::States::WAITING_FOR_VERSION_CHECK);
 }
 
+// The store id comes from an iOS store page only, and only once the version file has been read.
+TEST_F(ServerFaultsJourney, TheStoreIdIsTheVersionFilesStorePageId) {
+    relay.Faults().Fail(
+        "/version.json", -1, 200,
+        R"({"android_version": "99.0", "android_url": "https://apps.apple.com/app/quillfen/id1234567"})");
+    ClientRun run(home, relay.Url());
+    EXPECT_TRUE(!run.Manager() || !run.Manager()->iOSAppStoreID()) << "nothing before the file is read";
+    ASSERT_TRUE(run.StepUntil([&] { return PopupOf(run, "!!APP_NEEDS_UPDATE_TITLE"); }))
+        << ::testing::PrintToString(run.journey);
+    EXPECT_EQ(run.Manager()->iOSAppStoreID(), std::optional<std::string>("1234567"));
+}
+
 TEST_F(ServerFaultsJourney, ASavedStateThatCannotBeReadSaysSoAndIsLeftAsItIs) {
     std::string player;
     {

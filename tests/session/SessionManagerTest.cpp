@@ -178,6 +178,45 @@ TEST(SessionResume, TheMusicFollowsTheStoredSettingOnEveryResume) {
     EXPECT_NEAR(music->musicVolDB, -6.0206f, 1e-3f);
 }
 
+// The app coming back to the front (a system dialog closed) also puts the music back to the
+// stored level; losing the focus leaves it alone.
+TEST(SessionResume, RegainedFocusUpdatesTheMusic) {
+    Engine::Testing::World world;
+    auto* music = Engine::GameObject::Create("Music")->AddComponent<OrvCore::OrvMusicController>();
+    Engine::GameObject::Create("session")->AddComponent<SessionManager>();
+    world.Step();
+    Engine::SettingsStore::SetFloat(OrvCore::OrvMusicController::MUSIC_VOLUME_KEY, 0.25f);
+    Engine::AudioMixer::Master().SetFloat("musicVol", 0.0f);
+    world.runtime().SendApplicationFocus(false);
+    EXPECT_EQ(*Engine::AudioMixer::Master().GetFloat("musicVol"), 0.0f);
+    world.runtime().SendApplicationFocus(true);
+    // 20 x log10(0.25)
+    EXPECT_NEAR(*Engine::AudioMixer::Master().GetFloat("musicVol"), -12.0412f, 1e-3f);
+    EXPECT_NEAR(music->musicVolDB, -12.0412f, 1e-3f);
+}
+
+// A manager that a later scene brings while the run's one lives gives way at its start; a holder
+// without the tag is left alone.
+TEST(SessionManagerStart, ASecondTaggedManagerIsDestroyed) {
+    Engine::Testing::World world;
+    Engine::GameObject* first = Engine::GameObject::Create("SessionManager");
+    first->tag = "SessionMgr";
+    auto* kept = first->AddComponent<SessionManager>();
+    world.Step();
+    ASSERT_EQ(SessionManager::Instance(), kept);
+
+    Engine::Ref<Engine::GameObject> second(Engine::GameObject::Create("SessionManager"));
+    second->tag = "SessionMgr";
+    second->AddComponent<SessionManager>();
+    Engine::Ref<Engine::GameObject> holder(Engine::GameObject::Create("holder"));
+    holder->AddComponent<SessionManager>();
+    world.Step(2);
+    EXPECT_FALSE(second.Get());
+    EXPECT_TRUE(holder.Get());
+    EXPECT_EQ(SessionManager::Instance(), kept);
+    EXPECT_EQ(Engine::GameObject::FindGameObjectsWithTag("SessionMgr").size(), 1u);
+}
+
 } // namespace
 
 TEST_F(BlueprintZip, TheLocalisationDocumentIsKeptUntilTakenAndAMissingOneStillGoesOn) {

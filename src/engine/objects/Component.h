@@ -119,6 +119,8 @@ public:
     virtual void OnDisable() {}
     // When the application is paused or resumed.
     virtual void OnApplicationPause(bool paused) { (void)paused; }
+    // When the application gains or loses the input focus.
+    virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
     // Once, when the application quits, before objects are destroyed.
     virtual void OnApplicationQuit() {}
 

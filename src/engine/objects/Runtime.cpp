@@ -724,21 +724,39 @@ void Runtime::DestroyComponentNow(Component* c) {
 
 // --- application events ---------------------------------------------------------------------------
 
-void Runtime::SendApplicationPause(bool paused) {
+namespace {
+
+// The enabled behaviours of the loaded scenes, taken before any of them is called so that one
+// that creates or destroys objects does not disturb the walk.
+std::vector<Ref<Behaviour>> EnabledSceneBehaviours(Runtime& runtime) {
     std::vector<Ref<Behaviour>> targets;
-    ForEachSceneObject(
+    runtime.ForEachSceneObject(
         [&](GameObject& go) {
             for (auto* b : go.GetComponents<Behaviour>()) {
-                if (b->enabled_) {
+                if (b->enabled()) {
                     targets.emplace_back(b);
                 }
             }
             return true;
         },
         false);
-    for (auto& ref : targets) {
+    return targets;
+}
+
+} // namespace
+
+void Runtime::SendApplicationPause(bool paused) {
+    for (auto& ref : EnabledSceneBehaviours(*this)) {
         if (Behaviour* b = ref.Get()) {
             Guard(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+        }
+    }
+}
+
+void Runtime::SendApplicationFocus(bool hasFocus) {
+    for (auto& ref : EnabledSceneBehaviours(*this)) {
+        if (Behaviour* b = ref.Get()) {
+            Guard(b, "OnApplicationFocus", [b, hasFocus] { b->OnApplicationFocus(hasFocus); });
         }
     }
 }

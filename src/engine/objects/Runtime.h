@@ -58,6 +58,8 @@ public:
     Event<>& frameBegin() { return frameBegin_; }
 
     void SendApplicationPause(bool paused);
+    // The app window gains or loses the input focus (another app or a system dialog in front).
+    void SendApplicationFocus(bool hasFocus);
     void SendApplicationQuit();
 
     // Object and routine counts, for tests and benchmarks.

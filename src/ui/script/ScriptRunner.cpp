@@ -221,7 +221,8 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
                 what.remove_suffix(1);
             }
             step.text = std::string(what);
-            ok = step.text == "pause" || step.text == "resume" || step.text == "memory";
+            ok = step.text == "pause" || step.text == "resume" || step.text == "memory" ||
+                 step.text == "blur" || step.text == "focus";
         } else if (word == "dev") {
             step.kind = Step::Kind::Dev;
             ok = Quoted(rest, step.text) && Blank(rest);
@@ -628,7 +629,17 @@ ScriptRunner::Status ScriptRunner::Advance() {
         if (step.text == "memory") {
             Engine::LowMemory::Send("the device is low on memory");
         } else if (Engine::Runtime* runtime = Engine::Runtime::Current()) {
-            runtime->SendApplicationPause(step.text == "pause");
+            // Going to the background takes the focus first; coming back gives it last. A system
+            // dialog in front ("blur", "focus") moves the focus alone.
+            if (step.text == "blur" || step.text == "focus") {
+                runtime->SendApplicationFocus(step.text == "focus");
+            } else if (step.text == "pause") {
+                runtime->SendApplicationFocus(false);
+                runtime->SendApplicationPause(true);
+            } else {
+                runtime->SendApplicationPause(false);
+                runtime->SendApplicationFocus(true);
+            }
         }
         done = true;
         break;

@@ -257,6 +257,39 @@ TEST_F(Economy, ALocalBundleGrantGivesItsXpAndEachEntryByKindAndBecomesCurrent) 
     RewardManager::SetCurrentQuestRewards(nullptr);
 }
 
+// Loot previews merge amounts of one item into one range, and list the kinds in a fixed order.
+TEST_F(Economy, RewardRangesMergeByItemAndSortByKind) {
+    using Ranges = std::vector<std::shared_ptr<RewardRangeEntry>>;
+    Ranges list;
+    for (int amount : {5, 2, 9}) {
+        RewardManager::AddRewardToList(&list, std::make_shared<RewardEntry>("Gacha_1", amount, 0));
+    }
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->min, 2);
+    EXPECT_EQ(list[0]->max, 9);
+    RewardManager::AddRewardToList(nullptr,
+                                   std::make_shared<RewardEntry>("Gacha_1", 1, 0)); // no list: nothing
+
+    for (const char* id : {"SoftCurrency", "Skin_A", "Poster_A"}) {
+        RewardManager::AddRewardToList(&list, std::make_shared<RewardEntry>(id, 1, 0));
+    }
+    const struct {
+        const char* id;
+        bool found;
+    } lookups[] = {{"Gacha_1", true}, {"Poster_A", true}, {"Skin_B", false}, {"", false}};
+    for (const auto& c : lookups) {
+        EXPECT_EQ(RewardManager::IsContainsID(&list, c.id), c.found) << c.id;
+    }
+    EXPECT_FALSE(RewardManager::IsContainsID(nullptr, "Gacha_1"));
+
+    RewardManager::SortRewardList(list);
+    std::vector<std::string> order;
+    for (const auto& range : list) {
+        order.push_back(range->Entry->GetItemID());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Poster_A", "Gacha_1", "Skin_A", "SoftCurrency"}));
+}
+
 std::string Characters(const std::string& list) {
     return R"([[7004,0,{"wrestler_data":")" + list + R"("}]])";
 }

@@ -210,20 +210,33 @@ TEST(ScriptGestureParse, RefusesMalformedGestureSteps) {
     EXPECT_EQ((*steps)[2].to[0], 30.0f);
 }
 
-// The device's background and return: the step sends the application pause to every component.
+// The device's background and return: the step sends the application pause to every component,
+// with the focus lost before the pause and given back after the resume.
 struct PauseLog : Behaviour {
     std::vector<bool> pauses;
-    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    std::vector<std::string> order;
+    void OnApplicationPause(bool paused) override {
+        pauses.push_back(paused);
+        order.push_back(paused ? "pause" : "resume");
+    }
+    void OnApplicationFocus(bool hasFocus) override { order.push_back(hasFocus ? "focus" : "blur"); }
 };
 
 TEST_F(ScriptGestures, AppPauseAndResumeStepsReachTheComponents) {
-    for (const char* bad : {"app", "app sleep", "app \"pause\""}) {
+    for (const char* bad : {"app", "app sleep", "app \"pause\"", "app focused"}) {
         std::string error;
         EXPECT_FALSE(UIScript::Parse(bad, &error)) << bad;
     }
     auto* log = MakeBox("PauseLog", root(), {0, 0}, {10, 10})->AddComponent<PauseLog>();
     EXPECT_EQ(Run("app pause\napp resume\n"), UIScript::ScriptRunner::Status::Done);
     EXPECT_EQ(log->pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(log->order, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+
+    // A dialog in front moves the focus alone.
+    log->order.clear();
+    EXPECT_EQ(Run("app blur\napp focus\n"), UIScript::ScriptRunner::Status::Done);
+    EXPECT_EQ(log->order, (std::vector<std::string>{"blur", "focus"}));
+    EXPECT_EQ(log->pauses.size(), 2u);
 }
 
 } // namespace
