@@ -218,6 +218,8 @@ TEST_F(ResourceManager, LoadsWaitWhileMemoryIsFreedAndFreeingWaitsForReadingLoad
 TEST_F(ResourceManager, ALowMemoryReportFreesMemoryOnceAtATime) {
     auto* memory = OrvMemoryManager::Instance();
     world.Step();
+    // The start-up's own release (the language's first use) ends before the report comes.
+    ASSERT_TRUE(Pump(world, [&] { return !memory->busy(); }));
     std::vector<std::string> journey;
     const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
         if (line.rfind("memory ", 0) == 0) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "content/audio/OrvMusicController.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/OrvLogger.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -35,6 +36,9 @@ void SetReachability(int reachability) {
 
 // A connect screen past its logo, over a session that waits for the version check.
 ConnectScreenController* StartScreen(Engine::Testing::World& world) {
+    // The connect screen follows the start-up download, whose downloader no longer watches the
+    // connection; here it stands switched off, so only the screen's own watch runs.
+    OrvCore::QFAssetBundleDownloader::Instance()->SetEnabled(false);
     Engine::GameObject::Create("Session")->AddComponent<SessionManager>()->state =
         SessionManager::States::WAITING_FOR_VERSION_CHECK;
     PopupLayouts::BuildSimplePopup();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "campaign/tables/QuestTrackColumns.h"
+#include "content/OrvPrefabManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/BattleBGODBManager.h"
 #include "core/features/FeatureGateDataManager.h"
@@ -91,6 +92,9 @@ protected:
 
     // The common track objects' package, read from the packed sample bundle.
     void UseCommonBundle() {
+        // The package's templates carry content components (the coin's pickup sound), known once a
+        // bundle manager exists in the game.
+        OrvCore::RegisterContentComponentTypes();
         auto* manager = OrvCore::BattleBGODBManager::Instance();
         manager->commonPackage = std::make_shared<OrvCore::BattleBGBundle>("common_track_objects", true);
         manager->commonPackage->odbPackageBundle = PackedBundle("odb/battlebg/common_track_objects");
