@@ -3,6 +3,8 @@
 #include "content/fx/FxComponentTypes.h"
 
 #include "content/AnimationPackages.h"
+#include "content/FontAssetManager.h"
+#include "content/FontMaterialHolder.h"
 #include "content/LocalizedAssets.h"
 
 #include <algorithm>
@@ -158,6 +160,14 @@ void RegisterContentComponentTypes() {
         .Field("prefabScale", &OrvPrefab::prefabScale)
         .Field("useEulerAngles", &OrvPrefab::useEulerAngles)
         .Field("prefabEulerAngles", &OrvPrefab::prefabEulerAngles);
+    // A language's font holder comes in its font bundle; the font manager is placed with the
+    // run's managers.
+    Engine::ComponentFactory::Register<FontMaterialHolder>("FontMaterialHolder")
+        .Field("Language", &FontMaterialHolder::Language)
+        .Field("FontAsset", &FontMaterialHolder::FontAsset)
+        .Field("FontMaterials", &FontMaterialHolder::FontMaterials);
+    Engine::ComponentFactory::Register<FontAssetManager>("FontAssetManager")
+        .Field("FallbackFonts", &FontAssetManager::FallbackFonts);
     RegisterPackageComponentTypes();
     RegisterLocalizedAssetTypes();
     RegisterFxComponentTypes();

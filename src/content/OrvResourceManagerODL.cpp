@@ -1,4 +1,5 @@
 // On-demand loose textures into UI images and materials, on the tracked loads.
+#include "content/AutoDestroyODL.h"
 #include "content/OrvResourceManager.h"
 
 #include <typeinfo>
@@ -178,7 +179,9 @@ void OrvResourceManager::OnImageTextureLoaded(const Asset& asset, const std::any
         sprite->texture = texture->name;
         sprite->color = texture->color;
         sprite->colorGiven = texture->colorGiven;
-        image->SetSprite(std::move(sprite));
+        image->SetSprite(sprite);
+        // The sprite is let go once the image's object is gone, not kept for the run.
+        gameObject()->AddComponent<AutoDestroyODL>()->StoreSP(std::move(sprite), image->gameObject());
         if (load.fadeInTime > 0) {
             StartImageFadeinSequence(image, load.fadeInTime);
         }

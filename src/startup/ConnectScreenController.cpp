@@ -1,5 +1,6 @@
 #include "startup/ConnectScreenController.h"
 
+#include "content/FontAssetManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvMusicController.h"
 #include "content/audio/VolumeSettings.h"
@@ -64,6 +65,10 @@ void ConnectScreenController::BuildScene(Engine::Scene&) {
         add("UserSuspensionManager")->AddComponent<UserSuspensionManager>();
         add("OffersManager")->AddComponent<OffersManager>();
         add("FactionHeartbeat")->AddComponent<FactionHeartbeat>();
+        // Japanese, Korean and Russian draw with a downloaded font; the manager fetches it at start.
+        if (!FontAssetManager::HasInstance()) {
+            add("FontAssetManager")->AddComponent<FontAssetManager>();
+        }
         if (!PubNubManager::HasInstance()) {
             add("PubNubManager")->AddComponent<PubNubManager>();
         }

@@ -4,9 +4,12 @@
 #include "ContentTesting.h"
 #include "content/FontAssetManager.h"
 #include "content/FontMaterialHolder.h"
+#include "content/OrvPrefabManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/data/Language.h"
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
 #include "server/http/OrvWWWManager.h"
 
 namespace {
@@ -62,6 +65,43 @@ TEST_F(FontAssets, FallbacksAreGivenOnceAndOnlyWhenTheManagerExists) {
     Engine::FontAsset font;
     manager->AssignFallbackFonts(font);
     EXPECT_EQ(font.fallbacks, manager->FallbackFonts);
+}
+
+// A language's font holder as its font bundle carries it, and the material it draws instead of
+// each material of the packed font.
+TEST_F(FontAssets, AHolderFromItsTemplateMapsPackedMaterialsByTheirSuffix) {
+    OrvCore::RegisterContentComponentTypes();
+    // Languages are stored by their number.
+    const std::string japanese = std::to_string(int(LanguageCode::JA));
+    Engine::GameObject* go = Engine::ComponentFactory::Build(
+        Engine::Json::Parse(
+            R"({"name": "FontHolder", "components": [{"type": "FontMaterialHolder", "fields": {
+            "Language": )" +
+            japanese + R"(, "FontAsset": "Noto Sans CJK JP",
+            "FontMaterials": ["", "NotoJP_Shadow", "NotoJP_Outline"]}}]})"),
+        "FontHolder");
+    ASSERT_TRUE(go);
+    const auto* holder = go->GetComponent<FontMaterialHolder>();
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->ServedLanguage(), LanguageCode::JA);
+    struct Case {
+        const char* packed;
+        std::optional<std::string> drawn;
+    };
+    for (const Case& c : {Case{"Roboto_Outline", "NotoJP_Outline"}, Case{"Roboto_Shadow", "NotoJP_Shadow"},
+                          Case{"Roboto", std::nullopt}, Case{"Roboto_Glow", std::nullopt}}) {
+        EXPECT_EQ(holder->GetFontMaterial(c.packed), c.drawn) << c.packed;
+    }
+}
+
+TEST_F(FontAssets, ALanguageWithThePackedFontLoadsNothingAtStart) {
+    ASSERT_FALSE(Language::DoesNeedFontAssetODB());
+    const int before = OrvCore::OrvWWWManager::Instance()->NetworkRequestCount();
+    auto* manager = MakeManager();
+    world.Step(2);
+    EXPECT_FALSE(manager->loadingSS);
+    EXPECT_FALSE(manager->cached);
+    EXPECT_EQ(OrvCore::OrvWWWManager::Instance()->NetworkRequestCount(), before);
 }
 
 } // namespace

@@ -192,7 +192,8 @@ TEST_F(LoadODLImage, AnImageFillsItselfFadesInAndLetsItsSpriteGo) {
     EXPECT_EQ(image->color().a, 1.0f);
     std::weak_ptr<Engine::Sprite> sprite = image->sprite();
     Engine::Object::Destroy(image->gameObject());
-    world.Step(1);
+    // The resource manager's watcher sees the image gone on the next frame and lets go then.
+    world.Step(2);
     EXPECT_TRUE(sprite.expired()) << "the sprite goes with the image";
 }
 

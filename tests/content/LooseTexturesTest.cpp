@@ -1,6 +1,7 @@
 // On-demand loose textures into UI images: what is compared before loading, the loading icon and
 // the hidden image while a texture is fetched, the newest request for an image winning, the
 // fade-in, and what a texture that is not there leaves behind.
+#include "content/AutoDestroyODL.h"
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
 #include "content/ContentUIAssets.h"
@@ -10,11 +11,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "ui/widgets/LoadingODLScript.h"
 #include "ui/UIAssets.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/LoadingODLScript.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 using OrvCore::OrvResourceManager;
@@ -97,6 +98,25 @@ TEST_F(LooseTextures, AnImageIsHiddenUnderTheLoadingIconUntilItsTextureArrives) 
     EXPECT_EQ(Icons(image), 0) << "the icon goes with the load";
     EXPECT_FALSE(rm->IsODLLoading(kCoin, image));
     EXPECT_EQ(image->color().a, 1.0f) << "no fade: shown at once at the image's own alpha";
+}
+
+// The sprite made for an image is watched from the resource manager and let go once the image's
+// object is gone, instead of staying with the manager for the run.
+TEST_F(LooseTextures, ALoadedSpriteIsWatchedUntilItsImageIsGone) {
+    Engine::Image* image = MakeImage();
+    bool arrived = false;
+    rm->LoadOnDemandLooseTextureToImage(
+        kCoin, image, {},
+        [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { arrived = true; },
+        false, true, 0, 0.0f);
+    ASSERT_TRUE(Pump(world, [&] { return arrived; }));
+    auto* watcher = rm->GetComponent<OrvCore::AutoDestroyODL>();
+    ASSERT_TRUE(watcher);
+    EXPECT_EQ(watcher->Sp, image->sprite());
+    EXPECT_EQ(watcher->targetObj.Get(), image->gameObject());
+    Engine::Object::Destroy(image->gameObject());
+    world.Step(2);
+    EXPECT_FALSE(rm->GetComponent<OrvCore::AutoDestroyODL>()) << "the watcher outlived its image";
 }
 
 // Where no holder is placed (the front end), the image is covered by the shared loading icon: a

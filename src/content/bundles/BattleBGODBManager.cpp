@@ -2,6 +2,8 @@
 
 #include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"
+#include "engine/components/Render.h"
+#include "engine/components/SceneLighting.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/platform/Bundle.h"
@@ -9,8 +11,8 @@
 
 namespace OrvCore {
 
-Engine::GameObject* FindTemplateByFileName(const std::shared_ptr<Engine::AssetBundle>& bundle,
-                                           const std::string& fileName) {
+std::shared_ptr<Engine::Asset> FindAssetByFileName(const std::shared_ptr<Engine::AssetBundle>& bundle,
+                                                   const std::string& fileName, Engine::AssetKind kind) {
     if (!bundle) {
         return nullptr;
     }
@@ -20,11 +22,19 @@ Engine::GameObject* FindTemplateByFileName(const std::shared_ptr<Engine::AssetBu
         if (path.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, wanted) != 0) {
             continue;
         }
-        auto asset = OrvResourceManager::LoadAsset(bundle, path, Engine::AssetKind::Template);
-        if (auto* t = dynamic_cast<Engine::TemplateAsset*>(asset.get()); t && t->root) {
-            OrvResourceManager::FixLoadedResource(asset);
-            return t->root.Get();
+        if (auto asset = OrvResourceManager::LoadAsset(bundle, path, kind)) {
+            return asset;
         }
+    }
+    return nullptr;
+}
+
+Engine::GameObject* FindTemplateByFileName(const std::shared_ptr<Engine::AssetBundle>& bundle,
+                                           const std::string& fileName) {
+    auto asset = FindAssetByFileName(bundle, fileName, Engine::AssetKind::Template);
+    if (auto* t = dynamic_cast<Engine::TemplateAsset*>(asset.get()); t && t->root) {
+        OrvResourceManager::FixLoadedResource(asset);
+        return t->root.Get();
     }
     return nullptr;
 }
@@ -50,11 +60,24 @@ Engine::GameObject* BattleBGODBManager::LoadPrefab(const PackageBundle& pkg) {
 
 Engine::Routine BattleBGODBManager::LoadPackageCo(std::shared_ptr<PackageBundle> pkg,
                                                   std::shared_ptr<Engine::Ref<Engine::GameObject>> out,
-                                                  std::shared_ptr<bool> done) {
-    if (OrvResourceManager::Instance()->LoadSSFromODB() && !pkg->odbPackageBundle) {
+                                                  std::shared_ptr<bool> done, bool loadSkybox) {
+    const bool fromBundles = OrvResourceManager::Instance()->LoadSSFromODB();
+    if (fromBundles && !pkg->odbPackageBundle) {
         co_await pkg->LoadAssetBundleCoroutine(nullptr, {});
     }
     out->Reset(LoadPrefab(*pkg));
+    if (loadSkybox) {
+        // A track without its own sky must not keep the previous track's one.
+        std::shared_ptr<Engine::Material> sky;
+        if (fromBundles && pkg->odbPackageBundle) {
+            auto asset = FindAssetByFileName(pkg->odbPackageBundle, pkg->packageName + "_skybox.mat",
+                                             Engine::AssetKind::Material);
+            if (auto* m = dynamic_cast<Engine::MaterialAsset*>(asset.get())) {
+                sky = m->material;
+            }
+        }
+        Engine::SceneLighting::skyboxMaterial() = std::move(sky);
+    }
     *done = true;
 }
 
@@ -75,9 +98,9 @@ Engine::Routine BattleBGODBManager::LoadTrackAndPropsCo(
     auto props = std::make_shared<Engine::Ref<Engine::GameObject>>();
     auto trackDone = std::make_shared<bool>(false);
     auto propsDone = std::make_shared<bool>(propName.empty());
-    StartRoutine(LoadPackageCo(packageFor(bgPackage, trackName), track, trackDone), "LoadTrack");
+    StartRoutine(LoadPackageCo(packageFor(bgPackage, trackName), track, trackDone, true), "LoadTrack");
     if (!propName.empty()) {
-        StartRoutine(LoadPackageCo(packageFor(trackPropPackage, propName), props, propsDone),
+        StartRoutine(LoadPackageCo(packageFor(trackPropPackage, propName), props, propsDone, false),
                      "LoadTrackProps");
     }
     while (!*trackDone || !*propsDone) {
@@ -85,6 +108,12 @@ Engine::Routine BattleBGODBManager::LoadTrackAndPropsCo(
     }
     if (*track && *props) {
         (*props)->transform()->SetParent((*track)->transform(), true);
+    }
+    // Only the light-probe test track is built to be lit by probes.
+    if (*track && !(UseLightProbeTestTrack && trackName.find("sewer_full") != std::string::npos)) {
+        for (auto* renderer : (*track)->GetComponentsInChildren<Engine::MeshRenderer>(false)) {
+            renderer->sampleLightProbes = false;
+        }
     }
     if (callback) {
         callback({track->Get(), props->Get()});

@@ -10,6 +10,7 @@
 #include "content/bundles/PackageBundle.h"
 #include "core/Singleton.h"
 #include "engine/objects/Routine.h"
+#include "engine/platform/Bundle.h"
 
 namespace Engine {
 class GameObject;
@@ -65,10 +66,14 @@ public:
 private:
     Engine::Routine LoadPackageCo(std::shared_ptr<PackageBundle> pkg,
                                   std::shared_ptr<Engine::Ref<Engine::GameObject>> out,
-                                  std::shared_ptr<bool> done);
+                                  std::shared_ptr<bool> done, bool loadSkybox);
     Engine::GameObject* LoadPrefab(const PackageBundle& pkg);
 };
 
+// The asset of that kind whose file name (case-blind, with its extension) is fileName, wherever
+// the bundle holds it; none when it holds no such asset.
+std::shared_ptr<Engine::Asset> FindAssetByFileName(const std::shared_ptr<Engine::AssetBundle>& bundle,
+                                                   const std::string& fileName, Engine::AssetKind kind);
 // The template whose file name (case-blind, with its extension) is fileName, wherever the bundle
 // holds it; none when it holds no such template.
 Engine::GameObject* FindTemplateByFileName(const std::shared_ptr<Engine::AssetBundle>& bundle,

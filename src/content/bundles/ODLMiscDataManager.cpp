@@ -11,6 +11,7 @@ void ODLMiscData::Populate(const Engine::Json::Object* row) {
     using OrvCore::RJUtils;
     SetID(RJUtils::LoadLocalizedString(r, "ID", ""));
     const std::string path = RJUtils::LoadLocalizedString(r, "ODLTexturePath", "");
+    // A row without a path names no texture: "UI/" alone would send a load for the folder itself.
     TexturePath = path.empty() ? std::string() : "UI/" + path;
 }
 

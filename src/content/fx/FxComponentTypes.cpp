@@ -13,6 +13,7 @@
 #include "content/fx/FXComponents.h"
 #include "content/fx/FXTimedComponents.h"
 #include "content/fx/FauxParticleSystem.h"
+#include "content/fx/GradientController.h"
 #include "content/fx/LightmapComponents.h"
 #include "content/fx/PoolManager.h"
 #include "content/fx/VisualComponents.h"
@@ -22,6 +23,7 @@
 #include "engine/components/RenderTexture.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/Resources.h"
+#include "engine/util/Gradient.h"
 #include "engine/util/Json.h"
 
 namespace OrvCore {
@@ -244,7 +246,60 @@ void RegisterEffectComponents() {
         .Field("_tip", &FX_MeleeWeaponTrail::_tip);
 }
 
+// {"colorKeys": [{"color": [r, g, b, a], "time": t}, ...], "alphaKeys": [{"alpha": a, "time": t},
+// ...], "mode": "Blend" or "Fixed"}; every part may be left out.
+void ReadGradient(const Engine::Json::Value& v, Engine::Gradient& gradient) {
+    if (!v.is_object()) {
+        throw std::invalid_argument("a gradient is an object with \"colorKeys\" and \"alphaKeys\"");
+    }
+    const Engine::Json::Object& o = v.as_object();
+    gradient = {};
+    auto keys = [&o](const char* name) -> const Engine::Json::Array* {
+        const Engine::Json::Value* list = o.if_contains(name);
+        if (list && !list->is_array()) {
+            throw std::invalid_argument(std::string("a gradient's \"") + name + "\" is a list");
+        }
+        return list ? &list->as_array() : nullptr;
+    };
+    auto field = [](const Engine::Json::Value& key, const char* name) -> const Engine::Json::Value& {
+        const Engine::Json::Value* value = key.is_object() ? key.as_object().if_contains(name) : nullptr;
+        if (!value) {
+            throw std::invalid_argument(std::string("a gradient key needs \"") + name + "\"");
+        }
+        return *value;
+    };
+    if (const Engine::Json::Array* colors = keys("colorKeys")) {
+        for (const Engine::Json::Value& key : *colors) {
+            Engine::GradientColorKey k;
+            Engine::TemplateFields::Read(field(key, "color"), k.color);
+            Engine::TemplateFields::Read(field(key, "time"), k.time);
+            gradient.colorKeys.push_back(k);
+        }
+    }
+    if (const Engine::Json::Array* alphas = keys("alphaKeys")) {
+        for (const Engine::Json::Value& key : *alphas) {
+            Engine::GradientAlphaKey k;
+            Engine::TemplateFields::Read(field(key, "alpha"), k.alpha);
+            Engine::TemplateFields::Read(field(key, "time"), k.time);
+            gradient.alphaKeys.push_back(k);
+        }
+    }
+    if (const Engine::Json::Value* mode = o.if_contains("mode")) {
+        std::string name;
+        Engine::TemplateFields::Read(*mode, name);
+        if (name != "Blend" && name != "Fixed") {
+            throw std::invalid_argument("a gradient's mode is \"Blend\" or \"Fixed\", not \"" + name + "\"");
+        }
+        gradient.mode = name == "Fixed" ? Engine::GradientMode::Fixed : Engine::GradientMode::Blend;
+    }
+}
+
 void RegisterVisualAndCameraComponents() {
+    ComponentFactory::Register<GradientController>("GradientController")
+        .Field("Gradient",
+               Setter<GradientController>(
+                   [](GradientController& c, const Engine::Json::Value& v) { ReadGradient(v, c.Gradient); }))
+        .Field("Angle", &GradientController::Angle);
     ComponentFactory::Register<UVScrollScript>("UVScrollScript")
         .Field("materialIndex", &UVScrollScript::materialIndex)
         .Field("uvAnimationRate", &UVScrollScript::uvAnimationRate)

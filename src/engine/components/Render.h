@@ -250,6 +250,10 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value) { enabled_ = value; }
 
+    // Whether the renderer takes its light from the scene's light probes (on for a new renderer);
+    // a track built without probes turns it off so its meshes are not lit by stale ones.
+    bool sampleLightProbes = true;
+
     // The world-space box around what it draws, enabled or not.
     virtual Bounds bounds() const;
 

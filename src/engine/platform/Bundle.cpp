@@ -238,7 +238,7 @@ struct KindName {
 constexpr KindName kKindNames[] = {
     {AssetKind::Text, "text"},   {AssetKind::Texture, "texture"},         {AssetKind::AudioClip, "audioclip"},
     {AssetKind::Font, "font"},   {AssetKind::SpriteAtlas, "spriteatlas"}, {AssetKind::Template, "template"},
-    {AssetKind::Scene, "scene"}, {AssetKind::Manifest, "manifest"},
+    {AssetKind::Scene, "scene"}, {AssetKind::Manifest, "manifest"},       {AssetKind::Material, "material"},
 };
 struct ExtensionKind {
     std::string_view extension;
@@ -250,7 +250,7 @@ constexpr ExtensionKind kExtensions[] = {
     {".tex", AssetKind::Texture},       {".clip", AssetKind::AudioClip},
     {".font", AssetKind::Font},         {".spriteatlas", AssetKind::SpriteAtlas},
     {".prefab", AssetKind::Template},   {".scene", AssetKind::Scene},
-    {".manifest", AssetKind::Manifest},
+    {".manifest", AssetKind::Manifest}, {".mat", AssetKind::Material},
 };
 } // namespace
 
@@ -695,6 +695,29 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& entry, std::string* erro
         }
         case AssetKind::Manifest: {
             auto a = AssetBundleManifest::FromJson(raw, error);
+            return a;
+        }
+        case AssetKind::Material: {
+            const Json::Object& o = RequireObject(*doc);
+            std::string shaderName = "Standard";
+            if (const Json::Value* v = o.if_contains("shader")) {
+                TemplateFields::Read(*v, shaderName);
+            }
+            auto shader = Shader::Find(shaderName);
+            if (!shader) {
+                shader = Shader::Register(shaderName);
+            }
+            auto a = std::make_shared<MaterialAsset>();
+            a->name = assetName;
+            a->material = std::make_shared<Material>(shader);
+            a->material->name = assetName;
+            if (const Json::Value* colors = o.if_contains("colors"); colors && colors->is_object()) {
+                for (const auto& kv : colors->as_object()) {
+                    Color c = Color::white();
+                    TemplateFields::Read(kv.value(), c);
+                    a->material->SetColor(std::string(kv.key()), c);
+                }
+            }
             return a;
         }
         default:

@@ -19,6 +19,7 @@ namespace Engine {
 class GameObject;
 class Texture;
 class Sprite;
+class Material;
 struct AudioClip;
 
 // A 128-bit version hash: the first 16 bytes of the SHA-256 of a bundle file.
@@ -38,7 +39,18 @@ struct Hash128 {
 // The SHA-256 of data, 64 lower-case hex digits.
 std::string Sha256Hex(std::span<const std::uint8_t> data);
 
-enum class AssetKind { Any, Text, Texture, AudioClip, Font, SpriteAtlas, Template, Scene, Manifest };
+enum class AssetKind {
+    Any,
+    Text,
+    Texture,
+    AudioClip,
+    Font,
+    SpriteAtlas,
+    Template,
+    Scene,
+    Manifest,
+    Material
+};
 
 // The kind's name in a bundle's asset list ("text", "texture", ...); none for Any.
 std::string_view AssetKindName(AssetKind kind);
@@ -88,6 +100,13 @@ public:
     std::vector<std::shared_ptr<Sprite>> sprites;
     std::shared_ptr<Sprite> GetSprite(std::string_view spriteName) const;
     AssetKind kind() const override { return AssetKind::SpriteAtlas; }
+};
+
+// A material: its shader and the colours it sets (a track's sky, for one).
+class MaterialAsset final : public Asset {
+public:
+    std::shared_ptr<Material> material;
+    AssetKind kind() const override { return AssetKind::Material; }
 };
 
 // An object template: a registered resource built by the component factory on first load.

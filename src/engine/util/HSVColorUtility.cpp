@@ -114,6 +114,8 @@ Engine::Color HSVColorUtility::OffsetHue(Engine::Color c, float offset) {
     float h, s, v;
     RGBToHSV(c, h, s, v);
     h += offset;
+    // A hue past either end of the circle is the same hue again: wrapping both ways keeps an
+    // offset below the colour's hue from turning the colour black.
     h -= std::floor(h);
     return HSVToRGB(h, s, v, c.a);
 }

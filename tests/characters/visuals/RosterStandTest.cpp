@@ -140,6 +140,18 @@ TEST_F(RosterStandBackgrounds, OneBackgroundIsShownAtATimeAndEachIsMadeOnce) {
     EXPECT_EQ(standBG->transform()->parent(), stand->EnvironmentSpawnPoint.Get());
     EXPECT_EQ(standBG->layer, 9);
     EXPECT_TRUE(standBG->activeSelf());
+    // The stand's backdrop hands its two-colour gradient to the gradient shader.
+    Engine::Transform* backdrop = standBG->transform()->Find("Backdrop");
+    ASSERT_TRUE(backdrop);
+    auto* renderer = backdrop->gameObject()->GetComponent<Engine::MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    Engine::MaterialPropertyBlock block;
+    renderer->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetFloat("_Colors"), 2);
+    EXPECT_EQ(block.GetColor("_Color1"), (Engine::Color{0.45f, 0.3f, 0.55f, 1}));
+    EXPECT_EQ(block.GetFloat("_ColorTime1"), 1);
+    EXPECT_EQ(block.GetFloat("_Fixed"), 0);
+    EXPECT_EQ(block.GetFloat("_Angle"), 90);
 
     stand->LoadRosterBG("night_court");
     ASSERT_TRUE(ContentTesting::Pump(world, [&] { return Shown("night_court") != nullptr; }));

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
 #include "characters/animation/CharacterAnimSmb.h"
 #include "characters/tables/SSGroupDataManager.h"
@@ -45,6 +46,11 @@ const WeaponData* EquippedEngine(const CharacterItem* character) {
 ODBPackageInfo::ODBPackageInfo(ODBPackageType type, std::shared_ptr<CharacterItem> character, Engine::GameObject* model,
                                Engine::Animator* modelAnimator)
     : pkgType(type), wrestler(std::move(character)), wrestlerObj(model), animator(modelAnimator) {}
+
+ODBPackageInfo::ODBPackageInfo(ODBPackageType type, const PlayerState& state, Engine::GameObject* model,
+                               Engine::Animator* modelAnimator)
+    : pkgType(type), playerType(state.Type() ? state.Type() : &OrvCore::PlayerType::Opponent()),
+      wrestler(state.Character()), wrestlerObj(model), animator(modelAnimator), player(&state) {}
 
 ODBPackageInfo::ODBPackageInfo(ODBPackageType type, const SkinVisualData* visual, Engine::GameObject* model,
                                Engine::Animator* modelAnimator)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/model/PlayerType.h"
 #include "content/bundles/BundleTypes.h"
 #include "core/Singleton.h"
 #include "engine/objects/Object.h"
@@ -19,6 +20,7 @@ class GameObject;
 class Transform;
 } // namespace Engine
 class CharacterItem;
+class PlayerState;
 class SkinVisualData;
 class WrestlerModel;
 enum class CharacterType;
@@ -27,16 +29,23 @@ enum class CharacterType;
 struct ODBPackageInfo {
     Engine::Ref<Engine::Animator> ctlr;
     OrvCore::ODBPackageType pkgType = OrvCore::ODBPackageType::NONE;
+    // The side in a match; the opponent's unless the request comes from a side's state.
+    const OrvCore::PlayerType* playerType = &OrvCore::PlayerType::FromIndex(-1);
     std::shared_ptr<CharacterItem> wrestler;
     // The skin, when no character is given.
     const SkinVisualData* visualData = nullptr;
     Engine::Ref<Engine::GameObject> wrestlerObj;
     Engine::Ref<Engine::Animator> animator;
+    // The side's state in a match, when the request comes from one.
+    const PlayerState* player = nullptr;
     // A package already made: applied as it is, no bundle touched.
     Engine::Ref<Engine::GameObject> packageObject;
     bool IsCameraOnly = false;
 
     ODBPackageInfo(OrvCore::ODBPackageType type, std::shared_ptr<CharacterItem> character, Engine::GameObject* model,
+                   Engine::Animator* modelAnimator);
+    // The side and the character are the state's.
+    ODBPackageInfo(OrvCore::ODBPackageType type, const PlayerState& state, Engine::GameObject* model,
                    Engine::Animator* modelAnimator);
     ODBPackageInfo(OrvCore::ODBPackageType type, const SkinVisualData* visual, Engine::GameObject* model,
                    Engine::Animator* modelAnimator);

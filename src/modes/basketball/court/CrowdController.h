@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "content/AnimationPackages.h"
 #include "core/Singleton.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Render.h"
@@ -13,24 +14,6 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
-
-// The arena's crowd layout (on the arena object).
-class CrowdPackage : public Engine::Behaviour {
-public:
-    bool RandomPerLoad = false;
-    float MemberSpacing = 1;
-    Engine::Vector3 MemberPositionRandomness{};
-    float AnimSpeedRandomness = 0;
-    Engine::Vector2 ScaleRange{1, 1};
-    float ScaleFalloffDistance = 1;
-    float ScaleRandomness = 0;
-    // The chance a seat is filled at the front and at the falloff distance.
-    Engine::Vector2 FilledSeatChanceRange{1, 1};
-    float FilledSeatFalloffDistance = 1;
-    Engine::Color BrightTint = Engine::Color::white(), DarkTint = Engine::Color::white();
-    float TintFalloffDistance = 1;
-    std::vector<float> FrontRowHeights;
-};
 
 class CrowdController : public OrvCore::Singleton<CrowdController> {
 public:
