@@ -350,7 +350,6 @@ void Session::Authorizing::OnEnter(Session& session, const std::string& deviceId
                                    const std::string& platformId, const std::string& adId) {
     Engine::Debug::Log("Starting to User login");
     _finishedLogin = false;
-    ++attempts_;
     Player::LoadFromNetwork(USER_LOGIN, session, deviceId, aliasId, platformId, adId);
 }
 
@@ -382,15 +381,6 @@ void Session::Authorizing::OnUpdate(Session& session) {
     }
     Engine::Debug::LogError("gcAuth call returned successfully, but success was FALSE.  Error: '" + error +
                             "'.  Is it a Network Error? " + (networkError ? "True" : "False"));
-    // A login whose reply was lost goes out again identically: the server may have created the
-    // account already, and answers the same form with the reply it kept (a new player stays new).
-    // Only after the retries does the connect screen hear of the failure.
-    if (networkError && attempts_ <= LOGIN_RETRIES) {
-        ++attempts_;
-        session.Auth().RetryLogin(session, session.AsyncResponder(USER_LOGIN), session.deviceId_,
-                                  session.aliasId_, session.platformId_, session.adId_);
-        return;
-    }
     if (!OnSessionUserLoginFail().Empty()) {
         Engine::Debug::Log("OnSessionUserLoginFail event subscribed to, calling event.");
         OnSessionUserLoginFail().Invoke();
@@ -561,6 +551,7 @@ void Session::LoadGameFromNetwork() {
     }
     savedStateFailed = false;
     savedStateUnreadable = false;
+    savedStateRefetched_ = false;
     game->LoadFromNetwork(LOAD_GAME, *this);
 }
 
@@ -707,6 +698,7 @@ void Session::ProcessAsyncResponses() {
     if (refetchSavedState_) {
         refetchSavedState_ = false;
         LoadGameFromNetwork();
+        savedStateRefetched_ = true;
     }
 }
 
@@ -827,6 +819,14 @@ void Session::ProcessSavedState(const OrvCore::RJWebFileResponse& response) {
         Engine::Debug::Log(
             "What is going on? This is not an expected outcome: response status 304 Network down: " +
             std::string(response.NetworkDown ? "True" : "False"));
+        if (savedStateRefetched_) {
+            // The refetch went without an e-tag, so "unchanged" answers nothing: asking again
+            // would only loop. The record counts as unreadable; the player gets its error.
+            Engine::Debug::LogError("Server returned 304 to a saved-state fetch without an e-tag");
+            savedStateFailed = true;
+            savedStateUnreadable = true;
+            return;
+        }
         WebFileServer().DeleteETagFile();
         refetchSavedState_ = true;
         return;

@@ -144,9 +144,6 @@ public:
     static constexpr const char* GET_MESSAGES_LIST = "getMessagesList";
     static constexpr const char* GET_MESSAGE = "getMessage";
     static constexpr const char* TEST_CONNECTIVITY = "testConnectivity";
-    // Logins refused for want of a connection are tried again this many times before the
-    // login counts as failed.
-    static constexpr int LOGIN_RETRIES = 2;
 
     // The login step: sends the login and, once per frame, takes up its parked reply.
     class Authorizing {
@@ -160,9 +157,6 @@ public:
         static void LoadSessionTokenFromDataDict(const Engine::Json::Object& data);
 
         bool _finishedLogin = false;
-
-    private:
-        int attempts_ = 0;
     };
 
     // Frames per second over half-second windows, scaled by the time scale.
@@ -318,6 +312,8 @@ private:
     bool savedStateFailed = false;
     bool savedStateUnreadable = false;
     bool refetchSavedState_ = false;
+    // The fetch now under way is the refetch sent without an e-tag.
+    bool savedStateRefetched_ = false;
     std::unique_ptr<std::deque<ServerLoadAction>> serverLoadActions;
     std::mutex asyncRequestsLock_;
     std::map<std::string, Engine::Json::Object> asyncRequests;

@@ -358,7 +358,8 @@ void SessionManager::Update() {
         userIdSet_ = true;
         Transition(States::LOAD_SERVER_SETTINGS);
     }
-    if (state == States::LOAD_SERVER_SETTINGS && session->IsServerSettingsLoaded() && session->IsReady()) {
+    if (state == States::LOAD_SERVER_SETTINGS && session && session->IsServerSettingsLoaded() &&
+        session->IsReady()) {
         InitProgIncrement(state);
         Transition(States::PATCHING);
     }
@@ -426,7 +427,7 @@ void SessionManager::Update() {
         blueprintLoadState_ = BlueprintLoadState::none;
         ShowDataError();
     }
-    if (state == States::LOAD_DATA && loadingDataFinished_) {
+    if (state == States::LOAD_DATA && loadingDataFinished_ && session) {
         UserLoadProgIncrement(state);
         Transition(States::LOAD_GAMEDATA_FROM_SERVER);
         session->LoadGameFromNetwork();
@@ -445,7 +446,7 @@ void SessionManager::Update() {
             }
         }
     }
-    if (state == States::GET_CURRENCY && session->IsGetResourceDone) {
+    if (state == States::GET_CURRENCY && session && session->IsGetResourceDone) {
         UserLoadProgIncrement(state);
         QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
         if (PlayerInfoScript::LoadAnalyticsRepopulate()) {

@@ -13,19 +13,20 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/OrvLocalization.h"
 #include "devserver/FeatureRoutes.h"
-#include "engine/platform/Application.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Json.h"
 #include "engine/objects/Scene.h"
-#include "session/KQDisconnectIndicator.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/util/Json.h"
 #include "server/bus/KQMultiplayer.h"
-#include "ui/widgets/KQWaitIndicator.h"
+#include "session/KQDisconnectIndicator.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "support/FaultRelay.h"
 #include "support/ScriptedDevice.h"
 #include "support/TestDevserver.h"
 #include "ui/popups/PopupLayouts.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 #include "SessionClient.h"
 
@@ -61,25 +62,65 @@ TEST_F(ServerFaultsJourney, ARefusedLoadStepReachesItsHandlerAndStartUpGoesOnToR
     EXPECT_EQ(Count(run, "popup "), 0);
 }
 
-TEST_F(ServerFaultsJourney, ALoginWhoseReplyIsLostStaysANewPlayer) {
-    // One lost reply the transfer layer sends again by itself; a second one reaches the session,
-    // which sends the identical form again.
-    for (const int cuts : {1, 2}) {
-        SCOPED_TRACE(cuts);
+TEST_F(ServerFaultsJourney, ALoginWhoseReplyIsLostGoesThroughTheConnectScreensReloadToTheSameAccount) {
+    // The session gives up on a lost login reply at once; the connect screen offers its retry,
+    // which reloads the game.
+    relay.Faults().Cut("/account/newAuth/", 1);
+    {
+        ClientRun run(home, relay.Url());
+        ASSERT_TRUE(run.StepUntil([&] { return run.ConnectionError(); }))
+            << ::testing::PrintToString(run.journey);
+        EXPECT_EQ(relay.Seen("/account/newAuth/"), 1); // not sent again by the session
+        EXPECT_FALSE(run.Manager()->IsLoggedIn());
+        OrvCore::QFAssetBundleDownloader::Instance()->PressButton();
+        ASSERT_TRUE(run.StepUntil([&] { return ClientRun::Loaded("AppReloadScene"); }));
+    }
+    // The reloaded game logs in again: the server made the account on the lost login, and the
+    // device gets that one back rather than a second.
+    ClientRun again(home, relay.Url());
+    ASSERT_TRUE(again.StepUntilReady());
+    EXPECT_TRUE(again.Journeyed("login P1 returning"));
+    EXPECT_EQ(server.Store().Get("accounts:count"), "1");
+    EXPECT_EQ(OrvCore::KQMultiplayer::country_code, "US");
+}
+
+// The stored e-tag of the saved state names a record the server says is unchanged, yet the
+// record is not kept on the device: the client drops the e-tag and asks again for the whole one.
+TEST_F(ServerFaultsJourney, AnUnchangedSavedStateIsFetchedAgainWithoutItsETag) {
+    const std::string fetch = "/kq_multiplayer/multiplayer_game/";
+    struct Case {
+        const char* what;
+        int unchanged; // how many fetches the relay answers 304
+        bool ready;    // the start-up reaches READY
+    };
+    const Case cases[] = {
+        {"one 304: the refetch is served", 1, true},
+        // A server that says "unchanged" to a fetch without an e-tag answers nothing: the client
+        // stops after one refetch and shows the saved-state error instead of asking every frame.
+        {"304 to the refetch as well", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Testing::TestDevserver fresh;
-        Testing::FaultRelay cutting(fresh.Url());
-        cutting.Faults().Cut("/account/newAuth/", cuts);
-        const auto device = home / std::to_string(cuts);
-        std::filesystem::create_directories(device);
-        ClientRun run(device, cutting.Url());
-        ASSERT_TRUE(run.StepUntilReady());
-        EXPECT_TRUE(run.Journeyed("login P1 new"));
-        EXPECT_FALSE(run.Journeyed("login P1 returning"));
-        EXPECT_FALSE(run.ConnectionError());
-        EXPECT_GT(cutting.Seen("/account/newAuth/"), cuts);
-        EXPECT_EQ(fresh.Store().Get("accounts:count"), "1");
-        // What the login's reply carries is kept.
-        EXPECT_EQ(OrvCore::KQMultiplayer::country_code, "US");
+        Testing::FaultRelay relaying(fresh.Url());
+        relaying.Faults().Fail(fetch, c.unchanged, 304);
+        const auto device = home / std::to_string(c.unchanged);
+        // The fresh server's first account is P1; its cache folder holds the e-tag of a record
+        // fetched on an earlier run.
+        std::filesystem::create_directories(device / "p_P1");
+        Engine::Files::WriteAllText((device / "p_P1" / "lastETag").string(), "\"stale\"");
+        ClientRun run(device, relaying.Url());
+        if (c.ready) {
+            ASSERT_TRUE(run.StepUntilReady()) << ::testing::PrintToString(run.journey);
+            EXPECT_FALSE(run.ConnectionError());
+        } else {
+            ASSERT_TRUE(run.StepUntil([&] { return PopupOf(run, "!!SAVED_GAME_UNREADABLE_TITLE"); }))
+                << ::testing::PrintToString(run.journey);
+            run.world.Step(30);
+            EXPECT_FALSE(run.Manager()->IsReady());
+        }
+        EXPECT_EQ(relaying.SeenHeader(fetch, "If-None-Match"),
+                  (std::vector<std::string>{"\"stale\"", "<none>"}));
     }
 }
 

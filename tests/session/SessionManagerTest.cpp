@@ -217,6 +217,23 @@ TEST(SessionManagerStart, ASecondTaggedManagerIsDestroyed) {
     EXPECT_EQ(Engine::GameObject::FindGameObjectsWithTag("SessionMgr").size(), 1u);
 }
 
+// A manager whose session has gone (logged out, or never made) waits in the state it is in
+// rather than reading a session it does not have.
+TEST(SessionManagerStart, StatesThatReadTheSessionWaitWithoutOne) {
+    for (const SessionManager::States waiting :
+         {SessionManager::States::LOAD_SERVER_SETTINGS, SessionManager::States::LOAD_GAMEDATA_FROM_SERVER,
+          SessionManager::States::GET_CURRENCY}) {
+        SCOPED_TRACE(int(waiting));
+        Engine::Testing::World world;
+        auto* manager = Engine::GameObject::Create("holder")->AddComponent<SessionManager>();
+        world.Step();
+        ASSERT_EQ(manager->session, nullptr);
+        manager->SetState(waiting);
+        world.Step(3);
+        EXPECT_EQ(manager->state, waiting);
+    }
+}
+
 } // namespace
 
 TEST_F(BlueprintZip, TheLocalisationDocumentIsKeptUntilTakenAndAMissingOneStillGoesOn) {

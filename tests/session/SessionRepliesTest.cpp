@@ -68,12 +68,22 @@ TEST_F(SessionReplies, ASecondJsonReplyReplacesTheFirstWithAWarning) {
 }
 
 TEST_F(SessionReplies, AFailedLoginSaysWhetherAnyoneHearsOfIt) {
+    // A lost reply fails at once like a refusal: the connect screen's retry is the way on.
     const struct {
         bool subscribed;
+        const char* reply;
+        const char* error;
+        const char* networkError;
         const char* line;
     } cases[] = {
-        {true, "OnSessionUserLoginFail event subscribed to, calling event."},
-        {false, "User Login failed due network error"},
+        {true, R"({"success": false, "error": "refused"})", "refused", "False",
+         "OnSessionUserLoginFail event subscribed to, calling event."},
+        {false, R"({"success": false, "error": "refused"})", "refused", "False",
+         "User Login failed due network error"},
+        {true, R"({"success": false, "error": "Network error"})", "Network error", "True",
+         "OnSessionUserLoginFail event subscribed to, calling event."},
+        {false, R"({"success": false, "error": "Network error"})", "Network error", "True",
+         "User Login failed due network error"},
     };
     for (const auto& c : cases) {
         Session login;
@@ -82,11 +92,11 @@ TEST_F(SessionReplies, AFailedLoginSaysWhetherAnyoneHearsOfIt) {
             Session::OnSessionUserLoginFail().Subscribe([&] { ++raised; });
         }
         Engine::LogCapture log;
-        login.AddAsyncResponse(Session::USER_LOGIN, Parsed(R"({"success": false, "error": "refused"})"));
+        login.AddAsyncResponse(Session::USER_LOGIN, Parsed(c.reply));
         login.OnUpdate();
-        EXPECT_TRUE(log.Contains(
-            "gcAuth call returned successfully, but success was FALSE.  Error: 'refused'.  Is it "
-            "a Network Error? False"))
+        EXPECT_TRUE(
+            log.Contains(std::string("gcAuth call returned successfully, but success was FALSE.  Error: '") +
+                         c.error + "'.  Is it a Network Error? " + c.networkError))
             << c.line;
         EXPECT_TRUE(log.Contains(c.line)) << c.line;
         EXPECT_EQ(raised, c.subscribed ? 1 : 0);

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <strings.h>
@@ -42,7 +43,7 @@ FaultRelay::FaultRelay(std::string upstream) {
     auto relay = [this](const httplib::Request& req, httplib::Response& res) {
         {
             std::lock_guard lock(mutex_);
-            seen_.push_back(req.path);
+            seen_.push_back({req.path, {req.headers.begin(), req.headers.end()}});
         }
         const Devserver::Faults::Plan plan = faults_.Take(req.path);
         if (plan.delay.count() > 0) {
@@ -121,10 +122,26 @@ std::string FaultRelay::Url() const {
 int FaultRelay::Seen(std::string_view prefix) const {
     std::lock_guard lock(mutex_);
     int count = 0;
-    for (const std::string& path : seen_) {
-        count += path.starts_with(prefix) ? 1 : 0;
+    for (const SeenRequest& request : seen_) {
+        count += request.path.starts_with(prefix) ? 1 : 0;
     }
     return count;
+}
+
+std::vector<std::string> FaultRelay::SeenHeader(std::string_view prefix, const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> values;
+    for (const SeenRequest& request : seen_) {
+        if (!request.path.starts_with(prefix)) {
+            continue;
+        }
+        const auto held =
+            std::find_if(request.headers.begin(), request.headers.end(), [&](const auto& header) {
+                return strcasecmp(header.first.c_str(), name.c_str()) == 0;
+            });
+        values.push_back(held == request.headers.end() ? "<none>" : held->second);
+    }
+    return values;
 }
 
 } // namespace Testing

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -34,6 +35,9 @@ public:
     Devserver::Faults& Faults() { return faults_; }
     // Requests that reached the relay with a path under prefix.
     int Seen(std::string_view prefix) const;
+    // The value of one header on each request seen under prefix, in arrival order; "<none>"
+    // where a request did not carry it.
+    std::vector<std::string> SeenHeader(std::string_view prefix, const std::string& name) const;
 
 private:
     std::string upstreamHost_;
@@ -43,7 +47,11 @@ private:
     std::unique_ptr<Testing::ServerThread<httplib::Server>> serving_;
     int port_ = 0;
     mutable std::mutex mutex_;
-    std::vector<std::string> seen_;
+    struct SeenRequest {
+        std::string path;
+        std::vector<std::pair<std::string, std::string>> headers;
+    };
+    std::vector<SeenRequest> seen_;
 };
 
 } // namespace Testing
