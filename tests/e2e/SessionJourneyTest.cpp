@@ -89,11 +89,19 @@ TEST_F(SessionJourney, NewPlayerThenReturningPlayerWithCachedArchives) {
     }
 }
 
-TEST_F(SessionJourney, LoginAnswered503IsTriedAgain) {
+// A refused login is not sent again by itself: the connect screen's retry reloads the game,
+// whose new login goes through.
+TEST_F(SessionJourney, LoginAnswered503IsTriedAgainThroughTheConnectScreensRetry) {
     server.Faults().Fail("/account/newAuth/", 1);
-    ClientRun run(home, server.Url());
-    ASSERT_TRUE(run.StepUntilReady());
-    EXPECT_FALSE(run.ConnectionError());
+    {
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntil([&] { return run.ConnectionError(); }));
+        OrvCore::QFAssetBundleDownloader::Instance()->PressButton();
+        ASSERT_TRUE(run.StepUntil([&] { return ClientRun::Loaded("AppReloadScene"); }));
+    }
+    ClientRun again(home, server.Url());
+    ASSERT_TRUE(again.StepUntilReady());
+    EXPECT_FALSE(again.ConnectionError());
 }
 
 TEST_F(SessionJourney, ServerDownAtStartThenBack) {
