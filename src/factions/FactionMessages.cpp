@@ -17,21 +17,22 @@
 #include "core/RJUtilsClock.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/util/Json.h"
+#include "engine/util/Format.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "server/HXServer.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
-#include "server/HXServer.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
@@ -80,7 +81,8 @@ public:
         if (v->is_uint64()) {
             return std::int64_t(v->as_uint64());
         }
-        if (v->is_double() && std::isfinite(v->as_double())) {
+        // Out of range the cast would be undefined: such a number is no whole number here.
+        if (v->is_double() && v->as_double() >= -0x1p63 && v->as_double() < 0x1p63) {
             return std::int64_t(v->as_double());
         }
         if (v->is_string()) {
@@ -99,7 +101,9 @@ public:
         if (v && v->is_number()) {
             return v->to_number<double>();
         }
-        return v && v->is_string() ? std::atof(std::string(v->as_string()).c_str()) : 0.0;
+        // Read the invariant way: the process locale may write a decimal comma.
+        double out = 0.0;
+        return v && v->is_string() && Engine::TryParseDouble(v->as_string(), out) ? out : 0.0;
     }
     bool Bool(std::size_t i) const {
         const Json* v = at(i);

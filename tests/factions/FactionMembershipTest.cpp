@@ -7,7 +7,9 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -179,6 +181,82 @@ TEST_F(FactionMembership, MembersArriveOnceAndLeave) {
     EXPECT_EQ(Mine().MemberCount, 2);
     EXPECT_EQ(AllianceManager::Instance().GetAllianceUserData("u3"), nullptr);
     EXPECT_EQ(removed, std::vector<std::string>{"f1u3!"});
+    // The same removal pushed again, or one of a user never listed, counts nobody down.
+    Push(R"([223, 0, "f1", "", "u3", true, 700])");
+    Push(R"([223, 0, "f1", "", "u9", false, 700])");
+    EXPECT_EQ(Mine().MemberCount, 2);
+    EXPECT_EQ(Mine().MemberIds, (std::vector<std::string>{"u1", "u2"}));
+}
+
+// A broker that notes the time token each channel was subscribed from (0: live only).
+class TokenNotingService : public Engine::PubSub::LocalService {
+public:
+    void Subscribe(const std::string& channel) override {
+        since[channel] = 0;
+        LocalService::Subscribe(channel);
+    }
+    void SubscribeSince(const std::string& channel, std::int64_t token) override {
+        since[channel] = token;
+        LocalService::Subscribe(channel);
+    }
+    std::map<std::string, std::int64_t> since;
+};
+
+// The threshold of a join is a chat time token of 17 digits: it reaches the faction's push
+// channel whole, from a join (207) as from a faction load (201), as text or as a number.
+TEST_F(FactionMembership, TheJoinThresholdReachesThePushChannelWhole) {
+    auto* pushes = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+    auto service = std::make_unique<TokenNotingService>();
+    TokenNotingService* noted = service.get();
+    pushes->InitPubNub(std::move(service));
+    const struct {
+        const char* message;
+        const char* channel;
+        std::int64_t since;
+    } cases[] = {
+        {R"([207, 0, "f1", "Alpha", "16725000000000001"])", "f1", 16725000000000001},
+        {R"([207, 0, "f2", "Beta", 16725000000000003])", "f2", 16725000000000003},
+        {R"([207, 0, "f3", "Gamma"])", "f3", 0},
+        {R"([207, 0, "f4", "Delta", 1e300])", "f4", 0},
+        {R"([201, 0, "{\"syndicate_id\":\"f5\",\"syndicate_name\":\"Eps\"}", "16725000000000005"])", "f5",
+         16725000000000005},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        Push(c.message);
+        ASSERT_EQ(noted->since.count(c.channel), 1u);
+        EXPECT_EQ(noted->since[c.channel], c.since);
+    }
+}
+
+// Numbers in faction notices are read whatever the process locale: a number out of range is no
+// number, and a decimal text keeps its point where the locale writes a comma.
+TEST_F(FactionMembership, NoticeNumbersAreReadInvariantlyAndInRange) {
+    InAlpha();
+    Push(R"([230, 0, "f1", "influence", 1e300])");
+    EXPECT_EQ(Mine().TotalInfluence, 0);
+    Push(R"([230, 0, "f1", "influence", 4.0e9])");
+    EXPECT_EQ(Mine().TotalInfluence, 4000000000);
+    struct NumericLocale {
+        std::string saved;
+        const char* set = nullptr;
+        NumericLocale() {
+            const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+            saved = previous ? previous : "C";
+            for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
+                if ((set = std::setlocale(LC_NUMERIC, name))) {
+                    break;
+                }
+            }
+        }
+        ~NumericLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+    } locale;
+    if (!locale.set) {
+        GTEST_SKIP() << "no comma-decimal locale installed";
+    }
+    Push(R"([238, 0, "", "12.5"])");
+    EXPECT_FLOAT_EQ(Mine().Funds, 12.5f);
 }
 
 TEST_F(FactionMembership, APowerNoticeChangesCachedMembersPowerAndKeepsTheMemberList) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -123,7 +124,6 @@ namespace {
 using OrvCore::KQMPMessageType;
 using OrvCore::KQMultiplayer;
 using OrvCore::MessageCursor;
-using Pairs = std::vector<std::pair<std::string, int>>;
 using JObject = Engine::Json::Object;
 
 // The player's racers changed on the server: the saved state (the selection, the team slots) is
@@ -139,48 +139,55 @@ void Malformed(const std::string& type, const Engine::Json::Value* item) {
                             (item ? Engine::Json::ToText(*item).substr(0, 200) : std::string("(none)")));
 }
 
+// A list handler stopped at a bad element; what it applied before stays.
+void StoppedAtMalformed(const std::string& type, const Engine::Json::Value* item) {
+    Engine::Debug::LogError("message " + type + " has a malformed element, stopped there: " +
+                            (item ? Engine::Json::ToText(*item).substr(0, 200) : std::string("(none)")));
+}
+
 // The error rule: a negative code is logged and the message changes nothing.
 bool Refused(KQMultiplayer& bus, const std::string& type) {
     return bus.IsRefused(type);
 }
 
-// [id, amount, id, amount ...]; a trailing id without its amount is ignored. A bad pair refuses
-// the whole list, so a malformed message changes no balance at all: applying the pairs before it
-// would leave the balances half of one server state and half of another.
-std::optional<Pairs> ReadPairs(const Engine::Json::Value* item) {
+// Called for each well-formed element in order; the readers stop at the first bad one.
+using PairVisitor = std::function<void(const std::string& id, int amount)>;
+
+// [id, amount, id, amount ...]; a trailing id without its amount is ignored. False when it stopped
+// at a bad pair (or the item is no list): the pairs before it have been visited, as the server
+// set those balances whatever came after them.
+bool ForEachPair(const Engine::Json::Value* item, const PairVisitor& visit) {
     if (!item || !item->is_array()) {
-        return std::nullopt;
+        return false;
     }
     const auto& list = item->as_array();
-    Pairs out;
     for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
         const auto amount = Economy::ToInt32(list[i + 1]);
         if (!list[i].is_string() || !amount) {
-            return std::nullopt;
+            return false;
         }
-        out.emplace_back(std::string(list[i].as_string()), *amount);
+        visit(std::string(list[i].as_string()), *amount);
     }
-    return out;
+    return true;
 }
 
-// A JSON text holding one object id -> integer, read whole (all or nothing, as ReadPairs).
-std::optional<Pairs> ReadObjectText(const Engine::Json::Value* item) {
+// A JSON text holding one object id -> integer, visited in its order up to the first bad value.
+bool ForEachObjectTextEntry(const Engine::Json::Value* item, const PairVisitor& visit) {
     if (!item || !item->is_string()) {
-        return std::nullopt;
+        return false;
     }
     auto parsed = Engine::Json::TryParse(item->as_string());
     if (!parsed || !parsed->is_object()) {
-        return std::nullopt;
+        return false;
     }
-    Pairs out;
     for (const auto& [id, value] : parsed->as_object()) {
         const auto amount = Economy::ToInt32(value);
         if (!amount) {
-            return std::nullopt;
+            return false;
         }
-        out.emplace_back(std::string(id), *amount);
+        visit(std::string(id), *amount);
     }
-    return out;
+    return true;
 }
 
 std::shared_ptr<QFAnalyticsTransaction> TransactionAfter(MessageCursor& payload) {
@@ -208,26 +215,24 @@ void Add(KQMultiplayer& bus, std::initializer_list<KQMPMessageType> types, Handl
 }
 
 void SetBalances(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData&) {
-    const auto pairs = ReadPairs(payload.Current());
-    if (!pairs) {
-        Malformed(type, payload.Current());
-        return;
-    }
-    for (const auto& [id, amount] : *pairs) {
+    const bool whole = ForEachPair(payload.Current(), [&bus](const std::string& id, int amount) {
         Economy::SetCurrency(bus, id, amount);
+    });
+    if (!whole) {
+        StoppedAtMalformed(type, payload.Current());
     }
 }
 
+// The whole dictionary is built first and replaces the saved one only once it is complete: a bad
+// value stops the building, before anything changed.
 void ReplaceAllBalances(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
                         QFResourceData& res) {
-    const auto pairs = ReadObjectText(payload.Current());
-    if (!pairs) {
+    std::unordered_map<std::string, int> inventory;
+    const bool whole = ForEachObjectTextEntry(
+        payload.Current(), [&inventory](const std::string& id, int amount) { inventory[id] = amount; });
+    if (!whole) {
         Malformed(type, payload.Current());
         return;
-    }
-    std::unordered_map<std::string, int> inventory;
-    for (const auto& [id, amount] : *pairs) {
-        inventory[id] = amount;
     }
     std::lock_guard lock(bus.currencyLock);
     res.SetCurrencyInventory(std::move(inventory));
@@ -239,57 +244,61 @@ void StoreRegenTimers(KQMultiplayer&, const std::string& type, MessageCursor pay
         Malformed(type, item);
         return;
     }
-    std::vector<std::pair<std::string, std::uint32_t>> times;
     for (const auto& [id, value] : item->as_object()) {
         const auto time = Economy::ToInt64(value);
         if (!time || *time < 0 || *time > UINT32_MAX) {
-            Malformed(type, item);
+            StoppedAtMalformed(type, item);
             return;
         }
-        times.emplace_back(std::string(id), std::uint32_t(*time));
-    }
-    for (const auto& [id, time] : times) {
-        res.RegenerationCurrencyTimers[id] = time;
+        res.RegenerationCurrencyTimers[std::string(id)] = std::uint32_t(*time);
         if (id == "HealthPack") {
-            res.UpdateHealthPackUpdatedTime(time);
+            res.UpdateHealthPackUpdatedTime(std::uint32_t(*time));
         }
     }
 }
 
 void SetPosters(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData&) {
-    const auto pairs = type == OrvCore::MessageTypeText(KQMPMessageType::GET_ALL_POSTERS)
-                           ? ReadObjectText(payload.Current())
-                           : ReadPairs(payload.Current());
-    if (!pairs) {
-        Malformed(type, payload.Current());
-        return;
-    }
-    for (const auto& [id, amount] : *pairs) {
-        Economy::SetPoster(bus, id, amount);
+    const auto set = [&bus](const std::string& id, int amount) { Economy::SetPoster(bus, id, amount); };
+    const bool whole = type == OrvCore::MessageTypeText(KQMPMessageType::GET_ALL_POSTERS)
+                           ? ForEachObjectTextEntry(payload.Current(), set)
+                           : ForEachPair(payload.Current(), set);
+    if (!whole) {
+        StoppedAtMalformed(type, payload.Current());
     }
 }
 
 void InventoryUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor payload,
                      QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
-    if (!item || !item->is_object() || !Economy::IsWellFormedInventoryUpdate(item->as_object())) {
-        Malformed(type, item);
-        return;
-    }
-    // The message stays alive for the whole dispatch; moving the cursor on does not free it.
-    const JObject& update = item->as_object();
-    std::shared_ptr<QFAnalyticsTransaction> transaction = TransactionAfter(payload);
+    const bool wellFormed =
+        item && item->is_object() && Economy::IsWellFormedInventoryUpdate(item->as_object());
     if (type == OrvCore::MessageTypeText(KQMPMessageType::INVENTORY_UPDATE_FULL)) {
-        res.ProcessUpdateInventory(update, transaction);
+        if (!wellFormed) {
+            Malformed(type, item);
+            return;
+        }
+        // The message stays alive for the whole dispatch; moving the cursor on does not free it.
+        const JObject& update = item->as_object();
+        res.ProcessUpdateInventory(update, TransactionAfter(payload));
         bus.onProcessInventoryUpdate.Invoke(false);
         return;
     }
-    bus.OnGoingTransaction = transaction;
-    if (transaction && KQMultiplayer::OnGoingTransactionSubType &&
+    // The partial update replaces the bus's transaction before it applies anything, so a bad
+    // update leaves no transaction of an earlier request behind.
+    const Engine::Json::Value* update = item;
+    bus.OnGoingTransaction = TransactionAfter(payload);
+    if (bus.OnGoingTransaction && KQMultiplayer::OnGoingTransactionSubType &&
         !KQMultiplayer::OnGoingTransactionSubType->empty()) {
-        transaction->mTransactionSubType = KQMultiplayer::OnGoingTransactionSubType;
+        bus.OnGoingTransaction->mTransactionSubType = KQMultiplayer::OnGoingTransactionSubType;
     }
-    res.ProcessUpdateInventory(update, bus.OnGoingTransaction);
+    if (!wellFormed) {
+        // The sub-type belongs to the request this update answers: kept, it would tag the next,
+        // unrelated update with it.
+        KQMultiplayer::OnGoingTransactionSubType.reset();
+        Malformed(type, update);
+        return;
+    }
+    res.ProcessUpdateInventory(update->as_object(), bus.OnGoingTransaction);
     KQMultiplayer::OnGoingTransactionSubType.reset();
     bus.onProcessInventoryUpdate.Invoke(true);
 }

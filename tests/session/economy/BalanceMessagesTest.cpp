@@ -44,8 +44,16 @@ TEST_F(Economy, BalanceMessagesSetThroughAddOrConsume) {
          false},
         {"refused changes nothing", R"({\"SoftCurrency\":10})", R"([[3015,-1,["SoftCurrency",99]]])",
          "SoftCurrency", 10, true},
-        {"malformed changes nothing", R"({\"SoftCurrency\":10})",
-         R"([[3015,0,["HardCurrency",5,"SoftCurrency","x"]]])", "HardCurrency", 0, false},
+        // A bad pair stops the list there: the pairs before it stay set, the bad one and those
+        // after it change nothing.
+        {"set before a bad pair", R"({\"SoftCurrency\":10})",
+         R"([[3015,0,["HardCurrency",5,"SoftCurrency","x","Oil",3]]])", "HardCurrency", 5, true},
+        {"bad pair unchanged", R"({\"SoftCurrency\":10})",
+         R"([[3015,0,["HardCurrency",5,"SoftCurrency","x","Oil",3]]])", "SoftCurrency", 10, true},
+        {"after a bad pair unset", R"({\"SoftCurrency\":10})",
+         R"([[3010,0,["HardCurrency",5,"SoftCurrency","x","Oil",3]]])", "Oil", 0, false},
+        {"bad id stops too", R"({})", R"([[3083,0,["Oil",3,7,1,"HardCurrency",2]]])", "HardCurrency", 0,
+         false},
     };
     for (const auto& c : cases) {
         Dispatch(std::string(R"([[3016,0,")") + c.start + R"("]])");
@@ -172,6 +180,54 @@ TEST_F(Economy, MalformedInventoryUpdateChangesNothing) {
     EXPECT_EQ(log.Count(Engine::LogType::Error), 4);
 }
 
+// Poster lists stop at a bad element; the counts set before it stay.
+TEST_F(Economy, APosterListStopsAtABadElement) {
+    const struct {
+        const char* message;
+        int a;
+        int plain;
+    } cases[] = {
+        {R"([[3020,0,["Poster_A",3,"Poster_Plain","x","Poster_A",9]]])", 3, 1},
+        {R"([[3025,0,["Poster_Plain",4,null,2,"Poster_A",9]]])", 1, 4},
+        {R"([[3026,0,"{\"Poster_A\":6,\"Poster_Plain\":\"x\",\"Nobody\":1}"]])", 6, 1},
+    };
+    for (const auto& c : cases) {
+        Dispatch(R"([[3020,0,["Poster_A",1,"Poster_Plain",1]]])");
+        Engine::LogCapture log;
+        Dispatch(c.message);
+        EXPECT_EQ(Poster("Poster_A"), c.a) << c.message;
+        EXPECT_EQ(Poster("Poster_Plain"), c.plain) << c.message;
+        EXPECT_FALSE(log.Contains("Couldn't find Poster [Nobody]"))
+            << "nothing after the bad element is read";
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 1) << c.message;
+    }
+}
+
+// A bad partial update still replaces the transaction and uses up the sub-type, so neither
+// reaches the update that answers the next request.
+TEST_F(Economy, ABadPartialUpdateLeavesNoTransactionOrSubTypeBehind) {
+    std::vector<bool> raised;
+    bus->onProcessInventoryUpdate.Subscribe([&](bool partial) { raised.push_back(partial); });
+    Dispatch(R"([[9000,0,{"Currency":{"SoftCurrency":5}},{"type":"craft","id":"t0"}]])");
+    ASSERT_TRUE(bus->OnGoingTransaction);
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = "r1";
+    Engine::LogCapture log;
+    Dispatch(R"([[9000,0,{"Currency":{"SoftCurrency":"lots"}}]])");
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1);
+    EXPECT_FALSE(bus->OnGoingTransaction) << "the earlier request's transaction is gone";
+    EXPECT_FALSE(OrvCore::KQMultiplayer::OnGoingTransactionSubType);
+    OrvCore::KQMultiplayer::OnGoingTransactionSubType = "r2";
+    Dispatch(R"([[9000,0,"text",{"type":"craft","id":"t2"}]])");
+    ASSERT_TRUE(bus->OnGoingTransaction);
+    EXPECT_EQ(bus->OnGoingTransaction->mTransactionID, "t2");
+    EXPECT_FALSE(OrvCore::KQMultiplayer::OnGoingTransactionSubType);
+    Dispatch(R"([[9000,0,{"Currency":{"SoftCurrency":6}},{"type":"grant","id":"t3"}]])");
+    ASSERT_TRUE(bus->OnGoingTransaction);
+    EXPECT_FALSE(bus->OnGoingTransaction->mTransactionSubType) << "an unrelated update is not tagged";
+    EXPECT_EQ(Res().GetCurrencyAmount("SoftCurrency"), 6);
+    EXPECT_EQ(raised, (std::vector<bool>{true, true})) << "only the applied updates are announced";
+}
+
 TEST_F(Economy, PartialUpdateTagsItsTransactionAndClearsTheSubType) {
     std::vector<bool> raised;
     bus->onProcessInventoryUpdate.Subscribe([&](bool partial) { raised.push_back(partial); });
@@ -196,8 +252,10 @@ TEST_F(Economy, TimerMessagesAndWeaponLimit) {
     EXPECT_EQ(Res().GetRegenerationCurrencyLastUpdatedTime("HealthPack"), 900u);
     EXPECT_EQ(Res().HealthPackLastUpdated, 900u);
     EXPECT_EQ(Res().WeaponInventorySpace, 30);
-    Dispatch(R"([[3084,0,{"Oil":7,"HealthPack":-1}],[9002,0,1200]])");
-    EXPECT_EQ(Res().GetRegenerationCurrencyLastUpdatedTime("Oil"), 5u); // malformed: all or nothing
+    // A bad time stops the list there: the times before it are stored, those after it are not.
+    Dispatch(R"([[3084,0,{"Oil":7,"HealthPack":-1,"Fuel":3}],[9002,0,1200]])");
+    EXPECT_EQ(Res().GetRegenerationCurrencyLastUpdatedTime("Oil"), 7u);
+    EXPECT_EQ(Res().RegenerationCurrencyTimers.count("Fuel"), 0u);
     EXPECT_EQ(Res().HealthPackLastUpdated, 1200u);
 }
 
