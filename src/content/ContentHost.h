@@ -63,8 +63,8 @@ public:
         int totalUserLoadProgress = 0;
     };
     virtual SessionProgress CurrentSessionProgress() = 0;
-    // Whether the main menu exists and has filled itself.
-    virtual bool IsMainMenuPopulated() = 0;
+    // Whether the home has finished its first notice pass (stays so for the rest of the run).
+    virtual bool IsMainInitDone() = 0;
 };
 
 // The game's content host, defined by the composition root.

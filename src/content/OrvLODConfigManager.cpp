@@ -108,11 +108,11 @@ const OrvLODConfig* OrvLODConfigManager::GetCurrentLODConfig() {
         return nullptr;
     }
     if (Engine::Application::isPlaying() && !isDoneGettingBlackList) {
-        if (!GettingBlackListStarted) {
+        // Marked started only when the fetch does start: an inactive manager tries again on a
+        // later ask instead of keeping the default configuration for good.
+        if (!GettingBlackListStarted && gameObject()->activeInHierarchy()) {
             GettingBlackListStarted = true;
-            if (gameObject()->activeInHierarchy()) {
-                StartRoutine(GetBlackListsFromS3({}), "GetBlackListsFromS3");
-            }
+            StartRoutine(GetBlackListsFromS3({}), "GetBlackListsFromS3");
         }
         return &LODConfigs[0];
     }

@@ -337,6 +337,7 @@ Engine::Routine OrvResourceManager::LoadResourceRoutine(int loadId, std::string 
         ~Untrack() {
             if (active) {
                 self->TrackedLoadResourceCoroutines.erase(id);
+                self->untrackedReading_.erase(id);
             }
         }
     } untrack{this, loadId};
@@ -360,13 +361,6 @@ Engine::Routine OrvResourceManager::LoadResourceRoutine(int loadId, std::string 
     bool downloaded = false;
     if ((!useLocalResources && (isODL || LoadSSFromODB())) || type == AssetBundleType::OnDemandBundle) {
         bundle = bundles->GetAssetBundleForResource(assetPath);
-        if (!bundle && isODL) {
-            // Loose art that a loaded bundle already holds at its ordinary path needs no download.
-            const std::string heldPath = FixPath(path, false, AssetBundleType::None);
-            if ((bundle = bundles->GetAssetBundleForResource(heldPath))) {
-                assetPath = heldPath;
-            }
-        }
         if (!bundle && !assetBundleName.empty()) {
             auto result = std::make_shared<LoadAssetBundleCallbackParam>();
             co_await DownloadBundleWithRetry(isODL, assetBundleName, retryOnError, cacheAssetBundle, true,
@@ -438,7 +432,7 @@ void OrvResourceManager::StopLoadResourceCoroutine(int loadId, bool _odlOnly) {
         StopRoutine(tracked.routine);
     } else if (tracked.doneWaiting && tracked.routine.IsRunning()) {
         // A load left running keeps the unloaders away from what it reads until it ends.
-        untrackedReading_.push_back(tracked.routine);
+        untrackedReading_[loadId] = tracked.routine;
     }
 }
 
@@ -464,7 +458,8 @@ int OrvResourceManager::currentlyLoadingCount() const {
             ++count;
         }
     }
-    for (const auto& handle : untrackedReading_) {
+    for (const auto& [id, handle] : untrackedReading_) {
+        (void)id;
         count += handle.IsRunning() ? 1 : 0;
     }
     return count;
@@ -672,18 +667,9 @@ void OrvResourceManager::OnAlertButtonPressed() {
     }
 }
 
+// The alert offers only a retry, so dismissing it answers the same way as its button.
 void OrvResourceManager::OnAlertDismissed() {
-    // Dismissing gives up instead of retrying, so a download that keeps failing cannot hold the
-    // player at the alert for good: the waiting loads go on without their bundle.
-    if (!showingAndroidAlert) {
-        return;
-    }
-    showingAndroidAlert = false;
-    shownAlert_.reset();
-    if (!alertRetryCallbackStack.empty()) {
-        alertRetryCallbackStack.erase(alertRetryCallbackStack.begin());
-    }
-    ErrorCancelCallback();
+    OnAlertButtonPressed();
 }
 
 // ---- post-load fix-ups ---------------------------------------------------------------------------

@@ -146,6 +146,8 @@ public:
     void RemoveCoroutineFromTracker(int _loadId) { TrackedLoadResourceCoroutines.erase(_loadId); }
     // Loads that are reading: tracked ones past their wait, and stopped ones still running.
     int currentlyLoadingCount() const;
+    // How many stopped loads are still kept as reading (they leave once their read ends).
+    std::size_t stoppedLoadsStillReading() const { return untrackedReading_.size(); }
     std::vector<std::string> currentlyLoadingBundleName() const;
     // The unloaders' side of the exclusion: a flag that tracked loads wait on, set for the guard's
     // life, and a wait until no load is reading.
@@ -301,8 +303,9 @@ private:
     Engine::SubscriptionToken alertButtonToken_ = 0;
     Engine::SubscriptionToken alertCancelToken_ = 0;
     int fadesRunning_ = 0;
-    // Loads stopped while reading; they still count as reading until they end.
-    std::vector<Engine::RoutineHandle> untrackedReading_;
+    // Loads stopped while reading, by load id; they count as reading until they end, and each
+    // leaves when it does.
+    std::map<int, Engine::RoutineHandle> untrackedReading_;
 };
 
 } // namespace OrvCore

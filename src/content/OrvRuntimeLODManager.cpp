@@ -76,7 +76,9 @@ void OrvRuntimeLODManager::ReplaceShadersInObject(Engine::GameObject* object) {
         BuildShaderTable();
     }
     for (Engine::Renderer* renderer : object->GetComponentsInChildren<Engine::Renderer>(true)) {
-        for (const auto& material : renderer->sharedMaterials) {
+        // The renderer's own copies: a shared material would change the template and every
+        // other object drawn with it.
+        for (const auto& material : renderer->OwnMaterials()) {
             if (!material || !material->shader) {
                 continue;
             }

@@ -7,7 +7,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/RequiredWrestlerDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
-#include "home/MainMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "navigation/loading/SlideShowController.h"
 #include "session/SessionManager.h"
 #include "tutorial/TutorialController.h"
@@ -107,9 +107,7 @@ public:
         return p;
     }
 
-    bool IsMainMenuPopulated() override {
-        return MainMenuController::HasInstance() && MainMenuController::Instance()->mPopulated;
-    }
+    bool IsMainInitDone() override { return HomeHooks::Home::IsMainInitDone; }
 };
 
 } // namespace

@@ -226,6 +226,7 @@ void AgeGateController::Update() {
 }
 
 void AgeGateController::Back() {
+    // Without a close button the question must be answered: the back key cannot skip it.
     if (showCloseButton) {
         PopupContentScreen::Back();
     }

@@ -1,13 +1,14 @@
+#include "content/ContentServer.h"
 #include "content/ContentTesting.h"
 #include "content/OrvPrefabManager.h"
 #include "content/OrvRuntimeLODManager.h"
+#include "engine/components/Light.h"
+#include "engine/components/Render.h"
+#include "engine/components/SceneLighting.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "engine/components/Light.h"
-#include "engine/components/Render.h"
-#include "engine/components/SceneLighting.h"
 #include <filesystem>
 
 #include "engine/platform/Application.h"
@@ -115,6 +116,65 @@ TEST_F(LevelOfDetail, HighResolutionUntilTheDeviceListsArrive) {
     EXPECT_TRUE(OrvLODManager::IsLowEndDevice());
 }
 
+// The device lists come from where the version file points: its folder and the list's file name,
+// resolved against its base, so a base without a closing "/" loses its last segment.
+TEST_F(LevelOfDetail, DeviceListsAreFetchedFromTheVersionFilesAddress) {
+    ContentTesting::ContentServer content;
+    content.WriteFile("devices/v1/db_LowRezDeviceList.json",
+                      Engine::Files::ReadAllText(Testing::TestDevserver::DataDir() +
+                                                 "/content/devices/v1/db_LowRezDeviceList.json"));
+    Engine::DeviceProfile phone = Strong();
+    phone.deviceModel = "Quillfen Phone Lite";
+    struct Case {
+        const char* base;
+        const char* failedPath; // empty when the list arrives
+    } cases[] = {
+        {"${origin}/content/devices/", ""},
+        {"${origin}/content/devices/current", ""},
+        {"${origin}/content/devices", "/content/v1/db_LowRezDeviceList.json"},
+    };
+    for (const auto& c : cases) {
+        content.WriteFile(
+            "qf_ODL_version.json",
+            std::string(
+                R"({"odl_url_base": "${origin}/content/odl/", "odb_url_base": "${origin}/content/odb/",
+                              "odl_change_list": "1", "odb_change_list": "1", "device_list_change_list": "v1",
+                              "device_list_url_base": ")") +
+                c.base + "\"}");
+        auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
+        bundles->ODLVersionFileURL = content.server().Url() + "/content/qf_ODL_version.json";
+        Engine::Device::Set(phone);
+        OrvLODConfigManager::ResetEntity();
+        auto* lod = OrvLODConfigManager::Entity();
+        lod->GettingBlackListStarted = true; // started here, not by the first ask
+        bool done = false;
+        Engine::LogCapture log;
+        lod->StartRoutine(lod->GetBlackListsFromS3([&] { done = true; }));
+        ASSERT_TRUE(ContentTesting::Pump(world, [&] { return done; })) << c.base;
+        EXPECT_TRUE(lod->isDoneGettingBlackList);
+        const auto* config = lod->GetCurrentLODConfig();
+        if (*c.failedPath == 0) {
+            EXPECT_EQ(config->ConfigName, "Low") << c.base;
+            EXPECT_EQ(config->TargetFrameRate, 30) << c.base;
+        } else {
+            EXPECT_TRUE(log.Contains(std::string("www download fail: ") + c.failedPath)) << c.base;
+            EXPECT_TRUE(lod->DeviceListDict.empty());
+            EXPECT_EQ(config->ConfigName, "High");
+        }
+    }
+}
+
+// An inactive manager cannot fetch: it answers with the default and tries again on a later ask.
+TEST_F(LevelOfDetail, AnInactiveManagerStartsTheFetchOnceItIsActive) {
+    auto* lod = OrvLODConfigManager::Entity();
+    lod->gameObject()->SetActive(false);
+    EXPECT_EQ(lod->GetCurrentLODConfig()->ConfigName, "High");
+    EXPECT_FALSE(lod->GettingBlackListStarted) << "no fetch was started";
+    lod->gameObject()->SetActive(true);
+    EXPECT_EQ(lod->GetCurrentLODConfig()->ConfigName, "High");
+    EXPECT_TRUE(lod->GettingBlackListStarted);
+}
+
 TEST_F(LevelOfDetail, StrongProcessorNeedsMoreThan1023MBOfGraphicsMemory) {
     struct Case {
         int graphicsMemory;
@@ -158,18 +218,29 @@ TEST_F(RuntimeLevelOfDetail, ExpensiveShadersGiveWayToCheapOnesOnLowEndDevices) 
     auto own = std::make_shared<Engine::Material>(Engine::Shader::Register("Quillfen/Own"));
     body->sharedMaterials = {standard, particles, own};
     body->gameObject()->SetActive(false);
+    // Another object drawn with the same material, which the swap must leave alone.
+    auto* other = Engine::GameObject::Create("Other")->AddComponent<Engine::MeshRenderer>();
+    other->sharedMaterials = {standard};
 
     auto* runtime = OrvCore::OrvRuntimeLODManager::Instance();
     runtime->FixShadersInWrestler(model, false);
-    EXPECT_EQ(standard->shader->name, "Standard") << "a strong device keeps its shaders";
+    EXPECT_EQ(body->sharedMaterials[0]->shader->name, "Standard") << "a strong device keeps its shaders";
 
     Engine::LogCapture log;
     runtime->FixShadersInWrestler(model, true);
-    EXPECT_EQ(standard->shader->name, "Mobile/Diffuse") << "inactive renderers too";
-    EXPECT_EQ(standard->GetColor("_MainColor"), OrvCore::OrvRuntimeLODManager::BODY_ACC_COLOR);
-    EXPECT_EQ(particles->shader->name, "Legacy Shaders/Particles/Additive");
+    const auto& swapped = body->sharedMaterials;
+    ASSERT_EQ(swapped.size(), 3u);
+    EXPECT_EQ(swapped[0]->shader->name, "Mobile/Diffuse") << "inactive renderers too";
+    EXPECT_EQ(swapped[0]->GetColor("_MainColor"), OrvCore::OrvRuntimeLODManager::BODY_ACC_COLOR);
+    EXPECT_EQ(swapped[1]->shader->name, "Legacy Shaders/Particles/Additive");
     EXPECT_TRUE(log.Contains("Mobile/Particles/Additive : Shader could not be found"));
-    EXPECT_EQ(own->shader->name, "Quillfen/Own");
+    EXPECT_EQ(swapped[2]->shader->name, "Quillfen/Own");
+
+    // The shared material and whatever else uses it keep the expensive shader and colour.
+    EXPECT_NE(swapped[0], standard);
+    EXPECT_EQ(standard->shader->name, "Standard");
+    EXPECT_EQ(standard->GetColor("_MainColor"), Engine::Color::white());
+    EXPECT_EQ(other->sharedMaterials[0]->shader->name, "Standard");
 }
 
 TEST_F(RuntimeLevelOfDetail, WithoutAStrongProcessorTaggedLightsGoAndTheSceneDims) {

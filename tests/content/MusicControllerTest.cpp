@@ -266,6 +266,31 @@ TEST_F(MusicController, VictoryMusicPlaysOnceAndLeavesNoPlaylistUntilTheMusicIsR
     EXPECT_EQ(journey.back(), "music fade BGM/Music_12 BGM/Defeat_01 FadeOut 3");
 }
 
+// A clip played as music (a sound component's music) does not count as the playlist playing: after
+// the victory piece the playlists stay stopped until the music is restarted.
+TEST_F(MusicController, AClipPlayedAsMusicLeavesThePlaylistStopped) {
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
+    music->PlayVictoryMusic(true, FadeMode::None, -1);
+    Loads();
+    music->PlayMusic(Engine::AudioClip::Named("BGM/Music_01"));
+    EXPECT_EQ(ClipName(Main()), "BGM/Music_01");
+    EXPECT_TRUE(Main()->isPlaying());
+    EXPECT_FALSE(music->mMusicPlaying);
+    music->RestartMusicIfNotPlaying();
+    ASSERT_FALSE(music->played().empty());
+    EXPECT_EQ(music->played().back().what, "restart") << "the music counts as not playing";
+}
+
+// The music has its own volume and goes on through a paused scene, on both of its sources.
+TEST_F(MusicController, BothMusicSourcesIgnoreTheScenesPauseAndVolume) {
+    ASSERT_TRUE(Main() && Other());
+    for (const Engine::AudioSource* source : {Main(), Other()}) {
+        EXPECT_TRUE(source->ignoreListenerPause);
+        EXPECT_TRUE(source->ignoreListenerVolume);
+    }
+}
+
 TEST_F(MusicController, TheVolumeIsDecibelsAndDisabledMusicDoesNotOverwriteTheSetting) {
     EXPECT_EQ(OrvMusicController::LinearToDecibel(0), -144.0f);
     EXPECT_EQ(OrvMusicController::LinearToDecibel(1), 0.0f);
@@ -486,6 +511,33 @@ TEST_F(MusicStemsFadesDucking, StemsStartTogetherAndAreRealignedEveryFewFrames) 
     second->SetTimeSamples(first->timeSamples() + 5000);
     world.Step(8);
     EXPECT_NE(second->timeSamples(), first->timeSamples());
+}
+
+// The diagnostics name what plays: the status line names the main source's object and its clip,
+// and the stems' positions are given in samples, an out-of-step one marked.
+TEST_F(MusicStemsFadesDucking, TheDiagnosticsNameTheSourceAndGiveStemPositionsInSamples) {
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
+    Engine::LogCapture log;
+    music->PrintMusicStatus();
+    EXPECT_TRUE(log.Contains("Music playing: False mAudioSource=Music  clip=music_12  playing=True  vol:1"))
+        << (log.lines.empty() ? std::string() : log.lines.back().message);
+
+    music->stemSynchFreq = 0;
+    music->PlayStemmedTrack("Layers", FadeMode::None, -1);
+    Loads();
+    ASSERT_TRUE(music->isStemmedTrackPlaying());
+    Engine::AudioSource* second = music->StemSource(1);
+    ASSERT_TRUE(second);
+    // 1.5 s into the 20 s layer at 44100 samples a second.
+    second->SetTimeSamples(66150);
+    const int at = second->timeSamples();
+    ASSERT_NEAR(at, 66150, 1);
+    log.Clear();
+    music->PrintStemTimeSamples();
+    EXPECT_TRUE(log.Contains("stemmedTrackIndex=0"));
+    EXPECT_TRUE(log.Contains("    1]: " + std::to_string(at) + " (OUT OF SYNC)"));
+    EXPECT_FALSE(log.Contains("    0]: " + std::to_string(at)));
 }
 
 TEST_F(MusicStemsFadesDucking, StemmedPiecesRefuseCrossFadesAndPlayWithoutAMissingStem) {

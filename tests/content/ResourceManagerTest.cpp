@@ -178,15 +178,18 @@ TEST_F(ResourceManager, TheWaitSpinnerGivesWayToTheRetryAlert) {
     spinner->Hide();
 }
 
-TEST_F(ResourceManager, DismissingTheAlertGivesUpAndFallsBackToPackedResources) {
-    content.server().Faults().Fail("/content/odb/1/Android/odb/chars/kit", -1);
+// The alert offers only a retry: dismissing it retries as its button does.
+TEST_F(ResourceManager, DismissingTheAlertRetriesTheDownload) {
+    content.server().Faults().Fail("/content/odb/1/Android/odb/chars/kit", 1);
     Result r;
     StartKitLoad(r, true);
     ASSERT_TRUE(Pump(world, [&] { return rm->ShownAlert().has_value(); }));
     rm->OnAlertDismissed();
+    EXPECT_FALSE(rm->showingAndroidAlert);
+    EXPECT_TRUE(rm->alertRetryCallbackStack.empty()) << "the retry callback was taken off and run";
     ASSERT_TRUE(Pump(world, [&] { return r.called; }));
-    EXPECT_FALSE(r.asset);
-    content.server().Faults().Clear();
+    EXPECT_TRUE(r.asset) << "the download was tried again and delivered";
+    EXPECT_FALSE(rm->isRetryPopupShown);
 }
 
 TEST_F(ResourceManager, LoadsWaitWhileMemoryIsFreedAndFreeingWaitsForReadingLoads) {
@@ -253,8 +256,18 @@ TEST_F(ResourceManager, StoppedLoadsCallNothingBackOrKeepTheUnloaderAway) {
     rm->StopLoadResourceCoroutine(id, true);
     EXPECT_FALSE(rm->TrackedLoadResourceCoroutines.contains(id));
     EXPECT_EQ(rm->currentlyLoadingCount(), 1) << "a non-on-demand load runs on and still counts as reading";
+    EXPECT_EQ(rm->stoppedLoadsStillReading(), 1u);
     ASSERT_TRUE(Pump(world, [&] { return kit.called; }));
     EXPECT_EQ(rm->currentlyLoadingCount(), 0);
+    EXPECT_EQ(rm->stoppedLoadsStillReading(), 0u) << "a stopped load leaves once its read has ended";
+
+    // Loads stopped one after another are not kept once each has ended.
+    for (int i = 0; i < 3; ++i) {
+        Result again;
+        rm->StopLoadResourceCoroutine(StartKitLoad(again), true);
+        ASSERT_TRUE(Pump(world, [&] { return again.called; }));
+    }
+    EXPECT_EQ(rm->stoppedLoadsStillReading(), 0u);
 }
 
 TEST_F(ResourceManager, QueuedBundlesGoAfterFiveIdleSeconds) {

@@ -106,8 +106,15 @@ struct Pixels {
 std::array<float, 3> IconColour(const std::string& resource) {
     std::string file = resource;
     std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
-    const fs::path tex = fs::path(Testing::TestDevserver::DataDir()) / "content" / "bundles" / "main" /
-                         "qf_common" / "assets" / "_hirez" / "resources" / (file + ".tex");
+    // An icon shown as a loose texture comes from its loose bundle; others from the common one.
+    const fs::path bundles = fs::path(Testing::TestDevserver::DataDir()) / "content" / "bundles";
+    const fs::path name = fs::path(file).filename();
+    fs::path tex = bundles / "odl" / "ondemandloose" / fs::path(file).parent_path() /
+                   (name.string() + ".high") / "assets" / "_hirez" / "ondemandloose" / "resources" /
+                   (file + ".tex");
+    if (!fs::exists(tex)) {
+        tex = bundles / "main" / "qf_common" / "assets" / "_hirez" / "resources" / (file + ".tex");
+    }
     const auto colour = Engine::Json::Parse(ReadText(tex)).as_object().at("color").as_array();
     return {float(colour.at(0).to_number<double>()), float(colour.at(1).to_number<double>()),
             float(colour.at(2).to_number<double>())};

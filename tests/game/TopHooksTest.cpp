@@ -2,10 +2,11 @@
 // composition root fills: each hook must answer for the real one, and for none while it is missing.
 #include <gtest/gtest.h>
 
+#include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/GameHost.h"
 #include "engine/objects/GameObject.h"
-#include "home/MainMenuController.h"
 #include "engine/testing/World.h"
+#include "home/MainMenuController.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "home/finditem/RewardRedirectList.h"
 #include "home/sidebar/SidebarLinksColumn.h"
@@ -52,6 +53,31 @@ TEST(TopHooks, AHiddenHomeMenuIsStillThereForTheWayBack) {
     EXPECT_EQ(OrvCore::GetGameHost().GetMainMenuState(), State::Populating);
     menu->mPopulated = true;
     EXPECT_EQ(OrvCore::GetGameHost().GetMainMenuState(), State::Populated);
+}
+
+// The download screen counts the front end and the match as loaded once the home has finished its
+// first notice pass, which holds for the rest of the run, not while a filled home menu exists.
+TEST(TopHooks, TheDownloadScreenIsDoneOnceTheHomesFirstPassHasEnded) {
+    Engine::Testing::World world;
+    struct Restore {
+        bool saved = HomeHooks::Home::IsMainInitDone;
+        ~Restore() { HomeHooks::Home::IsMainInitDone = saved; }
+    } restore;
+    for (const char* scene : {"FrontEndScene", "BattleScene"}) {
+        world.AddScene(scene, nullptr);
+        world.LoadSceneNow(scene);
+        HomeHooks::Home::IsMainInitDone = false;
+        Engine::GameObject* holder = Engine::GameObject::Create("MainMenu");
+        holder->AddComponent<MainMenuController>()->mPopulated = true;
+        EXPECT_EQ(QFAssetBundleDownloaderUI::PhaseOf(QFAssetBundleDownloaderUI::CurrentLoadingState()),
+                  ABLoadingPhase::SceneLoading)
+            << scene << ": a filled menu before the first pass has ended";
+        Engine::Object::DestroyImmediate(holder);
+        HomeHooks::Home::IsMainInitDone = true;
+        EXPECT_EQ(QFAssetBundleDownloaderUI::PhaseOf(QFAssetBundleDownloaderUI::CurrentLoadingState()),
+                  ABLoadingPhase::Completed)
+            << scene << ": the pass has ended, with no home menu about";
+    }
 }
 
 TEST(TopHooks, TheWalkerIsThereExactlyWhileItStands) {

@@ -138,6 +138,11 @@ void OrvMusicController::Start() {
     cross->outputAudioMixerGroup = main->outputAudioMixerGroup;
     cross->playOnAwake = false;
     mCrossFadeAudioSource.Reset(cross);
+    // The music has its own volume setting and plays on through a paused scene.
+    for (Engine::AudioSource* source : {main, cross}) {
+        source->ignoreListenerPause = true;
+        source->ignoreListenerVolume = true;
+    }
     if (!IsFirstMusicPlaying()) {
         LoadPlaceholderMusic();
     } else {
@@ -425,7 +430,6 @@ void OrvMusicController::PlayMusic(const std::shared_ptr<Engine::AudioClip>& cli
     StopFadeCoroutine();
     PlayClip(clip, clip->name, 1);
     mPlaceHolderMusic.reset();
-    mMusicPlaying = true;
 }
 
 void OrvMusicController::UpdatePlaylist() {
@@ -970,7 +974,9 @@ void OrvMusicController::LogStems() const {
 
 void OrvMusicController::PrintMusicStatus() const {
     const Engine::AudioSource* main = mAudioSource.Get();
-    Engine::Debug::LogWarning(std::string("Music playing: False mAudioSource=") + (main ? "MusicSource" : "null") +
+    Engine::Debug::LogWarning(std::string("Music playing: ") +
+                              (OrvCSUtils::IsMusicPlaying() ? "True" : "False") +
+                              " mAudioSource=" + (main ? main->gameObject()->name : std::string("null")) +
                               "  clip=" + (main && main->clip ? main->clip->name : "null") +
                               "  playing=" + (main && main->isPlaying() ? "True" : "False") +
                               "  vol:" + Number(main ? main->volume : 0.0f));
@@ -984,8 +990,9 @@ void OrvMusicController::PrintStemTimeSamples() const {
     const Engine::AudioSource* first = StemSource(0);
     for (std::size_t i = 0; i < stemAudioSources.size(); ++i) {
         if (const Engine::AudioSource* source = stemAudioSources[i].Get()) {
-            const bool outOfSync = first && source->time() != first->time();
-            Engine::Debug::LogError("    " + std::to_string(i) + "]: " + Number(source->time()) +
+            const bool outOfSync = first && source->timeSamples() != first->timeSamples();
+            Engine::Debug::LogError("    " + std::to_string(i) +
+                                    "]: " + std::to_string(source->timeSamples()) +
                                     (outOfSync ? " (OUT OF SYNC)" : ""));
         }
     }

@@ -158,7 +158,7 @@ QFAssetBundleDownloaderUI::LoadingState QFAssetBundleDownloaderUI::CurrentLoadin
         state.dataLoadingStarted = session.dataLoadingStarted;
         state.versionCheckStarted = session.versionCheckStarted;
     }
-    state.mainInitDone = host.IsMainMenuPopulated();
+    state.mainInitDone = host.IsMainInitDone();
     return state;
 }
 

@@ -49,6 +49,11 @@ public:
     float dopplerLevel = 1.0f;
     float spread = 0.0f;
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+    // Whether the source goes on through a pause of the whole scene's sound, and keeps its own
+    // level whatever the scene's overall volume. Headless there is no such pause or volume to
+    // apply: the flags say how the source is to be heard.
+    bool ignoreListenerPause = false;
+    bool ignoreListenerVolume = false;
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
     // The mixer group's name; empty plays straight to the output. The group belongs to
