@@ -88,6 +88,23 @@ TEST_F(CharacterBundles, ListFollowsTheRowsSkippingMissingGroupsAndDuplicates) {
     EXPECT_FALSE(RequiredWrestlerDataManager::Instance().IsRequiredWrestler(""));
 }
 
+// The bar of the connect scene runs once over all character bundles: each bundle is one step.
+TEST_F(CharacterBundles, LoadProgressSplitsTheBarIntoOneStepPerListedBundle) {
+    Require("Group_A", "Character");
+    Require("Group_A", "Character_Tex");
+    Require("Group_B", "Character");
+    Require("Group_B", "Character_Tex");
+    downloader->SetCharacterBundleList();
+    auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
+    bundles->CurrentLoadStep = 1;
+    bundles->loadProgress = 0.5f; // no download in flight: the last reported value counts
+    EXPECT_FLOAT_EQ(bundles->GetLoadProgress(false, false), 0.375f) << "(0.5 + 1) / 4";
+    EXPECT_EQ(bundles->TotalLoadSteps, 4);
+    EXPECT_FLOAT_EQ(bundles->GetLoadProgress(true, false), 0.5f) << "the current file alone";
+    bundles->CurrentLoadStep = 0;
+    bundles->TotalLoadSteps = 0;
+}
+
 TEST_F(CharacterBundles, AnEmptyListEndsThePassAtOnceWithoutASlideShow) {
     TutorialController::sFTUEComplete = false;
     downloader->LoadCharacterAssetBundles();

@@ -927,8 +927,6 @@ void QFAssetBundleDownloader::StopSlideShow() {
 void QFAssetBundleDownloader::ShowMessage(const std::string& titleText, const std::string& bodyText,
                                           std::function<void()> retryCallback,
                                           const std::string& retryButtonText) {
-    // Printed on both roads: the run's log tells what went wrong.
-    Engine::Debug::LogError(titleText + " - " + bodyText);
     if (!simplePopupPrefab && SimplePopupController::HasInstance()) {
         simplePopupPrefab.Reset(SimplePopupController::Instance()->gameObject());
     }
