@@ -14,6 +14,7 @@
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/OrvLogger.h"
+#include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -590,4 +591,24 @@ TEST_F(StartupDownloader, AStartUpErrorIsLoggedOnceAsACriticalErrorOnThePopupRoa
         EXPECT_EQ(d->Messages().size(), 1u) << "shown by the popup controller";
     }
     OrvDebug::RemoveCriticalMessageRecieved(token);
+}
+
+// Outside the asset-loader scene the reading is kept for the server clock's current and next
+// second: a server clock that moves on asks the device again.
+TEST_F(StartupDownloader, ReachabilityIsReadAgainOnceTheServerClockMovesOn) {
+    run->LoadSceneNow("StartUpScene");
+    auto* d = MakeDownloader();
+    struct RestoreClock {
+        ~RestoreClock() { OrvCore::RJUtils::UpdateServerTime(Engine::DateTime::UtcNow()); }
+    } restore;
+    Engine::DeviceProfile device;
+    device.internetReachability = 2;
+    Engine::Device::Set(device);
+    EXPECT_EQ(d->GetNetReachability(), 2);
+    device.internetReachability = 0;
+    Engine::Device::Set(device);
+    EXPECT_EQ(d->GetNetReachability(), 2) << "the same second";
+    OrvCore::RJUtils::UpdateServerTime(OrvCore::RJUtils::ServerTimeUtc() + Engine::TimeSpan::FromSeconds(10));
+    EXPECT_EQ(d->GetNetReachability(), 0);
+    Engine::Device::Reset();
 }

@@ -239,6 +239,8 @@ void QFAssetBundleDownloader::Awake() {
         resourcePathPrefix_lores = "Assets/_lowrez/Resources/";
     }
     InitializeStartUpBundleConfig();
+    // The settings' own start-up step: the program reads them (HXSettings::Init, app/main.cpp)
+    // before the first scene, as it needs their folder; a second call here would do nothing.
     // A new client version may not read the bundles an older one cached: start afresh, once.
     const std::string version = Engine::Application::version();
     const std::string stored = Engine::SettingsStore::GetString(CLIENT_VERSION_KEY);
@@ -348,7 +350,9 @@ void QFAssetBundleDownloader::Update() {
 }
 
 int QFAssetBundleDownloader::GetNetReachability() {
-    const auto second = static_cast<std::uint32_t>(Engine::Time::realtimeSinceStartup());
+    // The server clock's UTC second, as the rest of the game's timers count.
+    const auto second = static_cast<std::uint32_t>(
+        (RJUtils::ServerTimeUtc().Ticks() - RJUtils::EPOCH.Ticks()) / Engine::TimeSpan::TicksPerSecond);
     if (!ActiveSceneIs("AssetLoaderScene") && lastNetworkCheckTS != 0 && second <= lastNetworkCheckTS + 1) {
         return networkReachability;
     }
