@@ -612,3 +612,22 @@ TEST_F(StartupDownloader, ReachabilityIsReadAgainOnceTheServerClockMovesOn) {
     EXPECT_EQ(d->GetNetReachability(), 0);
     Engine::Device::Reset();
 }
+
+// Labels the scene hands the downloader are not shown: they go when it starts, and a set
+// progress label takes the progress text with it.
+TEST_F(StartupDownloader, TheGivenLabelsGoWhenTheDownloaderStarts) {
+    run->LoadSceneNow("StartUpScene");
+    auto* go = Engine::GameObject::Create("AssetBundleDownloader");
+    go->SetActive(false);
+    auto* d = go->AddComponent<QFAssetBundleDownloader>();
+    auto* build = Engine::GameObject::Create("BuildVersion")->AddComponent<Engine::Text>();
+    auto* step = Engine::GameObject::Create("StepText")->AddComponent<Engine::Text>();
+    d->mBuildVersion.Reset(build);
+    d->StepProgressionText.Reset(step);
+    d->SetStepProgression("tables 3/9", false);
+    go->SetActive(true);
+    run->Step(2);
+    EXPECT_FALSE(d->mBuildVersion);
+    EXPECT_FALSE(d->StepProgressionText);
+    EXPECT_EQ(d->StepProgression(), "");
+}

@@ -264,6 +264,16 @@ void QFAssetBundleDownloader::Awake() {
     OrvSingleton<QFAssetBundleDownloader>::Awake();
 }
 
+void QFAssetBundleDownloader::Start() {
+    if (Engine::Text* label = mBuildVersion.Get()) {
+        Engine::Object::Destroy(label);
+    }
+    if (Engine::Text* label = StepProgressionText.Get()) {
+        Engine::Object::Destroy(label);
+        StepProgressionString.clear();
+    }
+}
+
 void QFAssetBundleDownloader::OnDestroy() {
     if (subscribedSceneLoaded_) {
         Engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
