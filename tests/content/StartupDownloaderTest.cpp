@@ -13,15 +13,18 @@
 #include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/OrvLogger.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BundleCache.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -630,4 +633,48 @@ TEST_F(StartupDownloader, TheGivenLabelsGoWhenTheDownloaderStarts) {
     EXPECT_FALSE(d->mBuildVersion);
     EXPECT_FALSE(d->StepProgressionText);
     EXPECT_EQ(d->StepProgression(), "");
+}
+
+// The download background stays over scene loads: the boot camera goes at the first load, the
+// canvas follows the camera that draws its layer, and a second background removes itself.
+TEST_F(StartupDownloader, TheBackgroundOutlivesSceneLoadsAndAllowsNoSecond) {
+    constexpr int kLayer = 5;
+    auto camera = [](const char* name, int mask) {
+        auto* go = Engine::GameObject::Create(name);
+        Engine::DontDestroyOnLoad(go);
+        auto* c = go->AddComponent<Engine::Camera>();
+        c->cullingMask = mask;
+        return c;
+    };
+    Engine::Camera* boot = camera("BootCamera", 1 << kLayer);
+    auto makeBackground = [&] {
+        auto* root = Engine::GameObject::Create("DownloadCanvas");
+        auto* canvas = root->AddComponent<Engine::Canvas>();
+        auto* go = Engine::GameObject::Create("DownloadBackground", root->transform());
+        go->layer = kLayer;
+        auto* b = go->AddComponent<QFAssetBundleDownloaderBackground>();
+        b->cameraToDelete.Reset(boot);
+        return std::pair{b, canvas};
+    };
+    auto [first, canvas] = makeBackground();
+    run->Step(2);
+    ASSERT_TRUE(first->IsReadyToDownload());
+    EXPECT_EQ(first->canvas.Get(), canvas);
+    auto [second, unused] = makeBackground();
+    Engine::Ref<QFAssetBundleDownloaderBackground> secondRef(second);
+    run->Step(2);
+    EXPECT_FALSE(secondRef) << "only one background at a time";
+
+    Engine::Camera* ui = camera("UICamera", 1 << kLayer);
+    boot->cullingMask = 0;
+    Engine::Ref<QFAssetBundleDownloaderBackground> firstRef(first);
+    Engine::Ref<Engine::Camera> bootRef(boot);
+    run->LoadSceneNow("StartUpScene");
+    run->Step(2);
+    ASSERT_TRUE(firstRef);
+    EXPECT_FALSE(bootRef) << "the boot camera goes with the first scene load";
+    EXPECT_EQ(canvas->worldCamera(), ui);
+    Engine::Object::Destroy(canvas->gameObject());
+    Engine::Object::Destroy(ui->gameObject());
+    run->Step();
 }
