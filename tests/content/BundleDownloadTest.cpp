@@ -138,9 +138,12 @@ TEST_F(BundleDownload, ProgressFollowsTheBytesDelivered) {
     // Half of the file is there while the rest is held back.
     ASSERT_TRUE(Pump(world, [&] { return bundles->GetLoadProgress(true, false) > 0.0f; }));
     EXPECT_NEAR(bundles->GetLoadProgress(true, false), 0.5f, 0.01f);
+    // The step count comes from the downloader's character list, empty here: a count set by hand
+    // does not split the bar.
     bundles->TotalLoadSteps = 4;
     bundles->CurrentLoadStep = 1;
-    EXPECT_NEAR(bundles->GetLoadProgress(false, false), 0.375f, 0.01f);
+    EXPECT_NEAR(bundles->GetLoadProgress(false, false), 0.5f, 0.01f);
+    EXPECT_EQ(bundles->TotalLoadSteps, 0);
     EXPECT_FALSE(done);
     server.Release();
     ASSERT_TRUE(Pump(world, [&] { return done; }));

@@ -2,6 +2,8 @@
 
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
+#include "core/OrvLogger.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/BundleCache.h"
 #include "server/http/OrvWWWManager.h"
 #include "support/FullDisk.h"
@@ -354,6 +356,30 @@ TEST_F(BundleManager, VersionFileSetsTheContentBases) {
         ASSERT_TRUE(Pump(world, [&] { return error != "unset"; }));
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.file << " gave " << error;
     }
+}
+
+// A package another part could not find reaches the critical log, with the package's kind.
+TEST_F(BundleManager, AMissingPackageIsACriticalError) {
+    std::vector<std::string> critical;
+    const auto token = OrvDebug::AddCriticalMessageRecieved(
+        [&](const std::string& condition, const std::string&, OrvDebug::CriticalLogType type) {
+            if (type == OrvDebug::CriticalLogType::CriticalError) {
+                critical.push_back(condition);
+            }
+        });
+    OrvAssetBundleManager::ODBLoadFailedCallback(OrvCore::ODBPackageType::CHARACTER, "Group_A",
+                                                 "odb/chars/a");
+    OrvDebug::RemoveCriticalMessageRecieved(token);
+    ASSERT_EQ(critical.size(), 1u);
+    EXPECT_EQ(critical[0], "Missing ODB : CHARACTER - ID : Group_A\nODB file : odb/chars/a is missing.");
+}
+
+// With no package manifest to ask, the application's version names the release.
+TEST_F(BundleManager, TheReleaseVersionFallsBackToTheApplicationsOwn) {
+    std::string version, shortVersion;
+    OrvAssetBundleManager::GetClientReleaseVersion(version, shortVersion);
+    EXPECT_EQ(version, Engine::Application::version());
+    EXPECT_EQ(shortVersion, Engine::Application::version());
 }
 
 } // namespace

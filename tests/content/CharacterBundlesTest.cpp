@@ -46,6 +46,7 @@ protected:
     }
     static void ClearTables() {
         RequiredWrestlerDataManager::Instance().Unload();
+        CharacterDataManager::Instance().Unload();
         SSGroupDataManager::Instance().Unload();
         SkinDataManager::Instance().Unload();
         SkinVisualDataManager::Instance().Unload();
@@ -86,6 +87,44 @@ TEST_F(CharacterBundles, ListFollowsTheRowsSkippingMissingGroupsAndDuplicates) {
     EXPECT_TRUE(RequiredWrestlerDataManager::Instance().IsRequiredWrestler("Group_A"));
     EXPECT_FALSE(RequiredWrestlerDataManager::Instance().IsRequiredWrestler("Group_B_Tex"));
     EXPECT_FALSE(RequiredWrestlerDataManager::Instance().IsRequiredWrestler(""));
+}
+
+// A character row is required through its superstar group: by the group's id, only for a
+// character bundle row, never for a group the table lacks.
+TEST_F(CharacterBundles, ACharacterIsRequiredThroughItsGroup) {
+    Require("Group_A", "Character");
+    Require("Group_B", "Character_Tex");
+    Add(CharacterDataManager::Instance(), R"({"ID":"Char_A","e8":"Group_A"})");
+    Add(CharacterDataManager::Instance(), R"({"ID":"Char_B","e8":"Group_B"})");
+    Add(CharacterDataManager::Instance(), R"({"ID":"Char_Lost","e8":"Group_Missing"})");
+    Add(CharacterDataManager::Instance(), R"({"ID":"Char_None"})");
+    struct Case {
+        const char* character;
+        bool required;
+    } cases[] = {{"Char_A", true}, {"Char_B", false}, {"Char_Lost", false}, {"Char_None", false}};
+    for (const auto& c : cases) {
+        const CharacterData* row = CharacterDataManager::Instance().GetData(c.character, true);
+        ASSERT_NE(row, nullptr) << c.character;
+        EXPECT_EQ(RequiredWrestlerDataManager::Instance().IsRequiredWrestler(*row), c.required)
+            << c.character;
+    }
+}
+
+// The bar of the connect scene runs once over all character bundles: each bundle is one step.
+TEST_F(CharacterBundles, LoadProgressSplitsTheBarIntoOneStepPerListedBundle) {
+    Require("Group_A", "Character");
+    Require("Group_A", "Character_Tex");
+    Require("Group_B", "Character");
+    Require("Group_B", "Character_Tex");
+    downloader->SetCharacterBundleList();
+    auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
+    bundles->CurrentLoadStep = 1;
+    bundles->loadProgress = 0.5f; // no download in flight: the last reported value counts
+    EXPECT_FLOAT_EQ(bundles->GetLoadProgress(false, false), 0.375f) << "(0.5 + 1) / 4";
+    EXPECT_EQ(bundles->TotalLoadSteps, 4);
+    EXPECT_FLOAT_EQ(bundles->GetLoadProgress(true, false), 0.5f) << "the current file alone";
+    bundles->CurrentLoadStep = 0;
+    bundles->TotalLoadSteps = 0;
 }
 
 TEST_F(CharacterBundles, AnEmptyListEndsThePassAtOnceWithoutASlideShow) {

@@ -13,14 +13,25 @@
 #include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "content/bundles/QFAssetBundleDownloaderUI.h"
+#include "core/OrvLogger.h"
+#include "core/RJUtils.h"
+#include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BundleCache.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "server/HXSettings.h"
+#include "ui/popups/PopupFrameController.h"
+#include "ui/popups/SimplePopupController.h"
 
 namespace {
 
@@ -504,4 +515,166 @@ TEST_F(StartupDownloader, FatalErrorShowsTheNoSpaceMessageAgainAfterEveryPress) 
         d->PressButton();
         run->Step(2);
     }
+}
+
+// Every 300 s outside a race the on-demand folder is looked up again in the version file. A
+// fetch of its manifest that is answered with an error leaves no manifest (the loads waiting on
+// it fail and the next one asks again); one that got no answer at all keeps the manifest held.
+TEST_F(StartupDownloader, AReResolvedManifestFetchDropsTheHeldOneOnlyWhenAnswered) {
+    struct Case {
+        const char* what;
+        bool answered;
+    } cases[] = {{"answered 503", true}, {"connection dropped", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRun();
+        run->LoadSceneNow("StartUpScene");
+        Configure({});
+        MakeDownloader();
+        ASSERT_NE(OrvCore::SceneFlowManager::Instance(), nullptr);
+        auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
+        // The folder is the one the version file names: only the fetch can drop the manifest.
+        bundles->SetODLAssetBundleURL(content.Base("odl/7"));
+        auto held = std::make_shared<Engine::AssetBundleManifest>();
+        bundles->odlManifest = held;
+        bundles->lastAssetBundleURLUpdate = -1.0f;
+        const std::string manifestPath = "/content/odl/7/Android/Android";
+        if (c.answered) {
+            content.server().Faults().Fail(manifestPath, 1);
+        } else {
+            content.server().Faults().Drop(manifestPath, -1);
+        }
+        auto load = [&](std::string folder) {
+            bool done = false;
+            auto routine = [&](std::string f) -> Engine::Routine {
+                co_await bundles->LoadODLManifest(f);
+                done = true;
+            };
+            bundles->StartRoutine(routine(std::move(folder)));
+            return Pump([&] { return done; }, 20.0);
+        };
+        ASSERT_TRUE(load("http://127.0.0.1:1/old/Android/"));
+        EXPECT_EQ(bundles->GetODLManifest() != nullptr, !c.answered);
+        if (!c.answered) {
+            EXPECT_EQ(bundles->GetODLManifest(), held);
+            continue;
+        }
+        // Not due again for 300 s: the next load fetches the folder it is given.
+        ASSERT_TRUE(load(content.Base("odl/7") + "Android/"));
+        ASSERT_NE(bundles->GetODLManifest(), nullptr);
+        EXPECT_TRUE(bundles->GetODLManifest()->Find(kMusic));
+    }
+}
+
+// A start-up error is told once: as a critical error when the popup controller shows it, and
+// only as the native alert (with its journey line) before that controller exists.
+TEST_F(StartupDownloader, AStartUpErrorIsLoggedOnceAsACriticalErrorOnThePopupRoad) {
+    run->LoadSceneNow("StartUpScene");
+    auto* d = MakeDownloader();
+    std::vector<std::string> critical;
+    const auto token = OrvDebug::AddCriticalMessageRecieved(
+        [&](const std::string& condition, const std::string&, OrvDebug::CriticalLogType type) {
+            if (type == OrvDebug::CriticalLogType::CriticalError) {
+                critical.push_back(condition);
+            }
+        });
+    {
+        Engine::LogCapture log;
+        d->ShowMessage("Title", "Body", {}, "Retry");
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+        EXPECT_TRUE(critical.empty());
+        EXPECT_EQ(d->Messages().size(), 1u) << "the native alert";
+    }
+    Engine::GameObject::Create("Popups")->AddComponent<OrvCore::SimplePopupController>();
+    {
+        Engine::LogCapture log;
+        d->ShowMessage("Title", "Body", {}, "Retry");
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+        EXPECT_EQ(critical, std::vector<std::string>{"Title - Body"});
+        EXPECT_EQ(d->Messages().size(), 1u) << "shown by the popup controller";
+    }
+    OrvDebug::RemoveCriticalMessageRecieved(token);
+}
+
+// Outside the asset-loader scene the reading is kept for the server clock's current and next
+// second: a server clock that moves on asks the device again.
+TEST_F(StartupDownloader, ReachabilityIsReadAgainOnceTheServerClockMovesOn) {
+    run->LoadSceneNow("StartUpScene");
+    auto* d = MakeDownloader();
+    struct RestoreClock {
+        ~RestoreClock() { OrvCore::RJUtils::UpdateServerTime(Engine::DateTime::UtcNow()); }
+    } restore;
+    Engine::DeviceProfile device;
+    device.internetReachability = 2;
+    Engine::Device::Set(device);
+    EXPECT_EQ(d->GetNetReachability(), 2);
+    device.internetReachability = 0;
+    Engine::Device::Set(device);
+    EXPECT_EQ(d->GetNetReachability(), 2) << "the same second";
+    OrvCore::RJUtils::UpdateServerTime(OrvCore::RJUtils::ServerTimeUtc() + Engine::TimeSpan::FromSeconds(10));
+    EXPECT_EQ(d->GetNetReachability(), 0);
+    Engine::Device::Reset();
+}
+
+// Labels the scene hands the downloader are not shown: they go when it starts, and a set
+// progress label takes the progress text with it.
+TEST_F(StartupDownloader, TheGivenLabelsGoWhenTheDownloaderStarts) {
+    run->LoadSceneNow("StartUpScene");
+    auto* go = Engine::GameObject::Create("AssetBundleDownloader");
+    go->SetActive(false);
+    auto* d = go->AddComponent<QFAssetBundleDownloader>();
+    auto* build = Engine::GameObject::Create("BuildVersion")->AddComponent<Engine::Text>();
+    auto* step = Engine::GameObject::Create("StepText")->AddComponent<Engine::Text>();
+    d->mBuildVersion.Reset(build);
+    d->StepProgressionText.Reset(step);
+    d->SetStepProgression("tables 3/9", false);
+    go->SetActive(true);
+    run->Step(2);
+    EXPECT_FALSE(d->mBuildVersion);
+    EXPECT_FALSE(d->StepProgressionText);
+    EXPECT_EQ(d->StepProgression(), "");
+}
+
+// The download background stays over scene loads: the boot camera goes at the first load, the
+// canvas follows the camera that draws its layer, and a second background removes itself.
+TEST_F(StartupDownloader, TheBackgroundOutlivesSceneLoadsAndAllowsNoSecond) {
+    constexpr int kLayer = 5;
+    auto camera = [](const char* name, int mask) {
+        auto* go = Engine::GameObject::Create(name);
+        Engine::DontDestroyOnLoad(go);
+        auto* c = go->AddComponent<Engine::Camera>();
+        c->cullingMask = mask;
+        return c;
+    };
+    Engine::Camera* boot = camera("BootCamera", 1 << kLayer);
+    auto makeBackground = [&] {
+        auto* root = Engine::GameObject::Create("DownloadCanvas");
+        auto* canvas = root->AddComponent<Engine::Canvas>();
+        auto* go = Engine::GameObject::Create("DownloadBackground", root->transform());
+        go->layer = kLayer;
+        auto* b = go->AddComponent<QFAssetBundleDownloaderBackground>();
+        b->cameraToDelete.Reset(boot);
+        return std::pair{b, canvas};
+    };
+    auto [first, canvas] = makeBackground();
+    run->Step(2);
+    ASSERT_TRUE(first->IsReadyToDownload());
+    EXPECT_EQ(first->canvas.Get(), canvas);
+    auto [second, unused] = makeBackground();
+    Engine::Ref<QFAssetBundleDownloaderBackground> secondRef(second);
+    run->Step(2);
+    EXPECT_FALSE(secondRef) << "only one background at a time";
+
+    Engine::Camera* ui = camera("UICamera", 1 << kLayer);
+    boot->cullingMask = 0;
+    Engine::Ref<QFAssetBundleDownloaderBackground> firstRef(first);
+    Engine::Ref<Engine::Camera> bootRef(boot);
+    run->LoadSceneNow("StartUpScene");
+    run->Step(2);
+    ASSERT_TRUE(firstRef);
+    EXPECT_FALSE(bootRef) << "the boot camera goes with the first scene load";
+    EXPECT_EQ(canvas->worldCamera(), ui);
+    Engine::Object::Destroy(canvas->gameObject());
+    Engine::Object::Destroy(ui->gameObject());
+    run->Step();
 }

@@ -22,3 +22,8 @@ bool RequiredWrestlerDataManager::IsRequiredWrestler(const std::string& ssGroupI
     }
     return false;
 }
+
+bool RequiredWrestlerDataManager::IsRequiredWrestler(const CharacterData& character) const {
+    const SSGroupData* group = character.SSGroup();
+    return group && IsRequiredWrestler(group->ID());
+}

@@ -26,6 +26,9 @@ public:
 
     // Whether some row asks for the character bundle of that character's superstar group.
     bool IsRequiredWrestler(const std::string& ssGroupId) const;
+    // The same for a character row, through its superstar group; a character whose group is not
+    // in the group table has no group id and is not required.
+    bool IsRequiredWrestler(const CharacterData& character) const;
 
 protected:
     std::string BuildFilePath() override {

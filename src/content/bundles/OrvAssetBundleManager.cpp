@@ -7,7 +7,13 @@
 #include "content/OrvPrefabManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/OrvAndroidPlugin.h"
 #include "core/OrvCoroutineManager.h"
+#include "core/OrvLogger.h"
+#include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Bundle.h"
 #include "engine/platform/BundleCache.h"
@@ -15,10 +21,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "engine/objects/Scene.h"
-#include "engine/objects/Time.h"
 #include "engine/util/Uri.h"
-#include "core/analytics/QFAnalyticsManager.h"
 
 namespace OrvCore {
 
@@ -311,7 +314,7 @@ Engine::Routine OrvAssetBundleManager::LoadMainManifest(std::string folder) {
         co_return;
     }
     mainManifestLoading = true;
-    Engine::Debug::Log("MANIFEST_START : " + folder + "Android");
+    ReportStartupTimeGame("MANIFEST_START : " + folder + "Android");
     OrvWWWManager::Record record = OrvWWWManager::Instance()->newWWW(folder + "Android");
     co_await OrvWWWManager::WaitForWWWCoroutine(record);
     if (!record->error()) {
@@ -349,9 +352,8 @@ Engine::Routine OrvAssetBundleManager::LoadODLManifest(std::string folder) {
     }
     SetMaxODLoadingCount();
     OrvResourceManager* resources = OrvResourceManager::Instance();
-    // Re-resolving needs the version file; without one the given folder stands.
     const bool due =
-        !ODLVersionFileURL.empty() && !InBattleScene() &&
+        SceneFlowManager::GetInstance(false, false) != nullptr && !InBattleScene() &&
         (lastAssetBundleURLUpdate < 0 || Now() - lastAssetBundleURLUpdate >= ODL_URL_REFRESH_SECONDS);
     if (due) {
         odlManifestLoading = true;
@@ -397,6 +399,9 @@ Engine::Routine OrvAssetBundleManager::LoadODLManifest(std::string folder) {
                 odlManifestLoading = false;
                 co_return;
             }
+            // Any other answer drops the held manifest: should this fetch fail, the waiting loads
+            // fail and the next load asks again rather than using bundles of the old folder.
+            odlManifest.reset();
             if (useCachedManifest && OrvResourceManager::DoesTempCacheDataExist(ManifestCachePath())) {
                 OrvWWWManager::DestroyWWW(record);
                 std::shared_ptr<Engine::AssetBundleManifest> cached;
@@ -431,7 +436,6 @@ Engine::Routine OrvAssetBundleManager::LoadODLManifest(std::string folder) {
             if (bytes) {
                 manifest = ManifestOf(Engine::AssetBundle::FromBytes(*bytes));
             }
-            // A held manifest is only replaced by one that has been read: a bad reply keeps it.
             if (manifest) {
                 std::string replyTag;
                 if (auto headers = record->responseHeaders()) {
@@ -635,9 +639,12 @@ bool OrvAssetBundleManager::IsBusy() const {
     return isBusy > 0 && (downloading || (TotalLoadSteps > 0 && CurrentLoadStep < TotalLoadSteps));
 }
 
-float OrvAssetBundleManager::GetLoadProgress(bool currentFileOnly, bool useFTUEwww) const {
+float OrvAssetBundleManager::GetLoadProgress(bool currentFileOnly, bool useFTUEwww) {
     if (activeODLWWW) {
         return -1.0f;
+    }
+    if (QFAssetBundleDownloader* downloader = QFAssetBundleDownloader::Instance()) {
+        TotalLoadSteps = downloader->GetCharacterLoadSteps();
     }
     const OrvWWWManager::Record& request = useFTUEwww ? activeFTUEWWW : activeWWW;
     float p = request && !request->error() ? request->progress() : loadProgress;
@@ -667,9 +674,13 @@ void OrvAssetBundleManager::ReportStartupTimeGame(const std::string& stat) {
 
 void OrvAssetBundleManager::GetClientReleaseVersion(std::string& bundleVersion,
                                                     std::string& bundleShortVersion) {
-    // The desktop build has no package manifest: its version stands for both.
-    bundleVersion = Engine::Application::version();
-    bundleShortVersion = Engine::Application::version();
+    bundleVersion = OrvAndroidPlugin::GetManifestVersionName();
+    bundleShortVersion = std::to_string(OrvAndroidPlugin::GetManifestVersionCode());
+    // A host with no package manifest to ask answers nothing: the application's version stands.
+    if (bundleVersion.empty()) {
+        bundleVersion = Engine::Application::version();
+        bundleShortVersion = Engine::Application::version();
+    }
 }
 
 void OrvAssetBundleManager::ODBFailToQuitGame() {
@@ -678,8 +689,8 @@ void OrvAssetBundleManager::ODBFailToQuitGame() {
 
 void OrvAssetBundleManager::ODBLoadFailedCallback(ODBPackageType type, const std::string& id,
                                                   const std::string& missingBundleName) {
-    Engine::Debug::LogError(std::string("Missing ODB : ") + ODBPackageTypeName(type) + " - " + "ID : " + id +
-                            "\n" + "ODB file : " + missingBundleName + " is missing.");
+    OrvDebug::LogCriticalError(std::string("Missing ODB : ") + ODBPackageTypeName(type) + " - " +
+                               "ID : " + id + "\n" + "ODB file : " + missingBundleName + " is missing.");
 }
 
 void OrvAssetBundleManager::Update() {

@@ -118,7 +118,7 @@ public:
     // ---- progress and state ----
     bool IsBusy() const;
     void SetIsBusy(bool value) { isBusy += value ? 1 : -1; }
-    float GetLoadProgress(bool currentFileOnly, bool useFTUEwww) const;
+    float GetLoadProgress(bool currentFileOnly, bool useFTUEwww);
     float GetAssetBundleInitProgress() const;
     // At most MinimumDiskSpace megabytes free.
     bool IsDiskSpaceFull() const;

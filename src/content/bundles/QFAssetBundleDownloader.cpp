@@ -239,6 +239,8 @@ void QFAssetBundleDownloader::Awake() {
         resourcePathPrefix_lores = "Assets/_lowrez/Resources/";
     }
     InitializeStartUpBundleConfig();
+    // The settings' own start-up step: the program reads them (HXSettings::Init, app/main.cpp)
+    // before the first scene, as it needs their folder; a second call here would do nothing.
     // A new client version may not read the bundles an older one cached: start afresh, once.
     const std::string version = Engine::Application::version();
     const std::string stored = Engine::SettingsStore::GetString(CLIENT_VERSION_KEY);
@@ -260,6 +262,16 @@ void QFAssetBundleDownloader::Awake() {
     }
     Engine::DontDestroyOnLoad(gameObject());
     OrvSingleton<QFAssetBundleDownloader>::Awake();
+}
+
+void QFAssetBundleDownloader::Start() {
+    if (Engine::Text* label = mBuildVersion.Get()) {
+        Engine::Object::Destroy(label);
+    }
+    if (Engine::Text* label = StepProgressionText.Get()) {
+        Engine::Object::Destroy(label);
+        StepProgressionString.clear();
+    }
 }
 
 void QFAssetBundleDownloader::OnDestroy() {
@@ -348,7 +360,9 @@ void QFAssetBundleDownloader::Update() {
 }
 
 int QFAssetBundleDownloader::GetNetReachability() {
-    const auto second = static_cast<std::uint32_t>(Engine::Time::realtimeSinceStartup());
+    // The server clock's UTC second, as the rest of the game's timers count.
+    const auto second = static_cast<std::uint32_t>(
+        (RJUtils::ServerTimeUtc().Ticks() - RJUtils::EPOCH.Ticks()) / Engine::TimeSpan::TicksPerSecond);
     if (!ActiveSceneIs("AssetLoaderScene") && lastNetworkCheckTS != 0 && second <= lastNetworkCheckTS + 1) {
         return networkReachability;
     }
@@ -927,8 +941,6 @@ void QFAssetBundleDownloader::StopSlideShow() {
 void QFAssetBundleDownloader::ShowMessage(const std::string& titleText, const std::string& bodyText,
                                           std::function<void()> retryCallback,
                                           const std::string& retryButtonText) {
-    // Printed on both roads: the run's log tells what went wrong.
-    Engine::Debug::LogError(titleText + " - " + bodyText);
     if (!simplePopupPrefab && SimplePopupController::HasInstance()) {
         simplePopupPrefab.Reset(SimplePopupController::Instance()->gameObject());
     }

@@ -18,10 +18,11 @@
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/Singleton.h"
 #include "engine/components/AudioSource.h"
-#include "engine/platform/Bundle.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/platform/Bundle.h"
+#include "engine/ui/Text.h"
 #include "server/ServerVersionInfo.h"
 
 namespace Engine {
@@ -122,8 +123,12 @@ public:
     Engine::Ref<Engine::AudioSource> musicAudioSource;
     // The mixer whose "musicVol" the first music sets to the player's music level; none: untouched.
     Engine::AudioMixer* masterMixer = nullptr;
+    // Labels a scene may have given the downloader; neither is shown, both go when it starts.
+    Engine::Ref<Engine::Text> mBuildVersion;
+    Engine::Ref<Engine::Text> StepProgressionText;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
     // While enabled, the native alert's button and its dismissal both run the newest callback of
@@ -149,7 +154,7 @@ public:
     bool LoadingCharacterAssetBundle() const { return loadingCharacterAssetBundle; }
     bool IsDoneDownloadingCharacters() const { return doneDownloadingCharacters; }
     int TotalCharLoadProgress() const { return totalCharLoadProgress; }
-    // The text the start-up screen shows under its progress bar; the table loaders write it.
+    // A progress text the table loaders write; nothing shows it.
     const std::string& StepProgression() const { return StepProgressionString; }
     void SetStepProgression(const std::string& text, bool append);
 
@@ -288,7 +293,7 @@ private:
     bool loadingCharacterAssetBundle = false;
     bool doneDownloadingCharacters = false;
     int totalCharLoadProgress = 0;
-    // The text the start-up screen shows under its progress bar.
+    // Written by the table loaders; nothing shows it.
     std::string StepProgressionString;
 
     void OnLevelLoaded(Engine::Scene* scene, Engine::LoadSceneMode mode);

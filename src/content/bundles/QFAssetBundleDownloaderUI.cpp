@@ -4,12 +4,17 @@
 #include <cmath>
 
 #include "content/ContentHost.h"
+#include "content/OrvResourceManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/OrvUtils.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Scene.h"
+#include "engine/objects/Transform.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Canvas.h"
@@ -37,7 +42,54 @@ bool SettingSet(const char* key) {
 
 // ---- the background ------------------------------------------------------------------------------
 
+void QFAssetBundleDownloaderBackground::Awake() {
+    OrvCore::Singleton<QFAssetBundleDownloaderBackground>::Awake();
+    if (!subscribed_) {
+        Engine::Ref<QFAssetBundleDownloaderBackground> self(this);
+        sceneLoadedToken_ =
+            Engine::SceneManager::sceneLoaded().Subscribe([self](Engine::Scene*, Engine::LoadSceneMode) {
+                if (self) {
+                    self->OnSceneLoaded();
+                }
+            });
+        subscribed_ = true;
+    }
+}
+
+void QFAssetBundleDownloaderBackground::OnDestroy() {
+    if (subscribed_) {
+        Engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
+        subscribed_ = false;
+    }
+    OrvCore::Singleton<QFAssetBundleDownloaderBackground>::OnDestroy();
+}
+
+void QFAssetBundleDownloaderBackground::OnSceneLoaded() {
+    if (!cameraDeleted_) {
+        cameraDeleted_ = true;
+        if (Engine::Camera* camera = cameraToDelete.Get()) {
+            Engine::Object::Destroy(camera);
+        }
+    }
+    if (Engine::Canvas* c = canvas.Get()) {
+        c->SetWorldCamera(OrvCore::OrvUtils::FindCameraForLayer(gameObject()->layer));
+    }
+}
+
 void QFAssetBundleDownloaderBackground::Start() {
+    canvas.Reset(GetComponentInParent<Engine::Canvas>(true));
+    if (Engine::FindObjectsOfType<QFAssetBundleDownloaderBackground>(true).size() < 2) {
+        if (Engine::RawImage* image = background.Get(); image && !backgroundTextureResourceName.empty()) {
+            if (OrvCore::OrvResourceManager::LoadResource(backgroundTextureResourceName,
+                                                          Engine::AssetKind::Texture)) {
+                image->texture = backgroundTextureResourceName;
+            }
+        }
+        // Only a root outlives its scene: the background keeps the canvas it is drawn on.
+        Engine::DontDestroyOnLoad(transform()->root()->gameObject());
+    } else {
+        Engine::Object::Destroy(gameObject());
+    }
     Engine::Ref<QFAssetBundleDownloaderBackground> self(this);
     StartRoutine([self]() -> Engine::Routine {
         co_await Engine::NextFrame{};

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/SetCanvasBounds.h"
 #include "ui/tweens/UITweenController.h"
@@ -33,13 +36,28 @@ enum class ABLoadingPhase {
 };
 
 // The background of the download screen; the download waits until it has been up for a frame.
+// It stays over scene loads until the connect screen removes it; a second one goes at once.
 class QFAssetBundleDownloaderBackground : public OrvCore::Singleton<QFAssetBundleDownloaderBackground> {
 public:
+    Engine::Ref<Engine::RawImage> background;
     std::string backgroundTextureResourceName;
+    // The boot scene's camera, which has no use once another scene has loaded.
+    Engine::Ref<Engine::Camera> cameraToDelete;
+    Engine::Ref<UITweenController> fadeInTween; // not played
+    Engine::Ref<Engine::Canvas> canvas;
     bool ready = false;
 
     bool IsReadyToDownload() const { return ready; }
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnSceneLoaded();
+
+    Engine::SubscriptionToken sceneLoadedToken_{};
+    bool subscribed_ = false;
+    bool cameraDeleted_ = false;
 };
 
 class QFAssetBundleDownloaderUI : public OrvCore::Singleton<QFAssetBundleDownloaderUI> {
