@@ -11,6 +11,7 @@
 
 #include "content/fx/EffectComponents.h"
 #include "content/fx/FXComponents.h"
+#include "content/fx/FXTimedComponents.h"
 #include "content/fx/VisualComponents.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Render.h"
@@ -86,8 +87,8 @@ TEST(VFX_MeshFadeOut, FadesAfterItsDelayOverItsSpeed) {
     EXPECT_TRUE(go->activeSelf()) << "the object stays";
 }
 
-// Copies of an effect share their template's materials; what one copy fades or scrolls must stay
-// on that copy, or the template and every later copy start out faded.
+// Copies of an effect share their template's materials; what one copy fades, scrolls, tints or
+// gives a logo must stay on that copy, or the template and every later copy start out changed.
 TEST(EffectMaterials, AFadeOrScrollChangesOnlyTheCopyThatRunsIt) {
     struct Case {
         std::string name;
@@ -107,6 +108,19 @@ TEST(EffectMaterials, AFadeOrScrollChangesOnlyTheCopyThatRunsIt) {
         {"texture scroll",
          [](GameObject* go) { go->transform()->GetChild(0)->gameObject()->AddComponent<UVScrollScript>(); },
          [](const Engine::Material& m) { return m.GetTextureOffset("_MainTex").y != 0.0f; }, 0.5f},
+        {"colour animation",
+         [](GameObject* go) {
+             auto* animation = go->transform()->GetChild(0)->gameObject()->AddComponent<FX_ColorAnimation>();
+             animation->endColor = Engine::Color(1, 1, 1, 0);
+         },
+         faded, 0.5f},
+        {"logo swap",
+         [](GameObject* go) {
+             auto* swap = go->AddComponent<FX_RandomTextureSwap>();
+             swap->logo1 = swap->logo2 = swap->logo3 = std::make_shared<Engine::Texture>();
+             swap->screenLogo.Reset(go->transform()->GetChild(0)->gameObject());
+         },
+         [](const Engine::Material& m) { return m.GetTexture("_MainTex") != nullptr; }, 0.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -172,6 +172,38 @@ TEST_F(Pools, CopiesOutsideThePoolsAndStampedLogLines) {
     EXPECT_TRUE(log.Contains("3 sparks left @ " + frame));
 }
 
+// The authored list fills one pool a frame after a frame's wait; an entry without a template is
+// warned about and costs no frame.
+TEST_F(Pools, PreloadFillsOnePoolPerFrameAndWarnsOfEmptyEntries) {
+    GameObject* glow = GameObject::Create("Glow");
+    PoolManager::PreloadEntry sparks(spark);
+    sparks.count = 2;
+    PoolManager::PreloadEntry glows(glow);
+    glows.count = 3;
+    manager->preload = {sparks, PoolManager::PreloadEntry{}, glows};
+    Engine::LogCapture log;
+    const std::string warning = "Empty preload or prefab in PoolManager: Pools";
+
+    world.Step(1);
+    EXPECT_TRUE(manager->objectStore.empty()) << "the first frame only waits";
+    world.Step(1);
+    ASSERT_EQ(manager->objectStore.size(), 1u);
+    const auto& sparkPool = manager->objectStore[PoolManager::GetPoolName(spark)];
+    ASSERT_EQ(sparkPool.size(), 2u);
+    for (const auto& copy : sparkPool) {
+        EXPECT_FALSE(copy->activeSelf());
+        EXPECT_EQ(copy->transform()->parent(), manager->transform());
+    }
+    EXPECT_FALSE(log.Contains(warning));
+    world.Step(1);
+    EXPECT_TRUE(log.Contains(warning));
+    ASSERT_EQ(manager->objectStore.size(), 2u) << "the empty entry is skipped in the same frame";
+    EXPECT_EQ(manager->objectStore[PoolManager::GetPoolName(glow)].size(), 3u);
+    EXPECT_EQ(manager->objectMasterList.size(), 5u);
+    world.Step(3);
+    EXPECT_EQ(manager->objectMasterList.size(), 5u) << "each entry is filled once";
+}
+
 class AutoDestruct : public ::testing::Test {
 protected:
     GameObject* Effect(bool onlyDeactivate) {

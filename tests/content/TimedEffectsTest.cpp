@@ -17,8 +17,10 @@
 #include "engine/components/Light.h"
 #include "engine/components/Lightmaps.h"
 #include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
@@ -234,19 +236,68 @@ TEST(CameraBlits, ASkippingCameraDrawsOnlyEveryFewFramesWorthOfTime) {
     Engine::Testing::World world;
     GameObject* go = GameObject::Create("Cam");
     auto* camera = go->AddComponent<Engine::Camera>();
+    camera->targetTexture = std::make_shared<Engine::RenderTexture>(64, 32);
     auto* blits = go->AddComponent<CameraBlits>();
     blits->Mode = CameraBlitMode::Skip;
     world.Step(1);
     EXPECT_FALSE(camera->enabled()) << "it no longer draws by itself";
+    const int drawnAtStart = camera->targetTexture->renderCount;
     // 20 frames' worth is a third of a second.
     world.StepSeconds(0.3f);
     EXPECT_EQ(blits->rendersAsked, 0);
+    EXPECT_EQ(camera->targetTexture->renderCount, drawnAtStart);
     world.StepSeconds(0.1f);
     EXPECT_EQ(blits->rendersAsked, 1);
+    EXPECT_EQ(camera->targetTexture->renderCount, drawnAtStart + 1) << "the asked draw reaches the target";
     world.StepSeconds(0.2f);
     EXPECT_EQ(blits->rendersAsked, 1) << "the wait starts again from each draw";
     world.StepSeconds(0.2f);
     EXPECT_EQ(blits->rendersAsked, 2);
+    EXPECT_EQ(camera->targetTexture->renderCount, drawnAtStart + 2);
+    EXPECT_EQ(camera->shownImage, camera->targetTexture) << "a skipping camera passes its picture on as drawn";
+}
+
+// The frame hands each drawn picture to the camera's image steps: a blitting camera shows its
+// saved picture, refreshed on frames that are a multiple of everyNframe; a freezer passes nothing.
+TEST(CameraBlits, ABlittingCameraShowsItsSavedPictureRefreshedEveryFewFrames) {
+    Engine::Testing::World world;
+    GameObject* labelObject = GameObject::Create("Sign");
+    labelObject->transform()->SetPosition({0, 0, 5});
+    auto* label = labelObject->AddComponent<Engine::TextLabel3D>();
+    label->text = "first";
+    GameObject* go = GameObject::Create("Cam");
+    auto* camera = go->AddComponent<Engine::Camera>();
+    camera->targetTexture = std::make_shared<Engine::RenderTexture>(64, 32);
+    auto* blits = go->AddComponent<CameraBlits>();
+    blits->everyNframe = 3;
+    world.Step(1);
+    ASSERT_NE(blits->mSavedTexture, nullptr) << "made at the first picture";
+    EXPECT_EQ(blits->mSavedTexture->width, 64);
+    EXPECT_EQ(blits->mSavedTexture->height, 32);
+    // Walk to a refreshing frame, then change what the camera sees right after it.
+    while (Engine::Time::frameCount() % 3 != 0) {
+        world.Step(1);
+    }
+    EXPECT_EQ(blits->mSavedTexture->content, std::vector<std::string>{"first"});
+    const int refreshes = blits->mSavedTexture->renderCount;
+    label->text = "second";
+    for (int i = 0; i < 2; ++i) {
+        world.Step(1);
+        EXPECT_EQ(camera->targetTexture->content, std::vector<std::string>{"second"});
+        EXPECT_EQ(blits->mSavedTexture->content, std::vector<std::string>{"first"}) << "stands still in between";
+        EXPECT_EQ(camera->shownImage, blits->mSavedTexture);
+    }
+    world.Step(1);
+    EXPECT_EQ(blits->mSavedTexture->content, std::vector<std::string>{"second"}) << "the third frame refreshes it";
+    EXPECT_EQ(blits->mSavedTexture->renderCount, refreshes + 1);
+
+    auto* freezer = go->AddComponent<CameraFreezer>();
+    world.Step(1);
+    EXPECT_EQ(camera->shownImage, nullptr) << "a freezer passes nothing on";
+    freezer->SetEnabled(false);
+    blits->SetEnabled(false);
+    world.Step(1);
+    EXPECT_EQ(camera->shownImage, camera->targetTexture) << "without steps the drawn picture is shown";
 }
 
 TEST(VantelScreenShake, AFailedTapShakesOnce) {

@@ -1,6 +1,6 @@
 // Small parts of the board's effects: the trail set a flying object rides with, the finisher that
-// removes an effect once its particles are done, the clean-up of an effect's material copies, and
-// the spawning and projecting onto the UI particle canvas.
+// removes an effect once its particles are done, and the spawning and projecting onto the UI
+// particle canvas.
 #pragma once
 #include <memory>
 #include <vector>
@@ -38,13 +38,6 @@ private:
     void Cache();
     bool cached_ = false;
     std::vector<Engine::Ref<Engine::ParticleEffect>> mSystems;
-};
-
-class VFX_ParticleCleanup : public Engine::Behaviour {
-public:
-    // The engine's renderers share their materials and make no per-object copies, so nothing is
-    // left behind when the effect goes.
-    void OnDestroy() override {}
 };
 
 struct ParticleCanvasControllerExtensions {

@@ -56,23 +56,31 @@ void CameraBlits::Update() {
     if (everyNframe > 0 && elapsed > float(everyNframe) / 60.0f) {
         elapsed = 0;
         ++rendersAsked;
+        if (cam) {
+            Engine::DrawCamera(*cam);
+        }
     }
 }
 
-bool CameraBlits::OnRenderImage() {
-    if (!cam) {
-        return false;
+std::shared_ptr<Engine::RenderTexture> CameraBlits::OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& drawn) {
+    if (Mode != CameraBlitMode::Blit) {
+        return drawn;
     }
     if (!mSavedTexture) {
-        const int w = cam->targetTexture ? cam->targetTexture->width : 1;
-        const int h = cam->targetTexture ? cam->targetTexture->height : 1;
+        const int w = drawn ? drawn->width : cam ? cam->pixelWidth() : 1;
+        const int h = drawn ? drawn->height : cam ? cam->pixelHeight() : 1;
         mSavedTexture = std::make_shared<Engine::RenderTexture>(w, h);
     }
-    const bool copy = everyNframe > 0 && Engine::Time::frameCount() % everyNframe == 0;
-    if (copy) {
+    // A count of 0 or less would divide by zero; the picture then stands still.
+    if (everyNframe > 0 && Engine::Time::frameCount() % everyNframe == 0) {
+        if (drawn) {
+            mSavedTexture->content = drawn->content;
+            mSavedTexture->color = drawn->color;
+            mSavedTexture->colorGiven = drawn->colorGiven;
+        }
         ++mSavedTexture->renderCount;
     }
-    return copy;
+    return mSavedTexture;
 }
 
 // ---- CameraFreezer -------------------------------------------------------------------------------

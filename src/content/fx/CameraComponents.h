@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/Singleton.h"
+#include "engine/components/Camera.h"
 #include "engine/components/CameraShake.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
@@ -36,7 +37,7 @@ enum class CameraBlitMode { Blit = 0, Skip = 1 };
 
 // Blit: the camera's picture is copied out only every everyNframe frames, so the view stands
 // still in between. Skip: the camera draws by itself no more, but once every everyNframe / 60 s.
-class CameraBlits : public Engine::Behaviour {
+class CameraBlits : public Engine::Behaviour, public Engine::CameraImageStep {
 public:
     int everyNframe = 20;
     std::shared_ptr<Engine::RenderTexture> mSavedTexture;
@@ -48,12 +49,13 @@ public:
 
     void Start() override;
     void Update() override;
-    // At each picture the camera draws (Blit mode): whether this frame's picture is passed on.
-    bool OnRenderImage();
+    // Blit mode: the saved picture, refreshed from the drawn one on frames that are a multiple of
+    // everyNframe. Skip mode passes the drawn picture on as it is.
+    std::shared_ptr<Engine::RenderTexture> OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& drawn) override;
 };
 
 // Passes nothing of its camera's picture on while enabled.
-class CameraFreezer : public Engine::Behaviour {
+class CameraFreezer : public Engine::Behaviour, public Engine::CameraImageStep {
 public:
     Engine::Ref<Engine::Camera> cam;
     std::shared_ptr<Engine::RenderTexture> mSavedTexture;
@@ -61,7 +63,9 @@ public:
     bool freeze = false;
 
     void Start() override;
-    bool OnRenderImage() { return false; }
+    std::shared_ptr<Engine::RenderTexture> OnRenderImage(const std::shared_ptr<Engine::RenderTexture>&) override {
+        return nullptr;
+    }
 };
 
 // Found through the scene search rather than registered on waking.

@@ -51,7 +51,8 @@ void FX_ColorAnimation::Start() {
 }
 
 void FX_ColorAnimation::Update() {
-    const auto material = rend ? rend->sharedMaterial() : nullptr;
+    // The renderer's own copy, so copies of one effect do not tint each other and the template.
+    const auto material = rend ? rend->OwnMaterial() : nullptr;
     if (!material) {
         return;
     }

@@ -76,7 +76,8 @@ void FX_LightCurves::Update() {
 
 void FX_RandomTextureSwap::Start() {
     Engine::Renderer* renderer = screenLogo ? screenLogo->GetComponent<Engine::Renderer>() : nullptr;
-    const std::shared_ptr<Engine::Material> material = renderer ? renderer->sharedMaterial() : nullptr;
+    // The renderer's own copy: the template and the other copies keep their logo.
+    const std::shared_ptr<Engine::Material> material = renderer ? renderer->OwnMaterial() : nullptr;
     const int pick = Engine::Random::Range(0, 3);
     const std::shared_ptr<Engine::Texture>& logo = pick == 0 ? logo1 : pick == 1 ? logo2 : logo3;
     if (material && logo) {

@@ -36,6 +36,11 @@ public:
 
     // Where the camera draws instead of the screen; none for the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    // What the camera passed on when it last drew: its target, or what its image steps made of
+    // it; none when a step passed nothing on (or the camera draws to the screen without steps).
+    std::shared_ptr<RenderTexture> shownImage;
+    // How many times the camera drew (by the frame or on request).
+    int framesDrawn = 0;
 
     Rect pixelRect() const;
     int pixelWidth() const;
@@ -63,6 +68,17 @@ public:
 private:
     Vector3 ToCameraSpace(Vector3 world) const;
     Vector3 FromCameraSpace(Vector3 local) const;
+};
+
+// A behaviour on a camera's object that takes each picture the camera draws before it is
+// passed on (an image effect). The enabled ones run in component order, each given what the one
+// before passed on.
+class CameraImageStep {
+public:
+    virtual ~CameraImageStep() = default;
+    // `drawn` is the picture so far (none for a camera drawing to the screen). Returns what is
+    // passed on; none passes nothing on.
+    virtual std::shared_ptr<RenderTexture> OnRenderImage(const std::shared_ptr<RenderTexture>& drawn) = 0;
 };
 
 class Renderer;

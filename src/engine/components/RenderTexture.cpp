@@ -24,8 +24,8 @@ struct RenderTargetStage {
     Runtime* runtime = nullptr;
     void Step() {
         for (Camera* camera : Camera::allCameras()) {
-            if (camera->targetTexture && camera->isActiveAndEnabled()) {
-                RenderToTarget(*camera);
+            if (camera->isActiveAndEnabled()) {
+                DrawCamera(*camera);
             }
         }
     }
@@ -116,6 +116,20 @@ void RenderToTarget(Camera& camera) {
         target->content.push_back(label->text);
     }
     ++target->renderCount;
+}
+
+void DrawCamera(Camera& camera) {
+    RenderToTarget(camera);
+    ++camera.framesDrawn;
+    std::shared_ptr<RenderTexture> picture = camera.targetTexture;
+    for (CameraImageStep* step : camera.gameObject()->GetComponents<CameraImageStep>()) {
+        const auto* behaviour = dynamic_cast<const Behaviour*>(step);
+        if (behaviour && !behaviour->enabled()) {
+            continue;
+        }
+        picture = step->OnRenderImage(picture);
+    }
+    camera.shownImage = std::move(picture);
 }
 
 void WatchRenderTargets() {

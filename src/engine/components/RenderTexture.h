@@ -75,6 +75,10 @@ public:
 // on an active object): the texts of the enabled labels on active objects whose layer it sees and
 // that lie in its view, in hierarchy order. Called by the frame; tests may call it for one camera.
 void RenderToTarget(Camera& camera);
+// Draws the camera once: into its target when it has one, then through the enabled image steps
+// on its object; the result becomes its shownImage. The render stage calls it for each enabled
+// camera; a camera that does not draw by itself is drawn through it on request.
+void DrawCamera(Camera& camera);
 // Makes the current runtime's render stage draw the cameras into their targets (cameras call it
 // when enabled).
 void WatchRenderTargets();

@@ -145,8 +145,12 @@ Engine::Routine BattleHudAbilityEffectsController::Flight(StampList pending, std
     } else if (const PZGameGridCell* cell = info.gc.Get()) {
         const PZGameBoard* board = PZGameBoard::Instance();
         const PZGameCamera* camera = board ? board->gameCamera.Get() : nullptr;
-        const ParticleCanvasController* canvas = ParticleCanvasController::Instance();
-        destination = canvas->GetProjectedGemUIPos(cell->transform()->position(), camera ? camera->theCamera() : nullptr);
+        // The canvas may have gone with its scene; the stamp then lands where it was asked to.
+        if (const ParticleCanvasController* canvas =
+                ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr) {
+            destination =
+                canvas->GetProjectedGemUIPos(cell->transform()->position(), camera ? camera->theCamera() : nullptr);
+        }
     }
     const Engine::Vector3 start = fly->transform()->position();
     const Engine::Vector3 middle{start.x + (destination.x - start.x) * 0.3f, (start.y + destination.y) / 2,
