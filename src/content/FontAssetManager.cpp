@@ -43,6 +43,16 @@ Engine::Routine FontAssetManager::LoadFontAssetBundleCoroutine(Callback callback
                 co_return;
             }
             loadingSS = true;
+            // Cleared however the load ends: a routine stopped mid-load must not leave every later
+            // font load waiting for it.
+            struct Clear {
+                Engine::Ref<FontAssetManager> owner;
+                ~Clear() {
+                    if (owner) {
+                        owner->loadingSS = false;
+                    }
+                }
+            } clear{self};
             auto result = std::make_shared<LoadAssetBundleCallbackParam>();
             OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
             // Named: a stopped routine must not destroy the call's temporaries twice.
@@ -55,7 +65,6 @@ Engine::Routine FontAssetManager::LoadFontAssetBundleCoroutine(Callback callback
                 co_return;
             }
             cached = result->assetBundle;
-            loadingSS = false;
         }
     }
     if (callback) {

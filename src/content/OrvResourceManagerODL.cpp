@@ -174,14 +174,28 @@ void OrvResourceManager::OnImageTextureLoaded(const Asset& asset, const std::any
         image->SetEnabled(true);
         image->gameObject()->SetActive(true);
         // The sprite is the whole texture; the one it replaces is released with its last holder.
+        const std::shared_ptr<Engine::Sprite> replaced = image->sprite();
         auto sprite = Engine::Sprite::Create(kODLSpritePrefix + load.textureName,
                                              {float(texture->width), float(texture->height)});
         sprite->texture = texture->name;
         sprite->color = texture->color;
         sprite->colorGiven = texture->colorGiven;
         image->SetSprite(sprite);
-        // The sprite is let go once the image's object is gone, not kept for the run.
-        gameObject()->AddComponent<AutoDestroyODL>()->StoreSP(std::move(sprite), image->gameObject());
+        // The sprite is let go once the image's object is gone, not kept for the run. A reload
+        // takes over the watcher of the sprite it replaces, so replaced sprites do not pile up.
+        AutoDestroyODL* watcher = nullptr;
+        if (replaced) {
+            for (AutoDestroyODL* held : gameObject()->GetComponents<AutoDestroyODL>()) {
+                if (held->Sp == replaced && held->targetObj.Get() == image->gameObject()) {
+                    watcher = held;
+                    break;
+                }
+            }
+        }
+        if (!watcher) {
+            watcher = gameObject()->AddComponent<AutoDestroyODL>();
+        }
+        watcher->StoreSP(std::move(sprite), image->gameObject());
         if (load.fadeInTime > 0) {
             StartImageFadeinSequence(image, load.fadeInTime);
         }

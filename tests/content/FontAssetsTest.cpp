@@ -1,10 +1,12 @@
 // The font bundle of the languages that draw with a downloaded font, and the fallback fonts.
 #include <gtest/gtest.h>
 
+#include "ContentServer.h"
 #include "ContentTesting.h"
 #include "content/FontAssetManager.h"
 #include "content/FontMaterialHolder.h"
 #include "content/OrvPrefabManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/data/Language.h"
 #include "engine/objects/ComponentFactory.h"
@@ -49,6 +51,43 @@ TEST_F(FontAssets, AHeldBundleIsHandedOnWithoutARequestAndReleasedAfterTheFontIs
     manager->LoadFontAssetCallback(got, {});
     EXPECT_FALSE(manager->cached) << "the font is taken, the bundle goes";
     EXPECT_FALSE(bundles->GetAssetBundleByName(FontAssetManager::FontBundleName()));
+}
+
+TEST_F(FontAssets, AStoppedLoadDoesNotHoldBackTheNextOne) {
+    auto* manager = MakeManager();
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    // Skins from bundles: the font bundle, not held, is downloaded.
+    struct Restore {
+        OrvCore::OrvResourceManager* rm;
+        bool was;
+        std::string base, odbBase;
+        ~Restore() {
+            rm->ForceLoadODBSS = was;
+            rm->assetBundleBaseURL = base;
+            rm->ODBassetBundleBaseURL = odbBase;
+        }
+    } restore{resources, resources->ForceLoadODBSS, resources->assetBundleBaseURL,
+              resources->ODBassetBundleBaseURL};
+    ContentTesting::ContentServer content;
+    content.WriteFolder("odb/1", {});
+    resources->ForceLoadODBSS = true;
+    resources->assetBundleBaseURL = resources->ODBassetBundleBaseURL = content.Base("odb/1");
+    const Engine::RoutineHandle first = manager->LoadFontAssetBundleAsync(nullptr, {});
+    world.Step();
+    ASSERT_TRUE(manager->loadingSS) << "the bundle is not held: its download is under way";
+    resources->StopRoutine(first);
+    EXPECT_FALSE(manager->loadingSS);
+
+    auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
+    auto held = Engine::AssetBundle::FromBytes(ContentTesting::PackTexts("font", {"assets/f.txt"}));
+    ASSERT_TRUE(held);
+    bundles->assetBundleDict[FontAssetManager::FontBundleName()] = held;
+    bundles->loadedAssetBundles.push_back(held);
+    std::shared_ptr<Engine::AssetBundle> got;
+    manager->LoadFontAssetBundleAsync(
+        [&](const std::shared_ptr<Engine::AssetBundle>& b, const std::any&) { got = b; }, {});
+    world.Step();
+    EXPECT_EQ(got, held);
 }
 
 TEST_F(FontAssets, FallbacksAreGivenOnceAndOnlyWhenTheManagerExists) {

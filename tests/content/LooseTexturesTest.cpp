@@ -119,6 +119,41 @@ TEST_F(LooseTextures, ALoadedSpriteIsWatchedUntilItsImageIsGone) {
     EXPECT_FALSE(rm->GetComponent<OrvCore::AutoDestroyODL>()) << "the watcher outlived its image";
 }
 
+// Loading an image again hands its watcher the new sprite: the replaced ones are let go at once
+// instead of piling up on the manager until the image dies.
+TEST_F(LooseTextures, ReloadingAnImageKeepsOneWatcherAndLetsTheReplacedSpritesGo) {
+    Engine::Image* image = MakeImage();
+    Engine::Image* other = MakeImage();
+    std::vector<std::weak_ptr<Engine::Sprite>> shown;
+    const auto load = [&](Engine::Image* target, const char* path) {
+        bool arrived = false;
+        rm->LoadOnDemandLooseTextureToImage(
+            path, target, {},
+            [&](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+                arrived = true;
+            },
+            false, true, 0, 0.0f);
+        ASSERT_TRUE(Pump(world, [&] { return arrived; }));
+        world.Step(1);
+    };
+    load(other, kGem);
+    for (const char* path : {kCoin, kGem, kCoin}) {
+        load(image, path);
+        shown.push_back(image->sprite());
+    }
+    const auto watchers = rm->GetComponents<OrvCore::AutoDestroyODL>();
+    ASSERT_EQ(watchers.size(), 2u) << "one watcher per image";
+    int watchingImage = 0;
+    for (const auto* watcher : watchers) {
+        watchingImage += watcher->targetObj.Get() == image->gameObject();
+    }
+    EXPECT_EQ(watchingImage, 1);
+    EXPECT_TRUE(shown[0].expired()) << "the first replaced sprite is still held";
+    EXPECT_TRUE(shown[1].expired()) << "the second replaced sprite is still held";
+    EXPECT_EQ(shown[2].lock(), image->sprite());
+    EXPECT_TRUE(other->sprite()) << "another image's sprite is not touched";
+}
+
 // Where no holder is placed (the front end), the image is covered by the shared loading icon: a
 // faded spinner that comes in over the image and fades away once the picture has arrived.
 TEST_F(LooseTextures, WithoutAPlacedHolderTheSharedIconComesInAndFadesAwayWithThePicture) {

@@ -1,11 +1,12 @@
 #include "characters/visuals/VisualComponentTypes.h"
 
-#include "characters/visuals/packages/RosterODBManager.h"
 #include "characters/visuals/CharacterModelScript.h"
-#include "characters/visuals/components/CharacterClipEventReceiver.h"
 #include "characters/visuals/WrestlerModel.h"
 #include "characters/visuals/components/AnimOffsets.h"
+#include "characters/visuals/components/CharacterClipEventReceiver.h"
 #include "characters/visuals/components/TreadUVAnimScript.h"
+#include "characters/visuals/packages/ODBManager.h"
+#include "characters/visuals/packages/RosterODBManager.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/LayerMask.h"
 
@@ -29,6 +30,10 @@ void RegisterCharacterVisualComponentTypes() {
         .Field("MenuIdles", &RosterSharedAnimPackage::MenuIdles)
         .Field("MenuIntros", &RosterSharedAnimPackage::MenuIntros)
         .Field("IntroTag", &RosterSharedAnimPackage::IntroTag);
+    ComponentFactory::Register<ODBManager>("ODBManager")
+        .Field("RosterOverrideController", &ODBManager::RosterOverrideController)
+        .Field("RosterCamOverrideController", &ODBManager::RosterCamOverrideController);
+    ODBManager::RegisterTemplate();
     ComponentFactory::Register<TreadUVAnimScript>("TreadUVAnimScript")
         .Field("DebugStopDriver", &TreadUVAnimScript::DebugStopDriver)
         .Field("Multiplier", &TreadUVAnimScript::Multiplier);

@@ -226,7 +226,7 @@ void ComponentFactory::EnsureBuiltIns() {
         .Field("loop", &AudioSource::loop)
         .Field("mute", &AudioSource::mute)
         .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup);
-    Register<Animator>("Engine.Animator");
+    Register<Animator>("Engine.Animator").Field("baseClips", &Animator::baseClips);
     Register<Rigidbody>("Engine.Rigidbody").Field("isKinematic", &Rigidbody::isKinematic);
     // Renderers as data: a built-in mesh by its primitive's name gives a renderer its bounds.
     Register<MeshFilter>("Engine.MeshFilter")

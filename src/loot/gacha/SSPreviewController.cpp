@@ -459,10 +459,12 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
     Engine::Ref<Engine::GameObject> placed(model);
     if (!character->IntroCharacterAnimator().empty()) {
         if (auto* animator = model->GetComponentInChildren<Engine::Animator>(true)) {
-            // Each shown character starts from its own copy of the roster's overrides.
+            // Each shown character runs its own copy of the roster's controller (its base clips and
+            // overrides), so the package loaded onto it changes this model only.
             ODBManager* packages = ODBManager::Instance();
-            if (packages->RosterOverrideController) {
-                for (const auto& [base, clip] : packages->RosterOverrideController->clipOverrides()) {
+            if (const Engine::Animator* roster = packages->RosterOverrideController.Get()) {
+                animator->baseClips = roster->baseClips;
+                for (const auto& [base, clip] : roster->clipOverrides()) {
                     animator->OverrideClip(base, clip);
                 }
             }

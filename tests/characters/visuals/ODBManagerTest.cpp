@@ -4,6 +4,7 @@
 // run; and the loose artwork table's paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/AnimationPackages.h"
 #include "content/bundles/ODLMiscDataManager.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -68,6 +70,33 @@ TEST_F(ODBPackages, APackageLiesAtItsKindsPathInsideItsBundle) {
     EXPECT_EQ(ODBManager::GetStrikePackageSuffix(CharacterType::Human), "(J)");
     EXPECT_EQ(ODBManager::GetStrikePackageSuffix(CharacterType::Zombie), "(K)");
     EXPECT_EQ(ODBManager::GetStrikePackageSuffix(CharacterType::None), "");
+}
+
+// The manager is made from its packed template: the roster's controller, with the roster's base
+// clips, is placed with it, and a package loaded onto a copy of it changes the copy only.
+TEST_F(ODBPackages, TheManagerComesWithTheRostersControllersFromItsTemplate) {
+    OrvCore::OrvAssetBundleManager::Instance(); // registers the content's templates, as at start
+    ASSERT_TRUE(Engine::Resources::HasTemplate(ODBManager::kTemplatePath));
+    ODBManager* manager = ODBManager::Instance();
+    ASSERT_TRUE(manager->RosterOverrideController);
+    ASSERT_TRUE(manager->RosterCamOverrideController);
+    EXPECT_NE(manager->RosterOverrideController.Get(), manager->RosterCamOverrideController.Get());
+    const Engine::Animator& roster = *manager->RosterOverrideController;
+    EXPECT_EQ(roster.transform()->parent(), manager->transform());
+    for (const char* clip : {"Roster_Idle", "Roster_Fidget_01", "Roster_Fidget_06", "stand", "dash_end"}) {
+        EXPECT_NE(std::find(roster.baseClips.begin(), roster.baseClips.end(), clip), roster.baseClips.end())
+            << clip;
+    }
+
+    Engine::GameObject* package = Engine::GameObject::Create("Package");
+    package->AddComponent<RosterAnimationPackage>()->Roster_Fidget_02 = "Ada_Wave";
+    Engine::Animator* copy = AnimatorWith(roster.baseClips);
+    manager->StartRoutine(
+        manager->LoadODBPackageCo({Engine::Ref<Engine::Animator>(copy)},
+                                  ODBPackageInfo(ODBPackageType::CHARACTER_ANIM, copy, package, false)));
+    world.Step(1);
+    EXPECT_EQ(copy->clipOverrides(), (std::map<std::string, std::string>{{"Roster_Fidget_02", "Ada_Wave"}}));
+    EXPECT_TRUE(roster.clipOverrides().empty()) << "the roster's own controller is left as it was";
 }
 
 TEST_F(ODBPackages, AMadePackageGoesOnEveryAnimatorOfTheListAndTouchesNoBundle) {

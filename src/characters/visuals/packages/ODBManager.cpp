@@ -1,5 +1,6 @@
 #include "characters/visuals/packages/ODBManager.h"
 
+#include <optional>
 #include <utility>
 
 #include "battle/model/PlayerState.h"
@@ -11,10 +12,16 @@
 #include "content/AnimationPackage.h"
 #include "content/AnimationPackages.h"
 #include "content/OrvResourceManager.h"
+#include "core/RJUtils.h"
 #include "core/data/DataTables.h"
 #include "engine/components/Animator.h"
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Runtime.h"
 #include "engine/platform/Bundle.h"
+#include "engine/platform/Files.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -62,6 +69,31 @@ ODBPackageInfo::ODBPackageInfo(ODBPackageType type, Engine::Animator* modelAnima
 
 const SkinVisualData* ODBPackageInfo::Skin() const {
     return wrestler ? wrestler->EquipedSkinVisual : visualData;
+}
+
+void ODBManager::RegisterTemplate() {
+    // The bundle packer registers the types with no game running: nothing to place then.
+    if (!Engine::Runtime::Current() || Engine::Resources::HasTemplate(kTemplatePath)) {
+        return;
+    }
+    Engine::Resources::RegisterTemplate(kTemplatePath, []() -> Engine::GameObject* {
+        const std::string file = OrvCore::RJUtils::GetStreamingAssetsFile(kTemplateFile);
+        std::string error;
+        const auto doc = Engine::Files::Exists(file)
+                             ? Engine::Json::TryParse(Engine::Files::ReadAllText(file), &error)
+                             : std::optional<Engine::Json::Value>();
+        if (!doc) {
+            // Without its template the manager is still made, only with no roster controllers.
+            Engine::Debug::LogError("ODBManager template cannot be read: " + file + " " + error);
+            return nullptr;
+        }
+        try {
+            return Engine::ComponentFactory::Build(*doc, kTemplatePath);
+        } catch (const Engine::TemplateError& e) {
+            Engine::Debug::LogError(e.what());
+            return nullptr;
+        }
+    });
 }
 
 // --- the model ----------------------------------------------------------------------------------------------

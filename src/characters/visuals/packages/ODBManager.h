@@ -66,7 +66,12 @@ public:
     };
     using Callback = std::function<void(const std::any& param)>;
 
-    // The clip overrides each previewed character starts from (copied per character), and the
+    // The manager is made from its packed template, which places the roster's controllers.
+    static constexpr const char* kTemplatePath = "OrvSingletons/ODBManager";
+    static constexpr const char* kTemplateFile = "Prefabs/OrvSingletons/ODBManager.prefab";
+    static void RegisterTemplate();
+
+    // The controller each previewed character starts from (copied per character), and the
     // camera's counterpart, which nothing reads yet.
     Engine::Ref<Engine::Animator> RosterOverrideController, RosterCamOverrideController;
 
