@@ -19,9 +19,9 @@
 #include "core/RJUtils.h"
 #include "core/data/ScaleCurvesDataManager.h"
 #include "engine/objects/Routine.h"
-#include "engine/platform/AttributionKit.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AttributionKit.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"
@@ -63,8 +63,9 @@ std::string TextOf(const JObject& o, const char* key, std::string fallback = {})
 }
 
 void AttachRankTable(QFPlayerData& player) {
-    player.RankXPTable =
-        XPTableDataManager::HasInstance() ? XPTableDataManager::Instance().GetData("PlayerRank", true) : nullptr;
+    player.RankXPTable = XPTableDataManager::HasInstance()
+                             ? XPTableDataManager::Instance().GetData("PlayerRank", true)
+                             : nullptr;
     player.RefreshRankXpData();
 }
 

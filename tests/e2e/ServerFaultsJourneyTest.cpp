@@ -148,7 +148,8 @@ TEST_F(ServerFaultsJourney, ARefusedWriteBackNeverCallsItsWaiter) {
     ASSERT_TRUE(run.StepUntil([&] { return savedCalls == 1; }));
     run.world.Step(5);
     EXPECT_EQ(refusedCalls, 0) << "a refused write's waiter does not ride on the next one";
-    EXPECT_NE(server.Store().Get("client_data:" + player).value_or("").find("AfterRefusal"), std::string::npos);
+    EXPECT_NE(server.Store().Get("client_data:" + player).value_or("").find("AfterRefusal"),
+              std::string::npos);
 }
 
 TEST_F(ServerFaultsJourney, TheForcedUpdateButtonOpensTheStorePage) {
