@@ -21,6 +21,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AttributionKit.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"
@@ -59,6 +60,13 @@ bool Has(const JObject* section, std::initializer_list<const char*> keys) {
 std::string TextOf(const JObject& o, const char* key, std::string fallback = {}) {
     const auto* v = o.if_contains(key);
     return v && v->is_string() ? std::string(v->as_string()) : fallback;
+}
+
+void AttachRankTable(QFPlayerData& player) {
+    player.RankXPTable = XPTableDataManager::HasInstance()
+                             ? XPTableDataManager::Instance().GetData("PlayerRank", true)
+                             : nullptr;
+    player.RefreshRankXpData();
 }
 
 } // namespace
@@ -130,11 +138,22 @@ void PlayerInfoScript::Start() {
 }
 
 void PlayerInfoScript::StartAdIDRequest() {
-    // The host has no advertising identifier to give: the request is refused at once and the
-    // login goes without one.
-    bAdIDCallResult = false;
-    AdID.clear();
-    AdIDReady = true;
+    // Nothing waits for the answer: the login takes whatever AdID holds when it starts.
+    std::weak_ptr<bool> alive = alive_;
+    bAdIDCallResult = Engine::AttributionKit::RequestAdvertisingIdentifier(
+        [this, alive](const Engine::AttributionKit::AdvertisingIdAnswer& answer) {
+            if (alive.expired()) {
+                return;
+            }
+            AdID = answer.advertisingId;
+            errorMes = answer.error;
+            bTrackingEnabled = answer.trackingEnabled;
+            AdIDReady = true;
+        });
+    if (!bAdIDCallResult) {
+        AdID.clear();
+        AdIDReady = true;
+    }
 }
 
 void PlayerInfoScript::StartPlatformIDWait() {
@@ -190,7 +209,7 @@ void PlayerInfoScript::LogLastSeenTime(const std::string& id) {
 }
 
 bool PlayerInfoScript::LoadAnalyticsRepopulate() {
-    return Engine::SettingsStore::GetInt(DO_ANALYTICS_REPOPULATE, 0) == 1;
+    return Engine::SettingsStore::GetInt(DO_ANALYTICS_REPOPULATE, 0) != 0;
 }
 
 void PlayerInfoScript::SaveAnalyticsRepopulate(bool repopulate) {
@@ -294,7 +313,7 @@ void PlayerInfoScript::InitNewSaveFile(PlayerSaveData& save) {
     JObject& other = save.PVEProgressionData.OtherKeys();
     other["TutorialsDone"] = Array();
     other["TutorialsRepeated"] = JObject();
-    other["LastActiveQuest"] = "Start";
+    save.PVEProgressionData.LastActiveQuest = "Start";
 }
 
 void PlayerSaveData::LoadFromDict_New(const JObject& playerData) {
@@ -320,9 +339,15 @@ std::optional<std::string> PlayerInfoScript::GetClientDataFromDict(const JObject
         return std::nullopt;
     }
     if (QFPlayerData* live = HasInstance() ? Instance()->SaveData.PlayerData.get() : nullptr) {
-        if (const auto* xp = playerData->if_contains("RankXP"); xp && xp->is_int64()) {
-            live->RankXP = xp->as_int64();
+        try {
+            live->RankXP = OrvCore::RJUtils::LoadLong(*playerData, "RankXP", 0);
+        } catch (const std::exception& e) {
+            // A rank the reader cannot take in must not stop the start-up; the server owns it and
+            // sends it again with the next reply.
+            Engine::Debug::LogWarning(std::string("player_data: RankXP not read: ") + e.what());
+            live->RankXP = 0;
         }
+        live->RefreshRankXpData();
         live->GC_ID = TextOf(*playerData, "GcID");
         live->GPS_ID = TextOf(*playerData, "GpsID");
     }
@@ -363,7 +388,10 @@ bool PlayerInfoScript::Load(const JObject& reply) {
     }
     const JObject* playerData = nullptr;
     const std::optional<std::string> document = GetClientDataFromDict(reply, &playerData);
+    AttachRankTable(*live.PlayerData);
     if (!document) {
+        // Refused rather than read as a success: write-back would then replace the server's copy
+        // of this player's progress with a default state.
         Engine::Debug::LogError("Failed to get clientData");
         return false;
     }
@@ -374,9 +402,7 @@ bool PlayerInfoScript::Load(const JObject& reply) {
     }
     // The server-owned keys come after the document: their defaults are the document's names.
     self->Deserialize(*playerData);
-    live.PlayerData->RankXPTable =
-        XPTableDataManager::HasInstance() ? XPTableDataManager::Instance().GetData("PlayerRank", true) : nullptr;
-    live.PlayerData->RefreshRankXpData();
+    AttachRankTable(*live.PlayerData);
     if (v <= 0) {
         // Sections of an older form are not read; writing the defaults back over them would
         // lose the player's progress, so this run does not save.
@@ -526,11 +552,9 @@ void PlayerInfoScript::SendSave() {
                 callback();
             }
         } else {
-            // Not saved: the waiters wait for the next write that reaches the server.
+            // Not saved, not retried: its waiters are dropped and stay where they are. The next
+            // write carries the whole state again.
             Engine::Debug::LogWarning("the saved state was not written back");
-            for (auto& callback : done) {
-                waiting_.push_back(std::move(callback));
-            }
         }
         if (savePending_) {
             SendSave();
@@ -589,7 +613,7 @@ std::string PlayerInfoScript::MakeJS(std::string_view key, const Engine::Json::V
 bool PlayerInfoScript::AnyCharactersActionable() const {
     for (const auto& character : SaveData.ResourceData.Characters) {
         if (character && (character->CanCraftUpgradeOrEquipAnyGear() || character->CanEquipAnyBetterParts() ||
-                          character->CanEvo() || character->CanPromote())) {
+                          character->CanEvo())) {
             return true;
         }
     }

@@ -115,8 +115,8 @@ public:
     static std::string NewSaveDocument(const std::string& playerId);
     // Turns a fresh container into a new player's state.
     static void InitNewSaveFile(PlayerSaveData& save);
-    // Reads the fetch reply into the live state; false when the document could not be read, and
-    // then write-back stays disabled.
+    // Reads the fetch reply into the live state and attaches the rank table; false when the reply
+    // has no document or it could not be read, and then write-back stays disabled.
     static bool Load(const Engine::Json::Object& reply);
     // The document of the live state (or of save): five sections, in order, no white space.
     std::string Serialize(const PlayerSaveData* save = nullptr) const;
@@ -145,8 +145,9 @@ public:
     static void SavePostersToDict(Engine::Json::Object& table, const QFResourceData& resources);
 
     // Writes the live state back when it has loaded; the callback runs once the server has it
-    // (one frame later when nothing was sent). One write is in flight at a time: requests that
-    // come meanwhile are sent as one, with the state as it is when it leaves.
+    // (one frame later when nothing was sent), and never when the write fails. One write is in
+    // flight at a time: requests that come meanwhile are sent as one, with the state as it is
+    // when it leaves.
     void SaveQF(std::function<void()> blockedSaveComplete = nullptr);
     // The write-back itself, for callers that run after start-up (the popup tips). A state that
     // has not loaded is still never sent: it would replace the server's copy with defaults.
@@ -184,8 +185,8 @@ public:
     // hours from one day up, else hours and minutes, else minutes and seconds ("2d 05h"). The
     // rule is OrvCore::BuildSeasonDaysString; this name stays for the callers of the player.
     static std::string BuildSeasonDaysString(int seconds);
-    // Whether an owned character can craft, upgrade or equip gear, equip better parts or promote;
-    // false without a saved state or characters.
+    // Whether an owned character can craft, upgrade or equip gear, equip better parts or evolve a
+    // part; false without a saved state or characters.
     bool AnyCharactersActionable() const;
     // How many of an item the player owns, whatever its kind (a currency's stored balance, copies
     // of a part, a poster's count, a skin, a loot pool); -1 when unknown or not owned.

@@ -789,6 +789,10 @@ TEST_F(OwnedCharacter, PromotionLooksAtEveryRarityAndEveryPrice) {
     EXPECT_EQ(CharacterItem::GetCharacterIDWithSSGroupRarity("G", 2), "");
     const auto low = Read(Record(R"({"ID": "P1", "StartedRarity": 1})"));
     EXPECT_TRUE(low->CanPromote());
+    // A rarity still to reach is no action for the bottom menu's badge: nearly every racer has one.
+    auto* info = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    info->SaveData.ResourceData.Characters = {low};
+    EXPECT_FALSE(info->AnyCharactersActionable());
     // A single price is tested too: the player owns none of it here.
     EXPECT_FALSE(low->CanAffordPromote());
     const auto top = Read(Record(R"({"ID": "P3", "StartedRarity": 1})"));

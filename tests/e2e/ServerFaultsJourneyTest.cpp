@@ -163,6 +163,36 @@ TEST_F(ServerFaultsJourney, AnOlderSnapshotArrivingAfterTheOtherDevicesSaveIsRef
     EXPECT_EQ(server.Store().Get("client_data:" + player), progressOfB);
 }
 
+// A write the server refuses is neither tried again nor shown, and whoever waited for it keeps
+// waiting; the next write carries the whole state and calls back only its own waiter.
+TEST_F(ServerFaultsJourney, ARefusedWriteBackNeverCallsItsWaiter) {
+    ClientRun run(home, relay.Url());
+    ASSERT_TRUE(run.StepUntilReady());
+    PlayerInfoScript* holder = PlayerInfoScript::Instance();
+    const std::string player = run.Manager()->PlayerID();
+    // Start-up writes too: the refusal is for the next write, which is this one once none is out.
+    ASSERT_TRUE(run.StepUntil([&] { return !holder->IsSaveInFlight(); }));
+    const int before = relay.Seen(kSave);
+    relay.Faults().Fail(kSave, 1, 200, R"({"success": false})");
+    int refusedCalls = 0;
+    int savedCalls = 0;
+    const int popups = Count(run, "popup ");
+    holder->SaveQF([&] { ++refusedCalls; });
+    ASSERT_TRUE(holder->IsSaveInFlight());
+    ASSERT_TRUE(run.StepUntil([&] { return relay.Seen(kSave) > before && !holder->IsSaveInFlight(); }));
+    run.world.Step(30);
+    EXPECT_EQ(refusedCalls, 0);
+    EXPECT_EQ(Count(run, "popup "), popups) << "not shown";
+
+    holder->SaveData.PVEProgressionData.OtherKeys()["TutorialsDone"] = Engine::Json::Array{"AfterRefusal"};
+    holder->SaveQF([&] { ++savedCalls; });
+    ASSERT_TRUE(run.StepUntil([&] { return savedCalls == 1; }));
+    run.world.Step(5);
+    EXPECT_EQ(refusedCalls, 0) << "a refused write's waiter does not ride on the next one";
+    EXPECT_NE(server.Store().Get("client_data:" + player).value_or("").find("AfterRefusal"),
+              std::string::npos);
+}
+
 TEST_F(ServerFaultsJourney, TheForcedUpdateButtonOpensTheStorePage) {
     relay.Faults().Fail("/version.json", -1, 200,
                         R"({"android_version": "99.0", "android_url": "https://store.example/quillfen"})");

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/objects/GameObject.h"
+#include "engine/platform/AttributionKit.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
 
@@ -172,4 +177,106 @@ TEST_F(SavedState, DiagnosticTextsOfTheAdvertisingIdAndOfOneMember) {
         EXPECT_EQ(PlayerInfoScript::MakeJS("k", &c.value), c.text);
     }
     EXPECT_EQ(PlayerInfoScript::MakeJS("k", nullptr), R"("k":)");
+}
+
+// The holder asks the platform for the advertising id when it starts; the login takes whatever
+// the answer left, and a refusal leaves the id empty.
+TEST_F(SavedState, TheAdvertisingIdComesFromThePlatformsAnswer) {
+    struct KitGuard {
+        ~KitGuard() { Engine::AttributionKit::Reset(); }
+    } guard;
+    Engine::AttributionKit::SetAdvertisingId("ad-7");
+    Engine::AttributionKit::SetAdvertisingIdAnswer(true, "limited");
+    world.Step(1);
+    EXPECT_TRUE(holder->IsAdIDReady());
+    EXPECT_TRUE(holder->bAdIDCallResult);
+    EXPECT_EQ(holder->AdID, "ad-7");
+    EXPECT_TRUE(holder->bTrackingEnabled);
+    EXPECT_EQ(holder->errorMes, "limited");
+    EXPECT_EQ(holder->GetAdIDInfo(), "Request: Success\nAdID : ad-7\nTracking : TRUE\nError : limited");
+
+    Engine::AttributionKit::SetAdvertisingIdRefused(true);
+    holder->AdIDReady = false;
+    holder->StartAdIDRequest();
+    EXPECT_TRUE(holder->IsAdIDReady()) << "a refusal at once ends the wait";
+    EXPECT_FALSE(holder->bAdIDCallResult);
+    EXPECT_EQ(holder->AdID, "");
+    EXPECT_EQ(holder->GetAdIDInfo(), "Request: Fail\n");
+}
+
+TEST_F(SavedState, AnyNonZeroStoredFlagAsksForTheAnalyticsAgain) {
+    const struct {
+        std::optional<int> stored;
+        bool repopulate;
+    } cases[] = {{std::nullopt, false}, {0, false}, {1, true}, {2, true}, {-1, true}};
+    for (const auto& c : cases) {
+        if (c.stored) {
+            Engine::SettingsStore::SetInt(PlayerInfoScript::DO_ANALYTICS_REPOPULATE, *c.stored);
+        } else {
+            Engine::SettingsStore::DeleteKey(PlayerInfoScript::DO_ANALYTICS_REPOPULATE);
+        }
+        EXPECT_EQ(PlayerInfoScript::LoadAnalyticsRepopulate(), c.repopulate) << c.stored.value_or(-99);
+    }
+    PlayerInfoScript::SaveAnalyticsRepopulate(false);
+    EXPECT_FALSE(Engine::SettingsStore::HasKey(PlayerInfoScript::DO_ANALYTICS_REPOPULATE));
+}
+
+TEST_F(SavedState, TheServersRankXpIsReadWithTheTypedReaderDefaultZero) {
+    const struct {
+        const char* name;
+        std::optional<Engine::Json::Value> xp;
+        long long expected;
+    } cases[] = {
+        {"a number", Engine::Json::Value(40), 40},
+        {"a text of digits", Engine::Json::Value("55"), 55},
+        {"absent", std::nullopt, 0},
+        {"null", Engine::Json::Value(nullptr), 0},
+        {"not a number", Engine::Json::Value("lots"), 0},
+    };
+    for (const auto& c : cases) {
+        Engine::Json::Object reply = Reply("{}");
+        Engine::Json::Object& playerData = reply["player_data"].as_object();
+        playerData.erase("RankXP");
+        if (c.xp) {
+            playerData["RankXP"] = *c.xp;
+        }
+        holder->SaveData.PlayerData->RankXP = 999;
+        EXPECT_EQ(PlayerInfoScript::GetClientDataFromDict(reply), std::optional<std::string>("{}")) << c.name;
+        EXPECT_EQ(holder->SaveData.PlayerData->RankXP, c.expected) << c.name;
+    }
+}
+
+// Without a document the reply is refused: marking the state loaded would let the next save
+// replace the server's copy with a default state.
+TEST_F(SavedState, AReplyWithoutADocumentIsRefusedAndNothingIsWrittenBack) {
+    Engine::Json::Object noPlayerData;
+    noPlayerData["version"] = 1;
+    Engine::Json::Object noDocument = Reply("");
+    noDocument["player_data"].as_object().erase("client_data");
+    for (const Engine::Json::Object* reply : {&noPlayerData, &noDocument}) {
+        Engine::LogCapture log;
+        EXPECT_FALSE(PlayerInfoScript::Load(*reply));
+        EXPECT_TRUE(log.Contains("Failed to get clientData"));
+        EXPECT_FALSE(holder->IsInitialized);
+        holder->SaveQF();
+        EXPECT_FALSE(holder->IsSaveInFlight());
+    }
+}
+
+TEST_F(SavedState, ANewPlayersStateStartsAtTheFirstQuestWithoutAnExtraDocumentMember) {
+    PlayerSaveData save;
+    PlayerInfoScript::InitNewSaveFile(save);
+    EXPECT_EQ(save.PVEProgressionData.LastActiveQuest, std::optional<std::string>("Start"));
+    const auto doc = Engine::Json::Parse(PlayerInfoScript::SerializeSave(save)).as_object();
+    const auto& progression = doc.at("PVEProgressionData").as_object();
+    EXPECT_FALSE(progression.contains("LastActiveQuest"));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : progression) {
+        keys.emplace_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"AlreadyCollectedItems", "QuestNewStatus-2.0", "popupTips",
+                                              "TutorialsDone", "TutorialsRepeated"}));
+    const auto& sorts = doc.at("ResourceData").as_object().at("WrestlerSorts").as_array();
+    ASSERT_EQ(sorts.size(), 1u);
+    EXPECT_EQ(sorts[0], (Engine::Json::Object{{"Sort", 1}, {"Rv", false}}));
 }

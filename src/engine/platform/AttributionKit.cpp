@@ -20,6 +20,9 @@ struct State {
     std::optional<Attribution> attribution;
     int pauses = 0;
     std::string advertisingId;
+    bool trackingEnabled = false;
+    std::string advertisingError;
+    bool advertisingRefused = false;
 };
 
 State& The() {
@@ -139,6 +142,26 @@ void RequestAdvertisingId(const std::function<void(const std::string&)>& callbac
 
 void SetAdvertisingId(const std::string& id) {
     The().advertisingId = id;
+}
+
+bool RequestAdvertisingIdentifier(const std::function<void(const AdvertisingIdAnswer&)>& callback) {
+    const State& s = The();
+    if (s.advertisingRefused) {
+        return false;
+    }
+    if (callback) {
+        callback(AdvertisingIdAnswer{s.advertisingId, s.trackingEnabled, s.advertisingError});
+    }
+    return true;
+}
+
+void SetAdvertisingIdAnswer(bool trackingEnabled, const std::string& error) {
+    The().trackingEnabled = trackingEnabled;
+    The().advertisingError = error;
+}
+
+void SetAdvertisingIdRefused(bool refused) {
+    The().advertisingRefused = refused;
 }
 
 int AppTrackingStatus() {

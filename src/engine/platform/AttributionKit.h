@@ -54,6 +54,18 @@ int TrackerPauses();
 // The device's advertising id, answered at once through the callback.
 void RequestAdvertisingId(const std::function<void(const std::string&)>& callback);
 void SetAdvertisingId(const std::string& id);
+// The platform's own advertising-id request: its answer carries the id, whether the player lets
+// apps track them, and the platform's error text. False when the platform refuses the request at
+// once (the callback then never runs). The headless platform answers at once with the id set
+// above and the answer's rest set below, or refuses while told to.
+struct AdvertisingIdAnswer {
+    std::string advertisingId;
+    bool trackingEnabled = false;
+    std::string error;
+};
+bool RequestAdvertisingIdentifier(const std::function<void(const AdvertisingIdAnswer&)>& callback);
+void SetAdvertisingIdAnswer(bool trackingEnabled, const std::string& error);
+void SetAdvertisingIdRefused(bool refused);
 // The platform's app-tracking authorisation status (-1: not supported, as on Android).
 int AppTrackingStatus();
 

@@ -89,6 +89,12 @@ Engine::Routine CurrencyManager::RefreshCurrencies(float startDelay) {
     while (Bus() && Bus()->IsBlocked()) {
         co_await Engine::NextFrame{};
     }
+    if (!CurrentSession()) {
+        // Nothing is sent, so no answer will clear the mark: without this the poll would never
+        // refresh again once a session is back.
+        refreshRunning_ = false;
+        co_return;
+    }
     Engine::Ref<CurrencyManager> self(this);
     RefreshAllCurrencyRegenerationTimer([self](bool success, const Engine::Json::Object* dict) {
         if (self) {

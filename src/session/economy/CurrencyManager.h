@@ -47,7 +47,8 @@ public:
     bool ShouldRefreshHealthPack() const;
     bool ShouldRefreshFightCardTicket() const;
     bool ShouldRefreshRegenCurrency();
-    // From the start of a refresh until its timers have arrived (or the component is disabled).
+    // From the start of a refresh until its timers have arrived (or the component is disabled, or
+    // there was no session to ask).
     bool IsRefreshRunning() const { return refreshRunning_; }
 
     Engine::Routine RefreshCurrencies(float startDelay);

@@ -383,8 +383,10 @@ public:
     int AccumulatePurchaseTracker(std::string_view key) { return PurchaseTracker.Increment(key); }
     std::vector<std::string> GetPurchasedIDs() const;
     bool IsCharacterNew(std::string_view ssGroupId) const { return NewCharacterTracker.IsNew(ssGroupId); }
-    // These three recount the roster badge afterwards.
+    // These recount the roster badge afterwards, as do the two weapon marks below.
     void SetCharacterNotNewStatus(std::string_view ssGroupId);
+    // Forgets the groups already marked not new and saves; no new mark changes, so the badge is
+    // not recounted.
     void CleanUpNewCharacterTracker();
     bool IsWeaponNew(std::string_view weaponId) const { return !NewWeaponTracker.Contains(weaponId); }
     void SetWeaponNotNewStatus(std::string_view weaponId);

@@ -7,6 +7,7 @@
 #include "core/data/MiscParams.h"
 #include "fightcard/FightCardTables.h"
 #include "session/SessionHooks.h"
+#include "session/SessionManager.h"
 #include "session/economy/CurrencyManager.h"
 #include "gear/economy/ItemDataStrings.h"
 #include "session/economy/StaminaManager.h"
@@ -186,6 +187,17 @@ TEST_F(Economy, FightTicketsComeBackOnTheFightCardsRestoreDate) {
     EXPECT_EQ(Res().GetTimeToRefillFightTickets(), 0) << "no fight card: nothing to wait for";
     EXPECT_FALSE(manager->ShouldRefreshFightCardTicket());
     QFResourceData::fightTicketBank = installed;
+}
+
+// With no session nothing is sent and no reply will end the refresh: it must not stay marked
+// running, or the poll would never start another one.
+TEST_F(Economy, ARefreshThatSendsNothingDoesNotStayRunning) {
+    auto* manager = Engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    ASSERT_FALSE(SessionManager::HasInstance());
+    manager->ForceRefreshCurrencies();
+    EXPECT_TRUE(manager->IsRefreshRunning());
+    world.Step(2);
+    EXPECT_FALSE(manager->IsRefreshRunning());
 }
 
 TEST_F(Economy, RunningGachaEventsAndGrabBagsGiveTheLootAndInventoryCounts) {
