@@ -346,6 +346,8 @@ void BuildFrontEnd() {
     GachaRevealLayout::BuildRevealScene();
     // The reveal covers the screens with it; the first-playable front end lives on it too.
     FullscreenBlocker::Build();
+    // Screens ask it for the tile of a skin, currency or poster reward.
+    ItemManager::Place();
     screens->StartRoutine(PreloadFrontEndTemplates(), "PreloadFrontEndTemplates");
     Engine::GameObject::Create("PVPLeaderboardRewardPanelLoader")->AddComponent<PVPLeaderboardRewardPanelLoader>();
 }
