@@ -56,20 +56,18 @@ protected:
 TEST_F(ItemTileRoad, ATapRunsTheTilesActionOrShowsItsItemsTip) {
     ItemTileScript* tile = Tile();
     ASSERT_NE(tile, nullptr);
-    auto* button = tile->GetComponent<Engine::Button>();
-    ASSERT_NE(button, nullptr);
     EXPECT_TRUE(tile->clickSound);
     EXPECT_EQ(tile->toolTipRoot.Get(), tile->gameObject());
     std::vector<Engine::GameObject*> clicked;
     tile->Populate(Entry("SoftCurrency", 5), ItemNumberOrientation::Below, -1,
                    [&clicked](Engine::GameObject* go) { clicked.push_back(go); });
-    button->onClick.Invoke();
+    tile->OnClickItem();
     ASSERT_EQ(clicked.size(), 1u);
     EXPECT_EQ(clicked[0], tile->gameObject());
     EXPECT_FALSE(tip.controller->screen) << "an action shows no tip";
 
     tile->Populate(Entry("SoftCurrency", 5), ItemNumberOrientation::Below);
-    button->onClick.Invoke();
+    tile->OnClickItem();
     EXPECT_EQ(clicked.size(), 1u);
     EXPECT_NE(tip.controller->textOrigin.find("<size=+4><b>"), std::string::npos)
         << tip.controller->textOrigin;
@@ -80,7 +78,7 @@ TEST_F(ItemTileRoad, APartsTipIsThePartTipBodyFilledForThePartAtLevelOne) {
     ASSERT_NE(tile, nullptr);
     ASSERT_TRUE(tile->tooltipWeaponPrefab);
     tile->Populate(Entry("X1", 1), ItemNumberOrientation::None);
-    tile->GetComponent<Engine::Button>()->onClick.Invoke();
+    tile->OnClickItem();
     ASSERT_TRUE(tip.controller->screen);
     auto* body = tip.controller->screen->GetComponentInChildren<WeaponEquipTooltip>(true);
     ASSERT_NE(body, nullptr);

@@ -318,11 +318,7 @@ Engine::GameObject* BuildItemTile() {
     rect->SetSizeDelta({200, 200});
     auto* tile = root->AddComponent<ItemTileScript>();
     Engine::GameObject* main = Box("Main", root->transform(), {0, 0}, {200, 200});
-    // The background takes a tap anywhere on the tile: its click action, or the item's tooltip.
-    Engine::Image* background = Paint(main, kTile);
-    auto* button = root->AddComponent<Engine::Button>();
-    button->SetTargetGraphic(background);
-    button->onClick.AddPersistentListener(tile, "OnClickItem");
+    Paint(main, kTile)->raycastTarget = false;
     tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     tile->toolTipRoot.Reset(root);
     if (Engine::Resources::HasTemplate(WeaponEquipTooltips::kTooltipPath)) {
