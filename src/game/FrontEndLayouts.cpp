@@ -55,7 +55,11 @@
 #include "roster/promote/ActivatePromoteController.h"
 #include "roster/levelup/CharacterLevelUpPopup.h"
 #include "roster/parts/PartsTileTemplate.h"
+#include "gear/parts/WeaponItem.h"
 #include "roster/parts/WeaponEquipTooltip.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "session/tiles/ItemTileScript.h"
+#include "session/tiles/RewardTiles.h"
 #include "roster/parts/RosterWeaponController.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/gear/GearLayouts.h"
@@ -208,6 +212,19 @@ void RegisterTemplates() {
     GachaDetailController::showCurrencyLoot = [](const CurrencyData* currency, int amount) {
         InventoryModalsScript::ShowLoot(currency, amount, true, false, "");
     };
+    RewardTileScript::ShowCurrencyDetail = [](CurrencyData* currency, int amount) {
+        InventoryModalsScript::ShowLoot(currency, amount, true, false, "");
+    };
+    ItemTileScript::superstarHubOnTop = [] {
+        return UIManager::HasInstance() &&
+               dynamic_cast<RosterSuperstarHubController*>(UIManager::Instance()->TopScreen()) != nullptr;
+    };
+    ItemTileScript::rosterInventoryLootId = &RosterSuperstarHubController::InventoryLootIdFor;
+    ItemTileScript::populatePartTooltip = [](Engine::GameObject* body, const WeaponItem& part) {
+        if (auto* tooltip = body->GetComponent<WeaponEquipTooltip>()) {
+            tooltip->PopulateForWeapon(part, nullptr, nullptr);
+        }
+    };
     if (!Engine::Resources::HasTemplate(kStackBubblePath)) {
         Engine::Resources::RegisterTemplate(kStackBubblePath, BuildStackBubble);
     }
@@ -329,6 +346,8 @@ void BuildFrontEnd() {
     GachaRevealLayout::BuildRevealScene();
     // The reveal covers the screens with it; the first-playable front end lives on it too.
     FullscreenBlocker::Build();
+    // Screens ask it for the tile of a skin, currency or poster reward.
+    ItemManager::Place();
     screens->StartRoutine(PreloadFrontEndTemplates(), "PreloadFrontEndTemplates");
     Engine::GameObject::Create("PVPLeaderboardRewardPanelLoader")->AddComponent<PVPLeaderboardRewardPanelLoader>();
 }

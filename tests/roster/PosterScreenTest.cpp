@@ -31,6 +31,9 @@
 #include "ui/screens/UIPrefabs.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "game/FrontEndLayouts.h"
+#include "session/tiles/ItemTileScript.h"
+#include "session/tiles/RewardTiles.h"
 #include "ui/input/InputLock.h"
 
 namespace RosterTest {
@@ -305,6 +308,38 @@ TEST_F(PosterScreen, TheHubsPosterButtonOpensTheRacerAsOwned) {
     hub->OnClickPoster();
     Settle();
     EXPECT_EQ(manager->TopScreen(), screen) << "the hub opens it only while the hub is on top";
+}
+
+// An item tile's poster tap opens the racer's poster detail while the superstar hub is on top,
+// and does nothing once another screen is.
+TEST_F(PosterScreen, AnItemTilesPosterTapOpensTheDetailOnlyFromTheHub) {
+    struct Guard {
+        decltype(ItemTileScript::superstarHubOnTop) onTop = ItemTileScript::superstarHubOnTop;
+        decltype(ItemTileScript::rosterInventoryLootId) loot = ItemTileScript::rosterInventoryLootId;
+        decltype(ItemTileScript::populatePartTooltip) part = ItemTileScript::populatePartTooltip;
+        decltype(RewardTileScript::ShowCurrencyDetail) currency = RewardTileScript::ShowCurrencyDetail;
+        ~Guard() {
+            ItemTileScript::superstarHubOnTop = onTop;
+            ItemTileScript::rosterInventoryLootId = loot;
+            ItemTileScript::populatePartTooltip = part;
+            RewardTileScript::ShowCurrencyDetail = currency;
+        }
+    } guard;
+    FrontEndLayouts::RegisterTemplates();
+    auto* tile = Engine::GameObject::Create("Tile")->AddComponent<ItemTileScript>();
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    tile->OnClickPoster(one);
+    Settle();
+    auto* screen = dynamic_cast<Screen*>(manager->TopScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->showCurrent);
+    ASSERT_NE(screen->currWrestler, nullptr);
+    EXPECT_EQ(screen->currWrestler->ID, "Character_1");
+    tile->OnClickPoster(one);
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), screen) << "only from the hub";
+    EXPECT_EQ(manager->QueueCount(), 0);
 }
 
 // The tab asked for is the one shown (the moves tab when none is asked for), a tab button shows its

@@ -806,15 +806,21 @@ void RosterSuperstarHubController::OnClickPoster() {
     info->Add("wrestler", currentCharacter);
     info->Add("showDetails", true);
     info->Add("showCurrent", true);
+    if (std::optional<std::string> loot = InventoryLootIdFor(currentCharacter->SSGroupID)) {
+        info->Add(PosterManagementController::KEY_LOOT_ID, *loot);
+    }
+    screens->QueuePush(PosterManagementController::PREFAB_NAME, std::move(info));
+}
+
+std::optional<std::string> RosterSuperstarHubController::InventoryLootIdFor(const std::string& groupId) {
     if (auto* inventory = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>()) {
         for (const auto& [group, loot] : inventory->GET_LOOT_SS_DICT()) {
-            if (group == currentCharacter->SSGroupID) {
-                info->Add(PosterManagementController::KEY_LOOT_ID, loot);
-                break;
+            if (group == groupId) {
+                return loot;
             }
         }
     }
-    screens->QueuePush(PosterManagementController::PREFAB_NAME, std::move(info));
+    return std::nullopt;
 }
 
 void RosterSuperstarHubController::OnClickLooks() {

@@ -4,6 +4,7 @@
 // the stand, one at a time. The screen also feeds its own tab bar.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,9 @@ public:
     void OnClickManage();
     // Opens the poster screen on the superstar as the player has it.
     void OnClickPoster();
+    // The loot the roster inventory holds for a character group while it is the roster hub's
+    // active tab; none otherwise.
+    static std::optional<std::string> InventoryLootIdFor(const std::string& groupId);
     // Opens the skin select screen on the superstar shown, when the player owns it.
     void OnClickLooks();
     void OnClickCharacterInfo();

@@ -21,6 +21,12 @@ public:
     Engine::Ref<Engine::GameObject> TokenTilePrefab;
     Engine::Ref<Engine::GameObject> CurrencyTilePrefab;
     Engine::Ref<Engine::GameObject> SkinTilePrefab;
+    static constexpr const char* kPosterTilePath = "UI/Tiles/PosterTile";
+    static constexpr const char* kCurrencyTilePath = "UI/Tiles/CurrencyTile";
+
+    // Places the manager in the current scene with its poster, currency and skin tile templates
+    // (the skin screens register the skin tile's).
+    static ItemManager* Place();
 
     // The tile made for the reward under the parent, or null (no item, or a kind without a tile).
     Engine::GameObject* PopulateItemPanel(Engine::Transform* parent, const std::shared_ptr<RewardEntry>& reward,

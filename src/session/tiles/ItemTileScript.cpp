@@ -12,6 +12,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -24,9 +25,13 @@
 #include "engine/util/Unicode.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/tutorial/TutorialHooks.h"
+#include "ui/input/IgnoreButtonInput.h"
 #include "characters/tables/PosterDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+#include "characters/CharacterItem.h"
 #include "ui/widgets/ClearCheck.h"
 
 namespace {
@@ -39,6 +44,14 @@ template <class T>
 void Place(const Engine::Ref<T>& object, Engine::Vector2 at) {
     if (object) {
         object->transform()->SetLocalPosition(Engine::Vector3(at.x, at.y, 0));
+    }
+}
+// Centres the text across its rectangle, keeping its vertical alignment.
+void CentreAlign(Engine::TextLabel* label) {
+    if (auto* text = dynamic_cast<Engine::Text*>(label)) {
+        text->alignment = Engine::TextAnchor(int(text->alignment) / 3 * 3 + 1);
+    } else if (auto* rich = dynamic_cast<Engine::RichLabel*>(label)) {
+        rich->alignment = Engine::TextAlignmentOptions((int(rich->alignment) & ~0xFF) | 2);
     }
 }
 } // namespace
@@ -59,7 +72,7 @@ ItemTileScript* ItemTileScript::CreateItemTile(Engine::Transform* parent) {
 void ItemTileScript::FitToParent() { UIUtils::FitToParent(transform()); }
 
 void ItemTileScript::Populate(const std::string& itemId, ItemNumberOrientation orientation, int count,
-                              ClickAction clickAction) {
+                              ClickAction clickAction, int extraAmount, bool reloadImage) {
     itemCount = count;
     std::shared_ptr<RewardEntry> entry;
     try {
@@ -67,8 +80,16 @@ void ItemTileScript::Populate(const std::string& itemId, ItemNumberOrientation o
     } catch (const std::exception& error) {
         Engine::Debug::LogWarning("item tile for " + itemId + ": " + error.what());
     }
-    const int countOverride = entry ? -1 : count;
-    Populate(std::move(entry), orientation, countOverride, std::move(clickAction));
+    // Without an entry the fill keeps itemCount, so the count shows by the usual rule.
+    Populate(std::move(entry), orientation, -1, std::move(clickAction), false, false, extraAmount,
+             reloadImage);
+}
+
+void ItemTileScript::Populate(const std::string&, std::shared_ptr<Engine::Sprite> spriteOverride,
+                              int countOverride, ItemNumberOrientation orientation, ClickAction clickAction,
+                              bool reloadImage) {
+    Populate(rewardEntry, orientation, countOverride, std::move(clickAction), false, false, -1, reloadImage,
+             std::move(spriteOverride));
 }
 
 void ItemTileScript::Populate(std::shared_ptr<RewardEntry> entry, ItemNumberOrientation orientation,
@@ -152,6 +173,10 @@ void ItemTileScript::Populate(std::shared_ptr<RewardEntry> entry, ItemNumberOrie
     SetNumberOrientation(orientation, showFlag);
     if (extraAmount != -1) {
         ShowXtra(extraAmount + 1);
+    }
+    // A tutorial leads the player through its own targets; a tile must not take their taps.
+    if (TutorialHooks::IsAnyTutorialActive()) {
+        gameObject()->GetOrAddComponent<IgnoreButtonInput>()->Lock = true;
     }
 }
 
@@ -309,6 +334,19 @@ void ItemTileScript::SetNumberOrientation(ItemNumberOrientation orientation, boo
         orientation = ItemNumberOrientation::None;
     }
     switch (orientation) {
+    case ItemNumberOrientation::Below:
+    case ItemNumberOrientation::Above:
+    case ItemNumberOrientation::OnRight:
+    case ItemNumberOrientation::OnLeft:
+    case ItemNumberOrientation::InStack:
+    case ItemNumberOrientation::Overlapping:
+    case ItemNumberOrientation::XP:
+        CentreAlign(numAmountText.Get());
+        break;
+    default:
+        break;
+    }
+    switch (orientation) {
     case ItemNumberOrientation::None:
         Show(numRoot, false);
         break;
@@ -389,13 +427,42 @@ void ItemTileScript::ShowTooltip(Engine::GameObject*) {
     if (!item || item->ItemType == InventoryItemType::Empty || !UIToolTipController::HasInstance()) {
         return;
     }
-    // A part's tooltip body belongs to the part screens; here it shows its name and description.
     const UIToolTipController::ConfigPtr config =
         toolTipConfig ? toolTipConfig : std::make_shared<UIToolTipController::Config>();
-    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), config,
-                                          TooltipText(OrvCore::OrvLocalization::Get(item->GetItemName()),
-                                                      OrvCore::OrvLocalization::Get(item->GetItemDescription())),
-                                          -1);
+    UIToolTipController* tips = UIToolTipController::Instance();
+    Engine::GameObject* at = toolTipRoot ? toolTipRoot.Get() : gameObject();
+    if (item->Weapon) {
+        if (!tooltipWeaponPrefab) {
+            return;
+        }
+        tips->Show(at, config, tooltipWeaponPrefab.Get(), std::make_shared<UIScreen::ScreenInfo>(), -1,
+                   nullptr);
+        if (tips->Screen() && populatePartTooltip) {
+            populatePartTooltip(tips->Screen(), WeaponItem(item->Weapon->ID(), 1.0f, -1, false));
+        }
+        return;
+    }
+    tips->Show(at, config,
+               TooltipText(OrvCore::OrvLocalization::Get(item->GetItemName()),
+                           OrvCore::OrvLocalization::Get(item->GetItemDescription())),
+               -1);
+}
+
+void ItemTileScript::OnClickPoster(const std::shared_ptr<CharacterItem>& character) {
+    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (!screens || !character || !superstarHubOnTop || !superstarHubOnTop()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", character);
+    info->Add("showDetails", true);
+    info->Add("showCurrent", true);
+    if (rosterInventoryLootId) {
+        if (std::optional<std::string> loot = rosterInventoryLootId(character->SSGroupID)) {
+            info->Add("loot_id", *loot);
+        }
+    }
+    screens->QueuePush("frontEnd_poster_detail", std::move(info));
 }
 
 std::string ItemTileScript::TierNumeral(const std::string& currencyId) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ class Sprite;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class CharacterItem;
 class InventoryItem;
 class RewardEntry;
+class WeaponItem;
 
 // Where a tile's amount goes.
 enum class ItemNumberOrientation {
@@ -83,6 +86,8 @@ public:
     // Where the information tooltip points, and how it is laid out.
     Engine::Ref<Engine::GameObject> toolTipRoot;
     UIToolTipController::ConfigPtr toolTipConfig;
+    // The body of a part's tooltip.
+    Engine::Ref<Engine::GameObject> tooltipWeaponPrefab;
     int itemCount = 0;
     std::string itemCountString;
     std::string countPrefix;
@@ -112,14 +117,20 @@ public:
                   int countOverride = -1, ClickAction clickAction = nullptr, bool suppressInfo = false,
                   bool showCountOfOne = false, int extraAmount = -1, bool reloadImage = false,
                   std::shared_ptr<Engine::Sprite> spriteOverride = nullptr);
-    // An item id and a count.
+    // An item id and a count. An id that names no item shows the count as any other would, so a
+    // count of one stays hidden.
     void Populate(const std::string& itemId, ItemNumberOrientation orientation, int count,
-                  ClickAction clickAction = nullptr);
+                  ClickAction clickAction = nullptr, int extraAmount = -1, bool reloadImage = false);
+    // Fills the tile again with what it shows now, under a sprite and a count override; the name
+    // has no effect.
+    void Populate(const std::string& name, std::shared_ptr<Engine::Sprite> spriteOverride, int countOverride,
+                  ItemNumberOrientation orientation, ClickAction clickAction = nullptr,
+                  bool reloadImage = false);
     void SetNumberOrientation(ItemNumberOrientation orientation, bool showCountOfOne);
     // Sizes the icon to its sprite's shape within the box (width and height).
     void FitIcon(Engine::Vector2 box);
     void OnClickItem();
-    // The item's name and description (a part's has no tooltip body here); nothing without an item.
+    // A part's tooltip body, or the item's name and description; nothing without an item.
     void ShowTooltip(Engine::GameObject* target);
     // The text of the information tooltip: the upper-case name in bold, then the description.
     static std::string TooltipText(const std::string& name, const std::string& description);
@@ -137,6 +148,16 @@ public:
     void OverrideImageColorAndMaterial(Engine::Color color, const std::string& material = "");
     void OverrideTextColor(Engine::Color color);
     void SetNoRedirectFlag(bool flag) { noRedirect = flag; }
+    // On the superstar hub, opens the character's poster detail (with the roster inventory's loot
+    // for the character's group while the inventory is the hub's tab); elsewhere nothing.
+    void OnClickPoster(const std::shared_ptr<CharacterItem>& character);
+
+    // Filled by the roster screens: whether the superstar hub is the top screen, and the loot the
+    // roster inventory holds for a character group while it is the hub's active tab.
+    static inline std::function<bool()> superstarHubOnTop;
+    static inline std::function<std::optional<std::string>(const std::string& groupId)> rosterInventoryLootId;
+    // Filled by the part screens: fills a part tooltip's body for the part.
+    static inline std::function<void(Engine::GameObject* body, const WeaponItem& part)> populatePartTooltip;
 
     // The digits of the text read as one number; -1 without digits.
     static int GetIntFromString(const std::string& text);

@@ -332,6 +332,12 @@ bool LootDisplayCycler::StartCycle() {
     state_ = CycleState::HOLDING;
     phaseTime_ = 0;
     if (possibleRewardList.empty()) {
+        // No rewards shows nothing: the tiles of an earlier list must not stay in the slots.
+        for (const auto& group : displayCanvasGroups) {
+            if (group) {
+                UIUtils::DestroyChildren(Engine::Ref<Engine::GameObject>(group->gameObject()));
+            }
+        }
         return false;
     }
     const int rewards = static_cast<int>(possibleRewardList.size());

@@ -2,6 +2,7 @@
 // texts, the milestone ticks and the loot cycle's order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/UIAssets.h"
+#include "ui/input/IgnoreButtonInput.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/ClearCheck.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -385,6 +389,120 @@ TEST_F(RewardTiles, TheClearCheckAndTheColourOverrides) {
     EXPECT_EQ(tile->numAmountText->color(), Engine::Color(0, 0, 1, 1));
     tile->SetNoRedirectFlag(true);
     EXPECT_TRUE(tile->noRedirect);
+}
+
+} // namespace
+
+namespace {
+
+// A tile filled while a tutorial runs lets taps through to the tutorial's own targets; one
+// filled outside a tutorial keeps its taps.
+TEST_F(RewardTiles, ATileFilledDuringATutorialIgnoresTaps) {
+    TutorialHooks::EnsureInstalled();
+    struct Guard {
+        std::function<bool()> saved = TutorialHooks::isAnyTutorialActive;
+        ~Guard() { TutorialHooks::isAnyTutorialActive = saved; }
+    } guard;
+    for (bool tutorial : {false, true}) {
+        TutorialHooks::isAnyTutorialActive = [tutorial] { return tutorial; };
+        ItemTileScript* tile = Tile();
+        tile->Populate(Entry("SoftCurrency", 5), ItemNumberOrientation::Below);
+        auto* blocker = tile->gameObject()->GetComponent<IgnoreButtonInput>();
+        EXPECT_EQ(blocker != nullptr, tutorial) << "tutorial " << tutorial;
+        if (blocker) {
+            EXPECT_TRUE(blocker->Lock);
+            tile->Populate(Entry("SoftCurrency", 6), ItemNumberOrientation::Below);
+            EXPECT_EQ(tile->gameObject()->GetComponents<IgnoreButtonInput>().size(), 1u)
+                << "a refill adds no second one";
+        }
+    }
+}
+
+// Every placement that puts the amount beside the icon centres it; the others leave it as set.
+TEST_F(RewardTiles, PlacementsBesideTheIconCentreTheAmount) {
+    struct Case {
+        ItemNumberOrientation placement;
+        Engine::TextAnchor aligned;
+    };
+    using A = Engine::TextAnchor;
+    using O = ItemNumberOrientation;
+    for (const Case& c : std::vector<Case>{{O::Below, A::LowerCenter},
+                                           {O::Above, A::LowerCenter},
+                                           {O::OnRight, A::LowerCenter},
+                                           {O::OnLeft, A::LowerCenter},
+                                           {O::InStack, A::LowerCenter},
+                                           {O::Overlapping, A::LowerCenter},
+                                           {O::XP, A::LowerCenter},
+                                           {O::ConvertFind, A::LowerLeft},
+                                           {O::RewardFrame, A::LowerLeft},
+                                           {O::None, A::LowerLeft}}) {
+        ItemTileScript* tile = Tile();
+        auto* label = dynamic_cast<Engine::Text*>(tile->numAmountText.Get());
+        ASSERT_NE(label, nullptr);
+        label->alignment = A::LowerLeft;
+        tile->Populate(Entry("SoftCurrency", 5), c.placement);
+        EXPECT_EQ(label->alignment, c.aligned) << static_cast<int>(c.placement);
+    }
+    // A rich label keeps its vertical part too.
+    ItemTileScript* tile = Tile();
+    Engine::GameObject* rich = Engine::GameObject::Create("Rich", tile->numRoot->transform());
+    auto* glyphs = rich->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    glyphs->alignment = Engine::TextAlignmentOptions::TopRight;
+    tile->numAmountText.Reset(glyphs);
+    tile->Populate(Entry("SoftCurrency", 5), ItemNumberOrientation::Above);
+    EXPECT_EQ(glyphs->alignment, Engine::TextAlignmentOptions::Top);
+}
+
+// The item-id form shows the count by the usual rule even for an id that names no item, and the
+// refill form keeps the item while overriding its picture and count.
+TEST_F(RewardTiles, TheIdFormAndTheRefillForm) {
+    const std::string x = ItemTileScript::kDefaultCountPrefix;
+    struct Case {
+        const char* id;
+        int count;
+        std::string shown;
+    };
+    for (const Case& c : std::vector<Case>{{"SoftCurrency", 1, ""},
+                                           {"SoftCurrency", 4, x + "4"},
+                                           {"NoSuchItem", 1, ""},
+                                           {"NoSuchItem", 4, x + "4"}}) {
+        ItemTileScript* tile = Tile();
+        tile->Populate(c.id, ItemNumberOrientation::Below, c.count);
+        EXPECT_EQ(tile->itemCountString, c.shown) << c.id << " x" << c.count;
+        EXPECT_EQ(tile->numRoot->activeSelf(), !c.shown.empty()) << c.id << " x" << c.count;
+    }
+
+    ItemTileScript* tile = Tile();
+    Engine::GameObject* xtra = Engine::GameObject::Create("Xtra", tile->transform());
+    tile->GachaXtraGroup.Reset(xtra);
+    tile->GachaXtraAmountText.Reset(xtra->AddComponent<Engine::Text>());
+    tile->Populate("HardCurrency", ItemNumberOrientation::Below, 9, nullptr, 2);
+    EXPECT_TRUE(xtra->activeSelf());
+    EXPECT_EQ(tile->GachaXtraAmountText->text(), "+3")
+        << "the badge counts the extra amount and the tile's own";
+    auto sprite = Engine::Sprite::Create("Override", {50, 100});
+    tile->Populate("ignored", sprite, 1, ItemNumberOrientation::Below);
+    ASSERT_NE(tile->rewardEntry, nullptr);
+    EXPECT_EQ(tile->rewardEntry->GetItemID(), "HardCurrency") << "the refill keeps the item";
+    EXPECT_EQ(tile->img_Item->sprite(), sprite);
+    EXPECT_EQ(tile->itemCount, 1);
+    EXPECT_EQ(tile->itemCountString, x + "1") << "a count override shows even a count of one";
+}
+
+// A new list without rewards empties the slots the last list filled.
+TEST_F(LootCycle, AnEmptyListClearsTheSlots) {
+    Make(2, 3);
+    std::vector<Engine::GameObject*> roots;
+    for (const auto& group : cycler->displayCanvasGroups) {
+        roots.push_back(group->gameObject());
+    }
+    cycler->PopulateLootDisplayCycler(cycler->possibleRewardList, roots, ItemNumberOrientation::None,
+                                      nullptr);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"SoftCurrency", "HardCurrency"}));
+    cycler->PopulateLootDisplayCycler({}, roots, ItemNumberOrientation::None, nullptr);
+    for (const auto& group : cycler->displayCanvasGroups) {
+        EXPECT_EQ(group->transform()->childCount(), 0);
+    }
 }
 
 } // namespace

@@ -13,8 +13,10 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
+#include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
@@ -45,6 +47,7 @@ namespace {
     Engine::Methods::Register<ZUUIRaceSelectTile>("OnClickLoot", &ZUUIRaceSelectTile::OnClickLoot);
     Engine::Methods::Register<ZUUIRaceSelectTile>("OnClickStore", &ZUUIRaceSelectTile::OnClickStore);
     Engine::Methods::Register<WeaponTileScript>("OnTap", &WeaponTileScript::OnTap);
+    Engine::Methods::Register<ItemTileScript>("OnClickItem", &ItemTileScript::OnClickItem);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapContinue", &ZUUIFinishRace::OnTapContinue);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapKarts", &ZUUIFinishRace::OnTapKarts);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapExit", &ZUUIFinishRace::OnTapExit);
@@ -316,11 +319,35 @@ Engine::GameObject* BuildItemTile() {
     auto* tile = root->AddComponent<ItemTileScript>();
     Engine::GameObject* main = Box("Main", root->transform(), {0, 0}, {200, 200});
     Paint(main, kTile)->raycastTarget = false;
+    tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    tile->toolTipRoot.Reset(root);
+    if (Engine::Resources::HasTemplate(WeaponEquipTooltips::kTooltipPath)) {
+        tile->tooltipWeaponPrefab.Reset(Engine::Resources::Load(WeaponEquipTooltips::kTooltipPath));
+    }
     tile->mainRoot.Reset(main);
+    // The grey copy sits under the icon, shown with the extra-amount badge.
+    Engine::Image* grey =
+        Paint(Box("IconGrayDown", main->transform(), {0, 20}, {140, 120}), Engine::Color(0.5f, 0.5f, 0.5f));
+    grey->raycastTarget = false;
+    grey->gameObject()->SetActive(false);
+    tile->img_Item_GrayDown.Reset(grey);
     Engine::Image* icon = Paint(Box("Icon", main->transform(), {0, 20}, {140, 120}), Engine::Color::white());
     icon->raycastTarget = false;
     icon->SetEnabled(false); // until the item's icon is there
     tile->img_Item.Reset(icon);
+    // One mark per loot crate along the foot; a used crate keeps its filled mark.
+    Engine::GameObject* crates = Box("LootCrates", main->transform(), {0, -88}, {190, 24});
+    crates->SetActive(false);
+    tile->LootCrateGroup.Reset(crates);
+    for (int i = 0; i < 3; ++i) {
+        Engine::Image* crate =
+            Paint(Box("Crate", crates->transform(), {-50.0f + 50.0f * float(i), 0}, {24, 24}),
+                  Engine::Color::white());
+        crate->raycastTarget = false;
+        crate->SetSprite(Engine::Sprite::Create("UI_Star_Filled", {24, 24}));
+        tile->LootCrates.emplace_back(crate);
+    }
+    tile->StarEmptySprite = Engine::Sprite::Create("UI_Star_Empty", {24, 24});
     Engine::GameObject* partRoot = Box("WeaponSpawnTarget", main->transform(), {0, 20}, {150, 150});
     partRoot->SetActive(false);
     tile->weaponSpawnTarget.Reset(partRoot);
