@@ -568,7 +568,7 @@ TEST_F(StartupDownloader, AReResolvedManifestFetchDropsTheHeldOneOnlyWhenAnswere
 
 // A start-up error is told once: as a critical error when the popup controller shows it, and
 // only as the native alert (with its journey line) before that controller exists.
-TEST_F(StartupDownloader, AStartUpErrorIsLoggedOnceAsACriticalErrorOnThePopupRoad) {
+TEST_F(StartupDownloader, AStartUpErrorIsPrintedOnceAndReportedCriticalOnlyOnThePopupRoad) {
     run->LoadSceneNow("StartUpScene");
     auto* d = MakeDownloader();
     std::vector<std::string> critical;
@@ -581,7 +581,7 @@ TEST_F(StartupDownloader, AStartUpErrorIsLoggedOnceAsACriticalErrorOnThePopupRoa
     {
         Engine::LogCapture log;
         d->ShowMessage("Title", "Body", {}, "Retry");
-        EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 1);
         EXPECT_TRUE(critical.empty());
         EXPECT_EQ(d->Messages().size(), 1u) << "the native alert";
     }
@@ -589,7 +589,7 @@ TEST_F(StartupDownloader, AStartUpErrorIsLoggedOnceAsACriticalErrorOnThePopupRoa
     {
         Engine::LogCapture log;
         d->ShowMessage("Title", "Body", {}, "Retry");
-        EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 1);
         EXPECT_EQ(critical, std::vector<std::string>{"Title - Body"});
         EXPECT_EQ(d->Messages().size(), 1u) << "shown by the popup controller";
     }

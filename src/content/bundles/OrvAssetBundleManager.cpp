@@ -689,8 +689,11 @@ void OrvAssetBundleManager::ODBFailToQuitGame() {
 
 void OrvAssetBundleManager::ODBLoadFailedCallback(ODBPackageType type, const std::string& id,
                                                   const std::string& missingBundleName) {
-    OrvDebug::LogCriticalError(std::string("Missing ODB : ") + ODBPackageTypeName(type) + " - " +
-                               "ID : " + id + "\n" + "ODB file : " + missingBundleName + " is missing.");
+    const std::string text = std::string("Missing ODB : ") + ODBPackageTypeName(type) + " - " + "ID : " + id +
+                             "\n" + "ODB file : " + missingBundleName + " is missing.";
+    // The run's log carries it too: the missing-content notice is gathered from the logged errors.
+    Engine::Debug::LogError(text);
+    OrvDebug::LogCriticalError(text);
 }
 
 void OrvAssetBundleManager::Update() {

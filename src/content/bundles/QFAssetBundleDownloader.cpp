@@ -941,6 +941,9 @@ void QFAssetBundleDownloader::StopSlideShow() {
 void QFAssetBundleDownloader::ShowMessage(const std::string& titleText, const std::string& bodyText,
                                           std::function<void()> retryCallback,
                                           const std::string& retryButtonText) {
+    // Printed once on both roads: the run's log tells what went wrong (the popup road also
+    // reports it as a critical error below).
+    Engine::Debug::LogError(titleText + " - " + bodyText);
     if (!simplePopupPrefab && SimplePopupController::HasInstance()) {
         simplePopupPrefab.Reset(SimplePopupController::Instance()->gameObject());
     }
