@@ -147,7 +147,8 @@ public:
     // Writes the live state back when it has loaded; the callback runs once the server has it
     // (one frame later when nothing was sent), and never when the write fails. One write is in
     // flight at a time: requests that come meanwhile are sent as one, with the state as it is
-    // when it leaves.
+    // when it leaves. Several writes in flight could land out of order, and an older snapshot
+    // arriving last would replace the newer one on the server.
     void SaveQF(std::function<void()> blockedSaveComplete = nullptr);
     // The write-back itself, for callers that run after start-up (the popup tips). A state that
     // has not loaded is still never sent: it would replace the server's copy with defaults.
