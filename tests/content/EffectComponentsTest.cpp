@@ -185,6 +185,10 @@ TEST(EffectEnds, EffectsWithoutLiveParticlesOrPastTheirTimeGo) {
     EXPECT_FALSE(empty) << "no particle systems: gone on its first frame";
     EXPECT_TRUE(sparkling);
     live->Stop();
+    live->particles.push_back({});
+    world.Step(2);
+    EXPECT_TRUE(sparkling) << "stopped, but a particle is still out";
+    live->particles.clear();
     world.Step(2);
     EXPECT_FALSE(sparkling);
     world.StepSeconds(1.2f);

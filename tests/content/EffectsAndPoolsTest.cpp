@@ -140,6 +140,22 @@ TEST_F(Pools, CopiesDestroyedElsewhereLeaveTheMasterList) {
     EXPECT_TRUE(manager->objectStore.empty());
 }
 
+// A copy given back later stays out until its time has passed, then waits in its pool; one that
+// is gone by then is no harm.
+TEST_F(Pools, ReleaseLaterGivesTheCopyBackOnceItsTimeHasPassed) {
+    GameObject* copy = PoolManager::Fetch(spark);
+    GameObject* gone = PoolManager::Fetch(spark);
+    PoolManager::ReleaseLater(copy, 0.5f);
+    PoolManager::ReleaseLater(gone, 0.5f);
+    Engine::Object::Destroy(gone);
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(copy->activeSelf()) << "still out";
+    world.StepSeconds(0.4f);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(copy->transform()->parent(), manager->transform());
+    EXPECT_EQ(PoolManager::Fetch(spark), copy);
+}
+
 TEST_F(Pools, ReleaseLaterWithoutAManagerLeavesTheObjectAlone) {
     GameObject* copy = PoolManager::Fetch(spark);
     Engine::Object::DestroyImmediate(manager);

@@ -173,16 +173,17 @@ void PoolManager::Release(Engine::GameObject* object) {
     found->second.emplace_back(object);
 }
 
+Engine::Routine PoolManager::Release(Engine::Ref<Engine::GameObject> object, float duration) {
+    co_await Engine::WaitForSeconds{duration};
+    Release(object.Get());
+}
+
 void PoolManager::ReleaseLater(Engine::GameObject* object, float duration) {
     PoolManager* manager = Instance();
     if (!manager) {
         return;
     }
-    Engine::Ref<Engine::GameObject> held(object);
-    manager->StartRoutine([held, duration]() -> Engine::Routine {
-        co_await Engine::WaitForSeconds{duration};
-        Release(held.Get());
-    });
+    manager->StartRoutine(Release(object, duration));
 }
 
 void PoolManager::RemoveAll(Engine::GameObject* template_) {

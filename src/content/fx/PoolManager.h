@@ -47,6 +47,8 @@ public:
     static Engine::GameObject* FetchChild(Engine::GameObject* parent, Engine::GameObject* template_);
     // Back into the pool named like the object, or destroyed when there is none.
     static void Release(Engine::GameObject* object);
+    // Waits duration seconds, then gives the object back (a routine for the manager to run).
+    static Engine::Routine Release(Engine::Ref<Engine::GameObject> object, float duration);
     static void ReleaseLater(Engine::GameObject* object, float duration);
     static void RemoveAll(Engine::GameObject* template_);
     // The name up to the first '(' or '['.

@@ -100,7 +100,10 @@ void AutoDestroy::Start() {
 }
 
 void AutoDestroy::Update() {
-    const bool alive = std::any_of(pSystems.begin(), pSystems.end(), [](const auto& s) { return s && s->isPlaying(); });
+    // A stopped system whose particles are still out is alive until they have died out.
+    const bool alive = std::any_of(pSystems.begin(), pSystems.end(), [](const auto& s) {
+        return s && (s->isPlaying() || !s->particles.empty());
+    });
     if (!alive) {
         Destroy(gameObject());
     }
