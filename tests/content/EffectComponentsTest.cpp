@@ -185,7 +185,7 @@ TEST(EffectEnds, EffectsWithoutLiveParticlesOrPastTheirTimeGo) {
     EXPECT_FALSE(empty) << "no particle systems: gone on its first frame";
     EXPECT_TRUE(sparkling);
     live->Stop();
-    live->particles.push_back({});
+    live->particles.push_back({{0, 0, 0}, 0.5f});
     world.Step(2);
     EXPECT_TRUE(sparkling) << "stopped, but a particle is still out";
     live->particles.clear();

@@ -101,8 +101,11 @@ void AutoDestroy::Start() {
 
 void AutoDestroy::Update() {
     // A stopped system whose particles are still out is alive until they have died out.
-    const bool alive = std::any_of(pSystems.begin(), pSystems.end(), [](const auto& s) {
-        return s && (s->isPlaying() || !s->particles.empty());
+    const auto liveParticle = [](const Engine::ParticleEffect::Particle& p) {
+        return p.remainingLifetime > 0;
+    };
+    const bool alive = std::any_of(pSystems.begin(), pSystems.end(), [&](const auto& s) {
+        return s && (s->isPlaying() || std::any_of(s->particles.begin(), s->particles.end(), liveParticle));
     });
     if (!alive) {
         Destroy(gameObject());
