@@ -35,21 +35,17 @@
 
 #include "ClassicFloor.h"
 #include "CollapseFloor.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/effects/StatusEffectDataManager.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
+#include "campaign/tables/AILevelDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicKit.h"
-#include "classic/ClassicBattleGame.h"
-#include "campaign/tables/AILevelDataManager.h"
-#include "battle/abilities/AbilityDataManager.h"
-#include "battle/effects/StatusEffectDataManager.h"
-#include "battle/scripts/TriggerScriptDataManager.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/GemModifierDataManager.h"
-#include "engine/objects/Scene.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/TextAssets.h"
 #include "classic/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
@@ -57,12 +53,14 @@
 #include "collapse/levelgame/LevelMode.h"
 #include "content/AssetLoaderScene.h"
 #include "core/StartupSceneController.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/TableInstance.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/platform/WebRequest.h"
@@ -70,14 +68,15 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
-#include "navigation/loading/SlideShowController.h"
-#include "navigation/loading/LoadingScreenController.h"
-#include "teams/court/SportsCharacterItem.h"
-#include "teams/court/SportsCharacterData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "navigation/loading/LoadingScreenController.h"
+#include "navigation/loading/SlideShowController.h"
 #include "session/SessionManager.h"
 #include "startup/ConnectScreenController.h"
 #include "support/TestDevserver.h"
+#include "teams/court/SportsCharacterData.h"
+#include "teams/court/SportsCharacterItem.h"
+#include "tutorial/TutorialController.h"
 
 #include <unistd.h>
 
@@ -449,12 +448,26 @@ public:
         if (!Engine::Resources::HasTemplate(SlideShowController::kTemplatePath)) {
             Engine::Resources::RegisterTemplate(SlideShowController::kTemplatePath, &SlideShowController::BuildPanel);
         }
-        world_->AddScene("AssetLoaderScene", [](Engine::Scene&) { AssetLoaderScene::Build("StartUpScene"); });
+        world_->AddScene("AssetLoaderScene", [](Engine::Scene&) {
+            // The run's analytics, which the start-up download waits for, as the app makes them.
+            if (!Engine::FindObjectOfType<QFAnalyticsManager>()) {
+                Engine::GameObject* analytics = Engine::GameObject::Create("AnalyticsManager");
+                Engine::DontDestroyOnLoad(analytics);
+                analytics->AddComponent<QFAnalyticsManager>();
+            }
+            AssetLoaderScene::Build("StartUpScene");
+        });
         world_->AddScene("StartUpScene", [](Engine::Scene&) {
             Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
         });
         world_->AddScene("ConnectScene", &ConnectScreenController::BuildScene);
         world_->AddScene(ClassicBattleGame::kSceneName, [](Engine::Scene&) { ClassicBattleGame::BuildScene(); });
+        // The popup camera and the tutorial controller live for the run; the connect screen
+        // waits for both before it hands over.
+        Engine::DontDestroyOnLoad(Engine::GameObject::Create("PopupCamera"));
+        Engine::GameObject* tutorial = Engine::GameObject::Create("TutorialController");
+        Engine::DontDestroyOnLoad(tutorial);
+        tutorial->AddComponent<TutorialController>();
         world_->LoadSceneNow("AssetLoaderScene");
         // Each frame waits for the transfers under way (as the start-up bench does), so that a
         // loaded machine's slow replies do not run out the client's timeouts on the virtual clock.

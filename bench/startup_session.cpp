@@ -19,14 +19,15 @@
 #include "content/AssetLoaderScene.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/StartupSceneController.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/LoadingManager.h"
-#include "engine/platform/Application.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
 #include "engine/objects/Scene.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
+#include "engine/util/Log.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
@@ -95,7 +96,15 @@ bool StartOnce(const fs::path& home, const std::string& url, Split& split) {
         for (const char* name : {"LoadingScreen", "FrontEndScene", "BattleScene", "AppReloadScene"}) {
             world.AddScene(name, [](Engine::Scene&) {});
         }
-        world.AddScene("AssetLoaderScene", [](Engine::Scene&) { AssetLoaderScene::Build("StartUpScene"); });
+        world.AddScene("AssetLoaderScene", [](Engine::Scene&) {
+            // The run's analytics, which the start-up download waits for, as the app makes them.
+            if (!Engine::FindObjectOfType<QFAnalyticsManager>()) {
+                Engine::GameObject* analytics = Engine::GameObject::Create("AnalyticsManager");
+                Engine::DontDestroyOnLoad(analytics);
+                analytics->AddComponent<QFAnalyticsManager>();
+            }
+            AssetLoaderScene::Build("StartUpScene");
+        });
         world.AddScene("StartUpScene", [](Engine::Scene&) {
             Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
         });

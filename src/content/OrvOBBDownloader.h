@@ -1,10 +1,14 @@
 // Makes sure the Android expansion file is present. Only builds whose manifest asks for one
-// ("support_obb") have it, and no host but Android does, so elsewhere the check succeeds at once.
+// ("support_obb") have it; the device's expansion-file service gives its folder and fetches the
+// main file when it is missing. The checker lives for one check and then goes.
 #pragma once
 #include <functional>
 #include <string>
 
-class OrvOBBDownloader {
+#include "core/Singleton.h"
+#include "engine/objects/Routine.h"
+
+class OrvOBBDownloader : public OrvCore::OrvSingleton<OrvOBBDownloader> {
 public:
     // (success, error text), called once.
     using DoneCallback = std::function<void(bool, const std::string&)>;
@@ -13,4 +17,8 @@ public:
 
     // Tests stand in for the device's download: it receives the callback to answer.
     static inline std::function<void(DoneCallback)> fetchOverride;
+
+private:
+    Engine::Routine Check(DoneCallback doneCallback);
+    void Report(const DoneCallback& doneCallback, bool ok, const std::string& error);
 };

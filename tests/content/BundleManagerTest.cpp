@@ -231,6 +231,17 @@ TEST_F(OdlManifest, A304WithNoLocalCopyFetchesAgainWithoutTheETag) {
     EXPECT_TRUE(CacheExists());
 }
 
+TEST_F(OdlManifest, AChangedManifestSentForAnETagIsAskedForOnceMoreWithoutIt) {
+    Fetch();
+    content.WriteFolder("odl/1", Bundles({"ondemandloose/ui/a.high", "ondemandloose/ui/b.high"}));
+    bundles->odlManifest.reset();
+    const int before = web->NetworkRequestCount();
+    Fetch();
+    ASSERT_TRUE(bundles->GetODLManifest());
+    EXPECT_TRUE(bundles->GetODLManifest()->Find("ondemandloose/ui/b.high"));
+    EXPECT_EQ(web->NetworkRequestCount(), before + 2) << "the e-tagged 200, then one without the e-tag";
+}
+
 TEST_F(OdlManifest, ACorruptCopyIsDeletedAndFetchedAgain) {
     Fetch();
     bundles->odlManifest.reset();

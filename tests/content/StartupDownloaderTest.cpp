@@ -17,6 +17,7 @@
 #include "core/OrvLogger.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
@@ -92,7 +93,10 @@ protected:
         Engine::Application::SetPersistentDataPath((dir / "home").string());
         Engine::SettingsStore::Reload();
         QFAssetBundleDownloader::reloadedUI = false;
-        run->AddScene("AssetLoaderScene", [](Engine::Scene&) {});
+        // The run's analytics are made with the first scene, as the app's persistent managers are.
+        run->AddScene("AssetLoaderScene", [](Engine::Scene&) {
+            Engine::GameObject::Create("AnalyticsManager")->AddComponent<QFAnalyticsManager>();
+        });
         run->AddScene("StartUpScene", [](Engine::Scene&) {});
         run->LoadSceneNow("AssetLoaderScene");
     }
@@ -437,6 +441,20 @@ TEST_F(StartupDownloader, NoNetworkWarnsAfterAFifthOfASecondThenAfterThreeSecond
     Engine::Device::Set(device);
     run->Step();
     EXPECT_TRUE(d->StartedAssetBundleDownload());
+}
+
+// The start waits for the run's analytics rather than being tried once and given up.
+TEST_F(StartupDownloader, TheStartWaitsForTheRunsAnalytics) {
+    Configure({});
+    Engine::Object::DestroyImmediate(Engine::FindObjectOfType<QFAnalyticsManager>()->gameObject());
+    auto* d = MakeDownloader();
+    run->Step();
+    run->Step();
+    EXPECT_FALSE(d->StartedAssetBundleDownload());
+    Engine::GameObject::Create("AnalyticsManager")->AddComponent<QFAnalyticsManager>();
+    run->Step();
+    EXPECT_TRUE(d->StartedAssetBundleDownload());
+    EXPECT_TRUE(Pump([&] { return d->DoneLoadingStartupBundles(); }));
 }
 
 TEST_F(StartupDownloader, AlreadyReadingFromBundlesFinishesAtOnce) {

@@ -13,6 +13,7 @@
 #include "content/AssetLoaderScene.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/StartupSceneController.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/Application.h"
@@ -67,7 +68,11 @@ public:
         world.AddScene("BattleScene", [](Engine::Scene&) { Testing::BuildStubMatch(); });
         // The camera popups are shown with, which the connect screen waits for before it hands over.
         Engine::DontDestroyOnLoad(Engine::GameObject::Create("PopupCamera"));
-        // The tutorial controller, which the hand-over waits for, lives for the run as well.
+        // The tutorial controller, which the hand-over waits for, lives for the run as well, as do
+        // the analytics the start-up download waits for.
+        Engine::GameObject* analytics = Engine::GameObject::Create("AnalyticsManager");
+        Engine::DontDestroyOnLoad(analytics);
+        analytics->AddComponent<QFAnalyticsManager>();
         Engine::GameObject* tutorial = Engine::GameObject::Create("TutorialController");
         Engine::DontDestroyOnLoad(tutorial);
         tutorial->AddComponent<TutorialController>();

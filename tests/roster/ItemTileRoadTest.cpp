@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "PartsFixture.h"
+#include "characters/tables/PosterDataManager.h"
+#include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -20,6 +22,7 @@
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
 #include "ui/screens/TabsTesting.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -38,7 +41,9 @@ protected:
         decltype(ItemTileScript::rosterInventoryLootId) loot = ItemTileScript::rosterInventoryLootId;
         decltype(ItemTileScript::populatePartTooltip) part = ItemTileScript::populatePartTooltip;
         decltype(RewardTileScript::ShowCurrencyDetail) currency = RewardTileScript::ShowCurrencyDetail;
+        decltype(ItemTileScript::populateRarityStars) stars = ItemTileScript::populateRarityStars;
         ~Hooks() {
+            ItemTileScript::populateRarityStars = stars;
             ItemTileScript::superstarHubOnTop = onTop;
             ItemTileScript::rosterInventoryLootId = loot;
             ItemTileScript::populatePartTooltip = part;
@@ -84,6 +89,59 @@ TEST_F(ItemTileRoad, APartsTipIsThePartTipBodyFilledForThePartAtLevelOne) {
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->val_WeaponPower->text(), "10") << "the part's power at level 1";
     EXPECT_TRUE(tip.controller->textOrigin.empty()) << "no name-and-description text for a part";
+}
+
+// The reveal screens' and the screens' handles come with the template.
+TEST_F(ItemTileRoad, TheTemplateCarriesItsTweensHighlightAndTipLayout) {
+    ItemTileScript* tile = Tile();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->RevealAmountTween);
+    EXPECT_TRUE(tile->ShowIconOnlyTween);
+    EXPECT_TRUE(tile->setStarsSmallTween);
+    EXPECT_TRUE(tile->setStarsLargeTween);
+    ASSERT_TRUE(tile->HighlightBG);
+    EXPECT_FALSE(tile->HighlightBG->activeSelf()) << "screens switch it on";
+    EXPECT_TRUE(tile->toolTipConfig);
+    EXPECT_TRUE(tile->StarFilledSprite);
+}
+
+// A poster's stars run to the game's highest rarity, the first ones filled; a refill recolours
+// the same stars rather than adding more.
+TEST_F(ItemTileRoad, APostersStarsRunToTheHighestRarityWithItsOwnFilled) {
+    struct Unload {
+        ~Unload() {
+            MiscParams::Instance().Unload();
+            PosterDataManager::Instance().Unload();
+        }
+    } unload;
+    TableRows::Reload(MiscParams::Instance(), R"([{"Parameter": "WrestlerRarityMax", "Value": 5},
+        {"Parameter": "BattlePrepHealthWarning", "Value": 0.25}, {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"},
+        {"Parameter": "ChildDirectedAdsAge", "Value": 13}])");
+    const int most = 5;
+    TableRows::Reload(PosterDataManager::Instance(),
+                      R"([{"PosterID": "Poster_R", "WrestlerToUnlock": "R"}])");
+    const PosterData* poster = PosterDataManager::Instance().GetData("Poster_R", true);
+    ASSERT_NE(poster, nullptr);
+    const int rarity = poster->Rarity();
+    ASSERT_GT(rarity, 0);
+    ASSERT_GT(most, rarity);
+    ItemTileScript* tile = Tile();
+    ASSERT_NE(tile, nullptr);
+    const auto filled = [&] {
+        int n = 0;
+        Engine::Transform* grid = tile->RarityStarsGrid->transform();
+        for (int i = 0; i < grid->childCount(); ++i) {
+            n += grid->GetChild(i)->GetComponent<Engine::Image>()->color() ==
+                 SharedSpritesHolder::kRarityStarFill;
+        }
+        return n;
+    };
+    for (int fill = 0; fill < 2; ++fill) {
+        tile->Populate(Entry("Poster_R", 1), ItemNumberOrientation::None);
+        EXPECT_TRUE(tile->RarityStarGroup->activeSelf());
+        EXPECT_EQ(tile->RarityStarsGrid->transform()->childCount(), most);
+        EXPECT_EQ(filled(), rarity);
+    }
 }
 
 TEST_F(ItemTileRoad, UnusedCratesShowTheEmptyMark) {

@@ -1,10 +1,17 @@
 #include "StartupTesting.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "battle/BattleSceneRegistry.h"
 #include "content/audio/OrvMusicController.h"
+#include "core/OrvAndroidPlugin.h"
 #include "core/StartupSceneController.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/components/AudioSource.h"
+#include "engine/platform/ExpansionFiles.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Log.h"
 #include "social/QFLocalNotificationManager.h"
@@ -104,6 +111,73 @@ TEST_F(StartupScene, AnAnswerAfterTheSceneHasGoneDoesNothing) {
     world.Step(3);
     EXPECT_TRUE(IsOpen("FrontEndScene"));
     EXPECT_FALSE(IsOpen("ConnectScene"));
+}
+
+// A manifest that asks for an expansion file: the device's service gives the folder, and a missing
+// main file is fetched and waited for before the start goes on.
+class ExpansionFile : public StartupScene {
+protected:
+    struct ManifestJava : Platform::JavaBridge {
+        bool supportObb = true;
+        Platform::JavaValue CallStatic(const std::string&, const std::string& method,
+                                       const std::vector<Platform::JavaValue>&) override {
+            return method == "GetManifestKeyBool" ? Platform::JavaValue{supportObb} : Platform::JavaValue{};
+        }
+        Platform::JavaValue GetStaticField(const std::string&, const std::string&) override {
+            return Platform::JavaObject{1};
+        }
+        Platform::JavaValue Call(const Platform::JavaObject&, const std::string&,
+                                 const std::vector<Platform::JavaValue>&) override {
+            return {};
+        }
+    };
+    void SetUp() override {
+        StartupScene::SetUp();
+        OrvAndroidPlugin::ResetForTests();
+        Platform::SetJavaBridge(java);
+        Engine::ExpansionFiles::Reset();
+        folder = (std::filesystem::temp_directory_path() / ("quillfen-obb-" + std::to_string(::getpid())))
+                     .string();
+        std::filesystem::remove_all(folder);
+    }
+    void TearDown() override {
+        Engine::ExpansionFiles::Reset();
+        OrvAndroidPlugin::ResetForTests();
+        std::filesystem::remove_all(folder);
+    }
+    std::shared_ptr<ManifestJava> java = std::make_shared<ManifestJava>();
+    std::string folder;
+};
+
+TEST_F(ExpansionFile, AMissingMainFileIsFetchedAndWaitedFor) {
+    Engine::ExpansionFiles::SetStoragePath(folder);
+    Engine::ExpansionFiles::SetHoldFetches(true);
+    world.LoadSceneNow("StartUpScene");
+    world.StepSeconds(2.0f);
+    EXPECT_EQ(Engine::ExpansionFiles::fetchesAsked(), 1);
+    EXPECT_TRUE(Platform::ProgressDialogShown());
+    EXPECT_FALSE(IsOpen("ConnectScene"));
+    Engine::ExpansionFiles::DeliverHeldFetch();
+    world.StepUntil([&] { return IsOpen("ConnectScene"); }, 10);
+    EXPECT_TRUE(IsOpen("ConnectScene"));
+    EXPECT_EQ(Engine::ExpansionFiles::fetchesAsked(), 1);
+    EXPECT_FALSE(OrvOBBDownloader::HasInstance()) << "the checker goes once it has answered";
+}
+
+TEST_F(ExpansionFile, APresentFileIsNotFetchedAndNoStorageFails) {
+    Engine::ExpansionFiles::SetStoragePath(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(Engine::ExpansionFiles::MainFilePath(folder)).flush();
+    world.LoadSceneNow("StartUpScene");
+    world.StepUntil([&] { return IsOpen("ConnectScene"); }, 10);
+    EXPECT_TRUE(IsOpen("ConnectScene"));
+    EXPECT_EQ(Engine::ExpansionFiles::fetchesAsked(), 0);
+
+    Engine::ExpansionFiles::SetStoragePath(std::nullopt);
+    world.LoadSceneNow("StartUpScene");
+    world.Step(3);
+    ASSERT_TRUE(Platform::AlertShown());
+    EXPECT_EQ(Platform::CurrentAlert().message, "External storage is not available!");
 }
 
 } // namespace

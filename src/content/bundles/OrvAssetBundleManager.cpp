@@ -455,8 +455,9 @@ Engine::Routine OrvAssetBundleManager::LoadODLManifest(std::string folder) {
                         OrvResourceManager::PurgeTempCacheData(ManifestETagPath());
                     }
                 }
+                // An e-tagged request is still followed by the one without it marked above: its
+                // answer replaces this one.
                 odlManifest = manifest;
-                again = false;
             } else {
                 Engine::Debug::LogError("the on-demand manifest at " + url + " could not be read");
             }

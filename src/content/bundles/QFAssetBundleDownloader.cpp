@@ -312,6 +312,15 @@ void QFAssetBundleDownloader::InitializeStartUpBundleConfig() {
     add(SCENE_ASSET_BUNDLE_NAME, AssetBundleType::Streaming, nullptr);
 }
 
+bool QFAssetBundleDownloader::OnDeviceTokenReceived() {
+    if (!Engine::Runtime::Current() || !Engine::FindObjectOfType<QFAnalyticsManager>() || InBattle() ||
+        !ActiveSceneIs("AssetLoaderScene")) {
+        return false;
+    }
+    StartAssetBundleDownload();
+    return true;
+}
+
 void QFAssetBundleDownloader::Update() {
     if (checkConnection && GetNetReachability() == 0) {
         mConnectionWaitTime += Engine::Time::deltaTime();
@@ -319,12 +328,9 @@ void QFAssetBundleDownloader::Update() {
             OnConnectionError();
         }
     } else if (!startedAssetBundleDownload) {
-        // Tried on every frame until the asset-loader scene is up: a start that found the scene
-        // not yet active must not leave the game waiting for good.
-        if (!InBattle() && ActiveSceneIs("AssetLoaderScene")) {
-            startedAssetBundleDownload = true;
-            StartAssetBundleDownload();
-        }
+        // Tried on every frame until it starts, not once: a first frame that comes before the
+        // asset-loader scene or the analytics are up must not leave the game waiting for good.
+        startedAssetBundleDownload = OnDeviceTokenReceived();
     }
     if (Engine::Input::touchCount() > 0) {
         mClickToProceed = true;

@@ -171,6 +171,9 @@ public:
 
     // ---- the start-up download ----
     void InitializeStartUpBundleConfig();
+    // Starts the start-up download once the run's analytics are up, outside a battle, in the
+    // asset-loader scene; answers whether it started.
+    bool OnDeviceTokenReceived();
     void StartAssetBundleDownload();
     Engine::Routine GetClientVersionFromS3();
     Engine::Routine StartAssetBundleDownloadCoroutine();

@@ -9,6 +9,7 @@
 #include "characters/tables/RPSDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "crew/skins/SkinDataManager.h"
@@ -19,13 +20,13 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponType.h"
 #include "loot/gacha/CharacterTierLabels.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/skins/NewSkinsStackManager.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -205,6 +206,47 @@ void WrestlerTileScript::SetRarityStars(int count, const std::vector<Engine::Ref
 void WrestlerTileScript::SetRarityStars(const CharacterItem* character,
                                         const std::vector<Engine::Ref<Engine::GameObject>>& stars) {
     CharacterTierLabels::SetRarityStars(character, stars);
+}
+
+void WrestlerTileScript::PopulateRarityStars(Engine::GameObject* grid, Engine::GameObject* star, int rarity,
+                                             bool useSpriteSwap) {
+    if (!grid || !star) {
+        return;
+    }
+    star->SetActive(false);
+    std::vector<Engine::GameObject*> stars;
+    Engine::Transform* cells = grid->transform();
+    for (int i = 0; i < cells->childCount(); ++i) {
+        Engine::GameObject* child = cells->GetChild(i)->gameObject();
+        if (child != star && child->activeSelf()) {
+            stars.push_back(child);
+        }
+    }
+    const int most = MiscParams::HasInstance() ? MiscParams::CharacterRarityMax() : rarity;
+    while (int(stars.size()) < most) {
+        Engine::GameObject* copy = Engine::Instantiate(star, cells);
+        copy->SetActive(true);
+        stars.push_back(copy);
+    }
+    const SharedSpritesHolder* holder =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        Engine::Image* image = stars[i]->GetComponent<Engine::Image>();
+        if (!image) {
+            continue;
+        }
+        const bool filled = int(i) < rarity;
+        if (useSpriteSwap) {
+            if (holder) {
+                image->SetSprite(filled ? holder->GetRarityStarSprite(0)
+                                        : holder->GetBlankRarityStarSprite());
+            }
+        } else {
+            image->SetColor(holder ? (filled ? holder->RarityStarFillColor : holder->RarityStarEmptyColor)
+                                   : (filled ? SharedSpritesHolder::kRarityStarFill
+                                             : SharedSpritesHolder::kRarityStarEmpty));
+        }
+    }
 }
 
 void WrestlerTileScript::PopulateRarityIcon(Engine::Image* image, int rarity) {

@@ -236,14 +236,16 @@ void ItemTileScript::ShowRarityStars(const InventoryItem* item) {
     if (setStarsLargeTween) {
         setStarsLargeTween->Play();
     }
+    if (populateRarityStars) {
+        populateRarityStars(RarityStarsGrid.Get(), RarityStar.Get(), item->Poster->Rarity(), false);
+        return;
+    }
+    // Without the roster's star builder: one plain star per point of rarity.
     if (!RarityStarsGrid || !RarityStar) {
         return;
     }
     UIUtils::DestroyChildren(RarityStarsGrid);
-    for (Engine::GameObject* star : UIUtils::InstantiateChildren(RarityStarsGrid.Get(), RarityStar.Get(),
-                                                                 item->Poster->Rarity())) {
-        (void)star;
-    }
+    UIUtils::InstantiateChildren(RarityStarsGrid.Get(), RarityStar.Get(), item->Poster->Rarity());
 }
 
 void ItemTileScript::ShowXtra(int amount) {

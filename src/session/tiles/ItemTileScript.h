@@ -65,12 +65,17 @@ public:
     Engine::Ref<UITweenController> RevealRewardFrameTween;
     // Brings the amount in when a reveal turns the tile's card over (none: the amount just shows).
     Engine::Ref<UITweenController> RevealAmountTween;
+    // Played by reveal screens that show the icon without its amount.
+    Engine::Ref<UITweenController> ShowIconOnlyTween;
     // A grey copy of the icon, shown with the extra-amount badge.
     Engine::Ref<Engine::Image> img_Item_GrayDown;
     // The overlay icon and numeral of tiered currencies.
     Engine::Ref<Engine::Image> img_Overlay;
     Engine::Ref<Engine::TextLabel> val_TierText;
+    // A highlight background that screens switch.
+    Engine::Ref<Engine::GameObject> HighlightBG;
     Engine::Ref<Engine::GameObject> RarityStarGroup;
+    std::vector<Engine::Ref<Engine::GameObject>> RarityStars;
     // The star copied into the grid, once per point of rarity.
     Engine::Ref<Engine::GameObject> RarityStar;
     Engine::Ref<Engine::GameObject> RarityStarsGrid;
@@ -79,6 +84,7 @@ public:
     Engine::Ref<Engine::GameObject> GachaXtraGroup;
     Engine::Ref<Engine::TextLabel> GachaXtraAmountText;
     std::shared_ptr<Engine::Sprite> StarEmptySprite;
+    std::shared_ptr<Engine::Sprite> StarFilledSprite;
     Engine::Ref<UITweenController> setStarsSmallTween;
     Engine::Ref<UITweenController> setStarsLargeTween;
     std::shared_ptr<Engine::AudioClip> clickSound;
@@ -158,6 +164,9 @@ public:
     static inline std::function<std::optional<std::string>(const std::string& groupId)> rosterInventoryLootId;
     // Filled by the part screens: fills a part tooltip's body for the part.
     static inline std::function<void(Engine::GameObject* body, const WeaponItem& part)> populatePartTooltip;
+    // Filled by the roster's portrait tiles: builds a rarity star grid (grid, star, rarity, swap).
+    static inline std::function<void(Engine::GameObject*, Engine::GameObject*, int, bool)>
+        populateRarityStars;
 
     // The digits of the text read as one number; -1 without digits.
     static int GetIntFromString(const std::string& text);

@@ -45,6 +45,11 @@ public:
     SpritePtr NoTierRarityStarSprite;
     Sprites RarityStarSprite;
     Sprites BlankRarityStarSprite;
+    // The star grids that do not swap sprites colour their stars instead.
+    static inline const Engine::Color kRarityStarFill = Engine::Color(1.0f, 0.85f, 0.2f);
+    static inline const Engine::Color kRarityStarEmpty = Engine::Color(0.25f, 0.25f, 0.28f);
+    Engine::Color RarityStarFillColor = kRarityStarFill;
+    Engine::Color RarityStarEmptyColor = kRarityStarEmpty;
     // The icon of rarity r is RarityIconSprites[r - 1], or BlankRarityIconSprite past the end.
     Sprites RarityIconSprites;
     SpritePtr BlankRarityIconSprite;

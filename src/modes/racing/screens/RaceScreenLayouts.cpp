@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/components/ParticleEffect.h"
@@ -13,22 +14,22 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "content/audio/OrvSoundPlayer.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
-#include "roster/parts/WeaponEquipTooltip.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "roster/parts/WeaponEquipTooltip.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "session/tiles/ItemTileScript.h"
-#include "ui/widgets/StackBubbleSpawner.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
 #include "teams/prematch/PreMatchController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -312,15 +313,39 @@ Engine::GameObject* BuildWeaponTile() {
 // The item tile: its main root holds the background, the icon (or the part tile) and the amount
 // of the placements around it; the reward frame holds the amount of the reward-frame placement.
 // The reveal brings the main root in.
+// The star row's entrance: it grows from nothing to the given scale.
+UITweenController* StarsIn(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                           float scale) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenScale>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->duration = 0.2f;
+    tween->from = Engine::Vector3(0, 0, 1);
+    tween->to = Engine::Vector3(scale, scale, 1);
+    holder->SetActive(true);
+    return controller;
+}
+
 Engine::GameObject* BuildItemTile() {
     Engine::GameObject* root = Engine::GameObject::Create("ItemTile");
     auto* rect = root->AddComponent<Engine::RectTransform>();
     rect->SetSizeDelta({200, 200});
     auto* tile = root->AddComponent<ItemTileScript>();
+    // The highlight screens switch on behind a chosen tile.
+    Engine::GameObject* highlight = Box("HighlightBG", root->transform(), {0, 0}, {216, 216});
+    Paint(highlight, Engine::Color(1.0f, 0.85f, 0.3f, 0.6f))->raycastTarget = false;
+    highlight->SetActive(false);
+    tile->HighlightBG.Reset(highlight);
     Engine::GameObject* main = Box("Main", root->transform(), {0, 0}, {200, 200});
     Paint(main, kTile)->raycastTarget = false;
     tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     tile->toolTipRoot.Reset(root);
+    // The information bubble sits above the tile, sized by its text.
+    tile->toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    tile->toolTipConfig->tailDirection = UIToolTipController::TailDirection::Down;
     if (Engine::Resources::HasTemplate(WeaponEquipTooltips::kTooltipPath)) {
         tile->tooltipWeaponPrefab.Reset(Engine::Resources::Load(WeaponEquipTooltips::kTooltipPath));
     }
@@ -348,6 +373,7 @@ Engine::GameObject* BuildItemTile() {
         tile->LootCrates.emplace_back(crate);
     }
     tile->StarEmptySprite = Engine::Sprite::Create("UI_Star_Empty", {24, 24});
+    tile->StarFilledSprite = Engine::Sprite::Create("UI_Star_Filled", {24, 24});
     Engine::GameObject* partRoot = Box("WeaponSpawnTarget", main->transform(), {0, 20}, {150, 150});
     partRoot->SetActive(false);
     tile->weaponSpawnTarget.Reset(partRoot);
@@ -360,6 +386,9 @@ Engine::GameObject* BuildItemTile() {
     tile->rewardFrameObjects.emplace_back(frame);
     tile->val_RewardFrameAmount.Reset(LabelAt("Amount", frame->transform(), {0, -68}, {190, 60}, 48));
     tile->RevealRewardFrameTween.Reset(Fade(main, root->transform(), "RevealRewardFrame", true, 0.2f, false));
+    // The reveal screens' steps: the amount fades in, or the icon shows alone.
+    tile->RevealAmountTween.Reset(Fade(num, root->transform(), "RevealAmount", true, 0.2f, false));
+    tile->ShowIconOnlyTween.Reset(Fade(num, root->transform(), "ShowIconOnly", false, 0.1f, true));
     // Tiered currencies: an overlay icon and the tier numeral; posters: their rarity stars;
     // reveals: the extra-amount badge.
     Engine::Image* overlay = Paint(Box("Overlay", main->transform(), {0, 20}, {140, 120}), Engine::Color::white());
@@ -372,10 +401,19 @@ Engine::GameObject* BuildItemTile() {
     stars->SetActive(false);
     tile->RarityStarGroup.Reset(stars);
     tile->RarityStarsGrid.Reset(Box("Grid", stars->transform(), {0, 0}, {190, 30}));
+    auto* starRow = tile->RarityStarsGrid->AddComponent<Engine::HorizontalLayoutGroup>();
+    starRow->SetChildControlWidth(false);
+    starRow->SetChildControlHeight(false);
+    starRow->SetChildForceExpandWidth(false);
+    starRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    starRow->SetSpacing(4);
     Engine::GameObject* star = Box("Star", stars->transform(), {0, 0}, {28, 28});
     Paint(star, Engine::Color(1, 0.85f, 0.2f))->raycastTarget = false;
     star->SetActive(false);
     tile->RarityStar.Reset(star);
+    // The stars come in large on a poster's tile, small where a screen suppresses them.
+    tile->setStarsLargeTween.Reset(StarsIn(stars, root->transform(), "SetStarsLarge", 1.0f));
+    tile->setStarsSmallTween.Reset(StarsIn(stars, root->transform(), "SetStarsSmall", 0.6f));
     Engine::GameObject* xtra = Box("Xtra", main->transform(), {60, -40}, {80, 48});
     xtra->SetActive(false);
     tile->GachaXtraGroup.Reset(xtra);
