@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/components/ParticleEffect.h"
@@ -14,22 +13,23 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
+#include "roster/parts/WeaponEquipTooltip.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
-#include "roster/parts/WeaponEquipTooltip.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "session/tiles/ItemTileScript.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
 #include "teams/prematch/PreMatchController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
-#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
-#include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/tweens/Tweens.h"
 
 using namespace ScreenLayout;
 
