@@ -316,6 +316,51 @@ TEST_F(InfoPanel, SteppingThroughASideSkipsEliminatedFightersAndWaitsForItsTween
     EXPECT_EQ(panel->mPlayer, fighters[2].get()) << "no match, no switch";
 }
 
+// The match panel as the game builds it: its step buttons walk the side, its target group shows
+// the side's target and a tap on that portrait shows the target; its engine part row shows the
+// part the fighter drives, or the empty row without one.
+TEST_F(InfoPanel, TheBuiltMatchPanelsButtonsStepThroughTheSideAndShowTheTarget) {
+    auto* registry = Engine::GameObject::Create("Registry")->AddComponent<BattleSceneRegistry>();
+    TeamsGame game;
+    registry->Register(&game);
+    auto* canvas = ScreenLayout::ScreenRoot("Hud");
+    BattleHudCharacterInfoController* built = BattleHudCharacterInfoController::Build(canvas->transform(), {0, 0}, 2);
+    std::vector<std::unique_ptr<PlayerState>> fighters;
+    for (int i = 0; i < 3; ++i) {
+        auto character = std::make_shared<CharacterItem>();
+        character->ID = "Fighter_" + std::to_string(i);
+        character->Talent = 100 + i;
+        fighters.push_back(PlayerState::Create(i));
+        fighters.back()->Init(i < 2 ? OrvCore::PlayerType::User() : OrvCore::PlayerType::Opponent(), character);
+        fighters.back()->SetHP(10);
+        game.teams[i < 2 ? 0 : 1].push_back(fighters.back().get());
+    }
+    game.target = fighters[2].get();
+    built->Populate(fighters[0].get());
+    world.Step();
+    ASSERT_TRUE(built->targetRoot);
+    EXPECT_TRUE(built->targetRoot->activeSelf()) << "the side has a target";
+    EXPECT_EQ(built->targetPowerLabel->text(), "102");
+    EXPECT_FALSE(built->targetLimitedTimeBoost->activeSelf()) << "no limited-time boost is running";
+    EXPECT_FALSE(built->limitedTimeBoost->activeSelf());
+    EXPECT_FALSE(built->weaponGroup->activeSelf()) << "no engine part";
+    EXPECT_TRUE(built->emptyWeaponGroup->activeSelf());
+
+    auto click = [&](const char* path) {
+        Engine::Transform* at = built->transform()->Find(path);
+        ASSERT_NE(at, nullptr) << path;
+        at->gameObject()->GetComponent<Engine::Button>()->onClick.Invoke();
+        world.Step();
+    };
+    click("Body/CharNext");
+    EXPECT_EQ(built->mPlayer, fighters[1].get()) << "the next fighter of the side";
+    click("Body/CharPrev");
+    EXPECT_EQ(built->mPlayer, fighters[0].get());
+    click("Body/TargetRoot/TargetPortraitBG");
+    EXPECT_EQ(built->mPlayer, fighters[2].get()) << "the target's portrait shows the target";
+    registry->Register(static_cast<IBattleGame*>(nullptr));
+}
+
 // In a match the built panel lists its fighter's status effects, as many rows as it has room
 // for, every other one in the alternate colour, within the panel; a tap on a row opens that
 // effect's tip. Outside a match the list stays empty.
