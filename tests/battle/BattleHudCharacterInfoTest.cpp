@@ -17,6 +17,11 @@
 #include "crew/boosts/BoostController.h"
 #include "battle/model/PlayerType.h"
 #include "engine/ui/Selectable.h"
+#include "engine/objects/Resources.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "gear/parts/WeaponType.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -359,6 +364,56 @@ TEST_F(InfoPanel, TheBuiltMatchPanelsButtonsStepThroughTheSideAndShowTheTarget) 
     click("Body/TargetRoot/TargetPortraitBG");
     EXPECT_EQ(built->mPlayer, fighters[2].get()) << "the target's portrait shows the target";
     registry->Register(static_cast<IBattleGame*>(nullptr));
+}
+
+// Outside a match the player's own panel names the engine part with the switch hint, shows its
+// stars and puts a fresh tile of it at the attach point, one however often the panel is filled.
+TEST_F(InfoPanel, TheEnginePartShowsItsNameStarsAndOneFreshTile) {
+    // The part tile's template, for this test only.
+    struct TileTemplate {
+        bool had = Engine::Resources::HasTemplate(WeaponTileScript::kTemplatePath);
+        TileTemplate() {
+            if (!had) {
+                Engine::Resources::RegisterTemplate(WeaponTileScript::kTemplatePath, [] {
+                    auto* tile = Engine::GameObject::Create("frontEnd_weapon_tile");
+                    tile->AddComponent<WeaponTileScript>();
+                    return tile;
+                });
+            }
+        }
+        ~TileTemplate() {
+            if (!had) {
+                Engine::Resources::UnregisterTemplate(WeaponTileScript::kTemplatePath);
+            }
+        }
+    } tileTemplate;
+    auto* canvas = ScreenLayout::ScreenRoot("Screen");
+    BattleHudCharacterInfoController* built = BattleHudCharacterInfoController::Build(canvas->transform(), {0, 0});
+    ASSERT_GE(built->weaponStars.size(), 3u);
+    WeaponData row;
+    row.Name = "Street Engine";
+    row.Rarity = 2;
+    auto part = std::make_shared<WeaponItem>();
+    part->WeaponID = "E_Street";
+    part->Weapon = &row;
+    auto character = std::make_shared<CharacterItem>();
+    character->ID = "Racer";
+    character->WeaponSet.resize(std::size_t(WeaponType::Engine) + 1);
+    character->WeaponSet[std::size_t(WeaponType::Engine)] = part;
+    built->Populate(character);
+    built->Populate(character);
+    EXPECT_TRUE(built->weaponGroup->activeSelf());
+    EXPECT_FALSE(built->emptyWeaponGroup->activeSelf());
+    EXPECT_EQ(built->weaponName->text().rfind("Street Engine (", 0), 0u) << built->weaponName->text();
+    int stars = 0;
+    for (const auto& star : built->weaponStars) {
+        stars += star->gameObject()->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(stars, 2);
+    ASSERT_EQ(built->weaponAttach->childCount(), 1) << "the tile of the last fill only";
+    const auto* tile = built->weaponAttach->GetChild(0)->gameObject()->GetComponent<WeaponTileScript>();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->weaponItem, part);
 }
 
 // In a match the built panel lists its fighter's status effects, as many rows as it has room

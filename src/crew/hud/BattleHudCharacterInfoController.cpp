@@ -709,7 +709,13 @@ void BuildWeaponGroup(Panel& panel, Engine::Transform* parent, float y) {
     // The part tile is made at its own size; here it stands in a 70 x 70 corner.
     attach->transform()->SetLocalScale({0.45f, 0.45f, 1.0f});
     panel.weaponAttach.Reset(attach->transform());
-    panel.weaponImage.Reset(ScreenLayout::ArtImage("WeaponImage", w, {-145, 0}, {56, 56}));
+    panel.weaponImage.Reset(ScreenLayout::ArtImage("WeaponImage", w, {-145, 4}, {48, 48}));
+    for (int i = 0; i < 6; ++i) {
+        Engine::GameObject* star = ScreenLayout::Box("WeaponStar" + std::to_string(i), w,
+                                                     {-170.0f + 10.0f * float(i), -30}, {8, 8});
+        panel.weaponStars.emplace_back(ScreenLayout::Paint(star, Engine::Color(1.0f, 0.85f, 0.3f)));
+        panel.weaponStars.back()->raycastTarget = false;
+    }
     panel.weaponName.Reset(PanelLabel("WeaponName", w, {60, 20}, {380, 30}, 22));
     panel.weaponEffects.Reset(PanelLabel("WeaponEffects", w, {60, -20}, {380, 34}, 16));
     ScreenLayout::ShrinkToFit(panel.weaponName.Get(), 12);
