@@ -14,5 +14,7 @@ void CrewPlayerHooks::Install() {
     };
     // The trophy and lineup boosts are filled with the session's hooks.
     installBoostSources = [] { SessionHooks::EnsureInstalled(); };
-    tierSprite = [](const CharacterItem& character) { return CharacterTierLabels::GetTierSprite(&character); };
+    tierSprite = [](const CharacterItem& character) {
+        return CharacterTierLabels::GetTierSprite(&character);
+    };
 }

@@ -9,15 +9,23 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/model/PlayerState.h"
-#include "crew/hud/BattleHudCharacterInfoController.h"
-#include "characters/hud/BattleHudWidgets.h"
+#include "battle/model/PlayerType.h"
 #include "battle/ui/StatusEffectTiles.h"
 #include "characters/CharacterItem.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/visuals/WrestlerModel.h"
+#include "core/data/Language.h"
+#include "core/data/LocalizationDataManager.h"
 #include "crew/boosts/BoostController.h"
-#include "battle/model/PlayerType.h"
-#include "engine/ui/Selectable.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
@@ -25,14 +33,6 @@
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
-#include "core/data/Language.h"
-#include "core/data/LocalizationDataManager.h"
-#include "engine/objects/GameObject.h"
-#include "engine/platform/TextAssets.h"
-#include "engine/testing/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -329,14 +329,16 @@ TEST_F(InfoPanel, TheBuiltMatchPanelsButtonsStepThroughTheSideAndShowTheTarget) 
     TeamsGame game;
     registry->Register(&game);
     auto* canvas = ScreenLayout::ScreenRoot("Hud");
-    BattleHudCharacterInfoController* built = BattleHudCharacterInfoController::Build(canvas->transform(), {0, 0}, 2);
+    BattleHudCharacterInfoController* built =
+        BattleHudCharacterInfoController::Build(canvas->transform(), {0, 0}, 2);
     std::vector<std::unique_ptr<PlayerState>> fighters;
     for (int i = 0; i < 3; ++i) {
         auto character = std::make_shared<CharacterItem>();
         character->ID = "Fighter_" + std::to_string(i);
         character->Talent = 100 + i;
         fighters.push_back(PlayerState::Create(i));
-        fighters.back()->Init(i < 2 ? OrvCore::PlayerType::User() : OrvCore::PlayerType::Opponent(), character);
+        fighters.back()->Init(i < 2 ? OrvCore::PlayerType::User() : OrvCore::PlayerType::Opponent(),
+                              character);
         fighters.back()->SetHP(10);
         game.teams[i < 2 ? 0 : 1].push_back(fighters.back().get());
     }
@@ -388,7 +390,8 @@ TEST_F(InfoPanel, TheEnginePartShowsItsNameStarsAndOneFreshTile) {
         }
     } tileTemplate;
     auto* canvas = ScreenLayout::ScreenRoot("Screen");
-    BattleHudCharacterInfoController* built = BattleHudCharacterInfoController::Build(canvas->transform(), {0, 0});
+    BattleHudCharacterInfoController* built =
+        BattleHudCharacterInfoController::Build(canvas->transform(), {0, 0});
     ASSERT_GE(built->weaponStars.size(), 3u);
     WeaponData row;
     row.Name = "Street Engine";

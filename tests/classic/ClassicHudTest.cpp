@@ -5,18 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "support/TableRows.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
-#include "crew/hud/BattleHudCharacterInfoController.h"
-#include "characters/hud/BattleHudWidgets.h"
 #include "characters/CharacterItem.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/visuals/BattleInputNotification.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicBattleHud.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/World.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "support/TableRows.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
@@ -223,12 +223,15 @@ TEST(ClassicHud, EachAbilityButtonNamesItsSlotAndItsFighter) {
     world.Step();
     for (int s = 0; s < 2; ++s) {
         game->fighters[std::size_t(s)] = PlayerState::Create(s);
-        game->fighters[std::size_t(s)]->Init(OrvCore::PlayerType::FromIndex(s), std::make_shared<CharacterItem>());
+        game->fighters[std::size_t(s)]->Init(OrvCore::PlayerType::FromIndex(s),
+                                             std::make_shared<CharacterItem>());
     }
     PlayerState& person = *game->fighters[0];
     person.AbilitySet.clear();
-    person.AbilitySet.push_back(AbilityState::Create(&person, std::make_shared<AbilityItem>("A_One", false), false));
-    person.AbilitySet.push_back(AbilityState::Create(&person, std::make_shared<AbilityItem>("A_Two", false), false));
+    person.AbilitySet.push_back(
+        AbilityState::Create(&person, std::make_shared<AbilityItem>("A_One", false), false));
+    person.AbilitySet.push_back(
+        AbilityState::Create(&person, std::make_shared<AbilityItem>("A_Two", false), false));
     world.Step();
     int slot = 0;
     for (const char* id : {"A_One", "A_Two"}) {

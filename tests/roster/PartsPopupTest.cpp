@@ -257,11 +257,15 @@ TEST_F(PartsPopup, TheEquipPaneComparesTheIncomingPartsStatWithTheShownOnes) {
     WeaponDataManager::Instance().GetData("XSoft", true)->BaseBoostID = "B_Slide";
     auto* line = ScreenLayout::Box("StatLine", popup->transform(), {0, 0}, {480, 36})
                      ->AddComponent<GameplayStatsDisplayItemScript>();
-    line->statAmtText.Reset(Engine::GameObject::Create("Amount", line->transform())->AddComponent<Engine::Text>());
-    line->statDeltaText.Reset(Engine::GameObject::Create("Delta", line->transform())->AddComponent<Engine::Text>());
-    line->statNameText.Reset(Engine::GameObject::Create("Name", line->transform())->AddComponent<Engine::Text>());
+    line->statAmtText.Reset(
+        Engine::GameObject::Create("Amount", line->transform())->AddComponent<Engine::Text>());
+    line->statDeltaText.Reset(
+        Engine::GameObject::Create("Delta", line->transform())->AddComponent<Engine::Text>());
+    line->statNameText.Reset(
+        Engine::GameObject::Create("Name", line->transform())->AddComponent<Engine::Text>());
     line->increaseArrowObject.Reset(Engine::GameObject::Create("Arrow", line->transform()));
-    line->NewStatTween.Reset(ScreenLayout::Fade(line->gameObject(), popup->transform(), "New", true, 0.3f, false));
+    line->NewStatTween.Reset(
+        ScreenLayout::Fade(line->gameObject(), popup->transform(), "New", true, 0.3f, false));
     popup->partStatLine.Reset(line);
     Open(Equip("X1", 1, "shown"));
     ASSERT_EQ(line->statAmtText->text(), "+2");
@@ -626,16 +630,23 @@ TEST_F(PartLevelUp, PickedPartsShowWhatTheLevelTheyReachAddsToTheStat) {
     target->Weapon->MaxLevel = 5;
     auto* line = ScreenLayout::Box("StatLine", popup->transform(), {0, 0}, {480, 36})
                      ->AddComponent<GameplayStatsDisplayItemScript>();
-    line->statAmtText.Reset(Engine::GameObject::Create("Amount", line->transform())->AddComponent<Engine::Text>());
-    line->statDeltaText.Reset(Engine::GameObject::Create("Delta", line->transform())->AddComponent<Engine::Text>());
-    line->statNameText.Reset(Engine::GameObject::Create("Name", line->transform())->AddComponent<Engine::Text>());
+    line->statAmtText.Reset(
+        Engine::GameObject::Create("Amount", line->transform())->AddComponent<Engine::Text>());
+    line->statDeltaText.Reset(
+        Engine::GameObject::Create("Delta", line->transform())->AddComponent<Engine::Text>());
+    line->statNameText.Reset(
+        Engine::GameObject::Create("Name", line->transform())->AddComponent<Engine::Text>());
     line->increaseArrowObject.Reset(Engine::GameObject::Create("Arrow", line->transform()));
     line->increaseArrowObject->SetActive(false);
-    line->NewStatTween.Reset(ScreenLayout::Fade(line->gameObject(), popup->transform(), "New", true, 0.3f, false));
-    line->statBarFill.Reset(ScreenLayout::Paint(ScreenLayout::Box("Bar", line->transform(), {0, 0}, {480, 4}), {}));
-    line->previewBarFill.Reset(ScreenLayout::Paint(ScreenLayout::Box("Next", line->transform(), {0, 0}, {480, 4}), {}));
+    line->NewStatTween.Reset(
+        ScreenLayout::Fade(line->gameObject(), popup->transform(), "New", true, 0.3f, false));
+    line->statBarFill.Reset(
+        ScreenLayout::Paint(ScreenLayout::Box("Bar", line->transform(), {0, 0}, {480, 4}), {}));
+    line->previewBarFill.Reset(
+        ScreenLayout::Paint(ScreenLayout::Box("Next", line->transform(), {0, 0}, {480, 4}), {}));
     const auto bars = [&] {
-        return std::pair{line->statBarFill->transform()->localScale().x, line->previewBarFill->transform()->localScale().x};
+        return std::pair{line->statBarFill->transform()->localScale().x,
+                         line->previewBarFill->transform()->localScale().x};
     };
     popup->partStatLine.Reset(line);
     popup->ChangeState(State::Level, true);

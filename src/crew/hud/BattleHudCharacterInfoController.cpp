@@ -10,13 +10,14 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
+#include "battle/abilities/WeaponAbilityData.h"
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
 #include "battle/ui/StatusEffectTiles.h"
-#include "characters/hud/BattleHudWidgets.h"
 #include "characters/CharacterItem.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/data/OrvLocalization.h"
@@ -32,7 +33,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Format.h"
 #include "engine/util/Text.h"
-#include "battle/abilities/WeaponAbilityData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
@@ -256,7 +256,8 @@ void BattleHudCharacterInfoController::ShowTierAndBoost(const CharacterItem& cha
     }
     if (boostMark) {
         const BoostController& boosts = BoostController::Instance();
-        boostMark->SetActive(character.IsLTBoosted(boosts.CurrentMatchMode ? boosts.CurrentMatchMode() : MatchMode::PVE));
+        boostMark->SetActive(
+            character.IsLTBoosted(boosts.CurrentMatchMode ? boosts.CurrentMatchMode() : MatchMode::PVE));
     }
 }
 
@@ -276,7 +277,8 @@ void BattleHudCharacterInfoController::ShowTarget(const PlayerState& player) {
     if (targetPortraitBG) {
         targetPortraitBG->SetColor(targetColor);
     }
-    const SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    const SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
     if (targetClass && sprites) {
         targetClass->SetSprite(sprites->GetClassIcon(character.GetMainGemType(), false));
     }
@@ -711,8 +713,8 @@ void BuildWeaponGroup(Panel& panel, Engine::Transform* parent, float y) {
     panel.weaponAttach.Reset(attach->transform());
     panel.weaponImage.Reset(ScreenLayout::ArtImage("WeaponImage", w, {-145, 4}, {48, 48}));
     for (int i = 0; i < 6; ++i) {
-        Engine::GameObject* star = ScreenLayout::Box("WeaponStar" + std::to_string(i), w,
-                                                     {-170.0f + 10.0f * float(i), -30}, {8, 8});
+        Engine::GameObject* star =
+            ScreenLayout::Box("WeaponStar" + std::to_string(i), w, {-170.0f + 10.0f * float(i), -30}, {8, 8});
         panel.weaponStars.emplace_back(ScreenLayout::Paint(star, Engine::Color(1.0f, 0.85f, 0.3f)));
         panel.weaponStars.back()->raycastTarget = false;
     }
@@ -735,7 +737,8 @@ void BuildTargetGroup(Panel& panel, Engine::Transform* parent, Engine::Vector2 a
     Engine::Transform* t = target->transform();
     Engine::GameObject* portraitBox = ScreenLayout::Box("TargetPortraitBG", t, {0, 45}, {130, 130});
     panel.targetPortraitBG.Reset(ScreenLayout::Paint(portraitBox, Engine::Color(1, 1, 1)));
-    panel.targetPortrait.Reset(ScreenLayout::ArtImage("TargetPortrait", portraitBox->transform(), {0, 0}, {116, 116}));
+    panel.targetPortrait.Reset(
+        ScreenLayout::ArtImage("TargetPortrait", portraitBox->transform(), {0, 0}, {116, 116}));
     panel.targetPortrait->raycastTarget = false;
     portraitBox->AddComponent<Engine::Button>()->onClick.AddPersistentListener(&panel, "OnTapTargetPortrait");
     panel.targetTier.Reset(ScreenLayout::ArtImage("TargetTier", t, {-90, 90}, {36, 36}));

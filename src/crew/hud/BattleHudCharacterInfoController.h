@@ -163,7 +163,8 @@ private:
     void ShowTarget(const PlayerState& player);
     // The tier sprite on the image and whether the character is under a limited-time boost in
     // the current mode, for the fighter's and the target's widgets.
-    static void ShowTierAndBoost(const CharacterItem& character, Engine::Image* tier, Engine::GameObject* boostMark);
+    static void ShowTierAndBoost(const CharacterItem& character, Engine::Image* tier,
+                                 Engine::GameObject* boostMark);
     void ShowAbilities(PlayerState& player);
     void ShowAbilityTile(AbilityTile& tile, AbilityState* ability, const PlayerState& player);
 

@@ -23,18 +23,18 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "gear/parts/BuffData.h"
+#include "gear/parts/ScaledBoostItem.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponUpgradeCost.h"
-#include "roster/racers/RacingSkillsDataManager.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
-#include "gear/parts/ScaledBoostItem.h"
-#include "gear/parts/BuffData.h"
 #include "roster/parts/CharacterPartsFlyout.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
 #include "roster/parts/WeaponCacheTabController.h"
+#include "roster/racers/RacingSkillsDataManager.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -1274,7 +1274,8 @@ void PartsPopupController::ShowEquipStatPreview() {
     if (!gained || !incoming || !incoming->Data()) {
         return;
     }
-    const CharacterStatsData* kept = weaponItem ? GameplayStatsDisplayScript::PartLineStat(*weaponItem) : nullptr;
+    const CharacterStatsData* kept =
+        weaponItem ? GameplayStatsDisplayScript::PartLineStat(*weaponItem) : nullptr;
     const std::shared_ptr<ScaledBoostItem> current = weaponItem ? weaponItem->ScaledBoost() : nullptr;
     partStatLine->gameObject()->SetActive(true);
     if (kept != gained || !current || !current->Data()) {
