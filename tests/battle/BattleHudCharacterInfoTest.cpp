@@ -16,6 +16,7 @@
 #include "characters/visuals/WrestlerModel.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
+#include "crew/CrewPlayerHooks.h"
 #include "crew/boosts/BoostController.h"
 #include "crew/hud/BattleHudCharacterInfoController.h"
 #include "engine/objects/GameObject.h"
@@ -343,8 +344,21 @@ TEST_F(InfoPanel, TheBuiltMatchPanelsButtonsStepThroughTheSideAndShowTheTarget) 
         game.teams[i < 2 ? 0 : 1].push_back(fighters.back().get());
     }
     game.target = fighters[2].get();
+    // Each character's tier sprite, told apart by name; the game's own lookup comes back after.
+    CrewPlayerHooks::EnsureInstalled();
+    struct TierSprites {
+        decltype(CrewPlayerHooks::tierSprite) saved = CrewPlayerHooks::tierSprite;
+        ~TierSprites() { CrewPlayerHooks::tierSprite = saved; }
+    } tierSprites;
+    CrewPlayerHooks::tierSprite = [](const CharacterItem& character) {
+        return Engine::Sprite::Create("Tier_" + character.ID, {8, 8});
+    };
     built->Populate(fighters[0].get());
     world.Step();
+    ASSERT_TRUE(built->tierImage && built->tierImage->sprite());
+    EXPECT_EQ(built->tierImage->sprite()->name, "Tier_Fighter_0");
+    ASSERT_TRUE(built->targetTier && built->targetTier->sprite());
+    EXPECT_EQ(built->targetTier->sprite()->name, "Tier_Fighter_2") << "the target's own tier";
     ASSERT_TRUE(built->targetRoot);
     EXPECT_TRUE(built->targetRoot->activeSelf()) << "the side has a target";
     EXPECT_EQ(built->targetPowerLabel->text(), "102");
