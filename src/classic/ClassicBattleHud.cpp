@@ -288,6 +288,9 @@ void ClassicBattleHud::LateUpdate() {
                     }
                 }
             });
+            // The button names its ability's slot and the fighter's place among the match's players.
+            button->gameObject()->AddComponent<PartnerAbilityIcon>()->Init(
+                int(i), game->fighters[0]->GetPlayerIndex());
             abilityButtons.push_back({ability, button, button->GetComponent<Engine::Image>(), label, {}});
         }
     }

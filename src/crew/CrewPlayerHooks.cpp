@@ -20,3 +20,8 @@ std::vector<BoostItem>* CrewPlayerHooks::ActiveBoosts() {
     EnsureInstalled();
     return activeBoosts ? activeBoosts() : nullptr;
 }
+
+std::shared_ptr<Engine::Sprite> CrewPlayerHooks::TierSprite(const CharacterItem& character) {
+    EnsureInstalled();
+    return tierSprite ? tierSprite(character) : nullptr;
+}

@@ -5,15 +5,25 @@
 // and the boosts' own hooks only after EnsureBoostSources.
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
+namespace Engine {
+class Sprite;
+} // namespace Engine
 class BoostItem;
+class CharacterItem;
 
 class CrewPlayerHooks {
 public:
     static inline std::function<std::vector<BoostItem>*()> activeBoosts;
     // Fills the boosts' own hooks, once per run.
     static inline std::function<void()> installBoostSources;
+    // The sprite of a character's tier, as the tier labels pick it.
+    static inline std::function<std::shared_ptr<Engine::Sprite>(const CharacterItem&)> tierSprite;
+
+    // The tier sprite of the character; none before the game fills the slot.
+    static std::shared_ptr<Engine::Sprite> TierSprite(const CharacterItem& character);
 
     // The boosts the player holds, to read or to add to; none before the player section has
     // loaded.

@@ -2,6 +2,7 @@
 // composition root because it names the session.
 #include "crew/CrewPlayerHooks.h"
 
+#include "loot/gacha/CharacterTierLabels.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionHooks.h"
 #include "session/player/QFPlayerData.h"
@@ -13,4 +14,7 @@ void CrewPlayerHooks::Install() {
     };
     // The trophy and lineup boosts are filled with the session's hooks.
     installBoostSources = [] { SessionHooks::EnsureInstalled(); };
+    tierSprite = [](const CharacterItem& character) {
+        return CharacterTierLabels::GetTierSprite(&character);
+    };
 }

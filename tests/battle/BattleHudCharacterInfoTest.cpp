@@ -9,25 +9,31 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/model/PlayerState.h"
-#include "crew/hud/BattleHudCharacterInfoController.h"
-#include "characters/hud/BattleHudWidgets.h"
+#include "battle/model/PlayerType.h"
 #include "battle/ui/StatusEffectTiles.h"
 #include "characters/CharacterItem.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/visuals/WrestlerModel.h"
-#include "crew/boosts/BoostController.h"
-#include "battle/model/PlayerType.h"
-#include "engine/ui/Selectable.h"
-#include "ui/popups/PopupLayouts.h"
-#include "ui/popups/UIToolTipController.h"
-#include "ui/screens/ScreenLayout.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
+#include "crew/CrewPlayerHooks.h"
+#include "crew/boosts/BoostController.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "gear/parts/WeaponType.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -314,6 +320,117 @@ TEST_F(InfoPanel, SteppingThroughASideSkipsEliminatedFightersAndWaitsForItsTween
     registry->Register(static_cast<IBattleGame*>(nullptr));
     panel->OnTapCharChange(true);
     EXPECT_EQ(panel->mPlayer, fighters[2].get()) << "no match, no switch";
+}
+
+// The match panel as the game builds it: its step buttons walk the side, its target group shows
+// the side's target and a tap on that portrait shows the target; its engine part row shows the
+// part the fighter drives, or the empty row without one.
+TEST_F(InfoPanel, TheBuiltMatchPanelsButtonsStepThroughTheSideAndShowTheTarget) {
+    auto* registry = Engine::GameObject::Create("Registry")->AddComponent<BattleSceneRegistry>();
+    TeamsGame game;
+    registry->Register(&game);
+    auto* canvas = ScreenLayout::ScreenRoot("Hud");
+    BattleHudCharacterInfoController* built =
+        BattleHudCharacterInfoController::Build(canvas->transform(), {0, 0}, 2);
+    std::vector<std::unique_ptr<PlayerState>> fighters;
+    for (int i = 0; i < 3; ++i) {
+        auto character = std::make_shared<CharacterItem>();
+        character->ID = "Fighter_" + std::to_string(i);
+        character->Talent = 100 + i;
+        fighters.push_back(PlayerState::Create(i));
+        fighters.back()->Init(i < 2 ? OrvCore::PlayerType::User() : OrvCore::PlayerType::Opponent(),
+                              character);
+        fighters.back()->SetHP(10);
+        game.teams[i < 2 ? 0 : 1].push_back(fighters.back().get());
+    }
+    game.target = fighters[2].get();
+    // Each character's tier sprite, told apart by name; the game's own lookup comes back after.
+    CrewPlayerHooks::EnsureInstalled();
+    struct TierSprites {
+        decltype(CrewPlayerHooks::tierSprite) saved = CrewPlayerHooks::tierSprite;
+        ~TierSprites() { CrewPlayerHooks::tierSprite = saved; }
+    } tierSprites;
+    CrewPlayerHooks::tierSprite = [](const CharacterItem& character) {
+        return Engine::Sprite::Create("Tier_" + character.ID, {8, 8});
+    };
+    built->Populate(fighters[0].get());
+    world.Step();
+    ASSERT_TRUE(built->tierImage && built->tierImage->sprite());
+    EXPECT_EQ(built->tierImage->sprite()->name, "Tier_Fighter_0");
+    ASSERT_TRUE(built->targetTier && built->targetTier->sprite());
+    EXPECT_EQ(built->targetTier->sprite()->name, "Tier_Fighter_2") << "the target's own tier";
+    ASSERT_TRUE(built->targetRoot);
+    EXPECT_TRUE(built->targetRoot->activeSelf()) << "the side has a target";
+    EXPECT_EQ(built->targetPowerLabel->text(), "102");
+    EXPECT_FALSE(built->targetLimitedTimeBoost->activeSelf()) << "no limited-time boost is running";
+    EXPECT_FALSE(built->limitedTimeBoost->activeSelf());
+    EXPECT_FALSE(built->weaponGroup->activeSelf()) << "no engine part";
+    EXPECT_TRUE(built->emptyWeaponGroup->activeSelf());
+
+    auto click = [&](const char* path) {
+        Engine::Transform* at = built->transform()->Find(path);
+        ASSERT_NE(at, nullptr) << path;
+        at->gameObject()->GetComponent<Engine::Button>()->onClick.Invoke();
+        world.Step();
+    };
+    click("Body/CharNext");
+    EXPECT_EQ(built->mPlayer, fighters[1].get()) << "the next fighter of the side";
+    click("Body/CharPrev");
+    EXPECT_EQ(built->mPlayer, fighters[0].get());
+    click("Body/TargetRoot/TargetPortraitBG");
+    EXPECT_EQ(built->mPlayer, fighters[2].get()) << "the target's portrait shows the target";
+    registry->Register(static_cast<IBattleGame*>(nullptr));
+}
+
+// Outside a match the player's own panel names the engine part with the switch hint, shows its
+// stars and puts a fresh tile of it at the attach point, one however often the panel is filled.
+TEST_F(InfoPanel, TheEnginePartShowsItsNameStarsAndOneFreshTile) {
+    // The part tile's template, for this test only.
+    struct TileTemplate {
+        bool had = Engine::Resources::HasTemplate(WeaponTileScript::kTemplatePath);
+        TileTemplate() {
+            if (!had) {
+                Engine::Resources::RegisterTemplate(WeaponTileScript::kTemplatePath, [] {
+                    auto* tile = Engine::GameObject::Create("frontEnd_weapon_tile");
+                    tile->AddComponent<WeaponTileScript>();
+                    return tile;
+                });
+            }
+        }
+        ~TileTemplate() {
+            if (!had) {
+                Engine::Resources::UnregisterTemplate(WeaponTileScript::kTemplatePath);
+            }
+        }
+    } tileTemplate;
+    auto* canvas = ScreenLayout::ScreenRoot("Screen");
+    BattleHudCharacterInfoController* built =
+        BattleHudCharacterInfoController::Build(canvas->transform(), {0, 0});
+    ASSERT_GE(built->weaponStars.size(), 3u);
+    WeaponData row;
+    row.Name = "Street Engine";
+    row.Rarity = 2;
+    auto part = std::make_shared<WeaponItem>();
+    part->WeaponID = "E_Street";
+    part->Weapon = &row;
+    auto character = std::make_shared<CharacterItem>();
+    character->ID = "Racer";
+    character->WeaponSet.resize(std::size_t(WeaponType::Engine) + 1);
+    character->WeaponSet[std::size_t(WeaponType::Engine)] = part;
+    built->Populate(character);
+    built->Populate(character);
+    EXPECT_TRUE(built->weaponGroup->activeSelf());
+    EXPECT_FALSE(built->emptyWeaponGroup->activeSelf());
+    EXPECT_EQ(built->weaponName->text().rfind("Street Engine (", 0), 0u) << built->weaponName->text();
+    int stars = 0;
+    for (const auto& star : built->weaponStars) {
+        stars += star->gameObject()->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(stars, 2);
+    ASSERT_EQ(built->weaponAttach->childCount(), 1) << "the tile of the last fill only";
+    const auto* tile = built->weaponAttach->GetChild(0)->gameObject()->GetComponent<WeaponTileScript>();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->weaponItem, part);
 }
 
 // In a match the built panel lists its fighter's status effects, as many rows as it has room

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
-#include "crew/hud/BattleHudCharacterInfoController.h"
-#include "characters/hud/BattleHudWidgets.h"
 #include "characters/CharacterItem.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/visuals/BattleInputNotification.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicBattleHud.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/World.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "support/TableRows.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
@@ -206,6 +209,40 @@ TEST(ClassicHud, TheFighterUsingAnAbilityShowsOnItsPanelsFlyoutUntilTheMoveEnds)
     EXPECT_FALSE(shown(1));
     EXPECT_FALSE(shown(0));
     EXPECT_FALSE(hud->actionFlyouts[0]->isShowing);
+}
+
+// The HUD makes one button per ability of the person's fighter, each naming the ability's slot
+// and the fighter's place among the match's players.
+TEST(ClassicHud, EachAbilityButtonNamesItsSlotAndItsFighter) {
+    Engine::Testing::World world;
+    TableRows::Reload(AbilityDataManager::Instance(), R"([
+        {"ID": "A_One", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "c2": "false"},
+        {"ID": "A_Two", "b0": "1", "b1": "Blue", "b2": "5", "b3": "5", "c2": "false"}])");
+    ClassicBattleHud* hud = ClassicBattleHud::Build();
+    auto* game = Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
+    world.Step();
+    for (int s = 0; s < 2; ++s) {
+        game->fighters[std::size_t(s)] = PlayerState::Create(s);
+        game->fighters[std::size_t(s)]->Init(OrvCore::PlayerType::FromIndex(s),
+                                             std::make_shared<CharacterItem>());
+    }
+    PlayerState& person = *game->fighters[0];
+    person.AbilitySet.clear();
+    person.AbilitySet.push_back(
+        AbilityState::Create(&person, std::make_shared<AbilityItem>("A_One", false), false));
+    person.AbilitySet.push_back(
+        AbilityState::Create(&person, std::make_shared<AbilityItem>("A_Two", false), false));
+    world.Step();
+    int slot = 0;
+    for (const char* id : {"A_One", "A_Two"}) {
+        Engine::Transform* button = hud->transform()->Find(ClassicBattleHud::AbilityButtonName(id));
+        ASSERT_NE(button, nullptr) << id;
+        const auto* icon = button->gameObject()->GetComponent<PartnerAbilityIcon>();
+        ASSERT_NE(icon, nullptr) << id;
+        EXPECT_EQ(icon->Slot, slot++) << id;
+        EXPECT_EQ(icon->allPlayersIndex, person.GetPlayerIndex()) << id;
+    }
+    AbilityDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -242,6 +242,52 @@ TEST_F(PartsPopup, StepsThroughTheSlotsWrappingAndShowsStockPartsForEmptySlots) 
     EXPECT_EQ(popup->weaponToEquip, nullptr);
 }
 
+// Before a part replaces the shown one, the stat line compares them: the change to the same stat
+// with the arrow, or the gain of a stat the shown part does not raise; cancelling puts it back.
+TEST_F(PartsPopup, TheEquipPaneComparesTheIncomingPartsStatWithTheShownOnes) {
+    TableRows::Reload(CharacterStatsDataManager::Instance(), R"([
+        {"ID": "Power", "DisplayName": "!!STAT_POWER", "ForDisplay": "1"},
+        {"ID": "Drift", "DisplayName": "!!STAT_DRIFT", "ForDisplay": "1"}])");
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "B_Pipe", "Type": "ConditionLimited", "BuffType": "Power_Abs", "BoostResultValue1": "2"},
+        {"ID": "B_Big", "Type": "ConditionLimited", "BuffType": "Power_Abs", "BoostResultValue1": "5.5"},
+        {"ID": "B_Slide", "Type": "ConditionLimited", "BuffType": "Drift_Abs", "BoostResultValue1": "1"}])");
+    WeaponDataManager::Instance().GetData("X1", true)->BaseBoostID = "B_Pipe";
+    WeaponDataManager::Instance().GetData("X2", true)->BaseBoostID = "B_Big";
+    WeaponDataManager::Instance().GetData("XSoft", true)->BaseBoostID = "B_Slide";
+    auto* line = ScreenLayout::Box("StatLine", popup->transform(), {0, 0}, {480, 36})
+                     ->AddComponent<GameplayStatsDisplayItemScript>();
+    line->statAmtText.Reset(
+        Engine::GameObject::Create("Amount", line->transform())->AddComponent<Engine::Text>());
+    line->statDeltaText.Reset(
+        Engine::GameObject::Create("Delta", line->transform())->AddComponent<Engine::Text>());
+    line->statNameText.Reset(
+        Engine::GameObject::Create("Name", line->transform())->AddComponent<Engine::Text>());
+    line->increaseArrowObject.Reset(Engine::GameObject::Create("Arrow", line->transform()));
+    line->NewStatTween.Reset(
+        ScreenLayout::Fade(line->gameObject(), popup->transform(), "New", true, 0.3f, false));
+    popup->partStatLine.Reset(line);
+    Open(Equip("X1", 1, "shown"));
+    ASSERT_EQ(line->statAmtText->text(), "+2");
+    EXPECT_FALSE(line->increaseArrowObject->activeSelf());
+
+    popup->EquipSelectedPart(racer, Own("X2", 1, "bigger"), false);
+    ASSERT_EQ(popup->currentState, State::EquipConfrim);
+    EXPECT_EQ(line->statAmtText->text(), "+2") << "the shown part's value";
+    EXPECT_EQ(line->statDeltaText->text(), "+3.5");
+    EXPECT_TRUE(line->increaseArrowObject->activeSelf());
+    EXPECT_TRUE(line->NewStatTween->AnyTweenPlaying());
+
+    popup->OnTapEquipCancel();
+    EXPECT_EQ(line->statDeltaText->text(), "");
+    EXPECT_FALSE(line->increaseArrowObject->activeSelf());
+
+    popup->EquipSelectedPart(racer, Own("XSoft", 1, "slide"), false);
+    EXPECT_NE(line->statNameText->text().find("<color=#06be13>+"), std::string::npos) << "a stat gained";
+    EXPECT_EQ(line->statAmtText->text(), "");
+    EXPECT_EQ(line->statDeltaText->text(), "");
+}
+
 TEST_F(PartsPopup, EquipSendsTheFamilySlotAndChangesNothingBeforeTheAnswer) {
     auto stock = racer->GetEquippedWeapon(int(WeaponType::Wheels), true);
     Own("X1", 3, "pipe");
@@ -567,6 +613,67 @@ TEST_F(PartLevelUp, TheStatLineShowsWhatThePartAddsAndFlashesAfterALevelUp) {
     target->Weapon->BaseBoostID.clear();
     popup->ChangeState(State::Equip, true);
     EXPECT_FALSE(line->gameObject()->activeSelf());
+}
+
+// While parts are picked to feed the part, its stat line shows the boost at the part's level and
+// what the level they reach adds, with the arrow, and flashes when the change first shows;
+// unpicking them puts the line back.
+TEST_F(PartLevelUp, PickedPartsShowWhatTheLevelTheyReachAddsToTheStat) {
+    TableRows::Reload(CharacterStatsDataManager::Instance(),
+                      R"([{"ID": "Power", "DisplayName": "!!STAT_POWER", "ForDisplay": "1"}])");
+    // 2 at level 1 up to 6 at level 5: 4 at level 3.
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "B_Pipe", "Type": "ConditionLimited", "BuffType": "Power_Abs", "BoostResultValue1": "2",
+         "BoostResultValue2": "6"}])");
+    ASSERT_NE(target->Weapon, nullptr);
+    target->Weapon->BaseBoostID = "B_Pipe";
+    target->Weapon->MaxLevel = 5;
+    auto* line = ScreenLayout::Box("StatLine", popup->transform(), {0, 0}, {480, 36})
+                     ->AddComponent<GameplayStatsDisplayItemScript>();
+    line->statAmtText.Reset(
+        Engine::GameObject::Create("Amount", line->transform())->AddComponent<Engine::Text>());
+    line->statDeltaText.Reset(
+        Engine::GameObject::Create("Delta", line->transform())->AddComponent<Engine::Text>());
+    line->statNameText.Reset(
+        Engine::GameObject::Create("Name", line->transform())->AddComponent<Engine::Text>());
+    line->increaseArrowObject.Reset(Engine::GameObject::Create("Arrow", line->transform()));
+    line->increaseArrowObject->SetActive(false);
+    line->NewStatTween.Reset(
+        ScreenLayout::Fade(line->gameObject(), popup->transform(), "New", true, 0.3f, false));
+    line->statBarFill.Reset(
+        ScreenLayout::Paint(ScreenLayout::Box("Bar", line->transform(), {0, 0}, {480, 4}), {}));
+    line->previewBarFill.Reset(
+        ScreenLayout::Paint(ScreenLayout::Box("Next", line->transform(), {0, 0}, {480, 4}), {}));
+    const auto bars = [&] {
+        return std::pair{line->statBarFill->transform()->localScale().x,
+                         line->previewBarFill->transform()->localScale().x};
+    };
+    popup->partStatLine.Reset(line);
+    popup->ChangeState(State::Level, true);
+    ASSERT_EQ(line->statAmtText->text(), "+2");
+    EXPECT_FLOAT_EQ(bars().first, 2.0f / 6.0f) << "of the 6 the boost gives at level 5";
+    EXPECT_FLOAT_EQ(bars().second, 2.0f / 6.0f);
+
+    popup->SetSelectedPart(racer, big); // to level 3
+    ASSERT_EQ(popup->targetLevelsIncreased, 2);
+    EXPECT_EQ(line->statAmtText->text(), "+2");
+    EXPECT_EQ(line->statDeltaText->text(), "+2");
+    EXPECT_TRUE(line->increaseArrowObject->activeSelf());
+    EXPECT_TRUE(line->NewStatTween->AnyTweenPlaying()) << "the change shows";
+    EXPECT_FLOAT_EQ(bars().first, 2.0f / 6.0f);
+    EXPECT_FLOAT_EQ(bars().second, 4.0f / 6.0f);
+    world.StepSeconds(0.5f);
+    popup->SetSelectedPart(racer, small); // still level 3
+    EXPECT_EQ(line->statDeltaText->text(), "+2");
+    EXPECT_FALSE(line->NewStatTween->AnyTweenPlaying()) << "only when the change first shows";
+
+    popup->SetSelectedPart(racer, big);
+    popup->SetSelectedPart(racer, small);
+    EXPECT_EQ(popup->targetLevelsIncreased, 0);
+    EXPECT_EQ(line->statAmtText->text(), "+2");
+    EXPECT_EQ(line->statDeltaText->text(), "");
+    EXPECT_FALSE(line->increaseArrowObject->activeSelf());
+    EXPECT_FLOAT_EQ(bars().second, 2.0f / 6.0f);
 }
 
 // The equip's reply tracks whatever part was preset, so each request presets its own part as it

@@ -10,16 +10,18 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
+#include "battle/abilities/WeaponAbilityData.h"
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
 #include "battle/ui/StatusEffectTiles.h"
-#include "characters/hud/BattleHudWidgets.h"
 #include "characters/CharacterItem.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/CrewPlayerHooks.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
@@ -31,9 +33,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Format.h"
 #include "engine/util/Text.h"
-#include "battle/abilities/WeaponAbilityData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponType.h"
 #include "ui/UIAssets.h"
 #include "ui/screens/ScreenLayout.h"
@@ -212,6 +214,10 @@ void BattleHudCharacterInfoController::Populate(PlayerState* player) {
     }
     SetText(powerLabel, std::to_string(character.Talent));
     SetText(gearLevelLabel, std::to_string(character.GearLevel));
+    ShowTierAndBoost(character, tierImage.Get(), limitedTimeBoost.Get());
+    if (tierIcon) {
+        tierIcon->SetSprite(CrewPlayerHooks::TierSprite(character));
+    }
 
     if (mBattle) {
         const bool user = IsUserSide(*player);
@@ -230,30 +236,7 @@ void BattleHudCharacterInfoController::Populate(PlayerState* player) {
     Tint(classColorDark, classColor);
     Tint(classColorBright, classColor);
 
-    if (targetRoot) {
-        const IBattleGame* game = BattleGame();
-        PlayerState* target = game && player->Type() ? game->GetTeamTarget(player->Type()->Index()) : nullptr;
-        targetRoot->SetActive(target != nullptr);
-        if (target && target->Character()) {
-            ShowPortrait(*target, targetPortrait.Get());
-            const Engine::Color targetColor = target->Character()->GetClassColor();
-            if (targetPortraitBG) {
-                targetPortraitBG->SetColor(targetColor);
-            }
-            const SharedSpritesHolder* sprites =
-                SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
-            if (targetClass && sprites) {
-                targetClass->SetSprite(sprites->GetClassIcon(target->Character()->GetMainGemType(), false));
-            }
-            if (targetHealthBar) {
-                targetHealthBar->SetHealth(float(target->HP()), float(target->MaxHP()));
-            }
-            SetText(targetPowerLabel, std::to_string(target->Character()->Talent));
-            Tint(targetColorBase, targetColor);
-            Tint(targetColorDark, targetColor);
-            Tint(targetColorBright, targetColor);
-        }
-    }
+    ShowTarget(*player);
 
     ShowEnginePart(*player);
     ShowAbilities(*player);
@@ -264,6 +247,49 @@ void BattleHudCharacterInfoController::Populate(PlayerState* player) {
     if (!isSwitchingCharacter && introTween) {
         introTween->Play();
     }
+}
+
+void BattleHudCharacterInfoController::ShowTierAndBoost(const CharacterItem& character, Engine::Image* tier,
+                                                        Engine::GameObject* boostMark) {
+    if (tier) {
+        tier->SetSprite(CrewPlayerHooks::TierSprite(character));
+    }
+    if (boostMark) {
+        const BoostController& boosts = BoostController::Instance();
+        boostMark->SetActive(
+            character.IsLTBoosted(boosts.CurrentMatchMode ? boosts.CurrentMatchMode() : MatchMode::PVE));
+    }
+}
+
+void BattleHudCharacterInfoController::ShowTarget(const PlayerState& player) {
+    if (!targetRoot) {
+        return;
+    }
+    const IBattleGame* game = BattleGame();
+    PlayerState* target = game && player.Type() ? game->GetTeamTarget(player.Type()->Index()) : nullptr;
+    targetRoot->SetActive(target && target->Character());
+    if (!target || !target->Character()) {
+        return;
+    }
+    const CharacterItem& character = *target->Character();
+    ShowPortrait(*target, targetPortrait.Get());
+    const Engine::Color targetColor = character.GetClassColor();
+    if (targetPortraitBG) {
+        targetPortraitBG->SetColor(targetColor);
+    }
+    const SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    if (targetClass && sprites) {
+        targetClass->SetSprite(sprites->GetClassIcon(character.GetMainGemType(), false));
+    }
+    ShowTierAndBoost(character, targetTier.Get(), targetLimitedTimeBoost.Get());
+    if (targetHealthBar) {
+        targetHealthBar->SetHealth(float(target->HP()), float(target->MaxHP()));
+    }
+    SetText(targetPowerLabel, std::to_string(character.Talent));
+    Tint(targetColorBase, targetColor);
+    Tint(targetColorDark, targetColor);
+    Tint(targetColorBright, targetColor);
 }
 
 void BattleHudCharacterInfoController::ShowEnginePart(const PlayerState& player) {
@@ -280,7 +306,7 @@ void BattleHudCharacterInfoController::ShowEnginePart(const PlayerState& player)
             weaponStars[std::size_t(i)]->gameObject()->SetActive(i < row->Rarity);
         }
     }
-    std::string name = row->Name;
+    std::string name = OrvLocalization::Get(row->Name);
     if (!mBattle && !isOpponent && IsUserSide(player)) {
         name += " (" + OrvLocalization::Get("!!TAP_TO_SWITCH") + ")";
     }
@@ -288,6 +314,18 @@ void BattleHudCharacterInfoController::ShowEnginePart(const PlayerState& player)
     if (weaponImage) {
         LoadIconOrHide(row->IconPath, weaponImage.Get());
     }
+    if (Engine::Transform* attach = weaponAttach.Get()) {
+        // At once: a switch fills the panel again in the same frame, and it must hold one tile.
+        for (int i = attach->childCount() - 1; i >= 0; --i) {
+            Engine::Object::DestroyImmediate(attach->GetChild(i)->gameObject());
+        }
+        if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(attach)) {
+            tile->gameObject()->SetActive(true);
+            tile->Populate(std::make_shared<WeaponTileCell>(part, 0), false);
+        }
+    }
+    // The part's abilities run as the fighter's weapon passives; their states give the cooldowns.
+    SetText(weaponEffects, part->GetAllEffectDescriptions(&player.PassiveAbilitySet));
 }
 
 void BattleHudCharacterInfoController::ShowAbilities(PlayerState& player) {
@@ -635,6 +673,10 @@ using Panel = BattleHudCharacterInfoController;
     Register<Panel>("OnTapBoostNext", &Panel::OnTapBoostNext);
     Register<Panel>("OnTapBoostPrev", &Panel::OnTapBoostPrev);
     Register<Panel>("OnClose", &Panel::OnClose);
+    Register<Panel>("OnTapCharNext", &Panel::OnTapCharNext);
+    Register<Panel>("OnTapCharPrev", &Panel::OnTapCharPrev);
+    Register<Panel>("OnTapTargetPortrait", &Panel::OnTapTargetPortrait);
+    Register<Panel>("OnTapRPSInfo", &Panel::OnTapRPSInfo);
     return true;
 }();
 
@@ -644,17 +686,86 @@ RGlyph::OrvRichGlyphLabel* PanelLabel(const std::string& name, Engine::Transform
 }
 
 void BuildAbilityTile(Panel::AbilityTile& tile, const std::string& name, Engine::Transform* parent, float y) {
-    Engine::GameObject* root = ScreenLayout::Box(name, parent, {0, y}, {520, 120});
+    Engine::GameObject* root = ScreenLayout::Box(name, parent, {0, y}, {520, 96});
     tile.root.Reset(root);
-    tile.image.Reset(ScreenLayout::Paint(ScreenLayout::Box("Image", root->transform(), {-220, 10}, {70, 70}),
+    tile.image.Reset(ScreenLayout::Paint(ScreenLayout::Box("Image", root->transform(), {-220, 8}, {62, 62}),
                                          Engine::Color(1, 1, 1)));
-    tile.name.Reset(PanelLabel("Name", root->transform(), {40, 38}, {440, 36}, 26));
-    tile.description.Reset(PanelLabel("Description", root->transform(), {40, -4}, {440, 48}, 20));
-    tile.progress.Reset(PanelLabel("Progress", root->transform(), {40, -44}, {440, 28}, 20));
-    Engine::GameObject* fill = ScreenLayout::Box("FillBar", root->transform(), {-220, -44}, {70, 12});
+    tile.name.Reset(PanelLabel("Name", root->transform(), {40, 30}, {440, 30}, 24));
+    tile.description.Reset(PanelLabel("Description", root->transform(), {40, -1}, {440, 30}, 18));
+    tile.progress.Reset(PanelLabel("Progress", root->transform(), {40, -32}, {440, 28}, 18));
+    for (RGlyph::OrvRichGlyphLabel* label : {tile.name.Get(), tile.description.Get(), tile.progress.Get()}) {
+        ScreenLayout::ShrinkToFit(label, 12);
+    }
+    Engine::GameObject* fill = ScreenLayout::Box("FillBar", root->transform(), {-220, -36}, {62, 10});
     tile.fillBar.Reset(ScreenLayout::Paint(fill, Engine::Color(1, 1, 1)));
     tile.fillBar->type = Engine::Image::Type::Filled;
     tile.fillBar->fillMethod = Engine::Image::FillMethod::Horizontal;
+}
+
+// The engine part: a tile of it, its icon, its name and the lines of its effects; an empty group
+// stands in its place for a fighter without one.
+void BuildWeaponGroup(Panel& panel, Engine::Transform* parent, float y) {
+    Engine::GameObject* group = ScreenLayout::Box("WeaponGroup", parent, {0, y}, {520, 76});
+    Engine::Transform* w = group->transform();
+    Engine::GameObject* attach = ScreenLayout::Box("WeaponAttach", w, {-220, 0}, {150, 150});
+    // The part tile is made at its own size; here it stands in a 70 x 70 corner.
+    attach->transform()->SetLocalScale({0.45f, 0.45f, 1.0f});
+    panel.weaponAttach.Reset(attach->transform());
+    panel.weaponImage.Reset(ScreenLayout::ArtImage("WeaponImage", w, {-145, 4}, {48, 48}));
+    for (int i = 0; i < 6; ++i) {
+        Engine::GameObject* star =
+            ScreenLayout::Box("WeaponStar" + std::to_string(i), w, {-170.0f + 10.0f * float(i), -30}, {8, 8});
+        panel.weaponStars.emplace_back(ScreenLayout::Paint(star, Engine::Color(1.0f, 0.85f, 0.3f)));
+        panel.weaponStars.back()->raycastTarget = false;
+    }
+    panel.weaponName.Reset(PanelLabel("WeaponName", w, {60, 20}, {380, 30}, 22));
+    panel.weaponEffects.Reset(PanelLabel("WeaponEffects", w, {60, -20}, {380, 34}, 16));
+    ScreenLayout::ShrinkToFit(panel.weaponName.Get(), 12);
+    ScreenLayout::ShrinkToFit(panel.weaponEffects.Get(), 10);
+    panel.weaponGroup.Reset(group);
+    Engine::GameObject* empty = ScreenLayout::Box("EmptyWeaponGroup", parent, {0, y}, {520, 76});
+    ScreenLayout::Paint(empty, {0.16f, 0.19f, 0.27f, 1})->raycastTarget = false;
+    empty->SetActive(false);
+    panel.emptyWeaponGroup.Reset(empty);
+}
+
+// The fighter's target, to the right of a match panel: its portrait (a tap shows the target in
+// the panel), tier, class, limited-time mark, power and health.
+void BuildTargetGroup(Panel& panel, Engine::Transform* parent, Engine::Vector2 at) {
+    Engine::GameObject* target = ScreenLayout::Box("TargetRoot", parent, at, {230, 250});
+    ScreenLayout::Paint(target, {0.1f, 0.12f, 0.18f, 0.95f})->raycastTarget = false;
+    Engine::Transform* t = target->transform();
+    Engine::GameObject* portraitBox = ScreenLayout::Box("TargetPortraitBG", t, {0, 45}, {130, 130});
+    panel.targetPortraitBG.Reset(ScreenLayout::Paint(portraitBox, Engine::Color(1, 1, 1)));
+    panel.targetPortrait.Reset(
+        ScreenLayout::ArtImage("TargetPortrait", portraitBox->transform(), {0, 0}, {116, 116}));
+    panel.targetPortrait->raycastTarget = false;
+    portraitBox->AddComponent<Engine::Button>()->onClick.AddPersistentListener(&panel, "OnTapTargetPortrait");
+    panel.targetTier.Reset(ScreenLayout::ArtImage("TargetTier", t, {-90, 90}, {36, 36}));
+    panel.targetClass.Reset(ScreenLayout::ArtImage("TargetClass", t, {90, 90}, {36, 36}));
+    Engine::GameObject* boost = ScreenLayout::Box("TargetLimitedTimeBoost", t, {90, 0}, {30, 30});
+    ScreenLayout::Paint(boost, Engine::Color(0.85f, 0.65f, 0.1f))->raycastTarget = false;
+    boost->SetActive(false);
+    panel.targetLimitedTimeBoost.Reset(boost);
+    panel.targetPowerLabel.Reset(PanelLabel("TargetPower", t, {0, -45}, {200, 30}, 22));
+    Engine::GameObject* health = ScreenLayout::Box("TargetHealthBar", t, {0, -90}, {200, 26});
+    auto* bar = health->AddComponent<HealthBarScript>();
+    ScreenLayout::Paint(health, {0.25f, 0.05f, 0.05f, 1})->raycastTarget = false;
+    Engine::GameObject* fill = ScreenLayout::Box("Fill", health->transform(), {0, 0}, {200, 26});
+    auto* fillRect = fill->GetComponent<Engine::RectTransform>();
+    fillRect->SetAnchorMin({0, 0});
+    fillRect->SetAnchorMax({0, 1});
+    fillRect->SetPivot({0, 0.5f});
+    fillRect->SetAnchoredPosition({0, 0});
+    fillRect->SetSizeDelta({200, 0});
+    bar->FillBar.Reset(ScreenLayout::Paint(fill, {0.2f, 0.8f, 0.3f, 1}));
+    bar->FillBar->raycastTarget = false;
+    bar->healthBarTrackRect.Reset(health->GetComponent<Engine::RectTransform>());
+    bar->healthBarFillRect.Reset(fillRect);
+    bar->Val_FillText.Reset(PanelLabel("Value", health->transform(), {0, 0}, {200, 26}, 18));
+    panel.targetHealthBar.Reset(bar);
+    target->SetActive(false);
+    panel.targetRoot.Reset(target);
 }
 
 } // namespace
@@ -700,10 +811,22 @@ BattleHudCharacterInfoController* BattleHudCharacterInfoController::Build(Engine
     bar->Val_FillText.Reset(PanelLabel("Value", health->transform(), {0, 0}, {500, 30}, 22));
     panel->healthBar.Reset(bar);
 
-    BuildAbilityTile(panel->abilityTile, "AbilityTile", t, 60);
+    // Class, tier and the limited-time mark in a row under the portrait; the class icon explains
+    // the class advantage.
+    Engine::GameObject* classBox = ScreenLayout::Box("ClassImage", i, {-235, -52}, {36, 36});
+    panel->classImage.Reset(ScreenLayout::Paint(classBox, Engine::Color(1, 1, 1)));
+    classBox->AddComponent<Engine::Button>()->onClick.AddPersistentListener(panel, "OnTapRPSInfo");
+    panel->tierImage.Reset(ScreenLayout::ArtImage("TierImage", i, {-190, -52}, {36, 36}));
+    Engine::GameObject* boostMark = ScreenLayout::Box("LimitedTimeBoost", i, {-145, -52}, {30, 30});
+    ScreenLayout::Paint(boostMark, Engine::Color(0.85f, 0.65f, 0.1f))->raycastTarget = false;
+    boostMark->SetActive(false);
+    panel->limitedTimeBoost.Reset(boostMark);
+
+    BuildAbilityTile(panel->abilityTile, "AbilityTile", t, 78);
     panel->abilityGroup.Reset(panel->abilityTile.root.Get());
-    BuildAbilityTile(panel->passiveTile, "PassiveTile", t, -70);
+    BuildAbilityTile(panel->passiveTile, "PassiveTile", t, -22);
     panel->passiveGroup.Reset(panel->passiveTile.root.Get());
+    BuildWeaponGroup(*panel, t, -110);
 
     // The boost and status pages.
     Engine::GameObject* boostsBox = ScreenLayout::Box("Boosts", t, {0, -260}, {540, 220});
@@ -758,6 +881,11 @@ BattleHudCharacterInfoController* BattleHudCharacterInfoController::Build(Engine
         // A tap on a row explains its effect.
         row->AddComponent<Engine::Button>()->onClick.AddPersistentListener(rowScript, "OnClickRow");
         panel->statusListTileTemplate.Reset(row);
+        // In a match the panel steps through the side's fighters and shows the fighter's target
+        // beside it, both outside the panel's own box.
+        ScreenLayout::KeyButton("CharPrev", t, {-305, 250}, {60, 120}, "<", panel, "OnTapCharPrev");
+        ScreenLayout::KeyButton("CharNext", t, {305, 250}, {60, 120}, ">", panel, "OnTapCharNext");
+        BuildTargetGroup(*panel, t, {410, -20});
     }
     return panel;
 }

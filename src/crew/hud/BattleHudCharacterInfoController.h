@@ -123,6 +123,9 @@ public:
     void Populate(PlayerState* player);
 
     void OnTapCharChange(bool isNext);
+    // The panel's step buttons: a button passes no argument, so each direction has its own.
+    void OnTapCharNext() { OnTapCharChange(true); }
+    void OnTapCharPrev() { OnTapCharChange(false); }
     void OnTapTargetPortrait();
     void OnTapBoostPrev();
     void OnTapBoostNext();
@@ -157,6 +160,11 @@ private:
     void ShowGemDamage(const PlayerState& player);
     void ShowStars(int rarity);
     void ShowEnginePart(const PlayerState& player);
+    void ShowTarget(const PlayerState& player);
+    // The tier sprite on the image and whether the character is under a limited-time boost in
+    // the current mode, for the fighter's and the target's widgets.
+    static void ShowTierAndBoost(const CharacterItem& character, Engine::Image* tier,
+                                 Engine::GameObject* boostMark);
     void ShowAbilities(PlayerState& player);
     void ShowAbilityTile(AbilityTile& tile, AbilityState* ability, const PlayerState& player);
 

@@ -23,16 +23,18 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "gear/parts/BuffData.h"
+#include "gear/parts/ScaledBoostItem.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponUpgradeCost.h"
-#include "roster/racers/RacingSkillsDataManager.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/parts/CharacterPartsFlyout.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
 #include "roster/parts/WeaponCacheTabController.h"
+#include "roster/racers/RacingSkillsDataManager.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -727,6 +729,7 @@ void PartsPopupController::PopulateEquipConfirm() {
     UIUtils::SetText(equipConfirmPartNameText, row ? row->Name : std::string());
     ReplaceTile(equipConfirmTileNode, weaponToEquip, int(Layout::Inventory_UpgradePopup));
     RefreshPartSkill(weaponToEquip.get(), skillName, skillDesc);
+    ShowEquipStatPreview();
     const bool promotable = row && row->IsPromotable;
     UIUtils::SetShown(upgradeParent, promotable);
     promoteEnabled = promotable && CanAffordPromotion(*row);
@@ -1042,6 +1045,7 @@ void PartsPopupController::PopulateLevelUp() {
         }
     }
     partLevelUpCostSC = int(std::clamp<long long>(LevelUpCost(curve, xp, added, gained), 0, 2147483647));
+    ShowPartStatPreview();
     for (const auto* button : {&levelUpCostButton, &levelUpConfirmCostButton}) {
         if (*button) {
             (*button)->UpdateButtonPrice("SoftCurrency", partLevelUpCostSC, true, true);
@@ -1203,14 +1207,91 @@ void PartsPopupController::RefreshLevelUpAfterTween() {
 }
 
 void PartsPopupController::RefreshPartStatLine() {
+    partStatPreviewShown = false;
     if (!partStatLine) {
         return;
+    }
+    if (partStatLine->increaseArrowObject) {
+        partStatLine->increaseArrowObject->SetActive(false);
     }
     const CharacterStatsData* stat = weaponItem ? GameplayStatsDisplayScript::PartLineStat(*weaponItem) : nullptr;
     partStatLine->gameObject()->SetActive(stat != nullptr);
     if (stat) {
         partStatLine->PopulateWeapon(*stat, *weaponItem);
+        ShowPartStatBars(weaponItem->Level());
     }
+}
+
+void PartsPopupController::ShowPartStatBars(int previewLevel) {
+    const std::shared_ptr<ScaledBoostItem> scaled = weaponItem ? weaponItem->ScaledBoost() : nullptr;
+    if (!partStatLine || !scaled || !scaled->Data() || !weaponItem->Weapon) {
+        return;
+    }
+    // Both bars measure against what the boost gives at the part's highest level.
+    const float top = scaled->GetScaledBoostValueAtLevel(weaponItem->Weapon->MaxLevel);
+    const auto share = [top](float value) { return top > 0 ? std::clamp(value / top, 0.0f, 1.0f) : 0.0f; };
+    partStatLine->setFill(share(scaled->GetScaledBoostValueAtLevel(weaponItem->Level())),
+                          share(scaled->GetScaledBoostValueAtLevel(previewLevel)));
+}
+
+void PartsPopupController::ShowPartStatPreview() {
+    if (!partStatLine || !weaponItem || !partStatLine->gameObject()->activeSelf()) {
+        return;
+    }
+    const CharacterStatsData* stat = GameplayStatsDisplayScript::PartLineStat(*weaponItem);
+    const std::shared_ptr<ScaledBoostItem> scaled = weaponItem->ScaledBoost();
+    if (!stat || !scaled || !scaled->Data()) {
+        return;
+    }
+    if (targetLevelsIncreased <= 0) {
+        if (partStatPreviewShown) {
+            RefreshPartStatLine();
+        }
+        return;
+    }
+    BuffData now(*scaled);
+    partStatLine->PopulateWeaponStats(*stat, now);
+    float next = scaled->GetScaledBoostValueAtLevel(weaponItem->Level() + targetLevelsIncreased);
+    // The change reads in the line's own units: a percentage line shows hundredths.
+    if (now.ParamType != BuffData::BuffParamType::Absolute) {
+        now.Value *= 100;
+        next *= 100;
+    }
+    partStatLine->ShowWeaponStatDelta(now, next);
+    ShowPartStatBars(weaponItem->Level() + targetLevelsIncreased);
+    if (!partStatPreviewShown) {
+        partStatPreviewShown = true;
+        partStatLine->PlayNewStatTween();
+    }
+}
+
+void PartsPopupController::ShowEquipStatPreview() {
+    if (!partStatLine || !weaponToEquip) {
+        return;
+    }
+    const CharacterStatsData* gained = GameplayStatsDisplayScript::PartLineStat(*weaponToEquip);
+    const std::shared_ptr<ScaledBoostItem> incoming = weaponToEquip->ScaledBoost();
+    if (!gained || !incoming || !incoming->Data()) {
+        return;
+    }
+    const CharacterStatsData* kept =
+        weaponItem ? GameplayStatsDisplayScript::PartLineStat(*weaponItem) : nullptr;
+    const std::shared_ptr<ScaledBoostItem> current = weaponItem ? weaponItem->ScaledBoost() : nullptr;
+    partStatLine->gameObject()->SetActive(true);
+    if (kept != gained || !current || !current->Data()) {
+        partStatLine->ShowWeaponStatAdd();
+    } else {
+        BuffData now(*current);
+        partStatLine->PopulateWeaponStats(*kept, now);
+        float next = BuffData(*incoming).Value;
+        // As in the level preview, a percentage line compares hundredths.
+        if (now.ParamType != BuffData::BuffParamType::Absolute) {
+            now.Value *= 100;
+            next *= 100;
+        }
+        partStatLine->ShowWeaponStatDelta(now, next);
+    }
+    partStatLine->PlayNewStatTween();
 }
 
 void PartsPopupController::OnTapEquipCancel() {

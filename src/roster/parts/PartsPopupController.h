@@ -209,6 +209,16 @@ public:
                            const std::vector<std::string>& consumed, const std::string& reply = {});
     void RefreshLevelUpAfterTween();
     void RefreshPartStatLine();
+    // While parts are picked to feed the part, its stat line shows what the level they reach
+    // adds to the stat, and flashes when that change first shows.
+    void ShowPartStatPreview();
+    // The stat line's bars: the boost at the part's level and at previewLevel, against its value
+    // at the highest level.
+    void ShowPartStatBars(int previewLevel);
+    // Before a part is equipped in place of the shown one, the stat line compares them: the
+    // change to the shown part's stat, or the gain of a stat it does not raise.
+    void ShowEquipStatPreview();
+    bool partStatPreviewShown = false;
 
     // The inventory lists for the current part (owned parts of its type, then rows it lacks).
     void GetPartsToShow(bool everyType);

@@ -164,6 +164,24 @@ Engine::GameObject* BuildPartsPopup() {
     line->statAmtText.Reset(Label(Box("Amount", statLine->transform(), {120, 0}, {120, 36}), "", 26));
     line->statDeltaText.Reset(Label(Box("Delta", statLine->transform(), {210, 0}, {60, 36}), "", 26));
     line->LevelUpTween.Reset(Fade(statLine, c, "StatLineLevelUp", true, 0.3f, false));
+    line->NewStatTween.Reset(Fade(statLine, c, "StatLineNewStat", true, 0.3f, false));
+    // Under the line: the boost's share of its highest-level value, now and with the picked parts.
+    for (const auto& [name, bar, color] :
+         {std::tuple{"PreviewBar", &line->previewBarFill, Engine::Color(0.02f, 0.75f, 0.07f)},
+          std::tuple{"StatBar", &line->statBarFill, Engine::Color(0.95f, 0.8f, 0.2f)}}) {
+        Engine::GameObject* fill = Box(name, statLine->transform(), {0, -16}, {480, 4});
+        // Scaled from its left end.
+        fill->GetComponent<Engine::RectTransform>()->SetPivot({0, 0.5f});
+        fill->GetComponent<Engine::RectTransform>()->SetAnchoredPosition({-240, -16});
+        fill->transform()->SetLocalScale({0, 1, 1});
+        bar->Reset(Paint(fill, color));
+        (*bar)->raycastTarget = false;
+    }
+    // Beside the line: the change the picked parts would make.
+    Engine::GameObject* arrow = Box("IncreaseArrow", statLine->transform(), {258, 0}, {24, 24});
+    Paint(arrow, Engine::Color(0.02f, 0.75f, 0.07f))->raycastTarget = false;
+    arrow->SetActive(false);
+    line->increaseArrowObject.Reset(arrow);
     statLine->SetActive(false);
     screen->partStatLine.Reset(line);
     screen->equippedSkillName.Reset(Label(Box("SkillName", c, {0, -385}, {900, 36}), "", 28));
