@@ -36,11 +36,11 @@
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
 #include "events/missions/GameAchievementDataDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "loot/gacha/SSPreviewDataManager.h"
-#include "navigation/loading/LoadingScreenController.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/MyExtensions.h"
@@ -49,23 +49,19 @@
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
-#include "roster/racers/RacingSkillsDataManager.h"
 #include "modes/racing/hud/BattleHudControllerZU.h"
 #include "modes/racing/hud/BattleHudLayout.h"
 #include "modes/racing/hud/ZUUIQTE.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
-#include "modes/racing/track/ZUBatchController.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/racers/RacerKartStats.h"
 #include "modes/racing/racers/RacingCarModelScript.h"
-#include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/scoring/RacingScoring.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
@@ -73,19 +69,24 @@
 #include "modes/racing/skills/KartSkillScript.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
+#include "modes/racing/track/ZUBatchController.h"
+#include "navigation/loading/LoadingScreenController.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingSkillsDataManager.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "teams/BattlePauseController.h"
 #include "teams/BattleServerController.h"
 #include "teams/PostMatchUtils.h"
-#include "session/tutorial/TutorialHooks.h"
+#include "teams/prematch/ConsumableSelectionManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/FullscreenBlocker.h"
 #include "ui/input/InputLock.h"
@@ -306,8 +307,9 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
     }
     std::string book = "Default", league = "Default", questId = "Unknown";
     int difficulty = 0;
-    // A Fight Card's race is started as its league's quest.
-    if (matchMode == MatchMode::PVE || matchMode == MatchMode::FC) {
+    // Only a campaign race names its quest; the server files a fight card or feud race by the
+    // run or claim it holds for the player.
+    if (matchMode == MatchMode::PVE) {
         if (const QuestData* quest = ActiveQuest()) {
             questId = quest->ID();
             difficulty = quest->Difficulty();
@@ -320,29 +322,23 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
         }
     }
     std::vector<std::string> consumables;
-    // A PVP match takes no consumables.
-    if (PlayerInfoScript* player = PlayerInfo(); matchMode != MatchMode::PVP && player && player->SaveData.PlayerData) {
-        // The selection keeps empty places for its tiles; only named consumables are taken.
+    ConsumableSelectionManager::CleanSelectedConsumables();
+    if (PlayerInfoScript* player = PlayerInfo(); player && player->SaveData.PlayerData) {
         for (const auto& id : player->SaveData.PlayerData->SelectedConsumableIDs) {
-            if (id && !id->empty()) {
+            if (id) {
                 consumables.push_back(*id);
             }
         }
     }
     const std::string ad =
         adPlacement == QFAdsPlacementType::Invalid ? std::string() : PlacementName(adPlacement);
-    // A feud race starts as "ff", as its end goes: the server keeps the feud's lineup and health
-    // apart from the campaign's.
-    auto op = Multiplayer::Multiplayer::StartMatch(*session, {list.front()->ID},
-                                                   matchMode == MatchMode::PVP  ? "pvp"
-                                                   : matchMode == MatchMode::FF ? "ff"
-                                                                                : "pve",
-                                                   book,
-                                                   difficulty, league, questId, consumables,
-                                                   [book, difficulty, league, questId](bool, const Engine::Json::Object*) {
-                                                       ShowMatchStartError(book, difficulty, league, questId);
-                                                   },
-                                                   ad);
+    auto op = Multiplayer::Multiplayer::StartMatch(
+        *session, {list.front()->ID}, matchMode == MatchMode::PVP ? "pvp" : "pve", book, difficulty, league,
+        questId, consumables,
+        [book, difficulty, league, questId](bool, const Engine::Json::Object*) {
+            ShowMatchStartError(book, difficulty, league, questId);
+        },
+        ad);
     if (op) {
         op->Execute();
     }
@@ -951,7 +947,15 @@ bool BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
             }
         });
     }
-    if (!rules.InFrontEnd) {
+    if (rules.InFrontEnd) {
+        // The home screen's race starts racing at once: no intro camera or blend to wait for.
+        race->skipIntroCameras = [] {
+            CinematicIntroControllerZU::DisableAllIntroCameras();
+            if (ZUProto::RacingGameVantelCamera* rig = Cameras()) {
+                rig->SkipCurrentBlend();
+            }
+        };
+    } else {
         tutorialMatch_.Join();
     }
     for (std::size_t i = 0; i < cars.size(); ++i) {
@@ -1353,10 +1357,6 @@ void BattleGameZU::UpdateGameState() {
         LoadingScreenController::HideWaitIndicator();
         if (race) {
             race->StartRace();
-        }
-        // The home screen's race starts racing at once: no intro blend to wait for.
-        if (ZUProto::RacingGameVantelCamera* rig = Cameras(); rig && InFrontEnd) {
-            rig->SkipCurrentBlend();
         }
         SetGameState(GameState::Racing);
         break;

@@ -687,11 +687,11 @@ void CinematicIntroControllerZU::ResetCamerasForRestart() {
 }
 
 void CinematicIntroControllerZU::DisableAllIntroCameras() {
-    if (!HasInstance()) {
-        return;
+    // The home screen has no intro controller, but its track still carries the intro's cameras,
+    // which would take the view from the race camera.
+    if (HasInstance()) {
+        Instance()->StandardDirector()->gameObject()->SetActive(false);
     }
-    CinematicIntroControllerZU* self = Instance();
-    self->StandardDirector()->gameObject()->SetActive(false);
     ZUProto::RacingGame* race = Race();
     auto* refs = race && race->Track() ? race->Track()->TrackObject() : nullptr;
     Engine::GameObject* sequence = refs ? refs->trackDisplaySequence.Get() : nullptr;

@@ -82,6 +82,9 @@ void RacingGame::Init(std::vector<RacingGameVehicle*> cars, RacingGameTrack* tra
 void RacingGame::StartRace() {
     winner_ = nullptr;
     if (rules_.InFrontEnd) {
+        if (skipIntroCameras) {
+            skipIntroCameras();
+        }
         SetRaceState(RaceState::Racing);
         return;
     }
