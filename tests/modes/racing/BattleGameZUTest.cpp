@@ -19,6 +19,8 @@
 #include "content/audio/OrvMusicController.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/World.h"
@@ -29,18 +31,19 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "gear/boosts/BoostItem.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/race/RaceText.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
-#include "roster/racers/RacingCharacterItem.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "modes/racing/hud/BattleHudControllerZU.h"
+#include "modes/racing/hud/ZUUIQTE.h"
+#include "modes/racing/kart/RacingGameCharacterAnimation.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "support/RaceHarness.h"
@@ -768,6 +771,44 @@ TEST(RaceControllerInARace, TheEngineIdlesAtTheStartLineUntilTheGoAForfeitOrTheR
         ASSERT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
         EXPECT_FALSE(OrvCore::OrvSoundPlayer::IsLooping("test_engine_idle"));
         EXPECT_FALSE(controller->EngineIdleLoopOn());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The wait for gas hides the QTE button until the kart intro's signal brings it in; the intro's
+// later signal has the player's driver play the starting-line animation.
+TEST(RaceControllerInARace, TheKartIntroBringsTheQTEButtonBackAndPlaysThePlayersIntroPose) {
+    using RaceState = ZUProto::RacingGame::RaceState;
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.hud = true;
+    RaceTesting::RaceHarness h(setup);
+    auto* controller = BattleGameZU::Instance();
+    ZUUIQTE* button = BattleHudControllerZU::Instance()->qteUI.Get();
+    ASSERT_NE(button, nullptr);
+    const ZUProto::RacingGameCharacterAnimation* driver = h.kart(0).GetDriverAnimation();
+    ASSERT_NE(driver, nullptr);
+    const ZUProto::RacingGameCharacterAnimation* opponent = h.kart(1).GetDriverAnimation();
+    controller->SetGameState(State::Racing);
+    button->Show(true, false);
+    h.race().StartRace();
+    for (int i = 0; i < 60 && h.race().GetRaceState() != RaceState::WaitForGas; ++i) {
+        h.Step(Engine::Testing::World::kFrame);
+    }
+    ASSERT_EQ(h.race().GetRaceState(), RaceState::WaitForGas);
+    EXPECT_FALSE(button->active);
+    const int played = driver->AnimationsPlayed();
+    const int opponentPlayed = opponent ? opponent->AnimationsPlayed() : 0;
+    for (int i = 0; i < 600 && h.race().GetRaceState() != RaceState::Countdown; ++i) {
+        h.Step(Engine::Testing::World::kFrame);
+    }
+    ASSERT_EQ(h.race().GetRaceState(), RaceState::Countdown);
+    EXPECT_TRUE(button->active);
+    EXPECT_EQ(driver->AnimationsPlayed(), played + 1);
+    if (opponent) {
+        EXPECT_EQ(opponent->AnimationsPlayed(), opponentPlayed) << "only the player's driver poses";
     }
 }
 
