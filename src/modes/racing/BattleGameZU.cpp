@@ -1255,6 +1255,18 @@ void BattleGameZU::PlayPlayerIntroAnimation() {
     }
 }
 
+void BattleGameZU::TurnOffPlayerVehicleAudio() {
+    if (ZUProto::RacingGameVehicle* player = PlayerCar()) {
+        player->TurnOffVehicleAudio();
+    }
+}
+
+void BattleGameZU::TurnOnPlayerVehicleAudio() {
+    if (ZUProto::RacingGameVehicle* player = PlayerCar()) {
+        player->TurnOnVehicleAudio();
+    }
+}
+
 void BattleGameZU::ClearQTE(bool hideUI) {
     if (ZUProto::RacingGame* race = Race()) {
         race->QTE().ClearQTE();

@@ -263,6 +263,9 @@ public:
     }
     // The kart intro's signal: the player's driver plays the starting-line animation.
     void PlayPlayerIntroAnimation();
+    // The player's kart's engine sound, off and on again (the tutorial's steps).
+    void TurnOffPlayerVehicleAudio();
+    void TurnOnPlayerVehicleAudio();
     // Forgets the current QTE; with hideUI the HUD's QTE widget goes too.
     void ClearQTE(bool hideUI);
 
