@@ -378,3 +378,28 @@ TEST_F(FeudRoutes, TheWarTimerEndsTheBrawlByTheHigherScore) {
 }
 
 } // namespace
+
+namespace {
+
+// The client starts a feud race as a race of no quest; the server files it as the feud's race
+// by the claim the player holds, and a start without a claim stays an ordinary questless race.
+TEST_F(FeudRoutes, AQuestlessStartIsTheFeudsRaceWhileThePlayerHoldsAClaim) {
+    Matched();
+    const std::map<std::string, std::string> start = {{"wrestler_ids", R"({"Character_1":["",""]})"},
+                                                      {"match_type", "pve"},
+                                                      {"book_id", "Default"},
+                                                      {"difficulty", "0"},
+                                                      {"league_id", "Default"},
+                                                      {"quest_id", "Unknown"}};
+    auto filedType = [&](const char* player) {
+        EXPECT_EQ(Code(As(player, "/qf_match/match/start_match/", start)), 0) << player;
+        const auto started = server->Store().Get(std::string("match:") + player);
+        return started ? std::string(Engine::Json::Parse(*started).as_object().at("match_type").as_string())
+                       : std::string();
+    };
+    EXPECT_EQ(filedType("p1"), "pve") << "no claim yet";
+    ASSERT_EQ(Claim(), 0);
+    EXPECT_EQ(filedType("p1"), "ff");
+}
+
+} // namespace

@@ -381,3 +381,36 @@ TEST_F(FightCardSimulation, TheProgressGivesEachMatchsStarsAndTheLeaguesWinsOver
     const auto run = league(tree);
     EXPECT_EQ(run.at("quests").as_object().at("Q_FC_Neon_1").as_object().at("stars"), 3);
 }
+
+namespace {
+
+// A fight card race starts without naming its quest; the end then names the card's quest, which
+// the server checks against the run it holds.
+TEST_F(FightCardRoutes, AQuestlessStartEndsOnlyAsAnOpenQuestOfTheRacersRun) {
+    ASSERT_EQ(Codes(Join("j1")), "fightcard/join_fight_card 0;");
+    auto start = [&] {
+        std::map<std::string, std::string> form = DevserverTest::FirstRaceStartForm();
+        form["league_id"] = "Default";
+        form["quest_id"] = "Unknown";
+        return Codes(Post("/qf_match/match/start_match/", form));
+    };
+    const std::string stats = R"({"playerScore":2,"opponentScore":-1,"bestTime":48.5,"trackDrops":"{}",)"
+                              R"("perfectJumps":0,"perfectDrifts":0,"slimeBoosts":0})";
+    auto end = [&](const char* league, const char* quest) {
+        std::map<std::string, std::string> form = DevserverTest::FirstRaceWonEndForm(stats);
+        form["league_id"] = league;
+        form["quest_id"] = quest;
+        form["opponent_damage_list"] = "[0, 0]";
+        const auto reply = Post("/qf_match/match/end_match/", form);
+        return reply.back().as_array().at(1).as_int64();
+    };
+    ASSERT_EQ(start(), "8000 0;");
+    EXPECT_EQ(end("B1_CH1", "Q_B1_CH1_N1"), -2030) << "a campaign quest cannot end a questless race";
+    EXPECT_EQ(end("FC_NeonCup", "Q_FC_Neon_2"), -2112) << "the card's second match is not open yet";
+    EXPECT_EQ(end("FC_NeonCup", "Q_FC_Neon_1"), 0);
+    JObject h = Holdings();
+    EXPECT_TRUE(Devserver::FightCardQuestOpen(options, h, "FC_NeonCup", "Q_FC_Neon_2", "Character_1"))
+        << "the won match was filed to the run";
+}
+
+} // namespace

@@ -12,7 +12,10 @@ public:
     void StartTutorialBlock(const std::string& blockId) override { Calls.push_back("block " + blockId); }
     void ResetBlock(const std::string& blockId) override { Calls.push_back("reset " + blockId); }
     void AdvanceToState(const std::string& stateId) override { Calls.push_back("advance " + stateId); }
-    bool PausesRace() const override { return false; }
+    bool PausesRace() const override { return Pauses; }
+
+    // Whether a tutorial step holds the battle paused.
+    bool Pauses = false;
 
     // "start <id>", "block <id>", "reset <block>", "advance <state>", in call order.
     std::vector<std::string> Calls;

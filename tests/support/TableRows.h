@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace TableRows {
 
@@ -26,5 +27,19 @@ template <class T> std::string LoadError(T& table, std::string_view text) {
     }
     return {};
 }
+
+// Unloads the tables on leaving the scope, so that a test's rows never reach the next test.
+template <class... T> class UnloadOnExit {
+public:
+    explicit UnloadOnExit(T&... tables) : tables_(tables...) {}
+    UnloadOnExit(const UnloadOnExit&) = delete;
+    UnloadOnExit& operator=(const UnloadOnExit&) = delete;
+    ~UnloadOnExit() {
+        std::apply([](auto&... table) { (table.Unload(), ...); }, tables_);
+    }
+
+private:
+    std::tuple<T&...> tables_;
+};
 
 } // namespace TableRows

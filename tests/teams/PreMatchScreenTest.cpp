@@ -1874,18 +1874,48 @@ TEST_F(PreMatchPvpServed, AClearedCooldownGoesOnToTheMatch) {
     EXPECT_EQ(entered[0].racers[0]->ID, "Character_1");
 }
 
-// A start request the server refuses (here for a consumable the player does not hold) says so with
-// the server's code and frees the input for the popup's way home.
+// A start request the server refuses (here for a racer the server does not know the player to
+// own) says so with the server's code and frees the input for the popup's way home.
 TEST_F(PreMatchPvpServed, ARefusedStartRequestShowsItsErrorWithAWayHome) {
     ASSERT_NO_FATAL_FAILURE(Prepare());
-    auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(resources().GetCharacterBySSGroupID("G1"));
+    auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(CharacterItem::Create());
     ASSERT_NE(racer, nullptr);
+    racer->Populate(std::string("Character_4"), 1);
     InputLock::Scope held;
     BattleGameZU::SendStartMatch({racer}, MatchMode::PVE, QFAdsPlacementType::Invalid);
     ASSERT_TRUE(StartAnswered());
     ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !JourneyWith("race start refused").empty(); }));
     EXPECT_LT(bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH)->errorCode, 0);
     EXPECT_FALSE(InputLock::IsLocked()) << "the popup's button answers";
+}
+
+} // namespace
+
+namespace {
+
+// Only a campaign race names its quest in the start request; a fight card or feud race starts as a
+// race of no quest, which the server files by the run or claim it holds for the player.
+TEST_F(PreMatchPvpServed, AFightCardOrFeudRaceStartsWithoutNamingItsQuest) {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(resources().GetCharacterBySSGroupID("G1"));
+    ASSERT_NE(racer, nullptr);
+    QuestData quest;
+    quest.SetID("Q_FC_Neon_1");
+    holder->StateData.SetActiveQuest(&quest, nullptr);
+    holder->SaveData.PlayerData->SelectedConsumableIDs.clear();
+    const std::string key = "match:" + session->PlayerID;
+    for (MatchMode mode : {MatchMode::FC, MatchMode::FF}) {
+        SCOPED_TRACE(int(mode));
+        server.Store().Put(key, "null");
+        BattleGameZU::SendStartMatch({racer}, mode, QFAdsPlacementType::Invalid);
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return server.Store().Get(key) != "null"; }));
+        const Engine::Json::Value started = Engine::Json::Parse(*server.Store().Get(key));
+        EXPECT_EQ(started.as_object().at("match_type").as_string(), "pve");
+        EXPECT_EQ(started.as_object().at("questless"), true);
+        // The server files a start only once it has accepted it.
+        ASSERT_TRUE(StartAnswered());
+    }
+    holder->StateData.SetActiveQuest(nullptr, nullptr);
 }
 
 } // namespace

@@ -374,7 +374,21 @@ std::string StartMatch(const ServerOptions& options, Store& store, const std::st
     JObject started;
     started["match_type"] = matchType;
     std::optional<JObject> quest;
-    if (matchType == "pve") {
+    // A race the client starts without a quest (its fight card and feud races, a race with no
+    // active quest) names the quest "Unknown" at difficulty 0; the server files it by what it
+    // holds: a live feud claim makes it the feud's race, else the end names the fight card quest
+    // it ran, checked there.
+    const bool questless = matchType == "pve" && Field(form, "quest_id") == "Unknown" &&
+                           WholeNumber(Field(form, "difficulty")) == 0;
+    if (questless) {
+        if (FeudMatchStart(options, store, player).code == 0) {
+            started["match_type"] = "ff";
+        } else {
+            started["questless"] = true;
+            started["quest_id"] = "";
+            started["difficulty"] = 0;
+        }
+    } else if (matchType == "pve") {
         started["book_id"] = Field(form, "book_id");
         started["league_id"] = Field(form, "league_id");
         started["quest_id"] = Field(form, "quest_id");
@@ -674,6 +688,8 @@ std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, 
     if (matchType != TextOf(started, "match_type")) {
         throw Refused{QuillfenErrorCode::INVALIDMATCHTYPE};
     }
+    const auto* questlessFlag = started.if_contains("questless");
+    const bool questless = questlessFlag && questlessFlag->is_bool() && questlessFlag->as_bool();
     const long long stars = WholeNumber(Field(form, "stars"));
     const std::string win = Field(form, "win");
     if (stars < 0 || stars > 3 || (win != "1" && win != "0" && win != "-1") || (win != "1" && stars > 0)) {
@@ -688,7 +704,13 @@ std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, 
     const long long coins = CheckStats(stats.as_object());
     const std::string racer(racers.as_array()[0].as_string());
     const std::string questId = Field(form, "quest_id");
-    if (matchType == "pve" && questId != TextOf(started, "quest_id")) {
+    // A race started without a quest may only end as the quest of a fight card run that holds
+    // the racer and has that quest open, so a questless start cannot claim a campaign quest.
+    const std::string endLeague = questless ? Field(form, "league_id") : std::string();
+    if (matchType == "pve" && questless && !questId.empty() && !IsFightCardLeague(options, endLeague)) {
+        throw Refused{QuillfenErrorCode::INVALIDBATTLESTATE};
+    }
+    if (matchType == "pve" && !questless && questId != TextOf(started, "quest_id")) {
         throw Refused{QuillfenErrorCode::INVALIDBATTLESTATE};
     }
     const bool won = win == "1";
@@ -699,6 +721,10 @@ std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, 
     JObject* character = OwnedCharacter(holdings, racer);
     if (!character) {
         throw Refused{QuillfenErrorCode::NOTOWNED};
+    }
+    if (matchType == "pve" && questless && !questId.empty() &&
+        !FightCardQuestOpen(options, holdings, endLeague, questId, racer)) {
+        throw Refused{QuillfenErrorCode::PVEPROGRESSQUESTLOCKED};
     }
     // The start names the whole team; the race is run by one of them.
     if (const auto* team = started.if_contains("racers"); team && team->is_array() &&
@@ -775,7 +801,7 @@ std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, 
 
         RaceResult race;
         race.difficulty = int(IntOf(started.if_contains("difficulty")));
-        race.leagueId = TextOf(started, "league_id");
+        race.leagueId = questless ? endLeague : TextOf(started, "league_id");
         race.questId = questId;
         race.stars = int(stars);
         race.win = won;

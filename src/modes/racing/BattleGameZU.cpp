@@ -9,12 +9,14 @@
 #include "battle/ui/BattleAudioController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "campaign/tables/QuestLoadoutGroupDataManager.h"
 #include "campaign/tables/QuestTrackColumns.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/visuals/packages/CharacterPackages.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "content/bundles/BattleBGODBManager.h"
 #include "content/bundles/BundleTypes.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
@@ -23,6 +25,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/DataTables.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -36,6 +39,9 @@
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
 #include "events/missions/GameAchievementDataDataManager.h"
+#include "events/pvp/PVPConfigDataManager.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPTournamentEntry.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -86,6 +92,7 @@
 #include "teams/BattleServerController.h"
 #include "teams/PostMatchUtils.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "teams/prematch/ConsumableSelectionManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/FullscreenBlocker.h"
 #include "ui/input/InputLock.h"
@@ -94,6 +101,10 @@
 #include "ui/script/ScriptRunner.h"
 
 namespace {
+
+// The player's engine at the start line, as the battle scene carries them.
+constexpr const char* kEngineStartupClip = "kart_engine_startup";
+constexpr const char* kEngineIdleLoopClip = "kart_engine_idle_loop";
 
 // A won match counts for the achievements: a PVP win, or a campaign win of the day and for good.
 // (The faction's campaign milestones are not the race's to post.)
@@ -306,8 +317,9 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
     }
     std::string book = "Default", league = "Default", questId = "Unknown";
     int difficulty = 0;
-    // A Fight Card's race is started as its league's quest.
-    if (matchMode == MatchMode::PVE || matchMode == MatchMode::FC) {
+    // Only a campaign race names its quest; the server files a fight card or feud race by the
+    // run or claim it holds for the player.
+    if (matchMode == MatchMode::PVE) {
         if (const QuestData* quest = ActiveQuest()) {
             questId = quest->ID();
             difficulty = quest->Difficulty();
@@ -320,29 +332,23 @@ void BattleGameZU::SendStartMatch(const Racers& list, MatchMode matchMode, QFAds
         }
     }
     std::vector<std::string> consumables;
-    // A PVP match takes no consumables.
-    if (PlayerInfoScript* player = PlayerInfo(); matchMode != MatchMode::PVP && player && player->SaveData.PlayerData) {
-        // The selection keeps empty places for its tiles; only named consumables are taken.
+    ConsumableSelectionManager::CleanSelectedConsumables();
+    if (PlayerInfoScript* player = PlayerInfo(); player && player->SaveData.PlayerData) {
         for (const auto& id : player->SaveData.PlayerData->SelectedConsumableIDs) {
-            if (id && !id->empty()) {
+            if (id) {
                 consumables.push_back(*id);
             }
         }
     }
     const std::string ad =
         adPlacement == QFAdsPlacementType::Invalid ? std::string() : PlacementName(adPlacement);
-    // A feud race starts as "ff", as its end goes: the server keeps the feud's lineup and health
-    // apart from the campaign's.
-    auto op = Multiplayer::Multiplayer::StartMatch(*session, {list.front()->ID},
-                                                   matchMode == MatchMode::PVP  ? "pvp"
-                                                   : matchMode == MatchMode::FF ? "ff"
-                                                                                : "pve",
-                                                   book,
-                                                   difficulty, league, questId, consumables,
-                                                   [book, difficulty, league, questId](bool, const Engine::Json::Object*) {
-                                                       ShowMatchStartError(book, difficulty, league, questId);
-                                                   },
-                                                   ad);
+    auto op = Multiplayer::Multiplayer::StartMatch(
+        *session, {list.front()->ID}, matchMode == MatchMode::PVP ? "pvp" : "pve", book, difficulty, league,
+        questId, consumables,
+        [book, difficulty, league, questId](bool, const Engine::Json::Object*) {
+            ShowMatchStartError(book, difficulty, league, questId);
+        },
+        ad);
     if (op) {
         op->Execute();
     }
@@ -360,23 +366,42 @@ void BattleGameZU::SetRacers(const Racers& newRacers, bool inFrontEnd) {
 BattleGameZU::Racers BattleGameZU::DEBUG_GetCharacters() {
     const int count = std::max(RacingGameSettingsData::Instance().Settings().NumFrontEndRacers, 1);
     Racers out = Racers(std::size_t(count));
-    PlayerInfoScript* player = PlayerInfo();
-    Racers owned;
-    if (player) {
-        for (const auto& character : player->SaveData.ResourceData.Characters) {
-            if (auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(character)) {
-                owned.push_back(racer);
-            }
+    Racers selectable;
+    for (const auto& character : PreRaceController::GetSelectableCharacterList()) {
+        if (auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(character)) {
+            selectable.push_back(racer);
         }
     }
-    if (owned.empty()) {
+    if (selectable.empty()) {
         Engine::Debug::LogError(
             "DEBUG_GetCharacters -- you cannot run a race without owning any characters!  "
             "Please configure at least one character owned by default.");
         return out;
     }
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = owned[std::min(i, owned.size() - 1)];
+    out[0] = selectable.front();
+    // The opponents come from the debug loadout group (else the table's first group).
+    auto& groups = QuestLoadoutGroupDataManager::Instance();
+    const QuestLoadoutGroupData* group = groups.IsLoaded() ? groups.GetData("DebugGroup", true) : nullptr;
+    if (!group && groups.IsLoaded() && groups.GetDataCount() > 0) {
+        group = groups.GetData(0);
+    }
+    const std::vector<QuestLoadoutData*> loadouts =
+        group ? group->GetLoadoutList() : std::vector<QuestLoadoutData*>{};
+    for (std::size_t k = 1; k < out.size(); ++k) {
+        if (!loadouts.empty()) {
+            const QuestLoadoutData* loadout = loadouts[(k - 1) % loadouts.size()];
+            out[k] = loadout ? std::dynamic_pointer_cast<RacingCharacterItem>(
+                                   QuestData::CharacterFromLoadout(*loadout))
+                             : nullptr;
+        } else if (k < selectable.size()) {
+            out[k] = selectable[k];
+        } else {
+            auto racer = std::dynamic_pointer_cast<RacingCharacterItem>(CharacterItem::Create());
+            if (racer) {
+                racer->Populate(selectable.back()->ID, 0);
+            }
+            out[k] = racer;
+        }
     }
     return out;
 }
@@ -654,9 +679,26 @@ void BattleGameZU::OnLoadFailed(const std::string& what, LoadFailure kind, const
         &ReloadAfterFailedRace, OrvCore::OrvLocalization::Get("!!Btn_Retry"));
 }
 
+std::shared_ptr<PVPTournamentEntry> BattleGameZU::GetActivePVPTournamentEntry() {
+    if (auto active = PVPHubController::Instance().ActiveTournament) {
+        return active;
+    }
+    return OrvCore::KQMultiplayer::HasInstance()
+               ? OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry
+               : nullptr;
+}
+
 std::string BattleGameZU::GetTrackPackageName() const {
     if (InFrontEnd) {
         return RacingGameSettingsData::Instance().Settings().HomeScreenBGTrack;
+    }
+    if (!trackNameOverride.empty()) {
+        return trackNameOverride;
+    }
+    if (CurrentMode() == MatchMode::PVP) {
+        const auto entry = GetActivePVPTournamentEntry();
+        const auto name = entry && entry->Quest ? entry->Quest->TrackPrefab() : std::nullopt;
+        return name ? *name : PVPConfigDataManager::DefaultTrackPrefab.value_or("");
     }
     const auto name = currentQuestData ? currentQuestData->TrackPrefab() : std::nullopt;
     return name.value_or("");
@@ -666,6 +708,15 @@ std::string BattleGameZU::GetPropPackageName() const {
     if (InFrontEnd) {
         return RacingGameSettingsData::Instance().Settings().HomeScreenBGTrackProps;
     }
+    if (!trackNameOverride.empty()) {
+        return propNameOverride;
+    }
+    if (CurrentMode() == MatchMode::PVP) {
+        // The hub's own tournament only: without one the default track comes without props.
+        const auto& active = PVPHubController::Instance().ActiveTournament;
+        const auto name = active && active->Quest ? active->Quest->TrackPropPrefab() : std::nullopt;
+        return name.value_or("");
+    }
     const auto name = currentQuestData ? currentQuestData->TrackPropPrefab() : std::nullopt;
     return name.value_or("");
 }
@@ -673,7 +724,10 @@ std::string BattleGameZU::GetPropPackageName() const {
 void BattleGameZU::BuildScene() {
     ZUProto::RegisterRacingComponentTypes();
     Engine::GameObject* root = Engine::GameObject::Create("BattleGameZU");
-    root->AddComponent<BattleGameZU>();
+    auto* controller = root->AddComponent<BattleGameZU>();
+    controller->trackParent.Reset(Engine::GameObject::Create("TrackParent", root->transform())->transform());
+    controller->engineStartupSound = Engine::AudioClip::Named(kEngineStartupClip);
+    controller->engineLoopSound = Engine::AudioClip::Named(kEngineIdleLoopClip);
     root->AddComponent<ZUProto::RacingGameTrack>();
     root->AddComponent<ZUProto::RacingGameTrackEventHandler>();
     Engine::GameObject::Create("Settings")->AddComponent<ZUProto::RacingGameSettings>();
@@ -765,6 +819,9 @@ void BattleGameZU::InitializeRacing() {
             }
             if (objects.size() > 1 && objects[1]) {
                 refs->propCollection.Reset(objects[1]);
+            }
+            if (Engine::Transform* parent = race->GetTrackParent()) {
+                refs->transform()->SetParent(parent, true);
             }
             try {
                 race->track->Init(refs, &race->trackColumns_);
@@ -951,7 +1008,15 @@ bool BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
             }
         });
     }
-    if (!rules.InFrontEnd) {
+    if (rules.InFrontEnd) {
+        // The home screen's race starts racing at once: no intro camera or blend to wait for.
+        race->skipIntroCameras = [] {
+            CinematicIntroControllerZU::DisableAllIntroCameras();
+            if (ZUProto::RacingGameVantelCamera* rig = Cameras()) {
+                rig->SkipCurrentBlend();
+            }
+        };
+    } else {
         tutorialMatch_.Join();
     }
     for (std::size_t i = 0; i < cars.size(); ++i) {
@@ -1000,7 +1065,7 @@ bool BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
     if (RacingScoring::HasInstance()) {
         RacingScoring::Instance()->Init();
     }
-    race->QTE().ClearQTE();
+    ClearQTE(false);
     qteStarts_ = scriptedQTE_ = handledQTE_ = 0;
     if (ZUProto::RacingGameVantelCamera* rig = Cameras(); rig && track) {
         Engine::Vector3 start, end;
@@ -1035,7 +1100,14 @@ bool BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
         };
     }
     race->onWaitForGasEvent.push_back([this] { OnWaitForGas(); });
-    race->onCountdownEvent.push_back([this] { startGasNextFrame_ = true; });
+    // The countdown's routine: the HUD's countdown starts now, the prepared start-line QTE one
+    // frame later (DELAY_BEFORE_COUNTDOWN_START is 0).
+    race->onCountdownEvent.push_back([this] {
+        if (BattleHudControllerZU* hud = Hud()) {
+            hud->OnCountdownStart();
+        }
+        startGasNextFrame_ = true;
+    });
     race->onStartCorneringQTEEvent.push_back([this](const ZUProto::RacingGame::CornerQTE& qte) {
         std::string atStart, inGreen;
         NextCornerTutorials(atStart, inGreen);
@@ -1138,6 +1210,13 @@ void BattleGameZU::OnWaitForGas() {
     if (!race) {
         return;
     }
+    if (!InFrontEnd) {
+        OrvCore::OrvSoundPlayer::PlaySound(engineStartupSound, true, false, false, 1.0f, -1, 1.0f);
+        if (engineLoopSound) {
+            OrvCore::OrvSoundPlayer::PlayLoopSound(engineLoopSound);
+            engineIdleLoopOn_ = true;
+        }
+    }
     const auto& t = RacingGameSettingsData::Instance().Settings();
     const float y = t.StartLineQteYellowSize, g = t.StartLineQteGreenSize;
     race->QTE().SetupQTE(
@@ -1154,6 +1233,47 @@ void BattleGameZU::OnWaitForGas() {
         nullptr, 1, ZUProto::QTEController::SwipeDirection::None, "",
         IsInTutorialRace ? "Race1_Tap" : "");
     allowTurboButton = !IsInTutorialRace;
+    if (BattleHudControllerZU* hud = Hud()) {
+        hud->ShowQTEButton(false, false);
+    }
+}
+
+void BattleGameZU::StopEngineIdleLoopSound() {
+    if (engineIdleLoopOn_) {
+        OrvCore::OrvSoundPlayer::StopLoopSound(engineLoopSound);
+        engineIdleLoopOn_ = false;
+    }
+}
+
+Engine::Transform* BattleGameZU::GetTrackParent() const {
+    return trackParent.Get();
+}
+
+void BattleGameZU::PlayPlayerIntroAnimation() {
+    if (ZUProto::RacingGameVehicle* player = PlayerCar()) {
+        player->PlayStartingLineAnimation();
+    }
+}
+
+void BattleGameZU::TurnOffPlayerVehicleAudio() {
+    if (ZUProto::RacingGameVehicle* player = PlayerCar()) {
+        player->TurnOffVehicleAudio();
+    }
+}
+
+void BattleGameZU::TurnOnPlayerVehicleAudio() {
+    if (ZUProto::RacingGameVehicle* player = PlayerCar()) {
+        player->TurnOnVehicleAudio();
+    }
+}
+
+void BattleGameZU::ClearQTE(bool hideUI) {
+    if (ZUProto::RacingGame* race = Race()) {
+        race->QTE().ClearQTE();
+    }
+    if (BattleHudControllerZU* hud = Hud(); hud && hideUI) {
+        hud->ShowQTEButton(false, false);
+    }
 }
 
 void BattleGameZU::SetupAndStartQTE(QTEType type, float duration, float relevantCarStat, float skillBonus,
@@ -1354,10 +1474,6 @@ void BattleGameZU::UpdateGameState() {
         if (race) {
             race->StartRace();
         }
-        // The home screen's race starts racing at once: no intro blend to wait for.
-        if (ZUProto::RacingGameVantelCamera* rig = Cameras(); rig && InFrontEnd) {
-            rig->SkipCurrentBlend();
-        }
         SetGameState(GameState::Racing);
         break;
     case GameState::Racing:
@@ -1445,6 +1561,9 @@ void BattleGameZU::UpdateGameState() {
                 result.starRating, 1, result.time, currentQuestData));
         BattleServerController::OnMatchOver(result.won ? GameEndType::win : GameEndType::lose,
                                             result.starRating, stats, report);
+        if (track && track->TrackObject() && !track->TrackObject()->loop) {
+            StopEngineIdleLoopSound();
+        }
         SetGameState(GameState::WinLoseSequence);
         break;
     }
@@ -1585,12 +1704,14 @@ std::string BattleGameZU::DropCurrency(const QuestData* quest) {
 // ---- leaving -------------------------------------------------------------------------------------
 
 void BattleGameZU::RestartRace() {
-    // A refused restart (idle or loading) keeps the counters of the race under way.
+    // A restart while the race is still loading is refused whole, start request included: the
+    // server would open a second match for a race never run and charge its consumables again.
     if (gameState < GameState::StartRace || gameState > GameState::PostRace) {
         return;
     }
     ResetRaceStats();
-    // The second run reports its own coins and stars.
+    // The second run reports only its own coins and score: carried over, the end request would
+    // have the server pay the first run's coins a second time, and the score would mix two races.
     NumCoinsPickedUp = 0;
     if (RacingScoring::HasInstance()) {
         RacingScoring::Instance()->CurrentScore = 0;
@@ -1602,6 +1723,7 @@ void BattleGameZU::RestartRace() {
 
 void BattleGameZU::ForfeitGame() {
     Engine::Journey::Log("race forfeit");
+    StopEngineIdleLoopSound();
     if (ZUProto::RacingGame* race = Race()) {
         for (ZUProto::RacingGameVehicle* kart : race->cars()) {
             kart->StopAudioOnForfeit();

@@ -25,6 +25,7 @@
 #include "services/ads/QFAdsPlacementType.h"
 
 class CharacterItem;
+class PVPTournamentEntry;
 class QuestData;
 class RacingCharacterItem;
 class SSPreviewData;
@@ -32,7 +33,9 @@ class ZUUIFinishRace;
 
 namespace Engine {
 class RandomStream;
-}
+class Transform;
+struct AudioClip;
+} // namespace Engine
 
 namespace ZUProto {
 class RacingGameTrack;
@@ -80,6 +83,15 @@ public:
     int DisplayedTotalLapCount = 1;
     bool allowTurboButton = true;
     void AllowTurbo(bool allow) { allowTurboButton = allow; }
+    // The player's engine at the start line: the start-up sound once, then the idle loop until
+    // the countdown's "GO", a forfeit or the result of a race on a track that is no loop.
+    std::shared_ptr<Engine::AudioClip> engineStartupSound;
+    std::shared_ptr<Engine::AudioClip> engineLoopSound;
+    void StopEngineIdleLoopSound();
+    bool EngineIdleLoopOn() const { return engineIdleLoopOn_; }
+    // The object the loaded track is placed under.
+    Engine::Transform* GetTrackParent() const;
+    Engine::Ref<Engine::Transform> trackParent;
 
     // ---- counters for the end statistics ----
     int mNumQTEMisses = 0;
@@ -196,9 +208,15 @@ public:
     // done, without a kart model or a driver.
     static bool AttachKartModel(ZUProto::RacingGameVehicle* kart, const std::shared_ptr<CharacterItem>& racer,
                                 const std::vector<Engine::GameObject*>& objects);
-    // The bundle names of the race's track and props; empty when the quest names none.
+    // The bundle names of the race's track and props: the home screen's in the front end, the
+    // overrides when a track override is set, the PVP tournament's quest's (or the PVP default
+    // track) in PVP, else the quest's; empty when none is named.
     std::string GetTrackPackageName() const;
     std::string GetPropPackageName() const;
+    std::string trackNameOverride;
+    std::string propNameOverride;
+    // The PVP hub's active tournament, else the last one the message bus saw; null without either.
+    static std::shared_ptr<PVPTournamentEntry> GetActivePVPTournamentEntry();
     // The scene's race objects, made when the battle scene is built.
     static void BuildScene();
     // The home screen's background race: a front-end controller with its track, race and cameras
@@ -236,6 +254,20 @@ public:
     void OnDestroy() override;
     // The tutorial race has shown its last tutorial (the tap prompt then comes with each QTE).
     bool FinalTutorialShown() const { return mFinalTutorialShown; }
+    bool TurboTutorialShown() const { return mTurboTutorialShown; }
+    // The turbo tutorial may come once the first corner's has been shown.
+    bool ReadyToShowTurboTutorial() const { return !mTurboTutorialShown && mCornerTutorialShown; }
+    // The final tutorial may come once the corner and turbo tutorials have been shown.
+    bool ReadyToShowFinalTutorial() const {
+        return !mFinalTutorialShown && mCornerTutorialShown && mTurboTutorialShown;
+    }
+    // The kart intro's signal: the player's driver plays the starting-line animation.
+    void PlayPlayerIntroAnimation();
+    // The player's kart's engine sound, off and on again (the tutorial's steps).
+    void TurnOffPlayerVehicleAudio();
+    void TurnOnPlayerVehicleAudio();
+    // Forgets the current QTE; with hideUI the HUD's QTE widget goes too.
+    void ClearQTE(bool hideUI);
 
     // ---- the finish-line camera ----
     static constexpr float kFinishLineCamDistance = 8.0f;
@@ -308,6 +340,7 @@ private:
     int scriptedQTE_ = 0;
     int handledQTE_ = 0;
     bool startGasNextFrame_ = false;
+    bool engineIdleLoopOn_ = false;
     bool mCornerTutorialShown = false;
     bool mSecondCornerHelpShown = false;
     bool mTurboTutorialShown = false;

@@ -9,6 +9,7 @@
 #include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "modes/racing/battle/RacingBattleParamsDataManager.h"
 #include "modes/racing/data/RacingQuestData.h"
 #include "modes/tips/PopupTipsDataManager.h"
 #include "roster/racers/RacingCharacterData.h"
@@ -33,6 +34,16 @@ void RacingGameFeature::Initialize() {
     CharacterItem::SetTypeToInstantiate<RacingCharacterItem>();
 }
 
+std::vector<OrvCore::IDataManager*> RacingGameFeature::GetDataManagers() {
+    // Asked only of a registered feature; while the switch is off the shared battle parameter
+    // table stays in its sports form.
+    RacingBattleParamsDataManager* params = RacingBattleParamsDataManager::Instance();
+    if (!params) {
+        return {};
+    }
+    return {params};
+}
+
 RacingGameFeature* RacingGameFeature::Instance() {
     return Registered<RacingGameFeature>(FEATURE_ID);
 }
@@ -50,6 +61,10 @@ void ZumbaloPrototypeFeature::Initialize() {
     RacingCharacterDataManager::Instance();
     SportsQuestDataManager::Instance();
     CharacterItem::SetTypeToInstantiate<RacingCharacterItem>();
+}
+
+const PrototypeParamsDataManager::ParamSet* ZumbaloPrototypeFeature::GetParamSet() const {
+    return PrototypeParamsDataManager::Instance().GetParamSet(paramSetType);
 }
 
 ZumbaloPrototypeFeature* ZumbaloPrototypeFeature::Instance() {

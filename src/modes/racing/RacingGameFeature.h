@@ -15,6 +15,8 @@ public:
     bool IsFeatureActive() override { return false; }
     // Racing character and quest rows, racing characters.
     void Initialize() override;
+    // The racing form of the battle parameter table.
+    std::vector<OrvCore::IDataManager*> GetDataManagers() override;
     // The registered feature of this class; null while the switch is off.
     static RacingGameFeature* Instance();
 };
@@ -34,6 +36,8 @@ public:
     // Before any table loads: sports ability and trigger-script rows, racing character rows, the
     // sports quest view, racing characters.
     void Initialize() override;
+    // The prototype parameter set paramSetType picks; null before the table is loaded.
+    const PrototypeParamsDataManager::ParamSet* GetParamSet() const;
     // The registered feature of this class, or null.
     static ZumbaloPrototypeFeature* Instance();
 };

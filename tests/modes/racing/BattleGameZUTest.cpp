@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -10,8 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/model/BattleBackgroundDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "campaign/tables/QuestLoadoutGroupDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/boosts/BoostItem.h"
 #include "engine/objects/GameObject.h"
@@ -19,6 +26,11 @@
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "events/pvp/PVPConfigDataManager.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
@@ -29,6 +41,11 @@
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "modes/racing/hud/BattleHudControllerZU.h"
+#include "modes/racing/hud/ZUUIQTE.h"
+#include "modes/racing/kart/RacingGameCharacterAnimation.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
 #include "support/RaceHarness.h"
 #include "support/RecordingRaceTutorial.h"
 #include "support/TableRows.h"
@@ -567,6 +584,231 @@ TEST(RaceControllerInARace, QuickTimeWindowsAtTheEndsOfTheirRangeFinishTheRace) 
         EXPECT_EQ(qtes, c.qtes);
         EXPECT_EQ(steps, c.steps);
         RaceTutorial::Install(nullptr);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The race's track and props: the overrides when a track override is set, in PVP the tournament's
+// quest's (the hub's, else the bus's last; the default track without either), else the quest's.
+TEST_F(RaceController, TheTrackAndPropsComeFromTheOverrideThePVPTournamentOrTheQuest) {
+    const TableRows::UnloadOnExit tables(BattleBackgroundDataManager::Instance(),
+                                         PVPLeaderboardDataManager::Instance(),
+                                         PVPLeaderboardRewardDataManager::Instance());
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+    TableRows::Reload(BattleBackgroundDataManager::Instance(),
+                      R"([{"id":"Campaign","prfbs":["track_campaign","track_campaign_props"]},
+                          {"id":"Arena","prfbs":["track_arena","track_arena_props"]}])");
+    auto* player = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    auto* bus = Engine::GameObject::Create("bus")->AddComponent<OrvCore::KQMultiplayer>();
+    QuestData campaign, arena;
+    campaign.trk = "Campaign";
+    arena.trk = "Arena";
+    auto tournament =
+        std::make_shared<PVPTournamentEntry>(Engine::Json::Object{{"LeaderboardRewardTable", "R1"}});
+    tournament->Quest = &arena;
+    const auto savedDefault = PVPConfigDataManager::DefaultTrackPrefab;
+    PVPConfigDataManager::DefaultTrackPrefab = "track_pvp_default";
+    struct Restore {
+        std::optional<std::string> track;
+        ~Restore() {
+            PVPHubController::Instance().ActiveTournament = nullptr;
+            PVPConfigDataManager::DefaultTrackPrefab = track;
+            BattleGameZU::currentQuestData = nullptr;
+        }
+    } restore{savedDefault};
+    BattleGameZU::currentQuestData = &campaign;
+
+    struct Case {
+        const char* what;
+        MatchMode mode;
+        const char* trackOverride;
+        bool hubTournament, busTournament;
+        const char* track;
+        const char* props;
+    } cases[] = {
+        {"a campaign race", MatchMode::PVE, "", false, false, "track_campaign", "track_campaign_props"},
+        {"an override", MatchMode::PVE, "track_override", false, false, "track_override", "props_override"},
+        {"an override in PVP", MatchMode::PVP, "track_override", true, false, "track_override",
+         "props_override"},
+        {"PVP with the hub's tournament", MatchMode::PVP, "", true, false, "track_arena",
+         "track_arena_props"},
+        {"PVP with the bus's last tournament", MatchMode::PVP, "", false, true, "track_arena", ""},
+        {"PVP without a tournament", MatchMode::PVP, "", false, false, "track_pvp_default", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->StateData.SetMatchMode(c.mode);
+        race->trackNameOverride = c.trackOverride;
+        race->propNameOverride = *c.trackOverride ? "props_override" : "";
+        PVPHubController::Instance().ActiveTournament = c.hubTournament ? tournament : nullptr;
+        bus->lastActiveTournamentEntry = c.busTournament ? tournament : nullptr;
+        EXPECT_EQ(race->GetTrackPackageName(), c.track);
+        EXPECT_EQ(race->GetPropPackageName(), c.props);
+    }
+    EXPECT_EQ(BattleGameZU::GetActivePVPTournamentEntry(), nullptr)
+        << "neither the hub nor the bus knows one";
+}
+
+// Without racers the entry races the first selectable character against the debug group's
+// loadouts in turn; without a loadout group the further selectable characters, then copies of the
+// last one.
+TEST_F(RaceController, TheFallbackRacersAreTheFirstSelectableThenTheDebugGroupsLoadouts) {
+    const TableRows::UnloadOnExit tables(
+        CharacterDataManager::Instance(), QuestLoadoutDataManager::Instance(),
+        QuestLoadoutGroupDataManager::Instance(), RacingGameSettingsData::Instance());
+    // The racing feature makes every new character a racer.
+    CharacterItem::SetTypeToInstantiate<RacingCharacterItem>();
+    struct Restore {
+        ~Restore() { CharacterItem::ResetTypeToInstantiate(); }
+    } restore;
+    // The sample settings with four racers, so that the loadouts come round again.
+    std::string settings = Engine::Files::ReadAllText(
+        (std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data/blueprints/db_RacingGameSettings.json").string());
+    const std::string racersRow = "\"Parameter\": \"NumFrontEndRacers\",\n    \"Value\": 2";
+    ASSERT_NE(settings.find(racersRow), std::string::npos);
+    settings.replace(settings.find(racersRow), racersRow.size(),
+                     "\"Parameter\": \"NumFrontEndRacers\",\n    \"Value\": 4");
+    RacingGameSettingsData::Instance().Unload();
+    RacingGameSettingsData::Instance().Load(settings);
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_1", "a0": "1", "e8": "G1"},
+        {"ID": "Character_2", "a0": "1", "e8": "G2"}, {"ID": "Character_3", "a0": "1", "e8": "G3"}])");
+    TableRows::Reload(QuestLoadoutDataManager::Instance(), R"([{"id": "L_Two", "c": "Character_2", "lv": 2},
+        {"id": "L_Three", "c": "Character_3", "lv": 3}])");
+    auto* player = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    player->StateData.SetMatchMode(MatchMode::PVE);
+    auto own = [&](const char* id) {
+        auto character = CharacterItem::Create();
+        character->Populate(std::string(id), 0);
+        player->SaveData.ResourceData.Characters.push_back(character);
+    };
+    own("Character_1");
+    const int count = 4;
+    ASSERT_EQ(RacingGameSettingsData::Instance().Settings().NumFrontEndRacers, count);
+    auto ids = [] {
+        std::vector<std::string> out;
+        for (const auto& racer : BattleGameZU::DEBUG_GetCharacters()) {
+            out.push_back(racer ? racer->ID : "-");
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        const char* groups;
+        std::vector<std::string> opponents; // entries 1, 2, ... in turn
+    } cases[] = {
+        {"the debug group",
+         R"([{"id": "Other", "l": ["L_Two"]}, {"id": "DebugGroup", "l": ["L_Three", "L_Two"]}])",
+         {"Character_3", "Character_2"}},
+        {"the first group", R"([{"id": "Other", "l": ["L_Two"]}])", {"Character_2"}},
+        {"an empty group", R"([{"id": "DebugGroup", "l": []}])", {"Character_1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableRows::Reload(QuestLoadoutGroupDataManager::Instance(), c.groups);
+        std::vector<std::string> expected{"Character_1"};
+        for (int k = 1; k < count; ++k) {
+            expected.push_back(c.opponents[std::size_t(k - 1) % c.opponents.size()]);
+        }
+        EXPECT_EQ(ids(), expected);
+    }
+    // Without a group: the second selectable character, then copies of the last one.
+    QuestLoadoutGroupDataManager::Instance().Unload();
+    own("Character_2");
+    std::vector<std::string> expected{"Character_1"};
+    for (int k = 1; k < count; ++k) {
+        expected.push_back("Character_2");
+    }
+    EXPECT_EQ(ids(), expected);
+}
+
+// The player's engine at the start line: its start-up sound once and the idle loop from the wait
+// for gas, the loop stopped by the countdown's "GO", by a forfeit, or, without a countdown display,
+// at the result of a race on a track that is no loop.
+TEST(RaceControllerInARace, TheEngineIdlesAtTheStartLineUntilTheGoAForfeitOrTheResult) {
+    using RaceState = ZUProto::RacingGame::RaceState;
+    struct Case {
+        const char* what;
+        bool hud, forfeit;
+    } cases[] = {
+        {"the countdown's go", true, false}, {"a forfeit", false, true}, {"the result", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+        setup.hud = c.hud;
+        RaceTesting::RaceHarness h(setup);
+        auto* controller = BattleGameZU::Instance();
+        controller->engineStartupSound = Engine::AudioClip::Named("test_engine_startup");
+        controller->engineLoopSound = Engine::AudioClip::Named("test_engine_idle");
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        controller->SetGameState(State::Racing);
+        h.race().StartRace();
+        for (int i = 0; i < 600 && h.race().GetRaceState() != RaceState::Countdown; ++i) {
+            h.Step(Engine::Testing::World::kFrame);
+        }
+        ASSERT_EQ(h.race().GetRaceState(), RaceState::Countdown);
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "test_engine_startup"), 1);
+        EXPECT_TRUE(OrvCore::OrvSoundPlayer::IsLooping("test_engine_idle"));
+        if (c.forfeit) {
+            controller->ForfeitGame();
+            EXPECT_FALSE(OrvCore::OrvSoundPlayer::IsLooping("test_engine_idle"));
+            continue;
+        }
+        // Two seconds past the countdown's end: racing, with the finish still far.
+        for (int i = 0; i < 6 * 60; ++i) {
+            h.Step(Engine::Testing::World::kFrame);
+        }
+        ASSERT_EQ(h.race().GetRaceState(), RaceState::Racing);
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::IsLooping("test_engine_idle"), !c.hud);
+        for (int i = 0; i < 120 * 60 && controller->GetCurrentGameState() != State::WinLoseSequence; ++i) {
+            h.Step(Engine::Testing::World::kFrame);
+        }
+        ASSERT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
+        EXPECT_FALSE(OrvCore::OrvSoundPlayer::IsLooping("test_engine_idle"));
+        EXPECT_FALSE(controller->EngineIdleLoopOn());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The wait for gas hides the QTE button until the kart intro's signal brings it in; the intro's
+// later signal has the player's driver play the starting-line animation.
+TEST(RaceControllerInARace, TheKartIntroBringsTheQTEButtonBackAndPlaysThePlayersIntroPose) {
+    using RaceState = ZUProto::RacingGame::RaceState;
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.hud = true;
+    RaceTesting::RaceHarness h(setup);
+    auto* controller = BattleGameZU::Instance();
+    ZUUIQTE* button = BattleHudControllerZU::Instance()->qteUI.Get();
+    ASSERT_NE(button, nullptr);
+    const ZUProto::RacingGameCharacterAnimation* driver = h.kart(0).GetDriverAnimation();
+    ASSERT_NE(driver, nullptr);
+    const ZUProto::RacingGameCharacterAnimation* opponent = h.kart(1).GetDriverAnimation();
+    controller->SetGameState(State::Racing);
+    button->Show(true, false);
+    h.race().StartRace();
+    for (int i = 0; i < 60 && h.race().GetRaceState() != RaceState::WaitForGas; ++i) {
+        h.Step(Engine::Testing::World::kFrame);
+    }
+    ASSERT_EQ(h.race().GetRaceState(), RaceState::WaitForGas);
+    EXPECT_FALSE(button->active);
+    const int played = driver->AnimationsPlayed();
+    const int opponentPlayed = opponent ? opponent->AnimationsPlayed() : 0;
+    for (int i = 0; i < 600 && h.race().GetRaceState() != RaceState::Countdown; ++i) {
+        h.Step(Engine::Testing::World::kFrame);
+    }
+    ASSERT_EQ(h.race().GetRaceState(), RaceState::Countdown);
+    EXPECT_TRUE(button->active);
+    EXPECT_EQ(driver->AnimationsPlayed(), played + 1);
+    if (opponent) {
+        EXPECT_EQ(opponent->AnimationsPlayed(), opponentPlayed) << "only the player's driver poses";
     }
 }
 

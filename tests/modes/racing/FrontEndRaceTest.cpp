@@ -28,6 +28,7 @@
 #include "engine/components/Camera.h"
 #include "navigation/BottomMenuController.h"
 #include "engine/components/Timeline.h"
+#include "engine/components/VirtualCamera.h"
 #include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
@@ -240,9 +241,17 @@ TEST_F(FrontEndController, AFrontEndRaceStartsAtOnceAndRunsOnWithoutAResult) {
     RaceTesting::RaceHarness h(setup);
     auto* controller = BattleGameZU::Instance();
     ASSERT_TRUE(controller->InFrontEnd);
+    // The track's intro shots would take the view from the race camera: they are turned off.
+    Engine::GameObject* sequence = Engine::GameObject::Create("IntroSequence");
+    sequence->AddComponent<Engine::TimelineDirector>();
+    auto* introCam = Engine::GameObject::Create("TrackIntroCam", sequence->transform())
+                         ->AddComponent<Engine::VirtualCamera>();
+    h.track().TrackObject()->trackDisplaySequence.Reset(sequence);
+    ASSERT_TRUE(introCam->enabled());
     Engine::LogCapture log;
     controller->SetGameState(State::StartRace);
     h.Step(Engine::Testing::World::kFrame);
+    EXPECT_FALSE(introCam->enabled());
     // No intro and no countdown: racing from the first frame, and no start-line QTE.
     EXPECT_EQ(controller->GetCurrentGameState(), State::Racing);
     EXPECT_EQ(h.race().GetRaceState(), ZUProto::RacingGame::RaceState::Racing);

@@ -372,10 +372,15 @@ protected:
 
 TEST_F(RaceKartBundles, EachRacersKartIsAssembledFromItsBundles) {
     BattleGameZU::racers = {Racer(), Racer()};
+    Engine::GameObject* trackParent = Engine::GameObject::Create("TrackParent");
+    race->trackParent.Reset(trackParent->transform());
     race->SetGameState(BattleGameZU::GameState::Idle);
     race->InitializeRacing();
     ASSERT_TRUE(Pump(world, [&] { return race->GetCurrentGameState() != BattleGameZU::GameState::Idle; }));
     ASSERT_EQ(race->GetCurrentGameState(), BattleGameZU::GameState::StartRace);
+    // The loaded track is placed under the scene's track parent.
+    ASSERT_TRUE(race->track && race->track->TrackObject());
+    EXPECT_EQ(race->track->TrackObject()->transform()->parent(), trackParent->transform());
     ASSERT_EQ(race->cars.size(), 2u);
     for (ZUProto::RacingGameVehicle* kart : race->cars) {
         ASSERT_TRUE(kart);

@@ -348,6 +348,8 @@ TEST_F(PreRaceScreen, TheBuiltScreenLoadsTheLeaguesArtAndShowsTheFirstPlayablePa
 // raises the upsell; a cost naming no currency row shows no price and blocks nothing.
 TEST_F(PreRaceScreen, APVPRaceChargesTheTournamentsEntryCost) {
     Own("A");
+    const TableRows::UnloadOnExit tables(PVPLeaderboardDataManager::Instance(),
+                                         PVPLeaderboardRewardDataManager::Instance());
     TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1"}])");
     TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
     auto tournament = std::make_shared<PVPTournamentEntry>(Engine::Json::Object{{"LeaderboardRewardTable", "R1"}});

@@ -243,6 +243,27 @@ TEST(RaceClock, OneLongFrameAndPausedFrames) {
     }
 }
 
+// A tutorial step pauses the battle and stops time: the karts hold still, while the race's phases
+// go on (the intro, which has no sequence here, counts as skipped).
+TEST(RaceClock, ATutorialPauseHoldsTheKartsButNotThePhases) {
+    RaceTesting::RaceHarness h(Golden());
+    auto recording = std::make_unique<RecordingRaceTutorial>();
+    recording->Pauses = true;
+    RaceTutorial::Install(std::move(recording));
+    struct Restore {
+        ~Restore() { RaceTutorial::Install(nullptr); }
+    } restore;
+    auto& race = h.race();
+    race.StartRace();
+    ASSERT_EQ(race.GetRaceState(), RaceState::CinematicIntro);
+    const float before = h.kart(0).TravelledDistance();
+    h.Step(0);
+    EXPECT_EQ(race.GetRaceState(), RaceState::WaitForGas);
+    h.Step(0);
+    EXPECT_EQ(race.GetRaceState(), RaceState::Countdown);
+    EXPECT_EQ(h.kart(0).TravelledDistance(), before);
+}
+
 TEST(WinnerRule, SameFrameFinishesAndGuaranteedWins) {
     struct Case {
         float player, opponent;

@@ -82,8 +82,13 @@ protected:
 };
 
 TEST_F(SampleRacers, EveryCharacterRowAndCharacterIsARacer) {
-    EXPECT_NE(Orv::GameFeatures::ZumbaloPrototypeFeature::Instance(), nullptr);
+    auto* feature = Orv::GameFeatures::ZumbaloPrototypeFeature::Instance();
+    ASSERT_NE(feature, nullptr);
     EXPECT_EQ(Orv::GameFeatures::RacingGameFeature::Instance(), nullptr);
+    // The parameter set the feature picks is the loaded table's "Collapse" set.
+    ASSERT_NE(feature->GetParamSet(), nullptr);
+    EXPECT_EQ(feature->GetParamSet(), PrototypeParamsDataManager::Instance().GetParamSet(
+                                          PrototypeParamsDataManager::ParamSetType::Collapse));
     const auto& rows = CharacterDataManager::Instance().GetDatabase();
     ASSERT_FALSE(rows.empty());
     for (CharacterData* row : rows) {

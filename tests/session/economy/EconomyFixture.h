@@ -93,6 +93,24 @@ protected:
         holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
     }
 
+    // The tables go back to unloaded: a later test that loads the sample data set must not find
+    // these rows standing in for it.
+    void TearDown() override {
+        CurrencyDataManager::Instance().Unload();
+        SkinVisualDataManager::Instance().Unload();
+        SSGroupDataManager::Instance().Unload();
+        CharacterDataManager::Instance().Unload();
+        PosterDataManager::Instance().Unload();
+        SkinDataManager::Instance().Unload();
+        WeaponDataManager::Instance().Unload();
+        BoostDataManager::Instance().Unload();
+        FormationDataManager::Instance().Unload();
+        GachaPoolDataManager::Instance().Unload();
+        StoreDataManager::Instance().Unload();
+        TutorialDataManager::Instance().Unload();
+        MiscParams::Instance().Unload();
+    }
+
     QFResourceData& Res() { return holder->SaveData.ResourceData; }
 
     // Dispatches a server message list, e.g. [[3015, 0, ["SoftCurrency", 5]]].

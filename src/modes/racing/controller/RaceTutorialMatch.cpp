@@ -81,14 +81,10 @@ void RaceTutorialMatch::ShowTapScreenDisplay(bool show) {
 }
 
 void RaceTutorialMatch::SetPlayerVehicleAudio(bool on) {
-    ZUProto::RacingGameVehicle* player = race_.PlayerCar();
-    if (!player) {
-        return;
-    }
     if (on) {
-        player->TurnOnVehicleAudio();
+        race_.TurnOnPlayerVehicleAudio();
     } else {
-        player->TurnOffVehicleAudio();
+        race_.TurnOffPlayerVehicleAudio();
     }
 }
 

@@ -116,6 +116,9 @@ void ZUUICountdown::UpdateCountdown() {
     if (c <= std::numeric_limits<float>::denorm_min() && currentCount == -1) {
         playedClips.push_back("startClip");
         playedClips.push_back("engineRevSound");
+        if (BattleGameZU::HasInstance()) {
+            BattleGameZU::Instance()->StopEngineIdleLoopSound();
+        }
         currentCount = -2;
     }
 }
@@ -514,7 +517,9 @@ void RacingGameKartIntroSignals::ShowQTEButtonIntro() {
 }
 
 void RacingGameKartIntroSignals::ShowPlayerIntroAnimation() {
-    // The driver's intro pose belongs to the kart's animation, which has none to play yet.
+    if (BattleGameZU::HasInstance()) {
+        BattleGameZU::Instance()->PlayPlayerIntroAnimation();
+    }
 }
 
 void RacingGameKartIntroSignals::Listen(Engine::TimelineDirector& director) {
@@ -687,11 +692,11 @@ void CinematicIntroControllerZU::ResetCamerasForRestart() {
 }
 
 void CinematicIntroControllerZU::DisableAllIntroCameras() {
-    if (!HasInstance()) {
-        return;
+    // The home screen has no intro controller, but its track still carries the intro's cameras,
+    // which would take the view from the race camera.
+    if (HasInstance()) {
+        Instance()->StandardDirector()->gameObject()->SetActive(false);
     }
-    CinematicIntroControllerZU* self = Instance();
-    self->StandardDirector()->gameObject()->SetActive(false);
     ZUProto::RacingGame* race = Race();
     auto* refs = race && race->Track() ? race->Track()->TrackObject() : nullptr;
     Engine::GameObject* sequence = refs ? refs->trackDisplaySequence.Get() : nullptr;

@@ -82,6 +82,9 @@ void RacingGame::Init(std::vector<RacingGameVehicle*> cars, RacingGameTrack* tra
 void RacingGame::StartRace() {
     winner_ = nullptr;
     if (rules_.InFrontEnd) {
+        if (skipIntroCameras) {
+            skipIntroCameras();
+        }
         SetRaceState(RaceState::Racing);
         return;
     }
@@ -131,10 +134,8 @@ void RacingGame::SetRaceState(RaceState state) {
 }
 
 void RacingGame::Update() {
-    // A tutorial step that pauses the battle holds the whole race still, its phases included.
-    if (!rules_.InFrontEnd && RaceTutorial::Current().PausesRace()) {
-        return;
-    }
+    // A tutorial step that pauses the battle also stops time: the karts hold still at the time
+    // step 0, while the phases, the end check and the finish times go on.
     Step(Engine::Time::deltaTime(), Engine::Time::timeAsDouble());
 }
 

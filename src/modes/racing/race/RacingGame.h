@@ -102,6 +102,8 @@ public:
     std::function<bool()> introDone;
     // Starts the intro's sequence as a match race begins.
     std::function<void()> startIntroSequence;
+    // Turns the intro's cameras off and ends the camera blend as the home screen's race starts.
+    std::function<void()> skipIntroCameras;
 
     // ---- the frame ----
     // Runs one race frame of dt seconds ending at engine time now (see the order above).
