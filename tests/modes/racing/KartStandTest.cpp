@@ -448,6 +448,31 @@ TEST_F(FrontEndKartFixture, FidgetsNeverRepeatWithSeveralAndRepeatWithOne) {
     RosterWorldViewZU::Scale_Vector_Small = {1, 1, 1};
 }
 
+TEST_F(FrontEndKartFixture, TheSuspensionBonesFollowTheWheelsEachFrame) {
+    FrontEndRacingGameVehicle* carrier = Carrier({}, FrontEndCarSize::Medium);
+    auto* refs = carrier->mRefs.Get();
+    Engine::Transform* model = refs->transform();
+    auto* wheels = Engine::GameObject::Create("wheels", model)->AddComponent<ZUProto::RacingGameWheelsReferences>();
+    for (int i = 0; i < 4; ++i) {
+        Engine::Transform* wheel = Engine::GameObject::Create("wheel" + std::to_string(i), wheels->transform())->transform();
+        wheel->SetLocalPosition({i % 2 ? -0.7f : 0.7f, 0.3f, i < 2 ? 1.0f : -1.0f});
+        wheels->Wheels.emplace_back(wheel);
+        // Bone 1 is left empty: its wheel moves nothing.
+        refs->SuspensionBones.emplace_back(
+            i == 1 ? nullptr : Engine::GameObject::Create("bone" + std::to_string(i), model)->transform());
+    }
+    world.Step(1);
+    for (int i : {0, 2, 3}) {
+        EXPECT_NEAR((refs->SuspensionBones[std::size_t(i)]->position() - wheels->Wheels[std::size_t(i)]->position()).magnitude(),
+                    0, 1e-5f)
+            << i;
+    }
+    // A wheel that drops is followed on the next frame.
+    wheels->Wheels[0]->SetLocalPosition({0.7f, 0.1f, 1.0f});
+    world.Step(1);
+    EXPECT_NEAR((refs->SuspensionBones[0]->position() - wheels->Wheels[0]->position()).magnitude(), 0, 1e-5f);
+}
+
 TEST_F(FrontEndKartFixture, OneFidgetRepeatsAndCelebrationsPostponeTheNext) {
     FrontEndRacingGameVehicle* carrier = Carrier({"only"}, FrontEndCarSize::Medium);
     const std::vector<std::string> seen = Fidgets();
