@@ -327,7 +327,8 @@ TEST_F(KartStand, EachStandEffectPlaysItsOwnParticles) {
     // The screens reach the stand through the roster hooks; the pre-race screen calls it directly.
     const Case cases[] = {
         {"spawn", [] { RosterFeatureHooks::Play(Effect::SpawnParticles); }, &Stand::spawnRacerParticles},
-        {"equip part", [] { RosterFeatureHooks::Play(Effect::EquipPartParticles); }, &Stand::equipPartParticles},
+        {"equip part", [] { RosterFeatureHooks::Play(Effect::EquipPartParticles); },
+         &Stand::equipPartParticles},
         {"equip", [] { RosterFeatureHooks::Play(Effect::EquipStuffParticles); }, &Stand::equipStuffParticles},
         {"level-up", [] { RosterFeatureHooks::Play(Effect::LevelUpParticles); }, &Stand::levelUpParticles},
         {"evolution", [] { RosterFeatureHooks::Play(Effect::EvoParticles); }, &Stand::evoParticles},
@@ -452,9 +453,11 @@ TEST_F(FrontEndKartFixture, TheSuspensionBonesFollowTheWheelsEachFrame) {
     FrontEndRacingGameVehicle* carrier = Carrier({}, FrontEndCarSize::Medium);
     auto* refs = carrier->mRefs.Get();
     Engine::Transform* model = refs->transform();
-    auto* wheels = Engine::GameObject::Create("wheels", model)->AddComponent<ZUProto::RacingGameWheelsReferences>();
+    auto* wheels =
+        Engine::GameObject::Create("wheels", model)->AddComponent<ZUProto::RacingGameWheelsReferences>();
     for (int i = 0; i < 4; ++i) {
-        Engine::Transform* wheel = Engine::GameObject::Create("wheel" + std::to_string(i), wheels->transform())->transform();
+        Engine::Transform* wheel =
+            Engine::GameObject::Create("wheel" + std::to_string(i), wheels->transform())->transform();
         wheel->SetLocalPosition({i % 2 ? -0.7f : 0.7f, 0.3f, i < 2 ? 1.0f : -1.0f});
         wheels->Wheels.emplace_back(wheel);
         // Bone 1 is left empty: its wheel moves nothing.
@@ -463,8 +466,10 @@ TEST_F(FrontEndKartFixture, TheSuspensionBonesFollowTheWheelsEachFrame) {
     }
     world.Step(1);
     for (int i : {0, 2, 3}) {
-        EXPECT_NEAR((refs->SuspensionBones[std::size_t(i)]->position() - wheels->Wheels[std::size_t(i)]->position()).magnitude(),
-                    0, 1e-5f)
+        EXPECT_NEAR(
+            (refs->SuspensionBones[std::size_t(i)]->position() - wheels->Wheels[std::size_t(i)]->position())
+                .magnitude(),
+            0, 1e-5f)
             << i;
     }
     // A wheel that drops is followed on the next frame.

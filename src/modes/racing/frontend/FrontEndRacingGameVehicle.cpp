@@ -84,7 +84,8 @@ void FrontEndRacingGameVehicle::Update() {
     Fidget();
     // The suspension bones follow the wheels, as on a racing kart.
     if (RacingGameVehicleReferences* refs = mRefs.Get()) {
-        RacingGameVehicleAnimation::UpdateSuspension(refs, refs->GetComponentInChildren<RacingGameWheelsReferences>(true));
+        RacingGameVehicleAnimation::UpdateSuspension(
+            refs, refs->GetComponentInChildren<RacingGameWheelsReferences>(true));
     }
 }
 

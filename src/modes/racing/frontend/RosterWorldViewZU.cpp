@@ -40,7 +40,8 @@ KartStandParticleController* KartStandParticleController::Build(Engine::Transfor
         {"RaceStart", &KartStandParticleController::raceStartParticles},
     };
     for (const auto& [name, field] : effects) {
-        auto* effect = Engine::GameObject::Create(name, root->transform())->AddComponent<Engine::ParticleEffect>();
+        auto* effect =
+            Engine::GameObject::Create(name, root->transform())->AddComponent<Engine::ParticleEffect>();
         // One burst per call; the stand shows nothing between them.
         effect->loop = false;
         (stand->*field).Reset(effect);

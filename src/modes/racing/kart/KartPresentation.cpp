@@ -443,8 +443,10 @@ void RacingGameVehicleAnimation::Step(float dt) {
         mRefs->RotateParent->SetLocalRotation(mCurrentPitchRotation * mCurrentDriftRotation);
     }
     // The blob shadow falls straight down, turned with the body.
-    if (BlobShadowProjector* shadow = kart.ShadowProjector.Get(); shadow && shadow->gameObject()->activeInHierarchy()) {
-        const Engine::Transform* pivot = mRefs && mRefs->RotateParent ? mRefs->RotateParent.Get() : transform();
+    if (BlobShadowProjector* shadow = kart.ShadowProjector.Get();
+        shadow && shadow->gameObject()->activeInHierarchy()) {
+        const Engine::Transform* pivot =
+            mRefs && mRefs->RotateParent ? mRefs->RotateParent.Get() : transform();
         shadow->transform()->SetRotation(
             Quaternion::LookRotation(Vector3::up() * -1.0f, pivot->TransformDirection(Vector3::forward())));
     }
