@@ -72,6 +72,9 @@ void RosterFeatureHooks::Install() {
         case StandEffect::EvoParticles:
             particles->PlayEvoParticles();
             break;
+        case StandEffect::LevelUpStuffParticles:
+            particles->PlayLevelUpStuffParticles();
+            break;
         default:
             break;
         }

@@ -58,6 +58,7 @@ public:
         EquipStuffParticles,
         LevelUpParticles,
         EvoParticles,
+        LevelUpStuffParticles,
         LevelUpAnimation,
         EvoAnimation,
     };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
@@ -15,6 +16,7 @@
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/gearslots/RecipeDataManager.h"
 #include "roster/racers/RacingCharacterItem.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/SuperstarHubFixture.h"
 #include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearLevelUpController.h"
@@ -121,6 +123,15 @@ TEST_F(GearFlyout, ASlotsStateLabelNamesItsOwnButton) {
 }
 
 TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
+    // The stand's effects as the sequence asks for them.
+    RosterFeatureHooks::EnsureInstalled();
+    using Effect = RosterFeatureHooks::StandEffect;
+    std::vector<Effect> effects;
+    struct Restore {
+        decltype(RosterFeatureHooks::playStandEffect) saved = RosterFeatureHooks::playStandEffect;
+        ~Restore() { RosterFeatureHooks::playStandEffect = saved; }
+    } restore;
+    RosterFeatureHooks::playStandEffect = [&](Effect e) { effects.push_back(e); };
     Hub* hub = Push(racer, nullptr);
     ASSERT_TRUE(hub);
     hub->OnClickGearFlyout();
@@ -142,6 +153,8 @@ TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
     world.StepSeconds(6);
     Settle();
     EXPECT_FALSE(Top<UpgradeSequenceController>());
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), Effect::LevelUpStuffParticles), 1)
+        << "the stand marks the gear's level-up";
     EXPECT_FALSE(InputLock::IsLocked());
 }
 

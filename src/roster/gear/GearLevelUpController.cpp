@@ -9,6 +9,7 @@
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Text.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/gear/GearPlanning.h"
 #include "roster/gear/GearRead.h"
 #include "roster/gear/RosterSuperstarGearController.h"
@@ -191,6 +192,7 @@ Engine::Routine UpgradeSequenceController::UpgradeGearSequence() {
     }
     co_await Engine::WaitForSeconds{1.0f};
     UIUtils::SetText(bannerLabel, Loc("!!LOC_GEARLEVELUP"));
+    RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::LevelUpStuffParticles);
     co_await Engine::WaitForSeconds{2.5f};
     finished = true;
     CloseScreen();

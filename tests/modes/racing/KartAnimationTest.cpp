@@ -197,6 +197,40 @@ TEST_F(KartFixture, RaceCallsAreRecordedAndPlayTheirEffects) {
     EXPECT_EQ(anim->calls.size(), 3u);
 }
 
+TEST_F(KartFixture, OnlyAGreenStartShowsTheShiftExhaust) {
+    using Result = ZUProto::RacingGame::QTEResult;
+    for (Result r : {Result::Fail_TooLate, Result::Fail_TooEarly, Result::Success_Yellow, Result::None}) {
+        anim->OnStartRace(r);
+        EXPECT_EQ(anim->ShiftExhaustTimeLeft(), 0.0f) << int(r);
+    }
+    anim->OnStartRace(Result::Success_Green);
+    EXPECT_FLOAT_EQ(anim->ShiftExhaustTimeLeft(), scene->ShiftExhaustDuration);
+}
+
+TEST_F(KartFixture, TheBlobShadowLooksStraightDownTurnedWithTheBody) {
+    GameObject* shadow = GameObject::Create("Shadow", kart->transform());
+    kart->ShadowProjector.Reset(shadow->AddComponent<ZUProto::BlobShadowProjector>());
+    kart->SetBaseSpeed(10);
+    kart->CurrentTurnState = RacingGameVehicle::TurnState::Drift;
+    kart->CurrentCurveDirection = 1;
+    Frames(40);
+    const Engine::Transform* view = shadow->transform();
+    const Engine::Vector3 look = view->TransformDirection(Engine::Vector3::forward());
+    EXPECT_NEAR((look - Engine::Vector3{0, -1, 0}).magnitude(), 0, 1e-4f);
+    // Its up is the body's forward, which the drift has yawed away from the kart's.
+    Engine::Vector3 bodyForward = refs->RotateParent->TransformDirection(Engine::Vector3::forward());
+    bodyForward.y = 0;
+    bodyForward = bodyForward.normalized();
+    ASSERT_GT(Engine::Vector3::Angle(bodyForward, Engine::Vector3::forward()), 1.0f);
+    EXPECT_NEAR((view->TransformDirection(Engine::Vector3::up()) - bodyForward).magnitude(), 0, 1e-3f);
+    // An inactive shadow is left as it is.
+    const Engine::Quaternion held = view->rotation();
+    shadow->SetActive(false);
+    kart->CurrentCurveDirection = -1;
+    Frames(40);
+    EXPECT_NEAR(Engine::Quaternion::Angle(view->rotation(), held), 0, 1e-3f);
+}
+
 TEST_F(KartFixture, DriftSparksFollowTheDriftDirection) {
     kart->SetBaseSpeed(10);
     struct Case {

@@ -92,6 +92,20 @@ TEST_F(KartSound, TheEngineLoopIsTheModelsOwnElseTheScenes) {
     }
 }
 
+TEST_F(KartSound, TheModelsEmptyEngineClipsTakeTheScenes) {
+    scene->ShiftUpSound = "Scene/ShiftUp";
+    scene->ShiftDownSound = "Scene/ShiftDown";
+    scene->ShiftGearSound = "Scene/Gear";
+    RacingGameVehicleSound* sound = Kart(false, "Kart/OwnLoop");
+    const auto* refs = sound->gameObject()->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>();
+    EXPECT_EQ(refs->EngineRaceLoop, "Kart/OwnLoop") << "its own clip stays";
+    EXPECT_EQ(refs->EnginePeelOutSound, "Scene/PeelOut");
+    EXPECT_EQ(refs->ShiftUpSound, "Scene/ShiftUp");
+    EXPECT_EQ(refs->ShiftDownSound, "Scene/ShiftDown");
+    EXPECT_EQ(refs->ShiftGearSound, "Scene/Gear");
+    EXPECT_EQ(refs->EngineRevDownSound, "") << "the scene has none either";
+}
+
 TEST_F(KartSound, AStoppedOpponentLoopGoesBackToThePoolTheNextFrame) {
     RacingGameVehicleSound* sound = Kart(false);
     sound->StartEngineLoop();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "content/OrvResourceManager.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -32,6 +34,7 @@
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
+#include "roster/RosterFeatureHooks.h"
 #include "engine/util/Journey.h"
 #include "support/KartLooks.h"
 
@@ -310,6 +313,47 @@ TEST_F(KartStand, TheStandsCameraDepthIsPublished) {
     EXPECT_EQ(RosterWorldViewZU::GetCameraDepth(), 5.0f);
 }
 
+TEST_F(KartStand, EachStandEffectPlaysItsOwnParticles) {
+    using Effect = RosterFeatureHooks::StandEffect;
+    using Stand = KartStandParticleController;
+    auto stands = turntable->GetComponentsInChildren<Stand>(true);
+    ASSERT_EQ(stands.size(), 1u);
+    Stand* stand = stands[0];
+    struct Case {
+        const char* name;
+        std::function<void()> play;
+        Stand::Particles Stand::*particles;
+    };
+    // The screens reach the stand through the roster hooks; the pre-race screen calls it directly.
+    const Case cases[] = {
+        {"spawn", [] { RosterFeatureHooks::Play(Effect::SpawnParticles); }, &Stand::spawnRacerParticles},
+        {"equip part", [] { RosterFeatureHooks::Play(Effect::EquipPartParticles); },
+         &Stand::equipPartParticles},
+        {"equip", [] { RosterFeatureHooks::Play(Effect::EquipStuffParticles); }, &Stand::equipStuffParticles},
+        {"level-up", [] { RosterFeatureHooks::Play(Effect::LevelUpParticles); }, &Stand::levelUpParticles},
+        {"evolution", [] { RosterFeatureHooks::Play(Effect::EvoParticles); }, &Stand::evoParticles},
+        {"gear level-up", [] { RosterFeatureHooks::Play(Effect::LevelUpStuffParticles); },
+         &Stand::levelUpStuffParticles},
+        {"race start", [stand] { stand->PlayRaceStartParticles(); }, &Stand::raceStartParticles},
+    };
+    std::set<const Engine::ParticleEffect*> seen;
+    for (const Case& c : cases) {
+        std::map<const Engine::ParticleEffect*, int> before;
+        for (const Case& other : cases) {
+            const Engine::ParticleEffect* fx = (stand->*other.particles).Get();
+            ASSERT_NE(fx, nullptr) << other.name;
+            before[fx] = fx->playCount();
+        }
+        c.play();
+        for (const Case& other : cases) {
+            const Engine::ParticleEffect* fx = (stand->*other.particles).Get();
+            EXPECT_EQ(fx->playCount() - before[fx], &other == &c ? 1 : 0) << c.name << " / " << other.name;
+        }
+        seen.insert((stand->*c.particles).Get());
+    }
+    EXPECT_EQ(seen.size(), 7u) << "one particle system per effect";
+}
+
 class KartStandWithBackground : public KartStand {
 protected:
     KartStandWithBackground() : KartStand(true) {}
@@ -403,6 +447,35 @@ TEST_F(FrontEndKartFixture, FidgetsNeverRepeatWithSeveralAndRepeatWithOne) {
         EXPECT_NE(seen[i], seen[i - 1]) << i;
     }
     RosterWorldViewZU::Scale_Vector_Small = {1, 1, 1};
+}
+
+TEST_F(FrontEndKartFixture, TheSuspensionBonesFollowTheWheelsEachFrame) {
+    FrontEndRacingGameVehicle* carrier = Carrier({}, FrontEndCarSize::Medium);
+    auto* refs = carrier->mRefs.Get();
+    Engine::Transform* model = refs->transform();
+    auto* wheels =
+        Engine::GameObject::Create("wheels", model)->AddComponent<ZUProto::RacingGameWheelsReferences>();
+    for (int i = 0; i < 4; ++i) {
+        Engine::Transform* wheel =
+            Engine::GameObject::Create("wheel" + std::to_string(i), wheels->transform())->transform();
+        wheel->SetLocalPosition({i % 2 ? -0.7f : 0.7f, 0.3f, i < 2 ? 1.0f : -1.0f});
+        wheels->Wheels.emplace_back(wheel);
+        // Bone 1 is left empty: its wheel moves nothing.
+        refs->SuspensionBones.emplace_back(
+            i == 1 ? nullptr : Engine::GameObject::Create("bone" + std::to_string(i), model)->transform());
+    }
+    world.Step(1);
+    for (int i : {0, 2, 3}) {
+        EXPECT_NEAR(
+            (refs->SuspensionBones[std::size_t(i)]->position() - wheels->Wheels[std::size_t(i)]->position())
+                .magnitude(),
+            0, 1e-5f)
+            << i;
+    }
+    // A wheel that drops is followed on the next frame.
+    wheels->Wheels[0]->SetLocalPosition({0.7f, 0.1f, 1.0f});
+    world.Step(1);
+    EXPECT_NEAR((refs->SuspensionBones[0]->position() - wheels->Wheels[0]->position()).magnitude(), 0, 1e-5f);
 }
 
 TEST_F(FrontEndKartFixture, OneFidgetRepeatsAndCelebrationsPostponeTheNext) {

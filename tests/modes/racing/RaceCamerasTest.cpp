@@ -132,6 +132,38 @@ TEST(RaceCameras, TheLiveCameraFollowsTheKartThenWatchesTheLineThenOrbitsTheWinn
     }
 }
 
+TEST(RaceCameras, AKartIsVisibleOnlyWhileTheRaceCameraHasItInView) {
+    RaceTesting::RaceHarness h(CameraRace());
+    auto* controller = BattleGameZU::Instance();
+    auto* rig = ZUProto::RacingGameVantelCamera::Instance();
+    controller->SetGameState(State::StartRace);
+    for (int frame = 0; frame < 30; ++frame) {
+        h.Step(kFrame);
+    }
+    ASSERT_EQ(Live(), "FollowCam");
+    Engine::Camera* camera = rig->RaceCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(h.kart(0).IsVisible()) << "the follow camera films the player's kart";
+    EXPECT_TRUE(h.race().IsCarVisible(0));
+    EXPECT_TRUE(h.race().AnyCarsVisible());
+
+    // Turned round, the camera sees the road behind it and no kart.
+    Engine::Transform* view = camera->transform();
+    const Engine::Quaternion filming = view->rotation();
+    view->SetRotation(Engine::Quaternion::AngleAxis(180, Engine::Vector3::up()) * filming);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(h.kart(i).IsVisible()) << i;
+    }
+    EXPECT_FALSE(h.race().AnyCarsVisible());
+
+    // Nor does a camera that is off.
+    view->SetRotation(filming);
+    camera->SetEnabled(false);
+    EXPECT_FALSE(h.kart(0).IsVisible());
+    camera->SetEnabled(true);
+    EXPECT_TRUE(h.kart(0).IsVisible());
+}
+
 TEST(RaceCameras, TheDefaultIntroAimsAtThePlayerOrMidwayBetweenTwoKarts) {
     for (const int karts : {3, 2}) {
         RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();

@@ -12,6 +12,7 @@
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/kart/RacingGameVehicleReferences.h"
 
 namespace ZUProto {
 
@@ -80,6 +81,15 @@ void FrontEndRacingGameVehicle::Start() {
 }
 
 void FrontEndRacingGameVehicle::Update() {
+    Fidget();
+    // The suspension bones follow the wheels, as on a racing kart.
+    if (RacingGameVehicleReferences* refs = mRefs.Get()) {
+        RacingGameVehicleAnimation::UpdateSuspension(
+            refs, refs->GetComponentInChildren<RacingGameWheelsReferences>(true));
+    }
+}
+
+void FrontEndRacingGameVehicle::Fidget() {
     RacingGameVehicleReferences* refs = mRefs.Get();
     Engine::Animator* driver = refs ? refs->CharacterAnimator() : nullptr;
     if (!refs || refs->StartLineFidgetAnimations.empty() || !driver || driver->currentState() != "stand1") {

@@ -47,6 +47,7 @@ public:
     void Update() override;
 
 private:
+    void Fidget();
     void Celebrate(const std::string& state);
     float NextFidgetDelay();
     // Looks only: fidgets never reach a result or a journey line.

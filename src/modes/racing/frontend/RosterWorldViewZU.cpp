@@ -27,6 +27,28 @@ const char* const kDefaultBG = "gameplay_stand";
 // Where the carrier sits on the turntable.
 } // namespace
 
+KartStandParticleController* KartStandParticleController::Build(Engine::Transform* parent) {
+    Engine::GameObject* root = Engine::GameObject::Create("KartStandParticles", parent);
+    auto* stand = root->AddComponent<KartStandParticleController>();
+    const std::pair<const char*, Particles KartStandParticleController::*> effects[] = {
+        {"LevelUp", &KartStandParticleController::levelUpParticles},
+        {"Evo", &KartStandParticleController::evoParticles},
+        {"SpawnRacer", &KartStandParticleController::spawnRacerParticles},
+        {"LevelUpStuff", &KartStandParticleController::levelUpStuffParticles},
+        {"EquipStuff", &KartStandParticleController::equipStuffParticles},
+        {"EquipPart", &KartStandParticleController::equipPartParticles},
+        {"RaceStart", &KartStandParticleController::raceStartParticles},
+    };
+    for (const auto& [name, field] : effects) {
+        auto* effect =
+            Engine::GameObject::Create(name, root->transform())->AddComponent<Engine::ParticleEffect>();
+        // One burst per call; the stand shows nothing between them.
+        effect->loop = false;
+        (stand->*field).Reset(effect);
+    }
+    return stand;
+}
+
 RosterWorldViewZU* RosterWorldViewZU::Build() {
     Engine::GameObject* root = Engine::GameObject::Create("RosterWorldView");
     root->SetActive(false);
@@ -110,7 +132,7 @@ void RosterWorldViewZU::LoadRosterBG(const std::string& bgName) {
     if (kartStandParticlesPrefab) {
         Engine::Instantiate(kartStandParticlesPrefab.Get(), turntable);
     } else {
-        Engine::GameObject::Create("KartStandParticles", turntable)->AddComponent<KartStandParticleController>();
+        KartStandParticleController::Build(turntable);
     }
 }
 

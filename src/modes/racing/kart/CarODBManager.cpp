@@ -7,6 +7,7 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "engine/components/Animator.h"
+#include "engine/components/SkinnedMesh.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -147,6 +148,28 @@ Engine::Transform* FindDescendant(Engine::Transform* root, const std::string& na
     }
     return nullptr;
 }
+
+// The head the hat sits on: the first bone of the driver's first skinned mesh that bears the
+// name. A driver whose mesh follows no bound bone (the sample drivers carry a bare skeleton) is
+// searched by node name instead, so its hat still finds the head.
+Engine::Transform* HeadBone(Engine::GameObject* driver, const std::string& name) {
+    if (!driver) {
+        return nullptr;
+    }
+    if (const auto* mesh = driver->GetComponentInChildren<Engine::SkinnedMesh>(true)) {
+        bool bound = false;
+        for (const auto& bone : mesh->bones) {
+            bound = bound || bone;
+            if (bone && bone->gameObject()->name == name) {
+                return bone.Get();
+            }
+        }
+        if (bound) {
+            return nullptr;
+        }
+    }
+    return FindDescendant(driver->transform(), name);
+}
 } // namespace
 
 Engine::Routine CarODBManager::LoadCarAndPartsCo(Character character, bool loadHat,
@@ -209,8 +232,7 @@ Engine::Routine CarODBManager::LoadCarAndPartsCo(Character character, bool loadH
     if (Engine::GameObject* hat = state->hat.Get()) {
         auto* refs =
             kart ? kart->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true) : nullptr;
-        Engine::Transform* head =
-            refs && state->driver ? FindDescendant(state->driver->transform(), refs->HeadBoneName) : nullptr;
+        Engine::Transform* head = refs ? HeadBone(state->driver.Get(), refs->HeadBoneName) : nullptr;
         if (head) {
             hat->transform()->SetParent(head, false);
             hat->transform()->SetLocalPosition(Engine::Vector3::zero());

@@ -308,6 +308,12 @@ void RacingGameVehicleAnimation::OnQTESuccess(bool perfect) {
     }
 }
 
+void RacingGameVehicleAnimation::OnStartRace(RacingGame::QTEResult result) {
+    if (result == RacingGame::QTEResult::Success_Green) {
+        PlayShiftVFX();
+    }
+}
+
 void RacingGameVehicleAnimation::OnRechargeTurbo() {
     Play(mTurboRechargeParticles);
 }
@@ -435,6 +441,14 @@ void RacingGameVehicleAnimation::Step(float dt) {
     Pitch(dt, ground);
     if (mRefs && mRefs->RotateParent) {
         mRefs->RotateParent->SetLocalRotation(mCurrentPitchRotation * mCurrentDriftRotation);
+    }
+    // The blob shadow falls straight down, turned with the body.
+    if (BlobShadowProjector* shadow = kart.ShadowProjector.Get();
+        shadow && shadow->gameObject()->activeInHierarchy()) {
+        const Engine::Transform* pivot =
+            mRefs && mRefs->RotateParent ? mRefs->RotateParent.Get() : transform();
+        shadow->transform()->SetRotation(
+            Quaternion::LookRotation(Vector3::up() * -1.0f, pivot->TransformDirection(Vector3::forward())));
     }
     Roll(dt);
     Bounce(dt);

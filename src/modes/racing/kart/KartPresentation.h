@@ -17,6 +17,7 @@
 #include "modes/racing/kart/DriftParticleController.h"
 #include "modes/racing/kart/KartPresentationRecorder.h"
 #include "modes/racing/kart/TireTrack.h"
+#include "modes/racing/race/RacingGame.h"
 
 namespace ZUProto {
 
@@ -61,6 +62,8 @@ public:
     void PlayTurboReadyVFX();
     void PlayJumpVFX();
     void OnQTESuccess(bool perfect);
+    // A green start shows the shift exhaust.
+    void OnStartRace(RacingGame::QTEResult result);
     void OnRechargeTurbo();
     void OnLandJump();
     void OnHitOil();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/components/Camera.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
 #include "engine/components/SkinnedMesh.h"
@@ -238,8 +239,10 @@ void RacingGameVehicle::OnVisualsAttached() {
     SetupBlobShadow(pivot);
     // The kart's renderers go on the "Car" layer; their union is the kart's bounds.
     bool first = true;
+    mRenderers.clear();
     for (auto* renderer : GetComponentsInChildren<Engine::Renderer>(true)) {
         renderer->gameObject()->layer = Engine::LayerMask::NameToLayer("Car");
+        mRenderers.emplace_back(renderer);
         if (first) {
             mBounds = renderer->bounds();
             first = false;
@@ -247,6 +250,15 @@ void RacingGameVehicle::OnVisualsAttached() {
             mBounds.Encapsulate(renderer->bounds());
         }
     }
+}
+
+bool RacingGameVehicle::IsVisible() const {
+    for (const auto& renderer : mRenderers) {
+        if (const Engine::Renderer* r = renderer.Get(); r && Engine::IsVisibleToAnyCamera(*r)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void RacingGameVehicle::SetupBlobShadow(Engine::Transform* pivot) {

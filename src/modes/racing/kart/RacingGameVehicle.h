@@ -171,7 +171,8 @@ public:
     float SpeedPercent() const { return TopSpeed() != 0 ? Speed() / TopSpeed() : 0; }
     bool IsMoving() const { return Speed() > 0; }
     bool IsTurboActive() const { return mTurboDuration > 0; }
-    bool IsVisible() const { return true; }
+    // Whether some camera sees any of the kart's renderers; false before the visuals are set up.
+    bool IsVisible() const;
     // The middle of the kart's body: the cameras orbit and aim at it.
     Engine::Vector3 CenterPosition() const;
     int MaxBoostPoints() const { return mStatBlock.BoostPoints; }
@@ -260,6 +261,8 @@ protected:
     Engine::Ref<RacingGameCharacterAnimation> CharacterAnimation;
     Engine::Ref<Engine::BoxCollider> mCollider;
     Engine::Bounds mBounds;
+    // Every renderer under the kart, for the visibility test.
+    std::vector<Engine::Ref<Engine::Renderer>> mRenderers;
 
     float travelledDistance_ = 0;
     float mSpeedAtRaceEnd = 0;

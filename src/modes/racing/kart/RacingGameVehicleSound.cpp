@@ -1,6 +1,7 @@
 #include "modes/racing/kart/RacingGameVehicleSound.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Find.h"
@@ -26,6 +27,20 @@ void RacingGameVehicleSound::FindKart() {
     mVehicle.Reset(GetComponent<RacingGameVehicle>());
     mRefs = GetComponentInChildren<RacingGameVehicleReferences>(true);
     const RacingGameSettings& scene = RacingGameSettings::OrDefaults();
+    if (mRefs) {
+        // The model's empty clips take the scene's, so whoever reads the references hears the same.
+        for (auto [own, fallback] : {std::pair{&mRefs->EnginePeelOutSound, &scene.EnginePeelOutSound},
+                                     std::pair{&mRefs->EngineRaceLoop, &scene.EngineRaceLoop},
+                                     std::pair{&mRefs->EngineRevDownSound, &scene.EngineRevDownSound},
+                                     std::pair{&mRefs->EngineRevUpSound, &scene.EngineRevUpSound},
+                                     std::pair{&mRefs->ShiftDownSound, &scene.ShiftDownSound},
+                                     std::pair{&mRefs->ShiftUpSound, &scene.ShiftUpSound},
+                                     std::pair{&mRefs->ShiftGearSound, &scene.ShiftGearSound}}) {
+            if (own->empty()) {
+                *own = *fallback;
+            }
+        }
+    }
     static const RacingGameVehicleReferences none;
     const RacingGameVehicleReferences& refs = mRefs ? *mRefs : none;
     mPeelOut = Or(refs.EnginePeelOutSound, scene.EnginePeelOutSound);

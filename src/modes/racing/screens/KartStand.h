@@ -1,12 +1,14 @@
 // The kart stand's effects and the scene's test icons. The effects the screens play are recorded,
-// in the order they were asked for, so screens and tests can see them; particles are data only
-// here.
+// in the order they were asked for, so screens and tests can see them.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Math.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
 
@@ -14,17 +16,33 @@ namespace Engine {
 class Sprite;
 }
 
-// The stand's effects: spawn, level-up, evolution, equip and race start.
+// The stand's effects: spawn, level-up, evolution, equip and race start. Each call plays its
+// particle system (when the stand has one) and is recorded.
 class KartStandParticleController : public OrvCore::OrvSingleton<KartStandParticleController> {
 public:
+    using Particles = Engine::Ref<Engine::ParticleEffect>;
+    Particles levelUpParticles, evoParticles, spawnRacerParticles, levelUpStuffParticles, equipStuffParticles,
+        equipPartParticles, raceStartParticles;
     std::vector<std::string> played;
-    void PlayeLevelUpParticles() { played.emplace_back("levelup"); }
-    void PlayEvoParticles() { played.emplace_back("evo"); }
-    void PlaySpawnParticles() { played.emplace_back("spawn"); }
-    void PlayLevelUpStuffParticles() { played.emplace_back("levelupstuff"); }
-    void PlayEquipStuffParticles() { played.emplace_back("equipstuff"); }
-    void PlayEquipPartParticles() { played.emplace_back("equippart"); }
-    void PlayRaceStartParticles() { played.emplace_back("racestart"); }
+    void PlayeLevelUpParticles() { Play(levelUpParticles, "levelup"); }
+    void PlayEvoParticles() { Play(evoParticles, "evo"); }
+    void PlaySpawnParticles() { Play(spawnRacerParticles, "spawn"); }
+    void PlayLevelUpStuffParticles() { Play(levelUpStuffParticles, "levelupstuff"); }
+    void PlayEquipStuffParticles() { Play(equipStuffParticles, "equipstuff"); }
+    void PlayEquipPartParticles() { Play(equipPartParticles, "equippart"); }
+    void PlayRaceStartParticles() { Play(raceStartParticles, "racestart"); }
+
+    // A stand effect object under parent with one particle system per effect, as the stand's
+    // art sets it up.
+    static KartStandParticleController* Build(Engine::Transform* parent);
+
+private:
+    void Play(const Particles& particles, const char* what) {
+        if (Engine::ParticleEffect* effect = particles.Get()) {
+            effect->Play();
+        }
+        played.emplace_back(what);
+    }
 };
 
 // Test icons placed with the scene.
