@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "RaceScreensTesting.h"
+#include "campaign/CampaignFeatureHooks.h"
+#include "campaign/screens/LootInfoController.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/tiles/ItemTileScript.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
@@ -221,4 +227,89 @@ TEST_F(RaceSelectTile, ANewFrontierPlaysItsUnlockAndTheFeaturedRewardShowsAsATil
     world.StepSeconds(0.5f);
     EXPECT_FALSE(tile->lockedOverlay->activeSelf());
     EXPECT_TRUE(tile->nextRaceObjs.front()->activeSelf());
+}
+
+// The tile the league screen makes: every part of it there, and made asleep so that a newly
+// reached next race, once the screen wakes it, runs its unlock (burst, swell and sound) and opens.
+TEST_F(RaceSelectTile, TheLeagueScreensTilePlaysTheUnlockOfANewlyReachedRaceWhenItWakes) {
+    Complete("Q1", "");
+    progress().AddQuestToCompList(0, Quest("Q2"), -1, -1);
+    Quest("Q2")->fr = "HardCurrency:5";
+    Engine::GameObject* slot = ScreenLayout::Box("Slot", root->transform(), {0, 0}, {300, 200});
+    CampaignFeatureHooks::EnsureInstalled();
+    ASSERT_TRUE(CampaignFeatureHooks::defaultRaceTile);
+    Engine::GameObject* made = CampaignFeatureHooks::defaultRaceTile(slot->transform(), Quest("Q2"), false);
+    ASSERT_NE(made, nullptr);
+    auto* built = made->GetComponent<ZUUIRaceSelectTile>();
+    ASSERT_NE(built, nullptr);
+    EXPECT_FALSE(made->activeSelf()) << "filled while asleep";
+    EXPECT_EQ(built->difficultyStars.size(), 5u);
+    EXPECT_EQ(built->secondaryDifficultyStars.size(), 5u);
+    EXPECT_EQ(built->progressFlags.size(), 3u);
+    EXPECT_FALSE(built->nextRaceObjs.empty());
+    const std::vector<const Engine::Object*> parts = {built->raceImage.Get(),
+                                                      built->lockedOverlay.Get(),
+                                                      built->lockedOverlayLockImage.Get(),
+                                                      built->requirementOverlay.Get(),
+                                                      built->requirementOverlayTint.Get(),
+                                                      built->requirementOverlayLockImage.Get(),
+                                                      built->requiredKartImage.Get(),
+                                                      built->requiredKartName.Get(),
+                                                      built->shardText.Get(),
+                                                      built->shardBarFill.Get(),
+                                                      built->shardBar.Get(),
+                                                      built->storeButton.Get(),
+                                                      built->bottomHolder.Get(),
+                                                      built->difficultyStarsHolder.Get(),
+                                                      built->secondaryDifficultyStarsHolder.Get(),
+                                                      built->rewardTileParent.Get(),
+                                                      built->unlockParticles.Get(),
+                                                      built->unlockTween.Get()};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_NE(parts[i], nullptr) << "part " << i;
+    }
+    ASSERT_NE(built->unlockSound, nullptr);
+    EXPECT_EQ(built->rewardTileParent->childCount(), 1) << "the featured reward";
+    EXPECT_TRUE(built->playUnlock);
+
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    made->SetActive(true); // as the league screen does
+    world.StepSeconds(0.9f);
+    EXPECT_TRUE(built->lockedOverlay->activeSelf());
+    EXPECT_FALSE(built->nextRaceObjs.front()->activeSelf());
+    world.StepSeconds(0.2f);
+    auto* burst = built->unlockParticles->GetComponent<Engine::ParticleEffect>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_TRUE(built->unlockParticles->activeSelf());
+    EXPECT_EQ(burst->playCount(), 1);
+    EXPECT_EQ(built->unlockTween->timesPlayed, 1);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), built->unlockSound->name), heard.end());
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(built->lockedOverlay->activeSelf());
+    EXPECT_TRUE(built->difficultyStarsHolder->activeSelf());
+    EXPECT_TRUE(built->bottomHolder->activeSelf());
+    EXPECT_TRUE(built->nextRaceObjs.front()->activeSelf());
+}
+
+// The tile's loot button shows the race's loot, also for a race the player could simulate; a
+// tap on the tile clicks.
+TEST_F(RaceSelectTile, TheLootButtonShowsTheLootEvenOfARaceThatCanBeSimulated) {
+    progress().AddQuestToCompList(0, Quest("Q1"), 3, -1);
+    auto* entry = progress().GetQuestDictObject(0, Quest("Q1"));
+    ASSERT_NE(entry, nullptr);
+    (*entry)["completed"] = true;
+    ASSERT_TRUE(progress().CanSim(Quest("Q1"), Quest("Q1")->Difficulty())) << "the case that matters";
+    LootInfoController::RegisterTemplate();
+    tile->Populate(Quest("Q1"), false);
+    tile->OnClickLoot();
+    Settle();
+    auto* loot = manager->GetScreen<LootInfoController>();
+    ASSERT_NE(loot, nullptr);
+    EXPECT_EQ(loot->Mode, LootInfoMode::LOOT);
+
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    tile->OnClick();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
 }
