@@ -11,6 +11,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -198,11 +199,16 @@ TEST_F(PreRaceScreen, AWatchedPreRaceVideoStartsARaceWhoseCostsAreNotCovered) {
     screen->OnFocus();
     ASSERT_TRUE(adButton->IsInteractable());
     EXPECT_TRUE(screen->watchAdButtonVFX->activeSelf());
+    auto* adArt = screen->watchAdButton->GetComponent<UIButtonArt>();
+    ASSERT_NE(adArt, nullptr);
+    EXPECT_EQ(adArt->img_Background->sprite(), adArt->ProgressSprite) << "live: the enabled look";
 
     screen->ShowAd();
     world.Step();
     ASSERT_EQ(network->shows.size(), 1u);
     EXPECT_FALSE(adButton->IsInteractable());
+    EXPECT_EQ(adArt->img_Background->sprite(), adArt->DisabledSprite) << "pressed: the disabled look";
+    EXPECT_FALSE(screen->watchAdButtonVFX->activeSelf());
     network->End(false);
     world.Step();
     EXPECT_TRUE(adButton->IsInteractable()) << "closed early: the button is back";
@@ -228,8 +234,11 @@ TEST_F(PreRaceScreen, TheStartTapLocksInputForTwoSecondsThenHandsTheRacersToTheR
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->okToRace);
 
+    ASSERT_TRUE(screen->raceButtonParticles);
+    EXPECT_EQ(screen->raceButtonParticles->playCount(), 0);
     ASSERT_TRUE(Engine::Testing::TapButton("Start race"));
     EXPECT_EQ(JourneyWith("prerace start").size(), 1u);
+    EXPECT_EQ(screen->raceButtonParticles->playCount(), 1) << "the start button's burst";
     EXPECT_EQ(KartStandParticleController::Instance()->played, std::vector<std::string>{"racestart"});
     EXPECT_TRUE(InputLock::IsLocked());
     world.StepSeconds(1.9f);
@@ -414,6 +423,14 @@ TEST_F(PreRaceScreen, TheBuiltScreenLoadsTheLeaguesArtAndShowsTheFirstPlayablePa
 // raises the upsell; a cost naming no currency row shows no price and blocks nothing.
 TEST_F(PreRaceScreen, APVPRaceChargesTheTournamentsEntryCost) {
     Own("A");
+    // The tables and the tournament are the run's own: later suites load the sample set.
+    struct Restore {
+        ~Restore() {
+            PVPHubController::Instance().ActiveTournament = nullptr;
+            PVPLeaderboardRewardDataManager::Instance().Unload();
+            PVPLeaderboardDataManager::Instance().Unload();
+        }
+    } restore;
     TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1"}])");
     TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
     auto tournament = std::make_shared<PVPTournamentEntry>(Engine::Json::Object{{"LeaderboardRewardTable", "R1"}});

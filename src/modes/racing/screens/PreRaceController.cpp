@@ -351,6 +351,8 @@ void PreRaceController::Populate() {
     oppRoot = pvp ? PVPOpponentRootObj : PVEOpponentRootObj;
     UpdateTrackPanel();
     UpdateOpponentTile(true);
+    // The player's tile is filled in place; its select effect stays listed in charWrestlerTiles
+    // (emptying the list here, with nothing to fill it again, would leave the car tap without it).
     UpdateRacerSlot(0, Racers.empty() ? nullptr : dynamic_cast<RacingCharacterItem*>(Racers[0].get()));
     UpdateRaceCosts();
     RefreshTopBar();
@@ -597,6 +599,10 @@ void PreRaceController::UpdateRaceCosts() {
 
 void PreRaceController::SetAdButtonLive(bool live) {
     if (watchAdButton) {
+        if (auto* art = watchAdButton->GetComponent<UIButtonArt>()) {
+            live ? art->SetEnabledState() : art->SetDisabledState();
+            art->UpdateButtonInteractivity(live);
+        }
         if (auto* button = watchAdButton->GetComponent<Engine::Button>()) {
             button->SetInteractable(live);
         }

@@ -10,20 +10,21 @@
 #include <utility>
 #include <vector>
 
-#include "gear/boosts/MatchMode.h"
-#include "engine/ui/Graphic.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
+#include "gear/boosts/MatchMode.h"
 #include "modes/racing/screens/RaceAdverts.h"
 #include "services/ads/QFAdsPlacementType.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace Engine {
 class Button;
 class GameObject;
 class Image;
-class ParticleEffect;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -33,7 +34,6 @@ class QFOpponentCharacterData;
 class QFOpponentData;
 class RacingCharacterItem;
 class QuestData;
-class UIButtonArt;
 class UITweenController;
 class ZUUIRaceSelectTile;
 

@@ -248,26 +248,35 @@ Engine::GameObject* BuildPreRace() {
     firstPlayableTutorial->SetActive(false);
     screen->FirstPlayableTutorialRoot.Reset(firstPlayableTutorial);
 
-    // The start button carries the race's price line; its look follows whether the race can
-    // be paid, so the art does not take its fresh look when it starts.
-    Engine::GameObject* start = UIButtonArtSpawner::BuildButtonTemplate(UIButtonArt::UIButtonStyle::Purchase);
-    start->name = "StartButton";
-    start->transform()->SetParent(top, false);
-    start->GetComponent<Engine::RectTransform>()->SetAnchoredPosition({0, -560});
-    auto* startArt = start->GetComponent<UIButtonArt>();
-    startArt->initOnStart = false;
-    startArt->UpdateButtonBackground(UIButtonArt::UIButtonAction::Progress,
-                                     start->GetComponent<Engine::Button>());
-    startArt->val_ButtonName->SetText("!!BUTTON_START_RACE");
+    // The start and the advert buttons are the standard button art; their looks follow whether
+    // the race can be paid, so the art does not take its fresh look when it starts.
+    const auto artButton = [&](UIButtonArt::UIButtonStyle style, const char* name, Engine::Vector2 center,
+                               const char* key, const char* method) {
+        Engine::GameObject* go = UIButtonArtSpawner::BuildButtonTemplate(style);
+        go->name = name;
+        go->transform()->SetParent(top, false);
+        go->GetComponent<Engine::RectTransform>()->SetAnchoredPosition(center);
+        auto* art = go->GetComponent<UIButtonArt>();
+        art->initOnStart = false;
+        art->UpdateButtonBackground(UIButtonArt::UIButtonAction::Progress,
+                                    go->GetComponent<Engine::Button>());
+        art->val_ButtonName->SetText(key);
+        go->GetComponent<Engine::Button>()->onClick.AddPersistentListener(screen, method);
+        return art;
+    };
+    UIButtonArt* startArt = artButton(UIButtonArt::UIButtonStyle::Purchase, "StartButton", {0, -560},
+                                      "!!BUTTON_START_RACE", "OnTapStart");
+    Engine::GameObject* start = startArt->gameObject();
     startArt->HidePricingUI();
-    start->GetComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnTapStart");
     screen->raceButton.Reset(startArt);
     Engine::GameObject* startBurst = Engine::GameObject::Create("StartParticles", start->transform());
     auto* startParticles = startBurst->AddComponent<Engine::ParticleEffect>();
     startParticles->loop = false;
     screen->raceButtonParticles.Reset(startParticles);
     Engine::GameObject* ad =
-        KeyButton("WatchAd", top, {400, -560}, {200, 120}, "!!WATCH_VIDEO_AD", screen, "ShowAd")->gameObject();
+        artButton(UIButtonArt::UIButtonStyle::Action, "WatchAd", {400, -560}, "!!WATCH_VIDEO_AD", "ShowAd")
+            ->gameObject();
+    ad->GetComponent<Engine::RectTransform>()->SetSizeDelta({200, 120});
     Engine::GameObject* glow = Box("WatchAdGlow", ad->transform(), {0, -70}, {200, 12});
     Paint(glow, Engine::Color(1.0f, 0.85f, 0.3f));
     glow->SetActive(false);
@@ -487,10 +496,33 @@ ZUUILevelUpDisplay* LevelUpPanel(Engine::Transform* parent) {
     const char* names[] = {"Power", "Accel", "Drift", "Jump", "Control"};
     Engine::Ref<Engine::TextLabel>* values[] = {&panel->powerVal, &panel->accelVal, &panel->driftVal,
                                                 &panel->jumpVal, &panel->controlVal};
+    const auto burst = [](const std::string& name, Engine::Transform* over) {
+        auto* effect = Engine::GameObject::Create(name, over)->AddComponent<Engine::ParticleEffect>();
+        effect->loop = false;
+        return effect;
+    };
     for (int i = 0; i < 5; ++i) {
         values[i]->Reset(
             LabelAt(std::string(names[i]) + "Value", at, {0, 90.0f - 70.0f * float(i)}, {300, 56}, 36));
+        panel->statSheenParticles.emplace_back(
+            burst(std::string(names[i]) + "Sheen", (*values[i])->transform()));
     }
+    // The racer's class beside its name, its rarity under the gear level.
+    Engine::Image* classIcon = Paint(Box("ClassIcon", at, {-430, 320}, {48, 48}), Engine::Color::white());
+    classIcon->raycastTarget = false;
+    classIcon->gameObject()->SetActive(false);
+    panel->classIcon.Reset(classIcon);
+    for (int i = 0; i < 5; ++i) {
+        Engine::GameObject* star = Box("RarityStar", at, {-60.0f + 30.0f * float(i), 130}, {22, 22});
+        Paint(star, Engine::Color(1, 0.85f, 0.2f), "UI_RarityStar")->raycastTarget = false;
+        star->SetActive(false);
+        panel->RarityStars.emplace_back(star);
+    }
+    panel->bannerAttachPoint.Reset(Box("Banner", at, {0, 420}, {900, 80}));
+    panel->levelUpParticles.Reset(burst("LevelUpParticles", at));
+    panel->levelNumberParticles.Reset(burst("LevelNumberParticles", panel->levelVal->transform()));
+    panel->ovrNumberParticles.Reset(burst("RatingNumberParticles", panel->ovrVal->transform()));
+    panel->punchOVRTween.Reset(TweenGroup("RatingPunch", panel->ovrVal->transform()));
     root->SetActive(false);
     return panel;
 }
@@ -500,6 +532,11 @@ ZUUIUnlockDIsplay* UnlockPanel(Engine::Transform* parent) {
     Paint(root, kPanel);
     auto* panel = root->AddComponent<ZUUIUnlockDIsplay>();
     panel->charName.Reset(LabelAt("UnlockedName", root->transform(), {0, 0}, {800, 70}, 48));
+    panel->bannerAttachPoint.Reset(Box("Banner", root->transform(), {0, 170}, {900, 80}));
+    auto* burst = Engine::GameObject::Create("UnlockParticles", root->transform())
+                      ->AddComponent<Engine::ParticleEffect>();
+    burst->loop = false;
+    panel->unlockParticles.Reset(burst);
     root->SetActive(false);
     return panel;
 }

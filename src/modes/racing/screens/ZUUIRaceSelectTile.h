@@ -9,6 +9,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -16,7 +17,6 @@ namespace Engine {
 struct AudioClip;
 class Button;
 class GameObject;
-class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
