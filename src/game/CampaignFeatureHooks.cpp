@@ -333,10 +333,10 @@ void CampaignFeatureHooks::Install() {
         // Made asleep and filled before the league screen wakes it, so that a newly reached next
         // race plays its unlock.
         ZUUIRaceSelectTile* tile =
-            RaceScreenLayouts::BuildRaceSelectTile("RaceTile_" + quest->ID(), slot, {0, 0}, {300, 200}, true);
+            RaceScreenLayouts::BuildRaceSelectTile("RaceTile_" + quest->ID(), slot, {0, 0}, {300, 160}, true);
         // Localised now: a tile built in the frame a picture is taken has not run its label yet. At
         // the top right corner, beside the difficulty stars.
-        ScreenLayout::KeyButton("RaceLoot_" + quest->ID(), tile->transform(), {105, 75}, {90, 40},
+        ScreenLayout::KeyButton("RaceLoot_" + quest->ID(), tile->transform(), {105, 60}, {90, 32},
                                 OrvCore::OrvLocalization::Get("!!BUTTON_LOOT"), tile, "OnClickLoot");
         tile->Populate(quest, locked);
         return tile->gameObject();

@@ -235,7 +235,7 @@ TEST_F(RaceSelectTile, TheLeagueScreensTilePlaysTheUnlockOfANewlyReachedRaceWhen
     Complete("Q1", "");
     progress().AddQuestToCompList(0, Quest("Q2"), -1, -1);
     Quest("Q2")->fr = "HardCurrency:5";
-    Engine::GameObject* slot = ScreenLayout::Box("Slot", root->transform(), {0, 0}, {300, 200});
+    Engine::GameObject* slot = ScreenLayout::Box("Slot", root->transform(), {0, 0}, {300, 160});
     CampaignFeatureHooks::EnsureInstalled();
     ASSERT_TRUE(CampaignFeatureHooks::defaultRaceTile);
     Engine::GameObject* made = CampaignFeatureHooks::defaultRaceTile(slot->transform(), Quest("Q2"), false);

@@ -33,6 +33,7 @@
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 using namespace ScreenLayout;
 
@@ -257,6 +258,25 @@ Engine::GameObject* BuildPreRace() {
         go->transform()->SetParent(top, false);
         go->GetComponent<Engine::RectTransform>()->SetAnchoredPosition(center);
         auto* art = go->GetComponent<UIButtonArt>();
+        // The looks say what they show: the usable blue of the screen's buttons, a grey when not.
+        const Engine::Color frameColour(0.85f, 0.88f, 0.95f);
+        std::vector<std::pair<std::shared_ptr<Engine::Sprite>, Engine::Color>> looks = {
+            {art->ProgressSprite, Engine::Color(0.16f, 0.45f, 0.85f)},
+            {art->DisabledSprite, Engine::Color(0.4f, 0.4f, 0.45f)}};
+        if (auto* swap = go->GetComponent<UIButtonSpriteSwap>()) {
+            for (const auto& frame : {swap->highlightedSprite, swap->pressedSprite, swap->disabledSprite}) {
+                looks.emplace_back(frame, frameColour);
+            }
+            if (swap->targetGraphic) {
+                looks.emplace_back(swap->targetGraphic->sprite(), frameColour);
+            }
+        }
+        for (const auto& [sprite, colour] : looks) {
+            if (sprite) {
+                sprite->color = colour;
+                sprite->colorGiven = true;
+            }
+        }
         art->initOnStart = false;
         art->UpdateButtonBackground(UIButtonArt::UIButtonAction::Progress,
                                     go->GetComponent<Engine::Button>());
@@ -684,8 +704,9 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
 
 ZUUIRaceSelectTile* BuildRaceSelectTile(const std::string& name, Engine::Transform* parent,
                                         Engine::Vector2 center, Engine::Vector2 size, bool tappable) {
-    // Four rows: the difficulty stars; the name beside the featured reward; the best time beside
-    // the stars earned; the required racer with the shard progress towards it. Every part keeps
+    // Four rows: the difficulty stars with the featured reward beside them; the name across the
+    // tile; the best time beside the stars earned; the required racer with the shard progress
+    // towards it. Every part keeps
     // to its own row and column, so no two labels meet whatever the tile shows.
     const float hw = size.x / 2, hh = size.y / 2;
     const float rowY[] = {hh * 0.75f, hh * 0.28f, -hh * 0.22f, -hh * 0.72f};
@@ -731,10 +752,9 @@ ZUUIRaceSelectTile* BuildRaceSelectTile(const std::string& name, Engine::Transfo
     secondary->SetActive(false);
     tile->secondaryDifficultyStarsHolder.Reset(secondary);
 
-    tile->raceName.Reset(
-        LabelAt("RaceName", t, span(-hw + 5, hw - 65, rowY[1]), {hw * 2 - 70, rowH[1]}, font(rowH[1]) + 4));
-    Engine::GameObject* reward = Box("Reward", t, {hw - 35, rowY[1]}, {200, 200});
-    const float rewardScale = std::min(50.0f, rowH[1]) / 200.0f;
+    tile->raceName.Reset(LabelAt("RaceName", t, {0, rowY[1]}, {size.x - 10, rowH[1]}, font(rowH[1]) + 4));
+    Engine::GameObject* reward = Box("Reward", t, {12, rowY[0]}, {200, 200});
+    const float rewardScale = std::min(32.0f, rowH[0]) / 200.0f;
     reward->transform()->SetLocalScale({rewardScale, rewardScale, 1});
     tile->rewardTileParent.Reset(reward->transform());
 
