@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "RaceScreensTesting.h"
+#include "battle/model/BattleBackgroundDataManager.h"
 #include "campaign/CampaignFeatureHooks.h"
 #include "campaign/screens/LootInfoController.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
@@ -16,6 +19,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/tiles/ItemTileScript.h"
 #include "support/TableRows.h"
@@ -292,24 +296,64 @@ TEST_F(RaceSelectTile, TheLeagueScreensTilePlaysTheUnlockOfANewlyReachedRaceWhen
     EXPECT_TRUE(built->nextRaceObjs.front()->activeSelf());
 }
 
-// The tile's loot button shows the race's loot, also for a race the player could simulate; a
-// tap on the tile clicks.
-TEST_F(RaceSelectTile, TheLootButtonShowsTheLootEvenOfARaceThatCanBeSimulated) {
+// The tile's loot button shows the race's loot; a race the player may simulate opens on the
+// simulation panel, the campaign's one road to it. A tap on the tile clicks.
+TEST_F(RaceSelectTile, TheLootButtonShowsTheLootOrTheSimulationOfARaceThatCanBeSimulated) {
+    LootInfoController::RegisterTemplate();
+    const auto opened = [this] {
+        tile->OnClickLoot();
+        Settle();
+        auto* loot = manager->GetScreen<LootInfoController>();
+        const LootInfoMode mode = loot ? loot->Mode : LootInfoMode::SIM_NOT_AVAILABLE;
+        if (loot) {
+            manager->QueuePop();
+            Settle();
+        }
+        return mode;
+    };
+    progress().AddQuestToCompList(0, Quest("Q1"), -1, -1);
+    tile->Populate(Quest("Q1"), false);
+    ASSERT_FALSE(progress().CanSim(Quest("Q1"), Quest("Q1")->Difficulty()));
+    EXPECT_EQ(opened(), LootInfoMode::LOOT);
+
     progress().AddQuestToCompList(0, Quest("Q1"), 3, -1);
     auto* entry = progress().GetQuestDictObject(0, Quest("Q1"));
     ASSERT_NE(entry, nullptr);
     (*entry)["completed"] = true;
-    ASSERT_TRUE(progress().CanSim(Quest("Q1"), Quest("Q1")->Difficulty())) << "the case that matters";
-    LootInfoController::RegisterTemplate();
-    tile->Populate(Quest("Q1"), false);
-    tile->OnClickLoot();
-    Settle();
-    auto* loot = manager->GetScreen<LootInfoController>();
-    ASSERT_NE(loot, nullptr);
-    EXPECT_EQ(loot->Mode, LootInfoMode::LOOT);
+    ASSERT_TRUE(progress().CanSim(Quest("Q1"), Quest("Q1")->Difficulty()));
+    EXPECT_EQ(opened(), LootInfoMode::SIM_AVAILABLE);
 
     OrvCore::OrvSoundPlayer::ResetCounts();
     tile->OnClick();
     EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
               std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+}
+
+// The tile shows its track: the thumbnail loads into the race picture and the track's difficulty
+// lights that many stars on both layouts.
+TEST_F(RaceSelectTile, TheTilesPictureAndStarsComeFromItsTrack) {
+    BattleBackgroundDataManager& tracks = BattleBackgroundDataManager::Instance();
+    struct Restore {
+        BattleBackgroundDataManager& tracks;
+        QuestData* quest;
+        std::string track = quest->trk;
+        ~Restore() {
+            quest->trk = track;
+            tracks.Unload();
+        }
+    } restore{tracks, Quest("Q1")};
+    tracks.Load(std::optional<std::string>(
+        R"([{"id": "T1", "prfbs": ["track_t1"], "img": "UI/Tracks/T1", "diff": 2}])"));
+    Quest("Q1")->trk = "T1";
+    ZUUIRaceSelectTile* built =
+        RaceScreenLayouts::BuildRaceSelectTile("Tile", root->transform(), {0, 0}, {300, 160}, true);
+    built->Populate(Quest("Q1"), false);
+    EXPECT_TRUE(
+        OrvCore::OrvResourceManager::Instance()->IsODLLoading("UI/Tracks/T1", built->raceImage.Get()));
+    for (const auto* stars : {&built->difficultyStars, &built->secondaryDifficultyStars}) {
+        ASSERT_EQ(stars->size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ((*stars)[i]->activeSelf(), i < 2) << i;
+        }
+    }
 }

@@ -281,10 +281,15 @@ void ZUUIRaceSelectTile::OnClickLoot() {
     if (!questData) {
         return;
     }
-    // The tile's loot button shows what the race drops at its difficulty; simulating is offered
-    // from the race's own screens, not from here.
-    LootInfoController::CreateLootInfoPopup(questData, LootInfoMode::LOOT, questData->Difficulty(),
-                                            std::nullopt);
+    // The race's loot at its difficulty. A race the player may simulate opens on the simulation
+    // panel instead: this button is the campaign's one road to simulating a race (the league's
+    // tiles and the find-item links lead to the race, not to its simulation), so the loot view
+    // alone would leave the simulation out of reach.
+    const int difficulty = questData->Difficulty();
+    QFPVEProgressionData* progress = Progress();
+    const bool canSim = progress && progress->CanSim(questData, difficulty);
+    LootInfoController::CreateLootInfoPopup(
+        questData, canSim ? LootInfoMode::SIM_AVAILABLE : LootInfoMode::LOOT, difficulty, std::nullopt);
 }
 
 void ZUUIRaceSelectTile::OnClickStore() {
