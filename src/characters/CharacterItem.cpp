@@ -1867,7 +1867,9 @@ bool CharacterItem::CanAffordPromote() const {
     if (!Form) {
         return false;
     }
-    // Every priced entry counts, a single one too.
+    // Every priced entry counts, a single one too. Reading a row of one currency as affordable
+    // whatever the player holds would light the promote badge (and open the promote) for a
+    // promotion the server then refuses for want of that currency.
     return std::all_of(
         Form->PromoteCurrency.begin(), Form->PromoteCurrency.end(), [](const ItemDataStrings& cost) {
             return !cost.GetCurrencyData() || OwnedAmount(cost.CurrencyID()) >= cost.CurrencyAmount();

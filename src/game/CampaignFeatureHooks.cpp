@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "gear/boosts/MatchMode.h"
 #include "campaign/screens/LimitedTimeLeagueList.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -25,11 +24,13 @@
 #include "fightcard/FightCardSelectTile.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
+#include "gear/boosts/MatchMode.h"
+#include "gear/economy/RewardEntry.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/screens/PreRaceController.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "roster/parts/WeaponRewardPreviewTooltip.h"
-#include "gear/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "teams/healing/HealingManager.h"
 #include "teams/screens/LineupsPopup.h"
@@ -329,24 +330,16 @@ void CampaignFeatureHooks::Install() {
 
     // The racing mode.
     defaultRaceTile = [](Engine::Transform* slot, QuestData* quest, bool locked) -> Engine::GameObject* {
-        Engine::GameObject* go = ScreenLayout::Box("RaceTile_" + quest->ID(), slot, {0, 0}, {300, 160});
-        ScreenLayout::Paint(go, Engine::Color(0.2f, 0.3f, 0.45f));
-        auto* tile = go->AddComponent<ZUUIRaceSelectTile>();
-        auto* button = go->AddComponent<Engine::Button>();
-        button->onClick.AddPersistentListener(tile, "OnClick");
-        tile->questButton.Reset(button);
-        tile->raceName.Reset(
-            ScreenLayout::Label(ScreenLayout::Box("RaceName", go->transform(), {0, 5}, {290, 56}), "", 34));
-        // A completed race shows its best time under the name.
-        Engine::GameObject* bestTime = ScreenLayout::Box("BestTime", go->transform(), {0, -50}, {290, 44});
-        tile->bestTimeText.Reset(ScreenLayout::Label(bestTime, "", 26));
-        bestTime->SetActive(false);
+        // Made asleep and filled before the league screen wakes it, so that a newly reached next
+        // race plays its unlock.
+        ZUUIRaceSelectTile* tile =
+            RaceScreenLayouts::BuildRaceSelectTile("RaceTile_" + quest->ID(), slot, {0, 0}, {300, 160}, true);
         // Localised now: a tile built in the frame a picture is taken has not run its label yet. At
-        // the top right corner, over the name's line.
-        ScreenLayout::KeyButton("RaceLoot_" + quest->ID(), go->transform(), {110, 55}, {90, 44},
+        // the top right corner, beside the difficulty stars.
+        ScreenLayout::KeyButton("RaceLoot_" + quest->ID(), tile->transform(), {105, 60}, {90, 32},
                                 OrvCore::OrvLocalization::Get("!!BUTTON_LOOT"), tile, "OnClickLoot");
         tile->Populate(quest, locked);
-        return go;
+        return tile->gameObject();
     };
     openPreRace = [](QuestData* quest) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();

@@ -12,34 +12,35 @@
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvMusicController.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/MainThread.h"
 #include "core/SceneFlowManager.h"
+#include "core/analytics/OrvAdsProvider.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Json.h"
-#include "core/MainThread.h"
-#include "core/analytics/OrvAdsProvider.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
-#include "engine/testing/World.h"
-#include "store/ads/OrvAdRewardsDataManager.h"
-#include "store/ads/QFAdsManager.h"
-#include "tutorial/TutorialController.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "session/economy/RewardManager.h"
 #include "session/tiles/ItemTileScript.h"
+#include "store/ads/OrvAdRewardsDataManager.h"
+#include "store/ads/QFAdsManager.h"
 #include "support/TableRows.h"
 #include "teams/PostMatchUtils.h"
+#include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 
 using namespace RaceScreensTest;
@@ -453,6 +454,22 @@ TEST_F(FinishRaceScreen, TheBannersParticlesAndTheRewardSoundsPlayOnTheBuiltScre
     EXPECT_EQ(heard("UI_PostRace_BannerWin"), bannerSounds + 1) << "a loss has no win banner sound";
 }
 
+// A PVP win's track drops come as one tile of their own, showing the drops' icon with the count.
+TEST_F(FinishRaceScreen, APVPWinsDropsTileShowsTheDropsIcon) {
+    result = Received();
+    screen->SetRace(MatchMode::PVP, nullptr, TwoRacers(1000), 42.125f, false);
+    screen->SetInitialCharacterStats(1, 50, 30, {});
+    screen->Show(true, 0, 2, 4, "", 250, {100, 200, 300});
+    world.StepSeconds(30);
+    ASSERT_NE(screen->dropsPickedUpSprite, nullptr);
+    ASSERT_FALSE(screen->rewardTiles.empty());
+    const ItemTileScript* drops = screen->rewardTiles.back().Get();
+    ASSERT_NE(drops, nullptr);
+    EXPECT_EQ(drops->gameObject()->name, ZUUIFinishRace::kDropsTileName);
+    ASSERT_TRUE(drops->img_Item);
+    EXPECT_EQ(drops->img_Item->sprite(), screen->dropsPickedUpSprite);
+}
+
 // The league's last race loads the league's art into the trophy; the result rows hold the
 // racers' race-meter portraits.
 TEST_F(FinishRaceScreen, TheTrophyShowsTheLeaguesArt) {
@@ -560,12 +577,19 @@ TEST_F(FinishRaceAdvert, AWatchedVideoAddsItsRowsRewardsAsTilesThatFlyOutWithThe
     EXPECT_TRUE(screen->adButton->interactable());
     const std::size_t before = screen->rewardTiles.size();
 
+    const auto& clips = OrvCore::OrvSoundPlayer::heardClips();
+    const auto itemSounds = std::count(clips.begin(), clips.end(), "UI_PostRace_RewardItem");
     screen->ShowAd();
     world.Step();
     ASSERT_EQ(provider->shows.size(), 1u);
     EXPECT_FALSE(screen->adButton->interactable()) << "one video at a time";
+    ASSERT_NE(screen->disabledButton, nullptr);
+    EXPECT_EQ(screen->adButton->GetComponent<Engine::Image>()->sprite(), screen->disabledButton)
+        << "a pressed button shows its disabled picture";
     provider->End(true);
     world.StepSeconds(1);
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "UI_PostRace_RewardItem"), itemSounds + 1)
+        << "the video's reward tile sounds as it is revealed";
     EXPECT_EQ(JourneyWith("finish ad"), (std::vector<std::string>{"finish ad PostRace shown",
                                                                   "finish ad PostRace reward SoftCurrency 100"}));
     ASSERT_EQ(screen->rewardTiles.size(), before + 1);

@@ -9,6 +9,7 @@
 #include "characters/CharacterTablesFixture.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
@@ -144,11 +145,59 @@ TEST(LevelUpPanel, TheSequenceHoldsItsCountsThenEnds) {
     EXPECT_FALSE(root->activeSelf());
 }
 
+// The level-up's effects: its burst at once, each stat's sheen as that stat starts counting,
+// the level's burst before the level counts, and the rating's burst and punch after it.
+TEST(LevelUpPanel, ItsBurstsAndSheensPlayAsEachCountStarts) {
+    Engine::Testing::World world;
+    Engine::GameObject* root = ScreenLayout::Box("LevelUp", nullptr, {0, 0}, {600, 600});
+    auto* panel = root->AddComponent<ZUUILevelUpDisplay>();
+    const auto burst = [root](const char* name) {
+        return Engine::Ref<Engine::ParticleEffect>(
+            Engine::GameObject::Create(name, root->transform())->AddComponent<Engine::ParticleEffect>());
+    };
+    panel->levelUpParticles = burst("LevelUp");
+    panel->levelNumberParticles = burst("Level");
+    panel->ovrNumberParticles = burst("Rating");
+    for (int i = 0; i < 5; ++i) {
+        panel->statSheenParticles.push_back(burst("Sheen"));
+    }
+    auto* punch = Engine::GameObject::Create("Punch", root->transform())->AddComponent<UITweenController>();
+    punch->DisableInput = false;
+    panel->punchOVRTween.Reset(punch);
+    const auto plays = [](const Engine::Ref<Engine::ParticleEffect>& p) { return p->playCount(); };
+    panel->SetInitialValues(nullptr, 3, 40, {});
+    panel->PlayLevelUp(5);
+
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(plays(panel->levelUpParticles), 0) << "after 0.2 s";
+    world.StepSeconds(0.2f); // 0.3 s: the first stat counts
+    EXPECT_EQ(plays(panel->levelUpParticles), 1);
+    EXPECT_EQ(plays(panel->statSheenParticles[0]), 1);
+    EXPECT_EQ(plays(panel->statSheenParticles[1]), 0);
+    world.StepSeconds(1.55f); // 1.85 s: the fifth stat counts, each 0.25 s and 0.1 s apart
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(plays(panel->statSheenParticles[std::size_t(i)]), 1) << i;
+    }
+    EXPECT_EQ(plays(panel->levelNumberParticles), 0);
+    world.StepSeconds(0.6f); // 2.45 s: the level counts
+    EXPECT_EQ(plays(panel->levelNumberParticles), 1);
+    EXPECT_EQ(plays(panel->ovrNumberParticles), 0);
+    EXPECT_EQ(punch->timesPlayed, 0);
+    world.StepSeconds(0.55f); // 3.0 s: the rating has counted
+    EXPECT_EQ(plays(panel->ovrNumberParticles), 1);
+    EXPECT_EQ(punch->timesPlayed, 1);
+    EXPECT_TRUE(panel->isAnimating) << "the hold";
+}
+
 TEST(UnlockPanel, ItReportsTheUnlockUntilItsOutroEnds) {
     Engine::Testing::World world;
     auto* panel = Engine::GameObject::Create("Unlock")->AddComponent<ZUUIUnlockDIsplay>();
+    auto* burst =
+        Engine::GameObject::Create("Burst", panel->transform())->AddComponent<Engine::ParticleEffect>();
+    panel->unlockParticles.Reset(burst);
     CharacterItem racer;
     panel->ShowUnlock(racer);
+    EXPECT_EQ(burst->playCount(), 1) << "the unlock bursts as it shows";
     world.StepSeconds(5.0f);
     EXPECT_TRUE(panel->IsShowingUnlock());
     world.StepSeconds(0.2f);

@@ -2,33 +2,39 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "RaceScreensTesting.h"
+#include "characters/model/QFOpponentData.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "content/OrvResourceManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "events/pvp/PVPHubController.h"
-#include "events/pvp/PVPTournamentEntry.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
 #include "gear/economy/ItemDataStrings.h"
-#include "characters/model/QFOpponentData.h"
-#include "navigation/MenuLayouts.h"
 #include "modes/racing/kart/CarODBManager.h"
-#include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/KartStand.h"
-#include "support/TableRows.h"
+#include "navigation/MenuLayouts.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "store/ads/OrvAdRewardsDataManager.h"
+#include "support/TableRows.h"
 #include "teams/PreMatchUtils.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArt.h"
 
 using namespace RaceScreensTest;
 
@@ -56,6 +62,60 @@ TEST_F(PreRaceScreen, TheSelectedRacerIsTheSavedOneElseTheSecondOwned) {
         auto racer = PreRaceController::GetCurrentlySelectedCharacterItem(nullptr);
         EXPECT_EQ(racer ? racer->ID : std::string(), c.expected) << "saved '" << c.saved << "'";
     }
+}
+
+// A feud race is run by the player's lineups of the current matchup: the owned characters that
+// stand in them, in the order the player holds them; another member's lineups do not count.
+TEST_F(PreRaceScreen, AFeudRaceOffersTheOwnedRacersOfThePlayersLineups) {
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    struct Restore {
+        FactionFeudManager& feud;
+        GameStateData& context;
+        std::optional<FactionFeudMatchup> matchup = feud.curAllianceMatchup;
+        MatchMode mode = context.matchMode;
+        ~Restore() {
+            feud.curAllianceMatchup = matchup;
+            context.matchMode = mode;
+        }
+    } restore{feud, holder->StateData};
+    const auto character = [](const std::string& id) {
+        auto c = std::make_shared<CharacterItem>();
+        c->ID = id;
+        return c;
+    };
+    for (const char* id : {"A", "B", "C", "D"}) {
+        Own(id);
+    }
+    holder->StateData.matchMode = MatchMode::FF;
+    const auto ids = [] {
+        std::vector<std::string> out;
+        for (const auto& c : PreRaceController::GetSelectableCharacterList()) {
+            out.push_back(c->ID);
+        }
+        return out;
+    };
+
+    feud.curAllianceMatchup.reset();
+    EXPECT_TRUE(ids().empty()) << "no matchup";
+    feud.curAllianceMatchup = FactionFeudMatchup{};
+    EXPECT_TRUE(ids().empty()) << "a matchup without members";
+
+    FactionFeudMember mine;
+    mine.isPlayer = true;
+    // Lineups name C before A; X is not owned.
+    mine.wrestlerTeams = {{character("C"), nullptr}, {character("A"), character("X")}};
+    FactionFeudMember other;
+    other.wrestlerTeams = {{character("B")}};
+    feud.curAllianceMatchup->members = {other, std::nullopt, mine};
+    EXPECT_EQ(ids(), (std::vector<std::string>{"A", "C"}));
+
+    // The pre-race screen of a feud race shows the second of them as the player's racer.
+    PreRaceController* screen = PushPreRace("Q1", MatchMode::FF);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Characters.size(), 2u);
+    ASSERT_FALSE(screen->Racers.empty());
+    ASSERT_NE(screen->Racers[0], nullptr);
+    EXPECT_EQ(screen->Racers[0]->ID, "C");
 }
 
 TEST_F(PreRaceScreen, ACampaignRaceListsItsRacersWithOnePortraitPerOpponent) {
@@ -101,8 +161,15 @@ TEST_F(PreRaceScreen, ShortCostsRaiseTheUpsellForTheFullAmountOfTheFirstShortCur
     PreRaceController* screen = PushPreRace("Q1");
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->okToRace);
-    EXPECT_FALSE(screen->raceButton->IsInteractable());
-    EXPECT_EQ(screen->raceCostText->text(), "5 SoftCurrency  3 HardCurrency");
+    // The start button shows both costs as a row of prices against what is owned: the covered
+    // one white, the short one red; greyed out, with the advert standing in.
+    UIButtonArt* art = screen->raceButton.Get();
+    EXPECT_FALSE(art->parentButton->IsInteractable());
+    EXPECT_EQ(art->currentMultiPriceTexts, (std::vector<std::string>{"<#FFFFFF>5", "<#fc5659>3"}));
+    EXPECT_TRUE(art->MultiPriceLayoutGroup->activeSelf());
+    EXPECT_FALSE(art->SinglePriceLayoutGroup->activeSelf());
+    EXPECT_EQ(art->img_Background->sprite(), art->DisabledSprite);
+    EXPECT_TRUE(screen->watchAdButton->activeSelf());
 
     screen->OnTapStart();
     EXPECT_EQ(JourneyWith("prerace"),
@@ -132,11 +199,16 @@ TEST_F(PreRaceScreen, AWatchedPreRaceVideoStartsARaceWhoseCostsAreNotCovered) {
     screen->OnFocus();
     ASSERT_TRUE(adButton->IsInteractable());
     EXPECT_TRUE(screen->watchAdButtonVFX->activeSelf());
+    auto* adArt = screen->watchAdButton->GetComponent<UIButtonArt>();
+    ASSERT_NE(adArt, nullptr);
+    EXPECT_EQ(adArt->img_Background->sprite(), adArt->ProgressSprite) << "live: the enabled look";
 
     screen->ShowAd();
     world.Step();
     ASSERT_EQ(network->shows.size(), 1u);
     EXPECT_FALSE(adButton->IsInteractable());
+    EXPECT_EQ(adArt->img_Background->sprite(), adArt->DisabledSprite) << "pressed: the disabled look";
+    EXPECT_FALSE(screen->watchAdButtonVFX->activeSelf());
     network->End(false);
     world.Step();
     EXPECT_TRUE(adButton->IsInteractable()) << "closed early: the button is back";
@@ -162,8 +234,11 @@ TEST_F(PreRaceScreen, TheStartTapLocksInputForTwoSecondsThenHandsTheRacersToTheR
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->okToRace);
 
+    ASSERT_TRUE(screen->raceButtonParticles);
+    EXPECT_EQ(screen->raceButtonParticles->playCount(), 0);
     ASSERT_TRUE(Engine::Testing::TapButton("Start race"));
     EXPECT_EQ(JourneyWith("prerace start").size(), 1u);
+    EXPECT_EQ(screen->raceButtonParticles->playCount(), 1) << "the start button's burst";
     EXPECT_EQ(KartStandParticleController::Instance()->played, std::vector<std::string>{"racestart"});
     EXPECT_TRUE(InputLock::IsLocked());
     world.StepSeconds(1.9f);
@@ -350,6 +425,10 @@ TEST_F(PreRaceScreen, APVPRaceChargesTheTournamentsEntryCost) {
     Own("A");
     const TableRows::UnloadOnExit tables(PVPLeaderboardDataManager::Instance(),
                                          PVPLeaderboardRewardDataManager::Instance());
+    // The tournament is the run's own as well.
+    struct Restore {
+        ~Restore() { PVPHubController::Instance().ActiveTournament = nullptr; }
+    } restore;
     TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1"}])");
     TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
     auto tournament = std::make_shared<PVPTournamentEntry>(Engine::Json::Object{{"LeaderboardRewardTable", "R1"}});
@@ -358,10 +437,10 @@ TEST_F(PreRaceScreen, APVPRaceChargesTheTournamentsEntryCost) {
         const char* cost;
         int owned;
         bool ok;
-        const char* line;
+        const char* price; // empty: no price shown
     } cases[] = {
-        {"SoftCurrency:50", 70, true, "50 SoftCurrency"},
-        {"SoftCurrency:50", 20, false, "50 SoftCurrency"},
+        {"SoftCurrency:50", 70, true, "<#1cc746>50"},
+        {"SoftCurrency:50", 20, false, "<#fc5659>50"},
         {"NoSuchCurrency:50", 0, true, ""},
     };
     PreRaceController* screen = PushPreRace("", MatchMode::PVP);
@@ -372,7 +451,14 @@ TEST_F(PreRaceScreen, APVPRaceChargesTheTournamentsEntryCost) {
         SetBalances({{"SoftCurrency", c.owned}});
         screen->OnFocus();
         EXPECT_EQ(screen->okToRace, c.ok);
-        EXPECT_EQ(screen->raceCostText->text(), c.line);
+        UIButtonArt* art = screen->raceButton.Get();
+        EXPECT_EQ(art->SinglePriceLayoutGroup->activeSelf(), *c.price != 0);
+        if (*c.price) {
+            EXPECT_EQ(art->val_PurchaseCost->text(), std::string("<nobr>") + c.price);
+            ASSERT_NE(art->currentPriceIconCurrencyData, nullptr);
+            EXPECT_EQ(art->currentPriceIconCurrencyData, UIButtonArt::CurrencyRow("SoftCurrency"));
+        }
+        EXPECT_EQ(art->parentButton->IsInteractable(), c.ok);
         if (!c.ok) {
             journey.clear();
             screen->OnTapStart();

@@ -1,16 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "RaceScreensTesting.h"
+#include "battle/model/BattleBackgroundDataManager.h"
+#include "campaign/CampaignFeatureHooks.h"
+#include "campaign/screens/LootInfoController.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
+#include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/tiles/ItemTileScript.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
@@ -221,4 +231,147 @@ TEST_F(RaceSelectTile, ANewFrontierPlaysItsUnlockAndTheFeaturedRewardShowsAsATil
     world.StepSeconds(0.5f);
     EXPECT_FALSE(tile->lockedOverlay->activeSelf());
     EXPECT_TRUE(tile->nextRaceObjs.front()->activeSelf());
+}
+
+// The tile the league screen makes: every part of it there, and made asleep so that a newly
+// reached next race, once the screen wakes it, runs its unlock (burst, swell and sound) and opens.
+TEST_F(RaceSelectTile, TheLeagueScreensTilePlaysTheUnlockOfANewlyReachedRaceWhenItWakes) {
+    Complete("Q1", "");
+    progress().AddQuestToCompList(0, Quest("Q2"), -1, -1);
+    Quest("Q2")->fr = "HardCurrency:5";
+    Engine::GameObject* slot = ScreenLayout::Box("Slot", root->transform(), {0, 0}, {300, 160});
+    CampaignFeatureHooks::EnsureInstalled();
+    ASSERT_TRUE(CampaignFeatureHooks::defaultRaceTile);
+    Engine::GameObject* made = CampaignFeatureHooks::defaultRaceTile(slot->transform(), Quest("Q2"), false);
+    ASSERT_NE(made, nullptr);
+    auto* built = made->GetComponent<ZUUIRaceSelectTile>();
+    ASSERT_NE(built, nullptr);
+    EXPECT_FALSE(made->activeSelf()) << "filled while asleep";
+    EXPECT_EQ(built->difficultyStars.size(), 5u);
+    EXPECT_EQ(built->secondaryDifficultyStars.size(), 5u);
+    EXPECT_EQ(built->progressFlags.size(), 3u);
+    EXPECT_FALSE(built->nextRaceObjs.empty());
+    const std::vector<const Engine::Object*> parts = {built->raceImage.Get(),
+                                                      built->lockedOverlay.Get(),
+                                                      built->lockedOverlayLockImage.Get(),
+                                                      built->requirementOverlay.Get(),
+                                                      built->requirementOverlayTint.Get(),
+                                                      built->requirementOverlayLockImage.Get(),
+                                                      built->requiredKartImage.Get(),
+                                                      built->requiredKartName.Get(),
+                                                      built->shardText.Get(),
+                                                      built->shardBarFill.Get(),
+                                                      built->shardBar.Get(),
+                                                      built->storeButton.Get(),
+                                                      built->bottomHolder.Get(),
+                                                      built->difficultyStarsHolder.Get(),
+                                                      built->secondaryDifficultyStarsHolder.Get(),
+                                                      built->rewardTileParent.Get(),
+                                                      built->unlockParticles.Get(),
+                                                      built->unlockTween.Get()};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_NE(parts[i], nullptr) << "part " << i;
+    }
+    ASSERT_NE(built->unlockSound, nullptr);
+    EXPECT_EQ(built->rewardTileParent->childCount(), 1) << "the featured reward";
+    EXPECT_TRUE(built->playUnlock);
+
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    made->SetActive(true); // as the league screen does
+    world.StepSeconds(0.9f);
+    EXPECT_TRUE(built->lockedOverlay->activeSelf());
+    EXPECT_FALSE(built->nextRaceObjs.front()->activeSelf());
+    world.StepSeconds(0.2f);
+    auto* burst = built->unlockParticles->GetComponent<Engine::ParticleEffect>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_TRUE(built->unlockParticles->activeSelf());
+    EXPECT_EQ(burst->playCount(), 1);
+    EXPECT_EQ(built->unlockTween->timesPlayed, 1);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), built->unlockSound->name), heard.end());
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(built->lockedOverlay->activeSelf());
+    EXPECT_TRUE(built->difficultyStarsHolder->activeSelf());
+    EXPECT_TRUE(built->bottomHolder->activeSelf());
+    EXPECT_TRUE(built->nextRaceObjs.front()->activeSelf());
+}
+
+// The tile's loot button shows the race's loot; a race the player may simulate opens on the
+// simulation panel, the campaign's one road to it. A tap on the tile clicks.
+TEST_F(RaceSelectTile, TheLootButtonShowsTheLootOrTheSimulationOfARaceThatCanBeSimulated) {
+    LootInfoController::RegisterTemplate();
+    const auto opened = [this] {
+        tile->OnClickLoot();
+        Settle();
+        auto* loot = manager->GetScreen<LootInfoController>();
+        const LootInfoMode mode = loot ? loot->Mode : LootInfoMode::SIM_NOT_AVAILABLE;
+        if (loot) {
+            manager->QueuePop();
+            Settle();
+        }
+        return mode;
+    };
+    progress().AddQuestToCompList(0, Quest("Q1"), -1, -1);
+    tile->Populate(Quest("Q1"), false);
+    ASSERT_FALSE(progress().CanSim(Quest("Q1"), Quest("Q1")->Difficulty()));
+    EXPECT_EQ(opened(), LootInfoMode::LOOT);
+
+    progress().AddQuestToCompList(0, Quest("Q1"), 3, -1);
+    auto* entry = progress().GetQuestDictObject(0, Quest("Q1"));
+    ASSERT_NE(entry, nullptr);
+    (*entry)["completed"] = true;
+    ASSERT_TRUE(progress().CanSim(Quest("Q1"), Quest("Q1")->Difficulty()));
+    EXPECT_EQ(opened(), LootInfoMode::SIM_AVAILABLE);
+
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    tile->OnClick();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+}
+
+// The tile shows its track: the thumbnail loads into the race picture and the track's difficulty
+// lights that many stars on both layouts.
+TEST_F(RaceSelectTile, TheTilesPictureAndStarsComeFromItsTrack) {
+    BattleBackgroundDataManager& tracks = BattleBackgroundDataManager::Instance();
+    struct Restore {
+        BattleBackgroundDataManager& tracks;
+        QuestData* quest;
+        std::string track = quest->trk;
+        ~Restore() {
+            quest->trk = track;
+            tracks.Unload();
+        }
+    } restore{tracks, Quest("Q1")};
+    tracks.Load(std::optional<std::string>(
+        R"([{"id": "T1", "prfbs": ["track_t1"], "img": "UI/Tracks/T1", "diff": 2}])"));
+    Quest("Q1")->trk = "T1";
+    ZUUIRaceSelectTile* built =
+        RaceScreenLayouts::BuildRaceSelectTile("Tile", root->transform(), {0, 0}, {300, 160}, true);
+    built->Populate(Quest("Q1"), false);
+    EXPECT_TRUE(
+        OrvCore::OrvResourceManager::Instance()->IsODLLoading("UI/Tracks/T1", built->raceImage.Get()));
+    for (const auto* stars : {&built->difficultyStars, &built->secondaryDifficultyStars}) {
+        ASSERT_EQ(stars->size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ((*stars)[i]->activeSelf(), i < 2) << i;
+        }
+    }
+}
+
+// The home's tile learns its race only once it has started: a newly reached next race still
+// plays its unlock there.
+TEST_F(RaceSelectTile, TheHomesTilePlaysTheUnlockOfANewlyReachedRace) {
+    Complete("Q1", "");
+    progress().AddQuestToCompList(0, Quest("Q2"), -1, -1);
+    Engine::GameObject* made = RaceScreenLayouts::AddFrontEndRaceTile(root->transform(), {0, 0});
+    auto* home = made->GetComponent<ZUUIRaceSelectTile>();
+    ASSERT_NE(home, nullptr);
+    world.Step(); // the tile starts and learns its race
+    EXPECT_EQ(home->questData, Quest("Q2"));
+    world.StepSeconds(1.1f);
+    EXPECT_TRUE(home->unlockParticles->activeSelf());
+    EXPECT_EQ(home->unlockTween->timesPlayed, 1);
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(home->lockedOverlay->activeSelf());
+    EXPECT_TRUE(home->nextRaceObjs.front()->activeSelf());
 }

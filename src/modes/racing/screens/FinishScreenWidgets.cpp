@@ -5,20 +5,38 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/RPSDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Random.h"
+#include "modes/racing/screens/ScreenParts.h"
 #include "roster/racers/RacingCharacterItem.h"
 #include "roster/stats/GameplayStatsDisplayScript.h"
-#include "modes/racing/screens/ScreenParts.h"
+#include "ui/popups/BannerController.h"
 
 namespace {
 using ScreenParts::SetLabel;
+using ScreenParts::SetShown;
+void Play(const Engine::Ref<Engine::ParticleEffect>& particles) {
+    if (particles) {
+        particles->Play();
+    }
+}
+
+// A banner over the panel that hides itself (nothing without the banner layout).
+void Banner(const Engine::Ref<Engine::GameObject>& at, Engine::GameObject* fallback, const char* key,
+            float seconds) {
+    BannerController::CreateAndShowBanner(at ? at.Get() : fallback, key, seconds);
+}
+
 void Play(const Engine::Ref<UITweenController>& tween, std::function<void()> then = nullptr) {
     if (tween) {
         if (then) {
@@ -172,6 +190,16 @@ void ZUUILevelUpDisplay::SetInitialValues(std::shared_ptr<CharacterItem> charact
         *olds[i] = i < oldStats.size() ? Whole(oldStats[i].CurrentValue) : 0;
     }
     SetLabel(charName, character ? OrvCore::OrvLocalization::Get(character->Name()) : std::string());
+    const CharacterData* row = character ? character->Form : nullptr;
+    if (Engine::Image* icon = classIcon.Get()) {
+        std::shared_ptr<Engine::Sprite> sprite =
+            row && RPSDataManager::HasInstance() ? RPSDataManager::Instance().GetIconForClass(row) : nullptr;
+        icon->SetSprite(sprite);
+        icon->gameObject()->SetActive(sprite != nullptr);
+    }
+    for (std::size_t i = 0; i < RarityStars.size(); ++i) {
+        SetShown(RarityStars[i], row && int(i) < row->Rarity());
+    }
     SetLabel(gearLevelVal, character ? std::to_string(character->GearLevel) : std::string());
     SetLabel(ovrVal, std::to_string(oldOvr));
     SetLabel(levelVal, std::to_string(oldLevel));
@@ -206,6 +234,8 @@ Engine::Routine ZUUILevelUpDisplay::CountUp(Engine::Ref<Engine::TextLabel> label
 
 Engine::Routine ZUUILevelUpDisplay::LevelUpRoutine(int newLevel) {
     co_await Engine::WaitForSeconds{0.2f};
+    Play(levelUpParticles);
+    Banner(bannerAttachPoint, gameObject(), "!!BANNER_LEVEL_UP", kBannerSeconds);
     // The rating and stats after the race, read the way the stat lists read them.
     const auto* racer = dynamic_cast<const RacingCharacterItem*>(character.get());
     const int newOvr = racer ? racer->GetOverallRating() : oldOvr;
@@ -221,10 +251,18 @@ Engine::Routine ZUUILevelUpDisplay::LevelUpRoutine(int newLevel) {
     const int olds[] = {oldPower, oldAccel, oldDrift, oldJump, oldControl, oldLevel};
     const int targets[] = {news[0], news[1], news[2], news[3], news[4], newLevel};
     for (std::size_t i = 0; i < 6; ++i) {
+        // Each stat's sheen plays as its count starts; the level's number has its own burst.
+        if (i < 5 && i < statSheenParticles.size()) {
+            Play(statSheenParticles[i]);
+        } else if (i == 5) {
+            Play(levelNumberParticles);
+        }
         co_await CountUp(labels[i], olds[i], targets[i]);
         co_await Engine::WaitForSeconds{kBetweenSeconds};
     }
     co_await CountUp(ovrVal, oldOvr, newOvr);
+    Play(ovrNumberParticles);
+    Play(punchOVRTween);
     co_await Engine::WaitForSeconds{kHoldSeconds};
     isAnimating = false;
     Engine::Ref<ZUUILevelUpDisplay> self(this);
@@ -250,6 +288,8 @@ void ZUUIUnlockDIsplay::ShowUnlock(const CharacterItem& character) {
 }
 
 Engine::Routine ZUUIUnlockDIsplay::UnlockRoutine() {
+    Play(unlockParticles);
+    Banner(bannerAttachPoint, gameObject(), "!!UNLOCKED", kBannerSeconds);
     co_await Engine::WaitForSeconds{kShowSeconds};
     Engine::Ref<ZUUIUnlockDIsplay> self(this);
     Play(outroTween, [self] {

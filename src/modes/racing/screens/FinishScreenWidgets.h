@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "characters/tables/CharacterStatsDataManager.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Math.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -66,9 +68,19 @@ public:
     static constexpr float kBetweenSeconds = 0.1f;
     static constexpr float kHoldSeconds = 3.0f;
 
+    static constexpr float kBannerSeconds = 5.0f;
+
+    Engine::Ref<Engine::Image> classIcon;
     Engine::Ref<Engine::TextLabel> gearLevelVal, charName, ovrVal, levelVal;
     Engine::Ref<Engine::TextLabel> powerVal, accelVal, driftVal, jumpVal, controlVal;
-    Engine::Ref<UITweenController> introTween, outroTween;
+    // Star i shows while i is below the racer's rarity.
+    std::vector<Engine::Ref<Engine::GameObject>> RarityStars;
+    // Where the "level up" banner comes in.
+    Engine::Ref<Engine::GameObject> bannerAttachPoint;
+    Engine::Ref<UITweenController> introTween, outroTween, punchOVRTween;
+    Engine::Ref<Engine::ParticleEffect> levelUpParticles, ovrNumberParticles, levelNumberParticles;
+    // One per stat: Power, Accel, Drift, Jump, Control, each played as its count starts.
+    std::vector<Engine::Ref<Engine::ParticleEffect>> statSheenParticles;
     int oldPower = 0, oldAccel = 0, oldDrift = 0, oldJump = 0, oldControl = 0, oldOvr = 0, oldLevel = 0;
     std::shared_ptr<CharacterItem> character;
     bool isAnimating = false;
@@ -90,9 +102,12 @@ private:
 class ZUUIUnlockDIsplay : public Engine::Behaviour {
 public:
     static constexpr float kShowSeconds = 5.1f;
+    static constexpr float kBannerSeconds = 5.0f;
 
     Engine::Ref<Engine::TextLabel> charName;
+    Engine::Ref<Engine::GameObject> bannerAttachPoint;
     Engine::Ref<UITweenController> introTween, outroTween;
+    Engine::Ref<Engine::ParticleEffect> unlockParticles;
     bool isShowingUnlock = false;
 
     void ShowUnlock(const CharacterItem& character);

@@ -2,59 +2,64 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "battle/model/GameStateData.h"
-#include "content/OrvResourceManager.h"
-#include "core/data/QuestLineEnum.h"
-#include "engine/ui/Graphic.h"
-#include "events/pvp/PVPTournamentEntry.h"
-#include "navigation/TopMenuController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/QFOpponentData.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/RPSDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
+#include "core/data/QuestLineEnum.h"
 #include "core/features/MenuType.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
-#include "events/pvp/PVPHubController.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
-#include "session/economy/EconomyMessages.h"
-#include "navigation/DeepLinkHooks.h"
-#include "characters/model/QFOpponentData.h"
-#include "navigation/BottomMenuController.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RaceEntry.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/race/RaceRandomStreams.h"
-#include "roster/racers/RacingCharacterItem.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/ScreenParts.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/DeepLinkHooks.h"
+#include "navigation/TopMenuController.h"
 #include "roster/RosterHubController.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/ResurrectionPopup.h"
-#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 using ScreenParts::SetShown;
@@ -122,10 +127,41 @@ void LoadArt(const Engine::Ref<Engine::Image>& image, const std::string& path) {
 std::vector<PreRaceController::CharacterPtr> PreRaceController::GetSelectableCharacterList() {
     const MatchMode mode = PreMatchUtils::GetGameMode();
     QFResourceData* resources = Resources();
-    if (!resources || (mode != MatchMode::PVE && mode != MatchMode::PVP)) {
+    if (!resources) {
         return {};
     }
-    return resources->Characters;
+    if (mode == MatchMode::PVE || mode == MatchMode::PVP) {
+        return resources->Characters;
+    }
+    if (mode != MatchMode::FF) {
+        return {};
+    }
+    // A feud race is run by the player's lineups of the current matchup: the owned characters
+    // that stand in one of them, in the order the player holds them.
+    const auto& matchup = FactionFeudManager::Instance().curAllianceMatchup;
+    if (!matchup || matchup->members.empty()) {
+        return {};
+    }
+    std::set<std::string> lineupIds;
+    for (const auto& member : matchup->members) {
+        if (!member || !member->isPlayer) {
+            continue;
+        }
+        for (const FeudLineup& lineup : member->wrestlerTeams) {
+            for (const auto& character : lineup) {
+                if (character) {
+                    lineupIds.insert(character->ID);
+                }
+            }
+        }
+    }
+    std::vector<CharacterPtr> out;
+    for (const CharacterPtr& owned : resources->Characters) {
+        if (owned && lineupIds.count(owned->ID)) {
+            out.push_back(owned);
+        }
+    }
+    return out;
 }
 
 std::shared_ptr<RacingCharacterItem>
@@ -228,6 +264,10 @@ void PreRaceController::ShowTitleAndBars() {
         BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get("NAV_TITLE_ROSTER"), true, true,
                                                    false, false);
     }
+    RefreshTopBar();
+}
+
+void PreRaceController::RefreshTopBar() {
     if (TopMenuController::HasInstance()) {
         // The mode's energy alone: the campaign's outside PVP, the tournament's in it.
         const bool pvp = currentMode == MatchMode::PVP;
@@ -239,6 +279,7 @@ void PreRaceController::ShowTitleAndBars() {
 void PreRaceController::OnFocus() {
     Populate();
     UIScreen::OnFocus();
+    RefreshTopBar();
 }
 
 void PreRaceController::OnLostFocus() {
@@ -264,7 +305,7 @@ void PreRaceController::Populate() {
     // Without a pushed quest the racers come from the main line's current quest; the panel and
     // the costs stay with the pushed one (none).
     QuestData* quest = currentMode == MatchMode::PVP ? nullptr : currentPvEQuest;
-    if (!quest && currentMode == MatchMode::PVE) {
+    if (!quest && currentMode != MatchMode::PVP) {
         quest = SportsQuestDataManager::Instance().GetCurrentPVEData(QuestLineEnum::Main);
     }
     const QuestData* named = currentMode == MatchMode::PVP ? TournamentQuest()
@@ -310,8 +351,11 @@ void PreRaceController::Populate() {
     oppRoot = pvp ? PVPOpponentRootObj : PVEOpponentRootObj;
     UpdateTrackPanel();
     UpdateOpponentTile(true);
+    // The player's tile is filled in place; its select effect stays listed in charWrestlerTiles
+    // (emptying the list here, with nothing to fill it again, would leave the car tap without it).
     UpdateRacerSlot(0, Racers.empty() ? nullptr : dynamic_cast<RacingCharacterItem*>(Racers[0].get()));
     UpdateRaceCosts();
+    RefreshTopBar();
     UpdateBadges();
     if (Racers.empty() || !Racers[0]) {
         Engine::Debug::LogError(kNullRacerError);
@@ -503,29 +547,62 @@ bool PreRaceController::FindShortCurrency(std::string& currency, int& amount) co
 
 void PreRaceController::UpdateRaceCosts() {
     okToRace = true;
-    std::string costLine;
-    for (const auto& [id, needed] : RequiredItems()) {
-        costLine += (costLine.empty() ? "" : "  ") + std::to_string(needed) + " " + id;
-        okToRace = okToRace && Owned(id) >= needed;
+    UIButtonArt* art = raceButton.Get();
+    if (art) {
+        SetShown(art->SinglePriceLayoutGroup, false);
     }
-    SetText(raceCostText, costLine);
-    // A campaign race whose costs are not covered offers the video in their place: live when one
-    // is ready and the first-run tutorial is over, else shown disabled.
-    const bool offer = currentMode == MatchMode::PVE && CostQuest() && !okToRace;
-    SetShown(watchAdButton, offer);
-    const bool live = offer && !adWatch_.Running() && RaceAdverts::IsAdReady(QFAdsPlacementType::PreRace) &&
-                      RaceAdverts::IsFTUEComplete();
-    SetAdButtonLive(live);
-    if (live) {
-        RaceAdverts::TrackSurfaced(QFAdsPlacementType::PreRace);
+    const std::vector<std::pair<std::string, int>> required = RequiredItems();
+    if (currentMode == MatchMode::PVP) {
+        // The tournament's entry: one price with its currency's icon, against what the player owns.
+        if (!required.empty()) {
+            const auto& [id, cost] = required.front();
+            if (art && art->SinglePriceLayoutGroup) {
+                art->UpdateButtonPriceIconByCurrencyData(UIButtonArt::CurrencyRow(id));
+                art->UpdateButtonPriceText(UIButtonArt::FormatPriceText(cost, Owned(id)));
+                SetShown(art->SinglePriceLayoutGroup, true);
+            }
+            // Whether the race can be paid does not hang on how the price is drawn.
+            okToRace = Owned(id) >= cost;
+        }
+    } else if (currentMode == MatchMode::PVE && CostQuest()) {
+        if (!required.empty()) {
+            std::vector<UIButtonArt::CostEntry> costs;
+            for (const auto& [id, needed] : required) {
+                costs.emplace_back(id, needed);
+                okToRace = okToRace && Owned(id) >= needed;
+            }
+            if (art) {
+                art->UpdateMultipurchaseByCosts(costs);
+            }
+        }
+        if (art) {
+            okToRace ? art->SetEnabledState() : art->SetDisabledState();
+        }
+        // Costs not covered: the video stands in for them, live when one is ready and the
+        // first-run tutorial is over, else shown disabled.
+        SetShown(watchAdButton, !okToRace);
+        const bool live = !okToRace && !adWatch_.Running() &&
+                          RaceAdverts::IsAdReady(QFAdsPlacementType::PreRace) &&
+                          RaceAdverts::IsFTUEComplete();
+        SetAdButtonLive(live);
+        if (live) {
+            RaceAdverts::TrackSurfaced(QFAdsPlacementType::PreRace);
+        }
+    } else {
+        SetShown(watchAdButton, false);
     }
-    if (raceButton) {
-        raceButton->SetInteractable(okToRace);
+    // The start tap still runs without the costs covered: it offers the upsell.
+    if (art) {
+        art->UpdateButtonInteractivity(okToRace);
     }
 }
 
 void PreRaceController::SetAdButtonLive(bool live) {
     if (watchAdButton) {
+        if (auto* art = watchAdButton->GetComponent<UIButtonArt>()) {
+            live ? art->SetEnabledState() : art->SetDisabledState();
+            art->UpdateButtonInteractivity(live);
+        }
         if (auto* button = watchAdButton->GetComponent<Engine::Button>()) {
             button->SetInteractable(live);
         }
@@ -714,6 +791,9 @@ void PreRaceController::OnTapStart() {
         starting_ = true;
         Engine::Journey::Log("prerace start");
         TutorialHooks::IncrementBattleCountForMissionTutorialTrigger();
+        if (raceButtonParticles) {
+            raceButtonParticles->Play();
+        }
         KartStandParticleController::Instance()->PlayRaceStartParticles();
         StartRoutine(DelayBeforeRaceStart(QFAdsPlacementType::Invalid));
         return;

@@ -10,14 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "gear/boosts/MatchMode.h"
-#include "engine/ui/Graphic.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
+#include "gear/boosts/MatchMode.h"
 #include "modes/racing/screens/RaceAdverts.h"
 #include "services/ads/QFAdsPlacementType.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace Engine {
 class Button;
@@ -57,9 +59,9 @@ public:
     using CharacterPtr = std::shared_ptr<CharacterItem>;
 
     Engine::Ref<Engine::TextLabel> raceNameText;
-    Engine::Ref<Engine::Button> raceButton;
-    // The cost line of the start button.
-    Engine::Ref<Engine::TextLabel> raceCostText;
+    // The start button with its price line: the tournament's entry as one price in PVP, the
+    // campaign race's costs as a row of prices.
+    Engine::Ref<UIButtonArt> raceButton;
     // The advert that stands in for the entry costs, and its glow.
     Engine::Ref<Engine::GameObject> watchAdButton;
     Engine::Ref<Engine::GameObject> watchAdButtonVFX;
@@ -98,6 +100,8 @@ public:
     // The first-playable parts: shown (and the tutorial's hidden) on every populate.
     std::vector<Engine::Ref<Engine::GameObject>> FirstPlayableRoots;
     Engine::Ref<Engine::GameObject> FirstPlayableTutorialRoot;
+    // Played on the start tap.
+    Engine::Ref<Engine::ParticleEffect> raceButtonParticles;
     // The tiles whose select effect plays on the car tap.
     std::vector<Engine::Ref<UITweenController>> charWrestlerTiles;
 
@@ -150,7 +154,8 @@ public:
     static void GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,
                            QFAdsPlacementType adPlacement, InputLock::Scope lock, bool startSent = false);
 
-    // The characters the mode lets the player race with: every owned one in PVE and PVP.
+    // The characters the mode lets the player race with: every owned one in PVE and PVP; in a
+    // feud the owned ones that stand in the player's lineups of the current matchup; none else.
     static std::vector<CharacterPtr> GetSelectableCharacterList();
     // The saved selection (owned, or built from its row) when it is a racer; without one, the
     // first selectable character when it is a racer; otherwise none.
@@ -186,6 +191,8 @@ private:
     void UpdateBadges();
     // The title strip and the mode's currency bar.
     void ShowTitleAndBars();
+    // The mode's currency bar alone: the campaign's outside PVP, the tournament's in it.
+    void RefreshTopBar();
     // The racer's stars, class icon and portrait in the slot.
     void UpdateRacerLooks(int slot, const RacingCharacterItem* racer);
     void ShowStartError(const char* key, const char* fallback);

@@ -1,8 +1,10 @@
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "ui/widgets/ClearCheck.h"
 
+#include <algorithm>
 #include <string>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/components/ParticleEffect.h"
@@ -13,23 +15,25 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "content/audio/OrvSoundPlayer.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
-#include "roster/parts/WeaponEquipTooltip.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
+#include "roster/parts/WeaponEquipTooltip.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "session/tiles/ItemTileScript.h"
-#include "ui/widgets/StackBubbleSpawner.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
 #include "teams/prematch/PreMatchController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 using namespace ScreenLayout;
 
@@ -158,13 +162,9 @@ Engine::GameObject* BuildPreRace() {
     screen->trackStyleIcon.Reset(HiddenArt("TrackStyleIcon", top, {-430, 405}, {36, 36}));
 
     // The race as a thumbnail tile.
-    Engine::GameObject* tileObj = Box("RaceTile", top, {-270, 300}, {480, 150});
-    Paint(tileObj, kTile);
-    auto* tile = tileObj->AddComponent<ZUUIRaceSelectTile>();
-    tile->raceName.Reset(LabelAt("TileName", tileObj->transform(), {0, 35}, {460, 56}, 32));
-    Engine::GameObject* bestTime = Box("BestTime", tileObj->transform(), {0, -35}, {460, 50});
-    tile->bestTimeText.Reset(Label(bestTime, "", 28));
-    bestTime->SetActive(false);
+    ZUUIRaceSelectTile* tile =
+        RaceScreenLayouts::BuildRaceSelectTile("RaceTile", top, {-270, 300}, {480, 150}, false);
+    tile->gameObject()->SetActive(true);
     screen->raceTile.Reset(tile);
 
     // The opponents' portraits.
@@ -242,20 +242,61 @@ Engine::GameObject* BuildPreRace() {
         KeyLabel(Box("SwitchKartsLabel", switchButton->transform(), {0, 0}, {400, 80}), "!!SWITCH_KARTS", 34)
             ->gameObject());
     screen->newCharacterAvailableBadge.Reset(LabelAt("NewRacerBadge", top, {-30, -370}, {40, 40}, 30));
-    screen->raceCostText.Reset(LabelAt("RaceCost", top, {270, -370}, {480, 60}, 32));
     // The parts a first-playable build hides are shown again on every populate, and the
     // first-playable tutorial's pointer is hidden.
     screen->FirstPlayableRoots.emplace_back(classChart->gameObject());
-    screen->FirstPlayableRoots.emplace_back(screen->raceCostText->gameObject());
     Engine::GameObject* firstPlayableTutorial = Box("FirstPlayableTutorial", top, {0, -470}, {520, 60});
     firstPlayableTutorial->SetActive(false);
     screen->FirstPlayableTutorialRoot.Reset(firstPlayableTutorial);
 
-    Engine::Button* start =
-        KeyButton("StartButton", top, {0, -560}, {520, 140}, "!!BUTTON_START_RACE", screen, "OnTapStart");
-    screen->raceButton.Reset(start);
+    // The start and the advert buttons are the standard button art; their looks follow whether
+    // the race can be paid, so the art does not take its fresh look when it starts.
+    const auto artButton = [&](UIButtonArt::UIButtonStyle style, const char* name, Engine::Vector2 center,
+                               const char* key, const char* method) {
+        Engine::GameObject* go = UIButtonArtSpawner::BuildButtonTemplate(style);
+        go->name = name;
+        go->transform()->SetParent(top, false);
+        go->GetComponent<Engine::RectTransform>()->SetAnchoredPosition(center);
+        auto* art = go->GetComponent<UIButtonArt>();
+        // The looks say what they show: the usable blue of the screen's buttons, a grey when not.
+        const Engine::Color frameColour(0.85f, 0.88f, 0.95f);
+        std::vector<std::pair<std::shared_ptr<Engine::Sprite>, Engine::Color>> looks = {
+            {art->ProgressSprite, Engine::Color(0.16f, 0.45f, 0.85f)},
+            {art->DisabledSprite, Engine::Color(0.4f, 0.4f, 0.45f)}};
+        if (auto* swap = go->GetComponent<UIButtonSpriteSwap>()) {
+            for (const auto& frame : {swap->highlightedSprite, swap->pressedSprite, swap->disabledSprite}) {
+                looks.emplace_back(frame, frameColour);
+            }
+            if (swap->targetGraphic) {
+                looks.emplace_back(swap->targetGraphic->sprite(), frameColour);
+            }
+        }
+        for (const auto& [sprite, colour] : looks) {
+            if (sprite) {
+                sprite->color = colour;
+                sprite->colorGiven = true;
+            }
+        }
+        art->initOnStart = false;
+        art->UpdateButtonBackground(UIButtonArt::UIButtonAction::Progress,
+                                    go->GetComponent<Engine::Button>());
+        art->val_ButtonName->SetText(key);
+        go->GetComponent<Engine::Button>()->onClick.AddPersistentListener(screen, method);
+        return art;
+    };
+    UIButtonArt* startArt = artButton(UIButtonArt::UIButtonStyle::Purchase, "StartButton", {0, -560},
+                                      "!!BUTTON_START_RACE", "OnTapStart");
+    Engine::GameObject* start = startArt->gameObject();
+    startArt->HidePricingUI();
+    screen->raceButton.Reset(startArt);
+    Engine::GameObject* startBurst = Engine::GameObject::Create("StartParticles", start->transform());
+    auto* startParticles = startBurst->AddComponent<Engine::ParticleEffect>();
+    startParticles->loop = false;
+    screen->raceButtonParticles.Reset(startParticles);
     Engine::GameObject* ad =
-        KeyButton("WatchAd", top, {400, -560}, {200, 120}, "!!WATCH_VIDEO_AD", screen, "ShowAd")->gameObject();
+        artButton(UIButtonArt::UIButtonStyle::Action, "WatchAd", {400, -560}, "!!WATCH_VIDEO_AD", "ShowAd")
+            ->gameObject();
+    ad->GetComponent<Engine::RectTransform>()->SetSizeDelta({200, 120});
     Engine::GameObject* glow = Box("WatchAdGlow", ad->transform(), {0, -70}, {200, 12});
     Paint(glow, Engine::Color(1.0f, 0.85f, 0.3f));
     glow->SetActive(false);
@@ -512,10 +553,33 @@ ZUUILevelUpDisplay* LevelUpPanel(Engine::Transform* parent) {
     const char* names[] = {"Power", "Accel", "Drift", "Jump", "Control"};
     Engine::Ref<Engine::TextLabel>* values[] = {&panel->powerVal, &panel->accelVal, &panel->driftVal,
                                                 &panel->jumpVal, &panel->controlVal};
+    const auto burst = [](const std::string& name, Engine::Transform* over) {
+        auto* effect = Engine::GameObject::Create(name, over)->AddComponent<Engine::ParticleEffect>();
+        effect->loop = false;
+        return effect;
+    };
     for (int i = 0; i < 5; ++i) {
         values[i]->Reset(
             LabelAt(std::string(names[i]) + "Value", at, {0, 90.0f - 70.0f * float(i)}, {300, 56}, 36));
+        panel->statSheenParticles.emplace_back(
+            burst(std::string(names[i]) + "Sheen", (*values[i])->transform()));
     }
+    // The racer's class beside its name, its rarity under the gear level.
+    Engine::Image* classIcon = Paint(Box("ClassIcon", at, {-430, 320}, {48, 48}), Engine::Color::white());
+    classIcon->raycastTarget = false;
+    classIcon->gameObject()->SetActive(false);
+    panel->classIcon.Reset(classIcon);
+    for (int i = 0; i < 5; ++i) {
+        Engine::GameObject* star = Box("RarityStar", at, {-60.0f + 30.0f * float(i), 130}, {22, 22});
+        Paint(star, Engine::Color(1, 0.85f, 0.2f), "UI_RarityStar")->raycastTarget = false;
+        star->SetActive(false);
+        panel->RarityStars.emplace_back(star);
+    }
+    panel->bannerAttachPoint.Reset(Box("Banner", at, {0, 420}, {900, 80}));
+    panel->levelUpParticles.Reset(burst("LevelUpParticles", at));
+    panel->levelNumberParticles.Reset(burst("LevelNumberParticles", panel->levelVal->transform()));
+    panel->ovrNumberParticles.Reset(burst("RatingNumberParticles", panel->ovrVal->transform()));
+    panel->punchOVRTween.Reset(TweenGroup("RatingPunch", panel->ovrVal->transform()));
     root->SetActive(false);
     return panel;
 }
@@ -525,6 +589,11 @@ ZUUIUnlockDIsplay* UnlockPanel(Engine::Transform* parent) {
     Paint(root, kPanel);
     auto* panel = root->AddComponent<ZUUIUnlockDIsplay>();
     panel->charName.Reset(LabelAt("UnlockedName", root->transform(), {0, 0}, {800, 70}, 48));
+    panel->bannerAttachPoint.Reset(Box("Banner", root->transform(), {0, 170}, {900, 80}));
+    auto* burst = Engine::GameObject::Create("UnlockParticles", root->transform())
+                      ->AddComponent<Engine::ParticleEffect>();
+    burst->loop = false;
+    panel->unlockParticles.Reset(burst);
     root->SetActive(false);
     return panel;
 }
@@ -611,6 +680,8 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     ad->gameObject()->SetActive(false);
     screen->watchAdButton.Reset(ad->gameObject());
     screen->adButton.Reset(ad);
+    screen->disabledButton = Engine::Sprite::Create("UI_Button_Disabled", {120, 60});
+    screen->dropsPickedUpSprite = Engine::Sprite::Create("UI_Icon_TrackDrops", {64, 64});
     screen->adButtonVFX.Reset(glow);
     screen->adWatchButtonText.Reset(adLabel);
     Engine::GameObject* watched = Box("AdWatched", win->transform(), {400, -460}, {240, 60});
@@ -668,18 +739,148 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     return screen;
 }
 
+ZUUIRaceSelectTile* BuildRaceSelectTile(const std::string& name, Engine::Transform* parent,
+                                        Engine::Vector2 center, Engine::Vector2 size, bool tappable) {
+    // Four rows: the difficulty stars with the featured reward beside them; the name across the
+    // tile; the best time beside the stars earned; the required racer with the shard progress
+    // towards it. Every part keeps
+    // to its own row and column, so no two labels meet whatever the tile shows.
+    const float hw = size.x / 2, hh = size.y / 2;
+    const float rowY[] = {hh * 0.75f, hh * 0.28f, -hh * 0.22f, -hh * 0.72f};
+    const float rowH[] = {size.y * 0.2f, size.y * 0.25f, size.y * 0.2f, size.y * 0.22f};
+    const auto span = [](float left, float right, float y) { return Engine::Vector2{(left + right) / 2, y}; };
+    const auto font = [](float rowHeight) { return int(std::min(30.0f, rowHeight * 0.7f)); };
+    const auto clear = [](Engine::GameObject* go, Engine::Color colour) {
+        Paint(go, colour)->raycastTarget = false;
+        return go;
+    };
+
+    Engine::GameObject* tileObj = Box(name, parent, center, size);
+    // Filled while asleep: a tile marked as the new next race plays its unlock when it wakes.
+    tileObj->SetActive(false);
+    Paint(tileObj, kTile);
+    auto* tile = tileObj->AddComponent<ZUUIRaceSelectTile>();
+    Engine::Transform* t = tileObj->transform();
+    tile->raceImage.Reset(HiddenArt("RaceImage", t, {0, 0}, size));
+    if (tappable) {
+        auto* button = tileObj->AddComponent<Engine::Button>();
+        button->onClick.AddPersistentListener(tile, "OnClick");
+        tile->questButton.Reset(button);
+    }
+
+    // The difficulty: gold stars on the open layout, grey ones on the locked one.
+    const float star = std::min(18.0f, rowH[0]);
+    const auto stars = [&](const char* holderName, Engine::Color colour,
+                           std::vector<Engine::Ref<Engine::GameObject>>& into) {
+        Engine::GameObject* holder = Box(holderName, t, {-hw + 60, rowY[0]}, {110, rowH[0]});
+        for (int i = 0; i < 5; ++i) {
+            Engine::GameObject* s =
+                Box("Star", holder->transform(), {-44.0f + 22.0f * float(i), 0}, {star, star});
+            Paint(s, colour, "UI_DifficultyStar")->raycastTarget = false;
+            s->SetActive(false);
+            into.emplace_back(s);
+        }
+        return holder;
+    };
+    tile->difficultyStarsHolder.Reset(
+        stars("DifficultyStars", Engine::Color(1, 0.8f, 0.2f), tile->difficultyStars));
+    Engine::GameObject* secondary =
+        stars("LockedDifficultyStars", Engine::Color(0.55f, 0.55f, 0.6f), tile->secondaryDifficultyStars);
+    secondary->SetActive(false);
+    tile->secondaryDifficultyStarsHolder.Reset(secondary);
+
+    tile->raceName.Reset(LabelAt("RaceName", t, {0, rowY[1]}, {size.x - 10, rowH[1]}, font(rowH[1]) + 4));
+    Engine::GameObject* reward = Box("Reward", t, {12, rowY[0]}, {200, 200});
+    const float rewardScale = std::min(32.0f, rowH[0]) / 200.0f;
+    reward->transform()->SetLocalScale({rewardScale, rewardScale, 1});
+    tile->rewardTileParent.Reset(reward->transform());
+
+    // A completed race: its best time, and one flag per star earned.
+    Engine::GameObject* bestTime =
+        Box("BestTime", t, span(-hw + 5, hw - 105, rowY[2]), {hw * 2 - 110, rowH[2]});
+    tile->bestTimeText.Reset(Label(bestTime, "", font(rowH[2])));
+    bestTime->SetActive(false);
+    Engine::GameObject* bottom = Box("Bottom", t, {hw - 55, rowY[2]}, {80, rowH[2]});
+    tile->bottomHolder.Reset(bottom);
+    const float flag = std::min(20.0f, rowH[2]);
+    for (int k = 0; k < 3; ++k) {
+        Engine::GameObject* f =
+            Box("Flag", bottom->transform(), {-25.0f + 25.0f * float(k), 0}, {flag, flag});
+        clear(f, Engine::Color(0.3f, 0.85f, 0.4f));
+        f->SetActive(false);
+        tile->progressFlags.emplace_back(f);
+    }
+
+    // A race that is not open yet: darkened, with its lock.
+    Engine::GameObject* locked = clear(Fill("Locked", t), Engine::Color(0, 0, 0, 0.5f));
+    tile->lockedOverlayLockImage.Reset(
+        clear(Box("Lock", locked->transform(), {0, rowY[2]}, {rowH[2], rowH[2]}),
+              Engine::Color(0.8f, 0.8f, 0.85f)));
+    locked->SetActive(false);
+    tile->lockedOverlay.Reset(locked);
+
+    // The racer the race asks for: its portrait and name, and until it is owned the shards
+    // towards it with the store beside them; tinted and locked while it cannot be raced.
+    Engine::GameObject* requirement = Box("Requirement", t, {0, rowY[3]}, {size.x, rowH[3]});
+    Engine::Transform* r = requirement->transform();
+    Engine::GameObject* tint =
+        clear(Box("RequirementTint", r, {0, -rowY[3]}, size), Engine::Color(0, 0, 0, 0.35f));
+    tile->requirementOverlayTint.Reset(tint);
+    tile->requirementOverlayLockImage.Reset(
+        clear(Box("RequirementLock", r, {0, rowY[1] - rowY[3]}, {rowH[1], rowH[1]}),
+              Engine::Color(0.8f, 0.8f, 0.85f)));
+    const float portrait = std::min(40.0f, rowH[3]);
+    tile->requiredKartImage.Reset(HiddenArt("RequiredKart", r, {-hw + 25, 0}, {portrait, portrait}));
+    tile->requiredKartName.Reset(
+        LabelAt("RequiredKartName", r, span(-hw + 50, -5, 0), {hw - 55, rowH[3]}, font(rowH[3]) - 6));
+    tile->shardText.Reset(LabelAt("Shards", r, span(5, hw - 50, rowH[3] * 0.15f), {hw - 55, rowH[3] * 0.7f},
+                                  font(rowH[3]) - 8));
+    Engine::GameObject* bar = Box("ShardBar", r, span(5, hw - 50, -rowH[3] * 0.38f), {hw - 55, 6});
+    clear(bar, Engine::Color(0.1f, 0.1f, 0.12f));
+    tile->shardBarFill.Reset(clear(Fill("Fill", bar->transform()), Engine::Color(0.55f, 0.35f, 0.9f)));
+    tile->shardBar.Reset(bar);
+    Engine::Button* store = MakeButton("Store", r, {hw - 25, 0}, {40, std::min(40.0f, rowH[3])}, "+");
+    store->onClick.AddPersistentListener(tile, "OnClickStore");
+    store->gameObject()->SetActive(false);
+    tile->storeButton.Reset(store->gameObject());
+    requirement->SetActive(false);
+    tile->requirementOverlay.Reset(requirement);
+
+    // The next race: a gold edge above and below.
+    for (float y : {hh - 2, -hh + 2}) {
+        Engine::GameObject* edge =
+            clear(Box("NextRace", t, {0, y}, {size.x, 4}), Engine::Color(1, 0.8f, 0.2f));
+        edge->SetActive(false);
+        tile->nextRaceObjs.emplace_back(edge);
+    }
+
+    // The unlock: a burst over the tile, the tile swelling back to size, and its sound.
+    Engine::GameObject* burst = Engine::GameObject::Create("UnlockParticles", t);
+    burst->AddComponent<Engine::ParticleEffect>()->loop = false;
+    burst->SetActive(false);
+    tile->unlockParticles.Reset(burst);
+    Engine::GameObject* unlock = Engine::GameObject::Create("UnlockTween", t);
+    unlock->SetActive(false); // the group collects its tweens when it wakes
+    auto* group = unlock->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* swell = unlock->AddComponent<TweenScale>();
+    swell->target.Reset(tileObj->GetComponent<Engine::RectTransform>());
+    swell->from = {1.15f, 1.15f, 1};
+    swell->to = {1, 1, 1};
+    swell->duration = 0.3f;
+    unlock->SetActive(true);
+    tile->unlockTween.Reset(group);
+    tile->unlockSound = Engine::AudioClip::Named("UI_RaceTile_Unlock");
+    return tile;
+}
+
 Engine::GameObject* AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vector2 center) {
     // As wide as the home leaves between its two columns of side buttons, so it stands apart
     // from the contract's button and the offers' column beside it.
-    Engine::GameObject* tileObj = Box("NextRace", parent, center, {600, 140});
-    Paint(tileObj, kTile);
-    auto* tile = tileObj->AddComponent<ZUUIRaceSelectTile>();
-    auto* button = tileObj->AddComponent<Engine::Button>();
-    button->onClick.AddPersistentListener(tile, "OnClick");
-    tile->questButton.Reset(button);
-    tile->raceName.Reset(LabelAt("RaceName", tileObj->transform(), {0, 0}, {580, 120}, 40));
-    tileObj->AddComponent<FrontEndRaceTile>();
-    return tileObj;
+    ZUUIRaceSelectTile* tile = BuildRaceSelectTile("NextRace", parent, center, {600, 140}, true);
+    tile->gameObject()->AddComponent<FrontEndRaceTile>();
+    tile->gameObject()->SetActive(true);
+    return tile->gameObject();
 }
 
 } // namespace RaceScreenLayouts
@@ -687,5 +888,11 @@ Engine::GameObject* AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vecto
 void FrontEndRaceTile::Start() {
     if (auto* tile = GetComponent<ZUUIRaceSelectTile>()) {
         tile->Populate(ZUUIRaceSelectTile::FindFrontierQuest(), false);
+        // The tile woke before the campaign said which race is next: a newly reached one wakes
+        // it again, so that its unlock plays.
+        if (tile->playUnlock) {
+            gameObject()->SetActive(false);
+            gameObject()->SetActive(true);
+        }
     }
 }

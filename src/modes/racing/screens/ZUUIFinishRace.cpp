@@ -125,7 +125,7 @@ ZUUIFinishRace::RewardTilesFor(const std::vector<std::pair<std::string, int>>& r
         out.emplace_back(softItem, soft);
     }
     if (drops >= 1 && pvp) {
-        out.emplace_back("dropsPickedUp", drops);
+        out.emplace_back(kDropsTileName, drops);
     }
     return out;
 }
@@ -563,6 +563,10 @@ ItemTileScript* ZUUIFinishRace::MakeRewardTile(const std::string& item, int amou
     tile->gameObject()->name = item;
     tile->transform()->SetLocalScale(Engine::Vector3(0.7f, 0.7f, 0.7f));
     tile->Populate(item, ItemNumberOrientation::RewardFrame, amount);
+    if (item == kDropsTileName && dropsPickedUpSprite) {
+        // The drops are no item of the tables: the tile shows their own icon with the count.
+        tile->Populate(item, dropsPickedUpSprite, amount, ItemNumberOrientation::RewardFrame);
+    }
     SetShown(tile->mainRoot, false);
     rewardTiles.emplace_back(tile);
     return tile;
@@ -580,6 +584,9 @@ void ZUUIFinishRace::ShowAd() {
         return;
     }
     SetAdButtonLive(false);
+    if (auto* image = adButton && disabledButton ? adButton->GetComponent<Engine::Image>() : nullptr) {
+        image->SetSprite(disabledButton);
+    }
     Engine::Ref<ZUUIFinishRace> self(this);
     if (!adWatch_.Show(QFAdsPlacementType::PostRace, [self](bool watched) {
             if (self) {
@@ -609,6 +616,9 @@ Engine::Routine ZUUIFinishRace::ShowAdRewards() {
         ItemTileScript* tile = MakeRewardTile(item, reward.Amount);
         if (tile && tile->RevealRewardFrameTween) {
             tile->RevealRewardFrameTween->Play();
+        }
+        if (rewardItemSound) {
+            OrvCore::OrvSoundPlayer::PlayOneShot(rewardItemSound);
         }
         co_await Engine::WaitForSeconds{0.15f};
     }

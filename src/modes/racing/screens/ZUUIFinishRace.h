@@ -25,6 +25,7 @@
 #include "ui/widgets/StackBubbleSpawner.h"
 
 namespace Engine {
+class Sprite;
 struct AudioClip;
 class Button;
 class CanvasGroup;
@@ -63,6 +64,8 @@ class ZUUIFinishRace : public Engine::Behaviour {
 public:
     enum class FinishAction { None, Continue, GoToKarts, Exit, TryAgain };
     using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
+    // The name of the PVP drops tile among the reward tiles.
+    static constexpr const char* kDropsTileName = "dropsPickedUp";
 
     // One racer and how far its kart went; the race fills the order before it shows the screen.
     struct RaceOrderTile {
@@ -109,6 +112,10 @@ public:
     Engine::Ref<Engine::GameObject> watchAdButton, adWatchMessageHolder, adButtonVFX;
     Engine::Ref<Engine::TextLabel> adWatchButtonText;
     Engine::Ref<Engine::Button> adButton;
+    // The advert button's image once it was pressed.
+    std::shared_ptr<Engine::Sprite> disabledButton;
+    // The icon of the PVP drops tile.
+    std::shared_ptr<Engine::Sprite> dropsPickedUpSprite;
     Engine::Ref<Engine::GameObject> XPTileParent;
     Engine::Ref<PostMatchDefeatCharacterTileScript> charXPTile;
     Engine::Ref<ZUUIStarRating> StarRating;

@@ -12,22 +12,26 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ScreenParts.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/StoreMain.h"
-#include "session/player/QFPVEProgressionData.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -42,6 +46,18 @@ QFPlayerData* Player() {
 int DifficultyFor(const LeagueData* league) {
     QFPlayerData* player = Player();
     return league && player ? std::max(0, player->GetBookDifficulty(league)) : 0;
+}
+
+// Where the race meter's racer portraits are.
+const std::string kRaceMeterPage = "UI/RaceMeter/";
+
+// An on-demand loose texture into the image, faded in (nothing without a path or a loader).
+void LoadTileArt(const Engine::Ref<Engine::Image>& image, const std::string& path) {
+    if (!image || path.empty() || !OrvCore::OrvResourceManager::HasInstance()) {
+        return;
+    }
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false,
+                                                                             true, {}, 0.25f);
 }
 
 QFPVEProgressionData* Progress() {
@@ -94,6 +110,7 @@ void ZUUIRaceSelectTile::SetNameAndStars(QuestData* quest, bool withSecondary) {
     if (raceName) {
         raceName->SetText(OrvCore::OrvLocalization::Get(quest->LevelName()));
     }
+    LoadTileArt(raceImage, quest->TrackThumbnail().value_or(""));
     const int difficulty = quest->TrackDifficulty();
     for (std::size_t i = 0; i < difficultyStars.size(); ++i) {
         SetShown(difficultyStars[i], int(i) < difficulty);
@@ -114,8 +131,17 @@ bool ZUUIRaceSelectTile::ShowRequirement(const std::string& groupId) {
         return false;
     }
     CharacterData* row = group->BaseCharacter();
-    if (row && requiredKartName) {
-        requiredKartName->SetText(OrvCore::OrvLocalization::Get(row->Name()));
+    if (row) {
+        // The portrait is of the racer as it would come: its base row, out of the box.
+        std::shared_ptr<CharacterItem> shown = CharacterItem::Create();
+        shown->Populate(row->ID(), 0);
+        const SkinVisualData* look = shown->EquipedSkinVisual;
+        if (look && look->PortraitIcon() && !look->PortraitIcon()->empty()) {
+            LoadTileArt(requiredKartImage, kRaceMeterPage + *look->PortraitIcon());
+        }
+        if (requiredKartName) {
+            requiredKartName->SetText(OrvCore::OrvLocalization::Get(row->Name()));
+        }
     }
     PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     std::shared_ptr<CharacterItem> owned =
@@ -235,6 +261,9 @@ Engine::Routine ZUUIRaceSelectTile::UnlockRoutine() {
     SetShown(difficultyStarsHolder, false);
     co_await Engine::WaitForSeconds{1.0f};
     SetShown(unlockParticles, true);
+    if (auto* burst = unlockParticles ? unlockParticles->GetComponent<Engine::ParticleEffect>() : nullptr) {
+        burst->Play();
+    }
     if (unlockTween) {
         unlockTween->Play();
     }
@@ -252,13 +281,15 @@ void ZUUIRaceSelectTile::OnClickLoot() {
     if (!questData) {
         return;
     }
-    // A race the player may simulate opens on its simulation panel; any other shows its loot only.
-    QFPVEProgressionData* progress =
-        PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData : nullptr;
+    // The race's loot at its difficulty. A race the player may simulate opens on the simulation
+    // panel instead: this button is the campaign's one road to simulating a race (the league's
+    // tiles and the find-item links lead to the race, not to its simulation), so the loot view
+    // alone would leave the simulation out of reach.
     const int difficulty = questData->Difficulty();
+    QFPVEProgressionData* progress = Progress();
     const bool canSim = progress && progress->CanSim(questData, difficulty);
-    LootInfoController::CreateLootInfoPopup(questData, canSim ? LootInfoMode::SIM_AVAILABLE : LootInfoMode::LOOT,
-                                            difficulty, std::nullopt);
+    LootInfoController::CreateLootInfoPopup(
+        questData, canSim ? LootInfoMode::SIM_AVAILABLE : LootInfoMode::LOOT, difficulty, std::nullopt);
 }
 
 void ZUUIRaceSelectTile::OnClickStore() {
@@ -268,6 +299,7 @@ void ZUUIRaceSelectTile::OnClickStore() {
 }
 
 void ZUUIRaceSelectTile::OnClick() {
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
     if (!questData) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -31,6 +32,8 @@ public:
     QuestData* questData = nullptr;
     LeagueData* leagueData = nullptr;
     Engine::Ref<Engine::TextLabel> raceName;
+    // The track's thumbnail, loaded when the quest names one.
+    Engine::Ref<Engine::Image> raceImage;
     std::vector<Engine::Ref<Engine::GameObject>> difficultyStars;
     std::vector<Engine::Ref<Engine::GameObject>> secondaryDifficultyStars;
     Engine::Ref<Engine::Button> questButton;
@@ -53,6 +56,8 @@ public:
     Engine::Ref<Engine::GameObject> requirementOverlayTint;
     Engine::Ref<Engine::GameObject> requirementOverlayLockImage;
     Engine::Ref<Engine::GameObject> requirementOverlay;
+    // The required racer's race-meter portrait (its equipped look) and name.
+    Engine::Ref<Engine::Image> requiredKartImage;
     Engine::Ref<Engine::TextLabel> requiredKartName;
     Engine::Ref<Engine::GameObject> storeButton;
     Engine::Ref<Engine::TextLabel> shardText;
