@@ -316,6 +316,17 @@ TEST(RaceHud, TurboPipsFanOutAndFillFromTheCharge) {
     EXPECT_EQ(button->chargePips[2]->chargeFlash->playCount(), 1) << "the pip's flash effect plays";
     EXPECT_LT(button->currentFill, 2.2f);
     EXPECT_FALSE(button->activeLook);
+
+    // The full-charge glow starts once when a pip becomes full and stops when it is no longer.
+    ZUUITurboChargePip* pip = button->chargePips[0].Get();
+    auto* glow = Engine::GameObject::Create("Glow", pip->transform())->AddComponent<Engine::ParticleEffect>();
+    pip->fullChargeParticles.Reset(glow);
+    pip->SetFullChargeEffect(true);
+    pip->SetFullChargeEffect(true);
+    EXPECT_TRUE(glow->isPlaying());
+    EXPECT_EQ(glow->playCount(), 1);
+    pip->SetFullChargeEffect(false);
+    EXPECT_FALSE(glow->isPlaying());
 }
 
 TEST(RaceHud, QTETapsOnTheWidgetAreJudgedThroughTheInputModule) {
@@ -744,6 +755,8 @@ TEST(RaceHud, EveryTurboChargeThePlayerGathersLightsTheTurboButton) {
     ASSERT_TRUE(h.Run().over);
     EXPECT_GT(gathered, 0) << "the loop track has slime gates";
     EXPECT_EQ(Hud().turbo->gatheredEffects, gathered);
+    ASSERT_TRUE(Hud().turbo->gatheredSlimeEffect);
+    EXPECT_EQ(Hud().turbo->gatheredSlimeEffect->playCount(), gathered) << "each gather plays the slime effect";
 }
 
 } // namespace
@@ -761,17 +774,28 @@ TEST(RaceHud, AScriptedTurboTapsTheTurboButtonOnceItCanBePressed) {
     // on it for a frame.
     bool done = false;
     bool pressing = false;
+    // The button shows its active sprite exactly while the kart can use a turbo.
+    const Engine::Image* look = Hud().turbo->ButtonImage.Get();
+    ASSERT_NE(look, nullptr);
+    std::set<std::string> looks;
     for (int i = 0; i < 60 * 60 && !done; ++i) {
         pressing = pressing || Hud().CanPressNitrous();
         done = controller->ScriptTurbo();
         EXPECT_TRUE(pressing || !done);
         EXPECT_EQ(controller->GetNumTurboUses(), 0);
         h.Step(kFrame);
+        ASSERT_NE(look->sprite(), nullptr);
+        EXPECT_EQ(look->sprite()->name,
+                  h.kart(0).CanUseTurbo() ? "UI_TurboButton_Active" : "UI_TurboButton_Inactive");
+        looks.insert(look->sprite()->name);
     }
     ASSERT_TRUE(done);
+    EXPECT_EQ(looks.size(), 2u) << "the look changed when the charge was enough";
+    ASSERT_TRUE(Hud().turbo->pushEffect);
     h.Step(kFrame);
     EXPECT_EQ(controller->GetNumTurboUses(), 1);
     EXPECT_EQ(Hud().turbo->pushEffects, 1);
+    EXPECT_EQ(Hud().turbo->pushEffect->playCount(), 1) << "the press plays the push effect";
     EXPECT_TRUE(h.kart(0).IsTurboActive());
 }
 

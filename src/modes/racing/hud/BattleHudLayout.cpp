@@ -144,6 +144,19 @@ void BottomPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Tr
     hud->nitrousButton.Reset(nitrous->gameObject());
     auto* turbo = nitrous->gameObject()->AddComponent<ZUUITurboButton>();
     turbo->ButtonImage.Reset(nitrous->gameObject()->GetComponent<Engine::Image>());
+    // The look comes from the sprite: bright while a turbo can be used, dull otherwise.
+    turbo->ButtonImage->SetColor(Engine::Color::white());
+    turbo->ActiveSprite = Engine::Sprite::Create("UI_TurboButton_Active", {220, 140});
+    turbo->ActiveSprite->color = Engine::Color(0.16f, 0.45f, 0.85f);
+    turbo->ActiveSprite->colorGiven = true;
+    turbo->InactiveSprite = Engine::Sprite::Create("UI_TurboButton_Inactive", {220, 140});
+    turbo->InactiveSprite->color = Engine::Color(0.3f, 0.33f, 0.4f);
+    turbo->InactiveSprite->colorGiven = true;
+    turbo->ButtonImage->SetSprite(turbo->InactiveSprite);
+    turbo->gatheredSlimeEffect.Reset(Engine::GameObject::Create("GatheredSlimeEffect", nitrous->transform())
+                                         ->AddComponent<Engine::ParticleEffect>());
+    turbo->pushEffect.Reset(
+        Engine::GameObject::Create("PushEffect", nitrous->transform())->AddComponent<Engine::ParticleEffect>());
     Engine::GameObject* pipParent = Box("Pips", nitrous->transform(), {0, 40}, {10, 10});
     turbo->parentTransform.Reset(pipParent->transform());
     Engine::GameObject* pip = Box("ChargePip", nitrous->transform(), {0, 0}, {10, 10});
@@ -161,6 +174,8 @@ void BottomPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Tr
     pipScript->chargePipImage.Reset(pipPicture);
     pipScript->chargeFlash.Reset(
         Engine::GameObject::Create("ChargeFlash", pipImage->transform())->AddComponent<Engine::ParticleEffect>());
+    pipScript->fullChargeParticles.Reset(
+        Engine::GameObject::Create("FullCharge", pipImage->transform())->AddComponent<Engine::ParticleEffect>());
     pip->SetActive(false);
     turbo->chargePrefab.Reset(pipScript);
     Engine::GameObject* effects = Box("ActiveEffects", nitrous->transform(), {0, 0}, {230, 150});

@@ -100,8 +100,14 @@ void OilSlickExecutor::OnVehicleHit(RacingGameVehicle* vehicle) {
         particlesLookedUp_ = true;
         trackParticles.Reset(GetComponent<TrackCollisionParticles>());
     }
-    if (trackParticles && trackParticles->particles) {
-        trackParticles->particles->SetActive(true);
+    if (trackParticles) {
+        trackParticles->PlayParticles();
+    }
+}
+
+void TrackCollisionParticles::PlayParticles() {
+    if (particles) {
+        particles->Play();
     }
 }
 
