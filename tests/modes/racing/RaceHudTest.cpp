@@ -756,7 +756,8 @@ TEST(RaceHud, EveryTurboChargeThePlayerGathersLightsTheTurboButton) {
     EXPECT_GT(gathered, 0) << "the loop track has slime gates";
     EXPECT_EQ(Hud().turbo->gatheredEffects, gathered);
     ASSERT_TRUE(Hud().turbo->gatheredSlimeEffect);
-    EXPECT_EQ(Hud().turbo->gatheredSlimeEffect->playCount(), gathered) << "each gather plays the slime effect";
+    EXPECT_EQ(Hud().turbo->gatheredSlimeEffect->playCount(), gathered)
+        << "each gather plays the slime effect";
 }
 
 } // namespace

@@ -155,8 +155,8 @@ void BottomPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Tr
     turbo->ButtonImage->SetSprite(turbo->InactiveSprite);
     turbo->gatheredSlimeEffect.Reset(Engine::GameObject::Create("GatheredSlimeEffect", nitrous->transform())
                                          ->AddComponent<Engine::ParticleEffect>());
-    turbo->pushEffect.Reset(
-        Engine::GameObject::Create("PushEffect", nitrous->transform())->AddComponent<Engine::ParticleEffect>());
+    turbo->pushEffect.Reset(Engine::GameObject::Create("PushEffect", nitrous->transform())
+                                ->AddComponent<Engine::ParticleEffect>());
     Engine::GameObject* pipParent = Box("Pips", nitrous->transform(), {0, 40}, {10, 10});
     turbo->parentTransform.Reset(pipParent->transform());
     Engine::GameObject* pip = Box("ChargePip", nitrous->transform(), {0, 0}, {10, 10});
@@ -174,8 +174,8 @@ void BottomPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Tr
     pipScript->chargePipImage.Reset(pipPicture);
     pipScript->chargeFlash.Reset(
         Engine::GameObject::Create("ChargeFlash", pipImage->transform())->AddComponent<Engine::ParticleEffect>());
-    pipScript->fullChargeParticles.Reset(
-        Engine::GameObject::Create("FullCharge", pipImage->transform())->AddComponent<Engine::ParticleEffect>());
+    pipScript->fullChargeParticles.Reset(Engine::GameObject::Create("FullCharge", pipImage->transform())
+                                             ->AddComponent<Engine::ParticleEffect>());
     pip->SetActive(false);
     turbo->chargePrefab.Reset(pipScript);
     Engine::GameObject* effects = Box("ActiveEffects", nitrous->transform(), {0, 0}, {230, 150});
