@@ -3,8 +3,10 @@
 // score display, the HUD widgets, and the HUD's labels at every phase.
 #include <gtest/gtest.h>
 
-#include "engine/components/ParticleEffect.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "modes/racing/BattleGameZU.h"
 #include "roster/racers/RacingCharacterItem.h"
 
@@ -85,8 +87,20 @@ bool StepUntilState(RaceTesting::RaceHarness& h, RaceState state, int frames = 6
     return h.race().GetRaceState() == state;
 }
 
+// The countdown's announcements heard through the shared sound player, in order.
+std::vector<std::string> HeardAnnouncements() {
+    std::vector<std::string> out;
+    for (const std::string& clip : OrvCore::OrvSoundPlayer::heardClips()) {
+        if (clip.starts_with("VO_Race_Countdown") || clip == "SFX_Race_EngineRev") {
+            out.push_back(clip);
+        }
+    }
+    return out;
+}
+
 TEST(RaceHud, ALateCountdownFrameFiresEveryStepDueInOrder) {
     RaceTesting::RaceHarness h(HudRace());
+    OrvCore::OrvSoundPlayer::ResetCounts();
     h.race().StartRace();
     ASSERT_TRUE(StepUntilState(h, RaceState::Countdown));
     ZUUICountdown& countdown = *Hud().countdownUI;
@@ -104,10 +118,17 @@ TEST(RaceHud, ALateCountdownFrameFiresEveryStepDueInOrder) {
         countdown.playedClips,
         (std::vector<std::string>{"countdownClip", "countdown3voice", "countdownClip", "countdown2voice",
                                   "countdownClip", "countdown1voice", "countdownGovoice"}));
+    EXPECT_EQ(HeardAnnouncements(), (std::vector<std::string>{"VO_Race_Countdown3", "VO_Race_Countdown2",
+                                                              "VO_Race_Countdown1", "VO_Race_CountdownGo"}));
+    ASSERT_TRUE(countdown.countdownAudioSource);
+    ASSERT_NE(countdown.countdownAudioSource->lastOneShot(), nullptr);
+    EXPECT_EQ(countdown.countdownAudioSource->lastOneShot()->name, "SFX_Race_CountdownTick");
     // The last step comes with racing; the display goes once the GO has faded.
     ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
     h.Step(kFrame);
     EXPECT_EQ(countdown.currentCount, -2);
+    EXPECT_EQ(countdown.countdownAudioSource->lastOneShot()->name, "SFX_Race_CountdownStart");
+    EXPECT_EQ(HeardAnnouncements().back(), "SFX_Race_EngineRev");
     for (int i = 0; i < 120; ++i) {
         h.Step(kFrame);
     }
@@ -201,6 +222,8 @@ TEST(RaceHud, TheClockShowsItsDecimalsSmallerAndTheLapCounterFollowsTheLapsRemai
         } else {
             ASSERT_EQ(hud.playedSounds.size(), sounds + 1);
             EXPECT_EQ(hud.playedSounds.back(), c.sound);
+            EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(),
+                      c.lap == 3 ? "SFX_Race_FinalLap" : "SFX_Race_NextLap");
             EXPECT_EQ(hud.lapPopupText->text(), std::to_string(c.lap) + "/3");
             EXPECT_EQ(hud.lapPopupFinalLabel->activeSelf(), c.lap == 3);
             EXPECT_EQ(hud.lapPopupNonFinalLabel->activeSelf(), c.lap != 3);

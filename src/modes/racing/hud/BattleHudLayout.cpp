@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -341,6 +342,8 @@ BattleHudControllerZU* Build() {
         KeyLabelAt("NextLap", popup->transform(), {0, -55}, {500, 60}, "!!NEXT_LAP", 40));
     hud->lapPopupFinalLabel.Reset(
         KeyLabelAt("FinalLap", popup->transform(), {0, -55}, {500, 60}, "!!FINAL_LAP", 40));
+    hud->nextLapSound = Engine::AudioClip::Named("SFX_Race_NextLap");
+    hud->finalLapSound = Engine::AudioClip::Named("SFX_Race_FinalLap");
     hud->lapPopupTween.Reset(Fade(popup, tweens, "LapPopupOut", false, 1.5f, true));
 
     // The countdown, the intro's banner and its tap prompt. The countdown sits high: the first
@@ -363,12 +366,22 @@ BattleHudControllerZU* Build() {
     step("Two", "2", countdown->twoIntroTween, countdown->twoOutroTween);
     step("One", "1", countdown->oneIntroTween, countdown->oneOutroTween);
     step("Go", "!!GO", countdown->goIntroTween, countdown->goOutroTween);
+    countdown->countdownAudioSource.Reset(countdownObj->AddComponent<Engine::AudioSource>());
+    countdown->countdownClip = Engine::AudioClip::Named("SFX_Race_CountdownTick");
+    countdown->startClip = Engine::AudioClip::Named("SFX_Race_CountdownStart");
+    countdown->countdown3voice = Engine::AudioClip::Named("VO_Race_Countdown3");
+    countdown->countdown2voice = Engine::AudioClip::Named("VO_Race_Countdown2");
+    countdown->countdown1voice = Engine::AudioClip::Named("VO_Race_Countdown1");
+    countdown->countdownGovoice = Engine::AudioClip::Named("VO_Race_CountdownGo");
+    countdown->engineRevSound = Engine::AudioClip::Named("SFX_Race_EngineRev");
     hud->countdownUI.Reset(countdown);
 
     Engine::GameObject* banner = Box("TrackInfo", r, {0, 420}, {900, 200});
     Paint(banner, kPanel);
-    hud->trackName.Reset(LabelAt("TrackName", banner->transform(), {0, 45}, {860, 80}, 52));
-    hud->leagueName.Reset(LabelAt("LeagueName", banner->transform(), {0, -45}, {860, 60}, 36));
+    // The league's cup art on the left, the names beside it.
+    hud->leagueCupImage.Reset(ArtImage("LeagueCup", banner->transform(), {-380, 0}, {110, 110}));
+    hud->trackName.Reset(LabelAt("TrackName", banner->transform(), {60, 45}, {740, 80}, 52));
+    hud->leagueName.Reset(LabelAt("LeagueName", banner->transform(), {60, -45}, {740, 60}, 36));
     banner->SetActive(false);
     hud->trackInfoDisplay.Reset(banner);
     Engine::GameObject* prompt = KeyLabelAt("TapToSkip", r, {0, -200}, {800, 70}, "!!TAP_TO_SKIP", 40);
