@@ -417,6 +417,96 @@ TEST(RaceHud, AMissedQuickTimeResultShakesTheRaceCameraAndAHitLeavesItStill) {
     }
 }
 
+// Each result on the rotary meter sounds its own clip and tints the result flash; a miss drops a
+// burst of its own that goes once played; hits add the stars, a perfect one the flash.
+TEST(RaceHud, ARotaryResultSoundsAndFlashesByItsKind) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUUIQTEMeter* meter = Hud().qteUI->driftMeterR.Get();
+    ASSERT_NE(meter, nullptr);
+    ASSERT_FALSE(meter->qteResultParticles.empty());
+    const struct {
+        QTEResult result;
+        const char* sound;
+        Engine::Color tint;
+        int stars, flashes, bursts;
+    } cases[] = {
+        {QTEResult::Fail_TooEarly, "SFX_Race_QTEMiss", meter->missedColor, 0, 0, 1},
+        {QTEResult::Success_Yellow, "SFX_Race_QTEGood", meter->goodColor, 1, 0, 1},
+        {QTEResult::Success_Green, "SFX_Race_QTEPerfect", meter->greatColor, 2, 1, 1},
+        {QTEResult::Fail_TooLate, "SFX_Race_QTEMiss", meter->missedColor, 2, 1, 2},
+    };
+    auto bursts = [&] {
+        int n = 0;
+        for (Engine::Transform* child : meter->missedVFXNode->children()) {
+            n += child->gameObject()->name.starts_with("MissedVFX");
+        }
+        return n;
+    };
+    int played = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        meter->ShowResult(c.result, false);
+        ++played;
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), c.sound);
+        for (const auto& particles : meter->qteResultParticles) {
+            EXPECT_EQ(particles->startColor, c.tint);
+            EXPECT_EQ(particles->playCount(), played);
+        }
+        EXPECT_EQ(meter->particleBackground->playCount(), played);
+        EXPECT_EQ(meter->starParticles->playCount(), c.stars);
+        EXPECT_EQ(meter->greatBackgroundFlash->playCount(), c.flashes);
+        EXPECT_EQ(bursts(), c.bursts);
+    }
+    for (int i = 0; i < int(ZUUIQTEMeter::kMissedVFXSeconds / kFrame) + 2; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_EQ(bursts(), 0) << "played bursts go";
+    // The start line has no result flash, and its turbo lines need the start-line effect.
+    meter->ShowResult(QTEResult::Success_Green, true);
+    EXPECT_EQ(meter->particleBackground->playCount(), played);
+    EXPECT_TRUE(Hud().vfxTurboLines->activeSelf());
+    for (int i = 0; i < int(2.2f / kFrame); ++i) {
+        h.Step(kFrame);
+    }
+    ASSERT_FALSE(Hud().vfxTurboLines->activeSelf()) << "the lines last 2 s";
+    meter->startingLineVFXPrefab.Reset();
+    meter->ShowResult(QTEResult::Success_Yellow, true);
+    EXPECT_FALSE(Hud().vfxTurboLines->activeSelf());
+}
+
+// A QTE's type picks the button's sprite, the meter's graphic and the warning's icon; the start
+// line shows its green zone without the yellow band.
+TEST(RaceHud, TheQTETypePicksTheButtonMeterAndWarningPictures) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUUIQTE& widget = *Hud().qteUI;
+    const struct {
+        QTEType type;
+        const char* name;
+    } cases[] = {{QTEType::Turn, "Turn"}, {QTEType::Jump, "Jump"}, {QTEType::Gas, "Gas"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget.ShowQTEWarning(c.type, ZUProto::QTEController::SwipeDirection::None);
+        ASSERT_NE(widget.qteWarningImage->sprite(), nullptr);
+        EXPECT_EQ(widget.qteWarningImage->sprite()->name, std::string("UI_QTEWarning_") + c.name);
+        EXPECT_TRUE(widget.qteWarningImage->gameObject()->activeSelf());
+        widget.SetupQTE(c.type, 2, 30, 10, 1, 1, "", "", ZUProto::QTEController::SwipeDirection::None);
+        EXPECT_EQ(widget.buttonImage->sprite()->name, std::string("UI_QTEButton_") + c.name);
+        const bool line = c.type == QTEType::Gas;
+        EXPECT_EQ(widget.lineFill1->parent()->gameObject()->activeSelf(), !line) << "yellow band";
+        if (!line) {
+            EXPECT_EQ(widget.driftMeterR->qteGraphics[0]->sprite()->name,
+                      std::string("UI_QTEGraphic_") + c.name);
+            EXPECT_FLOAT_EQ(widget.driftMeterR->needleTrail->sizeDelta().x,
+                            widget.driftMeterR->needleTrailMaxWidth);
+            EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "SFX_Race_QTEShow");
+        }
+    }
+    EXPECT_GT(widget.introParticles->playCount(), 0);
+    // A type without a warning icon hides the image.
+    widget.ShowQTEWarning(QTEType::Shift, ZUProto::QTEController::SwipeDirection::None);
+    EXPECT_FALSE(widget.qteWarningImage->gameObject()->activeSelf());
+}
+
 TEST(RaceHud, TheAssistIndicatorTurnsWithTheNeedle) {
     RaceTesting::RaceHarness h(HudRace());
     ZUProto::QTEController& qte = h.race().QTE();

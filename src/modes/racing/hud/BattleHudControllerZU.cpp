@@ -218,10 +218,17 @@ void BattleHudControllerZU::Init() {
                 self->OnStartRacingEvent();
             }
         });
-        // The player's kart gathering turbo charge (a slime gate) lights the turbo button.
+        // The player's kart gathering turbo charge (a slime gate) lights the turbo button; its
+        // launch off the start line sends the blimp away. Neither in the home-screen race.
         race->onScoringEvent.push_back([self](const std::string& event, QTEResult) {
-            if (self && event == "HitSlimePuddle") {
+            ZUProto::RacingGame* current = Race();
+            if (!self || (current && current->Rules().InFrontEnd)) {
+                return;
+            }
+            if (event == "HitSlimePuddle") {
                 self->TurboGathered();
+            } else if (event == "StartQTEDone") {
+                self->TriggerBlimpOutro();
             }
         });
     }

@@ -215,7 +215,11 @@ ZUUIQTE* QTEWidget(Engine::Transform* root, Engine::Transform* tweens) {
         Paint(go, color);
         return dynamic_cast<Engine::RectTransform*>(go->transform());
     };
-    qte->lineFill1.Reset(band("YellowBand", kYellow, 40));
+    // The yellow band sits in a holder of its own, which the start line hides.
+    Engine::GameObject* yellowHolder = Box("YellowBandHolder", line->transform(), {0, 0}, {600, 40});
+    Engine::GameObject* yellowBand = Box("YellowBand", yellowHolder->transform(), {0, 0}, {0, 40});
+    Paint(yellowBand, kYellow);
+    qte->lineFill1.Reset(dynamic_cast<Engine::RectTransform*>(yellowBand->transform()));
     qte->lineFill2.Reset(band("GreenBand", kGreen, 40));
     qte->lineNeedle.Reset(band("Needle", kNeedle, 60));
     qte->lineNeedle->SetSizeDelta({6, 60});
@@ -230,12 +234,62 @@ ZUUIQTE* QTEWidget(Engine::Transform* root, Engine::Transform* tweens) {
     };
     meter->fill1.Reset(arc("YellowFill", kYellow));
     meter->fill2.Reset(arc("GreenFill", kGreen));
+    qte->fill1.Reset(meter->fill1->gameObject()->GetComponent<Engine::Image>());
+    qte->fill2.Reset(meter->fill2->gameObject()->GetComponent<Engine::Image>());
     Engine::GameObject* needle = Box("MeterNeedle", meterObj->transform(), {0, -40}, {8, 130});
     Paint(needle, kNeedle)->raycastTarget = false;
     meter->needle.Reset(dynamic_cast<Engine::RectTransform*>(needle->transform()));
     meter->QTELabels.emplace_back(LabelAt("MeterHeader", meterObj->transform(), {0, 115}, {400, 50}, 34));
     qte->timingText.Reset(LabelAt("Timing", meterObj->transform(), {0, -110}, {400, 40}, 28));
+    Engine::GameObject* trail = Box("NeedleTrail", needle->transform(), {0, 0}, {105, 8});
+    meter->needleTrail.Reset(dynamic_cast<Engine::RectTransform*>(trail->transform()));
     meter->qteGraphicObj.Reset(Box("QTEGraphic", meterObj->transform(), {0, -40}, {60, 60}));
+    Engine::Image* graphic = Paint(meter->qteGraphicObj.Get(), Engine::Color::white());
+    graphic->raycastTarget = false;
+    meter->qteGraphics.emplace_back(graphic);
+    // By QTE type: None, Gas, Shift, Turn, Jump.
+    auto typeSprites = [](const std::string& prefix, Engine::Vector2 size) {
+        std::vector<std::shared_ptr<Engine::Sprite>> sprites(5);
+        const struct {
+            std::size_t type;
+            const char* name;
+            Engine::Color color;
+        } looks[] = {{1, "Gas", Engine::Color(0.16f, 0.45f, 0.85f)},
+                     {3, "Turn", Engine::Color(0.2f, 0.5f, 0.9f)},
+                     {4, "Jump", Engine::Color(0.25f, 0.4f, 0.85f)}};
+        for (const auto& look : looks) {
+            sprites[look.type] = Engine::Sprite::Create(prefix + look.name, size);
+            sprites[look.type]->color = look.color;
+            sprites[look.type]->colorGiven = true;
+        }
+        return sprites;
+    };
+    meter->qteGraphicSprites = typeSprites("UI_QTEGraphic_", {60, 60});
+    meter->missedVFXNode.Reset(meterObj->transform());
+    Engine::GameObject* missed = Engine::GameObject::Create("MissedVFX", holder->transform());
+    missed->AddComponent<Engine::ParticleEffect>()->loop = false;
+    missed->SetActive(false);
+    meter->missedVFXPrefab.Reset(missed);
+    Engine::GameObject* startVFX = Engine::GameObject::Create("StartLineVFX", holder->transform());
+    startVFX->AddComponent<Engine::ParticleEffect>();
+    startVFX->SetActive(false);
+    meter->startingLineVFXPrefab.Reset(startVFX);
+    auto effect = [&](const char* name) {
+        return Engine::GameObject::Create(name, meterObj->transform())
+            ->AddComponent<Engine::ParticleEffect>();
+    };
+    meter->qteResultParticles.emplace_back(effect("ResultBurst"));
+    meter->qteResultParticles.emplace_back(effect("ResultRing"));
+    meter->starParticles.Reset(effect("ResultStars"));
+    meter->particleBackground.Reset(effect("ResultBackground"));
+    meter->greatBackgroundFlash.Reset(effect("GreatFlash"));
+    meter->greatColor = kGreen;
+    meter->goodColor = kYellow;
+    meter->missedColor = Engine::Color(0.9f, 0.25f, 0.2f);
+    meter->shiftBadSound = Engine::AudioClip::Named("SFX_Race_QTEMiss");
+    meter->shiftOkSound = Engine::AudioClip::Named("SFX_Race_QTEGood");
+    meter->shiftGoodSound = Engine::AudioClip::Named("SFX_Race_QTEPerfect");
+    meter->qteShowSound = Engine::AudioClip::Named("SFX_Race_QTEShow");
     meter->startlineGraphicObj.Reset(Box("StartLineGraphic", meterObj->transform(), {0, -40}, {60, 60}));
     meter->resultMissedTween.Reset(Group("ResultMissed", tweens));
     meter->resultGreenTween.Reset(Group("ResultGreen", tweens));
@@ -248,7 +302,11 @@ ZUUIQTE* QTEWidget(Engine::Transform* root, Engine::Transform* tweens) {
     qte->meterFlimpTransforms.emplace_back(meterObj->transform());
 
     Engine::GameObject* button = Box("QTEButton", q, {0, -140}, {320, 130});
-    Paint(button, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+    qte->buttonImage.Reset(Paint(button, Engine::Color::white(), "UI_Button"));
+    qte->qteButtonSprites = typeSprites("UI_QTEButton_", {320, 130});
+    qte->buttonImage->SetSprite(qte->qteButtonSprites[1]);
+    qte->introParticles.Reset(
+        Engine::GameObject::Create("IntroParticles", q)->AddComponent<Engine::ParticleEffect>());
     auto* press = button->AddComponent<HudPressArea>();
     press->pressed.Subscribe(qte, &ZUUIQTE::OnQTEPress);
     press->released.Subscribe(qte, &ZUUIQTE::OnQTERelease);
@@ -330,6 +388,21 @@ BattleHudControllerZU* Build() {
     qte->qteIconScaleHolder.Reset(
         Box("QTEWarningIcon", qte->qteWarningParent->transform(), {0, 0}, {100, 100}));
     Paint(qte->qteIconScaleHolder.Get(), kYellow);
+    Engine::GameObject* warningImage =
+        Box("QTEWarningImage", qte->qteIconScaleHolder->transform(), {0, 0}, {70, 70});
+    qte->qteWarningImage.Reset(Paint(warningImage, Engine::Color::white()));
+    qte->qteWarningImage->raycastTarget = false;
+    for (const char* type : {"None", "Gas", "Shift", "Turn", "Jump"}) {
+        const std::string name(type);
+        auto sprite = name == "None" || name == "Shift"
+                          ? nullptr
+                          : Engine::Sprite::Create("UI_QTEWarning_" + name, {70, 70});
+        if (sprite) {
+            sprite->color = Engine::Color(0.15f, 0.15f, 0.2f);
+            sprite->colorGiven = true;
+        }
+        qte->qteWarningSprites.push_back(sprite);
+    }
     qte->qteWarningParent->SetActive(false);
     qte->qteWarningIntro.Reset(Group("WarningIntro", tweens));
     qte->qteWarningOutro.Reset(Group("WarningOutro", tweens));
