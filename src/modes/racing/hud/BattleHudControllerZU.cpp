@@ -551,7 +551,9 @@ void RacingGameKartIntroSignals::ShowQTEButtonIntro() {
 }
 
 void RacingGameKartIntroSignals::ShowPlayerIntroAnimation() {
-    // The driver's intro pose belongs to the kart's animation, which has none to play yet.
+    if (BattleGameZU* controller = Controller()) {
+        controller->PlayPlayerIntroAnimation();
+    }
 }
 
 void RacingGameKartIntroSignals::Listen(Engine::TimelineDirector& director) {
