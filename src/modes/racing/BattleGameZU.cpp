@@ -1035,12 +1035,7 @@ bool BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
         };
     }
     race->onWaitForGasEvent.push_back([this] { OnWaitForGas(); });
-    race->onCountdownEvent.push_back([this] {
-        if (BattleHudControllerZU* hud = Hud()) {
-            hud->OnCountdownStart();
-        }
-        startGasNextFrame_ = true;
-    });
+    race->onCountdownEvent.push_back([this] { startGasNextFrame_ = true; });
     race->onStartCorneringQTEEvent.push_back([this](const ZUProto::RacingGame::CornerQTE& qte) {
         std::string atStart, inGreen;
         NextCornerTutorials(atStart, inGreen);
@@ -1135,12 +1130,6 @@ void BattleGameZU::EndCornerTutorialsWithoutQTE() {
         if (!step.empty()) {
             Engine::Journey::Log("tutorial step " + step + " ended: " + why);
         }
-    }
-}
-
-void BattleGameZU::PlayPlayerIntroAnimation() {
-    if (ZUProto::RacingGameVehicle* player = PlayerCar()) {
-        player->PlayStartingLineAnimation();
     }
 }
 

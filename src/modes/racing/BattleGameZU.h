@@ -102,8 +102,6 @@ public:
     float GetCoinPickupPercent() const;
     void OnCoinPickedUp();
     void TurboUsed() { ++mNumTurboUses; }
-    // The start-line intro's signal: the player's driver plays the starting-line animation.
-    void PlayPlayerIntroAnimation();
     // Zeroes the six QTE and turbo counters.
     void ResetRaceStats();
     // Counts results 1..5; a failed corner or jump before the first-run tutorial is done starts

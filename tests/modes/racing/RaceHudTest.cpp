@@ -26,6 +26,9 @@
 #include "engine/objects/Transform.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "tutorial/TutorialController.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/UiTesting.h"
@@ -33,21 +36,17 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingScoringDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "modes/racing/hud/BattleHudControllerZU.h"
 #include "modes/racing/hud/RaceHudWidgets.h"
 #include "modes/racing/hud/ZUUIQTE.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
-#include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/track/RacingGameTrack.h"
-#include "roster/racers/RacingSkillsDataManager.h"
 #include "support/RaceHarness.h"
 #include "support/TableRows.h"
-#include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/UiPartsTesting.h"
@@ -166,20 +165,10 @@ TEST(RaceHud, ATrackIntroPlaysUntilATapThenTheStandardIntroLeadsToTheCountdown) 
     EXPECT_FALSE(Hud().trackInfoDisplay->activeSelf());
     EXPECT_FALSE(sequence->GetComponent<Engine::TimelineDirector>()->IsPlaying());
     int frames = 0;
-    // The intro's signal poses the player's driver alone.
-    auto pose = [&](int kart) {
-        auto* refs = h.kart(kart).GetComponentInChildren<ZUProto::RacingGameVehicleReferences>();
-        return refs && refs->CharacterAnimator() ? refs->CharacterAnimator()->currentState() : std::string();
-    };
-    std::set<std::string> playerPoses, opponentPoses;
     while (h.race().GetRaceState() == RaceState::WaitForGas && frames < 600) {
         h.Step(kFrame);
         ++frames;
-        playerPoses.insert(pose(0));
-        opponentPoses.insert(pose(1));
     }
-    EXPECT_TRUE(playerPoses.contains("celebration_c"));
-    EXPECT_FALSE(opponentPoses.contains("celebration_c"));
     EXPECT_EQ(h.race().GetRaceState(), RaceState::Countdown);
     EXPECT_NEAR(frames * kFrame, CinematicIntroControllerZU::kStandardIntroSeconds, 2 * kFrame);
     // The standard intro's signal showed the QTE button with its intro animation.

@@ -551,9 +551,7 @@ void RacingGameKartIntroSignals::ShowQTEButtonIntro() {
 }
 
 void RacingGameKartIntroSignals::ShowPlayerIntroAnimation() {
-    if (BattleGameZU* controller = Controller()) {
-        controller->PlayPlayerIntroAnimation();
-    }
+    // The driver's intro pose belongs to the kart's animation, which has none to play yet.
 }
 
 void RacingGameKartIntroSignals::Listen(Engine::TimelineDirector& director) {
