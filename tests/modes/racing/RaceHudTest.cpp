@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "LabelRects.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/fx/CameraComponents.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Animator.h"
@@ -26,9 +29,6 @@
 #include "engine/objects/Transform.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
-#include "tutorial/TutorialController.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/UiTesting.h"
@@ -36,17 +36,20 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingScoringDataManager.h"
-#include "roster/racers/RacingSkillsDataManager.h"
 #include "modes/racing/hud/BattleHudControllerZU.h"
 #include "modes/racing/hud/RaceHudWidgets.h"
 #include "modes/racing/hud/ZUUIQTE.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/track/RacingGameTrack.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "support/RaceHarness.h"
 #include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/UiPartsTesting.h"
@@ -173,6 +176,36 @@ TEST(RaceHud, ATrackIntroPlaysUntilATapThenTheStandardIntroLeadsToTheCountdown) 
     EXPECT_NEAR(frames * kFrame, CinematicIntroControllerZU::kStandardIntroSeconds, 2 * kFrame);
     // The standard intro's signal showed the QTE button with its intro animation.
     EXPECT_EQ(Hud().qteUI->visualsAnimator->currentState(), "qte_button_intro");
+}
+
+// The intro's banner names the quest's track and league and asks for the league's cup art; a
+// league without art leaves the cup as it is.
+TEST(RaceHud, TheTrackBannerAsksForTheLeaguesCupArt) {
+    if (LeagueDataManager::Instance().IsLoaded()) {
+        GTEST_SKIP() << "the league table is someone else's here";
+    }
+    RaceTesting::RaceHarness h(HudRace());
+    TableRows::Reload(LeagueDataManager::Instance(),
+                      R"([{"ID": "LG", "QuestLine": "Main", "Name": "!!LG_NAME", "LeagueArt": "Cup_LG"},
+                          {"ID": "Plain", "QuestLine": "Main", "Name": "!!PLAIN_NAME"}])");
+    struct Restore {
+        ~Restore() {
+            BattleGameZU::currentQuestData = nullptr;
+            LeagueDataManager::Instance().Unload();
+        }
+    } restore;
+    const OrvCore::OrvResourceManager* loader = OrvCore::OrvResourceManager::Instance();
+    for (const char* league : {"Plain", "LG"}) {
+        SCOPED_TRACE(league);
+        QuestData quest;
+        quest.a0 = league;
+        BattleGameZU::currentQuestData = &quest;
+        Hud().PopulateTrackDisplayInfo();
+        EXPECT_TRUE(Hud().trackInfoDisplay->activeSelf());
+        EXPECT_EQ(loader->IsODLLoading("UI/Cups/Cup_LG", Hud().leagueCupImage.Get()),
+                  std::string(league) == "LG");
+        BattleGameZU::currentQuestData = nullptr;
+    }
 }
 
 TEST(RaceHud, ATrackWithoutAnIntroGoesStraightToTheStandardIntro) {
