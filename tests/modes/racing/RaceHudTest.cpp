@@ -3,8 +3,10 @@
 // score display, the HUD widgets, and the HUD's labels at every phase.
 #include <gtest/gtest.h>
 
-#include "engine/components/ParticleEffect.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "modes/racing/BattleGameZU.h"
 #include "roster/racers/RacingCharacterItem.h"
 
@@ -16,6 +18,9 @@
 #include <vector>
 
 #include "LabelRects.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/fx/CameraComponents.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Animator.h"
@@ -24,9 +29,6 @@
 #include "engine/objects/Transform.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
-#include "tutorial/TutorialController.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/UiTesting.h"
@@ -34,17 +36,20 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingScoringDataManager.h"
-#include "roster/racers/RacingSkillsDataManager.h"
 #include "modes/racing/hud/BattleHudControllerZU.h"
 #include "modes/racing/hud/RaceHudWidgets.h"
 #include "modes/racing/hud/ZUUIQTE.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/track/RacingGameTrack.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "support/RaceHarness.h"
 #include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/UiPartsTesting.h"
@@ -85,8 +90,20 @@ bool StepUntilState(RaceTesting::RaceHarness& h, RaceState state, int frames = 6
     return h.race().GetRaceState() == state;
 }
 
+// The countdown's announcements heard through the shared sound player, in order.
+std::vector<std::string> HeardAnnouncements() {
+    std::vector<std::string> out;
+    for (const std::string& clip : OrvCore::OrvSoundPlayer::heardClips()) {
+        if (clip.starts_with("VO_Race_Countdown") || clip == "SFX_Race_EngineRev") {
+            out.push_back(clip);
+        }
+    }
+    return out;
+}
+
 TEST(RaceHud, ALateCountdownFrameFiresEveryStepDueInOrder) {
     RaceTesting::RaceHarness h(HudRace());
+    OrvCore::OrvSoundPlayer::ResetCounts();
     h.race().StartRace();
     ASSERT_TRUE(StepUntilState(h, RaceState::Countdown));
     ZUUICountdown& countdown = *Hud().countdownUI;
@@ -104,10 +121,17 @@ TEST(RaceHud, ALateCountdownFrameFiresEveryStepDueInOrder) {
         countdown.playedClips,
         (std::vector<std::string>{"countdownClip", "countdown3voice", "countdownClip", "countdown2voice",
                                   "countdownClip", "countdown1voice", "countdownGovoice"}));
+    EXPECT_EQ(HeardAnnouncements(), (std::vector<std::string>{"VO_Race_Countdown3", "VO_Race_Countdown2",
+                                                              "VO_Race_Countdown1", "VO_Race_CountdownGo"}));
+    ASSERT_TRUE(countdown.countdownAudioSource);
+    ASSERT_NE(countdown.countdownAudioSource->lastOneShot(), nullptr);
+    EXPECT_EQ(countdown.countdownAudioSource->lastOneShot()->name, "SFX_Race_CountdownTick");
     // The last step comes with racing; the display goes once the GO has faded.
     ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
     h.Step(kFrame);
     EXPECT_EQ(countdown.currentCount, -2);
+    EXPECT_EQ(countdown.countdownAudioSource->lastOneShot()->name, "SFX_Race_CountdownStart");
+    EXPECT_EQ(HeardAnnouncements().back(), "SFX_Race_EngineRev");
     for (int i = 0; i < 120; ++i) {
         h.Step(kFrame);
     }
@@ -152,6 +176,36 @@ TEST(RaceHud, ATrackIntroPlaysUntilATapThenTheStandardIntroLeadsToTheCountdown) 
     EXPECT_NEAR(frames * kFrame, CinematicIntroControllerZU::kStandardIntroSeconds, 2 * kFrame);
     // The standard intro's signal showed the QTE button with its intro animation.
     EXPECT_EQ(Hud().qteUI->visualsAnimator->currentState(), "qte_button_intro");
+}
+
+// The intro's banner names the quest's track and league and asks for the league's cup art; a
+// league without art leaves the cup as it is.
+TEST(RaceHud, TheTrackBannerAsksForTheLeaguesCupArt) {
+    if (LeagueDataManager::Instance().IsLoaded()) {
+        GTEST_SKIP() << "the league table is someone else's here";
+    }
+    RaceTesting::RaceHarness h(HudRace());
+    TableRows::Reload(LeagueDataManager::Instance(),
+                      R"([{"ID": "LG", "QuestLine": "Main", "Name": "!!LG_NAME", "LeagueArt": "Cup_LG"},
+                          {"ID": "Plain", "QuestLine": "Main", "Name": "!!PLAIN_NAME"}])");
+    struct Restore {
+        ~Restore() {
+            BattleGameZU::currentQuestData = nullptr;
+            LeagueDataManager::Instance().Unload();
+        }
+    } restore;
+    const OrvCore::OrvResourceManager* loader = OrvCore::OrvResourceManager::Instance();
+    for (const char* league : {"Plain", "LG"}) {
+        SCOPED_TRACE(league);
+        QuestData quest;
+        quest.a0 = league;
+        BattleGameZU::currentQuestData = &quest;
+        Hud().PopulateTrackDisplayInfo();
+        EXPECT_TRUE(Hud().trackInfoDisplay->activeSelf());
+        EXPECT_EQ(loader->IsODLLoading("UI/Cups/Cup_LG", Hud().leagueCupImage.Get()),
+                  std::string(league) == "LG");
+        BattleGameZU::currentQuestData = nullptr;
+    }
 }
 
 TEST(RaceHud, ATrackWithoutAnIntroGoesStraightToTheStandardIntro) {
@@ -201,6 +255,8 @@ TEST(RaceHud, TheClockShowsItsDecimalsSmallerAndTheLapCounterFollowsTheLapsRemai
         } else {
             ASSERT_EQ(hud.playedSounds.size(), sounds + 1);
             EXPECT_EQ(hud.playedSounds.back(), c.sound);
+            EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(),
+                      c.lap == 3 ? "SFX_Race_FinalLap" : "SFX_Race_NextLap");
             EXPECT_EQ(hud.lapPopupText->text(), std::to_string(c.lap) + "/3");
             EXPECT_EQ(hud.lapPopupFinalLabel->activeSelf(), c.lap == 3);
             EXPECT_EQ(hud.lapPopupNonFinalLabel->activeSelf(), c.lap != 3);
@@ -316,6 +372,17 @@ TEST(RaceHud, TurboPipsFanOutAndFillFromTheCharge) {
     EXPECT_EQ(button->chargePips[2]->chargeFlash->playCount(), 1) << "the pip's flash effect plays";
     EXPECT_LT(button->currentFill, 2.2f);
     EXPECT_FALSE(button->activeLook);
+
+    // The full-charge glow starts once when a pip becomes full and stops when it is no longer.
+    ZUUITurboChargePip* pip = button->chargePips[0].Get();
+    auto* glow = Engine::GameObject::Create("Glow", pip->transform())->AddComponent<Engine::ParticleEffect>();
+    pip->fullChargeParticles.Reset(glow);
+    pip->SetFullChargeEffect(true);
+    pip->SetFullChargeEffect(true);
+    EXPECT_TRUE(glow->isPlaying());
+    EXPECT_EQ(glow->playCount(), 1);
+    pip->SetFullChargeEffect(false);
+    EXPECT_FALSE(glow->isPlaying());
 }
 
 TEST(RaceHud, QTETapsOnTheWidgetAreJudgedThroughTheInputModule) {
@@ -381,6 +448,96 @@ TEST(RaceHud, AMissedQuickTimeResultShakesTheRaceCameraAndAHitLeavesItStill) {
         meter->ShowResult(c.result, false);
         EXPECT_EQ(shake->impulseSource->fired(), c.shakes) << int(c.result);
     }
+}
+
+// Each result on the rotary meter sounds its own clip and tints the result flash; a miss drops a
+// burst of its own that goes once played; hits add the stars, a perfect one the flash.
+TEST(RaceHud, ARotaryResultSoundsAndFlashesByItsKind) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUUIQTEMeter* meter = Hud().qteUI->driftMeterR.Get();
+    ASSERT_NE(meter, nullptr);
+    ASSERT_FALSE(meter->qteResultParticles.empty());
+    const struct {
+        QTEResult result;
+        const char* sound;
+        Engine::Color tint;
+        int stars, flashes, bursts;
+    } cases[] = {
+        {QTEResult::Fail_TooEarly, "SFX_Race_QTEMiss", meter->missedColor, 0, 0, 1},
+        {QTEResult::Success_Yellow, "SFX_Race_QTEGood", meter->goodColor, 1, 0, 1},
+        {QTEResult::Success_Green, "SFX_Race_QTEPerfect", meter->greatColor, 2, 1, 1},
+        {QTEResult::Fail_TooLate, "SFX_Race_QTEMiss", meter->missedColor, 2, 1, 2},
+    };
+    auto bursts = [&] {
+        int n = 0;
+        for (Engine::Transform* child : meter->missedVFXNode->children()) {
+            n += child->gameObject()->name.starts_with("MissedVFX");
+        }
+        return n;
+    };
+    int played = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        meter->ShowResult(c.result, false);
+        ++played;
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), c.sound);
+        for (const auto& particles : meter->qteResultParticles) {
+            EXPECT_EQ(particles->startColor, c.tint);
+            EXPECT_EQ(particles->playCount(), played);
+        }
+        EXPECT_EQ(meter->particleBackground->playCount(), played);
+        EXPECT_EQ(meter->starParticles->playCount(), c.stars);
+        EXPECT_EQ(meter->greatBackgroundFlash->playCount(), c.flashes);
+        EXPECT_EQ(bursts(), c.bursts);
+    }
+    for (int i = 0; i < int(ZUUIQTEMeter::kMissedVFXSeconds / kFrame) + 2; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_EQ(bursts(), 0) << "played bursts go";
+    // The start line has no result flash, and its turbo lines need the start-line effect.
+    meter->ShowResult(QTEResult::Success_Green, true);
+    EXPECT_EQ(meter->particleBackground->playCount(), played);
+    EXPECT_TRUE(Hud().vfxTurboLines->activeSelf());
+    for (int i = 0; i < int(2.2f / kFrame); ++i) {
+        h.Step(kFrame);
+    }
+    ASSERT_FALSE(Hud().vfxTurboLines->activeSelf()) << "the lines last 2 s";
+    meter->startingLineVFXPrefab.Reset();
+    meter->ShowResult(QTEResult::Success_Yellow, true);
+    EXPECT_FALSE(Hud().vfxTurboLines->activeSelf());
+}
+
+// A QTE's type picks the button's sprite, the meter's graphic and the warning's icon; the start
+// line shows its green zone without the yellow band.
+TEST(RaceHud, TheQTETypePicksTheButtonMeterAndWarningPictures) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUUIQTE& widget = *Hud().qteUI;
+    const struct {
+        QTEType type;
+        const char* name;
+    } cases[] = {{QTEType::Turn, "Turn"}, {QTEType::Jump, "Jump"}, {QTEType::Gas, "Gas"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget.ShowQTEWarning(c.type, ZUProto::QTEController::SwipeDirection::None);
+        ASSERT_NE(widget.qteWarningImage->sprite(), nullptr);
+        EXPECT_EQ(widget.qteWarningImage->sprite()->name, std::string("UI_QTEWarning_") + c.name);
+        EXPECT_TRUE(widget.qteWarningImage->gameObject()->activeSelf());
+        widget.SetupQTE(c.type, 2, 30, 10, 1, 1, "", "", ZUProto::QTEController::SwipeDirection::None);
+        EXPECT_EQ(widget.buttonImage->sprite()->name, std::string("UI_QTEButton_") + c.name);
+        const bool line = c.type == QTEType::Gas;
+        EXPECT_EQ(widget.lineFill1->parent()->gameObject()->activeSelf(), !line) << "yellow band";
+        if (!line) {
+            EXPECT_EQ(widget.driftMeterR->qteGraphics[0]->sprite()->name,
+                      std::string("UI_QTEGraphic_") + c.name);
+            EXPECT_FLOAT_EQ(widget.driftMeterR->needleTrail->sizeDelta().x,
+                            widget.driftMeterR->needleTrailMaxWidth);
+            EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "SFX_Race_QTEShow");
+        }
+    }
+    EXPECT_GT(widget.introParticles->playCount(), 0);
+    // A type without a warning icon hides the image.
+    widget.ShowQTEWarning(QTEType::Shift, ZUProto::QTEController::SwipeDirection::None);
+    EXPECT_FALSE(widget.qteWarningImage->gameObject()->activeSelf());
 }
 
 TEST(RaceHud, TheAssistIndicatorTurnsWithTheNeedle) {
@@ -744,6 +901,9 @@ TEST(RaceHud, EveryTurboChargeThePlayerGathersLightsTheTurboButton) {
     ASSERT_TRUE(h.Run().over);
     EXPECT_GT(gathered, 0) << "the loop track has slime gates";
     EXPECT_EQ(Hud().turbo->gatheredEffects, gathered);
+    ASSERT_TRUE(Hud().turbo->gatheredSlimeEffect);
+    EXPECT_EQ(Hud().turbo->gatheredSlimeEffect->playCount(), gathered)
+        << "each gather plays the slime effect";
 }
 
 } // namespace
@@ -761,17 +921,28 @@ TEST(RaceHud, AScriptedTurboTapsTheTurboButtonOnceItCanBePressed) {
     // on it for a frame.
     bool done = false;
     bool pressing = false;
+    // The button shows its active sprite exactly while the kart can use a turbo.
+    const Engine::Image* look = Hud().turbo->ButtonImage.Get();
+    ASSERT_NE(look, nullptr);
+    std::set<std::string> looks;
     for (int i = 0; i < 60 * 60 && !done; ++i) {
         pressing = pressing || Hud().CanPressNitrous();
         done = controller->ScriptTurbo();
         EXPECT_TRUE(pressing || !done);
         EXPECT_EQ(controller->GetNumTurboUses(), 0);
         h.Step(kFrame);
+        ASSERT_NE(look->sprite(), nullptr);
+        EXPECT_EQ(look->sprite()->name,
+                  h.kart(0).CanUseTurbo() ? "UI_TurboButton_Active" : "UI_TurboButton_Inactive");
+        looks.insert(look->sprite()->name);
     }
     ASSERT_TRUE(done);
+    EXPECT_EQ(looks.size(), 2u) << "the look changed when the charge was enough";
+    ASSERT_TRUE(Hud().turbo->pushEffect);
     h.Step(kFrame);
     EXPECT_EQ(controller->GetNumTurboUses(), 1);
     EXPECT_EQ(Hud().turbo->pushEffects, 1);
+    EXPECT_EQ(Hud().turbo->pushEffect->playCount(), 1) << "the press plays the push effect";
     EXPECT_TRUE(h.kart(0).IsTurboActive());
 }
 

@@ -568,6 +568,34 @@ TEST(Pickups, PadsAndSlicksActOncePerKartEveryFiveSeconds) {
     EXPECT_LT(a.BaseSpeed(), 30.0f);
 }
 
+// Every kart that hits a slick gets its splash, not only the first; a slick without the particle
+// component still slows the kart.
+TEST(Pickups, EverySlickHitPlaysTheSplash) {
+    RaceTesting::RaceHarness h(RaceTesting::LoopRace(7));
+    StartMoving(h);
+    auto slicks = h.track().TrackObject()->GetComponentsInChildren<ZUProto::OilSlickExecutor>();
+    ASSERT_GE(slicks.size(), 2u);
+    auto* particles = slicks[0]->GetComponent<ZUProto::TrackCollisionParticles>();
+    ASSERT_NE(particles, nullptr);
+    ASSERT_TRUE(particles->particles);
+    Engine::ParticleEffect& splash = *particles->particles;
+    EXPECT_EQ(splash.playCount(), 0);
+    slicks[0]->OnTriggerEnter(h.kart(0).BodyCollider());
+    EXPECT_EQ(splash.playCount(), 1);
+    slicks[0]->OnTriggerEnter(h.kart(1).BodyCollider());
+    EXPECT_EQ(splash.playCount(), 2);
+    EXPECT_TRUE(splash.isPlaying());
+    // The first kart again within its cooldown: no second slowdown, no splash.
+    slicks[0]->OnTriggerEnter(h.kart(0).BodyCollider());
+    EXPECT_EQ(splash.playCount(), 2);
+
+    Engine::Object::DestroyImmediate(slicks[1]->GetComponent<ZUProto::TrackCollisionParticles>());
+    h.kart(2).SetBaseSpeed(30);
+    slicks[1]->OnTriggerEnter(h.kart(2).BodyCollider());
+    h.race().Step(1.0f / 60, 5.04);
+    EXPECT_LT(h.kart(2).BaseSpeed(), 30.0f);
+}
+
 TEST(Pickups, CoinsAreThePlayersAloneAndNotAfterTheFinish) {
     RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
     OrvCore::OrvSoundPlayer::ResetCounts();

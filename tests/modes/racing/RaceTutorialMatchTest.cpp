@@ -9,9 +9,11 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Time.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/controller/RaceTutorialMatch.h"
+#include "modes/racing/hud/RaceHudWidgets.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RacingGame.h"
@@ -80,6 +82,47 @@ TEST_F(RaceTutorialMatchTest, APauseHoldsTheRaceUntilTheAwaitedSteer) {
     EXPECT_TRUE(controller->TutorialMatch().TapScreenDisplayShown());
     h.Step(kFrame);
     EXPECT_EQ(controller->GetCurrentGameState(), State::Racing);
+}
+
+// With the HUD, its steering widget sets how far the steer must go; with touch steering any touch
+// on the steering area meets the wait, whichever side it lands on.
+TEST_F(RaceTutorialMatchTest, TheHudsThresholdOrAnyTouchMeetsTheSteerWait) {
+    for (const bool byTouch : {false, true}) {
+        SCOPED_TRACE(byTouch ? "touch" : "steer");
+        RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+        setup.hud = true;
+        RaceTesting::RaceHarness h(setup);
+        BattleGameZU* controller = BattleGameZU::Instance();
+        ASSERT_TRUE(SteeringUI::HasInstance());
+        SteeringUI* steering = SteeringUI::Instance();
+        ASSERT_FALSE(steering->TiltSteeringEnabled);
+        steering->TutorialSteerThreshold = 0.9f;
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("S", false));
+        for (int i = 0; i < 3 && !TutorialController::IsStateActive("S1"); ++i) {
+            h.Step(kFrame);
+        }
+        ASSERT_TRUE(TutorialController::IsStateActive("S1"));
+        EXPECT_EQ(steering->mWaitingForTutorialSteer, 1);
+        if (byTouch) {
+            steering->TiltTutorialParent->SetActive(true);
+            ASSERT_TRUE(Engine::Testing::Tap(steering->gameObject()));
+            EXPECT_FALSE(steering->TiltTutorialParent->activeSelf());
+            EXPECT_EQ(steering->mWaitingForTutorialSteer, 0);
+        } else {
+            controller->PlayerCar()->SteeringPosition = 0.8f; // past the default, short of 0.9
+            h.Step(kFrame);
+            EXPECT_TRUE(TutorialController::IsStateActive("S1"));
+            controller->PlayerCar()->SteeringPosition = 0.95f;
+            h.Step(kFrame);
+        }
+        EXPECT_FALSE(TutorialController::IsStateActive("S1"));
+        EXPECT_FALSE(TutorialController::IsBattlePaused);
+        h.Step(kFrame);
+        EXPECT_EQ(controller->TutorialMatch().SteerWaitDirection(), 0);
+        TutorialController::ResetForTests();
+        TableRows::Reload(TutorialDataManager::Instance(), kRows);
+        TutorialController::sFTUEComplete = true;
+    }
 }
 
 TEST_F(RaceTutorialMatchTest, AQTEFrozenByStoppedTimeIsFinishedForThePlayer) {

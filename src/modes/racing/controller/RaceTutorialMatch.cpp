@@ -40,8 +40,11 @@ void RaceTutorialMatch::Update() {
         steerWait_ = 0;
         return;
     }
+    // The HUD's steering sets how far is far enough; a race without one uses the default.
+    const float threshold =
+        SteeringUI::HasInstance() ? SteeringUI::Instance()->TutorialSteerThreshold : kTutorialSteerThreshold;
     const ZUProto::RacingGameVehicle* player = race_.PlayerCar();
-    if (player && player->SteeringPosition * float(steerWait_) >= kTutorialSteerThreshold) {
+    if (player && player->SteeringPosition * float(steerWait_) >= threshold) {
         const int direction = steerWait_;
         steerWait_ = 0;
         TutorialHooks::OnTutorialSteer(direction);

@@ -7,7 +7,8 @@ class BattleGameZU;
 
 class RaceTutorialMatch : public ITutorialMatch {
 public:
-    // How far the steering must go towards the awaited side before the wait counts as met.
+    // How far the steering must go towards the awaited side before the wait counts as met, when
+    // the race has no steering widget to say it (SteeringUI::TutorialSteerThreshold).
     static constexpr float kTutorialSteerThreshold = 0.5f;
 
     explicit RaceTutorialMatch(BattleGameZU& race) : race_(race) {}

@@ -9,7 +9,10 @@
 
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
@@ -54,10 +57,31 @@ void PlayThen(const Engine::Ref<UITweenController>& intro, const Engine::Ref<UIT
 
 // ---- countdown -----------------------------------------------------------------------------------
 
-void ZUUICountdown::CountStep(UITweenController* intro, UITweenController* outro, const char* voice) {
+// The shared player's way with the race's announcements: a one-shot even over itself, at pitch
+// 1, at most 20 at once, fully placed.
+void PlayAnnouncement(const std::shared_ptr<Engine::AudioClip>& clip) {
+    if (clip) {
+        OrvCore::OrvSoundPlayer::PlaySound(clip, true, false, false, 1.0f, 20, 1.0f);
+    }
+}
+
+void ZUUICountdown::PlayOnDisplay(const char* name, const std::shared_ptr<Engine::AudioClip>& clip) {
+    playedClips.push_back(name);
+    if (countdownAudioSource && clip) {
+        countdownAudioSource->PlayOneShot(clip);
+    }
+}
+
+void ZUUICountdown::PlayShared(const char* name, const std::shared_ptr<Engine::AudioClip>& clip) {
+    playedClips.push_back(name);
+    PlayAnnouncement(clip);
+}
+
+void ZUUICountdown::CountStep(UITweenController* intro, UITweenController* outro, const char* voiceName,
+                              const std::shared_ptr<Engine::AudioClip>& voice) {
     PlayThen(Engine::Ref<UITweenController>(intro), Engine::Ref<UITweenController>(outro));
-    playedClips.push_back("countdownClip");
-    playedClips.push_back(voice);
+    PlayOnDisplay("countdownClip", countdownClip);
+    PlayShared(voiceName, voice);
 }
 
 void ZUUICountdown::UpdateCountdown() {
@@ -87,15 +111,15 @@ void ZUUICountdown::UpdateCountdown() {
     }
     if (c <= 3 * q && currentCount == 3) {
         Play(getReadyOutroTween);
-        CountStep(threeIntroTween.Get(), threeOutroTween.Get(), "countdown3voice");
+        CountStep(threeIntroTween.Get(), threeOutroTween.Get(), "countdown3voice", countdown3voice);
         currentCount = 2;
     }
     if (c <= 2 * q && currentCount == 2) {
-        CountStep(twoIntroTween.Get(), twoOutroTween.Get(), "countdown2voice");
+        CountStep(twoIntroTween.Get(), twoOutroTween.Get(), "countdown2voice", countdown2voice);
         currentCount = 1;
     }
     if (c <= q && currentCount == 1) {
-        CountStep(oneIntroTween.Get(), oneOutroTween.Get(), "countdown1voice");
+        CountStep(oneIntroTween.Get(), oneOutroTween.Get(), "countdown1voice", countdown1voice);
         currentCount = 0;
     }
     if (c <= 0.15f && currentCount == 0) {
@@ -111,11 +135,11 @@ void ZUUICountdown::UpdateCountdown() {
             outro();
         }
         currentCount = -1;
-        playedClips.push_back("countdownGovoice");
+        PlayShared("countdownGovoice", countdownGovoice);
     }
     if (c <= std::numeric_limits<float>::denorm_min() && currentCount == -1) {
-        playedClips.push_back("startClip");
-        playedClips.push_back("engineRevSound");
+        PlayOnDisplay("startClip", startClip);
+        PlayShared("engineRevSound", engineRevSound);
         if (BattleGameZU::HasInstance()) {
             BattleGameZU::Instance()->StopEngineIdleLoopSound();
         }
@@ -197,10 +221,17 @@ void BattleHudControllerZU::Init() {
                 self->OnStartRacingEvent();
             }
         });
-        // The player's kart gathering turbo charge (a slime gate) lights the turbo button.
+        // The player's kart gathering turbo charge (a slime gate) lights the turbo button; its
+        // launch off the start line sends the blimp away. Neither in the home-screen race.
         race->onScoringEvent.push_back([self](const std::string& event, QTEResult) {
-            if (self && event == "HitSlimePuddle") {
+            ZUProto::RacingGame* current = Race();
+            if (!self || (current && current->Rules().InFrontEnd)) {
+                return;
+            }
+            if (event == "HitSlimePuddle") {
                 self->TurboGathered();
+            } else if (event == "StartQTEDone") {
+                self->TriggerBlimpOutro();
             }
         });
     }
@@ -300,6 +331,7 @@ void BattleHudControllerZU::UpdateLapCounter(float r) {
             ScreenParts::SetShown(lapPopupFinalLabel, lap == total);
             ScreenParts::SetShown(lapPopupNonFinalLabel, lap != total);
             playedSounds.push_back(lap == total ? "finalLap" : "nextLap");
+            PlayAnnouncement(lap == total ? finalLapSound : nextLapSound);
         }
     }
     lastLapsRemaining = r;
@@ -474,6 +506,11 @@ void BattleHudControllerZU::PopulateTrackDisplayInfo() {
         ScreenParts::SetLabel(trackName, OrvCore::OrvLocalization::Get(quest->TrackName().value_or("")));
         const LeagueData* league = quest->League();
         ScreenParts::SetLabel(leagueName, league ? league->Name() : std::string());
+        // A league without cup art leaves the image as it is.
+        if (league && league->LeagueArt && leagueCupImage && OrvCore::OrvResourceManager::HasInstance()) {
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(*league->LeagueArt,
+                                                                                     leagueCupImage.Get());
+        }
     }
     ScreenParts::SetShown(trackInfoDisplay, true);
 }

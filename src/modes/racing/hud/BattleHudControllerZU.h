@@ -7,6 +7,7 @@
 #pragma once
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@
 #include "modes/racing/race/RacingGame.h"
 
 namespace Engine {
+struct AudioClip;
+class AudioSource;
 class GameObject;
+class Image;
 class TextLabel;
 class Transform;
 class VirtualCamera;
@@ -38,7 +42,12 @@ public:
     bool countDownFinished = false;
     Engine::Ref<UITweenController> getReadyIntroTween, getReadyOutroTween, threeIntroTween, threeOutroTween,
         twoIntroTween, twoOutroTween, oneIntroTween, oneOutroTween, goIntroTween, goOutroTween;
-    // The clips played, by name, in order (tick, start, voices, engine rev): the display's sound.
+    // The tick and the start clip sound on the display's own source; the voices and the engine
+    // rev through the shared sound player.
+    Engine::Ref<Engine::AudioSource> countdownAudioSource;
+    std::shared_ptr<Engine::AudioClip> countdownClip, startClip, countdown3voice, countdown2voice,
+        countdown1voice, countdownGovoice, engineRevSound;
+    // The clips played, by field name, in order (tick, start, voices, engine rev).
     std::vector<std::string> playedClips;
 
     void UpdateCountdown();
@@ -50,7 +59,10 @@ public:
     void HideBlimp() {}
 
 private:
-    void CountStep(UITweenController* intro, UITweenController* outro, const char* voice);
+    void CountStep(UITweenController* intro, UITweenController* outro, const char* voiceName,
+                   const std::shared_ptr<Engine::AudioClip>& voice);
+    void PlayOnDisplay(const char* name, const std::shared_ptr<Engine::AudioClip>& clip);
+    void PlayShared(const char* name, const std::shared_ptr<Engine::AudioClip>& clip);
 };
 
 class BattleHudControllerZU : public OrvCore::Singleton<BattleHudControllerZU> {
@@ -71,10 +83,12 @@ public:
     Engine::Ref<ZUUIQTE> qteUI;
     Engine::Ref<Engine::GameObject> tapScreenDisplay, trackInfoDisplay;
     Engine::Ref<Engine::TextLabel> trackName, leagueName;
+    Engine::Ref<Engine::Image> leagueCupImage;
     Engine::Ref<Engine::GameObject> lapPopupParent;
     Engine::Ref<UITweenController> lapPopupTween;
     Engine::Ref<Engine::TextLabel> lapPopupText;
     Engine::Ref<Engine::GameObject> lapPopupNonFinalLabel, lapPopupFinalLabel;
+    std::shared_ptr<Engine::AudioClip> nextLapSound, finalLapSound;
     // The lap sounds played, by name ("nextLap", "finalLap").
     std::vector<std::string> playedSounds;
     Engine::Event<> onTapScreenBackground;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -144,6 +145,19 @@ void BottomPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Tr
     hud->nitrousButton.Reset(nitrous->gameObject());
     auto* turbo = nitrous->gameObject()->AddComponent<ZUUITurboButton>();
     turbo->ButtonImage.Reset(nitrous->gameObject()->GetComponent<Engine::Image>());
+    // The look comes from the sprite: bright while a turbo can be used, dull otherwise.
+    turbo->ButtonImage->SetColor(Engine::Color::white());
+    turbo->ActiveSprite = Engine::Sprite::Create("UI_TurboButton_Active", {220, 140});
+    turbo->ActiveSprite->color = Engine::Color(0.16f, 0.45f, 0.85f);
+    turbo->ActiveSprite->colorGiven = true;
+    turbo->InactiveSprite = Engine::Sprite::Create("UI_TurboButton_Inactive", {220, 140});
+    turbo->InactiveSprite->color = Engine::Color(0.3f, 0.33f, 0.4f);
+    turbo->InactiveSprite->colorGiven = true;
+    turbo->ButtonImage->SetSprite(turbo->InactiveSprite);
+    turbo->gatheredSlimeEffect.Reset(Engine::GameObject::Create("GatheredSlimeEffect", nitrous->transform())
+                                         ->AddComponent<Engine::ParticleEffect>());
+    turbo->pushEffect.Reset(Engine::GameObject::Create("PushEffect", nitrous->transform())
+                                ->AddComponent<Engine::ParticleEffect>());
     Engine::GameObject* pipParent = Box("Pips", nitrous->transform(), {0, 40}, {10, 10});
     turbo->parentTransform.Reset(pipParent->transform());
     Engine::GameObject* pip = Box("ChargePip", nitrous->transform(), {0, 0}, {10, 10});
@@ -161,6 +175,8 @@ void BottomPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Tr
     pipScript->chargePipImage.Reset(pipPicture);
     pipScript->chargeFlash.Reset(
         Engine::GameObject::Create("ChargeFlash", pipImage->transform())->AddComponent<Engine::ParticleEffect>());
+    pipScript->fullChargeParticles.Reset(Engine::GameObject::Create("FullCharge", pipImage->transform())
+                                             ->AddComponent<Engine::ParticleEffect>());
     pip->SetActive(false);
     turbo->chargePrefab.Reset(pipScript);
     Engine::GameObject* effects = Box("ActiveEffects", nitrous->transform(), {0, 0}, {230, 150});
@@ -199,7 +215,11 @@ ZUUIQTE* QTEWidget(Engine::Transform* root, Engine::Transform* tweens) {
         Paint(go, color);
         return dynamic_cast<Engine::RectTransform*>(go->transform());
     };
-    qte->lineFill1.Reset(band("YellowBand", kYellow, 40));
+    // The yellow band sits in a holder of its own, which the start line hides.
+    Engine::GameObject* yellowHolder = Box("YellowBandHolder", line->transform(), {0, 0}, {600, 40});
+    Engine::GameObject* yellowBand = Box("YellowBand", yellowHolder->transform(), {0, 0}, {0, 40});
+    Paint(yellowBand, kYellow);
+    qte->lineFill1.Reset(dynamic_cast<Engine::RectTransform*>(yellowBand->transform()));
     qte->lineFill2.Reset(band("GreenBand", kGreen, 40));
     qte->lineNeedle.Reset(band("Needle", kNeedle, 60));
     qte->lineNeedle->SetSizeDelta({6, 60});
@@ -214,12 +234,62 @@ ZUUIQTE* QTEWidget(Engine::Transform* root, Engine::Transform* tweens) {
     };
     meter->fill1.Reset(arc("YellowFill", kYellow));
     meter->fill2.Reset(arc("GreenFill", kGreen));
+    qte->fill1.Reset(meter->fill1->gameObject()->GetComponent<Engine::Image>());
+    qte->fill2.Reset(meter->fill2->gameObject()->GetComponent<Engine::Image>());
     Engine::GameObject* needle = Box("MeterNeedle", meterObj->transform(), {0, -40}, {8, 130});
     Paint(needle, kNeedle)->raycastTarget = false;
     meter->needle.Reset(dynamic_cast<Engine::RectTransform*>(needle->transform()));
     meter->QTELabels.emplace_back(LabelAt("MeterHeader", meterObj->transform(), {0, 115}, {400, 50}, 34));
     qte->timingText.Reset(LabelAt("Timing", meterObj->transform(), {0, -110}, {400, 40}, 28));
+    Engine::GameObject* trail = Box("NeedleTrail", needle->transform(), {0, 0}, {105, 8});
+    meter->needleTrail.Reset(dynamic_cast<Engine::RectTransform*>(trail->transform()));
     meter->qteGraphicObj.Reset(Box("QTEGraphic", meterObj->transform(), {0, -40}, {60, 60}));
+    Engine::Image* graphic = Paint(meter->qteGraphicObj.Get(), Engine::Color::white());
+    graphic->raycastTarget = false;
+    meter->qteGraphics.emplace_back(graphic);
+    // By QTE type: None, Gas, Shift, Turn, Jump.
+    auto typeSprites = [](const std::string& prefix, Engine::Vector2 size) {
+        std::vector<std::shared_ptr<Engine::Sprite>> sprites(5);
+        const struct {
+            std::size_t type;
+            const char* name;
+            Engine::Color color;
+        } looks[] = {{1, "Gas", Engine::Color(0.16f, 0.45f, 0.85f)},
+                     {3, "Turn", Engine::Color(0.2f, 0.5f, 0.9f)},
+                     {4, "Jump", Engine::Color(0.25f, 0.4f, 0.85f)}};
+        for (const auto& look : looks) {
+            sprites[look.type] = Engine::Sprite::Create(prefix + look.name, size);
+            sprites[look.type]->color = look.color;
+            sprites[look.type]->colorGiven = true;
+        }
+        return sprites;
+    };
+    meter->qteGraphicSprites = typeSprites("UI_QTEGraphic_", {60, 60});
+    meter->missedVFXNode.Reset(meterObj->transform());
+    Engine::GameObject* missed = Engine::GameObject::Create("MissedVFX", holder->transform());
+    missed->AddComponent<Engine::ParticleEffect>()->loop = false;
+    missed->SetActive(false);
+    meter->missedVFXPrefab.Reset(missed);
+    Engine::GameObject* startVFX = Engine::GameObject::Create("StartLineVFX", holder->transform());
+    startVFX->AddComponent<Engine::ParticleEffect>();
+    startVFX->SetActive(false);
+    meter->startingLineVFXPrefab.Reset(startVFX);
+    auto effect = [&](const char* name) {
+        return Engine::GameObject::Create(name, meterObj->transform())
+            ->AddComponent<Engine::ParticleEffect>();
+    };
+    meter->qteResultParticles.emplace_back(effect("ResultBurst"));
+    meter->qteResultParticles.emplace_back(effect("ResultRing"));
+    meter->starParticles.Reset(effect("ResultStars"));
+    meter->particleBackground.Reset(effect("ResultBackground"));
+    meter->greatBackgroundFlash.Reset(effect("GreatFlash"));
+    meter->greatColor = kGreen;
+    meter->goodColor = kYellow;
+    meter->missedColor = Engine::Color(0.9f, 0.25f, 0.2f);
+    meter->shiftBadSound = Engine::AudioClip::Named("SFX_Race_QTEMiss");
+    meter->shiftOkSound = Engine::AudioClip::Named("SFX_Race_QTEGood");
+    meter->shiftGoodSound = Engine::AudioClip::Named("SFX_Race_QTEPerfect");
+    meter->qteShowSound = Engine::AudioClip::Named("SFX_Race_QTEShow");
     meter->startlineGraphicObj.Reset(Box("StartLineGraphic", meterObj->transform(), {0, -40}, {60, 60}));
     meter->resultMissedTween.Reset(Group("ResultMissed", tweens));
     meter->resultGreenTween.Reset(Group("ResultGreen", tweens));
@@ -232,7 +302,11 @@ ZUUIQTE* QTEWidget(Engine::Transform* root, Engine::Transform* tweens) {
     qte->meterFlimpTransforms.emplace_back(meterObj->transform());
 
     Engine::GameObject* button = Box("QTEButton", q, {0, -140}, {320, 130});
-    Paint(button, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+    qte->buttonImage.Reset(Paint(button, Engine::Color::white(), "UI_Button"));
+    qte->qteButtonSprites = typeSprites("UI_QTEButton_", {320, 130});
+    qte->buttonImage->SetSprite(qte->qteButtonSprites[1]);
+    qte->introParticles.Reset(
+        Engine::GameObject::Create("IntroParticles", q)->AddComponent<Engine::ParticleEffect>());
     auto* press = button->AddComponent<HudPressArea>();
     press->pressed.Subscribe(qte, &ZUUIQTE::OnQTEPress);
     press->released.Subscribe(qte, &ZUUIQTE::OnQTERelease);
@@ -314,6 +388,21 @@ BattleHudControllerZU* Build() {
     qte->qteIconScaleHolder.Reset(
         Box("QTEWarningIcon", qte->qteWarningParent->transform(), {0, 0}, {100, 100}));
     Paint(qte->qteIconScaleHolder.Get(), kYellow);
+    Engine::GameObject* warningImage =
+        Box("QTEWarningImage", qte->qteIconScaleHolder->transform(), {0, 0}, {70, 70});
+    qte->qteWarningImage.Reset(Paint(warningImage, Engine::Color::white()));
+    qte->qteWarningImage->raycastTarget = false;
+    for (const char* type : {"None", "Gas", "Shift", "Turn", "Jump"}) {
+        const std::string name(type);
+        auto sprite = name == "None" || name == "Shift"
+                          ? nullptr
+                          : Engine::Sprite::Create("UI_QTEWarning_" + name, {70, 70});
+        if (sprite) {
+            sprite->color = Engine::Color(0.15f, 0.15f, 0.2f);
+            sprite->colorGiven = true;
+        }
+        qte->qteWarningSprites.push_back(sprite);
+    }
     qte->qteWarningParent->SetActive(false);
     qte->qteWarningIntro.Reset(Group("WarningIntro", tweens));
     qte->qteWarningOutro.Reset(Group("WarningOutro", tweens));
@@ -326,6 +415,8 @@ BattleHudControllerZU* Build() {
         KeyLabelAt("NextLap", popup->transform(), {0, -55}, {500, 60}, "!!NEXT_LAP", 40));
     hud->lapPopupFinalLabel.Reset(
         KeyLabelAt("FinalLap", popup->transform(), {0, -55}, {500, 60}, "!!FINAL_LAP", 40));
+    hud->nextLapSound = Engine::AudioClip::Named("SFX_Race_NextLap");
+    hud->finalLapSound = Engine::AudioClip::Named("SFX_Race_FinalLap");
     hud->lapPopupTween.Reset(Fade(popup, tweens, "LapPopupOut", false, 1.5f, true));
 
     // The countdown, the intro's banner and its tap prompt. The countdown sits high: the first
@@ -348,12 +439,22 @@ BattleHudControllerZU* Build() {
     step("Two", "2", countdown->twoIntroTween, countdown->twoOutroTween);
     step("One", "1", countdown->oneIntroTween, countdown->oneOutroTween);
     step("Go", "!!GO", countdown->goIntroTween, countdown->goOutroTween);
+    countdown->countdownAudioSource.Reset(countdownObj->AddComponent<Engine::AudioSource>());
+    countdown->countdownClip = Engine::AudioClip::Named("SFX_Race_CountdownTick");
+    countdown->startClip = Engine::AudioClip::Named("SFX_Race_CountdownStart");
+    countdown->countdown3voice = Engine::AudioClip::Named("VO_Race_Countdown3");
+    countdown->countdown2voice = Engine::AudioClip::Named("VO_Race_Countdown2");
+    countdown->countdown1voice = Engine::AudioClip::Named("VO_Race_Countdown1");
+    countdown->countdownGovoice = Engine::AudioClip::Named("VO_Race_CountdownGo");
+    countdown->engineRevSound = Engine::AudioClip::Named("SFX_Race_EngineRev");
     hud->countdownUI.Reset(countdown);
 
     Engine::GameObject* banner = Box("TrackInfo", r, {0, 420}, {900, 200});
     Paint(banner, kPanel);
-    hud->trackName.Reset(LabelAt("TrackName", banner->transform(), {0, 45}, {860, 80}, 52));
-    hud->leagueName.Reset(LabelAt("LeagueName", banner->transform(), {0, -45}, {860, 60}, 36));
+    // The league's cup art on the left, the names beside it.
+    hud->leagueCupImage.Reset(ArtImage("LeagueCup", banner->transform(), {-380, 0}, {110, 110}));
+    hud->trackName.Reset(LabelAt("TrackName", banner->transform(), {60, 45}, {740, 80}, 52));
+    hud->leagueName.Reset(LabelAt("LeagueName", banner->transform(), {60, -45}, {740, 60}, 36));
     banner->SetActive(false);
     hud->trackInfoDisplay.Reset(banner);
     Engine::GameObject* prompt = KeyLabelAt("TapToSkip", r, {0, -200}, {800, 70}, "!!TAP_TO_SKIP", 40);

@@ -151,6 +151,20 @@ bool ZUUITurboChargePip::IsCharged() const {
     return chargePipImage && chargedSprite && chargePipImage->sprite() == chargedSprite;
 }
 
+void ZUUITurboChargePip::SetFullChargeEffect(bool full) {
+    if (full == fullChargeEffect) {
+        return; // a pip that stays full keeps its glow running instead of restarting it
+    }
+    fullChargeEffect = full;
+    if (fullChargeParticles) {
+        if (full) {
+            fullChargeParticles->Play();
+        } else {
+            fullChargeParticles->Stop();
+        }
+    }
+}
+
 void ZUUITurboChargePip::PlayChargeGainedFlash() {
     ++flashes;
     if (chargeFlash) {
@@ -186,8 +200,28 @@ void ZUUITurboButton::Start() {
     MakePips();
 }
 
+void ZUUITurboButton::PlayTurboGatheredEffects() {
+    ++gatheredEffects;
+    if (gatheredSlimeEffect) {
+        gatheredSlimeEffect->Play();
+    }
+}
+
+void ZUUITurboButton::PlayPushEffect() {
+    ++pushEffects;
+    if (pushEffect) {
+        pushEffect->Play();
+    }
+}
+
 void ZUUITurboButton::Refresh(float chargeFraction, bool canUse, float dt) {
     activeLook = canUse;
+    if (ButtonImage) {
+        const std::shared_ptr<Engine::Sprite>& look = canUse ? ActiveSprite : InactiveSprite;
+        if (look && ButtonImage->sprite() != look) {
+            ButtonImage->SetSprite(look);
+        }
+    }
     ScreenParts::SetShown(activeEffects, canUse);
     const float target = chargeFraction * maxCharge;
     currentFill = mFirstFrame ? target : Engine::Mathf::Lerp(currentFill, target, LerpSpeed * dt);
@@ -482,6 +516,13 @@ void SteeringUI::WaitForTutorialSteer(int direction) {
 void SteeringUI::OnPressScreen() {
     mPressed = true;
     mTimeSincePressed = 0;
+    // A touch steers from where the finger lands, so any press meets the tutorial's wait.
+    if (mWaitingForTutorialSteer != 0 && !TiltSteeringEnabled) {
+        const int direction = mWaitingForTutorialSteer;
+        mWaitingForTutorialSteer = 0;
+        ScreenParts::SetShown(TiltTutorialParent, false);
+        TutorialHooks::OnTutorialSteer(direction);
+    }
 }
 
 void SteeringUI::OnReleaseScreen() {

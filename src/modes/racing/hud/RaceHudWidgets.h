@@ -60,11 +60,14 @@ public:
     Engine::Ref<Engine::Image> chargePipImage;
     std::shared_ptr<Engine::Sprite> chargedSprite, unChargedSprite;
     Engine::Ref<Engine::ParticleEffect> chargeFlash;
+    // The glow of a full pip: plays while the pip is marked full.
+    Engine::Ref<Engine::ParticleEffect> fullChargeParticles;
     bool fullChargeEffect = false;
     int flashes = 0;
     // The fill and, full or not, the pip's sprite.
     void SetChargePipFill(float amount);
-    void SetFullChargeEffect(bool full) { fullChargeEffect = full; }
+    // Starts the full-charge glow when the pip becomes full and stops it when it no longer is.
+    void SetFullChargeEffect(bool full);
     void PlayChargeGainedFlash();
     // Whether the pip shows its charged sprite.
     bool IsCharged() const;
@@ -74,11 +77,13 @@ class ZUUITurboButton : public Engine::Behaviour {
 public:
     float LerpSpeed = 8;
     Engine::Ref<Engine::Image> ButtonImage;
+    std::shared_ptr<Engine::Sprite> ActiveSprite, InactiveSprite;
     Engine::Ref<ZUUITurboChargePip> chargePrefab;
     std::vector<Engine::Ref<ZUUITurboChargePip>> chargePips;
     float rotationAmount = 25;
     Engine::Ref<Engine::Transform> parentTransform;
     Engine::Ref<Engine::GameObject> activeEffects;
+    Engine::Ref<Engine::ParticleEffect> gatheredSlimeEffect, pushEffect;
     float currentFill = 0, targetFill = 0, lastTargetFill = 0, maxCharge = 0;
     bool mFirstFrame = true;
     // The button's look: the active sprite while a turbo can be used.
@@ -87,8 +92,8 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    void PlayTurboGatheredEffects() { ++gatheredEffects; }
-    void PlayPushEffect() { ++pushEffects; }
+    void PlayTurboGatheredEffects();
+    void PlayPushEffect();
     // Sets the pips from the kart's charge fraction (0..1 of "MaxTurboAmount") and the frame time.
     void Refresh(float chargeFraction, bool canUse, float dt);
 

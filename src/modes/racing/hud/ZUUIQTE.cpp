@@ -4,10 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/CameraComponents.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Routine.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -39,17 +43,19 @@ double Now() {
     return race && race->Now() > 0 ? std::max(race->Now(), Engine::Time::timeAsDouble())
                                    : Engine::Time::timeAsDouble();
 }
-// The button strings (and the meter's header) by QTE type.
-const char* ButtonKey(QTEType type) {
-    switch (type) {
-    case QTEType::Gas:
-        return "!!QTE_GAS";
-    case QTEType::Turn:
-        return "!!QTE_TURN";
-    case QTEType::Jump:
-        return "!!QTE_JUMP";
-    default:
-        return nullptr;
+// The entry of a by-type list, or nothing when the list does not reach the type.
+template <class T> const T* ByType(const std::vector<T>& list, QTEType type) {
+    const auto index = std::size_t(type);
+    return index < list.size() ? &list[index] : nullptr;
+}
+void PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) {
+    if (clip) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(clip);
+    }
+}
+void PlayEffect(const Engine::Ref<Engine::ParticleEffect>& effect) {
+    if (effect) {
+        effect->Play();
     }
 }
 bool InFinalTutorialRace() {
@@ -93,7 +99,11 @@ void ZUUIQTEMeter::Setup(const ZUProto::ZUUIQTEJudge::Meter& meter) {
     place(fill1, meter.yellowPctRange);
     place(fill2, meter.greenPctRange);
     UpdateNeedlePosition(meter.needleMinRot);
+    if (needleTrail) {
+        needleTrail->SetSizeDelta({needleTrailMaxWidth, needleTrail->sizeDelta().y});
+    }
     Play(introTween);
+    PlaySound(qteShowSound);
     if ((resultYellowTween && resultYellowTween->AnyTweenPlaying()) ||
         (resultGreenTween && resultGreenTween->AnyTweenPlaying())) {
         Play(nudgeFeedbackTween);
@@ -103,6 +113,51 @@ void ZUUIQTEMeter::Setup(const ZUProto::ZUUIQTEJudge::Meter& meter) {
 void ZUUIQTEMeter::UpdateNeedlePosition(float rotation) {
     if (needle) {
         needle->SetLocalEulerAngles({0, 0, rotation});
+    }
+}
+
+void ZUUIQTEMeter::ReduceNeedleTrail(float dt) {
+    if (needleTrail) {
+        // Eases towards nothing: the faster the longer the trail, so it fades off behind the needle.
+        const Engine::Vector2 size = needleTrail->sizeDelta();
+        needleTrail->SetSizeDelta(
+            {Engine::Mathf::Lerp(size.x, 0.0f, Engine::Mathf::Clamp01(needleTrailReduceSpeed * dt)), size.y});
+    }
+}
+
+void ZUUIQTEMeter::SetQTEGraphic(QTEType type) {
+    shownGraphic = type;
+    const std::shared_ptr<Engine::Sprite>* sprite = ByType(qteGraphicSprites, type);
+    if (!sprite || !*sprite) {
+        return;
+    }
+    for (const auto& image : qteGraphics) {
+        if (image) {
+            image->SetSprite(*sprite);
+        }
+    }
+}
+
+void ZUUIQTEMeter::PlayResultFlash(QTEResult result) {
+    const bool green = result == QTEResult::Success_Green;
+    const bool yellow = result == QTEResult::Success_Yellow;
+    const bool miss = result == QTEResult::Fail_TooEarly || result == QTEResult::Fail_TooLate;
+    if (!green && !yellow && !miss) {
+        return;
+    }
+    const Engine::Color tint = green ? greatColor : yellow ? goodColor : missedColor;
+    for (const auto& particles : qteResultParticles) {
+        if (particles) {
+            particles->startColor = tint;
+            particles->Play();
+        }
+    }
+    PlayEffect(particleBackground);
+    if (green || yellow) {
+        PlayEffect(starParticles);
+    }
+    if (green) {
+        PlayEffect(greatBackgroundFlash);
     }
 }
 
@@ -123,7 +178,14 @@ void ZUUIQTEMeter::ShowResult(QTEResult result, bool isStartLine) {
     case QTEResult::Fail_TooEarly:
     case QTEResult::Fail_TooLate:
         feedback.push_back("missed");
+        if (missedVFXPrefab && missedVFXNode) {
+            Engine::GameObject* burst = Engine::Instantiate(missedVFXPrefab.Get(), missedVFXNode.Get());
+            burst->SetActive(true);
+            // Each miss drops its own burst; it goes once it has played.
+            Engine::Object::Destroy(burst, kMissedVFXSeconds);
+        }
         Play(resultMissedTween);
+        PlaySound(shiftBadSound);
         if (VantelScreenShake* shake = VantelScreenShake::Instance()) {
             shake->QTEFailScreenShake();
         }
@@ -135,14 +197,15 @@ void ZUUIQTEMeter::ShowResult(QTEResult result, bool isStartLine) {
     case QTEResult::Success_Yellow:
         feedback.push_back("yellow");
         Play(resultYellowTween);
-        if (isStartLine && hud) {
+        if (isStartLine && startingLineVFXPrefab && hud) {
             hud->TriggerTurboLines(2);
         }
+        PlaySound(shiftOkSound);
         break;
     case QTEResult::Success_Green:
         if (isStartLine) {
             feedback.push_back("greenStart");
-            if (hud) {
+            if (startingLineVFXPrefab && hud) {
                 hud->TriggerTurboLines(2);
             }
             Play(resultGreenStartTween);
@@ -150,9 +213,13 @@ void ZUUIQTEMeter::ShowResult(QTEResult result, bool isStartLine) {
             feedback.push_back("green");
             Play(resultGreenTween);
         }
+        PlaySound(shiftGoodSound);
         break;
     default:
         break;
+    }
+    if (!isStartLine) {
+        PlayResultFlash(result);
     }
     if (InFinalTutorialRace() && hud) {
         hud->ShowTapScreenDisplay(false);
@@ -206,12 +273,17 @@ void ZUUIQTE::SetupQTE(QTEType type, float duration, float yellowPercentage, flo
     for (std::size_t i = 0; i < swipeDirectionIndicators.size(); ++i) {
         ScreenParts::SetShown(swipeDirectionIndicators[i], i == 0);
     }
-    const char* key = ButtonKey(type);
+    const std::string* keyEntry = ByType(qteButtonStrings, type);
+    const char* key = keyEntry && !keyEntry->empty() ? keyEntry->c_str() : nullptr;
     if (type == QTEType::Gas) {
         ScreenParts::SetShown(driftMeterR ? Engine::Ref<Engine::GameObject>(driftMeterR->gameObject())
                                           : Engine::Ref<Engine::GameObject>(),
                               false);
         ScreenParts::SetShown(lineParent, true);
+        // The start line shows its green zone alone.
+        if (lineFill1 && lineFill1->parent() && lineFill1->parent()->gameObject() != lineParent.Get()) {
+            lineFill1->parent()->gameObject()->SetActive(false);
+        }
         SetupLineFill(lineFill1.Get(), judge.LineYellow());
         SetupLineFill(lineFill2.Get(), judge.LineGreen());
         if (lineNeedle && lineParent) {
@@ -234,10 +306,19 @@ void ZUUIQTE::SetupQTE(QTEType type, float duration, float yellowPercentage, flo
             }
         }
     }
+    if (const std::shared_ptr<Engine::Sprite>* sprite = ByType(qteButtonSprites, type);
+        sprite && *sprite && buttonImage) {
+        buttonImage->SetSprite(*sprite);
+    }
     if (key) {
         ScreenParts::SetLabel(buttonText, OrvCore::OrvLocalization::Get(key));
     }
     ButtonLook(false);
+    for (const auto& fill : {fill1, fill2}) {
+        if (fill) {
+            fill->gameObject()->SetActive(true);
+        }
+    }
     Show(true);
     ShowResultString(QTEResult::None);
     if (!tutorialAtStart.empty()) {
@@ -282,6 +363,7 @@ void ZUUIQTE::Show(bool show, bool showIntro) {
         meterCanvasGroup->SetAlpha(1);
     }
     gameObject()->SetActive(true);
+    PlayEffect(introParticles);
     if (showIntro) {
         PlayIntroAnimation();
     }
@@ -294,6 +376,14 @@ void ZUUIQTE::Show(bool show, bool showIntro) {
 
 void ZUUIQTE::ShowQTEWarning(QTEType type, SwipeDirection direction) {
     judge.ShowQTEWarning(type, direction);
+    if (qteWarningImage) {
+        const std::shared_ptr<Engine::Sprite>* sprite = ByType(qteWarningSprites, type);
+        const bool has = sprite && *sprite;
+        if (has) {
+            qteWarningImage->SetSprite(*sprite);
+        }
+        qteWarningImage->gameObject()->SetActive(has);
+    }
     if (qteIconScaleHolder) {
         const Engine::Vector3 s = qteIconScaleHolder->transform()->localScale();
         const bool mirror = type == QTEType::Turn && direction == SwipeDirection::Left;
@@ -363,6 +453,9 @@ void ZUUIQTE::LateUpdate() {
     if (!judge.IsShown() && active && judge.HasResult()) {
         ShowResultString(QTEResult::None);
         Show(false);
+    }
+    if (judge.HasResult() && driftMeterR) {
+        driftMeterR->ReduceNeedleTrail(Engine::Time::deltaTime());
     }
     if (judge.CurrentQTEType() == QTEType::Gas) {
         if (lineNeedle && lineParent) {

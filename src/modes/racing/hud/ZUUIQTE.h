@@ -5,6 +5,7 @@
 // widgets draw it, take the button's press and fade out after the result.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,13 @@
 
 namespace Engine {
 class Animator;
+struct AudioClip;
 class CanvasGroup;
 class GameObject;
+class Image;
+class ParticleEffect;
 class RectTransform;
+class Sprite;
 class TextLabel;
 } // namespace Engine
 class UITweenController;
@@ -52,6 +57,24 @@ public:
     Engine::Ref<UITweenController> resultMissedTween, resultGreenTween, resultYellowTween,
         resultGreenStartTween, introTween, nudgeFeedbackTween;
     float startlineFeedbackDelay = 0.2f;
+    // The meter's graphic images, and their sprite by QTE type.
+    std::vector<Engine::Ref<Engine::Image>> qteGraphics;
+    std::vector<std::shared_ptr<Engine::Sprite>> qteGraphicSprites;
+    // A miss drops a copy of missedVFXPrefab under missedVFXNode; the start line's turbo lines
+    // come only with a start-line effect.
+    Engine::Ref<Engine::Transform> missedVFXNode;
+    Engine::Ref<Engine::GameObject> missedVFXPrefab, startingLineVFXPrefab;
+    // How long a dropped miss effect lives.
+    static constexpr float kMissedVFXSeconds = 2.0f;
+    // The trail behind the needle: full width at each set-up, shrinking afterwards.
+    Engine::Ref<Engine::RectTransform> needleTrail;
+    float needleTrailMaxWidth = 105, needleTrailReduceSpeed = 3;
+    // The result flash: tinted by the result and played away from the start line.
+    std::vector<Engine::Ref<Engine::ParticleEffect>> qteResultParticles;
+    Engine::Ref<Engine::ParticleEffect> starParticles, particleBackground, greatBackgroundFlash;
+    Engine::Color greatColor = Engine::Color::green(), goodColor = Engine::Color(1, 0.92f, 0.016f),
+                  missedColor = Engine::Color::red();
+    std::shared_ptr<Engine::AudioClip> shiftBadSound, shiftOkSound, shiftGoodSound, qteShowSound;
     // The QTE type whose graphic is shown.
     QTEType shownGraphic = QTEType::None;
     // The result feedback played, in order ("missed", "yellow", "green", "greenStart").
@@ -60,11 +83,16 @@ public:
     // Places the fills and the needle from the judge's meter.
     void Setup(const ZUProto::ZUUIQTEJudge::Meter& meter);
     void UpdateNeedlePosition(float rotation);
+    // Shrinks the needle trail over a frame of dt seconds.
+    void ReduceNeedleTrail(float dt);
     void ShowResult(QTEResult result, bool isStartLine);
     // Waits the start-line feedback delay, then shows the result.
     Engine::Routine ShowDelayedResult(QTEResult result, bool isStartLine);
     void SetHeaderText(const std::string& text);
-    void SetQTEGraphic(QTEType type) { shownGraphic = type; }
+    void SetQTEGraphic(QTEType type);
+
+private:
+    void PlayResultFlash(QTEResult result);
 };
 
 class ZUUIQTE : public Engine::Behaviour {
@@ -77,12 +105,21 @@ public:
     ZUProto::ZUUIQTEJudge judge;
 
     Engine::Ref<Engine::GameObject> qteButton;
+    // By QTE type (None, Gas, Shift, Turn, Jump): the button's sprite, and its caption key, which
+    // is also the rotary meter's header.
+    std::vector<std::shared_ptr<Engine::Sprite>> qteButtonSprites;
+    Engine::Ref<Engine::Image> buttonImage;
+    std::vector<std::string> qteButtonStrings{"", "!!QTE_GAS", "", "!!QTE_TURN", "!!QTE_JUMP"};
     Engine::Ref<Engine::TextLabel> buttonText;
     Engine::Ref<Engine::GameObject> buttonAttractGroup, buttonDefaultGroup;
     std::vector<Engine::Ref<Engine::GameObject>> swipeDirectionIndicators;
     Engine::Ref<Engine::GameObject> qteWarningParent, qteIconScaleHolder;
     Engine::Ref<UITweenController> qteWarningIntro, qteWarningOutro;
+    Engine::Ref<Engine::Image> qteWarningImage;
+    std::vector<std::shared_ptr<Engine::Sprite>> qteWarningSprites;
     Engine::Ref<ZUUIQTEMeter> driftMeterR;
+    Engine::Ref<Engine::Image> fill1, fill2;
+    Engine::Ref<Engine::ParticleEffect> introParticles;
     Engine::Ref<Engine::TextLabel> timingText, lineTimingText;
     Engine::Ref<Engine::GameObject> lineParent;
     Engine::Ref<Engine::RectTransform> lineFill1, lineFill2, lineNeedle;

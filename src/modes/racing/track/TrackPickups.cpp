@@ -20,6 +20,8 @@ RacingGameVehicle* KartOf(Engine::Collider* collider) {
 } // namespace
 
 void CoinPickupExecutor::OnTriggerEnter(Engine::Collider* other) {
+    // The home screen's background race counts nothing for anyone: its coins stay on the road,
+    // as its kart's magnet leaves them too.
     RacingGameVehicle* kart = KartOf(other);
     if (!kart || !kart->IsUserControlled || kart->Finished || !kart->Race() ||
         kart->Race()->Rules().InFrontEnd) {
@@ -100,8 +102,14 @@ void OilSlickExecutor::OnVehicleHit(RacingGameVehicle* vehicle) {
         particlesLookedUp_ = true;
         trackParticles.Reset(GetComponent<TrackCollisionParticles>());
     }
-    if (trackParticles && trackParticles->particles) {
-        trackParticles->particles->SetActive(true);
+    if (trackParticles) {
+        trackParticles->PlayParticles();
+    }
+}
+
+void TrackCollisionParticles::PlayParticles() {
+    if (particles) {
+        particles->Play();
     }
 }
 

@@ -1,10 +1,11 @@
 // The pickups that lie on the road as common track objects: coins, turbo pads and oil slicks.
-// So far they hold the least of them: their markers, and the executors the track attaches when it
-// places them, with the steering-target values the track measures. What a contact does comes
-// with the race.
+// Their markers, and the executors the track attaches when it places them: they act on the karts
+// whose colliders enter their trigger volumes (a coin only for the player's kart, a pad or a slick
+// at most once per kart every 5 seconds), and hold the steering-target values the track measures.
 #pragma once
 #include <vector>
 
+#include "engine/components/ParticleEffect.h"
 #include "engine/components/Physics.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
@@ -35,7 +36,9 @@ class OilSlick : public Engine::Behaviour {};
 // Next to an oil slick: the effect its contact plays.
 class TrackCollisionParticles : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::GameObject> particles;
+    Engine::Ref<Engine::ParticleEffect> particles;
+    // Starts the effect again on every call, so each kart that hits the slick gets its splash.
+    void PlayParticles();
 };
 
 class CoinPickupExecutor : public Engine::Behaviour {
