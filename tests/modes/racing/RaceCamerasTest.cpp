@@ -9,6 +9,7 @@
 
 #include "campaign/tables/QuestDataManager.h"
 #include "engine/components/Camera.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/components/Physics.h"
 #include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
@@ -105,6 +106,12 @@ TEST(RaceCameras, TheLiveCameraFollowsTheKartThenWatchesTheLineThenOrbitsTheWinn
     EXPECT_EQ(seen, (std::vector<std::string>{"FollowCam", "FinishLineCam", "RaceOverCam"}));
     EXPECT_GE(finishCamAt, h.race().Track()->trackLength() - BattleGameZU::kFinishLineCamDistance - 1);
     EXPECT_TRUE(rig->IsInWinSpin());
+    // A quest outside any league is no league's last: no confetti.
+    ASSERT_TRUE(rig->VictoryConffeti);
+    EXPECT_EQ(rig->VictoryConffeti->playCount(), 0);
+    rig->PlayVictoryConffeti();
+    EXPECT_EQ(rig->VictoryConffeti->playCount(), 1);
+    EXPECT_TRUE(rig->VictoryConffeti->isPlaying());
 
     // No track cut during the orbit; the orbit ends after its time and the orbit camera goes.
     auto* cut = Engine::GameObject::Create("TrackCut")->AddComponent<Engine::VirtualCamera>();
