@@ -4,6 +4,7 @@
 
 #include "core/OrvUtils.h"
 #include "engine/components/Animator.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -11,6 +12,7 @@
 #include "modes/racing/MyExtensions.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
+#include "modes/racing/kart/KartPresentation.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 
 namespace ZUProto {
@@ -57,11 +59,15 @@ void FrontEndRacingGameVehicle::Start() {
                 effect->transform()->SetPosition(t->position());
                 effect->transform()->SetRotation(t->rotation());
                 OrvCore::OrvUtils::SetLayerRecursive(effect, kRosterWorldLayer);
+                if (auto* fx = effect->GetComponentInChildren<Engine::ParticleEffect>(true)) {
+                    fx->Play();
+                }
             }
         }
+        // The trails stay in place and only stop drawing new lengths.
         for (const auto& trail : exhaust->SpecialExhaustTrails) {
-            if (trail) {
-                trail->SetActive(false);
+            if (auto* emitter = trail ? trail->GetComponentInChildren<Engine::TrailEmitter>(true) : nullptr) {
+                emitter->emitting = false;
             }
         }
     }
@@ -102,7 +108,11 @@ void FrontEndRacingGameVehicle::Update() {
         index = MyExtensions::RandomIndex(fidgets, rng_);
     }
     mLastFidget = index;
-    driver->Play(fidgets[std::size_t(index)]);
+    driver->CrossFade(fidgets[std::size_t(index)], kFidgetFade);
+}
+
+void FrontEndRacingGameVehicle::LateUpdate() {
+    RacingGameVehicleAnimation::UpdateSuspension(mRefs.Get(), mWheels.Get());
 }
 
 void FrontEndRacingGameVehicle::PlayeLevelUpAnimation() {
@@ -117,7 +127,7 @@ void FrontEndRacingGameVehicle::PlayEvoAnimation() {
 
 void FrontEndRacingGameVehicle::Celebrate(const std::string& state) {
     if (Engine::Animator* driver = mRefs ? mRefs->CharacterAnimator() : nullptr) {
-        driver->Play(state);
+        driver->CrossFade(state, kFidgetFade);
     }
     mFidgetTimer = NextFidgetDelay();
 }
