@@ -10,6 +10,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "engine/components/Camera.h"
 #include "engine/components/ParticleEffect.h"
+#include "engine/components/Render.h"
 #include "engine/components/Physics.h"
 #include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
@@ -84,7 +85,12 @@ TEST(RaceCameras, TheLiveCameraFollowsTheKartThenWatchesTheLineThenOrbitsTheWinn
     auto* controller = BattleGameZU::Instance();
     auto* rig = ZUProto::RacingGameVantelCamera::Instance();
     ASSERT_TRUE(rig->Initialized());
+    // The track's shadows go off when the race starts.
+    Engine::GameObject* rock = Engine::GameObject::Create("props_rock", h.track().TrackObject()->transform());
+    auto* rockRenderer = rock->AddComponent<Engine::MeshRenderer>();
     controller->SetGameState(State::StartRace);
+    EXPECT_EQ(rockRenderer->castShadows, Engine::Renderer::ShadowCast::Off);
+    EXPECT_FALSE(rockRenderer->receivesShadows);
     h.Step(kFrame);
     ASSERT_EQ(controller->GetCurrentGameState(), State::Racing);
     EXPECT_EQ(Live(), "FollowCam") << "on the grid";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/fx/VisualComponents.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
@@ -59,13 +60,15 @@ TEST_F(Batching, StaticPropsAndTerrainMergeByMaterialAndAnimatedOnesStay) {
     GameObject* flag = Prop("props_flag", flagPole, {2, 3, 0}, rock);
     GameObject* sign = Prop("sign", track, {0, 0, 0}, rock);
     GameObject* bare = Prop("props_nomesh", track, {0, 0, 0}, grass, false);
+    GameObject* river = Prop("terrain_river", track, {0, 0, 4}, rock);
+    river->AddComponent<UVScrollScript>();
 
     batch->CombineMeshes(track);
     EXPECT_EQ(Names(*batch), (std::vector<std::string>{"combined[Rock]", "combined[Grass]"}));
     for (GameObject* source : {rockA, hill, field}) {
         EXPECT_FALSE(source->activeSelf()) << source->name;
     }
-    for (GameObject* left : {flag, sign}) {
+    for (GameObject* left : {flag, sign, river}) {
         EXPECT_TRUE(left->activeSelf()) << left->name << " is not merged";
     }
     EXPECT_TRUE(bare->activeSelf()) << "no mesh to merge";
@@ -83,7 +86,50 @@ TEST_F(Batching, StaticPropsAndTerrainMergeByMaterialAndAnimatedOnesStay) {
     // below them: only the prop without a mesh is left to merge.
     batch->CombineMeshes(track);
     EXPECT_EQ(Names(*batch), (std::vector<std::string>{"combined[Grass]"}));
-    EXPECT_EQ(track->transform()->childCount(), 4) << "pole, sign, bare prop and one merged object";
+    EXPECT_EQ(track->transform()->childCount(), 5) << "pole, sign, bare prop, river and one merged object";
+}
+
+// The track's shadows switched off save each renderer's settings first, inactive ones included;
+// switching back gives each its saved settings. A switch-off saves afresh, so after two the
+// second one's (already off) settings come back. A renderer without a saved entry is left alone.
+TEST_F(Batching, TrackShadowsSwitchOffSavedAndComeBack) {
+    GameObject* track = GameObject::Create("TrackParent");
+    struct Restore {
+        ~Restore() { ZUBatchController::viewerTrackParent.Reset(); }
+    } restore;
+    ZUBatchController::viewerTrackParent.Reset(track->transform());
+    using Cast = Engine::Renderer::ShadowCast;
+    auto* tree = Prop("tree", track, {}, rock)->GetComponent<Engine::MeshRenderer>();
+    tree->castShadows = Cast::TwoSided;
+    GameObject* hidden = Prop("hidden", track, {}, rock);
+    auto* ground = hidden->GetComponent<Engine::MeshRenderer>();
+    ground->receivesShadows = false;
+    hidden->SetActive(false);
+
+    batch->DisableBGShadow(true);
+    ASSERT_EQ(batch->ShadowStates().size(), 2u);
+    for (auto* r : {tree, ground}) {
+        EXPECT_EQ(r->castShadows, Cast::Off) << r->gameObject()->name;
+        EXPECT_FALSE(r->receivesShadows) << r->gameObject()->name;
+    }
+    auto* late = Prop("late", track, {}, rock)->GetComponent<Engine::MeshRenderer>();
+    late->castShadows = Cast::OnlyShadow;
+    batch->DisableBGShadow(false);
+    EXPECT_EQ(tree->castShadows, Cast::TwoSided);
+    EXPECT_TRUE(tree->receivesShadows);
+    EXPECT_EQ(ground->castShadows, Cast::On);
+    EXPECT_FALSE(ground->receivesShadows);
+    EXPECT_EQ(late->castShadows, Cast::OnlyShadow) << "nothing saved for it";
+
+    batch->DisableBGShadow(true);
+    batch->DisableBGShadow(true);
+    batch->DisableBGShadow(false);
+    EXPECT_EQ(tree->castShadows, Cast::Off);
+    EXPECT_FALSE(tree->receivesShadows);
+
+    // Without a race the karts' switch finds nothing to switch.
+    batch->DisableCarShadow(true);
+    EXPECT_TRUE(batch->ShadowStatesCar().empty());
 }
 
 TEST_F(Batching, AMergeUnderAParentAwayFromTheOriginLeavesEveryVertexInPlace) {
