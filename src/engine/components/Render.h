@@ -250,11 +250,6 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value) { enabled_ = value; }
 
-    // Shadows, as data: whether (and how) it casts them, and whether others' fall on it.
-    enum class ShadowCast { Off, On, TwoSided, OnlyShadow };
-    ShadowCast castShadows = ShadowCast::On;
-    bool receivesShadows = true;
-
     // Whether the renderer takes its light from the scene's light probes (on for a new renderer);
     // a track built without probes turns it off so its meshes are not lit by stale ones.
     bool sampleLightProbes = true;

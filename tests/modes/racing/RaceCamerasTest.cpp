@@ -11,6 +11,7 @@
 #include "engine/components/Camera.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Render.h"
+#include "engine/components/RendererShadows.h"
 #include "engine/components/Physics.h"
 #include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
@@ -87,10 +88,12 @@ TEST(RaceCameras, TheLiveCameraFollowsTheKartThenWatchesTheLineThenOrbitsTheWinn
     ASSERT_TRUE(rig->Initialized());
     // The track's shadows go off when the race starts.
     Engine::GameObject* rock = Engine::GameObject::Create("props_rock", h.track().TrackObject()->transform());
-    auto* rockRenderer = rock->AddComponent<Engine::MeshRenderer>();
+    rock->AddComponent<Engine::MeshRenderer>();
     controller->SetGameState(State::StartRace);
-    EXPECT_EQ(rockRenderer->castShadows, Engine::Renderer::ShadowCast::Off);
-    EXPECT_FALSE(rockRenderer->receivesShadows);
+    auto* shadows = rock->GetComponent<Engine::RendererShadows>();
+    ASSERT_TRUE(shadows);
+    EXPECT_EQ(shadows->castShadows, Engine::RendererShadows::Cast::Off);
+    EXPECT_FALSE(shadows->receivesShadows);
     h.Step(kFrame);
     ASSERT_EQ(controller->GetCurrentGameState(), State::Racing);
     EXPECT_EQ(Live(), "FollowCam") << "on the grid";

@@ -10,6 +10,7 @@
 #include "content/fx/VisualComponents.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Render.h"
+#include "engine/components/RendererShadows.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "modes/racing/track/ZUBatchController.h"
@@ -98,27 +99,34 @@ TEST_F(Batching, TrackShadowsSwitchOffSavedAndComeBack) {
         ~Restore() { ZUBatchController::viewerTrackParent.Reset(); }
     } restore;
     ZUBatchController::viewerTrackParent.Reset(track->transform());
-    using Cast = Engine::Renderer::ShadowCast;
-    auto* tree = Prop("tree", track, {}, rock)->GetComponent<Engine::MeshRenderer>();
+    using Engine::RendererShadows;
+    using Cast = RendererShadows::Cast;
+    GameObject* treeObject = Prop("tree", track, {}, rock);
+    auto* tree = treeObject->AddComponent<RendererShadows>();
     tree->castShadows = Cast::TwoSided;
     GameObject* hidden = Prop("hidden", track, {}, rock);
-    auto* ground = hidden->GetComponent<Engine::MeshRenderer>();
+    auto* ground = hidden->AddComponent<RendererShadows>();
     ground->receivesShadows = false;
     hidden->SetActive(false);
+    GameObject* plain = Prop("plain", track, {}, rock); // no settings of its own: the defaults
 
     batch->DisableBGShadow(true);
-    ASSERT_EQ(batch->ShadowStates().size(), 2u);
-    for (auto* r : {tree, ground}) {
-        EXPECT_EQ(r->castShadows, Cast::Off) << r->gameObject()->name;
-        EXPECT_FALSE(r->receivesShadows) << r->gameObject()->name;
+    ASSERT_EQ(batch->ShadowStates().size(), 3u);
+    for (GameObject* go : {treeObject, hidden, plain}) {
+        auto* s = go->GetComponent<RendererShadows>();
+        ASSERT_TRUE(s) << go->name;
+        EXPECT_EQ(s->castShadows, Cast::Off) << go->name;
+        EXPECT_FALSE(s->receivesShadows) << go->name;
     }
-    auto* late = Prop("late", track, {}, rock)->GetComponent<Engine::MeshRenderer>();
+    auto* late = Prop("late", track, {}, rock)->AddComponent<RendererShadows>();
     late->castShadows = Cast::OnlyShadow;
     batch->DisableBGShadow(false);
     EXPECT_EQ(tree->castShadows, Cast::TwoSided);
     EXPECT_TRUE(tree->receivesShadows);
     EXPECT_EQ(ground->castShadows, Cast::On);
     EXPECT_FALSE(ground->receivesShadows);
+    EXPECT_EQ(plain->GetComponent<RendererShadows>()->castShadows, Cast::On);
+    EXPECT_TRUE(plain->GetComponent<RendererShadows>()->receivesShadows);
     EXPECT_EQ(late->castShadows, Cast::OnlyShadow) << "nothing saved for it";
 
     batch->DisableBGShadow(true);

@@ -133,9 +133,11 @@ void ZUBatchController::SwitchShadows(const std::vector<Engine::Renderer*>& rend
     if (disable) {
         saved.clear();
         for (Engine::Renderer* r : renderers) {
-            saved.push_back({Engine::Ref<Engine::GameObject>(r->gameObject()), r->castShadows, r->receivesShadows});
-            r->castShadows = Engine::Renderer::ShadowCast::Off;
-            r->receivesShadows = false;
+            auto* shadows = GetOrAddComponent<Engine::RendererShadows>(r->gameObject());
+            saved.push_back({Engine::Ref<Engine::GameObject>(r->gameObject()), shadows->castShadows,
+                             shadows->receivesShadows});
+            shadows->castShadows = Engine::RendererShadows::Cast::Off;
+            shadows->receivesShadows = false;
         }
         return;
     }
@@ -143,8 +145,9 @@ void ZUBatchController::SwitchShadows(const std::vector<Engine::Renderer*>& rend
         auto entry = std::find_if(saved.begin(), saved.end(),
                                   [r](const ShadowState& s) { return s.go.Get() == r->gameObject(); });
         if (entry != saved.end()) {
-            r->castShadows = entry->castShadow;
-            r->receivesShadows = entry->receiveShadow;
+            auto* shadows = GetOrAddComponent<Engine::RendererShadows>(r->gameObject());
+            shadows->castShadows = entry->castShadow;
+            shadows->receivesShadows = entry->receiveShadow;
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include "core/Singleton.h"
 #include "engine/components/Render.h"
+#include "engine/components/RendererShadows.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Transform.h"
 
@@ -41,7 +42,7 @@ public:
     // A renderer's shadow settings as a switch-off found them.
     struct ShadowState {
         Engine::Ref<Engine::GameObject> go;
-        Engine::Renderer::ShadowCast castShadow = Engine::Renderer::ShadowCast::On;
+        Engine::RendererShadows::Cast castShadow = Engine::RendererShadows::Cast::On;
         bool receiveShadow = true;
     };
 
