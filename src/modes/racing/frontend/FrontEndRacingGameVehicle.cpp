@@ -39,8 +39,7 @@ void FrontEndRacingGameVehicle::InstantiateVisuals(RacingGameVehicleReferences* 
 void FrontEndRacingGameVehicle::Start() {
     mFidgetTimer = NextFidgetDelay();
     RacingGameVehicleReferences* refs = mRefs.Get();
-    RacingGameVehicle::SetupVisuals(refs ? refs->transform() : nullptr, refs, mWheels.Get(), mExhaust.Get(),
-                                    mEngine.Get());
+    RacingGameVehicle::SetupVisuals(transform(), refs, mWheels.Get(), mExhaust.Get(), mEngine.Get());
     if (RacingGameExhaustReferences* exhaust = mExhaust.Get()) {
         for (const auto& animator : exhaust->Animators) {
             if (animator) {

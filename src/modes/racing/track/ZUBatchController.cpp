@@ -181,6 +181,13 @@ void ZUBatchController::HideBG(bool enable) {
     }
 }
 
+void ZUBatchController::EnableBGBatching() {
+    bgBatchingRoots_.clear();
+    for (Engine::GameObject* root : TrackRoots()) {
+        bgBatchingRoots_.emplace_back(root);
+    }
+}
+
 void ZUBatchController::HideCars(bool enable) {
     for (Engine::GameObject* root : KartRoots()) {
         for (Engine::Renderer* renderer : root->GetComponentsInChildren<Engine::Renderer>(true)) {

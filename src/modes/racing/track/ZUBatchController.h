@@ -73,8 +73,10 @@ public:
     void HideBG(bool enable);
     // Every renderer of every kart of the race on (enable) or off.
     void HideCars(bool enable);
-    // The track's static objects may be batched by the drawing engine: nothing to do headless.
-    void EnableBGBatching() {}
+    // Hands the race track's objects to the drawing engine for static batching; headless the
+    // roots handed over are kept.
+    void EnableBGBatching();
+    const std::vector<Engine::Ref<Engine::GameObject>>& BGBatchingRoots() const { return bgBatchingRoots_; }
     // The karts' or the track's materials get the mobile shaders (swap), or their own back.
     void DebugSwapShaderToMobileChar(bool swap);
     void DebugSwapShaderToMobileBG(bool swap);
@@ -95,6 +97,7 @@ private:
 
     std::vector<ShadowState> shadowStates;
     std::vector<ShadowState> shadowStatesCar;
+    std::vector<Engine::Ref<Engine::GameObject>> bgBatchingRoots_;
     // The meshes gathered per material by the last merge, in the order the materials came.
     std::vector<std::pair<std::shared_ptr<Engine::Material>, std::vector<Engine::Ref<Engine::MeshFilter>>>>
         sourceRendsDict;
