@@ -17,8 +17,6 @@
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "server/HXSettings.h"
-#include "modes/racing/race/RacingGame.h"
-#include "modes/racing/track/ZUBatchController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/http/OrvWWWManager.h"
@@ -29,6 +27,10 @@
 #include "social/ChatChannel.h"
 #include "social/mail/MailManager.h"
 #include "ui/script/ScriptRunner.h"
+
+// The race's renderer switches.
+#include "modes/racing/race/RacingGame.h"
+#include "modes/racing/track/ZUBatchController.h"
 
 namespace DevCommands {
 
