@@ -229,10 +229,10 @@ TEST(DevStep, TheRaceSwitchesTurnTheTracksShadowsAndRefuseWithoutATrack) {
     EXPECT_EQ(shadows->castShadows, Engine::RendererShadows::Cast::On);
     EXPECT_TRUE(shadows->receivesShadows);
     Engine::Journey::lineLogged().Unsubscribe(token);
-    EXPECT_EQ(lines, (std::vector<std::string>{"dev command race shadows off", "dev refused no race",
-                                               "dev command race shadows maybe",
-                                               "dev refused race shadows takes off or on",
-                                               "dev command race shadows off", "dev command race shadows on"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "dev command race shadows off", "dev refused no race",
+                         "dev command race shadows maybe", "dev refused race shadows takes off or on",
+                         "dev command race shadows off", "dev command race shadows on"}));
 }
 
 } // namespace

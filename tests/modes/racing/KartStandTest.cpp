@@ -23,6 +23,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/Files.h"
+#include "engine/util/Journey.h"
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
@@ -33,7 +34,6 @@
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
-#include "engine/util/Journey.h"
 #include "support/KartLooks.h"
 
 namespace {
@@ -433,7 +433,8 @@ TEST_F(FrontEndKartFixture, TheStartedKartPlaysItsExhaustStopsItsTrailsAndKeepsI
     ZUProto::RacingGameVehicleReferences* refs = carrier->mRefs.Get();
     ASSERT_TRUE(refs);
     Engine::Transform* model = refs->transform();
-    auto* exhaust = Engine::GameObject::Create("exhaust", model)->AddComponent<ZUProto::RacingGameExhaustReferences>();
+    auto* exhaust =
+        Engine::GameObject::Create("exhaust", model)->AddComponent<ZUProto::RacingGameExhaustReferences>();
     Engine::GameObject* pipe = Engine::GameObject::Create("pipe", exhaust->transform());
     Engine::GameObject* point = Engine::GameObject::Create("point", pipe->transform());
     point->transform()->SetLocalPosition({0, 1, 0});
@@ -441,7 +442,8 @@ TEST_F(FrontEndKartFixture, TheStartedKartPlaysItsExhaustStopsItsTrailsAndKeepsI
     Engine::GameObject* trail = Engine::GameObject::Create("trail", exhaust->transform());
     trail->AddComponent<Engine::TrailEmitter>()->emitting = true;
     exhaust->SpecialExhaustTrails.emplace_back(trail);
-    auto* wheels = Engine::GameObject::Create("wheels", model)->AddComponent<ZUProto::RacingGameWheelsReferences>();
+    auto* wheels =
+        Engine::GameObject::Create("wheels", model)->AddComponent<ZUProto::RacingGameWheelsReferences>();
     Engine::GameObject* wheel = Engine::GameObject::Create("wheel", wheels->transform());
     wheels->Wheels.emplace_back(wheel->transform());
     Engine::GameObject* bone = Engine::GameObject::Create("bone", model);
@@ -462,7 +464,8 @@ TEST_F(FrontEndKartFixture, TheStartedKartPlaysItsExhaustStopsItsTrailsAndKeepsI
     EXPECT_EQ(copies[0]->transform()->parent(), pipe->transform());
     EXPECT_EQ(copies[0]->gameObject()->layer, ZUProto::kRosterWorldLayer);
     EXPECT_EQ(copies[0]->playCount(), 1);
-    EXPECT_EQ(smoke->GetComponent<Engine::ParticleEffect>()->playCount(), 0) << "the template stays untouched";
+    EXPECT_EQ(smoke->GetComponent<Engine::ParticleEffect>()->playCount(), 0)
+        << "the template stays untouched";
     EXPECT_TRUE(trail->activeSelf());
     EXPECT_FALSE(trail->GetComponent<Engine::TrailEmitter>()->emitting);
 

@@ -248,7 +248,8 @@ TEST_F(Track, AttachedAnimationsAndEffectsPlayOnEveryPass) {
         R"({"name":"Left","components":[{"type":"Engine.ParticleEffect"}]},)"
         R"({"name":"Off","active":false,"components":[{"type":"Engine.ParticleEffect"}]}]})"};
     auto* refs = BuildTrack(TrackJson(kSquare, false,
-                                      {Start({0, 0, 10}), Finish({0, 0, 90}),
+                                      {Start({0, 0, 10}),
+                                       Finish({0, 0, 90}),
                                        {"Gate", "ZUProto.TurboRechargeTrigger", {0, 0, 50}, "", attached}},
                                       children));
     track->Init(refs, nullptr);

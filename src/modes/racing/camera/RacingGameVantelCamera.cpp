@@ -352,7 +352,8 @@ RacingGameVantelCamera* RacingGameVantelCamera::Build(Engine::Transform* parent)
     rig->RacersGroupWeighted.Reset(group("RacersGroupWeighted"));
     rig->StandardIntroLookAt.Reset(Engine::GameObject::Create("StandardIntroLookAt", root->transform())->transform());
     // One burst over the race-over orbit.
-    auto* confetti = Engine::GameObject::Create("VictoryConffeti", root->transform())->AddComponent<Engine::ParticleEffect>();
+    auto* confetti = Engine::GameObject::Create("VictoryConffeti", root->transform())
+                         ->AddComponent<Engine::ParticleEffect>();
     confetti->loop = false;
     rig->VictoryConffeti.Reset(confetti);
 

@@ -11,9 +11,9 @@
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Math.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Transform.h"
+#include "engine/util/Math.h"
 #include "modes/racing/track/OrvSpline.h"
 
 namespace ZUProto {

@@ -155,7 +155,8 @@ void ZUBatchController::SwitchShadows(const std::vector<Engine::Renderer*>& rend
 void ZUBatchController::DisableBGShadow(bool disable) {
     std::vector<Engine::Renderer*> renderers;
     Engine::Transform* viewer = viewerTrackParent.Get();
-    for (Engine::GameObject* root : viewer ? std::vector<Engine::GameObject*>{viewer->gameObject()} : TrackRoots()) {
+    for (Engine::GameObject* root :
+         viewer ? std::vector<Engine::GameObject*>{viewer->gameObject()} : TrackRoots()) {
         for (Engine::MeshRenderer* r : root->GetComponentsInChildren<Engine::MeshRenderer>(true)) {
             renderers.push_back(r);
         }

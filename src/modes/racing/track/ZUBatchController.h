@@ -92,8 +92,8 @@ private:
     static std::vector<Engine::GameObject*> TrackRoots();
     static std::vector<Engine::GameObject*> KartRoots();
 
-    static void SwitchShadows(const std::vector<Engine::Renderer*>& renderers, std::vector<ShadowState>& saved,
-                              bool disable);
+    static void SwitchShadows(const std::vector<Engine::Renderer*>& renderers,
+                              std::vector<ShadowState>& saved, bool disable);
 
     std::vector<ShadowState> shadowStates;
     std::vector<ShadowState> shadowStatesCar;
