@@ -28,6 +28,10 @@
 #include "social/mail/MailManager.h"
 #include "ui/script/ScriptRunner.h"
 
+// The race's renderer switches.
+#include "modes/racing/race/RacingGame.h"
+#include "modes/racing/track/ZUBatchController.h"
+
 namespace DevCommands {
 
 namespace {
@@ -85,6 +89,13 @@ const std::vector<CommandForm>& CommandForms() {
         {"saved", "remove", {Arg::Id}},
         {"saved", "facebook", {Arg::Id}},
         {"web", "list", {}},
+        {"race", "shadows", {Arg::Id}},
+        {"race", "kartshadows", {Arg::Id}},
+        {"race", "track", {Arg::Id}},
+        {"race", "karts", {Arg::Id}},
+        {"race", "trackshaders", {Arg::Id}},
+        {"race", "kartshaders", {Arg::Id}},
+        {"race", "batch", {}},
     };
     return forms;
 }
@@ -306,6 +317,47 @@ void RunHelpOrFeud(const Command& c, std::shared_ptr<Pending> pending) {
 
 // Runs a checked command; refusals that need the server's data (a faction of that name) are
 // logged here and send no change.
+// The race scene's renderer switches; nothing is sent. Each takes one of two words, the first
+// given to the switch as true.
+void RunRaceSwitch(const Command& c) {
+    struct Switch {
+        const char* operation;
+        const char* yes;
+        const char* no;
+        void (ZUBatchController::*apply)(bool);
+    };
+    static const Switch kSwitches[] = {
+        {"shadows", "off", "on", &ZUBatchController::DisableBGShadow},
+        {"kartshadows", "off", "on", &ZUBatchController::DisableCarShadow},
+        {"track", "show", "hide", &ZUBatchController::HideBG},
+        {"karts", "show", "hide", &ZUBatchController::HideCars},
+        {"trackshaders", "mobile", "own", &ZUBatchController::DebugSwapShaderToMobileBG},
+        {"kartshaders", "mobile", "own", &ZUBatchController::DebugSwapShaderToMobileChar},
+    };
+    const bool inRace = ZUProto::RacingGame::HasInstance() && ZUProto::RacingGame::Instance()->Track();
+    if (!inRace && !ZUBatchController::viewerTrackParent) {
+        Engine::Journey::Log("dev refused no race");
+        return;
+    }
+    ZUBatchController* batch = ZUBatchController::Instance();
+    if (c.operation == "batch") {
+        batch->EnableBGBatching();
+        return;
+    }
+    for (const Switch& s : kSwitches) {
+        if (c.operation != s.operation) {
+            continue;
+        }
+        const std::string& word = c.args.at(0);
+        if (word != s.yes && word != s.no) {
+            Engine::Journey::Log("dev refused race " + c.operation + " takes " + s.yes + " or " + s.no);
+            return;
+        }
+        (batch->*s.apply)(word == s.yes);
+        return;
+    }
+}
+
 void Run(const Command& c, std::shared_ptr<Pending> pending) {
     const auto& a = c.args;
     const std::string what = c.family + " " + c.operation;
@@ -437,6 +489,9 @@ void Run(const Command& c, std::shared_ptr<Pending> pending) {
         } else {
             Engine::Journey::Log("dev refused no web manager");
         }
+        pending->done = true;
+    } else if (c.family == "race") {
+        RunRaceSwitch(c);
         pending->done = true;
     } else if (c.family == "help" || c.family == "feud") {
         RunHelpOrFeud(c, pending);

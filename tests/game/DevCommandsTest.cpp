@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/devtools/DeveloperMode.h"
+#include "engine/components/Render.h"
+#include "engine/components/RendererShadows.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/WebRequest.h"
@@ -16,6 +18,7 @@
 #include "engine/util/Log.h"
 #include "game/DevCommands.h"
 #include "game/DevSavedCommands.h"
+#include "modes/racing/track/ZUBatchController.h"
 #include "server/http/OrvWWWManager.h"
 #include "ui/debug/DebugMenuDropdown.h"
 #include "ui/screens/ScreenLayout.h"
@@ -50,6 +53,8 @@ TEST(DevCommands, TheListTakesItsCommandsWithTheirArguments) {
         {"saved confirm P2", {"P2"}},
         {"saved facebook fb_42", {"fb_42"}},
         {"web list", {}},
+        {"race shadows off", {"off"}},
+        {"race batch", {}},
     };
     for (const auto& c : taken) {
         SCOPED_TRACE(c.text);
@@ -186,6 +191,48 @@ TEST(DevStep, TheWebListStepLogsTheDownloadsTheManagerHolds) {
     EXPECT_TRUE(log.Contains("   wwwList[0]: url=" + url + "  type=0 progress="));
     EXPECT_TRUE(log.Contains("OrvWWWManager activeWWWList.Count: 1"));
     EXPECT_TRUE(log.Contains("   activeWWWList[0]: url=" + url));
+}
+
+// The race's renderer switches act on the track shown (here the track viewer's) and send
+// nothing; without a track, or with a word the switch does not take, they are refused.
+TEST(DevStep, TheRaceSwitchesTurnTheTracksShadowsAndRefuseWithoutATrack) {
+    Engine::Testing::World world;
+    std::vector<std::string> lines;
+    const auto token =
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    DevTools::SetDeveloperRun(true);
+    DevCommands::Install();
+    struct Restore {
+        ~Restore() {
+            DevTools::SetDeveloperRun(false);
+            ZUBatchController::viewerTrackParent.Reset();
+        }
+    } restore;
+    auto run = [](const std::string& text) {
+        UIScript::ScriptRunner runner(*UIScript::Parse("dev \"" + text + "\"\n", nullptr));
+        while (runner.Advance() == UIScript::ScriptRunner::Status::Running) {
+        }
+        EXPECT_EQ(runner.status(), UIScript::ScriptRunner::Status::Done) << text;
+    };
+    run("race shadows off");
+    Engine::GameObject* track = Engine::GameObject::Create("TrackParent");
+    Engine::GameObject* rock = Engine::GameObject::Create("props_rock", track->transform());
+    rock->AddComponent<Engine::MeshRenderer>();
+    ZUBatchController::viewerTrackParent.Reset(track->transform());
+    run("race shadows maybe");
+    EXPECT_EQ(rock->GetComponent<Engine::RendererShadows>(), nullptr);
+    run("race shadows off");
+    auto* shadows = rock->GetComponent<Engine::RendererShadows>();
+    ASSERT_TRUE(shadows);
+    EXPECT_EQ(shadows->castShadows, Engine::RendererShadows::Cast::Off);
+    run("race shadows on");
+    EXPECT_EQ(shadows->castShadows, Engine::RendererShadows::Cast::On);
+    EXPECT_TRUE(shadows->receivesShadows);
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "dev command race shadows off", "dev refused no race",
+                         "dev command race shadows maybe", "dev refused race shadows takes off or on",
+                         "dev command race shadows off", "dev command race shadows on"}));
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "home/viewers/ViewerTools.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/track/RacingGameTrack.h"
+#include "modes/racing/track/ZUBatchController.h"
 #include "ui/debug/DebugMenuDropdown.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -92,6 +93,7 @@ void BuildTrackViewer() {
     controllers->SetActive(false);
     world->trackParent.Reset(
         Engine::GameObject::Create("TrackParent", worldObject->transform())->transform());
+    ZUBatchController::viewerTrackParent = world->trackParent;
     world->carParent.Reset(Engine::GameObject::Create("CarParent", worldObject->transform())->transform());
     world->targetGroup.Reset(Engine::GameObject::Create("TargetGroup", worldObject->transform())
                                  ->AddComponent<Engine::TargetGroup>());

@@ -783,7 +783,8 @@ void BattleGameZU::InitializeRacing() {
     columns.TrackPrefab = trackName;
     columns.TrackPropPrefab = GetPropPackageName();
     // The home screen's track is not the quest's: none of the quest's track settings apply.
-    if (currentQuestData && !InFrontEnd) {
+    trackColumnsFromQuest_ = currentQuestData && !InFrontEnd;
+    if (trackColumnsFromQuest_) {
         columns.TrackDifficulty = currentQuestData->TrackDifficulty();
         if (!currentQuestData->AlternateSplineID().empty()) {
             columns.asp = currentQuestData->AlternateSplineID();
@@ -824,7 +825,7 @@ void BattleGameZU::InitializeRacing() {
                 refs->transform()->SetParent(parent, true);
             }
             try {
-                race->track->Init(refs, &race->trackColumns_);
+                race->track->Init(refs, race->trackColumnsFromQuest_ ? &race->trackColumns_ : nullptr);
             } catch (const ZUProto::TrackDataError& error) {
                 race->OnLoadFailed(error.what(), LoadFailure::Data);
                 return;

@@ -326,6 +326,9 @@ private:
     RaceTutorialMatch tutorialMatch_{*this};
     // The quest's track columns the track was set up from; the track keeps pointing at them.
     QuestTrackColumns trackColumns_;
+    // Whether a quest's track settings apply (not on the home screen, not without a quest): the
+    // track is set up without a quest otherwise.
+    bool trackColumnsFromQuest_ = false;
     // The QTE judge of a race without a widget of its own.
     std::shared_ptr<ZUProto::ZUUIQTEJudge> judge_;
     int arrivedKarts_ = 0;

@@ -37,6 +37,13 @@
 #include "support/RaceHarness.h"
 #include "support/TableRows.h"
 
+// The karts' shadow switch.
+#include "engine/components/Render.h"
+#include "engine/components/RendererShadows.h"
+#include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
+#include "modes/racing/frontend/RosterWorldViewZU.h"
+#include "modes/racing/track/ZUBatchController.h"
+
 namespace {
 
 using State = BattleGameZU::GameState;
@@ -268,6 +275,40 @@ TEST_F(FrontEndController, AFrontEndRaceStartsAtOnceAndRunsOnWithoutAResult) {
     EXPECT_EQ(controller->GetNumQTEMisses() + controller->GetNumQTEGreats() + controller->GetNumQTEGoods(), 0);
     EXPECT_EQ(controller->FinishScreen(), nullptr);
     EXPECT_FALSE(log.Contains("no session to send the end of the match"));
+}
+
+// Behind the front-end menus the karts' shadow switch also takes the stand's kart; a restore gives
+// each renderer its own settings back.
+TEST_F(FrontEndController, TheKartsShadowSwitchTakesTheStandsKartInTheFrontEnd) {
+    HomeScreenRace(true);
+    RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
+    setup.racers.resize(2);
+    setup.frontEnd = true;
+    RaceTesting::RaceHarness h(setup);
+    using Engine::RendererShadows;
+    Engine::GameObject* body = Engine::GameObject::Create("body", h.kart(1).transform());
+    body->AddComponent<Engine::MeshRenderer>();
+    body->AddComponent<RendererShadows>()->castShadows = RendererShadows::Cast::TwoSided;
+    auto* shown = Engine::GameObject::Create("stand")->AddComponent<ZUProto::FrontEndRacingGameVehicle>();
+    Engine::GameObject* shownBody = Engine::GameObject::Create("body", shown->transform());
+    shownBody->AddComponent<Engine::MeshRenderer>();
+    struct Restore {
+        ~Restore() { RosterWorldViewZU::loadedVehicleParent.Reset(); }
+    } restore;
+    RosterWorldViewZU::loadedVehicleParent.Reset(shown);
+
+    ZUBatchController* batch = ZUBatchController::Instance();
+    batch->DisableCarShadow(true);
+    for (Engine::GameObject* go : {body, shownBody}) {
+        auto* shadows = go->GetComponent<RendererShadows>();
+        ASSERT_TRUE(shadows) << go->name;
+        EXPECT_EQ(shadows->castShadows, RendererShadows::Cast::Off);
+        EXPECT_FALSE(shadows->receivesShadows);
+    }
+    batch->DisableCarShadow(false);
+    EXPECT_EQ(body->GetComponent<RendererShadows>()->castShadows, RendererShadows::Cast::TwoSided);
+    EXPECT_EQ(shownBody->GetComponent<RendererShadows>()->castShadows, RendererShadows::Cast::On);
+    EXPECT_TRUE(shownBody->GetComponent<RendererShadows>()->receivesShadows);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/Files.h"
+#include "engine/util/Journey.h"
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
@@ -35,7 +36,6 @@
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "roster/RosterFeatureHooks.h"
-#include "engine/util/Journey.h"
 #include "support/KartLooks.h"
 
 namespace {
@@ -425,6 +425,7 @@ protected:
             world.Step(1);
             if (driver->currentState() != "stand1") {
                 seen.push_back(driver->currentState());
+                EXPECT_FLOAT_EQ(driver->lastCrossFadeDuration(), 0.1f) << "fidgets blend in";
                 driver->Play("stand1");
             }
         }
@@ -486,6 +487,7 @@ TEST_F(FrontEndKartFixture, OneFidgetRepeatsAndCelebrationsPostponeTheNext) {
 
     carrier->PlayeLevelUpAnimation();
     EXPECT_EQ(driver->currentState(), "celebration_a");
+    EXPECT_FLOAT_EQ(driver->lastCrossFadeDuration(), 0.1f);
     EXPECT_GE(carrier->mFidgetTimer, 0.5f);
     carrier->PlayEvoAnimation();
     EXPECT_EQ(driver->currentState(), "celebration_b");
@@ -493,6 +495,55 @@ TEST_F(FrontEndKartFixture, OneFidgetRepeatsAndCelebrationsPostponeTheNext) {
     // Not standing: no fidget breaks into the celebration.
     world.StepSeconds(3.0f);
     EXPECT_EQ(driver->currentState(), "celebration_b");
+}
+
+// When the carrier starts: a copy of the exhaust effect stands on each special exhaust point, on
+// the stand's layer, playing; the trails stay but stop emitting. Each frame the suspension bones
+// then follow the wheels.
+TEST_F(FrontEndKartFixture, TheStartedKartPlaysItsExhaustStopsItsTrailsAndKeepsItsSuspensionOnTheWheels) {
+    FrontEndRacingGameVehicle* carrier = Carrier({}, FrontEndCarSize::Medium);
+    ZUProto::RacingGameVehicleReferences* refs = carrier->mRefs.Get();
+    ASSERT_TRUE(refs);
+    Engine::Transform* model = refs->transform();
+    auto* exhaust =
+        Engine::GameObject::Create("exhaust", model)->AddComponent<ZUProto::RacingGameExhaustReferences>();
+    Engine::GameObject* pipe = Engine::GameObject::Create("pipe", exhaust->transform());
+    Engine::GameObject* point = Engine::GameObject::Create("point", pipe->transform());
+    point->transform()->SetLocalPosition({0, 1, 0});
+    exhaust->SpecialExhaust.emplace_back(point);
+    Engine::GameObject* trail = Engine::GameObject::Create("trail", exhaust->transform());
+    trail->AddComponent<Engine::TrailEmitter>()->emitting = true;
+    exhaust->SpecialExhaustTrails.emplace_back(trail);
+    auto* wheels =
+        Engine::GameObject::Create("wheels", model)->AddComponent<ZUProto::RacingGameWheelsReferences>();
+    Engine::GameObject* wheel = Engine::GameObject::Create("wheel", wheels->transform());
+    wheels->Wheels.emplace_back(wheel->transform());
+    Engine::GameObject* bone = Engine::GameObject::Create("bone", model);
+    refs->SuspensionBones.emplace_back(bone->transform());
+    carrier->mExhaust.Reset(exhaust);
+    carrier->mWheels.Reset(wheels);
+    Engine::GameObject* smoke = Engine::GameObject::Create("smoke");
+    smoke->AddComponent<Engine::ParticleEffect>();
+    carrier->Exhaust.Reset(smoke);
+
+    world.Step(1);
+    EXPECT_EQ(point->transform()->localPosition(), Engine::Vector3::zero());
+    std::vector<Engine::ParticleEffect*> copies;
+    for (Engine::ParticleEffect* fx : pipe->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+        copies.push_back(fx);
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0]->transform()->parent(), pipe->transform());
+    EXPECT_EQ(copies[0]->gameObject()->layer, ZUProto::kRosterWorldLayer);
+    EXPECT_EQ(copies[0]->playCount(), 1);
+    EXPECT_EQ(smoke->GetComponent<Engine::ParticleEffect>()->playCount(), 0)
+        << "the template stays untouched";
+    EXPECT_TRUE(trail->activeSelf());
+    EXPECT_FALSE(trail->GetComponent<Engine::TrailEmitter>()->emitting);
+
+    wheel->transform()->SetPosition({3, 0.5f, 1});
+    world.Step(1);
+    EXPECT_EQ(bone->transform()->position(), Engine::Vector3(3, 0.5f, 1));
 }
 
 } // namespace

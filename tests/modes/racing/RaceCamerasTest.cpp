@@ -9,7 +9,10 @@
 
 #include "campaign/tables/QuestDataManager.h"
 #include "engine/components/Camera.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/components/Physics.h"
+#include "engine/components/Render.h"
+#include "engine/components/RendererShadows.h"
 #include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
@@ -83,7 +86,14 @@ TEST(RaceCameras, TheLiveCameraFollowsTheKartThenWatchesTheLineThenOrbitsTheWinn
     auto* controller = BattleGameZU::Instance();
     auto* rig = ZUProto::RacingGameVantelCamera::Instance();
     ASSERT_TRUE(rig->Initialized());
+    // The track's shadows go off when the race starts.
+    Engine::GameObject* rock = Engine::GameObject::Create("props_rock", h.track().TrackObject()->transform());
+    rock->AddComponent<Engine::MeshRenderer>();
     controller->SetGameState(State::StartRace);
+    auto* shadows = rock->GetComponent<Engine::RendererShadows>();
+    ASSERT_TRUE(shadows);
+    EXPECT_EQ(shadows->castShadows, Engine::RendererShadows::Cast::Off);
+    EXPECT_FALSE(shadows->receivesShadows);
     h.Step(kFrame);
     ASSERT_EQ(controller->GetCurrentGameState(), State::Racing);
     EXPECT_EQ(Live(), "FollowCam") << "on the grid";
@@ -105,6 +115,12 @@ TEST(RaceCameras, TheLiveCameraFollowsTheKartThenWatchesTheLineThenOrbitsTheWinn
     EXPECT_EQ(seen, (std::vector<std::string>{"FollowCam", "FinishLineCam", "RaceOverCam"}));
     EXPECT_GE(finishCamAt, h.race().Track()->trackLength() - BattleGameZU::kFinishLineCamDistance - 1);
     EXPECT_TRUE(rig->IsInWinSpin());
+    // A quest outside any league is no league's last: no confetti.
+    ASSERT_TRUE(rig->VictoryConffeti);
+    EXPECT_EQ(rig->VictoryConffeti->playCount(), 0);
+    rig->PlayVictoryConffeti();
+    EXPECT_EQ(rig->VictoryConffeti->playCount(), 1);
+    EXPECT_TRUE(rig->VictoryConffeti->isPlaying());
 
     // No track cut during the orbit; the orbit ends after its time and the orbit camera goes.
     auto* cut = Engine::GameObject::Create("TrackCut")->AddComponent<Engine::VirtualCamera>();

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "content/fx/VisualComponents.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Render.h"
+#include "engine/components/RendererShadows.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "modes/racing/track/ZUBatchController.h"
@@ -59,13 +61,15 @@ TEST_F(Batching, StaticPropsAndTerrainMergeByMaterialAndAnimatedOnesStay) {
     GameObject* flag = Prop("props_flag", flagPole, {2, 3, 0}, rock);
     GameObject* sign = Prop("sign", track, {0, 0, 0}, rock);
     GameObject* bare = Prop("props_nomesh", track, {0, 0, 0}, grass, false);
+    GameObject* river = Prop("terrain_river", track, {0, 0, 4}, rock);
+    river->AddComponent<UVScrollScript>();
 
     batch->CombineMeshes(track);
     EXPECT_EQ(Names(*batch), (std::vector<std::string>{"combined[Rock]", "combined[Grass]"}));
     for (GameObject* source : {rockA, hill, field}) {
         EXPECT_FALSE(source->activeSelf()) << source->name;
     }
-    for (GameObject* left : {flag, sign}) {
+    for (GameObject* left : {flag, sign, river}) {
         EXPECT_TRUE(left->activeSelf()) << left->name << " is not merged";
     }
     EXPECT_TRUE(bare->activeSelf()) << "no mesh to merge";
@@ -83,7 +87,57 @@ TEST_F(Batching, StaticPropsAndTerrainMergeByMaterialAndAnimatedOnesStay) {
     // below them: only the prop without a mesh is left to merge.
     batch->CombineMeshes(track);
     EXPECT_EQ(Names(*batch), (std::vector<std::string>{"combined[Grass]"}));
-    EXPECT_EQ(track->transform()->childCount(), 4) << "pole, sign, bare prop and one merged object";
+    EXPECT_EQ(track->transform()->childCount(), 5) << "pole, sign, bare prop, river and one merged object";
+}
+
+// The track's shadows switched off save each renderer's settings first, inactive ones included;
+// switching back gives each its saved settings. A switch-off saves afresh, so after two the
+// second one's (already off) settings come back. A renderer without a saved entry is left alone.
+TEST_F(Batching, TrackShadowsSwitchOffSavedAndComeBack) {
+    GameObject* track = GameObject::Create("TrackParent");
+    struct Restore {
+        ~Restore() { ZUBatchController::viewerTrackParent.Reset(); }
+    } restore;
+    ZUBatchController::viewerTrackParent.Reset(track->transform());
+    using Engine::RendererShadows;
+    using Cast = RendererShadows::Cast;
+    GameObject* treeObject = Prop("tree", track, {}, rock);
+    auto* tree = treeObject->AddComponent<RendererShadows>();
+    tree->castShadows = Cast::TwoSided;
+    GameObject* hidden = Prop("hidden", track, {}, rock);
+    auto* ground = hidden->AddComponent<RendererShadows>();
+    ground->receivesShadows = false;
+    hidden->SetActive(false);
+    GameObject* plain = Prop("plain", track, {}, rock); // no settings of its own: the defaults
+
+    batch->DisableBGShadow(true);
+    ASSERT_EQ(batch->ShadowStates().size(), 3u);
+    for (GameObject* go : {treeObject, hidden, plain}) {
+        auto* s = go->GetComponent<RendererShadows>();
+        ASSERT_TRUE(s) << go->name;
+        EXPECT_EQ(s->castShadows, Cast::Off) << go->name;
+        EXPECT_FALSE(s->receivesShadows) << go->name;
+    }
+    auto* late = Prop("late", track, {}, rock)->AddComponent<RendererShadows>();
+    late->castShadows = Cast::OnlyShadow;
+    batch->DisableBGShadow(false);
+    EXPECT_EQ(tree->castShadows, Cast::TwoSided);
+    EXPECT_TRUE(tree->receivesShadows);
+    EXPECT_EQ(ground->castShadows, Cast::On);
+    EXPECT_FALSE(ground->receivesShadows);
+    EXPECT_EQ(plain->GetComponent<RendererShadows>()->castShadows, Cast::On);
+    EXPECT_TRUE(plain->GetComponent<RendererShadows>()->receivesShadows);
+    EXPECT_EQ(late->castShadows, Cast::OnlyShadow) << "nothing saved for it";
+
+    batch->DisableBGShadow(true);
+    batch->DisableBGShadow(true);
+    batch->DisableBGShadow(false);
+    EXPECT_EQ(tree->castShadows, Cast::Off);
+    EXPECT_FALSE(tree->receivesShadows);
+
+    // Without a race the karts' switch finds nothing to switch.
+    batch->DisableCarShadow(true);
+    EXPECT_TRUE(batch->ShadowStatesCar().empty());
 }
 
 TEST_F(Batching, AMergeUnderAParentAwayFromTheOriginLeavesEveryVertexInPlace) {

@@ -235,6 +235,48 @@ TEST_F(Track, TriggersFireWhenAKartCrossesThem) {
     EXPECT_EQ(handler->GetDistanceToNextCameraTrigger(0), -1.0f);
 }
 
+// A marker's attached effects play each time a kart passes it: the animation state on the first
+// animator under its target, and every particle effect that was active under its target when the
+// marker was set up (a switched-off one stays off).
+TEST_F(Track, AttachedAnimationsAndEffectsPlayOnEveryPass) {
+    const std::string attached =
+        R"({"type":"ZUProto.AttachedAnimationTrigger","fields":{"Target":"Ramp","Animation":"bounce"}},)"
+        R"({"type":"ZUProto.AttachedParticleTrigger","fields":{"Target":"Sparks"}})";
+    const std::vector<std::string> children{
+        R"({"name":"Ramp","children":[{"name":"Spring","components":[{"type":"Engine.Animator"}]}]})",
+        R"({"name":"Sparks","components":[{"type":"Engine.ParticleEffect"}],"children":[)"
+        R"({"name":"Left","components":[{"type":"Engine.ParticleEffect"}]},)"
+        R"({"name":"Off","active":false,"components":[{"type":"Engine.ParticleEffect"}]}]})"};
+    auto* refs = BuildTrack(TrackJson(kSquare, false,
+                                      {Start({0, 0, 10}),
+                                       Finish({0, 0, 90}),
+                                       {"Gate", "ZUProto.TurboRechargeTrigger", {0, 0, 50}, "", attached}},
+                                      children));
+    track->Init(refs, nullptr);
+    const auto& triggers = handler->RegisteredTriggers();
+    ASSERT_EQ(triggers.size(), 1u);
+    Engine::GameObject* root = refs->gameObject();
+    auto* spring = root->transform()->Find("Ramp/Spring")->gameObject()->GetComponent<Engine::Animator>();
+    Engine::Transform* sparks = root->transform()->Find("Sparks");
+    auto* outer = sparks->gameObject()->GetComponent<Engine::ParticleEffect>();
+    auto* left = sparks->Find("Left")->gameObject()->GetComponent<Engine::ParticleEffect>();
+    auto* off = sparks->Find("Off")->gameObject()->GetComponent<Engine::ParticleEffect>();
+    ASSERT_TRUE(spring && outer && left && off);
+    EXPECT_EQ(triggers[0]->ParticleTriggers().at(0)->ParticleSystems.size(), 2u);
+
+    RecordingKart* kart = MakeKart("Kart", false);
+    const float gate = triggers[0]->CalculatedTrackDistance();
+    handler->OnVehicleDistanceUpdated(kart, gate + 0.1f, gate - 0.1f);
+    EXPECT_EQ(spring->currentState(), "bounce");
+    EXPECT_EQ(outer->playCount(), 1);
+    EXPECT_EQ(left->playCount(), 1);
+    // A second kart through the same gate plays them again.
+    handler->OnVehicleDistanceUpdated(MakeKart("Other", false), gate + 0.2f, gate - 0.2f);
+    EXPECT_EQ(outer->playCount(), 2);
+    EXPECT_EQ(left->playCount(), 2);
+    EXPECT_EQ(off->playCount(), 0);
+}
+
 TEST_F(Track, ABackwardVariantFiresAndSortsTheOtherWay) {
     const std::string group =
         R"({"name":"Back","components":[{"type":"ZUProto.TrackTriggersParent","fields":{"RaceDirection":1}}],"children":[)" +

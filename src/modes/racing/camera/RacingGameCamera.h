@@ -9,6 +9,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Transform.h"
+#include "engine/util/AnimationCurve.h"
 #include "engine/util/Math.h"
 
 namespace ZUProto {
@@ -23,8 +24,10 @@ public:
 
     // One per mode, indexed by the mode.
     std::vector<Engine::Ref<Engine::Camera>> cameras;
+    // The boost look: no operation reads it.
     float boostFOVAmount = -15, boostMoveBackAmount = -5;
     float beginBoostTransitionTime = 0.5f, endBoostTransitionTime = 0.5f;
+    Engine::AnimationCurve beginBoostCurve, endBoostCurve;
     std::vector<Engine::Ref<Engine::GameObject>> speedLines;
     Engine::Ref<Engine::Transform> target;
     CameraMode cameraMode = CameraMode::Follow;
@@ -72,6 +75,10 @@ private:
     float orbitAngle = 0;
     float transitionStartTime = -1, transitionDuration = 0;
     Engine::Ref<Engine::Camera> transitionFromCamera, transitionCamera;
+    float boostFOV = 0;
+    Engine::Vector3 boostOffset;
+    bool boostActive = false;
+    float boostTime = 0;
     bool saved_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "content/fx/CameraComponents.h"
 #include "engine/components/Camera.h"
 #include "engine/components/CameraShake.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
@@ -273,6 +274,12 @@ void RacingGameVantelCamera::SetupStandardIntro() {
     }
 }
 
+void RacingGameVantelCamera::PlayVictoryConffeti() {
+    if (VictoryConffeti) {
+        VictoryConffeti->Play();
+    }
+}
+
 void RacingGameVantelCamera::ShowFadeScreen(bool show) {
     if (ScreenFadeController::HasInstance()) {
         if (show) {
@@ -344,6 +351,11 @@ RacingGameVantelCamera* RacingGameVantelCamera::Build(Engine::Transform* parent)
     rig->RacersGroup.Reset(group("RacersGroup"));
     rig->RacersGroupWeighted.Reset(group("RacersGroupWeighted"));
     rig->StandardIntroLookAt.Reset(Engine::GameObject::Create("StandardIntroLookAt", root->transform())->transform());
+    // One burst over the race-over orbit.
+    auto* confetti = Engine::GameObject::Create("VictoryConffeti", root->transform())
+                         ->AddComponent<Engine::ParticleEffect>();
+    confetti->loop = false;
+    rig->VictoryConffeti.Reset(confetti);
 
     // The default intro: one shot over its whole length, from ahead of the grid looking back at it.
     Engine::TimelineDirector* intro =

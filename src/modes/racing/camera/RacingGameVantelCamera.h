@@ -14,6 +14,7 @@
 
 namespace Engine {
 class Camera;
+class ParticleEffect;
 class CameraDirector;
 class GameObject;
 class PathCart;
@@ -51,7 +52,12 @@ public:
     Engine::Ref<Engine::VirtualCamera> HomeScreenCam;
     Engine::Ref<Engine::VirtualCamera> FinishLineCam;
     Engine::Ref<Engine::VirtualCamera> RaceOverCam;
-    Engine::Ref<Engine::GameObject> VictoryConffeti;
+    // Not read by the race.
+    std::vector<Engine::Ref<Engine::ParticleEffect>> BoostSpeedLines;
+    // Played when the player wins the last quest of a league.
+    Engine::Ref<Engine::ParticleEffect> VictoryConffeti;
+    // Not read by the race.
+    Engine::Ref<Engine::GameObject> CycleCamsParent;
     Engine::Ref<Engine::TargetGroup> RacersGroup;
     Engine::Ref<Engine::TargetGroup> RacersGroupWeighted;
     // The default intro sequence, played by the intro controller.
@@ -73,7 +79,6 @@ public:
     // The active camera set's finish-line and race-over cameras when it has them, else the rig's.
     Engine::VirtualCamera* CurrentFinishLineCam() const;
     Engine::VirtualCamera* CurrentRaceOverCam() const;
-    int VictoryConffetiPlays() const { return confettiPlays_; }
 
     // ---- operations ----
     void Initialize(RacingGameTrack* track, const std::vector<RacingGameVehicle*>& cars,
@@ -88,7 +93,7 @@ public:
     void SkipCurrentBlend();
     void SetupStandardIntro();
     void ShowFadeScreen(bool show);
-    void PlayVictoryConffeti() { ++confettiPlays_; }
+    void PlayVictoryConffeti();
     Engine::GameObject* PlayerStandIn() const;
 
     // The rig with its director, real camera and cameras, under parent (a root object when none).
@@ -113,7 +118,6 @@ private:
     bool mIsInWinSpin = false;
     Engine::RoutineHandle winSpin_;
     bool mShowingFadeScreen = false;
-    int confettiPlays_ = 0;
 };
 
 } // namespace ZUProto

@@ -4,6 +4,7 @@
 
 #include "core/OrvUtils.h"
 #include "engine/components/Animator.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -11,6 +12,7 @@
 #include "modes/racing/MyExtensions.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
+#include "modes/racing/kart/KartPresentation.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
 
@@ -38,8 +40,7 @@ void FrontEndRacingGameVehicle::InstantiateVisuals(RacingGameVehicleReferences* 
 void FrontEndRacingGameVehicle::Start() {
     mFidgetTimer = NextFidgetDelay();
     RacingGameVehicleReferences* refs = mRefs.Get();
-    RacingGameVehicle::SetupVisuals(refs ? refs->transform() : nullptr, refs, mWheels.Get(), mExhaust.Get(),
-                                    mEngine.Get());
+    RacingGameVehicle::SetupVisuals(transform(), refs, mWheels.Get(), mExhaust.Get(), mEngine.Get());
     if (RacingGameExhaustReferences* exhaust = mExhaust.Get()) {
         for (const auto& animator : exhaust->Animators) {
             if (animator) {
@@ -58,11 +59,15 @@ void FrontEndRacingGameVehicle::Start() {
                 effect->transform()->SetPosition(t->position());
                 effect->transform()->SetRotation(t->rotation());
                 OrvCore::OrvUtils::SetLayerRecursive(effect, kRosterWorldLayer);
+                if (auto* fx = effect->GetComponentInChildren<Engine::ParticleEffect>(true)) {
+                    fx->Play();
+                }
             }
         }
+        // The trails stay in place and only stop drawing new lengths.
         for (const auto& trail : exhaust->SpecialExhaustTrails) {
-            if (trail) {
-                trail->SetActive(false);
+            if (auto* emitter = trail ? trail->GetComponentInChildren<Engine::TrailEmitter>(true) : nullptr) {
+                emitter->emitting = false;
             }
         }
     }
@@ -112,7 +117,11 @@ void FrontEndRacingGameVehicle::Fidget() {
         index = MyExtensions::RandomIndex(fidgets, rng_);
     }
     mLastFidget = index;
-    driver->Play(fidgets[std::size_t(index)]);
+    driver->CrossFade(fidgets[std::size_t(index)], kFidgetFade);
+}
+
+void FrontEndRacingGameVehicle::LateUpdate() {
+    RacingGameVehicleAnimation::UpdateSuspension(mRefs.Get(), mWheels.Get());
 }
 
 void FrontEndRacingGameVehicle::PlayeLevelUpAnimation() {
@@ -127,7 +136,7 @@ void FrontEndRacingGameVehicle::PlayEvoAnimation() {
 
 void FrontEndRacingGameVehicle::Celebrate(const std::string& state) {
     if (Engine::Animator* driver = mRefs ? mRefs->CharacterAnimator() : nullptr) {
-        driver->Play(state);
+        driver->CrossFade(state, kFidgetFade);
     }
     mFidgetTimer = NextFidgetDelay();
 }

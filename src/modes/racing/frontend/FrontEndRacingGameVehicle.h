@@ -22,7 +22,10 @@ class FrontEndRacingGameVehicle : public Engine::Behaviour {
 public:
     // Seconds between idle fidgets, drawn uniformly from (min, max).
     Engine::Vector2 FidgetTime{5.0f, 10.0f};
-    // The effect copied onto each special exhaust point; none leaves them bare.
+    // Seconds of the driver's blend into a fidget or a celebration.
+    static constexpr float kFidgetFade = 0.1f;
+
+    // The effect copied onto each special exhaust point and played there; none leaves them bare.
     Engine::Ref<Engine::GameObject> Exhaust;
 
     Engine::Ref<RacingGameVehicleReferences> mRefs;
@@ -45,6 +48,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // After the frame's other work: the suspension bones follow the wheels.
+    void LateUpdate() override;
 
 private:
     void Fidget();

@@ -560,7 +560,8 @@ const RacingGameTrack::CurveInfo* RacingGameTrack::FindCurrentOrNextCurve(float 
 const RacingGameTrack::CurveInfo* RacingGameTrack::FindCurve(float d, float* holdsUntil) const {
     const int passes = Loops() ? 2 : 1;
     for (int k = 0; k < passes; ++k) {
-        // The second pass looks one lap further on in the direction of travel.
+        // The second pass looks one lap further on in the direction of travel: a lap added
+        // ahead of a backward race would lie behind it, and past the seam nothing would be found.
         const float shift = float(k) * splineLength_ * float(travelDirection_);
         for (const CurveInfo& curve : curveList) {
             const float start = curve.startDistance + shift, end = start + curve.curveLength;

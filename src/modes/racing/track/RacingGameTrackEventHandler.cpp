@@ -257,7 +257,8 @@ float RacingGameTrackEventHandler::SplineLength() const {
 }
 
 // The second pass looks one lap further on in the direction of travel, so that near the end of a
-// lap the first entry of the next lap is ahead.
+// lap the first entry of the next lap is ahead (on a backward race that lap is a spline length
+// down: one added would lie behind the kart).
 TrackTriggerExecutorBase*
 RacingGameTrackEventHandler::NextTrigger(float trackDistance, bool (*isKind)(const TrackTriggerExecutorBase&),
                                          float* accepted) const {

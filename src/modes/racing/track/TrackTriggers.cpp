@@ -25,6 +25,12 @@ void TrackTriggerExecutorBase::SetUp() {
     particleTriggers_ = GetComponents<AttachedParticleTrigger>();
     for (AttachedParticleTrigger* p : particleTriggers_) {
         p->ParticleSystems.clear();
+        if (!p->Target) {
+            continue;
+        }
+        for (Engine::ParticleEffect* effect : p->Target->GetComponentsInChildren<Engine::ParticleEffect>()) {
+            p->ParticleSystems.emplace_back(effect);
+        }
     }
 }
 
@@ -48,6 +54,11 @@ void TrackTriggerExecutorBase::ExecuteTrigger(RacingGameVehicle* car) {
         }
     }
     for (AttachedParticleTrigger* p : particleTriggers_) {
+        for (const auto& effect : p->ParticleSystems) {
+            if (effect) {
+                effect->Play();
+            }
+        }
         if (p->AlsoPlayCarJumpVFX && car) {
             car->PlayJumpVFX();
         }

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/components/Animator.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Math.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Transform.h"
+#include "engine/util/Math.h"
 #include "modes/racing/track/OrvSpline.h"
 
 namespace ZUProto {
@@ -84,8 +85,8 @@ class AttachedParticleTrigger : public Engine::Component {
 public:
     Engine::Ref<Engine::GameObject> Target;
     bool AlsoPlayCarJumpVFX = false;
-    // The active particle effects under Target; the engine has no particle effects yet, so none.
-    std::vector<Engine::Ref<Engine::GameObject>> ParticleSystems;
+    // The active particle effects under Target, found when the executor is set up.
+    std::vector<Engine::Ref<Engine::ParticleEffect>> ParticleSystems;
 };
 
 // Which way a variant's race runs along the spline (the event handler's RaceDirection).

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "content/fx/VisualComponents.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
+#include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/track/RacingGameTrack.h"
@@ -45,7 +49,7 @@ void ZUBatchController::CombineMeshes(Engine::GameObject* parentObj) {
     bool loggedMaterial = false;
     for (Engine::Renderer* renderer : parentObj->GetComponentsInChildren<Engine::Renderer>(true)) {
         Engine::GameObject* go = renderer->gameObject();
-        if (!StaticName(go->name) || Animated(go)) {
+        if (!StaticName(go->name) || Animated(go) || go->GetComponent<UVScrollScript>()) {
             continue;
         }
         const std::shared_ptr<Engine::Material> material = renderer->sharedMaterial();
@@ -107,14 +111,67 @@ std::vector<Engine::GameObject*> ZUBatchController::TrackRoots() {
 std::vector<Engine::GameObject*> ZUBatchController::KartRoots() {
     std::vector<Engine::GameObject*> roots;
     ZUProto::RacingGame* race = ZUProto::RacingGame::HasInstance() ? ZUProto::RacingGame::Instance() : nullptr;
-    if (race) {
-        for (ZUProto::RacingGameVehicle* kart : race->cars()) {
-            if (kart) {
-                roots.push_back(kart->gameObject());
-            }
+    // The track viewer shows its karts without a race: the kart switches leave them alone.
+    if (!race || viewerTrackParent) {
+        return roots;
+    }
+    for (ZUProto::RacingGameVehicle* kart : race->cars()) {
+        if (kart) {
+            roots.push_back(kart->gameObject());
+        }
+    }
+    if (BattleGameZU::HasInstance() && BattleGameZU::Instance()->InFrontEnd) {
+        if (ZUProto::FrontEndRacingGameVehicle* shown = RosterWorldViewZU::loadedVehicleParent.Get()) {
+            roots.push_back(shown->gameObject());
         }
     }
     return roots;
+}
+
+void ZUBatchController::SwitchShadows(const std::vector<Engine::Renderer*>& renderers,
+                                      std::vector<ShadowState>& saved, bool disable) {
+    if (disable) {
+        saved.clear();
+        for (Engine::Renderer* r : renderers) {
+            auto* shadows = GetOrAddComponent<Engine::RendererShadows>(r->gameObject());
+            saved.push_back({Engine::Ref<Engine::GameObject>(r->gameObject()), shadows->castShadows,
+                             shadows->receivesShadows});
+            shadows->castShadows = Engine::RendererShadows::Cast::Off;
+            shadows->receivesShadows = false;
+        }
+        return;
+    }
+    for (Engine::Renderer* r : renderers) {
+        auto entry = std::find_if(saved.begin(), saved.end(),
+                                  [r](const ShadowState& s) { return s.go.Get() == r->gameObject(); });
+        if (entry != saved.end()) {
+            auto* shadows = GetOrAddComponent<Engine::RendererShadows>(r->gameObject());
+            shadows->castShadows = entry->castShadow;
+            shadows->receivesShadows = entry->receiveShadow;
+        }
+    }
+}
+
+void ZUBatchController::DisableBGShadow(bool disable) {
+    std::vector<Engine::Renderer*> renderers;
+    Engine::Transform* viewer = viewerTrackParent.Get();
+    for (Engine::GameObject* root :
+         viewer ? std::vector<Engine::GameObject*>{viewer->gameObject()} : TrackRoots()) {
+        for (Engine::MeshRenderer* r : root->GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+            renderers.push_back(r);
+        }
+    }
+    SwitchShadows(renderers, shadowStates, disable);
+}
+
+void ZUBatchController::DisableCarShadow(bool disable) {
+    std::vector<Engine::Renderer*> renderers;
+    for (Engine::GameObject* root : KartRoots()) {
+        for (Engine::Renderer* r : root->GetComponentsInChildren<Engine::Renderer>(true)) {
+            renderers.push_back(r);
+        }
+    }
+    SwitchShadows(renderers, shadowStatesCar, disable);
 }
 
 void ZUBatchController::HideBG(bool enable) {
@@ -122,6 +179,13 @@ void ZUBatchController::HideBG(bool enable) {
         for (Engine::MeshRenderer* renderer : root->GetComponentsInChildren<Engine::MeshRenderer>(true)) {
             renderer->SetEnabled(enable);
         }
+    }
+}
+
+void ZUBatchController::EnableBGBatching() {
+    bgBatchingRoots_.clear();
+    for (Engine::GameObject* root : TrackRoots()) {
+        bgBatchingRoots_.emplace_back(root);
     }
 }
 

@@ -1,8 +1,7 @@
 // The race scene's renderer switches: the track's and the karts' shadows (the race turns the
 // track's off when it starts), the merge of a track's static prop and terrain meshes by material,
 // and the developer switches that hide the track or the karts or swap their shaders for the
-// simpler mobile ones. Renderers hold no shadow settings in this headless engine, so the shadow
-// switches are states the race and its tests read.
+// simpler mobile ones.
 #pragma once
 #include <map>
 #include <memory>
@@ -11,7 +10,9 @@
 
 #include "core/Singleton.h"
 #include "engine/components/Render.h"
+#include "engine/components/RendererShadows.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Transform.h"
 
 namespace Engine {
 class GameObject;
@@ -38,10 +39,28 @@ public:
     static constexpr const char* kUnlitCutout = "Unlit/TransparentCutout";
     static constexpr const char* kMobileVertexLit = "Mobile/VertexLit";
 
-    void DisableBGShadow(bool disable) { bgShadowsOff_ = disable; }
-    void DisableCarShadow(bool disable) { carShadowsOff_ = disable; }
-    bool BGShadowsOff() const { return bgShadowsOff_; }
-    bool CarShadowsOff() const { return carShadowsOff_; }
+    // A renderer's shadow settings as a switch-off found them.
+    struct ShadowState {
+        Engine::Ref<Engine::GameObject> go;
+        Engine::RendererShadows::Cast castShadow = Engine::RendererShadows::Cast::On;
+        bool receiveShadow = true;
+    };
+
+    // Not read by the race.
+    static inline std::string frontendBGOverride;
+    static inline std::string frontendBGPropOverride;
+    // The track viewer's track parent while the viewer is open (it fills the slot): the track's
+    // shadow switch then acts on the viewer's track, and the karts' switches on nothing.
+    static inline Engine::Ref<Engine::Transform> viewerTrackParent;
+
+    // Every mesh renderer of the track (inactive ones included) stops casting and receiving
+    // shadows, its settings saved first (each switch-off saves afresh); or takes its saved ones back.
+    void DisableBGShadow(bool disable);
+    // The same over every renderer of every kart, and in the front end the stand's kart; nothing
+    // without a race.
+    void DisableCarShadow(bool disable);
+    const std::vector<ShadowState>& ShadowStates() const { return shadowStates; }
+    const std::vector<ShadowState>& ShadowStatesCar() const { return shadowStatesCar; }
 
     // Merges the static prop ("props_") and terrain ("terrain_") meshes under the parent, one
     // object "combined[<material>]" per material; the sources move below it and are switched
@@ -54,8 +73,10 @@ public:
     void HideBG(bool enable);
     // Every renderer of every kart of the race on (enable) or off.
     void HideCars(bool enable);
-    // The track's static objects may be batched by the drawing engine: nothing to do headless.
-    void EnableBGBatching() {}
+    // Hands the race track's objects to the drawing engine for static batching; headless the
+    // roots handed over are kept.
+    void EnableBGBatching();
+    const std::vector<Engine::Ref<Engine::GameObject>>& BGBatchingRoots() const { return bgBatchingRoots_; }
     // The karts' or the track's materials get the mobile shaders (swap), or their own back.
     void DebugSwapShaderToMobileChar(bool swap);
     void DebugSwapShaderToMobileBG(bool swap);
@@ -71,8 +92,12 @@ private:
     static std::vector<Engine::GameObject*> TrackRoots();
     static std::vector<Engine::GameObject*> KartRoots();
 
-    bool bgShadowsOff_ = false;
-    bool carShadowsOff_ = false;
+    static void SwitchShadows(const std::vector<Engine::Renderer*>& renderers,
+                              std::vector<ShadowState>& saved, bool disable);
+
+    std::vector<ShadowState> shadowStates;
+    std::vector<ShadowState> shadowStatesCar;
+    std::vector<Engine::Ref<Engine::GameObject>> bgBatchingRoots_;
     // The meshes gathered per material by the last merge, in the order the materials came.
     std::vector<std::pair<std::shared_ptr<Engine::Material>, std::vector<Engine::Ref<Engine::MeshFilter>>>>
         sourceRendsDict;
