@@ -129,6 +129,13 @@ public:
     AbilityLockedCallback isAbilityLockedCallback;
     int chargedTurnCount = 0;
 
+    // Whether the state rolls its success (a randomised state of a mode above this layer).
+    bool IsRandomized() const { return randomized_; }
+
+protected:
+    // Set by the randomised states as they are made.
+    bool randomized_ = false;
+
 private:
     bool ColourLocked() const;
     // The parameters the usability, priority and target-switch questions hand the script.
@@ -139,8 +146,11 @@ private:
 };
 
 namespace AbilityStateExtensions {
-// Randomised states are the basketball mode's; no state here uses a success chance.
-inline bool UsesSuccessChance(const AbilityState&) { return false; }
+// A randomised state (the basketball mode's rolled shot) whose meter is smaller than 1: its
+// success comes from its stored chance instead of its fill.
+inline bool UsesSuccessChance(const AbilityState& abilityState) {
+    return abilityState.IsRandomized() && abilityState.MaxFillAmount < 1;
+}
 } // namespace AbilityStateExtensions
 
 // An ability an objective asks for: the part of the value before the first ':'.
