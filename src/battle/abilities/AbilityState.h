@@ -108,7 +108,8 @@ public:
     int CacheAIAbilityPriority();
     // The damage against the target after the owner's move-damage buffs and damage-boost
     // percent, rounded up. With a breakdown the steps are recorded in it and the value returned
-    // is the breakdown's final value.
+    // is the breakdown's final value, not the smallest int as a marker: a caller that deals the
+    // number it gets back would otherwise heal by two billion.
     int CalcDamageBoosted(const PlayerState* targetPlayer, const TriggerScriptData* tsd, float growth,
                           CalculatedNumberComposite* calculatedDamage);
     int CalcDamageBoosted(const PlayerState* targetPlayer, float damage, const TriggerScriptData* tsd,
