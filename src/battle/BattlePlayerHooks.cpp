@@ -13,3 +13,10 @@ GameStateData* BattlePlayerHooks::MatchState() {
     EnsureInstalled();
     return matchState ? matchState() : nullptr;
 }
+
+void BattlePlayerHooks::BattleGameChanged(IBattleGame* game) {
+    EnsureInstalled();
+    if (battleGameChanged) {
+        battleGameChanged(game);
+    }
+}

@@ -6,13 +6,20 @@
 #include <functional>
 
 class GameStateData;
+class IBattleGame;
 
 class BattlePlayerHooks {
 public:
     static inline std::function<GameStateData*()> matchState;
+    // Told the running match when the battle scene's registry takes it, and null when the
+    // registry goes with its scene: the boost controller, above this layer, keeps it.
+    static inline std::function<void(IBattleGame*)> battleGameChanged;
 
     // The player's match context; none without a player.
     static GameStateData* MatchState();
+
+    // Hands the match to battleGameChanged, when it is filled.
+    static void BattleGameChanged(IBattleGame* game);
 
     // Lets the composition root fill the slot, once per run; later calls do nothing.
     static void EnsureInstalled();

@@ -2,6 +2,7 @@
 // The match driver registers when it wakes, the board when it wakes; the registry forgets both
 // with its scene.
 #pragma once
+#include "battle/BattlePlayerHooks.h"
 #include "battle/model/IBattleGame.h"
 #include "core/Singleton.h"
 
@@ -13,10 +14,15 @@ public:
 
     IBattleGame* BattleGame() const { return battleGame_; }
     IPuzzleGame* PuzzleGame() const { return puzzleGame_; }
-    void Register(IBattleGame* game) { battleGame_ = game; }
+    // The boost controller is handed the match too, and a null one when the registry goes.
+    void Register(IBattleGame* game) {
+        battleGame_ = game;
+        BattlePlayerHooks::BattleGameChanged(game);
+    }
     void Register(IPuzzleGame* board) { puzzleGame_ = board; }
 
     void OnDestroy() override {
+        BattlePlayerHooks::BattleGameChanged(nullptr);
         battleGame_ = nullptr;
         puzzleGame_ = nullptr;
         OrvCore::Singleton<BattleSceneRegistry>::OnDestroy();

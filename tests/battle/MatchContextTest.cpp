@@ -11,6 +11,7 @@
 #include "battle/model/PlayerType.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
@@ -124,11 +125,14 @@ TEST(BattleScene, TheRegistryHoldsTheMatchWhileItsSceneLives) {
     registry->Register(&game);
     ASSERT_EQ(BattleSceneRegistry::Instance(), registry);
     EXPECT_EQ(BattleSceneRegistry::Instance()->BattleGame(), &game);
+    // The boost controller is told the match as the registry takes it, and forgets it with the scene.
+    EXPECT_EQ(BoostController::Instance().BattleGame, &game);
     EXPECT_EQ(IBattleGameExtensions::GetAllPlayers(game).size(), 2u);
     EXPECT_EQ(IBattleGameExtensions::GetOpponentPlayers(game), game.GetTeamPlayers(1));
     Engine::Object::Destroy(scene);
     world.Step();
     EXPECT_FALSE(BattleSceneRegistry::HasInstance());
+    EXPECT_EQ(BoostController::Instance().BattleGame, nullptr);
 }
 
 } // namespace

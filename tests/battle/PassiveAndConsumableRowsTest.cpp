@@ -37,6 +37,14 @@ TEST(PassiveAbilityRows, FlagsAPassiveCannotHaveAreLoggedAndCleared) {
         EXPECT_TRUE(log.Contains(line)) << line;
     }
     EXPECT_FALSE(log.Contains("bp")) << "the phase column is the row's own";
+
+    // A maximum level set over the row's own; an ID the table lacks changes nothing.
+    EXPECT_EQ(table.GetData("Plain")->MaxLevel(), 2);
+    table.OverwriteAbilityMaxLEvel("Plain", 7);
+    table.OverwriteAbilityMaxLEvel("Nope", 7);
+    EXPECT_EQ(table.GetData("Plain")->MaxLevel(), 7);
+    EXPECT_EQ(table.GetData("Late")->MaxLevel(), 2);
+    EXPECT_EQ(table.GetData("Nope", true), nullptr);
 }
 
 TEST(ConsumableAbilityRows, EveryConsumableActsOnATeam) {

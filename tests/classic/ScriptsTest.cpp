@@ -410,6 +410,21 @@ TEST_F(ClassicScripts_, ARandomAreaKeepsItsOwnSizeAndModifier) {
     EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Silenced, -1), 0);
 }
 
+// A script's routine runs on the battle scene's registry, not on the board it changes, so that it
+// stops with the match's scene.
+TEST_F(ClassicScripts_, AScriptsRoutineRunsOnTheSceneRegistry) {
+    Engine::GameObject::Create("Stamps")->AddComponent<BattleHudAbilityEffectsController>();
+    BoardInPlay(kEight);
+    const int boardRoutines = board->RunningRoutineCount();
+    ASSERT_EQ(AbilityTriggerScript::CoroutineRunner(), registry);
+    ASSERT_TRUE(Fire(Give(0, "T_Area"), ScriptTriggerType::ActiveAbility));
+    EXPECT_GT(registry->RunningRoutineCount(), 0);
+    EXPECT_EQ(board->RunningRoutineCount(), boardRoutines);
+    world.StepSeconds(3.5f);
+    EXPECT_EQ(registry->RunningRoutineCount(), 0);
+    EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Multiplier, 0), 9);
+}
+
 // The random area's score passes over a gem that already carries its modifier for the owner,
 // also where that modifier only works on the other side.
 TEST_F(ClassicScripts_, ARandomAreaScoresNoGemThatAlreadyCarriesItsModifierForTheOwner) {

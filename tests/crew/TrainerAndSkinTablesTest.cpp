@@ -6,17 +6,20 @@
 #include <memory>
 #include <vector>
 
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "gear/boosts/BoostDataManager.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/TrainerDataManager.h"
+#include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "engine/testing/World.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
 
@@ -40,6 +43,10 @@ protected:
                                                   {"ID": "H", "d1": "Look_H", "d2": "Boosts_H"}])");
         Reload(CharacterDataManager::Instance(),
                R"([{"ID": "G_1", "e8": "G"}, {"ID": "G_3", "a0": "3", "e8": "G"}])");
+    }
+    void TearDown() override {
+        AbilityDataManager::Instance().Unload();
+        TriggerScriptDataManager::Instance().Unload();
     }
     std::shared_ptr<CharacterItem> Character(const char* id, int talent) {
         auto c = CharacterItem::Create();
@@ -263,4 +270,32 @@ TEST_F(CrewTables, LooksAndGroupsFindTheirSkins) {
     EXPECT_EQ(looks.GetData("Look_G_2")->GetSSGroupData(), nullptr);
     EXPECT_EQ(groups.GetData("G")->SkinVisuals,
               (std::vector<SkinVisualData*>{looks.GetData("Look_G"), looks.GetData("Look_G_1")}));
+}
+
+// A trainer counts for a trainee when its buffs raise one of a move's numbers, or at once for a
+// debuff; with the losing check a damage buff that acts on moves of the move's colour counts even
+// where it changes no number of the move.
+TEST_F(CrewTables, AMoveCountsATrainerThatRaisesItOrActsWhenLosing) {
+    Reload(TriggerScriptDataManager::Instance(),
+           R"([{"ID": "T_Hit", "a0": "DealDamage", "a1": "Deal <damage>", "a3": "10", "a4": "10"}])");
+    Reload(AbilityDataManager::Instance(), R"([{"ID": "Hit", "b1": "Red", "b4": "T_Hit"}])");
+    auto trainee = CharacterItem::Create();
+    trainee->InnateCards.push_back(std::make_shared<AbilityItem>("Hit", false));
+    BuffData gem;
+    gem.Effect = BuffData::BuffEffectType::GemDamageAndMoveEffectImprove;
+    gem.Value = 5;
+    gem.Gem = GemType::Red;
+    BuffData debuff = gem;
+    debuff.Type = BuffData::BuffType::Debuff;
+    struct Case {
+        const CharacterItem* trainee;
+        BuffData buff;
+        bool loseCheck;
+        float rating;
+    };
+    for (const Case& c : {Case{trainee.get(), gem, false, 0.0f}, Case{trainee.get(), gem, true, 1.0f},
+                          Case{trainee.get(), debuff, false, 1.0f}, Case{nullptr, gem, true, 0.0f}}) {
+        EXPECT_EQ(TrainerDataManager::GetMoveBuffEffectiveness(c.trainee, {c.buff}, c.loseCheck), c.rating)
+            << c.loseCheck << " " << (c.trainee != nullptr);
+    }
 }

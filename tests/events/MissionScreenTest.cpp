@@ -119,8 +119,10 @@ protected:
 
 TEST_F(MissionScreen, EachTabListsItsCellsAndCountsWhatWaits) {
     JourneyLines journey;
+    player->StateData.SetMatchMode(MatchMode::PVP);
     MissionMainController* screen = Open();
     ASSERT_TRUE(screen);
+    EXPECT_EQ(player->StateData.matchMode, MatchMode::ALL) << "the missions screen sets up no match";
     EXPECT_EQ(screen->currentMissionTab, MissionMainController::MissionTab::Missions);
     EXPECT_EQ(screen->TileCount(), 1);
     EXPECT_TRUE(screen->claimAllButtonHolder->activeSelf()) << "a rung waits";

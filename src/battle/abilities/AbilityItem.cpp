@@ -322,6 +322,23 @@ std::optional<std::string> AbilityItem::GetParsedPreviewDescription(const std::v
     return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetParsedPreviewDescription(_buffs_now, showUpgrade); });
 }
 
+std::optional<std::string> AbilityItem::ReplaceTokensForPreview(std::string_view input, int _oldLevel,
+                                                                int _newLevel, std::string_view _str_color) {
+    return WithTexts(*this, [&](const AbilityDescriptions& texts) {
+        return texts.ReplaceTokensForPreview(input, _oldLevel, _newLevel, _str_color);
+    });
+}
+
+std::optional<std::string> AbilityItem::ReplaceTokensForPreview(
+    std::string_view input, const std::vector<BuffData>* _buffs_now, const std::vector<BuffData>* _buffs_new,
+    std::string_view _up_color, std::string_view _down_color, AbilityPreviewState& _state,
+    const TriggerScriptData* _overwrite_tsd, bool _check_lose, bool showUpgrade) {
+    return WithTexts(*this, [&](const AbilityDescriptions& texts) {
+        return texts.ReplaceTokensForPreview(input, _buffs_now, _buffs_new, _up_color, _down_color, _state,
+                                             _overwrite_tsd, _check_lose, showUpgrade);
+    });
+}
+
 std::string AbilityItem::GetParsedInstructions(const AbilityState* abilityState) {
     return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetParsedInstructions(abilityState); });
 }

@@ -61,6 +61,8 @@ public:
     AbilityItem(AbilityData* ability, int abilityLevel, int abilityPriority, int ss_rarity, bool ispassive);
     // The passive flag, then Deserialize(dict).
     AbilityItem(const Engine::Json::Object& dict, bool ispassive);
+    // The item of a quest loadout entry (its row, level "lv", priority "p" and passive flag) is
+    // made by QuestLoadoutEntry::BuildAbilityItem: the loadouts belong to a layer above this one.
 
     // The row's id, or the id the item was asked for when no row has it.
     std::string AbilityID;
@@ -137,7 +139,9 @@ public:
     const AbilityUpgradeCostData* GetUpgradeCostData() const;
     // Whether the player can pay the next upgrade for the character: the currency covers the
     // cost, every required token is held and the character meets the row's condition. No cost
-    // row, or a cost row whose text did not read, offers no upgrade.
+    // row, or a cost row whose text did not read, offers no upgrade. A row that asks for no token
+    // is paid with the currency alone and so counts as available, as for hasEnoughCurrencyForUpgrade:
+    // refusing it would hide the ready mark of an upgrade the player can pay.
     bool isUpgradeAvailable(const CharacterItem& wrestler) const;
 
     // ---- saving -----------------------------------------------------------------------------
@@ -158,6 +162,16 @@ public:
                                                            std::string_view _up_color, std::string_view _down_color,
                                                            AbilityPreviewState& _state);
     std::optional<std::string> GetParsedPreviewDescription(const std::vector<BuffData>* _buffs_now, bool showUpgrade);
+    // The level-up preview and the boost comparison of a given text; the trainers' move rating
+    // asks the comparison of the trigger script's description directly, with the losing check.
+    std::optional<std::string> ReplaceTokensForPreview(std::string_view input, int _oldLevel, int _newLevel,
+                                                       std::string_view _str_color);
+    std::optional<std::string>
+    ReplaceTokensForPreview(std::string_view input, const std::vector<BuffData>* _buffs_now,
+                            const std::vector<BuffData>* _buffs_new, std::string_view _up_color,
+                            std::string_view _down_color, AbilityPreviewState& _state,
+                            const TriggerScriptData* _overwrite_tsd = nullptr, bool _check_lose = false,
+                            bool showUpgrade = false);
     std::string GetParsedInstructions(const AbilityState* abilityState);
     std::string GetParsedInstructions(const std::vector<BuffData>* _buffs_now, const AbilityState* abilityState);
     std::optional<std::string> GetWeaponComparisonDescription(const std::vector<BuffData>* _buffs_now,

@@ -108,7 +108,8 @@ public:
     int CacheAIAbilityPriority();
     // The damage against the target after the owner's move-damage buffs and damage-boost
     // percent, rounded up. With a breakdown the steps are recorded in it and the value returned
-    // is the breakdown's final value.
+    // is the breakdown's final value, not the smallest int as a marker: a caller that deals the
+    // number it gets back would otherwise heal by two billion.
     int CalcDamageBoosted(const PlayerState* targetPlayer, const TriggerScriptData* tsd, float growth,
                           CalculatedNumberComposite* calculatedDamage);
     int CalcDamageBoosted(const PlayerState* targetPlayer, float damage, const TriggerScriptData* tsd,
@@ -129,6 +130,13 @@ public:
     AbilityLockedCallback isAbilityLockedCallback;
     int chargedTurnCount = 0;
 
+    // Whether the state rolls its success (a randomised state of a mode above this layer).
+    bool IsRandomized() const { return randomized_; }
+
+protected:
+    // Set by the randomised states as they are made.
+    bool randomized_ = false;
+
 private:
     bool ColourLocked() const;
     // The parameters the usability, priority and target-switch questions hand the script.
@@ -139,8 +147,11 @@ private:
 };
 
 namespace AbilityStateExtensions {
-// Randomised states are the basketball mode's; no state here uses a success chance.
-inline bool UsesSuccessChance(const AbilityState&) { return false; }
+// A randomised state (the basketball mode's rolled shot) whose meter is smaller than 1: its
+// success comes from its stored chance instead of its fill.
+inline bool UsesSuccessChance(const AbilityState& abilityState) {
+    return abilityState.IsRandomized() && abilityState.MaxFillAmount < 1;
+}
 } // namespace AbilityStateExtensions
 
 // An ability an objective asks for: the part of the value before the first ':'.

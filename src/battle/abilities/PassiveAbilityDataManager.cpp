@@ -76,3 +76,9 @@ void PassiveAbilityDataManager::PostLoad() {
         WeaponEffectDataManager::Instance().GivePassiveRows();
     }
 }
+
+void PassiveAbilityDataManager::OverwriteAbilityMaxLEvel(std::string_view _ID, int _levelMax) {
+    if (PassiveAbilityData* row = GetData(_ID, true)) {
+        row->SetMaxLevel(_levelMax);
+    }
+}

@@ -45,6 +45,10 @@ public:
     // it is found by ID, not when the rows are listed. An ID the table has already is logged and
     // left as it is.
     void AddDataRowFromWeaponEffect(std::string_view _ID, const Engine::Json::Object& row);
+    // Sets the maximum level of the passive ability of that ID; nothing for an ID the table lacks.
+    // The part effects keep their maximum on their own items instead (parts of different maxima
+    // share one row), so no part changes the row through this.
+    void OverwriteAbilityMaxLEvel(std::string_view _ID, int _levelMax);
 
 protected:
     std::string BuildFilePath() override {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "battle/BattleSceneRegistry.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "engine/util/Log.h"
 
@@ -32,6 +33,10 @@ std::unique_ptr<AbilityTriggerScript> AbilityTriggerScriptRegistry::Create(std::
         return nullptr;
     }
     return at->second();
+}
+
+Engine::Behaviour* AbilityTriggerScript::CoroutineRunner() {
+    return BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
 }
 
 std::function<void()> AbilityTriggerScript::ParameterValues::TakeCallback() {

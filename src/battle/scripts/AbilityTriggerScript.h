@@ -21,6 +21,10 @@
 #include "core/data/GemType.h"
 #include "engine/util/Enum.h"
 
+namespace Engine {
+class Behaviour;
+}
+
 class AbilityItem;
 class AbilityState;
 class PlayerState;
@@ -117,6 +121,10 @@ public:
     static bool IsBoostableAbility(ScriptTriggerType triggerType);
     // Countdown and trap effects leave the board's puzzle state alone.
     static bool ShouldChangeGameState(ScriptTriggerType triggerType);
+
+    // The object every script starts its routines that span frames on: the battle scene's
+    // registry, so they stop with the match's scene; none outside a battle scene.
+    static Engine::Behaviour* CoroutineRunner();
 
     // The match's damage step, which only the classic board provides: its driver sets the hook
     // while its match runs (HP less the damage, a negative damage heals; the change dealt). Without

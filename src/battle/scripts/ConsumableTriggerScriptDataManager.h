@@ -1,5 +1,6 @@
-// The table "db_ConsumableTriggerScript.json". So far its rows read only their ID; the rest belongs to the
-// battle model.
+// The table "db_ConsumableTriggerScript.json": the consumables' trigger-script rows, full rows of
+// the same kind as the abilities' (the script's class name, its values and its minimum and maximum
+// cells), from which a consumable's script is made.
 #pragma once
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "core/data/DataManager.h"

@@ -24,6 +24,18 @@ using namespace ClassicScripts;
 namespace {
 BoostController& Boosts() { return BoostController::Instance(); }
 PZGameBoard* Board() { return PZGameBoard::Instance(); }
+
+// Script routines run on the battle scene's runner, so that they end with the match's scene even
+// when the board goes first; a board set up without a battle scene runs them itself.
+void StartScriptRoutine(Engine::Routine routine, std::string name) {
+    Engine::Behaviour* runner = AbilityTriggerScript::CoroutineRunner();
+    if (!runner) {
+        runner = Board();
+    }
+    if (runner) {
+        runner->StartRoutine(std::move(routine), std::move(name));
+    }
+}
 using Map = AbilityTriggerScript::ParameterMap;
 
 const std::any& Raw(const Map& values, const std::string& key) {
@@ -301,9 +313,7 @@ public:
         gemModifierParam1 = use.param1;
         gemModifierParam2 = use.param2;
         gemModifierAbilityState = use.ability;
-        if (PZGameBoard* board = Board()) {
-            board->StartRoutine(ModifyAreaRoutine(std::move(use)), "ModifyRandomArea");
-        }
+        StartScriptRoutine(ModifyAreaRoutine(std::move(use)), "ModifyRandomArea");
     }
     // The average over every place of the area of the trial scores inside it.
     int CalcPriority(ParameterMap& values) override {
@@ -390,9 +400,7 @@ public:
         AbilityState* ability = Ability(values);
         const int width = ReadValue<int>(values, "TriggerMinVal1");
         const int height = ReadValue<int>(values, "TriggerMaxVal1");
-        if (PZGameBoard* board = Board()) {
-            board->StartRoutine(ShuffleArea(width, height, false, ability), "ShuffleGemBoardGrid");
-        }
+        StartScriptRoutine(ShuffleArea(width, height, false, ability), "ShuffleGemBoardGrid");
     }
     int CalcPriority(ParameterMap&) override { return BASE_PRIORITY; }
 };
@@ -403,9 +411,7 @@ public:
         AbilityState* ability = Ability(values);
         areaXSize = Val(values, 1);
         areaYSize = Val(values, 2);
-        if (PZGameBoard* board = Board()) {
-            board->StartRoutine(ShuffleArea(areaXSize, areaYSize, true, ability), "ShuffleRandomArea");
-        }
+        StartScriptRoutine(ShuffleArea(areaXSize, areaYSize, true, ability), "ShuffleRandomArea");
     }
     int CalcPriority(ParameterMap& values) override {
         auto whole = [&](const char* min, const char* max) {

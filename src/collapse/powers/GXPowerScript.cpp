@@ -85,10 +85,6 @@ std::vector<PZGameGridCell*> GXPowerScript::GetTargetFromCandidates(int targetCo
     return drawn;
 }
 
-Engine::Behaviour* GXPowerScript::CoroutineRunner() {
-    return BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
-}
-
 std::vector<std::pair<std::string, int>> GXPowerScript::ParseAdditionalDamage(std::string_view text) {
     std::vector<std::pair<std::string, int>> table;
     for (const std::string& entry : OrvCore::SplitAll(text, ',')) {

@@ -116,8 +116,6 @@ public:
 
     // The four neighbours as (column, row) offsets: left, right, the row above, the row below.
     static constexpr std::array<std::array<int, 2>, 4> offsets = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
-    // The object the scripts start their routines on (the battle scene's registry).
-    static Engine::Behaviour* CoroutineRunner();
 
     // Hits each target cell as ability damage (extra hits per obstacle type from
     // additionalDamageString, "Type:n,..."), waits until nothing is being destroyed, has the

@@ -61,10 +61,6 @@ void TellReply(const std::string& id, int code) {
 
 } // namespace
 
-Engine::Behaviour* GXPowerupScript::CoroutineRunner() {
-    return BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
-}
-
 std::string GXPowerupScript::GetCurrentScriptID() {
     const AbilityData* form = abilityState && abilityState->Item ? abilityState->Item->Form() : nullptr;
     const TriggerScriptData* row = form ? form->GetTriggerScriptData() : nullptr;

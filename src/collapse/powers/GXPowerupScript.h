@@ -30,7 +30,6 @@ public:
     static std::function<void()> doneCallback;
     static Engine::Ref<GXProto::PZGameGridCell> selectedGC;
 
-    static Engine::Behaviour* CoroutineRunner();
     // The ID of the trigger-script row of the power-up in use.
     static std::string GetCurrentScriptID();
     // The consumable in use (empty without a consumable's state).

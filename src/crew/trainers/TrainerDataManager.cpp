@@ -10,6 +10,7 @@ template class OrvCore::DataManager<TrainerDataManager, TrainerData>;
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
@@ -238,16 +239,19 @@ float TrainerDataManager::GetMoveBuffEffectiveness(const CharacterItem* trainee,
     if (std::any_of(buffs.begin(), buffs.end(), [](const BuffData& b) { return b.Type == BuffData::BuffType::Debuff; })) {
         return 1.0f;
     }
-    // The preview compares the move without buffs against the move under these buffs; it has no
-    // separate reading for a value the buffs touch without changing, so the lose check asks the
-    // same question.
-    (void)loseCheck;
+    // The move without buffs against the move under these buffs; with the lose check a value a
+    // buff acts on when losing counts as raised even where it does not change.
     for (const auto& move : trainee->InnateCards) {
         if (!move || !trainee->IsInnateCardUnlocked(move->AbilityID)) {
             continue;
         }
+        const TriggerScriptData* script = move->TriggerScriptRow();
+        if (!script) {
+            continue;
+        }
         AbilityItem::AbilityPreviewState state = AbilityItem::AbilityPreviewState::NO_CHANGE;
-        move->GetParsedPreviewDescription(nullptr, &buffs, "#00FF00FF", "#FF0000FF", state);
+        move->ReplaceTokensForPreview(script->Description(), nullptr, &buffs, "#00FF00FF", "#FF0000FF", state,
+                                      nullptr, loseCheck, false);
         if (state == AbilityItem::AbilityPreviewState::UP || state == AbilityItem::AbilityPreviewState::BOTH) {
             return 1.0f;
         }

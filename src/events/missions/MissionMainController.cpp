@@ -306,6 +306,10 @@ Engine::Routine MissionMainController::PushRoutine(InfoPtr info) {
         start = info->TryGet<MissionTab>(infoStartTab);
     }
     currentMissionTab = DefaultTab(Missions, Achievements, start);
+    // No match is being set up from here: the match context speaks for no particular mode.
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->StateData.SetMatchMode(MatchMode::ALL);
+    }
     UIUtils::SetShown(timerRoot, false);
     ShowTab();
     RBEManager& rbe = RBEManager::Instance();

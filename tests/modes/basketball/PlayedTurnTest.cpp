@@ -113,7 +113,11 @@ TEST(RandomizedAbility, TheChanceIsTheMeterAndTheRollDecides) {
     RandomizedAbilityState shot;
     shot.SetSuccessChance(2.0f);
     EXPECT_EQ(shot.SuccessChance(), 1.0f) << "a meter below 1 uses the stored chance, clamped";
+    EXPECT_TRUE(AbilityStateExtensions::UsesSuccessChance(shot));
+    EXPECT_FALSE(AbilityStateExtensions::UsesSuccessChance(AbilityState()))
+        << "only a rolled state has a chance";
     shot.MaxFillAmount = 40;
+    EXPECT_FALSE(AbilityStateExtensions::UsesSuccessChance(shot)) << "a meter of 1 or more is the chance";
     shot.CostFilled = 10;
     EXPECT_FLOAT_EQ(shot.SuccessChance(), 0.25f);
     Engine::RandomStream rules(7);

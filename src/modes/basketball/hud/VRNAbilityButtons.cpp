@@ -156,7 +156,7 @@ void VRNAbilityMeter::ShowIcons(bool show) {
 // ---- one tile ----------------------------------------------------------------------------------------------
 
 bool VRNButtonAnimPlayer::UsesSuccessChance(const AbilityState* ability) {
-    return dynamic_cast<const RandomizedAbilityState*>(ability) && ability->MaxFillAmount < 1;
+    return ability && AbilityStateExtensions::UsesSuccessChance(*ability);
 }
 
 void VRNButtonAnimPlayer::Init(AbilityState* ability) {

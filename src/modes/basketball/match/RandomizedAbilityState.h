@@ -8,6 +8,7 @@
 
 class RandomizedAbilityState : public AbilityState {
 public:
+    RandomizedAbilityState() { randomized_ = true; }
     float SuccessChance() const;
     void SetSuccessChance(float chance);
     // Rolls r in [0, 1] from the match's rule stream: successful when r <= the chance.
