@@ -10,9 +10,12 @@
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
+class GameObject;
 class Image;
 class TextLabel;
 } // namespace Engine
+class UIButtonArt;
+class UITweenController;
 
 class ResurrectionPopup : public PopupContentScreen {
 public:
@@ -23,8 +26,16 @@ public:
     static constexpr const char* infoOnDontResurrect = "onDontResurrect";
     static constexpr int kNoCost = 2147483647;
 
+    Engine::Ref<UITweenController> showTween;
+    Engine::Ref<UITweenController> hideTween;
     Engine::Ref<Engine::TextLabel> xpLabel;
     Engine::Ref<Engine::TextLabel> costLabel;
+    std::vector<Engine::Ref<Engine::Image>> lootImages;
+    // The price button: the cost against the player's hard currency, with its icon.
+    Engine::Ref<UIButtonArt> restoreButtonArt;
+    // Set: a revive the player cannot pay offers the hard-currency packs for the missing amount.
+    Engine::Ref<Engine::GameObject> currencyPurchaseScreenPrefab;
+    Engine::Ref<Engine::GameObject> confirmModalsPrefab;
     bool shown = false;
     int ResurrectCount = 0;
     Action OnResurrect;
