@@ -1,6 +1,6 @@
 // The offer to revive every fighter of the user's side for premium currency, through the
-// server's revive request; and the class-advantage wheel popup. Least forms: their templates are
-// not laid out, so their pushes are refused until they are.
+// server's revive request; and the class-advantage wheel popup. The revive popup's template is not
+// laid out yet (no match mode offers a revive), so its push is refused; the wheel's is.
 #pragma once
 #include <functional>
 #include <string>
