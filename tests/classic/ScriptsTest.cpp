@@ -22,17 +22,17 @@
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
-#include "classic/ai/AIPuzzleGameController.h"
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
 #include "classic/board/effects/BattleHudVFXController.h"
-#include "classic/scripts/ClassicPriorityEstimates.h"
-#include "classic/scripts/ClassicScriptRules.h"
-#include "classic/scripts/ClassicSelection.h"
-#include "collapse/powers/GXPowerScript.h"
 #include "content/OrvLODManager.h"
+#include "classic/ai/AIPuzzleGameController.h"
+#include "classic/scripts/ClassicPriorityEstimates.h"
+#include "classic/scripts/ClassicSelection.h"
 #include "ui/screens/ScreenLayout.h"
+#include "classic/scripts/ClassicScriptRules.h"
+#include "collapse/powers/GXPowerScript.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 
 #include "ClassicKit.h"
 #include "battle/BattleSceneRegistry.h"
+#include "classic/ClassicBattleGame.h"
+#include "engine/util/Journey.h"
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
 #include "battle/ui/PlayerControlTypeManager.h"
-#include "classic/ClassicBattleGame.h"
 #include "classic/board/driver/GemMatch.h"
 #include "engine/objects/Time.h"
-#include "engine/util/Journey.h"
 
 namespace {
 

@@ -14,16 +14,16 @@
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "collapse/board/tables/GemType.h"
-#include "collapse/powers/GXPowerScript.h"
-#include "collapse/powers/LevelPowerScripts.h"
 #include "core/data/TableInstance.h"
+#include "collapse/powers/GXPowerScript.h"
+#include "collapse/board/tables/GemType.h"
+#include "collapse/powers/LevelPowerScripts.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "modes/basketball/match/BattleGameVRN.h"
-#include "teams/court/SportsCharacterData.h"
 #include "teams/court/SportsCharacterItem.h"
+#include "teams/court/SportsCharacterData.h"
+#include "modes/basketball/match/BattleGameVRN.h"
 
 namespace {
 
