@@ -181,9 +181,8 @@ void ClassicBattleGame::OnDestroy() {
 void ClassicBattleGame::Start() {
     PZGameBoard::SetRuleSeed(MatchSeed(Engine::Random::RunSeed(), request_.id));
     if (PlayerControlTypeManager::HasInstance()) {
-        PlayerControlTypeManager* control = PlayerControlTypeManager::Instance();
-        control->SetPlayerControlType(0, request_.autoMode ? PlayerControlType::CPU : PlayerControlType::Human);
-        control->SetPlayerControlType(1, PlayerControlType::CPU);
+        // Through SetAIvsAI so that whatever shows the auto mode hears of it.
+        PlayerControlTypeManager::Instance()->SetAIvsAI(request_.autoMode);
     }
     if (!BuildFighters()) {
         return;

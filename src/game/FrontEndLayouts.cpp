@@ -75,6 +75,7 @@
 #include "store/offers/CashContractLayout.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "teams/postmatch/PostMatchScreens.h"
+#include "teams/ResurrectionPopup.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
 #include "teams/simulation/SimulationPopupScreen.h"
@@ -269,6 +270,8 @@ void RegisterTemplates() {
     DropDownControllerScript::RegisterTemplates();
     SkinScreensLayout::RegisterTemplates();
     TeamsController::RegisterTemplate();
+    // The class wheel opens from the pre-race screen and the match panel as well as the card.
+    RPSPopupController::RegisterTemplate();
     LineupsPopup::RegisterTemplate();
     RBEEventListController::RegisterTemplate();
     PVPScreens::RegisterTemplates();

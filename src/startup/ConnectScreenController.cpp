@@ -106,13 +106,8 @@ void ConnectScreenController::OnEnable() {
 
 void ConnectScreenController::ApplyStoredVolumes() {
     // Content from bundles plays through the start-up downloader's mixer.
-    const OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::FindInstance();
-    if (resources && resources->m_UsingAssetBundles) {
-        if (const OrvCore::QFAssetBundleDownloader* downloader =
-                OrvCore::QFAssetBundleDownloader::FindInstance();
-            downloader && downloader->masterMixer) {
-            masterMixer = downloader->masterMixer;
-        }
+    if (Engine::AudioMixer* bundles = OrvCore::QFAssetBundleDownloader::BundleMasterMixer()) {
+        masterMixer = bundles;
     }
     // The settings screens' own road to the two levels: the same keys, mixer and conversion.
     VolumeSettings volumes;

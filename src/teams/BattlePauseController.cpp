@@ -6,11 +6,13 @@
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/ui/BattleAudioController.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -21,6 +23,7 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/SetCanvasBounds.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
@@ -68,6 +71,9 @@ void BattlePauseController::Start() {
         PauseMenu->SetActive(true);
     }
     StartRoutine(CreateFrame());
+    if (Engine::AudioMixer* bundles = OrvCore::QFAssetBundleDownloader::BundleMasterMixer()) {
+        masterMixer = bundles;
+    }
     volumes.masterMixer = masterMixer;
     volumes.sfxSlider = mSliderSFX;
     volumes.musicSlider = mSliderMusic;
@@ -97,6 +103,12 @@ Engine::Routine BattlePauseController::CreateFrame() {
         rect->SetAnchorMax({1, 1});
         rect->SetAnchoredPosition({0, 0});
         rect->SetSizeDelta({0, 0});
+    }
+    // The frame's safe-area fitter fits itself anew to this menu's canvas.
+    if (auto* fitter = GetComponentInChildren<SetCanvasBounds>(true)) {
+        Engine::CanvasScaler* scaler = GetComponent<Engine::CanvasScaler>();
+        fitter->canvasScaler.Reset(scaler ? scaler : GetComponentInParent<Engine::CanvasScaler>(true));
+        fitter->lastSafeArea = Engine::Rect{};
     }
 }
 

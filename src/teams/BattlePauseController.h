@@ -48,7 +48,8 @@ public:
     std::shared_ptr<OrvCore::PopupData> popupData;
     float pauseStartTime = 0.0f;
 
-    // ---- the forfeit event: a handler per owner, so an owner adding again replaces its own ----
+    // ---- OnForfeitEvent, raised by OnClickForfeit: a handler per owner, so an owner adding again
+    // replaces its own (a match mode that subscribes twice still hears the forfeit once) ----
     void AddForfeitHandler(const void* owner, ForfeitHandler handler);
     void RemoveForfeitHandler(const void* owner);
     int ForfeitHandlerCount() const { return int(forfeitHandlers_.size()); }

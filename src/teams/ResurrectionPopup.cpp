@@ -11,7 +11,9 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/bundles/ODLMiscDataManager.h"
 #include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -24,13 +26,18 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/QFResourceData.h"
+#include "store/StorePackOfferPopup.h"
+#include "ui/UIAssets.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
+
+constexpr const char* kHardCurrency = "HardCurrency";
 
 PlayerInfoScript* PlayerInfo() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
@@ -86,8 +93,23 @@ Engine::Routine ResurrectionPopup::PushRoutine(InfoPtr info) {
 }
 
 void ResurrectionPopup::SetupPopup() {
+    // Asked for once: before the frame exists the bar waits in the push's list.
+    const bool queued = createResourceBarsOnPush &&
+                        std::find(createResourceBarsOnPush->begin(), createResourceBarsOnPush->end(),
+                                  kHardCurrency) != createResourceBarsOnPush->end();
+    if (!queued) {
+        CreateResourceBar(kHardCurrency);
+    }
+    const int cost = GetCost();
+    PlayerInfoScript* player = PlayerInfo();
+    const int owned = player ? player->SaveData.ResourceData.HardCurrency() : 0;
+    const std::string price = UIButtonArt::FormatPriceText(cost, owned, false);
+    if (restoreButtonArt) {
+        restoreButtonArt->UpdateButtonPriceText(price);
+        restoreButtonArt->UpdateButtonPriceIconByCurrencyData(UIButtonArt::CurrencyRow(kHardCurrency));
+    }
     if (costLabel) {
-        costLabel->SetText(std::to_string(GetCost()));
+        costLabel->SetText(price);
     }
 }
 
@@ -98,6 +120,11 @@ void ResurrectionPopup::Show(bool show) {
     shown = show;
     if (show) {
         SetupPopup();
+        if (showTween) {
+            showTween->Play();
+        }
+    } else if (hideTween) {
+        hideTween->Play();
     }
 }
 
@@ -106,10 +133,31 @@ void ResurrectionPopup::YesClicked() {
         return;
     }
     PlayerInfoScript* player = PlayerInfo();
-    if (player && player->SaveData.ResourceData.HardCurrency() >= GetCost()) {
+    const int owned = player ? player->SaveData.ResourceData.HardCurrency() : 0;
+    const int cost = GetCost();
+    if (player && owned >= cost) {
         Resurrect();
+        return;
     }
     // Without a purchase screen there is nothing to offer for the missing amount.
+    if (!currencyPurchaseScreenPrefab) {
+        return;
+    }
+    Engine::Ref<ResurrectionPopup> self(this);
+    storePackOfferPopupShown = true;
+    StorePackOfferPopup::ShowCashPackOffer(
+        cost - owned, "!!CURRENCY_CASH_CONTINUE_BATTLE",
+        [self] {
+            if (self) {
+                self->Resurrect();
+            }
+        },
+        StorePackOfferPopup::ProposalContext{"battle", "revive"},
+        [self] {
+            if (self) {
+                self->storePackOfferPopupShown = false;
+            }
+        });
 }
 
 bool ResurrectionPopup::Resurrect() {
@@ -134,7 +182,10 @@ bool ResurrectionPopup::Resurrect() {
             stage = quest->ID();
         }
     }
-    auto op = Multiplayer::Multiplayer::ResurrectAll(*manager->session, ids, ResurrectCount, "", stage, nullptr);
+    const QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    const std::string battleId = analytics ? analytics->GetStoredBattleID() : std::string();
+    auto op = Multiplayer::Multiplayer::ResurrectAll(*manager->session, ids, ResurrectCount, battleId, stage,
+                                                     nullptr);
     Engine::Ref<ResurrectionPopup> self(this);
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::RESURRECT_ALL,
@@ -220,6 +271,10 @@ void RPSPopupController::RegisterTemplate() {
 }
 
 Engine::Routine RPSPopupController::PushRoutine(InfoPtr info) {
+    // The wheel's art is an on-demand texture; a data set without its row keeps the built-in one.
+    if (const std::string wheel = ODLMiscDataManager::GetODLPath("rpsWheel"); WheelSprite && !wheel.empty()) {
+        UIAssets::Current().LoadLooseTextureToImage(wheel, WheelSprite.Get(), {}, {}, true);
+    }
     SetTitle("!!RPS_TITLE", false, titleWidth, true);
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }

@@ -1,6 +1,6 @@
 // The offer to revive every fighter of the user's side for premium currency, through the
-// server's revive request; and the class-advantage wheel popup. Least forms: their templates are
-// not laid out, so their pushes are refused until they are.
+// server's revive request; and the class-advantage wheel popup. The revive popup's template is not
+// laid out yet (no match mode offers a revive), so its push is refused; the wheel's is.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,9 +10,12 @@
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
+class GameObject;
 class Image;
 class TextLabel;
 } // namespace Engine
+class UIButtonArt;
+class UITweenController;
 
 class ResurrectionPopup : public PopupContentScreen {
 public:
@@ -23,8 +26,16 @@ public:
     static constexpr const char* infoOnDontResurrect = "onDontResurrect";
     static constexpr int kNoCost = 2147483647;
 
+    Engine::Ref<UITweenController> showTween;
+    Engine::Ref<UITweenController> hideTween;
     Engine::Ref<Engine::TextLabel> xpLabel;
     Engine::Ref<Engine::TextLabel> costLabel;
+    std::vector<Engine::Ref<Engine::Image>> lootImages;
+    // The price button: the cost against the player's hard currency, with its icon.
+    Engine::Ref<UIButtonArt> restoreButtonArt;
+    // Set: a revive the player cannot pay offers the hard-currency packs for the missing amount.
+    Engine::Ref<Engine::GameObject> currencyPurchaseScreenPrefab;
+    Engine::Ref<Engine::GameObject> confirmModalsPrefab;
     bool shown = false;
     int ResurrectCount = 0;
     Action OnResurrect;

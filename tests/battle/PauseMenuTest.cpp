@@ -4,15 +4,19 @@
 #include <vector>
 
 #include "battle/ui/BattleAudioController.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "teams/BattlePauseController.h"
 #include "teams/ResurrectionPopup.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/screens/SetCanvasBounds.h"
 
 namespace {
 
@@ -75,6 +79,48 @@ TEST_F(PauseMenu, PausingStopsTheClockAndMufflesTheAudioUntilResumeOrTheBackKey)
         EXPECT_EQ(Mixer("sfxLPF"), BattleAudioController::kSfxUp);
     }
     EXPECT_EQ(JourneyWith("race pause").size(), 2u);
+}
+
+// Playing from bundles, the menu's volumes and the audio's filters go to the downloader's mixer;
+// the frame's safe-area fitter is handed the menu's canvas scaler.
+TEST_F(PauseMenu, WithBundlesTheMenuAndTheAudioUseTheDownloadersMixer) {
+    AudioMixer bundles;
+    for (const char* name : {"sfxVol", "musicVol", "musicLPF", "sfxLPF"}) {
+        bundles.Expose(name, 1.0f);
+    }
+    auto* downloader = OrvCore::QFAssetBundleDownloader::Instance();
+    struct Restore {
+        OrvCore::QFAssetBundleDownloader* downloader;
+        AudioMixer* mixer;
+        ~Restore() {
+            downloader->masterMixer = mixer;
+            OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
+        }
+    } restore{downloader, downloader->masterMixer};
+    downloader->masterMixer = &bundles;
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    Engine::Object::DestroyImmediate(audio->gameObject());
+    audio = Engine::GameObject::Create("BattleAudio")->AddComponent<BattleAudioController>();
+    EXPECT_EQ(audio->masterMixer, &bundles);
+
+    BattlePauseController* pause = Build();
+    EXPECT_EQ(pause->masterMixer, &bundles);
+    EXPECT_NEAR(bundles.GetFloat("sfxVol").value_or(0), 0.0f, 1e-6f)
+        << "full level, 0 dB, on the bundles' mixer";
+    pause->SetSfxVolume(0.5f);
+    EXPECT_NEAR(bundles.GetFloat("sfxVol").value_or(0), -6.0206f, 1e-3f);
+    pause->ShowPauseMenu();
+    EXPECT_EQ(bundles.GetFloat("musicLPF"), BattleAudioController::kMusicDown);
+    pause->OnClicResume();
+    Engine::CanvasScaler* scaler = pause->GetComponent<Engine::CanvasScaler>();
+    if (!scaler) {
+        scaler = pause->GetComponentInParent<Engine::CanvasScaler>(true);
+    }
+    ASSERT_NE(scaler, nullptr);
+    // The first fitter below the menu (the frame's own) fits to the menu's canvas.
+    const auto* fitter = pause->GetComponentInChildren<SetCanvasBounds>(true);
+    ASSERT_NE(fitter, nullptr);
+    EXPECT_EQ(fitter->canvasScaler.Get(), scaler);
 }
 
 TEST_F(PauseMenu, VolumesAreDecibelsOnTheMixerAndAreSavedOnResumeOnlyWhenChanged) {

@@ -12,6 +12,8 @@
 #include "battle/model/BattleTargetingController.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
+#include "collapse/board/tables/GemType.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
@@ -283,6 +285,28 @@ TEST_F(StatusEffects, DamageBoostsSumByColourKindAndPhase) {
             << c.turn->Index() << " " << int(c.color) << " " << int(c.type);
     }
     EXPECT_EQ(static_cast<DamageBoostInfo*>(owner.GetStatusEffects()[2].get())->RowID(), "AllDamageReduce");
+}
+
+// A collapse-board boost keeps that board's colour bits: White (which the classic board lacks)
+// is named and matched as White, and the board's Rainbow matches every colour but no power kind.
+TEST_F(StatusEffects, CollapseBoardBoostsKeepTheirColourBits) {
+    using GX = GXProto::GemType;
+    DamageBoostInfo* white = owner.AddDamageBoost(GX::White, 25, 2, DamageType::Gem, Phase::All);
+    DamageBoostInfo* rainbow = owner.AddDamageBoost(GX::Rainbow, -15, 2, DamageType::Gem, Phase::All);
+    ASSERT_NE(white, nullptr);
+    ASSERT_NE(rainbow, nullptr);
+    EXPECT_EQ(white->gxcolor(), GX::White);
+    EXPECT_EQ(white->description(), "25% more White");
+    EXPECT_EQ(rainbow->RowID(), "GemDamageReduce");
+    EXPECT_EQ(rainbow->description(), "15% less " + OrvCore::OrvLocalization::Get("!!ALL"));
+    struct Case {
+        GX asked;
+        int sum;
+    };
+    for (const Case& c :
+         {Case{GX::White, 10}, Case{GX::Blue, -15}, Case{GX::None, 10}, Case{GX::Power_ClearVertical, 0}}) {
+        EXPECT_EQ(owner.CalculateDamageBoostPercent(c.asked, DamageType::Gem), c.sum) << int(c.asked);
+    }
 }
 
 TEST_F(StatusEffects, ChanceDrawsComeFromTheMatchStream) {

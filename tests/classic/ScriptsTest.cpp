@@ -25,6 +25,8 @@
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
+#include "content/OrvLODManager.h"
 #include "classic/ai/AIPuzzleGameController.h"
 #include "classic/scripts/ClassicPriorityEstimates.h"
 #include "classic/scripts/ClassicSelection.h"
@@ -122,6 +124,8 @@ protected:
           {"ID": "T_AreaBlue", "a0": "SwapColorRandomArea", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
           {"ID": "T_AreaBlueWide", "a0": "SwapColorRandomArea", "b0": "9", "b1": "9", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
           {"ID": "T_StealOther", "a0": "StealGems", "b0": "2", "b1": "2", "b2": "5", "b3": "5"},
+          {"ID": "T_StealAny", "a0": "StealGems", "b0": "2", "b1": "2", "b2": "None", "b3": "None", "b4": "Manual", "b5": "Manual"},
+          {"ID": "T_StealRed", "a0": "StealGems", "b0": "2", "b1": "2", "b2": "Red", "b3": "Red", "b4": "Manual", "b5": "Manual"},
           {"ID": "T_OnMatch", "a0": "AddModifierOnMatch", "b0": "4", "b1": "4", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_OnMatch5", "a0": "AddModifierOnMatch", "b0": "5", "b1": "5", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_Burn1", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "1", "b7": "1"},
@@ -130,8 +134,19 @@ protected:
           {"ID": "T_TradeHeal", "a0": "ChangeMPByColorForHeal", "b0": "-3", "b1": "-3", "b2": "Red", "b3": "Red", "b4": "4", "b5": "4", "b6": "2", "b7": "2"}
         ])");
         std::string rows = "[";
-        for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_AreaSub", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickAny", "T_PickAny0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_RedToBlue2", "T_AreaBlue", "T_AreaBlueWide", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5", "T_ModBlue", "T_ModBlue1", "T_TradeBoost", "T_TradeHeal"}) {
+        for (const char* id : {"T_Deal",           "T_Dodge",        "T_Dodge0",       "T_Counter",
+                               "T_ClearPos",       "T_ClearBad",     "T_Both",         "T_Heal",
+                               "T_Steal",          "T_Recolour5",    "T_Row",          "T_PickRow",
+                               "T_ShuffleArea",    "T_ShuffleCol",   "T_SwapRow",      "T_RandomShuffleRow",
+                               "T_RandomSwapRow1", "T_Bottom",       "T_Area",         "T_AreaSub",
+                               "T_Reshuffle",      "T_PickModify",   "T_PickRecolour", "T_PickRed",
+                               "T_PickRed0",       "T_PickAny",      "T_PickAny0",     "T_PickRedBlue",
+                               "T_PickRedMod",     "T_PickModified", "T_StealOther",   "T_StealAny",
+                               "T_StealRed",       "T_RedToBlue2",   "T_AreaBlue",     "T_AreaBlueWide",
+                               "T_PickRowMod",     "T_PickColMod",   "T_AreaRecolour", "T_AreaRecolourWide",
+                               "T_AreaMod",        "T_Burn1",        "T_Burn2",        "T_OnMatch",
+                               "T_OnMatch5",       "T_ModBlue",      "T_ModBlue1",     "T_TradeBoost",
+                               "T_TradeHeal"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -722,6 +737,113 @@ TEST_F(ClassicChooseScripts, ConfirmedGemPicksAreRecolouredOrModified) {
     EXPECT_EQ(board->GetGridCell(0, 0)->block->gemModifier(), GemModifier::Multiplier);
     EXPECT_EQ(board->GetGridCell(3, 0)->block->gemModifier(), GemModifier::Multiplier);
     EXPECT_EQ(board->GetGridCell(1, 0)->block->gemModifier(), GemModifier::None);
+}
+
+// The board's gem match effects, spawned under the effects controller (no particle canvas).
+class ClassicChangedGemEffects : public ClassicChooseScripts {
+protected:
+    void SetUp() override {
+        ClassicChooseScripts::SetUp();
+        // Only a low-end device spawns the plain match effect.
+        OrvCore::OrvLODManager::forceLowEndDevice = true;
+        effects =
+            Engine::GameObject::Create("BattleHudVFXController")->AddComponent<BattleHudVFXController>();
+        matchTemplate = Engine::GameObject::Create("GemMatchFX");
+        matchTemplate->SetActive(false);
+        effects->GemMatchFXPrefab = matchTemplate;
+    }
+    void TearDown() override {
+        OrvCore::OrvLODManager::forceLowEndDevice = false;
+        ClassicChooseScripts::TearDown();
+    }
+    int MatchEffectsShown() const {
+        int n = 0;
+        for (Engine::Transform* child : effects->transform()->children()) {
+            n += child->gameObject()->name == "GemMatchFX(Clone)";
+        }
+        return n;
+    }
+    void ConfirmAndSettle(AbilityHelp* help) {
+        help->OnConfirmClicked();
+        ASSERT_TRUE(world.StepUntil(
+            [&] {
+                return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility &&
+                       board->IsDoneMovingBlocks();
+            },
+            600));
+    }
+    // A multiplier owned by the side on the gem at (c, 0).
+    void Own(int c, int side) {
+        ASSERT_TRUE(board->GetGridCell(c, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, {}, nullptr,
+                                                                    side, true, true));
+    }
+
+    BattleHudVFXController* effects = nullptr;
+    Engine::GameObject* matchTemplate = nullptr;
+};
+
+// A manual steal takes only gems the other side owns: of the colour, or of every colour when the
+// colour is None.
+TEST_F(ClassicChangedGemEffects, AManualStealFiltersByOwnerAndColour) {
+    BoardInPlay(kEight); // row 0: K R B G Y P K R
+    Own(0, 1);
+    Own(1, 1);
+    Own(3, 0);
+    AbilityHelp* help = BuildHelp();
+    struct Case {
+        const char* trigger;
+        int col;
+        bool taken;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{"T_StealAny", 0, true, "None takes a black gem"}, Case{"T_StealAny", 1, true, "and a red one"},
+          Case{"T_StealAny", 3, false, "the side's own gem"},
+          Case{"T_StealAny", 4, false, "a gem nobody owns"}, Case{"T_StealRed", 0, false, "black is not red"},
+          Case{"T_StealRed", 1, true, "red"}}) {
+        PZGame::Instance()->SetPuzzleState(PS::Play, false);
+        Fire(Give(0, c.trigger), ScriptTriggerType::ActiveAbility);
+        ASSERT_TRUE(ClassicSelection::IsOpen()) << c.why;
+        ClassicSelection::GridCellSelected(board->GetGridCell(c.col, 0));
+        EXPECT_EQ(help->SelectedGridCells().size(), c.taken ? 1u : 0u) << c.why;
+        ClassicSelection::Reset();
+        help->Hide();
+        PZGame::Instance()->CancelSelectGridCell(false);
+    }
+}
+
+// Every gem a confirmed steal or recolour changes shows the match effect at its cell, as does a
+// modifier the gem refuses while the side can see it.
+TEST_F(ClassicChangedGemEffects, ChangedAndRefusedGemsShowTheMatchEffect) {
+    BoardInPlay(kEight);
+    Own(0, 1);
+    Own(1, 1);
+    AbilityHelp* help = BuildHelp();
+    Fire(Give(0, "T_StealAny"), ScriptTriggerType::ActiveAbility);
+    ClassicSelection::GridCellSelected(board->GetGridCell(0, 0));
+    ClassicSelection::GridCellSelected(board->GetGridCell(1, 0));
+    ConfirmAndSettle(help);
+    EXPECT_EQ(board->GetGridCell(0, 0)->block->ownerPlayerIndex(), 0);
+    EXPECT_EQ(board->GetGridCell(1, 0)->block->ownerPlayerIndex(), 0);
+    EXPECT_EQ(MatchEffectsShown(), 2) << "one per stolen gem";
+
+    PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    Fire(Give(0, "T_PickRecolour"), ScriptTriggerType::ActiveAbility);
+    ClassicSelection::GridCellSelected(board->GetGridCell(4, 0));
+    ConfirmAndSettle(help);
+    EXPECT_EQ(board->GetGridCell(4, 0)->block->gemType, GemType::Blue);
+    EXPECT_EQ(MatchEffectsShown(), 3) << "and one for the recoloured gem";
+
+    // A loot gem cannot carry a multiplier: the refusal shows; the red gem that takes it does not.
+    PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    Fire(Give(0, "T_PickModify"), ScriptTriggerType::ActiveAbility);
+    ClassicSelection::GridCellSelected(board->GetGridCell(5, 0));
+    ClassicSelection::GridCellSelected(board->GetGridCell(7, 0));
+    board->GetGridCell(5, 0)->block->gemType = GemType::Loot;
+    ConfirmAndSettle(help);
+    EXPECT_EQ(board->GetGridCell(7, 0)->block->gemModifier(), GemModifier::Multiplier);
+    EXPECT_EQ(board->GetGridCell(5, 0)->block->gemModifier(), GemModifier::None);
+    EXPECT_EQ(MatchEffectsShown(), 4) << "only the refused gem adds one";
 }
 
 TEST_F(ClassicChooseScripts, ColourPickScoresSumOnlyTheCountBest) {

@@ -17,6 +17,7 @@
 #include "engine/util/Journey.h"
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
+#include "battle/ui/PlayerControlTypeManager.h"
 #include "classic/board/driver/GemMatch.h"
 #include "engine/objects/Time.h"
 
@@ -260,6 +261,25 @@ TEST_F(ClassicTurnRules, TheTargetFollowsTheOtherSidesTauntsAndStealth) {
     EXPECT_EQ(game->GetCurrentTarget(user), nullptr);
     EXPECT_EQ(game->GetTeamTarget(0), nullptr);
     Engine::Object::DestroyImmediate(game->gameObject());
+}
+
+// An auto match gives the user's side to the computer, a plain one to the person; the other side
+// is always the computer's, and listeners hear which it was.
+TEST_F(ClassicTurnRules, TheAutoModeSetsBothSidesControlAndIsAnnounced) {
+    auto* control =
+        Engine::GameObject::Create("PlayerControlTypeManager")->AddComponent<PlayerControlTypeManager>();
+    std::vector<bool> heard;
+    control->OnAIvsAIUpdated.Subscribe([&](bool b) { heard.push_back(b); });
+    for (const bool autoMode : {true, false}) {
+        control->playerControlTypes = {PlayerControlType::Human, PlayerControlType::Human};
+        ClassicBattleGame::Requested() = ClassicBattleGame::Request{"no_such_match", autoMode, std::nullopt};
+        auto* game = Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
+        world.Step();
+        EXPECT_EQ(control->IsCPU(0), autoMode);
+        EXPECT_TRUE(control->IsCPU(1)) << autoMode;
+        Engine::Object::DestroyImmediate(game->gameObject());
+    }
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 } // namespace

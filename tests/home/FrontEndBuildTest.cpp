@@ -7,6 +7,7 @@
 #include "core/SceneFlowManager.h"
 #include "engine/objects/Find.h"
 #include "game/FrontEndLayouts.h"
+#include "teams/ResurrectionPopup.h"
 #include "ui/input/FullscreenBlocker.h"
 #include "ui/screens/UIPrefabs.h"
 
@@ -33,6 +34,8 @@ TEST_F(FrontEndBuild, TheFrontEndPlacesItsBlockerAndPreloadsItsTemplatesUntilAMa
     // Templates placed in the registry by code, with no path to load them again, stay.
     EXPECT_TRUE(UIPrefabs::IsPreloaded("frontEnd_stackBubble"));
     EXPECT_FALSE(UIPrefabs::Paths.empty()) << "the names stay, loaded on demand";
+    EXPECT_TRUE(UIPrefabs::Paths.contains(RPSPopupController::prefabName))
+        << "the class wheel opens from more than the fight card";
 }
 
 } // namespace

@@ -107,9 +107,30 @@ DamageBoostInfo::DamageBoostInfo(GemType c, int percent, int turnCount, DamageTy
     : StatusEffectInfo(DamageBoostRow(type, percent), turnCount), color(c), damageBoostPercent(percent),
       damageType(type), phase(p) {}
 
+DamageBoostInfo::DamageBoostInfo(GXProto::GemType c, int percent, int turnCount, DamageType type, Phase p)
+    : DamageBoostInfo(GemType(int(c)), percent, turnCount, type, p) {
+    collapseColour_ = true;
+}
+
+namespace {
+// The collapse board's colour names (its Rainbow holds the six colours, White and Loot).
+constexpr int kCollapseWhite = 64;
+constexpr int kCollapseRainbow = 262271;
+
+std::string BoostColourName(const DamageBoostInfo& boost) {
+    const int bits = int(boost.color);
+    if (boost.IsCollapseColour() ? bits == kCollapseRainbow : boost.color == GemType::Rainbow) {
+        return OrvCore::OrvLocalization::Get("!!ALL");
+    }
+    if (boost.IsCollapseColour() && bits == kCollapseWhite) {
+        return "White";
+    }
+    return Engine::EnumToString(boost.color);
+}
+} // namespace
+
 std::string DamageBoostInfo::description() const {
-    const std::string colour =
-        color == GemType::Rainbow ? OrvCore::OrvLocalization::Get("!!ALL") : Engine::EnumToString(color);
+    const std::string colour = BoostColourName(*this);
     return Engine::Format(RawDescription(), std::to_string(std::abs(damageBoostPercent)) + "%", colour);
 }
 

@@ -16,6 +16,11 @@ namespace Engine {
 class RandomStream;
 }
 
+// The collapse board's gem kinds (bit flags); only passed through here as bits.
+namespace GXProto {
+enum class GemType : int;
+}
+
 class StatusEffectInfo {
 public:
     virtual ~StatusEffectInfo() = default;
@@ -95,6 +100,10 @@ public:
     enum class Phase { Invalid = -1, None = 0, Offense = 1, Defense = 2, All = 3 };
 
     DamageBoostInfo(GemType color, int damageBoostPercent, int turnCount, DamageType damageType, Phase phase);
+    // A boost of a collapse-board colour: its bits are kept in color as they stand (White and the
+    // power kinds have no classic colour), read back through gxcolor.
+    DamageBoostInfo(GXProto::GemType color, int damageBoostPercent, int turnCount, DamageType damageType,
+                    Phase phase);
 
     GemType color = GemType::None;
     int damageBoostPercent = 0;
@@ -106,6 +115,11 @@ public:
     std::string description() const override;
     bool DoesMatchDamageType(DamageType t) const;
     bool DoesMatchPhase(Phase p) const;
+    GXProto::GemType gxcolor() const { return GXProto::GemType(int(color)); }
+    bool IsCollapseColour() const { return collapseColour_; }
+
+private:
+    bool collapseColour_ = false;
 };
 
 // Health gained (hp ≥ 0) or lost each turn.

@@ -11,9 +11,10 @@
 
 namespace {
 
-bool ColoursMatch(GemType asked, GemType boost) {
+bool ColoursMatch(int asked, GemType boost) {
     // None asks for every boost; otherwise any shared colour bit matches (Rainbow holds them all).
-    return asked == GemType::None || (int(asked) & int(boost)) != 0;
+    // Both boards' match-any colour tests are this bit test.
+    return asked == 0 || (asked & int(boost)) != 0;
 }
 
 // Offense while the user's side plays, else Defense; without a running match nobody attacks.
@@ -71,7 +72,18 @@ HealthEffectInfo* StatusEffectOwner::AddHealthEffect(int hp, int turnCount, bool
 DamageBoostInfo* StatusEffectOwner::AddDamageBoost(GemType color, int damageBoostPercent, int turnCount,
                                                    DamageBoostInfo::DamageType damageType,
                                                    DamageBoostInfo::Phase phase) {
-    auto effect = std::make_unique<DamageBoostInfo>(color, damageBoostPercent, turnCount, damageType, phase);
+    return KeepDamageBoost(
+        std::make_unique<DamageBoostInfo>(color, damageBoostPercent, turnCount, damageType, phase));
+}
+
+DamageBoostInfo* StatusEffectOwner::AddDamageBoost(GXProto::GemType color, int damageBoostPercent,
+                                                   int turnCount, DamageBoostInfo::DamageType damageType,
+                                                   DamageBoostInfo::Phase phase) {
+    return KeepDamageBoost(
+        std::make_unique<DamageBoostInfo>(color, damageBoostPercent, turnCount, damageType, phase));
+}
+
+DamageBoostInfo* StatusEffectOwner::KeepDamageBoost(std::unique_ptr<DamageBoostInfo> effect) {
     if (!effect->isPositiveEffect() && IsImmune()) {
         return nullptr;
     }
@@ -231,12 +243,21 @@ void StatusEffectOwner::SetTurnPassedForHealthEffects() {
 
 int StatusEffectOwner::CalculateDamageBoostPercent(GemType color,
                                                    DamageBoostInfo::DamageType damageType) const {
+    return SumDamageBoosts(int(color), damageType);
+}
+
+int StatusEffectOwner::CalculateDamageBoostPercent(GXProto::GemType color,
+                                                   DamageBoostInfo::DamageType damageType) const {
+    return SumDamageBoosts(int(color), damageType);
+}
+
+int StatusEffectOwner::SumDamageBoosts(int colourBits, DamageBoostInfo::DamageType damageType) const {
     const DamageBoostInfo::Phase phase = CurrentPhase();
     int sum = 0;
     for (const auto& effect : statusEffectList_) {
         const auto* boost = dynamic_cast<const DamageBoostInfo*>(effect.get());
         if (boost && boost->DoesMatchDamageType(damageType) && boost->DoesMatchPhase(phase) &&
-            boost->turnsLeft > 0 && ColoursMatch(color, boost->color)) {
+            boost->turnsLeft > 0 && ColoursMatch(colourBits, boost->color)) {
             sum += boost->damageBoostPercent;
         }
     }

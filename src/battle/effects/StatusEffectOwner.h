@@ -37,6 +37,8 @@ public:
     // Null when refused.
     DamageBoostInfo* AddDamageBoost(GemType color, int damageBoostPercent, int turnCount,
                                     DamageBoostInfo::DamageType damageType, DamageBoostInfo::Phase phase);
+    DamageBoostInfo* AddDamageBoost(GXProto::GemType color, int damageBoostPercent, int turnCount,
+                                    DamageBoostInfo::DamageType damageType, DamageBoostInfo::Phase phase);
     // A turn count of 0 adds nothing. With addToExistingEffect an effect of the type already held
     // is extended (unless it never runs out); processNow uses the effect once at once. Answers the
     // effect in the list, or null.
@@ -68,6 +70,9 @@ public:
     // The summed percent of the boosts that match the colour (None: every colour), the kind of
     // damage and the phase of the turn (Offense on the user side's turn, else Defense).
     int CalculateDamageBoostPercent(GemType color, DamageBoostInfo::DamageType damageType) const;
+    // The same over collapse-board colour bits: a boost counts when it shares a bit with the colour
+    // asked for (the board's match-any test), or for every boost when None is asked for.
+    int CalculateDamageBoostPercent(GXProto::GemType color, DamageBoostInfo::DamageType damageType) const;
 
     void ProcessDamageBoostEffects(bool isMyTeamsTurn);
     void ProcessRecurringEffects(bool isMyTeamsTurn);
@@ -81,6 +86,8 @@ public:
 
 private:
     void Raise() { OnStatusEffectAddOrRemove.Invoke(this); }
+    DamageBoostInfo* KeepDamageBoost(std::unique_ptr<DamageBoostInfo> effect);
+    int SumDamageBoosts(int colourBits, DamageBoostInfo::DamageType damageType) const;
     // Removes the listed effects (walked from the last); true when any went.
     template <class Pred> bool RemoveWhere(Pred pred);
 

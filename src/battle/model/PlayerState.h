@@ -158,6 +158,10 @@ public:
                                     DamageBoostInfo::DamageType damageType, DamageBoostInfo::Phase phase) {
         return statusEffects_->AddDamageBoost(color, damageBoostPercent, turnCount, damageType, phase);
     }
+    DamageBoostInfo* AddDamageBoost(GXProto::GemType color, int damageBoostPercent, int turnCount,
+                                    DamageBoostInfo::DamageType damageType, DamageBoostInfo::Phase phase) {
+        return statusEffects_->AddDamageBoost(color, damageBoostPercent, turnCount, damageType, phase);
+    }
     RecurringEffectInfo* AddRecurringEffect(AbilityState* abilityState, int turnCount,
                                             RecurringEffectInfo::Callback callback, std::any param,
                                             RecurringEffectInfo::Types effectType, bool ignoreWhenPinned,
@@ -187,6 +191,9 @@ public:
     }
     void SetTurnPassedForHealthEffects() { statusEffects_->SetTurnPassedForHealthEffects(); }
     int CalculateDamageBoostPercent(GemType color, DamageBoostInfo::DamageType damageType) const {
+        return statusEffects_->CalculateDamageBoostPercent(color, damageType);
+    }
+    int CalculateDamageBoostPercent(GXProto::GemType color, DamageBoostInfo::DamageType damageType) const {
         return statusEffects_->CalculateDamageBoostPercent(color, damageType);
     }
     void ProcessDamageBoostEffects(bool isMyTeamsTurn) {

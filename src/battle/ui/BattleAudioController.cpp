@@ -1,5 +1,6 @@
 #include "battle/ui/BattleAudioController.h"
 
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/components/AudioSource.h"
 
@@ -9,6 +10,9 @@ Engine::AudioMixer& BattleAudioController::Mixer() const {
 
 void BattleAudioController::Awake() {
     OrvCore::Singleton<BattleAudioController>::Awake();
+    if (Engine::AudioMixer* bundles = OrvCore::QFAssetBundleDownloader::BundleMasterMixer()) {
+        masterMixer = bundles;
+    }
     if (!audioSource) {
         audioSource.Reset(GetComponent<Engine::AudioSource>());
     }

@@ -16,6 +16,7 @@
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "classic/scripts/ClassicPriorityEstimates.h"
 #include "classic/scripts/ClassicScriptRules.h"
@@ -89,6 +90,13 @@ void OpenCells(const Map& values, int count, std::function<bool(const PZGameGrid
     ClassicSelection::Open(std::move(request));
 }
 
+// An ability's gem match effect at a cell it changed.
+void PlayGemMatchFX(PZGameGridCell* gc) {
+    if (BattleHudVFXController::HasInstance()) {
+        BattleHudVFXController::Instance()->InstantiateGemMatchFX(gc, PZGameBlock::DestroyType::Ability);
+    }
+}
+
 // The modifier on each picked gem for the owner, one every 0.1 s or all at once; stamped only
 // when the owner can see the modifier.
 auto ModifyConfirm(GemModifier modifier, std::any p1, std::any p2, bool spaced) {
@@ -98,14 +106,18 @@ auto ModifyConfirm(GemModifier modifier, std::any p1, std::any p2, bool spaced) 
             return;
         }
         const int owner = OwnerSide(state);
+        const bool visible = GemModifierDataManager::IsGemModifierVisible(modifier, owner);
         board->ApplyToPickedGems(
             state, cells,
             [=](PZGameGridCell* gc) {
-                if (PZGameBoard* b = Board()) {
-                    b->SetGemModifier(owner, gc, modifier, p1, p2, state);
+                // A gem that took the modifier plays the board's own effect; a refusal the side can
+                // see still shows at the cell.
+                PZGameBoard* b = Board();
+                if (b && !b->SetGemModifier(owner, gc, modifier, p1, p2, state) && visible) {
+                    PlayGemMatchFX(gc);
                 }
             },
-            spaced ? kModifyDelay : 0.0f, GemModifierDataManager::IsGemModifierVisible(modifier, owner));
+            spaced ? kModifyDelay : 0.0f, visible);
     };
 }
 
@@ -117,6 +129,7 @@ auto RecolourConfirm(GemType colour) {
                 [=](PZGameGridCell* gc) {
                     if (gc->block && !gc->block->isBeingDestroyed) {
                         gc->block->ChangeGemType(colour);
+                        PlayGemMatchFX(gc);
                     }
                 },
                 0.0f, true);
@@ -283,20 +296,17 @@ GemSelectionType ReadSelection(const Map& values) {
     return GemSelectionType::Random;
 }
 
-// A gem the owner may take: owned by the other side, of the colour or carrying the modifier (any
-// modifier when neither is given).
+// A gem the owner may take: owned by the other side and carrying the modifier when one is given,
+// else of the colour (a colour of None, or none given, takes every colour).
 bool Stealable(const PZGameGridCell* gc, int owner, const StealWhat& what) {
     const PZGameBlock* block = gc ? gc->block.Get() : nullptr;
     if (!block || !block->HasOwnership() || block->ownerPlayerIndex() == owner || block->willChangeOrBeDestroyed()) {
         return false;
     }
-    if (what.colour) {
-        return block->gemType == what.gemType;
-    }
     if (what.modifier) {
         return block->gemModifier() == what.gemModifier;
     }
-    return block->gemModifier() != GemModifier::None;
+    return what.gemType == GemType::None || block->gemType == what.gemType;
 }
 
 class StealGems : public AbilityTriggerScript {
@@ -324,6 +334,7 @@ public:
                                           block->willChange = false;
                                           if (Stealable(gc, owner, any)) {
                                               block->SetGemOwner(owner);
+                                              PlayGemMatchFX(gc);
                                           } else {
                                               block->willChange = was;
                                           }

@@ -257,8 +257,8 @@ protected:
                                 " phase=" + PhaseName(phase));
         for (PlayerState* player : UsersTeam(use)) {
             if (player) {
-                player->AddDamageBoost(GXProto::GemTypeExtension::ToCoreGemType(colour), percent, turns,
-                                       DamageBoostInfo::DamageType::Gem, phase);
+                // The board's own colour bits: White and the power kinds have no classic colour.
+                player->AddDamageBoost(colour, percent, turns, DamageBoostInfo::DamageType::Gem, phase);
             }
         }
     }

@@ -1014,4 +1014,11 @@ void QFAssetBundleDownloader::SetStepProgression(const std::string& text, bool a
     }
 }
 
+Engine::AudioMixer* QFAssetBundleDownloader::BundleMasterMixer() {
+    const OrvResourceManager* resources = OrvResourceManager::FindInstance();
+    const QFAssetBundleDownloader* downloader =
+        resources && resources->m_UsingAssetBundles ? FindInstance() : nullptr;
+    return downloader ? downloader->masterMixer : nullptr;
+}
+
 } // namespace OrvCore

@@ -123,6 +123,9 @@ public:
     Engine::Ref<Engine::AudioSource> musicAudioSource;
     // The mixer whose "musicVol" the first music sets to the player's music level; none: untouched.
     Engine::AudioMixer* masterMixer = nullptr;
+    // The mixer content from bundles plays through: the downloader's, when the game runs with
+    // bundles and the downloader has one; else none.
+    static Engine::AudioMixer* BundleMasterMixer();
     // Labels a scene may have given the downloader; neither is shown, both go when it starts.
     Engine::Ref<Engine::Text> mBuildVersion;
     Engine::Ref<Engine::Text> StepProgressionText;

@@ -16,6 +16,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/TableInstance.h"
 #include "collapse/powers/GXPowerScript.h"
+#include "collapse/board/tables/GemType.h"
 #include "collapse/powers/LevelPowerScripts.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
@@ -121,6 +122,38 @@ TEST_F(TeamPowers, GemDamageBoostsTheUsingSidesPlayersAndLogsAtErrorLevel) {
     // A phase that names nothing is an error out of the script.
     values.maxVals[2] = std::string("Sometimes");
     EXPECT_THROW(power->Trigger(values), std::invalid_argument);
+}
+
+TEST_F(TeamPowers, GemDamageKeepsTheBoardsColourSoWhiteAndRainbowBoostsCount) {
+    for (const char* colour : {"White", "Rainbow"}) {
+        auto script = AbilityTriggerScriptRegistry::Create("GemDamageByColor");
+        auto* power = dynamic_cast<GXPowerScript*>(script.get());
+        ASSERT_NE(power, nullptr);
+        AbilityTriggerScript::ParameterValues values;
+        values.vals[0] = std::string(colour) == "White" ? 25 : 10;
+        values.vals[1] = 2;
+        values.minVals[2] = std::string(colour);
+        values.maxVals[2] = std::string("All");
+        values.abilityState = Ability(0, 0, 0);
+        power->TriggerWithCallback(values);
+    }
+    PlayerState* player = game->Teams[0]->Players[0].get();
+    const auto* white = dynamic_cast<const DamageBoostInfo*>(player->GetStatusEffects().front().get());
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->gxcolor(), GXProto::GemType::White);
+    struct Case {
+        GXProto::GemType asked;
+        int sum;
+    };
+    // White 25 and Rainbow 10: the board's Rainbow holds every colour and White, no power kind.
+    for (const Case& c : {Case{GXProto::GemType::White, 35}, Case{GXProto::GemType::Red, 10},
+                          Case{GXProto::GemType::None, 35}, Case{GXProto::GemType::Power_ClearVertical, 0}}) {
+        EXPECT_EQ(player->CalculateDamageBoostPercent(c.asked, DamageBoostInfo::DamageType::Gem), c.sum)
+            << Engine::EnumToString(c.asked);
+    }
+    // A white gem's value is raised by the user's focused player's boosts.
+    EXPECT_EQ(game->GetGemDamageAdjustmentPercentage(GXProto::GemType::White, true), 35);
+    EXPECT_EQ(game->GetGemDamageAdjustmentPercentage(::GemType::Blue, true), 10);
 }
 
 } // namespace

@@ -297,6 +297,8 @@ public:
                                   bool silent);
     float GetGemValue(const GXProto::PZGameBlock* block) const;
     int GetGemDamageAdjustmentPercentage(GemType gemType, bool offense) const;
+    // The board's form: a boost kept in the board's colour bits (White, say) counts here.
+    int GetGemDamageAdjustmentPercentage(GXProto::GemType boardGem, bool offense) const;
     // Flies the amount from origin (the board without one) to the action bar; it lands in
     // OnCollapseBlockFlyFXArrived. Nothing while the bar is hidden.
     void FillActionBar(GemType gemType, Engine::Transform* origin, float amount,

@@ -410,13 +410,22 @@ void BattleGameVRN::RefreshAbilityLockedTiles(const GXProto::PZGameBlock* block)
 }
 
 int BattleGameVRN::GetGemDamageAdjustmentPercentage(GemType gemType, bool offence) const {
+    return GetGemDamageAdjustmentPercentage(GemTypeExtensions::IsColoredGem(gemType) ||
+                                                    gemType == GemType::Rainbow || gemType == GemType::Loot
+                                                ? GXProto::GemTypeExtension::ToGXGemType(gemType)
+                                                : GXProto::GemType::None,
+                                            offence);
+}
+
+int BattleGameVRN::GetGemDamageAdjustmentPercentage(GXProto::GemType boardColour, bool offence) const {
     const TeamInfo* user = Team(OrvCore::PlayerType::User());
     const SportsPlayerState* player = user ? user->FocusedTeammate() : nullptr;
-    int percent = player ? player->CalculateDamageBoostPercent(gemType, DamageBoostInfo::DamageType::Gem) : 0;
+    int percent =
+        player ? player->CalculateDamageBoostPercent(boardColour, DamageBoostInfo::DamageType::Gem) : 0;
     // Less for every reducing character gem on the board.
     if (const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
-        board && GemTypeExtensions::IsColoredGem(gemType)) {
-        const GXProto::GemType boardColour = GXProto::GemTypeExtension::ToGXGemType(gemType);
+        board && GXProto::GemTypeExtension::IsColoredGem(boardColour) &&
+        boardColour != GXProto::GemType::White) {
         for (const auto& block : board->blocks) {
             if (const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(block.Get())) {
                 percent -= obstacle->GetGemDamageReductionPercentage(boardColour, offence);
@@ -434,7 +443,13 @@ float BattleGameVRN::GetGemValue(const GXProto::PZGameBlock* block) const {
     const bool colour = GemTypeExtensions::IsColoredGem(gem);
     // A plain gem carries no counter: it stands for one.
     const int count = colour ? std::max(1, block->Counter()) : 1;
-    const int adjustment = GetGemDamageAdjustmentPercentage(gem, currentTeam->Index() == 0);
+    // Asked in the board's colours, so that a boost of White (no classic colour) still counts.
+    const GXProto::GemType boardGem = GXProto::GemTypeExtension::IsColoredGem(block->gemType) ||
+                                              block->gemType == GXProto::GemType::Rainbow ||
+                                              block->gemType == GXProto::GemType::Loot
+                                          ? block->gemType
+                                          : GXProto::GemType::None;
+    const int adjustment = GetGemDamageAdjustmentPercentage(boardGem, currentTeam->Index() == 0);
     const TeamInfo* user = Team(OrvCore::PlayerType::User());
     const SportsPlayerState* player = user ? user->FocusedTeammate() : nullptr;
     const int stat = player ? player->GetCurrentPhaseGemStat(*currentTeam, gem) : 0;
