@@ -519,12 +519,16 @@ void PlayerInfoScript::DoSaveQF(std::function<void()> blockedSaveComplete) {
 
 void PlayerInfoScript::SendSave() {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    // A write that cannot go drops its waiters, as a refused one does: kept, they would pile up
+    // and run with some later, unrelated write.
     if (!manager || !manager->session) {
+        waiting_.clear();
         return;
     }
     if (manager->session->Server().tfServer.IsShortCircuited()) {
         // The session has ended (opened on another device): its state must not be written.
         Engine::Debug::LogWarning("the saved state is not written back: the session has ended");
+        waiting_.clear();
         return;
     }
     // The league follows the latest PVP record, and the teams the characters owned now.

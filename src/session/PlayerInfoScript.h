@@ -157,6 +157,8 @@ public:
         SaveQF(std::move(blockedSaveComplete));
     }
     bool IsSaveInFlight() const { return saveInFlight_; }
+    // Callers of saves not yet sent.
+    std::size_t SavesWaiting() const { return waiting_.size(); }
 
     // Device setting: the analytics attributes must be sent again once start-up completes.
     static constexpr const char* DO_ANALYTICS_REPOPULATE = "orv_repopulate_analytics";

@@ -193,6 +193,25 @@ TEST_F(ServerFaultsJourney, ARefusedWriteBackNeverCallsItsWaiter) {
               std::string::npos);
 }
 
+// Once the session has ended, saves are not written and their callers are not kept for later.
+TEST_F(ServerFaultsJourney, SavesAfterTheSessionHasEndedKeepNoWaiters) {
+    ClientRun run(home, relay.Url());
+    ASSERT_TRUE(run.StepUntilReady());
+    PlayerInfoScript* holder = PlayerInfoScript::Instance();
+    ASSERT_TRUE(run.StepUntil([&] { return !holder->IsSaveInFlight(); }));
+    const int before = relay.Seen(kSave);
+    run.Manager()->session->Server().SetLoggedOut();
+    int calls = 0;
+    for (int i = 0; i < 3; ++i) {
+        holder->SaveQF([&] { ++calls; });
+    }
+    run.world.Step(5);
+    EXPECT_EQ(holder->SavesWaiting(), 0u);
+    EXPECT_FALSE(holder->IsSaveInFlight());
+    EXPECT_EQ(relay.Seen(kSave), before);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(ServerFaultsJourney, TheForcedUpdateButtonOpensTheStorePage) {
     relay.Faults().Fail("/version.json", -1, 200,
                         R"({"android_version": "99.0", "android_url": "https://store.example/quillfen"})");

@@ -10,6 +10,11 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/ODBManager.h"
+#include "characters/visuals/packages/RosterODBManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/bundles/OrvAssetBundleManager.h"
+#include "crew/skins/SkinDataManager.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -148,6 +153,56 @@ TEST_F(FeaturedPreview, TheFeaturedPosterStandsAsAModelBesideItsPanel) {
     EXPECT_FALSE(before);
     EXPECT_EQ(preview.current_panel.spawn_point->transform()->childCount(), 1);
     EXPECT_TRUE(preview.current_ss_object->activeSelf());
+}
+
+// A racer with an intro controller stands with its own copy of the roster's controller, and the
+// racer's animation package goes onto that copy alone.
+TEST_F(FeaturedPreview, TheModelRunsItsOwnCopyOfTheRostersControllerWithItsPackage) {
+    struct Unload {
+        ~Unload() {
+            SkinDataManager::Instance().Unload();
+            SkinVisualDataManager::Instance().Unload();
+        }
+    } unload;
+    Reload(SkinVisualDataManager::Instance(),
+           R"([{"a0": "Look_T", "a3": "entrance_t", "a13": "Pack_T", "b1": "Intro_T"}])");
+    Reload(SkinDataManager::Instance(),
+           R"([{"SkinID": "Skin_T", "SSGroupID": "SSGroup_1", "SkinVisualsID": "Look_T"}])");
+    Reload(SSGroupDataManager::Instance(),
+           R"([{"ID": "SSGroup_1", "a0": "Ada", "a1": "Quick Ada", "d4": "1", "d1": "Look_T"},
+        {"ID": "SSGroup_2", "a0": "Bo", "d4": "1"}, {"ID": "SSGroup_3", "a0": "Cy", "d4": "1"}])");
+    Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "Character_1", "a0": "1", "b1": "400", "e8": "SSGroup_1"},
+        {"ID": "Character_2", "a0": "2", "b1": "500", "e8": "SSGroup_2"},
+        {"ID": "Character_3", "a0": "3", "b1": "600", "e8": "SSGroup_3"}])");
+    Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_1", "WrestlerToUnlock": "Character_1"},
+        {"PosterID": "Poster_2", "WrestlerToUnlock": "Character_2"},
+        {"PosterID": "Poster_3", "WrestlerToUnlock": "Character_3"}])");
+    ASSERT_EQ(CharacterDataManager::Instance().GetData("Character_1")->IntroCharacterAnimator(), "Intro_T");
+    const char* kPackage = "AnimPackages/Pack_T/Pack_T";
+    if (!Engine::Resources::HasTemplate(kPackage)) {
+        Engine::Resources::RegisterTemplate(kPackage, [] {
+            Engine::GameObject* package = Engine::GameObject::Create("Pack_T");
+            package->AddComponent<RosterAnimationPackage>()->Roster_Fidget_02 = "Ada_Wave";
+            return package;
+        });
+    }
+    OrvCore::OrvAssetBundleManager::Instance(); // registers the content's templates, as at start
+    RegisterModels();
+    GachaDetailController* screen = Open("One");
+    ASSERT_NE(screen, nullptr);
+    SSPreviewController& preview = *screen->SSPreviewController;
+    ASSERT_TRUE(preview.current_ss_object);
+    const Engine::Animator* model = preview.current_ss_object->GetComponentInChildren<Engine::Animator>(true);
+    ASSERT_NE(model, nullptr);
+    const Engine::Animator* roster = ODBManager::Instance()->RosterOverrideController.Get();
+    ASSERT_NE(roster, nullptr);
+    EXPECT_EQ(model->baseClips, roster->baseClips);
+    EXPECT_EQ(model->clipOverrides().count("Roster_Fidget_02") ? model->clipOverrides().at("Roster_Fidget_02")
+                                                               : "",
+              "Ada_Wave");
+    EXPECT_EQ(roster->clipOverrides().count("Roster_Fidget_02"), 0u)
+        << "the roster's own controller is left as it was";
 }
 
 TEST_F(FeaturedPreview, AModelThatCannotBeHadIsLoggedAndThePanelStillFills) {

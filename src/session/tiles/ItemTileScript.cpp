@@ -245,7 +245,10 @@ void ItemTileScript::ShowRarityStars(const InventoryItem* item) {
         return;
     }
     UIUtils::DestroyChildren(RarityStarsGrid);
-    UIUtils::InstantiateChildren(RarityStarsGrid.Get(), RarityStar.Get(), item->Poster->Rarity());
+    for (Engine::GameObject* star :
+         UIUtils::InstantiateChildren(RarityStarsGrid.Get(), RarityStar.Get(), item->Poster->Rarity())) {
+        (void)star; // the copies are made as the generator runs
+    }
 }
 
 void ItemTileScript::ShowXtra(int amount) {

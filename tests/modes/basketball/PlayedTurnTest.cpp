@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
-#include "teams/BattlePauseController.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"
@@ -36,6 +35,7 @@
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/powers/GXPowerScript.h"
+#include "content/OrvRuntimeLODManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/data/Language.h"
@@ -51,11 +51,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
-#include "teams/court/SportsCharacterItem.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
-#include "teams/court/SportsAbilityData.h"
-#include "teams/court/SportsCharacterData.h"
 #include "modes/basketball/gems/VRNCharacterGems.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
@@ -67,6 +64,10 @@
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 #include "support/TableRows.h"
+#include "teams/BattlePauseController.h"
+#include "teams/court/SportsAbilityData.h"
+#include "teams/court/SportsCharacterData.h"
+#include "teams/court/SportsCharacterItem.h"
 #include "tutorial/TutorialController.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -1508,6 +1509,23 @@ TEST_F(PlayedTurn, ATapOnTheActionBarTakesTheShotWhileTheTurnWaitsForAMove) {
     Engine::Object::DestroyImmediate(game->gameObject());
     game = nullptr;
     Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+// A debug match opened straight into the court sets the quality level itself once the level loads.
+TEST_F(PlayedTurn, ADebugMatchSetsTheQualityLevelAsTheLevelLoads) {
+    struct Restore {
+        ~Restore() { BattleSceneRegistry::IsDebugBattle = false; }
+    } restore;
+    OrvCore::OrvRuntimeLODManager* lod = OrvCore::OrvRuntimeLODManager::Instance();
+    ASSERT_NE(lod, nullptr);
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug" : "ordinary");
+        lod->qualityLevel = -1;
+        BattleSceneRegistry::IsDebugBattle = debug;
+        game->SetGameState(State::LoadingLevel, true);
+        world.Step();
+        EXPECT_EQ(lod->qualityLevel != -1, debug);
+    }
 }
 
 // A possession that ends without a play (no shot to take) still takes the action bar and the

@@ -187,6 +187,12 @@ void BattleGameVRN::UpdateGameState() {
             music->StartPlayListMusic(1, true, OrvCore::FadeMode::None, -1.0f);
         }
         SetGameState(GameState::Idle);
+        // A debug match opened straight into the court skips the front end that sets the quality.
+        if (BattleSceneRegistry::IsDebugBattle) {
+            if (OrvCore::OrvRuntimeLODManager* lod = OrvCore::OrvRuntimeLODManager::Instance()) {
+                lod->SetQualityLevelVRN();
+            }
+        }
         // The home team's own arena only for a season game: a fight card's or a rival's game keeps
         // the quest's.
         const bool homeBackground = Orv::GameFeatures::QuestTeamMatchupFeature::HasInstance() &&
