@@ -4,6 +4,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/ServerHooks.h"
 #include "engine/platform/WebRequest.h"
+#include "core/RJUtilsCulture.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
@@ -38,6 +39,8 @@ std::string TestDevserver::DataDir() {
 
 void PrepareClientRun(const std::string& home, const std::string& serverUrl) {
     Engine::Application::SetPersistentDataPath(home);
+    // The run's folder is taken once per process; each client run of a test has its own.
+    OrvCore::RJCultureUtils::persistentDataPath.clear();
     Engine::SettingsStore::Reload();
     OrvCore::HXSettings::Reload(TestDevserver::DataDir() + "/settings");
     OrvCore::HXSettings::OverrideServerUrl(serverUrl);
