@@ -159,6 +159,10 @@ void ConsumableData::Populate(const Engine::Json::Object* row) {
 
 bool ConsumableData::IsUseful() const {
     Reason reason = Reason::MAX_USEFUL_REASONS;
+    return IsUseful(reason);
+}
+
+bool ConsumableData::IsUseful(UsefulReason& reason) const {
     const GameStateData* context = BattlePlayerHooks::MatchState();
     if (!context) {
         return IsUseful(GameStateData{}, reason);
