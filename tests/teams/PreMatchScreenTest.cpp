@@ -754,15 +754,18 @@ TEST_F(PreMatchConsumables, TheMostHeldAreTakenAndTheFlyoutListsRowsOfFiveThenGe
 // Taking a consumable that cannot help in the coming match keeps it taken and tells the player why;
 // one that helps shows nothing.
 TEST_F(PreMatchConsumables, TakingAUselessConsumableWarnsWhyItWouldNotHelp) {
-    TableRows::UnloadOnExit unload(CurrencyDataManager::Instance(), ConsumableTriggerScriptDataManager::Instance(),
-                                   ConsumableAbilityDataManager::Instance(), ConsumableDataManager::Instance());
-    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "C_Fill", "CurrencyName": "Red Charge"},
+    TableRows::UnloadOnExit unload(
+        CurrencyDataManager::Instance(), ConsumableTriggerScriptDataManager::Instance(),
+        ConsumableAbilityDataManager::Instance(), ConsumableDataManager::Instance());
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "C_Fill", "CurrencyName": "Red Charge"},
         {"CurrencyID": "C_Boost", "CurrencyName": "Boost"}])");
     TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(), R"([
         {"ID": "T_Fill", "a0": "FillAbility", "b2": "Red", "b3": "Red"}, {"ID": "T_Boost", "a0": "Boost"}])");
     TableRows::Reload(ConsumableAbilityDataManager::Instance(),
                       R"([{"ID": "Ab_Fill", "b4": "T_Fill"}, {"ID": "Ab_Boost", "b4": "T_Boost"}])");
-    TableRows::Reload(ConsumableDataManager::Instance(), R"([{"ID": "Fill", "CurrencyID": "C_Fill", "AbilityID": "Ab_Fill"},
+    TableRows::Reload(ConsumableDataManager::Instance(),
+                      R"([{"ID": "Fill", "CurrencyID": "C_Fill", "AbilityID": "Ab_Fill"},
         {"ID": "Boost", "CurrencyID": "C_Boost", "AbilityID": "Ab_Boost"}])");
     // Bought once the screen is open, so that the opening's auto-equip takes neither.
     PreMatchController* screen = Open("QS");
