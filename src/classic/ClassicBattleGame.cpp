@@ -12,6 +12,7 @@
 #include "battle/model/BattleTargetingController.h"
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/AbilityTriggerScript.h"
+#include "battle/scripts/ConsumableDataManager.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/ui/PlayerControlTypeManager.h"
@@ -168,6 +169,15 @@ void ClassicBattleGame::Awake() {
     };
     // A script that ended early still hands the board back.
     AbilityTriggerScript::HandBackHook = [](ScriptTriggerType type) { ClassicScripts::ChangeGameState(type); };
+    // A consumable's in-match usefulness asks the board this match plays on.
+    ConsumableData::BoardHasGemColour() = [](GemType colour) {
+        const PZGameBoard* board = PZGameBoard::Instance();
+        return board && board->HasGemColorOnBoard(colour);
+    };
+    ConsumableData::BoardHasGemModifier() = [](GemModifier modifier) {
+        const PZGameBoard* board = PZGameBoard::Instance();
+        return board && board->HasGemModifierOnBoard(modifier, 0);
+    };
 }
 
 void ClassicBattleGame::OnDestroy() {
@@ -175,6 +185,9 @@ void ClassicBattleGame::OnDestroy() {
     ClassicSelection::Reset();
     AbilityTriggerScript::ApplyDamageHook = nullptr;
     AbilityTriggerScript::HandBackHook = nullptr;
+    // With the match gone no board holds anything.
+    ConsumableData::BoardHasGemColour() = [](GemType) { return false; };
+    ConsumableData::BoardHasGemModifier() = [](GemModifier) { return false; };
     OrvCore::Singleton<ClassicBattleGame>::OnDestroy();
 }
 

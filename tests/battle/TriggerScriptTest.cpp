@@ -223,7 +223,7 @@ TEST_F(TriggerScripts, ParametersCallbacksAndTheBaseAnswers) {
               [](const auto& a, const auto& b) { return AbilityTriggerScript::CompareSortItems(a, b) < 0; });
     EXPECT_EQ(items[0].priority, 9);
     EXPECT_EQ(items[2].priority, 5);
-    // The board's damage step does not exist yet: the stub says so and gives no result.
+    // Without a match to deal it (no ApplyDamageHook) the damage step says so and gives no result.
     log.Clear();
     EXPECT_FALSE(AbilityTriggerScript::BattleGame_ApplyDamage(nullptr, nullptr, 40, true, true, false));
     EXPECT_TRUE(log.Contains("Need a replacement for QFGame.ApplyDamage()"));

@@ -622,6 +622,39 @@ TEST_F(ClassicLineScripts, PickedRowsRotateInPickOrder) {
     EXPECT_EQ(after[7], before[5]);
 }
 
+// A confirmed pick's effect runs on the battle scene's registry, not on the board it changes, so
+// that it stops with the match's scene.
+TEST_F(ClassicLineScripts, AConfirmedPicksRoutineRunsOnTheSceneRegistry) {
+    BoardInPlay(kEight);
+    AbilityHelp* help = BuildHelp();
+    ASSERT_EQ(AbilityTriggerScript::CoroutineRunner(), registry);
+    struct Case {
+        const char* trigger;
+        std::vector<std::pair<int, int>> picks; // column, row
+    };
+    for (const Case& c : {Case{"T_PickAny", {{0, 0}, {2, 0}}}, Case{"T_PickRedBlue", {{1, 0}}},
+                          Case{"T_SwapRow", {{0, 1}, {0, 3}, {0, 5}}}, Case{"T_ShuffleCol", {{2, 0}, {4, 0}}},
+                          Case{"T_ShuffleArea", {{3, 3}}}}) {
+        Fire(Give(0, c.trigger), ScriptTriggerType::ActiveAbility);
+        ASSERT_TRUE(ClassicSelection::IsOpen()) << c.trigger;
+        for (const auto& [col, row] : c.picks) {
+            ClassicSelection::GridCellSelected(board->GetGridCell(col, row));
+        }
+        const int boardRoutines = board->RunningRoutineCount();
+        help->OnConfirmClicked();
+        EXPECT_GT(registry->RunningRoutineCount(), 0) << c.trigger;
+        EXPECT_EQ(board->RunningRoutineCount(), boardRoutines) << c.trigger;
+        ASSERT_TRUE(world.StepUntil(
+            [&] {
+                return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility &&
+                       board->IsDoneMovingBlocks() && registry->RunningRoutineCount() == 0;
+            },
+            900))
+            << c.trigger;
+        PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    }
+}
+
 TEST_F(ClassicLineScripts, OneRandomRowSwappedMovesNothingAndHandsTheBoardBack) {
     BoardInPlay(kEight);
     Fire(Give(0, "T_RandomSwapRow1"), ScriptTriggerType::ActiveAbility);

@@ -18,6 +18,9 @@
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
 #include "battle/ui/PlayerControlTypeManager.h"
+#include "battle/abilities/ConsumableAbilityDataManager.h"
+#include "battle/scripts/ConsumableDataManager.h"
+#include "battle/scripts/ConsumableTriggerScriptDataManager.h"
 #include "classic/board/driver/GemMatch.h"
 #include "engine/objects/Time.h"
 
@@ -261,6 +264,47 @@ TEST_F(ClassicTurnRules, TheTargetFollowsTheOtherSidesTauntsAndStealth) {
     EXPECT_EQ(game->GetCurrentTarget(user), nullptr);
     EXPECT_EQ(game->GetTeamTarget(0), nullptr);
     Engine::Object::DestroyImmediate(game->gameObject());
+}
+
+// While the match runs a consumable that works on gems asks the board it plays on; once the match
+// is gone no board holds any.
+TEST_F(ClassicTurnRules, AConsumablesUsefulnessInTheMatchLooksAtItsBoard) {
+    struct Tables {
+        ~Tables() {
+            ConsumableDataManager::Instance().Unload();
+            ConsumableAbilityDataManager::Instance().Unload();
+            ConsumableTriggerScriptDataManager::Instance().Unload();
+        }
+    } tables;
+    TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(), R"([
+      {"ID": "T_Red", "a0": "DestroyNumColorGems", "b2": "Red", "b3": "Red"},
+      {"ID": "T_Purple", "a0": "SwapRandomGemsByColor", "b2": "Purple", "b3": "Purple"},
+      {"ID": "T_Mult", "a0": "DestroyModifiedGems", "b2": "Multiplier", "b3": "Multiplier"}])");
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "Ab_Red", "b4": "T_Red"},
+      {"ID": "Ab_Purple", "b4": "T_Purple"}, {"ID": "Ab_Mult", "b4": "T_Mult"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(), R"([{"ID": "Red", "AbilityID": "Ab_Red"},
+      {"ID": "Purple", "AbilityID": "Ab_Purple"}, {"ID": "Mult", "AbilityID": "Ab_Mult"}])");
+    board = BoardFromPicture("RBG/GYB/BRY");
+    using Reason = ConsumableData::UsefulReason;
+    const auto useful = [](const char* id, Reason& reason) {
+        return ConsumableDataManager::Instance().GetData(id)->IsUsefulInBattle(reason);
+    };
+    Reason reason = Reason::MAX_USEFUL_REASONS;
+
+    auto* game = Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
+    EXPECT_TRUE(useful("Red", reason));
+    EXPECT_EQ(reason, Reason::USEFUL);
+    EXPECT_FALSE(useful("Purple", reason)) << "no purple gem on the board";
+    EXPECT_EQ(reason, Reason::NOT_USEFUL_NO_GEMS_OF_TYPE_ON_BOARD);
+    EXPECT_FALSE(useful("Mult", reason));
+    EXPECT_EQ(reason, Reason::NOT_USEFUL_NO_MODIFERS_OF_TYPE_ON_BOARD);
+    ASSERT_TRUE(board->GetGridCell(0, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, std::any(),
+                                                                nullptr, 0, false, true));
+    EXPECT_TRUE(useful("Mult", reason)) << "the user's side sees its multiplier";
+
+    Engine::Object::DestroyImmediate(game->gameObject());
+    EXPECT_FALSE(useful("Red", reason)) << "the match is over: no board answers";
+    EXPECT_EQ(reason, Reason::NOT_USEFUL_NO_GEMS_OF_TYPE_ON_BOARD);
 }
 
 // An auto match gives the user's side to the computer, a plain one to the person; the other side

@@ -33,22 +33,25 @@ protected:
           {"CurrencyID": "C_B", "CurrencyCategory": "Consumable"},
           {"CurrencyID": "C_C", "CurrencyCategory": "Consumable"},
           {"CurrencyID": "C_D", "CurrencyCategory": "Consumable"}])");
-        // Red is 2 and Blue 4: "Fill" helps a team with a red move, "Up" a red move below its
-        // maximum level; "Boost" always helps.
+        // "Fill" helps a team with a red move, "Up" a red move below its maximum level; "Boost"
+        // always helps. A colour's number ("2" for Red) names no colour: that fill helps nobody.
         EconomyTest::Reload(ConsumableTriggerScriptDataManager::Instance(), R"([
-          {"ID": "T_Fill", "a0": "FillAbility", "b2": "2", "b3": "2"},
-          {"ID": "T_FillBlue", "a0": "FillAbility", "b2": "4", "b3": "4"},
-          {"ID": "T_Up", "a0": "LevelUpAbility", "b2": "2", "b3": "2"},
+          {"ID": "T_Fill", "a0": "FillAbility", "b2": "Red", "b3": "Red"},
+          {"ID": "T_FillBlue", "a0": "FillAbility", "b2": "Blue", "b3": "Blue"},
+          {"ID": "T_FillNumber", "a0": "FillAbility", "b2": "2", "b3": "2"},
+          {"ID": "T_Up", "a0": "LevelUpAbility", "b2": "Red", "b3": "Red"},
           {"ID": "T_Boost", "a0": "Boost"}])");
         EconomyTest::Reload(ConsumableAbilityDataManager::Instance(), R"([
           {"ID": "Ab_Fill", "b4": "T_Fill"}, {"ID": "Ab_FillBlue", "b4": "T_FillBlue"},
-          {"ID": "Ab_Up", "b4": "T_Up"}, {"ID": "Ab_Boost", "b4": "T_Boost"}])");
+          {"ID": "Ab_Up", "b4": "T_Up"}, {"ID": "Ab_Boost", "b4": "T_Boost"},
+          {"ID": "Ab_FillNumber", "b4": "T_FillNumber"}])");
         EconomyTest::Reload(ConsumableDataManager::Instance(), R"([
           {"ID": "A", "CurrencyID": "C_A", "AbilityID": "Ab_Fill"},
           {"ID": "B", "CurrencyID": "C_B", "AbilityID": "Ab_FillBlue"},
           {"ID": "C", "CurrencyID": "C_C", "AbilityID": "Ab_Boost"},
           {"ID": "D", "CurrencyID": "C_D", "AbilityID": "Ab_Up"},
-          {"ID": "NoCurrency", "CurrencyID": "Missing", "AbilityID": "Ab_Boost"}])");
+          {"ID": "NoCurrency", "CurrencyID": "Missing", "AbilityID": "Ab_Boost"},
+          {"ID": "Number", "AbilityID": "Ab_FillNumber"}])");
         EconomyTest::Reload(AbilityDataManager::Instance(),
                             R"([{"ID": "Move_Red", "b0": "10", "b1": "Red"}])");
         EconomyTest::Reload(PlayerRankRewardsDataManager::Instance(),
@@ -99,6 +102,7 @@ TEST_F(Consumables, UsefulnessFollowsWhatTheTeamsCarry) {
         {"C", 1, true, Reason::USEFUL},
         {"D", 1, true, Reason::USEFUL},
         {"D", 10, false, Reason::NOT_USEFUL_ABILITY_AT_MAX_LEVEL},
+        {"Number", 1, false, Reason::NOT_USEFUL_NO_ABILITIES_OF_TYPE_EQUIPPED},
     };
     for (const auto& c : cases) {
         SetTeams(c.redMoveLevel);

@@ -17,6 +17,9 @@
 #include "battle/abilities/AbilityItem.h"
 #include "campaign/tables/LeagueData.h"
 #include "battle/scripts/ConsumableDataManager.h"
+#include "battle/scripts/ConsumableTriggerScriptDataManager.h"
+#include "battle/abilities/ConsumableAbilityDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
 #include "engine/ui/Selectable.h"
@@ -746,6 +749,46 @@ TEST_F(PreMatchConsumables, TheMostHeldAreTakenAndTheFlyoutListsRowsOfFiveThenGe
     screen->OnClickCloseConsumableFlyout();
     EXPECT_FALSE(screen->isConsumFlyoutOpen);
     EXPECT_EQ(JourneyWith("prematch consumables"), std::vector<std::string>{"prematch consumables K2,K7,K6"});
+}
+
+// Taking a consumable that cannot help in the coming match keeps it taken and tells the player why;
+// one that helps shows nothing.
+TEST_F(PreMatchConsumables, TakingAUselessConsumableWarnsWhyItWouldNotHelp) {
+    TableRows::UnloadOnExit unload(
+        CurrencyDataManager::Instance(), ConsumableTriggerScriptDataManager::Instance(),
+        ConsumableAbilityDataManager::Instance(), ConsumableDataManager::Instance());
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "C_Fill", "CurrencyName": "Red Charge"},
+        {"CurrencyID": "C_Boost", "CurrencyName": "Boost"}])");
+    TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(), R"([
+        {"ID": "T_Fill", "a0": "FillAbility", "b2": "Red", "b3": "Red"}, {"ID": "T_Boost", "a0": "Boost"}])");
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(),
+                      R"([{"ID": "Ab_Fill", "b4": "T_Fill"}, {"ID": "Ab_Boost", "b4": "T_Boost"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(),
+                      R"([{"ID": "Fill", "CurrencyID": "C_Fill", "AbilityID": "Ab_Fill"},
+        {"ID": "Boost", "CurrencyID": "C_Boost", "AbilityID": "Ab_Boost"}])");
+    // Bought once the screen is open, so that the opening's auto-equip takes neither.
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    SetBalances({{"C_Fill", 2}, {"C_Boost", 2}});
+    screen->OnClickConsumables();
+    auto* flyout = screen->consumableFlyoutController.Get();
+    ASSERT_NE(flyout, nullptr);
+    ASSERT_TRUE(popups && popups->Body);
+
+    flyout->EquippedConsumableTiles[0]->OnClickConsumable();
+    popups->Body->SetText("");
+    screen->OnClickConsumable("Boost");
+    ASSERT_EQ(IdOf(flyout->EquippedConsumableTiles[0].Get()), "Boost");
+    EXPECT_EQ(popups->Body->text(), "") << "a useful consumable is taken without a word";
+
+    flyout->EquippedConsumableTiles[1]->OnClickConsumable();
+    screen->OnClickConsumable("Fill");
+    EXPECT_EQ(IdOf(flyout->EquippedConsumableTiles[1].Get()), "Fill") << "still taken";
+    EXPECT_EQ(popups->Body->text(), "No move of that colour is equipped.");
+    const std::vector<std::string> shown = Engine::Testing::VisibleTexts();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "RED CHARGE WOULD NOT HELP"), shown.end())
+        << "the title names the consumable";
 }
 
 TEST_F(PreMatchConsumables, EditingTheThirdSlotOfOneLeavesAPlaceholderTheScreenDrops) {

@@ -53,30 +53,12 @@ std::array<Team, 2> Teams(const GameStateData& state) {
     return teams;
 }
 
-// The colour a consumable's effect aims at: the minimum of its second value pair when that is one
-// colour, else None.
+// The colour a consumable's effect aims at: the minimum of its second value pair when that is a
+// gem type, else None. A number there is no colour: "2abc" must not read as Red.
 GemType TargetColour(const TriggerScriptData& script) {
-    // A colour the typed value names; a plain number is read as the colour's bits.
     const std::any typed = script.GetTargetObject("min2", 0);
-    if (const GemType* gem = std::any_cast<GemType>(&typed)) {
-        return *gem;
-    }
-    const auto& variants = script.Variants();
-    if (variants.empty() || !variants.front()) {
-        return GemType::None;
-    }
-    const auto cell = variants.front()->find("b2");
-    if (cell == variants.front()->end()) {
-        return GemType::None;
-    }
-    int value = 0;
-    try {
-        value = std::stoi(cell->second);
-    } catch (const std::exception&) {
-        return GemType::None;
-    }
-    const auto gem = static_cast<GemType>(value);
-    return GemTypeExtensions::IsColoredGem(gem) ? gem : GemType::None;
+    const GemType* gem = std::any_cast<GemType>(&typed);
+    return gem ? *gem : GemType::None;
 }
 
 // The gem modifier the minimum of the second value pair names; None for any other value.
@@ -177,6 +159,10 @@ void ConsumableData::Populate(const Engine::Json::Object* row) {
 
 bool ConsumableData::IsUseful() const {
     Reason reason = Reason::MAX_USEFUL_REASONS;
+    return IsUseful(reason);
+}
+
+bool ConsumableData::IsUseful(UsefulReason& reason) const {
     const GameStateData* context = BattlePlayerHooks::MatchState();
     if (!context) {
         return IsUseful(GameStateData{}, reason);

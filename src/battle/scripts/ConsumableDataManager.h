@@ -40,6 +40,8 @@ public:
 
     // Against the match context the player information holds; the reason is dropped.
     bool IsUseful() const;
+    // The same, keeping the reason, for whoever warns the player.
+    bool IsUseful(UsefulReason& reason) const;
     bool IsUseful(const GameStateData& currentGameState, UsefulReason& reason) const;
     // The checks that need no board: whether the teams carry what the effect works on.
     bool IsUsefulUniversal(const GameStateData& currentGameState, UsefulReason& reason) const;

@@ -14,6 +14,17 @@
 class AbilityState;
 class PZGameGridCell;
 
+// How the ability script's selection members are carried here:
+// - SelectGridCell / OnSelectGridCellConfirmed are Open / Confirm;
+// - each choose script's <Member>_SelectGridCellCallback (which cell a pick takes) is its
+//   Request.accept;
+// - its <Member>_ConfirmedCallback and <Member>_ConfirmedCoroutine (the effect of the picks) are
+//   its Request.confirm, which starts the board's DestroyPickedGemsCoroutine, PickedGemsCoroutine
+//   or ShuffleAreaCoroutine on AbilityTriggerScript::CoroutineRunner();
+// - ShuffleRows/ShuffleColumns/SwapRows/SwapColumnsCoroutine are the board's
+//   ShuffleLinesCoroutine and SwapLinesCoroutine, told rows or columns;
+// - the four gem-destroying and colour-choosing _UpdateCallbacks are ReshuffleAnEmptyBoard, set
+//   as Request.update.
 namespace ClassicSelection {
 
 enum class Kind { Cells, Rows, Columns, Area };

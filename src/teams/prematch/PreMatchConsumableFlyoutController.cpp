@@ -22,6 +22,7 @@
 #include "teams/prematch/PreMatchShared.h"
 #include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
 
 namespace {
 
@@ -182,7 +183,8 @@ void PreMatchConsumableFlyoutController::OnTapInventoryItem(ConsumableTileScript
     if (ConsumableTileScript* edited = ConsumableTileScript::SelectedTile.Get()) {
         edited->Populate(tile->Consumable, ConsumableTileMode::EquipSlot, -1, false);
     }
-    if (ConsumableTileScript::OwnedOf(*tile->Consumable) > 0 && selectedIndex >= 0) {
+    const bool taken = ConsumableTileScript::OwnedOf(*tile->Consumable) > 0 && selectedIndex >= 0;
+    if (taken) {
         while (selection->size() <= std::size_t(selectedIndex)) {
             selection->emplace_back(std::nullopt);
         }
@@ -193,6 +195,20 @@ void PreMatchConsumableFlyoutController::OnTapInventoryItem(ConsumableTileScript
     if (onSelectionChanged) {
         onSelectionChanged();
     }
+    if (taken) {
+        WarnIfUseless(*tile->Consumable);
+    }
+}
+
+// A consumable that cannot help in the coming match stays taken, but the player is told why, so
+// that it can be swapped before the match starts.
+void PreMatchConsumableFlyoutController::WarnIfUseless(const ConsumableData& consumable) {
+    ConsumableData::UsefulReason reason = ConsumableData::UsefulReason::MAX_USEFUL_REASONS;
+    if (consumable.IsUseful(reason) || !OrvCore::SimplePopupController::HasInstance()) {
+        return;
+    }
+    OrvCore::SimplePopupController::Instance()->ShowMessage(consumable.GetUselessTitleLocStr(),
+                                                            ConsumableData::GetUsefulReasonLocString(reason));
 }
 
 void PreMatchConsumableFlyoutController::RefreshSelectedItem() {

@@ -50,6 +50,8 @@ public:
     const ConsumableData* GetConsumableID(int slot) const;
     void OnTapEquippedItem(ConsumableTileScript* tile);
     void OnTapInventoryItem(ConsumableTileScript* tile);
+    // Tells the player, by popup, why a consumable just taken would not help in the coming match.
+    void WarnIfUseless(const ConsumableData& consumable);
     void AddItemRow(std::vector<const ConsumableData*> items);
     void PopulateConsumableItemRow(Engine::GameObject* cell, ScrollerDataBase* record);
 

@@ -19,10 +19,23 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
 
+namespace {
+// A confirmed pick's routine runs on the battle scene's runner, so that it ends with the match's
+// scene even when the board goes first; a board set up without a battle scene runs it itself.
+void StartConfirmRoutine(PZGameBoard* board, Engine::Routine routine, std::string name) {
+    Engine::Behaviour* runner = AbilityTriggerScript::CoroutineRunner();
+    if (!runner) {
+        runner = board;
+    }
+    runner->StartRoutine(std::move(routine), std::move(name));
+}
+} // namespace
+
 void PZGameBoard::DestroyPickedGems(AbilityState* abilityState, std::vector<PZGameGridCell*> cells, std::string suffix) {
     const bool changedState = BeginUsingAbility(ScriptTriggerType::None);
-    StartRoutine(DestroyPickedGemsCoroutine(abilityState, std::move(cells), changedState, std::move(suffix)),
-                 "DestroyPickedGems");
+    StartConfirmRoutine(
+        this, DestroyPickedGemsCoroutine(abilityState, std::move(cells), changedState, std::move(suffix)),
+        "DestroyPickedGems");
 }
 
 // Each pick is struck on its own: a match of its one gem, so the gem deals only its own colour
@@ -62,20 +75,23 @@ Engine::Routine PZGameBoard::DestroyPickedGemsCoroutine(AbilityState* abilitySta
 }
 
 void PZGameBoard::ShufflePickedLines(AbilityState* abilityState, std::vector<int> lines, bool rows) {
-    StartRoutine(ShuffleLinesCoroutine(abilityState, std::move(lines), rows), "ShufflePickedLines");
+    StartConfirmRoutine(this, ShuffleLinesCoroutine(abilityState, std::move(lines), rows),
+                        "ShufflePickedLines");
 }
 
 void PZGameBoard::SwapPickedLines(AbilityState* abilityState, std::vector<int> lines, bool rows) {
-    StartRoutine(SwapLinesCoroutine(abilityState, std::move(lines), rows), "SwapPickedLines");
+    StartConfirmRoutine(this, SwapLinesCoroutine(abilityState, std::move(lines), rows), "SwapPickedLines");
 }
 
 void PZGameBoard::ShufflePickedArea(AbilityState* abilityState, std::vector<PZGameGridCell*> cells) {
-    StartRoutine(ShuffleAreaCoroutine(abilityState, std::move(cells)), "ShufflePickedArea");
+    StartConfirmRoutine(this, ShuffleAreaCoroutine(abilityState, std::move(cells)), "ShufflePickedArea");
 }
 
 void PZGameBoard::ApplyToPickedGems(AbilityState* abilityState, std::vector<PZGameGridCell*> cells,
                                     std::function<void(PZGameGridCell*)> effect, float delay, bool stamp) {
-    StartRoutine(PickedGemsCoroutine(abilityState, std::move(cells), std::move(effect), delay, stamp), "ApplyToPickedGems");
+    StartConfirmRoutine(this,
+                        PickedGemsCoroutine(abilityState, std::move(cells), std::move(effect), delay, stamp),
+                        "ApplyToPickedGems");
 }
 
 Engine::Routine PZGameBoard::PickedGemsCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> cells,
