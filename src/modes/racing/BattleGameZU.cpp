@@ -1503,10 +1503,15 @@ void BattleGameZU::UpdateGameState() {
             break;
         }
         if (auto* music = OrvCore::ZUMusicController::Instance(); music && !InFrontEnd) {
-            // The quest row's track template names the playlist.
-            const auto named = currentQuestData ? currentQuestData->TrackPrefab() : std::nullopt;
-            music->StartPlayListMusic(currentQuestData ? named.value_or("") : "Battle", true,
-                                      OrvCore::FadeMode::None, -1);
+            const std::string track = GetTrackPackageName();
+            // A track whose name has a stemmed piece in the music data plays it (faded in from the
+            // home's piece, with its ducking under the karts' peel-out): the music journey and its
+            // script wait for those stems. Every other race plays its playlist.
+            if (currentQuestData && music->FindStemmedTrackIndex(track) >= 0) {
+                music->PlayStemmedTrack(track, OrvCore::FadeMode::FadeOut, -1);
+            } else {
+                music->StartPlayListMusic(currentQuestData ? track : "Battle", true, OrvCore::FadeMode::None, -1);
+            }
         }
         SetGameState(GameState::Idle);
         InitializeRacing();
