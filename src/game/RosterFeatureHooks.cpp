@@ -7,6 +7,8 @@
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "modes/basketball/data/PrototypeParamsDataManager.h"
+#include "modes/racing/RacingGameFeature.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "modes/racing/kart/CarODBManager.h"
@@ -27,6 +29,11 @@ UIManager* Screens() {
 } // namespace
 
 void RosterFeatureHooks::Install() {
+    useOpponentActiveAbilities = [] {
+        const auto* feature = Orv::GameFeatures::ZumbaloPrototypeFeature::Instance();
+        const auto* params = feature ? feature->GetParamSet() : nullptr;
+        return params && params->UseOpponentActiveAbilities;
+    };
     // The racing mode's stand.
     standExists = [] { return CarODBManager::HasInstance(); };
     enterStand = [](const CharacterPtr& character, std::function<void(Engine::GameObject*)> loaded) {

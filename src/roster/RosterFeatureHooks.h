@@ -88,6 +88,11 @@ public:
     // The teams screen on the normal formations; false when it has no teams to show.
     static inline std::function<bool()> pushNormalTeams;
 
+    // ---- the promote panel ---------------------------------------------------------------------
+    // Whether the kart mode's parameters have opponents use their alternate abilities, which the
+    // promote panel then shows in place of the class gem; false without the mode.
+    static inline std::function<bool()> useOpponentActiveAbilities;
+
     // ---- the faction and the PVP rewards ------------------------------------------------------
     // The player's faction, when it has a real name.
     struct Faction {

@@ -77,6 +77,7 @@ TEST(FeatureHooks, EverySlotIsFilledOnceInstalled) {
         {"roster playerFaction", bool(RosterFeatureHooks::playerFaction)},
         {"roster milestoneFame", bool(RosterFeatureHooks::milestoneFame)},
         {"roster rewardLeague", bool(RosterFeatureHooks::rewardLeague)},
+        {"roster useOpponentActiveAbilities", bool(RosterFeatureHooks::useOpponentActiveAbilities)},
     };
     for (const auto& slot : slots) {
         EXPECT_TRUE(slot.filled) << slot.name;

@@ -9,7 +9,9 @@
 #include "SuperstarHubFixture.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "characters/tables/CharacterGemDataManager.h"
 #include "core/data/MiscParams.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/promote/CharacterPromoteFlyout.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
@@ -142,6 +144,44 @@ TEST_F(PromoteFlyout, ThePanelShowsTheShardShortfallTheReadyButtonOrTheTopRarity
     EXPECT_FALSE(flyout->PromoteButton->activeSelf());
     EXPECT_EQ(flyout->starsShown, 3);
     EXPECT_FALSE(flyout->reqsGridObj->activeSelf());
+}
+
+// The second move shown is the first alternate ability when the kart mode has opponents use
+// theirs, else the first class gem; a superstar with neither shows only its active move.
+TEST_F(PromoteFlyout, TheSecondMoveIsTheAlternateAbilityInTheKartModeElseTheClassGem) {
+    Reload(CharacterGemDataManager::Instance(),
+           R"([{"ObstacleID": "Gem_1", "ObstacleType": "CharacterGem_Basic"}])");
+    Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "Character_1", "a0": "1", "e5": "3", "f1": "Shard_1", "f4": "10", "c0": "Kick", "cc0": "Spin",
+         "cg1": "Gem_1", "e8": "SSGroup_1"},
+        {"ID": "Character_3", "a0": "2", "c0": "Slam", "e8": "SSGroup_3"}])");
+    RosterFeatureHooks::EnsureInstalled();
+    struct HookGuard {
+        decltype(RosterFeatureHooks::useOpponentActiveAbilities) kept =
+            RosterFeatureHooks::useOpponentActiveAbilities;
+        ~HookGuard() { RosterFeatureHooks::useOpponentActiveAbilities = kept; }
+    } guard;
+    bool alternates = false;
+    RosterFeatureHooks::useOpponentActiveAbilities = [&alternates] { return alternates; };
+    const struct {
+        const char* character;
+        bool alternates;
+        std::vector<std::string> tips;
+    } cases[] = {
+        {"Character_1", false, {"Kick", "Gem_1"}},
+        {"Character_1", true, {"Kick", "Spin"}},
+        {"Character_3", false, {"Slam"}},
+        {"Character_3", true, {"Slam"}},
+    };
+    CharacterPromoteFlyout* flyout = Open(Push(one, nullptr));
+    ASSERT_NE(flyout, nullptr);
+    for (const auto& c : cases) {
+        alternates = c.alternates;
+        player->SaveData.ResourceData.Characters.clear();
+        flyout->Populate(Own(c.character));
+        EXPECT_EQ(flyout->moveTips, c.tips) << c.character << " alternates=" << c.alternates;
+    }
+    CharacterGemDataManager::Instance().Unload();
 }
 
 TEST_F(PromoteFlyout, ThePressHandsEveryCostToThePurchaseStepAndAGrantRefreshesTheHub) {

@@ -20,6 +20,7 @@
 #include "content/bundles/BattleBGODBManager.h"
 #include "content/bundles/BundleTypes.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/PerfSwitchController.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -1025,6 +1026,12 @@ bool BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
     }
     if (hud) {
         hud->Init();
+        // The finish screen counts the race's gains from the racer as it starts the race.
+        if (!racers.empty() && racers.front()) {
+            const RacingCharacterItem& player = *racers.front();
+            hud->SetInitialPlayerRacerInfo(player.Level, player.Xp, player.GetOverallRating(),
+                                           GameplayStatsDisplayScript::PullStatsList(player));
+        }
     }
     if (track) {
         const auto* handler = race->EventHandler();
@@ -1100,51 +1107,81 @@ bool BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
             }
         };
     }
-    race->onWaitForGasEvent.push_back([this] { OnWaitForGas(); });
+    // The race outlives this controller when its object goes first: every call the race keeps
+    // holds a reference that empties then, so a destroyed controller is never reached.
+    Engine::Ref<BattleGameZU> self(this);
+    race->onWaitForGasEvent.push_back([self] {
+        if (self) {
+            self->OnWaitForGas();
+        }
+    });
     // The countdown's routine: the HUD's countdown starts now, the prepared start-line QTE one
     // frame later (DELAY_BEFORE_COUNTDOWN_START is 0).
-    race->onCountdownEvent.push_back([this] {
+    race->onCountdownEvent.push_back([self] {
+        if (!self) {
+            return;
+        }
         if (BattleHudControllerZU* hud = Hud()) {
             hud->OnCountdownStart();
         }
-        startGasNextFrame_ = true;
+        self->startGasNextFrame_ = true;
     });
-    race->onStartCorneringQTEEvent.push_back([this](const ZUProto::RacingGame::CornerQTE& qte) {
+    race->onStartCorneringQTEEvent.push_back([self](const ZUProto::RacingGame::CornerQTE& qte) {
+        if (!self) {
+            return;
+        }
         std::string atStart, inGreen;
-        NextCornerTutorials(atStart, inGreen);
+        self->NextCornerTutorials(atStart, inGreen);
         const ZUProto::RacingGameTrackEventHandler::TrackCurve curve{qte.Start, qte.End,
                                                                      qte.LinkedToPreviousCurve};
-        SetupAndStartQTE(QTEType::Turn, qte.timeToCurve, qte.corneringStat, qte.skillBonus,
-                         [this, curve](QTEResult r) {
-                             AddToQTEResultCount(r, QTEType::Turn);
-                             if (PlayerCar()) {
-                                 PlayerCar()->OnEndCorneringQTE(r, curve);
-                             }
-                         },
-                         qte.curveDirection == 1 ? ZUProto::QTEController::SwipeDirection::Right
-                                                 : ZUProto::QTEController::SwipeDirection::Left,
-                         atStart, inGreen);
+        self->SetupAndStartQTE(
+            QTEType::Turn, qte.timeToCurve, qte.corneringStat, qte.skillBonus,
+            [self, curve](QTEResult r) {
+                if (!self) {
+                    return;
+                }
+                self->AddToQTEResultCount(r, QTEType::Turn);
+                if (self->PlayerCar()) {
+                    self->PlayerCar()->OnEndCorneringQTE(r, curve);
+                }
+            },
+            qte.curveDirection == 1 ? ZUProto::QTEController::SwipeDirection::Right
+                                    : ZUProto::QTEController::SwipeDirection::Left,
+            atStart, inGreen);
     });
-    race->onStartJumpQTEEvent.push_back([this](float timeToJump, float stat, float bonus) {
-        SetupAndStartQTE(QTEType::Jump, timeToJump, stat, bonus, [this](QTEResult r) {
-            AddToQTEResultCount(r, QTEType::Jump);
-            if (PlayerCar()) {
-                PlayerCar()->OnEndJumpQTE(r);
-            }
-        }, ZUProto::QTEController::SwipeDirection::Up);
+    race->onStartJumpQTEEvent.push_back([self](float timeToJump, float stat, float bonus) {
+        if (!self) {
+            return;
+        }
+        self->SetupAndStartQTE(
+            QTEType::Jump, timeToJump, stat, bonus,
+            [self](QTEResult r) {
+                if (!self) {
+                    return;
+                }
+                self->AddToQTEResultCount(r, QTEType::Jump);
+                if (self->PlayerCar()) {
+                    self->PlayerCar()->OnEndJumpQTE(r);
+                }
+            },
+            ZUProto::QTEController::SwipeDirection::Up);
     });
-    race->onCoinPickedUp.push_back([this] { OnCoinPickedUp(); });
+    race->onCoinPickedUp.push_back([self] {
+        if (self) {
+            self->OnCoinPickedUp();
+        }
+    });
     race->onScoringEvent.push_back([](const std::string& event, QTEResult result) {
         if (RacingScoring::HasInstance()) {
             RacingScoring::Instance()->OnScoringEvent(event, result);
         }
     });
     // The start-line QTE starts one frame into the countdown, before the frame's own input.
-    race->onFrameInput = [this, race, input = race->onFrameInput] {
-        if (startGasNextFrame_) {
-            startGasNextFrame_ = false;
+    race->onFrameInput = [self, race, input = race->onFrameInput] {
+        if (self && self->startGasNextFrame_) {
+            self->startGasNextFrame_ = false;
             race->QTE().StartQTE(race->Now());
-            ++qteStarts_;
+            ++self->qteStarts_;
         }
         if (input) {
             input();
@@ -1222,10 +1259,13 @@ void BattleGameZU::OnWaitForGas() {
     const float y = t.StartLineQteYellowSize, g = t.StartLineQteGreenSize;
     race->QTE().SetupQTE(
         QTEType::Gas, 4 / (1 - (y + g) / 200), y, g, 1,
-        [this](QTEResult result, const std::shared_ptr<void>&) {
-            AddToQTEResultCount(result, QTEType::Gas);
-            if (PlayerCar()) {
-                PlayerCar()->OnStartQTEComplete(result);
+        [self = Engine::Ref<BattleGameZU>(this)](QTEResult result, const std::shared_ptr<void>&) {
+            if (!self) {
+                return;
+            }
+            self->AddToQTEResultCount(result, QTEType::Gas);
+            if (self->PlayerCar()) {
+                self->PlayerCar()->OnStartQTEComplete(result);
             }
             if (BattleHudControllerZU* hud = Hud()) {
                 hud->OnCompleteStartLineQTE(result);
@@ -1404,6 +1444,8 @@ void BattleGameZU::Awake() {
         return;
     }
     OrvCore::Singleton<BattleGameZU>::Awake();
+    // A race scene reached without the start-up scene still follows the lower-frame-rate switch.
+    PerfSwitchController::Instance()->PerfSwitchInit();
 }
 
 void BattleGameZU::Update() {
@@ -1432,6 +1474,10 @@ void BattleGameZU::OnDestroy() {
     if (BattlePauseController* pause = Pause()) {
         pause->RemoveForfeitHandler(this);
     }
+    // The race's calls into this controller go quiet by themselves; the judge it lent goes now.
+    if (ZUProto::RacingGame* race = Race(); race && judge_ && race->QTE().judge == judge_.get()) {
+        race->QTE().judge = nullptr;
+    }
     BackButtonManager::RemoveBackCall(this, kPauseBackMethod);
     tutorialMatch_.Leave();
     OrvCore::Singleton<BattleGameZU>::OnDestroy();
@@ -1458,7 +1504,9 @@ void BattleGameZU::UpdateGameState() {
         }
         if (auto* music = OrvCore::ZUMusicController::Instance(); music && !InFrontEnd) {
             const std::string track = GetTrackPackageName();
-            // A track with a stemmed piece of its name plays it; the others their playlist.
+            // A track whose name has a stemmed piece in the music data plays it (faded in from the
+            // home's piece, with its ducking under the karts' peel-out): the music journey and its
+            // script wait for those stems. Every other race plays its playlist.
             if (currentQuestData && music->FindStemmedTrackIndex(track) >= 0) {
                 music->PlayStemmedTrack(track, OrvCore::FadeMode::FadeOut, -1);
             } else {
@@ -1579,6 +1627,7 @@ void BattleGameZU::UpdateGameState() {
         if (CinematicIntroControllerZU* intro = Intro()) {
             intro->ResetCamerasForRestart();
         }
+        OrvCore::OrvRuntimeLODManager::Instance()->ApplyRuntimeLOD();
         if (race) {
             for (ZUProto::RacingGameVehicle* kart : race->cars()) {
                 kart->ResetForRaceRestart();
@@ -1667,11 +1716,6 @@ void BattleGameZU::ShowFinishScreen(const RaceResult& result) {
     const bool replaying = ReplayingCompletedLevel();
     screen->SetRace(mode, currentQuestData, std::move(order), race ? race->GetElapsedTime() : 0.0f,
                     replaying);
-    if (!racers.empty() && racers.front()) {
-        const RacingCharacterItem& player = *racers.front();
-        hud->SetInitialPlayerRacerInfo(player.Level, player.Xp, player.GetOverallRating(),
-                                       GameplayStatsDisplayScript::PullStatsList(player));
-    }
     Engine::Ref<BattleGameZU> self(this);
     ZUUIFinishRace::LeaveRace = [self](std::optional<OrvCore::SceneFlowManager::ReturnLocation> location) {
         const auto at = location.value_or(OrvCore::SceneFlowManager::ReturnLocation::NotSet);
@@ -1711,12 +1755,9 @@ void BattleGameZU::RestartRace() {
         return;
     }
     ResetRaceStats();
-    // The second run reports only its own coins and score: carried over, the end request would
-    // have the server pay the first run's coins a second time, and the score would mix two races.
+    // The second run reports only its own coins: carried over, the end request would have the
+    // server pay the first run's coins a second time. The score goes on from the first run's.
     NumCoinsPickedUp = 0;
-    if (RacingScoring::HasInstance()) {
-        RacingScoring::Instance()->CurrentScore = 0;
-    }
     Engine::Journey::Log("race restart");
     SetGameState(GameState::RestartRace);
     SendStartMatch(racers, CurrentMode(), QFAdsPlacementType::Invalid);

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "navigation/BottomMenuController.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/racers/RacingCharacterItem.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/PromotePopup.h"
@@ -133,7 +134,13 @@ void CharacterPromoteFlyout::Populate(std::shared_ptr<CharacterItem> characterIt
     if (active != character.InnateCards.end()) {
         moveTips.push_back((*active)->AbilityID);
     }
-    if (row && row->CharacterGems[0]) {
+    RosterFeatureHooks::EnsureInstalled();
+    if (RosterFeatureHooks::useOpponentActiveAbilities && RosterFeatureHooks::useOpponentActiveAbilities()) {
+        const auto alternates = character.GetAlternateAbilities();
+        if (!alternates.empty() && alternates.front()) {
+            moveTips.push_back(alternates.front()->AbilityID);
+        }
+    } else if (row && row->CharacterGems[0]) {
         moveTips.push_back(row->CharacterGems[0]->ID());
     }
 

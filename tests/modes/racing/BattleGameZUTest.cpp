@@ -16,12 +16,17 @@
 #include "campaign/tables/QuestLoadoutGroupDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvLODManager.h"
+#include "content/OrvRuntimeLODManager.h"
 #include "content/audio/OrvMusicController.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/Light.h"
+#include "engine/components/SceneLighting.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/boosts/BoostItem.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
@@ -226,7 +231,37 @@ TEST_F(RaceController, ARestartIsTakenOnlyOnceTheRaceHasStartedAndStartsFromNoth
     EXPECT_EQ(journey, (std::vector<std::string>{"race restart"}));
     EXPECT_EQ(race->GetNumQTEGreats() + race->GetNumTurboUses(), 0);
     EXPECT_EQ(race->GetTrackPickups().at("SoftCurrency"), "[0,12]");
-    EXPECT_EQ(scoring->CurrentScore, 0);
+    EXPECT_EQ(scoring->CurrentScore, 250) << "the score goes on from the first run";
+}
+
+// The restart's step applies the level of detail again (a low-end device loses its tagged
+// lights and gets the dim ambient colour) and goes on to the start.
+TEST_F(RaceController, TheRestartStepAppliesTheLevelOfDetailAgainAndGoesToTheStart) {
+    const Engine::Color ambient = Engine::SceneLighting::ambientColor();
+    OrvCore::OrvLODManager::forceLowCPUDevice = true;
+    auto* light = Engine::GameObject::Create("Rim");
+    light->tag = "DestroyInLow";
+    light->AddComponent<Engine::Light>();
+    Engine::SceneLighting::ambientColor() = Engine::Color(1, 0, 0, 1);
+    race->SetGameState(State::RestartRace);
+    race->UpdateGameState();
+    EXPECT_EQ(race->GetCurrentGameState(), State::StartRace);
+    world.Step();
+    EXPECT_FALSE(light->GetComponent<Engine::Light>());
+    EXPECT_EQ(Engine::SceneLighting::ambientColor(),
+              OrvCore::OrvRuntimeLODManager::LOWEND_SCENE_AMBIENTCOLOR);
+    OrvCore::OrvLODManager::forceLowCPUDevice = false;
+    Engine::SceneLighting::ambientColor() = ambient;
+}
+
+// Creating the controller puts the lower-frame-rate switch in force, wherever the run started.
+TEST(RaceControllerCreated, ItInitialisesThePerformanceSwitch) {
+    Engine::Testing::World world;
+    const int kept = Engine::Application::targetFrameRate();
+    Engine::Application::SetTargetFrameRate(30);
+    Engine::GameObject::Create("race")->AddComponent<BattleGameZU>();
+    EXPECT_EQ(Engine::Application::targetFrameRate(), 60);
+    Engine::Application::SetTargetFrameRate(kept);
 }
 
 TEST_F(RaceController, ARaceEntryWithoutARacerForThePlayerIsRefused) {
@@ -379,9 +414,9 @@ TEST(RaceControllerInARace, ARestartRunsTheRaceAgainAndReportsItsOwnResult) {
                  [](const std::string& l) { return l.starts_with("race result "); });
     ASSERT_EQ(results.size(), 2u);
     EXPECT_TRUE(results[0].starts_with("race result win stars=2 score=200 ")) << results[0];
-    // No tap on the second start: it times out, the coins already taken are not there again, and
-    // the score starts from nothing.
-    EXPECT_TRUE(results[1].starts_with("race result lose stars=0 score=0 ")) << results[1];
+    // No tap on the second start: it times out and the coins already taken are not there again,
+    // so nothing adds to the first run's final score of 200, which the second run goes on from.
+    EXPECT_TRUE(results[1].starts_with("race result lose stars=0 score=200 ")) << results[1];
     EXPECT_EQ(controller->GetNumQTEGreats(), 0);
     EXPECT_EQ(controller->GetNumQTEMisses(), 1);
     EXPECT_EQ(controller->NumCoinsPickedUp, 0);
@@ -417,6 +452,34 @@ TEST(RaceControllerInARace, TheStartListsTheBuffsOfThePlayersRacer) {
     }
     BattleGameZU::racers.clear();
     BoostDataManager::Instance().Unload();
+}
+
+// The finish screen counts the race's gains from the racer as it was when the race was set up,
+// not as it is when the result comes in.
+TEST(RaceControllerInARace, TheFinishScreenKeepsThePlayersRacerAsTheRaceWasSetUp) {
+    auto player = std::make_shared<RacingCharacterItem>();
+    player->Level = 7;
+    player->Xp = 120;
+    BattleGameZU::racers = {player, std::make_shared<RacingCharacterItem>()};
+    {
+        RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+        setup.hud = true;
+        RaceTesting::RaceHarness h(setup);
+        auto* controller = BattleGameZU::Instance();
+        ZUUIFinishRace* screen = controller->FinishScreen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->startingLevel, 7);
+        EXPECT_EQ(screen->startingXP, 120);
+        player->Level = 9;
+        player->Xp = 0;
+        controller->SetGameState(State::Racing);
+        ASSERT_TRUE(h.Run().over);
+        h.Step(Engine::Testing::World::kFrame);
+        ASSERT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
+        EXPECT_EQ(screen->startingLevel, 7) << "the finish does not take the racer again";
+        EXPECT_EQ(screen->startingXP, 120);
+    }
+    BattleGameZU::racers.clear();
 }
 
 TEST(RaceControllerInARace, KartsTakeTheirRacersSlotsWhateverOrderTheyArriveIn) {
@@ -772,6 +835,31 @@ TEST(RaceControllerInARace, TheEngineIdlesAtTheStartLineUntilTheGoAForfeitOrTheR
         EXPECT_FALSE(OrvCore::OrvSoundPlayer::IsLooping("test_engine_idle"));
         EXPECT_FALSE(controller->EngineIdleLoopOn());
     }
+}
+
+// The race can outlive its controller (their objects go one by one at a scene change): with the
+// controller gone, the race steps through its wait for gas and countdown and nothing reaches it.
+TEST(RaceControllerInARace, ARaceSteppingOnAfterItsControllerIsGoneCallsNothingOnIt) {
+    using RaceState = ZUProto::RacingGame::RaceState;
+    RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+    auto* controller = BattleGameZU::Instance();
+    controller->engineStartupSound = Engine::AudioClip::Named("test_engine_startup");
+    controller->SetGameState(State::Racing);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Engine::Object::Destroy(controller->gameObject());
+    h.Step(Engine::Testing::World::kFrame);
+    ASSERT_FALSE(BattleGameZU::HasInstance());
+    h.race().StartRace();
+    for (int i = 0; i < 600 && h.race().GetRaceState() != RaceState::Racing; ++i) {
+        h.Step(Engine::Testing::World::kFrame);
+    }
+    ASSERT_EQ(h.race().GetRaceState(), RaceState::Racing);
+    for (int i = 0; i < 60; ++i) {
+        h.Step(Engine::Testing::World::kFrame);
+    }
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "test_engine_startup"), 0)
+        << "the wait for gas reached the destroyed controller";
 }
 
 } // namespace

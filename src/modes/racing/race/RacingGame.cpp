@@ -134,8 +134,9 @@ void RacingGame::SetRaceState(RaceState state) {
 }
 
 void RacingGame::Update() {
-    // A tutorial step that pauses the battle also stops time: the karts hold still at the time
-    // step 0, while the phases, the end check and the finish times go on.
+    // The tutorial's "PauseTime" step sets the time scale to 0 (its "PauseBattle" step does not):
+    // the karts then hold still at the time step 0, while the phases, the end check and the
+    // finish times go on.
     Step(Engine::Time::deltaTime(), Engine::Time::timeAsDouble());
 }
 
