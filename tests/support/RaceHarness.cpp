@@ -221,6 +221,9 @@ void RaceHarness::Build() {
         animation->recording = sound->recording = driver->recording = setup_.presentation;
         animation->presenting = setup_.presentation;
         karts_.push_back(go->AddComponent<ZUProto::RacingGameVehicle>());
+        Engine::GameObject* centre = Engine::GameObject::Create("CenterPosition", go->transform());
+        centre->transform()->SetLocalPosition(box->center);
+        karts_.back()->CenterPosition.Reset(centre->transform());
     }
     if (setup_.kartModels) {
         AttachSampleKartModels();

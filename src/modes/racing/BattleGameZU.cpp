@@ -59,6 +59,7 @@
 #include "roster/racers/RacingSkillsDataManager.h"
 #include "modes/racing/hud/BattleHudControllerZU.h"
 #include "modes/racing/hud/BattleHudLayout.h"
+#include "modes/racing/hud/RaceHudWidgets.h"
 #include "modes/racing/hud/ZUUIQTE.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
@@ -873,6 +874,10 @@ ZUProto::RacingGameVehicle* BattleGameZU::MakeKartFromTemplate(int racerIndex) {
     shadow->transform()->SetLocalPosition({0, 2, 0});
     shadow->transform()->SetLocalEulerAngles({90, 0, 0});
     kart->ShadowProjector.Reset(shadow->AddComponent<ZUProto::BlobShadowProjector>());
+    // The kart's centre, in the middle of its box: the cameras and the player marker use it.
+    Engine::GameObject* centre = Engine::GameObject::Create("CenterPosition", go->transform());
+    centre->transform()->SetLocalPosition(box->center);
+    kart->CenterPosition.Reset(centre->transform());
     return kart;
 }
 
@@ -1632,6 +1637,9 @@ void BattleGameZU::UpdateGameState() {
             for (ZUProto::RacingGameVehicle* kart : race->cars()) {
                 kart->ResetForRaceRestart();
             }
+        }
+        if (ZUUISpeedGuage::HasInstance()) {
+            ZUUISpeedGuage::Instance()->ResetForNewRace();
         }
         SetGameState(GameState::StartRace);
         break;

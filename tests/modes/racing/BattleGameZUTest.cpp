@@ -29,6 +29,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"
@@ -47,6 +48,7 @@
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "modes/racing/hud/BattleHudControllerZU.h"
+#include "modes/racing/hud/RaceHudWidgets.h"
 #include "modes/racing/hud/ZUUIQTE.h"
 #include "modes/racing/kart/RacingGameCharacterAnimation.h"
 #include "server/bus/KQMultiplayer.h"
@@ -402,7 +404,14 @@ TEST(RaceControllerInARace, ARestartRunsTheRaceAgainAndReportsItsOwnResult) {
     ASSERT_TRUE(h.Run().over);
     h.Step(Engine::Testing::World::kFrame);
     ASSERT_EQ(controller->GetCurrentGameState(), State::WinLoseSequence);
+    ZUUISpeedGuage* gauge = BattleHudControllerZU::Instance()->GetComponentInChildren<ZUUISpeedGuage>(true);
+    ASSERT_TRUE(gauge && gauge->SpeedFillXForm);
+    ASSERT_GT(gauge->SpeedFillXForm->sizeDelta().x, gauge->SpeedFillMinWidth + 1)
+        << "still wide from the race";
     controller->RestartRace();
+    h.Step(Engine::Testing::World::kFrame);
+    EXPECT_NEAR(gauge->SpeedFillXForm->sizeDelta().x, gauge->SpeedFillMinWidth, 1e-3f)
+        << "the gauge starts empty";
     for (int frame = 0; frame < 60 * 60 && controller->GetCurrentGameState() != State::WinLoseSequence;
          ++frame) {
         h.Step(Engine::Testing::World::kFrame);

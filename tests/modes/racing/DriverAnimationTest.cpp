@@ -178,6 +178,7 @@ TEST_F(Drivers, ThePosesOfTheRaceAndItsEnd) {
         Driver(0).StartJump(c.jump);
         EXPECT_TRUE(Driver(0).IsJumping());
         EXPECT_EQ(Animator(0).currentState(), c.pose);
+        EXPECT_EQ(Animator(0).lastCrossFadeDuration(), 0.1f) << "a jump pose blends in";
         Driver(0).EndJump();
         EXPECT_FALSE(Driver(0).IsJumping());
     }

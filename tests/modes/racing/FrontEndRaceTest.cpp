@@ -32,6 +32,8 @@
 #include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
+#include "modes/racing/track/RacingGameTrack.h"
+#include "modes/racing/track/TrackPickups.h"
 #include "roster/racers/RacingCharacterItem.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "support/RaceHarness.h"
@@ -275,6 +277,26 @@ TEST_F(FrontEndController, AFrontEndRaceStartsAtOnceAndRunsOnWithoutAResult) {
     EXPECT_EQ(controller->GetNumQTEMisses() + controller->GetNumQTEGreats() + controller->GetNumQTEGoods(), 0);
     EXPECT_EQ(controller->FinishScreen(), nullptr);
     EXPECT_FALSE(log.Contains("no session to send the end of the match"));
+}
+
+// The home screen's race counts no coins: kart 0 drives as the player's there too, but a coin it
+// meets stays on the road and no coin line is logged (a later race's coin count would read it).
+TEST_F(FrontEndController, TheHomeRacesCoinsStayOnTheRoad) {
+    HomeScreenRace(true);
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.frontEnd = true;
+    RaceTesting::RaceHarness h(setup);
+    ASSERT_TRUE(h.kart(0).IsUserControlled);
+    auto coins = h.track().TrackObject()->GetComponentsInChildren<ZUProto::CoinPickupExecutor>();
+    ASSERT_FALSE(coins.empty());
+    Engine::Ref<ZUProto::CoinPickupExecutor> coin(coins[0]);
+    coin->OnTriggerEnter(h.kart(0).BodyCollider());
+    h.world().Step();
+    EXPECT_NE(coin.Get(), nullptr) << "the coin stays";
+    EXPECT_EQ(h.race().CoinsPickedUp(), 0);
+    const auto& j = h.journey();
+    EXPECT_TRUE(
+        std::none_of(j.begin(), j.end(), [](const std::string& l) { return l.starts_with("race coin"); }));
 }
 
 // Behind the front-end menus the karts' shadow switch also takes the stand's kart; a restore gives

@@ -352,6 +352,28 @@ TEST(KartAnimationInRace, LeavesTheRaceUnchanged) {
     EXPECT_NE(std::find(states.begin(), states.end(), "dash_start"), states.end());
 }
 
+// The fishtail wobble starts at its own point per kart, drawn from the race's presentation stream
+// in [-50, 50] on the first step: a seed replays the same starts, another seed draws others.
+TEST(KartAnimationInRace, TheWobbleStartsWhereTheRacesLooksStreamPutsIt) {
+    auto starts = [](int seed) {
+        RaceTesting::RaceHarness harness(RaceTesting::LoopRaceWithPresentation(seed));
+        harness.Step(kDt);
+        std::vector<float> out;
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(harness.kart(i).GetComponent<RacingGameVehicleAnimation>()->FishtailNoiseTimer());
+        }
+        return out;
+    };
+    const std::vector<float> first = starts(7);
+    for (float start : first) {
+        EXPECT_GE(start, -50.0f);
+        EXPECT_LE(start, 50.0f);
+    }
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_EQ(starts(7), first);
+    EXPECT_NE(starts(8), first);
+}
+
 } // namespace
 
 namespace {

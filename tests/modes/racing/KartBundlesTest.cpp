@@ -24,6 +24,7 @@
 #include "engine/components/Animator.h"
 #include "engine/components/Physics.h"
 #include "engine/components/Render.h"
+#include "engine/components/RendererShadows.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LayerMask.h"
@@ -401,7 +402,16 @@ TEST_F(RaceKartBundles, EachRacersKartIsAssembledFromItsBundles) {
         // kart's length.
         for (auto* renderer : kart->GetComponentsInChildren<Engine::Renderer>(true)) {
             EXPECT_EQ(renderer->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
+            const auto* shadows = renderer->gameObject()->GetComponent<Engine::RendererShadows>();
+            ASSERT_TRUE(shadows) << renderer->gameObject()->name;
+            EXPECT_EQ(shadows->castShadows, Engine::RendererShadows::Cast::Off) << "karts cast no shadows";
         }
+        // The driver sits at the model's spawn point; the template's centre is its box's middle.
+        EXPECT_EQ(kart->CharacterSpawnRoot(), body->Find("Tilt/Seat"));
+        ASSERT_TRUE(kart->CenterPosition);
+        EXPECT_NEAR(
+            (kart->CenterPosition->position() - kart->transform()->TransformPoint({0, 0.5f, 0})).magnitude(),
+            0, 1e-5f);
         EXPECT_NEAR(kart->CarLength(), 2.7f, 1e-4f);
         // The kart's own clips replace the controller's base clips.
         EXPECT_EQ(body->gameObject()->GetComponent<Engine::Animator>()->clipOverrides().at("drive"),

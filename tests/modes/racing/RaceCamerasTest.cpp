@@ -235,7 +235,7 @@ TEST(RaceCameras, TheIntroTimelinesFilmTheGridOverThePrioritiesUntilTheRaceRuns)
     }
     auto* marker = BattleHudControllerZU::Instance()->GetComponentInChildren<PlayerCarIndicator>(true);
     ASSERT_TRUE(marker && marker->ContentParent->activeSelf());
-    const Engine::Vector3 view = rig->RaceCamera->WorldToViewportPoint(h.kart(0).CenterPosition());
+    const Engine::Vector3 view = rig->RaceCamera->WorldToViewportPoint(h.kart(0).CenterPosition->position());
     ASSERT_GT(view.z, 0);
     const Engine::Rect canvas = marker->mCanvasRect->rect();
     const Engine::Vector2 placed =

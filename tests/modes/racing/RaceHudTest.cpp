@@ -53,6 +53,7 @@
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/UiPartsTesting.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -817,17 +818,18 @@ TEST(SteeringUITilt, ADeviceWithAGyroscopeSteersThePlayersKartByTilting) {
         ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
         h.Step(kFrame);
         EXPECT_EQ(h.kart(0).SteeringPosition, 0) << "held level, the kart goes straight";
-        // The fixture's sensitivity 2 and dead zone 0.05: 0.3 degrees steer (0.6 - 0.05) / 0.95.
-        Engine::Device::TurnDevice(Engine::Quaternion::AngleAxis(0.3f, Engine::Vector3::up()));
+        // The scene's sensitivity 0.04 and dead zone 0.1 (not the table's 2 and 0.05): 15 degrees
+        // steer (0.6 - 0.1) / 0.9.
+        Engine::Device::TurnDevice(Engine::Quaternion::AngleAxis(15, Engine::Vector3::up()));
         h.Step(kFrame);
         h.Step(kFrame);
-        EXPECT_NEAR(h.kart(0).SteeringPosition, 0.5789f, 1e-3f);
-        EXPECT_NEAR(SteeringUI::Instance()->SteeringPosition, 0.5789f, 1e-3f);
+        EXPECT_NEAR(h.kart(0).SteeringPosition, 0.5556f, 1e-3f);
+        EXPECT_NEAR(SteeringUI::Instance()->SteeringPosition, 0.5556f, 1e-3f);
     }
     Engine::Journey::lineLogged().Unsubscribe(token);
     EXPECT_FALSE(Engine::Device::GyroscopeOn());
     Engine::Device::Reset();
-    EXPECT_EQ(lines, (std::vector<std::string>{"race steering tilt on", "race steer tilt 0.579",
+    EXPECT_EQ(lines, (std::vector<std::string>{"race steering tilt on", "race steer tilt 0.556",
                                                "race steering tilt off"}));
 }
 
@@ -949,6 +951,94 @@ TEST(RaceHud, AScriptedTurboTapsTheTurboButtonOnceItCanBePressed) {
 } // namespace
 
 namespace {
+
+// The gauge's fill runs from its least to its widest width with the player's share of top speed,
+// and no further past top speed.
+TEST(RaceHud, TheSpeedGaugeWidensWithThePlayersShareOfTopSpeed) {
+    RaceTesting::RaceHarness h(HudRace());
+    // The bottom panel shows from the start line on, where the karts stay where they are put.
+    h.race().SetRaceState(RaceState::WaitForGas);
+    h.Step(kFrame);
+    ZUUISpeedGuage* gauge = Hud().GetComponentInChildren<ZUUISpeedGuage>(true);
+    ASSERT_TRUE(gauge && gauge->gameObject()->activeInHierarchy());
+    gauge->ResetForNewRace();
+    ASSERT_TRUE(gauge->SpeedFillXForm);
+    gauge->SpeedFillMinWidth = 20;
+    gauge->SpeedFillMaxWidth = 220;
+    gauge->SpeedFillLerpSpeed = 1e4f; // the fill reaches its width within the frame
+    const float top = h.kart(0).TopSpeed();
+    ASSERT_GT(top, 0);
+    struct Case {
+        float share, width;
+    };
+    for (const Case& c : {Case{0, 20}, Case{0.25f, 70}, Case{0.5f, 120}, Case{1, 220}, Case{1.5f, 220}}) {
+        h.kart(0).SetBaseSpeed(c.share * top);
+        h.Step(kFrame);
+        EXPECT_NEAR(gauge->SpeedFillXForm->sizeDelta().x, c.width, 1e-2f) << c.share;
+    }
+    // At the usual rate the fill eases towards its width rather than jumping.
+    gauge->SpeedFillLerpSpeed = 6;
+    h.kart(0).SetBaseSpeed(0);
+    h.Step(kFrame);
+    const float eased = gauge->SpeedFillXForm->sizeDelta().x;
+    EXPECT_NEAR(eased, 220 - 200 * 6 * kFrame, 1e-2f);
+}
+
+// A QTE's start sends the warning away through its outro: the warning stays up until the outro
+// has played, unless a new warning comes meanwhile.
+TEST(RaceHud, TheQTEWarningLeavesThroughItsOutro) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUUIQTE& widget = *Hud().qteUI;
+    Engine::GameObject* warning = widget.qteWarningParent.Get();
+    ASSERT_TRUE(warning);
+    // A slower outro than the HUD's, so the frames before its end are plain.
+    widget.qteWarningOutro.Reset(
+        ScreenLayout::Fade(warning, Hud().transform(), "SlowWarningOutro", false, 0.5f, false));
+    using Dir = ZUProto::QTEController::SwipeDirection;
+    widget.ShowQTEWarning(QTEType::Turn, Dir::Right);
+    ASSERT_TRUE(warning->activeSelf());
+    widget.SetupQTE(QTEType::Turn, 2, 30, 10, 1, 1, "", "", Dir::Right);
+    EXPECT_TRUE(warning->activeSelf()) << "the outro plays on the warning";
+    EXPECT_TRUE(widget.qteWarningOutro->AnyTweenPlaying());
+    for (int i = 0; i < 40; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_FALSE(warning->activeSelf());
+
+    widget.ShowQTEWarning(QTEType::Jump, Dir::Up);
+    widget.SetupQTE(QTEType::Jump, 2, 30, 10, 1, 1, "", "", Dir::Up);
+    widget.ShowQTEWarning(QTEType::Turn, Dir::Left);
+    for (int i = 0; i < 40; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_TRUE(warning->activeSelf()) << "the later warning stays up";
+}
+
+// The needle state the assist indicator reads: a start line that ran out without a tap reads 0,
+// a meter that ran out reads where its needle swept back to.
+TEST(RaceHud, TheNeedleStateOfAQTEThatRanOut) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUUIQTE& widget = *Hud().qteUI;
+    struct Case {
+        QTEType type;
+        float percent;
+    };
+    // The meter's needle goes to 100 % and back by the yellow zone's 40 %: it ends at 60 %.
+    for (const Case& c : {Case{QTEType::Gas, 0}, Case{QTEType::Turn, 60}}) {
+        widget.SetupQTE(c.type, 2, 30, 10, 1, 1, "", "", ZUProto::QTEController::SwipeDirection::None);
+        widget.StartQTE();
+        for (int i = 0; i < 60 * 4 && !widget.judge.HasResult(); ++i) {
+            h.Step(kFrame);
+        }
+        ASSERT_TRUE(widget.judge.TimedOut()) << int(c.type);
+        float percent = -1;
+        Engine::Vector2 green, yellow;
+        widget.GetNeedleState(percent, green, yellow);
+        EXPECT_NEAR(percent, c.percent, 2.0f) << int(c.type);
+        EXPECT_EQ(yellow, (Engine::Vector2{60, 100})) << int(c.type);
+        EXPECT_EQ(green, (Engine::Vector2{75, 85})) << int(c.type);
+    }
+}
 
 TEST(RaceHud, AfterATimeOutTheNeedleSweepsOnUntilTheWidgetHides) {
     RaceTesting::RaceHarness h(HudRace());

@@ -121,6 +121,32 @@ TEST(QTEJudge, RotaryMeterJudgesWhereTheNeedlePoints) {
     EXPECT_EQ(early.result, QTEResult::Fail_TooEarly);
 }
 
+// A tap that comes too late leaves the needle sweeping, as a time-out does; a tap in a zone stops
+// it where it was.
+TEST(QTEJudge, OnlyATapThatIsNotTooLateStopsTheNeedle) {
+    struct Case {
+        double tap; // seconds into a 5 s start line
+        QTEResult result;
+        bool sweeps;
+    };
+    for (const Case& c :
+         {Case{5.0, QTEResult::Fail_TooLate, true}, Case{4.0, QTEResult::Success_Green, false}}) {
+        ZUUIQTEJudge judge;
+        std::optional<QTEResult> result;
+        judge.onResult = [&](QTEResult r) { result = r; };
+        judge.SetupQTE(QTEType::Gas, 5, 30, 10, 1);
+        judge.StartQTE(0);
+        judge.Tick(c.tap - 0.05);
+        ASSERT_TRUE(judge.OnQTEButtonPressed(c.tap)) << c.tap;
+        EXPECT_EQ(result, c.result) << c.tap;
+        EXPECT_FALSE(judge.TimedOut()) << "tapped";
+        EXPECT_EQ(judge.qteReceivedInput(), !c.sweeps) << c.tap;
+        const float before = judge.lastPctDone();
+        judge.Tick(c.tap + 0.5);
+        EXPECT_EQ(judge.lastPctDone() != before, c.sweeps) << c.tap;
+    }
+}
+
 TEST(QTEJudge, TapsBeforeTheIgnoreTimeAreIgnoredOnEveryType) {
     for (QTEType type : {QTEType::Gas, QTEType::Turn, QTEType::Jump}) {
         ZUUIQTEJudge judge;

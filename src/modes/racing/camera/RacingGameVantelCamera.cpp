@@ -170,7 +170,8 @@ void RacingGameVantelCamera::LateUpdate() {
             ShowFadeScreen(false);
         }
         if (RacingGameVehicle* player = Player(); player && FinishCamTrack) {
-            FinishCamTrack->SetPosition(player->CenterPosition());
+            FinishCamTrack->SetPosition(
+                (player->CenterPosition ? player->CenterPosition.Get() : player->transform())->position());
             if (player->CameraFollow) {
                 FinishCamTrack->SetRotation(player->CameraFollow->rotation());
             }
@@ -223,7 +224,8 @@ void RacingGameVantelCamera::EnableRaceOverCam(bool won) {
     (void)won;
     SetCameraEnabled(CurrentFinishLineCam(), false);
     if (RacingGameVehicle* player = Player(); player && FinishCamTrack) {
-        FinishCamTrack->SetPosition(player->CenterPosition());
+        FinishCamTrack->SetPosition(
+            (player->CenterPosition ? player->CenterPosition.Get() : player->transform())->position());
     }
     if (FinishCamCart) {
         FinishCamCart->SetEnabled(true);

@@ -41,8 +41,8 @@
     X(float, CarRandomDriftTightMult, (0.3f))                                                                \
     X(float, CarSideOffsetMoveSpeed, (2.0f))                                                                 \
     X(float, CarMaxSteerOffset, (4.0f))                                                                      \
-    X(float, SteerTiltSensitivity, (2.0f))                                                                   \
-    X(float, SteerTiltDeadzone, (0.05f))                                                                     \
+    X(float, SteerTiltSensitivity, (0.04f))                                                                  \
+    X(float, SteerTiltDeadzone, (0.1f))                                                                      \
     X(float, SpreadOutWithinDistanceOfFinish, (30.0f))                                                       \
     X(float, TrackSmoothDistance, (2.0f))                                                                    \
     X(float, TrackSmoothingCorrection, (0.5f))                                                               \

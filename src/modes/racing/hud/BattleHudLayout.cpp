@@ -234,6 +234,9 @@ ZUUIQTE* QTEWidget(Engine::Transform* root, Engine::Transform* tweens) {
     };
     meter->fill1.Reset(arc("YellowFill", kYellow));
     meter->fill2.Reset(arc("GreenFill", kGreen));
+    // Both arcs are drawn over the needle's half circle.
+    meter->fill1MinRot = meter->fill2MinRot = 90;
+    meter->fill1MaxRot = meter->fill2MaxRot = -90;
     qte->fill1.Reset(meter->fill1->gameObject()->GetComponent<Engine::Image>());
     qte->fill2.Reset(meter->fill2->gameObject()->GetComponent<Engine::Image>());
     Engine::GameObject* needle = Box("MeterNeedle", meterObj->transform(), {0, -40}, {8, 130});
@@ -404,8 +407,10 @@ BattleHudControllerZU* Build() {
         qte->qteWarningSprites.push_back(sprite);
     }
     qte->qteWarningParent->SetActive(false);
-    qte->qteWarningIntro.Reset(Group("WarningIntro", tweens));
-    qte->qteWarningOutro.Reset(Group("WarningOutro", tweens));
+    // The warning fades in and out; the widget hides it once the fade out has played.
+    qte->qteWarningIntro = In(qte->qteWarningParent.Get(), tweens, 0.15f);
+    qte->qteWarningOutro.Reset(
+        Fade(qte->qteWarningParent.Get(), tweens, "WarningOutro", false, 0.15f, false));
 
     // The new-lap popup.
     Engine::GameObject* popup = Box("LapPopup", r, {0, 400}, {600, 200});

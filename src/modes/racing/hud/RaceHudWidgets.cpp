@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/camera/RacingGameVantelCamera.h"
+#include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingScoringDataManager.h"
 #include "roster/racers/RacingSkillsDataManager.h"
@@ -272,9 +273,9 @@ void ZUUISpeedGuage::LateUpdate() {
     if (!player || !SpeedFillXForm) {
         return;
     }
-    // The kart has no gears: its top speed is the cap.
-    const float target = Engine::Mathf::Lerp(SpeedFillMinWidth, SpeedFillMaxWidth,
-                                             Engine::Mathf::Clamp01(player->SpeedPercent()));
+    const float target = Engine::Mathf::Lerp(
+        SpeedFillMinWidth, SpeedFillMaxWidth,
+        Engine::Mathf::Clamp01(player->SpeedPercent() / player->CappedSpeedPercentForCurrentGear()));
     const Engine::Vector2 size = SpeedFillXForm->sizeDelta();
     SpeedFillXForm->SetSizeDelta(
         {Engine::Mathf::Lerp(size.x, target, SpeedFillLerpSpeed * Engine::Time::deltaTime()), size.y});
@@ -449,7 +450,8 @@ void PlayerCarIndicator::LateUpdate() {
     if (!ContentParent || !ContentParent->activeSelf() || !player || !camera || !mCanvasRect) {
         return;
     }
-    const Engine::Vector3 viewport = camera->WorldToViewportPoint(player->CenterPosition());
+    const Engine::Vector3 viewport = camera->WorldToViewportPoint(
+        (player->CenterPosition ? player->CenterPosition.Get() : player->transform())->position());
     if (viewport.z <= 0) {
         return;
     }
@@ -559,9 +561,9 @@ void SteeringUI::Update() {
         return;
     }
     if (TiltSteeringEnabled) {
-        const RacingGameSettingsData::Values& table = RacingGameSettingsData::Instance().Settings();
-        SteeringPosition = TiltPosition(Engine::Device::GyroscopeAttitude(), table.SteerTiltSensitivity,
-                                        table.SteerTiltDeadzone);
+        const ZUProto::RacingGameSettings& scene = ZUProto::RacingGameSettings::OrDefaults();
+        SteeringPosition = TiltPosition(Engine::Device::GyroscopeAttitude(), scene.SteerTiltSensitivity,
+                                        scene.SteerTiltDeadzone);
         player->SteeringPosition = SteeringPosition;
         if (const int turns = Engine::Device::GyroscopeTurns(); turns != mSeenTurns) {
             mSeenTurns = turns;

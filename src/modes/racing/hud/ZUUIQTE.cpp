@@ -85,19 +85,19 @@ void HudPressArea::OnDrag(Engine::PointerEventData& eventData) {
 
 void ZUUIQTEMeter::Setup(const ZUProto::ZUUIQTEJudge::Meter& meter) {
     // A fill covering (a, b) turns to where a lies and spans b - a of the needle's sweep.
-    auto place = [&](const Engine::Ref<Engine::RectTransform>& fill, Engine::Vector2 range) {
+    auto place = [&](const Engine::Ref<Engine::RectTransform>& fill, Engine::Vector2 range, float minRot,
+                     float maxRot) {
         if (!fill) {
             return;
         }
-        const float start = Engine::Mathf::Lerp(meter.needleMinRot, meter.needleMaxRot, range.x / 100);
-        fill->SetLocalEulerAngles({0, 0, start});
+        fill->SetLocalEulerAngles({0, 0, Engine::Mathf::Lerp(minRot, maxRot, range.x / 100)});
         if (auto* image = fill->gameObject()->GetComponent<Engine::Image>()) {
-            image->SetFillAmount((range.y - range.x) / 100 *
-                                 std::fabs(meter.needleMinRot - meter.needleMaxRot) / 360);
+            // The arc's size, whichever way it turns: a fill amount is never negative.
+            image->SetFillAmount((range.y - range.x) / 100 * std::fabs(minRot - maxRot) / 360);
         }
     };
-    place(fill1, meter.yellowPctRange);
-    place(fill2, meter.greenPctRange);
+    place(fill1, meter.yellowPctRange, fill1MinRot, fill1MaxRot);
+    place(fill2, meter.greenPctRange, fill2MinRot, fill2MaxRot);
     UpdateNeedlePosition(meter.needleMinRot);
     if (needleTrail) {
         needleTrail->SetSizeDelta({needleTrailMaxWidth, needleTrail->sizeDelta().y});
@@ -356,8 +356,13 @@ void ZUUIQTE::Show(bool show, bool showIntro) {
         return; // the per-frame step fades the widget out
     }
     if (judge.IsShowingQTEWarning() || (qteWarningParent && qteWarningParent->activeSelf())) {
-        Play(qteWarningOutro);
-        ScreenParts::SetShown(qteWarningParent, false);
+        // The warning leaves through its outro; hiding it before the outro ends would cut it off.
+        // A warning raised again meanwhile stays up.
+        UITweenController::PlayThen(qteWarningOutro.Get(), this, [this, raised = warningsRaised_] {
+            if (warningsRaised_ == raised) {
+                ScreenParts::SetShown(qteWarningParent, false);
+            }
+        });
     }
     if (meterCanvasGroup) {
         meterCanvasGroup->SetAlpha(1);
@@ -376,6 +381,7 @@ void ZUUIQTE::Show(bool show, bool showIntro) {
 
 void ZUUIQTE::ShowQTEWarning(QTEType type, SwipeDirection direction) {
     judge.ShowQTEWarning(type, direction);
+    ++warningsRaised_;
     if (qteWarningImage) {
         const std::shared_ptr<Engine::Sprite>* sprite = ByType(qteWarningSprites, type);
         const bool has = sprite && *sprite;
@@ -389,7 +395,8 @@ void ZUUIQTE::ShowQTEWarning(QTEType type, SwipeDirection direction) {
         const bool mirror = type == QTEType::Turn && direction == SwipeDirection::Left;
         qteIconScaleHolder->transform()->SetLocalScale({mirror ? -std::fabs(s.x) : std::fabs(s.x), s.y, s.z});
     }
-    if (qteWarningParent && !qteWarningParent->activeSelf()) {
+    const bool leaving = qteWarningOutro && qteWarningOutro->AnyTweenPlaying();
+    if (qteWarningParent && (!qteWarningParent->activeSelf() || leaving)) {
         qteWarningParent->SetActive(true);
         Play(qteWarningIntro);
     }
@@ -404,8 +411,9 @@ bool ZUUIQTE::IsShowingQTE() const {
 }
 
 void ZUUIQTE::GetNeedleState(float& percent, Engine::Vector2& green, Engine::Vector2& yellow) const {
-    percent = std::max(0.0f, judge.lastPctDone()) * 100;
     const bool line = judge.CurrentQTEType() == QTEType::Gas;
+    // A start line that ran out without a tap reads as the needle at rest.
+    percent = line && judge.TimedOut() ? 0 : std::max(0.0f, judge.lastPctDone()) * 100;
     green = line ? judge.LineGreen() : judge.meter().greenPctRange;
     yellow = line ? judge.LineYellow() : judge.meter().yellowPctRange;
 }

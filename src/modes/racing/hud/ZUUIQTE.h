@@ -52,6 +52,10 @@ public:
     using QTEType = ZUProto::RacingGame::QTEType;
 
     Engine::Ref<Engine::RectTransform> fill1, fill2, needle;
+    // Degrees about the view axis each fill's arc spans from 0 % to 100 % of the meter; a fill's
+    // art may start elsewhere than the needle, so each has its own pair.
+    float fill1MinRot = 90, fill1MaxRot = -90;
+    float fill2MinRot = 90, fill2MaxRot = -90;
     std::vector<Engine::Ref<Engine::TextLabel>> QTELabels;
     Engine::Ref<Engine::GameObject> qteGraphicObj, startlineGraphicObj;
     Engine::Ref<UITweenController> resultMissedTween, resultGreenTween, resultYellowTween,
@@ -161,6 +165,8 @@ private:
     void SetupLineFill(Engine::RectTransform* fill, Engine::Vector2 range);
     void ButtonLook(bool waiting);
     bool wasShowing_ = false;
+    // Warnings raised so far: a warning's outro hides it only when no new one came meanwhile.
+    int warningsRaised_ = 0;
 };
 
 class ZUUIQTEAssistButton : public Engine::Behaviour {

@@ -82,16 +82,6 @@ Engine::GameObject* CopyAtLocal(const std::string& path, Engine::Transform* pare
     return copy;
 }
 
-// The wobble's own starting point: fixed per kart object, and never drawn from the race's random
-// streams, so the looks cannot shift a race.
-float NoiseStart(const std::string& name) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        h = (h ^ c) * 16777619u;
-    }
-    return float(h % 10001u) / 100.0f - 50.0f;
-}
-
 // The normalised component blend of two rotations (the shorter way round).
 Quaternion Blend(Quaternion a, Quaternion b, float t) {
     t = Engine::Mathf::Clamp01(t);
@@ -228,7 +218,9 @@ void RacingGameVehicleAnimation::SetUp() {
     mJumpLandFX.Reset(CopyAtLocal(scene.JumpLandingFX, kart, Vector3{0, -0.4f, 0}));
     mTurboRechargeParticles.Reset(CopyAtLocal(TurboRechargeParticles, kart, Vector3{}));
     mOilParticles.Reset(CopyAtLocal(OilParticles, kart, Vector3{0, 0.5f, -3}));
-    mFishtailNoiseTimer = NoiseStart(gameObject()->name);
+    // The wobble's starting point is drawn on the first step in a race.
+    mFishtailNoiseTimer = 0;
+    mFishtailTimerDrawn = false;
     mHasLooks = mRefs || mWheels || mEngine || mExhaust || JumpVFX || mEngineTurboFX || mQTESuccessFX ||
                 mJumpLandFX || mTurboRechargeParticles || mOilParticles;
     for (int i = 0; i < 2; ++i) {
@@ -419,6 +411,12 @@ void RacingGameVehicleAnimation::Step(float dt) {
     }
     if (!mVehicle) {
         return;
+    }
+    if (RacingGame* race = mVehicle->Race(); race && !mFishtailTimerDrawn) {
+        // From the race's presentation stream, which drives looks only, so a race replays the
+        // same and its results do not move.
+        mFishtailNoiseTimer = race->Streams().Presentation().Range(-50.0f, 50.0f);
+        mFishtailTimerDrawn = true;
     }
     const RacingGameVehicle& kart = *mVehicle;
     const bool turbo = kart.IsTurboActive();

@@ -153,6 +153,7 @@ private:
     float mSuspensionBounceVelocity = 0;
     bool mPitchingQuickly = false;
     float mFishtailNoiseTimer = 0;
+    bool mFishtailTimerDrawn = false;
     float mTurboFishtailTime = 0;
     bool mSetUp = false;
     // The kart has parts or effects to move: a kart without a model shows nothing.

@@ -113,11 +113,11 @@ void RacingGameCharacterAnimation::StartJump(QTEResult result) {
     }
     mJumping = true;
     if (result == QTEResult::Success_Yellow) {
-        PlayNow(kJumpAcrobatic1);
+        CrossFade(kJumpAcrobatic1);
     } else if (result == QTEResult::Success_Green) {
-        PlayNow(kJumpAcrobatic2);
+        CrossFade(kJumpAcrobatic2);
     } else {
-        PlayNow(kJumpStart);
+        CrossFade(kJumpStart);
     }
 }
 

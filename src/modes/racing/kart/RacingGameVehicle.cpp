@@ -9,6 +9,7 @@
 #include "engine/components/Camera.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
+#include "engine/components/RendererShadows.h"
 #include "engine/components/SkinnedMesh.h"
 #include "content/OrvLODManager.h"
 #include "engine/objects/GameObject.h"
@@ -242,6 +243,8 @@ void RacingGameVehicle::OnVisualsAttached() {
     mRenderers.clear();
     for (auto* renderer : GetComponentsInChildren<Engine::Renderer>(true)) {
         renderer->gameObject()->layer = Engine::LayerMask::NameToLayer("Car");
+        renderer->gameObject()->GetOrAddComponent<Engine::RendererShadows>()->castShadows =
+            Engine::RendererShadows::Cast::Off;
         mRenderers.emplace_back(renderer);
         if (first) {
             mBounds = renderer->bounds();
@@ -453,8 +456,8 @@ void RacingGameVehicle::StopRacing() {
 
 // ---- read-only -----------------------------------------------------------------------------------
 
-Engine::Vector3 RacingGameVehicle::CenterPosition() const {
-    return transform()->position() + transform()->rotation() * Engine::Vector3(0, mBounds.size().y * 0.5f, 0);
+Engine::Transform* RacingGameVehicle::CharacterSpawnRoot() const {
+    return mRefs ? mRefs->CharacterSpawnPoint.Get() : nullptr;
 }
 
 float RacingGameVehicle::Speed() const {

@@ -80,6 +80,9 @@ public:
     // the car mesh it is cast, per axis.
     Engine::Ref<BlobShadowProjector> ShadowProjector;
     Engine::Vector3 BlobShadowSizeMult{1, 1, 1};
+    // The template's node at the middle of the kart's body: the cameras orbit and aim at it and
+    // the HUD's player marker follows it. Without one, readers use the kart's own node.
+    Engine::Ref<Engine::Transform> CenterPosition;
     // The look-at point for the kart's own track sample (distance, sideways normal) and height.
     Engine::Vector3 CameraLookAtPoint(float sampleDistance, bool pastEnd, Engine::Vector3 sampleNormal, float kartHeight);
     // The blob shadow under the body pivot, sized from the car mesh; off without a strong processor.
@@ -173,9 +176,11 @@ public:
     bool IsTurboActive() const { return mTurboDuration > 0; }
     // Whether some camera sees any of the kart's renderers; false before the visuals are set up.
     bool IsVisible() const;
-    // The middle of the kart's body: the cameras orbit and aim at it.
-    Engine::Vector3 CenterPosition() const;
     int MaxBoostPoints() const { return mStatBlock.BoostPoints; }
+    // The kart has no gears, so its whole speed range is the current gear's.
+    float CappedSpeedPercentForCurrentGear() const { return 1; }
+    // Where the driver model is placed: the model's spawn point, none before the model is fitted.
+    Engine::Transform* CharacterSpawnRoot() const;
     // Depth of the union of the kart's renderer bounds.
     float CarLength() const { return mBounds.size().z; }
     float PercentThroughRace() const;

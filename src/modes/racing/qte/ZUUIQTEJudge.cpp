@@ -73,6 +73,7 @@ void ZUUIQTEJudge::SetupQTE(QTEType type, float duration, float yellowPct, float
     doneTime_.reset();
     hasResult_ = false;
     timedOut_ = false;
+    qteReceivedInput_ = false;
     shown_ = true;
     warningShown_ = false; // showing the QTE closes its warning
 }
@@ -138,6 +139,7 @@ void ZUUIQTEJudge::Resolve(QTEResult result, double now) {
     greenTutorial_.clear();
     frozen_ = false;
     hasResult_ = true;
+    qteReceivedInput_ = result != QTEResult::Fail_TooLate;
     doneTime_ = now;
     if (onResult) {
         onResult(result);
@@ -151,8 +153,9 @@ void ZUUIQTEJudge::Tick(double now) {
     if (hasResult_ && doneTime_ && resultTimeout_ >= 0 && now - *doneTime_ > resultTimeout_) {
         shown_ = false;
     }
-    // After a time-out the needle sweeps on until the widget hides; a judged tap stops it.
-    if (!startTime_ || !shown_ || (hasResult_ && !timedOut_)) {
+    // After a too-late result, timed out or tapped, the needle sweeps on until the widget hides;
+    // any other result stops it where the player tapped.
+    if (!startTime_ || !shown_ || qteReceivedInput_) {
         return;
     }
     const float t = TimingTime(now);

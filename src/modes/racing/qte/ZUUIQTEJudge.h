@@ -78,6 +78,10 @@ public:
 
     bool IsShowingQTE() const { return startTime_.has_value() && !hasResult_; }
     bool HasResult() const { return hasResult_; }
+    // The QTE ran out of time without a tap.
+    bool TimedOut() const { return timedOut_; }
+    // A result other than too late came in: the needle stops.
+    bool qteReceivedInput() const { return qteReceivedInput_; }
     QTEType CurrentQTEType() const { return type_; }
     // The needle's position last frame, 0..1 (-1 before the first frame of a QTE).
     float lastPctDone() const { return lastPctDone_; }
@@ -100,6 +104,7 @@ private:
     std::optional<double> doneTime_;
     bool hasResult_ = false;
     bool timedOut_ = false;
+    bool qteReceivedInput_ = false;
     float lastPctDone_ = -1;
     Engine::Vector2 lineYellow_;
     Engine::Vector2 lineGreen_;
