@@ -76,9 +76,12 @@ Engine::GameObject* Build() {
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", screen, "Back");
     Engine::GameObject* category = Box("InventoryCategoryDropDown", at, {-230, 500}, {420, 100});
     screen->categoryDropDown.Reset(category->AddComponent<DropDownControllerScript>());
-    Engine::GameObject* sort = Box("InventorySortDropDown", at, {200, 500}, {360, 100});
+    // The sort row keeps within a popup's width, so a popup opened over the inventory (the
+    // where-to-get list from a tile) covers it whole and leaves none of it to tap beside its close
+    // button.
+    Engine::GameObject* sort = Box("InventorySortDropDown", at, {170, 500}, {360, 100});
     screen->sortDropDown.Reset(sort->AddComponent<DropDownControllerScript>());
-    Engine::Button* reverse = MakeButton("SortReverse", at, {450, 500}, {100, 100}, "");
+    Engine::Button* reverse = MakeButton("SortReverse", at, {400, 500}, {100, 100}, "");
     reverse->onClick.AddPersistentListener(screen, "OnClickSortReverse");
     Engine::GameObject* asc = Box("Ascending", reverse->transform(), {0, 0}, {60, 60});
     Label(asc, "^", 40);

@@ -1,6 +1,7 @@
 // A returning player against the devserver (scripts/journeys/where.txt), on a data copy whose
 // first race gives its third star to any win and whose server loot holds no tickets: the race
-// tile's loot popup, the three-star win, two simulated runs paid with the two tickets the new
+// tile's loot popup, the three-star win, the tickets' where-to-get list from the inventory and
+// the race's simulation from its link there, two simulated runs paid with the two tickets the new
 // player holds (the devserver's store holds none after them, and the rewards shown are the
 // server's), the where-to-get dialogue for tickets and its campaign link, and the stories list.
 #include <gtest/gtest.h>
@@ -75,6 +76,10 @@ TEST(WhereToGetJourney, LootSimulationWhereToGetAndStories) {
     };
     std::size_t at = after("loot info Q_B1_CH1_N1 mode LOOT", 0);
     at = after("race result win stars=3 ", at);
+    // The won race's loot button still shows its loot; the simulation opens from the race's link
+    // among the places tickets come from.
+    at = after("loot info Q_B1_CH1_N1 mode LOOT", at);
+    at = after("finditem open SimTicket owned 2 links ", at);
     at = after("loot info Q_B1_CH1_N1 mode SIM_AVAILABLE", at);
     const std::size_t ran = after("sim run Q_B1_CH1_N1 runs 2 ok", at);
     at = after("finditem open SimTicket owned 0 links ", ran);

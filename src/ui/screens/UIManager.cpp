@@ -518,12 +518,14 @@ Engine::Routine UIManager::PerformPush(QueuedScreen request) {
         m_CacheByPrefabShortName[screen->m_PrefabShortName] = screen;
     }
 
-    // A new screen draws over every stacked one it is meant to cover.
+    // A new screen draws over every stacked one it is meant to cover; a popup covers the popups
+    // under it too (a cached one opened again over another popup would otherwise stay beneath it).
     auto* canvas = screen->GetComponent<Engine::Canvas>();
     if (top && canvas && top->GetComponent<Engine::Canvas>()) {
         int highest = 0;
+        const bool coversPopups = screen->OverlayPopup || IsPopup(screen.Get());
         for (UIScreen* stacked : ScreenList()) {
-            if (!screen->OverlayPopup && (stacked->OverlayPopup || IsPopup(stacked))) {
+            if (!coversPopups && (stacked->OverlayPopup || IsPopup(stacked))) {
                 continue;
             }
             if (auto* c = stacked->GetComponent<Engine::Canvas>()) {

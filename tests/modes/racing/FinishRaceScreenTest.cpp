@@ -14,6 +14,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/MainThread.h"
 #include "core/SceneFlowManager.h"
+#include "core/StackCountManager.h"
 #include "core/analytics/OrvAdsProvider.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioSource.h"
@@ -42,6 +43,7 @@
 #include "teams/PostMatchUtils.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace RaceScreensTest;
 
@@ -503,7 +505,8 @@ TEST_F(FinishRaceScreen, AReplayOfACompletedQuestOffersReplay) {
 
 // Outside PVP, Continue after a replay and Try again go back to the race's pre-race screen through
 // the campaign jump; Continue after a first win of a race other than the frontier goes to the
-// frontier's league. The front end walks the jump prepared here.
+// frontier's league. A challenge race leaves the same way. The front end walks the jump prepared
+// here.
 TEST_F(FinishRaceScreen, ContinueAndTryAgainPrepareTheCampaignJumpTheFrontEndWalks) {
     auto* links = Engine::GameObject::Create("DeepLinks", root->transform())->AddComponent<DeepLinkManager>();
     struct Case {
@@ -512,11 +515,16 @@ TEST_F(FinishRaceScreen, ContinueAndTryAgainPrepareTheCampaignJumpTheFrontEndWal
         ZUUIFinishRace::FinishAction action;
         const char* quest;
         bool preRace;
+        MatchMode mode = MatchMode::PVE;
     };
     const Case cases[] = {
         {"replay, Continue", true, true, ZUUIFinishRace::FinishAction::Continue, "Q3", true},
         {"not the frontier, Continue", true, false, ZUUIFinishRace::FinishAction::Continue, "Q1", false},
         {"loss, Try again", false, false, ZUUIFinishRace::FinishAction::TryAgain, "Q3", true},
+        {"challenge, Continue", true, false, ZUUIFinishRace::FinishAction::Continue, "Q1", false,
+         MatchMode::FC},
+        {"challenge loss, Try again", false, false, ZUUIFinishRace::FinishAction::TryAgain, "Q3", true,
+         MatchMode::FC},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -525,7 +533,7 @@ TEST_F(FinishRaceScreen, ContinueAndTryAgainPrepareTheCampaignJumpTheFrontEndWal
         links->ClearParameters();
         result = Received();
         auto* finish = RaceScreenLayouts::BuildFinishRace(nullptr);
-        finish->SetRace(MatchMode::PVE, Quest("Q3"), TwoRacers(c.won ? 1000 : 400), 42.0f, c.replaying);
+        finish->SetRace(c.mode, Quest("Q3"), TwoRacers(c.won ? 1000 : 400), 42.0f, c.replaying);
         finish->SetInitialCharacterStats(1, 50, 30, {});
         finish->Show(c.won, 0, c.won ? 2 : 0, 0, "", 250, {100, 200, 300});
         world.StepSeconds(30);
@@ -613,13 +621,19 @@ TEST_F(FinishRaceAdvert, AVideoClosedEarlyPaysNothingAndGivesTheButtonBack) {
     Rows(R"([{"Placement": "PostRace", "Rewards": "SoftCurrency:100"}])");
     WinToTheButtons();
     const std::size_t before = screen->rewardTiles.size();
+    auto* image = screen->adButton->GetComponent<Engine::Image>();
+    ASSERT_NE(image, nullptr);
+    const auto ownLook = image->sprite();
+    ASSERT_NE(ownLook, screen->disabledButton);
     screen->ShowAd();
     world.Step();
+    ASSERT_EQ(image->sprite(), screen->disabledButton);
     provider->End(false);
     world.StepSeconds(1);
     EXPECT_TRUE(JourneyWith("finish ad").empty());
     EXPECT_EQ(screen->rewardTiles.size(), before);
     EXPECT_TRUE(screen->adButton->interactable());
+    EXPECT_EQ(image->sprite(), ownLook) << "the offer stands in its own picture";
     EXPECT_FALSE(InputLock::IsLocked());
 }
 
@@ -660,6 +674,62 @@ TEST_F(FinishRaceScreen, KartsPreparesTheRosterJumpToThePlayersRacer) {
                   pvp ? ZUUIFinishRace::ReturnLocation::PVPMain : ZUUIFinishRace::ReturnLocation::MainMenu);
         Engine::Object::Destroy(finish->gameObject());
     }
+}
+
+// The tiles fly into the karts button wherever it sits on the screen (the grid and the button
+// have different parents), and the button punches once for each tile that lands.
+TEST_F(FinishRaceScreen, TheRewardTilesLandOnTheKartsButtonWhichPunchesForEach) {
+    result = Received();
+    result.rewards = {{"HardCurrency", 5}, {"SoftCurrency", 70}};
+    Win(Quest("Q3"));
+    world.StepSeconds(30);
+    ASSERT_TRUE(screen->ButtonsShown());
+    ASSERT_EQ(screen->rewardTiles.size(), 2u);
+    ASSERT_TRUE(screen->rewardLandTween);
+    const int punchesBefore = screen->rewardLandTween->timesPlayed;
+    const Engine::Vector3 button = screen->kartsButtObjwin->transform()->position();
+    screen->OnTapContinue();
+    world.StepSeconds(3);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(screen->numRewardFlyoutsComplete, 2);
+    EXPECT_EQ(screen->rewardLandTween->timesPlayed, punchesBefore + 2);
+    for (const auto& tile : screen->rewardTiles) {
+        ASSERT_TRUE(tile);
+        const Engine::Vector3 at = tile->transform()->position();
+        EXPECT_NEAR(at.x, button.x, 0.5f) << tile->gameObject()->name;
+        EXPECT_NEAR(at.y, button.y, 0.5f) << tile->gameObject()->name;
+    }
+}
+
+// After a loss the karts button carries the roster's badge count and leads to the racer; the built
+// screen has its result jingles.
+TEST_F(FinishRaceScreen, ALossOffersTheKartsWithTheRostersBadge) {
+    StackCountManager& counts = StackCountManager::Instance();
+    const int saved = counts.Get(StackCountType::Stack_Roster);
+    struct Restore {
+        StackCountManager& counts;
+        int saved;
+        ~Restore() { counts.Set(StackCountType::Stack_Roster, saved); }
+    } restore{counts, saved};
+    counts.Set(StackCountType::Stack_Roster, 3);
+    ASSERT_TRUE(screen->loseMusic);
+    EXPECT_EQ(screen->loseMusic->name, "Jingle_Lose");
+    ASSERT_TRUE(screen->winMusic);
+    EXPECT_EQ(screen->winMusic->name, "Jingle_Win");
+    screen->SetRace(MatchMode::PVE, Quest("Q3"), TwoRacers(400), 50.5f, false);
+    screen->Show(false, 0, 0, 0, "", 10, {100, 200, 300});
+    Frames(1);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "Jingle_Lose");
+    ASSERT_TRUE(screen->kartsButtonLoseStackSpawner);
+    EXPECT_TRUE(screen->kartsButtonLoseStackSpawner->gameObject()->activeInHierarchy());
+    const StackBubbleSpawner& badge = *screen->kartsButtonLoseStackSpawner;
+    EXPECT_TRUE(badge.IsShown() ? badge.shownText() == "3" : badge.startingCount == 3);
+    ASSERT_TRUE(Engine::Testing::TapButton("Karts"));
+    Frames(2);
+    EXPECT_EQ(JourneyWith("finish karts"),
+              (std::vector<std::string>{"finish karts", "finish karts A via PVE"}));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front(), ZUUIFinishRace::ReturnLocation::MainMenu);
 }
 
 TEST_F(FinishRaceScreen, NoTwoVisibleLabelsOverlap) {

@@ -169,6 +169,10 @@ TEST_F(KartStand, TheFinishScreensTurntableShowsTheAssembledKartAndReleasesItsBu
     });
     ZUUIFinishRace* finish = RaceScreenLayouts::BuildFinishRace(nullptr);
     ASSERT_TRUE(finish->carSpawnPoint);
+    ASSERT_TRUE(finish->carOverrideController);
+    ASSERT_TRUE(finish->charOverrideController);
+    finish->carOverrideController->OverrideClip("finish_pose", "finish_pose_kart");
+    finish->charOverrideController->OverrideClip("finish_pose", "finish_pose_driver");
     auto racer = looks.Racer();
     finish->LoadCarForLevelUp(racer);
     ASSERT_TRUE(Pump(world, [&] { return finish->CarLoadDone(); }));
@@ -181,6 +185,13 @@ TEST_F(KartStand, TheFinishScreensTurntableShowsTheAssembledKartAndReleasesItsBu
     auto* script = finish->loadedCarModel->GetComponent<RacingCarModelScript>();
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->characterItem, racer) << "assembled for the racer";
+    // The kart and its driver take the screen's own controllers.
+    ASSERT_TRUE(references->CarAnimator);
+    ASSERT_NE(references->CharacterAnimator(), nullptr);
+    EXPECT_EQ(references->CarAnimator->clipOverrides().count("finish_pose"), 1u);
+    EXPECT_EQ(references->CarAnimator->clipOverrides().at("finish_pose"), "finish_pose_kart");
+    EXPECT_EQ(references->CharacterAnimator()->clipOverrides().count("finish_pose"), 1u);
+    EXPECT_EQ(references->CharacterAnimator()->clipOverrides().at("finish_pose"), "finish_pose_driver");
     EXPECT_FALSE(cars->CarBundleDict.empty());
 
     finish->UnloadCar();

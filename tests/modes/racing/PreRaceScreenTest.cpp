@@ -563,6 +563,27 @@ TEST_F(PreRaceScreen, ARacerGroupRequirementHidesTheSwitchKartControl) {
     EXPECT_FALSE(screen->switchKartsButton->activeSelf());
 }
 
+// The switch-kart control follows the characters the player owns, not the mode's selectable
+// list: a challenge race selects none, yet a player with two karts may still switch.
+TEST_F(PreRaceScreen, TheSwitchKartControlShowsWhenThePlayerOwnsMoreThanOneCharacter) {
+    struct Restore {
+        GameStateData& context;
+        MatchMode mode = context.matchMode;
+        ~Restore() { context.matchMode = mode; }
+    } restore{holder->StateData};
+    Own("A");
+    PreRaceController* screen = PushPreRace("Q3");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->switchKartsButton->activeSelf()) << "one owned character";
+
+    Own("B");
+    holder->StateData.matchMode = MatchMode::FC;
+    screen->OnFocus();
+    ASSERT_TRUE(screen->Characters.empty());
+    EXPECT_TRUE(screen->switchKartsButton->activeSelf()) << "two owned, none selectable";
+    EXPECT_TRUE(screen->switchKartsLabel->activeSelf());
+}
+
 TEST_F(PreRaceScreen, TheSwitchKartControlOpensTheRosterToPickARacer) {
     Own("A");
     Own("B");
@@ -595,6 +616,25 @@ TEST_F(PreRaceScreen, TheStandIsAskedToShowThePlayersRacerAndToDropItOnLeaving) 
     EXPECT_EQ(asked.front(), "drop") << "the roster covers the screen";
     cars->onEnterPreRace.Unsubscribe(enter);
     cars->onExitPreRace.Unsubscribe(exit);
+}
+
+// The screen's store button calls the screen's store road (its target is covered with the bottom
+// menu's navigation).
+TEST_F(PreRaceScreen, TheStoreButtonCallsTheScreensStoreRoad) {
+    Own("A");
+    PreRaceController* screen = PushPreRace("Q2");
+    ASSERT_NE(screen, nullptr);
+    Engine::Button* store = nullptr;
+    for (auto* button : screen->gameObject()->GetComponentsInChildren<Engine::Button>(false)) {
+        if (button->gameObject()->name == "StoreButton") {
+            store = button;
+        }
+    }
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->gameObject()->activeInHierarchy());
+    ASSERT_EQ(store->onClick.GetPersistentEventCount(), 1);
+    EXPECT_EQ(store->onClick.GetPersistentMethodName(0), "OnClickStore");
+    EXPECT_EQ(store->onClick.GetPersistentTarget(0), static_cast<Engine::Object*>(screen));
 }
 
 TEST_F(PreRaceScreen, NoTwoVisibleLabelsOverlap) {

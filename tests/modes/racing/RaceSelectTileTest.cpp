@@ -296,9 +296,9 @@ TEST_F(RaceSelectTile, TheLeagueScreensTilePlaysTheUnlockOfANewlyReachedRaceWhen
     EXPECT_TRUE(built->nextRaceObjs.front()->activeSelf());
 }
 
-// The tile's loot button shows the race's loot; a race the player may simulate opens on the
-// simulation panel, the campaign's one road to it. A tap on the tile clicks.
-TEST_F(RaceSelectTile, TheLootButtonShowsTheLootOrTheSimulationOfARaceThatCanBeSimulated) {
+// The tile's loot button shows the race's loot at its difficulty, also for a race the player may
+// simulate (the simulation opens from the where-to-get links). A tap on the tile clicks.
+TEST_F(RaceSelectTile, TheLootButtonShowsTheLootEvenOfARaceThatCanBeSimulated) {
     LootInfoController::RegisterTemplate();
     const auto opened = [this] {
         tile->OnClickLoot();
@@ -321,7 +321,7 @@ TEST_F(RaceSelectTile, TheLootButtonShowsTheLootOrTheSimulationOfARaceThatCanBeS
     ASSERT_NE(entry, nullptr);
     (*entry)["completed"] = true;
     ASSERT_TRUE(progress().CanSim(Quest("Q1"), Quest("Q1")->Difficulty()));
-    EXPECT_EQ(opened(), LootInfoMode::SIM_AVAILABLE);
+    EXPECT_EQ(opened(), LootInfoMode::LOOT);
 
     OrvCore::OrvSoundPlayer::ResetCounts();
     tile->OnClick();

@@ -749,7 +749,7 @@ void PreRaceController::UpdateBadges() {
         }
     }
     SetText(newCharacterAvailableBadge, unlockable ? "!" : "");
-    bool showSwitch = unlockable || Characters.size() > 1;
+    bool showSwitch = unlockable || (resources && resources->Characters.size() > 1);
     if (currentMode == MatchMode::PVE && currentPvEQuest) {
         if (const auto* requirements = currentPvEQuest->QuestRequirements();
             requirements && !requirements->empty() && !requirements->front().value_or("").empty()) {

@@ -158,7 +158,7 @@ public:
     // feud the owned ones that stand in the player's lineups of the current matchup; none else.
     static std::vector<CharacterPtr> GetSelectableCharacterList();
     // The saved selection (owned, or built from its row) when it is a racer; without one, the
-    // first selectable character when it is a racer; otherwise none.
+    // second selectable character (index 1) when it is a racer; otherwise none.
     static std::shared_ptr<RacingCharacterItem>
     GetCurrentlySelectedCharacterItem(const std::vector<CharacterPtr>* selectableCharacters);
     // The quest's opponents drawn into racers (sized to the quest's racer count, the player's

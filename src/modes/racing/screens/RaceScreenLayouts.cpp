@@ -303,6 +303,8 @@ Engine::GameObject* BuildPreRace() {
     screen->watchAdButtonVFX.Reset(glow);
     ad->SetActive(false);
     screen->watchAdButton.Reset(ad);
+    // The store, across the start button from the advert.
+    KeyButton("StoreButton", top, {-400, -560}, {200, 100}, "!!BUTTON_STORE", screen, "OnClickStore");
     return root;
 }
 
@@ -666,6 +668,7 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     Engine::GameObject* kartsBadge = Box("StackBubble", karts->transform(), {150, 45}, {50, 50});
     kartsBadge->SetActive(false);
     screen->kartsButtonWinStackSpawner.Reset(kartsBadge->AddComponent<StackBubbleSpawner>());
+    screen->rewardLandTween.Reset(TweenGroup("RewardLandPunch", karts->transform()));
     Engine::Button* home =
         KeyButton("Home", win->transform(), {300, -730}, {340, 110}, "!!BUTTON_HOME", screen, "OnTapExit");
     home->gameObject()->SetActive(false);
@@ -691,6 +694,15 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     // The kart shown with a level-up or an unlock stands on a turntable seen by its own camera.
     Engine::GameObject* turntable = Engine::GameObject::Create("CarSpawnPoint", win->transform());
     screen->carSpawnPoint.Reset(turntable);
+    // The shown kart and its driver play the kart clips until a package overrides them.
+    Engine::GameObject* controllers = Engine::GameObject::Create("KartControllers", win->transform());
+    controllers->SetActive(false);
+    for (auto* field : {&screen->carOverrideController, &screen->charOverrideController}) {
+        auto* controller = Engine::GameObject::Create("Controller", controllers->transform())
+                               ->AddComponent<Engine::Animator>();
+        controller->baseClips = {"stand", "drive", "dash_start", "dash_loop", "dash_end"};
+        field->Reset(controller);
+    }
     auto* camera = Engine::GameObject::Create("VehicleCamera", win->transform())->AddComponent<Engine::Camera>();
     camera->SetEnabled(false);
     screen->vehicleCamera.Reset(camera);
@@ -714,6 +726,11 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     again->gameObject()->SetActive(false);
     screen->tryAgainButtObj.Reset(again->gameObject());
     KeyButton("Exit", lose->transform(), {0, -580}, {520, 130}, "!!BUTTON_EXIT", screen, "OnTapExit");
+    // A loss leads to the karts too, with the roster's badge count in the button's corner.
+    Engine::Button* loseKarts = KeyButton("LoseKarts", lose->transform(), {0, -740}, {340, 110},
+                                          "!!BUTTON_KARTS", screen, "OnTapKarts");
+    Engine::GameObject* loseBadge = Box("StackBubble", loseKarts->transform(), {150, 45}, {50, 50});
+    screen->kartsButtonLoseStackSpawner.Reset(loseBadge->AddComponent<StackBubbleSpawner>());
     lose->SetActive(false);
     // The result banners' particles: templates kept under a hidden holder, made over the banner
     // once the result is in.
@@ -730,6 +747,8 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     screen->defeatParticleParent.Reset(Box("DefeatBanner", lose->transform(), {0, 820}, {1000, 120}));
     screen->victoryParticleDelay = 0.5f;
     screen->defeatParticleDelay = 0.5f;
+    screen->winMusic = Engine::AudioClip::Named("Jingle_Win");
+    screen->loseMusic = Engine::AudioClip::Named("Jingle_Lose");
     screen->bannerWinSound = Engine::AudioClip::Named("UI_PostRace_BannerWin");
     screen->rewardItemSound = Engine::AudioClip::Named("UI_PostRace_RewardItem");
     screen->rewardFlySound = Engine::AudioClip::Named("UI_PostRace_RewardFly");

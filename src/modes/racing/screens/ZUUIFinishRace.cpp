@@ -530,7 +530,8 @@ void ZUUIFinishRace::PlaceCar(const std::shared_ptr<CharacterItem>& character, c
         references->size = ZUProto::FrontEndCarSize::RaceSceneSize;
     }
     ZUProto::FrontEndRacingGameVehicle* carrier =
-        TurntableKart::Place(turntable, character, objects, ParentVehiclePrefab.Get(), "Kart_" + id);
+        TurntableKart::Place(turntable, character, objects, ParentVehiclePrefab.Get(), "Kart_" + id,
+                             carOverrideController.Get(), charOverrideController.Get());
     loadedVehicleParent.Reset(carrier);
     Engine::Journey::Log("finish turntable " + id + " parts=" + TurntableKart::FittedPartKinds(*carrier));
 }
@@ -575,8 +576,22 @@ ItemTileScript* ZUUIFinishRace::MakeRewardTile(const std::string& item, int amou
 void ZUUIFinishRace::SetAdButtonLive(bool live) {
     if (adButton) {
         adButton->SetInteractable(live);
+        // A live offer wears its own image again, not the pressed one.
+        auto* image = live && adButtonPressedLook_ ? adButton->GetComponent<Engine::Image>() : nullptr;
+        if (image) {
+            image->SetSprite(adButtonSprite_);
+            adButtonPressedLook_ = false;
+        }
     }
     SetShown(adButtonVFX, live);
+}
+
+void ZUUIFinishRace::RewardLandedAtKart() {
+    if (rewardLandTween) {
+        rewardLandTween->StopAndReset();
+        rewardLandTween->Play();
+    }
+    ++numRewardFlyoutsComplete;
 }
 
 void ZUUIFinishRace::ShowAd() {
@@ -585,6 +600,10 @@ void ZUUIFinishRace::ShowAd() {
     }
     SetAdButtonLive(false);
     if (auto* image = adButton && disabledButton ? adButton->GetComponent<Engine::Image>() : nullptr) {
+        if (!adButtonPressedLook_) {
+            adButtonSprite_ = image->sprite();
+            adButtonPressedLook_ = true;
+        }
         image->SetSprite(disabledButton);
     }
     Engine::Ref<ZUUIFinishRace> self(this);
@@ -676,8 +695,10 @@ Engine::Routine ZUUIFinishRace::RewardFlyoutCo() {
                 grid->SetEnabled(false);
             }
         }
-        const auto target =
-            kartsButtObjwin ? kartsButtObjwin->transform()->localPosition() : Engine::Vector3{};
+        // The mover places a tile in its parent's space: the karts button's place on the screen is
+        // brought into that space, whatever lies between the two.
+        const Engine::Vector3 targetWorld =
+            kartsButtObjwin ? kartsButtObjwin->transform()->position() : transform()->position();
         Engine::Ref<ZUUIFinishRace> self(this);
         int flying = 0;
         for (const auto& tile : rewardTiles) {
@@ -686,6 +707,8 @@ Engine::Routine ZUUIFinishRace::RewardFlyoutCo() {
             }
             auto* mover = tile->gameObject()->AddComponent<ZUUIItemTileLerp>();
             const auto from = tile->transform()->localPosition();
+            Engine::Transform* space = tile->transform()->parent();
+            const Engine::Vector3 target = space ? space->InverseTransformPoint(targetWorld) : targetWorld;
             mover->InitializeLerp({from.x, from.y}, {target.x, target.y}, {1, 1, 1}, {0, 0, 0}, 30, 0.5f,
                                   [self] {
                                       if (self) {
@@ -750,9 +773,6 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
                 links->JumpToPvPTournament(std::string(), "", -1);
             }
             Leave(ReturnLocation::MainMenu);
-        } else if (matchMode_ == MatchMode::FC) {
-            // A card's race is no campaign step: home, and the card's tile leads to its next match.
-            Leave(ReturnLocation::MainMenu);
         } else if (ForceToMainMenu(activeQuest_) == 1) {
             Leave(ReturnLocation::MainMenu);
         } else if (replayingLevel) {
@@ -799,8 +819,6 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
             if (RestartRace) {
                 RestartRace();
             }
-        } else if (matchMode_ == MatchMode::FC) {
-            Leave(ReturnLocation::MainMenu);
         } else {
             prepareLeagueJump(activeQuest_, true);
             Leave(jumpLocation());

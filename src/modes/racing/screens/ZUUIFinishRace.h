@@ -10,15 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "gear/boosts/MatchMode.h"
 #include "characters/tables/CharacterStatsDataManager.h"
 #include "core/SceneFlowManager.h"
-#include "engine/ui/Graphic.h"
+#include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Math.h"
+#include "gear/boosts/MatchMode.h"
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/RaceAdverts.h"
 #include "ui/tweens/UITweenController.h"
@@ -112,7 +113,8 @@ public:
     Engine::Ref<Engine::GameObject> watchAdButton, adWatchMessageHolder, adButtonVFX;
     Engine::Ref<Engine::TextLabel> adWatchButtonText;
     Engine::Ref<Engine::Button> adButton;
-    // The advert button's image once it was pressed.
+    // The advert button's image once it was pressed; its own image comes back when the video
+    // gives nothing.
     std::shared_ptr<Engine::Sprite> disabledButton;
     // The icon of the PVP drops tile.
     std::shared_ptr<Engine::Sprite> dropsPickedUpSprite;
@@ -133,6 +135,10 @@ public:
     Engine::Ref<Engine::GameObject> loadedCarModel;
     // The carrier the kart is shown on; without one a plain carrier is made.
     Engine::Ref<ZUProto::FrontEndRacingGameVehicle> ParentVehiclePrefab;
+    // The animator controllers the shown kart and its driver are given (none: their own).
+    Engine::Ref<Engine::Animator> carOverrideController, charOverrideController;
+    // The karts button's punch as each reward tile lands in it.
+    Engine::Ref<UITweenController> rewardLandTween;
     // The league trophy waits for the player to accept it.
     bool showTrophy = false;
 
@@ -192,7 +198,7 @@ private:
     void RunAction(FinishAction action);
     void Leave(std::optional<ReturnLocation> location);
     void ShowButtons();
-    void RewardLandedAtKart() { ++numRewardFlyoutsComplete; }
+    void RewardLandedAtKart();
     // The loaded kart (first of the objects) assembled on the turntable, or the failure told.
     void PlaceCar(const std::shared_ptr<CharacterItem>& character, const std::string& id,
                   const std::vector<Engine::GameObject*>& objects);
@@ -203,6 +209,9 @@ private:
     Engine::Routine ShowBannerParticle(bool win);
     Engine::Routine ShowAdRewards();
     void SetAdButtonLive(bool live);
+    // The advert button's own image, kept while it shows disabledButton.
+    std::shared_ptr<Engine::Sprite> adButtonSprite_;
+    bool adButtonPressedLook_ = false;
     // A reward tile in the prize grid as the rewards show it (0.7 of its size, its frame hidden
     // until revealed); none without a grid.
     ItemTileScript* MakeRewardTile(const std::string& item, int amount);

@@ -281,15 +281,9 @@ void ZUUIRaceSelectTile::OnClickLoot() {
     if (!questData) {
         return;
     }
-    // The race's loot at its difficulty. A race the player may simulate opens on the simulation
-    // panel instead: this button is the campaign's one road to simulating a race (the league's
-    // tiles and the find-item links lead to the race, not to its simulation), so the loot view
-    // alone would leave the simulation out of reach.
-    const int difficulty = questData->Difficulty();
-    QFPVEProgressionData* progress = Progress();
-    const bool canSim = progress && progress->CanSim(questData, difficulty);
-    LootInfoController::CreateLootInfoPopup(
-        questData, canSim ? LootInfoMode::SIM_AVAILABLE : LootInfoMode::LOOT, difficulty, std::nullopt);
+    // The race's loot at its difficulty; simulating a race is reached from the where-to-get links.
+    LootInfoController::CreateLootInfoPopup(questData, LootInfoMode::LOOT, questData->Difficulty(),
+                                            std::nullopt);
 }
 
 void ZUUIRaceSelectTile::OnClickStore() {
