@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace Engine {
+class Animator;
 class GameObject;
 class Transform;
 } // namespace Engine
@@ -21,7 +22,9 @@ namespace TurntableKart {
 ZUProto::FrontEndRacingGameVehicle* Place(Engine::Transform* turntable, const std::shared_ptr<CharacterItem>& character,
                                           const std::vector<Engine::GameObject*>& objects,
                                           const ZUProto::FrontEndRacingGameVehicle* prefab,
-                                          const std::string& plainName);
+                                          const std::string& plainName,
+                                          const Engine::Animator* carController = nullptr,
+                                          const Engine::Animator* charController = nullptr);
 // The part kinds the carrier fits onto the kart, in a fixed order: "engine,exhaust,wheels".
 std::string FittedPartKinds(const ZUProto::FrontEndRacingGameVehicle& carrier);
 // Lets the kart, driver and part bundles go.

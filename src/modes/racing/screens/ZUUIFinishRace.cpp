@@ -530,7 +530,8 @@ void ZUUIFinishRace::PlaceCar(const std::shared_ptr<CharacterItem>& character, c
         references->size = ZUProto::FrontEndCarSize::RaceSceneSize;
     }
     ZUProto::FrontEndRacingGameVehicle* carrier =
-        TurntableKart::Place(turntable, character, objects, ParentVehiclePrefab.Get(), "Kart_" + id);
+        TurntableKart::Place(turntable, character, objects, ParentVehiclePrefab.Get(), "Kart_" + id,
+                             carOverrideController.Get(), charOverrideController.Get());
     loadedVehicleParent.Reset(carrier);
     Engine::Journey::Log("finish turntable " + id + " parts=" + TurntableKart::FittedPartKinds(*carrier));
 }

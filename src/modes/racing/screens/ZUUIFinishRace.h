@@ -14,6 +14,7 @@
 #include "characters/tables/CharacterStatsDataManager.h"
 #include "core/SceneFlowManager.h"
 #include "engine/ui/Graphic.h"
+#include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -133,6 +134,9 @@ public:
     Engine::Ref<Engine::GameObject> loadedCarModel;
     // The carrier the kart is shown on; without one a plain carrier is made.
     Engine::Ref<ZUProto::FrontEndRacingGameVehicle> ParentVehiclePrefab;
+    // The shown kart and its driver get copies of these.
+    Engine::Ref<Engine::Animator> carOverrideController;
+    Engine::Ref<Engine::Animator> charOverrideController;
     // The league trophy waits for the player to accept it.
     bool showTrophy = false;
 
