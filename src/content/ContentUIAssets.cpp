@@ -46,8 +46,8 @@ public:
             path, image, {}, callback, false, true, callbackParam, 0.25f, checkIfLoadedFirst);
     }
     void LoadLooseTextureToImageWithoutFade(const std::string& path, Engine::Image* image) override {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image, {}, {}, false, true, {},
-                                                                                 0.0f);
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image, {}, {}, false,
+                                                                                 true, {}, 0.0f);
     }
     void LoadLooseTextureToMaterial(const std::string& path, Engine::Material* material,
                                     const LoadTextureCallback& callback) override {

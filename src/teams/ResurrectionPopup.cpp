@@ -250,8 +250,8 @@ Engine::GameObject* BuildResurrection() {
     auto* popup = root->AddComponent<ResurrectionPopup>();
     popup->frameRoot.Reset(frame);
     popup->contentRoot.Reset(content);
-    Engine::Button* yes = KeyButton("RestoreButton", content->transform(), {0, 60}, {400, 160}, "!!YES", popup,
-                                    "YesClicked");
+    Engine::Button* yes =
+        KeyButton("RestoreButton", content->transform(), {0, 60}, {400, 160}, "!!YES", popup, "YesClicked");
     auto* art = yes->gameObject()->AddComponent<UIButtonArt>();
     art->val_ButtonName.Reset(yes->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
     Engine::GameObject* priceGroup = Box("PriceGroup", yes->transform(), {0, -50}, {380, 44});
@@ -260,7 +260,8 @@ Engine::GameObject* BuildResurrection() {
     art->BottomPriceGroup.Reset(priceGroup);
     art->parentButton.Reset(yes);
     popup->restoreButtonArt.Reset(art);
-    KeyButton("CloseButton", content->transform(), {0, -170}, {300, 100}, "!!BUTTON_CLOSE", popup, "CloseScreen");
+    KeyButton("CloseButton", content->transform(), {0, -170}, {300, 100}, "!!BUTTON_CLOSE", popup,
+              "CloseScreen");
     return root;
 }
 

@@ -133,7 +133,8 @@ TEST_F(ReviveRequest, AnAcceptedReviveRevivesOnceAndARefusedOneShowsTheErrorThen
 // The popup's own template: pushed by its short name in a match, it shows the price button.
 TEST_F(ReviveRequest, ThePushedPopupShowsItsPriceButton) {
     ResurrectionPopup::RegisterTemplate();
-    ResurrectionPopup::ShowPopup(1, [this] { ++revived; }, [this] { ++declined; });
+    ResurrectionPopup::ShowPopup(
+        1, [this] { ++revived; }, [this] { ++declined; });
     Settle();
     auto* shown = manager->TryGetScreen<ResurrectionPopup>();
     ASSERT_TRUE(shown);
@@ -141,7 +142,8 @@ TEST_F(ReviveRequest, ThePushedPopupShowsItsPriceButton) {
     ASSERT_TRUE(shown->restoreButtonArt);
     ASSERT_TRUE(shown->restoreButtonArt->val_PurchaseCost);
     EXPECT_NE(shown->restoreButtonArt->val_PurchaseCost->text().find("FREE"), std::string::npos)
-        << "a side with nothing to pay for revives free: " << shown->restoreButtonArt->val_PurchaseCost->text();
+        << "a side with nothing to pay for revives free: "
+        << shown->restoreButtonArt->val_PurchaseCost->text();
     shown->CloseScreen();
     Settle();
     EXPECT_EQ(declined, 1);

@@ -374,21 +374,23 @@ namespace {
 // A revive is priced by the server from each character's rarity and the revive count, paid once
 // per nonce, and refused for a character the player does not own or a price the player cannot pay.
 TEST_F(MatchRoutes, AReviveChargesItsPriceInHardCurrencyOnceAndRefusesWhatCannotBePaid) {
-    const auto held = [this] { return Devserver::IntOf(Holdings().at("currency").as_object().if_contains("HardCurrency")); };
+    const auto held = [this] {
+        return Devserver::IntOf(Holdings().at("currency").as_object().if_contains("HardCurrency"));
+    };
     const long long before = held();
     // The sample data: rarity 1 costs 10, and 5 more for each earlier revive.
     const long long price = 10 + 2 * 5;
     ASSERT_GE(before, price);
     const auto revive = [this](const char* ids, const char* count, const char* nonce) {
-        return Post("/qf_match/match/resurrect_all/", {{"wrestler_ids", ids},
-                                                      {"resurrect_count", count},
-                                                      {"battle_id", "b"},
-                                                      {"unique_nonce", nonce}});
+        return Post(
+            "/qf_match/match/resurrect_all/",
+            {{"wrestler_ids", ids}, {"resurrect_count", count}, {"battle_id", "b"}, {"unique_nonce", nonce}});
     };
     const auto first = revive(R"(["Character_1"])", "2", "r-1");
     ASSERT_EQ(first.size(), 2u);
-    EXPECT_EQ(first.at(0).as_array().at(2).as_object().at("Currency").as_object().at("HardCurrency").as_int64(),
-              before - price);
+    EXPECT_EQ(
+        first.at(0).as_array().at(2).as_object().at("Currency").as_object().at("HardCurrency").as_int64(),
+        before - price);
     EXPECT_EQ(Type(first), 8006);
     EXPECT_EQ(Code(first), 0);
     EXPECT_EQ(Engine::Json::Write(Engine::Json::Value(revive(R"(["Character_1"])", "2", "r-1"))),

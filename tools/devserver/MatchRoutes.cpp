@@ -1155,7 +1155,8 @@ std::string UseConsumable(const ServerOptions& options, Store& store, const std:
 // Reviving the named owned characters: for each, its rarity's "ResurrectCost_{n}Star" plus the
 // revive count times "ResurrectCostIncrease_{n}Star" in hard currency, a missing parameter making
 // the revive unpayable. The replay cache answers a repeated nonce, so a retry pays once.
-std::string ResurrectAll(const ServerOptions& options, Store& store, const std::string& player, const Form& form) {
+std::string ResurrectAll(const ServerOptions& options, Store& store, const std::string& player,
+                         const Form& form) {
     const Engine::Json::Value ids = JsonField(form, "wrestler_ids");
     const long long count = WholeNumber(Field(form, "resurrect_count"));
     if (!ids.is_array() || count < 0) {
@@ -1183,8 +1184,9 @@ std::string ResurrectAll(const ServerOptions& options, Store& store, const std::
         }
         const auto row = TableRow(options, "db_Character.json", "ID", character);
         const long long rarity = row ? IntOf(row->if_contains("a0")) : 0;
-        const long long one = std::min(kUnpayable, param("ResurrectCost", rarity) +
-                                                       std::min(count, kUnpayable) * param("ResurrectCostIncrease", rarity));
+        const long long one =
+            std::min(kUnpayable, param("ResurrectCost", rarity) +
+                                     std::min(count, kUnpayable) * param("ResurrectCostIncrease", rarity));
         cost = std::min(kUnpayable, cost + one);
     }
     if (cost == 0) {

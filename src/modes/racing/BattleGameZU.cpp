@@ -727,7 +727,8 @@ void BattleGameZU::BuildScene() {
     Engine::GameObject* root = Engine::GameObject::Create("BattleGameZU");
     auto* controller = root->AddComponent<BattleGameZU>();
     controller->trackParent.Reset(Engine::GameObject::Create("TrackParent", root->transform())->transform());
-    const RacingCarModelScript::Controllers controllers = RacingCarModelScript::MakeControllers(root->transform());
+    const RacingCarModelScript::Controllers controllers =
+        RacingCarModelScript::MakeControllers(root->transform());
     controller->carOverrideController.Reset(controllers.car);
     controller->charOverrideController.Reset(controllers.driver);
     controller->engineStartupSound = Engine::AudioClip::Named(kEngineStartupClip);
@@ -916,9 +917,9 @@ bool BattleGameZU::AttachKartModel(ZUProto::RacingGameVehicle* kart,
         return false;
     }
     const BattleGameZU* race = HasInstance() ? Instance() : nullptr;
-    model->AddComponent<RacingCarModelScript>()->SetupCar(racer, objects,
-                                                          race ? race->carOverrideController.Get() : nullptr,
-                                                          race ? race->charOverrideController.Get() : nullptr);
+    model->AddComponent<RacingCarModelScript>()->SetupCar(
+        racer, objects, race ? race->carOverrideController.Get() : nullptr,
+        race ? race->charOverrideController.Get() : nullptr);
     kart->InstantiateVisuals(refs, true);
     return true;
 }

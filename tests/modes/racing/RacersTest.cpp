@@ -654,7 +654,8 @@ TEST(RacingCarModel, TheDriversPackageLoadsIntoItsOwnCopyOfTheDriverController) 
     const std::map<std::string, std::string> want{
         {"idle1_a", "rook_idle"}, {"lose", "shared_lose"}, {"win", "rook_win"}};
     EXPECT_EQ(animator->clipOverrides(), want);
-    EXPECT_EQ(controllers.driver->clipOverrides().at("win"), "shared_win") << "the package changes the copy only";
+    EXPECT_EQ(controllers.driver->clipOverrides().at("win"), "shared_win")
+        << "the package changes the copy only";
     EXPECT_EQ(controllers.car->baseClips,
               (std::vector<std::string>{"stand", "drive", "dash_start", "dash_loop", "dash_end"}));
 }

@@ -62,7 +62,8 @@ RosterWorldViewZU* RosterWorldViewZU::Build() {
     auto* view = root->AddComponent<RosterWorldViewZU>();
     view->carSpawnPoint.Reset(turntable->transform());
     view->rosterCamera.Reset(camera);
-    const RacingCarModelScript::Controllers controllers = RacingCarModelScript::MakeControllers(root->transform());
+    const RacingCarModelScript::Controllers controllers =
+        RacingCarModelScript::MakeControllers(root->transform());
     view->carOverrideController.Reset(controllers.car);
     view->charOverrideController.Reset(controllers.driver);
     root->SetActive(true);

@@ -30,9 +30,11 @@ void TakeControllerCopy(Engine::Animator& animator, const Engine::Animator* cont
 RacingCarModelScript::Controllers RacingCarModelScript::MakeControllers(Engine::Transform* parent) {
     Engine::GameObject* holder = Engine::GameObject::Create("Controllers", parent);
     Controllers made;
-    made.car = Engine::GameObject::Create("KartController", holder->transform())->AddComponent<Engine::Animator>();
+    made.car =
+        Engine::GameObject::Create("KartController", holder->transform())->AddComponent<Engine::Animator>();
     made.car->baseClips = {"stand", "drive", "dash_start", "dash_loop", "dash_end"};
-    made.driver = Engine::GameObject::Create("DriverController", holder->transform())->AddComponent<Engine::Animator>();
+    made.driver =
+        Engine::GameObject::Create("DriverController", holder->transform())->AddComponent<Engine::Animator>();
     holder->SetActive(false);
     return made;
 }

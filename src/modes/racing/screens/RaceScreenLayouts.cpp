@@ -625,7 +625,8 @@ void RegisterTemplates() {
 ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     Engine::GameObject* root = parent ? OverlayRoot("FinishRace", parent, 20) : ScreenRoot("FinishRace", 20);
     auto* screen = root->AddComponent<ZUUIFinishRace>();
-    const RacingCarModelScript::Controllers controllers = RacingCarModelScript::MakeControllers(root->transform());
+    const RacingCarModelScript::Controllers controllers =
+        RacingCarModelScript::MakeControllers(root->transform());
     screen->carOverrideController.Reset(controllers.car);
     screen->charOverrideController.Reset(controllers.driver);
     screen->alphagroup.Reset(root->AddComponent<Engine::CanvasGroup>());
