@@ -45,6 +45,10 @@ public:
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
             path, image, {}, callback, false, true, callbackParam, 0.25f, checkIfLoadedFirst);
     }
+    void LoadLooseTextureToImageWithoutFade(const std::string& path, Engine::Image* image) override {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image, {}, {}, false,
+                                                                                 true, {}, 0.0f);
+    }
     void LoadLooseTextureToMaterial(const std::string& path, Engine::Material* material,
                                     const LoadTextureCallback& callback) override {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureResourceToRawImage(path, material,

@@ -272,6 +272,7 @@ void RegisterTemplates() {
     TeamsController::RegisterTemplate();
     // The class wheel opens from the pre-race screen and the match panel as well as the card.
     RPSPopupController::RegisterTemplate();
+    ResurrectionPopup::RegisterTemplate();
     LineupsPopup::RegisterTemplate();
     RBEEventListController::RegisterTemplate();
     PVPScreens::RegisterTemplates();

@@ -19,6 +19,7 @@
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -32,6 +33,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -234,6 +236,48 @@ void ResurrectionPopup::CloseScreen() {
     if (!isResurrected && OnDontResurrect) {
         OnDontResurrect();
     }
+}
+
+namespace {
+
+// The question in the frame's title, the price button and the decline button.
+Engine::GameObject* BuildResurrection() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot(ResurrectionPopup::prefabName, 20);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {760, 520});
+    Paint(content, Engine::Color(0.12f, 0.1f, 0.22f));
+    auto* popup = root->AddComponent<ResurrectionPopup>();
+    popup->frameRoot.Reset(frame);
+    popup->contentRoot.Reset(content);
+    Engine::Button* yes =
+        KeyButton("RestoreButton", content->transform(), {0, 60}, {400, 160}, "!!YES", popup, "YesClicked");
+    auto* art = yes->gameObject()->AddComponent<UIButtonArt>();
+    art->val_ButtonName.Reset(yes->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+    Engine::GameObject* priceGroup = Box("PriceGroup", yes->transform(), {0, -50}, {380, 44});
+    art->val_PurchaseCost.Reset(KeyLabel(Box("Price", priceGroup->transform(), {20, 0}, {300, 44}), "", 30));
+    art->img_PurchaseIcon.Reset(ArtImage("PriceIcon", priceGroup->transform(), {-160, 0}, {40, 40}));
+    art->BottomPriceGroup.Reset(priceGroup);
+    art->parentButton.Reset(yes);
+    popup->restoreButtonArt.Reset(art);
+    KeyButton("CloseButton", content->transform(), {0, -170}, {300, 100}, "!!BUTTON_CLOSE", popup,
+              "CloseScreen");
+    return root;
+}
+
+[[maybe_unused]] const bool resurrectionMethods = [] {
+    Engine::Methods::Register<ResurrectionPopup>("YesClicked", &ResurrectionPopup::YesClicked);
+    Engine::Methods::Register<ResurrectionPopup>("CloseScreen", &ResurrectionPopup::CloseScreen);
+    return true;
+}();
+
+} // namespace
+
+void ResurrectionPopup::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildResurrection);
+    }
+    UIPrefabs::Paths.try_emplace(prefabName, kTemplatePath);
 }
 
 // ---- RPSPopupController --------------------------------------------------------------------------

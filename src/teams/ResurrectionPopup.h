@@ -1,6 +1,5 @@
 // The offer to revive every fighter of the user's side for premium currency, through the
-// server's revive request; and the class-advantage wheel popup. The revive popup's template is not
-// laid out yet (no match mode offers a revive), so its push is refused; the wheel's is.
+// server's revive request; and the class-advantage wheel popup.
 #pragma once
 #include <functional>
 #include <string>
@@ -25,6 +24,7 @@ public:
     static constexpr const char* infoOnResurrect = "onResurrect";
     static constexpr const char* infoOnDontResurrect = "onDontResurrect";
     static constexpr int kNoCost = 2147483647;
+    static constexpr const char* kTemplatePath = "UI/Popups/Resurrection";
 
     Engine::Ref<UITweenController> showTween;
     Engine::Ref<UITweenController> hideTween;
@@ -48,6 +48,8 @@ public:
     // The cost of reviving fighters of these rarities at a revive count: each rarity's base cost
     // plus count times its increase, stopping at the largest int (also for a rarity with no cost).
     static int CostFor(const std::vector<int>& rarities, int resurrectCount);
+    // Makes the popup known under its short name, once.
+    static void RegisterTemplate();
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -60,9 +62,11 @@ public:
     void CloseScreen() override;
     void CurrencyPurchaseDoneCallback() {}
 
+    // The revive reply: a negative code is a refusal and continues as a decline.
+    void OnReply(int errorCode);
+
 private:
     void SetupPopup();
-    void OnReply(int errorCode);
 };
 
 class RPSPopupController : public PopupContentScreen {

@@ -48,6 +48,10 @@ public:
         (void)callbackParam;
         (void)checkIfLoadedFirst;
     }
+    // As LoadLooseTextureToImage, shown at once when it comes (no fade-in).
+    virtual void LoadLooseTextureToImageWithoutFade(const std::string& path, Engine::Image* image) {
+        LoadLooseTextureToImage(path, image, {}, {});
+    }
     // Loads the texture as the material's main texture on demand; the callback, when given, gets
     // the outcome (a null texture when the file is not there).
     virtual void LoadLooseTextureToMaterial(const std::string& path, Engine::Material* material,

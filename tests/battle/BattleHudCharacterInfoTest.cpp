@@ -145,6 +145,31 @@ TEST_F(InfoPanel, ACharacterShowsAsAFreshUserSideFighter) {
     EXPECT_EQ(panel->mPlayer->Character(), character) << "no character changes nothing";
 }
 
+// Outside a match the panel previews a character the player owns with the user side's boosts,
+// and any other (a shown opponent, a character not yet recruited) with the other side's.
+TEST_F(InfoPanel, TheOutsideMatchPreviewTakesTheSideOfWhoOwnsTheCharacter) {
+    BoostController& controller = BoostController::Instance();
+    const auto saved = controller.preview_buffs;
+    std::vector<CharactersBuffsDict> sides(2);
+    for (const auto& [side, desc] : {std::pair{0, "mine"}, std::pair{1, "theirs"}}) {
+        auto buff = std::make_shared<BuffData>(Buff(desc));
+        buff->Effect = BuffData::BuffEffectType::Health;
+        sides[std::size_t(side)].GetOrAdd("G").Set(desc, buff);
+    }
+    controller.preview_buffs = sides;
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned);
+        auto character = std::make_shared<CharacterItem>();
+        character->ID = "Racer_G";
+        character->SSGroupID = "G";
+        character->isPlayerOwned = owned;
+        panel->Populate(character);
+        ASSERT_EQ(panel->boosts.size(), 1u);
+        EXPECT_EQ(panel->boosts[0].Desc, owned ? "mine" : "theirs");
+    }
+    controller.preview_buffs = saved;
+}
+
 TEST_F(InfoPanel, OnePageHidesTheLabelAndNoneShowsThePrompt) {
     panel->SetBoosts({Buff("one")});
     EXPECT_EQ(panel->boostPageCount, 1);

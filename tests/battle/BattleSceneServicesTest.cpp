@@ -161,6 +161,22 @@ TEST_F(IconPreloading, OneLoadPerEntryIntoAHiddenImageAndASpriteOfTheWholeTextur
     EXPECT_EQ(preloader->transform()->childCount(), 0);
 }
 
+// The scene can unload while an icon still loads: the late texture finds no preloader and is dropped.
+TEST_F(IconPreloading, ALoadThatFinishesAfterThePreloaderIsGoneTouchesNothing) {
+    const RewardEntry a = Entry(1);
+    preloader->CacheRewardEntrySprite(&a);
+    ASSERT_EQ(pending.size(), 1u);
+    Engine::Object::DestroyImmediate(preloader->gameObject());
+    preloader = nullptr;
+    auto texture = std::make_shared<Engine::Texture>();
+    texture->width = texture->height = 8;
+    Arrive(0, texture);
+    EXPECT_FALSE(BattleIconPreloader::HasInstance());
+    auto* next = Engine::GameObject::Create("Preloader")->AddComponent<BattleIconPreloader>();
+    EXPECT_EQ(next->GetCachedRewardEntrySprite(&a), nullptr);
+    EXPECT_TRUE(next->loadingRewardEntries.empty());
+}
+
 TEST_F(IconPreloading, ClearingFreesTheImagesButKeepsTheLoadingList) {
     const RewardEntry a = Entry(1);
     preloader->CacheRewardEntrySprite(&a);

@@ -7,11 +7,17 @@
 
 #include "battle/BattleSceneRegistry.h"
 #include "engine/objects/GameObject.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
 #include "support/TwoFighters.h"
 #include "teams/ResurrectionPopup.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -67,6 +73,81 @@ TEST_F(RevivePopup, ShowingAsksForTheCurrencyBarOnceAndPlaysTheTweens) {
     EXPECT_EQ(hide->timesPlayed, 1);
     ASSERT_TRUE(popup->createResourceBarsOnPush.has_value());
     EXPECT_EQ(*popup->createResourceBarsOnPush, std::vector<std::string>{"HardCurrency"});
+}
+
+// A side with no fighters left to pay for: the revive costs nothing, so the request goes out.
+class EmptySide : public Testing::TwoFighters {
+public:
+    std::vector<PlayerState*> GetTeamPlayers(int t) const override {
+        return t == 0 ? std::vector<PlayerState*>{} : std::vector<PlayerState*>{b};
+    }
+};
+
+// The revive through the server: the request blocks the input until its reply; a refusal shows
+// "Could not rescue" whose button declines, a success revives once and closes the popup.
+class ReviveRequest : public RevivePopup {
+protected:
+    void SetUp() override {
+        RevivePopup::SetUp();
+        BattleSceneRegistry::Instance()->Register(&empty);
+        auto* client = Engine::GameObject::Create("Client");
+        bus = client->AddComponent<OrvCore::KQMultiplayer>();
+        client->AddComponent<SessionManager>()->session = std::make_unique<Session>();
+        popup->OnResurrect = [this] { ++revived; };
+        popup->OnDontResurrect = [this] { ++declined; };
+    }
+    void TearDown() override {
+        bus->ForceEndBlockTillMessage();
+        RevivePopup::TearDown();
+    }
+    EmptySide empty;
+    OrvCore::KQMultiplayer* bus = nullptr;
+    int revived = 0;
+    int declined = 0;
+};
+
+TEST_F(ReviveRequest, AnAcceptedReviveRevivesOnceAndARefusedOneShowsTheErrorThenDeclines) {
+    ASSERT_EQ(popup->GetCost(), 0);
+    ASSERT_TRUE(popup->Resurrect());
+    EXPECT_TRUE(bus->IsBlocked());
+    EXPECT_EQ(bus->BlockedTillMessage(), std::to_string(int(OrvCore::KQMPMessageType::RESURRECT_ALL)));
+    ASSERT_TRUE(bus->UpdateMessagesHandler(R"([[8006, -2090]])", 0.0));
+    EXPECT_FALSE(bus->IsBlocked()) << "a refusal frees the input too";
+    ASSERT_TRUE(popups->currentPopupData());
+    EXPECT_EQ(popups->currentPopupData()->Title, "Could not rescue");
+    EXPECT_EQ(popups->currentPopupData()->Body, "Error occurred rescuing Superstar");
+    EXPECT_EQ(declined, 0) << "the decline waits for the error's button";
+    popups->OnClickYes();
+    EXPECT_EQ(declined, 1);
+    EXPECT_FALSE(popup->isResurrected);
+    EXPECT_EQ(revived, 0);
+
+    ASSERT_TRUE(popup->Resurrect());
+    ASSERT_TRUE(bus->UpdateMessagesHandler(R"([[8006, 0]])", 0.0));
+    EXPECT_FALSE(bus->IsBlocked());
+    EXPECT_EQ(revived, 1);
+    EXPECT_TRUE(popup->isResurrected);
+    EXPECT_EQ(declined, 1) << "closing a revived popup declines nothing";
+}
+
+// The popup's own template: pushed by its short name in a match, it shows the price button.
+TEST_F(ReviveRequest, ThePushedPopupShowsItsPriceButton) {
+    ResurrectionPopup::RegisterTemplate();
+    ResurrectionPopup::ShowPopup(
+        1, [this] { ++revived; }, [this] { ++declined; });
+    Settle();
+    auto* shown = manager->TryGetScreen<ResurrectionPopup>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->ResurrectCount, 1);
+    ASSERT_TRUE(shown->restoreButtonArt);
+    ASSERT_TRUE(shown->restoreButtonArt->val_PurchaseCost);
+    EXPECT_NE(shown->restoreButtonArt->val_PurchaseCost->text().find("FREE"), std::string::npos)
+        << "a side with nothing to pay for revives free: "
+        << shown->restoreButtonArt->val_PurchaseCost->text();
+    shown->CloseScreen();
+    Settle();
+    EXPECT_EQ(declined, 1);
+    EXPECT_EQ(revived, 0);
 }
 
 } // namespace

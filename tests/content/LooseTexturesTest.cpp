@@ -307,6 +307,23 @@ TEST_F(LooseTextures, APathThatLeavesTheLooseFolderIsRefusedAndFetchesNothing) {
 // The front end's background asks for the picture it showed before, after a clear in between: the
 // picture was made see-through for its fade-in, so it must load and fade in again, and the default
 // background must go once it has.
+// The content's loaders: the plain one fades the picture in, the one without fade shows it at once.
+TEST_F(LooseTextures, TheContentsLoaderWithoutFadeShowsThePictureAtOnce) {
+    struct Restore {
+        UIAssets* saved = &UIAssets::Current();
+        ~Restore() { UIAssets::Install(saved); }
+    } restore;
+    ContentUIAssets::Install();
+    Engine::Image* faded = MakeImage();
+    Engine::Image* plain = MakeImage();
+    UIAssets::Current().LoadLooseTextureToImage(kCoin, faded, {}, {});
+    UIAssets::Current().LoadLooseTextureToImageWithoutFade(kGem, plain);
+    ASSERT_TRUE(Pump(world, [&] { return Shown(faded) != "" && Shown(plain) != ""; }));
+    world.Step(1);
+    EXPECT_LT(faded->color().a, 1.0f) << "still fading in";
+    EXPECT_EQ(plain->color().a, 1.0f);
+}
+
 TEST_F(LooseTextures, AFeatureBackgroundShownAgainAfterAClearFadesInAgain) {
     // The content's loaders, put back as they were found: later cases rely on them.
     struct Restore {

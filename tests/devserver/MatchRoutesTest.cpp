@@ -368,3 +368,50 @@ TEST_F(MatchRoutes, RankXpGrowsByEachMatchsXpAndTheRankRisesAtTheTablesThreshold
 }
 
 } // namespace
+
+namespace {
+
+// A revive is priced by the server from each character's rarity and the revive count, paid once
+// per nonce, and refused for a character the player does not own or a price the player cannot pay.
+TEST_F(MatchRoutes, AReviveChargesItsPriceInHardCurrencyOnceAndRefusesWhatCannotBePaid) {
+    const auto held = [this] {
+        return Devserver::IntOf(Holdings().at("currency").as_object().if_contains("HardCurrency"));
+    };
+    const long long before = held();
+    // The sample data: rarity 1 costs 10, and 5 more for each earlier revive.
+    const long long price = 10 + 2 * 5;
+    ASSERT_GE(before, price);
+    const auto revive = [this](const char* ids, const char* count, const char* nonce) {
+        return Post(
+            "/qf_match/match/resurrect_all/",
+            {{"wrestler_ids", ids}, {"resurrect_count", count}, {"battle_id", "b"}, {"unique_nonce", nonce}});
+    };
+    const auto first = revive(R"(["Character_1"])", "2", "r-1");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(
+        first.at(0).as_array().at(2).as_object().at("Currency").as_object().at("HardCurrency").as_int64(),
+        before - price);
+    EXPECT_EQ(Type(first), 8006);
+    EXPECT_EQ(Code(first), 0);
+    EXPECT_EQ(Engine::Json::Write(Engine::Json::Value(revive(R"(["Character_1"])", "2", "r-1"))),
+              Engine::Json::Write(Engine::Json::Value(first)));
+    EXPECT_EQ(held(), before - price) << "a retried nonce pays once";
+    const struct {
+        const char* ids;
+        const char* count;
+        long long code;
+    } refusals[] = {
+        {R"(["Character_Nope"])", "0", -2902},
+        {R"(["Character_1"])", "100000000", -2090},
+        {R"(["Character_1"])", "-1", -34},
+    };
+    int n = 2;
+    for (const auto& r : refusals) {
+        const auto reply = revive(r.ids, r.count, ("r-" + std::to_string(n++)).c_str());
+        EXPECT_EQ(Type(reply), 8006) << r.ids << " " << r.count;
+        EXPECT_EQ(Code(reply), r.code) << r.ids << " " << r.count;
+    }
+    EXPECT_EQ(held(), before - price) << "a refusal takes nothing";
+}
+
+} // namespace

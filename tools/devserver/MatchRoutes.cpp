@@ -1152,6 +1152,56 @@ std::string UseConsumable(const ServerOptions& options, Store& store, const std:
     return UpdateThen("Currency", JObject{{currencyId, held - 1}}, T::USE_CONSUMABLE, std::move(payload));
 }
 
+// Reviving the named owned characters: for each, its rarity's "ResurrectCost_{n}Star" plus the
+// revive count times "ResurrectCostIncrease_{n}Star" in hard currency, a missing parameter making
+// the revive unpayable. The replay cache answers a repeated nonce, so a retry pays once.
+std::string ResurrectAll(const ServerOptions& options, Store& store, const std::string& player,
+                         const Form& form) {
+    const Engine::Json::Value ids = JsonField(form, "wrestler_ids");
+    const long long count = WholeNumber(Field(form, "resurrect_count"));
+    if (!ids.is_array() || count < 0) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    constexpr long long kUnpayable = 2147483647;
+    const auto param = [&options](const std::string& name, long long rarity) {
+        const auto text = MiscParam(options, name + "_" + std::to_string(rarity) + "Star");
+        long long value = -1;
+        if (text) {
+            const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+            if (ec != std::errc() || end != text->data() + text->size()) {
+                value = -1;
+            }
+        }
+        return value < 0 ? kUnpayable : value;
+    };
+    std::lock_guard lock(HoldingsLock());
+    JObject holdings = LoadHoldings(store, options, player);
+    long long cost = 0;
+    for (const auto& id : ids.as_array()) {
+        const std::string character = id.is_string() ? std::string(id.as_string()) : std::string();
+        if (character.empty() || !OwnedCharacter(holdings, character)) {
+            throw Refused{QuillfenErrorCode::NOTOWNED};
+        }
+        const auto row = TableRow(options, "db_Character.json", "ID", character);
+        const long long rarity = row ? IntOf(row->if_contains("a0")) : 0;
+        const long long one =
+            std::min(kUnpayable, param("ResurrectCost", rarity) +
+                                     std::min(count, kUnpayable) * param("ResurrectCostIncrease", rarity));
+        cost = std::min(kUnpayable, cost + one);
+    }
+    if (cost == 0) {
+        return Acknowledge(T::RESURRECT_ALL);
+    }
+    JObject& currency = Member(holdings, "currency");
+    const long long held = IntOf(currency.if_contains("HardCurrency"));
+    if (cost >= kUnpayable || held < cost) {
+        throw Refused{QuillfenErrorCode::INSUFFICIENTFUNDS};
+    }
+    currency["HardCurrency"] = held - cost;
+    SaveHoldings(store, player, holdings);
+    return UpdateThen("Currency", JObject{{"HardCurrency", held - cost}}, T::RESURRECT_ALL, {});
+}
+
 } // namespace
 
 void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
@@ -1177,12 +1227,8 @@ void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& 
                      return RefreshPveLimit(options, store, player, form);
                  });
     AddMatchPost(http, "/qf_match/match/resurrect_all/", T::RESURRECT_ALL, options, store, replay,
-                 [](const std::string&, const Form& form) {
-                     const Engine::Json::Value ids = JsonField(form, "wrestler_ids");
-                     if (!ids.is_array()) {
-                         throw Refused{QuillfenErrorCode::INVALIDINPUT};
-                     }
-                     return Acknowledge(T::RESURRECT_ALL);
+                 [&options, &store](const std::string& player, const Form& form) {
+                     return ResurrectAll(options, store, player, form);
                  });
     AddMatchPost(http, "/qf_consumables/use_consumable/", T::USE_CONSUMABLE, options, store, replay,
                  [&options, &store](const std::string& player, const Form& form) {

@@ -37,12 +37,14 @@ void BattleIconPreloader::CacheRewardEntrySprite(const RewardEntry* entry) {
     Engine::Image* image = AllocateImage();
     loadingRewardEntries.push_back(*entry);
     RewardEntry loading = *entry;
+    // A load can finish after the preloader is gone (the scene unloaded): it then finds no one.
+    Engine::Ref<BattleIconPreloader> self(this);
     LoadTexture()(
         loading, image,
-        [this](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any& param) {
+        [self](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any& param) {
             const auto* load = std::any_cast<LoadParam>(&param);
-            if (load) {
-                OnLoaded(texture, load->entry, load->image.Get());
+            if (self && load) {
+                self->OnLoaded(texture, load->entry, load->image.Get());
             }
         },
         LoadParam{*entry, Engine::Ref<Engine::Image>(image)});

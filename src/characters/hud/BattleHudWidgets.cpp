@@ -180,7 +180,8 @@ void CharacterActionFlyout::Populate(const CharacterItem& character, const std::
     (void)teamData;
     const SSGroupData* group = SSGroupDataManager::Instance().GetData(character.SSGroupID, true);
     if (img_Portrait && group) {
-        UIAssets::Current().LoadLooseTextureToImage(group->PortraitTexture(), img_Portrait.Get(), {}, {});
+        // The fly-out is on screen only briefly: its portrait appears at once.
+        UIAssets::Current().LoadLooseTextureToImageWithoutFade(group->PortraitTexture(), img_Portrait.Get());
     }
     if (val_PlayerName && group) {
         val_PlayerName->SetText(OrvCore::OrvLocalization::Get(group->Name()));

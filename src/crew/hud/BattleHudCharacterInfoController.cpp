@@ -428,7 +428,7 @@ void BattleHudCharacterInfoController::PopulateBoosts(bool inBattle) {
         entries.insert(entries.begin(), special.begin(), special.end());
     } else {
         // A character the player does not own previews as the other side's.
-        const bool owned = !isOpponent && IsUserSide(*mPlayer);
+        const bool owned = character.isPlayerOwned;
         entries =
             controller.GetPreviewBuffs(owned ? 0 : 1, character.SSGroupID).value_or(std::vector<BuffData>{});
     }

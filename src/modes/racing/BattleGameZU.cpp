@@ -26,6 +26,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/DataTables.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
@@ -728,6 +729,10 @@ void BattleGameZU::BuildScene() {
     Engine::GameObject* root = Engine::GameObject::Create("BattleGameZU");
     auto* controller = root->AddComponent<BattleGameZU>();
     controller->trackParent.Reset(Engine::GameObject::Create("TrackParent", root->transform())->transform());
+    const RacingCarModelScript::Controllers controllers =
+        RacingCarModelScript::MakeControllers(root->transform());
+    controller->carOverrideController.Reset(controllers.car);
+    controller->charOverrideController.Reset(controllers.driver);
     controller->engineStartupSound = Engine::AudioClip::Named(kEngineStartupClip);
     controller->engineLoopSound = Engine::AudioClip::Named(kEngineIdleLoopClip);
     root->AddComponent<ZUProto::RacingGameTrack>();
@@ -917,7 +922,10 @@ bool BattleGameZU::AttachKartModel(ZUProto::RacingGameVehicle* kart,
     if (!kart || !refs || objects.size() < 2 || !objects[1]) {
         return false;
     }
-    model->AddComponent<RacingCarModelScript>()->SetupCar(racer, objects);
+    const BattleGameZU* race = HasInstance() ? Instance() : nullptr;
+    model->AddComponent<RacingCarModelScript>()->SetupCar(
+        racer, objects, race ? race->carOverrideController.Get() : nullptr,
+        race ? race->charOverrideController.Get() : nullptr);
     kart->InstantiateVisuals(refs, true);
     return true;
 }

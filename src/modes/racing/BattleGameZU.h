@@ -16,6 +16,7 @@
 #include "campaign/tables/QuestTrackColumns.h"
 #include "core/SceneFlowManager.h"
 #include "core/Singleton.h"
+#include "engine/components/Animator.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/DateTime.h"
@@ -92,6 +93,9 @@ public:
     // The object the loaded track is placed under.
     Engine::Transform* GetTrackParent() const;
     Engine::Ref<Engine::Transform> trackParent;
+    // Each kart's model script gives its kart and its driver copies of these controllers.
+    Engine::Ref<Engine::Animator> carOverrideController;
+    Engine::Ref<Engine::Animator> charOverrideController;
 
     // ---- counters for the end statistics ----
     int mNumQTEMisses = 0;
@@ -204,8 +208,8 @@ public:
     // Racer i's loaded objects (kart, driver, parts). Without a kart model or a driver the race
     // cannot be run: it fails once (OnLoadFailed).
     void OnKartModelArrived(int racerIndex, const std::vector<Engine::GameObject*>& objects);
-    // Fits a racer's loaded kart model (kart, driver, parts) onto a kart; false, with nothing
-    // done, without a kart model or a driver.
+    // Fits a racer's loaded kart model (kart, driver, parts) onto a kart, with the race's kart and
+    // driver controllers; false, with nothing done, without a kart model or a driver.
     static bool AttachKartModel(ZUProto::RacingGameVehicle* kart, const std::shared_ptr<CharacterItem>& racer,
                                 const std::vector<Engine::GameObject*>& objects);
     // The bundle names of the race's track and props: the home screen's in the front end, the

@@ -192,6 +192,8 @@ void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
             }
         }
     }
+    // Beyond its parts and the class advantage a racer brings what every superstar brings into a
+    // match: its trainers' buffs on the side the match lets act, and the boosts its looks earn.
     if (TrainerDataManager::HasInstance()) {
         const auto given = TrainerDataManager::Instance().GetActiveBuff(this, true);
         if (given && !given->empty()) {

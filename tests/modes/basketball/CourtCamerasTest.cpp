@@ -128,6 +128,21 @@ TEST_F(CourtCameras, TheFramingWeighsTheHoopByTheHoldersPlaceAndCentresTheRigBet
     EXPECT_EQ(court->currentFocusActor.Get(), holder->transform());
 }
 
+// The rig's one-on-one script holds the pair the world bound last.
+TEST_F(CourtCameras, BindingAOneOnOneShotHandsThePairToTheRigsScript) {
+    auto* script = court->Virtual1on1CameraParent->gameObject()->AddComponent<Virtual1on1CamScript>();
+    world.Step(1); // the world finds the rig's script when it starts
+    ASSERT_EQ(court->virtual1on1CamScript.Get(), script);
+    court->hoops[1] = Engine::Ref<GameObject>(hoop->gameObject());
+    CharacterModelScript* holder = Model(&user, 40, Sub::LeftPost, Zone::Interior);
+    CharacterModelScript* defender = Model(&opponent, 20, Sub::LeftPost, Zone::Interior);
+    court->BindActorsTo1on1TargetGroup(holder, defender);
+    EXPECT_EQ(script->ofModel.Get(), holder);
+    EXPECT_EQ(script->defModel.Get(), defender);
+    court->BindActorsTo1on1TargetGroup(defender, nullptr);
+    EXPECT_EQ(script->ofModel.Get(), holder) << "a pair without a defender binds nothing";
+}
+
 TEST_F(CourtCameras, TheGameCameraPansToTheAttackedHoopAndThePassCamerasStandBehindTheirModel) {
     court->VirtualGameCamera = Engine::Ref<Engine::VirtualCamera>(GameObject::Create("GameCam")->AddComponent<Engine::VirtualCamera>());
     court->NavigationCameraPan(0);

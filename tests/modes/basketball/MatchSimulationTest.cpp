@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/effects/StatusEffectInfo.h"
+#include "battle/ui/BattleAudioController.h"
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
@@ -19,7 +20,10 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/TableInstance.h"
+#include "engine/components/AudioMixer.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/testing/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -32,6 +36,7 @@
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/BattleGameVRNSimulation.h"
 #include "session/PlayerInfoScript.h"
+#include "teams/BattlePauseController.h"
 #include "characters/model/QFOpponentData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -633,6 +638,25 @@ TEST_F(Match, AStartedMatchEntersOnlyOnceTheBlackFadeCoversTheScreen) {
     EXPECT_EQ(flow->GetReturnLocation(), Location::PVEPrep);
     flow->ClearReturnLocation();
     Engine::Object::DestroyImmediate(curtain);
+}
+
+} // namespace
+
+namespace {
+
+// The built court scene carries the audio controller the pause menu muffles the match through.
+TEST(BasketballScene, PausingTheBuiltSceneMufflesTheMatchThroughItsAudioController) {
+    Engine::Testing::World world;
+    BasketballMode::BuildScene();
+    world.Step(2);
+    ASSERT_TRUE(BattleAudioController::HasInstance());
+    ASSERT_TRUE(BattlePauseController::HasInstance());
+    BattlePauseController::Instance()->ShowPauseMenu();
+    EXPECT_EQ(Engine::AudioMixer::Master().GetFloat("musicLPF"), BattleAudioController::kMusicDown);
+    EXPECT_EQ(Engine::AudioMixer::Master().GetFloat("sfxLPF"), BattleAudioController::kSfxDown);
+    BattlePauseController::Instance()->OnClicResume();
+    EXPECT_EQ(Engine::AudioMixer::Master().GetFloat("musicLPF"), BattleAudioController::kMusicUp);
+    Engine::Time::SetTimeScale(1.0f);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "gear/boosts/MatchMode.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/AnimationPackages.h"
 #include "core/features/GameFeatureManager.h"
 #include "crew/boosts/BoostController.h"
 #include "gear/boosts/BoostDataManager.h"
@@ -629,6 +631,33 @@ TEST(RacingCarModel, TheDriverSitsOnTheCarsSpawnPoint) {
     // Without a driver nothing is assembled.
     model->SetupCar(nullptr, {car});
     EXPECT_EQ(references->CharacterAnimator(), animator);
+}
+
+// The driver's animator takes its own copy of the driver controller, then its own clip package on
+// top of that copy; the shared controller is left as it was.
+TEST(RacingCarModel, TheDriversPackageLoadsIntoItsOwnCopyOfTheDriverController) {
+    Engine::Testing::World world;
+    Engine::GameObject* car = Engine::GameObject::Create("car");
+    car->AddComponent<ZUProto::RacingGameVehicleReferences>();
+    Engine::GameObject* driver = Engine::GameObject::Create("driver");
+    auto* animator = driver->AddComponent<Engine::Animator>();
+    auto* package = driver->AddComponent<CharAnimPackage>();
+    package->win = "rook_win";
+    package->idle1_a = "rook_idle";
+    const RacingCarModelScript::Controllers controllers = RacingCarModelScript::MakeControllers(nullptr);
+    controllers.driver->baseClips = {"win", "lose", "idle1_a"};
+    controllers.driver->OverrideClip("lose", "shared_lose");
+    controllers.driver->OverrideClip("win", "shared_win");
+    auto* model = Engine::GameObject::Create("model")->AddComponent<RacingCarModelScript>();
+    model->SetupCar(CharacterItem::Create(), {car, driver}, controllers.car, controllers.driver);
+    EXPECT_EQ(animator->baseClips, (std::vector<std::string>{"win", "lose", "idle1_a"}));
+    const std::map<std::string, std::string> want{
+        {"idle1_a", "rook_idle"}, {"lose", "shared_lose"}, {"win", "rook_win"}};
+    EXPECT_EQ(animator->clipOverrides(), want);
+    EXPECT_EQ(controllers.driver->clipOverrides().at("win"), "shared_win")
+        << "the package changes the copy only";
+    EXPECT_EQ(controllers.car->baseClips,
+              (std::vector<std::string>{"stand", "drive", "dash_start", "dash_loop", "dash_end"}));
 }
 
 } // namespace

@@ -114,6 +114,9 @@ void BattleWorldController::BindActorsTo1on1TargetGroup(CharacterModelScript* of
     if (hoopParent) {
         Set1v1Camera(hoopParent, offense);
     }
+    if (Virtual1on1CamScript* cam = virtual1on1CamScript.Get()) {
+        cam->SetCharactersTo1v1Script(offense, defense);
+    }
     currentFocusActor = Engine::Ref<Engine::Transform>(offense->transform());
 }
 

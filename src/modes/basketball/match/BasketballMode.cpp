@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
+#include "battle/ui/BattleAudioController.h"
 #include "characters/visuals/components/ScenarioController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -329,6 +330,8 @@ void BuildScene() {
     costumes->RenderSpaceBase.Reset(UniformRenderSpace::StageTemplate());
     CostumeODBManager::basketballMatchRunning = [] { return BattleGameVRN::HasInstance(); };
     BattleHudControllerVRN::Build();
+    // The pause menu muffles the match through the scene's audio controller.
+    Engine::GameObject::Create("BattleAudioController")->AddComponent<BattleAudioController>();
     BattlePauseController::Build();
     Engine::GameObject::Create("BattleGameVRN")->AddComponent<BattleGameVRN>();
 }

@@ -62,6 +62,10 @@ RosterWorldViewZU* RosterWorldViewZU::Build() {
     auto* view = root->AddComponent<RosterWorldViewZU>();
     view->carSpawnPoint.Reset(turntable->transform());
     view->rosterCamera.Reset(camera);
+    const RacingCarModelScript::Controllers controllers =
+        RacingCarModelScript::MakeControllers(root->transform());
+    view->carOverrideController.Reset(controllers.car);
+    view->charOverrideController.Reset(controllers.driver);
     root->SetActive(true);
     return view;
 }
@@ -197,7 +201,8 @@ void RosterWorldViewZU::OnCarLoaded(int load, bool allowInterruption, const Char
     }
     loadedCarModel.Reset(model);
     ZUProto::FrontEndRacingGameVehicle* carrier =
-        TurntableKart::Place(Turntable(), character, objects, ParentVehiclePrefab.Get(), "FrontEndVehicle");
+        TurntableKart::Place(Turntable(), character, objects, ParentVehiclePrefab.Get(), "FrontEndVehicle",
+                             carOverrideController.Get(), charOverrideController.Get());
     loadedVehicleParent.Reset(carrier);
     LogShownKart(character, *carrier);
     anyODBsLoaded = true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/Animator.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
@@ -35,6 +36,9 @@ public:
     Engine::Ref<Engine::Camera> rosterCamera;
     // The carrier of the shown kart; none makes a plain one.
     Engine::Ref<ZUProto::FrontEndRacingGameVehicle> ParentVehiclePrefab;
+    // The shown kart and its driver get copies of these.
+    Engine::Ref<Engine::Animator> carOverrideController;
+    Engine::Ref<Engine::Animator> charOverrideController;
     // The stand's effects; none makes a plain one.
     Engine::Ref<KartStandParticleController> kartStandParticlesPrefab;
 

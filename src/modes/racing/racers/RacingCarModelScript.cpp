@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "content/AnimationPackages.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -26,6 +27,18 @@ void TakeControllerCopy(Engine::Animator& animator, const Engine::Animator* cont
 }
 } // namespace
 
+RacingCarModelScript::Controllers RacingCarModelScript::MakeControllers(Engine::Transform* parent) {
+    Engine::GameObject* holder = Engine::GameObject::Create("Controllers", parent);
+    Controllers made;
+    made.car =
+        Engine::GameObject::Create("KartController", holder->transform())->AddComponent<Engine::Animator>();
+    made.car->baseClips = {"stand", "drive", "dash_start", "dash_loop", "dash_end"};
+    made.driver =
+        Engine::GameObject::Create("DriverController", holder->transform())->AddComponent<Engine::Animator>();
+    holder->SetActive(false);
+    return made;
+}
+
 void RacingCarModelScript::SetupCar(std::shared_ptr<CharacterItem> character,
                                     const std::vector<Engine::GameObject*>& objects,
                                     const Engine::Animator* carController,
@@ -42,6 +55,10 @@ void RacingCarModelScript::SetupCar(std::shared_ptr<CharacterItem> character,
     }
     if (auto* driverAnimator = driver->GetComponentInChildren<Engine::Animator>(true)) {
         TakeControllerCopy(*driverAnimator, charController);
+        // The driver's own clips go onto its copy, after the controller's.
+        if (auto* package = driverAnimator->GetComponent<CharAnimPackage>()) {
+            package->LoadAnimationPackage(*driverAnimator);
+        }
     }
     for (std::size_t i = 2; i < objects.size(); ++i) {
         for (Engine::Animator* partAnimator :

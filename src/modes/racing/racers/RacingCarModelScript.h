@@ -9,6 +9,7 @@
 namespace Engine {
 class Animator;
 class GameObject;
+class Transform;
 } // namespace Engine
 class CharacterItem;
 
@@ -26,4 +27,12 @@ public:
     void SetupCar(std::shared_ptr<CharacterItem> character, const std::vector<Engine::GameObject*>& objects,
                   const Engine::Animator* carController = nullptr,
                   const Engine::Animator* charController = nullptr);
+
+    // The kart controller (its base clips are the kart's drive states) and the driver controller
+    // (the driver's own package names its clips), under an inactive object made under parent.
+    struct Controllers {
+        Engine::Animator* car = nullptr;
+        Engine::Animator* driver = nullptr;
+    };
+    static Controllers MakeControllers(Engine::Transform* parent);
 };

@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "modes/racing/racers/RacingCarModelScript.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
@@ -626,6 +627,10 @@ void RegisterTemplates() {
 ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     Engine::GameObject* root = parent ? OverlayRoot("FinishRace", parent, 20) : ScreenRoot("FinishRace", 20);
     auto* screen = root->AddComponent<ZUUIFinishRace>();
+    const RacingCarModelScript::Controllers controllers =
+        RacingCarModelScript::MakeControllers(root->transform());
+    screen->carOverrideController.Reset(controllers.car);
+    screen->charOverrideController.Reset(controllers.driver);
     screen->alphagroup.Reset(root->AddComponent<Engine::CanvasGroup>());
     Engine::Transform* top = root->transform();
     screen->raceNameLabel.Reset(LabelAt("RaceName", top, {0, 820}, {1000, 80}, 48));

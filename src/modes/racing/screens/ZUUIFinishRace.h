@@ -12,12 +12,12 @@
 
 #include "characters/tables/CharacterStatsDataManager.h"
 #include "core/SceneFlowManager.h"
+#include "engine/ui/Graphic.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
-#include "engine/ui/Graphic.h"
 #include "engine/util/Math.h"
 #include "gear/boosts/MatchMode.h"
 #include "modes/racing/screens/KartStand.h"
