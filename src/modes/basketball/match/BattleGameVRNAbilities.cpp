@@ -612,7 +612,7 @@ bool BattleGameVRN::TryUsePlayerPassiveAbility() {
         return false;
     }
     for (auto& passive : focused->PassiveAbilitySet) {
-        if (passive->CanBeUsed()) {
+        if (passive && passive->CanBeUsed()) {
             StartRoutine(UseAbilityAsync(passive.get()));
             return true;
         }
