@@ -19,7 +19,8 @@ namespace {
 
 // No move is possible on this board before the one the test plays (1,3 with 1,4 lines up three
 // yellows), so the computer's side is never asked to find one first.
-constexpr const char* kMap = R"({"board": ["KGBGYPKR", "BGYPKRBG", "YPKRBGYP", "KYBGRPKR", "BGYYKRBG", "PPKPBGYP",
+constexpr const char* kMap =
+    R"({"board": ["KGBGYPKR", "BGYPKRBG", "YPKRBGYP", "KYBGRPKR", "BGYYKRBG", "PPKPBGYP",
   "KRPGYBKR", "BGYPKRBB"], "refill": "RKBPYGRKBPYGRKBPYRKBPYG",
   "user": {"character": "Character_1", "hp": 100, "aiLevel": 0,
            "abilities": [{"id": "T_Ready", "meter": 4}, {"id": "T_Cooling", "meter": 0}]},

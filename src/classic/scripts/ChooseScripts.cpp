@@ -99,8 +99,9 @@ void Open(Request request) {
         // The ability's own instructions read with its values in place of their tokens.
         std::string message = ability->Item ? ability->Item->GetParsedInstructions(ability) : std::string();
         if (message.empty()) {
-            message = request.instructions.rfind("!!", 0) == 0 ? OrvCore::OrvLocalization::Get(request.instructions)
-                                                              : request.instructions;
+            message = request.instructions.rfind("!!", 0) == 0
+                          ? OrvCore::OrvLocalization::Get(request.instructions)
+                          : request.instructions;
         }
         help->Show(ability, request.title, message, request.count, [](AbilityState*) { Confirm(); },
                    request.kind == Kind::Columns, request.kind == Kind::Rows, request.kind == Kind::Area);

@@ -50,7 +50,8 @@ bool MatchOver() {
 // The tick (grow in from 1.3) or untick (shrink to 0.3) of a check mark, in 0.15 s; it takes no
 // input, so the person goes on picking while it plays.
 UITweenController* TickTween(Engine::GameObject* check, bool tick) {
-    Engine::GameObject* holder = Engine::GameObject::Create(tick ? "Tick" : "Untick", check->transform()->parent());
+    Engine::GameObject* holder =
+        Engine::GameObject::Create(tick ? "Tick" : "Untick", check->transform()->parent());
     holder->SetActive(false); // the controller collects its tweens when it wakes
     auto* controller = holder->AddComponent<UITweenController>();
     controller->DisableInput = false;
@@ -593,8 +594,10 @@ void AbilityHelp::AddTallyGroup() {
     for (std::size_t k = 0; k < tally->tallyObjects.size(); ++k) {
         tallyObjects.push_back(tally->tallyObjects[k]);
         checkmarks.push_back(k < tally->checkmarks.size() ? tally->checkmarks[k] : Engine::Ref<Engine::GameObject>());
-        showAbilityHelpTallyTweens.push_back(k < tally->showTween.size() ? tally->showTween[k] : Engine::Ref<UITweenController>());
-        hideAbilityHelpTallyTweens.push_back(k < tally->hideTween.size() ? tally->hideTween[k] : Engine::Ref<UITweenController>());
+        showAbilityHelpTallyTweens.push_back(k < tally->showTween.size() ? tally->showTween[k]
+                                                                         : Engine::Ref<UITweenController>());
+        hideAbilityHelpTallyTweens.push_back(k < tally->hideTween.size() ? tally->hideTween[k]
+                                                                         : Engine::Ref<UITweenController>());
     }
 }
 
@@ -646,7 +649,8 @@ void AbilityHelp::CheckTally(int index, bool check) {
     tallyShown[std::size_t(index)] = check;
     const std::size_t i = std::size_t(index);
     UITweenController* tween = nullptr;
-    if (const auto& tweens = check ? showAbilityHelpTallyTweens : hideAbilityHelpTallyTweens; i < tweens.size()) {
+    if (const auto& tweens = check ? showAbilityHelpTallyTweens : hideAbilityHelpTallyTweens;
+        i < tweens.size()) {
         tween = tweens[i].Get();
     }
     if (!check) {

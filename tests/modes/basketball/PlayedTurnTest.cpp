@@ -257,9 +257,12 @@ TEST_F(PlayedTurn, PassivesCountCooldownsDownAndATurnStartCountsChargedAbilities
     auto character = CharacterItem::Create();
     character->Populate(std::string("Baller"), 1);
     game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>(
-        "T", nullptr, PlayerType::User(), std::vector<std::shared_ptr<CharacterItem>>{character}, nullptr, nullptr);
+        "T", nullptr, PlayerType::User(), std::vector<std::shared_ptr<CharacterItem>>{character}, nullptr,
+        nullptr);
     PlayerState& player = *game->Teams[0]->Players[0];
-    const auto state = [&] { return AbilityState::Create(&player, std::make_shared<AbilityItem>(&row, false, false), false); };
+    const auto state = [&] {
+        return AbilityState::Create(&player, std::make_shared<AbilityItem>(&row, false, false), false);
+    };
     player.AbilitySet.clear();
     player.PassiveAbilitySet.clear();
     player.AbilitySet.push_back(nullptr); // an empty slot
