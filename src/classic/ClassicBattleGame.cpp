@@ -443,6 +443,10 @@ std::shared_ptr<GemMatch> ClassicBattleGame::ChooseComputerMoveNow(PZGameBoard& 
 }
 
 void ClassicBattleGame::ChooseTarget(PlayerState& fighter, bool tell) {
+    // An ability in use may hold its target until it is done (its script says so).
+    if (usingAbilityState_ && !usingAbilityState_->CanSwitchTargets()) {
+        return;
+    }
     const OrvCore::PlayerType* type = fighter.Type();
     const int side = type ? type->Index() : 0;
     // Only those the side's taunts and stealth leave open (each once).
@@ -801,11 +805,27 @@ void ClassicBattleGame::OpenMove(PZGame& driver) {
         }
     }
     moveOpened_ = played + 1;
+    StartSideTurn(side_);
     driver.UpdateUserActiveTurnColor(side_ == 0);
     driver.OnBeginTurn();
     driver.BeginPuzzleGameplay(true);
     Engine::Journey::Log("classic ready turn=" + std::to_string(moveOpened_) + " side=" + std::to_string(side_));
     StartMapTutorial();
+}
+
+void ClassicBattleGame::StartSideTurn(int side) {
+    // Once per turn of the side: cooldowns run down first, so an ability that comes off cooldown
+    // this turn already counts as charged for it.
+    for (PlayerState* fighter : GetActivePlayers(side)) {
+        for (auto* set : {&fighter->AbilitySet, &fighter->PassiveAbilitySet}) {
+            for (const auto& ability : *set) {
+                if (ability) {
+                    ability->DecrementCooldown();
+                }
+            }
+        }
+        fighter->IncrementAbilityChargedTurnCount();
+    }
 }
 
 void ClassicBattleGame::StartMapTutorial() {

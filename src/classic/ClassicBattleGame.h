@@ -153,6 +153,8 @@ private:
     void InitializeBoosts();
     void QueueMapGems(PZGameBoard& board);
     void OpenMove(PZGame& driver);
+    // The turn of a side begins: its fighters' cooldowns count down and charged turns count up.
+    void StartSideTurn(int side);
     Engine::Routine ComputerMove(PZGame* driver, int move);
     // Whether the move's gems fill meters: not while an ability that does not generate is used.
     bool MoveFillsMeters() const;

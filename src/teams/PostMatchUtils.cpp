@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "battle/abilities/AbilityDataManager.h"
 #include "battle/model/GameStateData.h"
 #include "campaign/progress/PVEProgressMessages.h"
 #include "campaign/tables/LeagueData.h"
@@ -223,9 +224,17 @@ void PostMatchUtils::Exit(ReturnLocation returnLocation) {
     if (auto* tracks = OrvCore::BattleBGODBManager::GetInstance(false, false)) {
         tracks->UnloadBattleBGAssetBundle();
     }
+    // So are the moves' result bundles the match loaded.
+    AbilityDataManager::Instance().UnloadAllResultPackage();
     auto* flow = OrvCore::SceneFlowManager::Instance();
     // A link that opened the app during the match leads on from the front end instead.
     const bool linkPending = DeepLinkHooks::Links::CachedTargetURI.has_value();
+    // The finished match's mode only decides where this exit leads: whatever the player starts
+    // next sets its own, so none of this match's carries over.
+    const MatchMode mode = Mode();
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->StateData.matchMode = MatchMode::ALL;
+    }
     auto goDirectly = [flow](ReturnLocation location) {
         if (flow) {
             flow->ClearReturnLocation();
@@ -234,12 +243,9 @@ void PostMatchUtils::Exit(ReturnLocation returnLocation) {
     };
     switch (returnLocation) {
     case ReturnLocation::NotSet:
-        if (Mode() == MatchMode::PVP && flow && !linkPending) {
+        if (mode == MatchMode::PVP && flow && !linkPending) {
             flow->SetReturnLocation(ReturnLocation::Pvp);
-        } else if (Mode() == MatchMode::FF) {
-            if (PlayerInfoScript::HasInstance()) {
-                PlayerInfoScript::Instance()->StateData.matchMode = MatchMode::ALL;
-            }
+        } else if (mode == MatchMode::FF) {
             if (!linkPending) {
                 goDirectly(PlayerHasFaction() ? ReturnLocation::FactionFeud : ReturnLocation::MainMenu);
                 return;

@@ -18,6 +18,7 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/platform/Bundle.h"
 #include "engine/util/Log.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -92,6 +93,32 @@ TEST_F(AbilityResultBundles, AMissingBundleGivesTheCallbackNoneAndIsReported) {
     EXPECT_TRUE(kick.loading);
     OrvCore::OrvResourceManager::Instance()->StopRoutine(stopped);
     EXPECT_FALSE(kick.loading);
+}
+
+// Leaving a match releases every row's result bundle while models come from bundles; without
+// them nothing is touched.
+TEST_F(AbilityResultBundles, TheTableReleasesEveryRowsBundleOnlyWhileModelsComeFromBundles) {
+    std::vector<std::string> got;
+    kick.StartLoadResultAssetBundle(Into(got), std::string("k"));
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return !got.empty(); }));
+    TableRows::Reload(AbilityDataManager::Instance(),
+                      R"([{"ID": "Kick", "a1": "Flying_Kick"}, {"ID": "Plain"}])");
+    struct Unload {
+        ~Unload() { AbilityDataManager::Instance().Unload(); }
+    } unload;
+    AbilityData* row = AbilityDataManager::Instance().GetData("Kick");
+    ASSERT_NE(row, nullptr);
+    // The table's row holds the bundle the match loaded.
+    row->resultPackageBundle = std::move(kick.resultPackageBundle);
+    ASSERT_TRUE(row->resultPackageBundle);
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    resources->SetUsingAssetBundles(false, true);
+    AbilityDataManager::Instance().UnloadAllResultPackage();
+    EXPECT_TRUE(row->resultPackageBundle) << "kept while models are not from bundles";
+    resources->SetUsingAssetBundles(true, true);
+    AbilityDataManager::Instance().UnloadAllResultPackage();
+    EXPECT_FALSE(row->resultPackageBundle);
+    EXPECT_FALSE(OrvCore::OrvAssetBundleManager::Instance()->GetAssetBundleByName(name));
 }
 
 TEST_F(AbilityResultBundles, TheAnimationPackageKeysItsPairedClips) {

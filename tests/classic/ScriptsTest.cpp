@@ -33,6 +33,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "classic/scripts/ClassicScriptRules.h"
 #include "collapse/powers/GXPowerScript.h"
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ protected:
           {"ID": "T_Steal", "a0": "StealMPByColor", "b0": "5", "b1": "5", "b2": "Red", "b3": "Red"},
           {"ID": "T_Recolour5", "a0": "SwapGemColor", "b0": "5", "b1": "5", "b2": "Blue", "b3": "Blue"},
           {"ID": "T_Row", "a0": "DestroyRowIndex", "b0": "1", "b1": "1"},
-          {"ID": "T_PickRow", "a0": "ChooseRowAndDestroy", "b0": "1", "b1": "1"},
+          {"ID": "T_PickRow", "a0": "ChooseRowAndDestroy", "a2": "Pick <val1> row to break", "b0": "1", "b1": "1"},
           {"ID": "T_ShuffleArea", "a0": "ChooseAreaAndShuffle", "b0": "3", "b1": "3", "b2": "2", "b3": "2"},
           {"ID": "T_ShuffleCol", "a0": "ChooseShuffleColumn", "b0": "2", "b1": "2"},
           {"ID": "T_SwapRow", "a0": "ChooseSwapRow", "b0": "3", "b1": "3"},
@@ -587,11 +588,13 @@ TEST_F(ClassicChooseScripts, APersonsRowPickOpensTheHelpAndItsConfirmGivesTheBoa
     ASSERT_TRUE(ClassicSelection::IsOpen());
     EXPECT_TRUE(help->abilityHelpShown);
     EXPECT_EQ(help->selectCount, 1);
+    EXPECT_EQ(help->val_Desc->text(), "Pick 1 row to break") << "the instructions show the ability's values";
     EXPECT_EQ(PZGame::Instance()->inputMode, PZGame::InputMode::SelectGridCell);
     // A press answers the selection, not a move.
     PZGame::Instance()->OnGridCellPress(board->GetGridCell(4, 3), true, 1);
     EXPECT_EQ(help->SelectedGridCells().size(), 8u);
     EXPECT_EQ(PZGame::Instance()->inputMode, PZGame::InputMode::SelectGridCell);
+    Engine::LogCapture log;
     help->OnConfirmClicked();
     EXPECT_FALSE(ClassicSelection::IsOpen());
     EXPECT_FALSE(help->abilityHelpShown);
@@ -602,6 +605,9 @@ TEST_F(ClassicChooseScripts, APersonsRowPickOpensTheHelpAndItsConfirmGivesTheBoa
     }
     ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->destroyBlockCount == 0 &&
                                              PZGame::Instance()->GetPuzzleState() != PS::UsingAbility; }, 600));
+    // Once the row is gone, how its damage and healing came about goes to the debug log.
+    EXPECT_TRUE(log.Contains("AbilityGems_DestroyGemsInRows damage 0:\n0 AbilityGems_DestroyGemsInRows"));
+    EXPECT_TRUE(log.Contains("AbilityGems_DestroyGemsInRows healing 0:\n"));
 }
 
 TEST_F(ClassicLineScripts, PickedRowsRotateInPickOrder) {

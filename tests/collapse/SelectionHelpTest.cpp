@@ -113,6 +113,26 @@ TEST_F(SelectionHelp, SingleCellsToggleWithTallyAndHighlight) {
     EXPECT_EQ(help->SelectedGridCells(), (std::vector<PZGameGridCell*>{At(1, 0)}));
 }
 
+// A pick ticks its mark with the mark's tick tween; taking it back plays the untick, and the check
+// mark goes once that has played.
+TEST_F(SelectionHelp, TallyMarksTickAndUntickThroughTheirTweens) {
+    Board(Rows(4, 1));
+    Show(2);
+    std::vector<std::string>& played = UITweenController::PlayHistory();
+    played.clear();
+    help->AddSelectedGridCell(At(0, 0), true, -1, false);
+    EXPECT_EQ(played, (std::vector<std::string>{"Tick"}));
+    Engine::GameObject* check = Engine::GameObject::Find("Check");
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->activeSelf()) << "the first mark's check shows as it ticks";
+    help->RemoveSelectedGridCell(At(0, 0), true);
+    EXPECT_EQ(played, (std::vector<std::string>{"Tick", "Untick"}));
+    EXPECT_TRUE(check->activeSelf()) << "shown while it shrinks";
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(check->activeSelf());
+    EXPECT_EQ(help->TickedCount(), 0);
+}
+
 TEST_F(SelectionHelp, OnlyBlocksOfTheAllowedColourArePicked) {
     Board("RB/KG");
     Show(4, false, false, false, GemType::Blue);

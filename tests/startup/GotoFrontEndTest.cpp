@@ -161,7 +161,7 @@ TEST_F(ReturnToFrontEnd, AMenuThatNeverPopulatesIsWaitedForThreeSeconds) {
 
 // Leaving a match: a feud match goes straight to the feud with a faction and home without one,
 // a pending link sends every road through the plain front-end load, and a PVP match comes back
-// to the PVP hub.
+// to the PVP hub. Every exit leaves the match mode at ALL.
 TEST_F(ReturnToFrontEnd, TheMatchExitGoesWhereTheModeTheFactionAndAPendingLinkSay) {
     struct Case {
         MatchMode mode;
@@ -182,6 +182,7 @@ TEST_F(ReturnToFrontEnd, TheMatchExitGoesWhereTheModeTheFactionAndAPendingLinkSa
         {MatchMode::PVE, ReturnLocation::FactionFeudPrep, false, false, true, ReturnLocation::NotSet,
          ReturnLocation::NotSet},
         {MatchMode::PVE, ReturnLocation::Roster, false, false, false, ReturnLocation::Roster, ReturnLocation::NotSet},
+        {MatchMode::FC, ReturnLocation::NotSet, false, false, false, ReturnLocation::NotSet, ReturnLocation::NotSet},
     };
     auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
     Engine::DontDestroyOnLoad(player->gameObject());
@@ -206,9 +207,7 @@ TEST_F(ReturnToFrontEnd, TheMatchExitGoesWhereTheModeTheFactionAndAPendingLinkSa
         if (!c.direct) {
             EXPECT_EQ(Flow().GetReturnLocation(), c.returnLocation);
         }
-        if (c.mode == MatchMode::FF && c.asked == ReturnLocation::NotSet) {
-            EXPECT_EQ(player->StateData.matchMode, MatchMode::ALL) << "the feud's mode ends with its match";
-        }
+        EXPECT_EQ(player->StateData.matchMode, MatchMode::ALL) << "a match's mode ends with it, wherever the exit leads";
         // The link waits for the front end; it is not what this case is about.
         DeepLinkManager::CachedTargetURI.reset();
         ASSERT_TRUE(world.StepUntil([&] { return IsOpen("FrontEndScene") && !GotoFrontEnd::IsRunning(); }, 400));

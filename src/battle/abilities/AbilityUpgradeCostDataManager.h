@@ -18,8 +18,9 @@ class CharacterItem;
 class AbilityUpgradeCostData : public OrvCore::LoadableData {
 public:
     // A cost or token text that does not read, a condition term that does not read, or an id that
-    // is not "<level>_<pattern>" is a data error naming the row; such a row offers no upgrade. An
-    // empty cost is free currency (a token-only upgrade).
+    // is not "<level>_<pattern>" is a data error naming the row; such a row offers no upgrade, as
+    // a misread price must not show as a free upgrade. An empty cost is free currency (a
+    // token-only upgrade).
     void Populate(const Engine::Json::Object* row) override;
 
     const std::string& Pattern() const { return _Pattern; }

@@ -62,7 +62,8 @@ protected:
 // How a computer-controlled fighter chooses whom it attacks.
 class AITargeting {
 public:
-    // The attacker's targeting list, or none without a row.
+    // The attacker's targeting list, or none without a row. It lives here rather than on
+    // PlayerState: its entries are this table's type, which the fighter's layer cannot name.
     static const std::vector<AITargetingPriority>* GetAITargetingPriorityList(const PlayerState* attacker);
     static PlayerState* SelectTarget(const PlayerState* attacker, const std::vector<PlayerState*>& targets);
     static std::vector<PlayerState*> SelectTargetsFromBehaviour(AITargetingBehaviourType behaviour, const PlayerState* attacker,

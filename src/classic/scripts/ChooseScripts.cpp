@@ -95,10 +95,14 @@ void Open(Request request) {
     const int side = OwnerSide(request.ability);
     const bool human = HumanSide(side);
     if (human) {
-        const std::string message = request.instructions.rfind("!!", 0) == 0
-                                        ? OrvCore::OrvLocalization::Get(request.instructions)
-                                        : request.instructions;
         AbilityState* ability = request.ability;
+        // The ability's own instructions read with its values in place of their tokens.
+        std::string message = ability->Item ? ability->Item->GetParsedInstructions(ability) : std::string();
+        if (message.empty()) {
+            message = request.instructions.rfind("!!", 0) == 0
+                          ? OrvCore::OrvLocalization::Get(request.instructions)
+                          : request.instructions;
+        }
         help->Show(ability, request.title, message, request.count, [](AbilityState*) { Confirm(); },
                    request.kind == Kind::Columns, request.kind == Kind::Rows, request.kind == Kind::Area);
     } else {

@@ -29,6 +29,8 @@
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace GXProto {
 
@@ -45,7 +47,24 @@ bool MatchOver() {
     return game && game->isMatchOver();
 }
 
-// Five marks in a row, each with its check mark (hidden).
+// The tick (grow in from 1.3) or untick (shrink to 0.3) of a check mark, in 0.15 s; it takes no
+// input, so the person goes on picking while it plays.
+UITweenController* TickTween(Engine::GameObject* check, bool tick) {
+    Engine::GameObject* holder =
+        Engine::GameObject::Create(tick ? "Tick" : "Untick", check->transform()->parent());
+    holder->SetActive(false); // the controller collects its tweens when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* scale = holder->AddComponent<TweenScale>();
+    scale->target.Reset(dynamic_cast<Engine::RectTransform*>(check->transform()));
+    scale->duration = 0.15f;
+    scale->from = tick ? Engine::Vector3(1.3f, 1.3f, 1) : Engine::Vector3(1, 1, 1);
+    scale->to = tick ? Engine::Vector3(1, 1, 1) : Engine::Vector3(0.3f, 0.3f, 1);
+    holder->SetActive(true);
+    return controller;
+}
+
+// Five marks in a row, each with its check mark (hidden) and its tick and untick tweens.
 Engine::GameObject* MakeTallyGroup(Engine::Transform* parent) {
     Engine::GameObject* group = Engine::GameObject::Create("TallyGroup", parent);
     group->AddComponent<Engine::RectTransform>();
@@ -58,6 +77,8 @@ Engine::GameObject* MakeTallyGroup(Engine::Transform* parent) {
         check->SetActive(false);
         tally->tallyObjects.emplace_back(mark);
         tally->checkmarks.emplace_back(check);
+        tally->showTween.emplace_back(TickTween(check, true));
+        tally->hideTween.emplace_back(TickTween(check, false));
     }
     return group;
 }
@@ -573,6 +594,10 @@ void AbilityHelp::AddTallyGroup() {
     for (std::size_t k = 0; k < tally->tallyObjects.size(); ++k) {
         tallyObjects.push_back(tally->tallyObjects[k]);
         checkmarks.push_back(k < tally->checkmarks.size() ? tally->checkmarks[k] : Engine::Ref<Engine::GameObject>());
+        showAbilityHelpTallyTweens.push_back(k < tally->showTween.size() ? tally->showTween[k]
+                                                                         : Engine::Ref<UITweenController>());
+        hideAbilityHelpTallyTweens.push_back(k < tally->hideTween.size() ? tally->hideTween[k]
+                                                                         : Engine::Ref<UITweenController>());
     }
 }
 
@@ -622,10 +647,32 @@ void AbilityHelp::CheckTally(int index, bool check) {
         return;
     }
     tallyShown[std::size_t(index)] = check;
-    if (index < int(checkmarks.size())) {
-        if (Engine::GameObject* mark = checkmarks[std::size_t(index)].Get()) {
-            mark->SetActive(check);
-        }
+    const std::size_t i = std::size_t(index);
+    UITweenController* tween = nullptr;
+    if (const auto& tweens = check ? showAbilityHelpTallyTweens : hideAbilityHelpTallyTweens;
+        i < tweens.size()) {
+        tween = tweens[i].Get();
+    }
+    if (!check) {
+        // The untick plays on the mark, which goes once it has, unless ticked again meanwhile.
+        UITweenController::PlayThen(tween, this, [self = Engine::Ref<AbilityHelp>(this), i] {
+            if (AbilityHelp* help = self.Get()) {
+                help->HideCheckIfUnticked(i);
+            }
+        });
+        return;
+    }
+    if (i < checkmarks.size() && checkmarks[i]) {
+        checkmarks[i]->SetActive(true);
+    }
+    if (tween) {
+        tween->Play();
+    }
+}
+
+void AbilityHelp::HideCheckIfUnticked(std::size_t index) {
+    if (index < checkmarks.size() && checkmarks[index] && index < tallyShown.size() && !tallyShown[index]) {
+        checkmarks[index]->SetActive(false);
     }
 }
 

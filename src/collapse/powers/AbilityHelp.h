@@ -26,16 +26,21 @@ class TextLabel;
 class Transform;
 } // namespace Engine
 
+class UITweenController;
+
 namespace GXProto {
 
 class PZGameBlock;
 class PZGameGridCell;
 
-// One group of tally marks made from the help's tally template: each mark and its check mark.
+// One group of tally marks made from the help's tally template: each mark, its check mark and the
+// tweens that tick and untick it.
 class AbilityTallyGroup : public Engine::Behaviour {
 public:
     std::vector<Engine::Ref<Engine::GameObject>> tallyObjects;
     std::vector<Engine::Ref<Engine::GameObject>> checkmarks;
+    std::vector<Engine::Ref<UITweenController>> showTween;
+    std::vector<Engine::Ref<UITweenController>> hideTween;
 };
 
 class AbilityHelp : public OrvCore::Singleton<AbilityHelp> {
@@ -127,11 +132,13 @@ private:
     Engine::Routine StartUp();
     void Attach(Engine::GameObject* highlight, PZGameGridCell* cell);
     void PlayHighlightSound() const;
+    void HideCheckIfUnticked(std::size_t index);
     void PlaceLineHighlight(Engine::GameObject* highlight, PZGameGridCell* tapped, PZGameGridCell* first,
                             PZGameGridCell* last, float lowerBy, int xCells, int yCells);
 
     int nTallyCountInGroup = 0;
     std::vector<Engine::Ref<Engine::GameObject>> tallyObjects, checkmarks, tallyGroupRoot;
+    std::vector<Engine::Ref<UITweenController>> showAbilityHelpTallyTweens, hideAbilityHelpTallyTweens;
     std::vector<bool> tallyShown;
     bool abilityHelpShown = false;
     bool closeWhenConfirmClicked = false;

@@ -46,13 +46,6 @@ void LoadIcon(const std::string& path, const Engine::Ref<Engine::Image>& image) 
     }
 }
 
-std::string Hex(Engine::Color color) {
-    char text[8];
-    const auto channel = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    std::snprintf(text, sizeof text, "%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b));
-    return text;
-}
-
 } // namespace
 
 MoveTooltip::Phase MoveTooltip::PlayPhase(const CharacterItem& character) {
@@ -148,7 +141,7 @@ void MoveTooltip::Populate(UIScreen::InfoPtr info) {
 std::string MovesTooltipItemScript::LineText(AbilityItem& ability, bool isPassive) {
     AbilityData* row = ability.Form();
     const std::string name = OrvCore::OrvLocalization::Get(row ? row->Name() : ability.AbilityID);
-    const std::string colour = row ? Hex(row->GetGemColorForText()) : std::string("FFFFFF");
+    const std::string colour = row ? row->GetStringGemColorForText() : std::string("FFFFFF");
     return "<color=#" + colour + "><b>" + name + " " + OrvCore::OrvLocalization::Get("!!LV") +
            std::to_string(ability.AbilityLevel()) + "\\n</b></color>" + (isPassive ? "<color=#ffffff80>" : "") +
            ability.GetParsedPreviewDescription().value_or("");

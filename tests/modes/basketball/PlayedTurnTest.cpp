@@ -248,6 +248,57 @@ TEST_F(PlayedTurn, TheAutomaticShotWaitsForAFullBarUntilTheTurnIsOver) {
     ASSERT_EQ(Count("basketball ability Shot user:-1 chance=0.075 roll="), 1u);
 }
 
+// A move that asks for passives takes a turn off every cooldown of the user's players, empty
+// ability slots skipped; each turn start counts a turn for every charged ability of the side.
+TEST_F(PlayedTurn, PassivesCountCooldownsDownAndATurnStartCountsChargedAbilities) {
+    const auto rowJson = Engine::Json::Parse(R"({"ID": "Cool", "b1": "Green", "b2": "4", "b3": "4"})");
+    AbilityData row;
+    row.Populate(&rowJson.as_object());
+    auto character = CharacterItem::Create();
+    character->Populate(std::string("Baller"), 1);
+    game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>(
+        "T", nullptr, PlayerType::User(), std::vector<std::shared_ptr<CharacterItem>>{character}, nullptr,
+        nullptr);
+    PlayerState& player = *game->Teams[0]->Players[0];
+    const auto state = [&] {
+        return AbilityState::Create(&player, std::make_shared<AbilityItem>(&row, false, false), false);
+    };
+    player.AbilitySet.clear();
+    player.PassiveAbilitySet.clear();
+    player.AbilitySet.push_back(nullptr); // an empty slot
+    player.AbilitySet.push_back(state());
+    player.AbilitySet.push_back(state());
+    player.PassiveAbilitySet.push_back(nullptr);
+    player.PassiveAbilitySet.push_back(state());
+    AbilityState& cooling = *player.AbilitySet[1];
+    AbilityState& charged = *player.AbilitySet[2];
+    AbilityState& passive = *player.PassiveAbilitySet[1];
+    for (AbilityState* a : {&cooling, &charged, &passive}) {
+        a->MaxFillAmount = 4;
+        a->CostFilled = 4;
+    }
+    cooling.CurrentCooldown = 2;
+    passive.CurrentCooldown = 1;
+    passive.CostFilled = 0; // not usable, so no passive plays here
+    game->currentTeam = &PlayerType::User();
+
+    game->shouldProcessPlayerPassives = true;
+    game->TryUsePlayerPassiveAbility();
+    EXPECT_FLOAT_EQ(cooling.CurrentCooldown, 1);
+    EXPECT_FLOAT_EQ(passive.CurrentCooldown, 0);
+    EXPECT_FALSE(game->shouldProcessPlayerPassives);
+    game->TryUsePlayerPassiveAbility();
+    EXPECT_FLOAT_EQ(cooling.CurrentCooldown, 1) << "one step per move that asked for it";
+
+    game->GameSecondsRemaining = 100;
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(charged.GetTurnCountAfterAbilityFilled(), 1);
+    EXPECT_EQ(cooling.GetTurnCountAfterAbilityFilled(), 0) << "still cooling down";
+    game->currentTeam = &PlayerType::Opponent();
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(charged.GetTurnCountAfterAbilityFilled(), 1) << "the other side's turn counts only its own";
+}
+
 TEST_F(PlayedTurn, TheAwaySidesTurnStartsWithACrowdChantDrawnAlikeFromTheListAndTheSingleClip) {
     const auto clip = [](const char* name) {
         auto c = std::make_shared<Engine::AudioClip>();

@@ -842,6 +842,8 @@ Engine::Routine ResultPackageBundle::LoadResultAssetBundle(Callback callback) {
     return Run(shared_from_this(), std::move(callback));
 }
 
+// The same load as a move row's result bundle (AbilityData::LoadResultAssetBundleAsync), kept
+// apart because these packages are named by the match's timelines, not by any move row.
 Engine::Routine ResultPackageBundle::Run(std::shared_ptr<ResultPackageBundle> self, Callback callback) {
     const std::string name = self->GetResultAssetBundleName();
     if (!self->resultPackageBundle) {

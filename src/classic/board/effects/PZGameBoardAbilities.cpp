@@ -165,6 +165,19 @@ Engine::Routine PZGameBoard::DestroyTargetsCoroutine(AbilityState* abilityState,
         }
     }
     co_await EndUsingAbility(changedState, false);
+    LogExplanations(*group);
+}
+
+void PZGameBoard::LogExplanations(CalculatedDamageAndHealingGroups& group) {
+    // For whoever tunes the numbers: how each target's damage and healing of the action came about.
+    for (CalculatedNumberGroup* numbers : {&group.damage, &group.healing}) {
+        const char* kind = numbers == &group.damage ? " damage " : " healing ";
+        for (std::size_t i = 0; i < numbers->numbers.size(); ++i) {
+            if (const auto& number = numbers->numbers[i]) {
+                Engine::Debug::Log(numbers->ID + kind + std::to_string(i) + ":\n" + number->ToString());
+            }
+        }
+    }
 }
 
 void PZGameBoard::DestroyRandomGems(AbilityState* abilityState, int count, ScriptTriggerType, GemType gemType) {

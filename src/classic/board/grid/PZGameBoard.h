@@ -441,6 +441,8 @@ private:
     struct AbilityTargets;
     Engine::Routine DestroyTargetsCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> targets,
                                             bool changedState, std::string suffix, bool effectFirst, float pause);
+    // A debug log line per target with the explanation of its damage and of its healing.
+    static void LogExplanations(CalculatedDamageAndHealingGroups& group);
     Engine::Routine SwapRandomGemsCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> targets,
                                             GemType toGemType, bool changedState);
     Engine::Routine SwapGemColorCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> targets,

@@ -592,11 +592,13 @@ bool BattleGameVRN::TryUsePlayerPassiveAbility() {
     }
     if (shouldProcessPlayerPassives) {
         for (PlayerState* player : GetActivePlayers(0)) {
-            for (auto& ability : player->AbilitySet) {
-                ability->DecrementCooldown();
-            }
-            for (auto& ability : player->PassiveAbilitySet) {
-                ability->DecrementCooldown();
+            // Empty ability slots hold no state.
+            for (auto* set : {&player->AbilitySet, &player->PassiveAbilitySet}) {
+                for (auto& ability : *set) {
+                    if (ability) {
+                        ability->DecrementCooldown();
+                    }
+                }
             }
         }
         shouldProcessPlayerPassives = false;
@@ -610,7 +612,7 @@ bool BattleGameVRN::TryUsePlayerPassiveAbility() {
         return false;
     }
     for (auto& passive : focused->PassiveAbilitySet) {
-        if (passive->CanBeUsed()) {
+        if (passive && passive->CanBeUsed()) {
             StartRoutine(UseAbilityAsync(passive.get()));
             return true;
         }

@@ -168,6 +168,10 @@ void BattleGameVRN::PlayerTurnStart() {
         return;
     }
     early1v1Setup = Early1v1SetupState::none;
+    // The side's turn begins: every ability already charged has waited one more turn.
+    for (PlayerState* player : GetActivePlayers(currentTeam->Index())) {
+        player->IncrementAbilityChargedTurnCount();
+    }
     const ParamSet* set = GetParamSet();
     const bool userBall = currentTeam->Index() == 0;
     int limit = set ? (userBall ? set->TurnCount : set->DefensiveTurnCount) : 0;
