@@ -699,15 +699,6 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     // The kart shown with a level-up or an unlock stands on a turntable seen by its own camera.
     Engine::GameObject* turntable = Engine::GameObject::Create("CarSpawnPoint", win->transform());
     screen->carSpawnPoint.Reset(turntable);
-    // The shown kart and its driver play the kart clips until a package overrides them.
-    Engine::GameObject* controllers = Engine::GameObject::Create("KartControllers", win->transform());
-    controllers->SetActive(false);
-    for (auto* field : {&screen->carOverrideController, &screen->charOverrideController}) {
-        auto* controller = Engine::GameObject::Create("Controller", controllers->transform())
-                               ->AddComponent<Engine::Animator>();
-        controller->baseClips = {"stand", "drive", "dash_start", "dash_loop", "dash_end"};
-        field->Reset(controller);
-    }
     auto* camera = Engine::GameObject::Create("VehicleCamera", win->transform())->AddComponent<Engine::Camera>();
     camera->SetEnabled(false);
     screen->vehicleCamera.Reset(camera);
