@@ -5,15 +5,17 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
-#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "characters/visuals/packages/CharacterPackages.h"
 #include "characters/visuals/packages/RosterODBManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "core/OrvUtils.h"
+#include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/RacingComponentTypes.h"
@@ -49,6 +51,14 @@ KartStandParticleController* KartStandParticleController::Build(Engine::Transfor
     return stand;
 }
 
+SharedSpritesHolderZU* SharedSpritesHolderZU::Build() {
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderZU")->AddComponent<SharedSpritesHolderZU>();
+    for (const char* name : {"UI_TestIcon_Kart", "UI_TestIcon_Driver", "UI_TestIcon_Part"}) {
+        holder->testIcons.push_back(Engine::Sprite::Create(name, {64, 64}));
+    }
+    return holder;
+}
+
 RosterWorldViewZU* RosterWorldViewZU::Build() {
     Engine::GameObject* root = Engine::GameObject::Create("RosterWorldView");
     root->SetActive(false);
@@ -62,6 +72,16 @@ RosterWorldViewZU* RosterWorldViewZU::Build() {
     auto* view = root->AddComponent<RosterWorldViewZU>();
     view->carSpawnPoint.Reset(turntable->transform());
     view->rosterCamera.Reset(camera);
+    // The kart clips, played as themselves until a kart's own package overrides them.
+    Engine::GameObject* controllers = Engine::GameObject::Create("Controllers", root->transform());
+    controllers->SetActive(false);
+    for (auto [name, field] : {std::pair{"KartController", &RosterWorldViewZU::carOverrideController},
+                               std::pair{"DriverController", &RosterWorldViewZU::charOverrideController}}) {
+        auto* controller =
+            Engine::GameObject::Create(name, controllers->transform())->AddComponent<Engine::Animator>();
+        controller->baseClips = {"stand", "drive", "dash_start", "dash_loop", "dash_end"};
+        (view->*field).Reset(controller);
+    }
     root->SetActive(true);
     return view;
 }
@@ -107,9 +127,10 @@ Engine::Transform* RosterWorldViewZU::Turntable() {
 }
 
 void RosterWorldViewZU::LoadRosterBG(const std::string& bgName) {
-    if (rosterBG) {
+    if (rosterBG || rosterBGRequested_) {
         return;
     }
+    rosterBGRequested_ = true;
     Engine::Ref<RosterWorldViewZU> self(this);
     RosterODBManager::Instance()->LoadRosterBG(bgName.empty() ? kDefaultBG : bgName, [self](Engine::GameObject* bg) {
         if (!bg) {
@@ -197,7 +218,8 @@ void RosterWorldViewZU::OnCarLoaded(int load, bool allowInterruption, const Char
     }
     loadedCarModel.Reset(model);
     ZUProto::FrontEndRacingGameVehicle* carrier =
-        TurntableKart::Place(Turntable(), character, objects, ParentVehiclePrefab.Get(), "FrontEndVehicle");
+        TurntableKart::Place(Turntable(), character, objects, ParentVehiclePrefab.Get(), "FrontEndVehicle",
+                             carOverrideController.Get(), charOverrideController.Get());
     loadedVehicleParent.Reset(carrier);
     LogShownKart(character, *carrier);
     anyODBsLoaded = true;

@@ -15,6 +15,7 @@
 #include "modes/racing/kart/CarODBManager.h"
 
 namespace Engine {
+class Animator;
 class Camera;
 class GameObject;
 class Transform;
@@ -33,6 +34,8 @@ public:
     // The turntable.
     Engine::Ref<Engine::Transform> carSpawnPoint;
     Engine::Ref<Engine::Camera> rosterCamera;
+    // The kart's and the driver's controllers the shown kart is assembled with.
+    Engine::Ref<Engine::Animator> carOverrideController, charOverrideController;
     // The carrier of the shown kart; none makes a plain one.
     Engine::Ref<ZUProto::FrontEndRacingGameVehicle> ParentVehiclePrefab;
     // The stand's effects; none makes a plain one.
@@ -94,4 +97,7 @@ private:
     // The journey line of a kart placed on the stand: its racer and the parts it carries.
     static void LogShownKart(const Character& character, const ZUProto::FrontEndRacingGameVehicle& carrier);
     Engine::SubscriptionToken tokens_[6] = {};
+    // The background has been asked for: it and the effects are made once per stand, even while
+    // the background is still on its way.
+    bool rosterBGRequested_ = false;
 };

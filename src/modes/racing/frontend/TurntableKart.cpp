@@ -19,10 +19,12 @@ namespace {
 const Engine::Vector3 kCarrierOffset{0, 0, 1.3f};
 }
 
-ZUProto::FrontEndRacingGameVehicle* Place(Engine::Transform* turntable, const std::shared_ptr<CharacterItem>& character,
+ZUProto::FrontEndRacingGameVehicle* Place(Engine::Transform* turntable,
+                                          const std::shared_ptr<CharacterItem>& character,
                                           const std::vector<Engine::GameObject*>& objects,
                                           const ZUProto::FrontEndRacingGameVehicle* prefab,
-                                          const std::string& plainName) {
+                                          const std::string& plainName, const Engine::Animator* carController,
+                                          const Engine::Animator* charController) {
     Engine::GameObject* model = objects.empty() ? nullptr : objects.front();
     if (!model || !turntable) {
         return nullptr;
@@ -33,7 +35,7 @@ ZUProto::FrontEndRacingGameVehicle* Place(Engine::Transform* turntable, const st
     if (!script) {
         script = model->AddComponent<RacingCarModelScript>();
     }
-    script->SetupCar(character, objects);
+    script->SetupCar(character, objects, carController, charController);
     ZUProto::FrontEndRacingGameVehicle* carrier = nullptr;
     if (prefab) {
         carrier = Engine::Instantiate(prefab, turntable);
