@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "characters/visuals/packages/CharacterPackages.h"
 #include "characters/visuals/packages/RosterODBManager.h"
-#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "core/OrvUtils.h"
 #include "engine/components/Animator.h"
