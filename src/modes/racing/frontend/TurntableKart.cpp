@@ -19,11 +19,11 @@ namespace {
 const Engine::Vector3 kCarrierOffset{0, 0, 1.3f};
 }
 
-ZUProto::FrontEndRacingGameVehicle* Place(Engine::Transform* turntable,
-                                          const std::shared_ptr<CharacterItem>& character,
+ZUProto::FrontEndRacingGameVehicle* Place(Engine::Transform* turntable, const std::shared_ptr<CharacterItem>& character,
                                           const std::vector<Engine::GameObject*>& objects,
                                           const ZUProto::FrontEndRacingGameVehicle* prefab,
-                                          const std::string& plainName, const Engine::Animator* carController,
+                                          const std::string& plainName,
+                                          const Engine::Animator* carController,
                                           const Engine::Animator* charController) {
     Engine::GameObject* model = objects.empty() ? nullptr : objects.front();
     if (!model || !turntable) {
