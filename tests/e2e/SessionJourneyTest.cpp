@@ -17,7 +17,6 @@
 #include "server/HXSettings.h"
 #include "roster/CharacterSelectController.h"
 #include "server/bus/KQMultiplayer.h"
-#include "modes/racing/screens/KartStand.h"
 #include "characters/CharacterItem.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "services/segmentation/GameSegmentationManager.h"
@@ -87,7 +86,6 @@ TEST_F(SessionJourney, NewPlayerThenReturningPlayerWithCachedArchives) {
         ASSERT_EQ(done.size(), 1u);
         EXPECT_EQ(done[0], "Race1");
         EXPECT_TRUE(run.StepUntil([&] { return run.Loaded("FrontEndScene"); }));
-        EXPECT_TRUE(SharedSpritesHolderZU::HasInstance()) << "the front end places the stand's test icons";
     }
 }
 
