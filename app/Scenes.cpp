@@ -35,6 +35,7 @@
 #include "navigation/loading/LoadingScreenController.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
+#include "modes/racing/screens/KartStand.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "services/QFAdjustManager.h"
 #include "services/attribution/AppsFlyerInit.h"
@@ -186,6 +187,7 @@ void RegisterScenes() {
     RegisterScene("FrontEndScene", [](Engine::Scene&) {
         BackToBootWithoutRoot();
         RosterWorldViewZU* stand = RosterWorldViewZU::Build();
+        SharedSpritesHolderZU::Build();
         // The roster screens switch the stand's camera through the roster stand's manager.
         Engine::GameObject::Create("RosterWorldController")->AddComponent<RosterWorldController>()->RosterCamera =
             stand->rosterCamera;

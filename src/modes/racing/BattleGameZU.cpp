@@ -691,6 +691,16 @@ std::shared_ptr<PVPTournamentEntry> BattleGameZU::GetActivePVPTournamentEntry() 
                : nullptr;
 }
 
+const QuestData* BattleGameZU::TrackQuest() const {
+    // In PVP the track comes from the tournament entry's quest, so its settings must too; a
+    // match without an entry races the default track with no quest settings.
+    if (CurrentMode() == MatchMode::PVP) {
+        const auto entry = GetActivePVPTournamentEntry();
+        return entry ? entry->Quest : nullptr;
+    }
+    return currentQuestData;
+}
+
 std::string BattleGameZU::GetTrackPackageName() const {
     if (InFrontEnd) {
         return RacingGameSettingsData::Instance().Settings().HomeScreenBGTrack;
@@ -790,18 +800,19 @@ void BattleGameZU::InitializeRacing() {
     columns.TrackPrefab = trackName;
     columns.TrackPropPrefab = GetPropPackageName();
     // The home screen's track is not the quest's: none of the quest's track settings apply.
-    trackColumnsFromQuest_ = currentQuestData && !InFrontEnd;
+    const QuestData* trackQuest = InFrontEnd ? nullptr : TrackQuest();
+    trackColumnsFromQuest_ = trackQuest != nullptr;
     if (trackColumnsFromQuest_) {
-        columns.TrackDifficulty = currentQuestData->TrackDifficulty();
-        if (!currentQuestData->AlternateSplineID().empty()) {
-            columns.asp = currentQuestData->AlternateSplineID();
+        columns.TrackDifficulty = trackQuest->TrackDifficulty();
+        if (!trackQuest->AlternateSplineID().empty()) {
+            columns.asp = trackQuest->AlternateSplineID();
         }
-        if (!currentQuestData->TrackStartEndID().empty()) {
-            columns.sid = currentQuestData->TrackStartEndID();
+        if (!trackQuest->TrackStartEndID().empty()) {
+            columns.sid = trackQuest->TrackStartEndID();
         }
-        columns.al = currentQuestData->AdditionalLaps();
-        columns.trb = currentQuestData->TrackTurboCharge();
-        columns.stt = currentQuestData->StatThreshold();
+        columns.al = trackQuest->AdditionalLaps();
+        columns.trb = trackQuest->TrackTurboCharge();
+        columns.stt = trackQuest->StatThreshold();
     }
     auto* manager = OrvCore::BattleBGODBManager::Instance();
     // A match started while the home screen's race holds its track releases that race's packages.

@@ -216,6 +216,8 @@ public:
     // overrides when a track override is set, the PVP tournament's quest's (or the PVP default
     // track) in PVP, else the quest's; empty when none is named.
     std::string GetTrackPackageName() const;
+    // The quest whose track columns the race uses (none in a PVP match without an entry).
+    const QuestData* TrackQuest() const;
     std::string GetPropPackageName() const;
     std::string trackNameOverride;
     std::string propNameOverride;

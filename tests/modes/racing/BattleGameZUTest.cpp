@@ -665,6 +665,7 @@ namespace {
 
 // The race's track and props: the overrides when a track override is set, in PVP the tournament's
 // quest's (the hub's, else the bus's last; the default track without either), else the quest's.
+// The track's quest settings come from the same quest as the track.
 TEST_F(RaceController, TheTrackAndPropsComeFromTheOverrideThePVPTournamentOrTheQuest) {
     const TableRows::UnloadOnExit tables(BattleBackgroundDataManager::Instance(),
                                          PVPLeaderboardDataManager::Instance(),
@@ -702,15 +703,18 @@ TEST_F(RaceController, TheTrackAndPropsComeFromTheOverrideThePVPTournamentOrTheQ
         bool hubTournament, busTournament;
         const char* track;
         const char* props;
+        const QuestData* quest;
     } cases[] = {
-        {"a campaign race", MatchMode::PVE, "", false, false, "track_campaign", "track_campaign_props"},
-        {"an override", MatchMode::PVE, "track_override", false, false, "track_override", "props_override"},
+        {"a campaign race", MatchMode::PVE, "", false, false, "track_campaign", "track_campaign_props",
+         &campaign},
+        {"an override", MatchMode::PVE, "track_override", false, false, "track_override", "props_override",
+         &campaign},
         {"an override in PVP", MatchMode::PVP, "track_override", true, false, "track_override",
-         "props_override"},
-        {"PVP with the hub's tournament", MatchMode::PVP, "", true, false, "track_arena",
-         "track_arena_props"},
-        {"PVP with the bus's last tournament", MatchMode::PVP, "", false, true, "track_arena", ""},
-        {"PVP without a tournament", MatchMode::PVP, "", false, false, "track_pvp_default", ""},
+         "props_override", &arena},
+        {"PVP with the hub's tournament", MatchMode::PVP, "", true, false, "track_arena", "track_arena_props",
+         &arena},
+        {"PVP with the bus's last tournament", MatchMode::PVP, "", false, true, "track_arena", "", &arena},
+        {"PVP without a tournament", MatchMode::PVP, "", false, false, "track_pvp_default", "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -721,6 +725,7 @@ TEST_F(RaceController, TheTrackAndPropsComeFromTheOverrideThePVPTournamentOrTheQ
         bus->lastActiveTournamentEntry = c.busTournament ? tournament : nullptr;
         EXPECT_EQ(race->GetTrackPackageName(), c.track);
         EXPECT_EQ(race->GetPropPackageName(), c.props);
+        EXPECT_EQ(race->TrackQuest(), c.quest) << "the track's difficulty, spline and laps quest";
     }
     EXPECT_EQ(BattleGameZU::GetActivePVPTournamentEntry(), nullptr)
         << "neither the hub nor the bus knows one";

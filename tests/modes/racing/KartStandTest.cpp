@@ -24,6 +24,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/Files.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/RacingComponentTypes.h"
@@ -122,6 +124,10 @@ TEST_F(KartStand, TheRostersKartIsShownOnTheTurntableAndDroppedWithItsBundlesOnL
     view->RosterPosition = {1, 2, 3};
     view->RosterRotation = {0, 90, 0};
     view->LargeScale = {2, 2, 2};
+    // The stand's controllers reach the shown kart's and driver's animators.
+    ASSERT_TRUE(view->carOverrideController && view->charOverrideController);
+    view->carOverrideController->OverrideClip("turntable", "stand_kart_turn");
+    view->charOverrideController->OverrideClip("turntable", "stand_driver_turn");
     auto racer = looks.Racer();
     Engine::GameObject* given = nullptr;
     cars->onEnterRoster(racer, [&](Engine::GameObject* model) { given = model; });
@@ -141,6 +147,12 @@ TEST_F(KartStand, TheRostersKartIsShownOnTheTurntableAndDroppedWithItsBundlesOnL
     EXPECT_EQ(carrier->transform()->localPosition(), Engine::Vector3(0, 0, 1.3f));
     EXPECT_EQ(given->transform()->parent(), carrier->transform()) << "the bundle's model itself is carried";
     EXPECT_EQ(ShownRacer(), racer);
+    auto* references = given->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true);
+    ASSERT_TRUE(references && references->CarAnimator && references->CharacterAnimator());
+    EXPECT_EQ(references->CarAnimator->clipOverrides().count("turntable"), 1u);
+    EXPECT_EQ(references->CarAnimator->clipOverrides().at("turntable"), "stand_kart_turn");
+    EXPECT_EQ(references->CharacterAnimator()->clipOverrides().count("turntable"), 1u);
+    EXPECT_EQ(references->CharacterAnimator()->clipOverrides().at("turntable"), "stand_driver_turn");
     for (auto* t : given->GetComponentsInChildren<Engine::Transform>(true)) {
         EXPECT_EQ(t->gameObject()->layer, ZUProto::kRosterWorldLayer) << t->gameObject()->name;
     }
@@ -374,10 +386,23 @@ TEST_F(KartStand, WithoutItsBackgroundTheStandStillHasItsEffects) {
     world.StepSeconds(1.0f);
     EXPECT_FALSE(view->rosterBG);
     EXPECT_EQ(turntable->GetComponentsInChildren<KartStandParticleController>(true).size(), 1u);
+    view->LoadRosterBG("");
+    world.Step(3);
+    EXPECT_EQ(turntable->GetComponentsInChildren<KartStandParticleController>(true).size(), 1u)
+        << "a background that never came is not asked for again";
 }
 
+// Asked for again while it is on its way: one background and one set of effects.
 TEST_F(KartStandWithBackground, TheBackgroundArrivesOnTheTurntablesLayerAndIsMadeOnce) {
+    view->LoadRosterBG("");
+    EXPECT_EQ(turntable->GetComponentsInChildren<KartStandParticleController>(true).size(), 1u);
     ASSERT_TRUE(Pump(world, [&] { return bool(view->rosterBG); }));
+    world.Step(5);
+    int backgrounds = 0;
+    for (Engine::Transform* child : turntable->children()) {
+        backgrounds += child->gameObject()->name.find("gameplay_stand") != std::string::npos;
+    }
+    EXPECT_EQ(backgrounds, 1);
     Engine::GameObject* bg = view->rosterBG.Get();
     EXPECT_EQ(bg->transform()->parent(), turntable);
     EXPECT_EQ(bg->transform()->localPosition(), Engine::Vector3::zero());
@@ -388,6 +413,28 @@ TEST_F(KartStandWithBackground, TheBackgroundArrivesOnTheTurntablesLayerAndIsMad
     world.Step(3);
     EXPECT_EQ(view->rosterBG.Get(), bg);
     EXPECT_EQ(turntable->GetComponentsInChildren<KartStandParticleController>(true).size(), 1u);
+}
+
+TEST(SharedSpritesHolder, ATestIconOutsideTheListIsNone) {
+    Engine::Testing::World world;
+    SharedSpritesHolderZU* holder = SharedSpritesHolderZU::Build();
+    ASSERT_EQ(SharedSpritesHolderZU::Instance(), holder);
+    ASSERT_EQ(holder->testIcons.size(), 3u);
+    const struct {
+        int index;
+        const char* name;
+    } cases[] = {
+        {-1, nullptr}, {0, "UI_TestIcon_Kart"}, {2, "UI_TestIcon_Part"}, {3, nullptr}, {40, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        const Engine::Sprite* icon = holder->GetTestIcon(c.index);
+        if (c.name) {
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->name, c.name);
+        } else {
+            EXPECT_EQ(icon, nullptr);
+        }
+    }
 }
 
 // ---- the front-end kart ----------------------------------------------------------------------------

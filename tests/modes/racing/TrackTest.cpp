@@ -485,7 +485,11 @@ TEST_F(Track, LapsOnATrackThatDoesNotLoopAreLeftOut) {
     quest.al = 2;
     Engine::LogCapture log;
     track->Init(refs, &quest);
-    EXPECT_TRUE(log.Contains("DATA ERROR: track Fixture: More than 1 lap specified on non-looping track"));
+    const auto lap = std::find_if(log.lines.begin(), log.lines.end(), [](const auto& line) {
+        return line.message == "More than 1 lap specified on non-looping track";
+    });
+    ASSERT_NE(lap, log.lines.end());
+    EXPECT_EQ(lap->type, Engine::LogType::Warning) << "the marker's lap is dropped; the load goes on";
     EXPECT_TRUE(log.Contains("DATA ERROR: track Fixture: the quest asks for 2 more laps"));
     EXPECT_EQ(race->DisplayedTotalLapCount, 1);
     EXPECT_NEAR(track->trackLength(), 80, 0.5f);
@@ -570,15 +574,24 @@ TEST_F(Track, BadTracksAreDataErrorsNamingTheTrack) {
     EXPECT_TRUE(log.Contains("Spline accessed before it's initialized"));
 }
 
-TEST_F(Track, MissingLinesAndBareMarkersAreReportedAndTheLoadGoesOn) {
-    auto* refs = BuildTrack(TrackJson(
+TEST_F(Track, MissingLinesAreReportedAndTheLoadGoesOnButABareMarkerFailsIt) {
+    auto* bare = BuildTrack(TrackJson(
         kSquare, false, {{"Bare", "ZUProto.TrackTriggerBase", {0, 0, 30}}, Gate("Gate", {0, 0, 50})}));
+    try {
+        track->Init(bare, nullptr);
+        ADD_FAILURE() << "a track with a bare marker was accepted";
+    } catch (const ZUProto::TrackDataError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "DATA ERROR: track Fixture: the marker \"Bare\" is of no trigger kind (not implemented)");
+    }
+    Engine::Object::DestroyImmediate(bare->gameObject());
+
+    auto* refs = BuildTrack(TrackJson(kSquare, false, {Gate("Gate", {0, 0, 50})}));
     Engine::LogCapture log;
     track->Init(refs, nullptr);
     EXPECT_TRUE(log.Contains("DATA ERROR: track Fixture: no start marker"));
     EXPECT_TRUE(log.Contains("DATA ERROR: track Fixture: no finish marker"));
-    EXPECT_TRUE(log.Contains("the marker \"Bare\" is of no trigger kind"));
-    EXPECT_EQ(handler->RegisteredTriggers().size(), 1u) << "the good marker still registers";
+    EXPECT_EQ(handler->RegisteredTriggers().size(), 1u);
     EXPECT_EQ(track->TrackStartPos(), 0.0f);
     EXPECT_FLOAT_EQ(track->TrackEndPos(), track->splineLength());
     EXPECT_FLOAT_EQ(track->trackLength(), track->splineLength());

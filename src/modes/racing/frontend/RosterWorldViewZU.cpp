@@ -10,10 +10,12 @@
 #include "characters/visuals/packages/RosterODBManager.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "core/OrvUtils.h"
+#include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/RacingComponentTypes.h"
@@ -47,6 +49,14 @@ KartStandParticleController* KartStandParticleController::Build(Engine::Transfor
         (stand->*field).Reset(effect);
     }
     return stand;
+}
+
+SharedSpritesHolderZU* SharedSpritesHolderZU::Build() {
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderZU")->AddComponent<SharedSpritesHolderZU>();
+    for (const char* name : {"UI_TestIcon_Kart", "UI_TestIcon_Driver", "UI_TestIcon_Part"}) {
+        holder->testIcons.push_back(Engine::Sprite::Create(name, {64, 64}));
+    }
+    return holder;
 }
 
 RosterWorldViewZU* RosterWorldViewZU::Build() {
@@ -111,9 +121,10 @@ Engine::Transform* RosterWorldViewZU::Turntable() {
 }
 
 void RosterWorldViewZU::LoadRosterBG(const std::string& bgName) {
-    if (rosterBG) {
+    if (rosterBG || rosterBGRequested_) {
         return;
     }
+    rosterBGRequested_ = true;
     Engine::Ref<RosterWorldViewZU> self(this);
     RosterODBManager::Instance()->LoadRosterBG(bgName.empty() ? kDefaultBG : bgName, [self](Engine::GameObject* bg) {
         if (!bg) {

@@ -16,6 +16,7 @@
 #include "modes/racing/kart/CarODBManager.h"
 
 namespace Engine {
+class Animator;
 class Camera;
 class GameObject;
 class Transform;
@@ -34,11 +35,10 @@ public:
     // The turntable.
     Engine::Ref<Engine::Transform> carSpawnPoint;
     Engine::Ref<Engine::Camera> rosterCamera;
+    // The kart's and the driver's controllers the shown kart is assembled with.
+    Engine::Ref<Engine::Animator> carOverrideController, charOverrideController;
     // The carrier of the shown kart; none makes a plain one.
     Engine::Ref<ZUProto::FrontEndRacingGameVehicle> ParentVehiclePrefab;
-    // The shown kart and its driver get copies of these.
-    Engine::Ref<Engine::Animator> carOverrideController;
-    Engine::Ref<Engine::Animator> charOverrideController;
     // The stand's effects; none makes a plain one.
     Engine::Ref<KartStandParticleController> kartStandParticlesPrefab;
 
@@ -98,4 +98,7 @@ private:
     // The journey line of a kart placed on the stand: its racer and the parts it carries.
     static void LogShownKart(const Character& character, const ZUProto::FrontEndRacingGameVehicle& carrier);
     Engine::SubscriptionToken tokens_[6] = {};
+    // The background has been asked for: it and the effects are made once per stand, even while
+    // the background is still on its way.
+    bool rosterBGRequested_ = false;
 };

@@ -1,6 +1,7 @@
 // The kart stand's effects and the scene's test icons. The effects the screens play are recorded,
 // in the order they were asked for, so screens and tests can see them.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,11 @@ private:
 // Test icons placed with the scene.
 class SharedSpritesHolderZU : public OrvCore::Singleton<SharedSpritesHolderZU> {
 public:
-    std::vector<const Engine::Sprite*> testIcons;
+    std::vector<std::shared_ptr<Engine::Sprite>> testIcons;
     // None for an index outside the list.
     const Engine::Sprite* GetTestIcon(int i) const {
-        return i >= 0 && i < int(testIcons.size()) ? testIcons[std::size_t(i)] : nullptr;
+        return i >= 0 && i < int(testIcons.size()) ? testIcons[std::size_t(i)].get() : nullptr;
     }
+    // The front end's holder, with the sample test icons.
+    static SharedSpritesHolderZU* Build();
 };

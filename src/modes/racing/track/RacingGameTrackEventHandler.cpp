@@ -125,9 +125,9 @@ RacingGameTrackEventHandler::OnTrackLoaded(RacingGameTrack* track, const std::st
             executor = ExecutorOn<TurboRechargeTriggerExecutor>(*marker);
             ++totalTurboBoosts_;
         } else if (!dynamic_cast<TrackStartTrigger*>(marker) && !dynamic_cast<TrackEndTrigger*>(marker)) {
-            // A marker of no known kind does nothing; one bad marker must not stop the track.
-            Engine::Debug::LogError("DATA ERROR: track " + trackName + ": the marker \"" +
-                                    marker->gameObject()->name + "\" is of no trigger kind and is left out");
+            // A marker of no known kind has no behaviour to run: the track is not raceable as built.
+            throw TrackDataError("DATA ERROR: track " + trackName + ": the marker \"" +
+                                 marker->gameObject()->name + "\" is of no trigger kind (not implemented)");
         }
         if (executor) {
             executor->SetTrackPosition(track, d);
@@ -139,8 +139,7 @@ RacingGameTrackEventHandler::OnTrackLoaded(RacingGameTrack* track, const std::st
         const bool open = result.overrideStartPos == -1 || result.overrideEndPos == -1;
         result.travelDirection = open || result.overrideEndPos >= result.overrideStartPos ? 1 : -1;
         if (result.passesBeforeFinish > 0) {
-            Engine::Debug::LogError("DATA ERROR: track " + trackName +
-                                    ": More than 1 lap specified on non-looping track");
+            Engine::Debug::LogWarning("More than 1 lap specified on non-looping track");
             result.passesBeforeFinish = 0;
         }
     }
