@@ -1,6 +1,6 @@
 // A returning player goes from the home to the first race and back (scripts/journeys/music.txt):
-// the home's piece fades out into the race's stemmed piece, the music ducks under the karts'
-// peel-out and comes back, and the results' and home's pieces follow.
+// the race starts its track's playlist with no fade, the music ducks under the karts' peel-out and
+// comes back, and the results' and home's pieces follow.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +14,7 @@ namespace {
 using E2e::CountOf;
 using E2e::IndexOf;
 
-TEST(MusicJourney, TheMusicFadesIntoTheRacesStemmedPieceDucksAndComesBackHome) {
+TEST(MusicJourney, TheRaceStartsItsTracksPlaylistDucksAndComesBackHome) {
     E2e::JourneyRun journey("quillfen-music", 400);
     ASSERT_FALSE(journey.scratch.path().empty());
     std::vector<std::string> lines;
@@ -27,11 +27,15 @@ TEST(MusicJourney, TheMusicFadesIntoTheRacesStemmedPieceDucksAndComesBackHome) {
     }
     const std::size_t race = IndexOf(lines, "scene BattleScene");
     ASSERT_LT(race, lines.size());
-    const std::size_t fade = IndexOf(lines, "music fade BGM/Music_12 golden_straight FadeOut 1", race);
-    const std::size_t stems = IndexOf(lines, "music stems golden_straight Race_Drums=1 Race_Lead=0.6", race);
-    EXPECT_LT(fade, stems) << "the home's piece fades out before the stems start";
-    ASSERT_LT(stems, lines.size());
-    const std::size_t duck = IndexOf(lines, "music duck -10", stems);
+    // The track's playlist (its one piece is the home's) replaces the home's piece at once; no
+    // stemmed piece plays in a race.
+    const std::size_t fade = IndexOf(lines, "music fade BGM/Music_12 BGM/Music_12 None 0", race);
+    ASSERT_LT(fade, lines.size());
+    const std::size_t playlist = IndexOf(lines, "music play BGM/Music_12", fade);
+    ASSERT_LT(playlist, lines.size());
+    EXPECT_LT(playlist, IndexOf(lines, "race kart 0 ", race));
+    EXPECT_EQ(CountOf(lines, "music stems "), 0u);
+    const std::size_t duck = IndexOf(lines, "music duck -10", playlist);
     ASSERT_LT(duck, lines.size());
     EXPECT_LT(IndexOf(lines, "music unduck", duck), lines.size());
     EXPECT_EQ(CountOf(lines, "music duck "), 1u) << "one peel-out, one ducking";

@@ -1527,15 +1527,11 @@ void BattleGameZU::UpdateGameState() {
             break;
         }
         if (auto* music = OrvCore::ZUMusicController::Instance(); music && !InFrontEnd) {
-            const std::string track = GetTrackPackageName();
-            // A track whose name has a stemmed piece in the music data plays it (faded in from the
-            // home's piece, with its ducking under the karts' peel-out): the music journey and its
-            // script wait for those stems. Every other race plays its playlist.
-            if (currentQuestData && music->FindStemmedTrackIndex(track) >= 0) {
-                music->PlayStemmedTrack(track, OrvCore::FadeMode::FadeOut, -1);
-            } else {
-                music->StartPlayListMusic(currentQuestData ? track : "Battle", true, OrvCore::FadeMode::None, -1);
-            }
+            // The playlist is the quest row's own track template, not the loaded track's name
+            // (which answers overrides and the PVP track).
+            const std::string playlist =
+                currentQuestData ? currentQuestData->TrackPrefab().value_or("") : std::string("Battle");
+            music->StartPlayListMusic(playlist, true, OrvCore::FadeMode::None, -1);
         }
         SetGameState(GameState::Idle);
         InitializeRacing();

@@ -285,20 +285,33 @@ TEST_F(RaceController, LoadingStartsTheTracksPlaylistOrBattleWithoutAQuest) {
     trackList.ID = "golden_straight";
     trackList.list = {"Track_01"};
     music->PlayLists.push_back(trackList);
+    OrvCore::PlayList otherList;
+    otherList.ID = "harbour_loop";
+    otherList.list = {"Track_02"};
+    music->PlayLists.push_back(otherList);
+    // A stemmed piece under the track's name is not what a race plays: the race plays a playlist.
+    OrvCore::StemmedTrackInfo stems;
+    stems.ID = "golden_straight";
+    stems.stems = {{"Race_Drums", 1}};
+    music->stemmedTracks.push_back(stems);
     Engine::LogCapture log;
     struct Case {
         const QuestData* quest;
         bool inFrontEnd;
+        std::string trackOverride;
         std::vector<std::string> played;
     };
     const Case cases[] = {
-        {nullptr, false, {"Battle"}},
-        {&quest, false, {"Battle", "golden_straight"}},
-        {&quest, true, {"Battle", "golden_straight"}}, // the home-screen race has no music
+        {nullptr, false, "", {"Battle"}},
+        {&quest, false, "", {"Battle", "golden_straight"}},
+        {&quest, true, "", {"Battle", "golden_straight"}}, // the home-screen race has no music
+        // An override changes the loaded track, not the quest's playlist (already playing here).
+        {&quest, false, "harbour_loop", {"Battle", "golden_straight"}},
     };
     for (const Case& c : cases) {
         BattleGameZU::currentQuestData = c.quest;
         race->InFrontEnd = c.inFrontEnd;
+        race->trackNameOverride = c.trackOverride;
         race->SetGameState(State::LoadingLevel);
         race->UpdateGameState();
         std::vector<std::string> played;
@@ -310,7 +323,9 @@ TEST_F(RaceController, LoadingStartsTheTracksPlaylistOrBattleWithoutAQuest) {
         EXPECT_TRUE(music->RotatePlaylist);
         // Nothing to race on here: the race leaves rather than waiting.
         EXPECT_EQ(race->GetCurrentGameState(), State::PostRace);
+        EXPECT_FALSE(music->isStemmedTrackPlaying());
     }
+    race->trackNameOverride.clear();
     BattleGameZU::currentQuestData = nullptr;
 }
 
