@@ -472,6 +472,42 @@ TEST_F(FinishRaceScreen, APVPWinsDropsTileShowsTheDropsIcon) {
     EXPECT_EQ(drops->img_Item->sprite(), screen->dropsPickedUpSprite);
 }
 
+// A PVP win fades its side in and asks for the end reply only once the fade has ended; a loss
+// fades its side in too.
+TEST_F(FinishRaceScreen, APVPWinStartsItsRewardsWhenTheWinSideHasFadedIn) {
+    result = Received();
+    int reads = 0;
+    ZUUIFinishRace::ResultReader = [this, &reads] {
+        ++reads;
+        return result;
+    };
+    screen->SetRace(MatchMode::PVP, nullptr, TwoRacers(1000), 42.125f, false);
+    screen->SetInitialCharacterStats(1, 50, 30, {});
+    screen->Show(true, 0, 2, 0, "", 250, {100, 200, 300});
+    EXPECT_EQ(reads, 0) << "the rewards wait for the fade";
+    EXPECT_TRUE(screen->winRoot->activeSelf());
+    auto* fade = screen->winRoot->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(fade, nullptr);
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(reads, 0);
+    EXPECT_LT(fade->alpha(), 1.0f);
+    world.StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(fade->alpha(), 1.0f);
+    EXPECT_GE(reads, 1) << "the fade's end starts the rewards";
+    world.StepSeconds(30);
+    EXPECT_TRUE(screen->continueButtObj->activeSelf());
+
+    screen->SetRace(MatchMode::PVP, nullptr, TwoRacers(400), 50.5f, false);
+    screen->Show(false, 0, 0, 0, "", 10, {100, 200, 300});
+    auto* loseFade = screen->loseRoot->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(loseFade, nullptr);
+    EXPECT_TRUE(screen->loseRoot->activeSelf());
+    world.StepSeconds(0.1f);
+    EXPECT_LT(loseFade->alpha(), 1.0f);
+    world.StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(loseFade->alpha(), 1.0f);
+}
+
 // The league's last race loads the league's art into the trophy; the result rows hold the
 // racers' race-meter portraits.
 TEST_F(FinishRaceScreen, TheTrophyShowsTheLeaguesArt) {

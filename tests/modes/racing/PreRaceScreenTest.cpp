@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RaceScreensTesting.h"
+#include "battle/model/GameStateData.h"
 #include "characters/model/QFOpponentData.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
@@ -34,6 +35,7 @@
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
 using namespace RaceScreensTest;
@@ -41,22 +43,49 @@ using namespace RaceScreensTest;
 using PreRaceScreen = RaceScreens;
 using PreRacePVPPaging = RaceScreens;
 
+namespace {
+
+// Character rows of one group "G": "Old" (a rarity the player may have promoted past), "OppB"
+// and "OppC" (the opponents' racers). Unloaded again when the guard goes.
+struct GroupRows {
+    GroupRows() {
+        TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "a0": "!!NAME_G", "d4": "1"}])");
+        TableRows::Reload(CharacterDataManager::Instance(),
+                          R"([{"ID": "Old", "a0": "1", "e8": "G"}, {"ID": "OppB", "a0": "1", "e8": "G"},
+                              {"ID": "OppC", "a0": "1", "e8": "G"}])");
+    }
+    ~GroupRows() {
+        CharacterDataManager::Instance().Unload();
+        SSGroupDataManager::Instance().Unload();
+    }
+    GroupRows(const GroupRows&) = delete;
+    GroupRows& operator=(const GroupRows&) = delete;
+};
+
+} // namespace
+
 TEST_F(PreRaceScreen, TheSelectedRacerIsTheSavedOneElseTheSecondOwned) {
+    const GroupRows rows;
     struct Case {
         std::vector<std::string> owned;
         std::string saved;
         std::string expected; // empty: no racer
+        std::string inGroup = {}; // an owned character held as group G's row
     };
     const Case cases[] = {
         {{"A", "B", "C"}, "", "B"},
         {{"A"}, "", "A"}, // one owned character still gives a racer
         {{"A", "B", "C"}, "B", "B"},
         {{}, "", ""},
+        // A saved row of a group the player holds under another row races as the held one.
+        {{"A", "B"}, "Old", "B", "B"},
+        // Not held at all: the saved row itself (which the start then refuses).
+        {{"A"}, "Old", "Old"},
     };
     for (const Case& c : cases) {
         resources().Characters.clear();
         for (const auto& id : c.owned) {
-            Own(id);
+            Own(id)->SSGroupID = id == c.inGroup ? "G" : "";
         }
         holder->SaveData.PlayerData->SelectedCharacterID = c.saved;
         auto racer = PreRaceController::GetCurrentlySelectedCharacterItem(nullptr);
@@ -282,6 +311,62 @@ TEST_F(PreRaceScreen, WithoutARacerTheStartIsRefusedWithAnErrorAndNoLock) {
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_FALSE(BattleGameZU::PendingBattle.has_value());
     EXPECT_EQ(JourneyWith("popup").size(), 1u);
+}
+
+// A racer the player does not own (a saved row of a group not held) is refused at the start:
+// the server would refuse the race, so it is not asked for.
+TEST_F(PreRaceScreen, AStartWithARacerThePlayerDoesNotOwnIsRefusedWithAnErrorAndNoLock) {
+    const GroupRows rows;
+    Own("A");
+    holder->SaveData.PlayerData->SelectedCharacterID = "Old";
+    PreRaceController* screen = PushPreRace("Q3");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->Racers.empty());
+    ASSERT_NE(screen->Racers[0], nullptr);
+    ASSERT_EQ(screen->Racers[0]->ID, "Old");
+    ASSERT_TRUE(screen->okToRace);
+    screen->OnTapStart();
+    EXPECT_FALSE(InputLock::IsLocked());
+    world.StepSeconds(2.5f);
+    EXPECT_TRUE(JourneyWith("prerace start").empty());
+    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_FALSE(BattleGameZU::PendingBattle.has_value());
+    EXPECT_EQ(JourneyWith("popup").size(), 1u) << "the player is told";
+}
+
+// A card's race takes its racers from the match context the card set: the player's lead and the
+// standing opponents, skipping empty slots.
+TEST_F(PreRaceScreen, ACardRaceTakesItsRacersFromTheMatchContext) {
+    GameStateData& context = holder->StateData;
+    struct Restore {
+        GameStateData& context;
+        GameStateData::Team players = context.PlayerCharacters;
+        GameStateData::Team opponents = context.OpponentCharacters;
+        MatchMode mode = context.matchMode;
+        ~Restore() {
+            context.PlayerCharacters = players;
+            context.OpponentCharacters = opponents;
+            context.matchMode = mode;
+        }
+    } restore{context};
+    const auto lead = Own("A");
+    Own("B");
+    const auto racer = [](const std::string& id) {
+        auto c = CharacterItem::Create();
+        c->ID = id;
+        return c;
+    };
+    context.PlayerCharacters = {};
+    context.PlayerCharacters[0] = lead;
+    context.OpponentCharacters = {racer("X"), nullptr, racer("Y")};
+    PreRaceController* screen = PushPreRace("Q3", MatchMode::FC);
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> ids;
+    for (const auto& r : screen->Racers) {
+        ids.push_back(r ? r->ID : std::string("null"));
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"A", "X", "Y"})) << "not the quest's own wave (OppA)";
+    EXPECT_EQ(screen->Racers[0], lead);
 }
 
 TEST_F(PreRaceScreen, APVPStartWithoutAMultiplayerNameStopsWithAnErrorAndTheInputFree) {
@@ -536,6 +621,66 @@ TEST_F(PreRacePVPPaging, TheArrowsPageThroughTheOfferedOpponentsAndTheHubFollows
     hub.SelectedOpponent = nullptr;
     CharacterDataManager::Instance().Unload();
     SSGroupDataManager::Instance().Unload();
+}
+
+// The panel starts at the opponent shown (the third offered), so the next one is the first.
+TEST_F(PreRacePVPPaging, PagingStartsFromTheShownOpponentsPlaceAmongTheOffered) {
+    const GroupRows rows;
+    PVPHubController& hub = PVPHubController::Instance();
+    struct Restore {
+        PVPHubController& hub;
+        GameStateData& context;
+        ~Restore() {
+            hub.RequestedOpponents.clear();
+            hub.SelectedOpponent = nullptr;
+            context.PVPOpponent = nullptr;
+        }
+    } restore{hub, holder->StateData};
+    Own("A");
+    std::vector<std::shared_ptr<QFOpponentData>> offered;
+    for (const char* id : {"opp-1", "opp-2", "opp-3"}) {
+        auto opponent = std::make_shared<QFOpponentData>();
+        opponent->ID = id;
+        opponent->playerName = std::string("Name ") + id;
+        QFOpponentCharacterData racer;
+        racer.ID = "OppB";
+        racer.level = 3;
+        opponent->characterData = {racer};
+        offered.push_back(opponent);
+    }
+    hub.RequestedOpponents = offered;
+    hub.SelectedOpponent = offered[2];
+    holder->StateData.PVPOpponent = offered[2];
+
+    PreRaceController* screen = PushPreRace("", MatchMode::PVP);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->currentPvPOpponentIndex, 2);
+    screen->OnTapRightPVP();
+    Settle();
+    EXPECT_EQ(screen->currentPvPOpponentIndex, 0);
+    ASSERT_NE(hub.SelectedOpponent, nullptr);
+    EXPECT_EQ(hub.SelectedOpponent->ID, "opp-1");
+}
+
+// The player's tile effect stays with the screen when it is filled again (on focus): a tap on
+// the car still plays it.
+TEST_F(PreRaceScreen, ACarTapPlaysTheRacersTileEffectAfterTheScreenIsFilledAgain) {
+    Own("A");
+    MenuLayouts::RegisterTemplates();
+    PreRaceController* screen = PushPreRace("Q3");
+    ASSERT_NE(screen, nullptr);
+    screen->OnFocus();
+    Settle();
+    ASSERT_FALSE(screen->charWrestlerTiles.empty());
+    std::vector<int> before;
+    for (const auto& tile : screen->charWrestlerTiles) {
+        ASSERT_TRUE(tile);
+        before.push_back(tile->timesPlayed);
+    }
+    screen->OnTapCar(0);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(screen->charWrestlerTiles[i]->timesPlayed, before[i] + 1) << i;
+    }
 }
 
 TEST_F(PreRaceScreen, StoringTheDefenceWithoutAMultiplayerNameCallsBackWithFailure) {

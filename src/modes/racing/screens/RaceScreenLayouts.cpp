@@ -728,6 +728,10 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     Engine::GameObject* loseBadge = Box("StackBubble", loseKarts->transform(), {150, 45}, {50, 50});
     screen->kartsButtonLoseStackSpawner.Reset(loseBadge->AddComponent<StackBubbleSpawner>());
     lose->SetActive(false);
+    // The result sides fade in; a PVP win starts its rewards once the fade has ended. The groups
+    // sit on the screen's root, which is awake while a side is still switched off.
+    screen->showWin.Reset(Fade(win, top, "ShowWin", true, 0.3f, false));
+    screen->showLose.Reset(Fade(lose, top, "ShowLose", true, 0.3f, false));
     // The result banners' particles: templates kept under a hidden holder, made over the banner
     // once the result is in.
     Engine::GameObject* templates = Engine::GameObject::Create("ParticleTemplates", top);

@@ -260,6 +260,7 @@ void ZUUIFinishRace::Show(bool win, int comboStreak, int starRating, int drops,
                 StartRoutine(StarMeterAfterDelay());
             }
         } else {
+            // Without a show tween the win side simply appears and the rewards begin at once.
             SetShown(winRoot, true);
             if (pvp) {
                 startRewards();
