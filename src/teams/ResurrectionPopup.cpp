@@ -207,18 +207,21 @@ bool ResurrectionPopup::Resurrect() {
 void ResurrectionPopup::OnReply(int errorCode) {
     if (errorCode < 0) {
         if (OrvCore::SimplePopupController::HasInstance()) {
-            Action decline = OnDontResurrect;
+            Engine::Ref<ResurrectionPopup> self(this);
             OrvCore::SimplePopupController::Instance()->ShowMessage(
                 "Could not rescue", "Error occurred rescuing Superstar",
-                [decline] {
-                    if (decline) {
-                        decline();
+                [self] {
+                    if (self) {
+                        self->Decline();
                     }
                 },
                 OrvCore::PopupPriority::ServerError);
-        } else if (OnDontResurrect) {
-            OnDontResurrect();
+        } else {
+            Decline();
         }
+        return;
+    }
+    if (isResurrected) {
         return;
     }
     isResurrected = true;
@@ -233,7 +236,17 @@ void ResurrectionPopup::CloseScreen() {
         return;
     }
     PopupContentScreen::CloseScreen();
-    if (!isResurrected && OnDontResurrect) {
+    if (!isResurrected) {
+        Decline();
+    }
+}
+
+void ResurrectionPopup::Decline() {
+    if (declined) {
+        return;
+    }
+    declined = true;
+    if (OnDontResurrect) {
         OnDontResurrect();
     }
 }

@@ -67,6 +67,10 @@ public:
 
 private:
     void SetupPopup();
+    // Each answer reaches the match at most once: a refused revive declines through the error's
+    // button while the popup stays up, and closing it afterwards must not end the match again.
+    void Decline();
+    bool declined = false;
 };
 
 class RPSPopupController : public PopupContentScreen {

@@ -150,4 +150,28 @@ TEST_F(ReviveRequest, ThePushedPopupShowsItsPriceButton) {
     EXPECT_EQ(revived, 0);
 }
 
+// A refusal declines through the error's button and leaves the popup up; closing it then must not
+// decline a second time (the match would be ended twice), and a stray second reply after a revive
+// revives nothing more.
+TEST_F(ReviveRequest, EachAnswerReachesTheMatchOnce) {
+    ResurrectionPopup::RegisterTemplate();
+    ResurrectionPopup::ShowPopup(
+        0, [this] { ++revived; }, [this] { ++declined; });
+    Settle();
+    auto* shown = manager->TryGetScreen<ResurrectionPopup>();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->Resurrect());
+    ASSERT_TRUE(bus->UpdateMessagesHandler(R"([[8006, -2090]])", 0.0));
+    popups->OnClickYes();
+    EXPECT_EQ(declined, 1);
+    shown->CloseScreen();
+    Settle();
+    EXPECT_EQ(declined, 1) << "closing after a refused revive declines no more";
+    EXPECT_EQ(revived, 0);
+
+    popup->OnReply(0);
+    popup->OnReply(0);
+    EXPECT_EQ(revived, 1) << "a second success reply revives no more";
+}
+
 } // namespace

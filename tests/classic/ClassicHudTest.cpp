@@ -104,6 +104,37 @@ TEST(ClassicHud, HitPointChangesFloatUpAsNumbersThatGoWhenTheyHaveRisen) {
     EXPECT_TRUE(DamageIndicator::playingList[1].empty());
 }
 
+// A number whose panel goes before its rise ends gives its slot back: the next match's first rise
+// takes the first slot again instead of the list growing from match to match.
+TEST(ClassicHud, ANumberRemovedMidRiseFreesItsSlot) {
+    DamageIndicator::playingList = {};
+    for (int match = 0; match < 2; ++match) {
+        Engine::Testing::World world;
+        ClassicBattleHud* hud = ClassicBattleHud::Build();
+        auto* game = Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
+        world.Step();
+        for (int s = 0; s < 2; ++s) {
+            game->fighters[std::size_t(s)] = PlayerState::Create(s);
+            game->fighters[std::size_t(s)]->SetMaxHP(100);
+            game->fighters[std::size_t(s)]->SetHP(100);
+        }
+        world.Step();
+        game->fighters[1]->SetHP(70);
+        world.Step();
+        EXPECT_EQ(DamageIndicator::playingList[1], (std::vector<int>{0})) << "match " << match;
+        // The number's component is taken away while its rise still plays: the rise's end then
+        // finds no indicator to report to.
+        Engine::Transform* box = hud->panels[1].name->transform()->parent();
+        for (Engine::Transform* child : box->children()) {
+            if (auto* indicator = child->gameObject()->GetComponent<DamageIndicator>()) {
+                Engine::Object::DestroyImmediate(indicator);
+            }
+        }
+        world.StepSeconds(1.5f);
+        EXPECT_TRUE(DamageIndicator::playingList[1].empty()) << "match " << match;
+    }
+}
+
 // A tap on the opponent's panel opens the character info panel on the opponent's fighter, a
 // second tap keeps the one panel, and its close button takes it away.
 TEST(ClassicHud, TheOpponentsPanelOpensItsFightersInfoUntilClosed) {

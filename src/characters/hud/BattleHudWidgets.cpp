@@ -147,6 +147,7 @@ void DamageIndicator::Setup(int playerIndex, int damage) {
     }
     playing.push_back(slot);
     const CallbackParam param{int(playing.size()) - 1, playerIndex};
+    claimed = param;
     Engine::Ref<DamageIndicator> self(this);
     tween->PlayWithCallbackAndParam(
         [self](const std::any& value) {
@@ -160,10 +161,26 @@ void DamageIndicator::Setup(int playerIndex, int damage) {
 }
 
 void DamageIndicator::OnTweenFinished(const CallbackParam& param) {
-    std::vector<int>& playing = playingList[std::size_t(param.playerIndex)];
-    if (param.idx >= 0 && param.idx < int(playing.size())) {
-        playing[std::size_t(param.idx)] = -1;
+    claimed = param;
+    ReleaseSlot();
+    Engine::Object::Destroy(gameObject());
+}
+
+// An indicator that goes before its rise ends (its panel or the HUD torn down) must give its
+// slot back, or the class-wide list keeps the claim and grows from match to match.
+void DamageIndicator::OnDestroy() {
+    ReleaseSlot();
+}
+
+void DamageIndicator::ReleaseSlot() {
+    if (claimed.idx < 0 || claimed.playerIndex < 0 || claimed.playerIndex > 1) {
+        return;
     }
+    std::vector<int>& playing = playingList[std::size_t(claimed.playerIndex)];
+    if (claimed.idx < int(playing.size())) {
+        playing[std::size_t(claimed.idx)] = -1;
+    }
+    claimed.idx = -1;
     bool anyPlaying = false;
     for (int entry : playing) {
         anyPlaying = anyPlaying || entry >= 0;
@@ -171,7 +188,6 @@ void DamageIndicator::OnTweenFinished(const CallbackParam& param) {
     if (!anyPlaying) {
         playing.clear();
     }
-    Engine::Object::Destroy(gameObject());
 }
 
 // ---- action fly-out -----------------------------------------------------------------------------

@@ -71,9 +71,14 @@ public:
     // Shows the absolute damage, green for healing (negative) and red otherwise; on sides 0 and
     // 1 the next slot of the side's tweens plays, and the indicator goes when it ends.
     void Setup(int playerIndex, int damage);
+    void OnDestroy() override;
 
 private:
     void OnTweenFinished(const CallbackParam& param);
+    // Marks the claimed slot free (and empties the side's list once nothing is in play).
+    void ReleaseSlot();
+    // The entry this indicator holds in playingList while its rise plays; idx -1 when none.
+    CallbackParam claimed{-1, 0};
 };
 
 class CharacterActionFlyout : public Engine::Behaviour {
