@@ -279,6 +279,20 @@ TEST_F(FrontEndController, AFrontEndRaceStartsAtOnceAndRunsOnWithoutAResult) {
     EXPECT_FALSE(log.Contains("no session to send the end of the match"));
 }
 
+// The home screen's race shows no race camera behind its kart: the kart, loaded before its race
+// is set up, gets one node that the camera both follows and looks at.
+TEST_F(FrontEndController, TheHomeRacesKartHasOneCameraNode) {
+    HomeScreenRace(true);
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.frontEnd = true;
+    RaceTesting::RaceHarness h(setup);
+    ASSERT_TRUE(h.kart(0).CameraFollow);
+    EXPECT_EQ(h.kart(0).CameraFollow.Get(), h.kart(0).CameraLookAt.Get());
+    for (Engine::Transform* child : h.kart(0).transform()->children()) {
+        EXPECT_NE(child->gameObject()->name, "CameraLookAt");
+    }
+}
+
 // The home screen's race counts no coins: kart 0 drives as the player's there too, but a coin it
 // meets stays on the road and no coin line is logged (a later race's coin count would read it).
 TEST_F(FrontEndController, TheHomeRacesCoinsStayOnTheRoad) {

@@ -565,6 +565,38 @@ TEST(RaceHud, TheAssistIndicatorTurnsWithTheNeedle) {
     EXPECT_EQ(states.back(), S::Hidden);
 }
 
+// A tap in the green gives the result at once; the indicator keeps its colour while the widget
+// still shows the QTE and leaves with it.
+TEST(RaceHud, TheAssistIndicatorHoldsItsColourUntilTheWidgetHides) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUProto::QTEController& qte = h.race().QTE();
+    qte.SetupQTE(
+        QTEType::Turn, 2.0f, 30, 10, 1, [](ZUProto::RacingGame::QTEResult, const std::shared_ptr<void>&) {},
+        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+    h.Step(kFrame);
+    qte.StartQTE(h.race().Now());
+    auto* assist = Engine::GameObject::Find("QTEAssist")->GetComponent<ZUUIQTEAssistButton>();
+    auto* widget = assist->qte.Get();
+    ASSERT_NE(widget, nullptr);
+    using S = ZUUIQTEAssistButton::StateEnum;
+    for (int i = 0; i < 200 && assist->mButtonState != S::Green; ++i) {
+        h.Step(kFrame);
+    }
+    ASSERT_EQ(assist->mButtonState, S::Green);
+    widget->OnQTEPress();
+    ASSERT_TRUE(widget->judge.HasResult());
+    h.Step(kFrame);
+    EXPECT_EQ(assist->mButtonState, S::Green);
+    for (int i = 0; i < 600 && widget->IsShown(); ++i) {
+        h.Step(kFrame);
+        if (widget->IsShown() && widget->active) {
+            ASSERT_NE(assist->mButtonState, S::Hidden) << "frame " << i;
+        }
+    }
+    h.Step(kFrame);
+    EXPECT_EQ(assist->mButtonState, S::Hidden);
+}
+
 TEST(RaceHud, TheScoreCountsTowardsTheRealOneAndPopsUpEachEvent) {
     Engine::Testing::World world;
     auto* go = Engine::GameObject::Create("Score");
