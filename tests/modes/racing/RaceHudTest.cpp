@@ -924,6 +924,52 @@ TEST(SteeringUITilt, TheTiltHintShowsUntilTheTutorialsWaitIsOver) {
     TutorialController::sSteerWaitDirection = 0;
 }
 
+// The wait is the step's on the panel: once the panel, seen open, has closed, the hint goes and
+// the tutorial is told to stop waiting; a panel that has not opened yet ends nothing.
+TEST(SteeringUITilt, TheSteerWaitEndsWhenTheTutorialsPanelCloses) {
+    Engine::Testing::World world;
+    TutorialHooks::EnsureInstalled();
+    struct Restore {
+        decltype(TutorialHooks::isTutorialPanelOpen) open = TutorialHooks::isTutorialPanelOpen;
+        decltype(TutorialHooks::dropSteerWait) drop = TutorialHooks::dropSteerWait;
+        ~Restore() {
+            TutorialHooks::isTutorialPanelOpen = open;
+            TutorialHooks::dropSteerWait = drop;
+            TutorialController::sSteerWaitDirection = 0;
+        }
+    } restore;
+    bool panelOpen = false;
+    int drops = 0;
+    TutorialHooks::isTutorialPanelOpen = [&] { return panelOpen; };
+    TutorialHooks::dropSteerWait = [&] { ++drops; };
+    auto* steering = Engine::GameObject::Create("Steering")->AddComponent<SteeringUI>();
+    Engine::GameObject* hints = Engine::GameObject::Create("Hints");
+    steering->TiltTutorialParent.Reset(hints);
+    steering->TiltSteeringEnabled = true;
+    TutorialController::sSteerWaitDirection = 1;
+    steering->WaitForTutorialSteer(1);
+    world.Step();
+    EXPECT_TRUE(hints->activeSelf()) << "the panel has not opened yet";
+    panelOpen = true;
+    world.Step();
+    EXPECT_TRUE(hints->activeSelf());
+    EXPECT_EQ(drops, 0);
+    panelOpen = false;
+    world.Step();
+    EXPECT_FALSE(hints->activeSelf());
+    EXPECT_EQ(steering->mWaitingForTutorialSteer, 0);
+    EXPECT_EQ(drops, 1);
+    world.Step();
+    EXPECT_EQ(drops, 1) << "told once";
+}
+
+// Through the tutorial itself: its drop clears the wait it holds.
+TEST(SteeringUITilt, TheTutorialDropsItsSteerWait) {
+    TutorialController::sSteerWaitDirection = -1;
+    TutorialHooks::DropSteerWait();
+    EXPECT_EQ(TutorialController::sSteerWaitDirection, 0);
+}
+
 TEST(RaceHud, EveryTurboChargeThePlayerGathersLightsTheTurboButton) {
     RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
     setup.hud = true;
