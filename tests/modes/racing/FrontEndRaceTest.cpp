@@ -293,9 +293,9 @@ TEST_F(FrontEndController, TheHomeRacesKartHasOneCameraNode) {
     }
 }
 
-// The home screen's race counts no coins: kart 0 drives as the player's there too, but a coin it
-// meets stays on the road and no coin line is logged (a later race's coin count would read it).
-TEST_F(FrontEndController, TheHomeRacesCoinsStayOnTheRoad) {
+// The home screen's race counts no coins: kart 0 drives as the player's there too and takes a coin
+// it meets, but no coin line is logged (a later race's coin count would read it) and none counts.
+TEST_F(FrontEndController, TheHomeRacesKartTakesCoinsWithoutCountingThem) {
     HomeScreenRace(true);
     RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
     setup.frontEnd = true;
@@ -306,8 +306,9 @@ TEST_F(FrontEndController, TheHomeRacesCoinsStayOnTheRoad) {
     Engine::Ref<ZUProto::CoinPickupExecutor> coin(coins[0]);
     coin->OnTriggerEnter(h.kart(0).BodyCollider());
     h.world().Step();
-    EXPECT_NE(coin.Get(), nullptr) << "the coin stays";
+    EXPECT_EQ(coin.Get(), nullptr) << "the coin is taken";
     EXPECT_EQ(h.race().CoinsPickedUp(), 0);
+    EXPECT_EQ(BattleGameZU::Instance()->NumCoinsPickedUp, 0);
     const auto& j = h.journey();
     EXPECT_TRUE(
         std::none_of(j.begin(), j.end(), [](const std::string& l) { return l.starts_with("race coin"); }));
