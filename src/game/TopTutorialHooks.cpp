@@ -119,4 +119,9 @@ void TutorialHooks::Install() {
     setMatch = [](ITutorialMatch* match) { TC::SetMatch(match); };
     getMatch = [] { return TC::GetMatch(); };
     onTutorialSteer = [](int direction) { TC::OnTutorialSteer(direction); };
+    isTutorialPanelOpen = [] {
+        const TutorialPanel* panel = TutorialPanel::Current();
+        return panel && panel->isTutorialPanelOpen;
+    };
+    dropSteerWait = [] { TC::DropSteerWait(); };
 }

@@ -304,6 +304,7 @@ public:
     // The steering control saw the steer a step waits for: the step advances, unless its panel
     // has closed since, which drops the wait.
     static void OnTutorialSteer(int direction);
+    static void DropSteerWait();
     static inline int& sSteerWaitDirection = TutorialHooks::sSteerWaitDirection;
 
     static inline bool sCanSkipByClickingNonTargetObject = false;

@@ -225,6 +225,10 @@ void RaceHarness::Build() {
         centre->transform()->SetLocalPosition(box->center);
         karts_.back()->CenterPosition.Reset(centre->transform());
     }
+    // The home screen's controller is made as such before its karts load.
+    if (setup_.frontEnd) {
+        BattleGameZU::Instance()->InFrontEnd = true;
+    }
     if (setup_.kartModels) {
         AttachSampleKartModels();
     }

@@ -937,7 +937,7 @@ bool BattleGameZU::AttachKartModel(ZUProto::RacingGameVehicle* kart,
     model->AddComponent<RacingCarModelScript>()->SetupCar(
         racer, objects, race ? race->carOverrideController.Get() : nullptr,
         race ? race->charOverrideController.Get() : nullptr);
-    kart->InstantiateVisuals(refs, true);
+    kart->InstantiateVisuals(refs, true, race && race->InFrontEnd);
     return true;
 }
 

@@ -82,3 +82,9 @@ void TutorialHooks::ShowForcedMove(Engine::GameObject* first, Engine::GameObject
 void TutorialHooks::SetMatch(ITutorialMatch* match) { Tell(setMatch, match); }
 ITutorialMatch* TutorialHooks::GetMatch() { return Ask(getMatch, static_cast<ITutorialMatch*>(nullptr)); }
 void TutorialHooks::OnTutorialSteer(int direction) { Tell(onTutorialSteer, direction); }
+bool TutorialHooks::IsTutorialPanelOpen() {
+    return Ask(isTutorialPanelOpen, false);
+}
+void TutorialHooks::DropSteerWait() {
+    Tell(dropSteerWait);
+}

@@ -85,10 +85,14 @@ public:
     static void SetMatch(ITutorialMatch* match);
     static ITutorialMatch* GetMatch();
     static void OnTutorialSteer(int direction);
+    // Whether the tutorial's panel shows a step's text.
+    static bool IsTutorialPanelOpen();
+    // Drops the steer a step waits for without advancing it.
+    static void DropSteerWait();
 
     // The slots, filled by the composition root.
     static inline std::function<bool()> controllerPlaced, isFTUEComplete, isAnyTutorialActive, hasActiveState,
-        timePausedByTutorial;
+        timePausedByTutorial, isTutorialPanelOpen;
     static inline std::function<bool(const std::string&)> isBlockActive, isBlockComplete, isTutorialComplete,
         startTutorial, checkTrigger, completeBlockAtOnce;
     static inline std::function<bool(bool, Engine::GameObject*)> isRestrictingOnPointerClick;
@@ -100,8 +104,8 @@ public:
     static inline std::function<bool(const std::string&, bool)> startTutorialBlock;
     static inline std::function<void(const std::string&)> advanceToState, resetTutorialBlockProgress,
         resetBlockAndStartRow;
-    static inline std::function<void()> advanceTutorialState, stopTutorial, incrementBattleCount, clearBattleCount,
-        tickBoardSteps;
+    static inline std::function<void()> advanceTutorialState, stopTutorial, incrementBattleCount,
+        clearBattleCount, tickBoardSteps, dropSteerWait;
     static inline std::function<void(Engine::GameObject*)> setToolTipRoot;
     static inline std::function<void(bool, const std::string&, std::function<void()>)> showNameEntry;
     static inline std::function<void(Engine::GameObject*, bool)> objectTapped;

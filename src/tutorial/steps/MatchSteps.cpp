@@ -52,6 +52,11 @@ void TutorialController::SetMatch(ITutorialMatch* match) {
     }
 }
 
+void TutorialController::DropSteerWait() {
+    sSteerWaitState = nullptr;
+    sSteerWaitDirection = 0;
+}
+
 void TutorialController::OnTutorialSteer(int direction) {
     TutorialState* waiting = sSteerWaitState;
     if (!waiting || direction != sSteerWaitDirection) {

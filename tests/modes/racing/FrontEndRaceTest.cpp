@@ -279,9 +279,23 @@ TEST_F(FrontEndController, AFrontEndRaceStartsAtOnceAndRunsOnWithoutAResult) {
     EXPECT_FALSE(log.Contains("no session to send the end of the match"));
 }
 
-// The home screen's race counts no coins: kart 0 drives as the player's there too, but a coin it
-// meets stays on the road and no coin line is logged (a later race's coin count would read it).
-TEST_F(FrontEndController, TheHomeRacesCoinsStayOnTheRoad) {
+// The home screen's race shows no race camera behind its kart: the kart, loaded before its race
+// is set up, gets one node that the camera both follows and looks at.
+TEST_F(FrontEndController, TheHomeRacesKartHasOneCameraNode) {
+    HomeScreenRace(true);
+    RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
+    setup.frontEnd = true;
+    RaceTesting::RaceHarness h(setup);
+    ASSERT_TRUE(h.kart(0).CameraFollow);
+    EXPECT_EQ(h.kart(0).CameraFollow.Get(), h.kart(0).CameraLookAt.Get());
+    for (Engine::Transform* child : h.kart(0).transform()->children()) {
+        EXPECT_NE(child->gameObject()->name, "CameraLookAt");
+    }
+}
+
+// The home screen's race counts no coins: kart 0 drives as the player's there too and takes a coin
+// it meets, but no coin line is logged (a later race's coin count would read it) and none counts.
+TEST_F(FrontEndController, TheHomeRacesKartTakesCoinsWithoutCountingThem) {
     HomeScreenRace(true);
     RaceTesting::RaceSetup setup = RaceTesting::GoldenRace();
     setup.frontEnd = true;
@@ -292,8 +306,9 @@ TEST_F(FrontEndController, TheHomeRacesCoinsStayOnTheRoad) {
     Engine::Ref<ZUProto::CoinPickupExecutor> coin(coins[0]);
     coin->OnTriggerEnter(h.kart(0).BodyCollider());
     h.world().Step();
-    EXPECT_NE(coin.Get(), nullptr) << "the coin stays";
+    EXPECT_EQ(coin.Get(), nullptr) << "the coin is taken";
     EXPECT_EQ(h.race().CoinsPickedUp(), 0);
+    EXPECT_EQ(BattleGameZU::Instance()->NumCoinsPickedUp, 0);
     const auto& j = h.journey();
     EXPECT_TRUE(
         std::none_of(j.begin(), j.end(), [](const std::string& l) { return l.starts_with("race coin"); }));

@@ -565,6 +565,38 @@ TEST(RaceHud, TheAssistIndicatorTurnsWithTheNeedle) {
     EXPECT_EQ(states.back(), S::Hidden);
 }
 
+// A tap in the green gives the result at once; the indicator keeps its colour while the widget
+// still shows the QTE and leaves with it.
+TEST(RaceHud, TheAssistIndicatorHoldsItsColourUntilTheWidgetHides) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUProto::QTEController& qte = h.race().QTE();
+    qte.SetupQTE(
+        QTEType::Turn, 2.0f, 30, 10, 1, [](ZUProto::RacingGame::QTEResult, const std::shared_ptr<void>&) {},
+        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+    h.Step(kFrame);
+    qte.StartQTE(h.race().Now());
+    auto* assist = Engine::GameObject::Find("QTEAssist")->GetComponent<ZUUIQTEAssistButton>();
+    auto* widget = assist->qte.Get();
+    ASSERT_NE(widget, nullptr);
+    using S = ZUUIQTEAssistButton::StateEnum;
+    for (int i = 0; i < 200 && assist->mButtonState != S::Green; ++i) {
+        h.Step(kFrame);
+    }
+    ASSERT_EQ(assist->mButtonState, S::Green);
+    widget->OnQTEPress();
+    ASSERT_TRUE(widget->judge.HasResult());
+    h.Step(kFrame);
+    EXPECT_EQ(assist->mButtonState, S::Green);
+    for (int i = 0; i < 600 && widget->IsShown(); ++i) {
+        h.Step(kFrame);
+        if (widget->IsShown() && widget->active) {
+            ASSERT_NE(assist->mButtonState, S::Hidden) << "frame " << i;
+        }
+    }
+    h.Step(kFrame);
+    EXPECT_EQ(assist->mButtonState, S::Hidden);
+}
+
 TEST(RaceHud, TheScoreCountsTowardsTheRealOneAndPopsUpEachEvent) {
     Engine::Testing::World world;
     auto* go = Engine::GameObject::Create("Score");
@@ -890,6 +922,52 @@ TEST(SteeringUITilt, TheTiltHintShowsUntilTheTutorialsWaitIsOver) {
     steering->WaitForTutorialSteer(1);
     EXPECT_FALSE(hints->activeSelf()) << "touch steering shows no tilt hint";
     TutorialController::sSteerWaitDirection = 0;
+}
+
+// The wait is the step's on the panel: once the panel, seen open, has closed, the hint goes and
+// the tutorial is told to stop waiting; a panel that has not opened yet ends nothing.
+TEST(SteeringUITilt, TheSteerWaitEndsWhenTheTutorialsPanelCloses) {
+    Engine::Testing::World world;
+    TutorialHooks::EnsureInstalled();
+    struct Restore {
+        decltype(TutorialHooks::isTutorialPanelOpen) open = TutorialHooks::isTutorialPanelOpen;
+        decltype(TutorialHooks::dropSteerWait) drop = TutorialHooks::dropSteerWait;
+        ~Restore() {
+            TutorialHooks::isTutorialPanelOpen = open;
+            TutorialHooks::dropSteerWait = drop;
+            TutorialController::sSteerWaitDirection = 0;
+        }
+    } restore;
+    bool panelOpen = false;
+    int drops = 0;
+    TutorialHooks::isTutorialPanelOpen = [&] { return panelOpen; };
+    TutorialHooks::dropSteerWait = [&] { ++drops; };
+    auto* steering = Engine::GameObject::Create("Steering")->AddComponent<SteeringUI>();
+    Engine::GameObject* hints = Engine::GameObject::Create("Hints");
+    steering->TiltTutorialParent.Reset(hints);
+    steering->TiltSteeringEnabled = true;
+    TutorialController::sSteerWaitDirection = 1;
+    steering->WaitForTutorialSteer(1);
+    world.Step();
+    EXPECT_TRUE(hints->activeSelf()) << "the panel has not opened yet";
+    panelOpen = true;
+    world.Step();
+    EXPECT_TRUE(hints->activeSelf());
+    EXPECT_EQ(drops, 0);
+    panelOpen = false;
+    world.Step();
+    EXPECT_FALSE(hints->activeSelf());
+    EXPECT_EQ(steering->mWaitingForTutorialSteer, 0);
+    EXPECT_EQ(drops, 1);
+    world.Step();
+    EXPECT_EQ(drops, 1) << "told once";
+}
+
+// Through the tutorial itself: its drop clears the wait it holds.
+TEST(SteeringUITilt, TheTutorialDropsItsSteerWait) {
+    TutorialController::sSteerWaitDirection = -1;
+    TutorialHooks::DropSteerWait();
+    EXPECT_EQ(TutorialController::sSteerWaitDirection, 0);
 }
 
 TEST(RaceHud, EveryTurboChargeThePlayerGathersLightsTheTurboButton) {

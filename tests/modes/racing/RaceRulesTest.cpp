@@ -960,6 +960,40 @@ TEST(KartAssembly, AModelIsAttachedAndItsPartsFitted) {
     EXPECT_EQ(boxNode->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
 }
 
+// A template without a box has no collider after assembly; setting the kart up for its racer must
+// not assemble it again (a second pair of camera nodes, the body pivot lifted twice).
+TEST(KartAssembly, AKartWithoutATemplateBoxIsAssembledOnce) {
+    Engine::Testing::World world;
+    ZUProto::RegisterRacingComponentTypes();
+    Engine::GameObject* kartObject = Engine::GameObject::Create("KartTemplate");
+    auto* kart = kartObject->AddComponent<ZUProto::RacingGameVehicle>();
+    Engine::GameObject* model = Engine::GameObject::Create("CarModel");
+    auto* refs = model->AddComponent<ZUProto::RacingGameVehicleReferences>();
+    refs->RotateParent.Reset(Engine::GameObject::Create("Body", model->transform())->transform());
+    auto* wheels = Engine::GameObject::Create("Wheels", model->transform())
+                       ->AddComponent<ZUProto::RacingGameWheelsReferences>();
+    wheels->WheelRadius = 0.4f;
+    Engine::Transform* node = Engine::GameObject::Create("Node0", model->transform())->transform();
+    node->SetLocalPosition({0.8f, 0.1f, 1.2f});
+    refs->WheelNodes.emplace_back(node);
+    Engine::Transform* wheel = Engine::GameObject::Create("Wheel0", wheels->transform())->transform();
+    wheel->SetPosition(node->position());
+    wheels->Wheels.emplace_back(wheel);
+
+    kart->InstantiateVisuals(refs, true);
+    ASSERT_EQ(kart->BodyCollider(), nullptr);
+    kart->Init(ZUProto::RacerStats{}, 0, false);
+    int follow = 0, lookAt = 0;
+    for (Engine::Transform* child : kartObject->transform()->children()) {
+        follow += child->gameObject()->name == "CameraFollow";
+        lookAt += child->gameObject()->name == "CameraLookAt";
+    }
+    EXPECT_EQ(follow, 1);
+    EXPECT_EQ(lookAt, 1);
+    // Wheel 0 sits 0.1 above the root with radius 0.4: one lift of 0.3.
+    EXPECT_NEAR(refs->RotateParent->position().y, 0.3f, 1e-5f);
+}
+
 // The blob shadow: off without a strong processor; with one, under the body pivot at the car
 // mesh's centre, sized from the mesh by the kart's multipliers.
 TEST(KartAssembly, TheBlobShadowIsSizedFromTheCarMeshOnAStrongProcessorAndOffElse) {

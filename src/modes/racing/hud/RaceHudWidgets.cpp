@@ -509,6 +509,7 @@ float SteeringUI::TiltPosition(Engine::Quaternion attitude, float sensitivity, f
 
 void SteeringUI::WaitForTutorialSteer(int direction) {
     mWaitingForTutorialSteer = direction < 0 ? -1 : 1;
+    mSteerWaitPanelSeen = false;
     if (TiltSteeringEnabled) {
         ScreenParts::SetShown(TiltTutorialParent, true);
         Play(mWaitingForTutorialSteer == 1 ? TiltTutorialRight : TiltTutorialLeft);
@@ -551,6 +552,17 @@ void SteeringUI::Update() {
     if (mWaitingForTutorialSteer != 0 && TutorialHooks::sSteerWaitDirection != mWaitingForTutorialSteer) {
         mWaitingForTutorialSteer = 0;
         ScreenParts::SetShown(TiltTutorialParent, false);
+    }
+    // The wait belongs to the step on the panel: once the panel has closed, the hint goes and the
+    // tutorial stops waiting (it may open only after the wait is set, hence "seen").
+    if (mWaitingForTutorialSteer != 0) {
+        if (TutorialHooks::IsTutorialPanelOpen()) {
+            mSteerWaitPanelSeen = true;
+        } else if (mSteerWaitPanelSeen) {
+            mWaitingForTutorialSteer = 0;
+            ScreenParts::SetShown(TiltTutorialParent, false);
+            TutorialHooks::DropSteerWait();
+        }
     }
     ZUProto::RacingGameVehicle* player = Player();
     if (!player || player->Finished) {

@@ -191,6 +191,8 @@ public:
     float mTimeSincePressed = 0;
     // -1 left, 1 right, 0 not waiting.
     int mWaitingForTutorialSteer = 0;
+    // The tutorial's panel was seen open during the wait: its closing ends the wait.
+    bool mSteerWaitPanelSeen = false;
     bool TiltSteeringEnabled = false;
     // The finger on the steering area, in screen pixels.
     float touchX = 0;

@@ -332,7 +332,7 @@ void ZUUIQTE::StartQTE() {
 }
 
 void ZUUIQTE::OnQTEPress() {
-    if (IsShowingQTE()) {
+    if (judge.IsShowingQTE() && active) {
         OnQTEButtonPressed(true);
     }
 }
@@ -406,8 +406,9 @@ bool ZUUIQTE::IsShown() const {
     return gameObject()->activeInHierarchy();
 }
 
+// Holds past the result while the widget shows it, so that the assist indicator keeps its colour.
 bool ZUUIQTE::IsShowingQTE() const {
-    return judge.IsShowingQTE() && active;
+    return judge.HasStarted() && active;
 }
 
 void ZUUIQTE::GetNeedleState(float& percent, Engine::Vector2& green, Engine::Vector2& yellow) const {

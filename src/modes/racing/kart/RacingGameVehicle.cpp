@@ -126,7 +126,7 @@ void RacingGameVehicle::SetTravelledDistance(float d) {
 
 // ---- assembly ------------------------------------------------------------------------------------
 
-void RacingGameVehicle::InstantiateVisuals(RacingGameVehicleReferences* visuals, bool useODB) {
+void RacingGameVehicle::InstantiateVisuals(RacingGameVehicleReferences* visuals, bool useODB, bool frontEnd) {
     if (!visuals) {
         return;
     }
@@ -138,7 +138,7 @@ void RacingGameVehicle::InstantiateVisuals(RacingGameVehicleReferences* visuals,
     model->transform()->SetParent(transform(), false);
     model->transform()->SetLocalPosition(Vector3::zero());
     gameObject()->SetActive(true);
-    OnVisualsAttached();
+    OnVisualsAttached(frontEnd);
 }
 
 void RacingGameVehicle::SetupVisuals(Engine::Transform* kart, RacingGameVehicleReferences* vehicleParent,
@@ -193,7 +193,8 @@ void RacingGameVehicle::SetupVisuals(Engine::Transform* kart, RacingGameVehicleR
     }
 }
 
-void RacingGameVehicle::OnVisualsAttached() {
+void RacingGameVehicle::OnVisualsAttached(bool frontEnd) {
+    mVisualsAttached = true;
     mRefs = GetComponentInChildren<RacingGameVehicleReferences>();
     mVehicleAnimation.Reset(GetComponent<RacingGameVehicleAnimation>());
     mSound.Reset(GetComponent<RacingGameVehicleSound>());
@@ -224,7 +225,7 @@ void RacingGameVehicle::OnVisualsAttached() {
     Engine::GameObject* follow = Engine::GameObject::Create("CameraFollow", transform());
     follow->transform()->SetPosition(pivot->position());
     CameraFollow.Reset(follow->transform());
-    if (InFrontEnd()) {
+    if (frontEnd) {
         CameraLookAt.Reset(follow->transform());
     } else {
         Engine::GameObject* lookAt = Engine::GameObject::Create("CameraLookAt", transform());
@@ -318,8 +319,10 @@ void RacingGameVehicle::Init(const RacerStats& racer, int index, bool isUserCont
     if (race_) {
         mRandomSideOffsetTimer = race_->Streams().Kart(index).Range(0.0f, 100.0f);
     }
-    if (!mCollider) {
-        OnVisualsAttached();
+    // A template without a box has no collider after assembly either: the flag keeps a second
+    // pair of camera nodes and a twice-raised pivot away.
+    if (!mVisualsAttached) {
+        OnVisualsAttached(InFrontEnd());
     }
     if (isUserControlled && Track() && Track()->TrackObject() &&
         Track()->TrackObject()->trackSpecificParticle) {

@@ -116,11 +116,13 @@ public:
     void StartRacing();
     void StopRacing();
     // Kart assembly: the model's references found, the body box moved onto the body pivot on the
-    // layer "Car" with a kinematic body, the camera nodes made.
-    void OnVisualsAttached();
+    // layer "Car" with a kinematic body, the camera nodes made (one node for both in the home
+    // screen's race). Runs once per kart.
+    void OnVisualsAttached(bool frontEnd);
     // Attaches a kart model: the model itself under the kart when it came from the bundles
     // (useODB), else a copy of it; then the set-up after attaching.
-    void InstantiateVisuals(RacingGameVehicleReferences* visuals, bool useODB);
+    // frontEnd comes from the race controller: the kart's race is not set yet when it loads.
+    void InstantiateVisuals(RacingGameVehicleReferences* visuals, bool useODB, bool frontEnd = false);
     // Fits the parts onto a model's nodes; any of them may be missing.
     static void SetupVisuals(Engine::Transform* kart, RacingGameVehicleReferences* vehicleParent,
                              RacingGameWheelsReferences* wheels, RacingGameExhaustReferences* exhaust,
@@ -265,6 +267,7 @@ protected:
     Engine::Ref<RacingGameVehicleSound> mSound;
     Engine::Ref<RacingGameCharacterAnimation> CharacterAnimation;
     Engine::Ref<Engine::BoxCollider> mCollider;
+    bool mVisualsAttached = false;
     Engine::Bounds mBounds;
     // Every renderer under the kart, for the visibility test.
     std::vector<Engine::Ref<Engine::Renderer>> mRenderers;

@@ -77,6 +77,8 @@ public:
     bool IsShown() const { return shown_; }
 
     bool IsShowingQTE() const { return startTime_.has_value() && !hasResult_; }
+    // Started since the last set-up, with or without a result.
+    bool HasStarted() const { return startTime_.has_value(); }
     bool HasResult() const { return hasResult_; }
     // The QTE ran out of time without a tap.
     bool TimedOut() const { return timedOut_; }

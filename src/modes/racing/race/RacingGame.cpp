@@ -336,6 +336,11 @@ void RacingGame::OnStartJumpQTE(float timeToJump, float jumpStat, float skillBon
 }
 
 void RacingGame::OnCoinPickedUp() {
+    // The home screen's race counts nothing for anyone: its coins go, but a "race coin" line
+    // would be read as a later race's and a count would feed no result.
+    if (rules_.InFrontEnd) {
+        return;
+    }
     ++coinsPickedUp_;
     const int total = track_ ? track_->TotalCoinPickups() : 0;
     Engine::Journey::Log("race coin " + std::to_string(coinsPickedUp_) + "/" + std::to_string(total));

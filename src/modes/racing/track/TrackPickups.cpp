@@ -20,12 +20,8 @@ RacingGameVehicle* KartOf(Engine::Collider* collider) {
 } // namespace
 
 void CoinPickupExecutor::OnTriggerEnter(Engine::Collider* other) {
-    // The home screen's background race counts nothing for anyone, though its kart 0 drives as the
-    // player's: a coin taken there would log "race coin" lines that a later race's count is read
-    // from, and count coins for no race. Its coins stay on the road, as its kart's magnet leaves them.
     RacingGameVehicle* kart = KartOf(other);
-    if (!kart || !kart->IsUserControlled || kart->Finished || !kart->Race() ||
-        kart->Race()->Rules().InFrontEnd) {
+    if (!kart || !kart->IsUserControlled || kart->Finished || !kart->Race()) {
         return;
     }
     race = kart->Race();
