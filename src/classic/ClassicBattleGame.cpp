@@ -152,6 +152,10 @@ void ClassicBattleGame::Awake() {
         const int before = target->HP();
         target->SetHP(std::clamp(before - damage, 0, target->MaxHP()));
         const int dealt = before - target->HP();
+        if (before > 0 && target->Eliminated()) {
+            // A knockout also empties the fallen fighter's meters.
+            target->Eliminate();
+        }
         const int side = attacker && attacker->Type() ? attacker->Type()->Index() : side_;
         const std::string id = target->Character() ? target->Character()->ID : std::string();
         const std::string hp = std::to_string(target->HP()) + "/" + std::to_string(target->MaxHP());
@@ -160,6 +164,9 @@ void ClassicBattleGame::Awake() {
                                  " dealt=" + std::to_string(dealt) + " hp=" + hp);
             if (target != attacker) {
                 abilityDealt_ += dealt;
+                if (attacker) {
+                    attacker->totalDamageDealt += dealt;
+                }
             }
         } else {
             Engine::Journey::Log("classic heal side=" + std::to_string(side) + " id=" + id + " healed=" +
@@ -560,8 +567,12 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
         if (dealt > 0 && target) {
             const int before = target->HP();
             target->SetHP(std::clamp(before - dealt, 0, target->MaxHP()));
+            if (before > 0 && target->Eliminated()) {
+                target->Eliminate();
+            }
             // The score counts the damage dealt, a killing blow's excess too.
             dealtThisMove += dealt;
+            fighter->totalDamageDealt += dealt;
             amounts.push_back("classic damage side=" + std::to_string(side_) + " source=gems target=" +
                                  (target->Character() ? target->Character()->ID : std::string()) + " dealt=" +
                                  std::to_string(dealt) + " hp=" + std::to_string(target->HP()) + "/" +

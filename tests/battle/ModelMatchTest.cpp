@@ -602,4 +602,20 @@ TEST_F(ModelMatch, AbilityItemsLetGoOfTheirPlayerWhenItGoes) {
     EXPECT_EQ(hero->AbilitySet[0]->AbilityLevel(), level) << "no bonus outside the battle scene";
 }
 
+// A driver that sets up the next fighter for a character before the old one goes (a side's slot
+// replaced by a new state) keeps the new fighter's level bonus on the shared items.
+TEST_F(ModelMatch, ANewFighterKeepsItsLevelBonusWhenTheOldOneForTheSameCharacterGoesAfterIt) {
+    auto hero = Make("Hero");
+    ASSERT_FALSE(hero->AbilitySet.empty());
+    ASSERT_TRUE(hero->AbilitySet[0]);
+    auto slot = std::make_unique<PlayerState>();
+    slot->Init(OrvCore::PlayerType::User(), hero);
+    auto next = std::make_unique<PlayerState>();
+    next->Init(OrvCore::PlayerType::User(), hero);
+    slot = std::move(next);
+    EXPECT_TRUE(hero->AbilitySet[0]->HasAbilityLevelBonusCallback()) << "the newer fighter's bonus stays";
+    slot.reset();
+    EXPECT_FALSE(hero->AbilitySet[0]->HasAbilityLevelBonusCallback()) << "and goes with it";
+}
+
 } // namespace

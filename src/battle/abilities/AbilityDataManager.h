@@ -19,6 +19,8 @@ namespace Engine {
 class AssetBundle;
 } // namespace Engine
 
+// A row's value texts ("Damage:12", a colour name, a number) are read by
+// AbilityValueParser::ParseValData (core/data/AbilityValue.h), shared with the other tables.
 class AbilityData : public OrvCore::LoadableData {
 public:
     // Reads a row: unknown keys are warned about, colour names that are no GemType are logged as

@@ -96,7 +96,18 @@ public:
     int GetAbilityLevelCap(const CharacterItem* character) const;
     static int GetAbilityLevelCap(const AbilityItem* item, const CharacterItem* character);
     bool IsAtMaxLevel(const CharacterItem* character) const;
-    void SetAbilityLevelBonusCallback(LevelBonusCallback callback) { getAbilityLevelBonusCallback = std::move(callback); }
+    // The owner marks whose callback it is: a later match's fighter may set its own on the same
+    // item before the earlier fighter lets go, and that release must not clear the newer one.
+    void SetAbilityLevelBonusCallback(LevelBonusCallback callback, const void* owner = nullptr) {
+        getAbilityLevelBonusCallback = std::move(callback);
+        levelBonusOwner_ = owner;
+    }
+    // Clears the callback only while it is still the one `owner` set.
+    void ReleaseAbilityLevelBonusCallback(const void* owner) {
+        if (levelBonusOwner_ == owner) {
+            SetAbilityLevelBonusCallback(nullptr);
+        }
+    }
     bool HasAbilityLevelBonusCallback() const { return bool(getAbilityLevelBonusCallback); }
 
     // Which variant of the trigger-script row the item uses.
@@ -192,6 +203,7 @@ private:
     static inline int mMaxUniqueId = 0;
     int _AbilityLevel = 1;
     LevelBonusCallback getAbilityLevelBonusCallback;
+    const void* levelBonusOwner_ = nullptr;
     AbilityType _Type = AbilityType::None;
     int _VariantNo = 0;
     std::optional<int> _OwnMaxLevel;

@@ -28,7 +28,7 @@ std::unique_ptr<AbilityState> AbilityState::Create(PlayerState* player, std::sha
     // The item outlives matches: its level bonus must be this player's before anything reads its
     // costs, never the one a player of an earlier match left on it.
     if (item) {
-        item->SetAbilityLevelBonusCallback(std::move(getAbilityLevelBonusCallback));
+        item->SetAbilityLevelBonusCallback(std::move(getAbilityLevelBonusCallback), player);
     }
     state->Init(player, item, isConsumable);
     state->isAbilityLockedCallback = std::move(isabilitylockedcallback);

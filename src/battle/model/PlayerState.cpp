@@ -120,10 +120,11 @@ PlayerState::~PlayerState() {
 }
 
 void PlayerState::ReleaseAbilityItems() {
-    // The character's items stay after the match; their level bonus points at this player.
+    // The character's items stay after the match; their level bonus points at this player, unless
+    // a newer fighter for the same character has already put its own there.
     for (const auto& state : AbilitySet) {
         if (state && state->Item) {
-            state->Item->SetAbilityLevelBonusCallback(nullptr);
+            state->Item->ReleaseAbilityLevelBonusCallback(this);
         }
     }
 }
@@ -390,9 +391,8 @@ void PlayerState::CalcAbilityPriorityOrdinals() {
             sorted.push_back(state.get());
         }
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const AbilityState* a, const AbilityState* b) {
-        return a->Item->AbilityPriority > b->Item->AbilityPriority;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const AbilityState* a, const AbilityState* b) { return a->CompareTo(*b) < 0; });
     int c = 1;
     for (std::size_t i = sorted.size(); i-- > 0;) {
         const int priority = sorted[i]->Item->AbilityPriority;
