@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../ui/UiPartsTesting.h"
 #include "BoardKit.h"
 #include "PlayKit.h"
 #include "classic/board/presentation/GemIndicators.h"
@@ -16,10 +18,13 @@
 #include "collapse/powers/AbilityHelp.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
+#include "collapse/powers/PowerData.h"
+#include "collapse/powers/PowerState.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "engine/util/Json.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -347,6 +352,48 @@ TEST(PowerScripts, APersonsTapsToggleCellsAndNoCellKeepsTheChoiceOpen) {
     EXPECT_FALSE(help->IsGridCellSelected(red)) << "a second tap takes it back";
     // No pick asked for: no help, and the board finishes its destroy and drop.
     EXPECT_FALSE(GXPowerScript::ChooseTargets(0, values, again, nullptr, nullptr, false, false, false, false));
+}
+
+} // namespace
+
+namespace {
+
+std::unique_ptr<GXProto::PowerData> PowerRow(const std::string& json) {
+    const Engine::Json::Value value = Engine::Json::Parse(json);
+    auto row = std::make_unique<GXProto::PowerData>();
+    row->Populate(&value.as_object());
+    return row;
+}
+
+// The choice's panel reads the power's own instructions with the power's values in place of their
+// tokens; without a power (or with a row that has none) it shows the instructions it was given.
+TEST(PowerScripts, TheChoicesInstructionsReadThePowersValues) {
+    Engine::Testing::World world;
+    UiParts::Languages languages{{{"!!PICK_GEMS", "Pick &lt;val1&gt; gems"}, {"!!GIVEN", "Choose gems"}}};
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RBG");
+    CollapseTest::Recorder host;
+    CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    const auto withText = PowerRow(R"({"PowerID": "P", "PowerScript": "ChooseAndDestroyGems", "Param1": "2",
+                                      "Instructions": "!!PICK_GEMS"})");
+    const auto withoutText =
+        PowerRow(R"({"PowerID": "Q", "PowerScript": "ChooseAndDestroyGems", "Param1": "2"})");
+    GXProto::PowerState tokens(withText.get()), plain(withoutText.get());
+    struct Case {
+        AbilityState* ability;
+        const char* given;
+        const char* shown;
+    };
+    for (const Case& c : {Case{&tokens, "!!GIVEN", "Pick 2 gems"}, Case{&plain, "!!GIVEN", "Choose gems"},
+                          Case{nullptr, "!!GIVEN", "Choose gems"}, Case{nullptr, "Tap two", "Tap two"}}) {
+        AbilityTriggerScript::ParameterValues values;
+        values.abilityState = c.ability;
+        values.instructions = c.given;
+        GXPowerScript::CellCallback again = [](PZGameGridCell*) {};
+        ASSERT_TRUE(GXPowerScript::ChooseTargets(
+            2, values, again, nullptr, [] {}, false, false, false, false));
+        EXPECT_EQ(AbilityHelp::Instance()->abilityHelpMessage->text(), c.shown) << c.given;
+        AbilityHelp::Instance()->Hide();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerType.h"
 #include "battle/ui/PlayerControlTypeManager.h"
@@ -16,6 +17,7 @@
 #include "collapse/powers/AbilityHelp.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/HelpPicks.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/Routine.h"
 
 using GXProto::AbilityHelp;
@@ -54,6 +56,21 @@ bool GXPowerScript::IsPickable(PZGameBlock* block) {
     return !AbilityHelp::HasInstance() || AbilityHelp::Instance()->IsCandidate(block);
 }
 
+namespace {
+// The ability's own instructions with its values in place of their tokens; a use without an item
+// (or an item whose row holds none) shows the instructions it was given.
+std::string ChooseInstructions(const AbilityTriggerScript::ParameterValues& values) {
+    AbilityState* ability = values.abilityState;
+    std::string message =
+        ability && ability->Item ? ability->Item->GetParsedInstructions(ability) : std::string();
+    if (message.empty()) {
+        const std::string given = values.instructions.value_or(std::string());
+        message = given.rfind("!!", 0) == 0 ? OrvCore::OrvLocalization::Get(given) : given;
+    }
+    return message;
+}
+} // namespace
+
 bool GXPowerScript::ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
                                   std::function<void()> updateCallback, std::function<void()> confirmedCallback,
                                   GXProto::GemType exclusiveColor, bool selectColumns, bool selectRows, bool selectArea,
@@ -66,7 +83,7 @@ bool GXPowerScript::ChooseTargets(int gemCount, ParameterValues& values, CellCal
         }
         return false;
     }
-    AbilityHelp::Get()->Show(0, values.abilityName.value_or(std::string()), values.instructions.value_or(std::string()),
+    AbilityHelp::Get()->Show(0, values.abilityName.value_or(std::string()), ChooseInstructions(values),
                              gemCount, std::move(confirmedCallback), selectColumns, selectRows, selectArea,
                              exclusiveColor, std::move(isCandidateCallback));
     driver->SetPuzzleState(PZGame::PuzzleState::Play, true);

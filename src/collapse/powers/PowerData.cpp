@@ -58,6 +58,8 @@ void PowerTriggerScriptData::Populate(const Engine::Json::Object* row) {
         const std::string text = ValueAsText(member.value());
         if (member.key() == "Description") {
             _Description = text;
+        } else if (member.key() == "Instructions") {
+            _Instructions = text;
         } else if (member.key() == "PowerScript") {
             _TriggerScript = text;
         } else if (member.key() == "PowerID") {
