@@ -13,6 +13,7 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "characters/visuals/components/ScenarioController.h"
 #include "content/fx/CameraComponents.h"
 #include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
@@ -24,6 +25,26 @@ namespace {
 
 using Engine::GameObject;
 using Engine::TimelineDirector;
+
+// The scenario's view of the fixture's court: the director's team, the match's focused players
+// (or a chosen one), the director's defenders and the court's models.
+class FixtureCourt : public ScenarioCourt {
+public:
+    CinemaTLController* director = nullptr;
+    BattleCourtMatch* match = nullptr;
+    BattleCharacterController* characters = nullptr;
+    PlayerState* chosenFocus = nullptr;
+    const OrvCore::PlayerType* CinemaCurrentTeam() override {
+        return &OrvCore::PlayerType::FromIndex(director->CurrentTeam);
+    }
+    PlayerState* GetFocusedTeammate(const OrvCore::PlayerType& side) override {
+        return chosenFocus ? chosenFocus : match->GetFocusedTeammate(side.Index());
+    }
+    PlayerState* GetDefender(const PlayerState& player) override { return director->defenderOf(&player); }
+    CharacterModelScript* GetCharacterModel(const PlayerState* player) override {
+        return characters->GetCharacterModel(player);
+    }
+};
 
 class TimelineBinding : public ::testing::Test {
 protected:
@@ -59,7 +80,12 @@ protected:
         };
         match->focusedTeammates[0] = &players[0][2];
         match->focusedTeammates[1] = &players[1][3];
+        scenario.director = director;
+        scenario.match = match;
+        scenario.characters = characters;
+        ScenarioCourt::Install(&scenario);
     }
+    ~TimelineBinding() override { ScenarioCourt::Install(nullptr); }
 
     // A variant whose outputs are animation tracks of these names.
     TimelineDirector* Variant(const std::vector<std::string>& tracks, GameObject* parent = nullptr) {
@@ -76,6 +102,7 @@ protected:
     GameObject* Bound(TimelineDirector* player, const std::string& track) { return player->GetTrackBinding(track); }
 
     Engine::Testing::World world;
+    FixtureCourt scenario;
     BattleWorldController* courtWorld = nullptr;
     CinemaTLController* director = nullptr;
     BattleCharacterController* characters = nullptr;
@@ -145,6 +172,18 @@ TEST_F(TimelineBinding, NamesResolveToRolesTheFocusedPairTheHoopTheBallOrNothing
     EXPECT_EQ(director->GetActorObjectsForTG("TG_O1_D1_Ball"),
               (std::vector<GameObject*>{model[0][0]->gameObject(), model[1][0]->gameObject(),
                                         shooter->riggedBall->gameObject()}));
+}
+
+TEST_F(TimelineBinding, AFocusNameBindsTheScenariosFocusActorAndItsDefender) {
+    director->CurrentTeam = 0;
+    // The scenario, not the match's own entry, says who is in focus.
+    scenario.chosenFocus = &players[0][4];
+    EXPECT_EQ(director->GetActorObject("Focus_O1"), model[0][4]->gameObject());
+    EXPECT_EQ(director->GetActorObject("Focus_D1"), model[1][4]->gameObject());
+    // With no court installed there is no focus pair to bind.
+    ScenarioCourt::Install(nullptr);
+    EXPECT_EQ(director->GetActorObject("Focus_O1"), nullptr);
+    EXPECT_EQ(director->GetActorObject("Focus_D1"), nullptr);
 }
 
 TEST_F(TimelineBinding, BindingCastsEveryTrackAndANestedTimelineAndReportsTheUnbound) {

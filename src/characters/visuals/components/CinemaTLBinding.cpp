@@ -218,23 +218,12 @@ Engine::GameObject* CinemaTLController::GetActorObject(const std::string& name) 
         if (number - 1 > int(atList.size()) || number - 1 > int(dfList.size())) {
             Engine::Debug::LogError(std::to_string(number - 1) + " is shorter than the array for " + name);
         }
-        BattleCharacterController* characters = Characters();
         if (Has(name, "Focus")) {
-            const PlayerState* focused =
-                BattleCourtMatch::HasInstance() ? BattleCourtMatch::Instance()->GetFocusedTeammate(CurrentTeam) : nullptr;
-            if (!characters || !focused) {
-                return nullptr;
-            }
-            if (Has(name, "O")) {
-                CharacterModelScript* model = characters->GetCharacterModel(focused);
-                return model ? model->gameObject() : nullptr;
-            }
-            if (Has(name, "D")) {
-                const PlayerState* defender = defenderOf ? defenderOf(focused) : nullptr;
-                CharacterModelScript* model = defender ? characters->GetCharacterModel(defender) : nullptr;
-                return model ? model->gameObject() : nullptr;
-            }
-            return nullptr;
+            // The scenario's focus pair of the current team, so every play agrees on who is in focus.
+            CharacterModelScript* model = Has(name, "O")   ? ScenarioController::GetFocusActorModel(true)
+                                          : Has(name, "D") ? ScenarioController::GetFocusActorModelDef(true)
+                                                           : nullptr;
+            return model ? model->gameObject() : nullptr;
         }
         if (Has(name, "Thrower") || Has(name, "Catcher")) {
             return nullptr;

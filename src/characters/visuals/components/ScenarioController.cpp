@@ -94,25 +94,25 @@ Engine::Transform* ScenarioController::GetPlacementTarget(bool offense,
     return nullptr;
 }
 
-PlayerState* ScenarioController::GetFocusActor(bool offense) const {
+PlayerState* ScenarioController::GetFocusActor(bool offense) {
     ScenarioCourt& court = ScenarioCourt::Current();
     const OrvCore::PlayerType* team = court.CinemaCurrentTeam();
     const OrvCore::PlayerType& cinema = team ? *team : OrvCore::PlayerType::User();
     return court.GetFocusedTeammate(offense ? cinema : !cinema);
 }
 
-CharacterModelScript* ScenarioController::GetFocusActorModel(bool offense) const {
+CharacterModelScript* ScenarioController::GetFocusActorModel(bool offense) {
     PlayerState* player = GetFocusActor(offense);
     return player ? ScenarioCourt::Current().GetCharacterModel(player) : nullptr;
 }
 
-CharacterModelScript* ScenarioController::GetFocusActorModelDef(bool offense) const {
+CharacterModelScript* ScenarioController::GetFocusActorModelDef(bool offense) {
     PlayerState* player = GetFocusActor(offense);
     PlayerState* defender = player ? ScenarioCourt::Current().GetDefender(*player) : nullptr;
     return defender ? ScenarioCourt::Current().GetCharacterModel(defender) : nullptr;
 }
 
-CharacterModelScript* ScenarioController::GetActorModelDef(const CharacterModelScript* offenseGuy) const {
+CharacterModelScript* ScenarioController::GetActorModelDef(const CharacterModelScript* offenseGuy) {
     if (!offenseGuy || !offenseGuy->Player) {
         return nullptr;
     }

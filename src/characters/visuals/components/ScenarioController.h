@@ -106,10 +106,11 @@ public:
 
     // The first placement object of that side whose name contains the text, ignoring case.
     Engine::Transform* GetPlacementTarget(bool offense, std::string_view targetObjName) const;
-    PlayerState* GetFocusActor(bool offense) const;
-    CharacterModelScript* GetFocusActorModel(bool offense) const;
-    CharacterModelScript* GetFocusActorModelDef(bool offense) const;
-    CharacterModelScript* GetActorModelDef(const CharacterModelScript* offenseGuy) const;
+    // The focus lookups read only the installed court, so a play can ask with no scenario object.
+    static PlayerState* GetFocusActor(bool offense);
+    static CharacterModelScript* GetFocusActorModel(bool offense);
+    static CharacterModelScript* GetFocusActorModelDef(bool offense);
+    static CharacterModelScript* GetActorModelDef(const CharacterModelScript* offenseGuy);
 
     // Turns the character space so the timeline plays at the player's formation slot; isRight
     // tells which way it turned (true when nothing turned).
