@@ -354,9 +354,6 @@ Engine::GameObject* BuildWeaponTile() {
     return root;
 }
 
-// The item tile: its main root holds the background, the icon (or the part tile) and the amount
-// of the placements around it; the reward frame holds the amount of the reward-frame placement.
-// The reveal brings the main root in.
 // The star row's entrance: it grows from nothing to the given scale.
 UITweenController* StarsIn(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
                            float scale) {
@@ -373,6 +370,9 @@ UITweenController* StarsIn(Engine::GameObject* part, Engine::Transform* holderPa
     return controller;
 }
 
+// The item tile: its main root holds the background, the icon (or the part tile) and the amount
+// of the placements around it; the reward frame holds the amount of the reward-frame placement.
+// The reveal brings the main root in.
 Engine::GameObject* BuildItemTile() {
     Engine::GameObject* root = Engine::GameObject::Create("ItemTile");
     auto* rect = root->AddComponent<Engine::RectTransform>();
