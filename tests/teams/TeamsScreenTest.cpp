@@ -10,23 +10,26 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
 #include "core/StackCountManager.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
-#include "session/economy/EconomyFixture.h"
-#include "roster/RosterLayouts.h"
-#include "roster/inventory/RosterSortBar.h"
-#include "roster/tiles/WrestlerTileScript.h"
-#include "teams/LinkBonusController.h"
 #include "fightcard/formations/CourtCharacterRules.h"
 #include "fightcard/formations/FormationBoostConditionDataManager.h"
 #include "fightcard/formations/FormationBoostDataManager.h"
 #include "fightcard/formations/FormationLayoutDataManager.h"
 #include "fightcard/loadouts/LoadoutServerController.h"
+#include "roster/RosterLayouts.h"
+#include "roster/inventory/RosterSortBar.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "session/economy/EconomyFixture.h"
+#include "session/player/QFPlayerData.h"
+#include "teams/LinkBonusController.h"
 #include "teams/court/SportsCharacterTeam.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
@@ -192,7 +195,8 @@ protected:
         EconomyTest::Reload(SSGroupDataManager::Instance(), std::string(R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}])"));
         EconomyTest::Reload(CharacterCategoryDataManager::Instance(),
                             std::string(R"([{"ID": "Guard", "LinkCategory": "Role", "shnm": "G"},
-                                           {"ID": "Shatter_AB", "LinkCategory": "Allies"}])"));
+                                           {"ID": "Shatter_AB", "LinkCategory": "Allies"},
+                                           {"ID": "Team_X", "LinkCategory": "Team", "clr": ["FF0000", "00FF00"]}])"));
         EconomyTest::Reload(CharacterDataManager::Instance(), std::string(R"([
             {"ID": "A_1", "a0": "1", "e8": "A", "cat": ["Guard"]}, {"ID": "B_1", "a0": "1", "e8": "B"},
             {"ID": "C_1", "a0": "1", "e8": "C"}])"));
@@ -223,7 +227,7 @@ protected:
         Economy::TearDown();
     }
     // The screen made from its template, opened on the team of the starting index.
-    TeamsController* Open(int startingIndex) {
+    TeamsController* Open(int startingIndex, std::vector<std::string> selection = {"F2", "F3"}) {
         Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(TeamsController::kTemplatePath));
         auto* screen = made ? made->GetComponent<TeamsController>() : nullptr;
         if (!screen) {
@@ -232,7 +236,7 @@ protected:
         }
         screen->originalLoadouts = &saved;
         screen->server = &server;
-        screen->formationSelection = {"F2", "F3"};
+        screen->formationSelection = std::move(selection);
         screen->loadoutCopies = std::make_shared<FormationLoadoutItemSet>(saved, screen->formationSelection);
         screen->loadoutCopies->SetSelectedLoadoutIndex(startingIndex);
         screen->SwitchTeam(screen->loadoutCopies->SelectedLoadoutIndex());
@@ -312,6 +316,46 @@ TEST_F(TeamsScreen, AConfirmedTeamIsSentInTheSavedOrderAndReplacesTheSavedOneOnl
             << "the saved team keeps its place";
         EXPECT_EQ(Describe(saved.Items()), accept ? "F2:AB F3:BAC " : "F2:AB ") << "accept=" << accept;
     }
+}
+
+// F3 has no saved team and stays empty; the player edits F2, the second team. The server refuses:
+// the screen keeps both teams in the selection's order on the same index, so the court, the
+// character list and the formation tiles still act on the team they show.
+TEST_F(TeamsScreen, ARefusedSaveKeepsTheTeamsAndTheSelectedTeamAsTheyWere) {
+    server.accept = false;
+    TeamsController* screen = Open(1, {"F3", "F2"});
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(Describe({*screen->CurrentTeam()}), "F2:AB ");
+    screen->OnClickMapCharacterTile(0);
+    screen->OnChangeCharacter(Character("C"));
+    screen->OnClickSelectCharacter();
+    world.Step(2);
+    screen->OnClickDone();
+    ASSERT_EQ(server.sent.size(), 1u);
+    EXPECT_EQ(server.sent[0], R"([{"item_ids":["C","B"],"formation_id":"F2","costume_id":null}])")
+        << "the empty new team is not sent";
+    EXPECT_EQ(Describe(saved.Items()), "F2:AB ") << "refused: the saved team stays";
+    EXPECT_EQ(Describe(screen->loadoutCopies->Items()), "F3:--- F2:CB ") << "refused: the copies stay";
+    ASSERT_EQ(screen->loadoutCopies->SelectedLoadoutIndex(), 1);
+    ASSERT_TRUE(screen->CurrentTeam());
+    EXPECT_EQ(screen->CurrentTeam()->FormationID, "F2");
+
+    screen->OnClickMapCharacterTile(1); // the court tile opens the list for F2's slot
+    EXPECT_EQ(screen->currentMapCharacterSlotIndex, 1);
+    screen->OnChangeCharacter(Character("A"));
+    EXPECT_EQ(Describe({*screen->CurrentTeam()}), "F2:CA ");
+    screen->OnClickSelectCharacter();
+    world.Step(2);
+    screen->OnChangeFormation("F3"); // the formation tile switches to the team of that formation
+    ASSERT_TRUE(screen->CurrentTeam());
+    EXPECT_EQ(screen->CurrentTeam()->FormationID, "F3");
+    EXPECT_EQ(screen->loadoutCopies->SelectedLoadoutIndex(), 0);
+
+    server.accept = true;
+    screen->SwitchTeam(1);
+    screen->OnClickDone();
+    ASSERT_EQ(server.sent.size(), 2u);
+    EXPECT_EQ(Describe(saved.Items()), "F2:CA ") << "the next accepted save replaces the saved team";
 }
 
 TEST_F(TeamsScreen, AnIncompleteNewTeamIsDroppedAndNotSent) {
@@ -397,8 +441,8 @@ TEST_F(TeamsScreen, TheJerseyFlyoutOffersSelectOrUnlockAndSelectingClosesIt) {
     screen->OnClickUnlockJersey();
     EXPECT_FALSE(screen->OnActionOpenNewFlyout) << "unlocking drops what was to open next";
     screen->OnClickSelectJersey();
-    world.Step(2);
-    EXPECT_EQ(screen->currentMode, Mode::Closed);
+    EXPECT_EQ(screen->currentMode, Mode::Jersey) << "open until the hide animation has played";
+    EXPECT_TRUE(world.StepUntil([&] { return screen->currentMode == Mode::Closed; }, 60));
     EXPECT_FALSE(screen->JerseyRoot->activeSelf());
     EXPECT_FALSE(ran);
 }
@@ -410,6 +454,95 @@ TEST_F(TeamsScreen, TheFormationButtonShowsABadgeWhileFormationsAreNew) {
     EXPECT_TRUE(screen->FormationBadge->activeSelf());
     StackCountManager::Instance().Set(StackCountType::Stack_Formations, 0);
     EXPECT_FALSE(screen->FormationBadge->activeSelf());
+}
+
+// F3 asks for three boosts: one always met, one for a guard and one for two guards; only A is a
+// guard. The favourite team, Team_X, is red, then green.
+class TeamsScreenBoosts : public TeamsScreen {
+protected:
+    void SetUp() override {
+        TeamsScreen::SetUp();
+        EconomyTest::Reload(FormationBoostConditionDataManager::Instance(), std::string(R"([
+            {"id": "Always", "r": ""}, {"id": "OneGuard", "r": "Guard:1"}, {"id": "TwoGuards", "r": "Guard:2"}])"));
+        EconomyTest::Reload(FormationBoostDataManager::Instance(), std::string(R"([
+            {"id": "B0", "t": "Self", "r": ["all"], "s": "Off", "e": 5, "c": "Always"},
+            {"id": "B1", "t": "Self", "r": ["all"], "s": "Off", "e": 5, "c": "OneGuard"},
+            {"id": "B2", "t": "Self", "r": ["all"], "s": "Off", "e": 5, "c": "TwoGuards"}])"));
+        EconomyTest::Reload(FormationDataManager::Instance(), std::string(R"([
+            {"id": "F2", "t": "Normal", "l": "L2", "o": true, "rps": "F3"},
+            {"id": "F3", "t": "Normal", "l": "L3", "o": true, "b": ["B0", "B1", "B2"]}])"));
+        holder->SaveData.PlayerData->FavoriteCharacterCategoryId = "Team_X";
+    }
+    static std::vector<bool> Pulsing(const TeamsController& screen) {
+        std::vector<bool> out;
+        for (const auto& pulse : screen.segmentPulseTweens) {
+            out.push_back(pulse && pulse->AnyTweenPlaying());
+        }
+        return out;
+    }
+};
+
+TEST_F(TeamsScreenBoosts, TheRingTakesTheTeamsSecondColourAndPulsesTheBoostsAPlacementChanges) {
+    TeamsController* screen = Open(1);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->val_BoostCount->text(), "1/3");
+    ASSERT_EQ(screen->boostSegments.size(), 3u);
+    const Engine::Color green(0, 1, 0), gray(0.5f, 0.5f, 0.5f);
+    EXPECT_EQ(screen->boostSegments[0]->GetComponent<Engine::Image>()->color(), green);
+    EXPECT_EQ(screen->boostSegments[1]->GetComponent<Engine::Image>()->color(), gray);
+    EXPECT_EQ(screen->img_TeamArt->color(), Engine::Color(1, 0, 0)) << "the team art takes the first colour";
+    ASSERT_EQ(screen->segmentPulseTweens.size(), 3u) << "one pulse per segment";
+    EXPECT_EQ(Pulsing(*screen), (std::vector<bool>{false, false, false})) << "nothing is being edited";
+
+    screen->OnClickMapCharacterTile(1); // the guard's slot
+    screen->OnChangeCharacter(Character("A"));
+    EXPECT_EQ(screen->val_BoostCount->text(), "2/3");
+    EXPECT_EQ(screen->boostSegments[1]->GetComponent<Engine::Image>()->color(), green);
+    EXPECT_EQ(Pulsing(*screen), (std::vector<bool>{false, true, false}))
+        << "the boost met since the slot opened";
+    for (int k = 0; k < 3; ++k) {
+        const auto tweens =
+            screen->segmentPulseTweens[std::size_t(k)]->gameObject()->GetComponents<UITweener>();
+        ASSERT_FALSE(tweens.empty());
+        EXPECT_EQ(tweens[0]->target.Get(), screen->boostSegments[std::size_t(k)]->transform())
+            << "pulse " << k;
+    }
+    screen->OnClickSelectCharacter();
+    ASSERT_TRUE(world.StepUntil([&] { return screen->currentMode == Mode::Closed; }, 60));
+    EXPECT_EQ(Pulsing(*screen), (std::vector<bool>{false, false, false}))
+        << "closing the list stops the pulses";
+
+    screen->SwitchTeam(0);
+    EXPECT_EQ(screen->val_BoostCount->text(), "0/0");
+    EXPECT_EQ(screen->segmentPulseTweens.size(), 3u) << "the pulses are kept for the next formation";
+}
+
+TEST_F(TeamsScreenBoosts, TheCounterShowsItsTipAtTheCounter) {
+    auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    screen->OnClickRPS();
+    ASSERT_FALSE(screen->counterTip.empty());
+    EXPECT_EQ(tips->textOrigin, screen->counterTip);
+    EXPECT_EQ(screen->counterTip.find("<formation>"), std::string::npos);
+    EXPECT_NE(screen->counterTip.find(screen->val_Counter->text()), std::string::npos)
+        << "the tip names the formation this one beats: " << screen->counterTip;
+}
+
+// The character hub is entered and left through black; any other hand-over uses the normal pair.
+TEST_F(TeamsScreenBoosts, FocusGoesToTheCharacterHubThroughBlack) {
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->LostFocusTween.Get(), screen->normalOutroTween.Get());
+    screen->LosingFocusToManage();
+    EXPECT_EQ(screen->LostFocusTween.Get(), screen->outroToBlackTween.Get());
+    screen->OnLostFocus();
+    EXPECT_EQ(screen->LostFocusTween.Get(), screen->normalOutroTween.Get()) << "the next hand-over is normal";
+    screen->OnFocus();
+    EXPECT_EQ(screen->IntroTween.Get(), screen->introFromBlackTween.Get());
+    EXPECT_FALSE(screen->isLostFocusToManage);
+    screen->OnFocus();
+    EXPECT_EQ(screen->IntroTween.Get(), screen->normalIntroTween.Get());
 }
 
 class Lineups : public TeamsScreen {

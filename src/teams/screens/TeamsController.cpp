@@ -7,9 +7,11 @@
 
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -17,19 +19,21 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "navigation/BottomMenuController.h"
-#include "roster/inventory/RosterSortBar.h"
-#include "session/PlayerInfoScript.h"
-#include "session/player/QFPlayerData.h"
-#include "teams/LinkBonusController.h"
-#include "fightcard/loadouts/LoadoutsFeature.h"
 #include "fightcard/formations/CourtCharacterRules.h"
 #include "fightcard/formations/FormationBoostConditionDataManager.h"
 #include "fightcard/formations/FormationBoostDataManager.h"
 #include "fightcard/formations/FormationLayoutDataManager.h"
 #include "fightcard/loadouts/LoadoutServerController.h"
+#include "fightcard/loadouts/LoadoutsFeature.h"
+#include "navigation/BottomMenuController.h"
+#include "roster/inventory/RosterSortBar.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "teams/LinkBonusController.h"
+#include "teams/prematch/CharacterZoneFlyout.h"
 #include "teams/screens/FormationTile.h"
 #include "teams/screens/TeamsSelectorWidget.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -50,6 +54,12 @@ std::string Replaced(std::string text, std::string_view placeholder, const std::
 
 QFPlayerData* PlayerData() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+}
+
+// The team record of the screen: the player's favourite team category, or none.
+const CharacterCategoryData* TeamRecord() {
+    const QFPlayerData* player = PlayerData();
+    return player ? player->FavoriteCharacterCategory() : nullptr;
 }
 
 const char* ZoneKey(BasketballZoneEnum zone) {
@@ -229,6 +239,10 @@ Engine::Routine TeamsController::PushRoutine(InfoPtr info) {
             }
         };
     }
+    // The court is drawn over the plain background, not a downloaded one.
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
     Engine::Journey::Log("teams screen formations=" + std::to_string(formationSelection.size()) + " shown=" +
                          (CurrentTeam() ? CurrentTeam()->FormationID : std::string("none")));
     co_await UIScreen::PushRoutine(std::move(info));
@@ -251,10 +265,35 @@ void TeamsController::PostTween() {
     HideBlackOutScrim();
 }
 
+void TeamsController::UseIntro(bool fromBlack) {
+    UITweenController* intro =
+        fromBlack && introFromBlackTween ? introFromBlackTween.Get() : normalIntroTween.Get();
+    if (intro) {
+        IntroTween.Reset(intro);
+        FocusTween.Reset(intro);
+    }
+}
+
+void TeamsController::LosingFocusToManage() {
+    isLostFocusToManage = true;
+    if (outroToBlackTween) {
+        LostFocusTween = outroToBlackTween;
+    }
+}
+
+void TeamsController::OnLostFocus() {
+    UIScreen::OnLostFocus();
+    // The outro to black serves one hand-over to the character hub; the next one is normal.
+    if (normalOutroTween) {
+        LostFocusTween = normalOutroTween;
+    }
+}
+
 void TeamsController::OnFocus() {
+    UseIntro(isLostFocusToManage);
+    isLostFocusToManage = false;
     UIScreen::OnFocus();
     SetBottomTitle();
-    isLostFocusToManage = false;
     if (rePopulateOnFocus) {
         rePopulateOnFocus = false;
         Populate();
@@ -312,7 +351,11 @@ FormationLoadoutItem* TeamsController::CurrentTeam() {
     if (!loadoutCopies || loadoutCopies->Count() == 0) {
         return nullptr;
     }
-    return &loadoutCopies->Items()[std::size_t(loadoutCopies->SelectedLoadoutIndex())];
+    const int index = loadoutCopies->SelectedLoadoutIndex();
+    if (index < 0 || index >= loadoutCopies->Count()) {
+        return nullptr;
+    }
+    return &loadoutCopies->Items()[std::size_t(index)];
 }
 
 const FormationLayoutData* TeamsController::CurrentLayout() {
@@ -341,6 +384,15 @@ bool TeamsController::OwnsFormation(const std::string& formationID) const {
 // --- populating -----------------------------------------------------------------------------------
 
 void TeamsController::Populate() {
+    const CharacterCategoryData* teamRecord = TeamRecord();
+    if (teamRecord && img_TeamLogo && !teamRecord->LogoTexture().empty() &&
+        OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            teamRecord->LogoTexture(), img_TeamLogo.Get(), {}, {}, false, true, {}, 0.25f, true);
+    }
+    if (teamRecord && teamRecord->HasColor(0) && img_TeamArt) {
+        img_TeamArt->SetColor(teamRecord->GetColor(0));
+    }
     FormationLoadoutItem* team = CurrentTeam();
     teamInfo = team ? TeamRatings::RateTeam(*team) : TeamRatings::Team();
     bool empty = true;
@@ -425,6 +477,9 @@ void TeamsController::PopulateMapCharacterTiles() {
     if (team && originalLoadouts) {
         const int average = team->CalculateAverageZoneEfficiency(originalLoadouts->FormationParams());
         UIUtils::SetText(val_AvgZoneEfficiency, std::to_string(average) + "<voffset=0.2em><size=66%>%");
+        if (img_AvgEfficiencyBackground) {
+            img_AvgEfficiencyBackground->SetColor(CharacterZoneFlyout::GetZoneEfficiencyColor(average));
+        }
     }
     if (displayMode == DisplayMode::TurnOrder) {
         PopulateTurnOrderTiles();
@@ -437,6 +492,8 @@ void TeamsController::PopulateFormationInformation() {
     UIUtils::SetText(val_FormationName, row ? row->LocalizedName() : std::string());
     const FormationData* strong = row ? row->StrongAgainstFormation() : nullptr;
     UIUtils::SetText(val_Counter, strong ? strong->LocalizedName() : std::string());
+    counterTip = strong ? Replaced(Loc("!!TEAM_ADVANTAGE_TIP"), "<formation>", strong->LocalizedName())
+                        : std::string();
 }
 
 void TeamsController::PopulateFormationFlyout() {
@@ -881,14 +938,12 @@ void TeamsController::OnClickBoostOnlyToggle() {
     PopulateCharacterFlyout();
 }
 
+// The counter's tip, at the counter.
 void TeamsController::OnClickRPS() {
-    const FormationLoadoutItem* team = CurrentTeam();
-    const FormationData* row = team ? team->GetFormationData() : nullptr;
-    const FormationData* strong = row ? row->StrongAgainstFormation() : nullptr;
-    if (strong && OrvCore::SimplePopupController::HasInstance()) {
-        OrvCore::SimplePopupController::Instance()->ShowNotice(
-            Replaced(Loc("!!TEAM_ADVANTAGE_TIP"), "<formation>", strong->LocalizedName()), 2.0f);
+    if (counterTip.empty() || !val_Counter || !UIToolTipController::HasInstance()) {
+        return;
     }
+    UIToolTipController::Instance()->Show(val_Counter->gameObject(), counterTipConfig, counterTip);
 }
 
 // --- closing and saving ---------------------------------------------------------------------------
@@ -929,7 +984,7 @@ void TeamsController::SaveValidLoadoutsAndClose(bool confirmSave) {
         return;
     }
     std::vector<std::string> changes;
-    auto& copies = loadoutCopies->Items();
+    const auto& copies = loadoutCopies->Items();
     std::vector<FormationLoadoutItem> kept;
     for (int i = 0; i < int(copies.size()); ++i) {
         const FormationLoadoutItem& copy = copies[std::size_t(i)];
@@ -952,7 +1007,9 @@ void TeamsController::SaveValidLoadoutsAndClose(bool confirmSave) {
             nonEmpty.push_back(std::move(team));
         }
     }
-    copies = std::move(nonEmpty);
+    // The pruned list is only what is sent: the copies stay as they are, so that a refused send
+    // leaves the screen on the same teams and the same selected index.
+    pendingSave_ = std::move(nonEmpty);
     if (changes.empty()) {
         CloseScreenAfterSave();
         return;
@@ -977,9 +1034,13 @@ void TeamsController::OnSaveLoadouts() {
     if (!loadoutCopies || !originalLoadouts) {
         return;
     }
-    loadoutCopies->Items() = OrderForSaving(originalLoadouts->Items(), loadoutCopies->Items());
+    pendingSave_ = OrderForSaving(originalLoadouts->Items(), pendingSave_);
     Engine::Json::Array list;
-    loadoutCopies->SaveToDict(list);
+    for (const FormationLoadoutItem& team : pendingSave_) {
+        Engine::Json::Object data;
+        team.SaveToDict(data);
+        list.emplace_back(std::move(data));
+    }
     if (!server) {
         OnSaveLoadoutsCallback(false);
         return;
@@ -1001,7 +1062,7 @@ void TeamsController::OnSaveLoadoutsCallback(bool success) {
         return;
     }
     auto& saved = originalLoadouts->Items();
-    for (const FormationLoadoutItem& copy : loadoutCopies->Items()) {
+    for (const FormationLoadoutItem& copy : pendingSave_) {
         auto found = std::find_if(saved.begin(), saved.end(),
                                   [&](const FormationLoadoutItem& team) { return team.FormationID == copy.FormationID; });
         if (found != saved.end()) {
@@ -1083,9 +1144,22 @@ void TeamsController::PopulateBoosts() {
     }
     UIUtils::SetText(val_BoostCount, std::to_string(boostsMet) + "/" + std::to_string(boostsTotal));
 
+    // The pulses stop on the old segments before those go.
+    for (auto& pulse : segmentPulseTweens) {
+        if (pulse)
+            pulse->StopAndReset();
+    }
     UIUtils::DestroyChildren(SegmentsRoot);
     boostSegments.clear();
-    segmentPulses.assign(std::size_t(boostsTotal), false);
+    while (SegmentPulsePrefab && int(segmentPulseTweens.size()) < boostsTotal) {
+        Engine::GameObject* copy =
+            Engine::Instantiate(SegmentPulsePrefab->gameObject(), SegmentPulsePrefab->transform()->parent());
+        copy->SetActive(true);
+        segmentPulseTweens.emplace_back(copy->GetComponent<UITweenController>());
+    }
+    const CharacterCategoryData* teamRecord = TeamRecord();
+    const Engine::Color ringColor =
+        teamRecord && teamRecord->HasColor(1) ? teamRecord->GetColor(1) : boostsPosColor;
     if (SegmentsRoot && SegmentPrefab) {
         SegmentsRoot->transform()->SetLocalEulerAngles({0, 0, -5});
         int k = 0;
@@ -1094,7 +1168,7 @@ void TeamsController::PopulateBoosts() {
                 segment->transform()->SetLocalEulerAngles({0, 0, -(360.0f / float(boostsTotal)) * float(k)});
                 if (auto* image = segment->GetComponent<Engine::Image>()) {
                     image->SetFillAmount(SegmentFill(boostsTotal));
-                    image->SetColor(k >= boostsMet ? Engine::Color(0.5f, 0.5f, 0.5f) : boostsPosColor);
+                    image->SetColor(k >= boostsMet ? Engine::Color(0.5f, 0.5f, 0.5f) : ringColor);
                 }
                 boostSegments.emplace_back(segment);
             }
@@ -1104,11 +1178,26 @@ void TeamsController::PopulateBoosts() {
     for (const auto& ring : BoostButtonSegmentRoots) {
         PopulateBoostButtonSegments(ring.Get(), BoostButtonSegmentPrefab.Get(), boostsTotal);
     }
-    const bool editing = currentMode == TeamFlyoutMode::Character;
-    for (int k = 0; k < boostsTotal; ++k) {
-        segmentPulses[std::size_t(k)] =
-            editing && std::min(boostsMet, prevNumReqFilled) <= k && k < std::max(boostsMet, prevNumReqFilled);
+    for (std::size_t k = 0; k < segmentPulseTweens.size(); ++k) {
+        UITweenController* pulse = segmentPulseTweens[k].Get();
+        if (!pulse) {
+            continue;
+        }
+        auto* segment = k < boostSegments.size() && boostSegments[k]
+                            ? dynamic_cast<Engine::RectTransform*>(boostSegments[k]->transform())
+                            : nullptr;
+        for (UITweener* tween : pulse->gameObject()->GetComponents<UITweener>()) {
+            tween->target.Reset(segment);
+        }
+        if (segment && IsSegmentPulsing(int(k))) {
+            pulse->Play(false);
+        }
     }
+}
+
+bool TeamsController::IsSegmentPulsing(int k) const {
+    return currentMode == TeamFlyoutMode::Character && std::min(boostsMet, prevNumReqFilled) <= k &&
+           k < std::max(boostsMet, prevNumReqFilled);
 }
 
 void TeamsController::PopulateBoostButtonSegments(Engine::GameObject* root, Engine::GameObject* segmentTemplate, int n) {
@@ -1178,7 +1267,10 @@ void TeamsController::ApplyStatDeltas() {
     if (val_OVR) {
         val_OVR->SetColor(defaultOVRColor);
     }
-    std::fill(segmentPulses.begin(), segmentPulses.end(), false);
+    for (auto& pulse : segmentPulseTweens) {
+        if (pulse)
+            pulse->StopAndReset();
+    }
 }
 
 void TeamsController::ShowTurnOrderMode(bool isOn) {

@@ -18,8 +18,9 @@
 #include "teams/screens/TeamRatings.h"
 #include "teams/screens/TeamsCharacterTile.h"
 #include "teams/screens/TeamsSelectorWidget.h"
-#include "ui/tweens/UITweenController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 class GameObject;
@@ -72,6 +73,17 @@ public:
     // The character list's filter row; its sort control is hidden.
     Engine::Ref<RosterSortBar> rosterSortBar;
     Engine::Ref<UITweenController> ShowFlyoutTween, HideFlyoutTween, ShowBoostsTween, HideBoostsTween;
+    // The screen's intro and outro: the normal ones, and the pair used around the character hub.
+    Engine::Ref<UITweenController> normalIntroTween, normalOutroTween, introFromBlackTween, outroToBlackTween;
+    // The favourite team's logo (loaded on demand) and the team art it colours.
+    Engine::Ref<Engine::Image> img_TeamLogo, img_TeamArt;
+    // The background of the average zone efficiency, coloured by the efficiency.
+    Engine::Ref<Engine::Image> img_AvgEfficiencyBackground;
+    // The pulse of one boost segment; copies of it are made beside it, one per segment.
+    Engine::Ref<UITweenController> SegmentPulsePrefab;
+    // The advantage counter's tool tip.
+    UIToolTipController::ConfigPtr counterTipConfig = std::make_shared<UIToolTipController::Config>();
+    std::string counterTip;
     Engine::Color boostsPosColor = Engine::Color(0.11f, 0.78f, 0.27f);
     Engine::Color boostsNegColor = Engine::Color(0.9f, 0.25f, 0.2f);
     Engine::Color defaultOVRColor = Engine::Color(1, 1, 1);
@@ -98,9 +110,9 @@ public:
     std::vector<Engine::Ref<TeamsCharacterTile>> mapCharacterTiles;
     std::vector<Engine::Ref<FormationTile>> FormationSelectTiles;
     std::vector<Engine::Ref<TeamsCharacterTile>> CharacterSelectTiles, turnOrderCharacterTiles;
-    // The boost segments shown and which of them pulse (the pulse tweens of the scene are not built).
+    // The boost segments shown, and one pulse per segment (grown on demand, never shrunk).
     std::vector<Engine::Ref<Engine::GameObject>> boostSegments;
-    std::vector<bool> segmentPulses;
+    std::vector<Engine::Ref<UITweenController>> segmentPulseTweens;
     std::vector<std::string> currentFilters;
 
     // One line of the boosts panel.
@@ -117,13 +129,19 @@ public:
     void PostPush() override;
     void PostTween() override;
     void OnFocus() override;
+    void OnLostFocus() override;
     void Back() override;
 
     void MarkCharacterUpgraded() { rePopulateOnFocus = true; }
     void ShowBlackOutScrim();
     void HideBlackOutScrim();
     bool IsBlackOutScrimVisible() const;
-    void LosingFocusToManage() { isLostFocusToManage = true; }
+    void LosingFocusToManage();
+    // The intro played on the next focus: the one from black after the character hub.
+    void UseIntro(bool fromBlack);
+    // Whether pulse k plays: the character list is open and k lies between the met count and the
+    // count when the slot was opened.
+    bool IsSegmentPulsing(int k) const;
 
     void OnClickDone();
     void OnClickClose();
@@ -198,6 +216,9 @@ private:
     void SetBottomTitle();
     const FormationLoadoutItem* SavedTeamOf(const std::string& formationID) const;
     bool OwnsFormation(const std::string& formationID) const;
+    // The teams of the last save: the valid changed copies and the unchanged saved teams, without
+    // empty ones, in the saved set's order once sent. They replace the saved teams on success.
+    std::vector<FormationLoadoutItem> pendingSave_;
     bool flyoutClosing_ = false;
     bool listening_ = false;
 };

@@ -19,6 +19,8 @@
 #include "teams/screens/TeamsSelectorWidget.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -75,6 +77,39 @@ Engine::Button* ButtonAt(const std::string& name, Engine::Transform* parent, Eng
 Engine::GameObject* Hidden(Engine::GameObject* go) {
     go->SetActive(false);
     return go;
+}
+
+// One fade over several parts at once (the three flyouts share their show and hide). It holds the
+// input lock while it plays, so that nothing is tapped in a half-shown flyout.
+UITweenController* FadeAll(const std::vector<Engine::GameObject*>& parts, Engine::Transform* holderParent,
+                           const std::string& name, bool show, float duration) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    for (Engine::GameObject* part : parts) {
+        part->GetOrAddComponent<Engine::CanvasGroup>();
+        auto* tween = holder->AddComponent<TweenAlpha>();
+        tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+        tween->duration = duration;
+        tween->from = show ? 0.0f : 1.0f;
+        tween->to = show ? 1.0f : 0.0f;
+    }
+    holder->SetActive(true);
+    return controller;
+}
+
+// The pulse of a boost segment: its copies are pointed at their segments by the screen.
+UITweenController* SegmentPulse(Engine::Transform* parent) {
+    Engine::GameObject* holder = Engine::GameObject::Create("SegmentPulse", parent);
+    holder->SetActive(false);
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* pulse = holder->AddComponent<TweenAlpha>();
+    pulse->style = UITweener::Style::PingPong;
+    pulse->duration = 0.5f;
+    pulse->from = 1.0f;
+    pulse->to = 0.3f;
+    return group;
 }
 
 // A character tile: portrait, rating, position, efficiency and points, the markers and the
@@ -154,6 +189,13 @@ Engine::GameObject* BuildScreen() {
     auto* screen = root->AddComponent<Screen>();
     Engine::Transform* top = root->transform();
     screen->linkBonusController.Reset(root->AddComponent<LinkBonusController>());
+    // The favourite team's colour band and logo.
+    Engine::Image* teamArt = Paint(Box("TeamArt", top, {0, 600}, {1080, 20}), Engine::Color(1, 1, 1));
+    teamArt->raycastTarget = false;
+    screen->img_TeamArt.Reset(teamArt);
+    Engine::Image* logo = Paint(Box("TeamLogo", top, {512, 540}, {50, 50}), Engine::Color(1, 1, 1));
+    logo->raycastTarget = false;
+    screen->img_TeamLogo.Reset(logo);
 
     // Ratings and the formation, under the title strip.
     screen->val_FormationName.Reset(LabelAt("FormationName", top, {-200, 540}, {560, 60}, 40));
@@ -191,7 +233,9 @@ Engine::GameObject* BuildScreen() {
     screen->MapTileRoot.Reset(tiles);
     screen->ReflectionRoot.Reset(Box("Reflections", top, {0, 80}, {1000, 560}));
     Engine::GameObject* avg = Hidden(Box("AvgEfficiency", top, {380, 350}, {200, 50}));
-    Paint(avg, kPanel)->raycastTarget = false;
+    Engine::Image* avgBackground = Paint(avg, kPanel);
+    avgBackground->raycastTarget = false;
+    screen->img_AvgEfficiencyBackground.Reset(avgBackground);
     screen->AvgEfficiencyRoot.Reset(avg);
     screen->val_AvgZoneEfficiency.Reset(Label(Fill("Value", avg->transform()), "", 30));
     Engine::GameObject* turnOrder = Hidden(Box("TurnOrder", top, {0, 80}, {1000, 400}));
@@ -251,6 +295,7 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* segment = Hidden(Box("Segment", top, {480, -345}, {60, 60}));
     Paint(segment, Engine::Color(1, 1, 1))->raycastTarget = false;
     screen->SegmentPrefab.Reset(segment);
+    screen->SegmentPulsePrefab.Reset(SegmentPulse(top));
     const char* tabs[] = {"Score", "Zones", "Skills", "Order"};
     for (int tab = 0; tab < 4; ++tab) {
         ButtonAt(std::string("Tab") + tabs[tab], top, {-390.0f + 260.0f * float(tab), -435}, {240, 64}, tabs[tab], screen,
@@ -327,6 +372,28 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* scrim = Hidden(Box("BlackOutScrim", top, {0, 0}, {1080, 1920}));
     Paint(scrim, Engine::Color(0, 0, 0))->raycastTarget = false;
     screen->BlackOutScrim.Reset(scrim);
+
+    // Animations: the flyouts and the boosts panel fade in and out; the screen fades in, and
+    // around the character hub it fades slower, from and to black.
+    screen->ShowFlyoutTween.Reset(FadeAll({characters, formations, jerseys}, top, "ShowFlyout", true, 0.15f));
+    screen->HideFlyoutTween.Reset(
+        FadeAll({characters, formations, jerseys}, top, "HideFlyout", false, 0.15f));
+    screen->ShowBoostsTween.Reset(Fade(boostsPanel, top, "ShowBoosts", true, 0.15f, false));
+    screen->HideBoostsTween.Reset(Fade(boostsPanel, top, "HideBoosts", false, 0.15f, false));
+    Engine::GameObject* content = root;
+    auto* normalIn = Fade(content, top, "Intro", true, 0.2f, false);
+    auto* normalOut = Fade(content, top, "LostFocus", false, 0.3f, false);
+    auto* fromBlack = Fade(content, top, "IntroFromBlack", true, 0.35f, false);
+    auto* toBlack = Fade(content, top, "OutroToBlack", false, 0.35f, false);
+    for (UITweenController* fade : {normalIn, normalOut, fromBlack, toBlack}) {
+        fade->ResetOnPlay = true;
+    }
+    screen->normalIntroTween.Reset(normalIn);
+    screen->normalOutroTween.Reset(normalOut);
+    screen->introFromBlackTween.Reset(fromBlack);
+    screen->outroToBlackTween.Reset(toBlack);
+    screen->IntroTween.Reset(normalIn);
+    screen->LostFocusTween.Reset(normalOut);
     return root;
 }
 
