@@ -241,10 +241,18 @@ TEST_F(FightCardSimulation, TheRunsArePricedSentToTheCardsSimulationAndTheirRewa
     ASSERT_EQ(popup->earnedRewardEntries.size(), 1u) << "the runs' rewards of one item are summed";
     EXPECT_EQ(popup->earnedRewardEntries[0]->Amount, 450);
     ASSERT_EQ(popup->earnedItems.size(), 1u);
-    EXPECT_FALSE(popup->earnedItems[0]->itemAttachPoint->activeSelf()) << "hidden until revealed";
-    world.StepSeconds(1.5f);
-    EXPECT_TRUE(popup->earnedItems[0]->revealed);
-    EXPECT_TRUE(popup->earnedItems[0]->itemAttachPoint->activeSelf());
+    SimRewardTileScript* tile = popup->earnedItems[0].Get();
+    EXPECT_FALSE(tile->itemAttachPoint->activeSelf()) << "hidden until revealed";
+    ASSERT_TRUE(tile->revealTween && tile->preRevealTween && popup->claimTween);
+    EXPECT_EQ(tile->preRevealTween->timesPlayed, 1) << "the tile is made in its pre-reveal look";
+    world.StepSeconds(0.45f);
+    EXPECT_EQ(popup->claimTween->timesPlayed, 1) << "the claim plays between the two pauses";
+    EXPECT_EQ(tile->revealTween->timesPlayed, 0);
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(tile->revealed);
+    EXPECT_TRUE(tile->itemAttachPoint->activeSelf());
+    EXPECT_EQ(tile->revealTween->timesPlayed, 1);
+    EXPECT_EQ(tile->itemAttachPoint->transform()->localScale().x, 1.0f) << "revealed at full size";
 }
 
 TEST_F(FightCardSimulation, ARefusedSimulationEndsTheBannerAndLeavesTheCountToTryAgain) {

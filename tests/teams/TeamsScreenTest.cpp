@@ -426,6 +426,9 @@ TEST_F(TeamsScreen, TheJerseyFlyoutOffersSelectOrUnlockAndSelectingClosesIt) {
     ASSERT_TRUE(screen);
     screen->OpenFlyout(Mode::Jersey);
     EXPECT_TRUE(screen->JerseyRoot->activeSelf());
+    EXPECT_FALSE(screen->CharacterFlyoutRoot->activeSelf())
+        << "the show animation fades only the open flyout";
+    EXPECT_FALSE(screen->FormationFlyoutRoot->activeSelf());
     const struct {
         bool locked;
         bool select;

@@ -86,6 +86,8 @@ UITweenController* FadeAll(const std::vector<Engine::GameObject*>& parts, Engine
     Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
     holder->SetActive(false); // the group collects its tweens when it wakes
     auto* controller = holder->AddComponent<UITweenController>();
+    // Only the flyout that is open fades; the others stay off.
+    controller->EnableOnPlayIfDisabled = false;
     for (Engine::GameObject* part : parts) {
         part->GetOrAddComponent<Engine::CanvasGroup>();
         auto* tween = holder->AddComponent<TweenAlpha>();

@@ -28,6 +28,8 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -58,6 +60,32 @@ void SetShown(const Engine::Ref<Engine::GameObject>& go, bool shown) {
     if (go) {
         go->SetActive(shown);
     }
+}
+
+// A group that scales part from one size to another (and fades it in when fadeIn is set); it
+// takes no input lock, as the tiles reveal one after another.
+UITweenController* ScaleTweens(Engine::GameObject* part, Engine::Transform* holderParent, const char* name,
+                               float from, float to, float duration, bool fadeIn) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* rect = dynamic_cast<Engine::RectTransform*>(part->transform());
+    auto* scale = holder->AddComponent<TweenScale>();
+    scale->target.Reset(rect);
+    scale->duration = duration;
+    scale->from = Engine::Vector3(from, from, 1);
+    scale->to = Engine::Vector3(to, to, 1);
+    if (fadeIn) {
+        part->GetOrAddComponent<Engine::CanvasGroup>();
+        auto* fade = holder->AddComponent<TweenAlpha>();
+        fade->target.Reset(rect);
+        fade->duration = duration;
+        fade->from = 0.0f;
+        fade->to = 1.0f;
+    }
+    holder->SetActive(true);
+    return group;
 }
 
 Engine::GameObject* BuildPopup() {
@@ -94,6 +122,9 @@ Engine::GameObject* BuildPopup() {
     popup->collectButton.Reset(KeyButton("CollectButton", collectBlock->transform(), {0, 0}, {500, 140},
                                          "!!COLLECT", popup, "CloseScreen"));
     popup->bannerParent.Reset(Box("BannerParent", root->transform(), {0, 0}, {1080, 300}));
+    // The rewards' panel swells once as they are claimed.
+    popup->claimTween.Reset(
+        ScaleTweens(scroller, content->transform(), "ClaimTween", 1.08f, 1.0f, 0.3f, false));
     return root;
 }
 
@@ -335,6 +366,10 @@ void SimulationPopupScreen::SimCallback() {
         label->SetText(std::to_string(entry->GetItemCount()) + " " +
                        OrvCore::OrvLocalization::Get(name ? *name : entry->GetItemName()));
         script->itemAttachPoint.Reset(item);
+        script->preRevealTween.Reset(
+            ScaleTweens(item, tile->transform(), "PreReveal", 1.0f, 0.6f, 0.01f, false));
+        script->revealTween.Reset(ScaleTweens(item, tile->transform(), "Reveal", 0.6f, 1.0f, 0.2f, true));
+        script->preRevealTween->Play(false);
         item->SetActive(false);
         earnedItems.emplace_back(script);
     }
@@ -368,6 +403,9 @@ Engine::Routine SimulationPopupScreen::ClaimRoutine() {
         co_return;
     }
     co_await Engine::WaitForSeconds{0.3f};
+    if (claimTween) {
+        claimTween->Play();
+    }
     co_await Engine::WaitForSeconds{0.3f};
     float t = 0, timer = 0;
     int next = 0;
@@ -381,6 +419,9 @@ Engine::Routine SimulationPopupScreen::ClaimRoutine() {
                 tile->revealed = true;
                 if (tile->itemAttachPoint) {
                     tile->itemAttachPoint->SetActive(true);
+                }
+                if (tile->revealTween) {
+                    tile->revealTween->Play();
                 }
             }
             ++next;

@@ -22,6 +22,7 @@ class GameObject;
 class TextLabel;
 } // namespace Engine
 class BannerController;
+class UITweenController;
 class FightCard;
 class RewardEntry;
 
@@ -39,10 +40,12 @@ public:
     int CompareTo(const SimulationAbilityInfo& other) const;
 };
 
-// A reward tile of the results step.
+// A reward tile of the results step: its pre-reveal look is played when it is made, its reveal
+// when the results come to it.
 class SimRewardTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::GameObject> itemAttachPoint, findItemHighlight;
+    Engine::Ref<UITweenController> revealTween, preRevealTween;
     bool revealed = false;
 };
 
@@ -70,6 +73,8 @@ public:
     Engine::Ref<Engine::GameObject> rewardsGrid;
     Engine::Ref<Engine::Button> simButton, collectButton, plusButton, minusButton;
     Engine::Ref<Engine::GameObject> headerBlock, scrollerBlock, simButtonBlock, collectButtonBlock, bannerParent;
+    // Played once the results are in, before the tiles are revealed.
+    Engine::Ref<UITweenController> claimTween;
     // The results scroller's vertical position, 0 to 1.
     float scrollValue = 0;
     // The screen shows the banner of a running simulation.
