@@ -532,6 +532,22 @@ TEST_F(TeamsScreenBoosts, TheCounterShowsItsTipAtTheCounter) {
         << "the tip names the formation this one beats: " << screen->counterTip;
 }
 
+TEST_F(TeamsScreenBoosts, AChangeShownWhileEditingClearsWhenItsApplyAnimationEnds) {
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    screen->OnClickMapCharacterTile(0);
+    screen->SetOffenseDelta(-5);
+    EXPECT_EQ(screen->val_OffenseDelta->text(), "-5");
+    EXPECT_EQ(screen->OffenseDeltaResetTween->timesPlayed, 1);
+    screen->SetDefenseDelta(0);
+    EXPECT_EQ(screen->val_DefenseDelta->text(), "");
+    screen->OnClickSelectCharacter();
+    ASSERT_TRUE(world.StepUntil([&] { return screen->currentMode == Mode::Closed; }, 60));
+    EXPECT_EQ(screen->OffenseDeltaApplyTween->timesPlayed, 1);
+    EXPECT_EQ(screen->val_OffenseDelta->text(), "-5") << "shown while it fades";
+    EXPECT_TRUE(world.StepUntil([&] { return screen->val_OffenseDelta->text().empty(); }, 60));
+}
+
 // The character hub is entered and left through black; any other hand-over uses the normal pair.
 TEST_F(TeamsScreenBoosts, FocusGoesToTheCharacterHubThroughBlack) {
     TeamsController* screen = Open(0);

@@ -412,8 +412,8 @@ void TeamsController::Populate() {
     UIUtils::SetShown(defenseDebuff, teamInfo.defenseDiff < 0);
     PopulateBoosts();
     if (currentMode == TeamFlyoutMode::Character) {
-        SetStatDelta(val_OffenseDelta, teamInfo.offense - prevOffensiveStat);
-        SetStatDelta(val_DefenseDelta, teamInfo.defense - prevDefensiveStat);
+        SetOffenseDelta(teamInfo.offense - prevOffensiveStat);
+        SetDefenseDelta(teamInfo.defense - prevDefensiveStat);
         SetOVRDeltaColor(teamInfo.overall, prevOVR);
     }
     PopulateMapCharacterTiles();
@@ -1245,7 +1245,11 @@ void TeamsController::SavePrevStats() {
     prevNumReqFilled = slash == std::string::npos ? 0 : ParseShownNumber(count.substr(0, slash));
 }
 
-void TeamsController::SetStatDelta(const Engine::Ref<Engine::TextLabel>& text, int delta) {
+void TeamsController::SetStatDelta(const Engine::Ref<Engine::TextLabel>& text,
+                                   const Engine::Ref<UITweenController>& tween, int delta) {
+    if (tween) {
+        tween->Play(false);
+    }
     if (!text) {
         return;
     }
@@ -1262,8 +1266,15 @@ void TeamsController::SetOVRDeltaColor(int currValue, int prevValue) {
 }
 
 void TeamsController::ApplyStatDeltas() {
-    UIUtils::SetText(val_OffenseDelta, std::string());
-    UIUtils::SetText(val_DefenseDelta, std::string());
+    Engine::Ref<TeamsController> self(this);
+    UITweenController::PlayThen(OffenseDeltaApplyTween.Get(), this, [self] {
+        if (self)
+            UIUtils::SetText(self->val_OffenseDelta, std::string());
+    });
+    UITweenController::PlayThen(DefenseDeltaApplyTween.Get(), this, [self] {
+        if (self)
+            UIUtils::SetText(self->val_DefenseDelta, std::string());
+    });
     if (val_OVR) {
         val_OVR->SetColor(defaultOVRColor);
     }

@@ -79,6 +79,9 @@ public:
     Engine::Ref<Engine::Image> img_TeamLogo, img_TeamArt;
     // The background of the average zone efficiency, coloured by the efficiency.
     Engine::Ref<Engine::Image> img_AvgEfficiencyBackground;
+    // The change texts' animations: a reset when a change is shown, an apply when the list closes.
+    Engine::Ref<UITweenController> OffenseDeltaResetTween, DefenseDeltaResetTween, OffenseDeltaApplyTween,
+        DefenseDeltaApplyTween;
     // The pulse of one boost segment; copies of it are made beside it, one per segment.
     Engine::Ref<UITweenController> SegmentPulsePrefab;
     // The advantage counter's tool tip.
@@ -181,6 +184,8 @@ public:
     void PopulateBoosts();
     void SavePrevStats();
     void ApplyStatDeltas();
+    void SetOffenseDelta(int delta) { SetStatDelta(val_OffenseDelta, OffenseDeltaResetTween, delta); }
+    void SetDefenseDelta(int delta) { SetStatDelta(val_DefenseDelta, DefenseDeltaResetTween, delta); }
     void ShowTurnOrderMode(bool isOn);
     void PopulateTurnOrderTiles();
 
@@ -210,7 +215,8 @@ private:
     void UpdateLinkBonuses();
     void RemoveInvalidCharacters();
     void FinishCloseFlyout();
-    void SetStatDelta(const Engine::Ref<Engine::TextLabel>& text, int delta);
+    void SetStatDelta(const Engine::Ref<Engine::TextLabel>& text, const Engine::Ref<UITweenController>& tween,
+                      int delta);
     void SetOVRDeltaColor(int currValue, int prevValue);
     void CloseScreenAfterSave();
     void SetBottomTitle();

@@ -219,6 +219,15 @@ Engine::GameObject* BuildScreen() {
     }
     screen->val_OffenseDelta.Reset(LabelAt("OffenseDelta", top, {80, 405}, {120, 36}, 26));
     screen->val_DefenseDelta.Reset(LabelAt("DefenseDelta", top, {420, 405}, {120, 36}, 26));
+    // A change shows at once and fades out as it is applied.
+    screen->OffenseDeltaResetTween.Reset(
+        Fade(screen->val_OffenseDelta->gameObject(), top, "OffenseDeltaReset", true, 0.01f, false));
+    screen->DefenseDeltaResetTween.Reset(
+        Fade(screen->val_DefenseDelta->gameObject(), top, "DefenseDeltaReset", true, 0.01f, false));
+    screen->OffenseDeltaApplyTween.Reset(
+        Fade(screen->val_OffenseDelta->gameObject(), top, "OffenseDeltaApply", false, 0.3f, false));
+    screen->DefenseDeltaApplyTween.Reset(
+        Fade(screen->val_DefenseDelta->gameObject(), top, "DefenseDeltaApply", false, 0.3f, false));
 
     // The court: slot tiles placed on it by their share of its width and height.
     Engine::GameObject* court = Box("Court", top, {0, 80}, {1000, 560});
