@@ -358,6 +358,33 @@ TEST_F(TeamsScreen, ARefusedSaveKeepsTheTeamsAndTheSelectedTeamAsTheyWere) {
     EXPECT_EQ(Describe(saved.Items()), "F2:CA ") << "the next accepted save replaces the saved team";
 }
 
+// F3's empty court: slot 0 asks for nothing, slot 1 for a guard ("G").
+TEST_F(TeamsScreen, AnEmptyCourtTileShowsItsRequirementOrNothingAndDarkensOnce) {
+    TeamsController* screen = Open(1);
+    ASSERT_TRUE(screen);
+    TeamsCharacterTile* free = screen->mapCharacterTiles[0].Get();
+    TeamsCharacterTile* guard = screen->mapCharacterTiles[1].Get();
+    EXPECT_FALSE(free->positionRoot->activeSelf());
+    EXPECT_EQ(free->val_ZoneEfficiency->text(), "--");
+    EXPECT_TRUE(guard->positionRoot->activeSelf());
+    EXPECT_EQ(guard->val_Position->text(), "G");
+    EXPECT_EQ(free->colorizer->color(), Engine::Color::white()) << "an empty slot has no class colour";
+    EXPECT_EQ(free->zoneFillImages.size(), 10u);
+
+    const Engine::Color before = free->colorizer->color();
+    free->SetDarkened(true);
+    free->SetDarkened(true);
+    EXPECT_EQ(free->colorizer->color(), Engine::Color(0.5f, 0.5f, 0.5f, before.a))
+        << "halfway to black, once";
+    free->SetDarkened(false);
+    EXPECT_EQ(free->colorizer->color(), before);
+
+    screen->OnClickMapCharacterTile(1);
+    screen->OnChangeCharacter(Character("A"));
+    EXPECT_EQ(guard->val_Position->text(), "G") << "the guard's own role";
+    EXPECT_FALSE(guard->offensePhaseArrow->activeInHierarchy()) << "a plain character plays no phase";
+}
+
 TEST_F(TeamsScreen, AnIncompleteNewTeamIsDroppedAndNotSent) {
     TeamsController* screen = Open(1);
     ASSERT_TRUE(screen);

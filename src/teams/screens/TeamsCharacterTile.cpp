@@ -8,15 +8,17 @@
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
-#include "teams/prematch/CharacterZoneFlyout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "roster/superstar/RosterSuperstarHubController.h"
 #include "fightcard/formations/FormationLayoutDataManager.h"
-#include "teams/screens/TeamsController.h"
-#include "ui/screens/UIManager.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "teams/court/SportsCharacterItem.h"
+#include "teams/prematch/CharacterZoneFlyout.h"
 #include "teams/screens/TeamRatings.h"
+#include "teams/screens/TeamsController.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -48,12 +50,31 @@ void TeamsCharacterTile::PopulateCharacter() {
     UIUtils::SetShown(arrow_Buff, false);
     UIUtils::SetShown(arrow_Debuff, false);
     if (!character) {
+        if (colorizer) {
+            colorizer->SetColor(Engine::Color::white());
+        }
         return;
     }
+    if (colorizer && SharedSpritesHolder::HasInstance()) {
+        colorizer->SetColor(SharedSpritesHolder::Instance()->GetGemColor(character->GetMainGemType()));
+    }
     const CharacterData* row = character->Form;
-    if (img_Portrait && row && row->SSGroup() && OrvCore::OrvResourceManager::HasInstance()) {
+    // Portraits are UI art: their on-demand bundle is found under the UI folder.
+    if (img_Portrait && row && row->SSGroup() && !row->SSGroup()->PortraitTexture().empty() &&
+        OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-            row->SSGroup()->PortraitTexture(), img_Portrait.Get(), {}, {}, false, true, {}, 0.25f, true);
+            "UI/Wrestlers/" + row->SSGroup()->PortraitTexture(), img_Portrait.Get(), {}, {}, false, true, {},
+            0.25f, true);
+    }
+    if (const auto* sports = dynamic_cast<const SportsCharacterItem*>(character.get())) {
+        const SportsCharacterPhaseType phase = sports->GetPhaseType();
+        UIUtils::SetShown(offensePhaseArrow, phase == SportsCharacterPhaseType::offense ||
+                                                 phase == SportsCharacterPhaseType::both);
+        UIUtils::SetShown(defensePhaseArrow, phase == SportsCharacterPhaseType::defense ||
+                                                 phase == SportsCharacterPhaseType::both);
+    } else {
+        UIUtils::SetShown(offensePhaseArrow, false);
+        UIUtils::SetShown(defensePhaseArrow, false);
     }
     const int plain = TeamRatings::RateCharacter(*character, false);
     if (teamsCharacterTileMode == TeamsCharacterTileMode::Map) {
@@ -108,6 +129,13 @@ void TeamsCharacterTile::PopulateInSelectorMode(CharacterItemPtr shown, const Fo
             }
             ++i;
         }
+    }
+    std::vector<Engine::Image*> fills;
+    for (const auto& image : zoneFillImages) {
+        fills.push_back(image.Get());
+    }
+    if (character && fills.size() == 10) {
+        CharacterZoneFlyout::PopulateZoneEfficiencies(character.get(), fills, {});
     }
     UIUtils::SetShown(positionRoot, false);
     const auto efficiency = character && character->Form && slot

@@ -35,6 +35,12 @@ public:
         labelPrefab, offensePhaseArrow, defensePhaseArrow, detailsButton, upgradeBubble, reflection, selectedArt,
         currentSlotArt;
     Engine::Ref<Engine::Image> abilityZoneImage;
+    // Takes the colour of the character's class; white for an empty slot.
+    Engine::Ref<Engine::Image> colorizer;
+    // The ten zone fills of the selector's zone map: post left, post right, mid left, mid centre
+    // left, mid centre right, mid right, perimeter left, perimeter centre left, perimeter centre
+    // right, perimeter right.
+    std::vector<Engine::Ref<Engine::Image>> zoneFillImages;
     // The zone chip's tint when it shows no efficiency: a pale slate behind the points.
     Engine::Color abilityZoneTint{0.72f, 0.76f, 0.85f, 0.2f};
 

@@ -166,6 +166,21 @@ Engine::GameObject* BuildCharacterTile(Engine::Transform* parent, const std::str
     Label(Fill("Text", label->transform()), "", 18);
     tile->labelPrefab.Reset(label);
     tile->zoneMapRoot.Reset(Hidden(Box("ZoneMapRoot", t, {0, -size.y / 2 - 18}, {size.x, 30})));
+    // The zone map: ten fills in a row, post to perimeter.
+    const float fillWidth = size.x / 10.0f;
+    for (int zone = 0; zone < 10; ++zone) {
+        Engine::Image* fill =
+            Paint(Box("ZoneFill" + std::to_string(zone), tile->zoneMapRoot->transform(),
+                      {-size.x / 2 + fillWidth * (float(zone) + 0.5f), 0}, {fillWidth - 2, 26}),
+                  Engine::Color(1, 1, 1));
+        fill->raycastTarget = false;
+        tile->zoneFillImages.emplace_back(fill);
+    }
+    // A strip in the class colour along the tile's top.
+    Engine::Image* colour = Paint(Box("ClassColour", filled->transform(), {0, size.y / 2 - 3}, {size.x, 6}),
+                                  Engine::Color(1, 1, 1));
+    colour->raycastTarget = false;
+    tile->colorizer.Reset(colour);
     Engine::GameObject* details = Hidden(Box("Details", t, {size.x / 2 - 20, size.y / 2 - 20}, {40, 40}));
     tile->detailsButton.Reset(details);
     Engine::Button* detailsButton = MakeButton("DetailsButton", details->transform(), {0, 0}, {40, 40}, "i");
