@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CharacterTablesFixture.h"
+#include "characters/model/QFOpponentData.h"
 #include "characters/tables/RPSDataManager.h"
 #include "gear/boosts/BoostDataManager.h"
 
@@ -62,7 +63,7 @@ TEST_F(ClassAdvantage, ModifiersSignsAndStrength) {
         EXPECT_EQ(Rps().IsWeakAgainst(c.attacker, c.target), c.weak) << c.attacker << " " << c.target;
     }
     EXPECT_TRUE(Rps().IsStrongAgainst(Row("Red"), Row("Green")));
-    EXPECT_FALSE(Rps().IsWeakAgainst(Row("Red"), nullptr));
+    EXPECT_FALSE(Rps().IsWeakAgainst(Row("Red"), static_cast<const CharacterData*>(nullptr)));
     EXPECT_FLOAT_EQ(Rps().GetRPSModifier(Row("Plain"), Row("Red")), 0.0f);
 }
 
@@ -79,6 +80,20 @@ TEST_F(ClassAdvantage, ComparisonsAndFavouriteTargets) {
     EXPECT_EQ(Rps().GetStrongAgainstColor("Color_Red"), "Color_Green");
     EXPECT_EQ(Rps().GetWeakAgainstColor("Color_Red"), "Color_Blue");
     EXPECT_EQ(Rps().GetStrongAgainstColor("Color_Yellow"), "");
+}
+
+// A PvP opponent's record is compared through the character row its ID names.
+TEST_F(ClassAdvantage, AnOpponentsRecordAnswersThroughItsRow) {
+    QFOpponentCharacterData green, unknown;
+    green.ID = "Green";
+    unknown.ID = "NoSuchRow";
+    EXPECT_TRUE(Rps().IsStrongAgainst(Row("Red"), &green));
+    EXPECT_FALSE(Rps().IsWeakAgainst(Row("Red"), &green));
+    EXPECT_FALSE(Rps().IsWeakAgainst(Row("Green"), static_cast<const QFOpponentCharacterData*>(nullptr)));
+    EXPECT_EQ(Rps().CompareAdvantage(Row("Red"), &green), 1);
+    EXPECT_EQ(Rps().CompareAdvantage(Row("Green"), &green), 0);
+    EXPECT_FALSE(Rps().IsStrongAgainst(Row("Red"), &unknown)) << "a record without a row answers false";
+    EXPECT_EQ(Rps().CompareAdvantage(Row("Red"), &unknown), 0);
 }
 
 TEST_F(ClassAdvantage, RacingBoostsBetweenCategories) {

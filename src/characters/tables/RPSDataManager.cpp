@@ -9,12 +9,14 @@ template class OrvCore::DataManager<RPSDataManager, RPSData>;
 #include <limits>
 #include <memory>
 
+#include "characters/CharacterItem.h"
+#include "characters/model/QFOpponentData.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
-#include "gear/boosts/BoostDataManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 using OrvCore::RJUtils;
@@ -28,6 +30,13 @@ int Sign(float value) {
 
 std::string ClassOf(const CharacterData* row) {
     return row ? row->GetClassID() : std::string();
+}
+
+// The character row of an opponent's record, by the record's ID; none when either is missing.
+const CharacterData* RowOf(const QFOpponentCharacterData* record) {
+    return record && CharacterDataManager::HasInstance()
+               ? CharacterDataManager::Instance().GetData(record->ID, true)
+               : nullptr;
 }
 } // namespace
 
@@ -141,6 +150,21 @@ bool RPSDataManager::IsWeakAgainst(const CharacterData* attacker, const Characte
     return attacker && target && IsWeakAgainst(ClassOf(attacker), ClassOf(target));
 }
 
+bool RPSDataManager::IsStrongAgainst(const CharacterData* attacker,
+                                     const QFOpponentCharacterData* target) const {
+    return IsStrongAgainst(attacker, RowOf(target));
+}
+
+bool RPSDataManager::IsWeakAgainst(const CharacterData* attacker,
+                                   const QFOpponentCharacterData* target) const {
+    return IsWeakAgainst(attacker, RowOf(target));
+}
+
+int RPSDataManager::CompareAdvantage(const CharacterData* character1,
+                                     const QFOpponentCharacterData* character2) const {
+    return CompareAdvantage(character1, RowOf(character2));
+}
+
 int RPSDataManager::CompareAdvantage(std::string_view class1, std::string_view class2) const {
     const int a = GetRPSModifierSign(class1, class2);
     const int b = GetRPSModifierSign(class2, class1);
@@ -232,6 +256,10 @@ std::shared_ptr<Engine::Sprite> RPSDataManager::GetIconForClass(std::string_view
 std::shared_ptr<Engine::Sprite> RPSDataManager::GetIconForClass(const CharacterData* row) const {
     const std::string classID = ClassOf(row);
     return classID.empty() ? nullptr : GetIconForClass(classID);
+}
+
+std::shared_ptr<Engine::Sprite> RPSDataManager::GetIconForClass(const CharacterItem* character) const {
+    return GetIconForClass(character ? character->Form : nullptr);
 }
 
 std::vector<BoostData*> RPSDataManager::GetBoosts(std::string_view category_id,

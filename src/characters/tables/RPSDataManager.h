@@ -11,6 +11,8 @@
 
 class BoostData;
 class CharacterData;
+class CharacterItem;
+class QFOpponentCharacterData;
 namespace Engine {
 class Sprite;
 }
@@ -43,11 +45,15 @@ public:
     bool IsStrongAgainst(const CharacterData* attacker, const CharacterData* target) const;
     bool IsWeakAgainst(std::string_view attackerClass, std::string_view targetClass) const;
     bool IsWeakAgainst(const CharacterData* attacker, const CharacterData* target) const;
+    // A PvP opponent's character answers through its character row (false when either is missing).
+    bool IsStrongAgainst(const CharacterData* attacker, const QFOpponentCharacterData* target) const;
+    bool IsWeakAgainst(const CharacterData* attacker, const QFOpponentCharacterData* target) const;
     // 1 when class1 has the better of the two signs, -1 when class2 has, else 0.
     int CompareAdvantage(std::string_view class1, std::string_view class2) const;
     int CompareAdvantage(const std::vector<std::string>& classes1,
                          const std::vector<std::string>& classes2) const;
     int CompareAdvantage(const CharacterData* character1, const CharacterData* character2) const;
+    int CompareAdvantage(const CharacterData* character1, const QFOpponentCharacterData* character2) const;
     int CompareAdvantage(const CharacterData* character,
                          const std::vector<const CharacterData*>* opponents) const;
     // The target the class deals the most (least) to; empty without a record.
@@ -56,6 +62,7 @@ public:
     // The shared class icon of a class; nothing (with a warning) for a class without one.
     std::shared_ptr<Engine::Sprite> GetIconForClass(std::string_view classID) const;
     std::shared_ptr<Engine::Sprite> GetIconForClass(const CharacterData* row) const;
+    std::shared_ptr<Engine::Sprite> GetIconForClass(const CharacterItem* character) const;
 
     // The boosts stored for the pair; an empty list otherwise (also before the table loads).
     static std::vector<BoostData*> GetBoosts(std::string_view category_id,
@@ -63,6 +70,8 @@ public:
     static int GetNetBoostEffect(std::string_view category_id, std::string_view opponent_category_id);
     // Over every category of the player's row against every category of the opponent's row.
     static int GetNetBoostEffect(const CharacterData* player, const CharacterData* opponent);
+    // The racers' forms (IsStrongAgainst / IsWeakAgainst of two racers), on the racers' rows: this
+    // table cannot name the racing mode's character class.
     static bool IsStrongAgainstRacer(const CharacterData* player, const CharacterData* opponent) {
         return GetNetBoostEffect(player, opponent) > 0;
     }
