@@ -521,6 +521,8 @@ TEST_F(TeamsScreenBoosts, TheRingTakesTheTeamsSecondColourAndPulsesTheBoostsAPla
     EXPECT_EQ(screen->boostSegments[0]->GetComponent<Engine::Image>()->color(), green);
     EXPECT_EQ(screen->boostSegments[1]->GetComponent<Engine::Image>()->color(), gray);
     EXPECT_EQ(screen->img_TeamArt->color(), Engine::Color(1, 0, 0)) << "the team art takes the first colour";
+    EXPECT_FALSE(screen->img_TeamLogo->gameObject()->activeSelf())
+        << "a team without a logo shows no empty frame";
     ASSERT_EQ(screen->segmentPulseTweens.size(), 3u) << "one pulse per segment";
     EXPECT_EQ(Pulsing(*screen), (std::vector<bool>{false, false, false})) << "nothing is being edited";
 

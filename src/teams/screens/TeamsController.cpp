@@ -385,10 +385,21 @@ bool TeamsController::OwnsFormation(const std::string& formationID) const {
 
 void TeamsController::Populate() {
     const CharacterCategoryData* teamRecord = TeamRecord();
-    if (teamRecord && img_TeamLogo && !teamRecord->LogoTexture().empty() &&
-        OrvCore::OrvResourceManager::HasInstance()) {
+    const bool hasLogo =
+        teamRecord && !teamRecord->LogoTexture().empty() && OrvCore::OrvResourceManager::HasInstance();
+    if (img_TeamLogo && !hasLogo) {
+        img_TeamLogo->gameObject()->SetActive(false);
+    } else if (img_TeamLogo) {
+        // The logo shows once its picture is there, never as an empty frame.
+        Engine::Ref<Engine::Image> logo = img_TeamLogo;
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-            teamRecord->LogoTexture(), img_TeamLogo.Get(), {}, {}, false, true, {}, 0.25f, true);
+            teamRecord->LogoTexture(), img_TeamLogo.Get(), {},
+            [logo](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
+                if (logo && texture) {
+                    logo->gameObject()->SetActive(true);
+                }
+            },
+            false, true, {}, 0.25f, true);
     }
     if (teamRecord && teamRecord->HasColor(0) && img_TeamArt) {
         img_TeamArt->SetColor(teamRecord->GetColor(0));

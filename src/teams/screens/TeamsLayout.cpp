@@ -207,10 +207,10 @@ Engine::GameObject* BuildScreen() {
     Engine::Transform* top = root->transform();
     screen->linkBonusController.Reset(root->AddComponent<LinkBonusController>());
     // The favourite team's colour band and logo.
-    Engine::Image* teamArt = Paint(Box("TeamArt", top, {0, 600}, {1080, 20}), Engine::Color(1, 1, 1));
+    Engine::Image* teamArt = Paint(Box("TeamArt", top, {0, 600}, {1080, 20}), kPanel);
     teamArt->raycastTarget = false;
     screen->img_TeamArt.Reset(teamArt);
-    Engine::Image* logo = Paint(Box("TeamLogo", top, {512, 540}, {50, 50}), Engine::Color(1, 1, 1));
+    Engine::Image* logo = Paint(Hidden(Box("TeamLogo", top, {512, 540}, {50, 50})), Engine::Color(1, 1, 1));
     logo->raycastTarget = false;
     screen->img_TeamLogo.Reset(logo);
 
