@@ -57,8 +57,12 @@ protected:
         character = CharacterItem::Create();
         character->Populate(std::string("H1"), 1);
     }
-    // The clock the other tests read goes back as it was.
-    void TearDown() override { CharacterItem::ServerClock() = savedClock; }
+    // The clock and the heal requests the other tests read go back as they were, also after a
+    // failed assertion.
+    void TearDown() override {
+        CharacterItem::ServerClock() = savedClock;
+        HealingManager::SetRequests(nullptr);
+    }
     std::function<std::uint32_t()> savedClock = CharacterItem::ServerClock();
 
     float Fill() const { return widget->healthBar->transform()->localScale().x; }
