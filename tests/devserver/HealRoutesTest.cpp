@@ -104,9 +104,9 @@ TEST_F(HealRoutes, ARefusedHealAnswersItsCodeAndChargesNothing) {
         std::string id;
         long long code;
     };
-    for (const Case& c : {Case{"already full", 5, -1, "Character_1", -3002},
-                          Case{"short of packs", 1, 3, "Character_1", -2090},
-                          Case{"not owned", 5, 3, "Character_3", -2902}}) {
+    for (const Case& c :
+         {Case{"already full", 5, -1, "Character_1", -3002}, Case{"no packs", 0, 3, "Character_1", -2090},
+          Case{"not owned", 5, 3, "Character_3", -2902}}) {
         SCOPED_TRACE(c.name);
         Seed(c.packs, c.hp);
         const JObject before = Holdings();
@@ -116,6 +116,31 @@ TEST_F(HealRoutes, ARefusedHealAnswersItsCodeAndChargesNothing) {
         EXPECT_EQ(LastCode(reply), c.code);
         EXPECT_EQ(Holdings(), before);
     }
+}
+
+// Fewer packs than a full heal takes: a knocked-out character is revived at 1 HP for one pack,
+// a hurt one takes every pack held (5 HP each), and the next ask goes on from there.
+TEST_F(HealRoutes, AFullHealThePacksDoNotCoverGoesAsFarAsTheyReach) {
+    struct Case {
+        const char* name;
+        int packs, hp;
+        long long hpAfter, packsAfter;
+    };
+    for (const Case& c :
+         {Case{"hurt, one of two packs", 1, 3, 8, 0}, Case{"knocked out, two of four", 2, 0, 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        Seed(c.packs, c.hp);
+        const auto reply = Post("/qf_superstars/superstar/heal_max/", {{"wrestler_id", "Character_1"}});
+        EXPECT_EQ(DevserverTest::Codes(reply), "9000 0;7006 0;");
+        EXPECT_EQ(reply[1].as_array().at(2).as_object().at("CurrentHP"), c.hpAfter);
+        EXPECT_EQ(reply[1].as_array().at(2).as_object().at("HPInjuredTime"), 0);
+        EXPECT_EQ(HP(0), c.hpAfter);
+        EXPECT_EQ(Packs(), c.packsAfter);
+    }
+    // The revived character's last pack heals 5 HP of the 9 missing.
+    Post("/qf_superstars/superstar/heal_max/", {{"wrestler_id", "Character_1"}});
+    EXPECT_EQ(HP(0), 6);
+    EXPECT_EQ(Packs(), 0);
 }
 
 TEST_F(HealRoutes, ARepeatedNonceGetsTheFirstReplyAndChargesOnce) {

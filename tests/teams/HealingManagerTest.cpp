@@ -13,6 +13,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/MiscParams.h"
 #include "session/economy/EconomyFixture.h"
+#include "store/CurrencyPrompts.h"
 #include "store/StoreDataManager.h"
 #include "teams/healing/HealingManager.h"
 
@@ -188,6 +189,35 @@ TEST_F(Healing, ShortHardCurrencyAsksForTheFullCostAndRetriesOnConfirm) {
     Balances(0, 20);
     recorder->pendingConfirm();
     EXPECT_EQ(recorder->sent, std::vector<std::string>{"convert Conversion_HC_to_HP_1 4"});
+}
+
+// The live prompt opens the cash-pack offer for the shortfall, told it was proposed from the
+// roster to revive.
+TEST_F(Healing, TheLivePromptOffersTheShortfallFromTheRosterToRevive) {
+    HealingManager::SetRequests(nullptr);
+    const auto savedOffer = CurrencyPrompts::ShowCashPackOffer;
+    struct Offer {
+        int shortfall;
+        std::string location, context;
+    };
+    std::vector<Offer> offers;
+    CurrencyPrompts::ShowCashPackOffer = [&offers](int shortfall, const std::string&,
+                                                   CurrencyPrompts::Callback,
+                                                   const CurrencyPrompts::ProposalContext& where) {
+        offers.push_back({shortfall, where.locationType, where.context});
+    };
+    Balances(0, 5);
+    // 7 packs cost 23; two characters short of 2 packs each cost 6 + 6.
+    HealingManager::HealWrestlerWithHealthPacksAndHardCurrency(At("H1", 37), Told());
+    HealingManager::HealWrestlerListWithHealthPacksAndHardCurrency({At("H1", 85), At("H2", 85)}, Told());
+    CurrencyPrompts::ShowCashPackOffer = savedOffer;
+    ASSERT_EQ(offers.size(), 2u);
+    EXPECT_EQ(offers[0].shortfall, 18);
+    EXPECT_EQ(offers[1].shortfall, 7);
+    for (const auto& offer : offers) {
+        EXPECT_EQ(offer.location, "roster");
+        EXPECT_EQ(offer.context, "revive");
+    }
 }
 
 TEST_F(Healing, WithoutAConversionPackageNothingCostsSoOnlyTheListsAreSent) {

@@ -4,6 +4,7 @@
 // the player's faction for help, and when that request can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,11 +12,12 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "engine/components/AudioSource.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -23,12 +25,14 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "session/economy/EconomyFixture.h"
+#include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealingManager.h"
 #include "teams/healing/HealthInfoGroup.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
 
 namespace {
 
@@ -53,8 +57,12 @@ protected:
         character = CharacterItem::Create();
         character->Populate(std::string("H1"), 1);
     }
-    // The clock the other tests read goes back as it was.
-    void TearDown() override { CharacterItem::ServerClock() = savedClock; }
+    // The clock and the heal requests the other tests read go back as they were, also after a
+    // failed assertion.
+    void TearDown() override {
+        CharacterItem::ServerClock() = savedClock;
+        HealingManager::SetRequests(nullptr);
+    }
     std::function<std::uint32_t()> savedClock = CharacterItem::ServerClock();
 
     float Fill() const { return widget->healthBar->transform()->localScale().x; }
@@ -231,37 +239,96 @@ TEST_F(HealthWidget, HealingFromTheWidgetGoesThroughOneHealthPack) {
     HealingManager::SetRequests(nullptr);
 }
 
-// The heal popup for one character: packs that cover the whole heal send the heal to full; fewer
-// packs heal what they can, since the server refuses a heal to full the packs do not cover.
-TEST_F(HealthWidget, TheHealPopupHealsOneCharacterFullyOnlyWhenThePacksCoverIt) {
+// The heal popup for one character always asks for the heal to full; a refused heal sends
+// nothing more and leaves the popup open.
+TEST_F(HealthWidget, TheHealPopupSendsTheHealToFullForOneCharacterWhateverThePacks) {
     struct Refusing : HealSends {
         void HealMax(const std::string& id, OrvCore::MessageCallback callback) override {
             sent.push_back("heal " + id);
-            callback(false, nullptr); // the popup stays as it was: nothing more goes out
-        }
-        void Heal(const std::string& id, OrvCore::MessageCallback callback) override {
-            sent.push_back("partial " + id);
             callback(false, nullptr);
         }
     };
     // 10 HP a pack: 63 HP missing takes 7 packs.
     EconomyTest::LoadParams(R"({"Parameter": "HealthPackHealAmount", "Value": 10})");
     character->SetCurrentHPBase(37);
-    struct Case {
-        int packs;
-        const char* sent;
-    };
-    for (const Case c : {Case{2, "partial H1"}, Case{6, "partial H1"}, Case{7, "heal H1"}, Case{9, "heal H1"}}) {
+    for (const int packs : {2, 6, 7, 9}) {
+        SCOPED_TRACE(packs);
         auto sends = std::make_shared<Refusing>();
         HealingManager::SetRequests(sends);
-        Res().SetCurrencyToInventoryLocal("HealthPack", c.packs, nullptr);
+        Res().SetCurrencyToInventoryLocal("HealthPack", packs, nullptr);
         auto* popup = Engine::GameObject::Create("HealPopup")->AddComponent<CharacterHealModalController>();
         popup->single = true;
         popup->character = character;
         popup->characters = {character};
         popup->OnTapHeal();
-        EXPECT_EQ(sends->sent, (std::vector<std::string>{c.sent})) << c.packs << " packs";
+        EXPECT_EQ(sends->sent, (std::vector<std::string>{"heal H1"}));
+        EXPECT_FALSE(popup->closeScreenActive || popup->screenClosed);
         HealingManager::SetRequests(nullptr);
+    }
+}
+
+// A server that heals as far as the packs held reach: a knocked-out character is revived at 1 HP
+// for one pack, any other takes every pack and 10 HP for each.
+struct PackServer : HealSends {
+    std::shared_ptr<CharacterItem> healed;
+    QFResourceData* resources = nullptr;
+    void HealMax(const std::string& id, OrvCore::MessageCallback callback) override {
+        sent.push_back("heal " + id);
+        const int held = resources->HealthPack();
+        const int hp = healed->CalculateCurrentHP();
+        const int spent = hp == 0 ? 1 : std::min(held, (100 - hp + 9) / 10);
+        healed->SetCurrentHPBase(hp == 0 ? 1 : std::min(100, hp + spent * 10));
+        resources->SetCurrencyToInventoryLocal("HealthPack", held - spent, nullptr);
+        callback(true, nullptr);
+    }
+};
+
+// The single heal goes on with the packs left after each reply: until the character is full (the
+// popup closes) or the packs run out (the popup shows the buying offer with its heal group hidden).
+TEST_F(HealthWidget, TheHealPopupRevivesThenHealsWithThePacksLeft) {
+    EconomyTest::LoadParams(R"({"Parameter": "HealthPackHealAmount", "Value": 10})");
+    CharacterHealModalController::RegisterTemplate();
+    struct Case {
+        const char* name;
+        int packs;
+        int hpAfter;
+        bool closed;
+        std::size_t heals;
+        int replies;
+    };
+    for (const Case& c : {Case{"revive, then two packs heal 20 HP", 3, 21, false, 2, 2},
+                          Case{"revive, then ten packs heal to full", 11, 100, true, 2, 2},
+                          Case{"one pack revives only", 1, 1, false, 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        character->SetCurrentHPBase(0);
+        auto sends = std::make_shared<PackServer>();
+        sends->healed = character;
+        sends->resources = &Res();
+        HealingManager::SetRequests(sends);
+        Res().SetCurrencyToInventoryLocal("HealthPack", c.packs, nullptr);
+        auto* popup = Engine::Instantiate(Engine::Resources::Load(
+                                              UIPrefabs::Paths.at(CharacterHealModalController::kShortName)))
+                          ->GetComponent<CharacterHealModalController>();
+        ASSERT_NE(popup, nullptr);
+        popup->single = true;
+        popup->character = character;
+        popup->characters = {character};
+        int replies = 0;
+        popup->callback = [&replies](bool success, const Engine::Json::Object*) {
+            replies += success ? 1 : 0;
+        };
+        popup->Refresh(CharacterHealModalController::ModalType::REGULAR);
+        EXPECT_EQ(popup->healPrice->text(), "1") << "the revive costs one pack";
+        popup->OnTapHeal();
+        HealingManager::SetRequests(nullptr);
+        EXPECT_EQ(sends->sent.size(), c.heals);
+        EXPECT_EQ(replies, c.replies);
+        EXPECT_EQ(character->CalculateCurrentHP(), c.hpAfter);
+        EXPECT_EQ(popup->closeScreenActive || popup->screenClosed, c.closed);
+        if (!c.closed) {
+            EXPECT_FALSE(popup->healRoot->activeSelf()) << "no packs left to heal with";
+            EXPECT_TRUE(popup->buyRoot->activeSelf());
+        }
     }
 }
 

@@ -1907,6 +1907,60 @@ TEST_F(PreMatchPvpServed, AHelpRequestFromTheHealthWidgetIsFiledForTheFaction) {
     alliance = kept;
 }
 
+// A knocked-out racer with fewer repair kits than a full repair takes: its health widget opens the
+// heal popup, whose heal to full the devserver answers as far as the kits reach (a revive at 1 HP
+// for one kit, then 5 HP for the last); the popup asks again after each reply and, the kits gone,
+// stays open on its buying offer.
+TEST_F(PreMatchPvpServed, TheHealPopupRevivesAKnockedOutRacerThenHealsWithTheKitsLeft) {
+    TableRows::Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+        {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
+        {"Parameter": "HealthPackHealAmount", "Value": 5}, {"Parameter": "HealthPackRemoveInjuryCost", "Value": 1}])");
+    const auto now = std::uint32_t(OrvCore::RJClockUtils::EpochTime());
+    const Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+    auto holdings = Devserver::LoadHoldings(server.Store(), options, session->PlayerID);
+    for (auto& c : holdings["characters"].as_array()) {
+        if (c.as_object().at("ID").as_string() == "Character_1") {
+            c.as_object()["Level"] = 1;
+            c.as_object()["HPInjuredTime"] = std::int64_t(now);
+            c.as_object()["CurrentHP"] = 0;
+        }
+    }
+    holdings["currency"].as_object()["HealthPack"] = 2;
+    Devserver::SaveHoldings(server.Store(), session->PlayerID, holdings);
+    auto racer = OwnRow("Character_1", 5);
+    racer->SetCurrentHPBase(0);
+    racer->HPInjuredTime = now;
+    SetBalances({{"HealthPack", 2}});
+
+    using namespace ScreenLayout;
+    auto* widget = Engine::GameObject::Create("Health", root->transform())->AddComponent<HealthInfoGroup>();
+    widget->HealButtonArt.Reset(
+        Box("Button", widget->transform(), {0, -80}, {200, 30})->AddComponent<Engine::Button>());
+    widget->healthRootObject.Reset(Box("HealthRoot", widget->transform(), {0, 0}, {200, 30}));
+    widget->Populate(racer);
+    ASSERT_EQ(widget->currState(), HealthInfoGroup::HealthInfoState::INJURED);
+    // 1 + 11 HP at 5 a kit, plus one for the knock-out: 4 kits, 2 held.
+    widget->OnClickHeal();
+    Settle();
+    auto* popup = manager->GetScreen<CharacterHealModalController>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->single);
+    popup->OnTapHeal();
+    ASSERT_TRUE(Testing::StepUntilServed(
+        world, [&] { return JourneyWith("heal ok Character_1").size() == 2 && !bus->IsBlocked(); }));
+    EXPECT_EQ(JourneyWith("heal ok Character_1"),
+              (std::vector<std::string>{"heal ok Character_1 hp 0->1 packs 2->1",
+                                        "heal ok Character_1 hp 1->6 packs 1->0"}));
+    EXPECT_EQ(JourneyWith("request qf_superstars/superstar/heal_max/").size(), 2u);
+    EXPECT_TRUE(JourneyWith("request qf_superstars/superstar/heal/").empty());
+    const auto after = Devserver::LoadHoldings(server.Store(), options, session->PlayerID);
+    EXPECT_EQ(after.at("currency").as_object().at("HealthPack").as_int64(), 0);
+    EXPECT_EQ(racer->CalculateCurrentHP(), 6);
+    EXPECT_EQ(manager->GetScreen<CharacterHealModalController>(), popup) << "not full: the popup stays";
+    EXPECT_FALSE(popup->healRoot->activeSelf()) << "no kits left to heal with";
+    EXPECT_TRUE(popup->buyRoot->activeSelf());
+}
+
 TEST_F(PreMatchPvpServed, AClearedCooldownGoesOnToTheMatch) {
     ASSERT_NO_FATAL_FAILURE(Prepare());
     holder->SaveData.MultiplayerData.SetOffensiveTeam(screen->FilledSlots());

@@ -67,8 +67,29 @@ std::optional<JObject> CharacterRow(const ServerOptions& options, const std::str
     return TableRow(options, "db_Character.json", "ID", id);
 }
 
+// A heal to full of one character that the packs held do not cover goes as far as they reach: a
+// knocked-out character is revived at 1 HP for one pack, any other takes every pack held and their
+// HP. The heal popup asks again with what is left until the character is full or the packs run out.
+std::string HealWithWhatIsHeld(const ServerOptions& options, JObject& holdings, JObject& record,
+                               long long held, std::int64_t now, bool& changed) {
+    const CharacterHealth health = HealthAt(options, record, now);
+    const bool knockedOut = health.injured || health.hp == 0;
+    const long long spent = knockedOut ? 1 : held;
+    const long long amount = std::max(1, IntParam(options, "HealthPackHealAmount", 4000));
+    const long long hp = knockedOut ? 1 : std::min<long long>(health.maximum, health.hp + spent * amount);
+    Member(holdings, "currency")["HealthPack"] = held - spent;
+    record["CurrentHP"] = hp;
+    record["HPUpdatedTime"] = now;
+    record["HPInjuredTime"] = 0;
+    changed = true;
+    JObject balance;
+    balance["HealthPack"] = held - spent;
+    return UpdateThen("Currency", std::move(balance), T::HEAL_WRESTLER, JArray{record});
+}
+
 // Heals every record to full at once when the player holds the packs all of them take together;
-// a full record costs nothing in a list, but alone it is refused.
+// a full record costs nothing in a list, but alone it is refused. A list the packs do not cover is
+// refused whole.
 std::string HealToFull(const ServerOptions& options, JObject& holdings, const std::vector<std::string>& ids,
                        T type, bool& changed) {
     std::vector<JObject*> records;
@@ -96,6 +117,9 @@ std::string HealToFull(const ServerOptions& options, JObject& holdings, const st
     }
     JObject& currency = Member(holdings, "currency");
     const long long held = IntOf(currency.if_contains("HealthPack"));
+    if (need > held && type == T::HEAL_WRESTLER && held > 0) {
+        return HealWithWhatIsHeld(options, holdings, *records.front(), held, now, changed);
+    }
     if (need > held) {
         return Refusal(type, QuillfenErrorCode::INSUFFICIENTFUNDS);
     }

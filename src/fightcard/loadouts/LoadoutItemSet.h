@@ -35,6 +35,8 @@ public:
 
 class ICharacterLoadoutItemSet : public virtual ILoadoutItemSet {
 public:
+    // GenerateDefaultLoadout for a holder that does not know the loadout kind: the set makes its
+    // own kind's default and keeps it.
     virtual void AppendDefaultLoadout() = 0;
 };
 
@@ -110,7 +112,8 @@ public:
     bool IsSelectedValid() const { return IsValid(_SelectedIndex); }
     bool IsSelectedValid(int slotIndex) const { return IsValid(_SelectedIndex, slotIndex); }
 
-    // Counted against this set's own table.
+    // Counted against this set's own table, as IsValid is: a set of another mode (the Fight Card's)
+    // has its own slot bounds, and the evergreen formation table's would count its teams wrongly.
     int ValidCount() const {
         return int(std::count_if(items_.begin(), items_.end(),
                                  [this](const T& loadout) { return loadout.IsValid(*dataManager).IsOK(); }));

@@ -251,31 +251,32 @@ void CharacterHealModalController::Refresh(ModalType type) {
 }
 
 void CharacterHealModalController::OnTapHeal() {
+    Engine::Ref<CharacterHealModalController> self(this);
     if (single) {
-        // The owned packs heal fully when they cover it, else one pack at a time.
-        HealCharacter(Compute().need <= 0);
+        // Always the heal to full: with fewer packs than it takes, the server revives a knocked-out
+        // character at 1 HP with one pack, or spends every pack held, and the reply handler goes on.
+        const int packsBefore = Balance("HealthPack");
+        HealCharacter([self, packsBefore](bool success, const Engine::Json::Object* payload) {
+            if (self) {
+                self->CharacterSingleHealCallBack(success, payload, packsBefore);
+            }
+        });
         return;
     }
     if (Compute().need > 0) {
         Refresh(ModalType::REGULAR);
         return;
     }
-    HealCharacter(true);
+    HealCharacter([self](bool success, const Engine::Json::Object* payload) {
+        if (self) {
+            self->CharacterHealMaxCallBack(success, payload);
+        }
+    });
 }
 
-void CharacterHealModalController::HealCharacter(bool full) {
-    Engine::Ref<CharacterHealModalController> self(this);
-    auto done = [self, full](bool success, const Engine::Json::Object* payload) {
-        if (self) {
-            self->OnHealed(success, payload, full);
-        }
-    };
+void CharacterHealModalController::HealCharacter(OrvCore::MessageCallback done) {
     if (single) {
-        if (full) {
-            HealingManager::SendHealMax(character, done);
-        } else {
-            HealingManager::SendPartialHeal(character, done);
-        }
+        HealingManager::SendHealMax(character, std::move(done));
         return;
     }
     CharacterList hurt;
@@ -284,22 +285,55 @@ void CharacterHealModalController::HealCharacter(bool full) {
             hurt.push_back(c);
         }
     }
-    HealingManager::SendHealListMax(hurt, done);
+    HealingManager::SendHealListMax(hurt, std::move(done));
 }
 
-void CharacterHealModalController::OnHealed(bool success, const Engine::Json::Object* payload, bool full) {
+void CharacterHealModalController::MaxHealStartCallBack(bool success, const Engine::Json::Object*) {
     if (!success) {
-        // The popup stays as it was; the refusal was reported.
+        return;
+    }
+    Engine::Ref<CharacterHealModalController> self(this);
+    HealCharacter([self](bool healed, const Engine::Json::Object* payload) {
+        if (self) {
+            self->CharacterHealMaxCallBack(healed, payload);
+        }
+    });
+}
+
+void CharacterHealModalController::CurrencyConversionCallBack(bool success, const Engine::Json::Object*) {
+    if (success) {
+        OnTapBuyAndFullHeal();
+    }
+}
+
+// A failed heal leaves the popup as it was; the refusal was reported.
+void CharacterHealModalController::CharacterHealMaxCallBack(bool success,
+                                                            const Engine::Json::Object* payload) {
+    if (!success) {
         return;
     }
     if (callback) {
         callback(true, payload);
     }
-    if (!single || full || (character && character->CalculateCurrentHP() >= character->GetStat(0))) {
+    CloseScreen();
+}
+
+void CharacterHealModalController::CharacterSingleHealCallBack(bool success,
+                                                               const Engine::Json::Object* payload,
+                                                               int packsBefore) {
+    if (!success) {
+        return;
+    }
+    if (callback) {
+        callback(true, payload);
+    }
+    if (!character || character->CalculateCurrentHP() >= character->GetStat(0)) {
         CloseScreen();
         return;
     }
-    if (Balance("HealthPack") < 1) {
+    // A heal that spent no pack would be asked again for ever: the popup shows what is left instead.
+    const int packs = Balance("HealthPack");
+    if (packs < 1 || packs >= packsBefore) {
         Refresh(ModalType::REGULAR);
     } else {
         OnTapHeal();
@@ -310,7 +344,7 @@ void CharacterHealModalController::OnTapBuyAndFullHeal() {
     const Figures f = Compute();
     const StoreData* package = HealingManager::ConversionPackage();
     if (f.need < 1) {
-        HealCharacter(true);
+        MaxHealStartCallBack(true, nullptr);
         return;
     }
     if (!package || package->CurrencyCountTo <= 0) {
@@ -322,9 +356,9 @@ void CharacterHealModalController::OnTapBuyAndFullHeal() {
     Engine::Ref<CharacterHealModalController> self(this);
     if (Balance(package->CurrencyConvertFrom) >= cost) {
         // One package per exchange, until the packs cover the heal.
-        HealingManager::BuyPacks(0, [self](bool success, const Engine::Json::Object*) {
-            if (success && self) {
-                self->OnTapBuyAndFullHeal();
+        HealingManager::BuyPacks(0, [self](bool success, const Engine::Json::Object* payload) {
+            if (self) {
+                self->CurrencyConversionCallBack(success, payload);
             }
         });
         return;

@@ -73,8 +73,16 @@ public:
     };
     Figures Compute() const;
 
+    // Sends the heal to full of the single character, or the batch of the team's hurt ones.
+    void HealCharacter(OrvCore::MessageCallback done);
+    // The reply handlers; each does nothing on failure.
+    void MaxHealStartCallBack(bool success, const Engine::Json::Object* payload);
+    void CurrencyConversionCallBack(bool success, const Engine::Json::Object* payload);
+    void CharacterHealMaxCallBack(bool success, const Engine::Json::Object* payload);
+    // Closes once the character is full, else heals again with the packs left (packsBefore: the
+    // balance before this heal).
+    void CharacterSingleHealCallBack(bool success, const Engine::Json::Object* payload, int packsBefore);
+
 private:
-    void HealCharacter(bool full);
-    void OnHealed(bool success, const Engine::Json::Object* payload, bool full);
     ModalType type_ = ModalType::REGULAR;
 };

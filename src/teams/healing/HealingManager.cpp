@@ -84,7 +84,9 @@ public:
     }
     void PromptHardCurrency(const std::string& title, const std::string& message, const std::string& notEnoughText,
                             int cost, std::function<void()> confirm) override {
-        CurrencyPrompts::ShowHardCurrencyPurchasePrompt(message, notEnoughText, cost, std::move(confirm), title);
+        // A heal's purchase is proposed from the roster to revive a character, whichever screen asked.
+        CurrencyPrompts::ShowHardCurrencyPurchasePrompt(message, notEnoughText, cost, std::move(confirm),
+                                                        title, {}, {}, {"roster", "revive"});
     }
     void Notice(const std::string& text) override {
         if (OrvCore::SimplePopupController::HasInstance()) {
