@@ -56,6 +56,7 @@
 #include "teams/prematch/PreMatchTeamTile.h"
 #include "teams/court/SportsCharacterTeam.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "fightcard/formations/FormationDataManager.h"
@@ -929,6 +930,41 @@ TEST_F(PreMatchScreen, AnEmptyTeamDoesNotStart) {
     EXPECT_TRUE(JourneyWith("prematch start").empty());
 }
 
+// A part cache holding more than it fits puts its button in the start's place until the player
+// has made room; an open flyout keeps its confirm instead.
+TEST_F(PreMatchScreen, AFullPartCacheReplacesTheStartUntilThereIsRoom) {
+    OwnRow("R1", 5);
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    screen->ManagedUpdate();
+    EXPECT_TRUE(screen->battleButton->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->weaponCacheFullRoot->activeSelf());
+
+    resources().SetWeaponInventorySpace(1);
+    resources().Weapons.push_back({"w1", nullptr});
+    resources().Weapons.push_back({"w2", nullptr});
+    ASSERT_TRUE(resources().IsWeaponCacheFull());
+    screen->ManagedUpdate();
+    EXPECT_TRUE(screen->weaponCacheFullRoot->activeSelf());
+    EXPECT_FALSE(screen->battleButton->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->spendRoot->activeSelf());
+
+    screen->SelectCharacterTile(0);
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->weaponCacheFullRoot->activeSelf()) << "a flyout is open";
+    EXPECT_TRUE(screen->confirmRoot->activeSelf());
+    EXPECT_FALSE(screen->battleButton->gameObject()->activeSelf());
+
+    screen->OnClickConfirm();
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    resources().SetWeaponInventorySpace(2);
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->weaponCacheFullRoot->activeSelf()) << "the cache has room again";
+    EXPECT_TRUE(screen->battleButton->gameObject()->activeSelf());
+    resources().Weapons.clear();
+}
+
 TEST_F(PreMatchScreen, NoTwoVisibleLabelsOverlapOnTheScreenOrTheHealPopup) {
     OwnRow("R1", 5);
     PreMatchController* screen = Open("Q3P");
@@ -1077,6 +1113,9 @@ TEST_F(PreMatchParts, ComparingShowsThePickedPartBesideTheCurrentAndSwapEquipsIt
     Settle();
     EXPECT_EQ(screen->layout, PreMatchController::Layout::WEAPONS_COMPARE);
     EXPECT_TRUE(screen->IsBlockShown(PreMatchController::Block::WeaponCompare));
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->confirmRoot->activeSelf()) << "the comparison ends by its cancel or swap";
+    EXPECT_FALSE(screen->battleButton->gameObject()->activeSelf());
     EXPECT_EQ(screen->compareLeftRoot->childCount(), 1);
     EXPECT_EQ(screen->compareLeftName->text(), "Piston");
     EXPECT_EQ(screen->compareRightRoot->childCount(), 0);
@@ -1275,6 +1314,38 @@ TEST(PreMatchRequirements, AClassLogoNamesItsClassByColourAndTrainerNeedsReadAsT
     EXPECT_EQ(PreMatchUtils::GetRequirementText("Trainer:0"), "");
     EXPECT_EQ(PreMatchUtils::GetRequirementText("Nothing_Known"), "");
     EXPECT_NE(PreMatchUtils::GetRequirementText("Trainer:2").find('2'), std::string::npos);
+}
+
+// The team's other slots, within the quest's team size: the slot being filled and the slots
+// beyond the team stay out.
+TEST_F(PreMatchScreen, TheGroupsToExcludeAreTheTeamsOtherFilledSlots) {
+    const QuestData* three = QuestDataManager::GetDataWithDifficulty("Q3P", 0);
+    ASSERT_NE(three, nullptr);
+    const auto a = OwnRow("R1", 5), b = OwnRow("R2", 5), c = OwnRow("R3", 5);
+    const std::vector<std::shared_ptr<CharacterItem>> slots = {a, nullptr, b, c, nullptr};
+    const struct {
+        const QuestData* quest;
+        int slot;
+        std::vector<std::shared_ptr<CharacterItem>> out;
+    } cases[] = {
+        {three, 1, {a, b}}, // c stands beyond a team of three
+        {three, 0, {b}},     {three, 2, {a}},
+        {three, -1, {a, b}}, {nullptr, 1, {a}}, // without a quest the team is one
+        {nullptr, 0, {}},
+    };
+    for (const auto& t : cases) {
+        EXPECT_EQ(PreMatchUtils::GetWrestlerGroupToExclude(t.quest, slots, t.slot), t.out)
+            << (t.quest ? "Q3P" : "no quest") << " slot " << t.slot;
+    }
+}
+
+// A class category is written as its inline class icon; any other category by its name.
+TEST_F(PreMatchScreen, AClassRequirementReadsAsItsSpriteText) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([
+        {"ID": "Class_Red", "Name": "!!GROUP_CLASS_RED", "LinkCategory": "Color", "LogoTexture": "UI/Icons/ClassRed"},
+        {"ID": "Team_Red", "Name": "!!TEAM_RED_NAME", "LinkCategory": "Team", "LogoTexture": "UI/Icons/TeamRed"}])");
+    EXPECT_EQ(PreMatchUtils::GetRequirementText("Class_Red"), "!!GROUP_CLASS_RED_SPRITE");
+    EXPECT_EQ(PreMatchUtils::GetRequirementText("Team_Red"), "!!TEAM_RED_NAME");
 }
 
 // A category with neither a portrait nor a class in its logo shows its logo; an empty logo is
@@ -1494,6 +1565,24 @@ TEST_F(PreMatchPvp, TheDefenceHidesTheStartAndTheHealAndItsConfirmSavesTheTeam) 
     Settle();
     EXPECT_EQ(manager->GetScreen<PreMatchController>(), screen);
     EXPECT_TRUE(JourneyWith("prematch defence saved").empty());
+}
+
+// Saving the defence refreshes the player's PVP record from the roster: an offence racer now
+// in the feud leaves the offence, and the defence keeps only owned racers.
+TEST_F(PreMatchPvp, SavingTheDefenceRefreshesThePvpTeamsFromTheRoster) {
+    auto a = OwnRow("R1", 5);
+    auto b = OwnRow("R2", 5);
+    holder->SaveData.PlayerData->MultiplayerPlayerName = "Ann";
+    holder->SaveData.MultiplayerData.SetOffensiveTeam({a, b});
+    b->InFactionFeud = true;
+    EXPECT_TRUE(PreMatchUtils::SetDefenseTeam({a, nullptr, b}, nullptr));
+    EXPECT_EQ(holder->SaveData.MultiplayerData.GetOffensiveTeam(),
+              (std::vector<std::shared_ptr<CharacterItem>>{a}));
+    const auto defence = holder->SaveData.MultiplayerData.GetDefensiveTeam();
+    EXPECT_EQ(std::count(defence.begin(), defence.end(), a), 1);
+    EXPECT_EQ(std::count(defence.begin(), defence.end(), b), 1)
+        << "the feud does not take a racer off defence";
+    Settle();
 }
 
 TEST_F(PreMatchPvp, AStoredDefenceThatCannotFieldTheMatchIsReplacedByTheOffence) {

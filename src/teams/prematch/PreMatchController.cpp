@@ -611,6 +611,15 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
         allowed = !requirement || picked->CanHeFightThisMatch(*requirement, false);
     }
     if (allowed) {
+        // One superstar group races once: another slot of the team holding the picked group gives it up.
+        auto& slots = Holder()->StateData.PlayerCharacters;
+        for (const CharacterPtr& other : PreMatchUtils::GetWrestlerGroupToExclude(
+                 currentQuest, std::vector<CharacterPtr>(slots.begin(), slots.end()),
+                 selectedPlayerSlotIndex)) {
+            if (other->SSGroupID == picked->SSGroupID) {
+                std::replace(slots.begin(), slots.end(), other, CharacterPtr());
+            }
+        }
         Holder()->SaveData.ResourceData.SetCurrentCharacter(picked, selectedPlayerSlotIndex);
         Engine::Journey::Log("prematch slot " + std::to_string(selectedPlayerSlotIndex) + " " + picked->ID);
     }

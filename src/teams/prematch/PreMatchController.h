@@ -131,6 +131,9 @@ public:
     Engine::Ref<Engine::GameObject> infoImproveRoot;
     Engine::Ref<Engine::GameObject> autoFillRoot;
     Engine::Ref<Engine::GameObject> confirmRoot;
+    // Takes the start's place while the part cache holds more parts than it fits: a match could
+    // win a part that has no room. A tap opens the cache.
+    Engine::Ref<Engine::GameObject> weaponCacheFullRoot;
     Engine::Ref<Engine::GameObject> cooldownRoot;
     Engine::Ref<Engine::TextLabel> cooldownText;
     Engine::Ref<Engine::GameObject> spendRoot;

@@ -351,13 +351,17 @@ void PreMatchController::UpdateButtonBar() {
     const bool defense = currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Defense;
     const bool flyoutOpen = layout == Layout::ROSTER || layout == Layout::CONSUMABLES || layout == Layout::WEAPONS ||
                             layout == Layout::WEAPONS_COMPARE;
-    UIUtils::SetShown(confirmRoot, flyoutOpen || defense);
+    // The comparison has its own cancel and swap; confirm belongs to the other flyouts.
+    UIUtils::SetShown(confirmRoot, (flyoutOpen && layout != Layout::WEAPONS_COMPARE) || defense);
     UIUtils::SetShown(cooldownRoot, false);
+    PlayerInfoScript* holder = Holder();
+    const bool cacheFull = holder && holder->SaveData.ResourceData.IsWeaponCacheFull();
+    UIUtils::SetShown(weaponCacheFullRoot, cacheFull && !flyoutOpen);
     // The consumables button opens the flyout it gives way to.
     UIUtils::SetShown(consumablesButtonRoot, (currentMode == MatchMode::PVE || currentMode == MatchMode::FC) &&
                                                  ConsumablesUnlocked() && !isConsumFlyoutOpen);
     Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
-    if (flyoutOpen || defense) {
+    if (flyoutOpen || cacheFull || defense) {
         UIUtils::SetShown(battle, false);
         UIUtils::SetShown(spendRoot, false);
         return;
