@@ -189,6 +189,7 @@ TEST_F(PreMatchScreen, ItOpensWithTheQuestsTeamSizeAndOpponentsAndRefusesATeamIt
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->playerTeamSize, 3);
     EXPECT_EQ(screen->opponents.size(), 1u);
+    EXPECT_EQ(screen->OpponentSize(), 0) << "a quest shows its enemy summary, not an opponent's racers";
     EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "-", "-"})) << "the current racer takes slot 0";
     EXPECT_EQ(JourneyWith("prematch open"),
               std::vector<std::string>{"prematch open mode=pve quest=Q3P slots=1/3 opponents=1"});
@@ -1642,6 +1643,8 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     PreMatchController* screen = open(PreMatchController::PVPSubMode::Offense);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->OpponentCount(), 3);
+    screen->PopulatePVP(); // as the server's offer does
+    EXPECT_EQ(screen->CurrentPVPOpponent()->ID, "o1");
     const struct {
         bool next;
         const char* id;
@@ -1653,6 +1656,10 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
         ASSERT_EQ(screen->opponents.size(), 1u);
     }
     EXPECT_EQ(screen->opponents.front()->ID, "R2") << "the shown opponent's racers are the ones raced";
+    screen->PopulatePVP();
+    EXPECT_EQ(screen->CurrentPVPOpponent()->ID, "o2")
+        << "the side is built once; a later build keeps the page";
+    EXPECT_EQ(screen->OpponentSize(), 5);
     // One tile per racer of the shown opponent, and what a win gives and a loss takes.
     ASSERT_TRUE(screen->pvpOppCharacterTiles[0] && screen->pvpOppCharacterTiles[1]);
     EXPECT_TRUE(screen->pvpOppCharacterTiles[0]->gameObject()->activeSelf());

@@ -200,7 +200,7 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
     const bool unnamed = playerName.empty() || (sessions && playerName == sessions->PlayerID());
     if (currentMode == MatchMode::FF) {
         InitPlayerTeams();
-        ffOpponentDataList = FeudOpponents ? FeudOpponents() : std::vector<OpponentPtr>{};
+        InitFFOpponents();
         // The online name, else the player's own; with neither the line reads as the player's team.
         const std::string name = !multiplayerName.empty() ? multiplayerName : unnamed ? "" : playerName;
         std::string label = Loc("!!PREMATCH_PLAYER_TEAM_POWER", "<val1>'s team");
@@ -270,7 +270,7 @@ void PreMatchController::PostTween() {
     if (currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Offense) {
         GetPVPOpponents();
     } else if (currentMode == MatchMode::FF || (currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Revenge)) {
-        RefreshOpponentSide();
+        PopulatePVP();
     }
     isPostTween = true;
     RefreshButtons();

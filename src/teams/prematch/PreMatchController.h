@@ -210,6 +210,9 @@ public:
     // A slot has been selected since opening: the team power then reads as the bare number.
     bool slotEverSelected = false;
     bool mMatchStart = false;
+    bool isPVPInitialized = false;
+    // The selected opponent racer, -1 for none.
+    int selectedPvpOppSlotIndex = -1;
     bool isWeaponFlyoutOpen = false;
     bool isConsumFlyoutOpen = false;
     // The grid tile picked for comparison.
@@ -247,6 +250,15 @@ public:
     // Opponents that can be paged through: the feud's, the requested ones in a PVP offence, the
     // one revenge opponent; 0 otherwise.
     int OpponentCount() const;
+    // Opponent tiles shown: 5 in a feud, the opponents' team size in PVP, none otherwise.
+    int OpponentSize() const;
+    // The opponent side, built once per screen object: the shown opponent becomes the first.
+    void PopulatePVP();
+    // Shows the opponent at the index: name, power (recomputed from the racers in a feud and an
+    // offence), rank points and racers. No opponent there leaves the side as it was.
+    void RefreshPVPOpponents(int index);
+    // The feud's opponent teams, one record per unclaimed team that can still race.
+    void InitFFOpponents();
     OpponentPtr CurrentPVPOpponent() const;
     void OnClickPVPNext();
     void OnClickPVPPrev();
@@ -372,7 +384,6 @@ private:
     void InitPlayerTeams();
     void ShowFeudPage();
     void ShowFeudPageAt(int index);
-    void RefreshOpponentSide();
     void UpdatePVPOpponentCharacters(const QFOpponentData& opponent);
     void RefreshOpponentTiles();
     void GetPVPOpponents();
