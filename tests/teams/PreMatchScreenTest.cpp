@@ -1561,6 +1561,11 @@ TEST_F(PreMatchPvp, TheDefenceHidesTheStartAndTheHealAndItsConfirmSavesTheTeam) 
     EXPECT_FALSE(screen->spendRoot->activeSelf());
     EXPECT_FALSE(screen->healAllRoot->activeSelf());
     EXPECT_TRUE(screen->confirmRoot->activeSelf());
+    resources().Weapons.push_back({"w1", nullptr}); // more parts than the cache's room of 0
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->weaponCacheFullRoot->activeSelf())
+        << "a defence wins no part; confirm keeps its place";
+    resources().Weapons.clear();
     // Without a multiplayer name the defence cannot be stored: the screen stays, saying so.
     screen->OnClickConfirm();
     Settle();

@@ -356,7 +356,8 @@ void PreMatchController::UpdateButtonBar() {
     UIUtils::SetShown(cooldownRoot, false);
     PlayerInfoScript* holder = Holder();
     const bool cacheFull = holder && holder->SaveData.ResourceData.IsWeaponCacheFull();
-    UIUtils::SetShown(weaponCacheFullRoot, cacheFull && !flyoutOpen);
+    // A defence starts no match, so it wins no part: its confirm keeps the place.
+    UIUtils::SetShown(weaponCacheFullRoot, cacheFull && !flyoutOpen && !defense);
     // The consumables button opens the flyout it gives way to.
     UIUtils::SetShown(consumablesButtonRoot, (currentMode == MatchMode::PVE || currentMode == MatchMode::FC) &&
                                                  ConsumablesUnlocked() && !isConsumFlyoutOpen);
