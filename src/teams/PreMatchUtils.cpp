@@ -160,6 +160,12 @@ std::string PreMatchUtils::GetRequirementText(const std::string& requirement) {
     }
     if (CharacterCategoryDataManager::HasInstance()) {
         if (const auto* category = CharacterCategoryDataManager::Instance().GetData(requirement, true)) {
+            // A class category is written as its inline class icon, the text of its name's
+            // "_SPRITE" key.
+            if (category->NameKey().find("GROUP_CLASS") != std::string::npos ||
+                category->Name().find("GROUP_CLASS") != std::string::npos) {
+                return OrvCore::OrvLocalization::Get(category->NameKey() + "_SPRITE");
+            }
             return category->Name();
         }
     }
@@ -297,6 +303,7 @@ bool PreMatchUtils::SetDefenseTeam(const std::vector<std::shared_ptr<CharacterIt
         actual.push_back(GetActualWrestler(character));
     }
     holder->SaveData.MultiplayerData.SetDefensiveTeam(actual, false);
+    holder->UpdateMultiplayerData(false);
     if (!PVPHubController::SetPVPData(callback, true)) {
         if (callback) {
             callback(false, nullptr);
@@ -304,6 +311,18 @@ bool PreMatchUtils::SetDefenseTeam(const std::vector<std::shared_ptr<CharacterIt
         return false;
     }
     return true;
+}
+
+std::vector<std::shared_ptr<CharacterItem>> PreMatchUtils::GetWrestlerGroupToExclude(
+    const QuestData* quest, const std::vector<std::shared_ptr<CharacterItem>>& characters, int slot) {
+    const int size = quest ? quest->PlayerTeamSize() : 1;
+    std::vector<std::shared_ptr<CharacterItem>> out;
+    for (int i = 0; i < size && i < int(characters.size()); ++i) {
+        if (i != slot && characters[std::size_t(i)]) {
+            out.push_back(characters[std::size_t(i)]);
+        }
+    }
+    return out;
 }
 
 void PreMatchUtils::PopulateMatches(bool forceRefresh, bool showBusy, OrvCore::MessageCallback callback) {

@@ -45,14 +45,19 @@ public:
                                      const std::vector<Engine::Ref<Engine::Image>>& images);
     // Null for null; else the first owned character of the same row id, or the character itself.
     static std::shared_ptr<CharacterItem> GetActualWrestler(const std::shared_ptr<CharacterItem>& character);
-    // Stores the characters as the PVP defence team and sends it, the UI blocked until the server
-    // answers; the callback gets the reply. Without a match context or a multiplayer name nothing
-    // is stored and the callback is told of the failure at once, so a caller waiting on it (the
-    // pre-race start, which holds the input lock) is never left waiting. False when nothing was
-    // sent.
     // Asks the server for PVP opponents ("refresh" when forced), the UI blocked until they come
     // when busy is shown; the reply fills the hub's requested opponents before the callback.
     static void PopulateMatches(bool forceRefresh, bool showBusy, OrvCore::MessageCallback callback);
+    // The characters standing in the team's other slots: the filled entries below the quest's team
+    // size (1 without a quest), the given slot left out.
+    static std::vector<std::shared_ptr<CharacterItem>>
+    GetWrestlerGroupToExclude(const QuestData* quest,
+                              const std::vector<std::shared_ptr<CharacterItem>>& characters, int slot);
+    // Stores the characters as the PVP defence team, refreshes the player's PVP record locally and
+    // sends it, the UI blocked until the server answers; the callback gets the reply. Without a
+    // match context or a multiplayer name nothing is stored and the callback is told of the
+    // failure at once, so a caller waiting on it (the pre-race start, which holds the input lock)
+    // is never left waiting. False when nothing was sent.
     static bool SetDefenseTeam(const std::vector<std::shared_ptr<CharacterItem>>& team,
                                OrvCore::MessageCallback callback);
 };

@@ -56,6 +56,7 @@
 #include "teams/prematch/PreMatchTeamTile.h"
 #include "teams/court/SportsCharacterTeam.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "fightcard/formations/FormationDataManager.h"
@@ -188,6 +189,7 @@ TEST_F(PreMatchScreen, ItOpensWithTheQuestsTeamSizeAndOpponentsAndRefusesATeamIt
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->playerTeamSize, 3);
     EXPECT_EQ(screen->opponents.size(), 1u);
+    EXPECT_EQ(screen->OpponentSize(), 0) << "a quest shows its enemy summary, not an opponent's racers";
     EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "-", "-"})) << "the current racer takes slot 0";
     EXPECT_EQ(JourneyWith("prematch open"),
               std::vector<std::string>{"prematch open mode=pve quest=Q3P slots=1/3 opponents=1"});
@@ -929,6 +931,41 @@ TEST_F(PreMatchScreen, AnEmptyTeamDoesNotStart) {
     EXPECT_TRUE(JourneyWith("prematch start").empty());
 }
 
+// A part cache holding more than it fits puts its button in the start's place until the player
+// has made room; an open flyout keeps its confirm instead.
+TEST_F(PreMatchScreen, AFullPartCacheReplacesTheStartUntilThereIsRoom) {
+    OwnRow("R1", 5);
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    screen->ManagedUpdate();
+    EXPECT_TRUE(screen->battleButton->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->weaponCacheFullRoot->activeSelf());
+
+    resources().SetWeaponInventorySpace(1);
+    resources().Weapons.push_back({"w1", nullptr});
+    resources().Weapons.push_back({"w2", nullptr});
+    ASSERT_TRUE(resources().IsWeaponCacheFull());
+    screen->ManagedUpdate();
+    EXPECT_TRUE(screen->weaponCacheFullRoot->activeSelf());
+    EXPECT_FALSE(screen->battleButton->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->spendRoot->activeSelf());
+
+    screen->SelectCharacterTile(0);
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->weaponCacheFullRoot->activeSelf()) << "a flyout is open";
+    EXPECT_TRUE(screen->confirmRoot->activeSelf());
+    EXPECT_FALSE(screen->battleButton->gameObject()->activeSelf());
+
+    screen->OnClickConfirm();
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    resources().SetWeaponInventorySpace(2);
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->weaponCacheFullRoot->activeSelf()) << "the cache has room again";
+    EXPECT_TRUE(screen->battleButton->gameObject()->activeSelf());
+    resources().Weapons.clear();
+}
+
 TEST_F(PreMatchScreen, NoTwoVisibleLabelsOverlapOnTheScreenOrTheHealPopup) {
     OwnRow("R1", 5);
     PreMatchController* screen = Open("Q3P");
@@ -1077,6 +1114,9 @@ TEST_F(PreMatchParts, ComparingShowsThePickedPartBesideTheCurrentAndSwapEquipsIt
     Settle();
     EXPECT_EQ(screen->layout, PreMatchController::Layout::WEAPONS_COMPARE);
     EXPECT_TRUE(screen->IsBlockShown(PreMatchController::Block::WeaponCompare));
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->confirmRoot->activeSelf()) << "the comparison ends by its cancel or swap";
+    EXPECT_FALSE(screen->battleButton->gameObject()->activeSelf());
     EXPECT_EQ(screen->compareLeftRoot->childCount(), 1);
     EXPECT_EQ(screen->compareLeftName->text(), "Piston");
     EXPECT_EQ(screen->compareRightRoot->childCount(), 0);
@@ -1275,6 +1315,38 @@ TEST(PreMatchRequirements, AClassLogoNamesItsClassByColourAndTrainerNeedsReadAsT
     EXPECT_EQ(PreMatchUtils::GetRequirementText("Trainer:0"), "");
     EXPECT_EQ(PreMatchUtils::GetRequirementText("Nothing_Known"), "");
     EXPECT_NE(PreMatchUtils::GetRequirementText("Trainer:2").find('2'), std::string::npos);
+}
+
+// The team's other slots, within the quest's team size: the slot being filled and the slots
+// beyond the team stay out.
+TEST_F(PreMatchScreen, TheGroupsToExcludeAreTheTeamsOtherFilledSlots) {
+    const QuestData* three = QuestDataManager::GetDataWithDifficulty("Q3P", 0);
+    ASSERT_NE(three, nullptr);
+    const auto a = OwnRow("R1", 5), b = OwnRow("R2", 5), c = OwnRow("R3", 5);
+    const std::vector<std::shared_ptr<CharacterItem>> slots = {a, nullptr, b, c, nullptr};
+    const struct {
+        const QuestData* quest;
+        int slot;
+        std::vector<std::shared_ptr<CharacterItem>> out;
+    } cases[] = {
+        {three, 1, {a, b}}, // c stands beyond a team of three
+        {three, 0, {b}},     {three, 2, {a}},
+        {three, -1, {a, b}}, {nullptr, 1, {a}}, // without a quest the team is one
+        {nullptr, 0, {}},
+    };
+    for (const auto& t : cases) {
+        EXPECT_EQ(PreMatchUtils::GetWrestlerGroupToExclude(t.quest, slots, t.slot), t.out)
+            << (t.quest ? "Q3P" : "no quest") << " slot " << t.slot;
+    }
+}
+
+// A class category is written as its inline class icon; any other category by its name.
+TEST_F(PreMatchScreen, AClassRequirementReadsAsItsSpriteText) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([
+        {"ID": "Class_Red", "Name": "!!GROUP_CLASS_RED", "LinkCategory": "Color", "LogoTexture": "UI/Icons/ClassRed"},
+        {"ID": "Team_Red", "Name": "!!TEAM_RED_NAME", "LinkCategory": "Team", "LogoTexture": "UI/Icons/TeamRed"}])");
+    EXPECT_EQ(PreMatchUtils::GetRequirementText("Class_Red"), "!!GROUP_CLASS_RED_SPRITE");
+    EXPECT_EQ(PreMatchUtils::GetRequirementText("Team_Red"), "!!TEAM_RED_NAME");
 }
 
 // A category with neither a portrait nor a class in its logo shows its logo; an empty logo is
@@ -1489,11 +1561,34 @@ TEST_F(PreMatchPvp, TheDefenceHidesTheStartAndTheHealAndItsConfirmSavesTheTeam) 
     EXPECT_FALSE(screen->spendRoot->activeSelf());
     EXPECT_FALSE(screen->healAllRoot->activeSelf());
     EXPECT_TRUE(screen->confirmRoot->activeSelf());
+    resources().Weapons.push_back({"w1", nullptr}); // more parts than the cache's room of 0
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->weaponCacheFullRoot->activeSelf())
+        << "a defence wins no part; confirm keeps its place";
+    resources().Weapons.clear();
     // Without a multiplayer name the defence cannot be stored: the screen stays, saying so.
     screen->OnClickConfirm();
     Settle();
     EXPECT_EQ(manager->GetScreen<PreMatchController>(), screen);
     EXPECT_TRUE(JourneyWith("prematch defence saved").empty());
+}
+
+// Saving the defence refreshes the player's PVP record from the roster: an offence racer now
+// in the feud leaves the offence, and the defence keeps only owned racers.
+TEST_F(PreMatchPvp, SavingTheDefenceRefreshesThePvpTeamsFromTheRoster) {
+    auto a = OwnRow("R1", 5);
+    auto b = OwnRow("R2", 5);
+    holder->SaveData.PlayerData->MultiplayerPlayerName = "Ann";
+    holder->SaveData.MultiplayerData.SetOffensiveTeam({a, b});
+    b->InFactionFeud = true;
+    EXPECT_TRUE(PreMatchUtils::SetDefenseTeam({a, nullptr, b}, nullptr));
+    EXPECT_EQ(holder->SaveData.MultiplayerData.GetOffensiveTeam(),
+              (std::vector<std::shared_ptr<CharacterItem>>{a}));
+    const auto defence = holder->SaveData.MultiplayerData.GetDefensiveTeam();
+    EXPECT_EQ(std::count(defence.begin(), defence.end(), a), 1);
+    EXPECT_EQ(std::count(defence.begin(), defence.end(), b), 1)
+        << "the feud does not take a racer off defence";
+    Settle();
 }
 
 TEST_F(PreMatchPvp, AStoredDefenceThatCannotFieldTheMatchIsReplacedByTheOffence) {
@@ -1553,6 +1648,8 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     PreMatchController* screen = open(PreMatchController::PVPSubMode::Offense);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->OpponentCount(), 3);
+    screen->PopulatePVP(); // as the server's offer does
+    EXPECT_EQ(screen->CurrentPVPOpponent()->ID, "o1");
     const struct {
         bool next;
         const char* id;
@@ -1564,6 +1661,10 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
         ASSERT_EQ(screen->opponents.size(), 1u);
     }
     EXPECT_EQ(screen->opponents.front()->ID, "R2") << "the shown opponent's racers are the ones raced";
+    screen->PopulatePVP();
+    EXPECT_EQ(screen->CurrentPVPOpponent()->ID, "o2")
+        << "the side is built once; a later build keeps the page";
+    EXPECT_EQ(screen->OpponentSize(), 5);
     // One tile per racer of the shown opponent, and what a win gives and a loss takes.
     ASSERT_TRUE(screen->pvpOppCharacterTiles[0] && screen->pvpOppCharacterTiles[1]);
     EXPECT_TRUE(screen->pvpOppCharacterTiles[0]->gameObject()->activeSelf());

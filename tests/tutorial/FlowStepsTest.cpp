@@ -11,6 +11,7 @@
 #include "engine/util/Log.h"
 #include "support/TableRows.h"
 #include "core/data/OrvLocalization.h"
+#include "teams/prematch/PreMatchController.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/presentation/TutorialPanel.h"
@@ -161,6 +162,40 @@ TEST_F(FlowStepsTest, ActionsWithTheirScreenClosedChangeNothing) {
                                     "CheckForUnlocks", "CenteringEmptyCitySlot(HQ)", "CenteringCitySlot(HQ)"});
     world.Step(2);
     EXPECT_FALSE(capture.Contains("not found")) << "every one of them is a step function";
+}
+
+// A row hands the first-run battle to the pre-match screen's sequence: the battle is counted once,
+// only after the named block is complete.
+TEST_F(FlowStepsTest, TheFirstRunBattleStepWaitsForItsBlockThenCountsTheBattleOnce) {
+    struct Restore {
+        PreMatchController::StartHooks saved = PreMatchController::Hooks();
+        ~Restore() { PreMatchController::Hooks() = saved; }
+    } restore;
+    bool blockDone = false;
+    int counted = 0;
+    std::vector<std::string> asked;
+    PreMatchController::Hooks().blockComplete = [&](const std::string& block) {
+        asked.push_back(block);
+        return blockDone;
+    };
+    PreMatchController::Hooks().countBattle = [&] { ++counted; };
+    {
+        Engine::LogCapture capture;
+        TutorialController::RunActions({"LoadBattleSceneSequenceInFTUE"});
+        EXPECT_TRUE(capture.Contains("needs a tutorial block"));
+    }
+    EXPECT_EQ(controller->RunningRoutineCount(), 0);
+    TutorialController::RunActions({"LoadBattleSceneSequenceInFTUE(Race1)"});
+    world.Step(3);
+    EXPECT_EQ(counted, 0) << "the block is not complete yet";
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), "Race1");
+    blockDone = true;
+    world.Step(3);
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(controller->RunningRoutineCount(), 0) << "the sequence has ended";
+    world.Step(3);
+    EXPECT_EQ(counted, 1);
 }
 
 } // namespace

@@ -79,6 +79,7 @@ public:
     void Populate(const Engine::Json::Object* row) override;
 
     const std::string& Name() const { return _Name.localized(); }
+    const std::string& NameKey() const { return _Name.key(); }
     const std::string& ShortName() const { return _ShortName.localized(); }
     const std::string& Description() const { return _Description.localized(); }
     const std::string& LogoTexture() const { return _LogoTexture; }

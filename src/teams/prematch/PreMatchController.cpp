@@ -200,7 +200,7 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
     const bool unnamed = playerName.empty() || (sessions && playerName == sessions->PlayerID());
     if (currentMode == MatchMode::FF) {
         InitPlayerTeams();
-        ffOpponentDataList = FeudOpponents ? FeudOpponents() : std::vector<OpponentPtr>{};
+        InitFFOpponents();
         // The online name, else the player's own; with neither the line reads as the player's team.
         const std::string name = !multiplayerName.empty() ? multiplayerName : unnamed ? "" : playerName;
         std::string label = Loc("!!PREMATCH_PLAYER_TEAM_POWER", "<val1>'s team");
@@ -270,7 +270,7 @@ void PreMatchController::PostTween() {
     if (currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Offense) {
         GetPVPOpponents();
     } else if (currentMode == MatchMode::FF || (currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Revenge)) {
-        RefreshOpponentSide();
+        PopulatePVP();
     }
     isPostTween = true;
     RefreshButtons();
@@ -611,6 +611,15 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
         allowed = !requirement || picked->CanHeFightThisMatch(*requirement, false);
     }
     if (allowed) {
+        // One superstar group races once: another slot of the team holding the picked group gives it up.
+        auto& slots = Holder()->StateData.PlayerCharacters;
+        for (const CharacterPtr& other : PreMatchUtils::GetWrestlerGroupToExclude(
+                 currentQuest, std::vector<CharacterPtr>(slots.begin(), slots.end()),
+                 selectedPlayerSlotIndex)) {
+            if (other->SSGroupID == picked->SSGroupID) {
+                std::replace(slots.begin(), slots.end(), other, CharacterPtr());
+            }
+        }
         Holder()->SaveData.ResourceData.SetCurrentCharacter(picked, selectedPlayerSlotIndex);
         Engine::Journey::Log("prematch slot " + std::to_string(selectedPlayerSlotIndex) + " " + picked->ID);
     }

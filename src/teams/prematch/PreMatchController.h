@@ -131,6 +131,9 @@ public:
     Engine::Ref<Engine::GameObject> infoImproveRoot;
     Engine::Ref<Engine::GameObject> autoFillRoot;
     Engine::Ref<Engine::GameObject> confirmRoot;
+    // Takes the start's place while the part cache holds more parts than it fits: a match could
+    // win a part that has no room. A tap opens the cache.
+    Engine::Ref<Engine::GameObject> weaponCacheFullRoot;
     Engine::Ref<Engine::GameObject> cooldownRoot;
     Engine::Ref<Engine::TextLabel> cooldownText;
     Engine::Ref<Engine::GameObject> spendRoot;
@@ -207,6 +210,9 @@ public:
     // A slot has been selected since opening: the team power then reads as the bare number.
     bool slotEverSelected = false;
     bool mMatchStart = false;
+    bool isPVPInitialized = false;
+    // The selected opponent racer, -1 for none.
+    int selectedPvpOppSlotIndex = -1;
     bool isWeaponFlyoutOpen = false;
     bool isConsumFlyoutOpen = false;
     // The grid tile picked for comparison.
@@ -244,6 +250,15 @@ public:
     // Opponents that can be paged through: the feud's, the requested ones in a PVP offence, the
     // one revenge opponent; 0 otherwise.
     int OpponentCount() const;
+    // Opponent tiles shown: 5 in a feud, the opponents' team size in PVP, none otherwise.
+    int OpponentSize() const;
+    // The opponent side, built once per screen object: the shown opponent becomes the first.
+    void PopulatePVP();
+    // Shows the opponent at the index: name, power (recomputed from the racers in a feud and an
+    // offence), rank points and racers. No opponent there leaves the side as it was.
+    void RefreshPVPOpponents(int index);
+    // The feud's opponent teams, one record per unclaimed team that can still race.
+    void InitFFOpponents();
     OpponentPtr CurrentPVPOpponent() const;
     void OnClickPVPNext();
     void OnClickPVPPrev();
@@ -369,7 +384,6 @@ private:
     void InitPlayerTeams();
     void ShowFeudPage();
     void ShowFeudPageAt(int index);
-    void RefreshOpponentSide();
     void UpdatePVPOpponentCharacters(const QFOpponentData& opponent);
     void RefreshOpponentTiles();
     void GetPVPOpponents();

@@ -656,6 +656,11 @@ Engine::GameObject* BuildPreMatch() {
     KeyButton("Confirm", confirm->transform(), {0, 0}, {520, 140}, "!!BUTTON_CONFIRM", screen, "OnClickConfirm");
     confirm->SetActive(false);
     screen->confirmRoot.Reset(confirm);
+    Engine::GameObject* cacheFull = Box("WeaponCacheFullRoot", buttons, {0, -820}, {520, 140});
+    KeyButton("WeaponCacheFull", cacheFull->transform(), {0, 0}, {520, 140}, "!!WEAPON_CACHE_FULL_TITLE",
+              screen, "OnClickWeaponsCache");
+    cacheFull->SetActive(false);
+    screen->weaponCacheFullRoot.Reset(cacheFull);
 
     // Every block starts hidden; the mode's layout shows its own at opening.
     for (auto& block : screen->blocks) {

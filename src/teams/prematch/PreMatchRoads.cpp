@@ -351,13 +351,18 @@ void PreMatchController::UpdateButtonBar() {
     const bool defense = currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Defense;
     const bool flyoutOpen = layout == Layout::ROSTER || layout == Layout::CONSUMABLES || layout == Layout::WEAPONS ||
                             layout == Layout::WEAPONS_COMPARE;
-    UIUtils::SetShown(confirmRoot, flyoutOpen || defense);
+    // The comparison has its own cancel and swap; confirm belongs to the other flyouts.
+    UIUtils::SetShown(confirmRoot, (flyoutOpen && layout != Layout::WEAPONS_COMPARE) || defense);
     UIUtils::SetShown(cooldownRoot, false);
+    PlayerInfoScript* holder = Holder();
+    const bool cacheFull = holder && holder->SaveData.ResourceData.IsWeaponCacheFull();
+    // A defence starts no match, so it wins no part: its confirm keeps the place.
+    UIUtils::SetShown(weaponCacheFullRoot, cacheFull && !flyoutOpen && !defense);
     // The consumables button opens the flyout it gives way to.
     UIUtils::SetShown(consumablesButtonRoot, (currentMode == MatchMode::PVE || currentMode == MatchMode::FC) &&
                                                  ConsumablesUnlocked() && !isConsumFlyoutOpen);
     Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
-    if (flyoutOpen || defense) {
+    if (flyoutOpen || cacheFull || defense) {
         UIUtils::SetShown(battle, false);
         UIUtils::SetShown(spendRoot, false);
         return;
@@ -571,9 +576,32 @@ OpponentPtr PreMatchController::CurrentPVPOpponent() const {
     return holder ? holder->StateData.PVPOpponent : nullptr;
 }
 
-void PreMatchController::RefreshOpponentSide() {
+int PreMatchController::OpponentSize() const {
+    if (currentMode == MatchMode::FF) {
+        return kMaxSlots;
+    }
+    return currentMode == MatchMode::PVP ? std::clamp(opponentCount, 0, kMaxSlots) : 0;
+}
+
+void PreMatchController::InitFFOpponents() {
+    ffOpponentDataList = FeudOpponents ? FeudOpponents() : std::vector<OpponentPtr>{};
+}
+
+void PreMatchController::PopulatePVP() {
+    if (isPVPInitialized) {
+        return;
+    }
+    isPVPInitialized = true;
+    RefreshPVPOpponents(0);
+}
+
+void PreMatchController::RefreshPVPOpponents(int index) {
+    const int previous = mCurOpponentIndex;
+    mCurOpponentIndex = index;
     const OpponentPtr opponent = CurrentPVPOpponent();
     if (!opponent) {
+        // Nothing to show there: the side, and the opponent the start would race, stay as they were.
+        mCurOpponentIndex = previous;
         return;
     }
     FillOpponents();
@@ -589,6 +617,13 @@ void PreMatchController::RefreshOpponentSide() {
                                           std::to_string(power));
     UpdatePVPOpponentCharacters(*opponent);
     RefreshPlayers();
+    // The opponent's racer is no longer picked; the info bar goes back to the player's own.
+    selectedPvpOppSlotIndex = -1;
+    const std::vector<CharacterPtr> slots = PlayerSlots();
+    if (selectedPlayerSlotIndex >= 0 && std::size_t(selectedPlayerSlotIndex) < slots.size() &&
+        slots[std::size_t(selectedPlayerSlotIndex)]) {
+        PopulateCharacterInfo(slots[std::size_t(selectedPlayerSlotIndex)]);
+    }
 }
 
 void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& opponent) {
@@ -600,7 +635,8 @@ void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& oppon
         if (!tile) {
             continue;
         }
-        const CharacterPtr racer = std::size_t(i) < opponents.size() ? opponents[std::size_t(i)] : nullptr;
+        const CharacterPtr racer =
+            i < OpponentSize() && std::size_t(i) < opponents.size() ? opponents[std::size_t(i)] : nullptr;
         tile->gameObject()->SetActive(racer != nullptr);
         if (!racer) {
             continue;
@@ -632,14 +668,7 @@ void PreMatchController::OnActionClickPvpOppCharacterTile(const CharacterPtr& ch
 
 void PreMatchController::OnClickPVPNext() {
     const int count = OpponentCount();
-    const int previous = mCurOpponentIndex;
-    mCurOpponentIndex = count > 0 ? (mCurOpponentIndex + 1) % count : mCurOpponentIndex + 1;
-    if (!CurrentPVPOpponent()) {
-        // Nothing to show there: the side stays as it was.
-        mCurOpponentIndex = previous;
-        return;
-    }
-    RefreshOpponentSide();
+    RefreshPVPOpponents(count > 0 ? (mCurOpponentIndex + 1) % count : mCurOpponentIndex + 1);
 }
 
 void PreMatchController::OnClickPVPPrev() {
@@ -647,8 +676,7 @@ void PreMatchController::OnClickPVPPrev() {
     if (count <= 0) {
         return;
     }
-    mCurOpponentIndex = mCurOpponentIndex - 1 < 0 ? count - 1 : mCurOpponentIndex - 1;
-    RefreshOpponentSide();
+    RefreshPVPOpponents(mCurOpponentIndex - 1 < 0 ? count - 1 : mCurOpponentIndex - 1);
 }
 
 void PreMatchController::GetPVPOpponents() {
@@ -658,8 +686,7 @@ void PreMatchController::GetPVPOpponents() {
         if (!self || !success || !holder || holder->StateData.matchMode != MatchMode::PVP) {
             return;
         }
-        self->mCurOpponentIndex = 0;
-        self->RefreshOpponentSide();
+        self->PopulatePVP();
     });
 }
 

@@ -306,6 +306,17 @@ void TutorialController::RegisterScreenSteps() {
         FactionRequestHelpController* help = OpenScreen<FactionRequestHelpController>();
         return !help || !help->IsTUT_SS_StillInjured();
     };
+    // A guided step that ends on the pre-match screen hands over to the battle once the named block
+    // is done and the server has answered.
+    sActions["LoadBattleSceneSequenceInFTUE"] = [](const Param& param) {
+        const std::string block = Trimmed(param);
+        if (block.empty()) {
+            Engine::Debug::LogError("LoadBattleSceneSequenceInFTUE needs a tutorial block.");
+            return;
+        }
+        StartOnController(PreMatchController::LoadBattleSceneSequenceInFTUE(block),
+                          "LoadBattleSceneSequenceInFTUE");
+    };
     sActions["ForceSetSlider"] = [](const Param& param) {
         const std::vector<std::string> pieces = SplitTrimmed(param);
         if (pieces.size() != 3) {
