@@ -513,7 +513,22 @@ void LoadResultPackages(const BattleGameVRN& match, CinemaTLController& director
             shotRes[outcome] = draw(params->ODBShotResolutions[std::size_t(outcome)]);
         }
     }
-    director.LoadResultPackages(CollectPackageNames(match), eog, shotRes);
+    // A package named by a move row's own animation is that row's result bundle: it loads through
+    // the row.
+    const std::vector<std::string> names = CollectPackageNames(match);
+    std::map<std::string, AbilityData*> rows;
+    for (const std::string& name : names) {
+        if (rows.contains(name)) {
+            continue;
+        }
+        for (SportsAbilityData* row : SportsAbilityDataManager::Instance().GetDatabase()) {
+            if (row && !name.empty() && row->AnimTrigger() == name) {
+                rows[name] = row;
+                break;
+            }
+        }
+    }
+    director.LoadResultPackages(names, eog, shotRes, rows);
 }
 
 } // namespace BasketballCourtContent
