@@ -3,8 +3,10 @@
 // which the composition root fills on first use: every reader calls EnsureInstalled first. An
 // empty slot answers as if there were no character or boost behind the question.
 #pragma once
+#include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +80,11 @@ public:
     static inline std::function<int(const PlayerState*, int cost)> AbilityCostReduce;
     // A character's health raised on a side by its health buffs.
     static inline std::function<int(int side, int health, const CharacterItem&)> ApplyHealth;
+
+    // --- The classic board's tables (a feature above the model).
+    // The display name of a stored value that is a gem modifier or a gem colour, from the board's
+    // modifier and gem rows; none for any other value or a value without a row.
+    static inline std::function<std::optional<std::string>(const std::any& value)> BoardDisplayName;
 
 private:
     static void Install();

@@ -33,6 +33,7 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "teams/LinkBonusController.h"
+#include "teams/ResurrectionPopup.h"
 #include "ui/screens/UIManager.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "engine/util/Log.h"
@@ -385,7 +386,9 @@ void ClassicBattleGame::QueueMapGems(PZGameBoard& board) {
 }
 
 void ClassicBattleGame::Update() {
-    PZGame* driver = started_ && !matchOver && PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    // While the revive popup is up the board rests: no move opens until it is answered.
+    PZGame* driver =
+        started_ && !matchOver && !awaitingRevive_ && PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (!driver) {
         return;
     }
@@ -541,7 +544,7 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
         if (GetActivePlayers(1).empty()) {
             EndMatch(MatchEnd::Win);
         } else if (GetActivePlayers(0).empty()) {
-            EndMatch(MatchEnd::Lose);
+            LoseOrOfferRevive();
         }
         return;
     }
@@ -626,7 +629,7 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
     if (GetActivePlayers(1).empty()) {
         EndMatch(MatchEnd::Win);
     } else if (GetActivePlayers(0).empty()) {
-        EndMatch(MatchEnd::Lose);
+        LoseOrOfferRevive();
     }
 }
 
@@ -736,6 +739,45 @@ AbilityState* ClassicBattleGame::FindPersonAbility(const std::string& id, std::s
         reason.clear();
     }
     return found;
+}
+
+void ClassicBattleGame::LoseOrOfferRevive() {
+    if (matchOver || awaitingRevive_) {
+        return;
+    }
+    const bool personsSide =
+        PlayerControlTypeManager::HasInstance() ? !PlayerControlTypeManager::Instance()->IsCPU(0) : true;
+    if (!personsSide || !UIManager::HasInstance()) {
+        EndMatch(MatchEnd::Lose);
+        return;
+    }
+    awaitingRevive_ = true;
+    Engine::Journey::Log("classic revive offered count=" + std::to_string(resurrectCount_));
+    const Engine::Ref<ClassicBattleGame> self(this);
+    ResurrectionPopup::ShowPopup(
+        resurrectCount_,
+        [self] {
+            if (!self || !self->awaitingRevive_) {
+                return;
+            }
+            self->awaitingRevive_ = false;
+            ++self->resurrectCount_;
+            for (PlayerState* fighter : self->GetTeamPlayers(0)) {
+                fighter->Resurrect();
+                Engine::Journey::Log("classic revived side=0 id=" +
+                                     (fighter->Character() ? fighter->Character()->ID : std::string()) +
+                                     " hp=" + std::to_string(fighter->HP()) + "/" +
+                                     std::to_string(fighter->MaxHP()) +
+                                     " count=" + std::to_string(self->resurrectCount_));
+            }
+        },
+        [self] {
+            if (!self || !self->awaitingRevive_) {
+                return;
+            }
+            self->awaitingRevive_ = false;
+            self->EndMatch(MatchEnd::Lose);
+        });
 }
 
 void ClassicBattleGame::EndMatch(MatchEnd end) {

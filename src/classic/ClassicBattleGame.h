@@ -135,6 +135,15 @@ public:
     // stars are given, and the front end comes back 2 s later.
     enum class MatchEnd { Win, Lose, Abandoned };
     void EndMatch(MatchEnd end);
+    // The user's side has no fighter standing. A person's side is first offered the revive popup:
+    // revived (the server took the price), every user fighter is back at full health and the
+    // match goes on; declined, the match is lost. A side the computer plays (the auto mode), or a
+    // run without screens, loses at once: nobody is there to choose to spend premium currency.
+    void LoseOrOfferRevive();
+    // The revive popup is up: the match waits for its answer.
+    bool AwaitingRevive() const { return awaitingRevive_; }
+    // How often the user's side was revived in this match (the popup's price rises with it).
+    int ResurrectCount() const { return resurrectCount_; }
     // The game over of a mode with no further level: the end-of-content screen.
     static void GameOver_NoMoreLevels();
 
@@ -171,6 +180,8 @@ private:
     void ChooseTarget(PlayerState& fighter, bool tell);
 
     Request request_;
+    bool awaitingRevive_ = false;
+    int resurrectCount_ = 0;
     int side_ = 0;
     int moveOpened_ = 0;
     // Whether the map's tutorial block was asked for (once a match).

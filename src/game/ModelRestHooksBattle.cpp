@@ -5,7 +5,10 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "classic/board/GemDataManager.h"
+#include "classic/board/GemModifierDataManager.h"
 #include "crew/boosts/BoostController.h"
+#include "engine/util/Enum.h"
 
 namespace {
 // The portrait names: the equipped skin's first, else the group's (the ability and critical ones
@@ -40,6 +43,20 @@ std::string PortraitTextureAltCombinedODL(const CharacterItem& c) {
 } // namespace
 
 void BattleModelHooks::Install() {
+    BoardDisplayName = [](const std::any& value) -> std::optional<std::string> {
+        if (const GemModifier* m = std::any_cast<GemModifier>(&value)) {
+            if (const GemModifierData* row =
+                    GemModifierDataManager::Instance().GetData(Engine::EnumToString(*m), true)) {
+                return row->DisplayName;
+            }
+        }
+        if (const GemType* g = std::any_cast<GemType>(&value)) {
+            if (const GemData* row = GemDataManager::Instance().GetDataByGemType(*g)) {
+                return row->DisplayName;
+            }
+        }
+        return std::nullopt;
+    };
     MakeWaveCharacter = [](const QuestLoadoutData* loadout, bool useAltAbilities) {
         std::shared_ptr<CharacterItem> character = CharacterItem::Create();
         if (loadout) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ClassicKit.h"
+#include "battle/abilities/AbilityDescription.h"
 #include "classic/board/GemTypeExtensions.h"
 #include "engine/util/Log.h"
 
@@ -167,6 +168,19 @@ TEST_F(ClassicGemTables, ParameterTextsUseTheInvariantFormsAndNegateByKind) {
     for (const Case& c : cases) {
         EXPECT_EQ(GemModifierData::ConvertToString(c.value, c.negate), c.text);
     }
+}
+
+// An ability text names a stored gem colour or modifier by the board row's display name; a value
+// of another kind, or one no row holds, keeps its own text.
+TEST_F(ClassicGemTables, AbilityTextsNameGemsAndModifiersByTheirRows) {
+    const GemData* red = GemDataManager::Instance().GetDataByGemType(GemType::Red);
+    const GemModifierData* multiplier = GemModifierDataManager::Instance().GetData("Multiplier");
+    ASSERT_TRUE(red && multiplier);
+    ASSERT_EQ(red->DisplayName, "red");
+    EXPECT_EQ(AbilityDescriptions::ConvertToString(GemType::Red, false), "red");
+    EXPECT_EQ(AbilityDescriptions::ConvertToString(GemModifier::Multiplier, false), multiplier->DisplayName);
+    EXPECT_EQ(AbilityDescriptions::ConvertToString(7, true), "-7");
+    EXPECT_EQ(AbilityDescriptions::ConvertToString(std::string("Heal"), false), "Heal");
 }
 
 TEST_F(ClassicGemTables, DescriptionTokensAreReplacedAndBadTriggerTokensSayWhy) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui/UiPartsTesting.h"
 #include "BoardKit.h"
 #include "PlayKit.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"
@@ -394,6 +395,30 @@ TEST_F(PowerUps, AShardPowerupWithNothingToDropStillCapturesAndGivesItsDropsTurn
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0]->Kind(), "ShardCapture");
     EXPECT_EQ(effects[0]->turnCount, -1);
+}
+
+// The banner over a tap power-up reads the power-up's instructions with its values in place of
+// their tokens; a row whose instructions carry no text for the item falls back to the row's key.
+TEST_F(PowerUps, TheBannerReadsThePowerupsInstructionsWithItsValues) {
+    UiParts::Languages languages{{{"!!HAMMER_TAP", "Tap &lt;val1&gt; gem to smash it"}}};
+    LoadTapPowerups();
+    TableRows::Reload(
+        ConsumableTriggerScriptDataManager::Instance(),
+        R"([{"ID": "T_Hammer", "a0": "DestroyTile", "a2": "!!HAMMER_TAP", "b0": "1", "b1": "1"}])");
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "CA_Hammer", "b4": "T_Hammer"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(),
+                      R"([{"ID": "K_Hammer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Hammer"}])");
+    const TapScene scene = MakeTapScene();
+    const std::unique_ptr<ConsumableAbilityState> hammer =
+        ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("K_Hammer", true), 2, 0);
+    ASSERT_NE(hammer, nullptr);
+    Use("DestroyTile", {}, hammer.get());
+    ASSERT_TRUE(GXProto::TempAbilityHelp::HasInstance());
+    EXPECT_EQ(GXProto::TempAbilityHelp::Instance()->abilityHelpMessage->text(), "Tap 1 gem to smash it");
+    GXProto::TempAbilityHelp::Instance()->OnCancelPressed();
+    ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
+    (void)scene;
+    UnloadTapPowerups();
 }
 
 TEST_F(PowerUps, ATapPowerupCancelledBesideTheBoardSendsNothing) {

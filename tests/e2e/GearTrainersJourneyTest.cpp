@@ -322,8 +322,9 @@ TEST(GearTrainersJourney, ACraftedEquippedRaisedTierAndASetTrainerAreChargedOnce
         EXPECT_EQ(is, was + delta + reward) << id << ": before " << was << ", used " << -delta << ", rewards " << reward;
     }
 
-    // The first tier's persistent boost is a racing stat; the second race carries it and the
-    // trainer's buff, the first neither, and the second kart is faster off the line.
+    // The first tier's persistent boost is a racing stat; the second race carries it, the
+    // first does not, and the second kart is faster off the line; the trainer's buff acts in the
+    // match's buffs, never in the racing stats.
     const Value boostTable = Table("db_Boost_Berrit.json");
     const boost::json::array& tierBoosts = tier1->at("b").as_array();
     ASSERT_FALSE(tierBoosts.empty());
@@ -341,7 +342,7 @@ TEST(GearTrainersJourney, ACraftedEquippedRaisedTierAndASetTrainerAreChargedOnce
         EXPECT_EQ(races[1].sources.count("gear:" + boostId), 1u);
     }
     EXPECT_FALSE(HasSourceStartingWith(races[0], "trainer:"));
-    EXPECT_TRUE(HasSourceStartingWith(races[1], "trainer:")) << "the trainer's buff does not reach the race";
+    EXPECT_FALSE(HasSourceStartingWith(races[1], "trainer:"));
     EXPECT_NE(races[0].kart, races[1].kart);
     EXPECT_GT(Stat(races[1].kart, "accel"), Stat(races[0].kart, "accel")) << races[0].kart << "\n" << races[1].kart;
 

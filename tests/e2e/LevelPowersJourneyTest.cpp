@@ -89,13 +89,17 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
         EXPECT_NE(line, "level state Turn") << "no turn while the player chooses";
     }
     bool helpPictured = false;
+    // The help reads the power row's instructions with its value of two picks in place.
+    bool instructed = false;
     for (const E2e::PictureRecord& record : E2e::ReadPictureRecordsFrom(log.string())) {
         helpPictured = helpPictured || record.picture.find("-ability-help") != std::string::npos;
         for (const std::string& text : record.texts) {
             EXPECT_EQ(E2e::BrokenTextRule(text), std::nullopt) << record.picture << ": " << text;
+            instructed = instructed || text == "Tap 2 gems to clear them";
         }
     }
     EXPECT_TRUE(helpPictured) << pick.out;
+    EXPECT_TRUE(instructed) << "the pick's instructions are not pictured";
 
     // Fewer picks than the power asks for: the help asks first (the run taps its "Yes"), and the
     // power goes on with them.

@@ -27,7 +27,7 @@ std::string CellText(const Engine::Json::Value& value) {
 
 // The colours of a cost cell; names that are no colour are data errors of the row and add
 // nothing.
-GemType ReadCostType(const std::string& text, const std::string& rowId) {
+GemType ReadCostType(const std::string& text) {
     if (Engine::Trim(text).empty()) {
         return GemType::Red;
     }
@@ -36,8 +36,7 @@ GemType ReadCostType(const std::string& text, const std::string& rowId) {
         if (const auto colour = OrvCore::DataTables::FindEnumByName<GemType>(name, true)) {
             bits |= int(*colour);
         } else {
-            Engine::Debug::LogError("DATA ERROR: " + name + " is not a valid GemType (db_Ability.json row " + rowId +
-                                    ")");
+            Engine::Debug::LogError("DATA ERROR: " + name + " is not a valid GemType");
         }
     }
     return GemType(bits);
@@ -64,7 +63,7 @@ void AbilityData::Populate(const Engine::Json::Object* row) {
     _MaxLevel = integer("b0", 2);
     _Cost1 = MinMax(integer("b2", 0), integer("b3", 0));
     _Cooldown = MinMax(integer("b5", 0), integer("b6", 0));
-    _CostType = ReadCostType(text("b1"), ID());
+    _CostType = ReadCostType(text("b1"));
     _MinTalentScoreAbility = integer("c4", 1);
     _MaxTalentScoreAbility = integer("c5", 1);
     _AnimTrigger = text("a1");

@@ -19,8 +19,9 @@ namespace Engine {
 class AssetBundle;
 } // namespace Engine
 
-// A row's value texts ("Damage:12", a colour name, a number) are read by
-// AbilityValueParser::ParseValData (core/data/AbilityValue.h), shared with the other tables.
+// AbilityData::ParseValData(input[, damage_flag]) is AbilityValueParser::ParseValData
+// (core/data/AbilityValue.h): a row's value texts ("Damage:12", a colour name, a number) are read
+// there, shared with the trigger-value variants and the global parameter tables.
 class AbilityData : public OrvCore::LoadableData {
 public:
     // Reads a row: unknown keys are warned about, colour names that are no GemType are logged as

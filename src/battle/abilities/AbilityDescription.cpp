@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "battle/BattleModelHooks.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "engine/util/Log.h"
 #include "core/data/AbilityValue.h"
@@ -183,6 +184,14 @@ AbilityDescriptionSource::BoostTypes AbilityDescriptionSource::GetBoostTypeArray
 // ---- conversions -----------------------------------------------------------------------------
 
 std::string AbilityDescriptions::ConvertToString(const std::any& o, bool negate) {
+    // A modifier's or gem's display name lives with the board's rows; without one the value's
+    // own text stands.
+    BattleModelHooks::EnsureInstalled();
+    if (BattleModelHooks::BoardDisplayName) {
+        if (std::optional<std::string> name = BattleModelHooks::BoardDisplayName(o)) {
+            return *name;
+        }
+    }
     if (const int* i = std::any_cast<int>(&o)) return IntText(negate ? -(long long)*i : *i);
     if (const GemType* g = std::any_cast<GemType>(&o)) return OrvCore::OrvLocalization::Get(*g);
     if (const GemModifier* m = std::any_cast<GemModifier>(&o)) return OrvCore::OrvLocalization::Get(*m);

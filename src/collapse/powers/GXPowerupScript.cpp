@@ -131,7 +131,14 @@ void GXPowerupScript::SelectGridCell(const TriggerScriptData* data, int count, C
     if (!(game && game->isMatchOver())) {
         std::string instructions, icon;
         if (data) {
-            instructions = data->Instructions();
+            // The power-up's own instructions with its values in place of their tokens, as the
+            // choose routine shows them; without an item (or parsed text) the row's instructions.
+            if (abilityState && abilityState->Item) {
+                instructions = abilityState->Item->GetParsedInstructions(abilityState);
+            }
+            if (instructions.empty()) {
+                instructions = data->Instructions();
+            }
             const auto* consumable = dynamic_cast<const ConsumableAbilityState*>(abilityState);
             const ConsumableData* row = consumable ? consumable->consumableData : nullptr;
             if (const CurrencyData* currency = row ? row->ConsumableCurrency() : nullptr) {

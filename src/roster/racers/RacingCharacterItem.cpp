@@ -10,7 +10,6 @@
 #include "crew/boosts/BoostController.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/boosts/BoostItem.h"
-#include "crew/trainers/TrainerDataManager.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
 #include "gear/parts/BuffData.h"
@@ -124,29 +123,22 @@ void RacingCharacterItem::ApplyBuff(const BuffData& buff, std::array<float, STAT
 
 void RacingCharacterItem::RefreshPersistentParameterBoostValue() {
     PersistentParameterBoost.fill(0);
-    // The gear's boosts, gathered by the base; the racer keeps them as they are.
-    for (const BoostItem& boost : CharacterItem::PersistentBuffs) {
+    for (const BoostItem& boost : PersistentBuffs) {
         if (std::optional<BuffData> buff = BuffOf(boost)) {
-            ApplyBuff(*buff, PersistentParameterBoost);
-        }
-    }
-    for (const auto& boost : PersistentBuffs) {
-        if (!boost) {
-            continue;
-        }
-        if (std::optional<BuffData> buff = BuffOf(*boost)) {
             ApplyBuff(*buff, PersistentParameterBoost);
         }
     }
 }
 
 void RacingCharacterItem::AddPersistentBuff(std::shared_ptr<BoostItem> boost) {
-    PersistentBuffs.push_back(std::move(boost));
+    if (boost) {
+        PersistentBuffs.push_back(*boost);
+    }
     RefreshPersistentParameterBoostValue();
 }
 
 void RacingCharacterItem::RemovePersistentBuff(const std::string& id) {
-    std::erase_if(PersistentBuffs, [&](const auto& boost) { return boost && boost->ID == id; });
+    std::erase_if(PersistentBuffs, [&](const BoostItem& boost) { return boost.ID == id; });
     RefreshPersistentParameterBoostValue();
 }
 
@@ -154,8 +146,6 @@ void RacingCharacterItem::ClearAssignedBuffs() {
     AssignedParameterBoost.fill(0);
     boostsToAssign.clear();
     scaledBoostsToAssign.clear();
-    trainerBuffsToAssign.clear();
-    skinBoostsToAssign.clear();
 }
 
 void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
@@ -192,27 +182,7 @@ void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
             }
         }
     }
-    // Beyond its parts and the class advantage a racer brings what every superstar brings into a
-    // match: its trainers' buffs on the side the match lets act, and the boosts its looks earn.
-    if (TrainerDataManager::HasInstance()) {
-        const auto given = TrainerDataManager::Instance().GetActiveBuff(this, true);
-        if (given && !given->empty()) {
-            const auto side = BoostController::Instance().GetTrainerFilterTypeByGameMode(!isPlayerOwned);
-            const auto acting = TrainerDataManager::GetFilteredBuff(&*given, side);
-            for (const BuffData& buff : acting.value_or(std::vector<BuffData>{})) {
-                trainerBuffsToAssign.push_back(std::make_shared<BuffData>(buff));
-            }
-        }
-    }
-    for (const BoostData* row : BoostController::Instance().GetSkinBoosts(*this)) {
-        skinBoostsToAssign.push_back(std::make_shared<BoostItem>(*row));
-    }
     for (const auto& boost : boostsToAssign) {
-        if (std::optional<BuffData> buff = BuffOf(*boost)) {
-            ApplyBuff(*buff, AssignedParameterBoost);
-        }
-    }
-    for (const auto& boost : skinBoostsToAssign) {
         if (std::optional<BuffData> buff = BuffOf(*boost)) {
             ApplyBuff(*buff, AssignedParameterBoost);
         }
@@ -222,23 +192,13 @@ void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
             ApplyBuff(BuffData(*scaled), AssignedParameterBoost);
         }
     }
-    for (const auto& buff : trainerBuffsToAssign) {
-        ApplyBuff(*buff, AssignedParameterBoost);
-    }
 }
 
 std::vector<RacingCharacterItem::AppliedBuff> RacingCharacterItem::AppliedBuffs() const {
     std::vector<AppliedBuff> applied;
-    for (const BoostItem& boost : CharacterItem::PersistentBuffs) {
+    for (const BoostItem& boost : PersistentBuffs) {
         if (std::optional<BuffData> buff = BuffOf(boost)) {
             applied.push_back({"gear:" + boost.ID, std::make_shared<BuffData>(std::move(*buff))});
-        }
-    }
-    for (const auto& boost : PersistentBuffs) {
-        if (boost) {
-            if (std::optional<BuffData> buff = BuffOf(*boost)) {
-                applied.push_back({"gear:" + boost->ID, std::make_shared<BuffData>(std::move(*buff))});
-            }
         }
     }
     for (const auto& boost : boostsToAssign) {
@@ -260,14 +220,6 @@ std::vector<RacingCharacterItem::AppliedBuff> RacingCharacterItem::AppliedBuffs(
         const bool random = isRandom(scaled.get());
         applied.push_back({random ? "part_random:" + scaled->ID() + ":" + row->ID() : "part:" + scaled->ID(),
                            std::make_shared<BuffData>(*scaled)});
-    }
-    for (const auto& buff : trainerBuffsToAssign) {
-        applied.push_back({"trainer:" + buff->BuffID, buff});
-    }
-    for (const auto& boost : skinBoostsToAssign) {
-        if (std::optional<BuffData> buff = BuffOf(*boost)) {
-            applied.push_back({"skin:" + boost->ID, std::make_shared<BuffData>(std::move(*buff))});
-        }
     }
     return applied;
 }

@@ -28,12 +28,8 @@ public:
     // The class-advantage boosts and the part boosts of the last assignment.
     std::vector<std::shared_ptr<BoostItem>> boostsToAssign;
     std::vector<std::shared_ptr<ScaledBoostItem>> scaledBoostsToAssign;
-    // What the racer's trainers give for the coming race, on the side the match lets act.
-    std::vector<std::shared_ptr<BuffData>> trainerBuffsToAssign;
-    // The skin boosts the racer's owned skin count earns, for the coming race.
-    std::vector<std::shared_ptr<BoostItem>> skinBoostsToAssign;
-    // The character's persistent buffs, in the order they were added.
-    std::vector<std::shared_ptr<BoostItem>> PersistentBuffs;
+    // The persistent buffs are the character's own list (CharacterItem::PersistentBuffs): one list,
+    // so a buff added for the race is removed by its id like a gear one.
 
     // The row seen as a racing row; null for a row of another kind.
     const RacingCharacterData* RacingForm() const;
@@ -72,7 +68,7 @@ public:
     // Rebuilds the assigned boosts for a race against opponent (may be null): every part's base
     // boost at the part's level and its random boosts, then the class-advantage boosts of each of
     // this racer's categories against each of the opponent's. A part whose base boost row is
-    // missing is skipped with a data error.
+    // missing is skipped with a data error. Trainers and skin boosts do not enter the racing stats.
     void PopulateAssignedBuffs(const CharacterItem* opponent);
     void ClearAssignedBuffs();
     // Assigns the boosts of every racer of a race: the player's racer (slot 0) against the first
@@ -88,6 +84,7 @@ public:
     // Every buff the stats carry now, in the order they are applied (persistent, then assigned).
     std::vector<AppliedBuff> AppliedBuffs() const;
     void RefreshPersistentParameterBoostValue() override;
+    // Appends to the character's persistent buffs / removes every one with that id; both refresh.
     void AddPersistentBuff(std::shared_ptr<BoostItem> boost);
     void RemovePersistentBuff(const std::string& id);
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityDataManager.h"
+#include "engine/util/Json.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
@@ -720,6 +722,30 @@ TEST_F(CourtDirector, PackagesFromBundlesWaitForTheirBundleAndAMissingOneIsRepor
     // Gone with the director: the cache is emptied.
     director->UnloadAllResultAssetBundles();
     EXPECT_TRUE(director->Cached.empty());
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
+}
+
+// A package that a move row's animation names is that row's result bundle: it loads through the
+// row (a missing one is reported under the row's id) and is released through it.
+TEST_F(CourtDirector, AMoveRowsPackageLoadsThroughTheRow) {
+    Engine::LogCapture log;
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    AbilityData row;
+    const Engine::Json::Value cells = Engine::Json::Parse(R"({"ID": "Move_Clutch", "a1": "Clutch2"})");
+    row.Populate(&cells.as_object());
+    director->LoadResultPackages({"Clutch2"}, {}, {}, {{"Clutch2", &row}});
+    ASSERT_EQ(director->Cached.size(), 1u);
+    EXPECT_EQ(director->FindCached("Clutch2")->abilityRow, &row);
+    ASSERT_TRUE(world.StepUntil([this] { return director->ResultPkgDict.count("Clutch2") > 0; }, 600));
+    int byRow = 0, byName = 0;
+    for (const auto& line : log.lines) {
+        byRow += line.message.starts_with("Missing ODB : GENERIC_ANIM - ID : Move_Clutch") ? 1 : 0;
+        byName += line.message.starts_with("Missing ODB : GENERIC_ANIM - ID : Clutch2") ? 1 : 0;
+    }
+    EXPECT_EQ(byRow, 1);
+    EXPECT_EQ(byName, 0);
+    EXPECT_FALSE(row.loading);
+    director->UnloadAllResultAssetBundles();
     OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 #include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
@@ -214,6 +215,22 @@ TEST(SportsAbilityRows, SportsColumns) {
         ++count;
     }
     EXPECT_EQ(count, 0);
+    AbilityDataManager::Instance().SetTypeToInstantiate<AbilityData>();
+    AbilityDataManager::Instance().Unload();
+}
+
+// A package that a move row's own animation names goes with that row (its result bundle loads
+// through it); a variation's asset or a put-back names no row.
+TEST(SportsAbilityRows, APackageNamedByAMovesAnimationGoesWithItsRow) {
+    Engine::Testing::World world;
+    AbilityDataManager::Instance().SetTypeToInstantiate<SportsAbilityData>();
+    TableRows::Reload(AbilityDataManager::Instance(), R"([
+        {"ID": "Shot", "a1": "Jumper", "anim2": "Fade"}, {"ID": "Again", "a1": "Jumper"}, {"ID": "Plain"}])");
+    const auto rows =
+        BasketballCourtContent::RowsByPackageName({"Jumper", "Fade", "Putback_1", "", "Jumper"});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.at("Jumper"), SportsAbilityDataManager::Instance().GetData("Shot", true))
+        << "the first row";
     AbilityDataManager::Instance().SetTypeToInstantiate<AbilityData>();
     AbilityDataManager::Instance().Unload();
 }

@@ -344,46 +344,35 @@ TEST_F(SampleRacers, TheBuffsARacerCarriesAreListedByTheirSources) {
     EXPECT_EQ(red->AppliedBuffs().size(), 1u) << "the persistent buff stays";
 }
 
-// A racer's trainers raise its race stats on the sides the match lets act: SSGroup_2's trainer
-// gives +0.5 acceleration to either side, SSGroup_1's +5 % power to the player's side only, so the
-// computer's racers take it only where opponents are players too.
-TEST_F(SampleRacers, TrainersGiveTheirBuffsForTheRaceOnTheSidesTheMatchAllows) {
+// The racing stats hold the car parts and the class advantage only: a trainer that acts on either
+// side (SSGroup_2's, +0.5 acceleration) or on the player's (SSGroup_1's, +5 % power) leaves them
+// as they were, whatever the match mode.
+TEST_F(SampleRacers, TrainersLeaveTheRacingStatsAlone) {
     auto& boosts = BoostController::Instance();
     const auto savedMode = boosts.CurrentMatchMode;
     const struct {
-        const char* name;
         const char* trainer;
         bool playerOwned;
         MatchMode mode;
-        float power; // added to the racer's 25
-        float accel; // added to the racer's own
     } cases[] = {
-        {"the player's racer, a both-sides trainer", "Character_2", true, MatchMode::PVE, 0, 0.5f},
-        {"the computer's racer, a both-sides trainer", "Character_2", false, MatchMode::PVE, 0, 0.5f},
-        {"the player's racer, a player-side trainer", "Character_1", true, MatchMode::PVE, 1.25f, 0},
-        {"the computer's racer, a player-side trainer", "Character_1", false, MatchMode::PVE, 0, 0},
-        {"a player opponent's racer, a player-side trainer", "Character_1", false, MatchMode::PVP, 1.25f, 0},
+        {"Character_2", true, MatchMode::PVE},
+        {"Character_2", false, MatchMode::PVE},
+        {"Character_1", true, MatchMode::PVE},
+        {"Character_1", false, MatchMode::PVP},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.trainer) + (c.playerOwned ? " player" : " computer"));
         boosts.CurrentMatchMode = [mode = c.mode] { return mode; };
         auto r = Racer("Character_1", 1);
         r->isPlayerOwned = c.playerOwned;
         r->PopulateAssignedBuffs(nullptr);
         const float accel = r->Acceleration();
-        EXPECT_FLOAT_EQ(r->Power(), 25);
         r->Trainers.assign(3, nullptr);
         r->Trainers[0] = std::make_shared<Trainer>(c.trainer, 10, false, false);
         r->PopulateAssignedBuffs(nullptr);
-        EXPECT_FLOAT_EQ(r->Power(), 25 + c.power);
-        EXPECT_NEAR(r->Acceleration(), accel + c.accel, 1e-5f);
-        std::size_t listed = 0;
-        for (const auto& applied : r->AppliedBuffs()) {
-            listed += applied.source.starts_with("trainer:") ? 1 : 0;
-        }
-        EXPECT_EQ(listed, c.power + c.accel > 0 ? 1u : 0u) << "the race lists what the trainer gave";
-        r->ClearAssignedBuffs();
         EXPECT_FLOAT_EQ(r->Power(), 25);
+        EXPECT_FLOAT_EQ(r->Acceleration(), accel);
+        EXPECT_TRUE(r->AppliedBuffs().empty());
     }
     boosts.CurrentMatchMode = savedMode;
 }
@@ -413,9 +402,14 @@ TEST_F(SampleRacers, CompletedGearTiersRaiseTheRacersStats) {
         listed = listed || applied.source == "gear:Boost_Gear_Tier_Power";
     }
     EXPECT_TRUE(listed) << "the race lists the tier's boost among the racer's buffs";
-    // Boosts added for the race stay beside the gear's.
+    // Boosts added for the race stay beside the gear's, in the one list: removing by id finds
+    // either kind.
     r->AddPersistentBuff(Boost("Boost_RPS_Red"));
     EXPECT_FLOAT_EQ(r->Power(), 28 + 2.5f);
+    r->RemovePersistentBuff("Boost_Gear_Tier_Power");
+    EXPECT_FLOAT_EQ(r->Power(), 25 + 2.5f) << "the gear's tier boost is gone";
+    r->RemovePersistentBuff("Boost_RPS_Red");
+    EXPECT_FLOAT_EQ(r->Power(), 25);
 }
 
 TEST_F(SampleRacers, APartWithoutItsBaseBoostRowIsSkippedWithADataError) {

@@ -15,6 +15,7 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/VFXManagerVRN.h"
+#include "battle/abilities/AbilityDataManager.h"
 #include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -107,7 +108,8 @@ void PlayablesPackage::Initialize(Engine::GameObject* packageObject) {
 
 void CinemaTLController::LoadResultPackages(const std::vector<std::string>& names,
                                             const std::map<int, std::string>& eogNames,
-                                            const std::map<int, std::string>& shotResNames) {
+                                            const std::map<int, std::string>& shotResNames,
+                                            const std::map<std::string, AbilityData*>& rowsByName) {
     std::vector<std::string> collected = names;
     if (eogTLNames.empty()) {
         for (const auto& [level, name] : eogNames) {
@@ -134,7 +136,9 @@ void CinemaTLController::LoadResultPackages(const std::vector<std::string>& name
         if (Blank(name) || FindCached(name)) {
             continue;
         }
-        Cached.push_back(std::make_shared<ResultPackageBundle>(name));
+        const auto row = rowsByName.find(name);
+        Cached.push_back(
+            std::make_shared<ResultPackageBundle>(name, row != rowsByName.end() ? row->second : nullptr));
     }
     for (const auto& package : Cached) {
         // Without bundles the routine instantiates at once; on an inactive director it cannot run.
@@ -828,6 +832,9 @@ void CinemaTLController::UnloadAllResultAssetBundles() {
 }
 
 std::string ResultPackageBundle::GetResultAssetBundleName() const {
+    if (abilityRow) {
+        return abilityRow->GetResultAssetBundleName();
+    }
     return packageName.empty() ? std::string()
                                : OrvCore::QFAssetBundleDownloader::GetBundleNameByPackageType(
                                      OrvCore::ODBPackageType::GENERIC_ANIM, packageName, false);
@@ -842,9 +849,21 @@ Engine::Routine ResultPackageBundle::LoadResultAssetBundle(Callback callback) {
     return Run(shared_from_this(), std::move(callback));
 }
 
-// The same load as a move row's result bundle (AbilityData::LoadResultAssetBundleAsync), kept
-// apart because these packages are named by the match's timelines, not by any move row.
+// A package that is a move row's result bundle loads through the row (AbilityData::
+// LoadResultAssetBundleAsync), so the row holds the bundle; the others are named by the match's
+// timelines alone and load the same way here.
 Engine::Routine ResultPackageBundle::Run(std::shared_ptr<ResultPackageBundle> self, Callback callback) {
+    if (AbilityData* row = self->abilityRow) {
+        co_await row->LoadResultAssetBundleAsync(
+            [self](const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any&) {
+                self->resultPackageBundle = bundle;
+            },
+            {});
+        if (callback) {
+            callback(self->resultPackageBundle);
+        }
+        co_return;
+    }
     const std::string name = self->GetResultAssetBundleName();
     if (!self->resultPackageBundle) {
         if (auto held = OrvCore::OrvAssetBundleManager::Instance()->GetAssetBundleByName(name)) {
@@ -884,6 +903,11 @@ Engine::Routine ResultPackageBundle::Run(std::shared_ptr<ResultPackageBundle> se
 }
 
 void ResultPackageBundle::UnloadResultAssetBundle() {
+    if (abilityRow) {
+        abilityRow->UnloadResultAssetBundle();
+        resultPackageBundle.reset();
+        return;
+    }
     if (resultPackageBundle) {
         // Objects already made from it stay; nothing is queued.
         OrvCore::OrvAssetBundleManager::Instance()->UnloadAssetBundle(resultPackageBundle, false, false);

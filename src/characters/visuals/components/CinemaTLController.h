@@ -59,14 +59,19 @@ public:
     void Initialize(Engine::GameObject* packageObject);
 };
 
+class AbilityData;
 class PlayerState;
 
 // One package the match can need, with its on-demand bundle once delivered.
 class ResultPackageBundle : public std::enable_shared_from_this<ResultPackageBundle> {
 public:
     using Callback = std::function<void(const std::shared_ptr<Engine::AssetBundle>& bundle)>;
-    explicit ResultPackageBundle(std::string name) : packageName(std::move(name)) {}
+    explicit ResultPackageBundle(std::string name, AbilityData* row = nullptr)
+        : packageName(std::move(name)), abilityRow(row) {}
     std::string packageName;
+    // The move row whose animation names this package, when the match knows one: the package's
+    // bundle is then the row's result bundle, loaded and released through the row.
+    AbilityData* abilityRow = nullptr;
     std::shared_ptr<Engine::AssetBundle> resultPackageBundle;
     // A load of this package's bundle is in flight: a second request waits for it.
     bool loading = false;
@@ -130,8 +135,10 @@ public:
     // ---- packages ---------------------------------------------------------------------------------
     // Enters the names not cached yet (blank ones skipped) and instantiates each; the end-of-game
     // and shot-resolution choices are kept once made. Logs `basketball packages <n> placeholder=<m>`.
+    // A name in rowsByName is a move row's own result bundle and loads through that row.
     void LoadResultPackages(const std::vector<std::string>& names, const std::map<int, std::string>& eogNames,
-                            const std::map<int, std::string>& shotResNames);
+                            const std::map<int, std::string>& shotResNames,
+                            const std::map<std::string, AbilityData*>& rowsByName = {});
     // Instantiates one package under the director (the template at PackagePath, else the one
     // shared placeholder instance).
     void LoadPrefab(const std::string& name);

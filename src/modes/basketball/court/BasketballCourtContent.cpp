@@ -486,6 +486,22 @@ std::vector<std::string> CollectPackageNames(const BattleGameVRN& match) {
     return names;
 }
 
+std::map<std::string, AbilityData*> RowsByPackageName(const std::vector<std::string>& names) {
+    std::map<std::string, AbilityData*> rows;
+    for (const std::string& name : names) {
+        if (name.empty() || rows.contains(name)) {
+            continue;
+        }
+        for (SportsAbilityData* row : SportsAbilityDataManager::Instance().GetDatabase()) {
+            if (row && row->AnimTrigger() == name) {
+                rows[name] = row;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
 const SportsAbilityData* FindDebugAbility(const std::string& animTrigger) {
     for (const SportsAbilityData* row : SportsAbilityDataManager::Instance().GetDatabase()) {
         if (row && row->AnimTrigger() == animTrigger) {
@@ -513,7 +529,8 @@ void LoadResultPackages(const BattleGameVRN& match, CinemaTLController& director
             shotRes[outcome] = draw(params->ODBShotResolutions[std::size_t(outcome)]);
         }
     }
-    director.LoadResultPackages(CollectPackageNames(match), eog, shotRes);
+    const std::vector<std::string> names = CollectPackageNames(match);
+    director.LoadResultPackages(names, eog, shotRes, RowsByPackageName(names));
 }
 
 } // namespace BasketballCourtContent

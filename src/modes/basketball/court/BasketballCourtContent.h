@@ -2,9 +2,11 @@
 // and the timeline packages (object templates, registered once by path), and the package cache a
 // match fills once its teams exist.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
+class AbilityData;
 class BattleGameVRN;
 class BattleWorldController;
 class SportsAbilityData;
@@ -31,6 +33,10 @@ void LoadArena(const BattleGameVRN& match, BattleWorldController& world, bool us
 // The package names a match can need, in cache order: the basic abilities' animation triggers (or
 // their variations' assets) and the put-backs; blank names are left to the director to skip.
 std::vector<std::string> CollectPackageNames(const BattleGameVRN& match);
+
+// The packages that a move row's own animation names, with the first such row: each is that row's
+// result bundle and loads through it.
+std::map<std::string, AbilityData*> RowsByPackageName(const std::vector<std::string>& names);
 
 // The first ability row whose animation trigger is that one (a tester's lookup); none without.
 const SportsAbilityData* FindDebugAbility(const std::string& animTrigger);
