@@ -189,7 +189,7 @@ double Stat(const std::string& kart, const char* key) {
 
 } // namespace
 
-TEST(GearTrainersJourney, ACraftedEquippedRaisedTierAndASetTrainerAreChargedOnceAndReachTheRace) {
+TEST(GearTrainersJourney, ACraftedEquippedRaisedTierAndASetTrainerAreChargedOnceAndTheTierReachesTheRace) {
     E2e::ScratchDir scratch("quillfen-gear-trainers");
     ASSERT_FALSE(scratch.path().empty());
     const fs::path database = scratch.path() / "devserver.db";

@@ -111,7 +111,7 @@ long long RewardOf(const std::vector<std::string>& lines, const std::string& cur
 
 } // namespace
 
-TEST(SkinsBoostsJourney, ABoughtSkinIsChargedOnceWornAndItsBoostReachesTheNextRace) {
+TEST(SkinsBoostsJourney, ABoughtSkinIsChargedOnceWornAndItsBoostStaysOutOfTheRacingStats) {
     E2e::JourneyRun journey("quillfen-skins-boosts", 700);
     ASSERT_FALSE(journey.scratch.path().empty());
     const std::string racerID = "Character_1";
