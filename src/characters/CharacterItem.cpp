@@ -1342,6 +1342,16 @@ std::function<std::optional<int>(const CharacterItem&)>& CharacterItem::FactionF
     return hook;
 }
 
+bool CharacterItem::IsLockedByFightCard() const {
+    if (!InFightCard) {
+        return false;
+    }
+    CharacterModelHooks::EnsureInstalled();
+    return CharacterModelHooks::FightCardFeatureExists && CharacterModelHooks::FightCardFeatureExists() &&
+           !(FeatureGateManager::IsReady() &&
+             FeatureGateManager::IsFeatureActive(FeatureGate::gate_fightcard_formations));
+}
+
 int CharacterItem::GetCurrentHPBaseOverride() const {
     if (!isPlayerOwned ||
         (FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on))) {
