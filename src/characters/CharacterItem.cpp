@@ -1390,12 +1390,18 @@ int CharacterItem::CalculateCurrentHP() {
     const std::uint32_t now = ServerClock()();
     const float rate = InFightCard || InFactionFeud ? 0.0f : RegenRate(Form, float(base));
     if (now < HPUpdatedTime) {
-        // A stamp ahead of the server clock regenerates nothing yet: it restarts from now.
+        // A stamp d seconds ahead of the server clock (a clock set back) is mirrored to now - d,
+        // and those d seconds count as regenerated.
+        const std::uint32_t ahead = HPUpdatedTime - now;
         Engine::Debug::LogWarning(Engine::Format(
-            "HPUpdatedTime is ahead of server by: {0}, setting it to server time...Wrestler: {1} ID: {2}",
-            HPUpdatedTime - now, Name(), ID));
-        HPUpdatedTime = now;
-        return CalculateHPWithPersistentBoost(std::clamp(CurrentHPBase(), 0, base));
+            "HPUpdatedTime is ahead of server by: {0}, setting it to server time...Wrestler: {1} ID: {2}", ahead,
+            Name(), ID));
+        HPUpdatedTime = now > ahead ? now - ahead : 1;
+        const double gainedAhead = std::trunc(double(rate) * double(ahead));
+        const long long hp =
+            static_cast<long long>(CurrentHPBase()) + static_cast<long long>(std::min(gainedAhead, 4.0e9));
+        // Never read above full: the stamp is not cleared here, the next read does that.
+        return hp < 0 ? 0 : CalculateHPWithPersistentBoost(static_cast<int>(std::min<long long>(hp, base)));
     }
     const double gained = std::trunc(double(rate) * double(now - HPUpdatedTime));
     const long long hp =
@@ -1409,19 +1415,19 @@ int CharacterItem::CalculateCurrentHP() {
 }
 
 int CharacterItem::GetTimeUntilFullHealth() {
-    const int injuredFor = CalculateIsInjured() ? GetTimeUntilRecoveryFromInjury() : 0;
-    const int base = GetBaseStat(0);
-    // Back from an injury a character has 1 HP; otherwise what it has regained by now.
-    const int current = injuredFor > 0 ? CalculateHPWithoutPersistentBoost(1)
-                                       : CalculateHPWithoutPersistentBoost(CalculateCurrentHP());
-    if (current >= base) {
-        return 0;
+    // In boosted units: the HP now (0 while injured), the injury's wait, then the boosted rate.
+    const int hp = CalculateCurrentHP();
+    const int wait = hp < 1 ? GetTimeUntilRecoveryFromInjury() : 0;
+    const int full = GetStat(0);
+    if (hp >= full) {
+        return wait;
     }
-    const float rate = InFightCard || InFactionFeud ? 0.0f : RegenRate(Form, float(base));
+    // A Fight Card or feud character does not regenerate, so it never fills up by waiting.
+    const float rate = InFightCard || InFactionFeud ? 0.0f : BoostedRegenRate(Form, float(full));
     if (!(rate > 0.0f)) {
         return INT_MAX;
     }
-    const double seconds = double(injuredFor) + std::ceil(double(base - current) / double(rate));
+    const double seconds = double(wait) + std::trunc(double(full - hp) / double(rate));
     return static_cast<int>(std::min(seconds, double(INT_MAX)));
 }
 
