@@ -1045,6 +1045,9 @@ int OwnedAmount(const std::string& currency) {
 }
 } // namespace
 
+// The snapshot is made at every read from the level, the XP and the cap of now, so a cap that moves
+// with the player's rank is always followed; the XP is kept rather than put back to the level's
+// threshold, since the server still holds that XP and a reset would show progress as lost.
 XPLevelData CharacterItem::LevelData() const {
     if (!CharacterLevelDataManager::HasInstance()) {
         return XPLevelData::Make(1, Xp, Level, [](int) { return 0; });
@@ -1645,6 +1648,8 @@ void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
     JObject out;
     out["ID"] = Form ? Form->ID() : ID;
     out["UniqueID"] = UniqueId;
+    // The character's own HP, not a Fight Card's or feud's: that HP is the feature's and is asked
+    // of it again; writing it here would replace the character's HP once the card or feud ends.
     out["CurrentHP"] = currentHPBase_;
     out["HPUpdatedTime"] = HPUpdatedTime;
     out["HPInjuredTime"] = HPInjuredTime;
