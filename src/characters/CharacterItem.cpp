@@ -1397,8 +1397,8 @@ int CharacterItem::CalculateCurrentHP() {
         // and those d seconds count as regenerated.
         const std::uint32_t ahead = HPUpdatedTime - now;
         Engine::Debug::LogWarning(Engine::Format(
-            "HPUpdatedTime is ahead of server by: {0}, setting it to server time...Wrestler: {1} ID: {2}", ahead,
-            Name(), ID));
+            "HPUpdatedTime is ahead of server by: {0}, setting it to server time...Wrestler: {1} ID: {2}",
+            ahead, Name(), ID));
         HPUpdatedTime = now > ahead ? now - ahead : 1;
         const double gainedAhead = std::trunc(double(rate) * double(ahead));
         const long long hp =
