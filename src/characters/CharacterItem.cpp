@@ -1142,6 +1142,8 @@ int CharacterItem::GetBaseStat(int stat) const {
     return static_cast<int>(span * LevelGrowth() + float(range.Min()));
 }
 
+// GetStat(0) is the character's HP (its maximum) and GetBaseStat(0) the HP without persistent
+// boosts; GetLevelPower is the level part of the rating and TalentScoreCards the moves' part.
 int CharacterItem::GetStat(int stat) const {
     if (stat < 0 || stat >= kStatCount) {
         return 0;
