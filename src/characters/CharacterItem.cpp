@@ -1045,6 +1045,9 @@ int OwnedAmount(const std::string& currency) {
 }
 } // namespace
 
+// The snapshot is made at every read from the level, the XP and the cap of now, so a cap that moves
+// with the player's rank is always followed; the XP is kept rather than put back to the level's
+// threshold, since the server still holds that XP and a reset would show progress as lost.
 XPLevelData CharacterItem::LevelData() const {
     if (!CharacterLevelDataManager::HasInstance()) {
         return XPLevelData::Make(1, Xp, Level, [](int) { return 0; });
@@ -1139,6 +1142,8 @@ int CharacterItem::GetBaseStat(int stat) const {
     return static_cast<int>(span * LevelGrowth() + float(range.Min()));
 }
 
+// GetStat(0) is the character's HP (its maximum) and GetBaseStat(0) the HP without persistent
+// boosts; GetLevelPower is the level part of the rating and TalentScoreCards the moves' part.
 int CharacterItem::GetStat(int stat) const {
     if (stat < 0 || stat >= kStatCount) {
         return 0;
@@ -1342,6 +1347,16 @@ std::function<std::optional<int>(const CharacterItem&)>& CharacterItem::FactionF
     return hook;
 }
 
+bool CharacterItem::IsLockedByFightCard() const {
+    if (!InFightCard) {
+        return false;
+    }
+    CharacterModelHooks::EnsureInstalled();
+    return CharacterModelHooks::FightCardFeatureExists && CharacterModelHooks::FightCardFeatureExists() &&
+           !(FeatureGateManager::IsReady() &&
+             FeatureGateManager::IsFeatureActive(FeatureGate::gate_fightcard_formations));
+}
+
 int CharacterItem::GetCurrentHPBaseOverride() const {
     if (!isPlayerOwned ||
         (FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on))) {
@@ -1380,12 +1395,18 @@ int CharacterItem::CalculateCurrentHP() {
     const std::uint32_t now = ServerClock()();
     const float rate = InFightCard || InFactionFeud ? 0.0f : RegenRate(Form, float(base));
     if (now < HPUpdatedTime) {
-        // A stamp ahead of the server clock regenerates nothing yet: it restarts from now.
+        // A stamp d seconds ahead of the server clock (a clock set back) is mirrored to now - d,
+        // and those d seconds count as regenerated.
+        const std::uint32_t ahead = HPUpdatedTime - now;
         Engine::Debug::LogWarning(Engine::Format(
             "HPUpdatedTime is ahead of server by: {0}, setting it to server time...Wrestler: {1} ID: {2}",
-            HPUpdatedTime - now, Name(), ID));
-        HPUpdatedTime = now;
-        return CalculateHPWithPersistentBoost(std::clamp(CurrentHPBase(), 0, base));
+            ahead, Name(), ID));
+        HPUpdatedTime = now > ahead ? now - ahead : 1;
+        const double gainedAhead = std::trunc(double(rate) * double(ahead));
+        const long long hp =
+            static_cast<long long>(CurrentHPBase()) + static_cast<long long>(std::min(gainedAhead, 4.0e9));
+        // Never read above full: the stamp is not cleared here, the next read does that.
+        return hp < 0 ? 0 : CalculateHPWithPersistentBoost(static_cast<int>(std::min<long long>(hp, base)));
     }
     const double gained = std::trunc(double(rate) * double(now - HPUpdatedTime));
     const long long hp =
@@ -1399,19 +1420,19 @@ int CharacterItem::CalculateCurrentHP() {
 }
 
 int CharacterItem::GetTimeUntilFullHealth() {
-    const int injuredFor = CalculateIsInjured() ? GetTimeUntilRecoveryFromInjury() : 0;
-    const int base = GetBaseStat(0);
-    // Back from an injury a character has 1 HP; otherwise what it has regained by now.
-    const int current = injuredFor > 0 ? CalculateHPWithoutPersistentBoost(1)
-                                       : CalculateHPWithoutPersistentBoost(CalculateCurrentHP());
-    if (current >= base) {
-        return 0;
+    // In boosted units: the HP now (0 while injured), the injury's wait, then the boosted rate.
+    const int hp = CalculateCurrentHP();
+    const int wait = hp < 1 ? GetTimeUntilRecoveryFromInjury() : 0;
+    const int full = GetStat(0);
+    if (hp >= full) {
+        return wait;
     }
-    const float rate = InFightCard || InFactionFeud ? 0.0f : RegenRate(Form, float(base));
+    // A Fight Card or feud character does not regenerate, so it never fills up by waiting.
+    const float rate = InFightCard || InFactionFeud ? 0.0f : BoostedRegenRate(Form, float(full));
     if (!(rate > 0.0f)) {
         return INT_MAX;
     }
-    const double seconds = double(injuredFor) + std::ceil(double(base - current) / double(rate));
+    const double seconds = double(wait) + std::trunc(double(full - hp) / double(rate));
     return static_cast<int>(std::min(seconds, double(INT_MAX)));
 }
 
@@ -1629,6 +1650,8 @@ void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
     JObject out;
     out["ID"] = Form ? Form->ID() : ID;
     out["UniqueID"] = UniqueId;
+    // The character's own HP, not a Fight Card's or feud's: that HP is the feature's and is asked
+    // of it again; writing it here would replace the character's HP once the card or feud ends.
     out["CurrentHP"] = currentHPBase_;
     out["HPUpdatedTime"] = HPUpdatedTime;
     out["HPInjuredTime"] = HPInjuredTime;

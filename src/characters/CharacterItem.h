@@ -74,7 +74,9 @@ public:
     bool InFactionFeud = false;
     // A roster card of a superstar still to come (shown as a secret).
     bool IsComingSoon = false;
-    bool IsLockedByFightCard = false;
+    // Committed to a Fight Card and kept out of other matches: in a card while the Fight Card
+    // feature exists and the gate gate_fightcard_formations is off.
+    bool IsLockedByFightCard() const;
     // The character's table row, or null.
     CharacterData* Form = nullptr;
     std::vector<std::string> acquiredSkinIDs;

@@ -1,6 +1,7 @@
 // characters/ comes before crew/ in the model tier, yet a character wears the crew's skins. The
 // skin table is asked through these slots, which the composition root fills on first use: every
-// reader calls EnsureInstalled first. An empty slot answers as if there were no skin table.
+// reader calls EnsureInstalled first. An empty slot answers as if there were no skin table (or
+// no Fight Card feature).
 #pragma once
 #include <functional>
 #include <optional>
@@ -31,6 +32,8 @@ public:
     static inline std::function<SkinData*(const SkinVisualData&)> SkinOfLook;
     // A skin row's ID, group and look ID; its look's row is not looked up.
     static inline std::function<SkinLook(const SkinData&)> LookOf;
+    // Whether the Fight Card feature exists in this run (it holds the characters of its cards).
+    static inline std::function<bool()> FightCardFeatureExists;
 
 private:
     static void Install();

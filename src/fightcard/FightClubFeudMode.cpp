@@ -186,7 +186,7 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
         bool removed = false;
         for (auto& team : ffWrestlerTeams) {
             for (auto& c : team) {
-                if (c && c->IsLockedByFightCard) {
+                if (c && c->IsLockedByFightCard()) {
                     c = nullptr;
                     removed = true;
                 }
@@ -196,7 +196,7 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
             // The feud keeps what the player can still race: the roster sent has the racer gone.
             for (auto& team : feud.curPlayerRoster->wrestlerTeams) {
                 for (auto& c : team) {
-                    if (c && c->IsLockedByFightCard) {
+                    if (c && c->IsLockedByFightCard()) {
                         c = nullptr;
                     }
                 }

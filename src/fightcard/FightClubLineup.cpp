@@ -133,7 +133,7 @@ FightClubLineup::Rules FightClubLineup::Rules::Standard() {
         return req.DoesWrestlerMeetRequirements(c);
     };
     rules.hurt = [](CharacterItem& c) { return c.CalculateCurrentHP() < c.GetStat(0) || c.CalculateIsInjured(); };
-    rules.excluded = [](const CharacterItem& c) { return c.InFactionFeud || c.IsLockedByFightCard; };
+    rules.excluded = [](const CharacterItem& c) { return c.InFactionFeud || c.IsLockedByFightCard(); };
     return rules;
 }
 

@@ -1,8 +1,9 @@
-// Fills characters/'s slots with the crew's skin table; part of the composition root because it
-// names both folders.
+// Fills characters/'s slots with the crew's skin table and the Fight Card feature; part of the
+// composition root because it names these folders.
 #include "characters/CharacterModelHooks.h"
 
 #include "crew/skins/SkinDataManager.h"
+#include "fightcard/FightCardFeature.h"
 
 namespace {
 CharacterModelHooks::SkinLook Look(const SkinData& skin, SkinVisualData* visual) {
@@ -33,4 +34,5 @@ void CharacterModelHooks::Install() {
         return SkinDataManager::HasInstance() ? SkinDataManager::Instance().Find(&look) : nullptr;
     };
     LookOf = [](const SkinData& skin) { return Look(skin, nullptr); };
+    FightCardFeatureExists = [] { return Orv::GameFeatures::FightCardFeature::HasInstance(); };
 }

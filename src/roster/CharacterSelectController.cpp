@@ -320,7 +320,8 @@ bool CharacterSelectController::LockStateOf(const CharacterItem* character, Menu
             locked = character->GetTrainerCount() < requiredTrainerCount;
         }
     }
-    if (character->IsLockedByFightCard && mode != MenuMode::FightCard && mode != MenuMode::PVP_DefenseSelect) {
+    if (character->IsLockedByFightCard() && mode != MenuMode::FightCard &&
+        mode != MenuMode::PVP_DefenseSelect) {
         locked = true;
     }
     if (character->InFactionFeud && mode != MenuMode::FactionFeud && mode != MenuMode::PVP_DefenseSelect) {

@@ -115,7 +115,7 @@ std::vector<std::shared_ptr<CharacterItem>> PreMatchUtils::GetWrestlerListForPre
         for (std::size_t i = 0; i < team.size() && i < candidates.size(); ++i) {
             const auto& c = candidates[i];
             const bool free = i >= requirements->size() || !(*requirements)[i];
-            if (c && !c->InFactionFeud && !c->IsLockedByFightCard &&
+            if (c && !c->InFactionFeud && !c->IsLockedByFightCard() &&
                 (free || c->CanHeFightThisMatch(*(*requirements)[i]))) {
                 team[i] = c;
             }
@@ -129,7 +129,7 @@ std::vector<std::shared_ptr<CharacterItem>> PreMatchUtils::GetWrestlerListForPre
         }
         entry = res.GetCharacterBySSGroupID(entry->SSGroupID);
         const bool injuredOut = entry && (mode == MatchMode::FC || mode == MatchMode::FF) && entry->CalculateIsInjured();
-        if (!entry || injuredOut || (!lineup && entry->IsLockedByFightCard) ||
+        if (!entry || injuredOut || (!lineup && entry->IsLockedByFightCard()) ||
             std::find(groups.begin(), groups.end(), entry->SSGroupID) != groups.end()) {
             entry = nullptr;
             continue;

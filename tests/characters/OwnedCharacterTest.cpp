@@ -445,12 +445,12 @@ TEST_F(OwnedCharacter, HpRegeneratesOnTheServerClockAndInjuriesWearOff) {
     EXPECT_EQ(c->HPUpdatedTime, now);
     now += 500;
     EXPECT_EQ(c->CalculateCurrentHP(), 1200);
-    // A stamp ahead of the server clock regenerates nothing and restarts from now.
+    // A stamp ahead of the server clock is mirrored behind it (this row regains nothing).
     {
         Engine::LogCapture log;
         c->HPUpdatedTime = now + 3000;
         EXPECT_EQ(c->CalculateCurrentHP(), 1200);
-        EXPECT_EQ(c->HPUpdatedTime, now);
+        EXPECT_EQ(c->HPUpdatedTime, now - 3000);
         EXPECT_TRUE(log.Contains("HPUpdatedTime is ahead of server by: 3000"));
     }
     // An injury as long as the int range allows in minutes (the parameter's default) would wrap
@@ -542,7 +542,10 @@ TEST_F(OwnedCharacter, TheTimeUntilFullHealthCountsTheInjuryAndTheMissingHpAtThe
                         "b14": "4", "b15": "3", "a7": "51", "e2": "100", "e3": "1100", "e4": "0.5",
                         "e8": "G", "g1": "s1"},
                        {"ID": "Still", "a0": "1", "b0": "1000", "b1": "5000", "b2": "10", "b3": "110",
-                        "b14": "4", "b15": "3", "a7": "51", "e8": "G", "g1": "s1"}])");
+                        "b14": "4", "b15": "3", "a7": "51", "e8": "G", "g1": "s1"},
+                       {"ID": "Slow", "a0": "1", "b0": "1000", "b1": "5000", "b2": "10", "b3": "110",
+                        "b14": "4", "b15": "3", "a7": "51", "e2": "100", "e3": "1100", "e4": "0.3",
+                        "e8": "G", "g1": "s1"}])");
     TableRows::Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
         {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
         {"Parameter": "InjuryTimeInMin_1Star", "Value": 10}])");
@@ -559,7 +562,8 @@ TEST_F(OwnedCharacter, TheTimeUntilFullHealthCountsTheInjuryAndTheMissingHpAtThe
         {"full", "R", -1, 0, false, 0},
         {"a thousand missing", "R", 4000, 0, false, 2000},
         {"regained some since", "R", 4000, 500, false, 1500},
-        {"injured: the rest of the injury, then from 1 HP", "R", 0, 100, false, 500 + 9998},
+        {"injured: the rest of the injury, then from 0 HP", "R", 0, 100, false, 500 + 10000},
+        {"a part second is not counted", "Slow", 4000, 0, false, 3333},
         {"a Fight Card character does not heal", "R", 4000, 0, true, INT_MAX},
         {"a row without a rate does not heal", "Still", 4000, 0, false, INT_MAX},
     };
@@ -573,6 +577,16 @@ TEST_F(OwnedCharacter, TheTimeUntilFullHealthCountsTheInjuryAndTheMissingHpAtThe
         now += c.later;
         EXPECT_EQ(character->GetTimeUntilFullHealth(), c.seconds);
     }
+    // A stamp 100 seconds ahead of the clock: moved to 100 seconds behind it, and those 100
+    // seconds count (50 HP at half an HP a second), never above full.
+    const auto ahead = Read(Record(R"({"ID": "R", "Level": 51})"));
+    ahead->SetCurrentHPBase(4000);
+    ahead->HPUpdatedTime = now + 100;
+    EXPECT_EQ(ahead->CalculateCurrentHP(), 4050);
+    EXPECT_EQ(ahead->HPUpdatedTime, now - 100);
+    ahead->StoreCurrentHPBase(4990);
+    ahead->HPUpdatedTime = now + 100;
+    EXPECT_EQ(ahead->CalculateCurrentHP(), 5000);
     MiscParams::Instance().Unload();
 }
 
@@ -583,7 +597,10 @@ TEST_F(OwnedCharacter, TheAllHealedReminderWaitsForTheSlowestCharacterThatHeals)
                         "b14": "4", "b15": "3", "a7": "51", "e2": "100", "e3": "1100", "e4": "0.5",
                         "e8": "G", "g1": "s1"},
                        {"ID": "Still", "a0": "1", "b0": "1000", "b1": "5000", "b2": "10", "b3": "110",
-                        "b14": "4", "b15": "3", "a7": "51", "e8": "G", "g1": "s1"}])");
+                        "b14": "4", "b15": "3", "a7": "51", "e8": "G", "g1": "s1"},
+                       {"ID": "Slow", "a0": "1", "b0": "1000", "b1": "5000", "b2": "10", "b3": "110",
+                        "b14": "4", "b15": "3", "a7": "51", "e2": "100", "e3": "1100", "e4": "0.3",
+                        "e8": "G", "g1": "s1"}])");
     std::uint32_t now = 10000;
     CharacterItem::ServerClock() = [&now] { return now; };
     SessionHooks::EnsureInstalled();

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
-#include "fightcard/FightClubLineup.h"
 #include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubLineup.h"
+#include "support/FightCardPresent.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ struct World {
             return true;
         };
         rules.hurt = [this](CharacterItem& c) { return hurt.count(c.ID) > 0; };
-        rules.excluded = [](const CharacterItem& c) { return c.InFactionFeud || c.IsLockedByFightCard; };
+        rules.excluded = [](const CharacterItem& c) { return c.InFactionFeud || c.IsLockedByFightCard(); };
         return rules;
     }
 };
@@ -193,6 +194,7 @@ TEST(FightClubAutoFill, ServesStrictAndSingleChoiceSlotsFirst) {
 }
 
 TEST(FightClubAutoFill, NeverChoosesHeldCharactersAndReportsHurtOnes) {
+    Testing::FightCardPresent fightCardPresent;
     World world;
     world.groups = {{"Feud", {"G"}}, {"Card", {"G"}}, {"Hurt", {"G"}}};
     world.hurt = {"Hurt"};
@@ -202,7 +204,7 @@ TEST(FightClubAutoFill, NeverChoosesHeldCharactersAndReportsHurtOnes) {
     auto feud = Racer("Feud", 99);
     feud->InFactionFeud = true;
     auto card = Racer("Card", 98);
-    card->IsLockedByFightCard = true;
+    card->InFightCard = true;
     auto hurt = Racer("Hurt", 1);
     EXPECT_TRUE(lineup.AutoFill({feud, card, hurt}, world.Rules())) << "a hurt candidate is reported";
     EXPECT_EQ(Ids(lineup.buckets[0].WrestlerScratchpad), (std::vector<std::string>{"Hurt", "-", "-"}))

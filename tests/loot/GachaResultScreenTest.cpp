@@ -11,12 +11,13 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
+#include "home/MenusFixture.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "loot/reveal/GachaResultController.h"
 #include "loot/reveal/GachaRevealLayout.h"
-#include "home/MenusFixture.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "gear/economy/RewardEntry.h"
+#include "support/FightCardPresent.h"
 
 namespace {
 
@@ -132,9 +133,10 @@ TEST_F(GachaResultScreen, ASuperstarTileShowsItsBarAndOfferAndFillsItsShardsGrid
 // Promote on a racer the race card holds shows the warning and keeps the screen; a free racer's
 // promote leaves the screen for the promote flow.
 TEST_F(GachaResultScreen, PromoteOnARacerLockedByTheRaceCardWarnsAndKeepsTheScreen) {
+    Testing::FightCardPresent fightCardPresent;
     auto racer = CharacterItem::Create();
     racer->ID = "Racer_G";
-    racer->IsLockedByFightCard = true;
+    racer->InFightCard = true;
     player->SaveData.ResourceData.Characters.push_back(racer);
     GachaResultController* screen = Open({Reward("SoftCurrency", 5)}, "");
     ASSERT_NE(screen, nullptr);
@@ -149,7 +151,7 @@ TEST_F(GachaResultScreen, PromoteOnARacerLockedByTheRaceCardWarnsAndKeepsTheScre
     EXPECT_EQ(manager->TopScreen(), screen) << "the screen stays";
 
     // Only a promote tile promotes.
-    racer->IsLockedByFightCard = false;
+    racer->InFightCard = false;
     tile->data.Mode = GachaReveal::TileMode::View;
     tile->OnClickPromote();
     Settle();

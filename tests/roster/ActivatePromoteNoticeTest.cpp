@@ -11,6 +11,7 @@
 #include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "roster/promote/PromotePopup.h"
 #include "social/GameNoticeManager.h"
+#include "support/FightCardPresent.h"
 
 namespace RosterTest {
 namespace {
@@ -82,6 +83,7 @@ TEST_F(ActivatePromoteNotice, APromotionNoticeRaisesThePopupAndEndsWhenItPops) {
 }
 
 TEST_F(ActivatePromoteNotice, ANoticeThatRaisesNothingIsNeverLeftActive) {
+    Testing::FightCardPresent fightCardPresent;
     struct Case {
         const char* name;
         Mode mode;
@@ -98,7 +100,7 @@ TEST_F(ActivatePromoteNotice, ANoticeThatRaisesNothingIsNeverLeftActive) {
     };
     for (const Case& c : cases) {
         Player().Notices.clear();
-        one->IsLockedByFightCard = c.fightCardLock;
+        one->InFightCard = c.fightCardLock;
         ActivatePromoteNoticeNode::CreateActivatePromoteNotice(c.mode, c.character, 0.5f);
         std::shared_ptr<ActivatePromoteNoticeNode> notice = Saved(c.character);
         ASSERT_NE(notice, nullptr) << c.name;

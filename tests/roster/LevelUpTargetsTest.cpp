@@ -94,6 +94,36 @@ TEST_F(LevelUpTargetsTest, TheRowsMaximumAndTheLevelCapOfferNoTarget) {
     EXPECT_EQ(t.XPCost(4), 300);
 }
 
+// A level whose unlock condition the superstar does not meet ends the range below it: here level 6
+// asks for rarity 2 of a rarity-1 superstar. With the next level closed nothing is offered.
+TEST_F(LevelUpTargetsTest, ALevelTheSuperstarMayNotTakeClosesTheRangeBelowIt) {
+    std::string table = RosterTest::Sample("db_CharacterLevels.json");
+    const std::string sixth = "\"lvl\": 6,\n    \"l\": \"\"";
+    const std::size_t at = table.find(sixth);
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, sixth.size(), "\"lvl\": 6,\n    \"l\": \"rarity:2\"");
+    TableRows::Reload(CharacterLevelDataManager::Instance(), table);
+    struct Restore {
+        ~Restore() {
+            TableRows::Reload(CharacterLevelDataManager::Instance(),
+                              RosterTest::Sample("db_CharacterLevels.json"));
+        }
+    } restore;
+    HoldXpItems(500); // enough for the cap
+    LevelUpTargets t = ComputeLevelUpTargets(*Owned(2, 120), LevelUpRange::FromNextLevel);
+    EXPECT_EQ(t.state, LevelUpState::Available);
+    EXPECT_EQ(t.minTargetLevel, 3);
+    EXPECT_EQ(t.maxTargetLevel, 5);
+    EXPECT_EQ(t.defaultTargetLevel, 5) << "the held items reach the cap, the range ends at 5";
+    EXPECT_FALSE(t.HasTarget(6));
+    EXPECT_EQ(t.XPCost(5), 880);
+
+    t = ComputeLevelUpTargets(*Owned(5, 1000), LevelUpRange::FromNextLevel);
+    EXPECT_EQ(t.state, LevelUpState::LevelCapReached);
+    EXPECT_TRUE(t.LevelUpXPCostDict.empty());
+    EXPECT_EQ(t.maxTargetLevel, 5);
+}
+
 TEST(BuildCurrencyDictionary, TheItemsPayInTableOrderAndTheLastKindIsRoundedUp) {
     const std::vector<XPItemRow> rows = {{"A", 1}, {"B", 10}, {"C", 100}};
     using Dict = XPItemDictionary;

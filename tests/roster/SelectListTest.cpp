@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "characters/CharacterTablesFixture.h"
 #include "characters/CharacterItem.h"
+#include "characters/CharacterTablesFixture.h"
 #include "characters/sorting/WrestlerComparer.h"
 #include "core/data/OrvLocalization.h"
-#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "session/economy/QFResourceData.h"
+#include "support/FightCardPresent.h"
 #include "support/TableRows.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
@@ -146,6 +147,7 @@ TEST_F(SelectList, FinalOrderPutsUnlockedReadyLockedRestThenTheAssigned) {
 }
 
 TEST_F(SelectList, LockRuleByMode) {
+    Testing::FightCardPresent fightCardPresent;
     const struct {
         const char* name;
         Mode mode;
@@ -174,7 +176,7 @@ TEST_F(SelectList, LockRuleByMode) {
     };
     for (const auto& c : cases) {
         auto racer = Of("A_1");
-        racer->IsLockedByFightCard = c.fightCard;
+        racer->InFightCard = c.fightCard;
         racer->InFactionFeud = c.feud;
         selector->mMode = c.mode;
         selector->mSSGroupToBlock = c.blocked ? std::vector<std::string>{"GA"} : std::vector<std::string>{};
@@ -191,9 +193,10 @@ TEST_F(SelectList, LockRuleByMode) {
 }
 
 TEST_F(SelectList, TheInventoryAppliesTheSameRuleInItsOwnNumbering) {
+    Testing::FightCardPresent fightCardPresent;
     auto* page = Engine::GameObject::Create("Page")->AddComponent<RosterInventoryController>();
     auto racer = Of("A_1");
-    racer->IsLockedByFightCard = true;
+    racer->InFightCard = true;
     const struct {
         RosterInventoryController::MenuMode mode;
         Mode selectorMode;

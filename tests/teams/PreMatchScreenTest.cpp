@@ -632,6 +632,58 @@ TEST_F(PreMatchScreen, AFightCardQuestFieldsTheCardsLineupAgainstItsStandingBots
     EXPECT_EQ(prepared[2], r1);
 }
 
+// A racer a joined card holds is kept out of another match while the card feature exists: the
+// stored team drops it, auto-fill passes it over and a pick from the roster is refused. With the
+// card's formations on, the card keeps no racer and the same racer is free.
+TEST_F(PreMatchScreen, ARacerHeldByAFightCardIsNotFieldedInAnotherMatch) {
+    using Ids = std::vector<std::string>;
+    auto r1 = OwnRow("R1", 5);
+    auto r2 = OwnRow("R2", 9);
+    OwnRow("R3", 7);
+    auto* features = GameFeatureManager::Instance();
+    features->Initialize();
+    features->RegisterFeature(std::make_unique<FightCardFeature>());
+    struct Teardown {
+        ~Teardown() {
+            Testing::SetFeatureGates({});
+            if (auto* f = GameFeatureManager::GetInstance(false, false)) {
+                Engine::Object::DestroyImmediate(f->gameObject());
+            }
+        }
+    } teardown;
+    r2->InFightCard = true; // as a joined card marks its lineup
+    ASSERT_TRUE(r2->IsLockedByFightCard());
+    holder->SaveData.ResourceData.SetCurrentCharacter(r2, 0);
+
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(SlotIds(*screen), (Ids{"-", "-", "-"})) << "the stored team loses the card's racer";
+    screen->OnClickAutoFill();
+    EXPECT_EQ(SlotIds(*screen), (Ids{"R3", "R1", "-"})) << "the strongest racer is the card's";
+
+    screen->SelectCharacterTile(2);
+    Settle();
+    ASSERT_TRUE(screen->selector);
+    // The roster's card of R2, filled as the open roster fills it.
+    auto* held = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
+    const auto fill = [&] {
+        screen->selector->FillTile(held, r2, CharacterSelectController::TileKind::Regular);
+    };
+    fill();
+    EXPECT_TRUE(held->IsLocked()) << "the roster shows the card's racer locked";
+    journey.clear();
+    screen->OnWrestlerSelected(held);
+    EXPECT_EQ(SlotIds(*screen), (Ids{"R3", "R1", "-"}));
+    EXPECT_TRUE(JourneyWith("prematch slot").empty());
+
+    Testing::SetFeatureGates({"gate_fightcard_formations"});
+    EXPECT_FALSE(r2->IsLockedByFightCard());
+    fill();
+    EXPECT_FALSE(held->IsLocked());
+    screen->OnWrestlerSelected(held);
+    EXPECT_EQ(SlotIds(*screen), (Ids{"R3", "R1", "R2"}));
+}
+
 // The consumables: taken at opening (the most held first), the three slots with the amount a slot
 // counts, the flyout's owned list in rows of five with "get more" last, the edited slot and the
 // placeholder the screen drops, an id without a row, and the one selected tile held weakly.

@@ -1220,7 +1220,7 @@ void FactionFeudController::OnClickGo() {
     }
     for (const auto& lineup : feud.curPlayerRoster->wrestlerTeams) {
         for (const auto& c : lineup) {
-            if (c && c->IsLockedByFightCard) {
+            if (c && c->IsLockedByFightCard()) {
                 Message(Loc("!!FF_CHANGE_LINEUP_TITLE"), Loc("!!FF_CHANGE_LINEUP_DESCRIPTION"));
                 return;
             }

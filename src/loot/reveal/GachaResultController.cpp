@@ -310,7 +310,7 @@ void GachaResultTileScript::OnClickPromote() {
     }
     const QFResourceData* resources = Economy::Resources();
     std::shared_ptr<CharacterItem> character = resources ? resources->GetCharacter(data.WrestlerId) : nullptr;
-    if (character && character->IsLockedByFightCard) {
+    if (character && character->IsLockedByFightCard()) {
         if (OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance()) {
             popups->ShowMessage(OrvCore::OrvLocalization::Get("!!WARNINGMESSAGE_CHARACTERLOCKED_FIGHTCARD"),
                                 OrvCore::OrvLocalization::Get("!!WARNINGMESSAGE_CHARACTERLOCKED_FIGHTCARD_DESC"));

@@ -471,7 +471,7 @@ void RosterInventoryController::OnWrestlerSelected(WrestlerTileScript* tile) {
     // become the slot's character and be saved.
     if (tile->IsLocked()) {
         Error();
-        if (character->IsLockedByFightCard) {
+        if (character->IsLockedByFightCard()) {
             OrvCore::ToastController::ShowRosterLockFC();
         }
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -36,10 +37,24 @@ LevelUpTargets ComputeLevelUpTargets(const CharacterItem& character, LevelUpRang
     const CharacterLevelDataManager& levels = CharacterLevelDataManager::Instance();
     const std::string curve = character.Form ? character.Form->CostCurve : std::string();
     out.maxTargetLevel = levels.GetLevelCap(&character);
+    // A level whose unlock condition the superstar does not meet closes the range below it.
+    for (int target = level + 1; target <= out.maxTargetLevel; ++target) {
+        const CharacterLevelData* row =
+            CharacterLevelDataManager::Instance().GetData(std::to_string(target), true);
+        if (row && !row->IsLevelUnlocked(&character)) {
+            out.maxTargetLevel = target - 1;
+            break;
+        }
+    }
+    if (out.maxTargetLevel <= level) {
+        out.maxTargetLevel = level;
+        out.state = LevelUpState::LevelCapReached;
+        return out;
+    }
     if (range == LevelUpRange::FromNextLevel) {
         out.minTargetLevel = level + 1;
-        out.defaultTargetLevel =
-            std::max(levels.GetMaxLevelWithCurrentInventory(&character), out.minTargetLevel);
+        out.defaultTargetLevel = std::clamp(levels.GetMaxLevelWithCurrentInventory(&character),
+                                            out.minTargetLevel, out.maxTargetLevel);
     } else {
         out.minTargetLevel = level;
         out.defaultTargetLevel = level;

@@ -45,8 +45,9 @@ enum class LevelUpRange {
 };
 
 // At the row's maximum level or at the level cap the state says so and the range is empty;
-// otherwise every target up to the cap (GetLevelCap) is priced from the superstar's XP on its
-// curve: the XP still needed, and the level-up currency for that XP (rounded up as the server
+// otherwise every target up to the cap (GetLevelCap), and below the first level whose unlock
+// condition the superstar does not meet (none left reads as the cap reached), is priced from the superstar's
+// XP on its curve: the XP still needed, and the level-up currency for that XP (rounded up as the server
 // charges it, since the request carries only the items).
 LevelUpTargets ComputeLevelUpTargets(const CharacterItem& character, LevelUpRange range);
 

@@ -83,7 +83,7 @@ void ActivatePromoteNoticeNode::PopulateAndStart() {
     mActive = false;
     const std::shared_ptr<CharacterItem> owned = OwnedCharacter(wrestlerID_);
     const bool activation = mode_ == Mode::Activate || mode_ == Mode::PosterActivate;
-    if (mode_ == Mode::Promote && owned && !owned->IsLockedByFightCard) {
+    if (mode_ == Mode::Promote && owned && !owned->IsLockedByFightCard()) {
         // The popup keeps no notice of its own; once raised, this one is spent.
         RemoveSaved(ID);
         if (!ActivatePromoteController::Show(Mode::Promote, wrestlerID_) || !UIManager::HasInstance()) {

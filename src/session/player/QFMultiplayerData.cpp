@@ -269,7 +269,7 @@ void QFMultiplayerData::UpdateTeams(const std::vector<CharacterItemPtr>& owned, 
             continue;
         }
         auto found = OwnedFor(*member, owned);
-        if (found && !found->InFactionFeud && !found->IsLockedByFightCard) {
+        if (found && !found->InFactionFeud && !found->IsLockedByFightCard()) {
             offence.push_back(std::move(found));
         }
     }

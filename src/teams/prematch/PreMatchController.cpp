@@ -347,7 +347,7 @@ void PreMatchController::InitPlayerGridTiles() {
             const auto& groups = league->LeagueRequirements;
             for (std::size_t r = 0; r < groups.size() && r < slots.size(); ++r) {
                 CharacterPtr owned = holder->SaveData.ResourceData.GetCharacterBySSGroupID(groups[r]);
-                slots[r] = owned && !owned->IsLockedByFightCard ? owned : nullptr;
+                slots[r] = owned && !owned->IsLockedByFightCard() ? owned : nullptr;
             }
             for (int i = int(groups.size()); i < playerTeamSize && i < kMaxSlots; ++i) {
                 const auto& c = slots[std::size_t(i)];
@@ -603,7 +603,7 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
     }
     const CharacterPtr picked = PreMatchUtils::GetActualWrestler(tile->Wrestler);
     // A locked tile, an unmet requirement or a fight-card lock (outside a fight card) refuse it.
-    bool allowed = !tile->IsLocked() && (!picked->IsLockedByFightCard || currentMode == MatchMode::FC);
+    bool allowed = !tile->IsLocked() && (!picked->IsLockedByFightCard() || currentMode == MatchMode::FC);
     if (allowed && currentMode == MatchMode::FF) {
         allowed = picked->CanHeFightThisMatch(std::string());
     } else if (allowed && currentMode != MatchMode::PVP && currentQuest) {
@@ -752,7 +752,7 @@ void PreMatchController::OnClickAutoFill() {
             if (inLineup && !c->CalculateIsInjured() && !c->InFactionFeud) {
                 candidates.push_back(c);
             }
-        } else if (defense || (!c->IsLockedByFightCard && !c->InFactionFeud)) {
+        } else if (defense || (!c->IsLockedByFightCard() && !c->InFactionFeud)) {
             candidates.push_back(c);
         }
     }

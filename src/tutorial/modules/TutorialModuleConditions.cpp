@@ -575,7 +575,7 @@ bool TutorialModuleController::Check_PreMatchCharacterAvailable(const std::strin
         return false;
     }
     for (const CharacterPtr& c : pick(*owned)) {
-        if (c && !c->InFactionFeud && !c->IsLockedByFightCard) {
+        if (c && !c->InFactionFeud && !c->IsLockedByFightCard()) {
             return true;
         }
     }
