@@ -53,7 +53,7 @@ void TeamsCharacterTile::PopulateCharacter() {
     const CharacterData* row = character->Form;
     if (img_Portrait && row && row->SSGroup() && OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-            row->SSGroup()->PortraitTexture(), img_Portrait.Get(), {}, {}, false, true, {}, 0.25f, true);
+            character->PortraitTextureODL(), img_Portrait.Get(), {}, {}, false, true, {}, 0.25f, true);
     }
     const int plain = TeamRatings::RateCharacter(*character, false);
     if (teamsCharacterTileMode == TeamsCharacterTileMode::Map) {

@@ -108,7 +108,7 @@ void BattleHudCharacterTileScript::Populate(SportsPlayerState* player) {
     if (characterImage && character && character->Form &&
         (!before || !before->Form || before->Form->ID() != character->Form->ID()) &&
         OrvCore::OrvResourceManager::HasInstance()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(character->Form->PortraitTexture(),
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(character->PortraitTexture(),
                                                                                   characterImage.Get());
     }
     if (val_abilityName) {

@@ -41,7 +41,7 @@ void BattleHudGameSimCharacterTile::Populate(const SportsPlayerState* player, in
     const CharacterItem* character = player ? player->Character().get() : nullptr;
     if (character && character->Form) {
         if (characterImage && OrvCore::OrvResourceManager::HasInstance()) {
-            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(character->Form->PortraitTexture(),
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(character->PortraitTexture(),
                                                                                       characterImage.Get());
         }
         if (buttonOutline) {

@@ -419,7 +419,7 @@ void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
                     Racers[i] ? OrvCore::OrvLocalization::Get(Racers[i]->Name()) : "");
             if (Racers[i] && Racers[i]->Form && portrait->characterPortrait) {
                 LoadArt(Engine::Ref<Engine::Image>(portrait->characterPortrait->GetComponent<Engine::Image>()),
-                        Racers[i]->Form->PortraitTextureBig());
+                        Racers[i]->PortraitTextureBig());
             }
             portrait->gameObject()->SetActive(true);
         }
