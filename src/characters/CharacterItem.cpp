@@ -813,7 +813,8 @@ const SkinVisualData* ShownLook(const CharacterItem& c) {
     const SSGroupData* group = c.Form ? c.Form->SSGroup() : nullptr;
     return group ? group->DefaultSkinData() : nullptr;
 }
-std::string LookText(const CharacterItem& c, const std::optional<std::string>& (SkinVisualData::*field)() const) {
+std::string LookText(const CharacterItem& c,
+                     const std::optional<std::string>& (SkinVisualData::*field)() const) {
     const SkinVisualData* look = ShownLook(c);
     return look ? (look->*field)().value_or(std::string()) : std::string();
 }
@@ -825,17 +826,25 @@ std::string CharacterItem::Prefab() const {
 }
 
 std::string CharacterItem::EntrancePrefab() const {
-    return (Form ? Form->CharacterGroup() : std::string()) + "/" + LookText(*this, &SkinVisualData::Prefab) + "/" +
-           LookText(*this, &SkinVisualData::EntrancePrefab);
+    return (Form ? Form->CharacterGroup() : std::string()) + "/" + LookText(*this, &SkinVisualData::Prefab) +
+           "/" + LookText(*this, &SkinVisualData::EntrancePrefab);
 }
 
-std::string CharacterItem::IntroFX() const { return LookText(*this, &SkinVisualData::IntroFX); }
-std::string CharacterItem::IntroProp() const { return LookText(*this, &SkinVisualData::IntroProp); }
+std::string CharacterItem::IntroFX() const {
+    return LookText(*this, &SkinVisualData::IntroFX);
+}
+std::string CharacterItem::IntroProp() const {
+    return LookText(*this, &SkinVisualData::IntroProp);
+}
 std::string CharacterItem::IntroCharacterAnimator() const {
     return LookText(*this, &SkinVisualData::IntroCharacterAnimator);
 }
-std::string CharacterItem::PortraitTextureBig() const { return LookText(*this, &SkinVisualData::PortraitTextureBig); }
-std::string CharacterItem::SkinIcon() const { return LookText(*this, &SkinVisualData::SkinIcon); }
+std::string CharacterItem::PortraitTextureBig() const {
+    return LookText(*this, &SkinVisualData::PortraitTextureBig);
+}
+std::string CharacterItem::SkinIcon() const {
+    return LookText(*this, &SkinVisualData::SkinIcon);
+}
 
 std::string CharacterItem::PortraitTexture() const {
     if (EquipedSkinVisual && EquipedSkinVisual->PortraitTexture()) {
@@ -852,7 +861,8 @@ std::string CharacterItem::PortraitTextureAltCombined() const {
 }
 
 std::string CharacterItem::PortraitAbilityTexture() const {
-    return EquipedSkinVisual ? EquipedSkinVisual->PortraitAbilityTexture().value_or(std::string()) : PortraitTexture();
+    return EquipedSkinVisual ? EquipedSkinVisual->PortraitAbilityTexture().value_or(std::string())
+                             : PortraitTexture();
 }
 
 std::string CharacterItem::PortraitCriticalTexture() const {

@@ -12,17 +12,17 @@
 #include "characters/animation/DummyClipEventReceiver.h"
 #include "characters/animation/EraAndStableTileScript.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/visuals/VisualComponentTypes.h"
 #include "core/SceneFlowManager.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Cloth.h"
 #include "engine/components/PhysicsQueries.h"
-#include "characters/visuals/VisualComponentTypes.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Json.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -289,7 +289,8 @@ TEST_F(ModelBehaviours, AModelTemplateCarriesTheHelpersWithTheirSettings) {
     EXPECT_FALSE(offset->onoff);
     EXPECT_EQ(offset->pelvis.Get(), model->transform()->Find("Puppet_Pelvis"));
     EXPECT_NE(model->GetComponent<DummyClipEventReceiver>(), nullptr);
-    const auto* cloth = model->transform()->Find("Shirt")->gameObject()->GetComponent<OrvCore::ClothDelayScript>();
+    const auto* cloth =
+        model->transform()->Find("Shirt")->gameObject()->GetComponent<OrvCore::ClothDelayScript>();
     ASSERT_NE(cloth, nullptr);
     EXPECT_EQ(cloth->frame_count, 3);
     Engine::Object::Destroy(model);

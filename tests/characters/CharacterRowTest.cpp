@@ -63,8 +63,8 @@ TEST_F(CharacterTables, AColoursMaximumIsTheTopOfTheStatItFeeds) {
     const struct {
         GemType gem;
         int max;
-    } cases[] = {{GemType::Black, 11}, {GemType::Red, 12},   {GemType::Blue, 13}, {GemType::Green, 14},
-                 {GemType::Yellow, 15}, {GemType::Purple, 16}, {GemType::None, 0}, {GemType::Loot, 0}};
+    } cases[] = {{GemType::Black, 11},  {GemType::Red, 12},    {GemType::Blue, 13}, {GemType::Green, 14},
+                 {GemType::Yellow, 15}, {GemType::Purple, 16}, {GemType::None, 0},  {GemType::Loot, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(x->GetMaxStatForGemType(c.gem), c.max) << int(c.gem);
     }

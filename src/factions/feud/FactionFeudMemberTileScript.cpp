@@ -122,6 +122,6 @@ void FactionFeudMatchSummaryTileScript::Populate(const std::vector<PlayerState*>
     const CharacterItem* racer = first ? first->Character().get() : nullptr;
     if (racer && racer->Form && wrestlerPortrait && OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(racer->PortraitTextureBig(),
-                                                                              wrestlerPortrait.Get());
+                                                                                 wrestlerPortrait.Get());
     }
 }

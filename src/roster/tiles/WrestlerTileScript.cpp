@@ -364,8 +364,7 @@ void WrestlerTileScript::ShowPortrait(const std::shared_ptr<CharacterItem>& prev
         ++portraitLoads;
         if (OrvCore::OrvResourceManager::HasInstance()) {
             OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-                Wrestler->PortraitTextureBig(),
-                WrestlerPortrait.Get());
+                Wrestler->PortraitTextureBig(), WrestlerPortrait.Get());
             if (WrestlerPortraitSmall) {
                 OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(textureName,
                                                                                        WrestlerPortraitSmall.Get());

@@ -109,7 +109,7 @@ void BattleHudCharacterTileScript::Populate(SportsPlayerState* player) {
         (!before || !before->Form || before->Form->ID() != character->Form->ID()) &&
         OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(character->PortraitTexture(),
-                                                                                  characterImage.Get());
+                                                                                 characterImage.Get());
     }
     if (val_abilityName) {
         val_abilityName->SetText(AbilityLabel(player, UserOnOffense()));
