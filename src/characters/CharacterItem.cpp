@@ -804,6 +804,72 @@ bool CharacterItem::IsEquipedSkinVisualDefault() const {
     return group && EquipedSkinVisual && EquipedSkinVisual->ID() == group->DefaultSkinVisualID;
 }
 
+namespace {
+// The worn look, else the group's default one.
+const SkinVisualData* ShownLook(const CharacterItem& c) {
+    if (c.EquipedSkinVisual) {
+        return c.EquipedSkinVisual;
+    }
+    const SSGroupData* group = c.Form ? c.Form->SSGroup() : nullptr;
+    return group ? group->DefaultSkinData() : nullptr;
+}
+std::string LookText(const CharacterItem& c,
+                     const std::optional<std::string>& (SkinVisualData::*field)() const) {
+    const SkinVisualData* look = ShownLook(c);
+    return look ? (look->*field)().value_or(std::string()) : std::string();
+}
+} // namespace
+
+std::string CharacterItem::Prefab() const {
+    const std::string model = LookText(*this, &SkinVisualData::Prefab);
+    return (Form ? Form->CharacterGroup() : std::string()) + "/" + model + "/" + model;
+}
+
+std::string CharacterItem::EntrancePrefab() const {
+    return (Form ? Form->CharacterGroup() : std::string()) + "/" + LookText(*this, &SkinVisualData::Prefab) +
+           "/" + LookText(*this, &SkinVisualData::EntrancePrefab);
+}
+
+std::string CharacterItem::IntroFX() const {
+    return LookText(*this, &SkinVisualData::IntroFX);
+}
+std::string CharacterItem::IntroProp() const {
+    return LookText(*this, &SkinVisualData::IntroProp);
+}
+std::string CharacterItem::IntroCharacterAnimator() const {
+    return LookText(*this, &SkinVisualData::IntroCharacterAnimator);
+}
+std::string CharacterItem::PortraitTextureBig() const {
+    return LookText(*this, &SkinVisualData::PortraitTextureBig);
+}
+std::string CharacterItem::SkinIcon() const {
+    return LookText(*this, &SkinVisualData::SkinIcon);
+}
+
+std::string CharacterItem::PortraitTexture() const {
+    if (EquipedSkinVisual && EquipedSkinVisual->PortraitTexture()) {
+        return *EquipedSkinVisual->PortraitTexture();
+    }
+    return Form ? Form->PortraitTexture() : std::string();
+}
+
+std::string CharacterItem::PortraitTextureAltCombined() const {
+    if (EquipedSkinVisual && EquipedSkinVisual->PortraitTextureAltCombined()) {
+        return *EquipedSkinVisual->PortraitTextureAltCombined();
+    }
+    return Form ? Form->PortraitTextureAltCombined() : std::string();
+}
+
+std::string CharacterItem::PortraitAbilityTexture() const {
+    return EquipedSkinVisual ? EquipedSkinVisual->PortraitAbilityTexture().value_or(std::string())
+                             : PortraitTexture();
+}
+
+std::string CharacterItem::PortraitCriticalTexture() const {
+    return EquipedSkinVisual ? EquipedSkinVisual->PortraitCriticalTexture().value_or(std::string())
+                             : PortraitTexture();
+}
+
 void CharacterItem::ReadUniqueId(const JValue& value, bool warnOnReplace) {
     std::string text;
     if (value.is_number()) {

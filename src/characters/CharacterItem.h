@@ -285,6 +285,26 @@ public:
     bool HasODBForSkin(OrvCore::ODBPackageType type) const;
     // The equipped look is the group's default.
     bool IsEquipedSkinVisualDefault() const;
+    // The look's presentation, following the worn skin (the group's default look when none is
+    // worn). Model paths are "<CharacterGroup>/<model>/<model>" and "<CharacterGroup>/<model>/<entrance>".
+    std::string Prefab() const;
+    std::string EntrancePrefab() const;
+    std::string IntroFX() const;
+    std::string IntroProp() const;
+    std::string IntroCharacterAnimator() const;
+    std::string PortraitTextureBig() const;
+    std::string SkinIcon() const;
+    // The worn look's portrait, else the group's; the ability and critical portraits fall back to
+    // the portrait when no skin is worn.
+    std::string PortraitTexture() const;
+    std::string PortraitTextureAltCombined() const;
+    std::string PortraitAbilityTexture() const;
+    std::string PortraitCriticalTexture() const;
+    // Where the portraits lie among the on-demand UI art.
+    std::string PortraitTextureODL() const { return "UI/Wrestlers/" + PortraitTexture(); }
+    std::string PortraitTextureAltCombinedODL() const {
+        return "UI/PortraitAltCombined/" + PortraitTextureAltCombined();
+    }
     // Fills the character from a server character object or from a table SaveToDict wrote.
     void Populate(const Engine::Json::Object& table, bool isPlayerOwned, bool useAltAbilities);
     // A computer racer of a quest loadout: its row, level, AI level and empty acquired-skin slots

@@ -248,7 +248,7 @@ void FightClubResultsScript::ShowArt() {
     std::vector<std::string> racers;
     for (const auto& c : card ? card->Characters() : std::vector<std::shared_ptr<CharacterItem>>{}) {
         if (c) {
-            names.push_back(c->Form ? c->Form->PortraitTextureBig() : std::string());
+            names.push_back(c->Form ? c->PortraitTextureBig() : std::string());
             racers.push_back(c->Form ? c->Form->Name() : std::string());
         }
     }

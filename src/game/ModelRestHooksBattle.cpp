@@ -10,38 +10,6 @@
 #include "crew/boosts/BoostController.h"
 #include "engine/util/Enum.h"
 
-namespace {
-// The portrait names: the equipped skin's first, else the group's (the ability and critical ones
-// fall back to the portrait).
-std::string PortraitTexture(const CharacterItem& c) {
-    if (c.EquipedSkinVisual && c.EquipedSkinVisual->PortraitTexture()) {
-        return *c.EquipedSkinVisual->PortraitTexture();
-    }
-    return c.Form ? c.Form->PortraitTexture() : std::string();
-}
-std::string PortraitAbilityTexture(const CharacterItem& c) {
-    if (c.EquipedSkinVisual) {
-        return c.EquipedSkinVisual->PortraitAbilityTexture().value_or(std::string());
-    }
-    return PortraitTexture(c);
-}
-std::string PortraitCriticalTexture(const CharacterItem& c) {
-    if (c.EquipedSkinVisual) {
-        return c.EquipedSkinVisual->PortraitCriticalTexture().value_or(std::string());
-    }
-    return PortraitTexture(c);
-}
-std::string PortraitTextureAltCombinedODL(const CharacterItem& c) {
-    std::string name;
-    if (c.EquipedSkinVisual && c.EquipedSkinVisual->PortraitTextureAltCombined()) {
-        name = *c.EquipedSkinVisual->PortraitTextureAltCombined();
-    } else if (c.Form) {
-        name = c.Form->PortraitTextureAltCombined();
-    }
-    return "UI/PortraitAltCombined/" + name;
-}
-} // namespace
-
 void BattleModelHooks::Install() {
     BoardDisplayName = [](const std::any& value) -> std::optional<std::string> {
         if (const GemModifier* m = std::any_cast<GemModifier>(&value)) {
@@ -92,15 +60,15 @@ void BattleModelHooks::Install() {
     PortraitOf = [](const CharacterItem& character, Portrait kind) {
         switch (kind) {
         case Portrait::Ability:
-            return PortraitAbilityTexture(character);
+            return character.PortraitAbilityTexture();
         case Portrait::Critical:
-            return PortraitCriticalTexture(character);
+            return character.PortraitCriticalTexture();
         case Portrait::AltCombined:
-            return PortraitTextureAltCombinedODL(character);
+            return character.PortraitTextureAltCombinedODL();
         case Portrait::Plain:
             break;
         }
-        return PortraitTexture(character);
+        return character.PortraitTexture();
     };
     StatForGemType = [](GemType gem) { return CharacterData::StatForGemType(gem); };
     ApplyHealth = [](int side, int health, const CharacterItem& character) {

@@ -12,14 +12,17 @@
 #include "characters/animation/DummyClipEventReceiver.h"
 #include "characters/animation/EraAndStableTileScript.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/visuals/VisualComponentTypes.h"
 #include "core/SceneFlowManager.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Cloth.h"
 #include "engine/components/PhysicsQueries.h"
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -253,4 +256,42 @@ TEST_F(ModelBehaviours, TheCategoryTileShowsTheLogoOrLoadsItOnDemand) {
     EXPECT_FALSE(image->enabled());
     script->Populate(nullptr);
     CharacterCategoryDataManager::Instance().Unload();
+}
+
+// A model's template can carry the helpers with their settings, so art data attaches them.
+TEST_F(ModelBehaviours, AModelTemplateCarriesTheHelpersWithTheirSettings) {
+    RegisterCharacterVisualComponentTypes();
+    const Engine::Json::Value doc = Engine::Json::Parse(R"({"name": "Model",
+        "components": [
+          {"type": "AnimMirrorScript", "fields": {"mirrorXY": true, "mirrorAxis": [1, -1, 1],
+            "OffsetList": [{"_name": "Puppet_Head", "_offset": [0, 90, 0]}]}},
+          {"type": "BoneScaleController", "fields": {"BoneList": [{"BoneName": "Puppet_Head", "Value": 1.5}]}},
+          {"type": "TempCharOffset", "fields": {"onoff": false, "pelvis": "Puppet_Pelvis"}},
+          {"type": "DummyClipEventReceiver"}],
+        "children": [{"name": "Puppet_Head"}, {"name": "Puppet_Pelvis"},
+          {"name": "Shirt", "components": [{"type": "OrvCore.ClothDelayScript", "fields": {"frame_count": 3}}]}]})");
+    GameObject* model = Engine::ComponentFactory::Build(doc, "test model");
+    ASSERT_NE(model, nullptr);
+    const auto* mirror = model->GetComponent<AnimMirrorScript>();
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_TRUE(mirror->mirrorXY);
+    EXPECT_EQ(mirror->mirrorAxis.y, -1);
+    ASSERT_EQ(mirror->OffsetList.size(), 1u);
+    EXPECT_EQ(mirror->OffsetList[0]._name, "Puppet_Head");
+    EXPECT_EQ(mirror->OffsetList[0]._offset.y, 90);
+    const auto* bones = model->GetComponent<BoneScaleController>();
+    ASSERT_NE(bones, nullptr);
+    ASSERT_EQ(bones->BoneList.size(), 1u);
+    EXPECT_EQ(bones->BoneList[0].BoneName, "Puppet_Head");
+    EXPECT_FLOAT_EQ(bones->BoneList[0].Value, 1.5f);
+    const auto* offset = model->GetComponent<TempCharOffset>();
+    ASSERT_NE(offset, nullptr);
+    EXPECT_FALSE(offset->onoff);
+    EXPECT_EQ(offset->pelvis.Get(), model->transform()->Find("Puppet_Pelvis"));
+    EXPECT_NE(model->GetComponent<DummyClipEventReceiver>(), nullptr);
+    const auto* cloth =
+        model->transform()->Find("Shirt")->gameObject()->GetComponent<OrvCore::ClothDelayScript>();
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->frame_count, 3);
+    Engine::Object::Destroy(model);
 }

@@ -7,6 +7,7 @@
 
 #include "CharacterTablesFixture.h"
 #include "battle/model/CharacterStat.h"
+#include "core/data/GemType.h"
 #include "engine/util/Json.h"
 #include "gear/economy/ItemDataStrings.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -51,6 +52,22 @@ TEST_F(CharacterTables, StatsReadHalfUpAndOtherColumnsGiveZeroForText) {
     EXPECT_FLOAT_EQ(x->MaxRarityAfterEvo(), 6.0f);
     EXPECT_FLOAT_EQ(x->HpRecoveryRate(), 0.5f);
     EXPECT_EQ(x->Rarity(), 1) << "no \"a0\": the default";
+}
+
+// Each colour feeds one stat; its maximum is the top of that stat's range.
+TEST_F(CharacterTables, AColoursMaximumIsTheTopOfTheStatItFeeds) {
+    LoadCharacters(R"([{"ID": "X", "b1": "100", "b3": "11", "b5": "12", "b7": "13", "b9": "14", "b11": "15",
+                        "b13": "16"}])");
+    const CharacterData* x = Row("X");
+    ASSERT_NE(x, nullptr);
+    const struct {
+        GemType gem;
+        int max;
+    } cases[] = {{GemType::Black, 11},  {GemType::Red, 12},    {GemType::Blue, 13}, {GemType::Green, 14},
+                 {GemType::Yellow, 15}, {GemType::Purple, 16}, {GemType::None, 0},  {GemType::Loot, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(x->GetMaxStatForGemType(c.gem), c.max) << int(c.gem);
+    }
 }
 
 TEST_F(CharacterTables, CategoriesWithCommasAreSplitAndMovedToTheEnd) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CharacterTablesFixture.h"
+#include "characters/CharacterItem.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 
 namespace {
@@ -257,4 +258,45 @@ TEST_F(CharacterTables, EveryTextKeyOfAGroupAndALookSetsItsOwnField) {
     }
     EXPECT_FALSE(look->PortraitTextureBig());
     EXPECT_FALSE(look->SkinIcon());
+}
+
+// A character's presentation follows the skin it wears; without one it is the group's default
+// look, and the ability and critical portraits fall back to the plain portrait.
+TEST_F(CharacterTables, ACharactersLookFollowsTheWornSkin) {
+    TableRows::Reload(SkinVisualDataManager::Instance(), R"([
+        {"a0": "Look_1", "a3": "Walk", "a4": "kit", "a6": "P1", "a7": "Big1", "a15": "Alt1", "a10": "SkinIconA",
+         "b0": "Prop1", "b1": "Anim1", "b2": "FX1"},
+        {"a0": "Look_1_Gold", "a3": "Strut", "a4": "kitgold", "a6": "PG", "a7": "BigG", "a11": "AbG", "a12": "CrG",
+         "a15": "AltG", "a10": "SkinIconGold", "b0": "PropG", "b1": "AnimG", "b2": "FXG"}])");
+    TableRows::Reload(SkinDataManager::Instance(),
+                      R"([{"SkinID": "Skin_1", "SSGroupID": "G", "SkinVisualsID": "Look_1_Gold"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "b1": "Brawlers", "d1": "Look_1"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "C_G", "e8": "G"}])");
+    CharacterItem c;
+    c.Form = CharacterDataManager::Instance().GetData("C_G");
+    ASSERT_NE(c.Form, nullptr);
+
+    EXPECT_EQ(c.PortraitTexture(), "P1") << "no skin worn: the group's";
+    EXPECT_EQ(c.PortraitAbilityTexture(), "P1");
+    EXPECT_EQ(c.PortraitCriticalTexture(), "P1");
+    EXPECT_EQ(c.PortraitTextureODL(), "UI/Wrestlers/P1");
+    EXPECT_EQ(c.PortraitTextureAltCombinedODL(), "UI/PortraitAltCombined/Alt1");
+    EXPECT_EQ(c.Prefab(), "Brawlers/kit/kit");
+    EXPECT_EQ(c.IntroFX(), "FX1");
+
+    c.EquipSkin("Look_1_Gold");
+    ASSERT_NE(c.EquipedSkinVisual, nullptr);
+    EXPECT_EQ(c.Prefab(), "Brawlers/kitgold/kitgold");
+    EXPECT_EQ(c.EntrancePrefab(), "Brawlers/kitgold/Strut");
+    EXPECT_EQ(c.IntroFX(), "FXG");
+    EXPECT_EQ(c.IntroProp(), "PropG");
+    EXPECT_EQ(c.IntroCharacterAnimator(), "AnimG");
+    EXPECT_EQ(c.PortraitTextureBig(), "UI/WrestlersPortraitBig/BigG");
+    EXPECT_EQ(c.SkinIcon(), "UI/SkinIcons/SkinIconGold");
+    EXPECT_EQ(c.PortraitTexture(), "PG");
+    EXPECT_EQ(c.PortraitAbilityTexture(), "AbG");
+    EXPECT_EQ(c.PortraitCriticalTexture(), "CrG");
+    EXPECT_EQ(c.PortraitTextureODL(), "UI/Wrestlers/PG");
+    EXPECT_EQ(c.PortraitTextureAltCombinedODL(), "UI/PortraitAltCombined/AltG");
+    TableRows::Reload(SkinDataManager::Instance(), "[]");
 }

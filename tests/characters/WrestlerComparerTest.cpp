@@ -330,3 +330,16 @@ TEST(Collation, TextsSortByLetterThenAccentThenCase) {
         EXPECT_EQ(Engine::Unicode::CollationCompare(c.b, c.a), -c.order) << c.b << " / " << c.a;
     }
 }
+
+// HP orders by the health a character would fight with now: a hurt racer with the largest full
+// health sorts by what it has left.
+TEST_F(Comparer, HPSortsByTheHealthLeftNotTheFullHealth) {
+    auto k0 = Make("K0"), k1 = Make("K1"), k2 = Make("K2"); // full health 10, 20, 30
+    k1->SetCurrentHPBase(5);
+    Characters list{k0, k1, k2};
+    const Characters named = list;
+    WrestlerComparer({SortEntry(SortTypeEnum::HP, false)}).Sort(list);
+    EXPECT_EQ(Order(list, named), (std::vector<std::string>{"B", "A", "C"}));
+    WrestlerComparer({SortEntry(SortTypeEnum::HP, true)}).Sort(list);
+    EXPECT_EQ(Order(list, named), (std::vector<std::string>{"C", "A", "B"}));
+}

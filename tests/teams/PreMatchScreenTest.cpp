@@ -41,7 +41,9 @@
 #include "roster/tiles/WrestlerTileScript.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/prematch/ConsumableItemRowScript.h"
@@ -942,6 +944,24 @@ TEST_F(PreMatchScreen, CharacterTilesShowTheirRacerOrTheEmptySlotsRequirement) {
     EXPECT_EQ(screen->selectedPlayerSlotIndex, 0) << "the emptied slot is up for a new pick";
     EXPECT_TRUE(first->selectedGroup->activeSelf());
     EXPECT_FALSE(second->selectedGroup->activeSelf());
+}
+
+// A slot's portrait is the worn skin's combined portrait, under its on-demand folder.
+TEST_F(PreMatchScreen, ASlotsPortraitIsTheWornSkinsFromTheCombinedPortraitFolder) {
+    auto r1 = OwnRow("R1", 5);
+    SkinVisualData gold;
+    const Engine::Json::Value row = Engine::Json::Parse(R"({"a0": "Look_R1_Gold", "a15": "R1_Gold_Alt"})");
+    gold.Populate(&row.as_object());
+    r1->EquipedSkinVisual = &gold;
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    PreMatchCharacterTileScript* tile = screen->playerCharacterTiles[0].Get();
+    ASSERT_NE(tile, nullptr);
+    tile->Populate(nullptr, 0, false);
+    tile->Populate(r1, 0, false);
+    EXPECT_EQ(tile->LoadedPortrait(), "UI/PortraitAltCombined/R1_Gold_Alt");
+    tile->Populate(nullptr, 0, false);
+    r1->EquipedSkinVisual = nullptr;
 }
 
 TEST_F(PreMatchScreen, TheBoostToggleNarrowsTheRosterToBoostedRacersAndHidesWithoutThem) {

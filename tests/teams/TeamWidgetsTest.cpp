@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "content/OrvResourceManager.h"
+#include "engine/util/Json.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -167,6 +170,21 @@ TEST_F(TeamWidgets, AFormationTileRatesAnOverrideTeamAndComparesItsRating) {
         EXPECT_EQ(tile->arrow_Buff->activeSelf(), c.up) << c.compared;
         EXPECT_EQ(tile->arrow_Debuff->activeSelf(), c.down) << c.compared;
     }
+}
+
+// A dot's portrait is the character's, looked up among the on-demand UI art by its folder.
+TEST_F(TeamWidgets, AFormationDotLoadsItsCharactersPortraitFromTheUIFolder) {
+    const Engine::Json::Value look = Engine::Json::Parse(R"({"a0": "Look_A", "a6": "Face_A"})");
+    SkinVisualDataManager::Instance().GetData("Look_A")->Populate(&look.as_object());
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    Engine::GameObject* go = RectObject("Dot", nullptr, {10, 10});
+    auto* dot = go->AddComponent<FormationTilePlayerDot>();
+    dot->img_Portrait.Reset(Engine::GameObject::Create("Portrait", go->transform())->AddComponent<Engine::Image>());
+    dot->plus.Reset(Engine::GameObject::Create("Plus", go->transform()));
+    dot->PopulateDot(CharacterDataManager::Instance().GetData("A_1"));
+    EXPECT_TRUE(resources->IsODLLoading("UI/Wrestlers/Face_A", dot->img_Portrait.Get()));
+    EXPECT_FALSE(dot->plus->activeSelf());
+    Engine::Object::Destroy(go);
 }
 
 TEST_F(TeamWidgets, AFormationTilePlacesItsDotsByTheirShareOfTheMap) {

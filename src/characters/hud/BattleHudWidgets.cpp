@@ -197,7 +197,8 @@ void CharacterActionFlyout::Populate(const CharacterItem& character, const std::
     const SSGroupData* group = SSGroupDataManager::Instance().GetData(character.SSGroupID, true);
     if (img_Portrait && group) {
         // The fly-out is on screen only briefly: its portrait appears at once.
-        UIAssets::Current().LoadLooseTextureToImageWithoutFade(group->PortraitTexture(), img_Portrait.Get());
+        UIAssets::Current().LoadLooseTextureToImageWithoutFade(
+            character.Form ? character.PortraitTexture() : group->PortraitTexture(), img_Portrait.Get());
     }
     if (val_PlayerName && group) {
         val_PlayerName->SetText(OrvCore::OrvLocalization::Get(group->Name()));

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "engine/util/Log.h"
@@ -35,6 +37,15 @@ template <class Key> Fn ByText(Key key, bool descending = false) {
         const int r = Engine::Unicode::CollationCompare(key(*a), key(*b));
         return descending ? -r : r;
     };
+}
+
+int BattleHP(const CharacterItem& c) {
+    // The state holds the character only while it is read; it does not own it.
+    const std::shared_ptr<CharacterItem> held(std::shared_ptr<CharacterItem>(),
+                                              const_cast<CharacterItem*>(&c));
+    const std::unique_ptr<PlayerState> state = PlayerState::Create(0);
+    state->Init(OrvCore::PlayerType::User(), held);
+    return state->GetStat(CharacterStat::HP);
 }
 
 const CharacterCategoryData* CategoryOf(const CharacterItem& c, Link_Category kind) {
@@ -192,7 +203,9 @@ WrestlerComparer::CompareFunction WrestlerComparer::GetCompareFunction(SortTypeE
         return ByKeyDescending(
             [](const CharacterItem& c) { return !c.UniqueId.empty() && c.UniqueId != "0"; });
     case S::HP:
-        return GetStatCompareFunction(CharacterStat::HP);
+        // The health the character would fight with on the player's side (current health with
+        // its boosts), not its full health: a hurt racer sorts by what it has left.
+        return ByKey(BattleHP);
     case S::ATK:
         return GetStatCompareFunction(CharacterStat::ATK);
     case S::PWR:

@@ -1,5 +1,9 @@
 #include "characters/visuals/VisualComponentTypes.h"
 
+#include "characters/animation/AnimMirrorScript.h"
+#include "characters/animation/BoneScaleController.h"
+#include "characters/animation/ClothDelayScript.h"
+#include "characters/animation/DummyClipEventReceiver.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/WrestlerModel.h"
 #include "characters/visuals/components/AnimOffsets.h"
@@ -34,6 +38,53 @@ void RegisterCharacterVisualComponentTypes() {
         .Field("RosterOverrideController", &ODBManager::RosterOverrideController)
         .Field("RosterCamOverrideController", &ODBManager::RosterCamOverrideController);
     ODBManager::RegisterTemplate();
+    // The small helpers a character model's template carries around its animation.
+    ComponentFactory::Register<AnimMirrorScript>("AnimMirrorScript")
+        .Field("mirrorXY", &AnimMirrorScript::mirrorXY)
+        .Field("mirrorPos", &AnimMirrorScript::mirrorPos)
+        .Field("mirrorAxis", &AnimMirrorScript::mirrorAxis)
+        .Field("Offset", &AnimMirrorScript::Offset)
+        .Field("OffsetList", std::function<void(AnimMirrorScript&, const Engine::Json::Value&)>(
+                                 [](AnimMirrorScript& m, const Engine::Json::Value& v) {
+                                     m.OffsetList.clear();
+                                     for (const auto& item : v.as_array()) {
+                                         AnimMirrorScript::OffsetEntry entry;
+                                         const auto& row = item.as_object();
+                                         if (const auto* name = row.if_contains("_name")) {
+                                             Engine::TemplateFields::Read(*name, entry._name);
+                                         }
+                                         if (const auto* offset = row.if_contains("_offset")) {
+                                             Engine::TemplateFields::Read(*offset, entry._offset);
+                                         }
+                                         m.OffsetList.push_back(std::move(entry));
+                                     }
+                                 }))
+        .Field("FlipAxisForGlobal", &AnimMirrorScript::FlipAxisForGlobal)
+        .Field("FlipAxisForPuppet", &AnimMirrorScript::FlipAxisForPuppet)
+        .Field("FlipAxisForPelvis", &AnimMirrorScript::FlipAxisForPelvis)
+        .Field("DefaultFlipAxis", &AnimMirrorScript::DefaultFlipAxis);
+    ComponentFactory::Register<OrvCore::ClothDelayScript>("OrvCore.ClothDelayScript")
+        .Field("frame_count", &OrvCore::ClothDelayScript::frame_count);
+    ComponentFactory::Register<BoneScaleController>("BoneScaleController")
+        .Field("BoneList", std::function<void(BoneScaleController&, const Engine::Json::Value&)>(
+                               [](BoneScaleController& c, const Engine::Json::Value& v) {
+                                   c.BoneList.clear();
+                                   for (const auto& item : v.as_array()) {
+                                       struct BoneScaleController::BoneList bone;
+                                       const auto& row = item.as_object();
+                                       if (const auto* name = row.if_contains("BoneName")) {
+                                           Engine::TemplateFields::Read(*name, bone.BoneName);
+                                       }
+                                       if (const auto* value = row.if_contains("Value")) {
+                                           Engine::TemplateFields::Read(*value, bone.Value);
+                                       }
+                                       c.BoneList.push_back(std::move(bone));
+                                   }
+                               }));
+    ComponentFactory::Register<TempCharOffset>("TempCharOffset")
+        .Field("onoff", &TempCharOffset::onoff)
+        .Field("pelvis", &TempCharOffset::pelvis);
+    ComponentFactory::Register<DummyClipEventReceiver>("DummyClipEventReceiver");
     ComponentFactory::Register<TreadUVAnimScript>("TreadUVAnimScript")
         .Field("DebugStopDriver", &TreadUVAnimScript::DebugStopDriver)
         .Field("Multiplier", &TreadUVAnimScript::Multiplier);

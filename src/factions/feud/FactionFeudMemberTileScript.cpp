@@ -121,7 +121,7 @@ void FactionFeudMatchSummaryTileScript::Populate(const std::vector<PlayerState*>
     UIUtils::SetText(val_hitPoints, std::to_string(current) + "/" + std::to_string(max));
     const CharacterItem* racer = first ? first->Character().get() : nullptr;
     if (racer && racer->Form && wrestlerPortrait && OrvCore::OrvResourceManager::HasInstance()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(racer->Form->PortraitTextureBig(),
-                                                                              wrestlerPortrait.Get());
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(racer->PortraitTextureBig(),
+                                                                                 wrestlerPortrait.Get());
     }
 }

@@ -412,8 +412,9 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
             co_await visual->LoadSSTextureAssetBundleAsync(nullptr, {});
         }
     }
-    const std::string entrance = character->EntrancePrefab();
-    const std::string prefab = character->Prefab();
+    // The model of the previewed skin, when there is one.
+    const std::string entrance = item->EntrancePrefab();
+    const std::string prefab = item->Prefab();
     const std::string bundleName = visual ? visual->GetCharacterAssetBundleName() : std::string();
     auto holder = std::make_shared<LoadResourceCallbackParam>();
     for (const std::string& name : {entrance, prefab}) {
@@ -457,7 +458,7 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
     model->SetActive(false);
     model->transform()->SetLocalRotation(Engine::Quaternion::Euler(0, 90, 0));
     Engine::Ref<Engine::GameObject> placed(model);
-    if (!character->IntroCharacterAnimator().empty()) {
+    if (!item->IntroCharacterAnimator().empty()) {
         if (auto* animator = model->GetComponentInChildren<Engine::Animator>(true)) {
             // Each shown character runs its own copy of the roster's controller (its base clips and
             // overrides), so the package loaded onto it changes this model only.

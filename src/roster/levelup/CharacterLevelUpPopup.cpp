@@ -78,8 +78,8 @@ void CharacterLevelUpPopup::Fill() {
     SetText(val_Health, std::to_string(character.GetStat(0)));
     SetText(val_Attack, std::to_string(Attack(character)));
     if (img_Portrait && character.Form) {
-        UIAssets::Current().LoadLooseTextureToImage(character.Form->PortraitTextureAltCombined(), img_Portrait.Get(),
-                                                    {}, {});
+        UIAssets::Current().LoadLooseTextureToImage(character.PortraitTextureAltCombined(),
+                                                    img_Portrait.Get(), {}, {});
     }
     const GemType gem = character.GetMainGemType();
     if (SharedSpritesHolder::HasInstance()) {

@@ -132,7 +132,8 @@ void WeaponAssignPopup::Populate() {
     if (const CharacterData* form = selectedCharacterItem ? selectedCharacterItem->Form : nullptr) {
         auto* loader = img_Portrait ? OrvCore::OrvResourceManager::Instance() : nullptr;
         if (loader) {
-            loader->LoadOnDemandLooseTextureToImage(form->PortraitTextureAltCombined(), img_Portrait.Get());
+            loader->LoadOnDemandLooseTextureToImage(selectedCharacterItem->PortraitTextureAltCombined(),
+                                                    img_Portrait.Get());
         }
         UIUtils::SetText(val_Name, form->NameAlt());
         if (img_ClassIcon && SharedSpritesHolder::HasInstance()) {

@@ -235,11 +235,11 @@ void PosterManagementController::ShowSuperstar() {
 void PosterManagementController::ShowPortraitAndIcons(const CharacterItem& wrestler) {
     SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
     if (img_Portrait && wrestler.Form) {
-        auto portrait = sprites ? sprites->GetWrestlerPortrait(*wrestler.Form) : nullptr;
+        auto portrait = sprites ? sprites->GetWrestlerPortrait(wrestler) : nullptr;
         if (portrait) {
             img_Portrait->SetSprite(portrait);
-        } else if (!wrestler.Form->PortraitTextureBig().empty()) {
-            portraitTexture = wrestler.Form->PortraitTextureBig();
+        } else if (!wrestler.PortraitTextureBig().empty()) {
+            portraitTexture = wrestler.PortraitTextureBig();
             UIAssets::Current().LoadLooseTextureToImage(portraitTexture, img_Portrait.Get(), {}, {});
         }
     }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "characters/tables/RPSDataManager.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "crew/boosts/BoostController.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/boosts/BoostItem.h"
@@ -173,11 +173,9 @@ void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
     }
     if (opponent && Form && opponent->Form) {
         for (const CharacterCategoryData* mine : Form->Categories()) {
-            for (const CharacterCategoryData* theirs : opponent->Form->Categories()) {
-                for (BoostData* row : RPSDataManager::GetBoosts(mine->ID(), theirs->ID())) {
-                    if (row) {
-                        boostsToAssign.push_back(std::make_shared<BoostItem>(*row));
-                    }
+            for (BoostData* row : CharacterCategoryDataManager::GetBoosts(mine->ID(), opponent->Form)) {
+                if (row) {
+                    boostsToAssign.push_back(std::make_shared<BoostItem>(*row));
                 }
             }
         }

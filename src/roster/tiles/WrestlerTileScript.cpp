@@ -350,7 +350,7 @@ void WrestlerTileScript::ShowPortrait(const std::shared_ptr<CharacterItem>& prev
     std::shared_ptr<Engine::Sprite> sprite;
     std::string textureName;
     if (Wrestler && !NameOrSecret(TileMode) && Wrestler->Form) {
-        textureName = Wrestler->Form->PortraitTexture();
+        textureName = Wrestler->PortraitTexture();
         if (SharedSpritesHolder::HasInstance()) {
             sprite = SharedSpritesHolder::Instance()->GetWrestlerPortrait(*Wrestler);
         }
@@ -364,8 +364,7 @@ void WrestlerTileScript::ShowPortrait(const std::shared_ptr<CharacterItem>& prev
         ++portraitLoads;
         if (OrvCore::OrvResourceManager::HasInstance()) {
             OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-                Wrestler->Form->PortraitTextureBig(),
-                WrestlerPortrait.Get());
+                Wrestler->PortraitTextureBig(), WrestlerPortrait.Get());
             if (WrestlerPortraitSmall) {
                 OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(textureName,
                                                                                        WrestlerPortraitSmall.Get());

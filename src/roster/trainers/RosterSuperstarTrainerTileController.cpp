@@ -100,7 +100,7 @@ std::shared_ptr<CharacterItem> RosterSuperstarTrainerTileController::Superstar()
 
 std::shared_ptr<CharacterItem> RosterSuperstarTrainerTileController::setTrainer() const {
     const auto superstar = Superstar();
-    return superstar ? TrainerSlot::TrainerAt(*superstar, m_Index) : nullptr;
+    return superstar ? superstar->GetTrainerWrestlerAt(m_Index) : nullptr;
 }
 
 bool RosterSuperstarTrainerTileController::IsUnset() const {

@@ -116,10 +116,7 @@ void PreventDuplicateTrainer(std::vector<View>& slots, int changed) {
 }
 
 std::shared_ptr<CharacterItem> TrainerAt(const CharacterItem& w, int slot) {
-    if (slot < 0 || slot >= int(w.Trainers.size()) || !w.Trainers[std::size_t(slot)]) {
-        return nullptr;
-    }
-    return w.Trainers[std::size_t(slot)]->character();
+    return w.GetTrainerWrestlerAt(slot);
 }
 
 int FindTrainerIndex(const CharacterItem& w, const std::string& id) {

@@ -150,7 +150,8 @@ void PreMatchCharacterTileScript::UpdateCharacterState(bool redraw) {
         return;
     }
     if (redraw) {
-        LoadPortrait(characterItem->Form ? characterItem->Form->PortraitTextureAltCombined() : std::string());
+        // The worn skin's portrait, under the on-demand UI folder.
+        LoadPortrait(characterItem->Form ? characterItem->PortraitTextureAltCombinedODL() : std::string());
     }
     UIUtils::SetText(powerLabel, std::to_string(characterItem->Talent));
     UIUtils::SetShown(skullMark, characterItem->CalculateIsInjured());

@@ -1,5 +1,6 @@
 #include "teams/screens/FormationTile.h"
 
+#include "characters/CharacterItem.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -53,8 +54,11 @@ void FormationTilePlayerDot::PopulateDot(const CharacterData* characterData) {
         img_Background->SetColor(characterData->GetCharacterClassColor());
     }
     if (img_Portrait && characterData->SSGroup() && OrvCore::OrvResourceManager::HasInstance()) {
+        // A character of the row names the portrait's path among the on-demand UI art.
+        const std::shared_ptr<CharacterItem> shown = CharacterItem::Create();
+        shown->Populate(characterData->ID(), 0);
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-            characterData->SSGroup()->PortraitTexture(), img_Portrait.Get(), {}, {}, false, true, {}, 0.25f, true);
+            shown->PortraitTextureODL(), img_Portrait.Get(), {}, {}, false, true, {}, 0.25f, true);
     }
 }
 

@@ -58,13 +58,10 @@ void TeamsCharacterTile::PopulateCharacter() {
     if (colorizer && SharedSpritesHolder::HasInstance()) {
         colorizer->SetColor(SharedSpritesHolder::Instance()->GetGemColor(character->GetMainGemType()));
     }
-    const CharacterData* row = character->Form;
     // Portraits are UI art: their on-demand bundle is found under the UI folder.
-    if (img_Portrait && row && row->SSGroup() && !row->SSGroup()->PortraitTexture().empty() &&
-        OrvCore::OrvResourceManager::HasInstance()) {
+    if (img_Portrait && !character->PortraitTexture().empty() && OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-            "UI/Wrestlers/" + row->SSGroup()->PortraitTexture(), img_Portrait.Get(), {}, {}, false, true, {},
-            0.25f, true);
+            character->PortraitTextureODL(), img_Portrait.Get(), {}, {}, false, true, {}, 0.25f, true);
     }
     if (const auto* sports = dynamic_cast<const SportsCharacterItem*>(character.get())) {
         const SportsCharacterPhaseType phase = sports->GetPhaseType();

@@ -41,8 +41,8 @@ void BattleHudGameSimCharacterTile::Populate(const SportsPlayerState* player, in
     const CharacterItem* character = player ? player->Character().get() : nullptr;
     if (character && character->Form) {
         if (characterImage && OrvCore::OrvResourceManager::HasInstance()) {
-            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(character->Form->PortraitTexture(),
-                                                                                      characterImage.Get());
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+                character->PortraitTexture(), characterImage.Get());
         }
         if (buttonOutline) {
             buttonOutline->SetColor(character->Form->GetCharacterClassColor());

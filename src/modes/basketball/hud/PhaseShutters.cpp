@@ -83,7 +83,7 @@ void PhaseShutters::SetTeamInfo(int teamIndex, Engine::Color color, const std::s
                 ScenicExtensions::InstantiateAsChild(root ? root : transform(), prefab);
             const CharacterItem* character = player ? player->Character().get() : nullptr;
             if (character && character->Form) {
-                Load(character->Form->PortraitTextureBig(), copy->GetComponent<Engine::Image>());
+                Load(character->PortraitTextureBig(), copy->GetComponent<Engine::Image>());
             }
             copy->SetActive(false);
             portraits.emplace_back(copy);

@@ -418,8 +418,9 @@ void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
             SetText(portrait->characterName,
                     Racers[i] ? OrvCore::OrvLocalization::Get(Racers[i]->Name()) : "");
             if (Racers[i] && Racers[i]->Form && portrait->characterPortrait) {
-                LoadArt(Engine::Ref<Engine::Image>(portrait->characterPortrait->GetComponent<Engine::Image>()),
-                        Racers[i]->Form->PortraitTextureBig());
+                LoadArt(
+                    Engine::Ref<Engine::Image>(portrait->characterPortrait->GetComponent<Engine::Image>()),
+                    Racers[i]->PortraitTextureBig());
             }
             portrait->gameObject()->SetActive(true);
         }
