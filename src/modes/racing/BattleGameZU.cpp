@@ -40,15 +40,14 @@
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
-#include "events/missions/GameAchievementDataDataManager.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPTournamentEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "loot/gacha/SSPreviewDataManager.h"
-#include "navigation/loading/LoadingScreenController.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/MyExtensions.h"
@@ -57,7 +56,6 @@
 #include "modes/racing/controller/RaceTutorial.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
-#include "roster/racers/RacingSkillsDataManager.h"
 #include "modes/racing/hud/BattleHudControllerZU.h"
 #include "modes/racing/hud/BattleHudLayout.h"
 #include "modes/racing/hud/RaceHudWidgets.h"
@@ -65,16 +63,13 @@
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
-#include "modes/racing/track/ZUBatchController.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/race/RaceText.h"
 #include "modes/racing/racers/RacerKartStats.h"
 #include "modes/racing/racers/RacingCarModelScript.h"
-#include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/scoring/RacingScoring.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
@@ -82,19 +77,23 @@
 #include "modes/racing/skills/KartSkillScript.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/RacingGameTrackEventHandler.h"
+#include "modes/racing/track/ZUBatchController.h"
+#include "navigation/loading/LoadingScreenController.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingSkillsDataManager.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "teams/BattlePauseController.h"
 #include "teams/BattleServerController.h"
 #include "teams/PostMatchUtils.h"
-#include "session/tutorial/TutorialHooks.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/FullscreenBlocker.h"
@@ -108,18 +107,6 @@ namespace {
 // The player's engine at the start line, as the battle scene carries them.
 constexpr const char* kEngineStartupClip = "kart_engine_startup";
 constexpr const char* kEngineIdleLoopClip = "kart_engine_idle_loop";
-
-// A won match counts for the achievements: a PVP win, or a campaign win of the day and for good.
-// (The faction's campaign milestones are not the race's to post.)
-void CountWin(bool pvp) {
-    GameAchievementDataDataManager& achievements = GameAchievementDataDataManager::Instance();
-    if (pvp) {
-        achievements.SetAchievement(AchievementConditionType::Win_PVP, 1);
-        return;
-    }
-    achievements.SetAchievement(AchievementConditionType::Win_PVE, 1);
-    achievements.SetAchievement(AchievementConditionType::Daily_Win_PVE, 1);
-}
 
 // The first-playable front end's start button starts a campaign race.
 [[maybe_unused]] const bool startBattleInstalled = [] {
@@ -1595,9 +1582,6 @@ void BattleGameZU::UpdateGameState() {
                              " stars=" + std::to_string(result.starRating) +
                              " score=" + std::to_string(result.finalScore) +
                              " time=" + ZUProto::RaceText::Fixed(raceTime, 3));
-        if (result.won) {
-            CountWin(pvp);
-        }
         // The match is over: no step acts on it, and a pause or stopped time a step left goes.
         tutorialMatch_.Leave();
         ShowFinishScreen(result);
