@@ -31,6 +31,7 @@
 #include "session/PlayerInfoScript.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
+#include "teams/BattleServerController.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"
 #include "ui/screens/UIManager.h"
@@ -105,6 +106,16 @@ TEST_F(PostMatchFirstTime, AFightCardMatchGivesItsTiersItemsOfItsPlace) {
     EXPECT_EQ(FirstTime("FQ3"), Ids{}) << "the tier has no items for the third match";
     holder->StateData.matchMode = MatchMode::PVP;
     EXPECT_EQ(FirstTime("FQ1"), Ids{}) << "a PVP match has no first-time rewards";
+}
+
+// The end of a card's match refreshes the campaign progress except after a win of the card's last
+// quest; which quest is the last comes from the card's league.
+TEST_F(PostMatchFirstTime, OnlyTheLastQuestOfACardIsItsFinale) {
+    EXPECT_FALSE(BattleServerController::IsLastQuestOfFightCard("FCL", "FQ3")) << "no fight card feature";
+    WithCard();
+    EXPECT_TRUE(BattleServerController::IsLastQuestOfFightCard("FCL", "FQ3"));
+    EXPECT_FALSE(BattleServerController::IsLastQuestOfFightCard("FCL", "FQ1"));
+    EXPECT_FALSE(BattleServerController::IsLastQuestOfFightCard("L", "Q")) << "a league without a card";
 }
 
 // The battle report of a card's match carries the card's transaction when the end reply named
