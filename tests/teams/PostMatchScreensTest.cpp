@@ -162,11 +162,29 @@ TEST_F(PostMatchScreens, FirstTimeRewardsLeadTheGridAndEveryRewardIsRevealed) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"HardCurrency 5 first", "SoftCurrency 150", "SoftCurrency 20"}));
     EXPECT_TRUE(screen->hasWonGuaranteedReward);
+    // The first-time reward is shown at once in the grid, the others fade in; the featured copy
+    // flew to the grid's first place.
+    const auto holderAt = [grid](int i) {
+        return grid->GetChild(i)->gameObject()->GetComponent<PostMatchRewardHolderScript>();
+    };
+    EXPECT_EQ(holderAt(0)->InstantShowTween->timesPlayed, 1);
+    EXPECT_EQ(holderAt(0)->RevealTween->timesPlayed, 0);
+    EXPECT_EQ(holderAt(2)->RevealTween->timesPlayed, 1);
+    EXPECT_EQ(screen->MoveGuaranteedTween->timesPlayed, 1);
+    EXPECT_EQ(screen->guaranteedMoveTarget->transform()->position(), grid->GetChild(0)->position());
     // Without the health gate a win has three stars: every bag open, none for sale.
+    for (const auto& star : screen->starScripts) {
+        ASSERT_TRUE(star);
+        EXPECT_EQ(star->ShowWinStarTween->timesPlayed, 1);
+        EXPECT_EQ(star->ShowLoseStarTween->timesPlayed, 0);
+        EXPECT_EQ(star->ShowRewardFlashTween->timesPlayed, 1);
+    }
     for (const auto& bag : screen->starLootScripts) {
         ASSERT_TRUE(bag);
         EXPECT_FALSE(bag->isLocked);
         EXPECT_FALSE(bag->unlockButton->gameObject()->activeSelf());
+        EXPECT_EQ(bag->ShowOpenBoxTween->timesPlayed, 1);
+        EXPECT_EQ(bag->ShowLockedTween->timesPlayed, 0);
     }
     EXPECT_TRUE(LabelRects::Overlaps(LabelRects::VisibleLabels(screen->gameObject())).empty())
         << ::testing::PrintToString(LabelRects::Overlaps(LabelRects::VisibleLabels(screen->gameObject())));
@@ -494,6 +512,8 @@ TEST_F(PostMatchScreens, ALockedBagAsksOnlyWhenShortAndABagWithoutAPriceIsNotFor
         bag->Populate(1, nullptr, c.priced ? MiscParams::LootOpenCost()[1] : nullptr, true, false);
         bag->ShowLostLoot();
         bag->ShowUnlockButtonIfLocked();
+        EXPECT_EQ(bag->ShowLockedTween->timesPlayed, 1) << c.what;
+        EXPECT_EQ(bag->ShowUnlockButtonTween->timesPlayed, 1) << c.what;
         bag->OnClickUnlockButton();
         world.Step(2);
         EXPECT_EQ(offers, c.offers) << c.what;
@@ -501,6 +521,9 @@ TEST_F(PostMatchScreens, ALockedBagAsksOnlyWhenShortAndABagWithoutAPriceIsNotFor
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "postmatch bag 1 refused -1"), c.pays ? 1 : 0) << c.what;
         EXPECT_TRUE(bag->isLocked) << c.what;
         EXPECT_FALSE(bag->purchaseInFlight) << c.what;
+        // A locked bag's mark shows again every 2 s while it stays locked.
+        world.StepSeconds(2.1f);
+        EXPECT_EQ(bag->ShowLockedTween->timesPlayed, 2) << c.what;
         Engine::Object::DestroyImmediate(made);
     }
     Engine::Journey::lineLogged().Unsubscribe(token);
