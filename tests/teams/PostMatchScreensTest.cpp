@@ -13,28 +13,33 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/GameStateData.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/QFOpponentData.h"
 #include "core/StackCountManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/ParticleEffect.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Unicode.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "game/FrontEndLayouts.h"
+#include "gear/economy/RewardEntry.h"
 #include "home/deeplinks/DeepLinkManager.h"
-#include "engine/components/ParticleEffect.h"
-#include "social/rankup/PlayerRankupController.h"
-#include "session/player/GameNoticeNode.h"
-#include "engine/objects/GameObject.h"
-#include "engine/objects/Resources.h"
-#include "engine/objects/Transform.h"
 #include "modes/racing/LabelRects.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "session/economy/EconomyFixture.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
-#include "characters/model/QFOpponentData.h"
+#include "session/player/GameNoticeNode.h"
+#include "social/rankup/PlayerRankupController.h"
 #include "store/CurrencyPrompts.h"
 #include "support/ModelMatch.h"
 #include "teams/MatchMessages.h"
@@ -46,12 +51,8 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
-#include "ui/widgets/StackBubbleSpawner.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Unicode.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -222,6 +223,9 @@ TEST_F(PostMatchScreens, TheDefeatScreenShowsATileForEachOfThePlayersRacersWithA
     ASSERT_EQ(defeat->charTiles.size(), 2u);
     EXPECT_EQ(defeat->charTiles[0]->characterItem->ID, "A_1");
     EXPECT_EQ(defeat->charTiles[0]->oldLevel, 4);
+    // A racer without a class row has no class icon: none is drawn, rather than a blank square.
+    ASSERT_TRUE(defeat->charTiles[0]->classIcon && defeat->charTiles[0]->val_CharacterPortrait);
+    EXPECT_FALSE(defeat->charTiles[0]->classIcon->enabled());
     EXPECT_TRUE(LabelRects::Overlaps(LabelRects::VisibleLabels(defeat->gameObject())).empty())
         << ::testing::PrintToString(LabelRects::Overlaps(LabelRects::VisibleLabels(defeat->gameObject())));
 }

@@ -229,6 +229,10 @@ Engine::GameObject* BuildDefeatCharacter() {
     Paint(root, kTile);
     auto* tile = root->AddComponent<PostMatchDefeatCharacterTileScript>();
     root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClick");
+    // The portrait and the class icon lie under the texts, which are drawn after them.
+    tile->val_CharacterPortrait.Reset(Paint(Fill("Portrait", root->transform()), kTile, "PortraitBig"));
+    tile->classIcon.Reset(
+        Paint(Box("ClassIcon", root->transform(), {-110, 70}, {40, 40}), kPanel, "ClassIcon"));
     tile->val_ProgressHeader.Reset(BlankText("Level", root->transform(), {0, 60}, {260, 50}, 32));
     tile->val_Progress.Reset(BlankText("Progress", root->transform(), {0, -10}, {260, 50}, 28));
     Engine::GameObject* bar = Box("XPBar", root->transform(), {0, -70}, {240, 20});
