@@ -11,11 +11,13 @@
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
-#include "events/missions/MissionDataDataManager.h"
-#include "fightcard/FightCardRace.h"
 #include "engine/util/Log.h"
+#include "events/missions/MissionDataDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardRace.h"
 #include "server/bus/KQMultiplayer.h"
-#include "ui/widgets/KQWaitIndicator.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -28,6 +30,7 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ Session* LiveSession() {
 }
 
 // The reply check of one end request; it always lets the block end.
-bool EndReplyArrived(const Multiplayer::EndMatchRequest& request) {
+bool EndReplyArrived(const Multiplayer::EndMatchRequest& request, bool fightCardMode, bool win) {
     auto* bus = OrvCore::KQMultiplayer::Instance();
     const OrvCore::KQMessageResponse* response =
         bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::END_MATCH) : nullptr;
@@ -61,6 +64,11 @@ bool EndReplyArrived(const Multiplayer::EndMatchRequest& request) {
         } else {
             BattleServerController::MatchEndErrorHandler();
         }
+        return true;
+    }
+    // Winning a card's last match ends the card: there is no campaign progress of it to fetch.
+    if (fightCardMode && win &&
+        BattleServerController::IsLastQuestOfFightCard(request.league_id, request.quest_id)) {
         return true;
     }
     QFPVEProgressionData::RefreshPVEProgress(nullptr);
@@ -193,8 +201,24 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
         *session, request, [](bool success, const Engine::Json::Object*) { MissionManager::OnMissionCallback(success); });
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::END_MATCH,
-        [request](const std::string&) { return EndReplyArrived(request); }, op);
+        [request, fightCardMode = mode == MatchMode::FC, win](const std::string&) {
+            return EndReplyArrived(request, fightCardMode, win);
+        },
+        op);
     op->Execute();
+}
+
+bool BattleServerController::IsLastQuestOfFightCard(const std::string& league_id,
+                                                    const std::string& quest_id) {
+    using Orv::GameFeatures::FightCardFeature;
+    FightCardFeature* feature = FightCardFeature::HasInstance() ? FightCardFeature::Instance() : nullptr;
+    const FightCard* card =
+        feature && feature->Manager ? feature->Manager->GetFightCardOfLeagueID(league_id) : nullptr;
+    if (!card || !card->League || card->League->Quests.empty()) {
+        return false;
+    }
+    const QuestData* last = card->League->Quests.back();
+    return last && last->ID() == quest_id;
 }
 
 void BattleServerController::MatchEndErrorHandler() {

@@ -41,6 +41,9 @@ public:
     // Filled by the faction feud: per slot of the rival lineup just raced, the share of its health
     // the race took, given which opponents finished behind the player's kart (in race order).
     static inline std::function<std::vector<float>(const std::vector<bool>& finishedBehind)> FeudDamage;
+    // Whether the quest is the last of the fight card of the league (false without such a card):
+    // after a win of it the end reply asks for no campaign progress.
+    static bool IsLastQuestOfFightCard(const std::string& league_id, const std::string& quest_id);
     // The "RETURN" of the match-end error: back to the home screen through a black fade.
     static void MatchEndErrorHandler();
     // Spends a consumable in the match; successCallback runs once the server accepted it.

@@ -8,14 +8,19 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterLevelDataManager.h"
+#include "characters/tables/RPSDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
-#include "engine/objects/Methods.h"
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
@@ -70,10 +75,30 @@ void PostMatchDefeatCharacterTileScript::Populate(std::shared_ptr<CharacterItem>
     newLevel = newLevel_;
     oldXP = oldXp;
     newXP = newXp;
+    PopulateLooks();
     if (val_ProgressHeader) {
         val_ProgressHeader->SetText(Header(oldLevel));
     }
     isAnimating_ = false;
+}
+
+void PostMatchDefeatCharacterTileScript::PopulateLooks() {
+    if (!characterItem) {
+        return;
+    }
+    // The worn look's big portrait, else the row's.
+    const SkinVisualData* skin = characterItem->EquipedSkinVisual;
+    const std::string portrait = skin && skin->PortraitTextureBig() ? *skin->PortraitTextureBig()
+                                 : characterItem->Form ? characterItem->Form->PortraitTextureBig()
+                                                       : std::string();
+    if (val_CharacterPortrait && !portrait.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            portrait, val_CharacterPortrait.Get(), {}, {}, false, true, {}, 0.25f);
+    }
+    // A class without an icon shows none rather than a blank square.
+    UIUtils::ShowIcon(classIcon, RPSDataManager::HasInstance()
+                                     ? RPSDataManager::Instance().GetIconForClass(characterItem->Form)
+                                     : nullptr);
 }
 
 void PostMatchDefeatCharacterTileScript::Populate(std::shared_ptr<CharacterItem> character, int, int) {
@@ -84,6 +109,7 @@ void PostMatchDefeatCharacterTileScript::Populate(std::shared_ptr<CharacterItem>
     characterItem = std::move(character);
     oldLevel = characterItem->Level;
     oldXP = characterItem->Xp;
+    PopulateLooks();
     if (val_ProgressHeader) {
         val_ProgressHeader->SetText(OrvCore::OrvLocalization::Get("!!LV") + ". " + std::to_string(oldLevel));
     }

@@ -12,6 +12,7 @@
 
 namespace Engine {
 class GameObject;
+class Image;
 class TextLabel;
 } // namespace Engine
 class CharacterItem;
@@ -21,6 +22,8 @@ public:
     static constexpr float kBarSeconds = 0.5f;
     static constexpr float kLevelUpPauseSeconds = 1.0f;
 
+    // The racer's big portrait (loaded on demand) and its class's icon; either may be absent.
+    Engine::Ref<Engine::Image> val_CharacterPortrait, classIcon;
     Engine::Ref<UITweenController> RevealDefeatTween, RevealLevelupReadyTween;
     Engine::Ref<Engine::TextLabel> val_ProgressHeader;
     Engine::Ref<Engine::TextLabel> val_Progress;
@@ -48,6 +51,8 @@ public:
     // given are not kept.
     void Populate(std::shared_ptr<CharacterItem> character, int newLevel, int newXp);
     void PopulateEmpty();
+    // The portrait and the class icon of the kept character.
+    void PopulateLooks();
     void AnimateExpBar();
     // The bar at xp more than the XP the tile was filled with.
     void UpdateXPProgress(const std::shared_ptr<CharacterItem>& character, int xp);

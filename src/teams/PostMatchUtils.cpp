@@ -6,6 +6,7 @@
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/model/GameStateData.h"
 #include "campaign/progress/PVEProgressMessages.h"
+#include "campaign/rewards/QFBattleReward.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
@@ -14,17 +15,23 @@
 #include "core/GotoFrontEnd.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "core/features/FeatureGateManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "campaign/rewards/QFBattleReward.h"
+#include "events/missions/GameAchievementDataDataManager.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "navigation/DeepLinkHooks.h"
-#include "session/PlayerInfoScript.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "navigation/DeepLinkHooks.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "store/ads/QFAdsManager.h"
 #include "teams/TeamsFeatureHooks.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/BackButtonManager.h"
@@ -62,6 +69,19 @@ void FactionFeudHealPacks() {
         }
     }
     RewardManager::SetCurrentQuestRewards(rewards);
+}
+
+// A fight card's match is reported under the card's transaction; other matches have none.
+std::string FightCardTransactionID(MatchMode mode, const QuestData* quest) {
+    using Orv::GameFeatures::FightCardFeature;
+    LeagueData* league = quest ? quest->League() : nullptr;
+    if (mode != MatchMode::FC || !league || !FightCardFeature::HasInstance()) {
+        return {};
+    }
+    FightCardFeature* feature = FightCardFeature::Instance();
+    const FightCard* card =
+        feature->Manager ? feature->Manager->GetFightCardOfLeagueID(league->ID()) : nullptr;
+    return card ? card->TransactionID().value_or("") : std::string();
 }
 
 // A faction of one's own: the player's record names one (not empty, blank or the no-faction id).
@@ -125,6 +145,13 @@ void PostMatchUtils::MatchResultReceived() {
     }
     resultHandled_ = true;
     const MatchMode mode = Mode();
+    // The front end may show an interstitial after the match: have one ready by then.
+    if (FeatureGateManager::IsFeatureActive(FeatureGate::gate_interstitial_ads) &&
+        GameSegmentationManager::Instance().IsAdvertPlacementActive(QFAdsPlacementType::Interstitial)) {
+        if (QFAdsManager* ads = QFAdsManager::GetInstance(false, false)) {
+            ads->LoadInterstitial();
+        }
+    }
     QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
     if (analytics) {
         analytics->SetWinForBattleDataTrack(resultWin);
@@ -132,6 +159,16 @@ void PostMatchUtils::MatchResultReceived() {
     QFPVEProgressionData* progress = PVEProgressMessages::Progress();
     if (progress) {
         progress->RatingRequestTrigger = resultWin;
+    }
+    // Every mode's win counts here, once per result (not the race's finish, which only races see).
+    if (resultWin) {
+        GameAchievementDataDataManager& achievements = GameAchievementDataDataManager::Instance();
+        if (mode == MatchMode::PVP) {
+            achievements.SetAchievement(AchievementConditionType::Win_PVP, 1);
+        } else {
+            achievements.SetAchievement(AchievementConditionType::Win_PVE, 1);
+            achievements.SetAchievement(AchievementConditionType::Daily_Win_PVE, 1);
+        }
     }
     // Unlocks see the campaign as it was before the match: the reply's tree is applied after this.
     if (mode != MatchMode::PVP && resultWin && matchQuest_) {
@@ -158,9 +195,16 @@ void PostMatchUtils::MatchResultReceived() {
         TeamsFeatureHooks::EnsureInstalled();
         const TeamsFeatureHooks::RaceFigures race =
             TeamsFeatureHooks::lastRaceFigures ? TeamsFeatureHooks::lastRaceFigures() : TeamsFeatureHooks::RaceFigures{};
-        analytics->TrackBattleComplete(resultWin, RewardManager::GetStarCount(resultWin), 0, matchWarScore.value_or(0),
-                                       {}, std::string(), -1, -1, race.qteMisses, race.qteGoods, race.qteGreats,
-                                       race.turboUses, race.playerFinishSeconds, race.opponentFinishSeconds);
+        OrvCore::AnalyticsKeySet breakdown;
+        if (Breakdown()) {
+            for (const auto& entry : *Breakdown()) {
+                breakdown.Set(entry.key(), OrvCore::AnalyticsValue::FromJson(entry.value()));
+            }
+        }
+        analytics->TrackBattleComplete(
+            resultWin, RewardManager::GetStarCount(resultWin), 0, matchWarScore.value_or(0), breakdown,
+            FightCardTransactionID(mode, matchQuest_), -1, -1, race.qteMisses, race.qteGoods, race.qteGreats,
+            race.turboUses, race.playerFinishSeconds, race.opponentFinishSeconds);
     }
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveQF();

@@ -469,3 +469,23 @@ TEST(QuestTable, ARewardEntryIsNoneOnlyForARewardThatNamesNothing) {
     EXPECT_EQ(QuestData::CreateRewardEntry("NoSuchItem", 3, 0, 0, PosterUsageType::None, 0, true), nullptr);
     EXPECT_THROW(QuestData::CreateRewardEntry("SoftCurrency:lots"), OrvCore::FormatException);
 }
+
+// A match type names its shape by team sizes; two types are equal only with the same waves in the
+// same order.
+TEST(XvYMatchTypeShape, ItFormatsComparesAndChecksItsWaves) {
+    EXPECT_EQ(XvYMatchType::SINGLE().ToString(), "1v1");
+    const XvYMatchType threes(3, {3, 2});
+    EXPECT_EQ(threes.ToString(), "3v3v2");
+    EXPECT_EQ(threes.getOpponentWaveSize(1), 2);
+    EXPECT_EQ(threes.getOpponentWaveSize(5), 0);
+    EXPECT_TRUE(threes.isValid());
+    for (const XvYMatchType& invalid : {XvYMatchType(3, {3, 0}), XvYMatchType(0, {1}), XvYMatchType(2, {})}) {
+        EXPECT_FALSE(invalid.isValid()) << invalid.ToString();
+    }
+    EXPECT_FALSE(threes == XvYMatchType(3, {3, 2, 1}));
+    EXPECT_TRUE(threes != XvYMatchType(3, {2, 3}));
+    EXPECT_TRUE(threes == XvYMatchType(3, {3, 2}));
+    EXPECT_TRUE(XvYMatchType::SINGLE().EqualsWaveMatchup(1, 1, 0));
+    EXPECT_FALSE(XvYMatchType::SINGLE().EqualsWaveMatchup(1, 1, 1));
+    EXPECT_FALSE(threes.EqualsWaveMatchup(3, 3, 1));
+}

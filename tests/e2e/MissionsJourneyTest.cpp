@@ -6,6 +6,8 @@
 // back at its start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <httplib.h>
 
 #include <chrono>
@@ -102,8 +104,11 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     // had the player claim on the first visit, nothing more.
     EXPECT_EQ(E2e::CountOf(lines, "tutorial block Missions1 complete"), 1u);
     EXPECT_EQ(Stored(server, player, "SoftCurrency"), softBefore + RaceRewards(lines, "SoftCurrency") + 50 + 20);
-    // The won race counted for the achievements, saved with the player.
-    EXPECT_GT(SavedCount(server, player, "Win_PVE"), winsBefore);
+    // Each won race counted once for the achievements (by its result, not again by its finish),
+    // saved with the player.
+    const std::size_t wins = E2e::CountOf(lines, "race result win");
+    EXPECT_GT(wins, 0u);
+    EXPECT_EQ(SavedCount(server, player, "Win_PVE"), std::max(winsBefore, 0LL) + (long long)wins);
     E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward", "frontEnd_mission_main", "missions-tab-Missions",
                                        "missions-tab-Achievements", "missions-tab-RBEs"});
 

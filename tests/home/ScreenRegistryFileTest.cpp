@@ -18,6 +18,7 @@
 #include "modes/tips/PopupTipsDataManager.h"
 #include "modes/tips/UIGeneralPopupTipScreen.h"
 #include "navigation/MainMenuStackRoot.h"
+#include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
 #include "ui/UiPartsTesting.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/popups/BannerController.h"
@@ -49,12 +50,14 @@ TEST_F(ScreenRegistryFile, EveryListedNameReachesItsTemplate) {
         ASSERT_NE(prefab, nullptr) << name << " -> " << path;
         const bool frame = name.starts_with("frontEnd_popupFrame");
         const bool banner = name == BannerController::PREFAB_NAME;
-        // Tab pages, tab buttons, standard buttons, list cells and the feud's panels made inside
-        // its screens are named in the registry too, and are no screens.
+        // Tab pages, tab buttons, standard buttons, list cells, the feud's panels made inside its
+        // screens and the post-match war score panel are named in the registry too, and are no
+        // screens.
         const bool part = prefab->GetComponent<UITabScreen>() != nullptr ||
                           prefab->GetComponent<ScrollerTileCellView>() != nullptr ||
                           prefab->GetComponent<FactionFeudChatController>() != nullptr ||
                           prefab->GetComponent<FactionFeudBrawlTileScript>() != nullptr ||
+                          prefab->GetComponent<PostMatchWarScoreRewardsScript>() != nullptr ||
                           prefab->GetComponent<GenericTabButtonScript>() != nullptr ||
                           prefab->GetComponent<UIButtonArt>() != nullptr;
         EXPECT_EQ(prefab->GetComponent<PopupFrameController>() != nullptr, frame) << name;

@@ -35,11 +35,13 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/Session.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/PubNubManager.h"
+#include "store/ads/QFAdsManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/FeatureGateSwitch.h"
 #include "support/TableRows.h"
@@ -233,6 +235,69 @@ TEST_F(MatchMessages, TheBattleCountersAndTheRunOfLossesFollowEachResult) {
     EXPECT_EQ(host.mirror.at("battles_won"), OrvCore::AnalyticsValue(1));
     EXPECT_EQ(host.mirror.at("battles_completed"), OrvCore::AnalyticsValue(5));
     TutorialController::sFTUEComplete = savedFtue;
+}
+
+// A won match of any kind counts for the achievements when its result arrives, once however many
+// messages deliver it; a loss counts nothing.
+TEST_F(MatchMessages, EveryWonMatchCountsItsWinAchievementsOnce) {
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    const auto count = [&player](const char* key) { return player.GetAccumulatedExperience(key); };
+    const struct {
+        MatchMode mode;
+        bool win;
+        int pvp, pve, daily;
+    } cases[] = {
+        {MatchMode::PVE, true, 0, 1, 1}, {MatchMode::FC, true, 0, 1, 1},   {MatchMode::FF, true, 0, 1, 1},
+        {MatchMode::PVP, true, 1, 0, 0}, {MatchMode::PVE, false, 0, 0, 0}, {MatchMode::PVP, false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const int pvp = count("Win_PVP"), pve = count("Win_PVE"), daily = count("Daily_Win_PVE");
+        holder->StateData.matchMode = c.mode;
+        PostMatchUtils::ResetEndMatchResult();
+        PostMatchUtils::SetMatchResult(c.win, nullptr);
+        PostMatchUtils::MatchResultReceived();
+        PostMatchUtils::MatchResultReceived();
+        const std::string label = std::to_string(int(c.mode)) + (c.win ? " win" : " loss");
+        EXPECT_EQ(count("Win_PVP") - pvp, c.pvp) << label;
+        EXPECT_EQ(count("Win_PVE") - pve, c.pve) << label;
+        EXPECT_EQ(count("Daily_Win_PVE") - daily, c.daily) << label;
+    }
+    // The end reply of a won campaign match is the road a basketball match takes too.
+    holder->StateData.matchMode = MatchMode::PVE;
+    const int before = count("Win_PVE");
+    PostMatchUtils::StartPostMatch(true);
+    Dispatch(R"([[8001, 0, "pve", true, [], {"xp": 1}, {}, 0]])");
+    EXPECT_EQ(count("Win_PVE"), before + 1);
+}
+
+// With interstitials on and the player's segment offering them, a result has one loading for the
+// way back to the front end; with the gate off nothing is loaded.
+TEST_F(MatchMessages, AResultPreloadsAnInterstitialOnlyWhereTheGateAndSegmentOfferOne) {
+    struct Restore {
+        GameSegmentationManager::AdvertPlacementMap placements =
+            GameSegmentationManager::Instance().AdvertPlacements;
+        ~Restore() {
+            Testing::SetFeatureGates({});
+            GameSegmentationManager::Instance().AdvertPlacements = placements;
+        }
+    } restore;
+    auto* ads = Engine::GameObject::Create("Ads")->AddComponent<QFAdsManager>();
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    segmentation.AdvertPlacements =
+        GameSegmentationManager::ParseAdvertPlacements(std::string("Interstitial:5"));
+    const struct {
+        std::vector<std::string> gates;
+        bool loads;
+    } cases[] = {{{}, false}, {{"gate_interstitial_ads"}, true}};
+    for (const auto& c : cases) {
+        Testing::SetFeatureGates(c.gates);
+        ads->interstitialLoadState = QFAdsManager::LoadingState::NONE;
+        PostMatchUtils::ResetEndMatchResult();
+        PostMatchUtils::SetMatchResult(false, nullptr);
+        PostMatchUtils::MatchResultReceived();
+        EXPECT_EQ(ads->isInterstitialLoading(), c.loads) << c.gates.size();
+    }
+    Engine::Object::DestroyImmediate(ads->gameObject());
 }
 
 // The racers of a battle in a match scene: the player's side holds one racer.

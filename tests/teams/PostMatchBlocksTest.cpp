@@ -180,6 +180,17 @@ TEST(PostMatchRewardScrollerTile, TheCrateTypeChoosesTheArtAndWhereTheRewardGoes
         EXPECT_EQ(tile->LootCrateBG->gameObject()->activeSelf(), c.crateShown);
     }
     EXPECT_EQ(tile->LootCrateBG->sprite()->name, "gold_open");
+    // An XP reward is drawn in the XP colours; another reward keeps the tile's own.
+    ASSERT_TRUE(tile->madeTile->img_Item && tile->madeTile->numAmountText);
+    EXPECT_EQ(tile->madeTile->img_Item->color(), tile->colorXP);
+    EXPECT_EQ(tile->madeTile->numAmountText->color(), tile->colorXPtext);
+    tile->colorXP = Engine::Color(1, 0, 0);
+    tile->materialXP = "XPGlow";
+    tile->Populate(Type::Gold, "XP", nullptr, "25", false, false, nullptr, true);
+    EXPECT_EQ(tile->madeTile->img_Item->color(), Engine::Color(1, 0, 0));
+    EXPECT_EQ(tile->madeTile->img_Item->material, "XPGlow");
+    tile->Populate(Type::Gold, "Coins", nullptr, "25", false, false, nullptr, false);
+    EXPECT_NE(tile->madeTile->img_Item->color(), Engine::Color(1, 0, 0));
     tile->SetLootCrateBGByType(Type::Gold, false);
     EXPECT_EQ(tile->LootCrateBG->sprite()->name, "gold_closed");
 }

@@ -9,25 +9,29 @@
 #include <vector>
 
 #include "battle/model/GameStateData.h"
-#include "gear/boosts/MatchMode.h"
 #include "campaign/CampaignTesting.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
-#include "session/PlayerInfoScript.h"
-#include "engine/objects/Transform.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "engine/util/Log.h"
-#include "loot/gacha/GachaWeightDataManager.h"
+#include "gear/boosts/MatchMode.h"
 #include "gear/economy/RewardEntry.h"
+#include "loot/gacha/GachaWeightDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
+#include "teams/BattleServerController.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"
 #include "ui/screens/UIManager.h"
@@ -102,6 +106,53 @@ TEST_F(PostMatchFirstTime, AFightCardMatchGivesItsTiersItemsOfItsPlace) {
     EXPECT_EQ(FirstTime("FQ3"), Ids{}) << "the tier has no items for the third match";
     holder->StateData.matchMode = MatchMode::PVP;
     EXPECT_EQ(FirstTime("FQ1"), Ids{}) << "a PVP match has no first-time rewards";
+}
+
+// The end of a card's match refreshes the campaign progress except after a win of the card's last
+// quest; which quest is the last comes from the card's league.
+TEST_F(PostMatchFirstTime, OnlyTheLastQuestOfACardIsItsFinale) {
+    EXPECT_FALSE(BattleServerController::IsLastQuestOfFightCard("FCL", "FQ3")) << "no fight card feature";
+    WithCard();
+    EXPECT_TRUE(BattleServerController::IsLastQuestOfFightCard("FCL", "FQ3"));
+    EXPECT_FALSE(BattleServerController::IsLastQuestOfFightCard("FCL", "FQ1"));
+    EXPECT_FALSE(BattleServerController::IsLastQuestOfFightCard("L", "Q")) << "a league without a card";
+}
+
+// The battle report of a card's match carries the card's transaction when the end reply named
+// none, and a feud match's report carries how its war score was made up.
+TEST_F(PostMatchFirstTime, TheBattleReportNamesTheCardsTransactionAndTheFeudsBreakdown) {
+    WithCard();
+    FightCardFeature::Instance()->Manager->SetLeagueTransID("FCL", "tx-card");
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    QFAnalyticsManager::lastMatchTransaction.reset();
+    const auto report = [&](MatchMode mode) -> OrvCore::AnalyticsKeySet {
+        holder->StateData.matchMode = mode;
+        analytics->SetParametersForBattleDataTrack();
+        PostMatchUtils::ResetEndMatchResult();
+        PostMatchUtils::SetMatchResult(true, nullptr);
+        PostMatchUtils::MatchResultReceived();
+        for (auto e = analytics->TrackedEvents().rbegin(); e != analytics->TrackedEvents().rend(); ++e) {
+            if (e->name == "battle.complete") {
+                return e->parameters;
+            }
+        }
+        return {};
+    };
+    PostMatchUtils::SetMatchQuest(CampaignTesting::Tables::Quest("FQ1"), 0);
+    const auto card = report(MatchMode::FC);
+    EXPECT_EQ(card.TextOf("transaction_id").value_or("(none)"), "tx-card");
+    EXPECT_FALSE(card.Has("score_breakdown"));
+
+    PostMatchUtils::SetFFResult(
+        120, Engine::Json::Parse(R"({"damage_score": 100, "score_multiplier": 1.5})").as_object());
+    const auto feud = report(MatchMode::FF);
+    EXPECT_TRUE(feud.at("transaction_id").IsNull()) << "only a card's match has the card's transaction";
+    EXPECT_EQ(feud.TextOf("score_breakdown").value_or(""), R"({"damage_score":100,"score_multiplier":1.5})");
+    EXPECT_EQ(feud.at("score"), OrvCore::AnalyticsValue(120));
+    PostMatchUtils::SetFFResult(std::nullopt, std::nullopt);
+    Engine::Object::DestroyImmediate(analytics->gameObject());
 }
 
 // The list is asked for by its screen's name; no screen of it is registered here, so the manager

@@ -13,28 +13,33 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/GameStateData.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/QFOpponentData.h"
 #include "core/StackCountManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/ParticleEffect.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Unicode.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "game/FrontEndLayouts.h"
+#include "gear/economy/RewardEntry.h"
 #include "home/deeplinks/DeepLinkManager.h"
-#include "engine/components/ParticleEffect.h"
-#include "social/rankup/PlayerRankupController.h"
-#include "session/player/GameNoticeNode.h"
-#include "engine/objects/GameObject.h"
-#include "engine/objects/Resources.h"
-#include "engine/objects/Transform.h"
 #include "modes/racing/LabelRects.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "session/economy/EconomyFixture.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
-#include "characters/model/QFOpponentData.h"
+#include "session/player/GameNoticeNode.h"
+#include "social/rankup/PlayerRankupController.h"
 #include "store/CurrencyPrompts.h"
 #include "support/ModelMatch.h"
 #include "teams/MatchMessages.h"
@@ -46,12 +51,8 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
-#include "ui/widgets/StackBubbleSpawner.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Unicode.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -162,11 +163,29 @@ TEST_F(PostMatchScreens, FirstTimeRewardsLeadTheGridAndEveryRewardIsRevealed) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"HardCurrency 5 first", "SoftCurrency 150", "SoftCurrency 20"}));
     EXPECT_TRUE(screen->hasWonGuaranteedReward);
+    // The first-time reward is shown at once in the grid, the others fade in; the featured copy
+    // flew to the grid's first place.
+    const auto holderAt = [grid](int i) {
+        return grid->GetChild(i)->gameObject()->GetComponent<PostMatchRewardHolderScript>();
+    };
+    EXPECT_EQ(holderAt(0)->InstantShowTween->timesPlayed, 1);
+    EXPECT_EQ(holderAt(0)->RevealTween->timesPlayed, 0);
+    EXPECT_EQ(holderAt(2)->RevealTween->timesPlayed, 1);
+    EXPECT_EQ(screen->MoveGuaranteedTween->timesPlayed, 1);
+    EXPECT_EQ(screen->guaranteedMoveTarget->transform()->position(), grid->GetChild(0)->position());
     // Without the health gate a win has three stars: every bag open, none for sale.
+    for (const auto& star : screen->starScripts) {
+        ASSERT_TRUE(star);
+        EXPECT_EQ(star->ShowWinStarTween->timesPlayed, 1);
+        EXPECT_EQ(star->ShowLoseStarTween->timesPlayed, 0);
+        EXPECT_EQ(star->ShowRewardFlashTween->timesPlayed, 1);
+    }
     for (const auto& bag : screen->starLootScripts) {
         ASSERT_TRUE(bag);
         EXPECT_FALSE(bag->isLocked);
         EXPECT_FALSE(bag->unlockButton->gameObject()->activeSelf());
+        EXPECT_EQ(bag->ShowOpenBoxTween->timesPlayed, 1);
+        EXPECT_EQ(bag->ShowLockedTween->timesPlayed, 0);
     }
     EXPECT_TRUE(LabelRects::Overlaps(LabelRects::VisibleLabels(screen->gameObject())).empty())
         << ::testing::PrintToString(LabelRects::Overlaps(LabelRects::VisibleLabels(screen->gameObject())));
@@ -204,6 +223,9 @@ TEST_F(PostMatchScreens, TheDefeatScreenShowsATileForEachOfThePlayersRacersWithA
     ASSERT_EQ(defeat->charTiles.size(), 2u);
     EXPECT_EQ(defeat->charTiles[0]->characterItem->ID, "A_1");
     EXPECT_EQ(defeat->charTiles[0]->oldLevel, 4);
+    // A racer without a class row has no class icon: none is drawn, rather than a blank square.
+    ASSERT_TRUE(defeat->charTiles[0]->classIcon && defeat->charTiles[0]->val_CharacterPortrait);
+    EXPECT_FALSE(defeat->charTiles[0]->classIcon->enabled());
     EXPECT_TRUE(LabelRects::Overlaps(LabelRects::VisibleLabels(defeat->gameObject())).empty())
         << ::testing::PrintToString(LabelRects::Overlaps(LabelRects::VisibleLabels(defeat->gameObject())));
 }
@@ -494,6 +516,8 @@ TEST_F(PostMatchScreens, ALockedBagAsksOnlyWhenShortAndABagWithoutAPriceIsNotFor
         bag->Populate(1, nullptr, c.priced ? MiscParams::LootOpenCost()[1] : nullptr, true, false);
         bag->ShowLostLoot();
         bag->ShowUnlockButtonIfLocked();
+        EXPECT_EQ(bag->ShowLockedTween->timesPlayed, 1) << c.what;
+        EXPECT_EQ(bag->ShowUnlockButtonTween->timesPlayed, 1) << c.what;
         bag->OnClickUnlockButton();
         world.Step(2);
         EXPECT_EQ(offers, c.offers) << c.what;
@@ -501,6 +525,9 @@ TEST_F(PostMatchScreens, ALockedBagAsksOnlyWhenShortAndABagWithoutAPriceIsNotFor
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "postmatch bag 1 refused -1"), c.pays ? 1 : 0) << c.what;
         EXPECT_TRUE(bag->isLocked) << c.what;
         EXPECT_FALSE(bag->purchaseInFlight) << c.what;
+        // A locked bag's mark shows again every 2 s while it stays locked.
+        world.StepSeconds(2.1f);
+        EXPECT_EQ(bag->ShowLockedTween->timesPlayed, 2) << c.what;
         Engine::Object::DestroyImmediate(made);
     }
     Engine::Journey::lineLogged().Unsubscribe(token);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
@@ -12,6 +13,8 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudScoringDataManager.h"
 #include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -31,7 +34,10 @@ protected:
         FactionFeudManager::Instance().curFactionFeud->scoringID = "Feud";
         PostMatchWarScoreRewardsScript::RegisterTemplates();
     }
-    ~WarScorePanel() override { FactionFeudManager::Instance().Clear(); }
+    ~WarScorePanel() override {
+        FactionFeudManager::Instance().Clear();
+        UIPrefabs::Paths.erase(PostMatchWarScoreRewardsScript::PREFAB_NAME);
+    }
 
     PostMatchWarScoreRewardsScript* Panel() {
         return PostMatchWarScoreRewardsScript::CreatePostMatchWarScoreRewards(
@@ -93,6 +99,66 @@ TEST_F(WarScorePanel, TheRevealTakesItsStepsAndTheMultiplierStepOnlyAboveOne) {
         panel->Populate(std::nullopt, Engine::Json::Parse(c.breakdown).as_object());
         EXPECT_NEAR(Reveal(panel), c.seconds, 0.05f) << c.breakdown;
     }
+}
+
+// The screens make the panel by its name in the shared registry: a registry read again from its
+// files has lost the name until the templates are registered again.
+TEST_F(WarScorePanel, ThePanelIsMadeByItsRegistryName) {
+    UIPrefabs::Paths.erase(PostMatchWarScoreRewardsScript::PREFAB_NAME);
+    EXPECT_EQ(Panel(), nullptr);
+    PostMatchWarScoreRewardsScript::RegisterTemplates();
+    EXPECT_EQ(UIPrefabs::Paths.at("battle_postMatchWarScoreRewards"),
+              PostMatchWarScoreRewardsScript::kTemplatePath);
+    auto* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+}
+
+TEST_F(WarScorePanel, TheRevealPlaysEachLinesTweenAndTheMultipliersOnlyAboveOne) {
+    const struct {
+        const char* breakdown;
+        int multiplierPlays;
+    } cases[] = {
+        {R"({"damage_score": 10, "ss_defeat_score": 5, "score_multiplier": 2})", 1},
+        {R"({"damage_score": 10, "ss_defeat_score": 5, "score_multiplier": 1})", 0},
+    };
+    for (const auto& c : cases) {
+        auto* panel = Panel();
+        panel->Populate(std::nullopt, Engine::Json::Parse(c.breakdown).as_object());
+        ASSERT_EQ(panel->metricTiles.size(), 2u);
+        auto handle = panel->StartRoutine(panel->RevealSequence());
+        // The first line fades in as the reveal starts, the second only after the first's count.
+        world.Step(1, 0.1f);
+        EXPECT_EQ(panel->metricTiles[0]->RevealTween->timesPlayed, 1) << c.breakdown;
+        EXPECT_EQ(panel->metricTiles[1]->RevealTween->timesPlayed, 0) << c.breakdown;
+        for (int i = 0; i < 100 && handle.IsRunning(); ++i) {
+            world.Step(1, 0.1f);
+        }
+        EXPECT_EQ(panel->metricTiles[1]->RevealTween->timesPlayed, 1) << c.breakdown;
+        EXPECT_EQ(panel->RevealMultiplierTween->timesPlayed, c.multiplierPlays) << c.breakdown;
+    }
+}
+
+// Each frame of a count adds that frame's time before it shows the blend, and the count ends in the
+// frame after the one that showed the end value.
+TEST_F(WarScorePanel, TheCountUpMovesInItsFirstFrameAndEndsTheFrameAfterItReachesTheEnd) {
+    auto* panel = Panel();
+    panel->Populate(std::nullopt, std::nullopt);
+    world.Step(1, 0.1f);
+    std::vector<std::string> shown;
+    auto handle = panel->StartRoutine(panel->CountUpSequence(0, 100));
+    shown.push_back(panel->val_TotalAmt->text());
+    int frames = 0;
+    while (handle.IsRunning() && frames < 20) {
+        world.Step(1, 0.1f);
+        ++frames;
+        if (handle.IsRunning()) {
+            shown.push_back(panel->val_TotalAmt->text());
+        }
+    }
+    // 0.1 s frames over 0.5 s: 20, 40, 60, 80, 100, then one more frame.
+    EXPECT_EQ(shown, (std::vector<std::string>{"20", "40", "60", "80", "100"}));
+    EXPECT_EQ(frames, 5);
 }
 
 TEST_F(WarScorePanel, NoBreakdownMakesNoLinesAndLeavesTheMultiplierText) {

@@ -248,9 +248,10 @@ void QFAnalyticsManager::SetParametersForBattleDataTrack() {
 }
 
 void QFAnalyticsManager::TrackBattleComplete(bool _win, int _star_count, int _lootMatches, int _war_score,
-                                             const KeySet&, const std::string&, int totalTurnCount,
-                                             int abilityUsedCount, int numQTEMisses, int numQTEGoods,
-                                             int numQTEGreats, int numTurbos, float char1time, float char2time) {
+                                             const KeySet& score_breakdown, const std::string& transactionID,
+                                             int totalTurnCount, int abilityUsedCount, int numQTEMisses,
+                                             int numQTEGoods, int numQTEGreats, int numTurbos,
+                                             float char1time, float char2time) {
     if (!mBattleTrackInfo) {
         return;
     }
@@ -302,7 +303,15 @@ void QFAnalyticsManager::TrackBattleComplete(bool _win, int _star_count, int _lo
     }
     keys.Set("hard_currency_change", host.CurrencyAmount("HardCurrency") - mBattleBeginHardCurrency);
     keys.Set("soft_currency_change", host.CurrencyAmount("SoftCurrency") - mBattleBeginSoftCurrency);
-    keys.Set("transaction_id", lastMatchTransaction ? Value(*lastMatchTransaction) : Value());
+    // The end reply's transaction names the match; a match whose reply had none (a fight card's)
+    // falls back to the one its caller knows, so the report is not left without it.
+    if (lastMatchTransaction) {
+        keys.Set("transaction_id", *lastMatchTransaction);
+    } else if (!transactionID.empty()) {
+        keys.Set("transaction_id", transactionID);
+    } else {
+        keys.Set("transaction_id", Value());
+    }
     keys.Set("num_turns", totalTurnCount);
     keys.Set("num_abilities_used", abilityUsedCount);
     for (const char* key : {"character_1_id", "character_1_ovr", "character_2_id", "character_2_ovr"}) {
@@ -314,6 +323,10 @@ void QFAnalyticsManager::TrackBattleComplete(bool _win, int _star_count, int _lo
     keys.Set("turbos", numTurbos);
     keys.Set("character_1_time", TruncatedInt(char1time));
     keys.Set("character_2_time", TruncatedInt(char2time));
+    // How a feud match's war score was made up; other matches have no breakdown.
+    if (!score_breakdown.empty()) {
+        keys.Set("score_breakdown", score_breakdown.ToJson());
+    }
     TrackEvent("battle.complete", keys);
     lastMatchTransaction.reset();
     mBattleTrackInfo.reset();

@@ -40,7 +40,6 @@
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
-#include "events/missions/GameAchievementDataDataManager.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPTournamentEntry.h"
@@ -108,18 +107,6 @@ namespace {
 // The player's engine at the start line, as the battle scene carries them.
 constexpr const char* kEngineStartupClip = "kart_engine_startup";
 constexpr const char* kEngineIdleLoopClip = "kart_engine_idle_loop";
-
-// A won match counts for the achievements: a PVP win, or a campaign win of the day and for good.
-// (The faction's campaign milestones are not the race's to post.)
-void CountWin(bool pvp) {
-    GameAchievementDataDataManager& achievements = GameAchievementDataDataManager::Instance();
-    if (pvp) {
-        achievements.SetAchievement(AchievementConditionType::Win_PVP, 1);
-        return;
-    }
-    achievements.SetAchievement(AchievementConditionType::Win_PVE, 1);
-    achievements.SetAchievement(AchievementConditionType::Daily_Win_PVE, 1);
-}
 
 // The first-playable front end's start button starts a campaign race.
 [[maybe_unused]] const bool startBattleInstalled = [] {
@@ -1595,9 +1582,6 @@ void BattleGameZU::UpdateGameState() {
                              " stars=" + std::to_string(result.starRating) +
                              " score=" + std::to_string(result.finalScore) +
                              " time=" + ZUProto::RaceText::Fixed(raceTime, 3));
-        if (result.won) {
-            CountWin(pvp);
-        }
         // The match is over: no step acts on it, and a pause or stopped time a step left goes.
         tutorialMatch_.Leave();
         ShowFinishScreen(result);

@@ -211,6 +211,11 @@ void PostMatchRewardScrollerTile::Populate(LootCrateType lootCrateType, const st
     }
     tile->Populate(std::string("reward"), isXP ? ItemNumberOrientation::XP : ItemNumberOrientation::Below, count,
                    std::move(click));
+    // After the fill, which draws the icon and count in the tile's own colours.
+    if (isXP) {
+        tile->OverrideImageColorAndMaterial(colorXP, materialXP);
+        tile->OverrideTextColor(colorXPtext);
+    }
     // The tile shows the given art in place of an item's icon.
     if (sprite) {
         if (auto* icon = tile->gameObject()->GetComponentInChildren<Engine::Image>()) {

@@ -14,6 +14,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 class Image;
@@ -23,6 +24,7 @@ class Sprite;
 } // namespace Engine
 class RewardEntry;
 class ItemTileScript;
+class UITweenController;
 
 // A serial command whose skips stop after the sub-commands marked as skip points.
 class PostMatchRevealCommand : public Commands::SerialCommand {
@@ -112,6 +114,10 @@ public:
     Engine::Ref<Engine::GameObject> RewardSpawnPoint, LootRewardSpawnPoint;
     std::shared_ptr<Engine::Sprite> LootCrateWhiteClosed, LootCrateWhiteOpen, LootCrateSilverClosed, LootCrateSilverOpen,
         LootCrateGoldClosed, LootCrateGoldOpen;
+    // How an XP reward's tile is drawn: its icon's colour and material, and its count's colour.
+    Engine::Color colorXP = Engine::Color(0.55f, 0.85f, 1.0f);
+    std::string materialXP;
+    Engine::Color colorXPtext = Engine::Color(0.55f, 0.85f, 1.0f);
     Engine::Ref<ItemTileScript> madeTile;
 
     void SetLootCrateBGByType(LootCrateType type, bool isOpen);
@@ -130,6 +136,7 @@ class PostMatchMultiRewardTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> val_RewardName;
     Engine::Ref<Engine::GameObject> itemAttachPoint;
+    Engine::Ref<UITweenController> ShowTween, HideTween;
 
     void Populate(std::shared_ptr<RewardEntry> reward);
 };

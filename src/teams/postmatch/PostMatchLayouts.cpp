@@ -3,22 +3,23 @@
 // loss (defeat), and the buttons at the bottom.
 #include <string>
 
+#include "content/OrvResourceManager.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Math.h"
-#include "content/OrvResourceManager.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
 #include "teams/postmatch/PostMatchScreens.h"
 #include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -46,6 +47,24 @@ const Engine::Color kGold(0.95f, 0.78f, 0.2f);
 const Engine::Color kGrey(0.35f, 0.35f, 0.38f);
 // The fade-ins of the sequences' steps, in seconds.
 constexpr float kFade = 0.25f;
+// A show that is meant to be at once, as a tween still (a frame long).
+constexpr float kInstant = 0.01f;
+
+// A flight of part to target's pose, played by the group it returns (no input lock), made under
+// holderParent.
+UITweenController* MoveTo(Engine::GameObject* part, Engine::Transform* target,
+                          Engine::Transform* holderParent, const std::string& name, float duration) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenTransform>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->to.Reset(target);
+    tween->duration = duration;
+    holder->SetActive(true);
+    return controller;
+}
 
 Engine::GameObject* Hidden(Engine::GameObject* go) {
     go->SetActive(false);
@@ -72,6 +91,10 @@ Engine::GameObject* BuildStar() {
     star->lostArt.Reset(lost);
     star->flashArt.Reset(Hidden(Box("Flash", root->transform(), {0, -70}, {160, 12})));
     Paint(star->flashArt.Get(), kGold);
+    star->ShowWinStarTween.Reset(Fade(won, root->transform(), "ShowWinStar", true, kFade, false));
+    star->ShowLoseStarTween.Reset(Fade(lost, root->transform(), "ShowLoseStar", true, kFade, false));
+    star->ShowRewardFlashTween.Reset(
+        Fade(star->flashArt.Get(), root->transform(), "ShowRewardFlash", true, kFade, false));
     root->SetActive(false);
     return root;
 }
@@ -95,6 +118,14 @@ Engine::GameObject* BuildBag() {
     unlock->gameObject()->SetActive(false);
     bag->unlockButton.Reset(unlock);
     bag->val_UnlockCost.Reset(cost);
+    bag->ShowSetupTween.Reset(Fade(closed, root->transform(), "ShowSetup", true, kFade, false));
+    bag->ShowOpenBoxTween.Reset(Fade(open, root->transform(), "ShowOpenBox", true, kFade, false));
+    // A locked bag's mark pulses each time it is shown again.
+    bag->ShowLockedTween.Reset(Fade(locked, root->transform(), "ShowLocked", true, kFade, false));
+    bag->ShowUnlockButtonTween.Reset(
+        Fade(unlock->gameObject(), root->transform(), "ShowUnlockButton", true, kFade, false));
+    bag->ShowUnlockForOpenTween.Reset(
+        Fade(closed, root->transform(), "ShowUnlockForOpen", false, kFade, false));
     root->SetActive(false);
     return root;
 }
@@ -111,6 +142,8 @@ Engine::GameObject* BuildRewardHolder() {
     holder->guaranteedHighlight.Reset(Hidden(Box("Highlight", guaranteed->transform(), {0, 0}, {200, 36})));
     Paint(holder->guaranteedHighlight.Get(), kGold);
     holder->val_GuaranteedItemName.Reset(Label(Box("OneTime", guaranteed->transform(), {0, 0}, {200, 36}), "", 22));
+    holder->RevealTween.Reset(Fade(root, root->transform(), "Reveal", true, kFade, false));
+    holder->InstantShowTween.Reset(Fade(root, root->transform(), "InstantShow", true, kInstant, false));
     root->SetActive(false);
     return root;
 }
@@ -142,6 +175,8 @@ Engine::GameObject* BuildVictory() {
     screen->standardRewards_Root.Reset(standard);
     screen->reward_Grid.Reset(Box("RewardGrid", standard->transform(), {0, 60}, {1040, 260}));
     screen->guaranteedAttachPoint.Reset(Box("GuaranteedAttach", at, {0, 100}, {200, 260}));
+    // Where the featured reward flies to: the sequence puts it on the grid's first holder.
+    screen->guaranteedMoveTarget.Reset(Box("GuaranteedMoveTarget", at, {0, 100}, {200, 260}));
     screen->val_Rank.Reset(BlankText("Rank", standard->transform(), {-330, -140}, {300, 56}, 34));
     screen->val_XPFill.Reset(BlankText("XPFill", standard->transform(), {0, -140}, {300, 56}, 34));
     // The XP gained and the gem total explain themselves when tapped.
@@ -178,6 +213,9 @@ Engine::GameObject* BuildVictory() {
     screen->ShowLootBagsTween.Reset(Fade(bags, tweens->transform(), "ShowLootBags", true, kFade, false));
     screen->ShowGuaranteedTween.Reset(
         Fade(screen->guaranteedAttachPoint.Get(), tweens->transform(), "ShowGuaranteed", true, kFade, false));
+    screen->MoveGuaranteedTween.Reset(MoveTo(screen->guaranteedAttachPoint.Get(),
+                                             screen->guaranteedMoveTarget->transform(), tweens->transform(),
+                                             "MoveGuaranteed", 0.2f));
     screen->ShowRewardsTween.Reset(Fade(rewards, tweens->transform(), "ShowRewards", true, kFade, false));
     screen->RevealXPTween.Reset(Fade(screen->val_XP->gameObject(), tweens->transform(), "RevealXP", true, kFade, false));
     screen->ShowButtonsTween.Reset(Fade(buttons, tweens->transform(), "ShowButtons", true, kFade, false));
@@ -191,6 +229,10 @@ Engine::GameObject* BuildDefeatCharacter() {
     Paint(root, kTile);
     auto* tile = root->AddComponent<PostMatchDefeatCharacterTileScript>();
     root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClick");
+    // The portrait and the class icon lie under the texts, which are drawn after them.
+    tile->val_CharacterPortrait.Reset(Paint(Fill("Portrait", root->transform()), kTile, "PortraitBig"));
+    tile->classIcon.Reset(
+        Paint(Box("ClassIcon", root->transform(), {-110, 70}, {40, 40}), kPanel, "ClassIcon"));
     tile->val_ProgressHeader.Reset(BlankText("Level", root->transform(), {0, 60}, {260, 50}, 32));
     tile->val_Progress.Reset(BlankText("Progress", root->transform(), {0, -10}, {260, 50}, 28));
     Engine::GameObject* bar = Box("XPBar", root->transform(), {0, -70}, {240, 20});

@@ -54,6 +54,7 @@ protected:
 class PostMatchVictoryStarScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::GameObject> wonArt, lostArt, flashArt;
+    Engine::Ref<UITweenController> ShowWinStarTween, ShowLoseStarTween, ShowRewardFlashTween;
     enum class Shown { None, Won, Lost };
     Shown shown = Shown::None;
 
@@ -70,6 +71,8 @@ public:
     Engine::Ref<Engine::GameObject> val_UnopenedImage, val_OpenedImage, rewardAttachPoint, lockedArt;
     Engine::Ref<Engine::Button> unlockButton, gachaInfoButton;
     Engine::Ref<Engine::TextLabel> val_UnlockCost;
+    Engine::Ref<UITweenController> ShowSetupTween, ShowOpenBoxTween, ShowLockedTween, ShowUnlockButtonTween,
+        ShowUnlockForOpenTween;
     bool isLocked = false;
     int lootIndex = 0;
     std::shared_ptr<ItemDataStrings> unlockCurrency;
@@ -104,6 +107,7 @@ class PostMatchRewardHolderScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::GameObject> rewardAttachPoint, guaranteedHighlight, guaranteedHolder, headerHolder;
     Engine::Ref<Engine::TextLabel> val_RewardHeader, val_GuaranteedItemName;
+    Engine::Ref<UITweenController> RevealTween, InstantShowTween;
     std::shared_ptr<RewardEntry> reward;
     bool revealed = false;
 
@@ -133,7 +137,8 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> star_AttachPoints, starLoot_AttachPoints;
     std::vector<Engine::Ref<PostMatchVictoryStarScript>> starScripts;
     std::vector<Engine::Ref<PostMatchVictoryStarLootScript>> starLootScripts;
-    Engine::Ref<Engine::GameObject> standardRewards_Root, warscoreRewards_Root, reward_Grid, guaranteedAttachPoint;
+    Engine::Ref<Engine::GameObject> standardRewards_Root, warscoreRewards_Root, reward_Grid,
+        guaranteedAttachPoint, guaranteedMoveTarget;
     Engine::Ref<Engine::TextLabel> val_XP, val_Rank, val_XPFill;
     Engine::Ref<Engine::GameObject> CurrencyCounterTopBar, CurrencyCounterHC;
     Engine::Ref<Engine::TextLabel> val_CurrencyHC;
@@ -149,7 +154,7 @@ public:
     Engine::Ref<PostMatchWarScoreRewardsScript> warsScoreRewards;
     // The sequence's animations; each may be absent.
     Engine::Ref<UITweenController> ResetTween, ShowBackgroundTween, ShowVictoryTween, ShowLootBagsTween,
-        ShowGuaranteedTween, ShowRewardsTween, ShowButtonsTween, RevealXPTween;
+        ShowGuaranteedTween, MoveGuaranteedTween, ShowRewardsTween, ShowButtonsTween, RevealXPTween;
     std::shared_ptr<Engine::AudioClip> XPSound, XPLightSound;
     bool hasWonGuaranteedReward = false;
     bool isShowingCurrencyCounterHC = false;

@@ -105,16 +105,19 @@ void PostMatchVictoryStarScript::ShowWinStar() {
     shown = Shown::Won;
     SetShown(wonArt, true);
     SetShown(lostArt, false);
+    Play(ShowWinStarTween);
 }
 
 void PostMatchVictoryStarScript::ShowLoseStar() {
     shown = Shown::Lost;
     SetShown(wonArt, false);
     SetShown(lostArt, true);
+    Play(ShowLoseStarTween);
 }
 
 void PostMatchVictoryStarScript::ShowRewardFlash() {
     SetShown(flashArt, true);
+    Play(ShowRewardFlashTween);
 }
 
 void PostMatchVictoryStarScript::Update() {
@@ -168,6 +171,7 @@ void PostMatchVictoryStarLootScript::PlaceReward(const std::shared_ptr<RewardEnt
 void PostMatchVictoryStarLootScript::ShowWonLoot() {
     SetShown(val_UnopenedImage, false);
     SetShown(val_OpenedImage, true);
+    Play(ShowOpenBoxTween);
 }
 
 void PostMatchVictoryStarLootScript::ShowLostLoot() {
@@ -176,6 +180,7 @@ void PostMatchVictoryStarLootScript::ShowLostLoot() {
     }
     isLocked = true;
     SetShown(lockedArt, true);
+    Play(ShowLockedTween);
     StopRoutine(shaking_);
     shaking_ = StartRoutine(LootShakingCo());
 }
@@ -185,6 +190,7 @@ Engine::Routine PostMatchVictoryStarLootScript::LootShakingCo() {
         co_await Engine::WaitForSeconds{2.0f};
         if (isLocked) {
             ++shakeCount;
+            Play(ShowLockedTween);
         }
     }
 }
@@ -192,6 +198,7 @@ Engine::Routine PostMatchVictoryStarLootScript::LootShakingCo() {
 void PostMatchVictoryStarLootScript::ShowUnlockButtonIfLocked() {
     if (LockedRewardsUnlocked() && isLocked && unlockButton) {
         unlockButton->gameObject()->SetActive(true);
+        Play(ShowUnlockButtonTween);
     }
 }
 
@@ -287,6 +294,7 @@ Engine::Routine PostMatchVictoryStarLootScript::UnlockAndShowRewardCo() {
         unlockButton->gameObject()->SetActive(false);
     }
     SetShown(lockedArt, false);
+    Play(ShowUnlockForOpenTween);
     co_await Engine::WaitForSeconds{0.25f};
     ShowWonLoot();
 }
@@ -360,11 +368,12 @@ void PostMatchRewardHolderScript::Populate(std::shared_ptr<RewardEntry> entry, b
     }
 }
 
-void PostMatchRewardHolderScript::RevealReward(bool) {
+void PostMatchRewardHolderScript::RevealReward(bool instant) {
     revealed = true;
     SetShown(rewardAttachPoint, true);
     SetShown(headerHolder, true);
     SetShown(guaranteedHolder, true);
+    Play(instant ? InstantShowTween : RevealTween);
 }
 
 // ---- the screen ---------------------------------------------------------------------------------
@@ -495,8 +504,17 @@ Engine::Routine PostMatchVictoryController::VictorySequence() {
         co_return;
     }
     if (hasWonGuaranteedReward) {
-        SetShown(guaranteedAttachPoint, false);
+        // The featured reward flies to its place at the head of the grid, where the grid's own
+        // copy then takes over.
+        Engine::Transform* first = reward_Grid && reward_Grid->transform()->childCount() > 0
+                                       ? reward_Grid->transform()->GetChild(0)
+                                       : nullptr;
+        if (guaranteedMoveTarget && first) {
+            guaranteedMoveTarget->transform()->SetPosition(first->position());
+        }
+        Play(MoveGuaranteedTween);
         co_await Engine::WaitForSeconds{0.2f};
+        SetShown(guaranteedAttachPoint, false);
     }
     std::vector<PostMatchRewardHolderScript*> reveal;
     if (reward_Grid) {

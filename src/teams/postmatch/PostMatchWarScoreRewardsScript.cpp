@@ -15,6 +15,8 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudScoringDataManager.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -51,6 +53,15 @@ int WholeOf(const Engine::Json::Value* value) {
     return std::isfinite(number) ? int(std::clamp(number, -2.0e9, 2.0e9)) : 0;
 }
 
+// The fade-in of a line and of the multiplier, within the reveal's wait after each.
+constexpr float kRevealFadeSeconds = 0.2f;
+
+void Play(const Engine::Ref<UITweenController>& tween) {
+    if (tween) {
+        tween->Play();
+    }
+}
+
 std::string NumberText(float value) {
     return Engine::ToString(Engine::FormatArg(value));
 }
@@ -61,6 +72,8 @@ Engine::GameObject* BuildLine() {
     auto* tile = root->AddComponent<WarScoreMetricTileScript>();
     tile->val_Label.Reset(BlankText("Label", root->transform(), {-120, 0}, {540, 56}, 32));
     tile->val_Score.Reset(BlankText("Score", root->transform(), {300, 0}, {180, 56}, 32));
+    tile->RevealTween.Reset(
+        ScreenLayout::Fade(root, root->transform(), "RevealTween", true, kRevealFadeSeconds, false));
     root->SetActive(false);
     return root;
 }
@@ -72,6 +85,11 @@ Engine::GameObject* BuildPanel() {
     panel->MetricGrid.Reset(Box("MetricGrid", root->transform(), {0, 80}, {820, 320}));
     panel->val_TotalAmt.Reset(BlankText("Total", root->transform(), {-150, -190}, {400, 70}, 44));
     panel->val_Multiplier.Reset(BlankText("Multiplier", root->transform(), {250, -190}, {200, 70}, 40));
+    panel->WarScoreMetricTile_Prefab.Reset(
+        Engine::Resources::Load(PostMatchWarScoreRewardsScript::kLineTemplatePath));
+    panel->RevealMultiplierTween.Reset(ScreenLayout::Fade(panel->val_Multiplier->gameObject(),
+                                                          root->transform(), "RevealMultiplierTween", true,
+                                                          kRevealFadeSeconds, false));
     root->SetActive(false);
     return root;
 }
@@ -89,15 +107,15 @@ void WarScoreMetricTileScript::Populate(const std::string& label, int score) {
 
 void PostMatchWarScoreRewardsScript::RegisterTemplates() {
     if (!Engine::Resources::HasTemplate(kTemplatePath)) {
-        Engine::Resources::RegisterTemplate(kTemplatePath, BuildPanel);
         Engine::Resources::RegisterTemplate(kLineTemplatePath, BuildLine);
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildPanel);
     }
+    // The registry is emptied whenever it is read again from its files: name the panel each time.
+    UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
 }
 
 PostMatchWarScoreRewardsScript* PostMatchWarScoreRewardsScript::CreatePostMatchWarScoreRewards(Engine::Transform* parent) {
-    // A part of the post-match screens, not a screen: it is made by its path, outside the screen
-    // registry.
-    Engine::GameObject* prefab = Engine::Resources::Load(kTemplatePath);
+    Engine::GameObject* prefab = UIPrefabs::GetPrefab(PREFAB_NAME);
     if (!prefab) {
         return nullptr;
     }
@@ -112,7 +130,7 @@ void PostMatchWarScoreRewardsScript::Populate(std::optional<int>, const std::opt
         const auto rows = feud
                               ? FactionFeudScoringDataManager::Instance().getDataForScoringId(feud->scoringID)
                               : std::vector<const FactionFeudScoringData*>();
-        Engine::GameObject* lineTemplate = Engine::Resources::Load(kLineTemplatePath);
+        Engine::GameObject* lineTemplate = WarScoreMetricTile_Prefab.Get();
         for (const FactionFeudScoringData* row : rows) {
             float candidate = 0;
             int value = 0;
@@ -158,7 +176,7 @@ Engine::Routine PostMatchWarScoreRewardsScript::RevealSequence() {
     int total = 0;
     for (std::size_t i = 0; i < metricTiles.size() && i < scores.size(); ++i) {
         if (metricTiles[i]) {
-            metricTiles[i]->Reveal();
+            Play(metricTiles[i]->RevealTween);
         }
         co_await Engine::WaitForSeconds{0.2f};
         co_await StartRoutine(CountUpSequence(total, total + scores[i]));
@@ -166,7 +184,7 @@ Engine::Routine PostMatchWarScoreRewardsScript::RevealSequence() {
     }
     co_await Engine::WaitForSeconds{0.1f};
     if (scoreMultiplier > 1) {
-        multiplierRevealed = true;
+        Play(RevealMultiplierTween);
         co_await Engine::WaitForSeconds{0.6f};
         co_await StartRoutine(CountUpSequence(total, int(std::lround(double(scoreMultiplier) * total))));
     }
@@ -174,16 +192,16 @@ Engine::Routine PostMatchWarScoreRewardsScript::RevealSequence() {
 }
 
 Engine::Routine PostMatchWarScoreRewardsScript::CountUpSequence(int startCount, int endCount) {
+    // Each frame moves the total on by that frame's time, so even the first frame shows progress;
+    // the count ends in the frame after the one that reached the end value.
     float elapsed = 0;
-    while (true) {
-        const float p = std::clamp(elapsed / kCountUpSeconds, 0.0f, 1.0f);
+    float p = 0;
+    while (p < 1.0f) {
+        elapsed += Engine::Time::deltaTime();
+        p = std::clamp(elapsed / kCountUpSeconds, 0.0f, 1.0f);
         if (val_TotalAmt) {
             val_TotalAmt->SetText(std::to_string(int(std::lround(startCount + (endCount - startCount) * double(p)))));
         }
-        if (p >= 1.0f) {
-            co_return;
-        }
         co_await Engine::NextFrame{};
-        elapsed += Engine::Time::deltaTime();
     }
 }

@@ -16,34 +16,38 @@ class GameObject;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class UITweenController;
 
 // One metric line of the panel: its label and its score.
 class WarScoreMetricTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> val_Label, val_Score;
-    bool revealed = false;
+    // Fades the line in when the reveal reaches it.
+    Engine::Ref<UITweenController> RevealTween;
 
     // The label goes through localisation.
     void Populate(const std::string& label, int score);
-    void Reveal() { revealed = true; }
 };
 
 class PostMatchWarScoreRewardsScript : public Engine::Behaviour {
 public:
+    // The panel's name in the shared template registry, and where its template is built.
+    static constexpr const char* PREFAB_NAME = "battle_postMatchWarScoreRewards";
     static constexpr const char* kTemplatePath = "UI/Battle/PostMatch/WarScoreRewards";
     static constexpr const char* kLineTemplatePath = "UI/Battle/PostMatch/WarScoreMetric";
     static constexpr float kCountUpSeconds = 0.5f;
 
-    Engine::Ref<Engine::GameObject> MetricGrid;
+    Engine::Ref<Engine::GameObject> WarScoreMetricTile_Prefab, MetricGrid;
     Engine::Ref<Engine::TextLabel> val_TotalAmt, val_Multiplier;
+    Engine::Ref<UITweenController> RevealMultiplierTween;
     std::vector<Engine::Ref<WarScoreMetricTileScript>> metricTiles;
     std::vector<int> scores;
     float scoreMultiplier = 0;
-    bool multiplierRevealed = false;
 
-    // The panel from its shared template ("battle_postMatchWarScoreRewards") under parent, active;
-    // none without the template.
+    // The panel from the shared template PREFAB_NAME under parent, active; none without the
+    // template.
     static PostMatchWarScoreRewardsScript* CreatePostMatchWarScoreRewards(Engine::Transform* parent);
+    // Builds the panel's and the line's templates and names the panel in the registry.
     static void RegisterTemplates();
 
     void Populate(std::optional<int> matchWarScore, const std::optional<Engine::Json::Object>& scoreBreakdown);
