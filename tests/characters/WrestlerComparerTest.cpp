@@ -19,6 +19,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
 #include "session/economy/QFResourceData.h"
+#include "support/FeatureGateSwitch.h"
 
 namespace {
 
@@ -342,4 +343,24 @@ TEST_F(Comparer, HPSortsByTheHealthLeftNotTheFullHealth) {
     EXPECT_EQ(Order(list, named), (std::vector<std::string>{"B", "A", "C"}));
     WrestlerComparer({SortEntry(SortTypeEnum::HP, true)}).Sort(list);
     EXPECT_EQ(Order(list, named), (std::vector<std::string>{"C", "A", "B"}));
+}
+
+// Sorting reads the health a fighter would start with; it must not set one up, which in a
+// first-playable build fills the character's health.
+TEST_F(Comparer, AnHPSortLeavesTheCharactersHealthAsItWas) {
+    struct Gates {
+        Gates() { Testing::SetFeatureGates({"first_playable"}); }
+        ~Gates() {
+            GameSegmentationManager::Instance().FeatureGates.clear();
+            GameSegmentationManager::Instance().ResetIsReady();
+            FeatureGateDataManager::Instance().Unload();
+        }
+    } gates;
+    auto k0 = Make("K0"), k1 = Make("K1");
+    k1->SetCurrentHPBase(5);
+    Characters list{k1, k0};
+    WrestlerComparer({SortEntry(SortTypeEnum::HP, false)}).Sort(list);
+    EXPECT_EQ(k1->CurrentHPBase(), 5);
+    // In a first-playable build every fighter starts at full health, so full health orders them.
+    EXPECT_EQ(list.front(), k0);
 }

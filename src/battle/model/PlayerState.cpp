@@ -196,6 +196,16 @@ void PlayerState::Init(const OrvCore::PlayerType& side, std::shared_ptr<Characte
     InitStats();
 }
 
+int PlayerState::StartingHP(const OrvCore::PlayerType& side, const CharacterItem& character) {
+    BattleModelHooks::EnsureInstalled();
+    const int hp = FeatureGateManager::IsFeatureActive(FeatureGate::first_playable)
+                       ? StatOf(character, 0)
+                       // Reading the current health may only bring its regeneration stamp up to date.
+                       : (BattleModelHooks::CurrentHP ? BattleModelHooks::CurrentHP(const_cast<CharacterItem&>(character))
+                                                      : 0);
+    return BattleModelHooks::ApplyHealth ? BattleModelHooks::ApplyHealth(side.Index(), hp, character) : hp;
+}
+
 void PlayerState::InitStats() {
     CharacterItem* c = character_.get();
     const int side = GetPlayerIndex();

@@ -58,6 +58,12 @@ public:
     // Fight Card or other non-PVP opponent the quest loadout's stat factors (single precision,
     // rounded up; a Fight Card keeps its maximum and the stored health, a feud scales nothing).
     virtual void InitStats();
+    // The health a player's fighter for this character starts a match with on that side (the
+    // stored or, in a first-playable build, full health, with the side's health boosts), worked
+    // out without setting a fighter up: Init writes the character's health and points its moves'
+    // level bonus at the new fighter, which a list sorted by health must not do. Not for an
+    // opponent, whose health also takes the quest's factors.
+    static int StartingHP(const OrvCore::PlayerType& side, const CharacterItem& character);
     void Reset() { InitStats(); }
     void InitAbilityStats();
     void UpdateAbilityMaxFillAmount();

@@ -40,12 +40,7 @@ template <class Key> Fn ByText(Key key, bool descending = false) {
 }
 
 int BattleHP(const CharacterItem& c) {
-    // The state holds the character only while it is read; it does not own it.
-    const std::shared_ptr<CharacterItem> held(std::shared_ptr<CharacterItem>(),
-                                              const_cast<CharacterItem*>(&c));
-    const std::unique_ptr<PlayerState> state = PlayerState::Create(0);
-    state->Init(OrvCore::PlayerType::User(), held);
-    return state->GetStat(CharacterStat::HP);
+    return PlayerState::StartingHP(OrvCore::PlayerType::User(), c);
 }
 
 const CharacterCategoryData* CategoryOf(const CharacterItem& c, Link_Category kind) {
