@@ -740,15 +740,85 @@ TEST_F(PreMatchConsumables, TheMostHeldAreTakenAndTheFlyoutListsRowsOfFiveThenGe
     EXPECT_EQ(first->Tiles[0]->EquipAmount, 25) << "the owned list shows all that is held";
     EXPECT_TRUE(first->Tiles[0]->equippedMark->activeSelf());
     EXPECT_FALSE(first->Tiles[3]->equippedMark->activeSelf());
-    ASSERT_TRUE(flyout->rowContainer);
-    ASSERT_EQ(flyout->rowContainer->childCount(), 3);
-    EXPECT_NE(flyout->rowContainer->GetChild(2)->gameObject()->GetComponent<ConsumableGetMoreRowScript>(), nullptr);
+    ASSERT_TRUE(flyout->mMultiScroller);
+    const std::vector<Engine::GameObject*> cells = flyout->mMultiScroller->GetActiveCells();
+    ASSERT_EQ(cells.size(), 3u) << "two rows and the get-more row show at once";
+    EXPECT_EQ(std::count_if(cells.begin(), cells.end(),
+                            [](const Engine::GameObject* cell) {
+                                return cell->GetComponent<ConsumableGetMoreRowScript>();
+                            }),
+              1);
     EXPECT_EQ(flyout->selectedIndex, 0);
     EXPECT_EQ(flyout->ownedLabel->text(), "Qty: 10");
 
     screen->OnClickCloseConsumableFlyout();
     EXPECT_FALSE(screen->isConsumFlyoutOpen);
     EXPECT_EQ(JourneyWith("prematch consumables"), std::vector<std::string>{"prematch consumables K2,K7,K6"});
+}
+
+// Twelve owned consumables make three rows: the list scrolls, the last row's tiles and the get-more
+// row stay inside it, clear of the close button, and a tap reaches them once scrolled to.
+TEST_F(PreMatchConsumables, ManyOwnedConsumablesScrollAndTheGetMoreRowStaysReachable) {
+    TableRows::UnloadOnExit unload(CurrencyDataManager::Instance(), ConsumableDataManager::Instance());
+    std::string currencies = "[", consumables = "[";
+    std::unordered_map<std::string, int> balances;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string n = std::to_string(i);
+        currencies += std::string(i > 1 ? "," : "") + R"({"CurrencyID": "C_)" + n +
+                      R"(", "CurrencyName": "Kit )" + n + R"("})";
+        consumables +=
+            std::string(i > 1 ? "," : "") + R"({"ID": "K)" + n + R"(", "CurrencyID": "C_)" + n + R"("})";
+        balances["C_" + n] = i;
+    }
+    TableRows::Reload(CurrencyDataManager::Instance(), currencies + "]");
+    TableRows::Reload(ConsumableDataManager::Instance(), consumables + "]");
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    SetBalances(balances);
+    holder->SaveData.PlayerData->SelectedConsumableIDs.clear();
+    screen->OnClickConsumables();
+    world.StepSeconds(0.5f);
+    auto* flyout = screen->consumableFlyoutController.Get();
+    ASSERT_NE(flyout, nullptr);
+    ASSERT_EQ(flyout->mRowList.size(), 4u) << "rows of 5, 5 and 2, then get more";
+    MultiViewScrollerController* list = flyout->mMultiScroller.Get();
+    ASSERT_NE(list, nullptr);
+    const auto getMoreCell = [&]() -> Engine::GameObject* {
+        for (Engine::GameObject* cell : list->GetActiveCells()) {
+            if (cell->GetComponent<ConsumableGetMoreRowScript>()) {
+                return cell;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(getMoreCell(), nullptr) << "below the view until scrolled to";
+
+    const auto worldRect = [](const Engine::GameObject* go) {
+        return Engine::RectTransformUtility::WorldRect(
+            dynamic_cast<const Engine::RectTransform*>(go->transform()));
+    };
+    const Engine::Rect view = worldRect(list->gameObject());
+    const Engine::GameObject* close = flyout->transform()->Find("CloseConsumables")->gameObject();
+    ASSERT_NE(close, nullptr);
+    list->SetScrollerPos(1e6f);
+    world.StepSeconds(0.1f);
+    Engine::GameObject* more = getMoreCell();
+    ASSERT_NE(more, nullptr) << "the end of the list shows the get-more row";
+    const Engine::Rect moreRect = worldRect(more);
+    EXPECT_GE(moreRect.yMin(), view.yMin() - 0.5f);
+    EXPECT_LE(moreRect.yMax(), view.yMax() + 0.5f);
+    EXPECT_FALSE(moreRect.Overlaps(worldRect(close)));
+    ASSERT_TRUE(Engine::Testing::Tap(more->transform()->Find("GetMore")->gameObject()));
+    EXPECT_EQ(JourneyWith("prematch consumables get more"),
+              std::vector<std::string>{"prematch consumables get more"});
+
+    // The last row (K2, K1) came into view by scrolling: a tap there takes it into the edited slot.
+    screen->OnClickConsumable("K1");
+    EXPECT_EQ(IdOf(flyout->EquippedConsumableTiles[0].Get()), "K1");
+    EXPECT_EQ(Chosen(), std::vector<std::string>{"K1"});
+    // Back at the top, the first row's tile is made again in its cell and still takes a tap.
+    screen->OnClickConsumable("K12");
+    EXPECT_EQ(Chosen(), std::vector<std::string>{"K12"});
 }
 
 // Taking a consumable that cannot help in the coming match keeps it taken and tells the player why;

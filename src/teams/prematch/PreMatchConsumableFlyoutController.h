@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,9 @@ public:
 
     Engine::Ref<Engine::GameObject> equipGrid;
     Engine::Ref<Engine::GameObject> tileTemplate;
-    // The owned list: its rows stack here, made from the row templates.
-    Engine::Ref<Engine::Transform> rowContainer;
-    Engine::Ref<Engine::GameObject> rowTemplate, getMoreRowTemplate;
+    // The owned list: a scrolling list of the rows (their cell templates are named by the records),
+    // so any number of rows stays inside it and the get-more row is reached by scrolling.
+    Engine::Ref<MultiViewScrollerController> mMultiScroller;
     Engine::Ref<Engine::Image> descriptionImage;
     Engine::Ref<Engine::TextLabel> nameLabel, descriptionLabel, ownedLabel;
     // Told after a tap changed the selection.
@@ -57,7 +58,7 @@ public:
 
     // The owned consumables with their amounts, the most held first (table order among equals).
     static std::vector<std::pair<const ConsumableData*, int>> OwnedList();
-
-private:
-    void LayOutRows();
+    // Scrolls the owned list so that the row holding the consumable is shown; its tile, or none
+    // when no row lists it.
+    ConsumableTileScript* ShowInventoryTile(const std::string& consumableId);
 };

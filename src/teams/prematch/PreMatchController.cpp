@@ -896,17 +896,9 @@ void PreMatchController::OnClickConsumable(const std::string& consumableId) {
     if (!isConsumFlyoutOpen || !consumableFlyoutController) {
         return;
     }
-    for (const auto& record : consumableFlyoutController->mRowList) {
-        auto* row = dynamic_cast<ConsumableItemRow*>(record.get());
-        if (!row) {
-            continue;
-        }
-        for (const auto& tile : row->Tiles) {
-            if (tile && tile->Consumable && tile->Consumable->ID() == consumableId) {
-                tile->OnClickConsumable();
-                return;
-            }
-        }
+    // As a player would: scroll its row into the list's view, then tap its tile.
+    if (ConsumableTileScript* tile = consumableFlyoutController->ShowInventoryTile(consumableId)) {
+        tile->OnClickConsumable();
     }
 }
 

@@ -10,16 +10,18 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
-#include "roster/CharacterSelectController.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "roster/CharacterSelectController.h"
 #include "roster/RosterLayouts.h"
-#include "roster/tiles/WrestlerTileScript.h"
+#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealthInfoGroup.h"
@@ -370,31 +372,57 @@ void BuildConsumableFlyout(PreMatchController* screen, Engine::Transform* panel,
     flyout->descriptionImage.Reset(Paint(image, Engine::Color::white()));
     image->SetActive(false);
     flyout->descriptionLabel.Reset(BlankText("ConsumableDescription", panel, {40, 175}, {900, 40}, 20));
-    // Two rows of five and the get-more row fit above the close button.
+    // The owned list scrolls between the description and the close button: two rows of five and
+    // the get-more row show at once, more rows are scrolled to.
     Engine::GameObject* rows = Box("Rows", panel, {0, 0}, {1000, 300});
-    auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
-    column->SetChildControlWidth(false);
-    column->SetChildControlHeight(false);
-    column->SetChildForceExpandHeight(false);
-    column->SetSpacing(10);
-    flyout->rowContainer.Reset(rows->transform());
-    // A row: five anchors for the tiles.
-    Engine::GameObject* rowTemplate = Box("ConsumableRow", panel, {0, 0}, {1000, 100});
-    auto* rowScript = rowTemplate->AddComponent<ConsumableItemRowScript>();
+    rows->AddComponent<Engine::RectMask2D>();
+    rows->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* list = rows->AddComponent<Engine::ListView>();
+    auto* scroller = rows->AddComponent<MultiViewScrollerController>();
+    scroller->myScroller.Reset(list);
+    flyout->mMultiScroller.Reset(scroller);
+    KeyButton("CloseConsumables", panel, {0, -195}, {300, 80}, "!!BUTTON_CLOSE", screen,
+              "OnClickCloseConsumableFlyout");
+    screen->consumableFlyoutController.Reset(flyout);
+}
+
+constexpr float kConsumableRowHeight = 106;
+constexpr float kConsumableGetMoreHeight = 86;
+
+Engine::GameObject* ListCell(const std::string& name, float height) {
+    Engine::GameObject* root = Box(name, nullptr, {0, 0}, {1000, height});
+    root->AddComponent<ScrollerTileCellView>();
+    auto* layout = root->AddComponent<Engine::LayoutElement>();
+    layout->SetMinHeight(height);
+    layout->SetPreferredHeight(height);
+    return root;
+}
+
+// A row of the consumable flyout's owned list: five anchors for the tiles.
+Engine::GameObject* BuildConsumableRowCell() {
+    Engine::GameObject* root = ListCell("ConsumableRow", kConsumableRowHeight);
+    auto* rowScript = root->AddComponent<ConsumableItemRowScript>();
     for (int i = 0; i < ConsumableItemRow::ItemCountInRow; ++i) {
         rowScript->Parent[std::size_t(i)].Reset(
-            Box("Anchor" + std::to_string(i), rowTemplate->transform(), {-400.0f + 200.0f * float(i), 0}, {190, 100})
+            Box("Anchor" + std::to_string(i), root->transform(), {-400.0f + 200.0f * float(i), 0}, {190, 100})
                 ->transform());
     }
-    rowTemplate->SetActive(false);
-    flyout->rowTemplate.Reset(rowTemplate);
-    Engine::GameObject* more = Box("ConsumableGetMoreRow", panel, {0, 0}, {1000, 80});
-    auto* moreScript = more->AddComponent<ConsumableGetMoreRowScript>();
-    KeyButton("GetMore", more->transform(), {0, 0}, {300, 70}, "!!PREMATCH_GET_MORE", moreScript, "OnTapGetMore");
-    more->SetActive(false);
-    flyout->getMoreRowTemplate.Reset(more);
-    KeyButton("CloseConsumables", panel, {0, -195}, {300, 80}, "!!BUTTON_CLOSE", screen, "OnClickCloseConsumableFlyout");
-    screen->consumableFlyoutController.Reset(flyout);
+    return root;
+}
+
+Engine::GameObject* BuildConsumableGetMoreCell() {
+    Engine::GameObject* root = ListCell("ConsumableGetMoreRow", kConsumableGetMoreHeight);
+    auto* moreScript = root->AddComponent<ConsumableGetMoreRowScript>();
+    KeyButton("GetMore", root->transform(), {0, 0}, {300, 70}, "!!PREMATCH_GET_MORE", moreScript,
+              "OnTapGetMore");
+    return root;
+}
+
+void RegisterCell(const char* shortName, const std::string& path, Engine::GameObject* (*builder)()) {
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, builder);
+    }
+    UIPrefabs::Paths.try_emplace(shortName, path);
 }
 
 Engine::GameObject* BuildPreMatch() {
@@ -673,6 +701,10 @@ void PreMatchController::RegisterTemplate() {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildPreMatch);
     }
     UIPrefabs::Paths.try_emplace(kShortName, kTemplatePath);
+    RegisterCell(ConsumableItemRow::kCellTemplate, "UI/FrontEnd/PreMatch/ConsumableInventoryRow",
+                 &BuildConsumableRowCell);
+    RegisterCell(ConsumableItemGetMoreRow::kCellTemplate, "UI/FrontEnd/PreMatch/ConsumableGetMoreRow",
+                 &BuildConsumableGetMoreCell);
     CharacterHealModalController::RegisterTemplate();
     CharacterSelectController::RequirementText = [](const std::string& id) { return PreMatchUtils::GetRequirementText(id); };
     // Roster cards shown while the pre-match screen exists label what its selector sorts by.
