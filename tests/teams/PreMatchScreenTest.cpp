@@ -15,96 +15,97 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
-#include "campaign/tables/LeagueData.h"
+#include "battle/abilities/ConsumableAbilityDataManager.h"
 #include "battle/scripts/ConsumableDataManager.h"
 #include "battle/scripts/ConsumableTriggerScriptDataManager.h"
-#include "battle/abilities/ConsumableAbilityDataManager.h"
-#include "gear/economy/CurrencyDataManager.h"
+#include "campaign/tables/LeagueData.h"
+#include "characters/hud/BattleHudWidgets.h"
+#include "characters/model/QFOpponentData.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "modes/racing/RaceScreensTesting.h"
-#include "session/PlayerRankRewardsDataManager.h"
-#include "session/economy/EconomyFixture.h"
-#include "session/SessionHooks.h"
-#include "session/player/QFPlayerData.h"
-#include "support/FeatureGateSwitch.h"
-#include "characters/hud/BattleHudWidgets.h"
-#include "ui/text/OrvRichGlyphLabel.h"
-#include "support/TableRows.h"
-#include "engine/testing/UiTesting.h"
-#include "navigation/TopMenuController.h"
-#include "crew/boosts/BoostController.h"
-#include "roster/CharacterSelectController.h"
-#include "roster/RosterLayouts.h"
-#include "roster/tiles/WrestlerTileScript.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
-#include "engine/util/Log.h"
-#include "teams/PreMatchUtils.h"
-#include "teams/healing/CharacterHealModalController.h"
-#include "teams/prematch/ConsumableItemRowScript.h"
-#include "teams/prematch/ConsumableTileScript.h"
-#include "teams/prematch/PreMatchCharacterInfoBar.h"
-#include "teams/prematch/PreMatchCharacterTileScript.h"
-#include "teams/prematch/PreMatchConsumableFlyoutController.h"
-#include "teams/prematch/PreMatchController.h"
-#include "teams/LinkBonusController.h"
-#include "teams/prematch/PreMatchOpponentTileScript.h"
-#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
-#include "teams/prematch/PreMatchTeamTile.h"
-#include "teams/court/SportsCharacterTeam.h"
-#include "teams/prematch/PreMatchWeaponTileScript.h"
-#include "characters/tables/CharacterCategoryDataManager.h"
-#include "gear/parts/WeaponDataManager.h"
-#include "fightcard/formations/FormationDataManager.h"
-#include "gear/parts/WeaponItem.h"
-#include "gear/parts/WeaponTileScript.h"
-#include "navigation/BottomMenuController.h"
-#include "roster/parts/WeaponSelectFlyoutController.h"
-#include "roster/moves/MoveTooltip.h"
-#include "ui/popups/UIToolTipController.h"
-#include "ui/screens/ScreenLayout.h"
-#include "engine/ui/RectTransform.h"
-#include "game/ServerHooks.h"
-#include "server/HXServer.h"
-#include "server/HXSettings.h"
-#include "server/bus/KQMultiplayer.h"
-#include "session/Session.h"
-#include "session/SessionManager.h"
-#include "characters/model/QFOpponentData.h"
-#include "support/TestDevserver.h"
+#include "core/RJUtilsClock.h"
+#include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "core/SceneFlowManager.h"
+#include "core/features/GameFeatureManager.h"
+#include "crew/boosts/BoostController.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
 #include "devserver/HelpRoutes.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
-#include "social/ChatChannel.h"
-#include "teams/healing/HealthInfoGroup.h"
-#include "ui/input/InputLock.h"
-#include "core/RJUtilsClock.h"
-#include "roster/racers/RacingCharacterItem.h"
-#include "modes/racing/BattleGameZU.h"
-#include "modes/racing/RaceEntry.h"
-#include "server/requests/Multiplayer.h"
-#include "server/requests/RJServerOp.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
-#include "core/features/GameFeatureManager.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/formations/FormationDataManager.h"
 #include "fightcard/loadouts/CharacterLoadoutItem.h"
+#include "game/ServerHooks.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/RaceEntry.h"
+#include "modes/racing/RaceScreensTesting.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
+#include "roster/CharacterSelectController.h"
+#include "roster/RosterLayouts.h"
+#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
+#include "roster/moves/MoveTooltip.h"
+#include "roster/parts/WeaponSelectFlyoutController.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/Session.h"
+#include "session/SessionHooks.h"
+#include "session/SessionManager.h"
+#include "session/economy/EconomyFixture.h"
+#include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
+#include "support/FeatureGateSwitch.h"
 #include "support/PlayerRanks.h"
+#include "support/TableRows.h"
+#include "support/TestDevserver.h"
+#include "teams/LinkBonusController.h"
+#include "teams/PreMatchUtils.h"
+#include "teams/court/SportsCharacterTeam.h"
+#include "teams/healing/CharacterHealModalController.h"
+#include "teams/healing/HealthInfoGroup.h"
+#include "teams/prematch/ConsumableItemRowScript.h"
+#include "teams/prematch/ConsumableTileScript.h"
+#include "teams/prematch/ConsumablesWrestlerItemScript.h"
+#include "teams/prematch/PreMatchCharacterInfoBar.h"
+#include "teams/prematch/PreMatchCharacterTileScript.h"
+#include "teams/prematch/PreMatchConsumableFlyoutController.h"
+#include "teams/prematch/PreMatchController.h"
+#include "teams/prematch/PreMatchOpponentTileScript.h"
+#include "teams/prematch/PreMatchTeamTile.h"
+#include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
 
@@ -819,6 +820,40 @@ TEST_F(PreMatchConsumables, ManyOwnedConsumablesScrollAndTheGetMoreRowStaysReach
     // Back at the top, the first row's tile is made again in its cell and still takes a tap.
     screen->OnClickConsumable("K12");
     EXPECT_EQ(Chosen(), std::vector<std::string>{"K12"});
+}
+
+// While the flyout is open the team shows in the racer slots' place: a racer's entry with its help,
+// an empty slot's faded mystery entry, nothing past the team's size.
+TEST_F(PreMatchConsumables, TheFlyoutShowsTheTeamsEntriesWithTheirMovesHelp) {
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickConsumables();
+    world.StepSeconds(0.5f);
+    auto& entries = screen->consumableFlyoutController->teamEntries;
+    ASSERT_EQ(entries.size(), std::size_t(PreMatchController::kMaxSlots));
+    std::vector<bool> shown;
+    for (const auto& entry : entries) {
+        shown.push_back(entry->gameObject()->activeInHierarchy());
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false})) << "a team of three";
+    ConsumablesWrestlerItemScript* racer = entries[0].Get();
+    ConsumablesWrestlerItemScript* empty = entries[1].Get();
+    EXPECT_EQ(racer->portrait->color(), Engine::Color::white());
+    EXPECT_EQ(empty->portrait->color(), empty->fadedColor);
+    EXPECT_FALSE(empty->helpButton->activeSelf());
+    ASSERT_TRUE(racer->helpButton->activeSelf());
+
+    ASSERT_TRUE(Engine::Testing::Tap(racer->helpButton->transform()->Find("Help")->gameObject()));
+    EXPECT_TRUE(racer->helpRoot->activeInHierarchy());
+    for (const auto& tile : racer->moveTiles) {
+        EXPECT_TRUE(tile) << "a card under each help anchor";
+    }
+    ASSERT_TRUE(Engine::Testing::Tap(racer->helpButton->transform()->Find("Help")->gameObject()));
+    EXPECT_FALSE(racer->helpRoot->activeSelf()) << "a second tap hides it";
+    racer->OnClickHelp();
+    screen->OnClickCloseConsumableFlyout();
+    screen->OnClickConsumables();
+    EXPECT_FALSE(racer->helpRoot->activeSelf()) << "a new fill starts with the help closed";
 }
 
 // Taking a consumable that cannot help in the coming match keeps it taken and tells the player why;

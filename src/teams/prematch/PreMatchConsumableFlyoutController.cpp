@@ -87,6 +87,26 @@ void PreMatchConsumableFlyoutController::Populate() {
     RefreshSelectedItem();
 }
 
+void PreMatchConsumableFlyoutController::PopulateTeamEntries(
+    const std::vector<std::shared_ptr<CharacterItem>>& team) {
+    for (std::size_t i = 0; i < teamEntries.size(); ++i) {
+        ConsumablesWrestlerItemScript* entry = teamEntries[i].Get();
+        if (!entry) {
+            continue;
+        }
+        entry->gameObject()->SetActive(i < team.size());
+        if (i >= team.size()) {
+            continue;
+        }
+        entry->Populate(team[i]);
+        if (team[i]) {
+            entry->SetUnFaded();
+        } else {
+            entry->SetFaded();
+        }
+    }
+}
+
 void PreMatchConsumableFlyoutController::RefreshCurrentItems() {
     for (int slot = 0; slot < kSlots; ++slot) {
         auto& tile = EquippedConsumableTiles[std::size_t(slot)];

@@ -13,6 +13,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "teams/prematch/ConsumableTileScript.h"
+#include "teams/prematch/ConsumablesWrestlerItemScript.h"
 #include "ui/lists/ScrollerController.h"
 
 namespace Engine {
@@ -21,6 +22,7 @@ class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class CharacterItem;
 class ConsumableData;
 
 class PreMatchConsumableFlyoutController : public Engine::Behaviour {
@@ -38,10 +40,16 @@ public:
     Engine::Ref<MultiViewScrollerController> mMultiScroller;
     Engine::Ref<Engine::Image> descriptionImage;
     Engine::Ref<Engine::TextLabel> nameLabel, descriptionLabel, ownedLabel;
+    // The team's entries, in slot order, where the screen's racer slots are while the flyout is
+    // open: the moves a consumable works with stay in sight.
+    std::vector<Engine::Ref<ConsumablesWrestlerItemScript>> teamEntries;
     // Told after a tap changed the selection.
     std::function<void()> onSelectionChanged;
 
     void Populate();
+    // One entry per team slot (an empty slot shows the mystery portrait, faded); entries beyond
+    // the team hide.
+    void PopulateTeamEntries(const std::vector<std::shared_ptr<CharacterItem>>& team);
     void RefreshCurrentItems();
     void RefreshSelectedItem();
     void ResetDescription();

@@ -868,6 +868,7 @@ void PreMatchController::OpenConsumableFlyout() {
         // Shown before it fills, so the slot tiles it makes are awake to play the selected look.
         UIUtils::SetShown(consumableFlyoutController->equipGrid, true);
         consumableFlyoutController->Populate();
+        consumableFlyoutController->PopulateTeamEntries(PlayerSlots());
     }
     UIUtils::SetShown(consumableSlotsRoot, false);
     UIUtils::SetShown(consumablesButtonRoot, false);

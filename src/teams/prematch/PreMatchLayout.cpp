@@ -19,6 +19,7 @@
 #include "roster/CharacterSelectController.h"
 #include "roster/RosterLayouts.h"
 #include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
+#include "roster/moves/MoveTileScript.h"
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
 #include "roster/tiles/WrestlerTileScript.h"
@@ -27,6 +28,7 @@
 #include "teams/healing/HealthInfoGroup.h"
 #include "teams/prematch/ConsumableItemRowScript.h"
 #include "teams/prematch/ConsumableTileScript.h"
+#include "teams/prematch/ConsumablesWrestlerItemScript.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
 #include "teams/prematch/PreMatchCharacterTileScript.h"
 #include "teams/prematch/PreMatchConsumableFlyoutController.h"
@@ -99,6 +101,8 @@ UITweenController* PulseTweens(Engine::GameObject* tile, Engine::GameObject* mar
     Engine::Methods::Register<P>("OnClickCloseConsumableFlyout", &P::OnClickCloseConsumableFlyout);
     Engine::Methods::Register<ConsumableTileScript>("OnClickConsumable", &ConsumableTileScript::OnClickConsumable);
     Engine::Methods::Register<ConsumableGetMoreRowScript>("OnTapGetMore", &ConsumableGetMoreRowScript::OnTapGetMore);
+    Engine::Methods::Register<ConsumablesWrestlerItemScript>("OnClickHelp",
+                                                             &ConsumablesWrestlerItemScript::OnClickHelp);
     Engine::Methods::Register<P>("OnClickAutoFill", &P::OnClickAutoFill);
     Engine::Methods::Register<P>("OnClickHealAll", &P::OnClickHealAll);
     Engine::Methods::Register<P>("OnClickDrop", &P::OnClickDrop);
@@ -352,6 +356,67 @@ Engine::GameObject* BuildConsumableTile(Engine::Transform* parent) {
     return root;
 }
 
+// A small move card for an entry's help: its face in the move's colour and its gem cost.
+Engine::GameObject* BuildHelpMoveTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("HelpMove", parent, {0, 0}, {150, 150});
+    auto* tile = root->AddComponent<MoveTileScript>();
+    tile->MoveColorList.emplace_back(Paint(root, Engine::Color::white()));
+    Engine::GameObject* cost = Box("GemCost", root->transform(), {-45, -50}, {56, 40});
+    tile->GemCostGroup.Reset(cost);
+    tile->GemCostText.Reset(Label(cost, "", 24));
+    return root;
+}
+
+// The team's entries where the racer slots stand (the slot row is hidden while the flyout is
+// open): portrait, class icon, a pip per move and the help button, whose moves with their
+// descriptions cover the owned list until it is tapped again.
+void BuildConsumableTeamEntries(PreMatchConsumableFlyoutController* flyout, Engine::Transform* block,
+                                float panelY) {
+    constexpr float kRowY = 320;
+    for (int i = 0; i < PreMatchController::kMaxSlots; ++i) {
+        const float x = -420.0f + 210.0f * float(i);
+        Engine::GameObject* root =
+            Box("ConsumableTeamEntry" + std::to_string(i), block, {x, kRowY}, {190, 240});
+        Paint(root, kTile);
+        auto* entry = root->AddComponent<ConsumablesWrestlerItemScript>();
+        Engine::Transform* t = root->transform();
+        entry->portrait.Reset(ArtImage("Portrait", t, {0, 10}, {150, 150}));
+        Engine::Image* classIcon = Paint(Box("Class", t, {-70, 95}, {36, 36}), Engine::Color::white());
+        classIcon->gameObject()->SetActive(false);
+        entry->classIcon.Reset(classIcon);
+        for (int m = 0; m < ConsumablesWrestlerItemScript::kMoveCount; ++m) {
+            Engine::GameObject* pip =
+                Box("MovePip" + std::to_string(m), t, {-40.0f + 40.0f * float(m), -95}, {28, 28});
+            entry->movePips.emplace_back(Paint(pip, Engine::Color::white()));
+            pip->SetActive(false);
+        }
+        Engine::GameObject* help = Box("HelpRoot", t, {70, 95}, {44, 44});
+        MakeButton("Help", help->transform(), {0, 0}, {44, 44}, "?")
+            ->onClick.AddPersistentListener(entry, "OnClickHelp");
+        help->SetActive(false);
+        entry->helpButton.Reset(help);
+        // Over the owned list, whatever the entry's place in the row.
+        Engine::GameObject* helpPanel = Box("MovesHelp", t, {-x, panelY - kRowY}, {1000, 300});
+        Paint(helpPanel, kPanel);
+        for (int m = 0; m < ConsumablesWrestlerItemScript::kMoveCount; ++m) {
+            const float column = -330.0f + 330.0f * float(m);
+            entry->helpMoveAnchors[std::size_t(m)].Reset(
+                Box("MoveAnchor" + std::to_string(m), helpPanel->transform(), {column - 85, 0}, {150, 150})
+                    ->transform());
+            entry->helpDescriptions[std::size_t(m)].Reset(BlankText("MoveDescription" + std::to_string(m),
+                                                                    helpPanel->transform(), {column + 80, 0},
+                                                                    {160, 280}, 18));
+        }
+        helpPanel->SetActive(false);
+        entry->helpRoot.Reset(helpPanel);
+        Engine::GameObject* templates = Box("Templates", t, {0, 0}, {0, 0});
+        templates->SetActive(false);
+        entry->helpMoveTemplate.Reset(BuildHelpMoveTile(templates->transform()));
+        root->SetActive(false);
+        flyout->teamEntries.emplace_back(entry);
+    }
+}
+
 void BuildConsumableFlyout(PreMatchController* screen, Engine::Transform* panel, Engine::Transform* slotsBlock,
                            Engine::GameObject* tileTemplate) {
     auto* flyout = panel->gameObject()->AddComponent<PreMatchConsumableFlyoutController>();
@@ -384,6 +449,7 @@ void BuildConsumableFlyout(PreMatchController* screen, Engine::Transform* panel,
     KeyButton("CloseConsumables", panel, {0, -195}, {300, 80}, "!!BUTTON_CLOSE", screen,
               "OnClickCloseConsumableFlyout");
     screen->consumableFlyoutController.Reset(flyout);
+    BuildConsumableTeamEntries(flyout, panel->parent(), panel->localPosition().y);
 }
 
 constexpr float kConsumableRowHeight = 106;
