@@ -890,6 +890,8 @@ void PreMatchController::LeaveConsumableFlyout() {
 void PreMatchController::CloseConsumableFlyout() {
     LeaveConsumableFlyout();
     SetLayout(Layout::DEFAULT);
+    // The slots come back as they are now, the selected one marked again.
+    RefreshPlayers();
     RefreshButtons();
 }
 

@@ -773,6 +773,14 @@ void PreMatchController::RegisterTemplate() {
                  &BuildConsumableGetMoreCell);
     CharacterHealModalController::RegisterTemplate();
     CharacterSelectController::RequirementText = [](const std::string& id) { return PreMatchUtils::GetRequirementText(id); };
+    // The coming match is the open pre-match screen's quest (none: one racer a side, PVP's five).
+    CharacterSelectController::WrestlerCount = [] {
+        const PreMatchController* screen =
+            UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<PreMatchController>() : nullptr;
+        int player = 1, opponent = 1;
+        PreMatchUtils::GetWrestlerCount(screen ? screen->currentQuest : nullptr, player, opponent);
+        return std::pair<int, int>(player, opponent);
+    };
     // Roster cards shown while the pre-match screen exists label what its selector sorts by.
     WrestlerTileScript::PreMatchPrimarySort = []() -> std::optional<SortTypeEnum> {
         const PreMatchController* screen =
