@@ -659,7 +659,12 @@ Engine::GameObject* BuildPreMatch() {
     auto* infoBar = Box("InfoBar", info, {0, -110}, {1040, 160})->AddComponent<PreMatchCharacterInfoBar>();
     Engine::GameObject* filled = Box("Info", infoBar->transform(), {0, 0}, {1040, 160});
     infoBar->nameText.Reset(BlankText("Name", filled->transform(), {-300, 35}, {400, 40}, 30));
-    infoBar->classNameText.Reset(BlankText("Class", filled->transform(), {-300, -10}, {400, 36}, 24));
+    infoBar->altNameText.Reset(BlankText("AltName", filled->transform(), {-37, 35}, {116, 36}, 18));
+    infoBar->classNameText.Reset(BlankText("Class", filled->transform(), {-315, -10}, {370, 36}, 24));
+    Engine::Image* classIcon =
+        Paint(Box("ClassIcon", filled->transform(), {-112, -10}, {24, 24}), Engine::Color::white());
+    classIcon->SetEnabled(false); // until the character's class gives it its icon
+    infoBar->classIcon.Reset(classIcon);
     infoBar->levelText.Reset(BlankText("Level", filled->transform(), {150, 35}, {250, 36}, 24));
     infoBar->gearLevelText.Reset(BlankText("GearLevel", filled->transform(), {150, -10}, {250, 36}, 24));
     infoBar->activeMoveText.Reset(BlankText("ActiveMove", filled->transform(), {-230, -62}, {440, 26}, 22));
@@ -672,6 +677,12 @@ Engine::GameObject* BuildPreMatch() {
     infoBar->activeMoveTipAnchor.Reset(activeMove);
     passive->AddComponent<Engine::Button>()->onClick.AddPersistentListener(infoBar, "OnClickPassiveMoveInfo");
     infoBar->passiveMoveTipAnchor.Reset(passive);
+    infoBar->activeMoveIcon.Reset(ArtImage("ActiveMoveIcon", filled->transform(), {-470, -62}, {26, 26}));
+    infoBar->passiveMoveIcon.Reset(ArtImage("PassiveMoveIcon", passive->transform(), {-138, 0}, {22, 22}));
+    Engine::GameObject* lock = Box("PassiveLock", passive->transform(), {140, 0}, {16, 16});
+    Paint(lock, Engine::Color(0.6f, 0.6f, 0.6f));
+    lock->SetActive(false);
+    infoBar->passiveLockMark.Reset(lock);
     for (int i = 0; i < kRarityStars; ++i) {
         Engine::GameObject* star = Box("RarityStar" + std::to_string(i), filled->transform(),
                                        {-80.0f + 22.0f * float(i), -10}, {20, 20});
