@@ -106,6 +106,7 @@
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -1363,6 +1364,25 @@ TEST(PreMatchOpponentTile, ThePowerReadsARangeOnlyForSeveralOfAKindWhosePowersDi
         item.MaxPower = c.max;
         EXPECT_EQ(PreMatchOpponentTileScript::PowerText(item), c.text) << c.count << " " << c.min;
     }
+}
+
+// An enemy kind's class parts take its focus colour; the bright parts the colour halfway to white.
+TEST(PreMatchOpponentTile, TheBrightPartsTakeTheBrightVariantOfTheFocusColour) {
+    Engine::Testing::World world;
+    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
+    auto* tile = Engine::GameObject::Create("Enemy")->AddComponent<PreMatchOpponentTileScript>();
+    tile->classColorImages.emplace_back(Engine::GameObject::Create("Class")->AddComponent<Engine::Image>());
+    tile->brightClassColorImages.emplace_back(
+        Engine::GameObject::Create("Bright")->AddComponent<Engine::Image>());
+    PreMatchController::EnemyListItem item;
+    item.gemFocus = GemType::Red;
+    tile->Populate(item);
+    const Engine::Color focus = sprites->GetGemColor(GemType::Red);
+    EXPECT_EQ(tile->classColorImages[0]->color(), focus);
+    const Engine::Color bright = tile->brightClassColorImages[0]->color();
+    EXPECT_FLOAT_EQ(bright.r, (1.0f + focus.r) / 2);
+    EXPECT_FLOAT_EQ(bright.g, (1.0f + focus.g) / 2);
+    EXPECT_FLOAT_EQ(bright.b, (1.0f + focus.b) / 2);
 }
 
 TEST(PreMatchRequirements, AClassLogoNamesItsClassByColourAndTrainerNeedsReadAsText) {

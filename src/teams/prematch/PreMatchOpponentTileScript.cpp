@@ -1,4 +1,5 @@
 #include "teams/prematch/PreMatchOpponentTileScript.h"
+#include "teams/prematch/PreMatchShared.h"
 
 #include "characters/CharacterItem.h"
 #include "content/OrvResourceManager.h"
@@ -30,11 +31,14 @@ void PreMatchOpponentTileScript::Populate(const PreMatchController::EnemyListIte
                                                                : nullptr);
     if (sprites) {
         const Engine::Color colour = SharedSpritesHolder::Instance()->GetGemColor(data.gemFocus);
-        for (auto* list : {&classColorImages, &brightClassColorImages}) {
-            for (const auto& image : *list) {
-                if (image) {
-                    image->SetColor(colour);
-                }
+        for (const auto& image : classColorImages) {
+            if (image) {
+                image->SetColor(colour);
+            }
+        }
+        for (const auto& image : brightClassColorImages) {
+            if (image) {
+                image->SetColor(PreMatchShared::BrightVariant(colour));
             }
         }
     }
