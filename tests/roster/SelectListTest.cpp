@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
+#include "characters/CharacterItem.h"
 #include "characters/sorting/WrestlerComparer.h"
 #include "core/data/OrvLocalization.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "session/economy/QFResourceData.h"
 #include "support/TableRows.h"
+#include "ui/widgets/SharedSpritesHolder.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
-#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 

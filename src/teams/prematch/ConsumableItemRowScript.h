@@ -3,8 +3,8 @@
 #pragma once
 #include <array>
 #include <functional>
-#include <string>
 #include <vector>
+#include <string>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"

@@ -1,27 +1,27 @@
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
+#include <algorithm>
 #include <vector>
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Unicode.h"
 #include "roster/moves/MoveTooltip.h"
 #include "roster/tiles/WrestlerTileScript.h"
-#include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
+#include "core/data/MiscParams.h"
+#include "engine/components/Render.h"
+#include "engine/ui/Graphic.h"
+#include "ui/UIAssets.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
+#include <string>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "teams/prematch/ConsumableTileScript.h"
-#include "teams/prematch/ConsumablesWrestlerItemScript.h"
 #include "ui/lists/ScrollerController.h"
+#include "teams/prematch/ConsumablesWrestlerItemScript.h"
 
 namespace Engine {
 class GameObject;

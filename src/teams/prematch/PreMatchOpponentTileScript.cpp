@@ -1,5 +1,4 @@
 #include "teams/prematch/PreMatchOpponentTileScript.h"
-#include "teams/prematch/PreMatchShared.h"
 
 #include "characters/CharacterItem.h"
 #include "content/OrvResourceManager.h"
@@ -9,6 +8,7 @@
 #include "roster/inventory/RosterInventoryController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/widgets/SharedSpritesHolder.h"
+#include "teams/prematch/PreMatchShared.h"
 
 std::string PreMatchOpponentTileScript::PowerText(const PreMatchController::EnemyListItem& data) {
     if (data.Count > 1 && data.MinPower != data.MaxPower) {

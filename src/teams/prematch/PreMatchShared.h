@@ -9,10 +9,10 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
-#include "engine/util/Math.h"
 #include "session/PlayerInfoScript.h"
 #include "teams/TeamsFeatureHooks.h"
 #include "ui/popups/SimplePopupController.h"
+#include "engine/util/Math.h"
 
 namespace PreMatchShared {
 
