@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "characters/CharacterItem.h"
 #include "characters/sorting/WrestlerComparer.h"
@@ -24,6 +25,7 @@
 #include "session/player/QFPlayerData.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -54,12 +56,14 @@ std::vector<std::pair<std::string, std::string>> GetAvailableWrestlerListInLoot(
                 add(poster->CharacterToRecruit->GroupID(), eventId);
                 continue;
             }
-            // A shard currency names its group by the shard's id ("Shard_<group>").
-            // An item the currency table does not know drops nothing a player could use.
-            constexpr std::string_view kShard = "Shard_";
-            if (item.rfind(kShard, 0) == 0 && CurrencyDataManager::HasInstance() &&
-                CurrencyDataManager::Instance().GetData(item, true)) {
-                add(item.substr(kShard.size()), eventId);
+            // A character's shards name its group (the character rows tell their shard currency
+            // which group it is for); any other currency drops no character.
+            const CurrencyData* currency = CurrencyDataManager::HasInstance()
+                                               ? CurrencyDataManager::Instance().GetData(item, true)
+                                               : nullptr;
+            if (currency && currency->CurrencyCategory() == CurrencyCategoryEnum::CharacterShard &&
+                !currency->CharacterShardGroupId().empty()) {
+                add(currency->CharacterShardGroupId(), eventId);
             }
         }
     }
@@ -131,7 +135,13 @@ void CharacterSelectController::Initialize(MenuMode mode, SortTypeEnum sortType,
 }
 
 void CharacterSelectController::Populate() {
-    // Team sizes come from the pre-match rules; a roster pick fills one slot.
+    // The selection modes pick for a match: its team sizes come from the pre-match rules.
+    const bool selecting = mMode == MenuMode::WrestlerSelect || mMode == MenuMode::PVP_DefenseSelect ||
+                           mMode == MenuMode::PVP_OffenseSelect || mMode == MenuMode::FightCard ||
+                           mMode == MenuMode::FactionFeud;
+    if (selecting && WrestlerCount) {
+        std::tie(mPlayerSSCount, mOpponentSSCount) = WrestlerCount();
+    }
     bTagTeamMatch = mPlayerSSCount > 1;
     RefreshRoster(mWrestlerExclusiveList, mAssignedSS, mRequiredSSGroupIDs);
     if (rosterSortBar) {
@@ -578,10 +588,27 @@ void CharacterSelectController::FillTile(WrestlerTileScript* tile, const std::sh
 
 // --- sort and tabs ----------------------------------------------------------------------------------
 
+// Without the hide animation the refresh happens at once.
 void CharacterSelectController::RefreshThroughTweens() {
-    // The hide and show animations around a refresh belong to the template; without them the
-    // refresh happens at once.
+    if (UITweenController* hide = SortRefresh_Hide_R15.Get()) {
+        Engine::Ref<CharacterSelectController> self(this);
+        hide->PlayWithCallback(
+            [self] {
+                if (self) {
+                    self->PanelHideTweenCallback();
+                }
+            },
+            true);
+        return;
+    }
+    PanelHideTweenCallback();
+}
+
+void CharacterSelectController::PanelHideTweenCallback() {
     Populate();
+    if (UITweenController* show = SortRefresh_Show_R15.Get()) {
+        show->Play();
+    }
 }
 
 void CharacterSelectController::OnClickGroupButton(TabMode tab) {

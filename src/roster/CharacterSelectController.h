@@ -21,6 +21,8 @@
 #include "roster/inventory/RosterSortBar.h"
 #include "ui/lists/ScrollerController.h"
 
+class UITweenController;
+
 class BoostData;
 class CharacterItem;
 class MultiViewScrollerController;
@@ -113,6 +115,10 @@ public:
     static inline std::function<bool()> FactionFeudScreenOpen;
     // The shown text of a requirement id; the pre-match screens fill it.
     static inline std::function<std::string(const std::string&)> RequirementText;
+    // The team sizes (player, opponents) of the coming match; the pre-match screens fill it.
+    static inline std::function<std::pair<int, int>()> WrestlerCount;
+    // Played around a refresh by a tab, sort or filter change (either may be missing).
+    Engine::Ref<UITweenController> SortRefresh_Hide_R15, SortRefresh_Show_R15;
 
     // --- operations -------------------------------------------------------------------------------
     void Initialize(MenuMode mode, SortTypeEnum sortType, bool reverseSort, bool rosterPrefSave);
@@ -172,6 +178,8 @@ private:
     void AddSection(const std::string& title, int count, RosterInventorySection::sectionType type);
     void AddRows(const Characters& list, RosterInventorySection::sectionType type, std::optional<TileKind> kind);
     void RefreshThroughTweens();
+    // The hidden list is refilled and shown again.
+    void PanelHideTweenCallback();
     int NumPerRow() const;
 
     // The boost tab's sections: by the boosts' match kind, each group of one effect with the

@@ -234,6 +234,11 @@ CharacterSelectController* BuildCharacterSelectList(Engine::Transform* parent, E
     selector->mMultiScroller.Reset(scroller);
     // The sample shows carry no show categories yet: the list is unfiltered.
     selector->useFilteringSystem = false;
+    // A tab, sort or filter change fades the list out, refills it and fades it back in.
+    selector->SortRefresh_Hide_R15.Reset(
+        Fade(listObject, listObject->transform(), "SortRefreshHide", false, 0.1f, false));
+    selector->SortRefresh_Show_R15.Reset(
+        Fade(listObject, listObject->transform(), "SortRefreshShow", true, 0.1f, false));
     // Shadows over the list's top and bottom edges tell the player there are more cards that way.
     auto* shadows = listObject->AddComponent<ScrollerEdgeShadows>();
     const float edge = size.y / 2 - 24;

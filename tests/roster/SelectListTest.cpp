@@ -22,6 +22,9 @@
 #include "support/FightCardPresent.h"
 #include "support/TableRows.h"
 #include "ui/widgets/SharedSpritesHolder.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -228,6 +231,79 @@ TEST_F(SelectList, RequirementsShowOnlyTheRacersThatMeetThemAndNoLootSection) {
     ASSERT_TRUE(section);
     // The met text, a blank, then " & " before an id at position 1 or later.
     EXPECT_EQ(section->Title, "!!ROSTER_SEC_REQUIREMENT_MET  & A");
+}
+
+// A loot event offers a racer through its shards: the currency of a character's shards maps its
+// group to the first event that drops it; a currency that is no character's shards maps nothing,
+// whatever its id says.
+TEST_F(SelectList, TheLootMapNamesTheGroupsWhoseShardsAnEventDrops) {
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "S", "CurrencyCategory": "CharacterShard"},
+                          {"CurrencyID": "S_E", "CurrencyCategory": "CharacterShard"},
+                          {"CurrencyID": "Shard_GB", "CurrencyCategory": "NormalCurrency"}])");
+    LoadCharacters(R"([{"ID": "A_1", "a0": "1", "e8": "GA", "cat": ["A"]},
+                       {"ID": "B_1", "a0": "2", "e8": "GB"},
+                       {"ID": "C_1", "a0": "3", "e8": "GC"},
+                       {"ID": "D_1", "a0": "1", "e8": "GD", "f1": "S", "f2": "5"},
+                       {"ID": "E_1", "a0": "1", "e8": "GE", "f1": "S_E", "f2": "50"},
+                       {"ID": "F_1", "a0": "1", "e8": "GF"}])");
+    const auto saved = CharacterSelectUtils::AvailableLootEvents;
+    CharacterSelectUtils::AvailableLootEvents = [] {
+        return std::vector<std::pair<std::string, std::vector<std::string>>>{{"Ev1", {"Shard_GB", "S_E"}},
+                                                                             {"Ev2", {"S_E", "S"}}};
+    };
+    const auto map = CharacterSelectUtils::GetAvailableWrestlerListInLoot();
+    selector->Initialize(Mode::Inventory, SortTypeEnum::Rarity, false, false);
+    selector->Populate();
+    CharacterSelectUtils::AvailableLootEvents = saved;
+    EXPECT_EQ(map, (std::vector<std::pair<std::string, std::string>>{{"GE", "Ev1"}, {"GD", "Ev2"}}));
+    EXPECT_EQ(Ids(selector->mGetInLootWrestlerList), (std::vector<std::string>{"E_1"})) << "E is won in loot";
+    EXPECT_TRUE(selector->mGreyedoutWrestlerList.empty());
+}
+
+// Picking for a team of several racers keeps the team tab: a tab button changes nothing then. The
+// sizes come from the coming match, read at every refresh of a selection mode.
+TEST_F(SelectList, ATeamOfSeveralKeepsItsTabWhateverTheTabButtonSays) {
+    const auto saved = CharacterSelectController::WrestlerCount;
+    std::pair<int, int> sizes{3, 2};
+    CharacterSelectController::WrestlerCount = [&sizes] { return sizes; };
+    selector->Initialize(Mode::WrestlerSelect, SortTypeEnum::Rarity, false, false);
+    selector->OnClickGroupButton(CharacterSelectController::TabMode::SS_Link);
+    const std::vector<std::pair<Section, int>> regular = Sections();
+    EXPECT_EQ(selector->mPlayerSSCount, 3);
+    EXPECT_EQ(selector->mOpponentSSCount, 2);
+    EXPECT_TRUE(selector->bTagTeamMatch);
+    ASSERT_FALSE(regular.empty());
+    EXPECT_EQ(regular.front(), (std::pair<Section, int>{Section::Owned, 4})) << "still the regular tab";
+
+    sizes = {1, 1};
+    selector->Populate();
+    EXPECT_FALSE(selector->bTagTeamMatch);
+    EXPECT_EQ(Sections(), (std::vector<std::pair<Section, int>>{{Section::Find, 1}, {Section::Coming, 1}}))
+        << "one racer: the link tab it was given, without owned sections";
+    CharacterSelectController::WrestlerCount = saved;
+}
+
+// A tab, sort or filter change hides the list, refills it when hidden, then shows it again.
+TEST_F(SelectList, ASortChangeRefillsTheListBehindItsHideAnimation) {
+    selector->Initialize(Mode::Inventory, SortTypeEnum::Rarity, false, false);
+    selector->Populate();
+    Engine::GameObject* list = Engine::GameObject::Create("List", selector->transform());
+    list->AddComponent<Engine::Image>();
+    selector->SortRefresh_Hide_R15.Reset(
+        ScreenLayout::Fade(list, selector->transform(), "Hide", false, 0.2f, false));
+    selector->SortRefresh_Show_R15.Reset(
+        ScreenLayout::Fade(list, selector->transform(), "Show", true, 0.2f, false));
+    world.Step(1);
+    resources.Characters.pop_back();
+    selector->OnClickSortType(int(SortTypeEnum::Level));
+    EXPECT_EQ(Sections().front(), (std::pair<Section, int>{Section::Owned, 4}))
+        << "not refilled while hiding";
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(Sections().front(), (std::pair<Section, int>{Section::Owned, 3}));
+    EXPECT_TRUE(selector->SortRefresh_Show_R15->AnyTweenPlaying()) << "shown again";
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(list->GetComponent<Engine::Image>()->color().a, 1.0f);
 }
 
 TEST(SelectListRows, TilesPerRowFollowTheWidth) {

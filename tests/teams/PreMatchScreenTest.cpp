@@ -108,6 +108,8 @@
 #include "fightcard/FightCardTables.h"
 #include "fightcard/loadouts/CharacterLoadoutItem.h"
 #include "support/PlayerRanks.h"
+#include "teams/prematch/ConsumablesWrestlerItemScript.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -796,15 +798,119 @@ TEST_F(PreMatchConsumables, TheMostHeldAreTakenAndTheFlyoutListsRowsOfFiveThenGe
     EXPECT_EQ(first->Tiles[0]->EquipAmount, 25) << "the owned list shows all that is held";
     EXPECT_TRUE(first->Tiles[0]->equippedMark->activeSelf());
     EXPECT_FALSE(first->Tiles[3]->equippedMark->activeSelf());
-    ASSERT_TRUE(flyout->rowContainer);
-    ASSERT_EQ(flyout->rowContainer->childCount(), 3);
-    EXPECT_NE(flyout->rowContainer->GetChild(2)->gameObject()->GetComponent<ConsumableGetMoreRowScript>(), nullptr);
+    ASSERT_TRUE(flyout->mMultiScroller);
+    const std::vector<Engine::GameObject*> cells = flyout->mMultiScroller->GetActiveCells();
+    ASSERT_EQ(cells.size(), 3u) << "two rows and the get-more row show at once";
+    EXPECT_EQ(std::count_if(cells.begin(), cells.end(),
+                            [](const Engine::GameObject* cell) {
+                                return cell->GetComponent<ConsumableGetMoreRowScript>();
+                            }),
+              1);
     EXPECT_EQ(flyout->selectedIndex, 0);
     EXPECT_EQ(flyout->ownedLabel->text(), "Qty: 10");
 
     screen->OnClickCloseConsumableFlyout();
     EXPECT_FALSE(screen->isConsumFlyoutOpen);
     EXPECT_EQ(JourneyWith("prematch consumables"), std::vector<std::string>{"prematch consumables K2,K7,K6"});
+}
+
+// Twelve owned consumables make three rows: the list scrolls, the last row's tiles and the get-more
+// row stay inside it, clear of the close button, and a tap reaches them once scrolled to.
+TEST_F(PreMatchConsumables, ManyOwnedConsumablesScrollAndTheGetMoreRowStaysReachable) {
+    TableRows::UnloadOnExit unload(CurrencyDataManager::Instance(), ConsumableDataManager::Instance());
+    std::string currencies = "[", consumables = "[";
+    std::unordered_map<std::string, int> balances;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string n = std::to_string(i);
+        currencies += std::string(i > 1 ? "," : "") + R"({"CurrencyID": "C_)" + n +
+                      R"(", "CurrencyName": "Kit )" + n + R"("})";
+        consumables +=
+            std::string(i > 1 ? "," : "") + R"({"ID": "K)" + n + R"(", "CurrencyID": "C_)" + n + R"("})";
+        balances["C_" + n] = i;
+    }
+    TableRows::Reload(CurrencyDataManager::Instance(), currencies + "]");
+    TableRows::Reload(ConsumableDataManager::Instance(), consumables + "]");
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    SetBalances(balances);
+    holder->SaveData.PlayerData->SelectedConsumableIDs.clear();
+    screen->OnClickConsumables();
+    world.StepSeconds(0.5f);
+    auto* flyout = screen->consumableFlyoutController.Get();
+    ASSERT_NE(flyout, nullptr);
+    ASSERT_EQ(flyout->mRowList.size(), 4u) << "rows of 5, 5 and 2, then get more";
+    MultiViewScrollerController* list = flyout->mMultiScroller.Get();
+    ASSERT_NE(list, nullptr);
+    const auto getMoreCell = [&]() -> Engine::GameObject* {
+        for (Engine::GameObject* cell : list->GetActiveCells()) {
+            if (cell->GetComponent<ConsumableGetMoreRowScript>()) {
+                return cell;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(getMoreCell(), nullptr) << "below the view until scrolled to";
+
+    const auto worldRect = [](const Engine::GameObject* go) {
+        return Engine::RectTransformUtility::WorldRect(
+            dynamic_cast<const Engine::RectTransform*>(go->transform()));
+    };
+    const Engine::Rect view = worldRect(list->gameObject());
+    const Engine::GameObject* close = flyout->transform()->Find("CloseConsumables")->gameObject();
+    ASSERT_NE(close, nullptr);
+    list->SetScrollerPos(1e6f);
+    world.StepSeconds(0.1f);
+    Engine::GameObject* more = getMoreCell();
+    ASSERT_NE(more, nullptr) << "the end of the list shows the get-more row";
+    const Engine::Rect moreRect = worldRect(more);
+    EXPECT_GE(moreRect.yMin(), view.yMin() - 0.5f);
+    EXPECT_LE(moreRect.yMax(), view.yMax() + 0.5f);
+    EXPECT_FALSE(moreRect.Overlaps(worldRect(close)));
+    ASSERT_TRUE(Engine::Testing::Tap(more->transform()->Find("GetMore")->gameObject()));
+    EXPECT_EQ(JourneyWith("prematch consumables get more"),
+              std::vector<std::string>{"prematch consumables get more"});
+
+    // The last row (K2, K1) came into view by scrolling: a tap there takes it into the edited slot.
+    screen->OnClickConsumable("K1");
+    EXPECT_EQ(IdOf(flyout->EquippedConsumableTiles[0].Get()), "K1");
+    EXPECT_EQ(Chosen(), std::vector<std::string>{"K1"});
+    // Back at the top, the first row's tile is made again in its cell and still takes a tap.
+    screen->OnClickConsumable("K12");
+    EXPECT_EQ(Chosen(), std::vector<std::string>{"K12"});
+}
+
+// While the flyout is open the team shows in the racer slots' place: a racer's entry with its help,
+// an empty slot's faded mystery entry, nothing past the team's size.
+TEST_F(PreMatchConsumables, TheFlyoutShowsTheTeamsEntriesWithTheirMovesHelp) {
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickConsumables();
+    world.StepSeconds(0.5f);
+    auto& entries = screen->consumableFlyoutController->teamEntries;
+    ASSERT_EQ(entries.size(), std::size_t(PreMatchController::kMaxSlots));
+    std::vector<bool> shown;
+    for (const auto& entry : entries) {
+        shown.push_back(entry->gameObject()->activeInHierarchy());
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false})) << "a team of three";
+    ConsumablesWrestlerItemScript* racer = entries[0].Get();
+    ConsumablesWrestlerItemScript* empty = entries[1].Get();
+    EXPECT_EQ(racer->portrait->color(), Engine::Color::white());
+    EXPECT_EQ(empty->portrait->color(), empty->fadedColor);
+    EXPECT_FALSE(empty->helpButton->activeSelf());
+    ASSERT_TRUE(racer->helpButton->activeSelf());
+
+    ASSERT_TRUE(Engine::Testing::Tap(racer->helpButton->transform()->Find("Help")->gameObject()));
+    EXPECT_TRUE(racer->helpRoot->activeInHierarchy());
+    for (const auto& tile : racer->moveTiles) {
+        EXPECT_TRUE(tile) << "a card under each help anchor";
+    }
+    ASSERT_TRUE(Engine::Testing::Tap(racer->helpButton->transform()->Find("Help")->gameObject()));
+    EXPECT_FALSE(racer->helpRoot->activeSelf()) << "a second tap hides it";
+    racer->OnClickHelp();
+    screen->OnClickCloseConsumableFlyout();
+    screen->OnClickConsumables();
+    EXPECT_FALSE(racer->helpRoot->activeSelf()) << "a new fill starts with the help closed";
 }
 
 // Taking a consumable that cannot help in the coming match keeps it taken and tells the player why;
@@ -1370,6 +1476,25 @@ TEST(PreMatchOpponentTile, ThePowerReadsARangeOnlyForSeveralOfAKindWhosePowersDi
         item.MaxPower = c.max;
         EXPECT_EQ(PreMatchOpponentTileScript::PowerText(item), c.text) << c.count << " " << c.min;
     }
+}
+
+// An enemy kind's class parts take its focus colour; the bright parts the colour halfway to white.
+TEST(PreMatchOpponentTile, TheBrightPartsTakeTheBrightVariantOfTheFocusColour) {
+    Engine::Testing::World world;
+    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
+    auto* tile = Engine::GameObject::Create("Enemy")->AddComponent<PreMatchOpponentTileScript>();
+    tile->classColorImages.emplace_back(Engine::GameObject::Create("Class")->AddComponent<Engine::Image>());
+    tile->brightClassColorImages.emplace_back(
+        Engine::GameObject::Create("Bright")->AddComponent<Engine::Image>());
+    PreMatchController::EnemyListItem item;
+    item.gemFocus = GemType::Red;
+    tile->Populate(item);
+    const Engine::Color focus = sprites->GetGemColor(GemType::Red);
+    EXPECT_EQ(tile->classColorImages[0]->color(), focus);
+    const Engine::Color bright = tile->brightClassColorImages[0]->color();
+    EXPECT_FLOAT_EQ(bright.r, (1.0f + focus.r) / 2);
+    EXPECT_FLOAT_EQ(bright.g, (1.0f + focus.g) / 2);
+    EXPECT_FLOAT_EQ(bright.b, (1.0f + focus.b) / 2);
 }
 
 TEST(PreMatchRequirements, AClassLogoNamesItsClassByColourAndTrainerNeedsReadAsText) {

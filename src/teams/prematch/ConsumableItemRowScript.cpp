@@ -23,8 +23,17 @@ void ConsumableItemRowScript::Populate(ConsumableItemRow* cell, const Engine::Ga
         return;
     }
     Cell->Tiles.resize(ConsumableItemRow::ItemCountInRow);
-    for (std::size_t i = 0; i < Cell->Data.size() && i < Parent.size(); ++i) {
-        if (!Cell->Tiles[i]) {
+    for (std::size_t i = 0; i < Parent.size(); ++i) {
+        // The list recycles its cells: a row shown again may sit in another cell than the one its
+        // tiles were made in, and a short row in a cell a full one left behind.
+        if (i >= Cell->Data.size()) {
+            if (Parent[i]) {
+                PreMatchShared::ClearChildren(Parent[i].Get());
+            }
+            continue;
+        }
+        if (!Cell->Tiles[i] || Cell->Tiles[i]->transform()->parent() != Parent[i].Get()) {
+            Cell->Tiles[i].Reset(nullptr);
             if (!Parent[i] || !tileTemplate) {
                 continue;
             }

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <vector>
+#include <string>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -16,18 +17,20 @@ class Transform;
 } // namespace Engine
 class ConsumableData;
 
-class ConsumableItemRow : public ScrollerDataBase {
+class ConsumableItemRow : public MultiViewScrollerData {
 public:
     static constexpr int ItemCountInRow = 5;
     static constexpr const char* kCellTemplate = "frontEnd_consumable_inventory_row";
+    std::string GetPrefabName() const override { return kCellTemplate; }
     std::vector<const ConsumableData*> Data;
     // Made when the row is first shown.
     std::vector<Engine::Ref<ConsumableTileScript>> Tiles;
 };
 
-class ConsumableItemGetMoreRow : public ScrollerDataBase {
+class ConsumableItemGetMoreRow : public MultiViewScrollerData {
 public:
     static constexpr const char* kCellTemplate = "frontEnd_consumable_get_more_row";
+    std::string GetPrefabName() const override { return kCellTemplate; }
 };
 
 class ConsumableItemRowScript : public Engine::Behaviour {

@@ -36,6 +36,7 @@ std::string BigPortrait(const CharacterItem& character) {
 } // namespace
 
 void ConsumablesWrestlerItemScript::Populate(const std::shared_ptr<CharacterItem>& character) {
+    HideHelp();
     if (portrait) {
         portrait->SetColor(Engine::Color::white());
     }
@@ -106,5 +107,24 @@ void ConsumablesWrestlerItemScript::SetFaded() {
 void ConsumablesWrestlerItemScript::SetUnFaded() {
     if (portrait) {
         portrait->SetColor(Engine::Color::white());
+    }
+}
+
+void ConsumablesWrestlerItemScript::OnClickHelp() {
+    if (OpenHelp.Get() == this) {
+        HideHelp();
+        return;
+    }
+    if (ConsumablesWrestlerItemScript* other = OpenHelp.Get()) {
+        other->HideHelp();
+    }
+    UIUtils::SetShown(helpRoot, true);
+    OpenHelp.Reset(this);
+}
+
+void ConsumablesWrestlerItemScript::HideHelp() {
+    UIUtils::SetShown(helpRoot, false);
+    if (OpenHelp.Get() == this) {
+        OpenHelp.Reset(nullptr);
     }
 }

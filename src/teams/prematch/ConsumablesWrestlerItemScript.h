@@ -27,11 +27,18 @@ public:
     Engine::Ref<Engine::GameObject> helpMoveTemplate;
     std::array<Engine::Ref<Engine::TextLabel>, kMoveCount> helpDescriptions;
     Engine::Ref<Engine::GameObject> helpButton;
+    // Holds the move cards and their descriptions; shown by the help button.
+    Engine::Ref<Engine::GameObject> helpRoot;
     std::array<Engine::Ref<MoveTileScript>, kMoveCount> moveTiles;
+    // The entry whose help is open: one at a time, as they show in the same place.
+    static inline Engine::Ref<ConsumablesWrestlerItemScript> OpenHelp;
 
     void Populate(const std::shared_ptr<CharacterItem>& character);
     // A fresh move card from the template under each help anchor.
     void UpdateMoveTiles();
     void SetFaded();
     void SetUnFaded();
+    // The help button: shows this entry's moves (closing another entry's), or hides them again.
+    void OnClickHelp();
+    void HideHelp();
 };

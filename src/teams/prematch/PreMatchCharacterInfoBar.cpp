@@ -2,6 +2,8 @@
 
 #include <string>
 #include <utility>
+#include <algorithm>
+#include <vector>
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
@@ -16,6 +18,11 @@
 #include "roster/tiles/WrestlerTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
+#include "core/data/MiscParams.h"
+#include "engine/components/Render.h"
+#include "engine/ui/Graphic.h"
+#include "ui/UIAssets.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -25,6 +32,12 @@ std::string Upper(const std::string& key) {
 
 std::string MoveName(const std::shared_ptr<AbilityItem>& move) {
     return move && move->Form() ? move->Form()->Name() : std::string();
+}
+
+void LoadMoveIcon(const AbilityItem& move, Engine::Image* icon) {
+    if (icon && move.Form() && !move.Form()->MoveCardIconTexture().empty()) {
+        UIAssets::Current().LoadLooseTextureToImage(move.Form()->MoveCardIconTexture(), icon, nullptr, {});
+    }
 }
 
 } // namespace
@@ -40,7 +53,17 @@ void PreMatchCharacterInfoBar::Populate(std::shared_ptr<CharacterItem> character
     }
     const CharacterData* row = characterItem->Form;
     UIUtils::SetText(nameText, row ? Upper(row->Name()) : characterItem->ID);
+    UIUtils::SetText(altNameText, row && !row->NameAlt().empty() ? Upper(row->NameAlt()) : std::string());
     UIUtils::SetText(classNameText, row ? Upper(row->Title()) : std::string());
+    if (SharedSpritesHolder::HasInstance()) {
+        const SharedSpritesHolder* sprites = SharedSpritesHolder::Instance();
+        if (const auto material = sprites->GetClassFontMaterial(characterItem->GetMainGemType());
+            material && classNameText) {
+            classNameText->material = material->name;
+            classNameText->SetMaterialDirty();
+        }
+        UIUtils::ShowIcon(classIcon, row ? sprites->GetClassIcon(row->GetCharacterClass(), false) : nullptr);
+    }
     UIUtils::SetText(levelText, OrvCore::OrvLocalization::Get("!!LV", "Lv") + " " + std::to_string(characterItem->Level));
     UIUtils::SetText(gearLevelText,
                      OrvCore::OrvLocalization::Get("!!PREMATCH_GEAR_LEVEL", "Gear") + " " + std::to_string(characterItem->GearLevel));
@@ -49,11 +72,21 @@ void PreMatchCharacterInfoBar::Populate(std::shared_ptr<CharacterItem> character
     for (const auto& move : characterItem->AbilitySet) {
         if (move) {
             activeAbilityItem = move;
+            LoadMoveIcon(*move, activeMoveIcon.Get());
         }
     }
+    const std::vector<CharacterItem::AbilityResult> all =
+        characterItem->PassiveAbilitySet.empty()
+            ? std::vector<CharacterItem::AbilityResult>{}
+            : characterItem->GetAllAbilities(MiscParams::AbilityRevealRarityMax());
     for (const auto& move : characterItem->PassiveAbilitySet) {
         if (move) {
             passiveAbilityItem = move;
+            LoadMoveIcon(*move, passiveMoveIcon.Get());
+            // The mark shows the entry's lock: the passive shown is the character's own, so unlocked.
+            const auto entry =
+                std::find_if(all.begin(), all.end(), [&](const auto& e) { return e.ability == move; });
+            UIUtils::SetShown(passiveLockMark, entry != all.end() && !entry->unlocked);
         }
     }
     UIUtils::SetText(activeMoveText, MoveName(activeAbilityItem));

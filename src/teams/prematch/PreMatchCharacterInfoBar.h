@@ -10,6 +10,7 @@
 
 namespace Engine {
 class GameObject;
+class Image;
 class TextLabel;
 } // namespace Engine
 class AbilityItem;
@@ -21,6 +22,11 @@ public:
     Engine::Ref<Engine::GameObject> instructionGroup;
     Engine::Ref<Engine::TextLabel> nameText;
     Engine::Ref<Engine::TextLabel> classNameText;
+    Engine::Ref<Engine::TextLabel> altNameText;
+    Engine::Ref<Engine::Image> classIcon;
+    // The moves' icons, and the mark of the passive move's entry in the character's move list.
+    Engine::Ref<Engine::Image> activeMoveIcon, passiveMoveIcon;
+    Engine::Ref<Engine::GameObject> passiveLockMark;
     Engine::Ref<Engine::TextLabel> levelText;
     Engine::Ref<Engine::TextLabel> gearLevelText;
     Engine::Ref<Engine::TextLabel> activeMoveText;

@@ -93,8 +93,7 @@ void PreMatchCharacterTileScript::Populate(std::shared_ptr<CharacterItem> charac
         if (sprites) {
             const Engine::Color colour = SharedSpritesHolder::Instance()->GetGemColor(gem);
             Tint(classColorImages, colour);
-            // The bright variant: the class colour halfway to white.
-            Tint(brightClassColorImages, Engine::Color(0.5f + colour.r / 2, 0.5f + colour.g / 2, 0.5f + colour.b / 2));
+            Tint(brightClassColorImages, PreMatchShared::BrightVariant(colour));
         }
         UIUtils::ShowIcon(classIcon, sprites ? SharedSpritesHolder::Instance()->GetClassIcon(gem, false) : nullptr);
         UIUtils::ShowIcon(tierIcon, WrestlerTileScript::GetTierSprite(characterItem.get()));

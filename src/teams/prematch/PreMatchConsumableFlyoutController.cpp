@@ -80,8 +80,31 @@ void PreMatchConsumableFlyoutController::Populate() {
         AddItemRow(std::move(row));
     }
     mRowList.push_back(std::make_shared<ConsumableItemGetMoreRow>());
-    LayOutRows();
+    if (mMultiScroller) {
+        mMultiScroller->SetData(mRowList);
+        mMultiScroller->Reset(false);
+    }
     RefreshSelectedItem();
+}
+
+void PreMatchConsumableFlyoutController::PopulateTeamEntries(
+    const std::vector<std::shared_ptr<CharacterItem>>& team) {
+    for (std::size_t i = 0; i < teamEntries.size(); ++i) {
+        ConsumablesWrestlerItemScript* entry = teamEntries[i].Get();
+        if (!entry) {
+            continue;
+        }
+        entry->gameObject()->SetActive(i < team.size());
+        if (i >= team.size()) {
+            continue;
+        }
+        entry->Populate(team[i]);
+        if (team[i]) {
+            entry->SetUnFaded();
+        } else {
+            entry->SetFaded();
+        }
+    }
 }
 
 void PreMatchConsumableFlyoutController::RefreshCurrentItems() {
@@ -141,24 +164,24 @@ void PreMatchConsumableFlyoutController::PopulateConsumableItemRow(Engine::GameO
     });
 }
 
-// A handful of rows: they stack in the container in order, each made from its template.
-void PreMatchConsumableFlyoutController::LayOutRows() {
-    if (!rowContainer) {
-        return;
-    }
-    PreMatchShared::ClearChildren(rowContainer.Get());
+ConsumableTileScript* PreMatchConsumableFlyoutController::ShowInventoryTile(const std::string& consumableId) {
     for (const auto& record : mRowList) {
-        const bool more = dynamic_cast<ConsumableItemGetMoreRow*>(record.get()) != nullptr;
-        const Engine::GameObject* source = more ? getMoreRowTemplate.Get() : rowTemplate.Get();
-        if (!source) {
+        auto* row = dynamic_cast<ConsumableItemRow*>(record.get());
+        if (!row) {
             continue;
         }
-        Engine::GameObject* cell = Engine::Instantiate(source, rowContainer.Get());
-        cell->SetActive(true);
-        if (record->DataPopulateCallback) {
-            record->DataPopulateCallback(nullptr, record.get(), cell);
+        for (std::size_t i = 0; i < row->Data.size(); ++i) {
+            if (!row->Data[i] || row->Data[i]->ID() != consumableId) {
+                continue;
+            }
+            if (mMultiScroller) {
+                mMultiScroller->CenteringCell(row);
+            }
+            ConsumableTileScript* tile = i < row->Tiles.size() ? row->Tiles[i].Get() : nullptr;
+            return tile && tile->Consumable == row->Data[i] ? tile : nullptr;
         }
     }
+    return nullptr;
 }
 
 void PreMatchConsumableFlyoutController::OnTapEquippedItem(ConsumableTileScript* tile) {
@@ -249,12 +272,13 @@ void PreMatchConsumableFlyoutController::ResetDescription() {
     }
 }
 
+// Only the cells shown hold rows of this list: a recycled one may still name a row of an earlier fill.
 void PreMatchConsumableFlyoutController::RefreshAllItemState() {
-    if (!rowContainer) {
+    if (!mMultiScroller) {
         return;
     }
-    for (int i = 0; i < rowContainer->childCount(); ++i) {
-        if (auto* row = rowContainer->GetChild(i)->gameObject()->GetComponent<ConsumableItemRowScript>()) {
+    for (Engine::GameObject* cell : mMultiScroller->GetActiveCells()) {
+        if (auto* row = cell->GetComponent<ConsumableItemRowScript>()) {
             row->RefreshIconState();
         }
     }

@@ -8,11 +8,13 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include <string>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "teams/prematch/ConsumableTileScript.h"
 #include "ui/lists/ScrollerController.h"
+#include "teams/prematch/ConsumablesWrestlerItemScript.h"
 
 namespace Engine {
 class GameObject;
@@ -20,6 +22,7 @@ class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class CharacterItem;
 class ConsumableData;
 
 class PreMatchConsumableFlyoutController : public Engine::Behaviour {
@@ -32,15 +35,21 @@ public:
 
     Engine::Ref<Engine::GameObject> equipGrid;
     Engine::Ref<Engine::GameObject> tileTemplate;
-    // The owned list: its rows stack here, made from the row templates.
-    Engine::Ref<Engine::Transform> rowContainer;
-    Engine::Ref<Engine::GameObject> rowTemplate, getMoreRowTemplate;
+    // The owned list: a scrolling list of the rows (their cell templates are named by the records),
+    // so any number of rows stays inside it and the get-more row is reached by scrolling.
+    Engine::Ref<MultiViewScrollerController> mMultiScroller;
     Engine::Ref<Engine::Image> descriptionImage;
     Engine::Ref<Engine::TextLabel> nameLabel, descriptionLabel, ownedLabel;
+    // The team's entries, in slot order, where the screen's racer slots are while the flyout is
+    // open: the moves a consumable works with stay in sight.
+    std::vector<Engine::Ref<ConsumablesWrestlerItemScript>> teamEntries;
     // Told after a tap changed the selection.
     std::function<void()> onSelectionChanged;
 
     void Populate();
+    // One entry per team slot (an empty slot shows the mystery portrait, faded); entries beyond
+    // the team hide.
+    void PopulateTeamEntries(const std::vector<std::shared_ptr<CharacterItem>>& team);
     void RefreshCurrentItems();
     void RefreshSelectedItem();
     void ResetDescription();
@@ -57,7 +66,7 @@ public:
 
     // The owned consumables with their amounts, the most held first (table order among equals).
     static std::vector<std::pair<const ConsumableData*, int>> OwnedList();
-
-private:
-    void LayOutRows();
+    // Scrolls the owned list so that the row holding the consumable is shown; its tile, or none
+    // when no row lists it.
+    ConsumableTileScript* ShowInventoryTile(const std::string& consumableId);
 };

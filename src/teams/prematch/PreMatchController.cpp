@@ -877,6 +877,7 @@ void PreMatchController::OpenConsumableFlyout() {
         // Shown before it fills, so the slot tiles it makes are awake to play the selected look.
         UIUtils::SetShown(consumableFlyoutController->equipGrid, true);
         consumableFlyoutController->Populate();
+        consumableFlyoutController->PopulateTeamEntries(PlayerSlots());
     }
     UIUtils::SetShown(consumableSlotsRoot, false);
     UIUtils::SetShown(consumablesButtonRoot, false);
@@ -898,6 +899,8 @@ void PreMatchController::LeaveConsumableFlyout() {
 void PreMatchController::CloseConsumableFlyout() {
     LeaveConsumableFlyout();
     SetLayout(Layout::DEFAULT);
+    // The slots come back as they are now, the selected one marked again.
+    RefreshPlayers();
     RefreshButtons();
 }
 
@@ -905,17 +908,9 @@ void PreMatchController::OnClickConsumable(const std::string& consumableId) {
     if (!isConsumFlyoutOpen || !consumableFlyoutController) {
         return;
     }
-    for (const auto& record : consumableFlyoutController->mRowList) {
-        auto* row = dynamic_cast<ConsumableItemRow*>(record.get());
-        if (!row) {
-            continue;
-        }
-        for (const auto& tile : row->Tiles) {
-            if (tile && tile->Consumable && tile->Consumable->ID() == consumableId) {
-                tile->OnClickConsumable();
-                return;
-            }
-        }
+    // As a player would: scroll its row into the list's view, then tap its tile.
+    if (ConsumableTileScript* tile = consumableFlyoutController->ShowInventoryTile(consumableId)) {
+        tile->OnClickConsumable();
     }
 }
 

@@ -36,6 +36,10 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
+#include "roster/moves/MoveTileScript.h"
+#include "teams/prematch/ConsumablesWrestlerItemScript.h"
 
 using namespace ScreenLayout;
 
@@ -97,6 +101,8 @@ UITweenController* PulseTweens(Engine::GameObject* tile, Engine::GameObject* mar
     Engine::Methods::Register<P>("OnClickCloseConsumableFlyout", &P::OnClickCloseConsumableFlyout);
     Engine::Methods::Register<ConsumableTileScript>("OnClickConsumable", &ConsumableTileScript::OnClickConsumable);
     Engine::Methods::Register<ConsumableGetMoreRowScript>("OnTapGetMore", &ConsumableGetMoreRowScript::OnTapGetMore);
+    Engine::Methods::Register<ConsumablesWrestlerItemScript>("OnClickHelp",
+                                                             &ConsumablesWrestlerItemScript::OnClickHelp);
     Engine::Methods::Register<P>("OnClickAutoFill", &P::OnClickAutoFill);
     Engine::Methods::Register<P>("OnClickHealAll", &P::OnClickHealAll);
     Engine::Methods::Register<P>("OnClickDrop", &P::OnClickDrop);
@@ -350,6 +356,67 @@ Engine::GameObject* BuildConsumableTile(Engine::Transform* parent) {
     return root;
 }
 
+// A small move card for an entry's help: its face in the move's colour and its gem cost.
+Engine::GameObject* BuildHelpMoveTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("HelpMove", parent, {0, 0}, {150, 150});
+    auto* tile = root->AddComponent<MoveTileScript>();
+    tile->MoveColorList.emplace_back(Paint(root, Engine::Color::white()));
+    Engine::GameObject* cost = Box("GemCost", root->transform(), {-45, -50}, {56, 40});
+    tile->GemCostGroup.Reset(cost);
+    tile->GemCostText.Reset(Label(cost, "", 24));
+    return root;
+}
+
+// The team's entries where the racer slots stand (the slot row is hidden while the flyout is
+// open): portrait, class icon, a pip per move and the help button, whose moves with their
+// descriptions cover the owned list until it is tapped again.
+void BuildConsumableTeamEntries(PreMatchConsumableFlyoutController* flyout, Engine::Transform* block,
+                                float panelY) {
+    constexpr float kRowY = 320;
+    for (int i = 0; i < PreMatchController::kMaxSlots; ++i) {
+        const float x = -420.0f + 210.0f * float(i);
+        Engine::GameObject* root =
+            Box("ConsumableTeamEntry" + std::to_string(i), block, {x, kRowY}, {190, 240});
+        Paint(root, kTile);
+        auto* entry = root->AddComponent<ConsumablesWrestlerItemScript>();
+        Engine::Transform* t = root->transform();
+        entry->portrait.Reset(ArtImage("Portrait", t, {0, 10}, {150, 150}));
+        Engine::Image* classIcon = Paint(Box("Class", t, {-70, 95}, {36, 36}), Engine::Color::white());
+        classIcon->gameObject()->SetActive(false);
+        entry->classIcon.Reset(classIcon);
+        for (int m = 0; m < ConsumablesWrestlerItemScript::kMoveCount; ++m) {
+            Engine::GameObject* pip =
+                Box("MovePip" + std::to_string(m), t, {-40.0f + 40.0f * float(m), -95}, {28, 28});
+            entry->movePips.emplace_back(Paint(pip, Engine::Color::white()));
+            pip->SetActive(false);
+        }
+        Engine::GameObject* help = Box("HelpRoot", t, {70, 95}, {44, 44});
+        MakeButton("Help", help->transform(), {0, 0}, {44, 44}, "?")
+            ->onClick.AddPersistentListener(entry, "OnClickHelp");
+        help->SetActive(false);
+        entry->helpButton.Reset(help);
+        // Over the owned list, whatever the entry's place in the row.
+        Engine::GameObject* helpPanel = Box("MovesHelp", t, {-x, panelY - kRowY}, {1000, 300});
+        Paint(helpPanel, kPanel);
+        for (int m = 0; m < ConsumablesWrestlerItemScript::kMoveCount; ++m) {
+            const float column = -330.0f + 330.0f * float(m);
+            entry->helpMoveAnchors[std::size_t(m)].Reset(
+                Box("MoveAnchor" + std::to_string(m), helpPanel->transform(), {column - 85, 0}, {150, 150})
+                    ->transform());
+            entry->helpDescriptions[std::size_t(m)].Reset(BlankText("MoveDescription" + std::to_string(m),
+                                                                    helpPanel->transform(), {column + 80, 0},
+                                                                    {160, 280}, 18));
+        }
+        helpPanel->SetActive(false);
+        entry->helpRoot.Reset(helpPanel);
+        Engine::GameObject* templates = Box("Templates", t, {0, 0}, {0, 0});
+        templates->SetActive(false);
+        entry->helpMoveTemplate.Reset(BuildHelpMoveTile(templates->transform()));
+        root->SetActive(false);
+        flyout->teamEntries.emplace_back(entry);
+    }
+}
+
 void BuildConsumableFlyout(PreMatchController* screen, Engine::Transform* panel, Engine::Transform* slotsBlock,
                            Engine::GameObject* tileTemplate) {
     auto* flyout = panel->gameObject()->AddComponent<PreMatchConsumableFlyoutController>();
@@ -370,31 +437,58 @@ void BuildConsumableFlyout(PreMatchController* screen, Engine::Transform* panel,
     flyout->descriptionImage.Reset(Paint(image, Engine::Color::white()));
     image->SetActive(false);
     flyout->descriptionLabel.Reset(BlankText("ConsumableDescription", panel, {40, 175}, {900, 40}, 20));
-    // Two rows of five and the get-more row fit above the close button.
+    // The owned list scrolls between the description and the close button: two rows of five and
+    // the get-more row show at once, more rows are scrolled to.
     Engine::GameObject* rows = Box("Rows", panel, {0, 0}, {1000, 300});
-    auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
-    column->SetChildControlWidth(false);
-    column->SetChildControlHeight(false);
-    column->SetChildForceExpandHeight(false);
-    column->SetSpacing(10);
-    flyout->rowContainer.Reset(rows->transform());
-    // A row: five anchors for the tiles.
-    Engine::GameObject* rowTemplate = Box("ConsumableRow", panel, {0, 0}, {1000, 100});
-    auto* rowScript = rowTemplate->AddComponent<ConsumableItemRowScript>();
+    rows->AddComponent<Engine::RectMask2D>();
+    rows->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* list = rows->AddComponent<Engine::ListView>();
+    auto* scroller = rows->AddComponent<MultiViewScrollerController>();
+    scroller->myScroller.Reset(list);
+    flyout->mMultiScroller.Reset(scroller);
+    KeyButton("CloseConsumables", panel, {0, -195}, {300, 80}, "!!BUTTON_CLOSE", screen,
+              "OnClickCloseConsumableFlyout");
+    screen->consumableFlyoutController.Reset(flyout);
+    BuildConsumableTeamEntries(flyout, panel->parent(), panel->localPosition().y);
+}
+
+constexpr float kConsumableRowHeight = 106;
+constexpr float kConsumableGetMoreHeight = 86;
+
+Engine::GameObject* ListCell(const std::string& name, float height) {
+    Engine::GameObject* root = Box(name, nullptr, {0, 0}, {1000, height});
+    root->AddComponent<ScrollerTileCellView>();
+    auto* layout = root->AddComponent<Engine::LayoutElement>();
+    layout->SetMinHeight(height);
+    layout->SetPreferredHeight(height);
+    return root;
+}
+
+// A row of the consumable flyout's owned list: five anchors for the tiles.
+Engine::GameObject* BuildConsumableRowCell() {
+    Engine::GameObject* root = ListCell("ConsumableRow", kConsumableRowHeight);
+    auto* rowScript = root->AddComponent<ConsumableItemRowScript>();
     for (int i = 0; i < ConsumableItemRow::ItemCountInRow; ++i) {
         rowScript->Parent[std::size_t(i)].Reset(
-            Box("Anchor" + std::to_string(i), rowTemplate->transform(), {-400.0f + 200.0f * float(i), 0}, {190, 100})
+            Box("Anchor" + std::to_string(i), root->transform(), {-400.0f + 200.0f * float(i), 0}, {190, 100})
                 ->transform());
     }
-    rowTemplate->SetActive(false);
-    flyout->rowTemplate.Reset(rowTemplate);
-    Engine::GameObject* more = Box("ConsumableGetMoreRow", panel, {0, 0}, {1000, 80});
-    auto* moreScript = more->AddComponent<ConsumableGetMoreRowScript>();
-    KeyButton("GetMore", more->transform(), {0, 0}, {300, 70}, "!!PREMATCH_GET_MORE", moreScript, "OnTapGetMore");
-    more->SetActive(false);
-    flyout->getMoreRowTemplate.Reset(more);
-    KeyButton("CloseConsumables", panel, {0, -195}, {300, 80}, "!!BUTTON_CLOSE", screen, "OnClickCloseConsumableFlyout");
-    screen->consumableFlyoutController.Reset(flyout);
+    return root;
+}
+
+Engine::GameObject* BuildConsumableGetMoreCell() {
+    Engine::GameObject* root = ListCell("ConsumableGetMoreRow", kConsumableGetMoreHeight);
+    auto* moreScript = root->AddComponent<ConsumableGetMoreRowScript>();
+    KeyButton("GetMore", root->transform(), {0, 0}, {300, 70}, "!!PREMATCH_GET_MORE", moreScript,
+              "OnTapGetMore");
+    return root;
+}
+
+void RegisterCell(const char* shortName, const std::string& path, Engine::GameObject* (*builder)()) {
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, builder);
+    }
+    UIPrefabs::Paths.try_emplace(shortName, path);
 }
 
 Engine::GameObject* BuildPreMatch() {
@@ -565,7 +659,12 @@ Engine::GameObject* BuildPreMatch() {
     auto* infoBar = Box("InfoBar", info, {0, -110}, {1040, 160})->AddComponent<PreMatchCharacterInfoBar>();
     Engine::GameObject* filled = Box("Info", infoBar->transform(), {0, 0}, {1040, 160});
     infoBar->nameText.Reset(BlankText("Name", filled->transform(), {-300, 35}, {400, 40}, 30));
-    infoBar->classNameText.Reset(BlankText("Class", filled->transform(), {-300, -10}, {400, 36}, 24));
+    infoBar->altNameText.Reset(BlankText("AltName", filled->transform(), {-37, 35}, {116, 36}, 18));
+    infoBar->classNameText.Reset(BlankText("Class", filled->transform(), {-315, -10}, {370, 36}, 24));
+    Engine::Image* classIcon =
+        Paint(Box("ClassIcon", filled->transform(), {-112, -10}, {24, 24}), Engine::Color::white());
+    classIcon->SetEnabled(false); // until the character's class gives it its icon
+    infoBar->classIcon.Reset(classIcon);
     infoBar->levelText.Reset(BlankText("Level", filled->transform(), {150, 35}, {250, 36}, 24));
     infoBar->gearLevelText.Reset(BlankText("GearLevel", filled->transform(), {150, -10}, {250, 36}, 24));
     infoBar->activeMoveText.Reset(BlankText("ActiveMove", filled->transform(), {-230, -62}, {440, 26}, 22));
@@ -578,6 +677,12 @@ Engine::GameObject* BuildPreMatch() {
     infoBar->activeMoveTipAnchor.Reset(activeMove);
     passive->AddComponent<Engine::Button>()->onClick.AddPersistentListener(infoBar, "OnClickPassiveMoveInfo");
     infoBar->passiveMoveTipAnchor.Reset(passive);
+    infoBar->activeMoveIcon.Reset(ArtImage("ActiveMoveIcon", filled->transform(), {-470, -62}, {26, 26}));
+    infoBar->passiveMoveIcon.Reset(ArtImage("PassiveMoveIcon", passive->transform(), {-138, 0}, {22, 22}));
+    Engine::GameObject* lock = Box("PassiveLock", passive->transform(), {140, 0}, {16, 16});
+    Paint(lock, Engine::Color(0.6f, 0.6f, 0.6f));
+    lock->SetActive(false);
+    infoBar->passiveLockMark.Reset(lock);
     for (int i = 0; i < kRarityStars; ++i) {
         Engine::GameObject* star = Box("RarityStar" + std::to_string(i), filled->transform(),
                                        {-80.0f + 22.0f * float(i), -10}, {20, 20});
@@ -678,8 +783,20 @@ void PreMatchController::RegisterTemplate() {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildPreMatch);
     }
     UIPrefabs::Paths.try_emplace(kShortName, kTemplatePath);
+    RegisterCell(ConsumableItemRow::kCellTemplate, "UI/FrontEnd/PreMatch/ConsumableInventoryRow",
+                 &BuildConsumableRowCell);
+    RegisterCell(ConsumableItemGetMoreRow::kCellTemplate, "UI/FrontEnd/PreMatch/ConsumableGetMoreRow",
+                 &BuildConsumableGetMoreCell);
     CharacterHealModalController::RegisterTemplate();
     CharacterSelectController::RequirementText = [](const std::string& id) { return PreMatchUtils::GetRequirementText(id); };
+    // The coming match is the open pre-match screen's quest (none: one racer a side, PVP's five).
+    CharacterSelectController::WrestlerCount = [] {
+        const PreMatchController* screen =
+            UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<PreMatchController>() : nullptr;
+        int player = 1, opponent = 1;
+        PreMatchUtils::GetWrestlerCount(screen ? screen->currentQuest : nullptr, player, opponent);
+        return std::pair<int, int>(player, opponent);
+    };
     // Roster cards shown while the pre-match screen exists label what its selector sorts by.
     WrestlerTileScript::PreMatchPrimarySort = []() -> std::optional<SortTypeEnum> {
         const PreMatchController* screen =

@@ -8,6 +8,7 @@
 #include "roster/inventory/RosterInventoryController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/widgets/SharedSpritesHolder.h"
+#include "teams/prematch/PreMatchShared.h"
 
 std::string PreMatchOpponentTileScript::PowerText(const PreMatchController::EnemyListItem& data) {
     if (data.Count > 1 && data.MinPower != data.MaxPower) {
@@ -30,11 +31,14 @@ void PreMatchOpponentTileScript::Populate(const PreMatchController::EnemyListIte
                                                                : nullptr);
     if (sprites) {
         const Engine::Color colour = SharedSpritesHolder::Instance()->GetGemColor(data.gemFocus);
-        for (auto* list : {&classColorImages, &brightClassColorImages}) {
-            for (const auto& image : *list) {
-                if (image) {
-                    image->SetColor(colour);
-                }
+        for (const auto& image : classColorImages) {
+            if (image) {
+                image->SetColor(colour);
+            }
+        }
+        for (const auto& image : brightClassColorImages) {
+            if (image) {
+                image->SetColor(PreMatchShared::BrightVariant(colour));
             }
         }
     }

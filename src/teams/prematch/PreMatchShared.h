@@ -12,6 +12,7 @@
 #include "session/PlayerInfoScript.h"
 #include "teams/TeamsFeatureHooks.h"
 #include "ui/popups/SimplePopupController.h"
+#include "engine/util/Math.h"
 
 namespace PreMatchShared {
 
@@ -57,6 +58,11 @@ inline void ClearChildren(Engine::Transform* parent) {
     for (int i = parent->childCount() - 1; i >= 0; --i) {
         Engine::Object::DestroyImmediate(parent->GetChild(i)->gameObject());
     }
+}
+
+// The bright variant of a class colour, for the lighter parts of a tile: halfway to white.
+inline Engine::Color BrightVariant(Engine::Color colour) {
+    return Engine::Color(0.5f + colour.r / 2, 0.5f + colour.g / 2, 0.5f + colour.b / 2, colour.a);
 }
 
 } // namespace PreMatchShared

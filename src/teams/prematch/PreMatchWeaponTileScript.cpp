@@ -63,6 +63,10 @@ void PreMatchWeaponTileScript::MakePartTile() {
         return;
     }
     tile->gameObject()->SetActive(true);
+    // A cell of the choice grid is picked by a tap: it has no buttons to reveal.
+    if (actionGridSelect) {
+        tile->useHiddenButtons = false;
+    }
     auto cell = std::make_shared<WeaponTileCell>(weaponItem, 0);
     Engine::Ref<PreMatchWeaponTileScript> self(this);
     cell->OnTapCallback = [self](WeaponTileScript* tapped) {
