@@ -2054,6 +2054,11 @@ void CharacterItem::SetMinTalentOnWrestler() {
             move->SetAbilityLevel(1);
         }
     }
+    // A group without gear rows keeps its gear as it is.
+    if (Form && CharacterGearDataManager::HasTable() && CharacterGearDataManager::Instance().GetData(Form->GroupID(), 1)) {
+        GearLevel = 1;
+        std::fill(GearSlotState.begin(), GearSlotState.end(), false);
+    }
 }
 
 void CharacterItem::SetMaxTalentOnCharacter(int customMax) {

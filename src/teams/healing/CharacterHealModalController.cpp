@@ -25,6 +25,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -59,10 +60,8 @@ std::string CurrencyNameOf(const std::string& id) {
     return row ? row->CurrencyName() : id;
 }
 
-// "<cost>" in red when the balance is short of it.
-std::string PriceText(int cost, int owned) {
-    return owned < cost ? "<color=red>" + std::to_string(cost) + "</color>" : std::to_string(cost);
-}
+// The button's price colours: red when the balance is short of it, green when it covers it.
+std::string PriceText(int cost, int owned) { return UIButtonArt::FormatPriceText(cost, owned); }
 
 Engine::GameObject* BuildModal() {
     using namespace ScreenLayout;
