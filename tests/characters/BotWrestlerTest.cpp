@@ -13,6 +13,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "engine/testing/World.h"
+#include "gear/gearslots/CharacterGearDataManager.h"
 
 namespace {
 
@@ -153,3 +154,27 @@ TEST_F(Bots, InitMakesAFreshCharacterOfItsRow) {
 }
 
 } // namespace
+
+// The least talent: level 1, every active move at 1, and the gear back at tier 1 with nothing
+// equipped, but only for a group that has gear rows.
+TEST_F(Bots, TheLeastTalentResetsLevelMovesAndGearWhereTheGroupHasGear) {
+    for (const bool geared : {true, false}) {
+        SCOPED_TRACE(geared ? "gear rows" : "no gear rows");
+        TableRows::Reload(
+            CharacterGearDataManager::Instance(),
+            geared ? R"([{"id": "Bot_1", "gid": "Bot", "t": 1}, {"id": "Bot_2", "gid": "Bot", "t": 2}])"
+                   : "[]");
+        auto bot = Make("Bot");
+        bot->SetLevel(7);
+        bot->AbilitySet[0]->SetAbilityLevel(3);
+        bot->GearLevel = 2;
+        bot->GearSlotState = {true, false, true};
+        bot->SetMinTalentOnWrestler();
+        EXPECT_EQ(bot->Level, 1);
+        EXPECT_EQ(MoveLevels(*bot), (std::vector<int>{1, 1}));
+        EXPECT_EQ(bot->GearLevel, geared ? 1 : 2);
+        EXPECT_EQ(bot->GearSlotState,
+                  geared ? (std::vector<bool>{false, false, false}) : (std::vector<bool>{true, false, true}));
+    }
+    CharacterGearDataManager::Instance().Unload();
+}
