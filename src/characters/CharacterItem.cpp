@@ -2057,7 +2057,7 @@ void CharacterItem::SetMinTalentOnWrestler() {
     }
     // A group without gear rows keeps its gear as it is.
     if (Form && CharacterGearDataManager::HasTable() &&
-        CharacterGearDataManager::Instance().GetData(SSGroupID, 1)) {
+        CharacterGearDataManager::Instance().GetData(Form->GroupID(), 1)) {
         GearLevel = 1;
         std::fill(GearSlotState.begin(), GearSlotState.end(), false);
     }

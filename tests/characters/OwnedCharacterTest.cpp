@@ -847,16 +847,23 @@ TEST_F(OwnedCharacter, AnOpponentsLoadoutSwapsInCombinedMovesUpToItsRarity) {
         bool warned;
     };
     for (const Case& c : {
-             Case{"two slots change, the third is past the last-but-one", "2", {"Slam_3", "Kick_3", "Jab_3"},
-                  {"Slam_3", "Kick_3", ""}, true},
+             Case{"two slots change, the third is past the last-but-one",
+                  "2",
+                  {"Slam_3", "Kick_3", "Jab_3"},
+                  {"Slam_3", "Kick_3", ""},
+                  true},
              Case{"the rarity caps the set", "1", {"Slam_3", "Kick_3"}, {"Slam_3", "", ""}, false},
              Case{"an unchanged move is not kept", "3", {"Slam_1", "Kick_3"}, {"Kick_3", "", ""}, false},
-             Case{"nothing changed: the set stays", "3", {"Slam_1", "Kick_1"}, {"Slam_1", "Kick_1", "Jab_1"},
+             Case{"nothing changed: the set stays",
+                  "3",
+                  {"Slam_1", "Kick_1"},
+                  {"Slam_1", "Kick_1", "Jab_1"},
                   false},
          }) {
         SCOPED_TRACE(c.name);
-        LoadCharacters(std::string(R"([{"ID": "O", "a0": ")") + c.rarity +
-                       R"(", "e8": "G", "a7": "10", "b15": "3", "c0": "Slam_1", "c1": "Kick_1", "c2": "Jab_1"}])");
+        LoadCharacters(
+            std::string(R"([{"ID": "O", "a0": ")") + c.rarity +
+            R"(", "e8": "G", "a7": "10", "b15": "3", "c0": "Slam_1", "c1": "Kick_1", "c2": "Jab_1"}])");
         const auto ch = CharacterItem::Create();
         ch->Populate(std::string("O"), 1);
         QuestLoadoutData loadout;

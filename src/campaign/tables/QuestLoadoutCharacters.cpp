@@ -106,8 +106,8 @@ void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
                 row = PassiveAbilityDataManager::Instance().GetData(entry.AbilityID(), true);
             }
             if (row) {
-                passives.push_back(std::make_shared<AbilityItem>(row, entry.AbilityLevel(), entry.AbilityPriority(),
-                                                                 rarity, true));
+                passives.push_back(std::make_shared<AbilityItem>(row, entry.AbilityLevel(),
+                                                                 entry.AbilityPriority(), rarity, true));
             }
             continue;
         }
@@ -121,11 +121,11 @@ void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
         if (!current || entry.AbilityID() == current->AbilityID) {
             continue;
         }
-        AbilityData* combined =
-            AbilityDataManager::Instance().GetData(CombineAbilityID(current->AbilityID, entry.AbilityID()), true);
+        AbilityData* combined = AbilityDataManager::Instance().GetData(
+            CombineAbilityID(current->AbilityID, entry.AbilityID()), true);
         if (combined) {
-            actives.push_back(std::make_shared<AbilityItem>(combined, current->AbilityLevel(),
-                                                            current->AbilityPriority, rarity, entry.IsPassive()));
+            actives.push_back(std::make_shared<AbilityItem>(
+                combined, current->AbilityLevel(), current->AbilityPriority, rarity, entry.IsPassive()));
         }
     }
     // A loadout that changes no move would leave the opponent with none: its set stays.

@@ -61,7 +61,9 @@ std::string CurrencyNameOf(const std::string& id) {
 }
 
 // The button's price colours: red when the balance is short of it, green when it covers it.
-std::string PriceText(int cost, int owned) { return UIButtonArt::FormatPriceText(cost, owned); }
+std::string PriceText(int cost, int owned) {
+    return UIButtonArt::FormatPriceText(cost, owned);
+}
 
 Engine::GameObject* BuildModal() {
     using namespace ScreenLayout;
