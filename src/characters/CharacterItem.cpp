@@ -516,10 +516,11 @@ bool CharacterItem::IsLTBoosted(MatchMode mode) const {
 }
 
 std::function<bool(const CharacterData&, std::string_view)>& CharacterItem::LinkRequirement() {
+    // The link bonuses own the rule; the model asks them through its hooks.
     static std::function<bool(const CharacterData&, std::string_view)> check = [](const CharacterData& row,
                                                                                   std::string_view linkId) {
-        return WrestlerLinksDataManager::HasInstance() &&
-               WrestlerLinksDataManager::Instance().HasLinkRow(row.GroupID(), linkId);
+        CharacterModelHooks::EnsureInstalled();
+        return CharacterModelHooks::HasLink && CharacterModelHooks::HasLink(row, linkId);
     };
     return check;
 }
@@ -2053,6 +2054,12 @@ void CharacterItem::SetMinTalentOnWrestler() {
         if (move) {
             move->SetAbilityLevel(1);
         }
+    }
+    // A group without gear rows keeps its gear as it is.
+    if (Form && CharacterGearDataManager::HasTable() &&
+        CharacterGearDataManager::Instance().GetData(Form->GroupID(), 1)) {
+        GearLevel = 1;
+        std::fill(GearSlotState.begin(), GearSlotState.end(), false);
     }
 }
 

@@ -126,9 +126,16 @@ public:
     void PopulateDefaultAbilitySet();
     void PopulatePassiveAbility();
     // Adapts the moves of a populated character to a quest loadout: an entry at an active slot
-    // swaps in the combined move of that slot's move and the entry, an entry matching its slot's
-    // move or naming no combined move keeps it; passives move to the character's rarity.
+    // (the last one excepted) gives the combined move of that slot's move and the entry; the new
+    // active set is those combined moves, at most the row's rarity of them; passives move to the
+    // character's rarity.
     void EquipOpponentAbilities(const QuestLoadoutData& loadout);
+    // A campaign opponent's parts of its loadout, its moves of it, its level and AI level.
+    void PopulateWeapons(const QuestLoadoutData& loadout);
+    void PopulateOpponentAbilitySet(const QuestLoadoutData& loadout);
+    void SetCharacterLevel(int characterLevel, int aiLevel);
+    // Developer tool: a fresh set with a level-1 part of each given part row, in order.
+    void SetDebugWeaponSet(const std::vector<std::string>& weaponIds);
     // _source with its trailing digits replaced by those of _loadout (all of _loadout without any).
     static std::string CombineAbilityID(std::string source, std::string loadout);
     // Every "_<digits>Star_" of the id becomes "_<rarity>Star_".

@@ -1,7 +1,9 @@
 // Characters built for the other side: bots tuned to a target power, maxed-out previews, and the
 // alternate moves some modes swap in.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/abilities/AbilityDataManager.h"
@@ -11,6 +13,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/features/FeatureGate.h"
 #include "core/features/FeatureGateManager.h"
+#include "gear/gearslots/CharacterGearDataManager.h"
 
 namespace {
 
@@ -32,11 +35,27 @@ void CharacterItem::SetBotWrestler(int targetTalent, float gear_pct, float abili
     const int maxMoves = GetAbilityPower();
     SetMinTalentOnWrestler();
 
-    // The gear share: the gear rows carry no tiers or slots yet, so there is no gear to raise and
-    // the whole target goes to moves and level.
+    // The gear share first: tiers up while below it, then slots equipped in order until the gear
+    // power is within one slot's power of it. A group without gear rows gives it all to the rest.
     const int gearTarget = static_cast<int>(static_cast<float>(targetTalent) * gear_pct);
-    (void)gearTarget;
-    const int gearPower = 0;
+    int gearPower = 0;
+    const std::string group = Form ? Form->GroupID() : std::string();
+    if (CharacterGearDataManager::HasTable() && CharacterGearDataManager::Instance().GetData(group, GearLevel)) {
+        CharacterGearDataManager& gear = CharacterGearDataManager::Instance();
+        while (GetGearPower() < gearTarget && gear.GetData(group, GearLevel + 1)) {
+            ++GearLevel;
+        }
+        const CharacterGearData* row = gear.GetData(group, GearLevel);
+        const int perSlot = row->PowerSlot();
+        if (GearSlotState.size() < std::size_t(row->SlotCount())) {
+            GearSlotState.resize(std::size_t(row->SlotCount()), false);
+        }
+        gearPower = GetGearPower();
+        for (std::size_t slot = 0; slot < GearSlotState.size() && std::abs(gearTarget - gearPower) > perSlot; ++slot) {
+            GearSlotState[slot] = true;
+            gearPower = GetGearPower();
+        }
+    }
     const int remaining = targetTalent - gearPower;
 
     // A row whose level and moves span no power at all has nothing to tune: its moves stay at

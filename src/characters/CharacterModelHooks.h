@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+class CharacterData;
 class SkinData;
 class SkinVisualData;
 
@@ -34,6 +35,9 @@ public:
     static inline std::function<SkinLook(const SkinData&)> LookOf;
     // Whether the Fight Card feature exists in this run (it holds the characters of its cards).
     static inline std::function<bool()> FightCardFeatureExists;
+    // Whether a links row of that link names the row's superstar group (the link bonuses' rule);
+    // empty: no link.
+    static inline std::function<bool(const CharacterData& row, std::string_view linkId)> HasLink;
 
 private:
     static void Install();

@@ -1,9 +1,10 @@
-// Fills characters/'s slots with the crew's skin table and the Fight Card feature; part of the
-// composition root because it names these folders.
+// Fills characters/'s slots with the crew's skin table, the Fight Card feature and the link
+// rule; part of the composition root because it names these folders.
 #include "characters/CharacterModelHooks.h"
 
 #include "crew/skins/SkinDataManager.h"
 #include "fightcard/FightCardFeature.h"
+#include "teams/LinkBonusController.h"
 
 namespace {
 CharacterModelHooks::SkinLook Look(const SkinData& skin, SkinVisualData* visual) {
@@ -35,4 +36,5 @@ void CharacterModelHooks::Install() {
     };
     LookOf = [](const SkinData& skin) { return Look(skin, nullptr); };
     FightCardFeatureExists = [] { return Orv::GameFeatures::FightCardFeature::HasInstance(); };
+    HasLink = LinkBonusController::DoesWrestlerHaveLink;
 }

@@ -288,7 +288,7 @@ void CharacterInfoTooltip::Populate(UIScreen::InfoPtr info) {
     }
     const GemType own = character->GetMainGemType();
     UIUtils::ShowIcon(img_Class, RPSDataManager::HasInstance()
-                                     ? RPSDataManager::Instance().GetIconForClass(character->Form)
+                                     ? RPSDataManager::Instance().GetIconForClass(character.get())
                                      : nullptr);
     if (val_ClassName) {
         val_ClassName->SetText(character->GetClassName());

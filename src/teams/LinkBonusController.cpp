@@ -88,6 +88,13 @@ void LinkBonusController::Awake() {
     if (mInstance.Get() != this) {
         return;
     }
+    // The boosts panel (a lower folder) hears of the active links through its own event.
+    onActiveLinkUpdate.Subscribe([](const LinkBonusItem* p1, const LinkBonusItem* p2) {
+        const auto shown = [](const LinkBonusItem* link) {
+            return link ? Shown(std::optional<LinkBonusItem>(*link)) : std::nullopt;
+        };
+        BoostsController::ActiveLinkUpdated().Invoke(shown(p1), shown(p2));
+    });
     // The boosts panel asks the controller in use for the player's active link.
     BoostsController::ActiveUserLink = []() -> std::optional<BoostsController::LinkShown> {
         return HasInstance() ? Shown(Instance()->p1_active_link) : std::nullopt;
@@ -97,6 +104,11 @@ void LinkBonusController::Awake() {
 void LinkBonusController::Start() {
     p1_link_bonuses.clear();
     p2_link_bonuses.clear();
+    // The tables are loaded by the time a screen holds the controller: report links rows whose
+    // link has no category row, which would never give a bonus.
+    if (WrestlerLinksDataManager::HasInstance() && CharacterCategoryDataManager::HasInstance()) {
+        VerifyLinkBonusData();
+    }
 }
 
 void LinkBonusController::OnDestroy() {
@@ -237,8 +249,8 @@ void LinkBonusController::UpdateLinkBonuses(const Team& p1_team, const Team& p2_
     p1_active_link = ActiveOf(p1_link_bonuses);
     p2_active_link = ActiveOf(p2_link_bonuses);
     LogChanges(p1Before, p2Before);
-    onActiveLinkUpdate.Invoke(p1_active_link ? &*p1_active_link : nullptr, p2_active_link ? &*p2_active_link : nullptr);
-    BoostsController::ActiveLinkUpdated().Invoke(Shown(p1_active_link), Shown(p2_active_link));
+    onActiveLinkUpdate.Invoke(p1_active_link ? &*p1_active_link : nullptr,
+                              p2_active_link ? &*p2_active_link : nullptr);
 }
 
 void LinkBonusController::GetWrestlerLinks(const CharacterItem& wrestler_item,
@@ -250,8 +262,9 @@ void LinkBonusController::GetWrestlerLinks(const CharacterItem& wrestler_item,
     }
 }
 
-bool LinkBonusController::DoesWrestlerHaveLink(const CharacterData& data, std::string_view link_name) const {
-    return WrestlerLinksDataManager::Instance().HasLinkRow(data.GroupID(), link_name);
+bool LinkBonusController::DoesWrestlerHaveLink(const CharacterData& data, std::string_view link_name) {
+    return WrestlerLinksDataManager::HasInstance() &&
+           WrestlerLinksDataManager::Instance().HasLinkRow(data.GroupID(), link_name);
 }
 
 std::optional<Boost> LinkBonusController::ConvertLinkToBoost(const LinkBonusItem* bonus_item) const {

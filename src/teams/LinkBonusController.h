@@ -68,7 +68,7 @@ public:
     // Every link a row names the character's group in, partner or not.
     void GetWrestlerLinks(const CharacterItem& wrestler_item, std::vector<LinkBonusItem>& link_list) const;
     // Some links row of that link names the row's superstar group.
-    bool DoesWrestlerHaveLink(const CharacterData& data, std::string_view link_name) const;
+    static bool DoesWrestlerHaveLink(const CharacterData& data, std::string_view link_name);
     // The link as a boost entry; none for no link or a logo that resolves to no picture.
     std::optional<Boost> ConvertLinkToBoost(const LinkBonusItem* bonus_item) const;
     std::optional<Boost> GetLinkBoostWithWrestler(const CharacterItem* wrestler, bool isOpponent) const;

@@ -97,7 +97,7 @@ void PostMatchDefeatCharacterTileScript::PopulateLooks() {
     }
     // A class without an icon shows none rather than a blank square.
     UIUtils::ShowIcon(classIcon, RPSDataManager::HasInstance()
-                                     ? RPSDataManager::Instance().GetIconForClass(characterItem->Form)
+                                     ? RPSDataManager::Instance().GetIconForClass(characterItem.get())
                                      : nullptr);
 }
 

@@ -16,8 +16,9 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "session/PlayerInfoScript.h"
 #include "gear/economy/RewardEntry.h"
+#include "gear/parts/WeaponItem.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "tutorial/table/TutorialDataManager.h"
@@ -288,6 +289,24 @@ TEST(QuestTable, TestQuestsAreMadeForAMatchTypeFromTheNormalLoadouts) {
               "Q3");
     EXPECT_EQ(QuestDataManager::Instance().FindQuestNameForSpecialMatchType(XvYMatchType(4, {4}), false),
               std::nullopt);
+}
+
+// A loadout's parts: a slot without a level stays empty, one with a level gets a fresh part of it.
+TEST(QuestLoadouts, PartsOfALoadoutNeedTheirLevel) {
+    Tables tables(Campaign());
+    const QuestLoadoutData* a = QuestLoadoutDataManager::Instance().GetData("L_A");
+    const QuestLoadoutData* b = QuestLoadoutDataManager::Instance().GetData("L_B");
+    const auto character = CharacterItem::Create();
+    character->PopulateWeapons(*a);
+    ASSERT_EQ(character->WeaponSet.size(), a->WeaponID().size());
+    EXPECT_EQ(character->WeaponSet[0], nullptr);
+    character->PopulateWeapons(*b);
+    ASSERT_FALSE(character->WeaponSet.empty());
+    ASSERT_NE(character->WeaponSet[0], nullptr);
+    EXPECT_EQ(character->WeaponSet[0]->Level(), 2);
+    EXPECT_FALSE(character->WeaponSet[0]->IsStockWeapon);
+    character->SetCharacterLevel(1, 4);
+    EXPECT_EQ(character->AILevel, 4);
 }
 
 TEST(QuestLoadouts, RowsReadTheirColumnsWithTheirFloors) {

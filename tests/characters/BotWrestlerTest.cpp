@@ -13,6 +13,8 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "engine/testing/World.h"
+#include "core/data/MiscParams.h"
+#include "gear/gearslots/CharacterGearDataManager.h"
 
 namespace {
 
@@ -32,7 +34,9 @@ protected:
           {"ID": "Bot", "a0": "1", "a7": "10", "e2": "100", "e3": "1100", "b15": "3",
            "c0": "M_A", "c1": "M_B", "d0": "1", "d1": "1", "cc0": "M_Alt"},
           {"ID": "Still", "a0": "1", "a7": "10", "e2": "100", "e3": "100", "b15": "3",
-           "c0": "Flat", "c1": "Flat", "d0": "1", "d1": "1"}])");
+           "c0": "Flat", "c1": "Flat", "d0": "1", "d1": "1"},
+          {"ID": "Geared", "a0": "1", "e8": "G", "a7": "10", "e2": "100", "e3": "1100", "b15": "3",
+           "c0": "M_A", "c1": "M_B", "d0": "1", "d1": "1"}])");
     }
     static std::shared_ptr<CharacterItem> Make(const std::string& id) {
         auto character = CharacterItem::Create();
@@ -153,3 +157,42 @@ TEST_F(Bots, InitMakesAFreshCharacterOfItsRow) {
 }
 
 } // namespace
+
+// The least talent: level 1, every active move at 1, and the gear back at tier 1 with nothing
+// equipped, but only for a group that has gear rows.
+TEST_F(Bots, TheLeastTalentResetsLevelMovesAndGearWhereTheGroupHasGear) {
+    for (const bool geared : {true, false}) {
+        SCOPED_TRACE(geared ? "gear rows" : "no gear rows");
+        TableRows::Reload(
+            CharacterGearDataManager::Instance(),
+            geared ? R"([{"id": "G_1", "gid": "G", "t": 1}, {"id": "G_2", "gid": "G", "t": 2}])" : "[]");
+        auto bot = Make("Geared");
+        bot->SetLevel(7);
+        bot->AbilitySet[0]->SetAbilityLevel(3);
+        bot->GearLevel = 2;
+        bot->GearSlotState = {true, false, true};
+        bot->SetMinTalentOnWrestler();
+        EXPECT_EQ(bot->Level, 1);
+        EXPECT_EQ(MoveLevels(*bot), (std::vector<int>{1, 1}));
+        EXPECT_EQ(bot->GearLevel, geared ? 1 : 2);
+        EXPECT_EQ(bot->GearSlotState,
+                  geared ? (std::vector<bool>{false, false, false}) : (std::vector<bool>{true, false, true}));
+    }
+    CharacterGearDataManager::Instance().Unload();
+}
+
+// The bot's gear share: with one tier of 10 power per slot and a gear target of 25, two slots are
+// equipped (20 is within one slot of 25) and the third is not.
+TEST_F(Bots, TheGearShareEquipsSlotsUntilWithinOneSlotOfItsTarget) {
+    const int savedSlots = MiscParams::GantrekGearSlotCount();
+    MiscParams::SetGantrekGearSlotCount(3);
+    TableRows::Reload(CharacterGearDataManager::Instance(), R"([{"id": "G_1", "gid": "G", "t": 1, "ps": 10,
+        "s": [{"c": "SoftCurrency:1"}, {"c": "SoftCurrency:1"}, {"c": "SoftCurrency:1"}]}])");
+    auto bot = Make("Geared");
+    bot->SetBotWrestler(1000, 0.025f, 0.0f);
+    EXPECT_EQ(bot->GearLevel, 1);
+    EXPECT_EQ(bot->GearSlotState, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(bot->GetGearPower(), 20);
+    CharacterGearDataManager::Instance().Unload();
+    MiscParams::SetGantrekGearSlotCount(savedSlots);
+}

@@ -106,11 +106,6 @@ TEST_F(LinksTable, BadRowsAreDataErrorsOfTheirRow) {
         {"a kind of no name", R"({"ID": "Bad", "SS1": "A", "Link": "Team_1"})", "neither an Era_ nor"},
         {"the kind's case", R"({"ID": "Bad", "SS1": "A", "Link": "era_1"})", "neither an Era_ nor"},
         {"NoLink", R"({"ID": "Bad", "SS1": "A", "Link": "NoLink_1"})", "neither an Era_ nor"},
-        {"a missing group", R"({"ID": "Bad", "SS1": "A", "SS2": "Z", "Link": "Shatter_X"})",
-         "names a missing superstar group: Z"},
-        {"no group", R"({"ID": "Bad", "Link": "Shatter_X"})", "names no superstar group"},
-        {"a missing category", R"({"ID": "Bad", "SS1": "A", "Link": "Shatter_Z"})",
-         "Shatter_Z is missing from the character categories"},
     };
     for (const auto& c : cases) {
         Engine::LogCapture log;
@@ -122,4 +117,16 @@ TEST_F(LinksTable, BadRowsAreDataErrorsOfTheirRow) {
         EXPECT_EQ(Links().GetLink("A"), nullptr) << c.what;
         EXPECT_TRUE(Links().EraLinkGroups().empty()) << c.what;
     }
+}
+
+TEST_F(LinksTable, RowsNamingMissingGroupsOrCategoriesStillLoad) {
+    TableRows::Reload(Links(), R"([{"ID": "L1", "SS1": "A", "SS2": "Z", "Link": "Shatter_X"},
+                                   {"ID": "L2", "Link": "Shatter_X"},
+                                   {"ID": "L3", "SS1": "A", "Link": "Shatter_Z"}])");
+    ASSERT_EQ(Links().GetDatabase().size(), 3u);
+    EXPECT_EQ(List("A", SSLinkCategory::Shatter), (LinkMap{{"Z", "Shatter_X"}, {"", "Shatter_Z"}}));
+    EXPECT_EQ(List("Z", SSLinkCategory::Shatter), (LinkMap{{"A", "Shatter_X"}}));
+    // Shatter_Z is not a category row: the link list skips it.
+    ASSERT_EQ(Links().GetSSLinkList("A")->size(), 1u);
+    EXPECT_EQ(Links().GetSSLinkList("A")->front()->ID(), "Shatter_X");
 }

@@ -834,20 +834,51 @@ TEST_F(OwnedCharacter, MoveIdsCombineByTheirTrailingNumbers) {
     EXPECT_EQ(CharacterItem::UpdatePassiveAbilityID("Grit_Star_A", 5), "Grit_Star_A");
 }
 
-TEST_F(OwnedCharacter, AnOpponentsLoadoutNeverEmptiesItsActiveMoves) {
-    TableRows::Reload(AbilityDataManager::Instance(),
-                      R"([{"ID": "Slam_1"}, {"ID": "Kick_1"}, {"ID": "Slam_3"}])");
-    LoadCharacters(R"([{"ID": "O", "e8": "G", "a7": "10", "b15": "2", "c0": "Slam_1", "c1": "Kick_1"}])");
-    const auto c = CharacterItem::Create();
-    c->Populate(std::string("O"), 1);
-    QuestLoadoutData loadout;
-    // The first entry upgrades the first move; the second matches its slot's move and keeps it.
-    loadout.Entries().emplace_back(AbilityDataManager::Instance().GetData("Slam_3"), 3, 1);
-    loadout.Entries().emplace_back(AbilityDataManager::Instance().GetData("Kick_1"), 1, 2);
-    c->EquipOpponentAbilities(loadout);
-    ASSERT_TRUE(c->AbilitySet[0] && c->AbilitySet[1]);
-    EXPECT_EQ(c->AbilitySet[0]->AbilityID, "Slam_3");
-    EXPECT_EQ(c->AbilitySet[1]->AbilityID, "Kick_1");
+// A loadout entry at active slot i (the last slot excepted) gives the combined move of that slot's
+// move and the entry; the new set is those moves, at most the row's rarity of them.
+TEST_F(OwnedCharacter, AnOpponentsLoadoutSwapsInCombinedMovesUpToItsRarity) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Slam_1"}, {"ID": "Kick_1"}, {"ID": "Jab_1"},
+                                                          {"ID": "Slam_3"}, {"ID": "Kick_3"}, {"ID": "Jab_3"}])");
+    struct Case {
+        const char* name;
+        const char* rarity;
+        std::vector<const char*> entries;
+        std::vector<std::string> set;
+        bool warned;
+    };
+    for (const Case& c : {
+             Case{"two slots change, the third is past the last-but-one",
+                  "2",
+                  {"Slam_3", "Kick_3", "Jab_3"},
+                  {"Slam_3", "Kick_3", ""},
+                  true},
+             Case{"the rarity caps the set", "1", {"Slam_3", "Kick_3"}, {"Slam_3", "", ""}, false},
+             Case{"an unchanged move is not kept", "3", {"Slam_1", "Kick_3"}, {"Kick_3", "", ""}, false},
+             Case{"nothing changed: the set stays",
+                  "3",
+                  {"Slam_1", "Kick_1"},
+                  {"Slam_1", "Kick_1", "Jab_1"},
+                  false},
+         }) {
+        SCOPED_TRACE(c.name);
+        LoadCharacters(
+            std::string(R"([{"ID": "O", "a0": ")") + c.rarity +
+            R"(", "e8": "G", "a7": "10", "b15": "3", "c0": "Slam_1", "c1": "Kick_1", "c2": "Jab_1"}])");
+        const auto ch = CharacterItem::Create();
+        ch->Populate(std::string("O"), 1);
+        QuestLoadoutData loadout;
+        for (const char* id : c.entries) {
+            loadout.Entries().emplace_back(AbilityDataManager::Instance().GetData(id), 3, 1);
+        }
+        Engine::LogCapture log;
+        ch->EquipOpponentAbilities(loadout);
+        std::vector<std::string> ids;
+        for (const auto& move : ch->AbilitySet) {
+            ids.push_back(move ? move->AbilityID : std::string());
+        }
+        EXPECT_EQ(ids, c.set);
+        EXPECT_EQ(log.Contains("Data Problem related to Ability Data"), c.warned);
+    }
 }
 
 TEST_F(OwnedCharacter, APartWithoutLevelRowsKeepsItsLevelAndPower) {

@@ -318,7 +318,8 @@ TEST_F(HealthWidget, TheHealPopupRevivesThenHealsWithThePacksLeft) {
             replies += success ? 1 : 0;
         };
         popup->Refresh(CharacterHealModalController::ModalType::REGULAR);
-        EXPECT_EQ(popup->healPrice->text(), "1") << "the revive costs one pack";
+        // The revive costs one pack, in the paying colour (green) since at least one is held.
+        EXPECT_EQ(popup->healPrice->text(), "<#1cc746>1");
         popup->OnTapHeal();
         HealingManager::SetRequests(nullptr);
         EXPECT_EQ(sends->sent.size(), c.heals);

@@ -212,6 +212,23 @@ TEST(LinkBonusItem, ValuesAndKeyWordsFillTheDescription) {
     EXPECT_EQ(item.ParseKeyWords("no words"), "no words");
 }
 
+// A links row whose link has no category row still loads; the controller reports it when its
+// screen starts.
+TEST_F(LinkBonuses, TheControllerReportsLinksWithoutACategoryWhenItStarts) {
+    TableRows::Reload(WrestlerLinksDataManager::Instance(),
+                      R"([{"ID": "L1", "SS1": "A", "SS2": "B", "Link": "Shatter_X"},
+                          {"ID": "L2", "SS1": "C", "Link": "Shatter_Gone"}])");
+    Engine::LogCapture log;
+    world.Step();
+    EXPECT_TRUE(log.Contains("-=LINK BONUS CONTROLLER=- Cannot Find Shatter_Gone in the Stable Database"));
+    EXPECT_FALSE(log.Contains("Cannot Find Shatter_X"));
+    // The row is kept and skipped by the bonuses.
+    controller->UpdateLinkBonuses(Make("C"), {});
+    std::vector<LinkBonusItem> links;
+    controller->GetWrestlerLinks(*Make("C").front(), links);
+    EXPECT_TRUE(links.empty());
+}
+
 TEST_F(LinkBonuses, ALinkBecomesABoostOnlyWithAPicture) {
     EXPECT_FALSE(controller->ConvertLinkToBoost(nullptr));
     LinkBonusItem link;

@@ -22,13 +22,35 @@ void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbiliti
         Engine::Debug::LogError("DATA ERROR character generation from loadout not found: " +
                                 loadout.CharacterID());
     }
+    IsBot = true;
     Trainers.clear();
     for (const Trainer& trainer : loadout.Trainers()) {
         Trainers.push_back(std::make_shared<Trainer>(trainer));
     }
-    SetLevel(loadout.CharacterLevel());
-    table_["Level"] = Level;
+    SetCharacterLevel(loadout.CharacterLevel(), loadout.AILevel());
     GearLevel = loadout.CharacterGearLevel();
+    PopulateOpponentAbilitySet(loadout);
+    if (useAltAbilities) {
+        UseAlternateAbilities();
+    }
+    PopulateWeapons(loadout);
+    PopulatePersistentBuffs();
+    StoreCurrentHPBase(GetBaseStat(0));
+    HPUpdatedTime = HPInjuredTime = 0;
+    if (const std::string visual = loadout.SkinVisualID(); !visual.empty()) {
+        EquipSkin(visual);
+    }
+    acquiredSkinIDs.assign(std::size_t(std::max(loadout.SkinBoostCount(), 0)), std::string());
+    RefreshTalent();
+}
+
+void CharacterItem::SetCharacterLevel(int characterLevel, int aiLevel) {
+    SetLevel(characterLevel);
+    table_["Level"] = Level;
+    AILevel = aiLevel;
+}
+
+void CharacterItem::PopulateOpponentAbilitySet(const QuestLoadoutData& loadout) {
     // The loadout's moves replace the row's: actives up to the row's slots (and at most four),
     // passives after them; the walk stops at the first entry without a move.
     AbilitySet.assign(ABILITY_SLOTS, nullptr);
@@ -46,9 +68,9 @@ void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbiliti
             AbilitySet[std::size_t(active++)] = std::move(move);
         }
     }
-    if (useAltAbilities) {
-        UseAlternateAbilities();
-    }
+}
+
+void CharacterItem::PopulateWeapons(const QuestLoadoutData& loadout) {
     WeaponSet.clear();
     const auto& ids = loadout.WeaponID();
     const auto& levels = loadout.WeaponLevel();
@@ -58,14 +80,13 @@ void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbiliti
                                 ? nullptr
                                 : std::make_shared<WeaponItem>(ids[i], float(level), 0, false));
     }
-    PopulatePersistentBuffs();
-    StoreCurrentHPBase(GetBaseStat(0));
-    HPUpdatedTime = HPInjuredTime = 0;
-    if (const std::string visual = loadout.SkinVisualID(); !visual.empty()) {
-        EquipSkin(visual);
+}
+
+void CharacterItem::SetDebugWeaponSet(const std::vector<std::string>& weaponIds) {
+    WeaponSet = CreateBlankWeaponSet();
+    for (std::size_t i = 0; i < weaponIds.size() && i < WeaponSet.size(); ++i) {
+        WeaponSet[i] = std::make_shared<WeaponItem>(weaponIds[i], 1.0f, 0, false);
     }
-    acquiredSkinIDs.assign(std::size_t(std::max(loadout.SkinBoostCount(), 0)), std::string());
-    RefreshTalent();
 }
 
 void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
@@ -80,37 +101,39 @@ void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
         }
         if (entry.IsPassive()) {
             std::string id = UpdatePassiveAbilityID(entry.AbilityID(), rarity);
-            if (!PassiveAbilityDataManager::Instance().GetData(id, true)) {
-                id = entry.AbilityID();
+            PassiveAbilityData* row = PassiveAbilityDataManager::Instance().GetData(id, true);
+            if (!row) {
+                row = PassiveAbilityDataManager::Instance().GetData(entry.AbilityID(), true);
             }
-            auto move = std::make_shared<AbilityItem>(id, true);
-            move->SetAbilityLevel(entry.AbilityLevel());
-            move->AbilityPriority = entry.AbilityPriority();
-            passives.push_back(std::move(move));
+            if (row) {
+                passives.push_back(std::make_shared<AbilityItem>(row, entry.AbilityLevel(),
+                                                                 entry.AbilityPriority(), rarity, true));
+            }
             continue;
         }
-        // Every slot of the active set can take an entry; a slot past it is a data problem.
-        if (i >= AbilitySet.size() || !AbilitySet[i]) {
+        // The last slot of the active set takes no entry: an entry there or past it is a data
+        // problem.
+        if (AbilitySet.empty() || i >= AbilitySet.size() - 1) {
             Engine::Debug::LogWarning("Data Problem related to Ability Data");
             continue;
         }
         const auto& current = AbilitySet[i];
-        const std::string combined = CombineAbilityID(current->AbilityID, entry.AbilityID());
-        if (entry.AbilityID() == current->AbilityID || combined == current->AbilityID ||
-            !AbilityDataManager::Instance().GetData(combined, true)) {
-            actives.push_back(current); // unchanged moves stay in the set
+        if (!current || entry.AbilityID() == current->AbilityID) {
             continue;
         }
-        auto move = std::make_shared<AbilityItem>(combined, false);
-        move->SetAbilityLevel(current->AbilityLevel());
-        move->AbilityPriority = current->AbilityPriority;
-        actives.push_back(std::move(move));
+        AbilityData* combined = AbilityDataManager::Instance().GetData(
+            CombineAbilityID(current->AbilityID, entry.AbilityID()), true);
+        if (combined) {
+            actives.push_back(std::make_shared<AbilityItem>(
+                combined, current->AbilityLevel(), current->AbilityPriority, rarity, entry.IsPassive()));
+        }
     }
+    // A loadout that changes no move would leave the opponent with none: its set stays.
     if (!actives.empty()) {
-        const int cap = std::min<int>(ABILITY_SLOTS, Form ? Form->AbilitySlot() : ABILITY_SLOTS);
+        const std::size_t kept = std::min(actives.size(), std::size_t(std::max(rarity, 0)));
         AbilitySet.assign(ABILITY_SLOTS, nullptr);
-        for (int k = 0; k < cap && std::size_t(k) < actives.size(); ++k) {
-            AbilitySet[std::size_t(k)] = actives[std::size_t(k)];
+        for (std::size_t k = 0; k < kept && k < AbilitySet.size(); ++k) {
+            AbilitySet[k] = actives[k];
         }
     }
     if (!passives.empty()) {

@@ -22,19 +22,8 @@ void WrestlerLinksData::Populate(const Engine::Json::Object* row) {
         throw OrvCore::ArgumentException("link \"" + LinkID + "\" is neither an Era_ nor a Shatter_ link");
     }
     Category = *kind;
-    // A link to a group or a category that is not there would show, and boost, nothing.
-    for (const std::string* group : {&SS1, &SS2}) {
-        if (!group->empty() && !SSGroupDataManager::Instance().GetData(*group, true)) {
-            throw OrvCore::ArgumentException("link " + LinkID +
-                                             " names a missing superstar group: " + *group);
-        }
-    }
-    if (SS1.empty() && SS2.empty()) {
-        throw OrvCore::ArgumentException("link " + LinkID + " names no superstar group");
-    }
-    if (!CharacterCategoryDataManager::Instance().GetData(LinkID, true)) {
-        throw OrvCore::ArgumentException("link " + LinkID + " is missing from the character categories");
-    }
+    // Only the kind is checked here: a row naming a group or a category that is not (yet) there
+    // loads, and the lookups skip what they cannot find (GetSSLinkList, the link bonuses).
     WrestlerLinksDataManager::Instance().SetWrestlerLinkData(*this);
 }
 

@@ -492,7 +492,7 @@ void WrestlerTileScript::Populate(std::shared_ptr<CharacterItem> dataObj, bool s
             }
         }
         UIUtils::ShowIcon(classIcon, RPSDataManager::HasInstance()
-                                         ? RPSDataManager::Instance().GetIconForClass(Wrestler->Form)
+                                         ? RPSDataManager::Instance().GetIconForClass(Wrestler.get())
                                          : nullptr);
         if (named) {
             if (img_TierIcon) {

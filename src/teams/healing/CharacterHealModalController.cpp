@@ -25,6 +25,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ std::string CurrencyNameOf(const std::string& id) {
     return row ? row->CurrencyName() : id;
 }
 
-// "<cost>" in red when the balance is short of it.
+// The button's price colours: red when the balance is short of it, green when it covers it.
 std::string PriceText(int cost, int owned) {
-    return owned < cost ? "<color=red>" + std::to_string(cost) + "</color>" : std::to_string(cost);
+    return UIButtonArt::FormatPriceText(cost, owned);
 }
 
 Engine::GameObject* BuildModal() {
