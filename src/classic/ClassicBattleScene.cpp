@@ -4,28 +4,27 @@
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/PlayerState.h"
+#include "battle/ui/BattleAudioController.h"
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicBattleHud.h"
-#include "classic/board/effects/AbilityHelp.h"
-#include "classic/board/effects/BattleHudAbilityEffectsController.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/AbilityHelp.h"
+#include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
-#include "collapse/board/presentation/BoardPresentation.h"
-#include "collapse/board/driver/PZGameCamera.h"
 #include "classic/board/presentation/GemIndicators.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "collapse/board/presentation/BoardPresentation.h"
 #include "content/fx/EffectComponents.h"
 #include "content/fx/FXTimedComponents.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/data/OrvLocalization.h"
-#include "engine/components/ParticleEffect.h"
-#include "classic/board/effects/BattleHudVFXController.h"
-#include "ui/text/OrvRichGlyphLabel.h"
-#include "ui/tweens/Tweens.h"
-#include "ui/tweens/UITweenController.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -37,6 +36,9 @@
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
@@ -201,7 +203,20 @@ void ClassicBattleGame::BuildScene() {
     Engine::GameObject::Create("ParticleCanvasController")->AddComponent<ParticleCanvasController>();
     Engine::GameObject::Create("BattleHudAbilityEffectsController")->AddComponent<BattleHudAbilityEffectsController>();
     ClassicBattleHud* hud = ClassicBattleHud::Build();
-    AbilityHelp::Build(hud->transform());
+    AbilityHelp* help = AbilityHelp::Build(hud->transform());
+    // Gem information muffles the match while it is read and sounds as it opens and closes.
+    if (!BattleAudioController::HasInstance()) {
+        Engine::GameObject* audio = Engine::GameObject::Create("BattleAudioController");
+        audio->AddComponent<Engine::AudioSource>();
+        auto* controller = audio->AddComponent<BattleAudioController>();
+        controller->GemInfoShowSound = Engine::AudioClip::Named("SFX_GemInfo_Show");
+        controller->GemInfoHideSound = Engine::AudioClip::Named("SFX_GemInfo_Hide");
+    }
+    help->OnGemInfoShown = [](bool shown) {
+        if (BattleAudioController::HasInstance()) {
+            BattleAudioController::Instance()->PlayGemInfoSound(shown);
+        }
+    };
     // The info panel's status rows open their tips in the scene's one tool tip.
     if (!UIToolTipController::HasInstance()) {
         PopupLayouts::BuildToolTip();

@@ -26,6 +26,7 @@
 #include "session/SessionManager.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPVEProgressionData.h"
+#include "teams/BattlePauseController.h"
 #include "teams/PostMatchUtils.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
@@ -89,6 +90,10 @@ std::string BattleServerController::MatchStartError(int errorCode, const std::st
 
 void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRating,
                                          const std::string& battleStats, const MatchReport& match) {
+    // The match is over: a menu or prompt still up goes, and the music comes back.
+    if (BattlePauseController::HasInstance()) {
+        BattlePauseController::Instance()->HidePauseMenu();
+    }
     Multiplayer::EndMatchRequest request;
     const bool win = matchEndType == GameEndType::win;
     const int stars = std::clamp(starRating, 0, 3);

@@ -32,6 +32,7 @@
 #include "session/player/QFPVEProgressionData.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "store/ads/QFAdsManager.h"
+#include "teams/BattlePauseController.h"
 #include "teams/TeamsFeatureHooks.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/BackButtonManager.h"
@@ -259,6 +260,12 @@ void PostMatchUtils::HandleAnalytics(bool win) {
 }
 
 void PostMatchUtils::Exit(ReturnLocation returnLocation) {
+    // The popups outlive the battle scene: a give-up prompt still open would stay over the front
+    // end, and a menu left open would keep the clock stopped.
+    if (BattlePauseController::HasInstance()) {
+        BattlePauseController::Instance()->ClosePauseMenu();
+        BattlePauseController::Instance()->DestroyPauseMenu();
+    }
     QFPVEProgressionData::RefreshPVEProgress(nullptr);
     // The match's uniforms and its track and props packages are done with; the shared track
     // objects stay for the next race.

@@ -15,6 +15,7 @@
 #include "teams/BattlePauseController.h"
 #include "teams/ResurrectionPopup.h"
 #include "tutorial/TutorialController.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/screens/SetCanvasBounds.h"
 
@@ -209,6 +210,48 @@ TEST_F(PauseMenu, TheBackKeyOnTheGiveUpPromptStaysAndThenResumes) {
     Wait();
     EXPECT_FALSE(pause->PauseMenuOpen());
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
+// The ways a match puts the menu away: hiding resumes it and closes the popup on top; closing
+// removes the give-up prompt and resumes; destroying removes the prompt and goes with the object.
+TEST_F(PauseMenu, HidingClosingAndDestroyingPutTheMenuAndItsPromptAway) {
+    enum class Way { Hide, Close, Destroy };
+    for (const Way way : {Way::Hide, Way::Close, Way::Destroy}) {
+        SCOPED_TRACE(int(way));
+        BattlePauseController* pause = Build();
+        pause->TryShowPauseMenu();
+        Wait();
+        ASSERT_TRUE(Engine::Testing::TapButton("!!PAUSE_GIVE_UP"));
+        Wait();
+        ASSERT_TRUE(pause->popupData);
+        auto* popups = OrvCore::SimplePopupController::Instance();
+        ASSERT_TRUE(popups->IsActive());
+        const Engine::Ref<BattlePauseController> held(pause);
+        switch (way) {
+        case Way::Hide:
+            pause->HidePauseMenu();
+            break;
+        case Way::Close:
+            pause->ClosePauseMenu();
+            EXPECT_FALSE(pause->popupData);
+            break;
+        case Way::Destroy:
+            pause->DestroyPauseMenu();
+            break;
+        }
+        Wait();
+        EXPECT_FALSE(popups->IsActive()) << "the prompt is gone";
+        if (way == Way::Destroy) {
+            EXPECT_FALSE(held) << "the menu goes with its object";
+            Engine::Time::SetTimeScale(1.0f);
+            continue;
+        }
+        EXPECT_FALSE(pause->PauseMenuOpen());
+        EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+        EXPECT_EQ(Mixer("musicLPF"), BattleAudioController::kMusicUp);
+        Engine::Object::Destroy(pause->gameObject());
+        Wait(3);
+    }
 }
 
 TEST_F(PauseMenu, NoGivingUpBeforeTheFirstRunTutorialIsComplete) {

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "ClassicKit.h"
+#include "battle/ui/BattleAudioController.h"
+#include "classic/ClassicBattleGame.h"
 #include "classic/ai/AIPuzzleGameController.h"
 #include "classic/board/effects/AbilityHelp.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioMixer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/ScreenCapture.h"
 #include "engine/ui/Selectable.h"
@@ -208,6 +212,30 @@ TEST_F(ClassicSelectionHelp, GemInformationShowsTheDescriptionAndOnlyTheConfirm)
     help->OnConfirmClicked();
     EXPECT_FALSE(help->gemInfoShown);
     EXPECT_FALSE(help->panel->activeSelf());
+}
+
+// In the match's scene, gem information muffles the match while it is open (music 3000 Hz,
+// effects 4500 Hz) and opens it up again (22000, 16755) as it closes, each with its sound once.
+TEST_F(ClassicSelectionHelp, GemInformationInTheMatchSceneMufflesTheMatchAndSounds) {
+    BoardFromPicture(kEight);
+    ClassicBattleGame::BuildScene();
+    ASSERT_TRUE(AbilityHelp::HasInstance() && BattleAudioController::HasInstance());
+    AbilityHelp* help = AbilityHelp::Instance();
+    BattleAudioController* audio = BattleAudioController::Instance();
+    ASSERT_TRUE(audio->audioSource);
+    const auto lpf = [](const char* name) {
+        return Engine::AudioMixer::Master().GetFloat(name).value_or(-1);
+    };
+    help->ShowGemInfo("", "Deals 5 damage.", "");
+    EXPECT_FLOAT_EQ(lpf("musicLPF"), 3000.0f);
+    EXPECT_FLOAT_EQ(lpf("sfxLPF"), 4500.0f);
+    EXPECT_EQ(audio->audioSource->clip, audio->GemInfoShowSound);
+    EXPECT_EQ(audio->audioSource->playCount(), 1);
+    help->OnConfirmClicked();
+    EXPECT_FLOAT_EQ(lpf("musicLPF"), 22000.0f);
+    EXPECT_FLOAT_EQ(lpf("sfxLPF"), 16755.0f);
+    EXPECT_EQ(audio->audioSource->clip, audio->GemInfoHideSound);
+    EXPECT_EQ(audio->audioSource->playCount(), 2);
 }
 
 class ClassicCellChoice : public ClassicBoard {};

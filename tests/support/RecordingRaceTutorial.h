@@ -13,6 +13,17 @@ public:
     void ResetBlock(const std::string& blockId) override { Calls.push_back("reset " + blockId); }
     void AdvanceToState(const std::string& stateId) override { Calls.push_back("advance " + stateId); }
     bool PausesRace() const override { return Pauses; }
+    bool IsBlockActive(const std::string& blockId) const override {
+        for (const std::string& active : ActiveBlocks) {
+            if (active == blockId) {
+                return true;
+            }
+        }
+        return RaceTutorialController::IsBlockActive(blockId);
+    }
+
+    // Blocks answered as active on top of the tutorial controller's own.
+    std::vector<std::string> ActiveBlocks;
 
     // Whether a tutorial step holds the battle paused.
     bool Pauses = false;

@@ -235,6 +235,9 @@ public:
     float GetAITagHPThresholdPercent_Self() const;
     float GetAITagHPThresholdPercent_Partner() const;
     float GetAIHighestDamageChancePercent() const;
+    // GetAITargetingPriorityList is AITargeting::GetAITargetingPriorityList(attacker) in
+    // campaign/tables/AILevelDataManager.h: its entries are the level table's own type, which
+    // this layer cannot name.
     // The level table's lookup by level (filled by the table's owner); none while unset.
     static inline std::function<const IAILevelData*(int level)> AILevelDataLookup;
 

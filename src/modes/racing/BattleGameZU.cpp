@@ -263,7 +263,12 @@ bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
         return false;
     }
     SendStartMatch(racers, matchMode, adPlacement);
-    // A client without a fade (headless) goes straight to the scene.
+    // The home screen's race lets go of its track before the match loads its own.
+    if (FrontEndRaceController::IsHomeScreenRaceEnabled()) {
+        OrvCore::BattleBGODBManager::Instance()->UnloadBattleBGAssetBundle();
+    }
+    // The headless client builds no screen fade, so it goes straight to the scene: stopping here
+    // would leave the start request sent and the player on the pre-race screen for good.
     if (ScreenFadeController::HasInstance()) {
         ScreenFadeController::Instance()->ShowBlackFade(&LoadBattleScene, true);
     } else {
@@ -275,7 +280,8 @@ bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
 namespace {
 
 // A refused start request: the server's reason, and the way back to the home menu, since the race
-// it was for cannot be ended on the server.
+// it was for cannot be ended on the server. Racing on silently would have the player drive a race
+// whose result the server then refuses, the rewards lost without a word.
 void ShowMatchStartError(const std::string& book, int difficulty, const std::string& league,
                          const std::string& questId) {
     auto* bus = OrvCore::KQMultiplayer::Instance();
@@ -540,10 +546,7 @@ void BattleGameZU::AddToQTEResultCount(QTEResult result, QTEType type) {
     const bool failed = result == QTEResult::Fail_TooEarly || result == QTEResult::Fail_TooLate ||
                         result == QTEResult::Fail_Interrupted;
     RaceTutorial& tutorial = RaceTutorial::Current();
-    // A QTE that times out after the player's finish teaches nothing, and its tutorial would take
-    // the place of the race's last step.
-    const bool finished = PlayerCar() && PlayerCar()->Finished;
-    if (type != QTEType::Gas && failed && !finished && !tutorial.IsFirstRunComplete()) {
+    if (type != QTEType::Gas && failed && !tutorial.IsFirstRunComplete()) {
         tutorial.ResetBlock("QTETapMiss");
         tutorial.StartTutorial("QTETapMiss");
         if (mNumQTEMisses == 1) {
@@ -568,7 +571,8 @@ float BattleGameZU::QTETime() const {
     const float base = RacingGameSettingsData::Instance().Settings().QteTime;
     // A window of 0 starts no QTE, whatever the quest's factor.
     const float time = base > 0 ? base * (currentQuestData ? currentQuestData->QteTimeMult() : 1.0f) : 0.0f;
-    // The table's window is in range; a quest's factor can still stretch it past the longest.
+    // The table's window is in range; a quest's factor can still stretch it past the longest, and
+    // a longer window would open a curve's or a jump's QTE while the one before it is still up.
     if (!(time <= RacingGameSettingsData::kMaxQteTime)) {
         Engine::Debug::LogError("DATA ERROR: quest " +
                                 (currentQuestData ? currentQuestData->ID() : std::string("(none)")) +
@@ -768,7 +772,6 @@ BattleGameZU* BattleGameZU::BuildFrontEndRace() {
 }
 
 void BattleGameZU::InitializeRacing() {
-    IsInTutorialRace = RaceTutorial::Current().IsBlockActive("Race1");
     if (InFrontEnd) {
         SetRacers(GetFrontEndRacers(), true);
         if (ZUProto::RacingGameVantelCamera* rig = Cameras()) {
@@ -801,15 +804,40 @@ void BattleGameZU::InitializeRacing() {
         columns.trb = trackQuest->TrackTurboCharge();
         columns.stt = trackQuest->StatThreshold();
     }
+    DestroyCars();
+    Engine::Ref<BattleGameZU> self(this);
+    CreateTrack([self] {
+        if (BattleGameZU* owner = self.Get()) {
+            owner->CreateCars();
+        }
+    });
+}
+
+void BattleGameZU::DestroyCars() {
+    for (ZUProto::RacingGameVehicle* old : cars) {
+        if (old) {
+            Engine::Object::Destroy(old->gameObject());
+        }
+    }
+    cars.clear();
+}
+
+void BattleGameZU::CreateTrack(std::function<void()> trackCreatedCallback) {
+    if (track) {
+        track->DestroyTrackObject();
+    }
     auto* manager = OrvCore::BattleBGODBManager::Instance();
-    // A match started while the home screen's race holds its track releases that race's packages.
+    // A race entry lets go of the home screen's track already; a match reached by another road
+    // (or with the home race switched off since) may still hold it, and loading over it would
+    // keep that bundle for good.
     if (!InFrontEnd && manager->bgPackage &&
         manager->bgPackage->packageName == RacingGameSettingsData::Instance().Settings().HomeScreenBGTrack) {
         manager->UnloadBattleBGAssetBundle();
     }
     Engine::Ref<BattleGameZU> self(this);
     manager->StartRoutine(manager->LoadTrackAndPropsCo(
-        trackName, columns.TrackPropPrefab, [self](const std::vector<Engine::GameObject*>& objects) {
+        trackColumns_.TrackPrefab, trackColumns_.TrackPropPrefab,
+        [self, trackCreatedCallback](const std::vector<Engine::GameObject*>& objects) {
             BattleGameZU* race = self.Get();
             if (!race) {
                 return;
@@ -835,12 +863,10 @@ void BattleGameZU::InitializeRacing() {
                 race->OnLoadFailed(error.what(), LoadFailure::Data);
                 return;
             }
-            race->track->StartRoutine(race->track->PopulateCommonTrackObjects([self] {
-                BattleGameZU* owner = self.Get();
-                if (!owner) {
-                    return;
+            race->track->StartRoutine(race->track->PopulateCommonTrackObjects([self, trackCreatedCallback] {
+                if (self && trackCreatedCallback) {
+                    trackCreatedCallback();
                 }
-                owner->CreateCars();
             }));
         }));
 }
@@ -885,11 +911,7 @@ ZUProto::RacingGameVehicle* BattleGameZU::MakeKartFromTemplate(int racerIndex) {
 }
 
 void BattleGameZU::CreateCars() {
-    for (ZUProto::RacingGameVehicle* old : cars) {
-        if (old) {
-            Engine::Object::Destroy(old->gameObject());
-        }
-    }
+    DestroyCars();
     cars.assign(racers.size(), nullptr);
     arrivedKarts_ = 0;
     kartLoadFailed_ = false;
@@ -1457,6 +1479,7 @@ void BattleGameZU::Awake() {
     OrvCore::Singleton<BattleGameZU>::Awake();
     // A race scene reached without the start-up scene still follows the lower-frame-rate switch.
     PerfSwitchController::Instance()->PerfSwitchInit();
+    IsInTutorialRace = RaceTutorial::Current().IsBlockActive("Race1");
 }
 
 void BattleGameZU::Update() {

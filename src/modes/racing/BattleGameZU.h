@@ -202,6 +202,12 @@ public:
     // Loads the quest's track and props, then one kart per racer from its bundles, and sets the
     // race up; a failure at any step stops it (OnLoadFailed).
     void InitializeRacing();
+    // The track and props of GetTrackPackageName/GetPropPackageName, in place of the old track,
+    // under the track parent and set up with the quest's columns; the callback runs once its
+    // common objects are placed (not on a failure, which OnLoadFailed reports).
+    void CreateTrack(std::function<void()> trackCreatedCallback);
+    // The karts of the last load go.
+    void DestroyCars();
     // One kart per racer: its kart, driver and parts loaded and joined by the kart bundle
     // manager, fitted onto a copy of the kart template.
     void CreateCars();

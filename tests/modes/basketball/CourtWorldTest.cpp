@@ -212,6 +212,28 @@ TEST_F(CourtWorld, TheSceneCourtMarksEveryAreaAndSideAsAHotSpot) {
     EXPECT_EQ(scenario->GetHotSpotScript("HSMid_L"), nullptr) << "the prefix is no part of the name";
 }
 
+// Each side's placement root holds its own copy of the placement template, and a play's named spot
+// is found among that side's copies, whatever the case of the name asked for.
+TEST_F(CourtWorld, EachSideFindsItsOwnPlacementSpotsByName) {
+    auto* scenario = court->AddComponent<ScenarioController>();
+    BasketballCourtContent::BuildCourt(court);
+    ASSERT_TRUE(scenario->placementPrefab);
+    for (const bool offense : {true, false}) {
+        SCOPED_TRACE(offense);
+        Engine::Transform* root = scenario->placementParents[offense ? 0 : 1].Get();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(scenario->placementObjects[offense ? 0 : 1].size(), 5u);
+        Engine::Transform* rim = scenario->GetPlacementTarget(offense, "rim");
+        ASSERT_NE(rim, nullptr);
+        EXPECT_EQ(rim->gameObject()->name, "Target_Rim");
+        EXPECT_EQ(rim->parent()->parent(), root) << "the side's own copy";
+        EXPECT_FLOAT_EQ(rim->localPosition().y, 3.05f);
+        EXPECT_EQ(scenario->GetPlacementTarget(offense, "CORNER_R")->gameObject()->name, "Target_Corner_R");
+        EXPECT_EQ(scenario->GetPlacementTarget(offense, "Halfway"), nullptr);
+    }
+    EXPECT_NE(scenario->GetPlacementTarget(true, "rim"), scenario->GetPlacementTarget(false, "rim"));
+}
+
 // A rigged ball judged at the hoop goes on under physics, once.
 TEST_F(CourtWorld, ARiggedBallJudgedAtTheHoopIsHandedToPhysicsOnce) {
     BasketballCourtContent::BuildCourt(court);

@@ -136,6 +136,25 @@ protected:
     std::size_t token = 0;
 };
 
+// The tutorial race is known from the controller's creation, before anything loads.
+TEST(RaceControllerCreation, TheTutorialRaceIsKnownOnceTheControllerIsCreated) {
+    Engine::Testing::World world;
+    struct Installed {
+        ~Installed() { RaceTutorial::Install(nullptr); }
+    } installed;
+    for (const bool active : {true, false}) {
+        auto recording = std::make_unique<RecordingRaceTutorial>();
+        if (active) {
+            recording->ActiveBlocks = {"Race1"};
+        }
+        RaceTutorial::Install(std::move(recording));
+        Engine::GameObject* root = Engine::GameObject::Create("race");
+        EXPECT_EQ(root->AddComponent<BattleGameZU>()->IsInTutorialRace, active);
+        Engine::Object::Destroy(root);
+        world.Step(Engine::Testing::World::kFrame);
+    }
+}
+
 TEST_F(RaceController, QTEResultsAreCountedAndMissesBeforeTheFirstRunIsDoneStartTutorials) {
     TutorialController::sFTUEComplete = false;
     race->AddToQTEResultCount(QTEResult::Success_Green, QTEType::Turn);
@@ -157,14 +176,13 @@ TEST_F(RaceController, QTEResultsAreCountedAndMissesBeforeTheFirstRunIsDoneStart
     EXPECT_EQ(race->GetNumQTEGoods(), 1);
     EXPECT_EQ(race->GetNumQTEMisses(), 3);
 
-    // A QTE that times out after the player's finish starts no tip: it would replace the race's
-    // last tutorial step.
+    // The player's finish changes nothing: a miss still teaches.
     auto* kart = Engine::GameObject::Create("kart")->AddComponent<ZUProto::RacingGameVehicle>();
     race->cars.push_back(kart);
     kart->Finished = true;
     tutorial->Calls.clear();
     race->AddToQTEResultCount(QTEResult::Fail_TooLate, QTEType::Turn);
-    EXPECT_TRUE(tutorial->Calls.empty());
+    EXPECT_EQ(tutorial->Calls, (std::vector<std::string>{"reset QTETapMiss", "start QTETapMiss"}));
     EXPECT_EQ(race->GetNumQTEMisses(), 4);
     race->cars.clear();
 

@@ -225,6 +225,31 @@ TEST_F(FinishRaceScreen, APVPLossHidesTryAgainContinueGoesHomeAndTryAgainRestart
     }
 }
 
+// A PVP race run again in place shows the screen a second time: only the new result's rows and
+// reward tiles are there.
+TEST_F(FinishRaceScreen, ARaceRunAgainInPlaceShowsOnlyItsOwnRowsAndRewards) {
+    result = Received();
+    std::size_t firstTiles = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        screen->SetRace(MatchMode::PVP, nullptr, TwoRacers(1000), 42.125f, false);
+        screen->SetInitialCharacterStats(1, 50, 30, {});
+        screen->Show(true, 0, 2, 0, "", 250, {100, 200, 300});
+        world.StepSeconds(30);
+        EXPECT_EQ(Places(screen->resultParent),
+                  (std::vector<std::string>{"PlayerRow(Clone) 1st", "RacerRow(Clone) 2nd"}));
+        ASSERT_FALSE(screen->rewardTiles.empty());
+        if (run == 0) {
+            firstTiles = screen->rewardTiles.size();
+        }
+        EXPECT_EQ(screen->rewardTiles.size(), firstTiles);
+        EXPECT_EQ(screen->prizeGrid->transform()->childCount(), int(firstTiles))
+            << "no tile of the first run left";
+        screen->Hide();
+        Frames(1);
+    }
+}
+
 TEST_F(FinishRaceScreen, TheResultStopsTheMusicPlaysItsJingleThenTheResultsPlaylist) {
     auto* music = Engine::GameObject::Create("Music")->AddComponent<OrvCore::ZUMusicController>();
     screen->winMusic = std::make_shared<Engine::AudioClip>(Engine::AudioClip{"Jingle_Win", 2.0f});

@@ -14,7 +14,12 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/bundles/BattleBGODBManager.h"
+#include "content/bundles/PackageBundle.h"
 #include "core/features/FeatureGateDataManager.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Timeline.h"
+#include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/World.h"
@@ -25,19 +30,17 @@
 #include "loot/gacha/SSPreviewDataManager.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/FrontEndRaceController.h"
-#include "engine/components/Camera.h"
-#include "navigation/BottomMenuController.h"
-#include "engine/components/Timeline.h"
-#include "engine/components/VirtualCamera.h"
 #include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "modes/racing/track/TrackPickups.h"
+#include "navigation/BottomMenuController.h"
 #include "roster/racers/RacingCharacterItem.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "support/RaceHarness.h"
 #include "support/TableRows.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 
 // The karts' shadow switch.
 #include "engine/components/Render.h"
@@ -240,6 +243,32 @@ TEST_F(FrontEndController, TheHomeScreenRaceIsBuiltOnlyWhileItIsEnabled) {
     EXPECT_EQ(controller->GetPropPackageName(), "track_loop_props");
     BattleGameZU::currentQuestData = nullptr;
     RacingGameSettingsData::Instance().Unload();
+}
+
+// A race entry lets go of the home screen's track, while that race is on, before it fades to the
+// battle; with the home-screen race off the packages are left alone.
+TEST_F(FrontEndController, ARaceEntryLetsGoOfTheHomeScreensTrackBeforeTheFade) {
+    for (const bool homeRace : {true, false}) {
+        SCOPED_TRACE(homeRace);
+        Engine::Testing::World world;
+        auto* manager = OrvCore::BattleBGODBManager::Instance();
+        HomeScreenRace(homeRace);
+        manager->bgPackage = std::make_shared<OrvCore::BattleBGBundle>("track_loop", false);
+        ScreenFadeController* fade = ScreenFadeController::Build();
+        world.Step(Engine::Testing::World::kFrame);
+        Engine::LogCapture log; // no session here: the start request is not sent
+        ASSERT_TRUE(BattleGameZU::GoToBattle(MatchMode::PVE,
+                                             BattleGameZU::Racers{std::make_shared<RacingCharacterItem>()},
+                                             QFAdsPlacementType::Invalid));
+        EXPECT_EQ(manager->bgPackage == nullptr, homeRace);
+        EXPECT_TRUE(fade->IsAnimationActive()) << "the fade runs; the scene loads when it is over";
+        // The fade goes before it is over: no scene loads here.
+        Engine::Object::Destroy(fade->gameObject());
+        world.Step(Engine::Testing::World::kFrame);
+        manager->bgPackage.reset();
+    }
+    BattleGameZU::racers.clear();
+    BattleGameZU::PendingBattle.reset();
 }
 
 TEST_F(FrontEndController, AFrontEndRaceStartsAtOnceAndRunsOnWithoutAResult) {

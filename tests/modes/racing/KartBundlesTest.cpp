@@ -394,6 +394,10 @@ TEST_F(RaceKartBundles, EachRacersKartIsAssembledFromItsBundles) {
         EXPECT_NEAR((box->transform()->position() - body->position()).magnitude(), 0, 1e-5f);
         EXPECT_EQ(box->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
         EXPECT_TRUE(box->gameObject()->GetComponent<Engine::Rigidbody>()->isKinematic);
+        auto* refs = kart->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>();
+        ASSERT_TRUE(refs && refs->RotateParent);
+        EXPECT_EQ(refs->RotateParent->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"))
+            << "the pivot";
         // The parts are fitted: wheels on their nodes, the engine on its node, the driver seated.
         EXPECT_EQ(body->Find("WheelRF")->childCount(), 1);
         EXPECT_EQ(body->Find("Tilt/EngineNode")->childCount(), 1);

@@ -597,6 +597,60 @@ TEST(RaceHud, TheAssistIndicatorHoldsItsColourUntilTheWidgetHides) {
     EXPECT_EQ(assist->mButtonState, S::Hidden);
 }
 
+// Once the result is in, the needle's trail shrinks by its reduce speed each second (105 wide,
+// 3 per second: 12 frames take off 12 x 3 x frame), not by a share of what is left.
+TEST(RaceHud, TheNeedleTrailShrinksAtASteadyRateAfterTheResult) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUProto::QTEController& qte = h.race().QTE();
+    qte.SetupQTE(
+        QTEType::Turn, 2.0f, 30, 10, 1, [](ZUProto::RacingGame::QTEResult, const std::shared_ptr<void>&) {},
+        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+    h.Step(kFrame);
+    qte.StartQTE(h.race().Now());
+    ZUUIQTE& widget = *Hud().qteUI;
+    ZUUIQTEMeter& meter = *widget.driftMeterR;
+    // Taps count once the meter's ignore time has passed; any result will do.
+    for (int i = 0; i < 200 && !widget.judge.HasResult(); ++i) {
+        h.Step(kFrame);
+        ASSERT_FLOAT_EQ(meter.needleTrail->sizeDelta().x, 105.0f) << "full until the result";
+        widget.OnQTEPress();
+    }
+    ASSERT_TRUE(widget.judge.HasResult());
+    constexpr int kFrames = 12;
+    for (int i = 0; i < kFrames; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_NEAR(meter.needleTrail->sizeDelta().x, 105.0f - kFrames * 3.0f * kFrame, 1e-3f);
+    // Never below nothing.
+    meter.needleTrail->SetSizeDelta({0.01f, meter.needleTrail->sizeDelta().y});
+    meter.ReduceNeedleTrail(1.0f);
+    EXPECT_FLOAT_EQ(meter.needleTrail->sizeDelta().x, 0.0f);
+}
+
+// A start-line QTE whose line parent has no rect still sets up and runs: the needle just stays
+// where it is.
+TEST(RaceHud, AStartLineWithoutARectLineParentDoesNotBreakTheQTE) {
+    RaceTesting::RaceHarness h(HudRace());
+    ZUUIQTE& widget = *Hud().qteUI;
+    const Engine::Ref<Engine::GameObject> kept = widget.lineParent;
+    Engine::GameObject* plain = Engine::GameObject::Create("PlainLineParent");
+    ASSERT_EQ(dynamic_cast<Engine::RectTransform*>(plain->transform()), nullptr);
+    widget.lineParent = Engine::Ref<Engine::GameObject>(plain);
+    const Engine::Vector2 needleAt = widget.lineNeedle->anchoredPosition();
+    ZUProto::QTEController& qte = h.race().QTE();
+    qte.SetupQTE(
+        QTEType::Gas, 2.0f, 30, 10, 1, [](ZUProto::RacingGame::QTEResult, const std::shared_ptr<void>&) {},
+        nullptr, 1, ZUProto::QTEController::SwipeDirection::None);
+    h.Step(kFrame);
+    qte.StartQTE(h.race().Now());
+    for (int i = 0; i < 10; ++i) {
+        h.Step(kFrame);
+    }
+    EXPECT_EQ(widget.judge.CurrentQTEType(), QTEType::Gas);
+    EXPECT_EQ(widget.lineNeedle->anchoredPosition().x, needleAt.x);
+    widget.lineParent = kept;
+}
+
 TEST(RaceHud, TheScoreCountsTowardsTheRealOneAndPopsUpEachEvent) {
     Engine::Testing::World world;
     auto* go = Engine::GameObject::Create("Score");

@@ -233,6 +233,26 @@ namespace BasketballCourtContent {
 
 namespace {
 
+constexpr const char* kPlacementTargetsPath = "Court/PlacementTargets";
+
+// The named spots a side's plays are placed at, in metres from the basket: out along the court
+// (z), across it (x), the rim at its height.
+Engine::GameObject* BuildPlacementTargets() {
+    Engine::GameObject* root = Engine::GameObject::Create("PlacementTargets");
+    const struct {
+        const char* name;
+        Engine::Vector3 at;
+    } targets[] = {{"Target_Rim", {0.0f, 3.05f, 0.0f}},
+                   {"Target_FreeThrow", {0.0f, 0.0f, 4.6f}},
+                   {"Target_TopOfKey", {0.0f, 0.0f, 7.2f}},
+                   {"Target_Corner_L", {-6.6f, 0.0f, 0.5f}},
+                   {"Target_Corner_R", {6.6f, 0.0f, 0.5f}}};
+    for (const auto& t : targets) {
+        Engine::GameObject::Create(t.name, root->transform())->transform()->SetLocalPosition(t.at);
+    }
+    return root;
+}
+
 // Registers a template unless one is there already (a test's own stays).
 void Register(const std::string& path, std::function<Engine::GameObject*()> builder) {
     if (!Engine::Resources::HasTemplate(path)) {
@@ -245,6 +265,7 @@ void Register(const std::string& path, std::function<Engine::GameObject*()> buil
 void RegisterTemplates() {
     Register(std::string(BattleWorldController::kArenaFolder) + "Arena_Quill", BuildArena);
     Register(BattleWorldController::kNetRigPath, BuildNetRig);
+    Register(kPlacementTargetsPath, BuildPlacementTargets);
     Register("PlaceholderPackages/PH_Character",
                                         [] { return Engine::GameObject::Create("PH_Character"); });
     Register(CinemaTLController::kPlaceholderPackage, [] {
@@ -274,7 +295,8 @@ void RegisterTemplates() {
 
 namespace {
 
-// The court's placement roots, one per side, and under the first the hot spots: each of the three
+// The court's placement roots, one per side, each holding a copy of the placement template whose
+// spots are that side's placement objects; and under the first the hot spots: each of the three
 // court areas (perimeter, mid-range, low post) on the left, right and centre of the basket, named
 // "HS<area>_<side>" (finders drop the two-letter prefix), each with the point it is lit from.
 void PlaceHotSpots(Engine::GameObject* court) {
@@ -286,6 +308,21 @@ void PlaceHotSpots(Engine::GameObject* court) {
         const char* name = side == 0 ? "PlacementParent_Offense" : "PlacementParent_Defense";
         scenario->placementParents[side] =
             Engine::Ref<Engine::Transform>(Engine::GameObject::Create(name, court->transform())->transform());
+    }
+    if (!scenario->placementPrefab) {
+        scenario->placementPrefab =
+            Engine::Ref<Engine::GameObject>(Engine::Resources::Load(kPlacementTargetsPath));
+    }
+    for (std::size_t side = 0; side < scenario->placementParents.size(); ++side) {
+        scenario->placementObjects[side].clear();
+        if (!scenario->placementPrefab) {
+            continue;
+        }
+        Engine::GameObject* placed =
+            Engine::Instantiate(scenario->placementPrefab.Get(), scenario->placementParents[side].Get());
+        for (Engine::Transform* spot : placed->transform()->children()) {
+            scenario->placementObjects[side].emplace_back(spot);
+        }
     }
     using Area = HotSpotScript::HotSpotAreaEnum;
     using Side = HotSpotScript::HotSpotSideEnum;

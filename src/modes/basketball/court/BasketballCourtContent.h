@@ -17,8 +17,9 @@ class GameObject;
 
 namespace BasketballCourtContent {
 
-// Registers the arena "Arenas/Arena_Quill", "PlaceholderPackages/PH_Character",
-// "PlaceholderPackages/PH_TLPackage" and the packages under "TLPackages/"; a second call does nothing.
+// Registers the arena "Arenas/Arena_Quill", the placement spots "Court/PlacementTargets",
+// "PlaceholderPackages/PH_Character", "PlaceholderPackages/PH_TLPackage" and the packages under
+// "TLPackages/"; a second call does nothing.
 void RegisterTemplates();
 
 // The court's own parts beside the controllers on the court object: the net rig template and the

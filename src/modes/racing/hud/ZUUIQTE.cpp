@@ -118,10 +118,9 @@ void ZUUIQTEMeter::UpdateNeedlePosition(float rotation) {
 
 void ZUUIQTEMeter::ReduceNeedleTrail(float dt) {
     if (needleTrail) {
-        // Eases towards nothing: the faster the longer the trail, so it fades off behind the needle.
+        // Shrinks at a steady rate once the result is in, down to nothing.
         const Engine::Vector2 size = needleTrail->sizeDelta();
-        needleTrail->SetSizeDelta(
-            {Engine::Mathf::Lerp(size.x, 0.0f, Engine::Mathf::Clamp01(needleTrailReduceSpeed * dt)), size.y});
+        needleTrail->SetSizeDelta({std::max(0.0f, size.x - needleTrailReduceSpeed * dt), size.y});
     }
 }
 
@@ -286,8 +285,9 @@ void ZUUIQTE::SetupQTE(QTEType type, float duration, float yellowPercentage, flo
         }
         SetupLineFill(lineFill1.Get(), judge.LineYellow());
         SetupLineFill(lineFill2.Get(), judge.LineGreen());
-        if (lineNeedle && lineParent) {
-            auto* parent = dynamic_cast<Engine::RectTransform*>(lineParent->transform());
+        // A line parent without a rect has no line to put the needle on.
+        auto* parent = lineParent ? dynamic_cast<Engine::RectTransform*>(lineParent->transform()) : nullptr;
+        if (lineNeedle && parent) {
             lineNeedle->SetAnchoredPosition({parent->rect().xMin(), 0});
         }
     } else {
@@ -467,8 +467,8 @@ void ZUUIQTE::LateUpdate() {
         driftMeterR->ReduceNeedleTrail(Engine::Time::deltaTime());
     }
     if (judge.CurrentQTEType() == QTEType::Gas) {
-        if (lineNeedle && lineParent) {
-            auto* parent = dynamic_cast<Engine::RectTransform*>(lineParent->transform());
+        auto* parent = lineParent ? dynamic_cast<Engine::RectTransform*>(lineParent->transform()) : nullptr;
+        if (lineNeedle && parent) {
             const float fraction = std::max(0.0f, judge.lastPctDone());
             lineNeedle->SetAnchoredPosition({parent->rect().xMin() + parent->rect().width * fraction, 0});
         }

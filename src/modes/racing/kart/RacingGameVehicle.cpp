@@ -200,10 +200,14 @@ void RacingGameVehicle::OnVisualsAttached(bool frontEnd) {
     mSound.Reset(GetComponent<RacingGameVehicleSound>());
     CharacterAnimation.Reset(GetComponent<RacingGameCharacterAnimation>());
     Engine::Transform* pivot = BodyNode();
-    // The template's box moves to where the body pivot sits, so that bumps follow the body; it has
-    // its own node beside the model, so the body animation's yaw and pitch cannot move it and the
-    // looks never change a bump, a pickup or a finish time.
+    // The template's box moves to where the body pivot sits, so that bumps follow the body. It
+    // sits on a node of its own beside the model rather than on the pivot: the body animation
+    // turns the pivot, and a box on it would let presentation change bumps, pickups and finish
+    // times, so the same race would not replay the same.
     Engine::Transform* boxNode = nullptr;
+    if (pivot != transform()) {
+        pivot->gameObject()->layer = Engine::LayerMask::NameToLayer("Car");
+    }
     if (auto* templateBox = GetComponent<Engine::BoxCollider>(); templateBox && pivot != transform()) {
         templateBox->SetEnabled(false);
         boxNode = Engine::GameObject::Create("BodyCollider", transform())->transform();

@@ -189,13 +189,34 @@ void ZUUIFinishRace::ShowRaceResults(bool win) {
                  entry.racer ? OrvCore::OrvLocalization::Get(entry.racer->Name()) : std::string());
         SetLabel(row->placeText, OrvCore::OrvLocalization::Get(PlaceKey(int(p))));
         row->gameObject()->SetActive(true);
+        resultRows_.emplace_back(row->gameObject());
     }
+}
+
+void ZUUIFinishRace::ClearEarlierShowing() {
+    for (const auto& row : resultRows_) {
+        if (row) {
+            // Detached at once: the new rows are counted and ordered under the same parent.
+            row->transform()->SetParent(nullptr);
+            Engine::Object::Destroy(row.Get());
+        }
+    }
+    resultRows_.clear();
+    for (const auto& tile : rewardTiles) {
+        if (tile) {
+            tile->transform()->SetParent(nullptr);
+            Engine::Object::Destroy(tile->gameObject());
+        }
+    }
+    rewardTiles.clear();
+    numRewardFlyoutsComplete = 0;
 }
 
 void ZUUIFinishRace::Show(bool win, int comboStreak, int starRating, int drops,
                           const std::string& dropCurrency, int score_, std::vector<int> thresholds) {
     (void)comboStreak;
     (void)dropCurrency;
+    ClearEarlierShowing();
     endStarRating = starRating;
     score = score_;
     wonRace = win;

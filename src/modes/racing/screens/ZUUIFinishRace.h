@@ -194,6 +194,10 @@ public:
 private:
     void DetermineRaceFinishOrder();
     void ShowRaceResults(bool win);
+    // The rows and reward tiles of an earlier showing (a PVP race run again in place) go, so the
+    // new result neither lists the racers twice nor flies the old rewards again.
+    void ClearEarlierShowing();
+    std::vector<Engine::Ref<Engine::GameObject>> resultRows_;
     void StartAction(FinishAction action);
     void RunAction(FinishAction action);
     void Leave(std::optional<ReturnLocation> location);
