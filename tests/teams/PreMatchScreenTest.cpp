@@ -15,101 +15,103 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
-#include "campaign/tables/LeagueData.h"
+#include "battle/abilities/ConsumableAbilityDataManager.h"
 #include "battle/scripts/ConsumableDataManager.h"
 #include "battle/scripts/ConsumableTriggerScriptDataManager.h"
-#include "battle/abilities/ConsumableAbilityDataManager.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "core/RJUtils.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "modes/racing/RaceScreensTesting.h"
-#include "session/PlayerRankRewardsDataManager.h"
-#include "session/economy/EconomyFixture.h"
-#include "session/SessionHooks.h"
-#include "session/player/QFPlayerData.h"
-#include "support/FeatureGateSwitch.h"
-#include "characters/hud/BattleHudWidgets.h"
-#include "ui/text/OrvRichGlyphLabel.h"
-#include "support/TableRows.h"
-#include "engine/testing/UiTesting.h"
-#include "navigation/TopMenuController.h"
-#include "crew/boosts/BoostController.h"
-#include "roster/CharacterSelectController.h"
-#include "roster/RosterLayouts.h"
-#include "roster/tiles/WrestlerTileScript.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
-#include "engine/util/Json.h"
-#include "engine/util/Log.h"
-#include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "teams/PreMatchUtils.h"
-#include "teams/healing/CharacterHealModalController.h"
-#include "teams/prematch/ConsumableItemRowScript.h"
-#include "teams/prematch/ConsumableTileScript.h"
-#include "teams/prematch/PreMatchCharacterInfoBar.h"
-#include "teams/prematch/PreMatchCharacterTileScript.h"
-#include "teams/prematch/PreMatchConsumableFlyoutController.h"
-#include "teams/prematch/PreMatchController.h"
-#include "teams/LinkBonusController.h"
-#include "teams/prematch/PreMatchOpponentTileScript.h"
-#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
-#include "teams/prematch/PreMatchTeamTile.h"
-#include "teams/court/SportsCharacterTeam.h"
-#include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
-#include "characters/tables/CharacterCategoryDataManager.h"
-#include "gear/parts/WeaponDataManager.h"
-#include "fightcard/formations/FormationDataManager.h"
-#include "gear/parts/WeaponItem.h"
-#include "gear/parts/WeaponTileScript.h"
-#include "navigation/BottomMenuController.h"
-#include "roster/parts/WeaponSelectFlyoutController.h"
-#include "roster/moves/MoveTooltip.h"
-#include "ui/popups/UIToolTipController.h"
-#include "ui/screens/ScreenLayout.h"
-#include "engine/ui/RectTransform.h"
-#include "game/ServerHooks.h"
-#include "server/HXServer.h"
-#include "server/HXSettings.h"
-#include "server/bus/KQMultiplayer.h"
-#include "session/Session.h"
-#include "session/SessionManager.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/model/QFOpponentData.h"
-#include "support/TestDevserver.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "core/RJUtils.h"
+#include "core/RJUtilsClock.h"
+#include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "core/SceneFlowManager.h"
+#include "core/features/GameFeatureManager.h"
+#include "crew/boosts/BoostController.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
 #include "devserver/HelpRoutes.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
-#include "social/ChatChannel.h"
-#include "teams/healing/HealthInfoGroup.h"
-#include "ui/input/InputLock.h"
-#include "core/RJUtilsClock.h"
-#include "roster/racers/RacingCharacterItem.h"
-#include "modes/racing/BattleGameZU.h"
-#include "modes/racing/RaceEntry.h"
-#include "server/requests/Multiplayer.h"
-#include "server/requests/RJServerOp.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
-#include "core/features/GameFeatureManager.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/formations/FormationDataManager.h"
 #include "fightcard/loadouts/CharacterLoadoutItem.h"
+#include "game/ServerHooks.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/RaceEntry.h"
+#include "modes/racing/RaceScreensTesting.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
+#include "roster/CharacterSelectController.h"
+#include "roster/RosterLayouts.h"
+#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
+#include "roster/moves/MoveTooltip.h"
+#include "roster/parts/WeaponSelectFlyoutController.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/Session.h"
+#include "session/SessionHooks.h"
+#include "session/SessionManager.h"
+#include "session/economy/EconomyFixture.h"
+#include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
+#include "support/FeatureGateSwitch.h"
 #include "support/PlayerRanks.h"
+#include "support/TableRows.h"
+#include "support/TestDevserver.h"
+#include "teams/LinkBonusController.h"
+#include "teams/PreMatchUtils.h"
+#include "teams/court/SportsCharacterTeam.h"
+#include "teams/healing/CharacterHealModalController.h"
+#include "teams/healing/HealthInfoGroup.h"
+#include "teams/prematch/ConsumableItemRowScript.h"
+#include "teams/prematch/ConsumableTileScript.h"
 #include "teams/prematch/ConsumablesWrestlerItemScript.h"
+#include "teams/prematch/PreMatchCharacterInfoBar.h"
+#include "teams/prematch/PreMatchCharacterTileScript.h"
+#include "teams/prematch/PreMatchConsumableFlyoutController.h"
+#include "teams/prematch/PreMatchController.h"
+#include "teams/prematch/PreMatchOpponentTileScript.h"
+#include "teams/prematch/PreMatchTeamTile.h"
+#include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/SharedSpritesHolder.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -765,6 +767,40 @@ TEST_F(PreMatchConsumables, APickedTileShowsItsSelectedLookAndTheSelectedConsuma
     screen->consumableFlyoutController->OnTapEquippedItem(slots[2].Get());
     world.StepSeconds(0.5f);
     EXPECT_EQ(pulsing(), (std::vector<bool>{false, false, false})) << "an empty slot has nothing to pulse";
+}
+
+// The bar's own rules once the intro is over: the auto-fill's art is the way on (progress) while
+// the team is empty and a utility once a racer is in; the consumables button is set only while no
+// flyout is open, so a flyout's own choice for it holds.
+TEST_F(PreMatchConsumables, TheAutoFillLooksByTheTeamAndTheConsumablesButtonWaitsForTheFlyouts) {
+    using Action = UIButtonArt::UIButtonAction;
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->autoFillButtonArt);
+    for (int i = 0; i < screen->playerTeamSize; ++i) {
+        resources().SetCurrentCharacter(nullptr, i);
+    }
+    screen->ManagedUpdate();
+    Settle();
+    EXPECT_EQ(screen->autoFillButtonArt->uiButtonAction, Action::Progress);
+    ASSERT_TRUE(screen->autoFillButtonArt->loadedButtonPrefab);
+    EXPECT_EQ(screen->autoFillButtonArt->loadedButtonPrefab->uiButtonAction, Action::Progress)
+        << "the art on the button carries the look";
+    resources().SetCurrentCharacter(resources().Characters.front(), 0);
+    screen->ManagedUpdate();
+    EXPECT_EQ(screen->autoFillButtonArt->loadedButtonPrefab->uiButtonAction, Action::Utility);
+    EXPECT_TRUE(screen->consumablesButtonRoot->activeSelf());
+
+    screen->SelectCharacterTile(0);
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    ASSERT_EQ(screen->layout, PreMatchController::Layout::ROSTER);
+    screen->consumablesButtonRoot->SetActive(false);
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->consumablesButtonRoot->activeSelf()) << "not set while the roster flyout is open";
+    screen->OnClickConfirm();
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    screen->ManagedUpdate();
+    EXPECT_TRUE(screen->consumablesButtonRoot->activeSelf());
 }
 
 TEST_F(PreMatchConsumables, TheMostHeldAreTakenAndTheFlyoutListsRowsOfFiveThenGetMore) {
@@ -1845,6 +1881,8 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     PreMatchController* screen = open(PreMatchController::PVPSubMode::Offense);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->OpponentCount(), 3);
+    EXPECT_EQ(screen->opponentRankWinText->text(), "-") << "no opponent shown yet";
+    EXPECT_EQ(screen->opponentRankLoseText->text(), "-");
     screen->PopulatePVP(); // as the server's offer does
     EXPECT_EQ(screen->CurrentPVPOpponent()->ID, "o1");
     const struct {
@@ -1872,7 +1910,8 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     EXPECT_EQ(screen->pvpOppWeaponTiles[0]->characterItem, screen->opponents.front());
     EXPECT_TRUE(screen->pvpOppWeaponTiles[0]->isPvpOpp);
     EXPECT_FALSE(screen->pvpOppCharacterTiles[1]->gameObject()->activeSelf()) << "one racer, one tile";
-    EXPECT_EQ(screen->opponentRankChangeText->text(), "+12 / -7");
+    EXPECT_EQ(screen->opponentRankWinText->text(), "+12");
+    EXPECT_EQ(screen->opponentRankLoseText->text(), "-7");
     // A tap on the racer's tile lists all its moves, its equipped ones first, then its passive one.
     {
         auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();

@@ -231,6 +231,9 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
     backgroundPath = BackgroundFor(currentMode, pvpSubMode, currentQuest);
     ApplyBackground();
     InitPlayerGridTiles();
+    // No opponent is shown yet: neither what a win gives nor what a loss takes is known.
+    UIUtils::SetText(opponentRankWinText, "-");
+    UIUtils::SetText(opponentRankLoseText, "-");
     co_await UIScreen::PushRoutine(std::move(info));
 }
 

@@ -10,21 +10,25 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
-#include "roster/CharacterSelectController.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "roster/CharacterSelectController.h"
 #include "roster/RosterLayouts.h"
-#include "roster/tiles/WrestlerTileScript.h"
+#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
+#include "roster/moves/MoveTileScript.h"
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealthInfoGroup.h"
 #include "teams/prematch/ConsumableItemRowScript.h"
 #include "teams/prematch/ConsumableTileScript.h"
+#include "teams/prematch/ConsumablesWrestlerItemScript.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
 #include "teams/prematch/PreMatchCharacterTileScript.h"
 #include "teams/prematch/PreMatchConsumableFlyoutController.h"
@@ -36,10 +40,8 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/ScrollRect.h"
-#include "roster/moves/MoveTileScript.h"
-#include "teams/prematch/ConsumablesWrestlerItemScript.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -510,7 +512,9 @@ Engine::GameObject* BuildPreMatch() {
     Engine::Transform* pvp = MakeBlock(screen, B::PvpOpponents, "PVP_Opp_Block", 50);
     screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-150, 500}, {560, 50}, 28));
     screen->opponentRankText.Reset(BlankText("OpponentRank", pvp, {230, 500}, {160, 50}, 26));
-    screen->opponentRankChangeText.Reset(BlankText("OpponentRankChange", pvp, {380, 500}, {130, 50}, 20));
+    // What a win gives and what a loss takes, side by side.
+    screen->opponentRankWinText.Reset(BlankText("OpponentRankWin", pvp, {349, 500}, {62, 50}, 20));
+    screen->opponentRankLoseText.Reset(BlankText("OpponentRankLose", pvp, {415, 500}, {62, 50}, 20));
     // The opponent's racers in a row above the player's slots, centred, clear of the slots' tops
     // (440) and of the rival's line above; a row wider than the frame less its margin is scaled
     // down to fit.
@@ -612,8 +616,23 @@ Engine::GameObject* BuildPreMatch() {
 
     Engine::Transform* buttons = MakeBlock(screen, B::ButtonBar, "ButtonBar_Block", 140);
     Engine::GameObject* autoFill = Box("AutoFillRoot", buttons, {-380, 40}, {300, 100});
-    KeyButton("AutoFill", autoFill->transform(), {0, 0}, {300, 100}, "!!PREMATCH_AUTOFILL", screen, "OnClickAutoFill");
+    Engine::Button* autoFillButton = KeyButton("AutoFill", autoFill->transform(), {0, 0}, {300, 100},
+                                               "!!PREMATCH_AUTOFILL", screen, "OnClickAutoFill");
     screen->autoFillRoot.Reset(autoFill);
+    {
+        // The art keeps the button's painted look; its action style is what the screen switches.
+        Engine::GameObject* holder = Fill("AutoFillArt", autoFillButton->transform());
+        auto* art = holder->AddComponent<UIButtonArt>();
+        auto* background = autoFillButton->gameObject()->GetComponent<Engine::Image>();
+        art->img_Background.Reset(background);
+        art->val_ButtonName.Reset(autoFillButton->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+        art->DisabledSprite = art->ProgressSprite = art->UtilitySprite = background->sprite();
+        auto* spawner = holder->AddComponent<UIButtonArtSpawner>();
+        spawner->spawnTarget.Reset(holder);
+        spawner->button.Reset(autoFillButton);
+        spawner->uiButtonAction = UIButtonArt::UIButtonAction::Progress;
+        screen->autoFillButtonArt.Reset(spawner);
+    }
     // The feud's team pages take the auto-fill's place, which a feud match has not.
     Engine::GameObject* pages = Box("TeamPages", buttons, {-380, 40}, {300, 100});
     MakeButton("TeamPrev", pages->transform(), {-80, 0}, {120, 100}, "<")

@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "crew/hud/BattleHudCharacterInfoController.h"
+#include "battle/abilities/AbilityItem.h"
 #include "battle/model/BattleBackgroundDataManager.h"
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "campaign/tables/XvYMatchType.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/QFOpponentData.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -23,8 +25,10 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGate.h"
 #include "core/features/FeatureGateManager.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 #include "engine/components/Tween.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -41,41 +45,39 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "fightcard/FightCard.h"
+#include "fightcard/formations/FormationDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "navigation/BottomMenuController.h"
+#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/CurrencyManager.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
-#include "characters/model/QFOpponentData.h"
-#include "roster/superstar/RosterSuperstarHubController.h"
 #include "store/FindItemController.h"
+#include "store/StorePackOfferPopup.h"
+#include "teams/PreMatchUtils.h"
 #include "teams/TeamsFeatureHooks.h"
 #include "teams/healing/CharacterHealModalController.h"
-#include "teams/prematch/PreMatchCharacterInfoBar.h"
-#include "store/StorePackOfferPopup.h"
-#include "fightcard/formations/FormationDataManager.h"
-#include "teams/PreMatchUtils.h"
-#include "campaign/tables/XvYMatchType.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
-#include "teams/prematch/PreMatchController.h"
-#include "teams/prematch/PreMatchWeaponTileScript.h"
-#include "engine/objects/Resources.h"
+#include "teams/prematch/PreMatchCharacterInfoBar.h"
 #include "teams/prematch/PreMatchCharacterTileScript.h"
-#include "battle/abilities/AbilityItem.h"
-#include "ui/popups/UIToolTipController.h"
-#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
+#include "teams/prematch/PreMatchController.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
 #include "teams/prematch/PreMatchShared.h"
+#include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -358,18 +360,24 @@ void PreMatchController::UpdateButtonBar() {
     const bool cacheFull = holder && holder->SaveData.ResourceData.IsWeaponCacheFull();
     // A defence starts no match, so it wins no part: its confirm keeps the place.
     UIUtils::SetShown(weaponCacheFullRoot, cacheFull && !flyoutOpen && !defense);
-    // The consumables button opens the flyout it gives way to.
-    UIUtils::SetShown(consumablesButtonRoot, (currentMode == MatchMode::PVE || currentMode == MatchMode::FC) &&
-                                                 ConsumablesUnlocked() && !isConsumFlyoutOpen);
     Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
     if (flyoutOpen || cacheFull || defense) {
         UIUtils::SetShown(battle, false);
         UIUtils::SetShown(spendRoot, false);
         return;
     }
+    const bool anyRacer = CanGoIntoFight(PlayerSlots());
     const bool opponentsReady = (currentMode != MatchMode::PVP && currentMode != MatchMode::FF) || !opponents.empty();
-    const bool ready = teamSizeValid && CanGoIntoFight(PlayerSlots()) && opponentsReady;
+    const bool ready = teamSizeValid && anyRacer && opponentsReady;
     UIUtils::SetInteractable(battleButton, ready);
+    if (autoFillButtonArt) {
+        autoFillButtonArt->UpdateButtonBackground(anyRacer ? UIButtonArt::UIButtonAction::Utility
+                                                           : UIButtonArt::UIButtonAction::Progress);
+    }
+    // The consumables button opens the flyout it gives way to: it is set with no flyout open.
+    UIUtils::SetShown(consumablesButtonRoot,
+                      (currentMode == MatchMode::PVE || currentMode == MatchMode::FC) &&
+                          ConsumablesUnlocked());
     if (spendRoot) {
         if (auto* spend = spendRoot->GetComponentInChildren<Engine::Button>()) {
             spend->SetInteractable(ready);
@@ -592,7 +600,31 @@ void PreMatchController::PopulatePVP() {
         return;
     }
     isPVPInitialized = true;
+    InitPvpOppCharacterTiles();
     RefreshPVPOpponents(0);
+}
+
+// The template places the five tile pairs once; this readies them for the opponent side: marked
+// as the opponent's, a racer's tap shows its moves, the part tiles show nothing and do nothing,
+// and only the pairs the opponent's team size needs stay in use.
+void PreMatchController::InitPvpOppCharacterTiles() {
+    Engine::Ref<PreMatchController> self(this);
+    for (int i = 0; i < kMaxSlots; ++i) {
+        const auto& tile = pvpOppCharacterTiles[std::size_t(i)];
+        if (tile) {
+            tile->gameObject()->SetActive(false);
+            tile->SetIsOpponent(true);
+            tile->actionOnClickCharacterTile = [self](const CharacterPtr& character, int slot) {
+                if (self) {
+                    self->OnActionClickPvpOppCharacterTile(character, slot);
+                }
+            };
+            tile->actionOnDropCharacterTile = nullptr;
+        }
+        if (const auto& part = pvpOppWeaponTiles[std::size_t(i)]) {
+            part->Populate(nullptr, i, true, nullptr);
+        }
+    }
 }
 
 void PreMatchController::RefreshPVPOpponents(int index) {
@@ -627,9 +659,8 @@ void PreMatchController::RefreshPVPOpponents(int index) {
 }
 
 void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& opponent) {
-    UIUtils::SetText(opponentRankChangeText, "+" + std::to_string(opponent.rankpointWinDelta) + " / -" +
-                                                 std::to_string(opponent.rankpointLoseDelta));
-    Engine::Ref<PreMatchController> self(this);
+    UIUtils::SetText(opponentRankWinText, "+" + std::to_string(opponent.rankpointWinDelta));
+    UIUtils::SetText(opponentRankLoseText, "-" + std::to_string(opponent.rankpointLoseDelta));
     for (int i = 0; i < kMaxSlots; ++i) {
         const auto& tile = pvpOppCharacterTiles[std::size_t(i)];
         if (!tile) {
@@ -641,12 +672,6 @@ void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& oppon
         if (!racer) {
             continue;
         }
-        tile->SetIsOpponent(true);
-        tile->actionOnClickCharacterTile = [self](const CharacterPtr& character, int slot) {
-            if (self) {
-                self->OnActionClickPvpOppCharacterTile(character, slot);
-            }
-        };
         tile->Populate(racer, i, true);
         if (const auto& part = pvpOppWeaponTiles[std::size_t(i)]) {
             part->Populate(racer, i, true, nullptr);
@@ -682,12 +707,19 @@ void PreMatchController::OnClickPVPPrev() {
 void PreMatchController::GetPVPOpponents() {
     Engine::Ref<PreMatchController> self(this);
     PreMatchUtils::PopulateMatches(false, true, [self](bool success, const Engine::Json::Object*) {
-        PlayerInfoScript* holder = Holder();
-        if (!self || !success || !holder || holder->StateData.matchMode != MatchMode::PVP) {
-            return;
+        if (self) {
+            self->OnReceivedOpponents(success);
         }
-        self->PopulatePVP();
     });
+}
+
+void PreMatchController::OnReceivedOpponents(bool success) {
+    PlayerInfoScript* holder = Holder();
+    // The player may have left for another mode while the request was out.
+    if (!success || !holder || holder->StateData.matchMode != MatchMode::PVP) {
+        return;
+    }
+    PopulatePVP();
 }
 
 // ---- feud team pages --------------------------------------------------------------------------------
