@@ -477,7 +477,7 @@ std::vector<PreMatchController::EnemyListItem> PreMatchController::BuildEnemySum
         auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.Id == enemy->ID; });
         if (entry == entries.end()) {
             entries.push_back({enemy->ID, 1, enemy->Talent, enemy->Talent, enemy->GetMainGemType(), enemy,
-                               enemy->Form ? enemy->PortraitTexture() : std::string()});
+                               enemy->Form ? enemy->PortraitTextureBig() : std::string()});
             continue;
         }
         ++entry->Count;
