@@ -1912,6 +1912,9 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     EXPECT_FALSE(screen->pvpOppCharacterTiles[1]->gameObject()->activeSelf()) << "one racer, one tile";
     EXPECT_EQ(screen->opponentRankWinText->text(), "+12");
     EXPECT_EQ(screen->opponentRankLoseText->text(), "-7");
+    // The name and the team's power each on its label; an offence's power is its racers' sum.
+    EXPECT_EQ(screen->pvpOpponentText->text(), "Rival o2");
+    EXPECT_EQ(screen->opponentPowerText->text(), "Rival power " + std::to_string(screen->opponents.front()->Talent));
     // A tap on the racer's tile lists all its moves, its equipped ones first, then its passive one.
     {
         auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();

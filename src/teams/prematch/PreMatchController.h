@@ -106,7 +106,9 @@ public:
     Engine::Ref<Engine::TextLabel> opponentsText;
     // The enemy summary's tiles, one per kind of opponent.
     std::array<Engine::Ref<PreMatchOpponentTileScript>, kEnemySummaryTiles> opponentTiles;
+    // The shown opponent's name and team power.
     Engine::Ref<Engine::TextLabel> pvpOpponentText;
+    Engine::Ref<Engine::TextLabel> opponentPowerText;
     Engine::Ref<Engine::TextLabel> playerNameText;
     Engine::Ref<Engine::TextLabel> playerRankText;
     Engine::Ref<Engine::TextLabel> opponentRankText;

@@ -510,7 +510,8 @@ Engine::GameObject* BuildPreMatch() {
         screen->opponentTiles[std::size_t(i)].Reset(BuildOpponentTile(pve, -420.0f + 210.0f * float(i)));
     }
     Engine::Transform* pvp = MakeBlock(screen, B::PvpOpponents, "PVP_Opp_Block", 50);
-    screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-150, 500}, {560, 50}, 28));
+    screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-290, 500}, {280, 50}, 28));
+    screen->opponentPowerText.Reset(BlankText("OpponentPower", pvp, {5, 500}, {270, 50}, 26));
     screen->opponentRankText.Reset(BlankText("OpponentRank", pvp, {230, 500}, {160, 50}, 26));
     // What a win gives and what a loss takes, side by side.
     screen->opponentRankWinText.Reset(BlankText("OpponentRankWin", pvp, {349, 500}, {62, 50}, 20));
