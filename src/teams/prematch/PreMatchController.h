@@ -307,6 +307,24 @@ public:
     void UpdatePreviewBoosts();
     void InitPlayerGridTiles();
     void SelectCharacterTile(int slotIndex);
+    // A slot tile's tap: selects its slot.
+    void OnActionClickPlayerCharacterTile(const CharacterPtr& character, int slot);
+    // The roster flyout closes: the default layout and no slot selected.
+    void CloseRosterFlyout();
+    void SetMenuModeDefault();
+    // The selector shows the selectable racers, those already in the team and the selected
+    // slot's requirement.
+    void RefreshRoster();
+    // The racers in the team's slots, slot order.
+    std::vector<CharacterPtr> GetAssignedCharacterList() const;
+    // After a pick: the slots redrawn and the info bar on the selected slot's racer.
+    void UpdateCharacterInSlot();
+    // The slots become the first `size` of the characters, the rest empty.
+    void SetLocalCharacterList(int size, const std::vector<CharacterPtr>& characters);
+    // The heal and improve buttons for the info bar's character.
+    void UpdateCharacterInfoButtonBar(const CharacterPtr& character);
+    // Saves the slots as the PVP defence and closes the screen once the server has it.
+    void OnClickSetPVPDefenseTeam();
     void OnWrestlerSelected(WrestlerTileScript* tile);
     // The defence's pick: into the selected slot without checks.
     void OnPVPCharacterSelected(WrestlerTileScript* tile);

@@ -751,11 +751,21 @@ void PreMatchController::ShowFeudPage() {
     if (!holder) {
         return;
     }
-    auto& slots = holder->StateData.PlayerCharacters;
     const std::vector<CharacterPtr> empty;
-    const auto& page = ffPlayerTeamsList.empty() ? empty : ffPlayerTeamsList[std::size_t(mCurPlayerTeamIndex)];
-    for (int i = 0; i < kMaxSlots; ++i) {
-        slots[std::size_t(i)] = std::size_t(i) < page.size() ? page[std::size_t(i)] : nullptr;
+    SetLocalCharacterList(
+        kMaxSlots, ffPlayerTeamsList.empty() ? empty : ffPlayerTeamsList[std::size_t(mCurPlayerTeamIndex)]);
+}
+
+void PreMatchController::SetLocalCharacterList(int size, const std::vector<CharacterPtr>& characters) {
+    PlayerInfoScript* holder = Holder();
+    if (!holder) {
+        return;
+    }
+    auto& slots = holder->StateData.PlayerCharacters;
+    const int n = std::clamp(size, 0, int(slots.size()));
+    for (int i = 0; i < int(slots.size()); ++i) {
+        slots[std::size_t(i)] =
+            i < n && std::size_t(i) < characters.size() ? characters[std::size_t(i)] : nullptr;
     }
 }
 
@@ -791,6 +801,10 @@ void PreMatchController::PopulateCharacterInfo(const CharacterPtr& character) {
     if (infoBar) {
         infoBar->Populate(character, false);
     }
+    UpdateCharacterInfoButtonBar(character);
+}
+
+void PreMatchController::UpdateCharacterInfoButtonBar(const CharacterPtr& character) {
     UIUtils::SetShown(infoImproveRoot, character != nullptr);
     UIUtils::SetShown(infoHealRoot, character && HealthOn() && !character->InFactionFeud && !character->InFightCard);
 }
@@ -834,6 +848,10 @@ void PreMatchController::OnClickConfirm() {
     if (currentMode != MatchMode::PVP || pvpSubMode != PVPSubMode::Defense) {
         return;
     }
+    OnClickSetPVPDefenseTeam();
+}
+
+void PreMatchController::OnClickSetPVPDefenseTeam() {
     Engine::Ref<PreMatchController> self(this);
     PreMatchUtils::SetDefenseTeam(FilledSlots(), [self](bool success, const Engine::Json::Object*) {
         if (!self) {
