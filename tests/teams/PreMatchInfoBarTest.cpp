@@ -45,10 +45,13 @@ class PreMatchInfoBar : public CharacterTest::CharacterTables {
 protected:
     void SetUp() override {
         CharacterTables::SetUp();
-        TableRows::Reload(SSGroupDataManager::Instance(),
-                          R"([{"ID": "G", "a0": "Ada", "a1": "Brawler", "nm2": "Quick Ada", "d1": "Look_1"}])");
-        TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "a2": "Gem_Blue"}])");
-        TableRows::Reload(PassiveAbilityDataManager::Instance(), R"([{"ID": "Passive_1", "a2": "Gem_Passive"}])");
+        TableRows::Reload(
+            SSGroupDataManager::Instance(),
+            R"([{"ID": "G", "a0": "Ada", "a1": "Brawler", "nm2": "Quick Ada", "d1": "Look_1"}])");
+        TableRows::Reload(AbilityDataManager::Instance(),
+                          R"([{"ID": "Move_1", "b1": "Blue", "a2": "Gem_Blue"}])");
+        TableRows::Reload(PassiveAbilityDataManager::Instance(),
+                          R"([{"ID": "Passive_1", "a2": "Gem_Passive"}])");
         LoadCharacters(R"([{"ID": "X", "a0": "1", "e8": "G", "c0": "Move_1", "e0": "Passive_1"},
                            {"ID": "Y", "a0": "1", "e8": "G", "c0": "Move_1"}])");
         UIAssets::Install(&assets);

@@ -1914,7 +1914,8 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     EXPECT_EQ(screen->opponentRankLoseText->text(), "-7");
     // The name and the team's power each on its label; an offence's power is its racers' sum.
     EXPECT_EQ(screen->pvpOpponentText->text(), "Rival o2");
-    EXPECT_EQ(screen->opponentPowerText->text(), "Rival power " + std::to_string(screen->opponents.front()->Talent));
+    EXPECT_EQ(screen->opponentPowerText->text(),
+              "Rival power " + std::to_string(screen->opponents.front()->Talent));
     // A tap on the racer's tile lists all its moves, its equipped ones first, then its passive one.
     {
         auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();

@@ -109,6 +109,6 @@ void PreMatchCharacterInfoBar::OnClickMoveInfo(bool isActiveAbility) {
     }
     Engine::GameObject* prefab =
         moveToolTipPrefab ? moveToolTipPrefab.Get() : Engine::Resources::Load(MoveTooltip::kTemplatePath);
-    UIToolTipController::Instance()->Show(anchor ? anchor : gameObject(), moveToolTipConfig, prefab, std::move(info),
-                                          -1);
+    UIToolTipController::Instance()->Show(anchor ? anchor : gameObject(), moveToolTipConfig, prefab,
+                                          std::move(info), -1);
 }

@@ -646,7 +646,8 @@ void PreMatchController::RefreshPVPOpponents(int index) {
     }
     UIUtils::SetText(opponentRankText, currentMode == MatchMode::PVP ? std::to_string(opponent->elo) : std::string());
     UIUtils::SetText(pvpOpponentText, opponent->playerName);
-    UIUtils::SetText(opponentPowerText, Loc("!!ENEMY_TEAM_POWER", "Rival power") + " " + std::to_string(power));
+    UIUtils::SetText(opponentPowerText,
+                     Loc("!!ENEMY_TEAM_POWER", "Rival power") + " " + std::to_string(power));
     UpdatePVPOpponentCharacters(*opponent);
     RefreshPlayers();
     // The opponent's racer is no longer picked; the info bar goes back to the player's own.
