@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudPreMatch.h"
@@ -65,6 +66,11 @@ TEST_F(FeudPreMatch, RivalLineupsAreOfferedInTheBrawlOrderUnclaimedAndWithTheirS
         Member("tie", "Bob", 300, {{Racer("H", 10)}}),
     };
     rival.members[2]->Claim("L-high-0", "someone", "L-x");
+    // A racer's cards are its move slots: a move by its id and level, an empty slot empty.
+    const auto& carded = rival.members[0]->wrestlerTeams[0][3];
+    carded->AbilitySet.assign(2, nullptr);
+    carded->AbilitySet[1] = std::make_shared<AbilityItem>("Move_C", false);
+    carded->AbilitySet[1]->SetAbilityLevel(4);
     const auto offered = FactionFeudPreMatch::Opponents(rival);
     std::vector<std::string> seen;
     for (const auto& o : offered) {
@@ -78,6 +84,11 @@ TEST_F(FeudPreMatch, RivalLineupsAreOfferedInTheBrawlOrderUnclaimedAndWithTheirS
     EXPECT_EQ(offered[0]->rankpointLoseDelta, 100);
     ASSERT_EQ(offered[2]->characterData.size(), 2u) << "only the standing racers race";
     EXPECT_EQ(offered[2]->characterData[1].ID, "C");
+    const auto& cards = offered[2]->characterData[1].cards;
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].ID, "");
+    EXPECT_EQ(cards[1].ID, "Move_C");
+    EXPECT_EQ(cards[1].level, 4);
     EXPECT_EQ(offered[2]->slots, (std::vector<int>{0, 3}));
     EXPECT_EQ(offered[2]->playerName, "Zed");
 }

@@ -110,6 +110,8 @@
 #include "support/PlayerRanks.h"
 #include "teams/prematch/ConsumablesWrestlerItemScript.h"
 #include "ui/widgets/SharedSpritesHolder.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -765,6 +767,40 @@ TEST_F(PreMatchConsumables, APickedTileShowsItsSelectedLookAndTheSelectedConsuma
     screen->consumableFlyoutController->OnTapEquippedItem(slots[2].Get());
     world.StepSeconds(0.5f);
     EXPECT_EQ(pulsing(), (std::vector<bool>{false, false, false})) << "an empty slot has nothing to pulse";
+}
+
+// The bar's own rules once the intro is over: the auto-fill's art is the way on (progress) while
+// the team is empty and a utility once a racer is in; the consumables button is set only while no
+// flyout is open, so a flyout's own choice for it holds.
+TEST_F(PreMatchConsumables, TheAutoFillLooksByTheTeamAndTheConsumablesButtonWaitsForTheFlyouts) {
+    using Action = UIButtonArt::UIButtonAction;
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->autoFillButtonArt);
+    for (int i = 0; i < screen->playerTeamSize; ++i) {
+        resources().SetCurrentCharacter(nullptr, i);
+    }
+    screen->ManagedUpdate();
+    Settle();
+    EXPECT_EQ(screen->autoFillButtonArt->uiButtonAction, Action::Progress);
+    ASSERT_TRUE(screen->autoFillButtonArt->loadedButtonPrefab);
+    EXPECT_EQ(screen->autoFillButtonArt->loadedButtonPrefab->uiButtonAction, Action::Progress)
+        << "the art on the button carries the look";
+    resources().SetCurrentCharacter(resources().Characters.front(), 0);
+    screen->ManagedUpdate();
+    EXPECT_EQ(screen->autoFillButtonArt->loadedButtonPrefab->uiButtonAction, Action::Utility);
+    EXPECT_TRUE(screen->consumablesButtonRoot->activeSelf());
+
+    screen->SelectCharacterTile(0);
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    ASSERT_EQ(screen->layout, PreMatchController::Layout::ROSTER);
+    screen->consumablesButtonRoot->SetActive(false);
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->consumablesButtonRoot->activeSelf()) << "not set while the roster flyout is open";
+    screen->OnClickConfirm();
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    screen->ManagedUpdate();
+    EXPECT_TRUE(screen->consumablesButtonRoot->activeSelf());
 }
 
 TEST_F(PreMatchConsumables, TheMostHeldAreTakenAndTheFlyoutListsRowsOfFiveThenGetMore) {
@@ -1845,6 +1881,8 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     PreMatchController* screen = open(PreMatchController::PVPSubMode::Offense);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->OpponentCount(), 3);
+    EXPECT_EQ(screen->opponentRankWinText->text(), "-") << "no opponent shown yet";
+    EXPECT_EQ(screen->opponentRankLoseText->text(), "-");
     screen->PopulatePVP(); // as the server's offer does
     EXPECT_EQ(screen->CurrentPVPOpponent()->ID, "o1");
     const struct {
@@ -1872,7 +1910,12 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     EXPECT_EQ(screen->pvpOppWeaponTiles[0]->characterItem, screen->opponents.front());
     EXPECT_TRUE(screen->pvpOppWeaponTiles[0]->isPvpOpp);
     EXPECT_FALSE(screen->pvpOppCharacterTiles[1]->gameObject()->activeSelf()) << "one racer, one tile";
-    EXPECT_EQ(screen->opponentRankChangeText->text(), "+12 / -7");
+    EXPECT_EQ(screen->opponentRankWinText->text(), "+12");
+    EXPECT_EQ(screen->opponentRankLoseText->text(), "-7");
+    // The name and the team's power each on its label; an offence's power is its racers' sum.
+    EXPECT_EQ(screen->pvpOpponentText->text(), "Rival o2");
+    EXPECT_EQ(screen->opponentPowerText->text(),
+              "Rival power " + std::to_string(screen->opponents.front()->Talent));
     // A tap on the racer's tile lists all its moves, its equipped ones first, then its passive one.
     {
         auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();

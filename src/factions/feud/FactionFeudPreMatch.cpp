@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gear/boosts/MatchMode.h"
+#include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Component.h"
@@ -191,6 +192,15 @@ std::vector<std::shared_ptr<FactionFeudOpponentData>> Opponents(const FactionFeu
                     d.ID = lineup[s]->ID;
                     d.level = lineup[s]->Level;
                     d.characterItem = lineup[s];
+                    // One card per move slot, an empty slot as an empty card.
+                    for (const auto& move : lineup[s]->AbilitySet) {
+                        QFOpponentItemInfo card;
+                        if (move) {
+                            card.ID = move->AbilityID;
+                            card.level = move->AbilityLevel();
+                        }
+                        d.cards.push_back(std::move(card));
+                    }
                     o->characterData.push_back(std::move(d));
                     o->slots.push_back(int(s));
                 }

@@ -104,6 +104,11 @@ void PreMatchCharacterInfoBar::OnClickMoveInfo(bool isActiveAbility) {
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(MoveTooltip::infoCharacterItem, characterItem);
     info->Add(MoveTooltip::infoAbilityItem, move);
-    UIToolTipController::Instance()->Show(anchor ? anchor : gameObject(), std::make_shared<UIToolTipController::Config>(),
-                                          Engine::Resources::Load(MoveTooltip::kTemplatePath), std::move(info), -1);
+    if (!moveToolTipConfig) {
+        moveToolTipConfig = std::make_shared<UIToolTipController::Config>();
+    }
+    Engine::GameObject* prefab =
+        moveToolTipPrefab ? moveToolTipPrefab.Get() : Engine::Resources::Load(MoveTooltip::kTemplatePath);
+    UIToolTipController::Instance()->Show(anchor ? anchor : gameObject(), moveToolTipConfig, prefab,
+                                          std::move(info), -1);
 }

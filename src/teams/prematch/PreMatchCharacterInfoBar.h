@@ -2,11 +2,13 @@
 // level, gear level and moves (a tap shows a move's tip), with the heal and improve buttons for
 // the player's own characters; without a character it asks the player to pick one.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace Engine {
 class GameObject;
@@ -35,8 +37,13 @@ public:
     Engine::Ref<Engine::GameObject> buttonGroup;
     // One star per rarity step, the first ones shown.
     std::vector<Engine::Ref<Engine::GameObject>> rarityStars;
-    // Where the move tips point.
+    // Where the move tips point, the tips' settings and their template (the shared move tip when
+    // none is set).
     Engine::Ref<Engine::GameObject> activeMoveTipAnchor, passiveMoveTipAnchor;
+    UIToolTipController::ConfigPtr moveToolTipConfig;
+    Engine::Ref<Engine::GameObject> moveToolTipPrefab;
+    // Set by a screen that offers the character's loadout from the bar.
+    std::function<void()> actionOnClickLoadout;
 
     std::shared_ptr<CharacterItem> characterItem;
     // The last move of each kind the character carries.
@@ -48,4 +55,9 @@ public:
     void OnClickMoveInfo(bool isActiveAbility);
     void OnClickActiveMoveInfo() { OnClickMoveInfo(true); }
     void OnClickPassiveMoveInfo() { OnClickMoveInfo(false); }
+    void OnClickLoadout() {
+        if (actionOnClickLoadout) {
+            actionOnClickLoadout();
+        }
+    }
 };

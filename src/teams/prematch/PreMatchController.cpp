@@ -231,6 +231,9 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
     backgroundPath = BackgroundFor(currentMode, pvpSubMode, currentQuest);
     ApplyBackground();
     InitPlayerGridTiles();
+    // No opponent is shown yet: neither what a win gives nor what a loss takes is known.
+    UIUtils::SetText(opponentRankWinText, "-");
+    UIUtils::SetText(opponentRankLoseText, "-");
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
@@ -372,7 +375,7 @@ void PreMatchController::InitPlayerGridTiles() {
     FillOpponents();
     selectedPlayerSlotIndex = -1;
     autoFilled = false;
-    SetLayout(Layout::DEFAULT);
+    SetMenuModeDefault();
     RefreshPlayers();
     ConsumableSelectionManager::AutoEquipConsumables();
     UpdateEquippedConsumables();
@@ -451,9 +454,9 @@ void PreMatchController::RefreshPlayers() {
         power += c ? c->Talent : 0;
         if (const auto& tile = playerCharacterTiles[index]) {
             Engine::Ref<PreMatchController> self(this);
-            tile->actionOnClickCharacterTile = [self](const CharacterPtr&, int slot) {
+            tile->actionOnClickCharacterTile = [self](const CharacterPtr& character, int slot) {
                 if (self) {
-                    self->SelectCharacterTile(slot);
+                    self->OnActionClickPlayerCharacterTile(character, slot);
                 }
             };
             if (currentMode != MatchMode::FF) {
@@ -530,9 +533,17 @@ void PreMatchController::CloseOpenFlyouts() {
     if (isConsumFlyoutOpen) {
         CloseConsumableFlyout();
     }
+    CloseRosterFlyout();
+}
+
+void PreMatchController::CloseRosterFlyout() {
     selectedPlayerSlotIndex = -1;
-    SetLayout(Layout::DEFAULT);
+    SetMenuModeDefault();
     RefreshPlayers();
+}
+
+void PreMatchController::SetMenuModeDefault() {
+    SetLayout(Layout::DEFAULT);
 }
 
 void PreMatchController::SelectCharacterTile(int slotIndex) {
@@ -546,10 +557,22 @@ void PreMatchController::SelectCharacterTile(int slotIndex) {
     PopulateCharacterInfo(PlayerSlots()[std::size_t(slotIndex)]);
 }
 
+void PreMatchController::OnActionClickPlayerCharacterTile(const CharacterPtr&, int slot) {
+    SelectCharacterTile(slot);
+}
+
 void PreMatchController::OpenRosterFlyout() {
     LeaveWeaponFlyout();
     LeaveConsumableFlyout();
     SetLayout(Layout::ROSTER);
+    RefreshRoster();
+}
+
+std::vector<CharacterPtr> PreMatchController::GetAssignedCharacterList() const {
+    return FilledSlots();
+}
+
+void PreMatchController::RefreshRoster() {
     if (!selector) {
         return;
     }
@@ -589,10 +612,13 @@ void PreMatchController::OpenRosterFlyout() {
         std::any_of(owned.begin(), owned.end(), [&](const CharacterPtr& c) { return c && c->IsLTBoosted(gameMode); });
     UIUtils::SetShown(boostToggleRoot, anyBoosted);
     UIUtils::SetShown(boostToggleMark, toggleBoostOnly);
-    const CharacterPtr current = PlayerSlots().empty() ? nullptr : PlayerSlots()[std::size_t(selectedPlayerSlotIndex)];
+    // No slot selected: nothing to compare with and no requirement.
+    const std::vector<CharacterPtr> slots = PlayerSlots();
+    const bool selected = selectedPlayerSlotIndex >= 0 && std::size_t(selectedPlayerSlotIndex) < slots.size();
+    const CharacterPtr current = selected ? slots[std::size_t(selectedPlayerSlotIndex)] : nullptr;
     selector->comparePower = current ? current->GetPower() : -1;
-    selector->RefreshRoster(selectable, FilledSlots(),
-                            currentQuest && currentMode != MatchMode::PVP
+    selector->RefreshRoster(selectable, GetAssignedCharacterList(),
+                            selected && currentQuest && currentMode != MatchMode::PVP
                                 ? currentQuest->GetQuestRequirements(selectedPlayerSlotIndex)
                                 : std::nullopt);
 }
@@ -623,8 +649,14 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
         Holder()->SaveData.ResourceData.SetCurrentCharacter(picked, selectedPlayerSlotIndex);
         Engine::Journey::Log("prematch slot " + std::to_string(selectedPlayerSlotIndex) + " " + picked->ID);
     }
+    UpdateCharacterInSlot();
+}
+
+void PreMatchController::UpdateCharacterInSlot() {
     RefreshPlayers();
-    PopulateCharacterInfo(PlayerSlots()[std::size_t(selectedPlayerSlotIndex)]);
+    if (selectedPlayerSlotIndex >= 0 && selectedPlayerSlotIndex < playerTeamSize) {
+        PopulateCharacterInfo(PlayerSlots()[std::size_t(selectedPlayerSlotIndex)]);
+    }
 }
 
 std::vector<CharacterPtr> PreMatchController::GetSelectableCharacterList() const {
@@ -692,8 +724,7 @@ void PreMatchController::OnPVPCharacterSelected(WrestlerTileScript* tile) {
     }
     Holder()->SaveData.ResourceData.SetCurrentCharacter(PreMatchUtils::GetActualWrestler(tile->Wrestler),
                                                         selectedPlayerSlotIndex);
-    RefreshPlayers();
-    PopulateCharacterInfo(PlayerSlots()[std::size_t(selectedPlayerSlotIndex)]);
+    UpdateCharacterInSlot();
 }
 
 void PreMatchController::OnNewSSPortraitClicked(WrestlerTileScript* tile) {

@@ -31,6 +31,7 @@ class ConsumableTileScript;
 class FightCard;
 class PreMatchConsumableFlyoutController;
 class HealthInfoGroup;
+class UIButtonArtSpawner;
 class PreMatchCharacterInfoBar;
 class BattleHudCharacterInfoController;
 class PreMatchCharacterTileScript;
@@ -105,12 +106,15 @@ public:
     Engine::Ref<Engine::TextLabel> opponentsText;
     // The enemy summary's tiles, one per kind of opponent.
     std::array<Engine::Ref<PreMatchOpponentTileScript>, kEnemySummaryTiles> opponentTiles;
+    // The shown opponent's name and team power.
     Engine::Ref<Engine::TextLabel> pvpOpponentText;
+    Engine::Ref<Engine::TextLabel> opponentPowerText;
     Engine::Ref<Engine::TextLabel> playerNameText;
     Engine::Ref<Engine::TextLabel> playerRankText;
     Engine::Ref<Engine::TextLabel> opponentRankText;
     // The rank points a win gives and a loss takes against the shown opponent.
-    Engine::Ref<Engine::TextLabel> opponentRankChangeText;
+    Engine::Ref<Engine::TextLabel> opponentRankWinText;
+    Engine::Ref<Engine::TextLabel> opponentRankLoseText;
     // The shown PVP or feud opponent's racers, one tile each; a tap shows the racer's move.
     std::array<Engine::Ref<PreMatchCharacterTileScript>, kMaxSlots> pvpOppCharacterTiles;
     std::array<Engine::Ref<PreMatchWeaponTileScript>, kMaxSlots> pvpOppWeaponTiles;
@@ -130,6 +134,9 @@ public:
     Engine::Ref<Engine::GameObject> infoHealRoot;
     Engine::Ref<Engine::GameObject> infoImproveRoot;
     Engine::Ref<Engine::GameObject> autoFillRoot;
+    // The auto-fill button's art: a utility look once the team has a racer, a progress look while
+    // it is empty and filling it is the way on.
+    Engine::Ref<UIButtonArtSpawner> autoFillButtonArt;
     Engine::Ref<Engine::GameObject> confirmRoot;
     // Takes the start's place while the part cache holds more parts than it fits: a match could
     // win a part that has no room. A tap opens the cache.
@@ -254,6 +261,10 @@ public:
     int OpponentSize() const;
     // The opponent side, built once per screen object: the shown opponent becomes the first.
     void PopulatePVP();
+    // Readies the opponent tile pairs: opponent look, moves tip on tap, empty part tiles.
+    void InitPvpOppCharacterTiles();
+    // The requested PVP opponents' answer: a success builds the side while the match is still PVP.
+    void OnReceivedOpponents(bool success);
     // Shows the opponent at the index: name, power (recomputed from the racers in a feud and an
     // offence), rank points and racers. No opponent there leaves the side as it was.
     void RefreshPVPOpponents(int index);
@@ -296,6 +307,24 @@ public:
     void UpdatePreviewBoosts();
     void InitPlayerGridTiles();
     void SelectCharacterTile(int slotIndex);
+    // A slot tile's tap: selects its slot.
+    void OnActionClickPlayerCharacterTile(const CharacterPtr& character, int slot);
+    // The roster flyout closes: the default layout and no slot selected.
+    void CloseRosterFlyout();
+    void SetMenuModeDefault();
+    // The selector shows the selectable racers, those already in the team and the selected
+    // slot's requirement.
+    void RefreshRoster();
+    // The racers in the team's slots, slot order.
+    std::vector<CharacterPtr> GetAssignedCharacterList() const;
+    // After a pick: the slots redrawn and the info bar on the selected slot's racer.
+    void UpdateCharacterInSlot();
+    // The slots become the first `size` of the characters, the rest empty.
+    void SetLocalCharacterList(int size, const std::vector<CharacterPtr>& characters);
+    // The heal and improve buttons for the info bar's character.
+    void UpdateCharacterInfoButtonBar(const CharacterPtr& character);
+    // Saves the slots as the PVP defence and closes the screen once the server has it.
+    void OnClickSetPVPDefenseTeam();
     void OnWrestlerSelected(WrestlerTileScript* tile);
     // The defence's pick: into the selected slot without checks.
     void OnPVPCharacterSelected(WrestlerTileScript* tile);

@@ -40,6 +40,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "roster/moves/MoveTileScript.h"
 #include "teams/prematch/ConsumablesWrestlerItemScript.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -508,9 +510,12 @@ Engine::GameObject* BuildPreMatch() {
         screen->opponentTiles[std::size_t(i)].Reset(BuildOpponentTile(pve, -420.0f + 210.0f * float(i)));
     }
     Engine::Transform* pvp = MakeBlock(screen, B::PvpOpponents, "PVP_Opp_Block", 50);
-    screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-150, 500}, {560, 50}, 28));
+    screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-290, 500}, {280, 50}, 28));
+    screen->opponentPowerText.Reset(BlankText("OpponentPower", pvp, {5, 500}, {270, 50}, 26));
     screen->opponentRankText.Reset(BlankText("OpponentRank", pvp, {230, 500}, {160, 50}, 26));
-    screen->opponentRankChangeText.Reset(BlankText("OpponentRankChange", pvp, {380, 500}, {130, 50}, 20));
+    // What a win gives and what a loss takes, side by side.
+    screen->opponentRankWinText.Reset(BlankText("OpponentRankWin", pvp, {349, 500}, {62, 50}, 20));
+    screen->opponentRankLoseText.Reset(BlankText("OpponentRankLose", pvp, {415, 500}, {62, 50}, 20));
     // The opponent's racers in a row above the player's slots, centred, clear of the slots' tops
     // (440) and of the rival's line above; a row wider than the frame less its margin is scaled
     // down to fit.
@@ -612,8 +617,23 @@ Engine::GameObject* BuildPreMatch() {
 
     Engine::Transform* buttons = MakeBlock(screen, B::ButtonBar, "ButtonBar_Block", 140);
     Engine::GameObject* autoFill = Box("AutoFillRoot", buttons, {-380, 40}, {300, 100});
-    KeyButton("AutoFill", autoFill->transform(), {0, 0}, {300, 100}, "!!PREMATCH_AUTOFILL", screen, "OnClickAutoFill");
+    Engine::Button* autoFillButton = KeyButton("AutoFill", autoFill->transform(), {0, 0}, {300, 100},
+                                               "!!PREMATCH_AUTOFILL", screen, "OnClickAutoFill");
     screen->autoFillRoot.Reset(autoFill);
+    {
+        // The art keeps the button's painted look; its action style is what the screen switches.
+        Engine::GameObject* holder = Fill("AutoFillArt", autoFillButton->transform());
+        auto* art = holder->AddComponent<UIButtonArt>();
+        auto* background = autoFillButton->gameObject()->GetComponent<Engine::Image>();
+        art->img_Background.Reset(background);
+        art->val_ButtonName.Reset(autoFillButton->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+        art->DisabledSprite = art->ProgressSprite = art->UtilitySprite = background->sprite();
+        auto* spawner = holder->AddComponent<UIButtonArtSpawner>();
+        spawner->spawnTarget.Reset(holder);
+        spawner->button.Reset(autoFillButton);
+        spawner->uiButtonAction = UIButtonArt::UIButtonAction::Progress;
+        screen->autoFillButtonArt.Reset(spawner);
+    }
     // The feud's team pages take the auto-fill's place, which a feud match has not.
     Engine::GameObject* pages = Box("TeamPages", buttons, {-380, 40}, {300, 100});
     MakeButton("TeamPrev", pages->transform(), {-80, 0}, {120, 100}, "<")

@@ -76,6 +76,8 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -358,18 +360,24 @@ void PreMatchController::UpdateButtonBar() {
     const bool cacheFull = holder && holder->SaveData.ResourceData.IsWeaponCacheFull();
     // A defence starts no match, so it wins no part: its confirm keeps the place.
     UIUtils::SetShown(weaponCacheFullRoot, cacheFull && !flyoutOpen && !defense);
-    // The consumables button opens the flyout it gives way to.
-    UIUtils::SetShown(consumablesButtonRoot, (currentMode == MatchMode::PVE || currentMode == MatchMode::FC) &&
-                                                 ConsumablesUnlocked() && !isConsumFlyoutOpen);
     Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
     if (flyoutOpen || cacheFull || defense) {
         UIUtils::SetShown(battle, false);
         UIUtils::SetShown(spendRoot, false);
         return;
     }
+    const bool anyRacer = CanGoIntoFight(PlayerSlots());
     const bool opponentsReady = (currentMode != MatchMode::PVP && currentMode != MatchMode::FF) || !opponents.empty();
-    const bool ready = teamSizeValid && CanGoIntoFight(PlayerSlots()) && opponentsReady;
+    const bool ready = teamSizeValid && anyRacer && opponentsReady;
     UIUtils::SetInteractable(battleButton, ready);
+    if (autoFillButtonArt) {
+        autoFillButtonArt->UpdateButtonBackground(anyRacer ? UIButtonArt::UIButtonAction::Utility
+                                                           : UIButtonArt::UIButtonAction::Progress);
+    }
+    // The consumables button opens the flyout it gives way to: it is set with no flyout open.
+    UIUtils::SetShown(consumablesButtonRoot,
+                      (currentMode == MatchMode::PVE || currentMode == MatchMode::FC) &&
+                          ConsumablesUnlocked());
     if (spendRoot) {
         if (auto* spend = spendRoot->GetComponentInChildren<Engine::Button>()) {
             spend->SetInteractable(ready);
@@ -469,7 +477,7 @@ std::vector<PreMatchController::EnemyListItem> PreMatchController::BuildEnemySum
         auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.Id == enemy->ID; });
         if (entry == entries.end()) {
             entries.push_back({enemy->ID, 1, enemy->Talent, enemy->Talent, enemy->GetMainGemType(), enemy,
-                               enemy->Form ? enemy->PortraitTexture() : std::string()});
+                               enemy->Form ? enemy->PortraitTextureBig() : std::string()});
             continue;
         }
         ++entry->Count;
@@ -592,7 +600,31 @@ void PreMatchController::PopulatePVP() {
         return;
     }
     isPVPInitialized = true;
+    InitPvpOppCharacterTiles();
     RefreshPVPOpponents(0);
+}
+
+// The template places the five tile pairs once; this readies them for the opponent side: marked
+// as the opponent's, a racer's tap shows its moves, the part tiles show nothing and do nothing,
+// and only the pairs the opponent's team size needs stay in use.
+void PreMatchController::InitPvpOppCharacterTiles() {
+    Engine::Ref<PreMatchController> self(this);
+    for (int i = 0; i < kMaxSlots; ++i) {
+        const auto& tile = pvpOppCharacterTiles[std::size_t(i)];
+        if (tile) {
+            tile->gameObject()->SetActive(false);
+            tile->SetIsOpponent(true);
+            tile->actionOnClickCharacterTile = [self](const CharacterPtr& character, int slot) {
+                if (self) {
+                    self->OnActionClickPvpOppCharacterTile(character, slot);
+                }
+            };
+            tile->actionOnDropCharacterTile = nullptr;
+        }
+        if (const auto& part = pvpOppWeaponTiles[std::size_t(i)]) {
+            part->Populate(nullptr, i, true, nullptr);
+        }
+    }
 }
 
 void PreMatchController::RefreshPVPOpponents(int index) {
@@ -613,8 +645,9 @@ void PreMatchController::RefreshPVPOpponents(int index) {
         }
     }
     UIUtils::SetText(opponentRankText, currentMode == MatchMode::PVP ? std::to_string(opponent->elo) : std::string());
-    UIUtils::SetText(pvpOpponentText, opponent->playerName + "  " + Loc("!!ENEMY_TEAM_POWER", "Rival power") + " " +
-                                          std::to_string(power));
+    UIUtils::SetText(pvpOpponentText, opponent->playerName);
+    UIUtils::SetText(opponentPowerText,
+                     Loc("!!ENEMY_TEAM_POWER", "Rival power") + " " + std::to_string(power));
     UpdatePVPOpponentCharacters(*opponent);
     RefreshPlayers();
     // The opponent's racer is no longer picked; the info bar goes back to the player's own.
@@ -627,9 +660,8 @@ void PreMatchController::RefreshPVPOpponents(int index) {
 }
 
 void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& opponent) {
-    UIUtils::SetText(opponentRankChangeText, "+" + std::to_string(opponent.rankpointWinDelta) + " / -" +
-                                                 std::to_string(opponent.rankpointLoseDelta));
-    Engine::Ref<PreMatchController> self(this);
+    UIUtils::SetText(opponentRankWinText, "+" + std::to_string(opponent.rankpointWinDelta));
+    UIUtils::SetText(opponentRankLoseText, "-" + std::to_string(opponent.rankpointLoseDelta));
     for (int i = 0; i < kMaxSlots; ++i) {
         const auto& tile = pvpOppCharacterTiles[std::size_t(i)];
         if (!tile) {
@@ -641,12 +673,6 @@ void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& oppon
         if (!racer) {
             continue;
         }
-        tile->SetIsOpponent(true);
-        tile->actionOnClickCharacterTile = [self](const CharacterPtr& character, int slot) {
-            if (self) {
-                self->OnActionClickPvpOppCharacterTile(character, slot);
-            }
-        };
         tile->Populate(racer, i, true);
         if (const auto& part = pvpOppWeaponTiles[std::size_t(i)]) {
             part->Populate(racer, i, true, nullptr);
@@ -682,12 +708,19 @@ void PreMatchController::OnClickPVPPrev() {
 void PreMatchController::GetPVPOpponents() {
     Engine::Ref<PreMatchController> self(this);
     PreMatchUtils::PopulateMatches(false, true, [self](bool success, const Engine::Json::Object*) {
-        PlayerInfoScript* holder = Holder();
-        if (!self || !success || !holder || holder->StateData.matchMode != MatchMode::PVP) {
-            return;
+        if (self) {
+            self->OnReceivedOpponents(success);
         }
-        self->PopulatePVP();
     });
+}
+
+void PreMatchController::OnReceivedOpponents(bool success) {
+    PlayerInfoScript* holder = Holder();
+    // The player may have left for another mode while the request was out.
+    if (!success || !holder || holder->StateData.matchMode != MatchMode::PVP) {
+        return;
+    }
+    PopulatePVP();
 }
 
 // ---- feud team pages --------------------------------------------------------------------------------
@@ -719,11 +752,21 @@ void PreMatchController::ShowFeudPage() {
     if (!holder) {
         return;
     }
-    auto& slots = holder->StateData.PlayerCharacters;
     const std::vector<CharacterPtr> empty;
-    const auto& page = ffPlayerTeamsList.empty() ? empty : ffPlayerTeamsList[std::size_t(mCurPlayerTeamIndex)];
-    for (int i = 0; i < kMaxSlots; ++i) {
-        slots[std::size_t(i)] = std::size_t(i) < page.size() ? page[std::size_t(i)] : nullptr;
+    SetLocalCharacterList(
+        kMaxSlots, ffPlayerTeamsList.empty() ? empty : ffPlayerTeamsList[std::size_t(mCurPlayerTeamIndex)]);
+}
+
+void PreMatchController::SetLocalCharacterList(int size, const std::vector<CharacterPtr>& characters) {
+    PlayerInfoScript* holder = Holder();
+    if (!holder) {
+        return;
+    }
+    auto& slots = holder->StateData.PlayerCharacters;
+    const int n = std::clamp(size, 0, int(slots.size()));
+    for (int i = 0; i < int(slots.size()); ++i) {
+        slots[std::size_t(i)] =
+            i < n && std::size_t(i) < characters.size() ? characters[std::size_t(i)] : nullptr;
     }
 }
 
@@ -759,6 +802,10 @@ void PreMatchController::PopulateCharacterInfo(const CharacterPtr& character) {
     if (infoBar) {
         infoBar->Populate(character, false);
     }
+    UpdateCharacterInfoButtonBar(character);
+}
+
+void PreMatchController::UpdateCharacterInfoButtonBar(const CharacterPtr& character) {
     UIUtils::SetShown(infoImproveRoot, character != nullptr);
     UIUtils::SetShown(infoHealRoot, character && HealthOn() && !character->InFactionFeud && !character->InFightCard);
 }
@@ -802,6 +849,10 @@ void PreMatchController::OnClickConfirm() {
     if (currentMode != MatchMode::PVP || pvpSubMode != PVPSubMode::Defense) {
         return;
     }
+    OnClickSetPVPDefenseTeam();
+}
+
+void PreMatchController::OnClickSetPVPDefenseTeam() {
     Engine::Ref<PreMatchController> self(this);
     PreMatchUtils::SetDefenseTeam(FilledSlots(), [self](bool success, const Engine::Json::Object*) {
         if (!self) {
