@@ -16,6 +16,9 @@
 #include "engine/util/Journey.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "roster/CharacterSelectController.h"
+#include "roster/RosterLayouts.h"
+#include "ui/UIAssets.h"
+#include "engine/ui/RectTransform.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "session/economy/QFResourceData.h"
@@ -388,4 +391,49 @@ TEST(SelectListHeaders, ALinkHeaderShowsThePreloadedPortraitOfItsSuperstar) {
     header->Populate(&link);
     EXPECT_EQ(header->WrestlerImage->sprite(), portrait);
     EXPECT_FALSE(header->powerButton) << "no total-talent button in this header";
+}
+
+// The list as the screens build it: the card template the rows copy is fixed up by the content
+// once when the list starts, and the guided steps' "Empty" finds the coming-soon card by its
+// display status (no row is named "Empty").
+TEST_F(SelectList, TheBuiltListFixesItsCardTemplateOnceAndFindsTheComingSoonCardAsEmpty) {
+    class CountingAssets final : public UIAssets {
+    public:
+        std::vector<Engine::GameObject*> fixed;
+        Engine::GameObject* FixTemplate(Engine::GameObject* prefab) override {
+            fixed.push_back(prefab);
+            return prefab;
+        }
+    } assets;
+    UIAssets* previous = &UIAssets::Current();
+    UIAssets::Install(&assets);
+    struct Restore {
+        UIAssets* previous;
+        ~Restore() { UIAssets::Install(previous); }
+    } restore{previous};
+    RosterLayouts::RegisterTemplates();
+    Engine::GameObject* canvas = Engine::GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::RectTransform>()->SetSizeDelta({1000, 2000});
+    CharacterSelectController* list = RosterLayouts::BuildCharacterSelectList(canvas->transform(), {0, 0}, {1000, 2000});
+    list->resourcesOverride = &resources;
+    list->Initialize(Mode::Inventory, SortTypeEnum::Rarity, false, false);
+    list->Populate();
+    world.Step(3);
+    ASSERT_EQ(assets.fixed.size(), 1u);
+    EXPECT_EQ(assets.fixed[0], list->portraitTileTemplate.Get());
+    list->Populate();
+    world.Step(3);
+    EXPECT_EQ(assets.fixed.size(), 1u) << "a second refresh fixes nothing again";
+
+    WrestlerTileScript* empty = list->GetWrestlerCell("Empty");
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(empty->Wrestler, nullptr);
+    EXPECT_EQ(empty->Wrestler->ID, "F_1");
+    EXPECT_EQ(empty->WrestlerStatus(), WrestlerDisplayStatus::Empty);
+    EXPECT_EQ(list->GetTutorialTargetObject("Empty"), empty);
+    WrestlerTileScript* owned = list->GetWrestlerCell("B_1");
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(owned->Wrestler->ID, "B_1");
+    EXPECT_FALSE(owned->transform()->IsChildOf(list->portraitTileTemplate->transform()));
+    Engine::Object::Destroy(canvas);
 }

@@ -58,6 +58,8 @@
 #include "teams/prematch/PreMatchTeamTile.h"
 #include "teams/court/SportsCharacterTeam.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "content/OrvResourceManager.h"
+#include "engine/util/HSVColorUtility.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -1478,23 +1480,63 @@ TEST(PreMatchOpponentTile, ThePowerReadsARangeOnlyForSeveralOfAKindWhosePowersDi
     }
 }
 
-// An enemy kind's class parts take its focus colour; the bright parts the colour halfway to white.
-TEST(PreMatchOpponentTile, TheBrightPartsTakeTheBrightVariantOfTheFocusColour) {
+// The class colour tints the plain parts as it is, the bright parts with its value raised by 0.4
+// (past full value the excess comes off the saturation) and the dark parts with its value at 0.2.
+TEST(PreMatchOpponentTile, ClassColourVariantsRaiseOrSetTheColoursValue) {
     Engine::Testing::World world;
-    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
-    auto* tile = Engine::GameObject::Create("Enemy")->AddComponent<PreMatchOpponentTileScript>();
-    tile->classColorImages.emplace_back(Engine::GameObject::Create("Class")->AddComponent<Engine::Image>());
-    tile->brightClassColorImages.emplace_back(
-        Engine::GameObject::Create("Bright")->AddComponent<Engine::Image>());
-    PreMatchController::EnemyListItem item;
-    item.gemFocus = GemType::Red;
-    tile->Populate(item);
-    const Engine::Color focus = sprites->GetGemColor(GemType::Red);
-    EXPECT_EQ(tile->classColorImages[0]->color(), focus);
-    const Engine::Color bright = tile->brightClassColorImages[0]->color();
-    EXPECT_FLOAT_EQ(bright.r, (1.0f + focus.r) / 2);
-    EXPECT_FLOAT_EQ(bright.g, (1.0f + focus.g) / 2);
-    EXPECT_FLOAT_EQ(bright.b, (1.0f + focus.b) / 2);
+    const struct {
+        Engine::Color colour, bright, dark;
+    } cases[] = {
+        // hue 0, saturation 0.5, value 0.5: bright value 0.9, dark value 0.2
+        {{0.5f, 0.25f, 0.25f, 1}, {0.9f, 0.45f, 0.45f, 1}, {0.2f, 0.1f, 0.1f, 1}},
+        // value 0.8 + 0.4 overflows by 0.2: value 1, saturation 0.5 - 0.2 = 0.3
+        {{0.8f, 0.4f, 0.4f, 1}, {1.0f, 0.7f, 0.7f, 1}, {0.2f, 0.1f, 0.1f, 1}},
+    };
+    auto image = [](const char* name) {
+        return Engine::Ref<Engine::Image>(Engine::GameObject::Create(name)->AddComponent<Engine::Image>());
+    };
+    for (const auto& c : cases) {
+        const std::vector<Engine::Ref<Engine::Image>> plain{image("Plain")}, bright{image("Bright")},
+            dark{image("Dark"), Engine::Ref<Engine::Image>()};
+        WrestlerTileScript::ColorizeVariants(c.colour, plain, bright, dark);
+        EXPECT_EQ(plain[0]->color(), c.colour);
+        for (const auto& [got, want] : {std::pair{bright[0]->color(), c.bright}, std::pair{dark[0]->color(), c.dark}}) {
+            EXPECT_NEAR(got.r, want.r, 1e-4f);
+            EXPECT_NEAR(got.g, want.g, 1e-4f);
+            EXPECT_NEAR(got.b, want.b, 1e-4f);
+            EXPECT_FLOAT_EQ(got.a, 1.0f);
+        }
+    }
+}
+
+// An enemy kind's class parts take its focus colour (the bright parts its bright variant), and its
+// background loads the flag of the kind's country from the UI art.
+TEST_F(PreMatchScreen, AnEnemyKindShowsItsFocusColourAndItsCountrysFlag) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Land_A", "LinkCategory": "Country", "LogoTexture": "UI/Flags/Land_A"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([
+      {"ID": "R1", "a0": "1", "e8": "G1", "b0": "10", "b1": "30", "cat": ["Land_A"]},
+      {"ID": "R2", "a0": "1", "e8": "G2", "b0": "10", "b1": "30"}])");
+    auto* sprites = SharedSpritesHolder::HasInstance()
+                        ? SharedSpritesHolder::Instance()
+                        : Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
+    OrvCore::OrvResourceManager* loads = OrvCore::OrvResourceManager::Instance();
+    for (const char* id : {"R1", "R2"}) {
+        auto* tile = Engine::GameObject::Create("Enemy")->AddComponent<PreMatchOpponentTileScript>();
+        tile->backgroundImage.Reset(Engine::GameObject::Create("Background")->AddComponent<Engine::Image>());
+        tile->classColorImages.emplace_back(Engine::GameObject::Create("Class")->AddComponent<Engine::Image>());
+        tile->brightClassColorImages.emplace_back(
+            Engine::GameObject::Create("Bright")->AddComponent<Engine::Image>());
+        PreMatchController::EnemyListItem item;
+        item.Id = id;
+        item.gemFocus = GemType::Red;
+        tile->Populate(item);
+        const Engine::Color focus = sprites->GetGemColor(GemType::Red);
+        EXPECT_EQ(tile->classColorImages[0]->color(), focus);
+        EXPECT_EQ(tile->brightClassColorImages[0]->color(), HSVColorUtility::popLumHSV(focus, 0.4f, true));
+        EXPECT_EQ(loads->IsODLLoading("UI/Flags/Land_A", tile->backgroundImage.Get()), std::string(id) == "R1")
+            << id << ": only a kind with a country has a flag";
+    }
 }
 
 TEST(PreMatchRequirements, AClassLogoNamesItsClassByColourAndTrainerNeedsReadAsText) {
