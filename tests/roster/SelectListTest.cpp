@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
 #include "gear/boosts/BoostDataManager.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/RosterLayouts.h"
 #include "ui/UIAssets.h"
@@ -322,16 +323,22 @@ TEST(SelectListRows, TilesPerRowFollowTheWidth) {
 namespace {
 
 // The boost tab: a boost of both match kinds is listed under the event and the battle sections,
-// boosts of one description form one group with the characters of both, a boost that reaches
-// nobody adds no heading, and the characters a boost reaches leave the owned section.
+// boosts whose buffs read the same for the player form one group with the characters of both
+// (their own description keys differ), a boost that reaches nobody adds no heading, and the
+// characters a boost reaches leave the owned section.
 TEST_F(SelectList, TheBoostTabGroupsTheBoostsInForceBySectionAndEffect) {
+    TableRows::Reload(TrainerBuffDescDataManager::Instance(), R"([
+        {"ID": "Move_Cost_Red_Abs", "Desc": "Cheaper moves", "DescAI": "Their moves are cheaper"}])");
+    struct Unload {
+        ~Unload() { TrainerBuffDescDataManager::Instance().Unload(); }
+    } unload;
     TableRows::Reload(BoostDataManager::Instance(), R"([
         {"ID": "Both", "Type": "Automatic", "EventAffected": "Both", "WrestlerGroupID": "GA", "Name": "!!B_BOTH",
-         "Description": "Faster"},
+         "Description": "Faster", "BuffType": "Move_Cost_Red_Abs", "BoostResultValue1": "2"},
         {"ID": "Pve", "Type": "Automatic", "EventAffected": "PVE", "WrestlerGroupID": "GB", "Name": "!!B_PVE",
-         "Description": "Faster"},
+         "Description": "Quicker", "BuffType": "Move_Cost_Red_Abs", "BoostResultValue1": "2"},
         {"ID": "Nobody", "Type": "Automatic", "EventAffected": "PVP", "WrestlerGroupID": "GZ", "Name": "!!B_NOBODY",
-         "Description": "Stronger"}])");
+         "Description": "Stronger", "BuffType": "Move_Cost_Red_Abs", "BoostResultValue1": "5"}])");
     selector->Initialize(Mode::Inventory, SortTypeEnum::Rarity, false, false);
     selector->mTabMode = CharacterSelectController::TabMode::LT_Boost;
     selector->Populate();
@@ -360,7 +367,7 @@ TEST_F(SelectList, TheBoostTabGroupsTheBoostsInForceBySectionAndEffect) {
     EXPECT_EQ(std::vector<std::string>(headings.begin(), headings.begin() + 4),
               (std::vector<std::string>{loc("!!EVENT_BUFF"), "boost " + loc("!!B_BOTH"), loc("!!BATTLE_BUFF"),
                                         "boost " + loc("!!B_BOTH")}));
-    EXPECT_EQ(tips, (std::vector<std::string>{loc("Faster"), loc("Faster")})) << "one effect, told once";
+    EXPECT_EQ(tips, (std::vector<std::string>{"Cheaper moves", "Cheaper moves"})) << "one effect, told once";
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"A_1", "B_1"})) << "both boosts' characters in one group";
     EXPECT_EQ(rows[1], (std::vector<std::string>{"A_1"}));

@@ -58,6 +58,7 @@
 #include "teams/prematch/PreMatchTeamTile.h"
 #include "teams/court/SportsCharacterTeam.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "ui/widgets/ColorizeImageAdjuster.h"
 #include "content/OrvResourceManager.h"
 #include "engine/util/HSVColorUtility.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -1392,6 +1393,11 @@ TEST_F(PreMatchScreen, TheTeamCardsStripIsDrawnOnlyInItsTeamsColour) {
         Paint(Box("TeamColour", root->transform(), {0, 0}, {100, 10}), Engine::Color::white());
     strip->SetEnabled(false);
     card->mainColorImages.emplace_back(strip);
+    // The colouriser is keyed with the team's colour itself, not the strip's darker blend.
+    auto* colorizer = root->AddComponent<ColorizeImageAdjuster>();
+    Engine::Image* keyed = Paint(Box("Keyed", root->transform(), {0, 20}, {100, 10}), Engine::Color::white());
+    colorizer->ColorizeImageData.push_back({Engine::Ref<Engine::Image>(keyed)});
+    card->imageColorizer.Reset(colorizer);
     world.Step();
     const CharacterCategoryData* coloured = CharacterCategoryDataManager::Instance().GetData("Team_A", true);
     const CharacterCategoryData* plain = CharacterCategoryDataManager::Instance().GetData("Team_B", true);
@@ -1403,6 +1409,10 @@ TEST_F(PreMatchScreen, TheTeamCardsStripIsDrawnOnlyInItsTeamsColour) {
         EXPECT_EQ(strip->enabled(), teamRow == coloured) << (teamRow ? teamRow->ID() : "no team");
         if (teamRow == coloured) {
             EXPECT_NE(strip->color(), Engine::Color::white());
+            // #0B2545 as it stands
+            EXPECT_NEAR(keyed->color().r, 11 / 255.0f, 1e-3f);
+            EXPECT_NEAR(keyed->color().g, 37 / 255.0f, 1e-3f);
+            EXPECT_NEAR(keyed->color().b, 69 / 255.0f, 1e-3f);
         }
     }
 }
