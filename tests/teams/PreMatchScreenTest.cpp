@@ -58,6 +58,12 @@
 #include "teams/prematch/PreMatchTeamTile.h"
 #include "teams/court/SportsCharacterTeam.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "ui/UIAssets.h"
+#include "navigation/NavigationHooks.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagLayout.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "ui/widgets/ColorizeImageAdjuster.h"
 #include "content/OrvResourceManager.h"
 #include "engine/util/HSVColorUtility.h"
@@ -815,6 +821,142 @@ TEST_F(PreMatchConsumables, TheMostHeldAreTakenAndTheFlyoutListsRowsOfFiveThenGe
     screen->OnClickCloseConsumableFlyout();
     EXPECT_FALSE(screen->isConsumFlyoutOpen);
     EXPECT_EQ(JourneyWith("prematch consumables"), std::vector<std::string>{"prematch consumables K2,K7,K6"});
+}
+
+// What a slot counts: the owned list shows all that is held, a slot at most the game's use
+// limit per type (10) or, in a feud match, the feud's own limit; a feud match without a current
+// feud leaves the count as it was.
+TEST_F(PreMatchConsumables, ASlotCountsUpToTheUseLimitOrTheFeudsLimit) {
+    SetBalances({{"C_2", 25}, {"C_3", 3}});
+    const MatchMode mode = holder->StateData.matchMode;
+    const auto feud = FactionFeudManager::Instance().curFactionFeud;
+    struct Restore {
+        PlayerInfoScript* holder;
+        MatchMode mode;
+        std::shared_ptr<FactionFeudData> feud;
+        ~Restore() {
+            holder->StateData.matchMode = mode;
+            FactionFeudManager::Instance().curFactionFeud = feud;
+        }
+    } restore{holder, mode, feud};
+    auto* tile = Engine::GameObject::Create("Tile", root->transform())->AddComponent<ConsumableTileScript>();
+    const ConsumableData* k2 = ConsumableDataManager::Instance().GetData("K2");
+    const ConsumableData* k3 = ConsumableDataManager::Instance().GetData("K3");
+    ASSERT_TRUE(k2 && k3);
+    auto limited = std::make_shared<FactionFeudData>();
+    limited->consumableLimit = 2;
+    const struct {
+        MatchMode match;
+        std::shared_ptr<FactionFeudData> feud;
+        const ConsumableData* row;
+        ConsumableTileMode mode;
+        int shown;
+    } cases[] = {
+        {MatchMode::PVE, nullptr, k2, ConsumableTileMode::PrepInventory, 25},
+        {MatchMode::PVE, nullptr, k2, ConsumableTileMode::EquipSlot, 10},
+        {MatchMode::PVE, nullptr, k2, ConsumableTileMode::PrepDisplay, 10},
+        {MatchMode::PVE, nullptr, k3, ConsumableTileMode::EquipSlot, 3},
+        {MatchMode::FF, limited, k2, ConsumableTileMode::EquipSlot, 2},
+        {MatchMode::FF, limited, k2, ConsumableTileMode::PrepInventory, 25},
+        // no current feud: the 25 of the row before stays
+        {MatchMode::FF, nullptr, k2, ConsumableTileMode::EquipSlot, 25},
+    };
+    for (const auto& c : cases) {
+        holder->StateData.matchMode = c.match;
+        FactionFeudManager::Instance().curFactionFeud = c.feud;
+        tile->Populate(c.row, c.mode, 0, false);
+        EXPECT_EQ(tile->EquipAmount, c.shown) << c.row->ID() << " mode " << int(c.mode) << " feud " << bool(c.feud);
+    }
+}
+
+// A filled tile shows its effect mark with the ability's gem icon; for an ability that names no
+// icon the mark still shows, without a sprite (the one an earlier consumable left is cleared).
+TEST_F(PreMatchConsumables, AnEffectMarkShowsTheAbilitysIconOrNoSprite) {
+    TableRows::UnloadOnExit unload(ConsumableAbilityDataManager::Instance(), ConsumableDataManager::Instance());
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "Ab_Icon", "a2": "Gem_Red"}, {"ID": "Ab_Plain"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(), R"([{"ID": "KI", "CurrencyID": "C_1", "AbilityID": "Ab_Icon"},
+        {"ID": "KP", "CurrencyID": "C_2", "AbilityID": "Ab_Plain"}])");
+    SetBalances({{"C_1", 1}, {"C_2", 1}});
+    class RecordingAssets final : public UIAssets {
+    public:
+        std::vector<std::string> loads;
+        void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,
+                                     const std::any&, bool) override {
+            loads.push_back(path);
+            image->SetSprite(Engine::Sprite::Create(path, {32, 32}));
+        }
+    } assets;
+    struct Restore {
+        UIAssets* previous;
+        ~Restore() { UIAssets::Install(previous); }
+    } restore{&UIAssets::Current()};
+    UIAssets::Install(&assets);
+    auto* tile = Engine::GameObject::Create("Tile", root->transform())->AddComponent<ConsumableTileScript>();
+    Engine::Image* mark = Engine::GameObject::Create("Effect", tile->transform())->AddComponent<Engine::Image>();
+    tile->effectIcons.emplace_back(mark);
+    tile->Populate(ConsumableDataManager::Instance().GetData("KI"), ConsumableTileMode::EquipSlot, 0, false);
+    EXPECT_TRUE(mark->gameObject()->activeSelf());
+    EXPECT_NE(std::find(assets.loads.begin(), assets.loads.end(), "UI/Gems/Gem_Red"), assets.loads.end());
+    ASSERT_NE(mark->sprite(), nullptr);
+    assets.loads.clear();
+    tile->Populate(ConsumableDataManager::Instance().GetData("KP"), ConsumableTileMode::EquipSlot, 0, false);
+    EXPECT_TRUE(mark->gameObject()->activeSelf()) << "shown, though its ability names no icon";
+    EXPECT_EQ(mark->sprite(), nullptr);
+    tile->Populate(nullptr, ConsumableTileMode::EquipSlot, 0, false);
+    EXPECT_FALSE(mark->gameObject()->activeSelf()) << "an empty slot shows no effect";
+}
+
+// "Get more" leads to the consumables grab bag when the server offers it and the screens are idle,
+// else (a failed request, or the bag not on offer) to the store's offers; while screens are
+// queued it does nothing.
+TEST_F(PreMatchConsumables, GetMoreOpensTheOfferedGrabBagElseTheStoresOffers) {
+    Engine::GameObject::Create("TopBar", root->transform())->AddComponent<TopMenuController>();
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    Settle();
+    GrabBagLayout::RegisterTemplates();
+    NavigationHooks::EnsureInstalled();
+    std::vector<std::string> storeTabs;
+    struct Restore {
+        decltype(NavigationHooks::openStoreTab) store;
+        std::map<std::string, std::shared_ptr<GrabBag>> bags;
+        ~Restore() {
+            NavigationHooks::openStoreTab = store;
+            GrabBagManager::Instance().purchaseableGrabBags = bags;
+        }
+    } restore{NavigationHooks::openStoreTab, GrabBagManager::Instance().purchaseableGrabBags};
+    NavigationHooks::openStoreTab = [&](const std::string& tab) {
+        storeTabs.push_back(tab);
+        return true;
+    };
+    auto& offered = GrabBagManager::Instance().purchaseableGrabBags;
+    const std::string bag = MiscParams::GrabBagUpSell_Consumable();
+    const struct {
+        bool success, onOffer;
+        int queued;
+        std::vector<std::string> store;
+    } cases[] = {
+        {true, true, 1, {}},
+        {true, false, 0, {"Offers"}},
+        {false, true, 0, {"Offers"}},
+    };
+    for (const auto& c : cases) {
+        storeTabs.clear();
+        offered.clear();
+        if (c.onOffer) {
+            offered[bag] = std::make_shared<GrabBag>();
+        }
+        ConsumableGetMoreRowScript::OnBagsAnswered(c.success);
+        EXPECT_EQ(manager->QueueCount(), c.queued) << c.success << c.onOffer;
+        EXPECT_EQ(storeTabs, c.store) << c.success << c.onOffer;
+        if (c.queued) {
+            // A second tap while the bag's screen waits in the queue does nothing.
+            ConsumableGetMoreRowScript::OnBagsAnswered(true);
+            EXPECT_EQ(manager->QueueCount(), 1);
+            EXPECT_TRUE(storeTabs.empty());
+            manager->ForceClearQueue();
+        }
+    }
 }
 
 // Twelve owned consumables make three rows: the list scrolls, the last row's tiles and the get-more

@@ -90,13 +90,10 @@ void ConsumableTileScript::Populate(const ConsumableData* data, ConsumableTileMo
                                           mainIcon.Get(), 0.15f, nullptr) < 0)) {
             UIUtils::ShowIcon(mainIcon, nullptr);
         }
-        const ConsumableAbilityData* ability = Consumable->ConsumableAbility();
-        const bool effectArt = ability && !ability->MoveCardIconTexture().empty();
+        // The effect marks stay up even for an ability that names no icon: they then show no sprite.
         for (const auto& icon : effectIcons) {
-            UIUtils::SetShown(icon, effectArt);
-            if (icon && effectArt) {
-                UIAssets::Current().LoadLooseTextureToImage(ability->MoveCardIconTexture(), icon.Get(), nullptr, {});
-            }
+            UIUtils::SetShown(icon, true);
+            LoadGemSprites(icon.Get());
         }
     } else {
         UIUtils::ShowIcon(mainIcon, nullptr);
@@ -112,6 +109,17 @@ void ConsumableTileScript::Populate(const ConsumableData* data, ConsumableTileMo
         UIUtils::SetShown(quantityFrame, false);
     }
     RefreshIconState();
+}
+
+void ConsumableTileScript::LoadGemSprites(Engine::Image* image) {
+    if (!image) {
+        return;
+    }
+    image->SetSprite(nullptr);
+    const ConsumableAbilityData* ability = Consumable ? Consumable->ConsumableAbility() : nullptr;
+    if (ability && !ability->MoveCardIconTexture().empty()) {
+        UIAssets::Current().LoadLooseTextureToImage(ability->MoveCardIconTexture(), image, nullptr, {});
+    }
 }
 
 void ConsumableTileScript::RefreshIconState() {
