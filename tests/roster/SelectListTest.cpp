@@ -421,7 +421,8 @@ TEST_F(SelectList, TheBuiltListFixesItsCardTemplateOnceAndFindsTheComingSoonCard
     RosterLayouts::RegisterTemplates();
     Engine::GameObject* canvas = Engine::GameObject::Create("Canvas");
     canvas->AddComponent<Engine::RectTransform>()->SetSizeDelta({1000, 2000});
-    CharacterSelectController* list = RosterLayouts::BuildCharacterSelectList(canvas->transform(), {0, 0}, {1000, 2000});
+    CharacterSelectController* list =
+        RosterLayouts::BuildCharacterSelectList(canvas->transform(), {0, 0}, {1000, 2000});
     list->resourcesOverride = &resources;
     list->Initialize(Mode::Inventory, SortTypeEnum::Rarity, false, false);
     list->Populate();

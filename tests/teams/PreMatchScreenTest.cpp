@@ -865,23 +865,27 @@ TEST_F(PreMatchConsumables, ASlotCountsUpToTheUseLimitOrTheFeudsLimit) {
         holder->StateData.matchMode = c.match;
         FactionFeudManager::Instance().curFactionFeud = c.feud;
         tile->Populate(c.row, c.mode, 0, false);
-        EXPECT_EQ(tile->EquipAmount, c.shown) << c.row->ID() << " mode " << int(c.mode) << " feud " << bool(c.feud);
+        EXPECT_EQ(tile->EquipAmount, c.shown)
+            << c.row->ID() << " mode " << int(c.mode) << " feud " << bool(c.feud);
     }
 }
 
 // A filled tile shows its effect mark with the ability's gem icon; for an ability that names no
-// icon the mark still shows, without a sprite (the one an earlier consumable left is cleared).
+// icon the mark is hidden, not left blank, and the sprite an earlier consumable left is cleared.
 TEST_F(PreMatchConsumables, AnEffectMarkShowsTheAbilitysIconOrNoSprite) {
-    TableRows::UnloadOnExit unload(ConsumableAbilityDataManager::Instance(), ConsumableDataManager::Instance());
-    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "Ab_Icon", "a2": "Gem_Red"}, {"ID": "Ab_Plain"}])");
-    TableRows::Reload(ConsumableDataManager::Instance(), R"([{"ID": "KI", "CurrencyID": "C_1", "AbilityID": "Ab_Icon"},
+    TableRows::UnloadOnExit unload(ConsumableAbilityDataManager::Instance(),
+                                   ConsumableDataManager::Instance());
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(),
+                      R"([{"ID": "Ab_Icon", "a2": "Gem_Red"}, {"ID": "Ab_Plain"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(),
+                      R"([{"ID": "KI", "CurrencyID": "C_1", "AbilityID": "Ab_Icon"},
         {"ID": "KP", "CurrencyID": "C_2", "AbilityID": "Ab_Plain"}])");
     SetBalances({{"C_1", 1}, {"C_2", 1}});
     class RecordingAssets final : public UIAssets {
     public:
         std::vector<std::string> loads;
-        void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,
-                                     const std::any&, bool) override {
+        void LoadLooseTextureToImage(const std::string& path, Engine::Image* image,
+                                     const LoadTextureCallback&, const std::any&, bool) override {
             loads.push_back(path);
             image->SetSprite(Engine::Sprite::Create(path, {32, 32}));
         }
@@ -892,7 +896,8 @@ TEST_F(PreMatchConsumables, AnEffectMarkShowsTheAbilitysIconOrNoSprite) {
     } restore{&UIAssets::Current()};
     UIAssets::Install(&assets);
     auto* tile = Engine::GameObject::Create("Tile", root->transform())->AddComponent<ConsumableTileScript>();
-    Engine::Image* mark = Engine::GameObject::Create("Effect", tile->transform())->AddComponent<Engine::Image>();
+    Engine::Image* mark =
+        Engine::GameObject::Create("Effect", tile->transform())->AddComponent<Engine::Image>();
     tile->effectIcons.emplace_back(mark);
     tile->Populate(ConsumableDataManager::Instance().GetData("KI"), ConsumableTileMode::EquipSlot, 0, false);
     EXPECT_TRUE(mark->gameObject()->activeSelf());
@@ -900,7 +905,7 @@ TEST_F(PreMatchConsumables, AnEffectMarkShowsTheAbilitysIconOrNoSprite) {
     ASSERT_NE(mark->sprite(), nullptr);
     assets.loads.clear();
     tile->Populate(ConsumableDataManager::Instance().GetData("KP"), ConsumableTileMode::EquipSlot, 0, false);
-    EXPECT_TRUE(mark->gameObject()->activeSelf()) << "shown, though its ability names no icon";
+    EXPECT_FALSE(mark->gameObject()->activeSelf()) << "no icon named: no blank mark";
     EXPECT_EQ(mark->sprite(), nullptr);
     tile->Populate(nullptr, ConsumableTileMode::EquipSlot, 0, false);
     EXPECT_FALSE(mark->gameObject()->activeSelf()) << "an empty slot shows no effect";
@@ -1652,7 +1657,8 @@ TEST(PreMatchOpponentTile, ClassColourVariantsRaiseOrSetTheColoursValue) {
             dark{image("Dark"), Engine::Ref<Engine::Image>()};
         WrestlerTileScript::ColorizeVariants(c.colour, plain, bright, dark);
         EXPECT_EQ(plain[0]->color(), c.colour);
-        for (const auto& [got, want] : {std::pair{bright[0]->color(), c.bright}, std::pair{dark[0]->color(), c.dark}}) {
+        for (const auto& [got, want] :
+             {std::pair{bright[0]->color(), c.bright}, std::pair{dark[0]->color(), c.dark}}) {
             EXPECT_NEAR(got.r, want.r, 1e-4f);
             EXPECT_NEAR(got.g, want.g, 1e-4f);
             EXPECT_NEAR(got.b, want.b, 1e-4f);
@@ -1676,7 +1682,8 @@ TEST_F(PreMatchScreen, AnEnemyKindShowsItsFocusColourAndItsCountrysFlag) {
     for (const char* id : {"R1", "R2"}) {
         auto* tile = Engine::GameObject::Create("Enemy")->AddComponent<PreMatchOpponentTileScript>();
         tile->backgroundImage.Reset(Engine::GameObject::Create("Background")->AddComponent<Engine::Image>());
-        tile->classColorImages.emplace_back(Engine::GameObject::Create("Class")->AddComponent<Engine::Image>());
+        tile->classColorImages.emplace_back(
+            Engine::GameObject::Create("Class")->AddComponent<Engine::Image>());
         tile->brightClassColorImages.emplace_back(
             Engine::GameObject::Create("Bright")->AddComponent<Engine::Image>());
         PreMatchController::EnemyListItem item;
@@ -1686,7 +1693,8 @@ TEST_F(PreMatchScreen, AnEnemyKindShowsItsFocusColourAndItsCountrysFlag) {
         const Engine::Color focus = sprites->GetGemColor(GemType::Red);
         EXPECT_EQ(tile->classColorImages[0]->color(), focus);
         EXPECT_EQ(tile->brightClassColorImages[0]->color(), HSVColorUtility::popLumHSV(focus, 0.4f, true));
-        EXPECT_EQ(loads->IsODLLoading("UI/Flags/Land_A", tile->backgroundImage.Get()), std::string(id) == "R1")
+        EXPECT_EQ(loads->IsODLLoading("UI/Flags/Land_A", tile->backgroundImage.Get()),
+                  std::string(id) == "R1")
             << id << ": only a kind with a country has a flag";
     }
 }

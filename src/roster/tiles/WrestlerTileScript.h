@@ -204,7 +204,8 @@ public:
     static std::string GetGachaForCharacterShards(const std::string& groupID);
     // Tints the images with a class colour, the bright ones with its value raised by 0.4 (the
     // overflow taken from the saturation) and the dark ones with its value set to 0.2.
-    static void ColorizeVariants(Engine::Color classColor, const std::vector<Engine::Ref<Engine::Image>>& colorize,
+    static void ColorizeVariants(Engine::Color classColor,
+                                 const std::vector<Engine::Ref<Engine::Image>>& colorize,
                                  const std::vector<Engine::Ref<Engine::Image>>& colorizeBright = {},
                                  const std::vector<Engine::Ref<Engine::Image>>& colorizeDark = {});
     // Loads the logo of the character's country category into the image on demand, as the

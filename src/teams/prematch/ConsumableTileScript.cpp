@@ -90,9 +90,12 @@ void ConsumableTileScript::Populate(const ConsumableData* data, ConsumableTileMo
                                           mainIcon.Get(), 0.15f, nullptr) < 0)) {
             UIUtils::ShowIcon(mainIcon, nullptr);
         }
-        // The effect marks stay up even for an ability that names no icon: they then show no sprite.
+        // An ability that names no icon leaves its marks hidden rather than shown without a sprite:
+        // a mark with no picture would be a blank square on the tile.
+        const ConsumableAbilityData* ability = Consumable->ConsumableAbility();
+        const bool effectArt = ability && !ability->MoveCardIconTexture().empty();
         for (const auto& icon : effectIcons) {
-            UIUtils::SetShown(icon, true);
+            UIUtils::SetShown(icon, effectArt);
             LoadGemSprites(icon.Get());
         }
     } else {
