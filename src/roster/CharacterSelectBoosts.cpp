@@ -26,9 +26,10 @@ std::string Localized(const std::string& key) {
     return OrvCore::OrvLocalization::Get(key);
 }
 
-// The player-side text of what the boost does.
+// The player-side text of what the boost does, made from its buff: two rows of one effect group
+// and tell together even when their own description keys differ.
 std::string Description(const BoostData& boost) {
-    return Localized(boost.Description.empty() ? boost.Name : boost.Description);
+    return Localized(boost.GetBoostDescriptionForceUpdate(true));
 }
 
 bool ForEveryone(Boost_Character_Type type) {

@@ -24,6 +24,7 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "ui/UIAssets.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -402,6 +403,9 @@ void CharacterSelectController::AddRows(const Characters& list, Section type, st
                 record->numPerRow = self->knownNumPerRow;
             }
             if (auto* script = cell ? cell->GetComponent<RosterInventoryRowScript>() : nullptr) {
+                if (self && self->portraitTileTemplate) {
+                    script->tileTemplate = self->portraitTileTemplate;
+                }
                 script->Populate(record);
             }
         };
@@ -685,19 +689,17 @@ WrestlerTileScript* CharacterSelectController::GetTutorialTargetObject(const std
 }
 
 WrestlerTileScript* CharacterSelectController::GetWrestlerCell(const std::string& id) const {
-    if (id == "Empty") {
-        Engine::GameObject* root = GetScrollerRoot();
-        if (!root) {
-            return nullptr;
-        }
-        for (auto* tile : root->GetComponentsInChildren<WrestlerTileScript>(true)) {
-            if (tile->Wrestler && tile->Wrestler->ID == id) {
-                return tile;
-            }
-        }
-        return nullptr;
-    }
+    // The same search as the guided steps': "Empty" finds the coming-soon card by its display
+    // status, as no character row is named "Empty".
     return GetTutorialTargetObject(id);
+}
+
+void CharacterSelectController::Start() {
+    // The card template the rows copy gets the content's fix-up once, before any row is drawn.
+    if (portraitTileTemplate && !portraitTemplateFixed_) {
+        portraitTileTemplate.Reset(UIAssets::Current().FixTemplate(portraitTileTemplate.Get()));
+        portraitTemplateFixed_ = true;
+    }
 }
 
 void CharacterSelectController::Update() {

@@ -107,6 +107,8 @@ public:
     Engine::Ref<MultiViewScrollerController> mMultiScroller;
     Engine::Ref<RosterSortBar> rosterSortBar;
     Engine::Ref<Engine::GameObject> iconAsc, iconDesc;
+    // The portrait card the rows copy; fixed up once by the content when the list starts.
+    Engine::Ref<Engine::GameObject> portraitTileTemplate;
     std::string mMatRegular = "Portrait_Regular";
     std::string mMatGrayscale = "Portrait_Grayscale";
     // The resources read instead of the player's (tests).
@@ -166,6 +168,7 @@ public:
     // Whether the last refresh has been drawn: every shown row cell holds its record.
     int RefreshCount() const { return refreshCount_; }
 
+    void Start() override;
     void Update() override;
 
 private:
@@ -192,4 +195,5 @@ private:
     void AddBoostAllTile(const std::string& title);
 
     int refreshCount_ = 0;
+    bool portraitTemplateFixed_ = false;
 };

@@ -232,6 +232,10 @@ CharacterSelectController* BuildCharacterSelectList(Engine::Transform* parent, E
     scroller->myScroller.Reset(list);
     auto* selector = listObject->AddComponent<CharacterSelectController>();
     selector->mMultiScroller.Reset(scroller);
+    // The card the rows copy, kept hidden beside the list (outside the cards the list searches).
+    Engine::GameObject* card = BuildCard();
+    card->transform()->SetParent(parent, false);
+    selector->portraitTileTemplate.Reset(card);
     // The sample shows carry no show categories yet: the list is unfiltered.
     selector->useFilteringSystem = false;
     // A tab, sort or filter change fades the list out, refills it and fades it back in.

@@ -15,7 +15,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
 #include "gear/boosts/BoostDataManager.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "roster/CharacterSelectController.h"
+#include "roster/RosterLayouts.h"
+#include "ui/UIAssets.h"
+#include "engine/ui/RectTransform.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "session/economy/QFResourceData.h"
@@ -319,16 +323,22 @@ TEST(SelectListRows, TilesPerRowFollowTheWidth) {
 namespace {
 
 // The boost tab: a boost of both match kinds is listed under the event and the battle sections,
-// boosts of one description form one group with the characters of both, a boost that reaches
-// nobody adds no heading, and the characters a boost reaches leave the owned section.
+// boosts whose buffs read the same for the player form one group with the characters of both
+// (their own description keys differ), a boost that reaches nobody adds no heading, and the
+// characters a boost reaches leave the owned section.
 TEST_F(SelectList, TheBoostTabGroupsTheBoostsInForceBySectionAndEffect) {
+    TableRows::Reload(TrainerBuffDescDataManager::Instance(), R"([
+        {"ID": "Move_Cost_Red_Abs", "Desc": "Cheaper moves", "DescAI": "Their moves are cheaper"}])");
+    struct Unload {
+        ~Unload() { TrainerBuffDescDataManager::Instance().Unload(); }
+    } unload;
     TableRows::Reload(BoostDataManager::Instance(), R"([
         {"ID": "Both", "Type": "Automatic", "EventAffected": "Both", "WrestlerGroupID": "GA", "Name": "!!B_BOTH",
-         "Description": "Faster"},
+         "Description": "Faster", "BuffType": "Move_Cost_Red_Abs", "BoostResultValue1": "2"},
         {"ID": "Pve", "Type": "Automatic", "EventAffected": "PVE", "WrestlerGroupID": "GB", "Name": "!!B_PVE",
-         "Description": "Faster"},
+         "Description": "Quicker", "BuffType": "Move_Cost_Red_Abs", "BoostResultValue1": "2"},
         {"ID": "Nobody", "Type": "Automatic", "EventAffected": "PVP", "WrestlerGroupID": "GZ", "Name": "!!B_NOBODY",
-         "Description": "Stronger"}])");
+         "Description": "Stronger", "BuffType": "Move_Cost_Red_Abs", "BoostResultValue1": "5"}])");
     selector->Initialize(Mode::Inventory, SortTypeEnum::Rarity, false, false);
     selector->mTabMode = CharacterSelectController::TabMode::LT_Boost;
     selector->Populate();
@@ -357,7 +367,7 @@ TEST_F(SelectList, TheBoostTabGroupsTheBoostsInForceBySectionAndEffect) {
     EXPECT_EQ(std::vector<std::string>(headings.begin(), headings.begin() + 4),
               (std::vector<std::string>{loc("!!EVENT_BUFF"), "boost " + loc("!!B_BOTH"), loc("!!BATTLE_BUFF"),
                                         "boost " + loc("!!B_BOTH")}));
-    EXPECT_EQ(tips, (std::vector<std::string>{loc("Faster"), loc("Faster")})) << "one effect, told once";
+    EXPECT_EQ(tips, (std::vector<std::string>{"Cheaper moves", "Cheaper moves"})) << "one effect, told once";
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"A_1", "B_1"})) << "both boosts' characters in one group";
     EXPECT_EQ(rows[1], (std::vector<std::string>{"A_1"}));
@@ -388,4 +398,50 @@ TEST(SelectListHeaders, ALinkHeaderShowsThePreloadedPortraitOfItsSuperstar) {
     header->Populate(&link);
     EXPECT_EQ(header->WrestlerImage->sprite(), portrait);
     EXPECT_FALSE(header->powerButton) << "no total-talent button in this header";
+}
+
+// The list as the screens build it: the card template the rows copy is fixed up by the content
+// once when the list starts, and the guided steps' "Empty" finds the coming-soon card by its
+// display status (no row is named "Empty").
+TEST_F(SelectList, TheBuiltListFixesItsCardTemplateOnceAndFindsTheComingSoonCardAsEmpty) {
+    class CountingAssets final : public UIAssets {
+    public:
+        std::vector<Engine::GameObject*> fixed;
+        Engine::GameObject* FixTemplate(Engine::GameObject* prefab) override {
+            fixed.push_back(prefab);
+            return prefab;
+        }
+    } assets;
+    UIAssets* previous = &UIAssets::Current();
+    UIAssets::Install(&assets);
+    struct Restore {
+        UIAssets* previous;
+        ~Restore() { UIAssets::Install(previous); }
+    } restore{previous};
+    RosterLayouts::RegisterTemplates();
+    Engine::GameObject* canvas = Engine::GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::RectTransform>()->SetSizeDelta({1000, 2000});
+    CharacterSelectController* list =
+        RosterLayouts::BuildCharacterSelectList(canvas->transform(), {0, 0}, {1000, 2000});
+    list->resourcesOverride = &resources;
+    list->Initialize(Mode::Inventory, SortTypeEnum::Rarity, false, false);
+    list->Populate();
+    world.Step(3);
+    ASSERT_EQ(assets.fixed.size(), 1u);
+    EXPECT_EQ(assets.fixed[0], list->portraitTileTemplate.Get());
+    list->Populate();
+    world.Step(3);
+    EXPECT_EQ(assets.fixed.size(), 1u) << "a second refresh fixes nothing again";
+
+    WrestlerTileScript* empty = list->GetWrestlerCell("Empty");
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(empty->Wrestler, nullptr);
+    EXPECT_EQ(empty->Wrestler->ID, "F_1");
+    EXPECT_EQ(empty->WrestlerStatus(), WrestlerDisplayStatus::Empty);
+    EXPECT_EQ(list->GetTutorialTargetObject("Empty"), empty);
+    WrestlerTileScript* owned = list->GetWrestlerCell("B_1");
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(owned->Wrestler->ID, "B_1");
+    EXPECT_FALSE(owned->transform()->IsChildOf(list->portraitTileTemplate->transform()));
+    Engine::Object::Destroy(canvas);
 }

@@ -58,6 +58,15 @@
 #include "teams/prematch/PreMatchTeamTile.h"
 #include "teams/court/SportsCharacterTeam.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "ui/UIAssets.h"
+#include "navigation/NavigationHooks.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagLayout.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "ui/widgets/ColorizeImageAdjuster.h"
+#include "content/OrvResourceManager.h"
+#include "engine/util/HSVColorUtility.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -850,6 +859,147 @@ TEST_F(PreMatchConsumables, TheMostHeldAreTakenAndTheFlyoutListsRowsOfFiveThenGe
     EXPECT_EQ(JourneyWith("prematch consumables"), std::vector<std::string>{"prematch consumables K2,K7,K6"});
 }
 
+// What a slot counts: the owned list shows all that is held, a slot at most the game's use
+// limit per type (10) or, in a feud match, the feud's own limit; a feud match without a current
+// feud leaves the count as it was.
+TEST_F(PreMatchConsumables, ASlotCountsUpToTheUseLimitOrTheFeudsLimit) {
+    SetBalances({{"C_2", 25}, {"C_3", 3}});
+    const MatchMode mode = holder->StateData.matchMode;
+    const auto feud = FactionFeudManager::Instance().curFactionFeud;
+    struct Restore {
+        PlayerInfoScript* holder;
+        MatchMode mode;
+        std::shared_ptr<FactionFeudData> feud;
+        ~Restore() {
+            holder->StateData.matchMode = mode;
+            FactionFeudManager::Instance().curFactionFeud = feud;
+        }
+    } restore{holder, mode, feud};
+    auto* tile = Engine::GameObject::Create("Tile", root->transform())->AddComponent<ConsumableTileScript>();
+    const ConsumableData* k2 = ConsumableDataManager::Instance().GetData("K2");
+    const ConsumableData* k3 = ConsumableDataManager::Instance().GetData("K3");
+    ASSERT_TRUE(k2 && k3);
+    auto limited = std::make_shared<FactionFeudData>();
+    limited->consumableLimit = 2;
+    const struct {
+        MatchMode match;
+        std::shared_ptr<FactionFeudData> feud;
+        const ConsumableData* row;
+        ConsumableTileMode mode;
+        int shown;
+    } cases[] = {
+        {MatchMode::PVE, nullptr, k2, ConsumableTileMode::PrepInventory, 25},
+        {MatchMode::PVE, nullptr, k2, ConsumableTileMode::EquipSlot, 10},
+        {MatchMode::PVE, nullptr, k2, ConsumableTileMode::PrepDisplay, 10},
+        {MatchMode::PVE, nullptr, k3, ConsumableTileMode::EquipSlot, 3},
+        {MatchMode::FF, limited, k2, ConsumableTileMode::EquipSlot, 2},
+        {MatchMode::FF, limited, k2, ConsumableTileMode::PrepInventory, 25},
+        // no current feud: the 25 of the row before stays
+        {MatchMode::FF, nullptr, k2, ConsumableTileMode::EquipSlot, 25},
+    };
+    for (const auto& c : cases) {
+        holder->StateData.matchMode = c.match;
+        FactionFeudManager::Instance().curFactionFeud = c.feud;
+        tile->Populate(c.row, c.mode, 0, false);
+        EXPECT_EQ(tile->EquipAmount, c.shown)
+            << c.row->ID() << " mode " << int(c.mode) << " feud " << bool(c.feud);
+    }
+}
+
+// A filled tile shows its effect mark with the ability's gem icon; for an ability that names no
+// icon the mark is hidden, not left blank, and the sprite an earlier consumable left is cleared.
+TEST_F(PreMatchConsumables, AnEffectMarkShowsTheAbilitysIconOrNoSprite) {
+    TableRows::UnloadOnExit unload(ConsumableAbilityDataManager::Instance(),
+                                   ConsumableDataManager::Instance());
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(),
+                      R"([{"ID": "Ab_Icon", "a2": "Gem_Red"}, {"ID": "Ab_Plain"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(),
+                      R"([{"ID": "KI", "CurrencyID": "C_1", "AbilityID": "Ab_Icon"},
+        {"ID": "KP", "CurrencyID": "C_2", "AbilityID": "Ab_Plain"}])");
+    SetBalances({{"C_1", 1}, {"C_2", 1}});
+    class RecordingAssets final : public UIAssets {
+    public:
+        std::vector<std::string> loads;
+        void LoadLooseTextureToImage(const std::string& path, Engine::Image* image,
+                                     const LoadTextureCallback&, const std::any&, bool) override {
+            loads.push_back(path);
+            image->SetSprite(Engine::Sprite::Create(path, {32, 32}));
+        }
+    } assets;
+    struct Restore {
+        UIAssets* previous;
+        ~Restore() { UIAssets::Install(previous); }
+    } restore{&UIAssets::Current()};
+    UIAssets::Install(&assets);
+    auto* tile = Engine::GameObject::Create("Tile", root->transform())->AddComponent<ConsumableTileScript>();
+    Engine::Image* mark =
+        Engine::GameObject::Create("Effect", tile->transform())->AddComponent<Engine::Image>();
+    tile->effectIcons.emplace_back(mark);
+    tile->Populate(ConsumableDataManager::Instance().GetData("KI"), ConsumableTileMode::EquipSlot, 0, false);
+    EXPECT_TRUE(mark->gameObject()->activeSelf());
+    EXPECT_NE(std::find(assets.loads.begin(), assets.loads.end(), "UI/Gems/Gem_Red"), assets.loads.end());
+    ASSERT_NE(mark->sprite(), nullptr);
+    assets.loads.clear();
+    tile->Populate(ConsumableDataManager::Instance().GetData("KP"), ConsumableTileMode::EquipSlot, 0, false);
+    EXPECT_FALSE(mark->gameObject()->activeSelf()) << "no icon named: no blank mark";
+    EXPECT_EQ(mark->sprite(), nullptr);
+    tile->Populate(nullptr, ConsumableTileMode::EquipSlot, 0, false);
+    EXPECT_FALSE(mark->gameObject()->activeSelf()) << "an empty slot shows no effect";
+}
+
+// "Get more" leads to the consumables grab bag when the server offers it and the screens are idle,
+// else (a failed request, or the bag not on offer) to the store's offers; while screens are
+// queued it does nothing.
+TEST_F(PreMatchConsumables, GetMoreOpensTheOfferedGrabBagElseTheStoresOffers) {
+    Engine::GameObject::Create("TopBar", root->transform())->AddComponent<TopMenuController>();
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    Settle();
+    GrabBagLayout::RegisterTemplates();
+    NavigationHooks::EnsureInstalled();
+    std::vector<std::string> storeTabs;
+    struct Restore {
+        decltype(NavigationHooks::openStoreTab) store;
+        std::map<std::string, std::shared_ptr<GrabBag>> bags;
+        ~Restore() {
+            NavigationHooks::openStoreTab = store;
+            GrabBagManager::Instance().purchaseableGrabBags = bags;
+        }
+    } restore{NavigationHooks::openStoreTab, GrabBagManager::Instance().purchaseableGrabBags};
+    NavigationHooks::openStoreTab = [&](const std::string& tab) {
+        storeTabs.push_back(tab);
+        return true;
+    };
+    auto& offered = GrabBagManager::Instance().purchaseableGrabBags;
+    const std::string bag = MiscParams::GrabBagUpSell_Consumable();
+    const struct {
+        bool success, onOffer;
+        int queued;
+        std::vector<std::string> store;
+    } cases[] = {
+        {true, true, 1, {}},
+        {true, false, 0, {"Offers"}},
+        {false, true, 0, {"Offers"}},
+    };
+    for (const auto& c : cases) {
+        storeTabs.clear();
+        offered.clear();
+        if (c.onOffer) {
+            offered[bag] = std::make_shared<GrabBag>();
+        }
+        ConsumableGetMoreRowScript::OnBagsAnswered(c.success);
+        EXPECT_EQ(manager->QueueCount(), c.queued) << c.success << c.onOffer;
+        EXPECT_EQ(storeTabs, c.store) << c.success << c.onOffer;
+        if (c.queued) {
+            // A second tap while the bag's screen waits in the queue does nothing.
+            ConsumableGetMoreRowScript::OnBagsAnswered(true);
+            EXPECT_EQ(manager->QueueCount(), 1);
+            EXPECT_TRUE(storeTabs.empty());
+            manager->ForceClearQueue();
+        }
+    }
+}
+
 // Twelve owned consumables make three rows: the list scrolls, the last row's tiles and the get-more
 // row stay inside it, clear of the close button, and a tap reaches them once scrolled to.
 TEST_F(PreMatchConsumables, ManyOwnedConsumablesScrollAndTheGetMoreRowStaysReachable) {
@@ -1426,6 +1576,11 @@ TEST_F(PreMatchScreen, TheTeamCardsStripIsDrawnOnlyInItsTeamsColour) {
         Paint(Box("TeamColour", root->transform(), {0, 0}, {100, 10}), Engine::Color::white());
     strip->SetEnabled(false);
     card->mainColorImages.emplace_back(strip);
+    // The colouriser is keyed with the team's colour itself, not the strip's darker blend.
+    auto* colorizer = root->AddComponent<ColorizeImageAdjuster>();
+    Engine::Image* keyed = Paint(Box("Keyed", root->transform(), {0, 20}, {100, 10}), Engine::Color::white());
+    colorizer->ColorizeImageData.push_back({Engine::Ref<Engine::Image>(keyed)});
+    card->imageColorizer.Reset(colorizer);
     world.Step();
     const CharacterCategoryData* coloured = CharacterCategoryDataManager::Instance().GetData("Team_A", true);
     const CharacterCategoryData* plain = CharacterCategoryDataManager::Instance().GetData("Team_B", true);
@@ -1437,6 +1592,10 @@ TEST_F(PreMatchScreen, TheTeamCardsStripIsDrawnOnlyInItsTeamsColour) {
         EXPECT_EQ(strip->enabled(), teamRow == coloured) << (teamRow ? teamRow->ID() : "no team");
         if (teamRow == coloured) {
             EXPECT_NE(strip->color(), Engine::Color::white());
+            // #0B2545 as it stands
+            EXPECT_NEAR(keyed->color().r, 11 / 255.0f, 1e-3f);
+            EXPECT_NEAR(keyed->color().g, 37 / 255.0f, 1e-3f);
+            EXPECT_NEAR(keyed->color().b, 69 / 255.0f, 1e-3f);
         }
     }
 }
@@ -1514,23 +1673,66 @@ TEST(PreMatchOpponentTile, ThePowerReadsARangeOnlyForSeveralOfAKindWhosePowersDi
     }
 }
 
-// An enemy kind's class parts take its focus colour; the bright parts the colour halfway to white.
-TEST(PreMatchOpponentTile, TheBrightPartsTakeTheBrightVariantOfTheFocusColour) {
+// The class colour tints the plain parts as it is, the bright parts with its value raised by 0.4
+// (past full value the excess comes off the saturation) and the dark parts with its value at 0.2.
+TEST(PreMatchOpponentTile, ClassColourVariantsRaiseOrSetTheColoursValue) {
     Engine::Testing::World world;
-    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
-    auto* tile = Engine::GameObject::Create("Enemy")->AddComponent<PreMatchOpponentTileScript>();
-    tile->classColorImages.emplace_back(Engine::GameObject::Create("Class")->AddComponent<Engine::Image>());
-    tile->brightClassColorImages.emplace_back(
-        Engine::GameObject::Create("Bright")->AddComponent<Engine::Image>());
-    PreMatchController::EnemyListItem item;
-    item.gemFocus = GemType::Red;
-    tile->Populate(item);
-    const Engine::Color focus = sprites->GetGemColor(GemType::Red);
-    EXPECT_EQ(tile->classColorImages[0]->color(), focus);
-    const Engine::Color bright = tile->brightClassColorImages[0]->color();
-    EXPECT_FLOAT_EQ(bright.r, (1.0f + focus.r) / 2);
-    EXPECT_FLOAT_EQ(bright.g, (1.0f + focus.g) / 2);
-    EXPECT_FLOAT_EQ(bright.b, (1.0f + focus.b) / 2);
+    const struct {
+        Engine::Color colour, bright, dark;
+    } cases[] = {
+        // hue 0, saturation 0.5, value 0.5: bright value 0.9, dark value 0.2
+        {{0.5f, 0.25f, 0.25f, 1}, {0.9f, 0.45f, 0.45f, 1}, {0.2f, 0.1f, 0.1f, 1}},
+        // value 0.8 + 0.4 overflows by 0.2: value 1, saturation 0.5 - 0.2 = 0.3
+        {{0.8f, 0.4f, 0.4f, 1}, {1.0f, 0.7f, 0.7f, 1}, {0.2f, 0.1f, 0.1f, 1}},
+    };
+    auto image = [](const char* name) {
+        return Engine::Ref<Engine::Image>(Engine::GameObject::Create(name)->AddComponent<Engine::Image>());
+    };
+    for (const auto& c : cases) {
+        const std::vector<Engine::Ref<Engine::Image>> plain{image("Plain")}, bright{image("Bright")},
+            dark{image("Dark"), Engine::Ref<Engine::Image>()};
+        WrestlerTileScript::ColorizeVariants(c.colour, plain, bright, dark);
+        EXPECT_EQ(plain[0]->color(), c.colour);
+        for (const auto& [got, want] :
+             {std::pair{bright[0]->color(), c.bright}, std::pair{dark[0]->color(), c.dark}}) {
+            EXPECT_NEAR(got.r, want.r, 1e-4f);
+            EXPECT_NEAR(got.g, want.g, 1e-4f);
+            EXPECT_NEAR(got.b, want.b, 1e-4f);
+            EXPECT_FLOAT_EQ(got.a, 1.0f);
+        }
+    }
+}
+
+// An enemy kind's class parts take its focus colour (the bright parts its bright variant), and its
+// background loads the flag of the kind's country from the UI art.
+TEST_F(PreMatchScreen, AnEnemyKindShowsItsFocusColourAndItsCountrysFlag) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Land_A", "LinkCategory": "Country", "LogoTexture": "UI/Flags/Land_A"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([
+      {"ID": "R1", "a0": "1", "e8": "G1", "b0": "10", "b1": "30", "cat": ["Land_A"]},
+      {"ID": "R2", "a0": "1", "e8": "G2", "b0": "10", "b1": "30"}])");
+    auto* sprites = SharedSpritesHolder::HasInstance()
+                        ? SharedSpritesHolder::Instance()
+                        : Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
+    OrvCore::OrvResourceManager* loads = OrvCore::OrvResourceManager::Instance();
+    for (const char* id : {"R1", "R2"}) {
+        auto* tile = Engine::GameObject::Create("Enemy")->AddComponent<PreMatchOpponentTileScript>();
+        tile->backgroundImage.Reset(Engine::GameObject::Create("Background")->AddComponent<Engine::Image>());
+        tile->classColorImages.emplace_back(
+            Engine::GameObject::Create("Class")->AddComponent<Engine::Image>());
+        tile->brightClassColorImages.emplace_back(
+            Engine::GameObject::Create("Bright")->AddComponent<Engine::Image>());
+        PreMatchController::EnemyListItem item;
+        item.Id = id;
+        item.gemFocus = GemType::Red;
+        tile->Populate(item);
+        const Engine::Color focus = sprites->GetGemColor(GemType::Red);
+        EXPECT_EQ(tile->classColorImages[0]->color(), focus);
+        EXPECT_EQ(tile->brightClassColorImages[0]->color(), HSVColorUtility::popLumHSV(focus, 0.4f, true));
+        EXPECT_EQ(loads->IsODLLoading("UI/Flags/Land_A", tile->backgroundImage.Get()),
+                  std::string(id) == "R1")
+            << id << ": only a kind with a country has a flag";
+    }
 }
 
 TEST(PreMatchRequirements, AClassLogoNamesItsClassByColourAndTrainerNeedsReadAsText) {

@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/HSVColorUtility.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
 #include "gear/economy/CurrencyDataManager.h"
@@ -300,6 +301,31 @@ std::string WrestlerTileScript::CountryKey(const std::string& logoPath, bool isA
 
 std::string WrestlerTileScript::GetLocalizedCountryName(const CharacterItem* character, bool isAbbreviated) {
     return CharacterTierLabels::GetLocalizedCountryName(character, isAbbreviated);
+}
+
+void WrestlerTileScript::ColorizeVariants(Engine::Color classColor,
+                                          const std::vector<Engine::Ref<Engine::Image>>& colorize,
+                                          const std::vector<Engine::Ref<Engine::Image>>& colorizeBright,
+                                          const std::vector<Engine::Ref<Engine::Image>>& colorizeDark) {
+    const auto tint = [](const std::vector<Engine::Ref<Engine::Image>>& images, Engine::Color colour) {
+        for (const auto& image : images) {
+            if (image) {
+                image->SetColor(colour);
+            }
+        }
+    };
+    tint(colorize, classColor);
+    tint(colorizeBright, HSVColorUtility::popLumHSV(classColor, 0.4f, true));
+    tint(colorizeDark, HSVColorUtility::adjustValueHSV(classColor, 0.2f));
+}
+
+void WrestlerTileScript::PopulateCountryFlagODL(const CharacterItem* character, Engine::Image* image) {
+    const CharacterCategoryData* country =
+        character && character->Form ? character->Form->GetCategory(Link_Category::Country) : nullptr;
+    if (!image || !country || country->LogoTexture().empty() || !OrvCore::OrvResourceManager::HasInstance()) {
+        return;
+    }
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(country->LogoTexture(), image);
 }
 
 int WrestlerTileScript::TalentOf(const CharacterItem* character) {

@@ -202,6 +202,15 @@ public:
     static std::string CountryKey(const std::string& logoPath, bool isAbbreviated);
     static std::string GetLocalizedCountryName(const CharacterItem* character, bool isAbbreviated);
     static std::string GetGachaForCharacterShards(const std::string& groupID);
+    // Tints the images with a class colour, the bright ones with its value raised by 0.4 (the
+    // overflow taken from the saturation) and the dark ones with its value set to 0.2.
+    static void ColorizeVariants(Engine::Color classColor,
+                                 const std::vector<Engine::Ref<Engine::Image>>& colorize,
+                                 const std::vector<Engine::Ref<Engine::Image>>& colorizeBright = {},
+                                 const std::vector<Engine::Ref<Engine::Image>>& colorizeDark = {});
+    // Loads the logo of the character's country category into the image on demand, as the
+    // portrait loads; nothing for a character of no country.
+    static void PopulateCountryFlagODL(const CharacterItem* character, Engine::Image* image);
     // The overall racing rating the card shows as its talent.
     static int TalentOf(const CharacterItem* character);
 

@@ -74,7 +74,7 @@ void ConsumableSelectionManager::AutoEquipConsumables() {
                          return a.isUseful != b.isUseful ? a.isUseful : a.quantity > b.quantity;
                      });
     for (const AutoEquipInfo& c : candidates) {
-        if (selection->size() >= MaxSelections) {
+        if (selection->size() >= CONSUMABLE_BATTLE_SLOTS) {
             break;
         }
         selection->push_back(c.id);
@@ -93,8 +93,8 @@ void ConsumableSelectionManager::CleanSelectedConsumables() {
             selection->erase(selection->begin() + static_cast<long>(i));
         }
     }
-    if (selection->size() > MaxSelections) {
-        selection->resize(MaxSelections);
+    if (selection->size() > CONSUMABLE_BATTLE_SLOTS) {
+        selection->resize(CONSUMABLE_BATTLE_SLOTS);
     }
 }
 
@@ -108,7 +108,7 @@ std::string ConsumableSelectionManager::GetSelectedId(int index) {
 
 void ConsumableSelectionManager::FillSelectionsToMax() {
     Selection* selection = TheSelection();
-    while (selection && selection->size() < MaxSelections) {
+    while (selection && selection->size() < CONSUMABLE_BATTLE_SLOTS) {
         selection->emplace_back("");
     }
 }

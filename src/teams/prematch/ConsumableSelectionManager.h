@@ -5,7 +5,8 @@
 
 class ConsumableSelectionManager {
 public:
-    static constexpr int MaxSelections = 3;
+    // The number of battle slots a selection fills.
+    static constexpr int CONSUMABLE_BATTLE_SLOTS = 3;
 
     // With the feature locked the selection is emptied; a selection of three or more is left as is.
     static void AutoEquipConsumables();

@@ -90,13 +90,13 @@ void ConsumableTileScript::Populate(const ConsumableData* data, ConsumableTileMo
                                           mainIcon.Get(), 0.15f, nullptr) < 0)) {
             UIUtils::ShowIcon(mainIcon, nullptr);
         }
+        // An ability that names no icon leaves its marks hidden rather than shown without a sprite:
+        // a mark with no picture would be a blank square on the tile.
         const ConsumableAbilityData* ability = Consumable->ConsumableAbility();
         const bool effectArt = ability && !ability->MoveCardIconTexture().empty();
         for (const auto& icon : effectIcons) {
             UIUtils::SetShown(icon, effectArt);
-            if (icon && effectArt) {
-                UIAssets::Current().LoadLooseTextureToImage(ability->MoveCardIconTexture(), icon.Get(), nullptr, {});
-            }
+            LoadGemSprites(icon.Get());
         }
     } else {
         UIUtils::ShowIcon(mainIcon, nullptr);
@@ -112,6 +112,17 @@ void ConsumableTileScript::Populate(const ConsumableData* data, ConsumableTileMo
         UIUtils::SetShown(quantityFrame, false);
     }
     RefreshIconState();
+}
+
+void ConsumableTileScript::LoadGemSprites(Engine::Image* image) {
+    if (!image) {
+        return;
+    }
+    image->SetSprite(nullptr);
+    const ConsumableAbilityData* ability = Consumable ? Consumable->ConsumableAbility() : nullptr;
+    if (ability && !ability->MoveCardIconTexture().empty()) {
+        UIAssets::Current().LoadLooseTextureToImage(ability->MoveCardIconTexture(), image, nullptr, {});
+    }
 }
 
 void ConsumableTileScript::RefreshIconState() {

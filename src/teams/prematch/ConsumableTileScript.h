@@ -58,6 +58,8 @@ public:
     void SetTileNotGrayed();
     // The selected look's end: the loop starts when the tile is still the selected one.
     void PlayAnimIfSelected();
+    // The image shows the effect icon of the consumable's ability; no sprite when it names none.
+    void LoadGemSprites(Engine::Image* image);
     void PlayUseAnimation() {}
 
     // The amount a tile in the mode shows of a consumable the player holds owned of.

@@ -91,9 +91,8 @@ void PreMatchCharacterTileScript::Populate(std::shared_ptr<CharacterItem> charac
     if (characterItem) {
         const GemType gem = characterItem->GetMainGemType();
         if (sprites) {
-            const Engine::Color colour = SharedSpritesHolder::Instance()->GetGemColor(gem);
-            Tint(classColorImages, colour);
-            Tint(brightClassColorImages, PreMatchShared::BrightVariant(colour));
+            WrestlerTileScript::ColorizeVariants(SharedSpritesHolder::Instance()->GetGemColor(gem),
+                                                 classColorImages, brightClassColorImages);
         }
         UIUtils::ShowIcon(classIcon, sprites ? SharedSpritesHolder::Instance()->GetClassIcon(gem, false) : nullptr);
         UIUtils::ShowIcon(tierIcon, WrestlerTileScript::GetTierSprite(characterItem.get()));

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "roster/inventory/RosterInventoryController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "teams/prematch/PreMatchShared.h"
@@ -29,18 +30,14 @@ void PreMatchOpponentTileScript::Populate(const PreMatchController::EnemyListIte
     UIUtils::ShowIcon(classIcon, data.wrestlerItem && sprites ? SharedSpritesHolder::Instance()->GetClassIcon(
                                                                      data.wrestlerItem->GetMainGemType(), false)
                                                                : nullptr);
+    if (backgroundImage && !data.Id.empty()) {
+        auto character = CharacterItem::Create();
+        character->Populate(data.Id, 0);
+        WrestlerTileScript::PopulateCountryFlagODL(character.get(), backgroundImage.Get());
+    }
     if (sprites) {
-        const Engine::Color colour = SharedSpritesHolder::Instance()->GetGemColor(data.gemFocus);
-        for (const auto& image : classColorImages) {
-            if (image) {
-                image->SetColor(colour);
-            }
-        }
-        for (const auto& image : brightClassColorImages) {
-            if (image) {
-                image->SetColor(PreMatchShared::BrightVariant(colour));
-            }
-        }
+        WrestlerTileScript::ColorizeVariants(SharedSpritesHolder::Instance()->GetGemColor(data.gemFocus),
+                                             classColorImages, brightClassColorImages);
     }
     if (ltBoostMark && data.wrestlerItem) {
         ltBoostMark->SetActive(data.wrestlerItem->IsLTBoosted(RosterInventoryController::GetPreMatchMode()));

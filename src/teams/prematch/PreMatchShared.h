@@ -60,9 +60,4 @@ inline void ClearChildren(Engine::Transform* parent) {
     }
 }
 
-// The bright variant of a class colour, for the lighter parts of a tile: halfway to white.
-inline Engine::Color BrightVariant(Engine::Color colour) {
-    return Engine::Color(0.5f + colour.r / 2, 0.5f + colour.g / 2, 0.5f + colour.b / 2, colour.a);
-}
-
 } // namespace PreMatchShared

@@ -14,6 +14,7 @@
 #include "fightcard/formations/FormationDataManager.h"
 #include "teams/screens/TeamsSelectorWidget.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/widgets/ColorizeImageAdjuster.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
@@ -64,6 +65,9 @@ void PreMatchTeamTile::Populate(const SportsCharacterTeam& teamInfo, bool showTe
     for (const auto& image : accentColorImages) {
         UIUtils::ShowTint(image, coloured ? std::optional(Blend(colour, Engine::Color::white(), 0.8f))
                                           : std::nullopt);
+    }
+    if (imageColorizer && coloured) {
+        imageColorizer->Colorize(colour);
     }
     formation_ = teamInfo.Formation;
     formationLoadoutItem = teamInfo.GetLoadout();

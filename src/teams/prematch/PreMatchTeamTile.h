@@ -17,6 +17,7 @@ class GameObject;
 class Image;
 class TextLabel;
 } // namespace Engine
+class ColorizeImageAdjuster;
 class FormationData;
 class SportsCharacterTeam;
 
@@ -34,6 +35,8 @@ public:
     Engine::Ref<Engine::TextLabel> val_TeamCode, val_UserName, val_FormationName;
     StatInfo OVRStat;
     std::vector<Engine::Ref<Engine::Image>> mainColorImages, accentColorImages;
+    // Optional: keyed with the team's own first colour, unblended.
+    Engine::Ref<ColorizeImageAdjuster> imageColorizer;
     Engine::Ref<TeamsSelectorWidget> teamsSelectorWidget;
     FormationLoadoutItem formationLoadoutItem;
     Engine::Ref<Engine::GameObject> rpsArrow;
