@@ -324,10 +324,10 @@ TEST_F(Economy, CurrentCharacterNeighboursAndTalent) {
     Dispatch(Characters(
         R"([{\"ID\":\"A_1\",\"Talent\":50},{\"ID\":\"B_1\",\"Talent\":80},{\"ID\":\"C_1\",\"Talent\":80}])"));
     MiscParams::SetDefaultCharacterGroup(std::nullopt);
-    // The record's "Talent" is not read: the rows give these characters no power, so the ratings
-    // the queries rank are set here.
+    // The record's "Talent" is not read: the rows' power range is the least one, [1, 1], so the
+    // ratings the queries rank are set here.
     for (const auto& [id, talent] : {std::pair{"A_1", 50}, {"B_1", 80}, {"C_1", 80}}) {
-        EXPECT_EQ(Res().GetCharacter(id)->Talent, 0) << id;
+        EXPECT_EQ(Res().GetCharacter(id)->Talent, 1) << id;
         Res().GetCharacter(id)->Talent = talent;
     }
     EXPECT_EQ(Res().GetCurrentCharacter()->ID, "B_1"); // the default group, though not first
