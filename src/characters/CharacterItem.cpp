@@ -1031,6 +1031,7 @@ void CharacterItem::ReadFields() {
         }
         Xp = static_cast<int>(std::clamp<long long>(*xp, 0, INT_MAX));
     } else if (!table_.contains("Xp")) {
+        // A level without XP stands at its threshold: XP 0 would contradict the record's level.
         Xp = table_.contains("Level") ? Xp : 0;
     }
     StoreCurrentHPBase(IntOr(table_, "CurrentHP", 0));
@@ -1730,7 +1731,9 @@ void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
     out["Talent"] = GetPower();
     out["StartedRarity"] = StartedRarity;
     out["Level"] = Level;
-    // The loadout follows the active set, so a set changed on the client is what is written.
+    // The loadout follows the active set, so a set changed on the client is what is written; an
+    // active set with no move at all (its loadout named none of the innate moves) keeps the
+    // server's loadout rather than writing it away.
     std::array<std::string, 5> loadout = Loadout;
     const bool anyActive = std::any_of(AbilitySet.begin(), AbilitySet.end(), [](const auto& m) { return m; });
     if (anyActive || std::all_of(Loadout.begin(), Loadout.end(), [](const auto& id) { return id.empty(); })) {
@@ -1765,6 +1768,7 @@ void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
             if (part) {
                 parts.emplace_back(part->ToDict(true));
             } else {
+                // null, not an empty map: the reader builds a part from any map it is given.
                 parts.emplace_back(nullptr);
             }
         }

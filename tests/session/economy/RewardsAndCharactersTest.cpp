@@ -357,8 +357,8 @@ TEST_F(Economy, CurrentCharacterNeighboursAndTalent) {
     EXPECT_FALSE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"Z"})").as_object()));
     EXPECT_FALSE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"B_1","Talent":81})").as_object()))
         << "the server's figure is not the power";
-    EXPECT_TRUE(
-        Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"B_1","Weapons":[null,null,null]})").as_object()))
+    EXPECT_TRUE(Res().ProcessUpdateWrestler(
+        Engine::Json::Parse(R"({"ID":"B_1","Weapons":[null,null,null]})").as_object()))
         << "a first part set changes the parts";
     Dispatch(R"([[7003,0,{"ID":"B_1"}],[7013,0,{"ID":"B_1"}]])");
     EXPECT_EQ(Res().Characters.back()->ID, "B_1");
