@@ -324,12 +324,16 @@ bool CharacterItem::IsInnateCardUnlocked(const std::string& abilityId) const {
     return unlock >= 1 && unlock <= Level;
 }
 
+int CharacterItem::ActiveMoveCap() const {
+    return Form ? std::clamp(Form->AbilitySlot(), 0, MAX_ABILITY_SLOTS) : ABILITY_SLOTS;
+}
+
 void CharacterItem::PopulateDefaultAbilitySet() {
-    AbilitySet.assign(ABILITY_SLOTS, nullptr);
+    AbilitySet.assign(std::size_t(std::max(ABILITY_SLOTS, ActiveMoveCap())), nullptr);
     if (!Form) {
         return;
     }
-    const int cap = std::min(ABILITY_SLOTS, Form->AbilitySlot());
+    const int cap = ActiveMoveCap();
     int next = 0;
     const auto& configs = Form->InnateCards();
     for (std::size_t i = 0; i < InnateCards.size() && next < cap; ++i) {
@@ -950,8 +954,8 @@ void CharacterItem::ReadLoadout(const JValue& list) {
 }
 
 void CharacterItem::RebuildAbilitySet() {
-    const int cap = std::min<int>(ABILITY_SLOTS, Form ? Form->AbilitySlot() : ABILITY_SLOTS);
-    AbilitySet.assign(ABILITY_SLOTS, nullptr);
+    const int cap = ActiveMoveCap();
+    AbilitySet.assign(std::size_t(std::max(ABILITY_SLOTS, cap)), nullptr);
     int next = 0;
     std::vector<std::string> seen;
     for (const std::string& id : Loadout) {
@@ -1028,10 +1032,11 @@ void CharacterItem::ReadFields() {
         }
         Xp = static_cast<int>(std::clamp<long long>(*xp, 0, INT_MAX));
     } else if (!table_.contains("Xp")) {
+        // A level without XP stands at its threshold: XP 0 would contradict the record's level.
         Xp = table_.contains("Level") ? Xp : 0;
     }
     StoreCurrentHPBase(IntOr(table_, "CurrentHP", 0));
-    StartedRarity = IntOr(table_, "StartedRarity", 0);
+    StartedRarity = IntOr(table_, "StartedRarity", 1);
     GearLevel = std::max(1, IntOr(table_, "GearLevel", 1));
     ReadGearSlots(table_.contains("GearSlots") ? table_.at("GearSlots") : JValue());
     if (const JValue* weapons = table_.if_contains("Weapons")) {
@@ -1086,14 +1091,13 @@ void CharacterItem::ReadFields() {
         }
     }
     IsSkinLocked = BoolOr(table_, "SkinLocked", false);
-    recordTalent_ = IntOr(table_, "Talent", 0);
     PopulatePersistentBuffs();
     RefreshTalent();
 }
 
 void CharacterItem::RefreshTalent() {
-    // The server's rating stands until moves and gear add their power here too.
-    Talent = recordTalent_;
+    // The rating is the character's own power; the record's "Talent" is only written, never read.
+    Talent = GetPower();
 }
 
 // ---- level and growth ----------------------------------------------------------------------------
@@ -1725,10 +1729,12 @@ void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
     out["Xp"] = Xp;
     out["Favorite"] = Favorite;
     out["IsEvoed"] = IsEvoed();
-    out["Talent"] = Talent;
+    out["Talent"] = GetPower();
     out["StartedRarity"] = StartedRarity;
     out["Level"] = Level;
-    // The loadout follows the active set, so a set changed on the client is what is written.
+    // The loadout follows the active set, so a set changed on the client is what is written; an
+    // active set with no move at all (its loadout named none of the innate moves) keeps the
+    // server's loadout rather than writing it away.
     std::array<std::string, 5> loadout = Loadout;
     const bool anyActive = std::any_of(AbilitySet.begin(), AbilitySet.end(), [](const auto& m) { return m; });
     if (anyActive || std::all_of(Loadout.begin(), Loadout.end(), [](const auto& id) { return id.empty(); })) {
@@ -1763,6 +1769,7 @@ void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
             if (part) {
                 parts.emplace_back(part->ToDict(true));
             } else {
+                // null, not an empty map: the reader builds a part from any map it is given.
                 parts.emplace_back(nullptr);
             }
         }
@@ -1780,7 +1787,6 @@ void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
 
 bool CharacterItem::UpdateCharacter(const Engine::Json::Object& dict) {
     const int powerBefore = GetPower();
-    const int talentBefore = Talent;
     const std::vector<std::shared_ptr<WeaponItem>> partsBefore = WeaponSet;
     bool partsChanged = false;
     HPUpdatedTime = UintOr(dict, "HPUpdatedTime", HPUpdatedTime);
@@ -1845,14 +1851,22 @@ bool CharacterItem::UpdateCharacter(const Engine::Json::Object& dict) {
                                                  owned->is_array() ? owned->as_array().size() : 0));
     }
     // The server's members are kept for the write-back, with the ones the partial record brought.
+    // "Slot" and "Slots" only mark slots: the write-back carries the slot states they left, not
+    // the keys themselves (else the stored "GearSlots" would lose the slots they equipped).
     for (const auto& [key, value] : dict) {
-        if (key != "SkinID" && key != "SkinsOwned") {
+        if (key != "SkinID" && key != "SkinsOwned" && key != "Slot" && key != "Slots") {
             table_[key] = value;
         }
     }
-    recordTalent_ = IntOr(table_, "Talent", recordTalent_);
+    if (dict.contains("Slot") || dict.contains("Slots") || dict.contains("GearSlots")) {
+        Engine::Json::Array states;
+        for (const bool equipped : GearSlotState) {
+            states.emplace_back(equipped);
+        }
+        table_["GearSlots"] = std::move(states);
+    }
     RefreshTalent();
-    return Talent != talentBefore || GetPower() != powerBefore || partsChanged;
+    return Talent != powerBefore || partsChanged;
 }
 
 void CharacterItem::AssignUniqueId() {
@@ -2100,28 +2114,13 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(const CharacterItem& 
                                                            const CharacterData& nextRow, bool maxTalent) {
     std::shared_ptr<CharacterItem> next = Create();
     next->Populate(nextRow.ID(), 0);
-    // Capped by the same rule as the character it comes from.
-    next->IsBot = from.IsBot;
+    // A fresh character of the next row (its own skin, XP, flags) that keeps the started rarity.
     next->StartedRarity = from.StartedRarity;
-    next->acquiredSkinIDs = from.acquiredSkinIDs;
-    next->SkinID = from.SkinID;
-    if (from.EquipedSkinVisual) {
-        next->EquipSkin(from.EquipedSkinVisual->ID());
-    }
     if (maxTalent) {
         next->SetMaxTalentOnCharacter(-1);
         return next;
     }
     next->SetLevel(from.Level);
-    // The XP within the level stays, kept inside the level on the next row's curve.
-    if (CharacterLevelDataManager::HasInstance() && from.Level > 1) {
-        const auto& levels = CharacterLevelDataManager::Instance();
-        const int low = levels.GetXPToReachLevel(from.Level, nextRow.CostCurve);
-        const int high = levels.GetXPToReachLevel(from.Level + 1, nextRow.CostCurve);
-        next->Xp = high > low ? std::clamp(from.Xp, low, high - 1) : low;
-    } else {
-        next->Xp = std::max(0, from.Xp);
-    }
     // A move keeps the level it reached here when the next row starts it lower.
     auto configLevel = [](const CharacterData::AbilityConfig* config, const std::string& abilityId) {
         return config && config->data && config->data->ID() == abilityId ? config->abilityLevel : 0;
@@ -2155,6 +2154,8 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(const CharacterItem& 
         move->SetAbilityLevel(level);
     }
     next->GearLevel = from.GearLevel;
+    // The slot states and the set's slots are copied, the parts in them are the same objects: the
+    // next character is a preview, and equipping on it must not change the owned character.
     next->GearSlotState = from.GearSlotState;
     next->WeaponSet = from.WeaponSet;
     next->PopulatePersistentBuffs();
@@ -2289,9 +2290,9 @@ CharacterItem::ValidateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards
 }
 
 void CharacterItem::PopulateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards) {
-    AbilitySet.assign(ABILITY_SLOTS, nullptr);
+    const int slots = ActiveMoveCap();
+    AbilitySet.assign(std::size_t(std::max(ABILITY_SLOTS, slots)), nullptr);
     PassiveAbilitySet.clear();
-    const int slots = std::min(ABILITY_SLOTS, Form ? Form->AbilitySlot() : ABILITY_SLOTS);
     int actives = 0;
     const auto list = ValidateOpponentAbilitySet(cards);
     for (std::size_t i = 0; i < list.size() && i < 5; ++i) {
@@ -2354,6 +2355,5 @@ void CharacterItem::Populate(const QFOpponentCharacterData& opData, int ailevel,
     PopulatePersistentBuffs();
     StoreCurrentHPBase(GetBaseStat(0));
     AILevel = ailevel;
-    // An opponent's record carries no rating of the server's: its power is worked out from it.
-    Talent = GetPower();
+    RefreshTalent();
 }

@@ -42,7 +42,7 @@ public:
     // else the character row's, else (a row that carries none) the character is its own group.
     std::string SSGroupID;
     std::string UniqueId;
-    // The power rating the server reported ("Talent"); GetPower() computes it from the row.
+    // The power rating, GetPower(), as of the last read, update or set-up of the character.
     int Talent = 0;
     int Level = 1;
     // Current XP; setting the level puts it at the level's threshold.
@@ -80,7 +80,12 @@ public:
     // The character's table row, or null.
     CharacterData* Form = nullptr;
     std::vector<std::string> acquiredSkinIDs;
+    // The active set's length without a row; a row allows up to MAX_ABILITY_SLOTS (the loadout's
+    // length) through its AbilitySlot.
     static constexpr int ABILITY_SLOTS = 3;
+    static constexpr int MAX_ABILITY_SLOTS = 5;
+    // How many moves the active set takes: the row's AbilitySlot (0 to MAX_ABILITY_SLOTS).
+    int ActiveMoveCap() const;
     // The equipped move cards by slot (empty slots are null) and the character's own cards.
     std::vector<std::shared_ptr<AbilityItem>> AbilitySet =
         std::vector<std::shared_ptr<AbilityItem>>(ABILITY_SLOTS);
@@ -173,7 +178,7 @@ public:
     // The moves' power: the active set, then the passives, each at its level (empty slots 0).
     int GetAbilityPower() const;
     int TalentScoreCards() const { return GetAbilityPower(); }
-    // Level, moves, gear and parts. The gear rows carry no power yet, so gear adds nothing.
+    // Level, moves, gear and parts.
     int GetPower() const;
     // Stores HP and stamps the server clock: the injury time below 1, the update time below the
     // base HP, else neither. True when the HP is full.
@@ -487,7 +492,6 @@ private:
     Engine::Json::Object table_;
     std::string traineeID_;
     int currentHPBase_ = 0;
-    int recordTalent_ = 0;
     // A forced growth fraction; 0 is none.
     float levelGrowthOverride_ = 0.0f;
     // Per innate slot, the row's configuration index it was filled from (-1: none). The slots are

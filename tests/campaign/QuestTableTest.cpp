@@ -172,6 +172,23 @@ TEST(QuestTable, TheRecommendedTalentAnswersBothFormsFromOneComputation) {
     EXPECT_EQ(Tables::Quest("Q1")->GetRecommendedTalentScore(true), 0);
 }
 
+// An opponent built from a loadout rates its own power: with a flat level range of 100 and 250 on
+// the two rows, L_A's two moves at the least move range (1 each) and no gear or part rows, Q3's
+// pair reads 102 + 250, not 0.
+TEST(QuestTable, LoadoutOpponentsReportTheirPower) {
+    Tables tables(Campaign());
+    CharacterDataManager::Instance().Load(std::string(R"([{"ID": "Character_1", "e2": "100", "e3": "100"},
+                                                          {"ID": "Character_2", "e2": "250", "e3": "250"}])"));
+    const QuestData* quest = Tables::Quest("Q3");
+    const auto opponents = quest->CreateCharactersFromSetLoadouts();
+    ASSERT_EQ(opponents.size(), 2u);
+    ASSERT_TRUE(opponents[0] && opponents[1]);
+    EXPECT_EQ(opponents[0]->Talent, 102);
+    EXPECT_EQ(opponents[1]->Talent, 250);
+    EXPECT_EQ(quest->GetRecommendedTalentScore(false), 352);
+    CharacterDataManager::Instance().Unload();
+}
+
 // A book's recommended talent spans the lowest and the highest of its leagues' ranges at each
 // difficulty; a difficulty no league of the book has quests at reads 0 to 0.
 TEST(QuestTable, ABooksTalentRangeSpansItsLeaguesRanges) {

@@ -131,16 +131,21 @@ TEST_F(LevelQueries, TheNextLevelIsAffordableWhenTheCurrencyCoversItsRoundedUpCo
     EXPECT_FALSE(Owned(10, 4500)->CanLevelupNow()) << "at the cap";
 }
 
-TEST_F(LevelQueries, AnXpItemWorthNothingIsADataErrorOfItsRow) {
-    Engine::LogCapture log;
-    const std::string error = TableRows::LoadError(
-        GantrekXPCurrencyValuesDataManager::Instance(),
-        R"([{"ID": "x1", "cid": "XP_Gantrek_1", "xp": 25}, {"ID": "x2", "cid": "SoftCurrency", "xp": 0}])");
-    EXPECT_NE(error.find("worth 0 XP"), std::string::npos) << error;
-    EXPECT_TRUE(log.Contains("DATA ERROR: Blueprints/db_GantrekXPCurrencyValues.json row 1 [x2]"));
-    EXPECT_NE(TableRows::LoadError(GantrekXPCurrencyValuesDataManager::Instance(),
-                                   R"([{"ID": "x3", "cid": "SoftCurrency", "xp": -4}])"),
+TEST_F(LevelQueries, AnXpItemWorthNothingCountsZeroAndTheRestOfTheTableStands) {
+    auto& values = GantrekXPCurrencyValuesDataManager::Instance();
+    EXPECT_EQ(TableRows::LoadError(values, R"([{"ID": "x1", "cid": "XP_Gantrek_1", "xp": 25},
+                                               {"ID": "x2", "cid": "SoftCurrency", "xp": 0},
+                                               {"ID": "x3", "cid": "XP_None"},
+                                               {"ID": "x4", "cid": "XP_Minus", "xp": -4}])"),
               "");
+    EXPECT_EQ(values.CalcXPValue("XP_Gantrek_1", 3), 75) << "the worthy item still counts";
+    for (const char* worthless : {"SoftCurrency", "XP_None", "XP_Minus"}) {
+        EXPECT_EQ(values.CalcXPValue(worthless, 3), 0) << worthless;
+    }
+    // With the table loaded a held item lets a racer level up.
+    Hold(8, 90);
+    EXPECT_TRUE(Owned(2, 120)->CanLevelupNow());
+    TableRows::Reload(values, Sample("db_GantrekXPCurrencyValues.json"));
 }
 
 TEST_F(LevelQueries, ACharacterWithoutItsRowCannotLevel) {
@@ -175,7 +180,9 @@ TEST_F(LevelQueries, GroupRowsByTierAndActivation) {
     EXPECT_FALSE(CharacterItem::CanActivateNow("H")) << "no row at the base rarity";
 }
 
-TEST_F(LevelQueries, TheNextRarityCarriesLevelXpMovesPartsAndSkins) {
+// The next rarity is a fresh character of its row that keeps the level, moves, gear and parts:
+// XP at the level's threshold, its own skin, nothing owned of the old one's skins.
+TEST_F(LevelQueries, TheNextRarityCarriesLevelMovesAndPartsButStartsItsLevelAfresh) {
     const auto from = Owned(5, 1200);
     from->acquiredSkinIDs = {"Skin_G_1"};
     from->SkinID = "Skin_G_1";
@@ -185,10 +192,10 @@ TEST_F(LevelQueries, TheNextRarityCarriesLevelXpMovesPartsAndSkins) {
     ASSERT_TRUE(next);
     EXPECT_EQ(next->ID, "R2");
     EXPECT_EQ(next->Level, 5);
-    EXPECT_EQ(next->Xp, 1200);
+    EXPECT_EQ(next->Xp, 1000) << "level 5 on s1 is reached at 100 + 200 + 300 + 400";
     EXPECT_EQ(next->StartedRarity, 1);
-    EXPECT_EQ(next->acquiredSkinIDs, from->acquiredSkinIDs);
-    EXPECT_EQ(next->SkinID, "Skin_G_1");
+    EXPECT_TRUE(next->acquiredSkinIDs.empty());
+    EXPECT_EQ(next->SkinID, "");
     EXPECT_EQ(next->WeaponSet[0], from->WeaponSet[0]);
     EXPECT_FALSE(next->IsBot);
     EXPECT_TRUE(next->UniqueId.empty());

@@ -647,6 +647,41 @@ void LoadRowWithAGapInItsMoves() {
                         "c2": "B", "c3": "C", "c4": "D", "e0": "Passive_1"}])");
 }
 
+// The active set holds as many moves as the row's slots allow, five included.
+TEST_F(OwnedCharacter, ARowWithFiveMoveSlotsUsesAllFive) {
+    TableRows::Reload(AbilityDataManager::Instance(),
+                      R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}, {"ID": "E"}, {"ID": "F"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "Five", "e8": "G", "a7": "10", "b15": "5",
+                        "c0": "A", "c1": "B", "c2": "C", "c3": "D", "c4": "E", "c5": "F"}])");
+    const auto fresh = CharacterItem::Create();
+    fresh->Populate(std::string("Five"), 1);
+    std::string ids;
+    for (const auto& move : fresh->AbilitySet) {
+        ids += move ? move->AbilityID : "-";
+    }
+    EXPECT_EQ(ids, "ABCDE") << "five slots, the sixth move left out";
+    const auto read = Read(Record(R"({"ID": "Five", "Loadout": ["F", "E", "D", "C", "B"],
+        "InnateCards": [{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}, {"ID": "E"}, {"ID": "F"}]})"));
+    ids.clear();
+    for (const auto& move : read->AbilitySet) {
+        ids += move ? move->AbilityID : "-";
+    }
+    EXPECT_EQ(ids, "FEDCB");
+}
+
+// A partial update that equips gear slots by index is written back as the slot states it left.
+TEST_F(OwnedCharacter, EquippedGearSlotsAreWrittenAsTheirStates) {
+    const auto c = Read(Record(R"({"ID": "R", "GearSlots": [true, false, false]})"));
+    c->UpdateCharacter(Record(R"({"Slot": 1})"));
+    c->UpdateCharacter(Record(R"({"Slots": [4, 9]})"));
+    Object written;
+    c->SaveToDict(written);
+    EXPECT_FALSE(written.contains("Slot"));
+    EXPECT_FALSE(written.contains("Slots"));
+    EXPECT_EQ(Engine::Json::Write(written.at("GearSlots")), "[true,true,false,false,true,false]");
+    EXPECT_EQ(Read(written)->GearSlotState, (std::vector<bool>{true, true, false, false, true, false}));
+}
+
 TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
     LoadRowWithAGapInItsMoves();
     const auto c = CharacterItem::Create();
@@ -806,6 +841,11 @@ TEST_F(OwnedCharacter, PromotionLooksAtEveryRarityAndEveryPrice) {
     EXPECT_EQ(CharacterItem::GetCharacterIDWithSSGroupRarity("G", 2), "");
     const auto low = Read(Record(R"({"ID": "P1", "StartedRarity": 1})"));
     EXPECT_TRUE(low->CanPromote());
+    // A record without a started rarity was obtained at rarity 1: not promoted, still promotable.
+    const auto unstated = Read(Record(R"({"ID": "P1"})"));
+    EXPECT_EQ(unstated->StartedRarity, 1);
+    EXPECT_EQ(unstated->IsEvoed(), 0);
+    EXPECT_TRUE(unstated->CanPromote());
     // A rarity still to reach is no action for the bottom menu's badge: nearly every racer has one.
     auto* info = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
     info->SaveData.ResourceData.Characters = {low};

@@ -152,6 +152,7 @@ TEST_F(EconomyRoutes, RecruitSpendsAPosterAndAnOwnedGroupIsRefused) {
     ASSERT_EQ(types(recruited), "9000 0;7007 0;");
     EXPECT_EQ(Engine::Json::Write(recruited[0].as_array().at(2)), R"({"Poster":{"Poster_2":0}})");
     EXPECT_EQ(recruited[1].as_array().at(2).as_object().at("ID"), "Character_2");
+    EXPECT_EQ(recruited[1].as_array().at(2).as_object().at("StartedRarity"), 1) << "the row's rarity";
     // The group is owned now: neither its poster nor its shards bring it again.
     EXPECT_EQ(types(Post("/qf_superstars/superstar/unlock/", {{"character_id", "Character_2"}})),
               "7013 -2900;");

@@ -40,11 +40,13 @@ TEST(RosterJourney, TheHubListsTheSampleRacersInTheirSectionsAndBackLeadsHome) {
     const std::size_t push = At(out, "screen push frontEnd_roster_hub");
     ASSERT_NE(push, std::string::npos);
     std::size_t at = push;
-    // The racer whose poster a new player holds stands after the owned ones, ready to recruit.
-    for (const char* line : {"roster section Owned cards=3", "roster card Character_1 Owned", "roster card Character_2 Owned",
-                             "roster card Character_4 Owned", "roster section Loot cards=1", "roster card Character_3 Loot",
-                             "roster section Coming cards=8", "roster card Character_5 Coming",
-                             "roster card Character_12 Coming"}) {
+    // The racer whose poster a new player holds stands after the owned ones, ready to recruit. The
+    // owned ones stand by their power, the strongest first.
+    for (const char* line :
+         {"roster section Owned cards=3", "roster card Character_2 Owned", "roster card Character_1 Owned",
+          "roster card Character_4 Owned", "roster section Loot cards=1", "roster card Character_3 Loot",
+          "roster section Coming cards=8", "roster card Character_5 Coming",
+          "roster card Character_12 Coming"}) {
         const std::size_t next = At(out, line, at);
         ASSERT_NE(next, std::string::npos) << line << "\n" << out;
         at = next;

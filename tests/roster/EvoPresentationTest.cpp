@@ -129,7 +129,7 @@ TEST_F(EvoPresentation, TheStoredBeforeStateKeepsGearTrainersAndSkin) {
     std::shared_ptr<CharacterItem> read;
     ASSERT_TRUE(evo->TryGetPrevWrestler(before->SSGroupID, read));
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->Talent, 512);
+    EXPECT_EQ(read->Talent, before->GetPower()) << "the power it was read with, not the record's figure";
     EXPECT_EQ(read->Level, 7);
     Engine::Json::Object written;
     read->SaveToDict(written);

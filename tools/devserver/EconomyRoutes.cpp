@@ -247,11 +247,14 @@ std::optional<std::vector<std::pair<std::string, long long>>> UnlockPieces(const
     return out;
 }
 
-JObject AddCharacter(JObject& holdings, const std::string& id) {
+// A new character at its row's rarity: the client reads a promotion as a rarity above the started one.
+JObject AddCharacter(JObject& holdings, const JObject& row) {
+    const std::string id = TextOf(row, "ID");
     JObject character;
     character["ID"] = id;
     character["UniqueID"] = id + "-" + std::to_string(holdings.at("characters").as_array().size() + 1);
     character["Talent"] = 10;
+    character["StartedRarity"] = IntOf(row.if_contains("a0"));
     character["Level"] = 1;
     character["Xp"] = 0;
     character["GearLevel"] = 1;
@@ -567,7 +570,7 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
                        }
                        changed = true;
                        return UpdateThen("Currency", std::move(balances), T::UNLOCK_WRESTLER,
-                                         JArray{AddCharacter(h, id->second)});
+                                         JArray{AddCharacter(h, *row)});
                    });
 
     // A recruit spends one poster of a poster row that names a character.
@@ -596,7 +599,7 @@ void AddEconomyRoutes(httplib::Server& http, const ServerOptions& options, Store
             JObject counts;
             counts[id->second] = posters[id->second];
             return UpdateThen("Poster", std::move(counts), T::RECRUIT_WRESTLER,
-                              JArray{AddCharacter(h, characterId)});
+                              JArray{AddCharacter(h, *row)});
         });
 
     // A conversion by store package, priced exactly as the client's store row prices it: the

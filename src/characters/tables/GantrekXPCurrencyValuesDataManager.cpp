@@ -15,10 +15,10 @@ void GantrekXPCurrencyValues::Populate(const Engine::Json::Object* row) {
     SetID(RJUtils::LoadString(r, "ID", ""));
     CurrencyID = RJUtils::LoadString(r, "cid", "");
     XPValue = RJUtils::LoadInt(r, "xp", 0);
-    if (XPValue <= 0) {
-        // An item worth nothing would make every level-up look unpayable, or free.
-        throw OrvCore::ArgumentException("XP item " + CurrencyID + " is worth " + std::to_string(XPValue) +
-                                         " XP; an XP item is worth 1 or more");
+    if (XPValue < 0) {
+        // A negative worth would take XP away when the item is spent: it is worth nothing instead,
+        // and the rest of the table still loads.
+        XPValue = 0;
     }
     Currency = CurrencyID.empty() || !CurrencyDataManager::HasInstance()
                    ? nullptr

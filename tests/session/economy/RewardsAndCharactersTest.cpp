@@ -324,6 +324,12 @@ TEST_F(Economy, CurrentCharacterNeighboursAndTalent) {
     Dispatch(Characters(
         R"([{\"ID\":\"A_1\",\"Talent\":50},{\"ID\":\"B_1\",\"Talent\":80},{\"ID\":\"C_1\",\"Talent\":80}])"));
     MiscParams::SetDefaultCharacterGroup(std::nullopt);
+    // The record's "Talent" is not read: the rows' power range is the least one, [1, 1], so the
+    // ratings the queries rank are set here.
+    for (const auto& [id, talent] : {std::pair{"A_1", 50}, {"B_1", 80}, {"C_1", 80}}) {
+        EXPECT_EQ(Res().GetCharacter(id)->Talent, 1) << id;
+        Res().GetCharacter(id)->Talent = talent;
+    }
     EXPECT_EQ(Res().GetCurrentCharacter()->ID, "B_1"); // the default group, though not first
     EXPECT_EQ(Res().GetNextCharacter()->ID, "C_1");
     QFResourceData::SetSelectedCharacterID("C_1");
@@ -349,8 +355,11 @@ TEST_F(Economy, CurrentCharacterNeighboursAndTalent) {
     EXPECT_EQ(QFResourceData::SelectedCharacterID(), "A_2");
     // An update that names no owned character changes nothing; one that changes nothing returns none.
     EXPECT_FALSE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"Z"})").as_object()));
-    EXPECT_FALSE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"B_1","Talent":80})").as_object()));
-    EXPECT_TRUE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"B_1","Talent":81})").as_object()));
+    EXPECT_FALSE(Res().ProcessUpdateWrestler(Engine::Json::Parse(R"({"ID":"B_1","Talent":81})").as_object()))
+        << "the server's figure is not the power";
+    EXPECT_TRUE(Res().ProcessUpdateWrestler(
+        Engine::Json::Parse(R"({"ID":"B_1","Weapons":[null,null,null]})").as_object()))
+        << "a first part set changes the parts";
     Dispatch(R"([[7003,0,{"ID":"B_1"}],[7013,0,{"ID":"B_1"}]])");
     EXPECT_EQ(Res().Characters.back()->ID, "B_1");
     EXPECT_EQ(Res().Characters.size(), 3u);

@@ -315,15 +315,16 @@ TEST_F(PartMessages, AStrongerPartOfADefenderResendsTheDefence) {
         {"e1", 200, false, 0}, // more power, but no defender
         {"l1", 200, true, 0},  // held by no one
     };
-    int change = 0;
+    // Each reply also changes B_1 (no defender): its part set grows by a slot.
+    std::string slots;
     for (const auto& c : cases) {
+        slots += slots.empty() ? "null" : ",null";
         teams.SetDefensiveTeam(c.defends ? std::vector<CharacterItemPtr>{Res().Characters[0]}
                                          : std::vector<CharacterItemPtr>{},
                                false);
         sent.clear();
         Dispatch(std::string(R"([[12103, 0, {"UniqueID": ")") + c.part + R"(", "ID": "W_1", "Xp": )" +
-                 std::to_string(c.xp) + R"(}, [{"ID": "B_1", "Talent": )" + std::to_string(++change) +
-                 "}]]]");
+                 std::to_string(c.xp) + R"(}, [{"ID": "B_1", "Weapons": [)" + slots + "]}]]]");
         EXPECT_EQ(sent.size(), c.sends) << c.part << " " << c.xp;
     }
     QFMultiplayerData::SendPVPData = nullptr;

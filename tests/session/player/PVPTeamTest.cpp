@@ -8,7 +8,8 @@ namespace {
 
 CharacterItemPtr Char(const std::string& id, const std::string& group, int talent) {
     auto c = CharacterItem::Create();
-    c->Populate(Engine::Json::Object{{"ID", id}, {"SSGroupID", group}, {"Talent", talent}}, true, false);
+    c->Populate(Engine::Json::Object{{"ID", id}, {"SSGroupID", group}}, true, false);
+    c->Talent = talent; // no row here: the rating is given
     return c;
 }
 

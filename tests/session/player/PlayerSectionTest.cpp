@@ -110,7 +110,8 @@ TEST_F(PlayerSection, FullDocumentLoadsIntoTheFieldsAndWritesBackByteForByte) {
     const auto team = holder->SaveData.MultiplayerData.GetOffensiveTeam();
     ASSERT_EQ(team.size(), 2u);
     EXPECT_EQ(team[0]->ID, "Character_1");
-    EXPECT_EQ(holder->SaveData.MultiplayerData.TotalTalentOfOffensiveSS(), 585);
+    // The team's power is its characters' own (no character rows here), not the records' "Talent".
+    EXPECT_EQ(holder->SaveData.MultiplayerData.TotalTalentOfOffensiveSS(), 0);
 }
 
 TEST_F(PlayerSection, ChangesAreWrittenInTheirPlaceAndTheRestStaysAsRead) {
