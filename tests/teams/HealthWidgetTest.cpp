@@ -482,6 +482,8 @@ TEST_F(HealPopup, BuyingTheMissingPacksConvertsOnePackageAtATimeThenHeals) {
     EXPECT_EQ(popup->healPriceArt->currentPriceIconCurrencyData, UIButtonArt::CurrencyRow("HealthPack"));
     EXPECT_EQ(popup->buyPriceArt->currentPriceIconCurrencyData, UIButtonArt::CurrencyRow("HardCurrency"));
     ASSERT_NE(popup->buyPriceArt->currentPriceIconCurrencyData, nullptr);
+    EXPECT_FALSE(popup->buyPriceArt->gameObject()->activeSelf())
+        << "the fixture's hard currency has no icon art";
 
     popup->OnTapBuyAndFullHeal();
     EXPECT_EQ(server->sent,

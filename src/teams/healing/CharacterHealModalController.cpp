@@ -73,11 +73,15 @@ UIButtonArt* PriceIcon(Engine::Transform* group, const char* name) {
     return art;
 }
 
-// The icon of a currency on a group's price; none when the currency table lacks it.
+// The icon of a currency on a group's price; a currency without icon art (or without a row)
+// leaves the price alone rather than beside an empty square.
 void ShowPriceIcon(const Engine::Ref<UIButtonArt>& art, const std::string& currencyId) {
-    if (art) {
-        art->UpdateButtonPriceIconByCurrencyData(UIButtonArt::CurrencyRow(currencyId));
+    if (!art) {
+        return;
     }
+    const CurrencyData* row = UIButtonArt::CurrencyRow(currencyId);
+    art->UpdateButtonPriceIconByCurrencyData(row);
+    UIUtils::SetShown(art->gameObject(), row && !UIButtonArt::IconTextureOf(*row).empty());
 }
 
 Engine::GameObject* BuildModal() {
