@@ -3,6 +3,7 @@
 // that read their targets and need their condition row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,12 @@ TEST_F(BoostConditions, TermsAreMetByCountingCharactersWithEveryCategory) {
     }
 }
 
-TEST_F(BoostConditions, ATermThatDoesNotParseIsLoggedWithItsRowAndNeverMet) {
+TEST_F(BoostConditions, ATermThatDoesNotParseIsLoggedAndNeverMet) {
     for (const char* bad : {"AvgZE", "Z:2", "A+Z:2", "A:0", "A:-1", "avgze:5", ":3"}) {
         Engine::LogCapture log;
         EXPECT_FALSE(Met(bad, Team({"AB_1", "AB_1", "A_1"}, 99))) << bad;
-        EXPECT_TRUE(log.Contains(std::string("DATA ERROR: invalid formation boost condition: ") + bad)) << bad;
-        EXPECT_TRUE(log.Contains("row Cond")) << bad;
+        EXPECT_TRUE(log.Contains(std::string("DATA ERROR: invalid formation boost condition: ") + bad))
+            << bad;
     }
     // With a bad term beside a good one the row still fails, and the good term stays parsed.
     FormationBoostConditionData row;
@@ -124,13 +125,29 @@ TEST_F(BoostConditions, BoostsReadTheirTargetsAndNeedTheirConditionRow) {
     EXPECT_TRUE(self->IsTargetingAllRoles());
     EXPECT_EQ(opp->TargetTeam(), FormationBoostData::TargetTeamEnum::Opp) << "a number names its value";
     EXPECT_EQ(opp->TargetStatType(), FormationBoostData::TargetStatTypeEnum::None) << "letter case counts";
-    EXPECT_TRUE(log.Contains("DATA ERROR: formation boost target stat is invalid (db_FormationBoosts.json row B_Opp)"));
+    EXPECT_TRUE(log.Contains("DATA ERROR: formation boost target stat is invalid"));
     EXPECT_FALSE(opp->IsTargetingAllRoles());
 
     EXPECT_TRUE(self->IsConditionMet(Team({"AB_1", "A_1"})));
     EXPECT_FALSE(self->IsConditionMet(Team({"AB_1", "C_1"})));
     EXPECT_FALSE(opp->IsConditionMet(Team({"AB_1", "A_1"}))) << "no condition row, no boost";
     EXPECT_TRUE(log.Contains("DATA ERROR: formation boost condition does not exist:Gone"));
+}
+
+} // namespace
+
+namespace {
+
+// Both boost tables read character categories, so the loader must have the category table in
+// before either of them.
+TEST(FormationBoostTables, LoadAfterTheCategoryTable) {
+    OrvCore::IDataManager* categories = &CharacterCategoryDataManager::Instance();
+    const auto needs = [categories](const OrvCore::IDataManager& table) {
+        const auto& deps = table.Dependencies();
+        return std::find(deps.begin(), deps.end(), categories) != deps.end();
+    };
+    EXPECT_TRUE(needs(FormationBoostConditionDataManager::Instance()));
+    EXPECT_TRUE(needs(FormationBoostDataManager::Instance()));
 }
 
 } // namespace

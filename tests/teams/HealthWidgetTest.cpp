@@ -14,6 +14,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
@@ -28,11 +29,14 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
+#include "store/StoreDataManager.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealingManager.h"
 #include "teams/healing/HealthInfoGroup.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -239,6 +243,64 @@ TEST_F(HealthWidget, HealingFromTheWidgetGoesThroughOneHealthPack) {
     HealingManager::SetRequests(nullptr);
 }
 
+// The callback given with a heal from the widget hears the heal the action button sends next,
+// whether the owned packs cover it (straight to the server) or not (through the heal popup).
+TEST_F(HealthWidget, TheActionButtonsHealReachesTheStoredCallback) {
+    auto sends = std::make_shared<HealSends>();
+    HealingManager::SetRequests(sends);
+    int answered = 0;
+    widget->Populate(character);
+    widget->OnClickHealWrestler(
+        true, [&answered](bool success, const Engine::Json::Object*) { answered += success ? 1 : 0; });
+    ASSERT_TRUE(sends->sent.empty()) << "full health: nothing sent yet";
+    // 10 HP a pack: 63 HP missing takes 7 packs, all owned.
+    EconomyTest::LoadParams(R"({"Parameter": "HealthPackHealAmount", "Value": 10})");
+    character->SetCurrentHPBase(37);
+    Res().SetCurrencyToInventoryLocal("HealthPack", 7, nullptr);
+    widget->OnClickHeal();
+    EXPECT_EQ(sends->sent, (std::vector<std::string>{"heal H1"}));
+    EXPECT_EQ(answered, 1);
+}
+
+// The action button carries the price icon of its mode at its scale and the price as the owned
+// count over the cost; the description counts the HP with thousands separated, and a label set
+// below a readable size is hidden.
+TEST_F(HealthWidget, TheActionButtonShowsTheModesIconAndPrice) {
+    using namespace ScreenLayout;
+    auto* spawner =
+        Box("HealButton", widget->transform(), {0, -80}, {200, 30})->AddComponent<UIButtonArtSpawner>();
+    widget->HealButtonArtSpawner.Reset(spawner);
+    widget->HealModeSprite = Engine::Sprite::Create("HealthPackIcon", {32, 32});
+    widget->FactionModeSprite = Engine::Sprite::Create("FactionIcon", {32, 32});
+    widget->descriptionLabel.Reset(Label(Box("Desc", widget->transform(), {0, -120}, {200, 30}), "", 20));
+    EconomyTest::LoadParams(R"({"Parameter": "HealthPackHealAmount", "Value": 250})");
+    character->SetCurrentHPBase(37); // 63 HP missing: one pack of 250
+    Res().SetCurrencyToInventoryLocal("HealthPack", 0, nullptr);
+    widget->Populate(character);
+    widget->SetState(State::MAX_HEAL);
+    widget->RefreshCurrState();
+    EXPECT_EQ(spawner->purchaseIconSprite, widget->HealModeSprite);
+    EXPECT_FLOAT_EQ(spawner->iconScale, 0.8f);
+    EXPECT_EQ(spawner->buttonNameText, OrvCore::OrvLocalization::Get("!!BUTTON_USE"));
+    EXPECT_EQ(spawner->purchaseCostText, UIButtonArt::FormatPriceText(1, 0, true));
+    EXPECT_EQ(widget->descriptionLabel->text(), "+250 " + OrvCore::OrvLocalization::Get("!!HP", "HP"));
+
+    widget->SetState(State::REQUEST_HELP);
+    EXPECT_EQ(spawner->purchaseIconSprite, widget->FactionModeSprite);
+    EXPECT_FLOAT_EQ(spawner->iconScale, 0.9f);
+
+    // 1,000 HP a pack, no more than the 63 missing: the description separates the thousands.
+    EconomyTest::LoadParams(R"({"Parameter": "HealthPackHealAmount", "Value": 1000})");
+    widget->SetState(State::MAX_HEAL);
+    widget->RefreshCurrState();
+    EXPECT_EQ(widget->descriptionLabel->text(), "+1,000 " + OrvCore::OrvLocalization::Get("!!HP", "HP"));
+
+    auto* tiny = Label(Box("Tiny", widget->transform(), {0, 30}, {200, 30}), "", 8);
+    widget->healthLabel.Reset(tiny);
+    widget->Refresh(false);
+    EXPECT_FALSE(tiny->gameObject()->activeSelf()) << "8 is below a readable size";
+}
+
 // The heal popup for one character always asks for the heal to full; a refused heal sends
 // nothing more and leaves the popup open.
 TEST_F(HealthWidget, TheHealPopupSendsTheHealToFullForOneCharacterWhateverThePacks) {
@@ -331,6 +393,124 @@ TEST_F(HealthWidget, TheHealPopupRevivesThenHealsWithThePacksLeft) {
             EXPECT_TRUE(popup->buyRoot->activeSelf());
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A server that sells packs by the package and heals to full: each conversion turns 20 hard
+// currency into 5 packs; a batch heal records the characters asked for.
+struct ShopServer : HealSends {
+    QFResourceData* resources = nullptr;
+    std::vector<std::shared_ptr<CharacterItem>> healed;
+    std::vector<std::string> batch;
+    void HealMax(const std::string& id, OrvCore::MessageCallback callback) override {
+        sent.push_back("heal " + id);
+        for (const auto& c : healed) {
+            c->SetCurrentHPBase(100);
+        }
+        callback(true, nullptr);
+    }
+    void HealListMax(const std::vector<std::string>& ids, OrvCore::MessageCallback callback) override {
+        sent.push_back("batch");
+        batch = ids;
+        callback(true, nullptr);
+    }
+    void Convert(const std::string& package, int, OrvCore::MessageCallback callback) override {
+        sent.push_back("convert " + package);
+        resources->SetCurrencyToInventoryLocal("HealthPack", resources->HealthPack() + 5, nullptr);
+        resources->SetCurrencyToInventoryLocal("HardCurrency",
+                                               resources->GetCurrencyAmount("HardCurrency") - 20, nullptr);
+        callback(true, nullptr);
+    }
+};
+
+class HealPopup : public HealthWidget {
+protected:
+    void SetUp() override {
+        HealthWidget::SetUp();
+        EconomyTest::Reload(CharacterDataManager::Instance(), R"([
+          {"ID": "H1", "a0": "1", "e8": "A", "b0": "100", "b1": "100"},
+          {"ID": "H2", "a0": "1", "e8": "B", "b0": "100", "b1": "100"},
+          {"ID": "H3", "a0": "1", "e8": "C", "b0": "100", "b1": "100"}])");
+        // The parameters resolve the upsell package when they load: the store table comes first.
+        EconomyTest::Reload(StoreDataManager::Instance(), R"([{"PackageID": "HC_to_HP_5",
+          "Conversion": true, "Convert_Currency_From": "HardCurrency", "CurrencyCountFrom": 20,
+          "Convert_Currency_To": "HealthPack", "CurrencyCountTo": 5}])");
+        EconomyTest::Reload(MiscParams::Instance(),
+                            R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+          {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
+          {"Parameter": "HealthPackHealAmount", "Value": 10}, {"Parameter": "Upsell_HealthPack", "Value": "HC_to_HP_5"}])");
+        CharacterHealModalController::RegisterTemplate();
+        server = std::make_shared<ShopServer>();
+        server->resources = &Res();
+        HealingManager::SetRequests(server);
+    }
+    std::shared_ptr<CharacterItem> At(const char* id, int hp) {
+        auto c = CharacterItem::Create();
+        c->Populate(std::string(id), 1);
+        c->SetCurrentHPBase(hp);
+        return c;
+    }
+    CharacterHealModalController* Made() {
+        return Engine::Instantiate(
+                   Engine::Resources::Load(UIPrefabs::Paths.at(CharacterHealModalController::kShortName)))
+            ->GetComponent<CharacterHealModalController>();
+    }
+    std::shared_ptr<ShopServer> server;
+};
+
+// 63 HP missing at 10 HP a pack takes 7 packs; none owned. Packages of 5: two, 10 packs for 40,
+// bought one package per exchange before the heal goes out.
+TEST_F(HealPopup, BuyingTheMissingPacksConvertsOnePackageAtATimeThenHeals) {
+    auto hurt = At("H1", 37);
+    server->healed = {hurt};
+    Res().SetCurrencyToInventoryLocal("HealthPack", 0, nullptr);
+    Res().SetCurrencyToInventoryLocal("HardCurrency", 100, nullptr);
+    CharacterHealModalController* popup = Made();
+    ASSERT_NE(popup, nullptr);
+    popup->single = true;
+    popup->character = hurt;
+    popup->characters = {hurt};
+    int replies = 0;
+    popup->callback = [&replies](bool success, const Engine::Json::Object*) { replies += success ? 1 : 0; };
+    popup->Refresh(CharacterHealModalController::ModalType::REGULAR);
+    EXPECT_EQ(popup->buyPrice->text(), "40");
+    EXPECT_NE(popup->valImproveDescription->text().find("10"), std::string::npos)
+        << popup->valImproveDescription->text();
+    EXPECT_EQ(popup->healPriceArt->currentPriceIconCurrencyData, UIButtonArt::CurrencyRow("HealthPack"));
+    EXPECT_EQ(popup->buyPriceArt->currentPriceIconCurrencyData, UIButtonArt::CurrencyRow("HardCurrency"));
+    ASSERT_NE(popup->buyPriceArt->currentPriceIconCurrencyData, nullptr);
+    EXPECT_FALSE(popup->buyPriceArt->gameObject()->activeSelf())
+        << "the fixture's hard currency has no icon art";
+
+    popup->OnTapBuyAndFullHeal();
+    EXPECT_EQ(server->sent,
+              (std::vector<std::string>{"convert HC_to_HP_5", "convert HC_to_HP_5", "heal H1"}));
+    EXPECT_EQ(Res().GetCurrencyAmount("HardCurrency"), 60);
+    EXPECT_EQ(replies, 1);
+    EXPECT_TRUE(popup->closeScreenActive || popup->screenClosed);
+}
+
+// The team heal, with packs enough, asks for the hurt characters only, in one batch, then tells
+// the caller and closes.
+TEST_F(HealPopup, TheTeamHealSendsTheHurtCharactersInOneBatch) {
+    auto a = At("H1", 50), full = At("H2", 100), c = At("H3", 90);
+    Res().SetCurrencyToInventoryLocal("HealthPack", 6, nullptr); // 5 + 1 packs needed
+    CharacterHealModalController* popup = Made();
+    ASSERT_NE(popup, nullptr);
+    popup->single = false;
+    popup->characters = {a, full, c};
+    int replies = 0;
+    popup->callback = [&replies](bool success, const Engine::Json::Object*) { replies += success ? 1 : 0; };
+    popup->Refresh(CharacterHealModalController::ModalType::REGULAR);
+    EXPECT_EQ(popup->healPrice->text(), UIButtonArt::FormatPriceText(6, 6));
+    popup->OnTapHeal();
+    EXPECT_EQ(server->sent, std::vector<std::string>{"batch"});
+    EXPECT_EQ(server->batch, (std::vector<std::string>{"H1", "H3"}));
+    EXPECT_EQ(replies, 1);
+    EXPECT_TRUE(popup->closeScreenActive || popup->screenClosed);
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 #include "teams/court/SportsCharacterTeam.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
@@ -395,6 +397,115 @@ TEST_F(TeamsScreen, AnIncompleteNewTeamIsDroppedAndNotSent) {
     EXPECT_EQ(Describe(saved.Items()), "F2:AB ");
 }
 
+// Leaving by the back key sends nothing, and the team of the formation picked on the screen
+// becomes the saved set's selected team, as it does after a save.
+TEST_F(TeamsScreen, BackClosesWithoutSavingAndSelectsTheShownFormationsTeam) {
+    saved.Populate(Engine::Json::Parse(R"([{"formation_id": "F3", "item_ids": ["B", "A", "C"]},
+                                            {"formation_id": "F2", "item_ids": ["A", "B"]}])")
+                       .as_array());
+    saved.SetSelectedLoadoutIndex(0);
+    TeamsController* screen = Open(0); // the copies follow the selection: F2 first
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->CurrentTeam()->FormationID, "F2");
+    screen->OnClickMapCharacterTile(0);
+    screen->OnChangeCharacter(Character("C"));
+    screen->OnClickSelectCharacter();
+    world.Step(2);
+    screen->Back();
+    EXPECT_TRUE(server.sent.empty());
+    EXPECT_TRUE(screen->closeScreenActive || screen->screenClosed);
+    EXPECT_EQ(saved.SelectedLoadoutIndex(), 1) << "F2 is the saved set's second team";
+    EXPECT_EQ(Describe(saved.Items()), "F3:BAC F2:AB ") << "the change is dropped";
+}
+
+// Done on an invalid team that is not empty asks first: revert sends only the valid changes and
+// closes, fix switches to the invalid team and keeps the screen open.
+TEST_F(TeamsScreen, DoneOnAnInvalidTeamAsksToRevertOrFixIt) {
+    EconomyTest::Reload(FormationDataManager::Instance(), std::string(R"([
+        {"id": "F2", "t": "Normal", "l": "L2", "o": true, "nm": "Pair"},
+        {"id": "F3", "t": "Normal", "l": "L3", "o": true, "nm": "Trio"}])"));
+    OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
+    for (const bool revert : {true, false}) {
+        SCOPED_TRACE(revert ? "revert" : "fix");
+        server.sent.clear();
+        TeamsController* screen = Open(0);
+        ASSERT_TRUE(screen);
+        screen->OnClickMapCharacterTile(0);
+        screen->OnChangeCharacter(Character("C")); // F2: C, B, a valid change
+        screen->OnClickSelectCharacter();
+        screen->SwitchTeam(1);
+        screen->OnClickMapCharacterTile(0);
+        screen->OnChangeCharacter(Character("B")); // F3: B alone, no guard: invalid
+        screen->OnClickSelectCharacter();
+        world.Step(2);
+        screen->OnClickDone();
+        world.Step(3);
+        ASSERT_TRUE(popups->currentPopupData());
+        EXPECT_EQ(popups->currentPopupData()->Title,
+                  OrvCore::OrvLocalization::Get("!!SAVE_LOADOUTS_INVALID_TITLE"));
+        EXPECT_EQ(popups->currentPopupData()->ButtonText,
+                  OrvCore::OrvLocalization::Get("!!SAVE_LOADOUTS_INVALID_REVERT_CHANGES"));
+        EXPECT_EQ(popups->currentPopupData()->NoButtonText,
+                  OrvCore::OrvLocalization::Get("!!SAVE_LOADOUTS_INVALID_FIX_TEAMS"));
+        EXPECT_TRUE(server.sent.empty()) << "nothing goes before the answer";
+        screen->SwitchTeam(0);
+        revert ? popups->OnClickYes() : popups->OnClickNo();
+        world.Step(3);
+        if (revert) {
+            ASSERT_EQ(server.sent.size(), 1u);
+            EXPECT_EQ(server.sent[0], R"([{"item_ids":["C","B"],"formation_id":"F2","costume_id":null}])");
+            EXPECT_TRUE(screen->closeScreenActive || screen->screenClosed);
+            EXPECT_TRUE(popups->Waiting(OrvCore::PopupPriority::Normal).empty()) << "no second prompt";
+        } else {
+            EXPECT_TRUE(server.sent.empty());
+            EXPECT_EQ(screen->loadoutCopies->SelectedLoadoutIndex(), 1) << "on the team to fix";
+            EXPECT_FALSE(screen->closeScreenActive || screen->screenClosed);
+        }
+        saved.Populate(Engine::Json::Parse(R"([{"formation_id": "F2", "item_ids": ["A", "B"]}])").as_array());
+    }
+}
+
+// Closing with changes asks whether to save them, naming each changed team on its own line.
+TEST_F(TeamsScreen, ClosingWithChangesListsThemAndSavesOrDiscards) {
+    EconomyTest::Reload(FormationDataManager::Instance(), std::string(R"([
+        {"id": "F2", "t": "Normal", "l": "L2", "o": true, "nm": "Pair"},
+        {"id": "F3", "t": "Normal", "l": "L3", "o": true, "nm": "Trio"}])"));
+    OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "discard");
+        server.sent.clear();
+        TeamsController* screen = Open(0);
+        ASSERT_TRUE(screen);
+        screen->OnClickMapCharacterTile(0);
+        screen->OnChangeCharacter(Character("C"));
+        screen->OnClickSelectCharacter();
+        screen->SwitchTeam(1);
+        for (int slot = 0; slot < 3; ++slot) {
+            screen->OnClickMapCharacterTile(slot);
+            screen->OnChangeCharacter(Character(slot == 1 ? "A" : slot == 0 ? "B" : "C"));
+        }
+        screen->OnClickSelectCharacter();
+        world.Step(2);
+        screen->OnClickClose();
+        world.Step(3);
+        ASSERT_TRUE(popups->currentPopupData());
+        const OrvCore::PopupHandle asked = popups->currentPopupData();
+        EXPECT_EQ(asked->Title, OrvCore::OrvLocalization::Get("!!SAVE_LOADOUTS_TITLE"));
+        EXPECT_EQ(asked->Body, OrvCore::OrvLocalization::Get("!!SAVE_LOADOUTS_BODY") + "\n- " +
+                                   OrvCore::OrvLocalization::Get("Pair") + "\n- " +
+                                   OrvCore::OrvLocalization::Get("Trio") + "\n" +
+                                   OrvCore::OrvLocalization::Get("!!SAVE_LOADOUTS_BODY2"));
+        EXPECT_EQ(asked->ButtonText, OrvCore::OrvLocalization::Get("!!SAVE_LOADOUTS_SAVE"));
+        EXPECT_EQ(asked->NoButtonText, OrvCore::OrvLocalization::Get("!!SAVE_LOADOUTS_DISCARD"));
+        save ? popups->OnClickYes() : popups->OnClickNo();
+        world.Step(3);
+        EXPECT_EQ(server.sent.size(), save ? 1u : 0u);
+        EXPECT_TRUE(screen->closeScreenActive || screen->screenClosed);
+        EXPECT_EQ(Describe(saved.Items()), save ? "F2:CB F3:BAC " : "F2:AB ");
+        saved.Populate(Engine::Json::Parse(R"([{"formation_id": "F2", "item_ids": ["A", "B"]}])").as_array());
+    }
+}
+
 // A and B are partners; the link follows the team on the screen as slots and teams change.
 TEST_F(TeamsScreen, TheLinkOfTheShownTeamFollowsItsSlotsInOrder) {
     EconomyTest::Reload(WrestlerLinksDataManager::Instance(),
@@ -547,6 +658,98 @@ TEST_F(TeamsScreenBoosts, TheRingTakesTheTeamsSecondColourAndPulsesTheBoostsAPla
     screen->SwitchTeam(0);
     EXPECT_EQ(screen->val_BoostCount->text(), "0/0");
     EXPECT_EQ(screen->segmentPulseTweens.size(), 3u) << "the pulses are kept for the next formation";
+}
+
+// The list of characters shows on each tile the names of its label categories that a boost of
+// the formation asks for, never the categories' row IDs.
+TEST_F(TeamsScreenBoosts, SelectorTilesShowTheNamesOfTheLabelsTheBoostsAskFor) {
+    EconomyTest::Reload(CharacterCategoryDataManager::Instance(),
+                        std::string(R"([{"ID": "Guard", "LinkCategory": "Role", "shnm": "G"},
+                                       {"ID": "Lbl_Tag", "LinkCategory": "Label", "Name": "Tag Team"},
+                                       {"ID": "Lbl_Solo", "LinkCategory": "Label", "Name": "Soloist"},
+                                       {"ID": "Team_X", "LinkCategory": "Team", "clr": ["FF0000", "00FF00"]}])"));
+    EconomyTest::Reload(CharacterDataManager::Instance(), std::string(R"([
+        {"ID": "A_1", "a0": "1", "e8": "A", "cat": ["Guard", "Lbl_Solo", "Lbl_Tag"]}, {"ID": "B_1", "a0": "1", "e8": "B"},
+        {"ID": "C_1", "a0": "1", "e8": "C"}])"));
+    // The owned characters are made again from the reloaded rows.
+    Res().Characters.clear();
+    for (const char* group : {"A", "B", "C"}) {
+        auto character = CharacterItem::Create();
+        character->Populate(std::string(group) + "_1", 1);
+        Res().Characters.push_back(character);
+    }
+    EconomyTest::Reload(FormationBoostConditionDataManager::Instance(), std::string(R"([
+        {"id": "Tagged", "r": "Lbl_Tag:1"}])"));
+    EconomyTest::Reload(FormationBoostDataManager::Instance(), std::string(R"([
+        {"id": "B0", "t": "Self", "r": ["all"], "s": "Off", "e": 5, "c": "Tagged"}])"));
+    EconomyTest::Reload(FormationDataManager::Instance(), std::string(R"([
+        {"id": "F2", "t": "Normal", "l": "L2", "o": true}, {"id": "F3", "t": "Normal", "l": "L3", "o": true, "b": ["B0"]}])"));
+    TeamsController* screen = Open(1);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->boostLabels, std::vector<std::string>{"Tag Team"});
+    screen->OnClickMapCharacterTile(0);
+    world.Step(2);
+    TeamsCharacterTile* a = nullptr;
+    for (const auto& tile : screen->CharacterSelectTiles) {
+        if (tile && tile->character == Character("A")) {
+            a = tile.Get();
+        }
+    }
+    ASSERT_TRUE(a);
+    std::vector<std::string> shown;
+    for (int i = 0; i < a->labelsGrid->transform()->childCount(); ++i) {
+        if (auto* text = a->labelsGrid->transform()
+                             ->GetChild(i)
+                             ->gameObject()
+                             ->GetComponentInChildren<Engine::TextLabel>()) {
+            shown.push_back(text->text());
+        }
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"Tag Team"}) << "only the label asked for, by its name";
+}
+
+// Turn order 3 1 2 3 1 2 1 2 over the team B, A and an empty third slot: the empty slot takes no
+// tile and no number, the others are numbered from 1, five to a row; the current slot's
+// character is marked on each of its tiles and only its first tile offers the details.
+TEST_F(TeamsScreenBoosts, TheTurnOrderNumbersThePresentCharactersFiveToARow) {
+    EconomyTest::Reload(FormationLayoutDataManager::Instance(), std::string(R"([
+        {"id": "L2", "s": [{"z": "LeftPost"}, {"z": "RightPost"}]},
+        {"id": "L3", "s": [{"z": "LeftPost"}, {"z": "CenterMid", "cat": "Guard"}, {"z": "LeftPerim"}],
+         "to": [3, 1, 2, 3, 1, 2, 1, 2]}])"));
+    TeamsController* screen = Open(1);
+    ASSERT_TRUE(screen);
+    screen->OnClickMapCharacterTile(0);
+    screen->OnChangeCharacter(Character("B"));
+    screen->OnClickSelectCharacter();
+    screen->OnClickMapCharacterTile(1);
+    screen->OnChangeCharacter(Character("A"));
+    screen->OnClickSelectCharacter();
+    world.Step(2);
+    ASSERT_EQ(Describe({*screen->CurrentTeam()}), "F3:BA- ");
+    screen->currentMapCharacterSlotIndex = 1;
+    screen->ShowTurnOrderMode(true);
+
+    const auto& tiles = screen->turnOrderCharacterTiles;
+    ASSERT_EQ(tiles.size(), 6u);
+    const char* order = "BABABA";
+    for (std::size_t n = 0; n < tiles.size(); ++n) {
+        SCOPED_TRACE(n);
+        TeamsCharacterTile* tile = tiles[n].Get();
+        const bool isA = order[n] == 'A';
+        EXPECT_EQ(tile->character, Character(isA ? "A" : "B"));
+        EXPECT_EQ(tile->val_Turn->text(), OrvCore::OrvLocalization::GetOrdinalNumber(long(n + 1)));
+        EXPECT_EQ(tile->echoTile.Get(), screen->mapCharacterTiles[isA ? 1 : 0].Get());
+        EXPECT_EQ(tile->displayMode, TeamsCharacterTile::DisplayMode::TurnOrder);
+        EXPECT_EQ(tile->IsSelected(), isA);
+        EXPECT_EQ(tile->detailsButton->activeSelf(), n == 1) << "the first tile of the current character";
+        EXPECT_EQ(tile->transform()->parent(), screen->TurnOrderGrids[n / 5]->transform());
+    }
+    ASSERT_GE(screen->TurnOrderRowLines.size(), 2u);
+    EXPECT_TRUE(screen->TurnOrderRowLines[0]->activeSelf());
+    EXPECT_TRUE(screen->TurnOrderRowLines[1]->activeSelf());
+    for (std::size_t row = 2; row < screen->TurnOrderRowLines.size(); ++row) {
+        EXPECT_FALSE(screen->TurnOrderRowLines[row]->activeSelf());
+    }
 }
 
 TEST_F(TeamsScreenBoosts, TheCounterShowsItsTipAtTheCounter) {

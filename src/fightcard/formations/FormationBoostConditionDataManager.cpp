@@ -172,8 +172,7 @@ void FormationBoostConditionData::Parse() const {
             requirements_.push_back(std::move(condition));
         } else {
             invalidTerm_ = true;
-            Engine::Debug::LogError("DATA ERROR: invalid formation boost condition: " + term +
-                                    " (db_FormationBoostConditions.json row " + id + ")");
+            Engine::Debug::LogError("DATA ERROR: invalid formation boost condition: " + term);
         }
     }
 }

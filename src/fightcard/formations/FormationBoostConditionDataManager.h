@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/JSONSerializer.h"
 #include "core/data/DataManagerV2.h"
 
@@ -103,6 +104,10 @@ inline void ToJson(Engine::Json::Object& out, const FormationBoostConditionData&
 
 class FormationBoostConditionDataManager
     : public OrvCore::DataManagerV2<FormationBoostConditionDataManager, FormationBoostConditionData> {
+public:
+    // Its terms name character categories.
+    FormationBoostConditionDataManager() { AddDependency(CharacterCategoryDataManager::Instance()); }
+
 protected:
     std::string BuildFilePath() override {
         return OrvCore::DataTables::BlueprintPath("db_FormationBoostConditions.json");

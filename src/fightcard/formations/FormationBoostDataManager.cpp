@@ -44,8 +44,7 @@ FormationBoostData::TargetTeamEnum FormationBoostData::TargetTeam() const {
             {"None", TargetTeamEnum::None}, {"Self", TargetTeamEnum::Self}, {"Opp", TargetTeamEnum::Opp}};
         team_ = ParseNamed(t, kNames);
         if (!team_) {
-            Engine::Debug::LogError("DATA ERROR: formation boost target team is invalid (db_FormationBoosts.json row " +
-                                    id + ")");
+            Engine::Debug::LogError("DATA ERROR: formation boost target team is invalid");
             team_ = TargetTeamEnum::None;
         }
     }
@@ -60,8 +59,7 @@ FormationBoostData::TargetStatTypeEnum FormationBoostData::TargetStatType() cons
                                                                             {"Both", TargetStatTypeEnum::Both}};
         stat_ = ParseNamed(s, kNames);
         if (!stat_) {
-            Engine::Debug::LogError("DATA ERROR: formation boost target stat is invalid (db_FormationBoosts.json row " +
-                                    id + ")");
+            Engine::Debug::LogError("DATA ERROR: formation boost target stat is invalid");
             stat_ = TargetStatTypeEnum::None;
         }
     }
@@ -83,8 +81,7 @@ const FormationBoostConditionData* FormationBoostData::GetCondition() const {
                                                  ? FormationBoostConditionDataManager::Instance().GetData(c, true)
                                                  : nullptr;
     if (!row) {
-        Engine::Debug::LogError("DATA ERROR: formation boost condition does not exist:" + c +
-                                " (db_FormationBoosts.json row " + id + ")");
+        Engine::Debug::LogError("DATA ERROR: formation boost condition does not exist:" + c);
     }
     return row;
 }
@@ -107,8 +104,7 @@ std::vector<const CharacterCategoryData*> FormationBoostData::GetTargetCharacter
                                                     ? CharacterCategoryDataManager::Instance().GetData(roleId, true)
                                                     : nullptr;
         if (!category) {
-            Engine::Debug::LogError("DATA ERROR: missing character category: " + roleId +
-                                    " (db_FormationBoosts.json row " + id + ")");
+            Engine::Debug::LogError("DATA ERROR: missing character category: " + roleId);
             continue;
         }
         if (category->Category() != Link_Category::Role) {

@@ -68,7 +68,10 @@ inline void ToJson(Engine::Json::Object& out, const FormationBoostData& row) {
 
 class FormationBoostDataManager : public OrvCore::DataManagerV2<FormationBoostDataManager, FormationBoostData> {
 public:
-    FormationBoostDataManager() { AddDependency(FormationBoostConditionDataManager::Instance()); }
+    FormationBoostDataManager() {
+        AddDependency(CharacterCategoryDataManager::Instance());
+        AddDependency(FormationBoostConditionDataManager::Instance());
+    }
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_FormationBoosts.json"); }

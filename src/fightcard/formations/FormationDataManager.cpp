@@ -115,8 +115,7 @@ std::vector<const FormationBoostData*> FormationData::GetBoosts() const {
         const FormationBoostData* boost =
             FormationBoostDataManager::HasInstance() ? FormationBoostDataManager::Instance().GetData(id, true) : nullptr;
         if (!boost) {
-            Engine::Debug::LogError("DATA ERROR: formation boost does not exist: " + id + " (db_Formations.json row " +
-                                    ID() + ")");
+            Engine::Debug::LogError("DATA ERROR: formation boost does not exist: " + id);
             continue;
         }
         out.push_back(boost);

@@ -24,8 +24,10 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -60,9 +62,26 @@ std::string CurrencyNameOf(const std::string& id) {
     return row ? row->CurrencyName() : id;
 }
 
-// The button's price colours: red when the balance is short of it, green when it covers it.
-std::string PriceText(int cost, int owned) {
-    return UIButtonArt::FormatPriceText(cost, owned);
+// The price icon of a group: a small image left of its price text, driven by a button art so
+// that it shows the currency's icon as the game's other prices do.
+UIButtonArt* PriceIcon(Engine::Transform* group, const char* name) {
+    using namespace ScreenLayout;
+    Engine::GameObject* holder = Box(name, group, {-160, -55}, {36, 36});
+    auto* art = holder->AddComponent<UIButtonArt>();
+    art->img_PurchaseIcon.Reset(
+        Paint(Box("Icon", holder->transform(), {0, 0}, {36, 36}), Engine::Color::white()));
+    return art;
+}
+
+// The icon of a currency on a group's price; a currency without icon art (or without a row)
+// leaves the price alone rather than beside an empty square.
+void ShowPriceIcon(const Engine::Ref<UIButtonArt>& art, const std::string& currencyId) {
+    if (!art) {
+        return;
+    }
+    const CurrencyData* row = UIButtonArt::CurrencyRow(currencyId);
+    art->UpdateButtonPriceIconByCurrencyData(row);
+    UIUtils::SetShown(art->gameObject(), row && !UIButtonArt::IconTextureOf(*row).empty());
 }
 
 Engine::GameObject* BuildModal() {
@@ -82,13 +101,15 @@ Engine::GameObject* BuildModal() {
     healButton->onClick.AddPersistentListener(popup, "OnTapHeal");
     popup->healButtonArt.Reset(healButton);
     popup->healLabel.Reset(healLabel);
-    popup->healPrice.Reset(BlankText("HealPrice", heal->transform(), {0, -55}, {360, 40}, 28));
+    popup->healPrice.Reset(BlankText("HealPrice", heal->transform(), {20, -55}, {300, 40}, 28));
+    popup->healPriceArt.Reset(PriceIcon(heal->transform(), "HealPriceIcon"));
     Engine::GameObject* buy = Box("BuyRoot", content->transform(), {0, -275}, {380, 150});
     popup->buyRoot.Reset(buy);
     Engine::Button* buyButton =
         KeyButton("BuyButton", buy->transform(), {0, 20}, {360, 100}, "!!HEAL_BUY_BUTTON", popup, "OnTapBuyAndFullHeal");
     popup->buyButtonArt.Reset(buyButton);
-    popup->buyPrice.Reset(BlankText("BuyPrice", buy->transform(), {0, -55}, {360, 40}, 28));
+    popup->buyPrice.Reset(BlankText("BuyPrice", buy->transform(), {20, -55}, {300, 40}, 28));
+    popup->buyPriceArt.Reset(PriceIcon(buy->transform(), "BuyPriceIcon"));
     Engine::GameObject* cancel = Box("CancelRoot", content->transform(), {210, -110}, {380, 150});
     popup->cancelRoot.Reset(cancel);
     KeyButton("CancelButton", cancel->transform(), {0, 20}, {360, 100}, "!!BUTTON_CANCEL", popup, "OnTapCancel");
@@ -230,7 +251,8 @@ void CharacterHealModalController::Refresh(ModalType type) {
 
     if (single) {
         UIUtils::SetShown(healRoot, f.owned > 0);
-        UIUtils::SetText(healPrice, knockedOut ? PriceText(1, f.owned) : PriceText(f.owned, f.owned));
+        UIUtils::SetText(healPrice, knockedOut ? UIButtonArt::FormatPriceText(1, f.owned)
+                                               : UIButtonArt::FormatPriceText(f.owned, f.owned));
         UIUtils::SetText(healLabel,
                          knockedOut ? Loc("!!!!HEAL_SINGLE_BUTTON_KOED_DESC", "REVIVE AT 1 HP")
                                     : Replace(Loc("!!HEAL_SINGLE_BUTTON_DESC", "HEAL <amount> HP"), "<amount>",
@@ -245,10 +267,12 @@ void CharacterHealModalController::Refresh(ModalType type) {
         UIUtils::SetShown(buyRoot, buying);
         UIUtils::SetShown(cancelRoot, !warning);
         UIUtils::SetShown(goRoot, warning);
-        UIUtils::SetText(healPrice, PriceText(f.packCount, f.owned));
+        UIUtils::SetText(healPrice, UIButtonArt::FormatPriceText(f.packCount, f.owned));
         UIUtils::SetText(healLabel, Loc("!!HEAL_ALL_BUTTON", "HEAL ALL"));
     }
+    ShowPriceIcon(healPriceArt, "HealthPack");
     UIUtils::SetText(buyPrice, std::to_string(f.currencyAmount));
+    ShowPriceIcon(buyPriceArt, package ? package->CurrencyConvertFrom : std::string());
 }
 
 void CharacterHealModalController::OnTapHeal() {

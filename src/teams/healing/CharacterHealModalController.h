@@ -11,6 +11,7 @@
 #include "engine/objects/Object.h"
 #include "server/ServerCallbacks.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace Engine {
 class Button;
@@ -40,6 +41,10 @@ public:
     Engine::Ref<Engine::Button> healButtonArt;
     Engine::Ref<Engine::TextLabel> healLabel;
     Engine::Ref<Engine::TextLabel> healPrice;
+    // The currency icons of the two prices: health packs on the heal, the package's source
+    // currency on the buy.
+    Engine::Ref<UIButtonArt> healPriceArt;
+    Engine::Ref<UIButtonArt> buyPriceArt;
     Engine::Ref<Engine::GameObject> cancelRoot;
     Engine::Ref<Engine::GameObject> goRoot;
 

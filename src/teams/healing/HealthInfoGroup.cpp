@@ -5,34 +5,36 @@
 #include <string>
 #include <utility>
 
-#include "characters/hud/BattleHudWidgets.h"
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/CharacterItem.h"
-#include "crew/boosts/BoostController.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvPrefabManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Format.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "session/economy/EconomyMessages.h"
-#include "session/economy/QFResourceData.h"
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "store/FindItemController.h"
@@ -40,8 +42,10 @@
 #include "teams/healing/HealingManager.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -100,6 +104,9 @@ void HealthInfoGroup::Awake() {
 }
 
 void HealthInfoGroup::CreateParts() {
+    if (healVFXPrefab) {
+        healVFXPrefab.Reset(OrvCore::OrvPrefabManager::FixPrefab(healVFXPrefab.Get()));
+    }
     if (!healthBarScript && healthBarPrefabRoot) {
         if (HealthBarScript* bar = HealthBarScript::CreateHealthBar(healthBarPrefabRoot.Get())) {
             healthBarScript.Reset(bar);
@@ -159,6 +166,10 @@ void HealthInfoGroup::Refresh(bool) {
         SetState(HealthInfoState::INJURED);
     }
     UIUtils::SetText(healthLabel, HPText(current, maximum));
+    // A label squeezed below a readable size is left out rather than shown illegible.
+    if (healthLabel) {
+        UIUtils::SetShown(healthLabel->gameObject(), healthLabel->RenderedFontSize() >= 10);
+    }
     if (healthBarScript) {
         healthBarScript->SetHealth(float(current), float(maximum), HPText(current, maximum), true);
     } else {
@@ -224,6 +235,11 @@ void HealthInfoGroup::SetState(HealthInfoState state) {
         return;
     }
     UIUtils::SetText(buttonLabel, OrvCore::OrvLocalization::Get("!!BUTTON_USE"));
+    if (HealButtonArtSpawner) {
+        HealButtonArtSpawner->UpdateButtonPriceIcon(HealModeSprite);
+        HealButtonArtSpawner->UpdateIconScale(0.8f);
+        HealButtonArtSpawner->UpdateButtonName(OrvCore::OrvLocalization::Get("!!BUTTON_USE"));
+    }
     if (state == HealthInfoState::INJURED) {
         UIUtils::SetText(descriptionLabel, OrvCore::OrvLocalization::Get("!!HEAL", "Repair"));
     }
@@ -239,8 +255,14 @@ void HealthInfoGroup::ApplyHelpState() {
     const std::int64_t now = ScenicExtensions::UnixTimestamp(OrvCore::RJClockUtils::ServerTimeUtc());
     const bool asked = !room || !wrestler || !wrestler->Form || room->requestingHelp || FreeHelpSlots() < 1 ||
                        room->HasPendingHelpRequest(wrestler->Form->ID(), now);
-    UIUtils::SetText(buttonLabel, OrvCore::OrvLocalization::Get(asked ? "!!ALLIANCE_REQUESTED_LABEL"
-                                                                      : "!!FACTION_JOIN_REQUEST"));
+    const std::string name =
+        OrvCore::OrvLocalization::Get(asked ? "!!ALLIANCE_REQUESTED_LABEL" : "!!FACTION_JOIN_REQUEST");
+    UIUtils::SetText(buttonLabel, name);
+    if (HealButtonArtSpawner) {
+        HealButtonArtSpawner->UpdateButtonName(name);
+        HealButtonArtSpawner->UpdateButtonPriceIcon(FactionModeSprite);
+        HealButtonArtSpawner->UpdateIconScale(0.9f);
+    }
     UIUtils::SetInteractable(HealButtonArt, !asked);
     UIUtils::SetShown(toggleButtonGroup, true);
 }
@@ -249,18 +271,31 @@ void HealthInfoGroup::RefreshCurrState() {
     if (!wrestler) {
         return;
     }
+    const auto showPrice = [this](const std::string& price, bool onCostLabel) {
+        if (HealButtonArtSpawner) {
+            HealButtonArtSpawner->UpdateButtonPriceText(price);
+        }
+        if (onCostLabel) {
+            UIUtils::SetText(val_HealthPackCost, price);
+        }
+    };
     if (m_CurrState == HealthInfoState::REQUEST_HELP) {
-        UIUtils::SetText(val_HealthPackCost, isShortCostText ? std::string("1")
-                                                             : UIButtonArt::FormatPriceText(1, FreeHelpSlots(), true));
+        const std::string price =
+            isShortCostText ? std::string("1") : UIButtonArt::FormatPriceText(1, FreeHelpSlots(), true);
+        showPrice(price, true);
         return;
     }
     const int cost = wrestler->GetRequiredHealthPackCountToMaxHealth();
     const int owned = OwnedPacks();
-    const std::string shown = isShortCostText ? std::to_string(cost) : std::to_string(owned) + "/" + std::to_string(cost);
-    UIUtils::SetText(val_HealthPackCost, owned >= cost ? shown : "<color=\"red\">" + shown + "</color>");
+    std::string price = UIButtonArt::FormatPriceText(cost, owned, true);
+    if (isShortCostText) {
+        price = owned >= cost ? std::to_string(cost) : "<color=\"red\">" + std::to_string(cost) + "</color>";
+    }
+    showPrice(price, true);
     if (m_CurrState != HealthInfoState::INJURED) {
-        UIUtils::SetText(descriptionLabel, "+" + std::to_string(cost * MiscParams::HealthPackHealAmount()) + " " +
-                                               OrvCore::OrvLocalization::Get("!!HP", "HP"));
+        UIUtils::SetText(descriptionLabel,
+                         Engine::Format("+{0:n0} {1}", cost * MiscParams::HealthPackHealAmount(),
+                                        OrvCore::OrvLocalization::Get("!!HP", "HP")));
     }
 }
 
@@ -310,11 +345,11 @@ void HealthInfoGroup::OnClickHeal() {
         return;
     }
     if (OwnedPacks() < wrestler->GetRequiredHealthPackCountToMaxHealth()) {
-        CharacterHealModalController::OpenHealModal({wrestler}, true, nullptr,
-                                                    CharacterHealModalController::ModalType::REGULAR, nullptr, false);
+        CharacterHealModalController::OpenHealModal(
+            {wrestler}, true, healCallback, CharacterHealModalController::ModalType::REGULAR, nullptr, false);
         return;
     }
-    HealingManager::SendHealMax(wrestler, nullptr);
+    HealingManager::SendHealMax(wrestler, healCallback);
 }
 
 Engine::Routine HealthInfoGroup::ToggleTo(HealthInfoState state) {
@@ -417,7 +452,8 @@ Engine::Routine HealthInfoGroup::HealthChange(float targetFill, int startingHP, 
 
 void HealthInfoGroup::Update() {
     const float now = Engine::Time::realtimeSinceStartup();
-    if ((wrestler || val_counter) && (lastRefreshTime < 0 || now - lastRefreshTime > kRefreshSeconds)) {
+    if ((val_counter || (wrestler && healthBarScript)) &&
+        (lastRefreshTime < 0 || now - lastRefreshTime > kRefreshSeconds)) {
         lastRefreshTime = now;
         Refresh(false);
     }

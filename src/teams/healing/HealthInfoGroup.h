@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "characters/hud/BattleHudWidgets.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/AnimationCurve.h"
-#include "characters/hud/BattleHudWidgets.h"
-#include "content/audio/OrvSoundPlayer.h"
 #include "server/ServerCallbacks.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace Engine {
 class Button;
@@ -51,6 +52,11 @@ public:
     Engine::Ref<Engine::GameObject> healthRootObject;
     Engine::Ref<Engine::GameObject> HealButtonGroup;
     Engine::Ref<Engine::Button> HealButtonArt;
+    // The action button's art: its name, price and the price icon of the mode (a heal costs
+    // health packs, a help request one of the faction's slots).
+    Engine::Ref<UIButtonArtSpawner> HealButtonArtSpawner;
+    UIButtonArt::SpritePtr HealModeSprite;
+    UIButtonArt::SpritePtr FactionModeSprite;
     Engine::Ref<Engine::TextLabel> descriptionLabel;
     Engine::Ref<Engine::TextLabel> val_HealthPackCost;
     // The action button's name and the switch between healing and asking the faction.

@@ -38,8 +38,8 @@ std::string RoleShortName(const CharacterData* row) {
 std::vector<std::string> TeamsCharacterTile::LabelsOf(const CharacterData& row, const std::vector<std::string>& asked) {
     std::vector<std::string> out;
     for (const CharacterCategoryData* category : row.GetCategories(Link_Category::Label)) {
-        if (category && std::find(asked.begin(), asked.end(), category->ID()) != asked.end()) {
-            out.push_back(category->ID());
+        if (category && std::find(asked.begin(), asked.end(), category->Name()) != asked.end()) {
+            out.push_back(category->Name());
         }
     }
     return out;
@@ -121,7 +121,8 @@ void TeamsCharacterTile::PopulateInSelectorMode(CharacterItemPtr shown, const Fo
         const auto labels = LabelsOf(*character->Form, boostLabels);
         int i = 0;
         for (Engine::GameObject* label : UIUtils::InstantiateChildren(labelsGrid.Get(), labelPrefab.Get(), int(labels.size()))) {
-            if (auto* text = label ? label->GetComponentInChildren<Engine::TextLabel>() : nullptr) {
+            // The labels row is still hidden here (the display mode shows it afterwards).
+            if (auto* text = label ? label->GetComponentInChildren<Engine::TextLabel>(true) : nullptr) {
                 text->SetText(OrvCore::OrvLocalization::Get(labels[std::size_t(i)]));
             }
             ++i;

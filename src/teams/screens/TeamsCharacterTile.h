@@ -75,7 +75,7 @@ public:
     void OnClickTile();
     void OnClickDetails();
 
-    // The label categories of the row that the boosts ask for, in the row's order.
+    // The names of the row's label categories that the boosts ask for, in the row's order.
     static std::vector<std::string> LabelsOf(const CharacterData& row, const std::vector<std::string>& asked);
 
 private:

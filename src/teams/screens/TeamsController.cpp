@@ -1022,7 +1022,7 @@ void TeamsController::SaveValidLoadoutsAndClose(bool confirmSave) {
     // leaves the screen on the same teams and the same selected index.
     pendingSave_ = std::move(nonEmpty);
     if (changes.empty()) {
-        CloseScreenAfterSave();
+        CloseScreen();
         return;
     }
     if (confirmSave && OrvCore::SimplePopupController::HasInstance()) {
@@ -1033,9 +1033,16 @@ void TeamsController::SaveValidLoadoutsAndClose(bool confirmSave) {
         body += "\n" + Loc("!!SAVE_LOADOUTS_BODY2");
         Engine::Ref<TeamsController> self(this);
         OrvCore::SimplePopupController::Instance()->ShowPrompt(
-            Loc("!!SAVE_LOADOUTS_TITLE"), body, [self](auto&&...) { if (self) self->OnSaveLoadouts(); },
-            [self](auto&&...) { if (self) self->CloseScreenAfterSave(); }, Loc("!!SAVE_LOADOUTS_SAVE"),
-            Loc("!!SAVE_LOADOUTS_DISCARD"));
+            Loc("!!SAVE_LOADOUTS_TITLE"), body,
+            [self](auto&&...) {
+                if (self)
+                    self->OnSaveLoadouts();
+            },
+            [self](auto&&...) {
+                if (self)
+                    self->CloseScreen();
+            },
+            Loc("!!SAVE_LOADOUTS_SAVE"), Loc("!!SAVE_LOADOUTS_DISCARD"));
         return;
     }
     OnSaveLoadouts();
@@ -1082,10 +1089,10 @@ void TeamsController::OnSaveLoadoutsCallback(bool success) {
             saved.push_back(copy);
         }
     }
-    CloseScreenAfterSave();
+    CloseScreen();
 }
 
-void TeamsController::CloseScreenAfterSave() {
+void TeamsController::CloseScreen() {
     if (originalLoadouts) {
         for (auto& tile : FormationSelectTiles) {
             if (!tile || !tile->IsSelected()) {
@@ -1099,7 +1106,7 @@ void TeamsController::CloseScreenAfterSave() {
             }
         }
     }
-    CloseScreen();
+    UIScreen::CloseScreen();
 }
 
 // --- boosts panel, rating changes, turn order -----------------------------------------------------
@@ -1132,7 +1139,7 @@ void TeamsController::PopulateBoosts() {
                     if (const auto* category = dynamic_cast<const CharacterCategoryCondition*>(requirement.get())) {
                         for (const CharacterCategoryData* row : category->categories) {
                             if (row && row->Category() == Link_Category::Label) {
-                                boostLabels.push_back(row->ID());
+                                boostLabels.push_back(row->Name());
                             }
                         }
                     }

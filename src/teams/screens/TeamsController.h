@@ -133,7 +133,10 @@ public:
     void PostTween() override;
     void OnFocus() override;
     void OnLostFocus() override;
+    // Back leaves without saving, through the same close as a save.
     void Back() override;
+    // The selected formation's saved team becomes the selected one before the screen goes.
+    void CloseScreen() override;
 
     void MarkCharacterUpgraded() { rePopulateOnFocus = true; }
     void ShowBlackOutScrim();
@@ -218,7 +221,6 @@ private:
     void SetStatDelta(const Engine::Ref<Engine::TextLabel>& text, const Engine::Ref<UITweenController>& tween,
                       int delta);
     void SetOVRDeltaColor(int currValue, int prevValue);
-    void CloseScreenAfterSave();
     void SetBottomTitle();
     const FormationLoadoutItem* SavedTeamOf(const std::string& formationID) const;
     bool OwnsFormation(const std::string& formationID) const;

@@ -87,6 +87,8 @@ public:
     static int OwnedAmount(const std::string& currencyId);
     // The currency table's row of the id; none for an id the table lacks (or no table).
     static CurrencyData* CurrencyRow(const std::string& id);
+    // The name of a currency's icon texture as the prices show it; empty when it has none.
+    static std::string IconTextureOf(const CurrencyData& row);
 
     // The background and the colour index of an action; a value outside the enumeration counts
     // as Utility.
@@ -130,6 +132,5 @@ public:
     void Start() override;
 
 private:
-    static std::string IconTextureOf(const CurrencyData& row);
     void ShowIconTexture(Engine::Image* image, const CurrencyData& row);
 };
