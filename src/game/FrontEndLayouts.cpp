@@ -318,12 +318,8 @@ void RegisterTemplates() {
         return TutorialController::IsBlockComplete(block);
     };
     // Scripts reach the pre-match screen the way its live roads do, by a quest.
-    UIScript::PrematchOpener() = [](const std::string& questId) { return PreMatchController::OpenPvePrematch(questId); };
-    // A lost match's "try again" goes back to the pre-match screen of its quest.
-    PostMatchDefeatController::OpenPrematch = [](const QuestData* quest, int) {
-        if (quest) {
-            PreMatchController::OpenPvePrematch(quest->ID());
-        }
+    UIScript::PrematchOpener() = [](const std::string& questId) {
+        return PreMatchController::OpenPvePrematch(questId);
     };
     PostMatchScreens::RegisterTemplates();
     SimulationPopupScreen::RegisterTemplate();

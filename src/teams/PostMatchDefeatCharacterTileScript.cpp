@@ -86,11 +86,8 @@ void PostMatchDefeatCharacterTileScript::PopulateLooks() {
     if (!characterItem) {
         return;
     }
-    // The worn look's big portrait, else the row's.
-    const SkinVisualData* skin = characterItem->EquipedSkinVisual;
-    const std::string portrait = skin && skin->PortraitTextureBig() ? *skin->PortraitTextureBig()
-                                 : characterItem->Form ? characterItem->Form->PortraitTextureBig()
-                                                       : std::string();
+    // The worn look's big portrait, else the group's.
+    const std::string portrait = characterItem->PortraitTextureBig();
     if (val_CharacterPortrait && !portrait.empty() && OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
             portrait, val_CharacterPortrait.Get(), {}, {}, false, true, {}, 0.25f);

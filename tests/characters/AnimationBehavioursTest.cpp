@@ -19,6 +19,7 @@
 #include "engine/components/PhysicsQueries.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
@@ -293,5 +294,65 @@ TEST_F(ModelBehaviours, AModelTemplateCarriesTheHelpersWithTheirSettings) {
         model->transform()->Find("Shirt")->gameObject()->GetComponent<OrvCore::ClothDelayScript>();
     ASSERT_NE(cloth, nullptr);
     EXPECT_EQ(cloth->frame_count, 3);
+    Engine::Object::Destroy(model);
+}
+
+// An animator's states carry their behaviours from the model's template, settings and all, and a
+// copy of the model gets copies of them; a behaviour or field the game does not know fails the
+// template.
+TEST_F(ModelBehaviours, AModelTemplateAttachesBehavioursToItsAnimatorsStates) {
+    RegisterCharacterVisualComponentTypes();
+    const Engine::Json::Value doc = Engine::Json::Parse(R"({"name": "Model",
+        "components": [{"type": "Engine.Animator", "fields": {"stateBehaviours": {
+          "Intro": [{"type": "ClothAnimSmb", "fields": {"delay": 0.5}},
+                    {"type": "ScaleAnimSmb", "fields": {"RestrictToFrontEnd": false, "ResetScaleAfterState": false}}],
+          "Shoot": [{"type": "AnimSpeedSmb", "fields": {"SpeedParameter": "Speed", "ControlParameter": "Control",
+                     "TargetLayer": 1, "ControlSpeedList": [null, {"control_index": 2, "speed": 1.5}]}}]}}}]})");
+    GameObject* model = Engine::ComponentFactory::Build(doc, "test model");
+    ASSERT_NE(model, nullptr);
+    auto* animator = model->GetComponent<Engine::Animator>();
+    const auto intro = animator->GetBehaviours("Intro");
+    ASSERT_EQ(intro.size(), 2u);
+    const auto* cloth = dynamic_cast<ClothAnimSmb*>(intro[0]);
+    const auto* scale = dynamic_cast<ScaleAnimSmb*>(intro[1]);
+    ASSERT_TRUE(cloth && scale);
+    EXPECT_FLOAT_EQ(cloth->delay, 0.5f);
+    EXPECT_TRUE(scale->UseXMLData) << "a field the template leaves keeps its default";
+    EXPECT_FALSE(scale->RestrictToFrontEnd);
+    EXPECT_FALSE(scale->ResetScaleAfterState);
+    const auto shoot = animator->GetBehaviours("Shoot");
+    ASSERT_EQ(shoot.size(), 1u);
+    const auto* speed = dynamic_cast<AnimSpeedSmb*>(shoot[0]);
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->SpeedParameter, "Speed");
+    EXPECT_EQ(speed->ControlParameter, "Control");
+    EXPECT_EQ(speed->TargetLayer, 1);
+    ASSERT_EQ(speed->ControlSpeedList.size(), 2u);
+    EXPECT_FALSE(speed->ControlSpeedList[0]);
+    EXPECT_EQ(speed->ControlSpeedList[1]->control_index, 2);
+    EXPECT_FLOAT_EQ(speed->ControlSpeedList[1]->speed, 1.5f);
+
+    // The template's behaviour runs: scaled anywhere, as its settings say.
+    SetScene(OrvCore::SceneFlowManager::Scene::Battle);
+    animator->SetFloat("Wrestler_Scale", 1.2f);
+    animator->Play("Intro");
+    world.Step();
+    EXPECT_FLOAT_EQ(model->transform()->localScale().x, 1.2f);
+
+    GameObject* copy = Engine::Instantiate(model);
+    const auto copied = copy->GetComponent<Engine::Animator>()->GetBehaviours("Shoot");
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_NE(copied[0], shoot[0]);
+    EXPECT_EQ(dynamic_cast<AnimSpeedSmb*>(copied[0])->SpeedParameter, "Speed");
+
+    for (const char* bad : {R"({"Intro": [{"type": "NoSuchSmb"}]})", R"({"Intro": [{"type": "ClothAnimSmb",
+                            "fields": {"delay": 1, "colour": 2}}]})",
+                            R"({"Intro": [{"fields": {}}]})"}) {
+        const Engine::Json::Value broken = Engine::Json::Parse(
+            std::string(R"({"components": [{"type": "Engine.Animator", "fields": {"stateBehaviours": )") +
+            bad + "}}]}");
+        EXPECT_THROW(Engine::ComponentFactory::Build(broken, "broken model"), Engine::TemplateError) << bad;
+    }
+    Engine::Object::Destroy(copy);
     Engine::Object::Destroy(model);
 }

@@ -1,6 +1,7 @@
 // Categories, character gems, stat columns and posters.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "battle/model/BattleBackgroundDataManager.h"
 #include "characters/tables/CharacterStatsDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 
 namespace {
 
@@ -189,4 +193,29 @@ TEST_F(CharacterTables, CategoryRowsReadTheSameInAnyOrderAndTheFirstBadColumnIsT
                   std::string::npos)
             << text;
     }
+}
+
+// A category's logo, by row or by position, and a featured loot item's logo all load on demand
+// into the image they are given; no logo asks for nothing.
+TEST_F(CharacterTables, EraIconsLoadOnDemandFromTheCategoryOrAFeaturedItem) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Era_A", "LinkCategory": "Era", "LogoTexture": "UI/Eras/Era_A"},
+                          {"ID": "Team_B", "LinkCategory": "Team", "LogoTexture": "UI/Teams/Team_B"}])");
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    auto image = [] { return Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>(); };
+    Engine::Image* byRow = image();
+    CharacterCategoryDataManager::LoadEraIconFromODL(
+        CharacterCategoryDataManager::Instance().GetData("Era_A"), byRow);
+    EXPECT_TRUE(resources->IsODLLoading("UI/Eras/Era_A", byRow));
+    Engine::Image* byIndex = image();
+    CharacterCategoryDataManager::LoadEraIconFromODL(1, byIndex);
+    EXPECT_TRUE(resources->IsODLLoading("UI/Teams/Team_B", byIndex));
+    Engine::Image* featured = image();
+    CharacterCategoryDataManager::LoadEraIconFromODL(std::optional<std::string>("UI/Links/Link_C"), featured);
+    EXPECT_TRUE(resources->IsODLLoading("UI/Links/Link_C", featured));
+    Engine::Image* none = image();
+    CharacterCategoryDataManager::LoadEraIconFromODL(std::optional<std::string>(), none);
+    CharacterCategoryDataManager::LoadEraIconFromODL(5, none);
+    EXPECT_TRUE(none->enabled()) << "nothing to load leaves the image as it was";
+    EXPECT_FALSE(resources->IsODLLoading("", none));
 }

@@ -191,7 +191,7 @@ TEST_F(PostMatchRun, AWinShowsItsStarsAndRewardsAndALockedBagIsBoughtOpenOnce) {
     EXPECT_TRUE(run.Journeyed("postmatch leave continue"));
 }
 
-TEST_F(PostMatchRun, ALossShowsTheTeamAndTryAgainReachesThePrematchScreenAndExitTheHome) {
+TEST_F(PostMatchRun, ALossShowsTheTeamAndTryAgainMarksTheRetryOnTheWayBackAndExitTheHome) {
     ClientRun run(home, gameServer->Url());
     SetUpRun(run);
     Play(run, {false, 0});
@@ -202,9 +202,10 @@ TEST_F(PostMatchRun, ALossShowsTheTeamAndTryAgainReachesThePrematchScreenAndExit
     ASSERT_NE(defeat, nullptr);
     Picture("defeat.png");
     defeat->OnTapTryAgain();
-    ASSERT_TRUE(run.StepUntil([&] { return run.Journeyed("screen push frontEnd_preMatch"); }));
+    // Back in the front end the campaign match to come is a retry; the player picks it again.
+    ASSERT_TRUE(run.StepUntil([&] { return InFrontEnd(run); }));
     EXPECT_TRUE(PlayerInfoScript::Instance()->StateData.IsPVERetry);
-    EXPECT_TRUE(InFrontEnd(run));
+    EXPECT_FALSE(run.Journeyed("screen push frontEnd_preMatch"));
 
     Play(run, {false, 0});
     ASSERT_TRUE(run.StepUntil(SequenceEnded));

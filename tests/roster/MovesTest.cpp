@@ -372,6 +372,8 @@ TEST_F(Moves, TheDetailsPanelShowsTheCellsMoveAndLeavesTheListsCellAlone) {
     using Panel = RosterSuperstarMoveUpgradeController;
     Panel::RegisterTemplate();
     auto kick = Move("Kick", 3);
+    // An equipped move is one of the superstar's own moves, as the roster builds them.
+    character->InnateCards = {kick};
     character->AbilitySet = {kick};
     MoveTileCell cell;
     cell.wrestler = character;

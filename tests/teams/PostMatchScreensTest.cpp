@@ -14,9 +14,14 @@
 #include "battle/model/GameStateData.h"
 #include "characters/CharacterItem.h"
 #include "characters/model/QFOpponentData.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/StackCountManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/skins/SkinDataManager.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -42,6 +47,7 @@
 #include "social/rankup/PlayerRankupController.h"
 #include "store/CurrencyPrompts.h"
 #include "support/ModelMatch.h"
+#include "support/TableRows.h"
 #include "teams/MatchMessages.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
 #include "teams/PostMatchUtils.h"
@@ -532,6 +538,79 @@ TEST_F(PostMatchScreens, ALockedBagAsksOnlyWhenShortAndABagWithoutAPriceIsNotFor
     }
     Engine::Journey::lineLogged().Unsubscribe(token);
     CurrencyPrompts::ShowCashPackOffer = keptOffer;
+}
+
+// A racer's tile asks for the big portrait of the look the racer wears, under the big portraits'
+// folder of the on-demand art.
+TEST_F(PostMatchScreens, ARacersTileLoadsTheBigPortraitOfTheWornLook) {
+    using TableRows::Reload;
+    Reload(SkinVisualDataManager::Instance(),
+           R"([{"a0": "Look_A", "a7": "Big_A"}, {"a0": "Look_A_Gold", "a7": "Big_A_Gold"}])");
+    Reload(SkinDataManager::Instance(),
+           R"([{"SkinID": "Skin_A", "SSGroupID": "A", "SkinVisualsID": "Look_A_Gold"}])");
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "A", "a0": "Ace", "d1": "Look_A"}])");
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "A_1", "a0": "1", "e8": "A"}])");
+    auto racer = CharacterItem::Create();
+    racer->Form = CharacterDataManager::Instance().GetData("A_1");
+    ASSERT_NE(racer->Form, nullptr);
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(PostMatchDefeatController::kCharacterTemplatePath));
+    auto* tile = made->GetComponent<PostMatchDefeatCharacterTileScript>();
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    tile->Populate(racer, 2, 3, 10, 20);
+    EXPECT_TRUE(made->activeSelf());
+    EXPECT_TRUE(resources->IsODLLoading("UI/WrestlersPortraitBig/Big_A", tile->val_CharacterPortrait.Get()));
+    racer->EquipSkin("Look_A_Gold");
+    tile->Populate(racer, 3, 20);
+    EXPECT_TRUE(
+        resources->IsODLLoading("UI/WrestlersPortraitBig/Big_A_Gold", tile->val_CharacterPortrait.Get()));
+    Engine::Object::Destroy(made);
+}
+
+// Both screens carry their summary slots, every one in place, out of sight until something
+// fills them.
+TEST_F(PostMatchScreens, BothScreensCarryTheirSummarySlotsHidden) {
+    Engine::GameObject* victory =
+        Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kTemplatePath));
+    auto* won = victory->GetComponentInChildren<PostMatchSummaryVictory>(true);
+    ASSERT_NE(won, nullptr);
+    EXPECT_FALSE(won->gameObject()->activeSelf());
+    for (const auto* slot :
+         {&won->roadVictorySpeechBubble, &won->roadVictoryNames, &won->roadVictoryTaglines,
+          &won->vsVictorySSOppName, &won->vsVictorySSOppNoteriety, &won->vsVictorySSWinStreak,
+          &won->vsVictorySSNoteriety, &won->vsVictorySSFame, &won->blitzVictoryNextUpName,
+          &won->blitzVictoryNextUpTagline, &won->blitzVictoryNextFightNumber, &won->feudOppName,
+          &won->feudOppWarScore, &won->feudAllyName, &won->feudAllyWarScore}) {
+        EXPECT_TRUE(*slot && (*slot)->text().empty());
+    }
+    EXPECT_TRUE(won->nextBlitzPrizeSpawnPoint && won->feudOppFactionLogo && won->feudAllyFactionLogo);
+    for (const auto* tween :
+         {&won->summaryRoadShowTween, &won->summaryVSOppInfoShowTween, &won->summaryVSOppInfoHideTween,
+          &won->summaryVSNextInfoShowTween, &won->summaryBlitzShowTween, &won->summaryFeudOppInfoShowTween,
+          &won->summaryFeudOppInfoHideTween, &won->summaryFeudAllyInfoShowTween}) {
+        EXPECT_TRUE(*tween);
+    }
+    Engine::GameObject* defeat =
+        Engine::Instantiate(Engine::Resources::Load(PostMatchDefeatController::kTemplatePath));
+    auto* lost = defeat->GetComponentInChildren<PostMatchSummaryDefeat>(true);
+    ASSERT_NE(lost, nullptr);
+    EXPECT_FALSE(lost->gameObject()->activeSelf());
+    for (const auto* slot :
+         {&lost->roadDefeatSpeechBubble, &lost->healthPackCounter, &lost->vsDefeatOppName,
+          &lost->vsDefeatNotorietyLoss, &lost->vsDefeatNotoriety, &lost->blitzDefeatRewardName,
+          &lost->feudDefeatWarScoreDelta, &lost->feudDefeatWarScore, &lost->feudAllyNameDefeat,
+          &lost->feudOppNameDefeat, &lost->feudOppDefeatWarScore, &lost->quoteTip}) {
+        EXPECT_TRUE(*slot && (*slot)->text().empty());
+    }
+    EXPECT_TRUE(lost->blitzDefeatRewardSpawnPoint && lost->feudAllyFactionLogoDefeat &&
+                lost->feudOppFactionLogoDefeat);
+    for (const auto* tween :
+         {&lost->defeatRoadShowTween, &lost->defeatVSShowTween, &lost->defeatBlitzShowTween,
+          &lost->defeatFeudShowTween, &lost->defeatFeudShowNoWarScoreTween}) {
+        EXPECT_TRUE(*tween);
+    }
+    Engine::Object::Destroy(victory);
+    Engine::Object::Destroy(defeat);
 }
 
 } // namespace

@@ -246,11 +246,18 @@ std::vector<BoostData*> CharacterCategoryDataManager::GetBoosts(std::string_view
 
 void CharacterCategoryDataManager::LoadEraIconFromODL(const CharacterCategoryData* category,
                                                       Engine::Image* image) {
-    if (!category || !image) {
+    if (category) {
+        LoadEraIconFromODL(std::optional<std::string>(category->LogoTexture()), image);
+    }
+}
+
+void CharacterCategoryDataManager::LoadEraIconFromODL(const std::optional<std::string>& featuredLogoTexture,
+                                                      Engine::Image* image) {
+    if (!featuredLogoTexture || !image) {
         return;
     }
     OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-        category->LogoTexture(), image, {}, {}, false, true, {}, 0.25f, true);
+        *featuredLogoTexture, image, {}, {}, false, true, {}, 0.25f, true);
 }
 
 void CharacterCategoryDataManager::LoadEraIconFromODL(int idx, Engine::Image* image) {

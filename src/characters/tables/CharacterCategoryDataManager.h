@@ -136,6 +136,10 @@ public:
     // fade-in, nothing when the image already shows it); by position in file order for idx.
     static void LoadEraIconFromODL(const CharacterCategoryData* category, Engine::Image* image);
     static void LoadEraIconFromODL(int idx, Engine::Image* image);
+    // The same for the logo of a featured loot item (its logo_texture); the loot tables sit above
+    // these, so the caller hands the logo over. No logo loads nothing.
+    static void LoadEraIconFromODL(const std::optional<std::string>& featuredLogoTexture,
+                                   Engine::Image* image);
 
 protected:
     std::string BuildFilePath() override {

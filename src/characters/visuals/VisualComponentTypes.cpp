@@ -1,6 +1,13 @@
 #include "characters/visuals/VisualComponentTypes.h"
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
 #include "characters/animation/AnimMirrorScript.h"
+#include "characters/animation/AnimStateBehaviours.h"
 #include "characters/animation/BoneScaleController.h"
 #include "characters/animation/ClothDelayScript.h"
 #include "characters/animation/DummyClipEventReceiver.h"
@@ -11,8 +18,82 @@
 #include "characters/visuals/components/TreadUVAnimScript.h"
 #include "characters/visuals/packages/ODBManager.h"
 #include "characters/visuals/packages/RosterODBManager.h"
+#include "engine/components/Animator.h"
+#include "engine/components/PhysicsQueries.h"
+#include "engine/components/StateBehaviourTypes.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/LayerMask.h"
+#include "engine/util/Json.h"
+
+namespace {
+
+template <class T> using FieldReader = std::function<void(T&, const Engine::Json::Value&)>;
+
+template <class T, class V> FieldReader<T> Member(V T::*member) {
+    return [member](T& t, const Engine::Json::Value& v) { Engine::TemplateFields::Read(v, t.*member); };
+}
+
+// A state behaviour a model's template can attach to its animator's states, with the fields the
+// template may set; a field it does not know fails the template.
+template <class T>
+void RegisterStateBehaviour(const std::string& name, std::map<std::string, FieldReader<T>> fields) {
+    Engine::StateBehaviourTypes::Register(
+        name, [name, fields = std::move(fields)](Engine::Animator& animator, const std::string& state,
+                                                 const Engine::Json::Value& v) {
+            // Read into a loose copy first, so that a bad field attaches nothing.
+            T read;
+            if (const Engine::Json::Object* object = v.if_object()) {
+                for (const auto& [key, value] : *object) {
+                    const auto it = fields.find(std::string(key));
+                    if (it == fields.end()) {
+                        throw std::invalid_argument(name + " has no field \"" + std::string(key) + "\"");
+                    }
+                    it->second(read, value);
+                }
+            }
+            *animator.AddStateBehaviour<T>(state) = read;
+        });
+}
+
+void RegisterStateBehaviours() {
+    RegisterStateBehaviour<ClothAnimSmb>("ClothAnimSmb", {{"delay", Member(&ClothAnimSmb::delay)}});
+    RegisterStateBehaviour<ScaleAnimSmb>(
+        "ScaleAnimSmb", {{"UseXMLData", Member(&ScaleAnimSmb::UseXMLData)},
+                         {"ResetScaleAfterState", Member(&ScaleAnimSmb::ResetScaleAfterState)},
+                         {"RestrictToFrontEnd", Member(&ScaleAnimSmb::RestrictToFrontEnd)},
+                         {"OriginalModelScale", Member(&ScaleAnimSmb::OriginalModelScale)}});
+    RegisterStateBehaviour<AnimSpeedSmb>(
+        "AnimSpeedSmb", {{"SpeedParameter", Member(&AnimSpeedSmb::SpeedParameter)},
+                         {"ControlParameter", Member(&AnimSpeedSmb::ControlParameter)},
+                         {"TargetLayer", Member(&AnimSpeedSmb::TargetLayer)},
+                         // A null row stays a null row, passed over when the speed is chosen.
+                         {"ControlSpeedList", [](AnimSpeedSmb& smb, const Engine::Json::Value& v) {
+                              if (!v.is_array()) {
+                                  throw std::invalid_argument("expected a list of speed rows");
+                              }
+                              smb.ControlSpeedList.clear();
+                              for (const Engine::Json::Value& item : v.as_array()) {
+                                  if (item.is_null()) {
+                                      smb.ControlSpeedList.emplace_back();
+                                      continue;
+                                  }
+                                  const Engine::Json::Object* row = item.if_object();
+                                  if (!row) {
+                                      throw std::invalid_argument("expected a speed row");
+                                  }
+                                  AnimSpeedItem speed;
+                                  if (const auto* index = row->if_contains("control_index")) {
+                                      Engine::TemplateFields::Read(*index, speed.control_index);
+                                  }
+                                  if (const auto* value = row->if_contains("speed")) {
+                                      Engine::TemplateFields::Read(*value, speed.speed);
+                                  }
+                                  smb.ControlSpeedList.emplace_back(speed);
+                              }
+                          }}});
+}
+
+} // namespace
 
 void RegisterCharacterVisualComponentTypes() {
     Engine::LayerMask::RegisterLayer(kHandLayer, "Hand");
@@ -85,6 +166,7 @@ void RegisterCharacterVisualComponentTypes() {
         .Field("onoff", &TempCharOffset::onoff)
         .Field("pelvis", &TempCharOffset::pelvis);
     ComponentFactory::Register<DummyClipEventReceiver>("DummyClipEventReceiver");
+    RegisterStateBehaviours();
     ComponentFactory::Register<TreadUVAnimScript>("TreadUVAnimScript")
         .Field("DebugStopDriver", &TreadUVAnimScript::DebugStopDriver)
         .Field("Multiplier", &TreadUVAnimScript::Multiplier);

@@ -1,6 +1,8 @@
 #include "engine/objects/ComponentFactory.h"
 
 #include <limits>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "engine/components/Animator.h"
@@ -9,11 +11,12 @@
 #include "engine/components/Cloth.h"
 #include "engine/components/LODGroup.h"
 #include "engine/components/ParticleEffect.h"
-#include "engine/components/RenderTexture.h"
-#include "engine/components/SkinnedMesh.h"
-#include "engine/objects/Object.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
+#include "engine/components/SkinnedMesh.h"
+#include "engine/components/StateBehaviourTypes.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Json.h"
 
@@ -214,6 +217,23 @@ std::map<std::string, ComponentFactory::Type, std::less<>>& ComponentFactory::Ty
     return types;
 }
 
+namespace {
+std::map<std::string, StateBehaviourTypes::Attach, std::less<>>& StateBehaviourAttachers() {
+    static auto& attachers = *new std::map<std::string, StateBehaviourTypes::Attach, std::less<>>();
+    return attachers;
+}
+} // namespace
+
+void StateBehaviourTypes::Register(const std::string& name, Attach attach) {
+    StateBehaviourAttachers()[name] = std::move(attach);
+}
+
+const StateBehaviourTypes::Attach* StateBehaviourTypes::Find(std::string_view name) {
+    const auto& attachers = StateBehaviourAttachers();
+    const auto it = attachers.find(name);
+    return it == attachers.end() ? nullptr : &it->second;
+}
+
 void ComponentFactory::EnsureBuiltIns() {
     static bool done = false;
     if (done) {
@@ -226,7 +246,36 @@ void ComponentFactory::EnsureBuiltIns() {
         .Field("loop", &AudioSource::loop)
         .Field("mute", &AudioSource::mute)
         .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup);
-    Register<Animator>("Engine.Animator").Field("baseClips", &Animator::baseClips);
+    // stateBehaviours: {"<state>": [{"type": "<registered behaviour>", "fields": {...}}, ...]}.
+    Register<Animator>("Engine.Animator")
+        .Field("baseClips", &Animator::baseClips)
+        .Field("stateBehaviours",
+               std::function<void(Animator&, const Json::Value&)>([](Animator& a, const Json::Value& v) {
+                   if (!v.is_object()) {
+                       throw std::invalid_argument("expected an object of states");
+                   }
+                   for (const auto& [state, list] : v.as_object()) {
+                       if (!list.is_array()) {
+                           throw std::invalid_argument("expected a list of behaviours for \"" +
+                                                       std::string(state) + "\"");
+                       }
+                       for (const Json::Value& entry : list.as_array()) {
+                           const Json::Object* behaviour = entry.if_object();
+                           const Json::Value* type = behaviour ? behaviour->if_contains("type") : nullptr;
+                           if (!type || !type->is_string()) {
+                               throw std::invalid_argument("a state behaviour needs a type");
+                           }
+                           const StateBehaviourTypes::Attach* attach =
+                               StateBehaviourTypes::Find(std::string_view(type->as_string()));
+                           if (!attach) {
+                               throw std::invalid_argument("unknown state behaviour \"" +
+                                                           std::string(type->as_string()) + "\"");
+                           }
+                           const Json::Value* fields = behaviour->if_contains("fields");
+                           (*attach)(a, std::string(state), fields ? *fields : Json::Value());
+                       }
+                   }
+               }));
     Register<Rigidbody>("Engine.Rigidbody").Field("isKinematic", &Rigidbody::isKinematic);
     // Renderers as data: a built-in mesh by its primitive's name gives a renderer its bounds.
     Register<MeshFilter>("Engine.MeshFilter")

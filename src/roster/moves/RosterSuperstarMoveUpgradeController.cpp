@@ -36,18 +36,6 @@ namespace {
 
 using Panel = RosterSuperstarMoveUpgradeController;
 
-// The saved level of the move on the superstar; 0 when the superstar does not have it.
-int OwnedLevel(const CharacterItem& character, const std::string& abilityID) {
-    for (const auto* set : {&character.AbilitySet, &character.InnateCards, &character.PassiveAbilitySet}) {
-        for (const auto& move : *set) {
-            if (move && move->AbilityID == abilityID) {
-                return move->StoredAbilityLevel();
-            }
-        }
-    }
-    return 0;
-}
-
 std::string Replace(std::string text, const std::string& macro, const std::string& value) {
     for (std::size_t at = text.find(macro); at != std::string::npos;
          at = text.find(macro, at + value.size())) {
@@ -112,7 +100,7 @@ void RosterSuperstarMoveUpgradeController::Populate(bool isOnFocus) {
         return;
     }
     mAbilityID = Ability->AbilityID;
-    mCurrentLevel = mWrestler ? OwnedLevel(*mWrestler, mAbilityID) : 0;
+    mCurrentLevel = mWrestler ? mWrestler->GetAbilityLevel(mAbilityID) : 0;
     MoveTile.ability = Ability;
     MoveTile.wrestler = mWrestler;
     if (val_MoveName) {

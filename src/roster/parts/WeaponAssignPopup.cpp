@@ -132,7 +132,7 @@ void WeaponAssignPopup::Populate() {
     if (const CharacterData* form = selectedCharacterItem ? selectedCharacterItem->Form : nullptr) {
         auto* loader = img_Portrait ? OrvCore::OrvResourceManager::Instance() : nullptr;
         if (loader) {
-            loader->LoadOnDemandLooseTextureToImage(selectedCharacterItem->PortraitTextureAltCombined(),
+            loader->LoadOnDemandLooseTextureToImage(selectedCharacterItem->PortraitTextureAltCombinedODL(),
                                                     img_Portrait.Get());
         }
         UIUtils::SetText(val_Name, form->NameAlt());

@@ -1039,7 +1039,7 @@ void RosterSuperstarHubController::UpdateCharacterInfo() {
     SetText(Val_Raritylevel, std::to_string(rarity));
     if (SmallPortrait && shown.Form && shown.Form->SSGroup() && OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-            shown.PortraitTexture(), SmallPortrait.Get(), {}, {}, false, true, {}, 0.25f);
+            shown.PortraitTextureODL(), SmallPortrait.Get(), {}, {}, false, true, {}, 0.25f);
     }
     SetText(gearLevelText, std::to_string(shown.GearLevel));
     SetText(val_Level, std::to_string(shown.Level));

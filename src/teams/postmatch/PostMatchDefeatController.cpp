@@ -13,15 +13,14 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "gear/economy/CurrencyDataManager.h"
-#include "session/PlayerInfoScript.h"
 #include "gear/economy/RewardEntry.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/RewardManager.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"
-#include "teams/postmatch/PostMatchTryAgain.h"
 #include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
-#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
@@ -215,7 +214,6 @@ void PostMatchDefeatController::OnTapTryAgain() {
         if (PlayerInfoScript::HasInstance()) {
             PlayerInfoScript::Instance()->StateData.IsPVERetry = true;
         }
-        PostMatchTryAgain::OpenOnFrontEnd(PostMatchUtils::MatchQuest(), PostMatchUtils::MatchDifficulty());
     }
     PostMatchUtils::Exit();
 }

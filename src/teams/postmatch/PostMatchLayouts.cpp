@@ -148,6 +148,104 @@ Engine::GameObject* BuildRewardHolder() {
     return root;
 }
 
+// The summary slots of a screen: one hidden panel with a group per summary, each slot a place of
+// its own in its group, and the groups' show and hide tweens.
+class SummaryPanel {
+public:
+    SummaryPanel(Engine::Transform* screen, const char* name)
+        : panel_(Hidden(Box(name, screen, {0, 0}, {1000, 1920}))),
+          tweens_(Box("Tweens", panel_->transform(), {0, 0}, {10, 10})->transform()) {}
+    Engine::GameObject* panel() const { return panel_; }
+    Engine::GameObject* Group(const char* name) {
+        group_ = Box(name, panel_->transform(), {0, 700.0f - 300.0f * float(groups_++)}, {1000, 280});
+        row_ = 0;
+        return group_;
+    }
+    Engine::Vector2 Next() { return {0, 105.0f - 70.0f * float(row_++)}; }
+    Engine::TextLabel* Text(const char* name) {
+        return BlankText(name, group_->transform(), Next(), {900, 60}, 30);
+    }
+    Engine::Image* Logo(const char* name) { return ArtImage(name, group_->transform(), Next(), {60, 60}); }
+    Engine::GameObject* Point(const char* name) { return Box(name, group_->transform(), Next(), {60, 60}); }
+    UITweenController* Show(Engine::GameObject* group, const char* name, bool show = true) {
+        return Fade(group, tweens_, name, show, kFade, !show);
+    }
+
+private:
+    Engine::GameObject* panel_;
+    Engine::Transform* tweens_;
+    Engine::GameObject* group_ = nullptr;
+    int groups_ = 0, row_ = 0;
+};
+
+void BuildVictorySummary(Engine::Transform* screen) {
+    SummaryPanel p(screen, "SummaryVictory");
+    auto* s = p.panel()->AddComponent<PostMatchSummaryVictory>();
+    Engine::GameObject* road = p.Group("Road");
+    s->roadVictorySpeechBubble.Reset(p.Text("SpeechBubble"));
+    s->roadVictoryNames.Reset(p.Text("Names"));
+    s->roadVictoryTaglines.Reset(p.Text("Taglines"));
+    Engine::GameObject* vsOpp = p.Group("VersusOpponent");
+    s->vsVictorySSOppName.Reset(p.Text("OppName"));
+    s->vsVictorySSOppNoteriety.Reset(p.Text("OppNotoriety"));
+    Engine::GameObject* vsNext = p.Group("VersusNext");
+    s->vsVictorySSWinStreak.Reset(p.Text("WinStreak"));
+    s->vsVictorySSNoteriety.Reset(p.Text("Notoriety"));
+    s->vsVictorySSFame.Reset(p.Text("Fame"));
+    Engine::GameObject* blitz = p.Group("Blitz");
+    s->blitzVictoryNextUpName.Reset(p.Text("NextUpName"));
+    s->blitzVictoryNextUpTagline.Reset(p.Text("NextUpTagline"));
+    s->blitzVictoryNextFightNumber.Reset(p.Text("NextFightNumber"));
+    s->nextBlitzPrizeSpawnPoint.Reset(p.Point("NextPrize"));
+    Engine::GameObject* feudOpp = p.Group("FeudOpponent");
+    s->feudOppName.Reset(p.Text("OppName"));
+    s->feudOppFactionLogo.Reset(p.Logo("OppLogo"));
+    s->feudOppWarScore.Reset(p.Text("OppWarScore"));
+    Engine::GameObject* feudAlly = p.Group("FeudAlly");
+    s->feudAllyName.Reset(p.Text("AllyName"));
+    s->feudAllyFactionLogo.Reset(p.Logo("AllyLogo"));
+    s->feudAllyWarScore.Reset(p.Text("AllyWarScore"));
+    s->summaryRoadShowTween.Reset(p.Show(road, "RoadShow"));
+    s->summaryVSOppInfoShowTween.Reset(p.Show(vsOpp, "VSOppInfoShow"));
+    s->summaryVSOppInfoHideTween.Reset(p.Show(vsOpp, "VSOppInfoHide", false));
+    s->summaryVSNextInfoShowTween.Reset(p.Show(vsNext, "VSNextInfoShow"));
+    s->summaryBlitzShowTween.Reset(p.Show(blitz, "BlitzShow"));
+    s->summaryFeudOppInfoShowTween.Reset(p.Show(feudOpp, "FeudOppInfoShow"));
+    s->summaryFeudOppInfoHideTween.Reset(p.Show(feudOpp, "FeudOppInfoHide", false));
+    s->summaryFeudAllyInfoShowTween.Reset(p.Show(feudAlly, "FeudAllyInfoShow"));
+}
+
+void BuildDefeatSummary(Engine::Transform* screen) {
+    SummaryPanel p(screen, "SummaryDefeat");
+    auto* s = p.panel()->AddComponent<PostMatchSummaryDefeat>();
+    Engine::GameObject* road = p.Group("Road");
+    s->roadDefeatSpeechBubble.Reset(p.Text("SpeechBubble"));
+    s->healthPackCounter.Reset(p.Text("HealthPacks"));
+    s->quoteTip.Reset(p.Text("QuoteTip"));
+    Engine::GameObject* vs = p.Group("Versus");
+    s->vsDefeatOppName.Reset(p.Text("OppName"));
+    s->vsDefeatNotorietyLoss.Reset(p.Text("NotorietyLoss"));
+    s->vsDefeatNotoriety.Reset(p.Text("Notoriety"));
+    Engine::GameObject* blitz = p.Group("Blitz");
+    s->blitzDefeatRewardName.Reset(p.Text("RewardName"));
+    s->blitzDefeatRewardSpawnPoint.Reset(p.Point("Reward"));
+    // The feud's sides show with or without the war scores, which have a group of their own.
+    Engine::GameObject* feud = p.Group("Feud");
+    s->feudAllyNameDefeat.Reset(p.Text("AllyName"));
+    s->feudAllyFactionLogoDefeat.Reset(p.Logo("AllyLogo"));
+    s->feudOppNameDefeat.Reset(p.Text("OppName"));
+    s->feudOppFactionLogoDefeat.Reset(p.Logo("OppLogo"));
+    Engine::GameObject* score = p.Group("FeudWarScore");
+    s->feudDefeatWarScoreDelta.Reset(p.Text("WarScoreDelta"));
+    s->feudDefeatWarScore.Reset(p.Text("WarScore"));
+    s->feudOppDefeatWarScore.Reset(p.Text("OppWarScore"));
+    s->defeatRoadShowTween.Reset(p.Show(road, "RoadShow"));
+    s->defeatVSShowTween.Reset(p.Show(vs, "VSShow"));
+    s->defeatBlitzShowTween.Reset(p.Show(blitz, "BlitzShow"));
+    s->defeatFeudShowTween.Reset(p.Show(score, "FeudShow"));
+    s->defeatFeudShowNoWarScoreTween.Reset(p.Show(feud, "FeudShowNoWarScore"));
+}
+
 Engine::GameObject* BuildVictory() {
     Engine::GameObject* root = ScreenRoot("battle_postmatch_victory", 10);
     Engine::Image* background = Paint(Fill("Background", root->transform()), kPanel, "BG_PostMatchVictory");
@@ -221,6 +319,7 @@ Engine::GameObject* BuildVictory() {
     screen->ShowButtonsTween.Reset(Fade(buttons, tweens->transform(), "ShowButtons", true, kFade, false));
     screen->XPSound = Engine::AudioClip::Named("UI_PostMatch_XP");
     screen->XPLightSound = Engine::AudioClip::Named("UI_PostMatch_XPLight");
+    BuildVictorySummary(at);
     return root;
 }
 
@@ -285,6 +384,7 @@ Engine::GameObject* BuildDefeat() {
     screen->ShowWarScoreRewardsTween.Reset(
         Fade(screen->warscoreRewards_Root.Get(), tweens->transform(), "ShowWarScoreRewards", true, kFade, false));
     screen->ShowButtonsTween.Reset(Fade(buttons, tweens->transform(), "ShowButtons", true, kFade, false));
+    BuildDefeatSummary(at);
     return root;
 }
 

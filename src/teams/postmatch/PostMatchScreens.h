@@ -115,6 +115,26 @@ public:
     void RevealReward(bool instant);
 };
 
+// The layout's slots for the summaries of a road, versus, blitz or feud win. The screen's
+// sequence does not fill them; they stay hidden in the layout.
+class PostMatchSummaryVictory : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> roadVictorySpeechBubble, roadVictoryNames, roadVictoryTaglines;
+    Engine::Ref<Engine::TextLabel> vsVictorySSOppName, vsVictorySSOppNoteriety, vsVictorySSWinStreak,
+        vsVictorySSNoteriety, vsVictorySSFame;
+    Engine::Ref<Engine::TextLabel> blitzVictoryNextUpName, blitzVictoryNextUpTagline,
+        blitzVictoryNextFightNumber;
+    Engine::Ref<Engine::GameObject> nextBlitzPrizeSpawnPoint;
+    Engine::Ref<Engine::TextLabel> feudOppName;
+    Engine::Ref<Engine::Image> feudOppFactionLogo;
+    Engine::Ref<Engine::TextLabel> feudOppWarScore, feudAllyName;
+    Engine::Ref<Engine::Image> feudAllyFactionLogo;
+    Engine::Ref<Engine::TextLabel> feudAllyWarScore;
+    Engine::Ref<UITweenController> summaryRoadShowTween, summaryVSOppInfoShowTween, summaryVSOppInfoHideTween,
+        summaryVSNextInfoShowTween, summaryBlitzShowTween, summaryFeudOppInfoShowTween,
+        summaryFeudOppInfoHideTween, summaryFeudAllyInfoShowTween;
+};
+
 class PostMatchVictoryController : public PostMatchUIScreen {
 public:
     static constexpr const char* PREFAB_NAME = "battle_postmatch_victory";
@@ -232,6 +252,23 @@ public:
     void OnClickUsePosters() {}
 };
 
+// The layout's slots for the summaries of a road, versus, blitz or feud loss. The screen's
+// sequence does not fill them; they stay hidden in the layout.
+class PostMatchSummaryDefeat : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> roadDefeatSpeechBubble, healthPackCounter;
+    Engine::Ref<Engine::TextLabel> vsDefeatOppName, vsDefeatNotorietyLoss, vsDefeatNotoriety;
+    Engine::Ref<Engine::TextLabel> blitzDefeatRewardName;
+    Engine::Ref<Engine::GameObject> blitzDefeatRewardSpawnPoint;
+    Engine::Ref<Engine::TextLabel> feudDefeatWarScoreDelta, feudDefeatWarScore, feudAllyNameDefeat;
+    Engine::Ref<Engine::Image> feudAllyFactionLogoDefeat;
+    Engine::Ref<Engine::TextLabel> feudOppNameDefeat;
+    Engine::Ref<Engine::Image> feudOppFactionLogoDefeat;
+    Engine::Ref<Engine::TextLabel> feudOppDefeatWarScore, quoteTip;
+    Engine::Ref<UITweenController> defeatRoadShowTween, defeatVSShowTween, defeatBlitzShowTween,
+        defeatFeudShowTween, defeatFeudShowNoWarScoreTween;
+};
+
 class PostMatchDefeatController : public PostMatchUIScreen {
 public:
     static constexpr const char* PREFAB_NAME = "battle_postmatch_defeat";
@@ -251,10 +288,6 @@ public:
         ShowStatLossTween, ShowWarScoreRewardsTween, ShowButtonsTween;
     bool isModePVP = false, isModeFF = false;
     bool buttonsShown = false;
-
-    // Where "try again" leads once the front end is back: the pre-match screen of the quest.
-    // Unset, the pre-match screen is pushed by its name with the quest and difficulty.
-    static inline std::function<void(const QuestData* quest, int difficulty)> OpenPrematch;
 
     static void StartPostMatch();
     static void RegisterTemplate();

@@ -12,6 +12,7 @@
 #include "VisualsTesting.h"
 #include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
+#include "characters/animation/AnimStateBehaviours.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/CharacterModelScript.h"
@@ -32,6 +33,7 @@
 #include "content/bundles/BundleTypes.h"
 #include "core/SceneFlowManager.h"
 #include "crew/skins/SkinDataManager.h"
+#include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/components/RenderTexture.h"
 #include "engine/components/SkinnedMesh.h"
@@ -277,6 +279,13 @@ TEST_F(DressedModels, TheBattleDriverDressesTenPlayersWithTheirOwnNamesAndNumber
     ASSERT_TRUE(ContentTesting::Pump(world, [&] { return !load.IsRunning(); }));
     GameObject* kit = OrvCore::FindTemplateByFileName(Look()->GetODBPackage(OrvCore::ODBPackageType::CHARACTER), "kit.prefab");
     ASSERT_NE(kit, nullptr);
+    // The sample model's states carry their behaviours from its template.
+    const auto* kitAnimator = kit->GetComponent<Engine::Animator>();
+    ASSERT_NE(kitAnimator, nullptr);
+    EXPECT_EQ(kitAnimator->GetBehaviours("Roster_Intro").size(), 2u);
+    ASSERT_EQ(kitAnimator->GetBehaviours("Battle_Run").size(), 1u);
+    EXPECT_EQ(dynamic_cast<AnimSpeedSmb*>(kitAnimator->GetBehaviours("Battle_Run")[0])->SpeedParameter,
+              "RunSpeed");
     std::vector<std::shared_ptr<CharacterItem>> characters;
     std::vector<GameObject*> players;
     for (int i = 0; i < 10; ++i) {

@@ -108,8 +108,8 @@ void BattleHudCharacterTileScript::Populate(SportsPlayerState* player) {
     if (characterImage && character && character->Form &&
         (!before || !before->Form || before->Form->ID() != character->Form->ID()) &&
         OrvCore::OrvResourceManager::HasInstance()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(character->PortraitTexture(),
-                                                                                 characterImage.Get());
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            character->PortraitTextureODL(), characterImage.Get());
     }
     if (val_abilityName) {
         val_abilityName->SetText(AbilityLabel(player, UserOnOffense()));

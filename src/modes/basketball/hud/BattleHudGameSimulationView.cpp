@@ -42,7 +42,7 @@ void BattleHudGameSimCharacterTile::Populate(const SportsPlayerState* player, in
     if (character && character->Form) {
         if (characterImage && OrvCore::OrvResourceManager::HasInstance()) {
             OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-                character->PortraitTexture(), characterImage.Get());
+                character->PortraitTextureODL(), characterImage.Get());
         }
         if (buttonOutline) {
             buttonOutline->SetColor(character->Form->GetCharacterClassColor());
