@@ -337,7 +337,7 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     const std::string before = Engine::Json::Write(feud);
     Devserver::PushHub push;
     const auto again = Devserver::FeudMatchEnd(a.options, server.Store(), push, playerA,
-                                               Engine::Json::Parse(R"({"opponent_damage_list": [1.0]})").as_object());
+                                               Engine::Json::Parse(R"({"opponent_damage_list": [0.0]})").as_object());
     EXPECT_NE(again.code, 0) << "no claim is held any more";
     EXPECT_EQ(Engine::Json::Write(DevFeud(server)), before);
 

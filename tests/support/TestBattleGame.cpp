@@ -74,7 +74,7 @@ void TestBattleGame::EndMatch() {
     }
     const QuestData* quest = QuestDataManager::GetDataWithDifficulty(plan_.questId, plan_.difficulty);
     BattleServerController::OnMatchOver(plan_.win ? GameEndType::win : GameEndType::lose, plan_.win ? plan_.stars : 0,
-                                        kStats, {quest, nullptr, {"Character_1", "Character_4"}, "test-battle", std::nullopt});
+                                        kStats, {quest, {"Character_1", "Character_4"}, "test-battle", std::nullopt});
     plan_.win ? PostMatchVictoryController::StartPostMatch() : PostMatchDefeatController::StartPostMatch();
 }
 
