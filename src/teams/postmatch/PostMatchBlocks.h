@@ -83,7 +83,17 @@ public:
     // is switched on. A controller of another type is an error.
     template <class T> T* GetController() {
         if (!theController) {
-            Load();
+            // The controller is the panel's component of the asked type, wherever it sits among
+            // the panel's components (a canvas usually comes first).
+            if (Engine::GameObject* made = Load()) {
+                T* controller = made->GetComponent<T>();
+                if (!controller) {
+                    Engine::Object::Destroy(made);
+                    throw std::logic_error("the post-match panel has no controller of that type");
+                }
+                theController.Reset(controller);
+                PointCanvasAtCamera();
+            }
         }
         EnableCanvas();
         if (!theController) {
@@ -99,7 +109,8 @@ public:
     void DestroyController();
 
 private:
-    void Load();
+    // Makes the panel under the loader; none without its resource.
+    Engine::GameObject* Load();
     void EnableCanvas();
     void PointCanvasAtCamera();
     Engine::Routine WaitForUIManager();
