@@ -255,19 +255,22 @@ void BattleServerController::UseConsumable(const std::string& consumable_id,
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::USE_CONSUMABLE,
         [callback = std::move(successCallback)](const std::string&) {
-            auto* b = OrvCore::KQMultiplayer::Instance();
-            const auto* response =
-                b ? b->GetMessageResponse(OrvCore::KQMPMessageType::USE_CONSUMABLE) : nullptr;
-            if (response && response->errorCode >= 0) {
-                if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
-                    analytics->TrackBattleAction("use consumable");
-                }
-                if (callback) {
-                    callback();
-                }
-            }
-            return true;
+            return UseConsumableReplied(callback);
         },
         op);
     op->Execute();
+}
+
+bool BattleServerController::UseConsumableReplied(const std::function<void()>& successCallback) {
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    const auto* response = bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::USE_CONSUMABLE) : nullptr;
+    if (response && response->errorCode >= 0) {
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackBattleAction("use consumable");
+        }
+        if (successCallback) {
+            successCallback();
+        }
+    }
+    return true;
 }

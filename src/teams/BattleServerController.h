@@ -54,6 +54,8 @@ public:
     static void MatchEndErrorHandler();
     // Spends a consumable in the match; successCallback runs once the server accepted it.
     static void UseConsumable(const std::string& consumable_id, std::function<void()> successCallback);
+    // The unblock check of that spend: a refused one drops the success action. Always unblocks.
+    static bool UseConsumableReplied(const std::function<void()>& successCallback);
 
     // The start error text, shown by the match-end error too: "Error <code>", or for a locked
     // quest "Quest <book> <difficulty> <league> <quest> is locked".

@@ -28,6 +28,8 @@
 #include "gear/boosts/MatchMode.h"
 #include "gear/economy/RewardEntry.h"
 #include "loot/gacha/GachaWeightDataManager.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "support/FakeAnalyticsHost.h"
@@ -241,6 +243,22 @@ TEST_F(PostMatchFirstTime, TheEndRequestTakesTheContextsActiveLeagueInEveryModeA
     }
     holder->StateData.SetActiveQuest(nullptr, nullptr);
     BattleServerController::FeudDamage = saved;
+}
+
+TEST_F(PostMatchFirstTime, AConsumableSpendRunsItsActionOnlyWhenTheServerAcceptedIt) {
+    auto* bus = Engine::GameObject::Create("bus")->AddComponent<OrvCore::KQMultiplayer>();
+    const std::string type = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::USE_CONSUMABLE);
+    const struct {
+        int code;
+        int runs;
+    } cases[] = {{0, 1}, {-1, 0}, {-3200, 0}};
+    for (const auto& c : cases) {
+        bus->SetMessageResponse(type, c.code, true);
+        int runs = 0;
+        EXPECT_TRUE(BattleServerController::UseConsumableReplied([&runs] { ++runs; })) << "always unblocks";
+        EXPECT_EQ(runs, c.runs) << c.code;
+        EXPECT_TRUE(BattleServerController::UseConsumableReplied(nullptr)) << "no action to run";
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Building blocks for post-match panels: a reveal flow of reveal steps that the player can skip a
 // step or everything at a time, the loader that brings a post-match panel into a battle scene on
-// demand, a reward tile on a loot-crate background and a named reward tile.
+// demand, a reward tile on a loot-crate background and a named reward tile. The victory and defeat
+// screens run fixed sequences of their own; no screen uses these yet.
 #pragma once
 #include <memory>
 #include <stdexcept>
