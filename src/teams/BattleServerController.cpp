@@ -86,9 +86,10 @@ std::string BattleServerController::MatchStartError(int errorCode, const std::st
     return "Error " + std::to_string(errorCode);
 }
 
-Multiplayer::EndMatchRequest BattleServerController::EndMatchRequestOf(GameEndType matchEndType, int starRating,
-                                                                      const std::string& battleStats,
-                                                                      const MatchReport& match) {
+Multiplayer::EndMatchRequest BattleServerController::EndMatchRequestOf(GameEndType matchEndType,
+                                                                       int starRating,
+                                                                       const std::string& battleStats,
+                                                                       const MatchReport& match) {
     Multiplayer::EndMatchRequest request;
     const bool win = matchEndType == GameEndType::win;
     const int stars = std::clamp(starRating, 0, 3);
@@ -176,9 +177,9 @@ Multiplayer::EndMatchRequest BattleServerController::EndMatchRequestOf(GameEndTy
         request.op_wrestler_ids = FightCardRace::OpponentIds(request.league_id, request.quest_id);
     }
     // The match context's active league names the league in every mode, whichever mode ended.
-    if (const LeagueData* league =
-            PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuestLeague()
-                                            : nullptr) {
+    if (const LeagueData* league = PlayerInfoScript::HasInstance()
+                                       ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuestLeague()
+                                       : nullptr) {
         request.league_id = league->ID();
     }
     request.battleId = match.battleId;

@@ -42,7 +42,8 @@ public:
     // What OnMatchOver sends, before the analytics session names the battle; a fight card race
     // records what it left of its opponents while this is built.
     static Multiplayer::EndMatchRequest EndMatchRequestOf(GameEndType matchEndType, int starRating,
-                                                          const std::string& battleStats, const MatchReport& match);
+                                                          const std::string& battleStats,
+                                                          const MatchReport& match);
     // Filled by the faction feud: per slot of the rival lineup just raced, the share of its full
     // health left (1 untouched, 0 knocked out), given which opponents finished behind the player's
     // kart (in race order).

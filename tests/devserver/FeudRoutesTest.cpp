@@ -344,7 +344,8 @@ TEST_F(FeudRoutes, ARaceIsScoredOnceAndTheBrawlEndsOnceWithTheStoredResult) {
     EXPECT_EQ(scored.items.at(0), 2100);
     EXPECT_EQ(scored.items.at(1).as_object().at("damage_score"), 1000);
     EXPECT_EQ(scored.items.at(1).as_object().at("ss_defeat_score"), 50);
-    EXPECT_EQ(scored.items.at(1).as_object().at("score_multiplier"), 2.0) << "the key the war-score panel reads";
+    EXPECT_EQ(scored.items.at(1).as_object().at("score_multiplier"), 2.0)
+        << "the key the war-score panel reads";
     EXPECT_NE(Devserver::FeudMatchEnd(options, server->Store(), push, "p1", damage).code, 0) << "no claim left";
 
     // The rival has no racer standing: the brawl has ended, once, for p1's faction.

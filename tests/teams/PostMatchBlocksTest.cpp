@@ -169,7 +169,8 @@ TEST(PostMatchPanelLoader, TheControllerIsThePanelsComponentOfTheAskedTypeBehind
     auto* loader = Engine::GameObject::Create("PostMatchPanelLoader")->AddComponent<PostMatchPanelLoader>();
     Panel* panel = loader->GetController<Panel>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->gameObject()->GetComponent<Engine::Canvas>()->enabled()) << "its canvas is switched on";
+    EXPECT_TRUE(panel->gameObject()->GetComponent<Engine::Canvas>()->enabled())
+        << "its canvas is switched on";
     EXPECT_EQ(loader->loads, 1);
     loader->DestroyController();
     EXPECT_THROW(loader->GetController<OtherPanel>(), std::logic_error) << "a panel without one";
@@ -222,8 +223,8 @@ TEST(PostMatchRewardScrollerTile, GivenArtStandsInTheIconAndTheCountIsTheTextAsA
     auto* tile = go->AddComponent<PostMatchRewardScrollerTile>();
     tile->RewardSpawnPoint.Reset(Engine::GameObject::Create("RewardSpawn", go->transform()));
     using Type = PostMatchRewardScrollerTile::LootCrateType;
-    tile->Populate(Type::None, "Coins", Engine::Sprite::Create("coins_art", {10, 10}), "25", false, false, nullptr,
-                   false);
+    tile->Populate(Type::None, "Coins", Engine::Sprite::Create("coins_art", {10, 10}), "25", false, false,
+                   nullptr, false);
     ASSERT_TRUE(tile->madeTile && tile->madeTile->img_Item);
     ASSERT_TRUE(tile->madeTile->img_Item->sprite());
     EXPECT_EQ(tile->madeTile->img_Item->sprite()->name, "coins_art") << "the icon, not the tile's background";

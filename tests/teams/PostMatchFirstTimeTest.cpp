@@ -234,7 +234,8 @@ TEST_F(PostMatchFirstTime, TheEndRequestTakesTheContextsActiveLeagueInEveryModeA
         EXPECT_EQ(request.league_id, c.league);
         EXPECT_EQ(request.quest_id, c.quest);
         EXPECT_EQ(request.book_id, c.book);
-        EXPECT_EQ(request.wrestler_ids, std::vector<std::string>{"R1"}) << "the race reports its own racer only";
+        EXPECT_EQ(request.wrestler_ids, std::vector<std::string>{"R1"})
+            << "the race reports its own racer only";
         if (c.mode == MatchMode::FF) {
             // The opponent beaten is knocked out, the other untouched, beside their ids.
             EXPECT_EQ(request.opponent_damage, (std::vector<float>{0.0f, 1.0f}));
