@@ -12,7 +12,6 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Log.h"
-#include "events/missions/MissionDataDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
@@ -88,12 +87,10 @@ std::string BattleServerController::MatchStartError(int errorCode, const std::st
     return "Error " + std::to_string(errorCode);
 }
 
-void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRating,
-                                         const std::string& battleStats, const MatchReport& match) {
-    // The match is over: a menu or prompt still up goes, and the music comes back.
-    if (BattlePauseController::HasInstance()) {
-        BattlePauseController::Instance()->HidePauseMenu();
-    }
+Multiplayer::EndMatchRequest BattleServerController::EndMatchRequestOf(GameEndType matchEndType,
+                                                                       int starRating,
+                                                                       const std::string& battleStats,
+                                                                       const MatchReport& match) {
     Multiplayer::EndMatchRequest request;
     const bool win = matchEndType == GameEndType::win;
     const int stars = std::clamp(starRating, 0, 3);
@@ -110,6 +107,8 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
         request.totalOpponentTalent = res.GetTotalTalentOfWrestlersOnTeam(false);
     }
     request.difficulty = match.quest ? match.quest->Difficulty() : 0;
+    // A race reports its own racer only. The court has no racer list: it reports the team its
+    // start named, which the server checks the end against.
     if (!match.teamIds.empty()) {
         for (const std::string& id : match.teamIds) {
             request.wrestler_ids.push_back(id);
@@ -178,22 +177,38 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
         // The ids go in the same wave-by-wave order as the health they stand beside.
         request.op_wrestler_ids = FightCardRace::OpponentIds(request.league_id, request.quest_id);
     }
+    // The match context's active league names the league in every mode, whichever mode ended.
+    if (const LeagueData* league = PlayerInfoScript::HasInstance()
+                                       ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuestLeague()
+                                       : nullptr) {
+        request.league_id = league->ID();
+    }
+    request.battleId = match.battleId;
+    request.match_outcome = win ? 1 : matchEndType == GameEndType::quit ? -1 : 0;
+    request.battleStats = battleStats;
+    return request;
+}
+
+void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRating,
+                                         const std::string& battleStats, const MatchReport& match) {
+    // The match is over: a menu or prompt still up goes, and the music comes back.
+    if (BattlePauseController::HasInstance()) {
+        BattlePauseController::Instance()->HidePauseMenu();
+    }
+    Multiplayer::EndMatchRequest request = EndMatchRequestOf(matchEndType, starRating, battleStats, match);
+    const bool win = matchEndType == GameEndType::win;
+    const bool fightCard =
+        PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->StateData.matchMode == MatchMode::FC;
     PostMatchUtils::StartPostMatch(win);
     PostMatchUtils::SetMatchQuest(match.quest, request.difficulty);
     PostMatchUtils::SetFFResult(match.score, std::nullopt);
-    if (match.activeQuestLeague) {
-        request.league_id = match.activeQuestLeague->ID();
-    }
     if (KQWaitIndicator::HasInstance()) {
         KQWaitIndicator::Instance()->ClearColorBG = true;
     }
-    request.battleId = match.battleId;
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->SetBattleDurationForBattleDataTrack();
         request.battleId = analytics->GetStoredBattleID();
     }
-    request.match_outcome = win ? 1 : matchEndType == GameEndType::quit ? -1 : 0;
-    request.battleStats = battleStats;
 
     Session* session = LiveSession();
     auto* bus = OrvCore::KQMultiplayer::Instance();
@@ -201,12 +216,10 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
         Engine::Debug::LogError("no session to send the end of the match with");
         return;
     }
-    // The reply's partial mission progress is reported once the match's end is answered.
-    auto op = Multiplayer::Multiplayer::EndMatch(
-        *session, request, [](bool success, const Engine::Json::Object*) { MissionManager::OnMissionCallback(success); });
+    auto op = Multiplayer::Multiplayer::EndMatch(*session, request, nullptr);
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::END_MATCH,
-        [request, fightCardMode = mode == MatchMode::FC, win](const std::string&) {
+        [request, fightCardMode = fightCard, win](const std::string&) {
             return EndReplyArrived(request, fightCardMode, win);
         },
         op);
@@ -248,19 +261,22 @@ void BattleServerController::UseConsumable(const std::string& consumable_id,
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::USE_CONSUMABLE,
         [callback = std::move(successCallback)](const std::string&) {
-            auto* b = OrvCore::KQMultiplayer::Instance();
-            const auto* response =
-                b ? b->GetMessageResponse(OrvCore::KQMPMessageType::USE_CONSUMABLE) : nullptr;
-            if (response && response->errorCode >= 0) {
-                if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
-                    analytics->TrackBattleAction("use consumable");
-                }
-                if (callback) {
-                    callback();
-                }
-            }
-            return true;
+            return UseConsumableReplied(callback);
         },
         op);
     op->Execute();
+}
+
+bool BattleServerController::UseConsumableReplied(const std::function<void()>& successCallback) {
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    const auto* response = bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::USE_CONSUMABLE) : nullptr;
+    if (response && response->errorCode >= 0) {
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackBattleAction("use consumable");
+        }
+        if (successCallback) {
+            successCallback();
+        }
+    }
+    return true;
 }

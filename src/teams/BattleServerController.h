@@ -9,6 +9,9 @@
 
 class LeagueData;
 class QuestData;
+namespace Multiplayer {
+struct EndMatchRequest;
+}
 
 enum class GameEndType : int { none = 0, win = 1, lose = 2, quit = 3, restart = 4 };
 
@@ -18,8 +21,6 @@ public:
     struct MatchReport {
         // The active quest; none outside the campaign.
         const QuestData* quest = nullptr;
-        // The match context's active quest league, when set: it names the league in every mode.
-        const LeagueData* activeQuestLeague = nullptr;
         // The racers' character row ids, the player's first.
         std::vector<std::string> racerIds;
         // The analytics session's battle id.
@@ -38,8 +39,14 @@ public:
     // unchanged. The match mode is the match context's.
     static void OnMatchOver(GameEndType matchEndType, int starRating, const std::string& battleStats,
                             const MatchReport& match);
-    // Filled by the faction feud: per slot of the rival lineup just raced, the share of its health
-    // the race took, given which opponents finished behind the player's kart (in race order).
+    // What OnMatchOver sends, before the analytics session names the battle; a fight card race
+    // records what it left of its opponents while this is built.
+    static Multiplayer::EndMatchRequest EndMatchRequestOf(GameEndType matchEndType, int starRating,
+                                                          const std::string& battleStats,
+                                                          const MatchReport& match);
+    // Filled by the faction feud: per slot of the rival lineup just raced, the share of its full
+    // health left (1 untouched, 0 knocked out), given which opponents finished behind the player's
+    // kart (in race order).
     static inline std::function<std::vector<float>(const std::vector<bool>& finishedBehind)> FeudDamage;
     // Whether the quest is the last of the fight card of the league (false without such a card):
     // after a win of it the end reply asks for no campaign progress.
@@ -48,6 +55,8 @@ public:
     static void MatchEndErrorHandler();
     // Spends a consumable in the match; successCallback runs once the server accepted it.
     static void UseConsumable(const std::string& consumable_id, std::function<void()> successCallback);
+    // The unblock check of that spend: a refused one drops the success action. Always unblocks.
+    static bool UseConsumableReplied(const std::function<void()>& successCallback);
 
     // The start error text, shown by the match-end error too: "Error <code>", or for a locked
     // quest "Quest <book> <difficulty> <league> <quest> is locked".

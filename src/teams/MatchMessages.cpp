@@ -224,7 +224,7 @@ void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor 
             };
             Engine::Journey::Log("feud score " + std::to_string(*warScore) +
                                  " damage=" + part("damage_score") + " defeat=" + part("ss_defeat_score") +
-                                 " multiplier=" + part("multiplier"));
+                                 " multiplier=" + part("score_multiplier"));
         }
         PostMatchUtils::EndMatchResultReceived(nullptr);
         PostMatchUtils::MatchResultReceived();

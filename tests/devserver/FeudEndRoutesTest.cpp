@@ -100,7 +100,7 @@ protected:
                                                       {"their_sub_team_id", "lineup-" + rival + "-0"}})),
                   0);
         Object damage;
-        damage["opponent_damage_list"] = Array{Value(share)};
+        damage["opponent_damage_list"] = Array{Value(1.0 - share)}; // the health it has left
         ASSERT_EQ(Devserver::FeudMatchEnd(options, server->Store(), server->Server().GetPush(), p, damage).code, 0);
     }
     Object State(const std::string& p) { return As(p, ff + "get_feud_state/", {}).at(2).as_object(); }

@@ -291,7 +291,7 @@ TEST_F(FeudRoutes, TheLastFeudAndItsBoardsComeBackOnceTheNextOneRuns) {
     Matched();
     ASSERT_EQ(Claim(), 0);
     Object damage;
-    damage["opponent_damage_list"] = Engine::Json::Parse("[1.7]");
+    damage["opponent_damage_list"] = Engine::Json::Parse("[-0.7]");
     ASSERT_EQ(Devserver::FeudMatchEnd(options, server->Store(), server->Server().GetPush(), "p1", damage).code, 0);
     const std::string first = FeudId();
     ASSERT_TRUE(options.clock->Advance(std::chrono::hours(24 * 7)));
@@ -336,7 +336,7 @@ TEST_F(FeudRoutes, ARaceIsScoredOnceAndTheBrawlEndsOnceWithTheStoredResult) {
     Matched();
     ASSERT_EQ(Claim(), 0);
     Object damage;
-    damage["opponent_damage_list"] = Engine::Json::Parse("[1.7]");
+    damage["opponent_damage_list"] = Engine::Json::Parse("[-0.7]");
     auto& push = server->Server().GetPush();
     const auto scored = Devserver::FeudMatchEnd(options, server->Store(), push, "p1", damage);
     ASSERT_EQ(scored.code, 0);
@@ -344,6 +344,8 @@ TEST_F(FeudRoutes, ARaceIsScoredOnceAndTheBrawlEndsOnceWithTheStoredResult) {
     EXPECT_EQ(scored.items.at(0), 2100);
     EXPECT_EQ(scored.items.at(1).as_object().at("damage_score"), 1000);
     EXPECT_EQ(scored.items.at(1).as_object().at("ss_defeat_score"), 50);
+    EXPECT_EQ(scored.items.at(1).as_object().at("score_multiplier"), 2.0)
+        << "the key the war-score panel reads";
     EXPECT_NE(Devserver::FeudMatchEnd(options, server->Store(), push, "p1", damage).code, 0) << "no claim left";
 
     // The rival has no racer standing: the brawl has ended, once, for p1's faction.
@@ -368,7 +370,7 @@ TEST_F(FeudRoutes, TheWarTimerEndsTheBrawlByTheHigherScore) {
     Matched();
     ASSERT_EQ(Claim(), 0);
     Object damage;
-    damage["opponent_damage_list"] = Engine::Json::Parse("[0.25]");
+    damage["opponent_damage_list"] = Engine::Json::Parse("[0.75]");
     ASSERT_EQ(Devserver::FeudMatchEnd(options, server->Store(), server->Server().GetPush(), "p1", damage).code, 0);
     EXPECT_EQ(Code(As("p1", ff + "end_brawl/", {{"win", "1"}})), OrvCore::Number(E::INVALIDINPUT)) << "still running";
     ASSERT_TRUE(options.clock->Advance(61min));

@@ -336,8 +336,9 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     EXPECT_EQ(Tokens(server, c.options, playerC), tokensC - 1) << "no ticket given back";
     const std::string before = Engine::Json::Write(feud);
     Devserver::PushHub push;
-    const auto again = Devserver::FeudMatchEnd(a.options, server.Store(), push, playerA,
-                                               Engine::Json::Parse(R"({"opponent_damage_list": [1.0]})").as_object());
+    const auto again =
+        Devserver::FeudMatchEnd(a.options, server.Store(), push, playerA,
+                                Engine::Json::Parse(R"({"opponent_damage_list": [0.0]})").as_object());
     EXPECT_NE(again.code, 0) << "no claim is held any more";
     EXPECT_EQ(Engine::Json::Write(DevFeud(server)), before);
 

@@ -71,7 +71,7 @@ protected:
         const QuestData* quest = QuestDataManager::GetDataWithDifficulty("Q_B1_CH1_N1", 0);
         ASSERT_NE(quest, nullptr);
         BattleServerController::OnMatchOver(end, stars, stats,
-                                            {quest, nullptr, {"Character_1", "Character_2"}, "b-1", 4200});
+                                            {quest, {"Character_1", "Character_2"}, "b-1", 4200});
         auto* bus = OrvCore::KQMultiplayer::Instance();
         ASSERT_TRUE(run.StepUntil([&] {
             return !bus->IsBlocked() && (PostMatchUtils::resultReceived || PostMatchUtils::resultErrorCode);
@@ -133,7 +133,7 @@ TEST_F(MatchJourney, AnEndWhoseRepliesKeepGettingLostIsRetriedFromItsPopupAndGra
     server.Faults().Cut("/qf_match/match/end_match/", -1);
     const QuestData* quest = QuestDataManager::GetDataWithDifficulty("Q_B1_CH1_N1", 0);
     BattleServerController::OnMatchOver(GameEndType::win, 2, Stats(),
-                                        {quest, nullptr, {"Character_1"}, "b-2", std::nullopt});
+                                        {quest, {"Character_1"}, "b-2", std::nullopt});
     ASSERT_TRUE(run.StepUntil([&] { return KQDisconnectIndicator::Instance()->IsShowing(); }));
     EXPECT_FALSE(PostMatchUtils::resultReceived);
     const auto granted = Holdings(player);

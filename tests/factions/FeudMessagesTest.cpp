@@ -310,7 +310,8 @@ TEST_F(FeudMessages, AFeudRaceEndLogsItsScoreAsTheServerComputedIt) {
             lines.push_back(l);
         }
     });
-    Push(R"([8001, 0, "ff", 0, [], 37, {"damage_score": 20, "ss_defeat_score": 5, "multiplier": 1.5}])");
+    Push(
+        R"([8001, 0, "ff", 0, [], 37, {"damage_score": 20, "ss_defeat_score": 5, "score_multiplier": 1.5}])");
     Push(R"([8001, 0, "ff", 0, [], 12, {"damage_score": 12}])");
     Push(R"([8001, 0, "ff", 0, [], "37", {"damage_score": 20}])");
     Push(R"([8001, -1001])");

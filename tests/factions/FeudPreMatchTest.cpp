@@ -96,10 +96,10 @@ TEST_F(FeudPreMatch, RivalLineupsAreOfferedInTheBrawlOrderUnclaimedAndWithTheirS
 TEST_F(FeudPreMatch, TheRaceDamagesTheSlotsItRacedAndOnlyThoseThePlayerBeat) {
     FactionFeudOpponentData raced;
     raced.slots = {0, 3};
-    EXPECT_EQ(FactionFeudPreMatch::RaceDamage(raced, {false, true}), (std::vector<float>{0, 0, 0, 1}));
-    EXPECT_EQ(FactionFeudPreMatch::RaceDamage(raced, {true}), (std::vector<float>{1, 0, 0, 0}))
+    EXPECT_EQ(FactionFeudPreMatch::RaceDamage(raced, {false, true}), (std::vector<float>{1, 1, 1, 0}));
+    EXPECT_EQ(FactionFeudPreMatch::RaceDamage(raced, {true}), (std::vector<float>{0, 1, 1, 1}))
         << "a racer the race did not report takes nothing";
-    EXPECT_EQ(FactionFeudPreMatch::RaceDamage(raced, {}), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(FactionFeudPreMatch::RaceDamage(raced, {}), (std::vector<float>{1, 1, 1, 1}));
 }
 
 TEST_F(FeudPreMatch, TheStartClaimsTheOfferedLineupWithThePlayersLineupOnceAndRefusesOneClaimedMeanwhile) {

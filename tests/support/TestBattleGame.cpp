@@ -73,8 +73,9 @@ void TestBattleGame::EndMatch() {
         match_->Fighter(1, 0).SetHP(0);
     }
     const QuestData* quest = QuestDataManager::GetDataWithDifficulty(plan_.questId, plan_.difficulty);
-    BattleServerController::OnMatchOver(plan_.win ? GameEndType::win : GameEndType::lose, plan_.win ? plan_.stars : 0,
-                                        kStats, {quest, nullptr, {"Character_1", "Character_4"}, "test-battle", std::nullopt});
+    BattleServerController::OnMatchOver(plan_.win ? GameEndType::win : GameEndType::lose,
+                                        plan_.win ? plan_.stars : 0, kStats,
+                                        {quest, {"Character_1", "Character_4"}, "test-battle", std::nullopt});
     plan_.win ? PostMatchVictoryController::StartPostMatch() : PostMatchDefeatController::StartPostMatch();
 }
 

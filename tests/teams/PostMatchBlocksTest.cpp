@@ -157,6 +157,27 @@ TEST(PostMatchPanelLoader, ThePanelIsLoadedOnceAndAControllerOfAnotherTypeIsAnEr
     Engine::Resources::UnregisterTemplate(PostMatchPanelLoader::kPanelPath);
 }
 
+TEST(PostMatchPanelLoader, TheControllerIsThePanelsComponentOfTheAskedTypeBehindItsCanvas) {
+    Engine::Testing::World world;
+    Engine::Resources::RegisterTemplate(PostMatchPanelLoader::kPanelPath, [] {
+        Engine::GameObject* go = Engine::GameObject::Create("UI_Battle_PostMatch_r16");
+        go->AddComponent<Engine::Canvas>()->SetEnabled(false);
+        go->AddComponent<Panel>();
+        go->SetActive(false);
+        return go;
+    });
+    auto* loader = Engine::GameObject::Create("PostMatchPanelLoader")->AddComponent<PostMatchPanelLoader>();
+    Panel* panel = loader->GetController<Panel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->gameObject()->GetComponent<Engine::Canvas>()->enabled())
+        << "its canvas is switched on";
+    EXPECT_EQ(loader->loads, 1);
+    loader->DestroyController();
+    EXPECT_THROW(loader->GetController<OtherPanel>(), std::logic_error) << "a panel without one";
+    EXPECT_FALSE(loader->HasController());
+    Engine::Resources::UnregisterTemplate(PostMatchPanelLoader::kPanelPath);
+}
+
 TEST(PostMatchRewardScrollerTile, TheCrateTypeChoosesTheArtAndWhereTheRewardGoes) {
     Engine::Testing::World world;
     RaceScreenLayouts::RegisterTemplates();
@@ -193,6 +214,29 @@ TEST(PostMatchRewardScrollerTile, TheCrateTypeChoosesTheArtAndWhereTheRewardGoes
     EXPECT_NE(tile->madeTile->img_Item->color(), Engine::Color(1, 0, 0));
     tile->SetLootCrateBGByType(Type::Gold, false);
     EXPECT_EQ(tile->LootCrateBG->sprite()->name, "gold_closed");
+}
+
+TEST(PostMatchRewardScrollerTile, GivenArtStandsInTheIconAndTheCountIsTheTextAsAWholeNumber) {
+    Engine::Testing::World world;
+    RaceScreenLayouts::RegisterTemplates();
+    auto* go = Engine::GameObject::Create("Tile");
+    auto* tile = go->AddComponent<PostMatchRewardScrollerTile>();
+    tile->RewardSpawnPoint.Reset(Engine::GameObject::Create("RewardSpawn", go->transform()));
+    using Type = PostMatchRewardScrollerTile::LootCrateType;
+    tile->Populate(Type::None, "Coins", Engine::Sprite::Create("coins_art", {10, 10}), "25", false, false,
+                   nullptr, false);
+    ASSERT_TRUE(tile->madeTile && tile->madeTile->img_Item);
+    ASSERT_TRUE(tile->madeTile->img_Item->sprite());
+    EXPECT_EQ(tile->madeTile->img_Item->sprite()->name, "coins_art") << "the icon, not the tile's background";
+    const struct {
+        const char* text;
+        int count;
+    } cases[] = {{"25", 25}, {"-4", -4}, {"x25", 0}, {"", 0}, {"2.5", 0}};
+    for (const auto& c : cases) {
+        tile->Populate(Type::None, "Coins", nullptr, c.text, false, false, nullptr, false);
+        ASSERT_TRUE(tile->madeTile);
+        EXPECT_EQ(tile->madeTile->itemCount, c.count) << c.text;
+    }
 }
 
 } // namespace

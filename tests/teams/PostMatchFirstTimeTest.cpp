@@ -28,6 +28,9 @@
 #include "gear/boosts/MatchMode.h"
 #include "gear/economy/RewardEntry.h"
 #include "loot/gacha/GachaWeightDataManager.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
@@ -188,6 +191,75 @@ TEST_F(PostMatchFirstTime, ABagsDropRatesComeFromItsPlacesTableOrAreLogged) {
         }
     }
     GachaWeightDataManager::Instance().Unload();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PostMatchFirstTime, TheEndRequestTakesTheContextsActiveLeagueInEveryModeAndTheFeudsHealthLeft) {
+    const auto saved = BattleServerController::FeudDamage;
+    BattleServerController::FeudDamage = [](const std::vector<bool>& behind) {
+        std::vector<float> left;
+        for (bool beaten : behind) {
+            left.push_back(beaten ? 0.0f : 1.0f);
+        }
+        return left;
+    };
+    BattleServerController::MatchReport report;
+    report.quest = CampaignTesting::Tables::Quest("Q");
+    report.racerIds = {"R1", "O1", "O2"};
+    report.finishedBehind = {false, true, false};
+    struct Case {
+        MatchMode mode;
+        LeagueData* active;
+        const char* type;
+        const char* league;
+        const char* quest;
+        const char* book;
+    };
+    const Case cases[] = {
+        {MatchMode::PVE, nullptr, "pve", "L", "Q", "B1"},
+        {MatchMode::PVE, CampaignTesting::Tables::League("FCL"), "pve", "FCL", "Q", "B1"},
+        {MatchMode::PVP, CampaignTesting::Tables::League("FCL"), "pvp", "FCL", "Q", "B1"},
+        {MatchMode::FF, nullptr, "ff", "Default", "Unknown", "Default"},
+        {MatchMode::FF, CampaignTesting::Tables::League("L"), "ff", "L", "Unknown", "Default"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.league);
+        holder->StateData.matchMode = c.mode;
+        holder->StateData.SetActiveQuest(nullptr, c.active);
+        const auto request = BattleServerController::EndMatchRequestOf(GameEndType::lose, 0, "{}", report);
+        EXPECT_EQ(request.match_type, c.type);
+        EXPECT_EQ(request.league_id, c.league);
+        EXPECT_EQ(request.quest_id, c.quest);
+        EXPECT_EQ(request.book_id, c.book);
+        EXPECT_EQ(request.wrestler_ids, std::vector<std::string>{"R1"})
+            << "the race reports its own racer only";
+        if (c.mode == MatchMode::FF) {
+            // The opponent beaten is knocked out, the other untouched, beside their ids.
+            EXPECT_EQ(request.opponent_damage, (std::vector<float>{0.0f, 1.0f}));
+            EXPECT_EQ(request.op_wrestler_ids, (std::vector<std::string>{"O1", "O2"}));
+        }
+    }
+    holder->StateData.SetActiveQuest(nullptr, nullptr);
+    BattleServerController::FeudDamage = saved;
+}
+
+TEST_F(PostMatchFirstTime, AConsumableSpendRunsItsActionOnlyWhenTheServerAcceptedIt) {
+    auto* bus = Engine::GameObject::Create("bus")->AddComponent<OrvCore::KQMultiplayer>();
+    const std::string type = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::USE_CONSUMABLE);
+    const struct {
+        int code;
+        int runs;
+    } cases[] = {{0, 1}, {-1, 0}, {-3200, 0}};
+    for (const auto& c : cases) {
+        bus->SetMessageResponse(type, c.code, true);
+        int runs = 0;
+        EXPECT_TRUE(BattleServerController::UseConsumableReplied([&runs] { ++runs; })) << "always unblocks";
+        EXPECT_EQ(runs, c.runs) << c.code;
+        EXPECT_TRUE(BattleServerController::UseConsumableReplied(nullptr)) << "no action to run";
+    }
 }
 
 } // namespace

@@ -1374,8 +1374,9 @@ FeudMatchAnswer FeudMatchEnd(const ServerOptions& options, Store& store, PushHub
     if (!racers || !list || !list->is_array() || list->as_array().size() > racers->size()) {
         return {Code(E::INVALIDINPUT), {}};
     }
-    // Each fraction clamped to 0..1, applied to the claimed lineup's racers only; a stored HP is
-    // never raised.
+    // Each entry is the share of its full health a racer has left after the race (1 untouched,
+    // 0 knocked out), clamped to 0..1 and applied to the claimed lineup's racers only; a stored HP
+    // is never raised.
     double damagePercent = 0;
     int knockouts = 0;
     for (std::size_t i = 0; i < list->as_array().size(); ++i) {
@@ -1383,10 +1384,10 @@ FeudMatchAnswer FeudMatchEnd(const ServerOptions& options, Store& store, PushHub
             continue;
         }
         JObject& r = (*racers)[i].as_object();
-        const double fraction = std::clamp(Number(&list->as_array()[i]), 0.0, 1.0);
+        const double remaining = std::clamp(Number(&list->as_array()[i]), 0.0, 1.0);
         const long long base = std::max<long long>(1, IntOf(r.if_contains("base")));
         const long long before = IntOf(r.if_contains("CurrentHP"));
-        const long long after = std::min(before, std::max(0LL, base - std::llround(fraction * double(base))));
+        const long long after = std::min(before, std::max(0LL, std::llround(remaining * double(base))));
         r["CurrentHP"] = after;
         damagePercent += double(before - after) * 100.0 / double(base);
         knockouts += before > 0 && after == 0 ? 1 : 0;
@@ -1423,7 +1424,8 @@ FeudMatchAnswer FeudMatchEnd(const ServerOptions& options, Store& store, PushHub
     JObject breakdown;
     breakdown["damage_score"] = score.damageScore;
     breakdown["ss_defeat_score"] = score.defeatScore;
-    breakdown["multiplier"] = score.multiplier;
+    // The client's war-score panel reads the factor under this name.
+    breakdown["score_multiplier"] = score.multiplier;
     return {0, JArray{JValue(score.warScore), JValue(std::move(breakdown))}};
 }
 

@@ -248,10 +248,11 @@ std::vector<float> RaceDamage(const FactionFeudOpponentData& raced, const std::v
     for (int slot : raced.slots) {
         size = std::max(size, slot + 1);
     }
-    std::vector<float> damage(std::size_t(size), 0.0f);
+    // The race has no health bars: a racer the player beat is knocked out, every other untouched.
+    std::vector<float> damage(std::size_t(size), 1.0f);
     for (std::size_t k = 0; k < raced.slots.size(); ++k) {
         if (k < finishedBehind.size() && finishedBehind[k] && raced.slots[k] >= 0) {
-            damage[std::size_t(raced.slots[k])] = 1.0f;
+            damage[std::size_t(raced.slots[k])] = 0.0f;
         }
     }
     return damage;

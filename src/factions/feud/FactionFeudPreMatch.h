@@ -40,8 +40,9 @@ std::vector<std::shared_ptr<QFOpponentData>> OfferOpponents();
 // server takes it, the pre-match screen starts again against the claimed lineup. A lineup
 // claimed meanwhile is refused with a message, nothing sent.
 void Start(int teamIndex, const std::shared_ptr<QFOpponentData>& opponent);
-// Per slot of the raced lineup, the share of its health the race took: all of it from a racer
-// the player's kart finished ahead of, none otherwise and from slots that did not race.
+// Per slot of the raced lineup, the share of its full health left after the race (the end
+// request's opponent damage): 0 for a racer the player's kart finished ahead of, 1 otherwise and
+// for slots that did not race.
 std::vector<float> RaceDamage(const FactionFeudOpponentData& raced, const std::vector<bool>& finishedBehind);
 // The damage of the race against the lineup claimed last, which is then no longer claimed; none
 // without one.

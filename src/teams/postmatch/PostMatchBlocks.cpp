@@ -1,6 +1,7 @@
 #include "teams/postmatch/PostMatchBlocks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "content/OrvResourceManager.h"
@@ -128,17 +129,16 @@ Engine::Routine PostMatchPanelLoader::WaitForUIManager() {
     }
 }
 
-void PostMatchPanelLoader::Load() {
+Engine::GameObject* PostMatchPanelLoader::Load() {
     const std::string path = resourcePath.empty() ? std::string(kPanelPath) : resourcePath;
     Engine::GameObject* panelTemplate = OrvCore::OrvResourceManager::LoadResource(path);
     if (!panelTemplate) {
-        return;
+        return nullptr;
     }
     ++loads;
     Engine::GameObject* made = Engine::Instantiate(panelTemplate, transform());
     made->SetActive(true);
-    theController.Reset(made->GetComponent<Engine::Behaviour>());
-    PointCanvasAtCamera();
+    return made;
 }
 
 void PostMatchPanelLoader::PointCanvasAtCamera() {
@@ -168,6 +168,17 @@ void PostMatchPanelLoader::DestroyController() {
 
 // ---- the reward tiles ---------------------------------------------------------------------------
 
+namespace {
+
+// The text read as one whole number, its sign kept; 0 when it is not one.
+int WholeNumberOr0(const std::string& text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+} // namespace
+
 void PostMatchRewardScrollerTile::SetLootCrateBGByType(LootCrateType type, bool isOpen) {
     if (!LootCrateBG) {
         return;
@@ -196,7 +207,7 @@ void PostMatchRewardScrollerTile::Populate(LootCrateType lootCrateType, const st
     if (val_RewardType) {
         val_RewardType->SetText(rewardType);
     }
-    const int count = std::max(0, ItemTileScript::GetIntFromString(text));
+    const int count = WholeNumberOr0(text);
     ItemTileScript* tile = ItemTileScript::CreateItemTile(SpawnPointFor(lootCrateType));
     madeTile.Reset(tile);
     if (!tile) {
@@ -209,18 +220,13 @@ void PostMatchRewardScrollerTile::Populate(LootCrateType lootCrateType, const st
     if (onClick) {
         click = [onClick](Engine::GameObject*) { onClick(); };
     }
-    tile->Populate(std::string("reward"), isXP ? ItemNumberOrientation::XP : ItemNumberOrientation::Below, count,
-                   std::move(click));
+    // The given art stands in the item's icon.
+    tile->Populate(std::string("reward"), std::move(sprite), count,
+                   isXP ? ItemNumberOrientation::XP : ItemNumberOrientation::Below, std::move(click));
     // After the fill, which draws the icon and count in the tile's own colours.
     if (isXP) {
         tile->OverrideImageColorAndMaterial(colorXP, materialXP);
         tile->OverrideTextColor(colorXPtext);
-    }
-    // The tile shows the given art in place of an item's icon.
-    if (sprite) {
-        if (auto* icon = tile->gameObject()->GetComponentInChildren<Engine::Image>()) {
-            icon->SetSprite(std::move(sprite));
-        }
     }
 }
 

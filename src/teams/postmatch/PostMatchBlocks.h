@@ -1,6 +1,7 @@
 // Building blocks for post-match panels: a reveal flow of reveal steps that the player can skip a
 // step or everything at a time, the loader that brings a post-match panel into a battle scene on
-// demand, a reward tile on a loot-crate background and a named reward tile.
+// demand, a reward tile on a loot-crate background and a named reward tile. The victory and defeat
+// screens run fixed sequences of their own; no screen uses these yet.
 #pragma once
 #include <memory>
 #include <stdexcept>
@@ -83,7 +84,17 @@ public:
     // is switched on. A controller of another type is an error.
     template <class T> T* GetController() {
         if (!theController) {
-            Load();
+            // The controller is the panel's component of the asked type, wherever it sits among
+            // the panel's components (a canvas usually comes first).
+            if (Engine::GameObject* made = Load()) {
+                T* controller = made->GetComponent<T>();
+                if (!controller) {
+                    Engine::Object::Destroy(made);
+                    throw std::logic_error("the post-match panel has no controller of that type");
+                }
+                theController.Reset(controller);
+                PointCanvasAtCamera();
+            }
         }
         EnableCanvas();
         if (!theController) {
@@ -99,7 +110,8 @@ public:
     void DestroyController();
 
 private:
-    void Load();
+    // Makes the panel under the loader; none without its resource.
+    Engine::GameObject* Load();
     void EnableCanvas();
     void PointCanvasAtCamera();
     Engine::Routine WaitForUIManager();

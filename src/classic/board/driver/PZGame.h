@@ -84,7 +84,7 @@ public:
     void PauseGame(bool paused);
     // Losing the application's focus pauses the battle and regaining it shows the pause menu, once
     // the first-run tutorial is over, no loading screen is up and the battle allows a pause.
-    void OnApplicationFocus(bool hasFocus);
+    void OnApplicationFocus(bool hasFocus) override;
     // A device sends the application to the background as a loss of focus.
     void OnApplicationPause(bool paused) override { OnApplicationFocus(!paused); }
     bool IsReady() const override { return puzzleState == PuzzleState::Ready; }

@@ -507,7 +507,6 @@ void BattleGameVRN::ShowEndGameUI() {
     BattleServerController::MatchReport report;
     const PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     report.quest = info ? info->StateData.CurrentActiveQuest() : nullptr;
-    report.activeQuestLeague = info ? info->StateData.CurrentActiveQuestLeague() : nullptr;
     for (std::size_t side = 0; side < 2; ++side) {
         if (!Teams[side]) {
             continue;
