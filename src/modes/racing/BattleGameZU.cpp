@@ -631,7 +631,10 @@ void BattleGameZU::OnKartArrived(int racerIndex, ZUProto::RacingGameVehicle* kar
     }
     cars[std::size_t(racerIndex)] = kart;
     if (arrivedKarts_ == int(racers.size()) && SetupRace()) {
-        SetGameState(GameState::StartRace);
+        // Taken out first: the callback may start another load.
+        if (std::function<void()> done = std::exchange(initDoneCallback_, nullptr)) {
+            done();
+        }
     }
 }
 
@@ -771,12 +774,16 @@ BattleGameZU* BattleGameZU::BuildFrontEndRace() {
     return controller;
 }
 
-void BattleGameZU::InitializeRacing() {
+void BattleGameZU::InitializeRacing(bool recreateCars, std::function<void()> _initDoneCallback) {
     if (InFrontEnd) {
         SetRacers(GetFrontEndRacers(), true);
         if (ZUProto::RacingGameVantelCamera* rig = Cameras()) {
             rig->ShowFadeScreen(true);
         }
+    }
+    // A restart keeps the loaded track and karts: they reset themselves.
+    if (!recreateCars) {
+        return;
     }
     track = GetComponent<ZUProto::RacingGameTrack>();
     const std::string trackName = GetTrackPackageName();
@@ -806,9 +813,9 @@ void BattleGameZU::InitializeRacing() {
     }
     DestroyCars();
     Engine::Ref<BattleGameZU> self(this);
-    CreateTrack([self] {
+    CreateTrack([self, done = std::move(_initDoneCallback)] {
         if (BattleGameZU* owner = self.Get()) {
-            owner->CreateCars();
+            owner->CreateCars(done);
         }
     });
 }
@@ -910,8 +917,9 @@ ZUProto::RacingGameVehicle* BattleGameZU::MakeKartFromTemplate(int racerIndex) {
     return kart;
 }
 
-void BattleGameZU::CreateCars() {
+void BattleGameZU::CreateCars(std::function<void()> _initDoneCallback) {
     DestroyCars();
+    initDoneCallback_ = std::move(_initDoneCallback);
     cars.assign(racers.size(), nullptr);
     arrivedKarts_ = 0;
     kartLoadFailed_ = false;
@@ -1544,7 +1552,14 @@ void BattleGameZU::UpdateGameState() {
             music->StartPlayListMusic(playlist, true, OrvCore::FadeMode::None, -1);
         }
         SetGameState(GameState::Idle);
-        InitializeRacing();
+        {
+            Engine::Ref<BattleGameZU> self(this);
+            InitializeRacing(true, [self] {
+                if (BattleGameZU* owner = self.Get()) {
+                    owner->SetGameState(GameState::StartRace);
+                }
+            });
+        }
         break;
     case GameState::StartRace:
         SetGameState(GameState::Idle);
@@ -1654,6 +1669,7 @@ void BattleGameZU::UpdateGameState() {
         if (CinematicIntroControllerZU* intro = Intro()) {
             intro->ResetCamerasForRestart();
         }
+        InitializeRacing(false, nullptr);
         OrvCore::OrvRuntimeLODManager::Instance()->ApplyRuntimeLOD();
         if (race) {
             for (ZUProto::RacingGameVehicle* kart : race->cars()) {

@@ -199,9 +199,10 @@ public:
     // unfinished first-run race again. The home screen's race only stops.
     void OnLoadFailed(const std::string& what, LoadFailure kind = LoadFailure::Content,
                       const std::string& bundle = {});
-    // Loads the quest's track and props, then one kart per racer from its bundles, and sets the
-    // race up; a failure at any step stops it (OnLoadFailed).
-    void InitializeRacing();
+    // With recreateCars: loads the quest's track and props, then one kart per racer from its
+    // bundles, sets the race up and runs _initDoneCallback; a failure at any step stops it
+    // (OnLoadFailed) without the callback. Without it only the home race's racers are refreshed.
+    void InitializeRacing(bool recreateCars, std::function<void()> _initDoneCallback);
     // The track and props of GetTrackPackageName/GetPropPackageName, in place of the old track,
     // under the track parent and set up with the quest's columns; the callback runs once its
     // common objects are placed (not on a failure, which OnLoadFailed reports).
@@ -209,8 +210,9 @@ public:
     // The karts of the last load go.
     void DestroyCars();
     // One kart per racer: its kart, driver and parts loaded and joined by the kart bundle
-    // manager, fitted onto a copy of the kart template.
-    void CreateCars();
+    // manager, fitted onto a copy of the kart template; _initDoneCallback runs once all are in
+    // and the race is set up.
+    void CreateCars(std::function<void()> _initDoneCallback);
     // Racer i's loaded objects (kart, driver, parts). Without a kart model or a driver the race
     // cannot be run: it fails once (OnLoadFailed).
     void OnKartModelArrived(int racerIndex, const std::vector<Engine::GameObject*>& objects);
@@ -344,6 +346,8 @@ private:
     // The QTE judge of a race without a widget of its own.
     std::shared_ptr<ZUProto::ZUUIQTEJudge> judge_;
     int arrivedKarts_ = 0;
+    // What runs once the karts being loaded are all in and the race is set up.
+    std::function<void()> initDoneCallback_;
     // A scripted QTE or turbo tap has its finger down until the next frame.
     bool scriptFingerDown_ = false;
     bool kartLoadFailed_ = false;

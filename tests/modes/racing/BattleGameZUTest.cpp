@@ -539,7 +539,9 @@ TEST(RaceControllerInARace, KartsTakeTheirRacersSlotsWhateverOrderTheyArriveIn) 
     controller->OnKartArrived(0, &h.kart(0));
     EXPECT_EQ(controller->cars,
               (std::vector<ZUProto::RacingGameVehicle*>{&h.kart(0), &h.kart(1), &h.kart(2)}));
-    EXPECT_EQ(controller->GetCurrentGameState(), State::StartRace);
+    // The race is set up (user control below); what follows is the load's own callback, and
+    // karts that arrive outside a load have none.
+    EXPECT_EQ(controller->GetCurrentGameState(), State::LoadingData);
     EXPECT_TRUE(h.kart(0).IsUserControlled);
     EXPECT_FALSE(h.kart(2).IsUserControlled);
     BattleGameZU::racers.clear();
@@ -559,7 +561,7 @@ TEST(RaceControllerInARace, AFailedLoadLeavesAndAForfeitSendsNoEnd) {
         BattleGameZU::currentQuestData = quest;
         controller->SetGameState(State::Idle);
         log.Clear();
-        controller->InitializeRacing();
+        controller->InitializeRacing(true, nullptr);
         EXPECT_TRUE(log.Contains("race loading failed: the quest names no track")) << (quest ? "unknown" : "none");
         EXPECT_EQ(controller->GetCurrentGameState(), State::PostRace);
     }

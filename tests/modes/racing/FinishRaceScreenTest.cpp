@@ -9,6 +9,8 @@
 
 #include "RaceScreensTesting.h"
 #include "campaign/tables/LeagueData.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvMusicController.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -26,6 +28,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Json.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -393,6 +396,46 @@ TEST_F(FinishRaceScreen, ALevelUpCountsTheStatRowsUpFromBeforeTheRaceAndGoesOnWi
     EXPECT_TRUE(screen->ButtonsShown()) << "the sequence goes on to its buttons";
     EXPECT_FALSE(InputLock::IsLocked());
     TableRows::Reload(CharacterStatsDataManager::Instance(), "[]");
+}
+
+// A win that brings a racer's shards up to its cost unlocks it: the unlock is asked for, its kart is
+// asked for the turntable (its bundles cannot be had here), the unlock display shows its name
+// until its own time is up, and only then does the sequence go on to the buttons.
+TEST_F(FinishRaceScreen, AWinThatUnlocksARacerShowsItThenGoesOn) {
+    TableRows::Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shard_U", "CurrencyCategory": "CharacterShard"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G_U", "d4": "1"}])");
+    TableRows::Reload(CharacterDataManager::Instance(),
+                      R"([{"ID": "U_1", "e8": "G_U", "a0": "1", "f1": "Shard_U", "f2": "10"}])");
+    const CharacterData* row = CharacterDataManager::Instance().GetData("U_1", true);
+    ASSERT_TRUE(row && row->ShardType) << "the shard is the currency row";
+    SetBalances({{"Shard_U", 10}});
+    result = Received();
+    Win(Quest("Q3"));
+    ZUUIUnlockDIsplay& display = *screen->unlockDisplay;
+    for (int frame = 0; frame < 3000 && !display.IsShowingUnlock(); ++frame) {
+        world.StepSeconds(0.02f);
+    }
+    ASSERT_TRUE(display.IsShowingUnlock());
+    EXPECT_EQ(JourneyWith("finish unlock"), std::vector<std::string>{"finish unlock U_1"});
+    EXPECT_EQ(JourneyWith("finish turntable U_1"), std::vector<std::string>{"finish turntable U_1 failed"});
+    // The server grants the racer on the unlock request; the roster marks it new at once.
+    EXPECT_TRUE(PlayerInfoScript::Instance()->SaveData.PlayerData->IsCharacterNew("G_U"));
+    EXPECT_FALSE(screen->vehicleCamera->enabled()) << "no kart, no turntable camera";
+    EXPECT_FALSE(screen->ButtonsShown());
+    world.StepSeconds(ZUUIUnlockDIsplay::kShowSeconds - 0.5f);
+    EXPECT_TRUE(display.IsShowingUnlock()) << "the display keeps its time";
+    EXPECT_FALSE(screen->ButtonsShown());
+    for (int frame = 0; frame < 3000 && !screen->ButtonsShown(); ++frame) {
+        world.StepSeconds(0.02f);
+    }
+    EXPECT_FALSE(display.IsShowingUnlock());
+    EXPECT_TRUE(screen->ButtonsShown());
+    EXPECT_FALSE(screen->loadedVehicleParent) << "the kart is taken off";
+    CharacterDataManager::Instance().Unload();
+    SSGroupDataManager::Instance().Unload();
+    CurrencyDataManager::Instance().Unload();
 }
 
 TEST_F(FinishRaceScreen, AFailedEndReplyStopsTheWaitAndShowsTheButtons) {

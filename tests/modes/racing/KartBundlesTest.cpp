@@ -376,7 +376,7 @@ TEST_F(RaceKartBundles, EachRacersKartIsAssembledFromItsBundles) {
     Engine::GameObject* trackParent = Engine::GameObject::Create("TrackParent");
     race->trackParent.Reset(trackParent->transform());
     race->SetGameState(BattleGameZU::GameState::Idle);
-    race->InitializeRacing();
+    race->InitializeRacing(true, [this] { race->SetGameState(BattleGameZU::GameState::StartRace); });
     ASSERT_TRUE(Pump(world, [&] { return race->GetCurrentGameState() != BattleGameZU::GameState::Idle; }));
     ASSERT_EQ(race->GetCurrentGameState(), BattleGameZU::GameState::StartRace);
     // The loaded track is placed under the scene's track parent.
@@ -421,6 +421,17 @@ TEST_F(RaceKartBundles, EachRacersKartIsAssembledFromItsBundles) {
         EXPECT_EQ(body->gameObject()->GetComponent<Engine::Animator>()->clipOverrides().at("drive"),
                   "kart_kit_drive");
     }
+    // A load that does not recreate the karts (a restart) keeps the track and karts it has and
+    // reports nothing done.
+    const std::vector<ZUProto::RacingGameVehicle*> loaded = race->cars;
+    const Engine::GameObject* loadedTrack = race->track->TrackObject()->gameObject();
+    bool reported = false;
+    race->InitializeRacing(false, [&reported] { reported = true; });
+    world.Step(3);
+    EXPECT_EQ(race->cars, loaded);
+    ASSERT_TRUE(race->track->TrackObject());
+    EXPECT_EQ(race->track->TrackObject()->gameObject(), loadedTrack);
+    EXPECT_FALSE(reported);
 }
 
 // Under a loading screen the race loads nothing before the screen has handed the scene over, and
@@ -577,7 +588,7 @@ TEST_F(RaceKartBundles, ARaceThatCannotBeLoadedStopsOnceAndTellsThePlayer) {
         BattleGameZU::racers = {Racer(), Racer(c.kart, c.driver)};
         const std::size_t shownBefore = downloader->Messages().size();
         race->SetGameState(BattleGameZU::GameState::Idle);
-        race->InitializeRacing();
+        race->InitializeRacing(true, [this] { race->SetGameState(BattleGameZU::GameState::StartRace); });
         ASSERT_TRUE(
             Pump(world, [&] { return race->GetCurrentGameState() != BattleGameZU::GameState::Idle; }));
         world.Step(2);
@@ -610,7 +621,7 @@ TEST_F(RaceKartBundles, ARaceThatCannotBeLoadedStopsOnceAndTellsThePlayer) {
     const std::size_t shownBefore = downloader->Messages().size();
     Engine::LogCapture log;
     race->SetGameState(BattleGameZU::GameState::Idle);
-    race->InitializeRacing();
+    race->InitializeRacing(true, [this] { race->SetGameState(BattleGameZU::GameState::StartRace); });
     ASSERT_TRUE(Pump(world, [&] { return race->GetCurrentGameState() != BattleGameZU::GameState::Idle; }));
     EXPECT_EQ(race->GetCurrentGameState(), BattleGameZU::GameState::PostRace);
     EXPECT_TRUE(log.Contains("race loading failed: "));
@@ -632,7 +643,7 @@ TEST_F(RaceKartBundles, TrackAndPropsPackagesAreReleasedWhenAMatchFollowsTheHome
     manager->trackPropPackage = homeProps;
     BattleGameZU::racers = {Racer(), Racer()};
     race->SetGameState(BattleGameZU::GameState::Idle);
-    race->InitializeRacing();
+    race->InitializeRacing(true, [this] { race->SetGameState(BattleGameZU::GameState::StartRace); });
     for (const auto& released : {home, homeProps}) {
         EXPECT_FALSE(released->odbPackageBundle) << released->packageName;
         EXPECT_FALSE(released->isDoneLoading) << released->packageName;
