@@ -721,6 +721,25 @@ TEST_F(FinishRaceAdvert, AWatchedVideoAddsItsRowsRewardsAsTilesThatFlyOutWithThe
     EXPECT_FALSE(InputLock::IsLocked());
 }
 
+// A button tapped while a video's rewards are still being laid out flies every tile, the last
+// laid out too, and the fly-out never walks a list that is still growing.
+TEST_F(FinishRaceAdvert, ATapWhileTheVideosTilesAreLaidOutFliesThemAll) {
+    Rows(R"([{"Placement": "PostRace", "Rewards": "SoftCurrency:100,HardCurrency:5"}])");
+    WinToTheButtons();
+    ASSERT_TRUE(screen->watchAdButton->activeSelf());
+    const std::size_t before = screen->rewardTiles.size();
+    screen->ShowAd();
+    world.Step();
+    provider->End(true);
+    world.Step();
+    ASSERT_LT(screen->rewardTiles.size(), before + 2) << "the tap must come while tiles are still added";
+    screen->OnTapKarts();
+    world.StepSeconds(4);
+    EXPECT_EQ(screen->rewardTiles.size(), before + 2);
+    EXPECT_EQ(screen->numRewardFlyoutsComplete, int(before + 2));
+    ASSERT_EQ(left.size(), 1u);
+}
+
 TEST_F(FinishRaceAdvert, AVideoClosedEarlyPaysNothingAndGivesTheButtonBack) {
     Rows(R"([{"Placement": "PostRace", "Rewards": "SoftCurrency:100"}])");
     WinToTheButtons();

@@ -194,6 +194,7 @@ void ZUUIFinishRace::ShowRaceResults(bool win) {
 }
 
 void ZUUIFinishRace::ClearEarlierShowing() {
+    adRewardsShowing_ = false;
     for (const auto& row : resultRows_) {
         if (row) {
             // Detached at once: the new rows are counted and ordered under the same parent.
@@ -651,6 +652,7 @@ void ZUUIFinishRace::OnAdShown(bool watched) {
 }
 
 Engine::Routine ZUUIFinishRace::ShowAdRewards() {
+    adRewardsShowing_ = true;
     for (const RewardEntry& reward : RaceAdverts::Rewards(QFAdsPlacementType::PostRace)) {
         const std::string item = reward.GetItemID();
         Engine::Journey::Log("finish ad PostRace reward " + item + " " + std::to_string(reward.Amount));
@@ -663,6 +665,7 @@ Engine::Routine ZUUIFinishRace::ShowAdRewards() {
         }
         co_await Engine::WaitForSeconds{0.15f};
     }
+    adRewardsShowing_ = false;
 }
 
 void ZUUIFinishRace::ShowButtons() {
@@ -722,8 +725,13 @@ Engine::Routine ZUUIFinishRace::RewardFlyoutCo() {
         const Engine::Vector3 targetWorld =
             kartsButtObjwin ? kartsButtObjwin->transform()->position() : transform()->position();
         Engine::Ref<ZUUIFinishRace> self(this);
+        // Every tile flies, a video's too: its tiles are still being added while it shows them.
+        while (adRewardsShowing_) {
+            co_await Engine::NextFrame{};
+        }
         int flying = 0;
-        for (const auto& tile : rewardTiles) {
+        for (std::size_t i = 0; i < rewardTiles.size(); ++i) {
+            const auto tile = rewardTiles[i];
             if (!tile) {
                 continue;
             }

@@ -225,6 +225,8 @@ private:
     const QuestData* activeQuest_ = nullptr;
     float elapsedTime_ = 0;
     bool flyoutRunning_ = false;
+    // A watched video's reward tiles are still being added: the fly-out waits for them.
+    bool adRewardsShowing_ = false;
     // The kart load: done (placed or failed), whether bundles were asked for, and which load is
     // the current one (a later load or an unload makes an earlier answer stale).
     bool carLoadDone_ = false;
