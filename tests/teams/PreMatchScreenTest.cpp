@@ -699,6 +699,32 @@ TEST_F(PreMatchScreen, ARacerHeldByAFightCardIsNotFieldedInAnotherMatch) {
     EXPECT_EQ(SlotIds(*screen), (Ids{"R3", "R1", "R2"}));
 }
 
+// A pick selects its slot again: the roster compares against the picked racer, the tile stays
+// selected; -1 only unselects, and a slot beyond the team is refused.
+TEST_F(PreMatchScreen, APickSelectsItsSlotAgainAndMinusOneOnlyUnselects) {
+    OwnRow("R1", 5);
+    const auto r2 = OwnRow("R2", 7);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->SelectCharacterTile(1);
+    Settle();
+    ASSERT_TRUE(screen->selector);
+    EXPECT_EQ(screen->selector->comparePower, -1) << "an empty slot compares with nothing";
+    auto* held = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
+    screen->selector->FillTile(held, r2, CharacterSelectController::TileKind::Regular);
+    screen->OnWrestlerSelected(held);
+    EXPECT_EQ(SlotIds(*screen)[1], "R2");
+    EXPECT_EQ(screen->selector->comparePower, r2->GetPower());
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, 1);
+    EXPECT_EQ(screen->currentPlayerCharacter, r2);
+
+    screen->SelectCharacterTile(3);
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, 1) << "beyond the team of three";
+    screen->SelectCharacterTile(-1);
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, -1);
+    EXPECT_EQ(screen->currentPlayerCharacter, r2) << "unselecting leaves the info bar";
+}
+
 // The consumables: taken at opening (the most held first), the three slots with the amount a slot
 // counts, the flyout's owned list in rows of five with "get more" last, the edited slot and the
 // placeholder the screen drops, an id without a row, and the one selected tile held weakly.
@@ -1733,6 +1759,25 @@ TEST_F(PreMatchScreen, AnEnemyKindShowsItsFocusColourAndItsCountrysFlag) {
                   std::string(id) == "R1")
             << id << ": only a kind with a country has a flag";
     }
+}
+
+// An enemy kind's portrait is the worn look's big portrait, asked for under the UI art folder
+// (the on-demand bundle name is built from the path as given, so a bare name finds nothing).
+TEST_F(PreMatchScreen, AnEnemyKindsPortraitLoadsTheBigPortraitFromTheUIFolder) {
+    auto enemy = CharacterItem::Create();
+    enemy->Populate("R1", 1);
+    SkinVisualData look;
+    const Engine::Json::Value row = Engine::Json::Parse(R"({"a0": "Look_R1_Big", "a7": "R1_Big"})");
+    look.Populate(&row.as_object());
+    enemy->EquipedSkinVisual = &look;
+    const auto summary = PreMatchController::BuildEnemySummary({enemy, nullptr});
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0].iconPath, "UI/WrestlersPortraitBig/R1_Big");
+    auto* tile = Engine::GameObject::Create("Enemy")->AddComponent<PreMatchOpponentTileScript>();
+    tile->portraitImage.Reset(Engine::GameObject::Create("Portrait")->AddComponent<Engine::Image>());
+    tile->Populate(summary[0]);
+    EXPECT_TRUE(OrvCore::OrvResourceManager::Instance()->IsODLLoading("UI/WrestlersPortraitBig/R1_Big",
+                                                                      tile->portraitImage.Get()));
 }
 
 TEST(PreMatchRequirements, AClassLogoNamesItsClassByColourAndTrainerNeedsReadAsText) {

@@ -546,13 +546,23 @@ void PreMatchController::SetMenuModeDefault() {
     SetLayout(Layout::DEFAULT);
 }
 
-void PreMatchController::SelectCharacterTile(int slotIndex) {
-    if (slotIndex < 0 || slotIndex >= playerTeamSize) {
+void PreMatchController::SelectCharacterTile(int slotIndex, bool skipCloseFlyouts, bool) {
+    if (slotIndex < -1 || slotIndex >= playerTeamSize) {
+        return;
+    }
+    if (slotIndex == -1) {
+        selectedPlayerSlotIndex = -1;
+        RefreshPlayers();
         return;
     }
     selectedPlayerSlotIndex = slotIndex;
     slotEverSelected = true;
-    OpenRosterFlyout();
+    if (skipCloseFlyouts) {
+        SetLayout(Layout::ROSTER);
+        RefreshRoster();
+    } else {
+        OpenRosterFlyout();
+    }
     RefreshPlayers();
     PopulateCharacterInfo(PlayerSlots()[std::size_t(slotIndex)]);
 }
@@ -655,7 +665,12 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
 void PreMatchController::UpdateCharacterInSlot() {
     RefreshPlayers();
     if (selectedPlayerSlotIndex >= 0 && selectedPlayerSlotIndex < playerTeamSize) {
-        PopulateCharacterInfo(PlayerSlots()[std::size_t(selectedPlayerSlotIndex)]);
+        const CharacterPtr picked = PlayerSlots()[std::size_t(selectedPlayerSlotIndex)];
+        PopulateCharacterInfo(picked);
+        if (picked) {
+            // Selected again so the roster's compare power follows the pick.
+            SelectCharacterTile(selectedPlayerSlotIndex, true);
+        }
     }
 }
 

@@ -306,7 +306,9 @@ public:
     // The boost preview of the filled slots against, in PVP and the feud, the shown opponent.
     void UpdatePreviewBoosts();
     void InitPlayerGridTiles();
-    void SelectCharacterTile(int slotIndex);
+    // -1 only unselects; `skipCloseFlyouts` keeps the part and consumable flyouts as they are.
+    // `isPvpOpp` is kept for callers of the opponent's side; the player's slots ignore it.
+    void SelectCharacterTile(int slotIndex, bool skipCloseFlyouts = false, bool isPvpOpp = false);
     // A slot tile's tap: selects its slot.
     void OnActionClickPlayerCharacterTile(const CharacterPtr& character, int slot);
     // The roster flyout closes: the default layout and no slot selected.
@@ -317,7 +319,7 @@ public:
     void RefreshRoster();
     // The racers in the team's slots, slot order.
     std::vector<CharacterPtr> GetAssignedCharacterList() const;
-    // After a pick: the slots redrawn and the info bar on the selected slot's racer.
+    // After a pick: the slots redrawn and the selected slot, when it holds a racer, selected again.
     void UpdateCharacterInSlot();
     // The slots become the first `size` of the characters, the rest empty.
     void SetLocalCharacterList(int size, const std::vector<CharacterPtr>& characters);
