@@ -11,6 +11,7 @@
 #include "CourtArena.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
+#include "battle/ui/CameraAnimSmb.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/visuals/CharacterModelScript.h"
@@ -140,6 +141,26 @@ TEST_F(CourtWorld, TheSceneCourtPreparesRigsVolumesMaterialsSoundsAndCameras) {
                   std::to_string(int(courtWorld->narrowerCam)));
     ASSERT_TRUE(courtWorld->Brain);
     EXPECT_FALSE(courtWorld->IsBlending());
+    // The battle camera is the fight camera, clearing its buffer; the game camera's animator
+    // states carry the camera state behaviours, the idle one marked idle.
+    ASSERT_TRUE(courtWorld->BattleCamera);
+    auto* fight = courtWorld->BattleCamera->gameObject()->GetComponent<FightCamera>();
+    ASSERT_NE(fight, nullptr);
+    EXPECT_TRUE(fight->clearRenderBuffer);
+    auto* cameraAnimator = courtWorld->VirtualGameCamera->gameObject()->GetComponent<Engine::Animator>();
+    ASSERT_NE(cameraAnimator, nullptr);
+    for (const char* state : {"GameCam_L", "GameCam_R"}) {
+        const auto behaviours = cameraAnimator->GetBehaviours(state);
+        ASSERT_EQ(behaviours.size(), 1u) << state;
+        EXPECT_NE(dynamic_cast<CameraAnimSmb*>(behaviours[0]), nullptr) << state;
+    }
+    const auto idle = cameraAnimator->GetBehaviours("Idle");
+    ASSERT_EQ(idle.size(), 1u);
+    auto* idleSmb = dynamic_cast<MMCameraAnimSmb*>(idle[0]);
+    ASSERT_NE(idleSmb, nullptr);
+    EXPECT_TRUE(idleSmb->IsIdle);
+    cameraAnimator->playingClips[0] = {"Cam_Idle"};
+    EXPECT_EQ(MMCameraAnimSmb::GetAnimClipName(*cameraAnimator, 0), "Cam_Idle\n");
     // The attacked hoop's parts: the user attacks side 1's.
     ASSERT_NE(courtWorld->GetOpponentBallTriggerVolumeDetector(0), nullptr);
     EXPECT_EQ(courtWorld->GetOpponentBallTriggerVolumeDetector(0), courtWorld->ballTriggerVolumeDetectors[1].Get());

@@ -960,6 +960,19 @@ TEST(KartAssembly, AModelIsAttachedAndItsPartsFitted) {
     EXPECT_EQ(boxNode->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
 }
 
+// One wheel of radius 0.4 on a node 0.1 above the model's root: the body pivot lifts by 0.3.
+void AddOneWheel(Engine::GameObject* model, ZUProto::RacingGameVehicleReferences* refs) {
+    auto* wheels = Engine::GameObject::Create("Wheels", model->transform())
+                       ->AddComponent<ZUProto::RacingGameWheelsReferences>();
+    wheels->WheelRadius = 0.4f;
+    Engine::Transform* node = Engine::GameObject::Create("Node0", model->transform())->transform();
+    node->SetLocalPosition({0.8f, 0.1f, 1.2f});
+    refs->WheelNodes.emplace_back(node);
+    Engine::Transform* wheel = Engine::GameObject::Create("Wheel0", wheels->transform())->transform();
+    wheel->SetPosition(node->position());
+    wheels->Wheels.emplace_back(wheel);
+}
+
 // A template without a box has no collider after assembly; setting the kart up for its racer must
 // not assemble it again (a second pair of camera nodes, the body pivot lifted twice).
 TEST(KartAssembly, AKartWithoutATemplateBoxIsAssembledOnce) {
@@ -970,15 +983,7 @@ TEST(KartAssembly, AKartWithoutATemplateBoxIsAssembledOnce) {
     Engine::GameObject* model = Engine::GameObject::Create("CarModel");
     auto* refs = model->AddComponent<ZUProto::RacingGameVehicleReferences>();
     refs->RotateParent.Reset(Engine::GameObject::Create("Body", model->transform())->transform());
-    auto* wheels = Engine::GameObject::Create("Wheels", model->transform())
-                       ->AddComponent<ZUProto::RacingGameWheelsReferences>();
-    wheels->WheelRadius = 0.4f;
-    Engine::Transform* node = Engine::GameObject::Create("Node0", model->transform())->transform();
-    node->SetLocalPosition({0.8f, 0.1f, 1.2f});
-    refs->WheelNodes.emplace_back(node);
-    Engine::Transform* wheel = Engine::GameObject::Create("Wheel0", wheels->transform())->transform();
-    wheel->SetPosition(node->position());
-    wheels->Wheels.emplace_back(wheel);
+    AddOneWheel(model, refs);
 
     kart->InstantiateVisuals(refs, true);
     ASSERT_EQ(kart->BodyCollider(), nullptr);
@@ -995,14 +1000,19 @@ TEST(KartAssembly, AKartWithoutATemplateBoxIsAssembledOnce) {
 }
 
 // The blob shadow: off without a strong processor; with one, under the body pivot at the car
-// mesh's centre, sized from the mesh by the kart's multipliers.
+// mesh's centre, sized from the mesh by the kart's multipliers. Wheels lift the pivot after the
+// shadow is under it, so the shadow rises with the body.
 TEST(KartAssembly, TheBlobShadowIsSizedFromTheCarMeshOnAStrongProcessorAndOffElse) {
     struct Case {
         bool strong;
         Engine::Vector3 mult;
         float size, aspect;
+        bool wheels = false;
+        float height = 2;
     };
-    for (const Case& c : {Case{true, {1, 1, 1}, 2, 0.5f}, Case{true, {2, 1, 0.5f}, 1, 2}, Case{false, {1, 1, 1}, 1, 1}}) {
+    // With a wheel 0.1 above the root and radius 0.4 the body, and the shadow with it, rise 0.3.
+    for (const Case& c : {Case{true, {1, 1, 1}, 2, 0.5f}, Case{true, {2, 1, 0.5f}, 1, 2},
+                          Case{false, {1, 1, 1}, 1, 1}, Case{true, {1, 1, 1}, 2, 0.5f, true, 2.3f}}) {
         Engine::Testing::World world;
         ZUProto::RegisterRacingComponentTypes();
         OrvCore::OrvLODManager::forceHighCPUDevice = c.strong;
@@ -1025,6 +1035,9 @@ TEST(KartAssembly, TheBlobShadowIsSizedFromTheCarMeshOnAStrongProcessorAndOffEls
         auto* mesh = meshObject->AddComponent<Engine::SkinnedMesh>();
         mesh->sharedMesh = std::make_shared<Engine::Mesh>();
         mesh->sharedMesh->SetVertices({{-1, 0, -2}, {1, 0.6f, 2}});
+        if (c.wheels) {
+            AddOneWheel(model, refs);
+        }
         kart->InstantiateVisuals(refs, true);
 
         EXPECT_EQ(shadow->activeSelf(), c.strong);
@@ -1032,7 +1045,8 @@ TEST(KartAssembly, TheBlobShadowIsSizedFromTheCarMeshOnAStrongProcessorAndOffEls
             EXPECT_EQ(shadow->transform()->parent(), refs->RotateParent.Get());
             EXPECT_NEAR(shadow->transform()->position().x, 0.5f, 1e-4f);
             EXPECT_NEAR(shadow->transform()->position().z, 0.25f, 1e-4f);
-            EXPECT_NEAR(shadow->transform()->position().y, 2, 1e-4f) << "the projector keeps its height";
+            EXPECT_NEAR(shadow->transform()->position().y, c.height, 1e-4f)
+                << "the projector keeps its height";
         }
         EXPECT_NEAR(kart->ShadowProjector->orthographicSize, c.size, 1e-4f);
         EXPECT_NEAR(kart->ShadowProjector->aspectRatio, c.aspect, 1e-4f);

@@ -35,6 +35,7 @@
 #include "modes/basketball/court/CrowdController.h"
 #include "engine/components/Light.h"
 #include "battle/BattleSceneRegistry.h"
+#include "battle/ui/CameraAnimSmb.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/IBattleGame.h"
 #include "characters/CharacterItem.h"
@@ -199,9 +200,17 @@ void BuildCameras(BattleWorldController& world) {
     world.BattleCamera = Engine::Ref<Engine::Camera>(battle->AddComponent<Engine::Camera>());
     battle->AddComponent<Engine::CameraDirector>();
     battle->AddComponent<CameraFreezer>();
+    battle->AddComponent<FightCamera>();
     Engine::VirtualCamera* game = MakeShot("GameCam", root);
     MakeShot("GameCam_L", game->transform());
     MakeShot("GameCam_R", game->transform());
+    // The game camera's animator moves between its two views and rests in its idle state; each
+    // state carries the camera state behaviour, the idle one marked as such.
+    auto* cameraAnimator = game->gameObject()->AddComponent<Engine::Animator>();
+    for (const char* state : {"GameCam_L", "GameCam_R"}) {
+        cameraAnimator->AddStateBehaviour<CameraAnimSmb>(state);
+    }
+    cameraAnimator->AddStateBehaviour<MMCameraAnimSmb>("Idle")->IsIdle = true;
     world.VirtualGameCamera = Engine::Ref<Engine::VirtualCamera>(game);
     Engine::Transform* flip = Engine::GameObject::Create("SetupGameCams", root)->transform();
     world.SetupGameCameras.clear();

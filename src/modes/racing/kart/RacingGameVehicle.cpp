@@ -236,13 +236,15 @@ void RacingGameVehicle::OnVisualsAttached(bool frontEnd) {
         lookAt->transform()->SetPosition(pivot->position());
         CameraLookAt.Reset(lookAt->transform());
     }
+    // The shadow goes under the pivot before the wheels lift it, so that it rises with the body;
+    // under it afterwards it would keep its old height, one lift below the body.
+    SetupBlobShadow(pivot);
     SetupVisuals(transform(), mRefs, GetComponentInChildren<RacingGameWheelsReferences>(),
                  GetComponentInChildren<RacingGameExhaustReferences>(),
                  GetComponentInChildren<RacingGameEngineReferences>());
     if (boxNode) {
         boxNode->SetPosition(pivot->position());
     }
-    SetupBlobShadow(pivot);
     // The kart's renderers go on the "Car" layer; their union is the kart's bounds.
     bool first = true;
     mRenderers.clear();
