@@ -1882,8 +1882,11 @@ std::string CharacterItem::Name() const {
 }
 
 namespace {
+// The parameter's default stands in while the parameters are not loaded: a maximum of 0 would
+// hide every row of every group.
 int RarityMax() {
-    return MiscParams::HasInstance() ? MiscParams::CharacterRarityMax() : 10;
+    const int most = MiscParams::HasInstance() ? MiscParams::CharacterRarityMax() : 0;
+    return most > 0 ? most : 10;
 }
 } // namespace
 
