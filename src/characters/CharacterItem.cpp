@@ -1242,6 +1242,8 @@ void CharacterItem::PopulatePersistentBuffs() {
         }
     }
     RefreshPersistentParameterBoostValue();
+    // The boosts move the power; Talent is what screens show of it.
+    RefreshTalent();
 }
 
 void CharacterItem::RefreshPersistentParameterBoostValue() {
@@ -1645,6 +1647,7 @@ void CharacterItem::UpdateEquippedWeapon(const std::shared_ptr<WeaponItem>& weap
     if (weaponType >= 0 && std::size_t(weaponType) < WeaponSet.size()) {
         WeaponSet[std::size_t(weaponType)] = weapon;
     }
+    RefreshTalent();
 }
 
 namespace {
@@ -1879,29 +1882,32 @@ std::string CharacterItem::Name() const {
 }
 
 namespace {
-// The group's row that `before` puts first (the first in file order of equals), or empty.
-template <class Before> std::string PickGroupRow(const std::string& groupId, Before before) {
-    if (!CharacterDataManager::HasInstance()) {
-        return {};
-    }
-    const CharacterData* pick = nullptr;
-    for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
-        if (row->GroupID() == groupId && (!pick || before(*row, *pick))) {
-            pick = row;
-        }
-    }
-    return pick ? pick->ID() : std::string();
+// The parameter's default stands in while the parameters are not loaded: a maximum of 0 would
+// hide every row of every group.
+int RarityMax() {
+    const int most = MiscParams::HasInstance() ? MiscParams::CharacterRarityMax() : 0;
+    return most > 0 ? most : 10;
 }
 } // namespace
 
+// The lowest row is sought below the rarity maximum only: a group whose sole row sits at the
+// maximum has no lowest row, while the highest search includes the maximum.
 std::string CharacterItem::GetLowestCharacterIDOnSSGroup(const std::string& groupId) {
-    return PickGroupRow(
-        groupId, [](const CharacterData& a, const CharacterData& b) { return a.Rarity() < b.Rarity(); });
+    for (int rarity = 1; rarity < RarityMax(); ++rarity) {
+        if (std::string id = GetCharacterIDWithSSGroupRarity(groupId, rarity); !id.empty()) {
+            return id;
+        }
+    }
+    return {};
 }
 
 std::string CharacterItem::GetHighestCharacterIDOnSSGroup(const std::string& groupId) {
-    return PickGroupRow(
-        groupId, [](const CharacterData& a, const CharacterData& b) { return a.Rarity() > b.Rarity(); });
+    for (int rarity = RarityMax(); rarity >= 1; --rarity) {
+        if (std::string id = GetCharacterIDWithSSGroupRarity(groupId, rarity); !id.empty()) {
+            return id;
+        }
+    }
+    return {};
 }
 
 std::string CharacterItem::GetCharacterIDWithSSGroupRarity(const std::string& groupId, int rarity) {

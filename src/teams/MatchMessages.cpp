@@ -492,6 +492,8 @@ void ProcessWrestlerUpgradeMove(KQMultiplayer& bus, const std::string& type, Mes
         Engine::Debug::LogError(type + ": " + key.first + " has no move " + key.second + ", nothing changed");
         return;
     }
+    // The move's level is part of the power the screens show.
+    character->PopulatePersistentBuffs();
     holder->SaveData.MultiplayerData.UpdatePvPData(std::vector<std::shared_ptr<CharacterItem>>{character});
     holder->SaveData.ResourceData.UpdateHangerStackCount();
     // The upgrade's analytics event names the transaction of the reply's inventory update.

@@ -307,6 +307,19 @@ TEST_F(OwnedCharacter, TheRecordGivesLevelXpStatsPowerPartsAndSkin) {
     EXPECT_TRUE(c->IsAcquiredSkin("Skin_X"));
 }
 
+TEST_F(OwnedCharacter, APartChangeMovesTheShownPowerAtOnce) {
+    // Screens read Talent; a part taken off or put on locally must show in it before any reply.
+    const auto engine = Own(R"({"UniqueID": "e1", "ID": "Weapon_Engine_1", "Level": 10})");
+    const auto c =
+        Read(Record(R"({"ID": "R", "UniqueID": "7", "Level": 26, "Weapons": ["e1", null, null]})"));
+    const int bare = c->GetLevelPower();
+    EXPECT_EQ(c->Talent, bare + 40);
+    c->UpdateEquippedWeapon(nullptr, 0);
+    EXPECT_EQ(c->Talent, bare);
+    c->UpdateEquippedWeapon(engine, 0);
+    EXPECT_EQ(c->Talent, bare + 40);
+}
+
 TEST_F(OwnedCharacter, BadRecordsAreReportedAndReadAsFarAsTheyGo) {
     Own(R"({"UniqueID": "b", "ID": "Weapon_Wheels_1"})");
     Engine::LogCapture log;
@@ -835,8 +848,10 @@ TEST_F(OwnedCharacter, PromotionLooksAtEveryRarityAndEveryPrice) {
     LoadCharacters(R"([{"ID": "P1", "a0": "1", "e8": "G", "e5": "3", "f7": "SoftCurrency:5"},
                         {"ID": "P3", "a0": "3", "e8": "G", "e5": "3"},
                         {"ID": "Top", "a0": "10", "e8": "H"}])");
-    // A group whose only row is at the highest rarity still has a lowest row.
-    EXPECT_EQ(CharacterItem::GetLowestCharacterIDOnSSGroup("H"), "Top");
+    // The lowest search stops below the rarity maximum (10); the highest starts at it.
+    EXPECT_EQ(CharacterItem::GetLowestCharacterIDOnSSGroup("H"), "");
+    EXPECT_EQ(CharacterItem::GetHighestCharacterIDOnSSGroup("H"), "Top");
+    EXPECT_EQ(CharacterItem::GetLowestCharacterIDOnSSGroup("G"), "P1");
     EXPECT_EQ(CharacterItem::GetHighestCharacterIDOnSSGroup("G"), "P3");
     EXPECT_EQ(CharacterItem::GetCharacterIDWithSSGroupRarity("G", 2), "");
     const auto low = Read(Record(R"({"ID": "P1", "StartedRarity": 1})"));

@@ -12,6 +12,7 @@
 #include "characters/tables/PosterDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/ui/Graphic.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "roster/promote/ActivatePromoteController.h"
@@ -191,6 +192,24 @@ TEST_F(ActivatePromoteScreen, TheTutorialReadsTheCurrenciesOfTheMultiCostButton)
     activate->CloseScreen();
     Settle();
     EXPECT_FALSE(shows("ItemInfoDisplay,SoftCurrency")) << "closed";
+}
+
+TEST_F(ActivatePromoteScreen, TheActivateButtonLooksReadyOnlyWhenTheUnlockPriceIsCovered) {
+    // Character_2 is the group's activation row (rarity 3); it unlocks for 5 shards and 100 soft.
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "!!SS_NAME_1"},
+        {"ID": "SSGroup_2", "a0": "!!SS_NAME_2", "d4": "3"}, {"ID": "SSGroup_3", "a0": "!!SS_NAME_3"}])");
+    auto tintOf = [](Screen* screen) { return screen->SingleButton->GetComponent<Engine::Image>()->color(); };
+    SetBalance("Shard_2", 5);
+    for (const int soft : {99, 100}) {
+        SetBalance("SoftCurrency", soft);
+        Screen* activate = Open(Mode::Activate, "Character_2");
+        ASSERT_NE(activate, nullptr);
+        const bool ready = soft >= 100;
+        EXPECT_EQ(activate->activateReady, ready) << soft;
+        EXPECT_EQ(tintOf(activate), ready ? Screen::kReadyButtonColor : Screen::kShortButtonColor) << soft;
+        activate->CloseScreen();
+        Settle();
+    }
 }
 
 TEST_F(ActivatePromoteScreen, TheFirstShortCostIsOfferedAndAPosterRecruitPassesTheShardsOver) {

@@ -48,9 +48,14 @@ TEST_F(PartAssignPopup, PowerChangeComparesWithThePartOfTheSameSlot) {
     auto strong = Own("X2", 10, "strong");
     auto weak = Own("X1", 1, "weak");
     ASSERT_GT(strong->Talent(), weak->Talent());
+    // Equipping refreshes a rating from the parts; the fixture's round ratings are put back.
+    auto equip = [&](std::size_t i, const std::shared_ptr<WeaponItem>& part, WeaponType slot) {
+        candidates[i]->UpdateEquippedWeapon(part, int(slot));
+        candidates[i]->Talent = 1000 + int(i);
+    };
     // An engine part in the candidate's engine slot is not what an exhaust part replaces.
-    candidates[1]->UpdateEquippedWeapon(Own("E1", 10, "engine"), int(WeaponType::Engine));
-    candidates[2]->UpdateEquippedWeapon(weak, int(WeaponType::Exhaust));
+    equip(1, Own("E1", 10, "engine"), WeaponType::Engine);
+    equip(2, weak, WeaponType::Exhaust);
 
     Show(strong, 1);
     EXPECT_EQ(popup->replacedWeaponItem->IsStockWeapon, true);
@@ -61,7 +66,7 @@ TEST_F(PartAssignPopup, PowerChangeComparesWithThePartOfTheSameSlot) {
     EXPECT_EQ(popup->replacedWeaponItem, weak);
     EXPECT_EQ(popup->PowerText(), "1002<#00CF33> +" + std::to_string(strong->Talent() - weak->Talent()));
 
-    candidates[0]->UpdateEquippedWeapon(strong, int(WeaponType::Exhaust));
+    equip(0, strong, WeaponType::Exhaust);
     Show(weak, 0);
     EXPECT_EQ(popup->currentAssignee, candidates[2]) << "the holder of the shown part";
     EXPECT_EQ(popup->PowerText(), "1000<#CF0000> -" + std::to_string(strong->Talent() - weak->Talent()));

@@ -286,6 +286,7 @@ TEST_F(WeaponCachePanels, TheButtonsFollowTheFocusAndTheMode) {
 TEST_F(WeaponCachePanels, AnEquipGoesThroughTheAssignPopupToTheConfirmedRacer) {
     // r2 (an exhaust) sits on R1; the page offers the red racers.
     Racer("R1")->UpdateEquippedWeapon(holder->SaveData.ResourceData.GetWeapon("r2"), 1);
+    Racer("R1")->Talent = 500; // equipping refreshes the rating; keep the fixture's round one
     Open("r1", Mode::EQUIP);
     ASSERT_EQ(page->menuMode, Mode::EQUIP);
     EXPECT_TRUE(Active(page->EquipBlock));

@@ -15,23 +15,24 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/promote/CurrencyShortfall.h"
 #include "roster/promote/PromotePopup.h"
+#include "roster/promote/StorePurchaseObserver.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/tiles/WrestlerTileScript.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/player/QFPlayerData.h"
 #include "social/GameNoticeManager.h"
-#include "roster/promote/StorePurchaseObserver.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -226,6 +227,15 @@ void ActivatePromoteController::PopulateActivate(const CharacterData& row, const
     PopulateNewMove(character, nullptr, true);
     groupID = row.GroupID();
     PopulateCostButton(row.UnlockCurrency);
+    // The button looks ready only when every unlock price is covered; a tap while short still
+    // opens the shortfall offer, so it stays tappable.
+    activateReady = CharacterItem::CanActivateNow(groupID);
+    const Engine::Color tint = activateReady ? kReadyButtonColor : kShortButtonColor;
+    for (Engine::GameObject* button : {SingleButton.Get(), MultiButton.Get()}) {
+        if (Engine::Image* image = button ? button->GetComponent<Engine::Image>() : nullptr) {
+            image->SetColor(tint);
+        }
+    }
     UIUtils::SetText(val_ButtonLabel, OrvCore::OrvLocalization::Get("!!ROSTER_ACTIVATE"));
     UIUtils::SetText(val_Info, OrvCore::OrvLocalization::Get("!!PROMOTE_READY_ACTIVATE"));
     PopulateHeader(character);
@@ -528,7 +538,7 @@ Engine::GameObject* BuildScreen() {
     screen->val_MoveDesc.Reset(description);
     auto button = [&](const char* name) {
         Engine::GameObject* object = Box(name, content->transform(), {0, -400}, {460, 110});
-        Paint(object, Engine::Color(0.16f, 0.45f, 0.85f));
+        Paint(object, ActivatePromoteController::kReadyButtonColor);
         // By name, so that the screen made from the template answers, not the template.
         object->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickActivatePromote");
         return object;

@@ -14,8 +14,9 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
-#include "loot/reveal/ActivatePromoteMode.h"
+#include "engine/util/Math.h"
 #include "gear/economy/ItemDataStrings.h"
+#include "loot/reveal/ActivatePromoteMode.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
@@ -77,6 +78,10 @@ public:
     std::string groupID;
     std::vector<ItemDataStrings> Costs;
     std::optional<ItemDataStrings> notEnoughCost;
+    // Activation: whether the player can pay the unlock now (the action button's tint).
+    bool activateReady = false;
+    static constexpr Engine::Color kReadyButtonColor{0.16f, 0.45f, 0.85f};
+    static constexpr Engine::Color kShortButtonColor{0.42f, 0.42f, 0.46f};
     std::array<ActivatePromoteStar, kStarCount> Stars;
 
     // What the template shows, by role.
