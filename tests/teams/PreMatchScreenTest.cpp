@@ -121,6 +121,8 @@
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
+#include "characters/visuals/RosterWorldController.h"
+#include "navigation/DeepLinkHooks.h"
 
 namespace {
 
@@ -2601,6 +2603,106 @@ TEST_F(PreMatchPvpServed, AFightCardOrFeudRaceStartsWithoutNamingItsQuest) {
         ASSERT_TRUE(StartAnswered());
     }
     holder->StateData.SetActiveQuest(nullptr, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A deep-link walker that records the jumps asked of it.
+class RecordingLinks : public DeepLinkHooks::Links {
+public:
+    std::vector<bool> starts; // the shade of each started jump
+    void JumpToFightCardReward(LeagueData*, int, int) override {}
+    void JumpToFactionDetails(std::shared_ptr<AllianceData>) override {}
+    void JumpToGacha(const std::string&) override {}
+    void JumpToSpecialOfferProduct(const std::string&) override {}
+    void JumpToRosterCharacterViaPVE(std::shared_ptr<CharacterItem>) override {}
+    void JumpToRosterCharacterViaPVP(std::shared_ptr<CharacterItem>) override {}
+    void JumpToMissions() override {}
+    void JumpToPvPTournament(const std::optional<std::string>&, const std::string&, int) override {}
+    void JumpToPvELeague(const std::string&, const std::string&, int, bool, const QuestData*) override {}
+    void StartDeepLinkJump(bool shade) override { starts.push_back(shade); }
+    void StartMenuTransition(MenuType, bool) override {}
+};
+
+// An ended tournament refuses the match and its popup's button walks to the fight menu, unshaded.
+TEST_F(PreMatchPvp, AnEndedTournamentsPopupJumpsToTheFightMenuWithoutShade) {
+    DeepLinkHooks::EnsureInstalled();
+    RecordingLinks links;
+    const auto savedLinks = DeepLinkHooks::current;
+    DeepLinkHooks::current = [&links]() -> DeepLinkHooks::Links* { return &links; };
+    auto* flow = OrvCore::SceneFlowManager::Instance();
+    ASSERT_NE(flow, nullptr);
+    flow->ClearDeepLinkLocation();
+
+    EXPECT_TRUE(PreMatchController::CheckTournamentAvailability()) << "an hour is left";
+    PVPHubController::Instance().ActiveTournament->TournamentEndTime =
+        OrvCore::RJClockUtils::ServerTimeUtc() - Engine::TimeSpan::FromHours(1);
+    EXPECT_FALSE(PreMatchController::CheckTournamentAvailability());
+    auto* popups = OrvCore::SimplePopupController::Instance();
+    ASSERT_NE(popups, nullptr);
+    ASSERT_TRUE(popups->IsShowing());
+    EXPECT_TRUE(links.starts.empty()) << "nothing moves before the button";
+    popups->OnClickYes();
+    EXPECT_EQ(flow->GetDeepLinkJumpLocation(), OrvCore::SceneFlowManager::ReturnLocation::FightMenu);
+    EXPECT_EQ(links.starts, std::vector<bool>{false});
+
+    flow->ClearDeepLinkLocation();
+    DeepLinkHooks::current = savedLinks;
+}
+
+// The PVP preparation fields the offence, frees the roster's model and builds the opponent's
+// racers at the PVP AI level.
+TEST_F(PreMatchPvp, ThePreparationFreesTheRosterModelAndRatesOpponentsAtThePvpLevel) {
+    TableRows::Reload(MiscParams::Instance(), R"([{"Parameter": "PVPAILevel", "Value": 7},
+        {"Parameter": "BattlePrepHealthWarning", "Value": 0.25}, {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"},
+        {"Parameter": "ChildDirectedAdsAge", "Value": 13}])");
+    auto mine = OwnRow("R1", 5);
+    holder->SaveData.PlayerData->MultiplayerPlayerName = "Ann";
+    auto opponent = std::make_shared<QFOpponentData>();
+    opponent->ID = "rival-1";
+    QFOpponentCharacterData record;
+    record.ID = "R2";
+    opponent->characterData.push_back(record);
+    holder->StateData.PVPOpponent = opponent;
+    RaceEntry::Install([](RaceEntryRequest, InputLock::Scope) {});
+    auto* stand =
+        Engine::GameObject::Create("Stand", root->transform())->AddComponent<RosterWorldController>();
+    stand->loadedCharacter = mine;
+
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
+    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Revenge);
+    manager->QueuePush(PreMatchController::kShortName, info);
+    Settle();
+    PreMatchController* screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickStartBattle();
+    EXPECT_EQ(stand->loadedCharacter, nullptr) << "the roster's model is released";
+    ASSERT_NE(holder->StateData.OpponentCharacters[0], nullptr);
+    EXPECT_EQ(holder->StateData.OpponentCharacters[0]->AILevel, 7);
+    EXPECT_EQ(holder->StateData.OpponentCharacters[1], nullptr);
+    EXPECT_EQ(holder->StateData.PlayerCharacters[0], mine);
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !screen->mMatchStart; }));
+}
+
+// The pre-match mode is the context's without the screen; with the screen a PVP context reads PVP.
+TEST_F(PreMatchPvp, TheGameModeIsTheContextsWithoutTheScreenAndPvpWithIt) {
+    holder->StateData.SetMatchMode(MatchMode::FF);
+    EXPECT_EQ(PreMatchUtils::GetGameMode(), MatchMode::FF) << "no pre-match screen: the context's mode";
+    holder->StateData.SetMatchMode(MatchMode::PVE);
+    EXPECT_EQ(PreMatchUtils::GetGameMode(), MatchMode::PVE);
+
+    OwnRow("R1", 5);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
+    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Revenge);
+    manager->QueuePush(PreMatchController::kShortName, info);
+    Settle();
+    ASSERT_NE(manager->GetScreen<PreMatchController>(), nullptr);
+    holder->StateData.SetMatchMode(MatchMode::PVP);
+    EXPECT_EQ(PreMatchUtils::GetGameMode(), MatchMode::PVP);
 }
 
 } // namespace

@@ -848,10 +848,11 @@ void PreMatchController::OnClickAutoFill() {
     }
 }
 
-std::vector<CharacterPtr> PreMatchController::HurtSlots() const {
+std::vector<CharacterPtr> PreMatchController::HurtSlots(std::size_t first) const {
     std::vector<CharacterPtr> hurt;
-    for (const auto& c : FilledSlots()) {
-        if (!c->IsFullHP()) {
+    const auto filled = FilledSlots();
+    for (std::size_t i = 0; i < filled.size() && i < first; ++i) {
+        if (const auto& c = filled[i]; !c->IsFullHP()) {
             hurt.push_back(c);
         }
     }
@@ -983,8 +984,9 @@ bool PreMatchController::IsHealthWarningRequired(int current, int full) {
 
 void PreMatchController::OpenHealAllModal(int type, std::function<void()> continueAction) {
     Engine::Ref<PreMatchController> self(this);
+    // Only the racers the start fields: the first of the page in a feud brawl, else the team.
     CharacterHealModalController::OpenHealModal(
-        HurtSlots(), false,
+        HurtSlots(currentMode == MatchMode::FF ? 1 : std::size_t(-1)), false,
         [self](bool success, const Engine::Json::Object*) {
             if (self && success) {
                 self->RefreshPlayers();
@@ -1142,7 +1144,8 @@ void PreMatchController::MatchStart() {
         return;
     }
     Engine::Ref<PreMatchController> self(this);
-    const bool sent = PreMatchUtils::SetDefenseTeam(FilledSlots(), [self](bool, const Engine::Json::Object*) {
+    // The slots as they stand, empty ones kept: the set-PVP form sends only the racers.
+    const bool sent = PreMatchUtils::SetDefenseTeam(PlayerSlots(), [self](bool, const Engine::Json::Object*) {
         if (!self) {
             return;
         }

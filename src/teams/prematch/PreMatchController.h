@@ -300,8 +300,8 @@ public:
     // The slots' characters in slot order (empty entries for empty slots), up to the team size.
     std::vector<CharacterPtr> PlayerSlots() const;
     std::vector<CharacterPtr> FilledSlots() const;
-    // The filled slots' characters below full HP.
-    std::vector<CharacterPtr> HurtSlots() const;
+    // The first `first` filled slots' characters below full HP.
+    std::vector<CharacterPtr> HurtSlots(std::size_t first = std::size_t(-1)) const;
 
     // The boost preview of the filled slots against, in PVP and the feud, the shown opponent.
     void UpdatePreviewBoosts();

@@ -41,7 +41,6 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "fightcard/FightCard.h"
-#include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -78,6 +77,9 @@
 #include "ui/screens/UIManager.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
+#include "characters/visuals/RosterWorldController.h"
+#include "core/SceneFlowManager.h"
+#include "navigation/DeepLinkHooks.h"
 
 namespace {
 
@@ -876,8 +878,12 @@ bool PreMatchController::CheckTournamentAvailability() {
         OrvCore::SimplePopupController::Instance()->ShowMessage(
             Loc("!!TOURNAMENT_END", "Tournament over"),
             Loc("!!TOURNAMENT_END_BODY", "This tournament has ended. A new one starts soon."), [] {
-                if (BottomMenuController::HasInstance()) {
-                    BottomMenuController::Instance()->BackToHomeMenu();
+                // Back to the fight menu, where the next tournament shows.
+                if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
+                    flow->SetDeepLinkJumpLocation(OrvCore::SceneFlowManager::ReturnLocation::FightMenu);
+                }
+                if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
+                    links->StartDeepLinkJump(false);
                 }
             });
     }
@@ -1042,6 +1048,10 @@ void PreMatchController::PVPPrep(const OpponentPtr& opponent) {
     const auto team = holder->SaveData.MultiplayerData.GetOffensiveTeam();
     for (int i = 0; i < kMaxSlots; ++i) {
         context.PlayerCharacters[std::size_t(i)] = std::size_t(i) < team.size() ? team[std::size_t(i)] : nullptr;
+    }
+    // The roster's 3D models are not shown again before the match; free them for it.
+    if (RosterWorldController::HasInstance()) {
+        RosterWorldController::Instance()->UnloadRosterAssets();
     }
     context.PVPOpponent = opponent;
     context.OpponentFavoriteCharacterCategory = OpponentTeamCategory();

@@ -60,6 +60,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "core/data/MiscParams.h"
 
 namespace {
 using ScreenParts::SetShown;
@@ -203,7 +204,7 @@ PreRaceController::CharacterPtr PreRaceController::BuildPVPOpponentRacer(const Q
         return nullptr;
     }
     CharacterPtr built = CharacterItem::Create();
-    built->Populate(character, 0, false, true);
+    built->Populate(character, MiscParams::PVPAILevel(), false, true);
     return built;
 }
 
