@@ -337,6 +337,9 @@ void FightCard::BuildOpponents() {
                     // are put on it as an opponent's.
                     opponent->UpdateTrainerInfo(&loadout->Trainers(), false);
                     opponent->EquipOpponentSkin(loadout->SkinVisualID());
+                    // The loadout's moves fitted to the base's rarity (its passives are named
+                    // per rarity); its parts came with the population above.
+                    opponent->EquipOpponentAbilities(*loadout);
                     if (bot) {
                         opponent->SetBotWrestler(talent, bot->GearPercentMod, bot->MovePercentMod);
                     }

@@ -936,6 +936,26 @@ TEST_F(OwnedCharacter, AnOpponentsLoadoutSwapsInCombinedMovesUpToItsRarity) {
     }
 }
 
+// The developer's part set: always the three slots, each given row as a new level-1 part (not a
+// stock one), the rest empty; rows past the third are dropped.
+TEST_F(OwnedCharacter, TheDebugPartSetFillsTheThreeSlotsInOrder) {
+    const auto ch = CharacterItem::Create();
+    ch->WeaponSet.assign(5, std::make_shared<WeaponItem>("Weapon_Wheels_2", 7.0f, 0, true));
+    ch->SetDebugWeaponSet({"Weapon_Engine_1", "Weapon_Exhaust_1"});
+    ASSERT_EQ(ch->WeaponSet.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(ch->WeaponSet[i]);
+        EXPECT_EQ(ch->WeaponSet[i]->Level(), 1);
+        EXPECT_FALSE(ch->WeaponSet[i]->IsStockWeapon);
+    }
+    EXPECT_EQ(ch->WeaponSet[0]->WeaponID, "Weapon_Engine_1");
+    EXPECT_EQ(ch->WeaponSet[1]->WeaponID, "Weapon_Exhaust_1");
+    EXPECT_FALSE(ch->WeaponSet[2]) << "no row given for the third slot";
+    ch->SetDebugWeaponSet({"Weapon_Engine_1", "Weapon_Exhaust_1", "Weapon_Wheels_1", "Weapon_Wheels_2"});
+    ASSERT_EQ(ch->WeaponSet.size(), 3u);
+    EXPECT_EQ(ch->WeaponSet[2]->WeaponID, "Weapon_Wheels_1");
+}
+
 TEST_F(OwnedCharacter, APartWithoutLevelRowsKeepsItsLevelAndPower) {
     TableRows::Reload(WeaponLevelDataManager::Instance(), "[]");
     const WeaponItem part(Record(R"({"UniqueID": "x", "ID": "Weapon_Engine_1", "Level": 4})"));

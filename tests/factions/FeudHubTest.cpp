@@ -42,6 +42,7 @@
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/feud/WarGamesTileScript.h"
+#include "roster/CharacterSelectController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "content/OrvResourceManager.h"
@@ -317,6 +318,7 @@ protected:
     void TearDown() override {
         Engine::DateTime::SetUtcNowSource(nullptr);
         FactionFeudManager::Hooks() = {};
+        CharacterSelectController::FactionFeudScreenOpen = nullptr;
         Feud().Clear();
         FactionFeudMember::PlayerID().clear();
         FactionFeudMember::HealthOnCharacters() = false;
@@ -398,6 +400,22 @@ TEST_F(FeudHub, ALineupTilesTapFollowsWhoItShows) {
                        nullptr);
         EXPECT_EQ(tile->routing, c.routing) << c.what;
     }
+}
+
+TEST_F(FeudHub, ARacerInTheFeudCanBePickedElsewhereOnlyWhileTheHubIsOpen) {
+    CharacterData row;
+    auto racer = CharacterItem::Create();
+    racer->Form = &row;
+    racer->InFactionFeud = true;
+    auto* selector = Engine::GameObject::Create("Selector")->AddComponent<CharacterSelectController>();
+    selector->mMode = CharacterSelectController::MenuMode::WrestlerSelect;
+    EXPECT_TRUE(selector->GetWrestlerLockState(racer.get())) << "no feud screen yet";
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(selector->GetWrestlerLockState(racer.get())) << "the hub is open";
+    manager->QueuePop<Hub>();
+    Settle();
+    ASSERT_FALSE(manager->TryGetScreen<Hub>());
+    EXPECT_TRUE(selector->GetWrestlerLockState(racer.get())) << "the hub is gone";
 }
 
 TEST_F(FeudHub, ThePendingTeamOffersOneJoinSlotAndDrawsFullHealthFromCopies) {

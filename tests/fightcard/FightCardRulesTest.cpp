@@ -7,17 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityItem.h"
 #include "campaign/CampaignTesting.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "core/ReaderErrors.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
-#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
 #include "support/FeatureGateSwitch.h"
+#include "support/TableRows.h"
 
 using Engine::DateTime;
 using Engine::DateTimeKind;
@@ -202,7 +206,8 @@ namespace {
 
 // One fight-card league with a weekly window, its card row, two tiers and a bot set.
 struct CardWorld {
-    explicit CardWorld(DateTime now) : tables(Texts(), now) {
+    explicit CardWorld(DateTime now, const CampaignTesting::TableTexts& texts = Texts())
+        : tables(texts, now) {
         BotConstructionDataManager::Instance().Unload();
         BotConstructionDataManager::Instance().Load(
             std::optional<std::string>(R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
@@ -249,6 +254,37 @@ TEST(FightCardTiers, OnlyTheHighestTierOfItsSetIsOpenEnded) {
     const auto h = tiers.GetTiersForID("H");
     ASSERT_EQ(h.size(), 1u);
     EXPECT_TRUE(FightCardTiersDataManager::IsTopTier(*h[0]));
+}
+
+// A card opponent is the bot set's row of the loadout's superstar; the loadout's moves are then
+// fitted to that row: a passive named for another rarity takes the row's.
+TEST(FightCardOpponents, TheLoadoutsPassiveIsRenamedToTheBaseRowsRarity) {
+    CampaignTesting::TableTexts texts = CardWorld::Texts();
+    texts.passives = R"([{"ID": "Grip_3Star_P"}, {"ID": "Grip_1Star_P"}])";
+    texts.quests[0] =
+        R"([{"QuestID": "FQ", "a0": "FCL", "a1": "!!FQ_NAME", "o": 1, "opc": 1, "b": ["LO_P"]}])";
+    texts.loadouts[0] =
+        R"([{"id": "LO_P", "c": "Opp_3", "lv": 1, "ab": [{"id": "Grip_3Star_P", "lv": 1, "p": 1}]}])";
+    CardWorld world(At(2026, 1, 7, 12), texts);
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "Opp_3", "a0": "3", "e8": "GO"},
+                                                          {"ID": "Opp_1", "a0": "1", "e8": "GO"}])");
+    struct Restore {
+        ~Restore() {
+            Testing::SetFeatureGates({});
+            CharacterDataManager::Instance().Unload();
+        }
+    } restore;
+    Testing::SetFeatureGates({"gate_fightcard_reward_tiers"});
+    const auto card = world.manager.GetCurrentFightCards(false).front();
+    card->BuildOpponents();
+    ASSERT_EQ(card->Opponents.count("FQ"), 1u);
+    const auto& waves = card->Opponents.at("FQ");
+    ASSERT_EQ(waves.size(), 1u);
+    ASSERT_EQ(waves[0].size(), 1u);
+    const auto& opponent = waves[0][0];
+    EXPECT_EQ(opponent->ID, "Opp_1") << "the bot set's rarity picks the row";
+    ASSERT_EQ(opponent->PassiveAbilitySet.size(), 1u);
+    EXPECT_EQ(opponent->PassiveAbilitySet[0]->AbilityID, "Grip_1Star_P");
 }
 
 TEST(FightCardManagerRuns, ListOpenCardsAndKeepEndedOnesAsExpired) {

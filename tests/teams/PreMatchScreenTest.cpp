@@ -140,7 +140,11 @@ CampaignTesting::TableTexts PreMatchCampaign() {
         {"QuestID": "QHALF", "a0": "LG", "a1": "!!QHALF_NAME", "o": 5, "opc": 1, "b": ["LO_HALF"], "a2": "Single"},
         {"QuestID": "FQ1", "a0": "FCL", "a1": "!!FQ1_NAME", "o": 1, "opc": 2, "b": ["LO_A", "LO_B"], "a2": "3"},
         {"QuestID": "Q_B1_CH1_N1", "a0": "B1_CH1", "a1": "!!N1_NAME", "o": 1, "opc": 1, "b": ["LO_A"], "a2": "3"},
-        {"QuestID": "Q_B1_CH1_N3", "a0": "B1_CH1", "a1": "!!N3_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "Single"}])";
+        {"QuestID": "Q_B1_CH1_N3", "a0": "B1_CH1", "a1": "!!N3_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "Single"},
+        {"QuestID": "QHARD", "a0": "LG", "a1": "!!QS_NAME", "o": 6, "opc": 1, "b": ["LO_A"], "a2": "Single"}])";
+    // Its hard difficulty costs oil.
+    t.quests[1] = R"([{"QuestID": "QHARD", "a0": "LG", "a1": "!!QS_NAME", "o": 6, "opc": 1, "b": ["LO_A"],
+                       "a2": "Single", "c12": "Oil:5"}])";
     t.leagues = R"([{"ID": "LG", "QuestLine": "Main", "Name": "!!LG_NAME"},
         {"ID": "B1_CH1", "QuestLine": "Main", "Name": "!!B1_NAME"},
         {"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true, "Name": "!!FCL_NAME"}])";
@@ -273,6 +277,33 @@ TEST_F(PreMatchScreen, ThePreviewCarriesThePlayersActiveLink) {
 
 // A race that costs a currency that comes back by itself shows when its next step comes while
 // the player holds too little, and only then.
+// The campaign's entry opens the quest at the difficulty asked for (the plain one when none is
+// given), and the screen prices the race at that difficulty.
+TEST_F(PreMatchScreen, TheCampaignEntryOpensTheQuestAtItsDifficulty) {
+    OwnRow("R1", 5);
+    resources().SetCurrencyInventory({{"Oil", 0}});
+    const struct {
+        int difficulty; // -1: the one-argument entry
+        bool spend;
+    } cases[] = {{-1, false}, {0, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        ASSERT_TRUE(c.difficulty < 0 ? PreMatchController::OpenPvePrematch("QHARD")
+                                     : PreMatchController::OpenPvePrematch("QHARD", c.difficulty));
+        Settle();
+        PreMatchController* screen = manager->TryGetScreen<PreMatchController>();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->currentQuest, nullptr);
+        EXPECT_EQ(screen->currentQuest->Difficulty(), std::max(c.difficulty, 0));
+        EXPECT_EQ(screen->currentDifficulty, std::max(c.difficulty, 0));
+        screen->ManagedUpdate();
+        EXPECT_EQ(screen->spendRoot->activeSelf(), c.spend) << "the hard race costs oil";
+        manager->QueuePop();
+        Settle();
+    }
+    EXPECT_FALSE(PreMatchController::OpenPvePrematch("QHARD", 2)) << "no such difficulty";
+}
+
 TEST_F(PreMatchScreen, TheSpendButtonTellsWhenAMissingRegeneratingCurrencyHasItsNextStep) {
     OwnRow("R1", 5);
     const long long now = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());

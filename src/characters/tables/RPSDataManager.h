@@ -70,8 +70,9 @@ public:
     static int GetNetBoostEffect(std::string_view category_id, std::string_view opponent_category_id);
     // Over every category of the player's row against every category of the opponent's row.
     static int GetNetBoostEffect(const CharacterData* player, const CharacterData* opponent);
-    // The racers' forms (IsStrongAgainst / IsWeakAgainst of two racers), on the racers' rows: this
-    // table cannot name the racing mode's character class.
+    // The racers' forms of IsStrongAgainst(player, opponent) and IsWeakAgainst(player, opponent):
+    // named apart and taking the two racers' rows (callers pass racer->Form) because this table
+    // cannot name the racing mode's character class. Net effect above 0 / below 0.
     static bool IsStrongAgainstRacer(const CharacterData* player, const CharacterData* opponent) {
         return GetNetBoostEffect(player, opponent) > 0;
     }

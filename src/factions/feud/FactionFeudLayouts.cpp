@@ -23,6 +23,7 @@
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/FactionFeudPreMatch.h"
+#include "roster/CharacterSelectController.h"
 #include "roster/RosterLayouts.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
@@ -582,6 +583,8 @@ void FactionFeudLayouts::RegisterTemplates() {
         UIManager* screens = Screens();
         return screens && screens->TryGetScreen<Hub>() != nullptr;
     };
+    // The character selector unlocks feud members while the feud screen is up (its picks are the feud's own).
+    CharacterSelectController::FactionFeudScreenOpen = hooks.feudScreenOpen;
     if (!hooks.factionHomeOpen) {
         hooks.factionHomeOpen = [] {
             UIManager* screens = Screens();

@@ -109,8 +109,8 @@ std::vector<std::optional<std::string>>* Selection() {
 
 // ---- entry --------------------------------------------------------------------------------------
 
-bool PreMatchController::OpenPvePrematch(const std::string& questId) {
-    QuestData* quest = QuestDataManagerShared::GetDataWithDifficulty(questId, 0);
+bool PreMatchController::OpenPvePrematch(const std::string& questId, int difficulty) {
+    QuestData* quest = QuestDataManagerShared::GetDataWithDifficulty(questId, difficulty);
     if (!quest) {
         Engine::Debug::LogError("the pre-match screen has no quest " + questId);
         return false;
@@ -125,6 +125,7 @@ bool PreMatchController::OpenPvePrematch(const std::string& questId) {
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(kGameModeKey, MatchMode::PVE);
     info->Add(kQuestDataKey, quest);
+    info->Add(kDifficultyKey, difficulty);
     UIManager::Instance()->QueuePush(kShortName, std::move(info));
     return true;
 }
@@ -161,6 +162,9 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
         }
         currentQuest = info->TryGet<QuestData*>(kQuestDataKey);
         pvpSubMode = info->TryGet<PVPSubMode>(kPVPSubModeKey);
+        currentDifficulty = info->KeyExists(kDifficultyKey) ? info->Get<int>(kDifficultyKey)
+                            : currentQuest                  ? currentQuest->Difficulty()
+                                                            : 0;
     }
     mMatchStart = false;
     autoFilled = false;

@@ -47,9 +47,13 @@ class WrestlerTileScript;
 class PreMatchController : public UIScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_preMatch";
+    // The screen information keys: the match mode ("matchMode" elsewhere), the quest ("Quest"), the
+    // PVP sub-mode ("PvpMode") and the quest's difficulty. The first three keep the names the
+    // callers and the stored front-end stack already use.
     static constexpr const char* kGameModeKey = "gameMode";
     static constexpr const char* kQuestDataKey = "questData";
     static constexpr const char* kPVPSubModeKey = "pvpSubMode";
+    static constexpr const char* kDifficultyKey = "Difficulty";
     static constexpr int kMaxSlots = 5;
     static constexpr int kConsumableSlots = 3;
     // Consumables in one row of the flyout.
@@ -58,7 +62,9 @@ public:
     static constexpr int kEnemySummaryTiles = 5;
 
     enum class PVPSubMode { Offense = 0, Defense = 1, Revenge = 2 };
-    // DEFAULT is the mode's main layout (the defence layout in the Defense sub-mode).
+    // The screen's menu modes (PrematchMenuMode elsewhere): DEFAULT stands for PVE_MAIN and
+    // PVP_MAIN, the mode's main layout (the defence layout, PVP_SET_DEFENSE, in the Defense
+    // sub-mode); the others keep their names.
     enum class Layout { NONE, DEFAULT, ROSTER, CONSUMABLES, WEAPONS, WEAPONS_COMPARE };
     // The blocks the layouts show and hide.
     enum class Block { PveOpponents, PvpOpponents, SetDefense, TeamBar, PlayerGrid, ConsumableGrid, InfoBar,
@@ -194,6 +200,8 @@ public:
     MatchMode currentMode = MatchMode::PVE;
     PVPSubMode pvpSubMode = PVPSubMode::Offense;
     QuestData* currentQuest = nullptr;
+    // The difficulty being prepared: the "Difficulty" information, else the quest's own.
+    int currentDifficulty = 0;
     // The card of a fight-card league's quest: its lineup races, against its standing opponents.
     std::shared_ptr<FightCard> currentFightCard;
     int playerTeamSize = 1;
@@ -230,7 +238,7 @@ public:
 
     // The campaign road: the quest as the match context's active quest, and the screen pushed for
     // it. False (with an error logged) for a quest id that names no quest.
-    static bool OpenPvePrematch(const std::string& questId);
+    static bool OpenPvePrematch(const std::string& questId, int difficulty = 0);
     // The PVP road: the screen pushed in the sub-mode, against the context's PVP opponent.
     static void OpenPvpPrematch(PVPSubMode subMode);
     // The feud road: the screen pushed in FF mode against the feud's opponents.

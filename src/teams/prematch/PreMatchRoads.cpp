@@ -307,8 +307,8 @@ bool PreMatchController::CooldownRemaining(int& seconds) const {
 }
 
 bool PreMatchController::NeedsSpend(std::vector<std::string>& currencies, std::vector<int>& amounts) const {
-    return currentQuest && QuestDataManagerShared::GetRequiredItems(currentQuest, currentQuest->Difficulty(), currencies,
-                                                                  amounts);
+    return currentQuest &&
+           QuestDataManagerShared::GetRequiredItems(currentQuest, currentDifficulty, currencies, amounts);
 }
 
 void PreMatchController::UpdateUpperButtons() {
