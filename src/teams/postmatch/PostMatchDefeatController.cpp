@@ -6,10 +6,12 @@
 #include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
 #include "core/SceneFlowManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "gear/economy/CurrencyDataManager.h"
@@ -48,6 +50,14 @@ void PostMatchDefeatStatLossTileScript::Populate(const RewardEntry& reward) {
         return;
     }
     gameObject()->SetActive(true);
+    // A currency without art keeps its icon hidden rather than drawn blank.
+    if (val_StatLossIcon) {
+        val_StatLossIcon->SetEnabled(false);
+        if (!row->IconTexture().empty() && OrvCore::OrvResourceManager::HasInstance()) {
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(row->IconTexture(),
+                                                                                     val_StatLossIcon.Get());
+        }
+    }
     if (val_StatLossName) {
         val_StatLossName->SetText(row->CurrencyName());
     }
