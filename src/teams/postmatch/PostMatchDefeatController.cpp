@@ -44,19 +44,15 @@ bool PostMatchUIScreen::ResultSettled() {
 }
 
 void PostMatchDefeatStatLossTileScript::Populate(const RewardEntry& reward) {
-    const CurrencyData* row =
+    CurrencyData* row =
         CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(reward.GetItemID(), true) : nullptr;
     if (!row) {
         return;
     }
     gameObject()->SetActive(true);
     // A currency without art keeps its icon hidden rather than drawn blank.
-    if (val_StatLossIcon) {
-        val_StatLossIcon->SetEnabled(false);
-        if (!row->IconTexture().empty() && OrvCore::OrvResourceManager::HasInstance()) {
-            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(row->IconTexture(),
-                                                                                     val_StatLossIcon.Get());
-        }
+    if (val_StatLossIcon && OrvCore::OrvResourceManager::HasInstance()) {
+        row->LoadTextureToImage(val_StatLossIcon.Get(), 0.25f, {});
     }
     if (val_StatLossName) {
         val_StatLossName->SetText(row->CurrencyName());
@@ -194,6 +190,8 @@ void PostMatchDefeatController::PopulatePVPStatLoss() {
             tile->Populate(*reward);
         }
     }
+    // Side by side: the tiles were made on one spot and lay one over the other.
+    PostMatchScreens::LayOutRow(statLoss_Grid->transform(), 320.0f);
 }
 
 void PostMatchDefeatController::PopulateWarScoreRewards() {
