@@ -26,8 +26,8 @@ inline CashPackOffer ShowCashPackOffer;
 
 // The spend is in currencyId ("HardCurrency" unless told): its balance decides between the
 // confirmation and the shortfall; a soft-currency spend takes the soft-currency prompt.
-void ShowHardCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientActionMsg, int cost,
-                                    Callback confirmCallback, const std::string& confirmTitle = {},
+void ShowHardCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientActionMsg,
+                                    int cost, Callback confirmCallback, const std::string& confirmTitle = {},
                                     const std::string& buttonYes = {}, const std::string& buttonNo = {},
                                     const ProposalContext& context = StoreProposal(),
                                     const std::string& currencyId = "HardCurrency");

@@ -627,16 +627,18 @@ TEST_F(PostMatchScreens, ABagTakesItsArtByIndexShowsItsPriceIconAndHoldsOneRewar
     } cases[] = {{0, "PM_LootBag_Bronze_Closed", "PM_LootBag_Bronze_Open"},
                  {2, "PM_LootBag_Gold_Closed", "PM_LootBag_Gold_Open"}};
     for (const auto& c : cases) {
-        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
+        Engine::GameObject* made =
+            Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
         made->SetActive(true);
         auto* bag = made->GetComponent<PostMatchVictoryStarLootScript>();
-        bag->Populate(c.index, Reward("SoftCurrency", 7), std::make_shared<ItemDataStrings>(nullptr, "SoftCurrency:30"),
-                      true, false);
+        bag->Populate(c.index, Reward("SoftCurrency", 7),
+                      std::make_shared<ItemDataStrings>(nullptr, "SoftCurrency:30"), true, false);
         EXPECT_EQ(bag->val_UnopenedImage->GetComponent<Engine::Image>()->sprite()->name, c.closed);
         EXPECT_EQ(bag->val_OpenedImage->GetComponent<Engine::Image>()->sprite()->name, c.open);
         const std::string price = bag->val_UnlockCost->text();
         EXPECT_TRUE(price.ends_with("30")) << price;
-        EXPECT_EQ(price.find("Soft"), std::string::npos) << "the icon names the currency, not the text: " << price;
+        EXPECT_EQ(price.find("Soft"), std::string::npos)
+            << "the icon names the currency, not the text: " << price;
         EXPECT_TRUE(resources->IsODLLoading("UI/Icons/soft", bag->val_UnlockCurrencyIcon.Get()));
         ASSERT_EQ(bag->rewardAttachPoint->transform()->childCount(), 1) << "a locked bag keeps its tile";
         EXPECT_EQ(bag->shownReward->GetItemID(), "SoftCurrency");
@@ -644,7 +646,8 @@ TEST_F(PostMatchScreens, ABagTakesItsArtByIndexShowsItsPriceIconAndHoldsOneRewar
     }
 
     // A currency without art leaves the icon undrawn, and the bought reward takes the tile's place.
-    Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
     made->SetActive(true);
     auto* bag = made->GetComponent<PostMatchVictoryStarLootScript>();
     bag->Populate(1, Reward("SoftCurrency", 7), MiscParams::LootOpenCost()[1], true, false);
@@ -671,7 +674,8 @@ TEST_F(PostMatchScreens, ABagPricedInCoinsIsShortOnCoinsWhateverTheGems) {
                                              const CurrencyPrompts::ProposalContext&) { ++offers; };
     Res().SetCurrencyToInventoryLocal("SoftCurrency", 10, nullptr);
     Res().SetCurrencyToInventoryLocal("HardCurrency", 500, nullptr);
-    Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
     made->SetActive(true);
     auto* bag = made->GetComponent<PostMatchVictoryStarLootScript>();
     bag->Populate(1, nullptr, std::make_shared<ItemDataStrings>(nullptr, "SoftCurrency:30"), true, false);

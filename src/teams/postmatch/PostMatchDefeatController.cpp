@@ -5,8 +5,8 @@
 #include "battle/model/GameStateData.h"
 #include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
-#include "core/SceneFlowManager.h"
 #include "content/OrvResourceManager.h"
+#include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -44,8 +44,9 @@ bool PostMatchUIScreen::ResultSettled() {
 }
 
 void PostMatchDefeatStatLossTileScript::Populate(const RewardEntry& reward) {
-    CurrencyData* row =
-        CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(reward.GetItemID(), true) : nullptr;
+    CurrencyData* row = CurrencyDataManager::HasInstance()
+                            ? CurrencyDataManager::Instance().GetData(reward.GetItemID(), true)
+                            : nullptr;
     if (!row) {
         return;
     }

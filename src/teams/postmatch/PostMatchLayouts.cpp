@@ -121,12 +121,14 @@ Engine::GameObject* BuildBag() {
     bag->unlockButton.Reset(unlock);
     bag->val_UnlockCost.Reset(cost);
     // The price's currency icon, left of the centred number; drawn once its art has loaded.
-    Engine::Image* currencyIcon = Paint(Box("CurrencyIcon", unlock->transform(), {-105, 0}, {50, 50}), Engine::Color::white());
+    Engine::Image* currencyIcon =
+        Paint(Box("CurrencyIcon", unlock->transform(), {-105, 0}, {50, 50}), Engine::Color::white());
     currencyIcon->SetEnabled(false);
     bag->val_UnlockCurrencyIcon.Reset(currencyIcon);
     // Each star's bag has its own art, the last the richest.
     for (const char* tier : {"Bronze", "Silver", "Gold"}) {
-        for (auto [list, state] : {std::pair{&bag->unopenedImageSprites, "Closed"}, std::pair{&bag->openedImageSprites, "Open"}}) {
+        for (auto [list, state] :
+             {std::pair{&bag->unopenedImageSprites, "Closed"}, std::pair{&bag->openedImageSprites, "Open"}}) {
             auto sprite = Engine::Sprite::Create(std::string("PM_LootBag_") + tier + "_" + state, {64, 64});
             sprite->colorGiven = true;
             list->push_back(std::move(sprite));

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/StackCountManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
-#include "core/StackCountManager.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/tweens/UITweenController.h"

@@ -5,6 +5,8 @@
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
@@ -13,11 +15,11 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/util/Journey.h"
 #include "engine/util/Format.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
@@ -25,27 +27,25 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/ItemDataStrings.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
-#include "social/rankup/PlayerRankupController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
-#include "content/OrvResourceManager.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "gear/economy/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/tiles/ItemTileScript.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "social/GameNoticeManager.h"
+#include "social/rankup/PlayerRankupController.h"
 #include "store/CurrencyPrompts.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"
 #include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
-#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/BackButtonManager.h"
@@ -85,8 +85,8 @@ void SetShown(const Engine::Ref<Engine::GameObject>& go, bool shown) {
 }
 
 // A bag's art for its index; a list too short leaves the layout's art.
-void SetSpriteAt(const Engine::Ref<Engine::GameObject>& go, const std::vector<std::shared_ptr<Engine::Sprite>>& sprites,
-                 int index) {
+void SetSpriteAt(const Engine::Ref<Engine::GameObject>& go,
+                 const std::vector<std::shared_ptr<Engine::Sprite>>& sprites, int index) {
     auto* image = go ? go->GetComponent<Engine::Image>() : nullptr;
     if (image && index >= 0 && index < int(sprites.size()) && sprites[size_t(index)]) {
         image->SetSprite(sprites[size_t(index)]);
@@ -173,8 +173,8 @@ void PostMatchVictoryStarLootScript::ShowPrice(bool asFraction) {
     if (!row) {
         return;
     }
-    const std::string price =
-        UIButtonArt::FormatPriceText(unlockCurrency->CurrencyAmount(), Owned(unlockCurrency->CurrencyID()), asFraction);
+    const std::string price = UIButtonArt::FormatPriceText(unlockCurrency->CurrencyAmount(),
+                                                           Owned(unlockCurrency->CurrencyID()), asFraction);
     SetText(val_UnlockCost, price);
     if (unlockButtonArt) {
         unlockButtonArt->UpdateButtonPriceText(price);
@@ -287,8 +287,9 @@ void PostMatchVictoryStarLootScript::OnClickUnlockButton() {
                 self->PayToOpenConfirmed();
             }
         },
-        OrvCore::OrvLocalization::Get("!!OPEN_LOOTBOX_TITLE", "OPEN LOOT BOX"), OrvCore::OrvLocalization::Get("!!OPEN"),
-        OrvCore::OrvLocalization::Get("!!BUTTON_CANCEL"), CurrencyPrompts::StoreProposal(), unlockCurrency->CurrencyID());
+        OrvCore::OrvLocalization::Get("!!OPEN_LOOTBOX_TITLE", "OPEN LOOT BOX"),
+        OrvCore::OrvLocalization::Get("!!OPEN"), OrvCore::OrvLocalization::Get("!!BUTTON_CANCEL"),
+        CurrencyPrompts::StoreProposal(), unlockCurrency->CurrencyID());
 }
 
 void PostMatchVictoryStarLootScript::PayToOpenConfirmed() {
