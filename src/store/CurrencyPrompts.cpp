@@ -68,11 +68,16 @@ std::string OrDefault(const std::string& text, const char* key) {
 
 } // namespace
 
-void ShowHardCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientActionMsg, int cost,
-                                    Callback confirmCallback, const std::string& confirmTitle,
+void ShowHardCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientActionMsg,
+                                    int cost, Callback confirmCallback, const std::string& confirmTitle,
                                     const std::string& buttonYes, const std::string& buttonNo,
-                                    const ProposalContext& context) {
-    const int balance = Balance("HardCurrency");
+                                    const ProposalContext& context, const std::string& currencyId) {
+    if (currencyId == "SoftCurrency") {
+        ShowSoftCurrencyPurchasePrompt(confirmMsg, insufficientActionMsg, cost, std::move(confirmCallback),
+                                       true, confirmTitle);
+        return;
+    }
+    const int balance = Balance(currencyId.c_str());
     if (balance < cost) {
         if (ShowCashPackOffer) {
             ShowCashPackOffer(cost - balance, insufficientActionMsg, std::move(confirmCallback), context);

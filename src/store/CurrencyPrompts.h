@@ -24,10 +24,13 @@ using CashPackOffer =
     std::function<void(int shortfall, const std::string& message, Callback action, const ProposalContext& context)>;
 inline CashPackOffer ShowCashPackOffer;
 
-void ShowHardCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientActionMsg, int cost,
-                                    Callback confirmCallback, const std::string& confirmTitle = {},
+// The spend is in currencyId ("HardCurrency" unless told): its balance decides between the
+// confirmation and the shortfall; a soft-currency spend takes the soft-currency prompt.
+void ShowHardCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientActionMsg,
+                                    int cost, Callback confirmCallback, const std::string& confirmTitle = {},
                                     const std::string& buttonYes = {}, const std::string& buttonNo = {},
-                                    const ProposalContext& context = StoreProposal());
+                                    const ProposalContext& context = StoreProposal(),
+                                    const std::string& currencyId = "HardCurrency");
 void ShowNotEnoughHardCurrency(const std::string& message, int coinAmount, bool takeToBank = true,
                                const std::string& title = {});
 void ShowSoftCurrencyPurchasePrompt(const std::string& confirmMsg, const std::string& insufficientString, int cost,

@@ -13,6 +13,7 @@
 #include "content/OrvResourceManager.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
@@ -204,8 +205,11 @@ void PostMatchDefeatCharacterTileScript::SetProgresses(const CharacterItem& char
     const int level = LevelAt(character, xp);
     std::string text;
     float bar = 1;
+    // The character's own snapshot knows its cap, which may sit below the curve's top; the
+    // curve's top still ends the bar, as there is no next level to measure against.
     if (CharacterLevelDataManager::HasInstance() &&
-        level >= CharacterLevelDataManager::Instance().GetMaxLevel(CurveOf(character))) {
+        (character.LevelData().mIsAtMaxLevel ||
+         level >= CharacterLevelDataManager::Instance().GetMaxLevel(CurveOf(character)))) {
         text = OrvCore::OrvLocalization::Get("!!MAX");
     } else if (CharacterLevelDataManager::HasInstance()) {
         const auto& levels = CharacterLevelDataManager::Instance();
@@ -232,7 +236,14 @@ void PostMatchDefeatCharacterTileScript::SetProgresses(const CharacterItem& char
 }
 
 void PostMatchDefeatCharacterTileScript::ShowPortraitHighlight(bool show) {
-    if (portraitHighlight) {
-        portraitHighlight->SetActive(show);
+    if (!portraitHighlight) {
+        return;
+    }
+    if (show) {
+        portraitHighlight->gameObject()->SetActive(true);
+        portraitHighlight->Play();
+    } else {
+        portraitHighlight->Stop();
+        portraitHighlight->gameObject()->SetActive(false);
     }
 }

@@ -13,6 +13,7 @@
 namespace Engine {
 class GameObject;
 class Image;
+class ParticleEffect;
 class TextLabel;
 } // namespace Engine
 class CharacterItem;
@@ -29,7 +30,8 @@ public:
     Engine::Ref<Engine::TextLabel> val_Progress;
     // The bar's fill, scaled along x with the bar's value.
     Engine::Ref<Engine::GameObject> val_Slider;
-    Engine::Ref<Engine::GameObject> portraitHighlight;
+    // The sparkle over the portrait of a racer that levelled up.
+    Engine::Ref<Engine::ParticleEffect> portraitHighlight;
     // The tile's tool tip: where winning races gets the racer.
     UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
     Engine::Ref<Engine::GameObject> toolTipRoot;
@@ -46,6 +48,7 @@ public:
     static constexpr float kPresentationDelaySeconds = 3.0f;
 
     bool isAnimating() const { return isAnimating_; }
+    void isAnimating(bool animating) { isAnimating_ = animating; }
     void Populate(std::shared_ptr<CharacterItem> character, int oldLevel, int newLevel, int oldXp, int newXp);
     // The character as it stands: "<Lv>. <level>"; nothing without a character. The level and XP
     // given are not kept.
@@ -61,8 +64,8 @@ public:
     void StartPresentation(std::shared_ptr<CharacterItem> character, int end);
     void StartXpPresentation(int) {}
     void OnClick();
-    // The level, text and bar for a total XP; a racer at the top of its curve shows "!!MAX" and a
-    // full bar.
+    // The level, text and bar for a total XP; a racer at its level cap (or the top of its curve)
+    // shows "!!MAX" and a full bar.
     void SetProgresses(const CharacterItem& character, int xp);
     void ShowPortraitHighlight(bool show);
 

@@ -37,6 +37,7 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "game/FrontEndLayouts.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "gear/economy/RewardEntry.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "modes/racing/LabelRects.h"
@@ -611,6 +612,143 @@ TEST_F(PostMatchScreens, BothScreensCarryTheirSummarySlotsHidden) {
     }
     Engine::Object::Destroy(victory);
     Engine::Object::Destroy(defeat);
+}
+
+// Each bag takes the art of its index and prices its opening as a bare number beside the
+// currency's icon; a locked bag holds its reward's tile, which a purchase replaces with what the
+// server gave.
+TEST_F(PostMatchScreens, ABagTakesItsArtByIndexShowsItsPriceIconAndHoldsOneRewardTile) {
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    Res().SetCurrencyToInventoryLocal("SoftCurrency", 50, nullptr);
+    const struct {
+        int index;
+        const char* closed;
+        const char* open;
+    } cases[] = {{0, "PM_LootBag_Bronze_Closed", "PM_LootBag_Bronze_Open"},
+                 {2, "PM_LootBag_Gold_Closed", "PM_LootBag_Gold_Open"}};
+    for (const auto& c : cases) {
+        Engine::GameObject* made =
+            Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
+        made->SetActive(true);
+        auto* bag = made->GetComponent<PostMatchVictoryStarLootScript>();
+        bag->Populate(c.index, Reward("SoftCurrency", 7),
+                      std::make_shared<ItemDataStrings>(nullptr, "SoftCurrency:30"), true, false);
+        EXPECT_EQ(bag->val_UnopenedImage->GetComponent<Engine::Image>()->sprite()->name, c.closed);
+        EXPECT_EQ(bag->val_OpenedImage->GetComponent<Engine::Image>()->sprite()->name, c.open);
+        const std::string price = bag->val_UnlockCost->text();
+        EXPECT_TRUE(price.ends_with("30")) << price;
+        EXPECT_EQ(price.find("Soft"), std::string::npos)
+            << "the icon names the currency, not the text: " << price;
+        EXPECT_TRUE(resources->IsODLLoading("UI/Icons/soft", bag->val_UnlockCurrencyIcon.Get()));
+        ASSERT_EQ(bag->rewardAttachPoint->transform()->childCount(), 1) << "a locked bag keeps its tile";
+        EXPECT_EQ(bag->shownReward->GetItemID(), "SoftCurrency");
+        Engine::Object::DestroyImmediate(made);
+    }
+
+    // A currency without art leaves the icon undrawn, and the bought reward takes the tile's place.
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
+    made->SetActive(true);
+    auto* bag = made->GetComponent<PostMatchVictoryStarLootScript>();
+    bag->Populate(1, Reward("SoftCurrency", 7), MiscParams::LootOpenCost()[1], true, false);
+    EXPECT_FALSE(bag->val_UnlockCurrencyIcon->enabled());
+    EXPECT_FALSE(resources->IsODLLoading("UI/Icons/soft", bag->val_UnlockCurrencyIcon.Get()));
+    PostMatchUtils::resultRewardsReceived = true;
+    PostMatchUtils::resultRewards = {Reward("HardCurrency", 5)};
+    bag->UnlockPurchaseCallback(true);
+    world.StepSeconds(0.3f);
+    PostMatchUtils::resultRewardsReceived = false;
+    PostMatchUtils::resultRewards.clear();
+    EXPECT_FALSE(bag->isLocked);
+    EXPECT_EQ(bag->rewardAttachPoint->transform()->childCount(), 1);
+    EXPECT_EQ(bag->shownReward->GetItemID(), "HardCurrency");
+    Engine::Object::DestroyImmediate(made);
+}
+
+// A bag priced in coins asks against the coin balance: plenty of gems buy nothing here.
+TEST_F(PostMatchScreens, ABagPricedInCoinsIsShortOnCoinsWhateverTheGems) {
+    OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
+    const auto keptOffer = CurrencyPrompts::ShowCashPackOffer;
+    int offers = 0;
+    CurrencyPrompts::ShowCashPackOffer = [&](int, const std::string&, CurrencyPrompts::Callback,
+                                             const CurrencyPrompts::ProposalContext&) { ++offers; };
+    Res().SetCurrencyToInventoryLocal("SoftCurrency", 10, nullptr);
+    Res().SetCurrencyToInventoryLocal("HardCurrency", 500, nullptr);
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
+    made->SetActive(true);
+    auto* bag = made->GetComponent<PostMatchVictoryStarLootScript>();
+    bag->Populate(1, nullptr, std::make_shared<ItemDataStrings>(nullptr, "SoftCurrency:30"), true, false);
+    bag->ShowLostLoot();
+    bag->OnClickUnlockButton();
+    world.Step(2);
+    ASSERT_TRUE(popups->currentPopupData());
+    EXPECT_NE(popups->currentPopupData()->Body.find("!!CURRENCY_SOFT"), std::string::npos)
+        << popups->currentPopupData()->Body;
+    EXPECT_NE(popups->currentPopupData()->Body.find("!!YOUR_BALANCE: 10"), std::string::npos)
+        << "the shortfall, not a confirmation to spend gems";
+    EXPECT_EQ(offers, 0) << "no gem pack for a coin shortfall";
+    EXPECT_FALSE(bag->purchaseInFlight);
+    CurrencyPrompts::ShowCashPackOffer = keptOffer;
+    Engine::Object::DestroyImmediate(made);
+}
+
+// A PVP loss lists each prize currency it cost, with the currency's icon.
+TEST_F(PostMatchScreens, APVPDefeatListsThePrizeCurrenciesItCostWithTheirIcons) {
+    holder->StateData.matchMode = MatchMode::PVP;
+    SetRewards({}, {Reward("SoftCurrency", 12), Reward("HardCurrency", 4)});
+    auto* defeat = Push<PostMatchDefeatController>();
+    SecondsToButtons(defeat, 0);
+    EXPECT_EQ(defeat->val_StatLossTitle->text(), "!!LOST_PVP_PRIZE_PROGRESS");
+    std::vector<PostMatchDefeatStatLossTileScript*> shown;
+    Engine::Transform* grid = defeat->statLoss_Grid->transform();
+    for (int i = 0; i < grid->childCount(); ++i) {
+        auto* tile = grid->GetChild(i)->gameObject()->GetComponent<PostMatchDefeatStatLossTileScript>();
+        if (tile && tile->gameObject()->activeSelf()) {
+            shown.push_back(tile);
+        }
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->val_StatLossQty->text(), "12");
+    EXPECT_EQ(shown[1]->val_StatLossQty->text(), "4");
+    EXPECT_FALSE(shown[1]->val_StatLossIcon->enabled()) << "no art: no blank icon";
+    // Two tiles used to lie on one spot.
+    EXPECT_TRUE(LabelRects::Overlaps(LabelRects::VisibleLabels(defeat->gameObject())).empty())
+        << ::testing::PrintToString(LabelRects::Overlaps(LabelRects::VisibleLabels(defeat->gameObject())));
+}
+
+// A loss tile loads its currency's icon on demand.
+TEST_F(PostMatchScreens, ALossTileLoadsItsCurrencysIcon) {
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(PostMatchDefeatController::kStatLossTemplatePath));
+    auto* tile = made->GetComponent<PostMatchDefeatStatLossTileScript>();
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    tile->Populate(*Reward("SoftCurrency", 12));
+    EXPECT_TRUE(made->activeSelf());
+    EXPECT_TRUE(resources->IsODLLoading("UI/Icons/soft", tile->val_StatLossIcon.Get()));
+    Engine::Object::DestroyImmediate(made);
+}
+
+// A racer's tile plays its portrait sparkle while shown and stops it when hidden; its animating
+// mark can be set by the panel that drives it.
+TEST_F(PostMatchScreens, ARacersTilePlaysItsHighlightAndTakesItsAnimatingMark) {
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(PostMatchDefeatController::kCharacterTemplatePath));
+    auto* tile = made->GetComponent<PostMatchDefeatCharacterTileScript>();
+    ASSERT_TRUE(tile->portraitHighlight);
+    EXPECT_FALSE(tile->portraitHighlight->gameObject()->activeSelf());
+    tile->ShowPortraitHighlight(true);
+    EXPECT_TRUE(tile->portraitHighlight->gameObject()->activeSelf());
+    EXPECT_TRUE(tile->portraitHighlight->isPlaying());
+    EXPECT_EQ(tile->portraitHighlight->playCount(), 1);
+    tile->ShowPortraitHighlight(false);
+    EXPECT_FALSE(tile->portraitHighlight->isPlaying());
+    EXPECT_FALSE(tile->portraitHighlight->gameObject()->activeSelf());
+    tile->isAnimating(true);
+    EXPECT_TRUE(tile->isAnimating());
+    tile->isAnimating(false);
+    EXPECT_FALSE(tile->isAnimating());
+    Engine::Object::DestroyImmediate(made);
 }
 
 } // namespace

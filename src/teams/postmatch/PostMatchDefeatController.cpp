@@ -5,11 +5,13 @@
 #include "battle/model/GameStateData.h"
 #include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
+#include "content/OrvResourceManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "gear/economy/CurrencyDataManager.h"
@@ -42,12 +44,17 @@ bool PostMatchUIScreen::ResultSettled() {
 }
 
 void PostMatchDefeatStatLossTileScript::Populate(const RewardEntry& reward) {
-    const CurrencyData* row =
-        CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(reward.GetItemID(), true) : nullptr;
+    CurrencyData* row = CurrencyDataManager::HasInstance()
+                            ? CurrencyDataManager::Instance().GetData(reward.GetItemID(), true)
+                            : nullptr;
     if (!row) {
         return;
     }
     gameObject()->SetActive(true);
+    // A currency without art keeps its icon hidden rather than drawn blank.
+    if (val_StatLossIcon && OrvCore::OrvResourceManager::HasInstance()) {
+        row->LoadTextureToImage(val_StatLossIcon.Get(), 0.25f, {});
+    }
     if (val_StatLossName) {
         val_StatLossName->SetText(row->CurrencyName());
     }
@@ -184,6 +191,8 @@ void PostMatchDefeatController::PopulatePVPStatLoss() {
             tile->Populate(*reward);
         }
     }
+    // Side by side: the tiles were made on one spot and lay one over the other.
+    PostMatchScreens::LayOutRow(statLoss_Grid->transform(), 320.0f);
 }
 
 void PostMatchDefeatController::PopulateWarScoreRewards() {

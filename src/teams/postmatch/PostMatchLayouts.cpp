@@ -5,6 +5,7 @@
 
 #include "content/OrvResourceManager.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -22,6 +23,7 @@
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -118,6 +120,20 @@ Engine::GameObject* BuildBag() {
     unlock->gameObject()->SetActive(false);
     bag->unlockButton.Reset(unlock);
     bag->val_UnlockCost.Reset(cost);
+    // The price's currency icon, left of the centred number; drawn once its art has loaded.
+    Engine::Image* currencyIcon =
+        Paint(Box("CurrencyIcon", unlock->transform(), {-105, 0}, {50, 50}), Engine::Color::white());
+    currencyIcon->SetEnabled(false);
+    bag->val_UnlockCurrencyIcon.Reset(currencyIcon);
+    // Each star's bag has its own art, the last the richest.
+    for (const char* tier : {"Bronze", "Silver", "Gold"}) {
+        for (auto [list, state] :
+             {std::pair{&bag->unopenedImageSprites, "Closed"}, std::pair{&bag->openedImageSprites, "Open"}}) {
+            auto sprite = Engine::Sprite::Create(std::string("PM_LootBag_") + tier + "_" + state, {64, 64});
+            sprite->colorGiven = true;
+            list->push_back(std::move(sprite));
+        }
+    }
     bag->ShowSetupTween.Reset(Fade(closed, root->transform(), "ShowSetup", true, kFade, false));
     bag->ShowOpenBoxTween.Reset(Fade(open, root->transform(), "ShowOpenBox", true, kFade, false));
     // A locked bag's mark pulses each time it is shown again.
@@ -340,6 +356,8 @@ Engine::GameObject* BuildDefeatCharacter() {
     Paint(fill, Engine::Color(0.3f, 0.7f, 0.95f));
     tile->val_Slider.Reset(fill);
     tile->RevealDefeatTween.Reset(Fade(root, root->transform(), "RevealDefeat", true, kFade, false));
+    Engine::GameObject* highlight = Hidden(Box("PortraitHighlight", root->transform(), {0, 0}, {280, 200}));
+    tile->portraitHighlight.Reset(highlight->AddComponent<Engine::ParticleEffect>());
     root->SetActive(false);
     return root;
 }
@@ -347,7 +365,10 @@ Engine::GameObject* BuildDefeatCharacter() {
 Engine::GameObject* BuildStatLoss() {
     Engine::GameObject* root = Box("StatLoss", nullptr, {0, 0}, {300, 80});
     auto* tile = root->AddComponent<PostMatchDefeatStatLossTileScript>();
-    tile->val_StatLossName.Reset(BlankText("Name", root->transform(), {-50, 0}, {190, 60}, 28));
+    Engine::Image* icon = Paint(Box("Icon", root->transform(), {-115, 0}, {56, 56}), Engine::Color::white());
+    icon->SetEnabled(false);
+    tile->val_StatLossIcon.Reset(icon);
+    tile->val_StatLossName.Reset(BlankText("Name", root->transform(), {-20, 0}, {130, 60}, 28));
     tile->val_StatLossQty.Reset(BlankText("Qty", root->transform(), {100, 0}, {90, 60}, 28));
     root->SetActive(false);
     return root;

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/StackCountManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
-#include "core/StackCountManager.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace Engine {
 struct AudioClip;
@@ -68,15 +69,22 @@ public:
 // One loot bag: open when its star was earned, else locked and for sale.
 class PostMatchVictoryStarLootScript : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::GameObject> val_UnopenedImage, val_OpenedImage, rewardAttachPoint, lockedArt;
+    Engine::Ref<Engine::GameObject> val_UnopenedImage, val_OpenedImage;
+    // The closed and open art of each bag, by the bag's index (the better bags further on).
+    std::vector<std::shared_ptr<Engine::Sprite>> openedImageSprites, unopenedImageSprites;
+    Engine::Ref<Engine::GameObject> rewardAttachPoint, lockedArt;
     Engine::Ref<Engine::Button> unlockButton, gachaInfoButton;
+    // The price's currency icon beside its text; hidden while the currency has no art.
+    Engine::Ref<Engine::Image> val_UnlockCurrencyIcon;
     Engine::Ref<Engine::TextLabel> val_UnlockCost;
+    // A price button's own art, when the layout gives the bag one: it takes the icon and price.
+    Engine::Ref<UIButtonArt> unlockButtonArt;
     Engine::Ref<UITweenController> ShowSetupTween, ShowOpenBoxTween, ShowLockedTween, ShowUnlockButtonTween,
         ShowUnlockForOpenTween;
     bool isLocked = false;
     int lootIndex = 0;
     std::shared_ptr<ItemDataStrings> unlockCurrency;
-    // The open reward's tile: none for a locked bag until it is bought.
+    // The reward whose tile the bag shows last: the won one, then the bought one.
     std::shared_ptr<RewardEntry> shownReward;
     // A purchase is on its way to the server: further taps do nothing until it is answered.
     bool purchaseInFlight = false;
@@ -96,6 +104,7 @@ public:
 private:
     void PayToOpenConfirmed();
     void PlaceReward(const std::shared_ptr<RewardEntry>& reward, bool percent);
+    void ShowPrice(bool asFraction);
     Engine::Routine LootShakingCo();
     Engine::Routine UnlockAndShowRewardCo();
     Engine::RoutineHandle shaking_, unlocking_;
@@ -229,6 +238,8 @@ private:
 // One PVP prize currency the loss cost.
 class PostMatchDefeatStatLossTileScript : public Engine::Behaviour {
 public:
+    // The currency's icon, loaded on demand; hidden while the currency has no art.
+    Engine::Ref<Engine::Image> val_StatLossIcon;
     Engine::Ref<Engine::TextLabel> val_StatLossName, val_StatLossQty;
     void Populate(const RewardEntry& reward);
 };

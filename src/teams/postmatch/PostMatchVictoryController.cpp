@@ -5,6 +5,8 @@
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
@@ -13,10 +15,11 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/util/Journey.h"
 #include "engine/util/Format.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
@@ -24,27 +27,27 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/ItemDataStrings.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
-#include "social/rankup/PlayerRankupController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "gear/economy/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/tiles/ItemTileScript.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "social/GameNoticeManager.h"
+#include "social/rankup/PlayerRankupController.h"
 #include "store/CurrencyPrompts.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"
 #include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
-#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -78,6 +81,15 @@ CurrencyData* CurrencyRow(const std::string& id) {
 void SetShown(const Engine::Ref<Engine::GameObject>& go, bool shown) {
     if (go) {
         go->SetActive(shown);
+    }
+}
+
+// A bag's art for its index; a list too short leaves the layout's art.
+void SetSpriteAt(const Engine::Ref<Engine::GameObject>& go,
+                 const std::vector<std::shared_ptr<Engine::Sprite>>& sprites, int index) {
+    auto* image = go ? go->GetComponent<Engine::Image>() : nullptr;
+    if (image && index >= 0 && index < int(sprites.size()) && sprites[size_t(index)]) {
+        image->SetSprite(sprites[size_t(index)]);
     }
 }
 
@@ -130,16 +142,19 @@ void PostMatchVictoryStarLootScript::Populate(int index, std::shared_ptr<RewardE
     unlockCurrency = std::move(currency);
     lootIndex = index;
     showAsPercent_ = showAsPercentBoost;
-    if (reward && !locked) {
+    SetSpriteAt(val_OpenedImage, openedImageSprites, index);
+    SetSpriteAt(val_UnopenedImage, unopenedImageSprites, index);
+    // A locked bag holds its tile too: it sits in the open art, out of sight until the bag opens.
+    if (reward) {
         PlaceReward(reward, showAsPercentBoost);
     }
     if (unlockCurrency && CurrencyRow(unlockCurrency->CurrencyID())) {
-        SetText(val_UnlockCost, UIButtonArt::FormatPriceText(unlockCurrency->CurrencyAmount(),
-                                                             Owned(unlockCurrency->CurrencyID()), false) +
-                                    " " + CurrencyRow(unlockCurrency->CurrencyID())->CurrencyName());
+        ShowPrice(false);
         if (auto* screen = PostMatchVictoryController::Open()) {
             screen->ShowBuiltInMainCurrencyCounters(unlockCurrency->CurrencyID() == "HardCurrency");
         }
+    } else {
+        UIUtils::ShowIcon(val_UnlockCurrencyIcon, nullptr);
     }
     if (gachaInfoButton) {
         gachaInfoButton->gameObject()->SetActive(locked && Mode() != MatchMode::PVP);
@@ -153,12 +168,41 @@ void PostMatchVictoryStarLootScript::Populate(int index, std::shared_ptr<RewardE
     }
 }
 
+void PostMatchVictoryStarLootScript::ShowPrice(bool asFraction) {
+    CurrencyData* row = unlockCurrency ? CurrencyRow(unlockCurrency->CurrencyID()) : nullptr;
+    if (!row) {
+        return;
+    }
+    const std::string price = UIButtonArt::FormatPriceText(unlockCurrency->CurrencyAmount(),
+                                                           Owned(unlockCurrency->CurrencyID()), asFraction);
+    SetText(val_UnlockCost, price);
+    if (unlockButtonArt) {
+        unlockButtonArt->UpdateButtonPriceText(price);
+        unlockButtonArt->UpdateButtonPriceIconByCurrencyData(row);
+    }
+    // The icon names the currency beside the number; until its art arrives it is not drawn.
+    if (val_UnlockCurrencyIcon) {
+        const std::string texture = UIButtonArt::IconTextureOf(*row);
+        val_UnlockCurrencyIcon->SetEnabled(!texture.empty());
+        if (!texture.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+                texture, val_UnlockCurrencyIcon.Get(), {}, {}, false, true, {}, 0.25f);
+        }
+    }
+}
+
 void PostMatchVictoryStarLootScript::PlaceReward(const std::shared_ptr<RewardEntry>& reward, bool percent) {
     shownReward = reward;
     if (!rewardAttachPoint || !reward) {
         return;
     }
-    ItemTileScript* tile = ItemTileScript::CreateItemTile(rewardAttachPoint->transform());
+    // A bought bag shows what the purchase gave in place of the tile it was made with: two tiles
+    // would lie one on the other.
+    Engine::Transform* at = rewardAttachPoint->transform();
+    for (int i = at->childCount() - 1; i >= 0; --i) {
+        Engine::Object::Destroy(at->GetChild(i)->gameObject());
+    }
+    ItemTileScript* tile = ItemTileScript::CreateItemTile(at);
     if (!tile) {
         return;
     }
@@ -206,10 +250,8 @@ void PostMatchVictoryStarLootScript::UpdateUnlockButtonIfLocked() {
     if (!LockedRewardsUnlocked() || !isLocked || !unlockCurrency) {
         return;
     }
-    if (CurrencyData* row = CurrencyRow(unlockCurrency->CurrencyID())) {
-        SetText(val_UnlockCost, UIButtonArt::FormatPriceText(unlockCurrency->CurrencyAmount(),
-                                                             Owned(unlockCurrency->CurrencyID()), true) +
-                                    " " + row->CurrencyName());
+    if (CurrencyRow(unlockCurrency->CurrencyID())) {
+        ShowPrice(true);
         if (auto* screen = PostMatchVictoryController::Open()) {
             screen->RefreshBuiltInMainCurrencyCounters();
         }
@@ -245,8 +287,9 @@ void PostMatchVictoryStarLootScript::OnClickUnlockButton() {
                 self->PayToOpenConfirmed();
             }
         },
-        OrvCore::OrvLocalization::Get("!!OPEN_LOOTBOX_TITLE", "OPEN LOOT BOX"), OrvCore::OrvLocalization::Get("!!OPEN"),
-        OrvCore::OrvLocalization::Get("!!BUTTON_CANCEL"));
+        OrvCore::OrvLocalization::Get("!!OPEN_LOOTBOX_TITLE", "OPEN LOOT BOX"),
+        OrvCore::OrvLocalization::Get("!!OPEN"), OrvCore::OrvLocalization::Get("!!BUTTON_CANCEL"),
+        CurrencyPrompts::StoreProposal(), unlockCurrency->CurrencyID());
 }
 
 void PostMatchVictoryStarLootScript::PayToOpenConfirmed() {

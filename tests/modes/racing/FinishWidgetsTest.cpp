@@ -267,6 +267,26 @@ TEST_F(XPTile, TheBarCountsUpAndPausesAtEveryLevelItPasses) {
     EXPECT_FLOAT_EQ(tile->sliderValue, 1.0f / 3.0f);
 }
 
+// A racer whose row caps it at level 3 reads "!!MAX" there, though its curve goes on to level 4;
+// below the cap the bar measures the level.
+TEST_F(XPTile, ARacerAtItsCapShowsMaxBelowTheTopOfItsCurve) {
+    LoadCharacters(R"([{"ID": "R3", "a0": "1", "e8": "G", "g1": "s1", "a7": "3"}])");
+    racer->Form = Row("R3");
+    tile->val_Progress = Engine::GameObject::Create("Progress")->AddComponent<Engine::Text>();
+    const struct {
+        int level, xp;
+        const char* text;
+        float bar;
+    } cases[] = {{2, 150, "50 / 200", 0.25f}, {3, 350, "!!MAX", 1.0f}};
+    for (const auto& c : cases) {
+        racer->Level = c.level;
+        racer->Xp = c.xp;
+        tile->SetProgresses(*racer, c.xp);
+        EXPECT_EQ(tile->val_Progress->text(), c.text) << c.level;
+        EXPECT_FLOAT_EQ(tile->sliderValue, c.bar) << c.level;
+    }
+}
+
 // A presentation holds the tile for 3 s, counts from the tile's XP to its end in 0.5 s and marks a
 // level passed on the way; a later XP update reads from the tile's XP.
 TEST_F(XPTile, APresentationWaitsThenCountsToItsEndAndMarksALevelPassed) {
