@@ -4,6 +4,7 @@
 #include <any>
 #include <utility>
 
+#include "characters/model/CharacterItemExtensions.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
@@ -213,7 +214,7 @@ void RosterSkinSelectTileScript::UpdateSkinSelectState(SkinStackType stackType) 
     facts.isDefault = IsSkinVisualDefault();
     facts.skin = skin;
     facts.mark = stackType;
-    facts.inAcquiredList = skin && wrestler && wrestler->IsAcquiredSkin(skin->ID());
+    facts.inAcquiredList = wrestler && CharacterItemExtensions::IsAcquiredSkin(*wrestler, skinVisual);
     facts.hasLootEvent = !getInLootEvent.empty();
     SetButtonState(SkinSelect::TileState(facts, skinVisual ? skinVisual->ID() : std::string()));
 }
