@@ -83,7 +83,8 @@ TEST_F(CharacterTables, GemParametersJoinThePresentOnesBehindTheFirst) {
         const char* text;
     } cases[] = {
         {"5", "", "7", "5,7"}, // an empty parameter leaves no place
-        {"5", "6", "", "5,6"}, {"", "6", "7", ",6,7"}, {"", "", "", ""}, {"5", "", "", "5"}, {"", "", "7", ",7"},
+        {"5", "6", "", "5,6"}, {"", "6", "7", ",6,7"}, {"", "", "", ""},
+        {"5", "", "", "5"},    {"", "", "7", ",7"},
     };
     for (const auto& c : cases) {
         CharacterGemData gem;

@@ -95,8 +95,10 @@ bool IsAcquiredSkin(const CharacterItem& character, const SkinVisualData* skinVi
         return true;
     }
     CharacterModelHooks::EnsureInstalled();
-    const SkinData* skin = CharacterModelHooks::SkinOfLook ? CharacterModelHooks::SkinOfLook(*skinVisual) : nullptr;
-    return skin && CharacterModelHooks::LookOf && character.IsAcquiredSkin(CharacterModelHooks::LookOf(*skin).id);
+    const SkinData* skin =
+        CharacterModelHooks::SkinOfLook ? CharacterModelHooks::SkinOfLook(*skinVisual) : nullptr;
+    return skin && CharacterModelHooks::LookOf &&
+           character.IsAcquiredSkin(CharacterModelHooks::LookOf(*skin).id);
 }
 
 bool HasEquippedWeapon(const CharacterItem& character, const WeaponItem* weapon) {

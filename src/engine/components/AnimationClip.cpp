@@ -104,8 +104,8 @@ int DispatchClipEvent(GameObject& target, const ClipEvent& event) {
             std::string error;
             if (Methods::CallWith(*component, event.functionName, args, error)) {
                 if (!error.empty()) {
-                    Debug::LogError("Clip event '" + event.functionName + "' on " + target.name + ": " + error,
-                                    &target);
+                    Debug::LogError(
+                        "Clip event '" + event.functionName + "' on " + target.name + ": " + error, &target);
                 }
                 ++received;
             }

@@ -276,7 +276,8 @@ void ComponentFactory::EnsureBuiltIns() {
                        }
                    }
                }));
-    Register<Rigidbody>("Engine.Rigidbody").Field("isKinematic", &Rigidbody::isKinematic)
+    Register<Rigidbody>("Engine.Rigidbody")
+        .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("freezeRotation", &Rigidbody::freezeRotation);
     // Renderers as data: a built-in mesh by its primitive's name gives a renderer its bounds.
     Register<MeshFilter>("Engine.MeshFilter")

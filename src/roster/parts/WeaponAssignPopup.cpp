@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "characters/model/CharacterItemExtensions.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/CharacterItemExtensions.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"

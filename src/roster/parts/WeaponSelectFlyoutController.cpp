@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "characters/model/CharacterItemExtensions.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/CharacterItemExtensions.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"

@@ -4,8 +4,8 @@
 #include <any>
 #include <utility>
 
-#include "characters/model/CharacterItemExtensions.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/CharacterItemExtensions.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
