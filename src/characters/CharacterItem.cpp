@@ -667,7 +667,8 @@ int CharacterItem::GetTrainerCount() const {
 }
 
 void CharacterItem::ResetTrainerSlot() {
-    const int slots = MiscParams::HasInstance() ? MiscParams::Instance().TrainerSlotsMax() : 0;
+    // The slot count is a class parameter: read it as GetTrainerIDs does, loaded table or not.
+    const int slots = MiscParams::TrainerSlotsMax();
     Trainers.assign(std::size_t(std::max(0, slots)), nullptr);
 }
 
@@ -1593,6 +1594,8 @@ bool CharacterItem::CanCraftUpgradeOrEquipAnyGear() const {
 }
 
 bool CharacterItem::CanUpgradeGear() const {
+    // No slot states means the gear was never read (or the slot count is 0): nothing is known to
+    // be equipped, and "all of none" would offer a tier-up the player has not earned.
     return !GearSlotState.empty() &&
            std::all_of(GearSlotState.begin(), GearSlotState.end(), [](bool on) { return on; }) &&
            !IsGearAtMaxLevel();

@@ -14,6 +14,7 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/visuals/VisualComponentTypes.h"
 #include "core/SceneFlowManager.h"
+#include "engine/components/AnimationClip.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Cloth.h"
 #include "engine/components/PhysicsQueries.h"
@@ -113,8 +114,8 @@ TEST_F(ModelBehaviours, AStateHoldsTheClothAndJointsForItsDelayUnlessFlagged) {
     GameObject* hidden = Child(model, "Hidden");
     auto* hiddenCloth = hidden->AddComponent<Engine::Cloth>();
     hidden->SetActive(false);
-    Child(model, "Hip_Joint")->AddComponent<Engine::Rigidbody>();
-    Child(model, "Wheel")->AddComponent<Engine::Rigidbody>();
+    auto* joint = Child(model, "Hip_Joint")->AddComponent<Engine::Rigidbody>();
+    auto* wheel = Child(model, "Wheel")->AddComponent<Engine::Rigidbody>();
     auto* smb = animator->AddStateBehaviour<ClothAnimSmb>("Intro");
 
     animator->Play("Intro");
@@ -124,12 +125,16 @@ TEST_F(ModelBehaviours, AStateHoldsTheClothAndJointsForItsDelayUnlessFlagged) {
     EXPECT_EQ(cloth->transformMotionClears(), 1);
     ASSERT_EQ(smb->FrozenBodies().size(), 1u);
     EXPECT_EQ(smb->FrozenBodies()[0].Get()->gameObject()->name, "Hip_Joint");
+    EXPECT_TRUE(joint->freezeRotation);
+    EXPECT_FALSE(wheel->freezeRotation) << "only the joints are held";
     world.StepSeconds(0.9f);
     EXPECT_FALSE(cloth->enabled());
+    EXPECT_TRUE(joint->freezeRotation);
     world.StepSeconds(0.2f);
     EXPECT_TRUE(cloth->enabled());
     EXPECT_EQ(cloth->transformMotionClears(), 2);
     EXPECT_TRUE(smb->FrozenBodies().empty());
+    EXPECT_FALSE(joint->freezeRotation) << "released with the cloth";
     EXPECT_FALSE(smb->mActivate());
 
     // Entered with the flag: the flag is cleared and the cloth left alone.
@@ -239,8 +244,12 @@ TEST_F(ModelBehaviours, ClipEventsOfTheBasketballModeReachTheSinkQuietly) {
     for (const char* event : {"Shoot", "ShootLayup", "FreezeBallSpin", "Catch", "PlayIndexedGenericSound"}) {
         EXPECT_TRUE(model->SendMessageExpectingReceiver(event, std::string("data"))) << event;
     }
+    // The two-valued sound event reaches it as a clip fires it, with no missing-receiver warning.
+    EXPECT_EQ(Engine::DispatchClipEvent(*model, {0, "PlayGenSound", "", 2, 0.5f}), 1);
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 0);
     EXPECT_EQ(DummyClipEventReceiver::BattleGame(), nullptr);
+    EXPECT_EQ(DummyClipEventReceiver::shooter(), nullptr) << "off the court";
 }
 
 TEST_F(ModelBehaviours, TheCategoryTileShowsTheLogoOrLoadsItOnDemand) {

@@ -75,15 +75,16 @@ TEST_F(CharacterTables, ParentWalksGoDepthFirstAndStopAtACycle) {
               (std::vector<std::string>{"Back", "Loop"}));
 }
 
-TEST_F(CharacterTables, GemParametersKeepTheirPlaces) {
+TEST_F(CharacterTables, GemParametersJoinThePresentOnesBehindTheFirst) {
     const struct {
         const char* p1;
         const char* p2;
         const char* p3;
         const char* text;
     } cases[] = {
-        {"5", "", "7", "5,,7"}, // the third parameter stays third
-        {"5", "6", "", "5,6"},  {"", "6", "7", ",6,7"}, {"", "", "", ""}, {"5", "", "", "5"},
+        {"5", "", "7", "5,7"}, // an empty parameter leaves no place
+        {"5", "6", "", "5,6"}, {"", "6", "7", ",6,7"}, {"", "", "", ""},
+        {"5", "", "", "5"},    {"", "", "7", ",7"},
     };
     for (const auto& c : cases) {
         CharacterGemData gem;

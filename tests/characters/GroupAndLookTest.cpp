@@ -10,7 +10,9 @@
 
 #include "CharacterTablesFixture.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/CharacterItemExtensions.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "engine/platform/Bundle.h"
 
 namespace {
 
@@ -298,5 +300,50 @@ TEST_F(CharacterTables, ACharactersLookFollowsTheWornSkin) {
     EXPECT_EQ(c.PortraitCriticalTexture(), "CrG");
     EXPECT_EQ(c.PortraitTextureODL(), "UI/Wrestlers/PG");
     EXPECT_EQ(c.PortraitTextureAltCombinedODL(), "UI/PortraitAltCombined/AltG");
+    TableRows::Reload(SkinDataManager::Instance(), "[]");
+}
+
+// A look is owned when it is the group's default or its skin row is among the acquired skins; the
+// worn look tells whether it is the default and whether its on-demand package is loaded.
+TEST_F(CharacterTables, AnOwnedLookIsTheDefaultOrAnAcquiredSkinsLook) {
+    TableRows::Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_1", "a4": "kit"},
+        {"a0": "Look_1_Gold", "a4": "kitgold"}, {"a0": "Look_1_Red", "a4": "kitred"}, {"a0": "Loose", "a4": "x"}])");
+    TableRows::Reload(SkinDataManager::Instance(),
+                      R"([{"SkinID": "Skin_1", "SSGroupID": "G", "SkinVisualsID": "Look_1_Gold"},
+                          {"SkinID": "Skin_2", "SSGroupID": "G", "SkinVisualsID": "Look_1_Red"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "d1": "Look_1"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "C_G", "e8": "G"}])");
+    CharacterItem c;
+    c.Form = CharacterDataManager::Instance().GetData("C_G");
+    ASSERT_NE(c.Form, nullptr);
+    c.acquiredSkinIDs = {"Skin_1"};
+    auto look = [](const char* id) { return SkinVisualDataManager::Instance().GetData(id); };
+    struct Case {
+        const SkinVisualData* visual;
+        bool owned;
+        const char* why;
+    };
+    for (const Case& k : std::vector<Case>{{look("Look_1"), true, "the default look"},
+                                           {look("Look_1_Gold"), true, "its skin is acquired"},
+                                           {look("Look_1_Red"), false, "its skin is not"},
+                                           {look("Loose"), false, "no skin row names it"},
+                                           {nullptr, false, "no look"}}) {
+        EXPECT_EQ(CharacterItemExtensions::IsAcquiredSkin(c, k.visual), k.owned) << k.why;
+    }
+
+    EXPECT_FALSE(c.IsEquipedSkinVisualDefault()) << "nothing worn yet";
+    c.EquipSkin("");
+    EXPECT_TRUE(c.IsEquipedSkinVisualDefault());
+    c.EquipSkin("Look_1_Gold");
+    EXPECT_FALSE(c.IsEquipedSkinVisualDefault());
+
+    SkinVisualData* gold = look("Look_1_Gold");
+    EXPECT_FALSE(c.HasODBForSkin(OrvCore::ODBPackageType::CHARACTER));
+    gold->CacheBundleToDict(OrvCore::ODBPackageType::CHARACTER,
+                            Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack(
+                                "kitgold", {{"kitgold.txt", Engine::AssetKind::Text, "x"}})));
+    EXPECT_TRUE(c.HasODBForSkin(OrvCore::ODBPackageType::CHARACTER));
+    EXPECT_FALSE(c.HasODBForSkin(OrvCore::ODBPackageType::TEX_VARIANT)) << "another kind of package";
+    gold->CacheBundleToDict(OrvCore::ODBPackageType::CHARACTER, nullptr);
     TableRows::Reload(SkinDataManager::Instance(), "[]");
 }

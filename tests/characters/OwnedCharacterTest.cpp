@@ -21,6 +21,7 @@
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/CharacterItemExtensions.h"
 #include "core/data/MiscParams.h"
 #include "crew/boosts/BoostController.h"
 #include "gear/boosts/BoostDataManager.h"
@@ -735,6 +736,33 @@ TEST_F(OwnedCharacter, MovesAndTrainersAreFoundByTheirIds) {
     EXPECT_EQ(c->GetTrainerAt(3), nullptr) << "past the end";
     EXPECT_EQ(c->GetTrainerAt(-1), nullptr);
     EXPECT_EQ(c->GetTrainerWrestlerAt(7), nullptr);
+}
+
+// The trainer slots follow the slot count; the ids list an empty text for each empty slot.
+// A part is found in the set by its unique id, whichever copy of it is asked about.
+TEST_F(OwnedCharacter, TrainerSlotsAndEquippedPartsAreReadSlotBySlot) {
+    const auto c = CharacterItem::Create();
+    c->Trainers = {std::make_shared<Trainer>("T9", 1, false, false)};
+    c->ResetTrainerSlot();
+    EXPECT_EQ(c->Trainers, (std::vector<std::shared_ptr<Trainer>>(3, nullptr)));
+    EXPECT_EQ(c->GetTrainerCount(), 0);
+    c->Trainers[1] = std::make_shared<Trainer>("T1", 5, false, false);
+    EXPECT_EQ(c->GetTrainerIDs(), (std::vector<std::string>{"", "T1", ""}));
+
+    EXPECT_FALSE(c->HasAnyWeaponsEquipped()) << "no set at all";
+    auto wheels = std::make_shared<WeaponItem>("Weapon_Wheels_1", 3.0f, 0, false);
+    wheels->UniqueID = "wheels-1";
+    EXPECT_FALSE(CharacterItemExtensions::HasEquippedWeapon(*c, wheels.get()));
+    c->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    EXPECT_FALSE(c->HasAnyWeaponsEquipped()) << "three empty slots";
+    EXPECT_FALSE(CharacterItemExtensions::HasEquippedWeapon(*c, nullptr));
+    c->UpdateEquippedWeapon(wheels, 2);
+    EXPECT_TRUE(c->HasAnyWeaponsEquipped());
+    WeaponItem sameUid = *wheels;
+    EXPECT_TRUE(CharacterItemExtensions::HasEquippedWeapon(*c, &sameUid));
+    auto other = std::make_shared<WeaponItem>("Weapon_Wheels_1", 3.0f, 0, false);
+    other->UniqueID = "wheels-2";
+    EXPECT_FALSE(CharacterItemExtensions::HasEquippedWeapon(*c, other.get())) << "the same row, another part";
 }
 
 // Only the active set counts, by exact colour; the flags look at every move of that colour.

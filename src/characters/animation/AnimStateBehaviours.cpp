@@ -27,6 +27,7 @@ void ClothAnimSmb::OnStateEnter(Engine::Animator& animator, int) {
     frozen_.clear();
     for (Engine::Rigidbody* body : animator.gameObject()->GetComponentsInChildren<Engine::Rigidbody>(true)) {
         if (body->gameObject()->name.find("Joint") != std::string::npos) {
+            body->freezeRotation = true;
             frozen_.emplace_back(body);
         }
     }
@@ -42,6 +43,11 @@ void ClothAnimSmb::OnStateUpdate(Engine::Animator&, int) {
     for (Engine::Cloth* cloth : model->GetComponentsInChildren<Engine::Cloth>(true)) {
         cloth->ClearTransformMotion();
         cloth->SetEnabled(true);
+    }
+    for (const Engine::Ref<Engine::Rigidbody>& body : frozen_) {
+        if (Engine::Rigidbody* held = body.Get()) {
+            held->freezeRotation = false;
+        }
     }
     frozen_.clear();
     activate_ = false;

@@ -24,7 +24,7 @@ public:
     void OnStateEnter(Engine::Animator& animator, int layerIndex) override;
     void OnStateUpdate(Engine::Animator& animator, int layerIndex) override;
 
-    // The engine's bodies simulate no rotation to freeze: the behaviour keeps the bodies it holds.
+    // The bodies whose rotation it holds (freezeRotation set) until the delay has passed.
     const std::vector<Engine::Ref<Engine::Rigidbody>>& FrozenBodies() const { return frozen_; }
     bool mActivate() const { return activate_; }
 

@@ -5,6 +5,7 @@
 
 #include "engine/objects/Component.h"
 
+class BallShooterController;
 class IBattleGame;
 
 class DummyClipEventReceiver : public Engine::Behaviour {
@@ -24,4 +25,6 @@ public:
 
     // The battle scene's current game; none outside a match.
     static IBattleGame* BattleGame();
+    // The court's ball shooter; none off the court.
+    static BallShooterController* shooter();
 };

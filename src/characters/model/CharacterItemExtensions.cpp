@@ -6,6 +6,10 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "characters/CharacterModelHooks.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "gear/GearPlayerHooks.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -80,6 +84,25 @@ Filtered GetAllAbilityUpgradable(const Characters& characters) {
 
 Filtered GetCanPromoteNow(const Characters& characters) {
     return Where(characters, [](const CharacterItem& c) { return c.CanPromoteNow(); });
+}
+
+bool IsAcquiredSkin(const CharacterItem& character, const SkinVisualData* skinVisual) {
+    if (!skinVisual) {
+        return false;
+    }
+    const SSGroupData* group = character.Form ? character.Form->SSGroup() : nullptr;
+    if (group && skinVisual->ID() == group->DefaultSkinVisualID) {
+        return true;
+    }
+    CharacterModelHooks::EnsureInstalled();
+    const SkinData* skin =
+        CharacterModelHooks::SkinOfLook ? CharacterModelHooks::SkinOfLook(*skinVisual) : nullptr;
+    return skin && CharacterModelHooks::LookOf &&
+           character.IsAcquiredSkin(CharacterModelHooks::LookOf(*skin).id);
+}
+
+bool HasEquippedWeapon(const CharacterItem& character, const WeaponItem* weapon) {
+    return weapon && character.HasEquippedWeapon(weapon->UniqueID);
 }
 
 } // namespace CharacterItemExtensions

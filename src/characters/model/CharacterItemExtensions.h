@@ -8,6 +8,8 @@
 #include "engine/util/Generator.h"
 
 class CharacterItem;
+class SkinVisualData;
+class WeaponItem;
 
 namespace CharacterItemExtensions {
 
@@ -29,5 +31,13 @@ Filtered GetActiveAbilityUpgradable(const Characters& characters);
 Filtered GetPassiveAbilityUpgradable(const Characters& characters);
 Filtered GetAllAbilityUpgradable(const Characters& characters);
 Filtered GetCanPromoteNow(const Characters& characters);
+
+// The character's forms of these two that take a look and a part (kept beside the class so that
+// its widely read header stays as it is).
+// The group's default look is always owned; another look is owned when its skin row is among the
+// character's acquired skins (none: not owned).
+bool IsAcquiredSkin(const CharacterItem& character, const SkinVisualData* skinVisual);
+// Some slot holds a part of that part's unique id.
+bool HasEquippedWeapon(const CharacterItem& character, const WeaponItem* weapon);
 
 } // namespace CharacterItemExtensions

@@ -57,18 +57,15 @@ std::string CharacterGemData::ReplaceDescriptionTokens(std::string input) const 
 }
 
 std::string CharacterGemData::BuildParamString() const {
-    // Parameters are positional for the board: an empty middle one keeps its place.
-    const std::string* params[] = {&param1, &param2, &param3};
-    std::size_t count = 3;
-    while (count > 0 && params[count - 1]->empty()) {
-        --count;
+    // Each present parameter after the first is led by a comma; an empty one leaves no mark. No
+    // obstacle the court spawns reads the text by position (the colour-keyed ones skip empty
+    // entries, the rest ignore it), so nothing needs an empty middle place kept.
+    std::string out = param1;
+    if (!param2.empty()) {
+        out += "," + param2;
     }
-    std::string out;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        out += *params[i];
+    if (!param3.empty()) {
+        out += "," + param3;
     }
     return out;
 }

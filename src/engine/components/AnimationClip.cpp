@@ -1,8 +1,10 @@
 #include "engine/components/AnimationClip.h"
 
 #include <algorithm>
+#include <any>
 #include <map>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -50,6 +52,26 @@ std::shared_ptr<AnimationClip> AnimationClip::Find(std::string_view name) {
 
 void AnimationClip::ClearAll() { Clips().clear(); }
 
+namespace {
+// What an event hands a parameter of that type: the whole event, its text, its whole number or
+// its real number; nothing for any other type.
+std::any ClipEventArgument(const ClipEvent& event, const std::type_info& parameter) {
+    if (parameter == typeid(ClipEvent)) {
+        return event;
+    }
+    if (parameter == typeid(std::string)) {
+        return event.text;
+    }
+    if (parameter == typeid(int)) {
+        return event.whole;
+    }
+    if (parameter == typeid(float)) {
+        return event.real;
+    }
+    return {};
+}
+} // namespace
+
 int DispatchClipEvent(GameObject& target, const ClipEvent& event) {
     if (!target.activeInHierarchy()) {
         return 0;
@@ -57,7 +79,8 @@ int DispatchClipEvent(GameObject& target, const ClipEvent& event) {
     // Receivers may add or remove components; walk the ones there now.
     std::vector<Ref<Component>> receivers;
     for (const auto& component : target.components()) {
-        if (component && Methods::ParameterOf(*component, event.functionName)) {
+        if (component && (Methods::ParameterOf(*component, event.functionName) ||
+                          Methods::ParametersOf(*component, event.functionName))) {
             receivers.emplace_back(component.get());
         }
     }
@@ -69,19 +92,26 @@ int DispatchClipEvent(GameObject& target, const ClipEvent& event) {
         }
         const std::type_info* parameter = Methods::ParameterOf(*component, event.functionName);
         if (!parameter) {
+            // An operation of several parameters takes each from the event by its type.
+            const auto* parameters = Methods::ParametersOf(*component, event.functionName);
+            if (!parameters) {
+                continue;
+            }
+            std::vector<std::any> args;
+            for (const std::type_info* type : *parameters) {
+                args.push_back(ClipEventArgument(event, *type));
+            }
+            std::string error;
+            if (Methods::CallWith(*component, event.functionName, args, error)) {
+                if (!error.empty()) {
+                    Debug::LogError(
+                        "Clip event '" + event.functionName + "' on " + target.name + ": " + error, &target);
+                }
+                ++received;
+            }
             continue;
         }
-        std::any arg;
-        if (*parameter == typeid(ClipEvent)) {
-            arg = event;
-        } else if (*parameter == typeid(std::string)) {
-            arg = event.text;
-        } else if (*parameter == typeid(int)) {
-            arg = event.whole;
-        } else if (*parameter == typeid(float)) {
-            arg = event.real;
-        }
-        if (Methods::Call(*component, event.functionName, arg)) {
+        if (Methods::Call(*component, event.functionName, ClipEventArgument(event, *parameter))) {
             ++received;
         }
     }

@@ -48,7 +48,8 @@ private:
 
 // Delivers a clip event to the object: every component of the object that has the operation
 // gets it, with the argument its parameter takes (the whole event, the text, the whole number,
-// the real number, or nothing). An object that is inactive takes no event. With no component
+// the real number, or nothing); an operation of several parameters gets one of those per
+// parameter, by its type. An object that is inactive takes no event. With no component
 // having the operation, the event is dropped and a warning is logged. Returns how many
 // components received it.
 int DispatchClipEvent(GameObject& target, const ClipEvent& event);

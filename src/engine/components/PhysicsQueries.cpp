@@ -1742,7 +1742,8 @@ Rigidbody::Rigidbody() {
     Physics::detail::AddBody(this);
 }
 
-Rigidbody::Rigidbody(const Rigidbody& other) : Component(other), isKinematic(other.isKinematic) {
+Rigidbody::Rigidbody(const Rigidbody& other)
+    : Component(other), isKinematic(other.isKinematic), freezeRotation(other.freezeRotation) {
     Physics::detail::AddBody(this);
 }
 

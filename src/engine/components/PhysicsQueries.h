@@ -50,6 +50,9 @@ public:
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
     bool isKinematic = true;
+    // Holds the body's rotation: a step that turns bodies must leave a frozen one's rotation as
+    // it is (nothing here turns one yet; the flag is what code that holds a pose sets).
+    bool freezeRotation = false;
 };
 
 // An infinite ground plane through the object's position, facing the object's up; everything

@@ -276,7 +276,9 @@ void ComponentFactory::EnsureBuiltIns() {
                        }
                    }
                }));
-    Register<Rigidbody>("Engine.Rigidbody").Field("isKinematic", &Rigidbody::isKinematic);
+    Register<Rigidbody>("Engine.Rigidbody")
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("freezeRotation", &Rigidbody::freezeRotation);
     // Renderers as data: a built-in mesh by its primitive's name gives a renderer its bounds.
     Register<MeshFilter>("Engine.MeshFilter")
         .Field("mesh", std::function<void(MeshFilter&, const Json::Value&)>([](MeshFilter& f, const Json::Value& v) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "characters/model/CharacterItemExtensions.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"
@@ -114,7 +115,7 @@ void WeaponAssignPopup::Populate() {
     isFirstShow = false;
     currentAssignee = nullptr;
     for (const auto& candidate : currentAvailableCharacters) {
-        if (candidate && candidate->HasEquippedWeapon(currentWeaponItem->UniqueID)) {
+        if (candidate && CharacterItemExtensions::HasEquippedWeapon(*candidate, currentWeaponItem.get())) {
             currentAssignee = candidate;
         }
     }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "characters/CharacterItem.h"
+#include "characters/model/CharacterItemExtensions.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -109,7 +110,7 @@ void WeaponSelectFlyoutController::UpdateWeaponList() {
         if (!part || !part->Weapon || part->Weapon->Color != characterClass) {
             continue;
         }
-        if (!isGridMode && currentCharacter->HasEquippedWeapon(part->UniqueID)) {
+        if (!isGridMode && CharacterItemExtensions::HasEquippedWeapon(*currentCharacter, part.get())) {
             continue;
         }
         auto cell = std::make_shared<WeaponTileCell>(part, int(mMasterList.size()));

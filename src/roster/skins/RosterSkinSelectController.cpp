@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "characters/model/CharacterItemExtensions.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
@@ -213,7 +214,7 @@ void RosterSkinSelectTileScript::UpdateSkinSelectState(SkinStackType stackType) 
     facts.isDefault = IsSkinVisualDefault();
     facts.skin = skin;
     facts.mark = stackType;
-    facts.inAcquiredList = skin && wrestler && wrestler->IsAcquiredSkin(skin->ID());
+    facts.inAcquiredList = wrestler && CharacterItemExtensions::IsAcquiredSkin(*wrestler, skinVisual);
     facts.hasLootEvent = !getInLootEvent.empty();
     SetButtonState(SkinSelect::TileState(facts, skinVisual ? skinVisual->ID() : std::string()));
 }

@@ -28,6 +28,9 @@ public:
     void Step(int foot) { heard.push_back("Step " + std::to_string(foot)); }
     void Lean(float amount) { heard.push_back("Lean " + std::to_string(amount)); }
     void Land() { heard.push_back("Land"); }
+    void Pitch(int index, float adjust) {
+        heard.push_back("Pitch " + std::to_string(index) + " " + std::to_string(adjust));
+    }
 };
 
 // Has Catch but not Throw, as a receiver that ignores the ball would.
@@ -60,6 +63,7 @@ void RegisterOnce() {
     Methods::Register<BallReceiver, int>("Step", &BallReceiver::Step);
     Methods::Register<BallReceiver, float>("Lean", &BallReceiver::Lean);
     Methods::Register<BallReceiver>("Land", &BallReceiver::Land);
+    Methods::Register<BallReceiver, int, float>("Pitch", &BallReceiver::Pitch);
     Methods::Register<QuietReceiver, std::string>("Catch", &QuietReceiver::Catch);
     Methods::Register<HeadAim, int>("OnAnimatorIK", &HeadAim::OnAnimatorIK);
 }
@@ -111,6 +115,8 @@ TEST(ClipEvents, EachOperationGetsTheArgumentItTakes) {
         {{0, "Step", "x", 7, 2.5f}, "Step 7"},
         {{0, "Lean", "x", 7, 0.25f}, "Lean 0.250000"},
         {{0, "Land", "x", 7, 0.25f}, "Land"},
+        // Two parameters: the whole number and the real number, each where its type goes.
+        {{0, "Pitch", "x", 3, 0.75f}, "Pitch 3 0.750000"},
     };
     for (const Case& c : cases) {
         receiver->heard.clear();
