@@ -78,6 +78,7 @@
 #include "roster/moves/MoveTooltip.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ServerHooks.h"
 #include "server/HXServer.h"
@@ -96,6 +97,7 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "social/ChatChannel.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "teams/healing/HealingManager.h"
 #include "teams/healing/HealthInfoGroup.h"
 #include "engine/util/Format.h"
@@ -1840,6 +1842,66 @@ TEST_F(PreMatchScreen, TheSlotAndTheInfoBarHealAHurtRacerThroughTheHealthWidget)
     ASSERT_TRUE(info->loadoutButtonRoot->activeSelf());
     info->loadoutButtonRoot->GetComponentInChildren<Engine::Button>()->onClick.Invoke();
     EXPECT_EQ(loadouts, 1);
+}
+
+// Stands in for the racer's detail screen, whose layout is not needed to see what it is opened with.
+class DetailScreenStandIn : public UIScreen {
+public:
+    void Setup() override {}
+};
+
+// The improvable badge is the slot's improve button: its tap queues the racer's detail screen with
+// the racer and where it was opened from, by the match mode (a feud adds no origin).
+TEST_F(PreMatchScreen, TheSlotsImproveBadgeOpensTheRacersDetailScreen) {
+    const std::string name = RosterSuperstarHubController::kShortName;
+    struct StandIn {
+        bool made = false;
+        ~StandIn() {
+            if (made) {
+                UIPrefabs::Paths.erase(RosterSuperstarHubController::kShortName);
+            }
+        }
+    } standIn;
+    if (!UIPrefabs::Paths.contains(name)) {
+        if (!Engine::Resources::HasTemplate("Tests/RosterHubStandIn")) {
+            Engine::Resources::RegisterTemplate("Tests/RosterHubStandIn", [] {
+                Engine::GameObject* go = ScreenLayout::ScreenRoot("RosterHubStandIn");
+                go->AddComponent<DetailScreenStandIn>();
+                return go;
+            });
+        }
+        UIPrefabs::Paths[name] = "Tests/RosterHubStandIn";
+        standIn.made = true;
+    }
+    auto racer = OwnRow("R1", 5);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickAutoFill();
+    Settle();
+    PreMatchCharacterTileScript* tile = screen->playerCharacterTiles[0].Get();
+    ASSERT_EQ(tile->characterItem, racer);
+    ASSERT_TRUE(tile->improvableBadge);
+    for (const MatchMode mode : {MatchMode::PVE, MatchMode::FF}) {
+        SCOPED_TRACE(int(mode));
+        holder->StateData.SetMatchMode(mode);
+        tile->improvableBadge->GetComponent<Engine::Button>()->onClick.Invoke();
+        Settle();
+        UIScreen* top = manager->TopScreen();
+        ASSERT_TRUE(top && top->m_PrefabShortName == name);
+        ASSERT_TRUE(top->InfoParam);
+        EXPECT_EQ(top->InfoParam->TryGet<std::shared_ptr<CharacterItem>>(
+                      RosterSuperstarHubController::infoCurrentCharacter),
+                  racer);
+        EXPECT_EQ(top->InfoParam->KeyExists(RosterSuperstarHubController::kPanelFromKey),
+                  mode == MatchMode::PVE);
+        if (mode == MatchMode::PVE) {
+            EXPECT_EQ(top->InfoParam->TryGet<PanelFromEnum>(RosterSuperstarHubController::kPanelFromKey),
+                      PanelFromEnum::PVE);
+        }
+        manager->QueuePop();
+        Settle();
+    }
+    holder->StateData.SetMatchMode(MatchMode::PVE);
 }
 
 TEST(PreMatchOpponentTile, ThePowerReadsARangeOnlyForSeveralOfAKindWhosePowersDiffer) {

@@ -98,6 +98,8 @@ UITweenController* PulseTweens(Engine::GameObject* tile, Engine::GameObject* mar
     using P = PreMatchController;
     Engine::Methods::Register<PreMatchCharacterTileScript>("OnClickCharacterTile",
                                                            &PreMatchCharacterTileScript::OnClickCharacterTile);
+    Engine::Methods::Register<PreMatchCharacterTileScript>("OnClickImprove",
+                                                           &PreMatchCharacterTileScript::OnClickImprove);
     Engine::Methods::Register<P>("OnClickConsumables", &P::OnClickConsumables);
     Engine::Methods::Register<P>("OnClickBoostToggle", &P::OnClickBoostToggle);
     Engine::Methods::Register<P>("OnClickCloseConsumableFlyout", &P::OnClickCloseConsumableFlyout);
@@ -311,9 +313,11 @@ PreMatchCharacterTileScript* BuildCharacterTile(Engine::GameObject* slot) {
     Paint(boost, Engine::Color(0.95f, 0.78f, 0.2f));
     boost->SetActive(false);
     tile->boostMark.Reset(boost);
+    // The badge is the tile's improve button: a tap opens the racer's detail screen.
     Engine::GameObject* badge = Box("Improvable", t, {82, 45}, {20, 24});
     Paint(badge, Engine::Color(0.85f, 0.2f, 0.2f));
     Label(Box("Mark", badge->transform(), {0, 0}, {20, 24}), "!", 18);
+    badge->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickImprove");
     badge->SetActive(false);
     tile->improvableBadge.Reset(badge);
     Engine::GameObject* mark = Box("Selected", t, {0, -114}, {190, 12});
