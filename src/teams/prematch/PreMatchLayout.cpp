@@ -42,6 +42,7 @@
 #include "teams/prematch/ConsumablesWrestlerItemScript.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -313,10 +314,10 @@ PreMatchCharacterTileScript* BuildCharacterTile(Engine::GameObject* slot) {
     Paint(boost, Engine::Color(0.95f, 0.78f, 0.2f));
     boost->SetActive(false);
     tile->boostMark.Reset(boost);
-    // The badge is the tile's improve button: a tap opens the racer's detail screen.
-    Engine::GameObject* badge = Box("Improvable", t, {82, 45}, {20, 24});
-    Paint(badge, Engine::Color(0.85f, 0.2f, 0.2f));
-    Label(Box("Mark", badge->transform(), {0, 0}, {20, 24}), "!", 18);
+    // The badge bubble ("!" while the racer can be improved) is the tile's improve button: a tap
+    // opens the racer's detail screen.
+    Engine::GameObject* badge = Box("Improvable", t, {80, 45}, {24, 24});
+    tile->stackSpawner_Improvable.Reset(badge->AddComponent<StackBubbleSpawner>());
     badge->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickImprove");
     badge->SetActive(false);
     tile->improvableBadge.Reset(badge);
