@@ -11,24 +11,26 @@
 
 #include "CampaignTesting.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/screens/LootInfoController.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "core/data/TableInstance.h"
+#include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
-#include "core/data/TableInstance.h"
-#include "core/features/GameFeatureManager.h"
-#include "engine/objects/Resources.h"
-#include "engine/objects/Transform.h"
 #include "fightcard/BotConstructionDataManager.h"
-#include "fightcard/FightCardFeature.h"
-#include "session/tiles/ItemTileScript.h"
 #include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "session/tiles/ItemTileScript.h"
+#include "support/FeatureGateSwitch.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -184,6 +186,67 @@ TEST(LootInfoEvent, AFightCardQuestShowsItsCardsOneTimeRewardForItsPlace) {
         EXPECT_EQ(screen->oneTimeNode->transform()->childCount(), c.tiles);
         Engine::Object::DestroyImmediate(made);
     }
+}
+
+// The game's hooks a test replaces, put back when it ends.
+struct HookGuard {
+    using H = CampaignFeatureHooks;
+    HookGuard() { H::EnsureInstalled(); }
+    ~HookGuard() {
+        H::cardCharacters = characters;
+        H::healthPacksForFullHP = packs;
+        H::healWithHealthPacks = heal;
+        H::upsellAndFind = upsell;
+        GameSegmentationManager::Instance().IsReady = segmentsReady;
+        GameSegmentationManager::Instance().FeatureGates = gates;
+        FeatureGateDataManager::Instance().Unload();
+    }
+    bool segmentsReady = GameSegmentationManager::Instance().IsReady;
+    std::vector<std::string> gates = GameSegmentationManager::Instance().FeatureGates;
+    decltype(H::cardCharacters) characters = H::cardCharacters;
+    decltype(H::healthPacksForFullHP) packs = H::healthPacksForFullHP;
+    decltype(H::healWithHealthPacks) heal = H::healWithHealthPacks;
+    decltype(H::upsellAndFind) upsell = H::upsellAndFind;
+};
+
+// A lineup that needs health packs when the healing cannot run: the tap ends there, and the next
+// tap is paid for again instead of being refused as a simulation still under way.
+TEST(LootInfoEvent, AHealThatCannotRunLeavesTheScreenOpenToTheNextTap) {
+    Engine::Testing::World scene;
+    EventWorld world;
+    HookGuard guard;
+    using H = CampaignFeatureHooks;
+    Testing::SetFeatureGates({"gate_health_on"});
+    FightCardParamsDataManager::Instance().Unload();
+    FightCardParamsDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    const auto& cards = world.manager.GetCurrentFightCards(false);
+    ASSERT_EQ(cards.size(), 1u);
+    const auto hurt = CharacterItem::Create();
+    H::cardCharacters = [hurt](const FightCard&) {
+        return std::vector<std::shared_ptr<CharacterItem>>{hurt};
+    };
+    H::healthPacksForFullHP = [](CharacterItem&) { return 2; };
+    H::healWithHealthPacks = nullptr;
+    std::vector<std::string> asked;
+    H::upsellAndFind = [&asked](const std::string& currency, int, std::function<void(bool)> done) {
+        asked.push_back(currency);
+        done(true);
+    };
+    auto* screen = Engine::GameObject::Create("loot")->AddComponent<LootInfoController>();
+    screen->bSimEvent = true;
+    screen->fightCard = cards.front();
+    screen->Mode = LootInfoMode::SIM_AVAILABLE;
+    screen->UpdateSimState();
+    ASSERT_EQ(screen->selectedLevel, 1);
+    screen->OnPressSim();
+    const auto firstTap = asked.size();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "HealthPack"), asked.end())
+        << "the packs are part of the charge";
+    screen->OnPressSim();
+    EXPECT_EQ(asked.size(), firstTap * 2) << "the second tap is paid for like the first";
+    Engine::Object::DestroyImmediate(screen->gameObject());
+    FightCardParamsDataManager::Instance().Unload();
 }
 
 } // namespace

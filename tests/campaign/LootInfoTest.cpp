@@ -133,6 +133,53 @@ TEST_F(LootInfo, AReplyWithoutTheEventEndsTheWaitSoTheNextSuccessPresentsOnce) {
     EXPECT_EQ(screen->Mode, LootInfoMode::SIM_AVAILABLE);
 }
 
+// A simulation of a limited quest counts as a result with the tables' full star count (two here,
+// not the usual three); a boss quest with no quest after it in the match context marks the fight
+// card's result as due.
+TEST_F(LootInfo, ALimitedSimulationRecordsTheTablesStarCountAndABossWithNothingAfterItsResult) {
+    struct Case {
+        const char* name;
+        bool boss, questAfter, resultDue;
+    };
+    const Case cases[] = {
+        {"a plain quest", false, false, false},
+        {"a boss, nothing after it", true, false, true},
+        {"a boss with a quest after it", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CampaignTesting::TableTexts texts;
+        const std::string three = R"("QuestStarCountMax", "Value": 3)";
+        texts.misc.replace(texts.misc.find(three), three.size(), R"("QuestStarCountMax", "Value": 2)");
+        texts.currencies = R"([{"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
+                               {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
+                               {"CurrencyID": "SimTicket", "CurrencyCategory": "NormalCurrency"},
+                               {"CurrencyID": "PlayerRankXP", "CurrencyCategory": "PlayerRankXP"}])";
+        texts.leagues = R"([{"ID": "L", "Name": "L", "BookID": "B1"}])";
+        texts.quests[0] = std::string(R"([{"QuestID": "RL", "a0": "L", "o": 1, "f1": 5, "c9": )") +
+                          (c.boss ? "true" : "false") + R"(}, {"QuestID": "RM", "a0": "L", "o": 2}])";
+        CampaignTesting::Tables tables(texts);
+        holder->SaveData.PVEProgressionData = QFPVEProgressionData();
+        holder->StateData.NextQuests.clear();
+        if (c.questAfter) {
+            holder->StateData.NextQuests.push_back(CampaignTesting::Tables::Quest("RM"));
+        }
+        screen->Quest = CampaignTesting::Tables::Quest("RL");
+        screen->bTriggerQuestUnlock = screen->bTriggerFightCardResultScreen = false;
+        screen->Mode = LootInfoMode::SIM_AVAILABLE;
+        screen->selectedLevel = 2;
+        screen->ListenForRewards(false);
+        ReplyWithRewards();
+        int stars = -1;
+        holder->SaveData.PVEProgressionData.GetQuestStarCount(0, screen->Quest, stars);
+        EXPECT_EQ(stars, 2);
+        EXPECT_TRUE(screen->bTriggerQuestUnlock);
+        EXPECT_EQ(screen->bTriggerFightCardResultScreen, c.resultDue);
+        screen->Quest = nullptr;
+    }
+    holder->StateData.NextQuests.clear();
+}
+
 // A quest limited to five plays a refresh, bought back for 40 hard currency, all five played and
 // the plays coming back at 14:00; the player holds 9 sim tickets.
 CampaignTesting::TableTexts Limited() {
@@ -177,7 +224,7 @@ protected:
 TEST_F(LootInfoLimit, AUsedUpLimitShowsItsPriceAndCountdownAndRedrawsWhenItEnds) {
     screen->UpdateSimState();
     EXPECT_TRUE(Shown(screen->unlockButton));
-    EXPECT_FALSE(Shown(screen->simButton));
+    EXPECT_TRUE(Shown(screen->simButton)) << "the price button shows in every case of the panel";
     EXPECT_FALSE(Shown(screen->sliderGroup));
     EXPECT_EQ(screen->sliderMax, 0);
     EXPECT_EQ(screen->selectedLevel, 0);
