@@ -68,6 +68,8 @@ using OrvCore::OrvLocalization;
     Register<L>("OnPressUnlock", &L::OnPressUnlock);
     Register<L>("CloseScreen", &L::CloseScreen);
     Register<L>("OnPressInfo", &L::OnPressInfo);
+    Register<L>("OnPointerDownSlider", &L::OnPointerDownSlider);
+    Register<L>("OnPointerUpSlider", &L::OnPointerUpSlider);
     return true;
 }();
 
@@ -243,6 +245,8 @@ Engine::GameObject* BuildScreen() {
     screen->ticketsText.Reset(BlankText("Tickets", s, {330, 110}, {200, 50}, 30));
     // Above the slider's minus button, not over it.
     screen->infoButton.Reset(KeyButton("SimInfo", s, {-390, 125}, {80, 60}, "?", screen, "OnPressInfo"));
+    screen->toolTipAnchor.Reset(screen->infoButton->gameObject());
+    screen->toolTipConfig = std::make_shared<UIToolTipController::Config>();
     Engine::GameObject* sliderGroup = Box("SliderGroup", s, {0, 40}, {900, 140});
     screen->sliderGroup.Reset(sliderGroup);
     Engine::Transform* g = sliderGroup->transform();
@@ -1047,8 +1051,8 @@ void LootInfoController::OnPressGetMore() {
 void LootInfoController::OnPressInfo() {
     const char* tip = bSimEvent ? "!!SIM_EVENT_HELP_TIP" : "!!SIM_HELP_TIP";
     if (UIToolTipController::HasInstance()) {
-        UIToolTipController::Instance()->Show(infoButton ? infoButton->gameObject() : gameObject(), nullptr,
-                                              OrvLocalization::Get(tip));
+        UIToolTipController::Instance()->Show(toolTipAnchor ? toolTipAnchor.Get() : gameObject(),
+                                              toolTipConfig, OrvLocalization::Get(tip));
     }
     OrvCore::OrvSoundPlayer::PlayClickSound1();
     Engine::Journey::Log(std::string("loot info help ") + (bSimEvent ? "event" : "quest"));

@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/util/Math.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace Engine {
@@ -121,6 +122,9 @@ public:
     // The prize grid's scroll view: the grid is its content, the grid's parent its window.
     Engine::Ref<Engine::ScrollRect> prizeScrollView;
     std::shared_ptr<Engine::Sprite> simTicketSprite, healthPackSprite;
+    // Where the help tip opens, and how.
+    Engine::Ref<Engine::GameObject> toolTipAnchor;
+    UIToolTipController::ConfigPtr toolTipConfig;
     // Lit in the ready colour while the slider is offered, else the not-ready colour.
     std::vector<Engine::Ref<Engine::Image>> pipingImages;
     Engine::Color pipingReadyColor = Engine::Color(0.3f, 0.85f, 0.45f);
@@ -138,6 +142,9 @@ public:
     void OnPressSliderPlus();
     void OnPressSliderMinus();
     void OnSliderValueChanged(float value);
+    // A press or release on the slider changes nothing by itself.
+    void OnPointerDownSlider() {}
+    void OnPointerUpSlider() {}
     void OnPressGetMore();
     void OnPressSimAgain();
     void OnPressUnlock();
