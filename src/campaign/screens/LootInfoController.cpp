@@ -281,11 +281,13 @@ Engine::GameObject* BuildScreen() {
     screen->simTicketSprite = Engine::Sprite::Create("UI_Icon_SimTicket", {64, 64});
     screen->healthPackSprite = Engine::Sprite::Create("UI_Icon_HealthPack", {64, 64});
     Engine::TextLabel* unlockPrice = nullptr;
-    screen->unlockButton.Reset(MakeButton("UnlockButton", s, {0, -110}, {420, 100}, "", &unlockPrice));
+    // The unlock and get-more buttons take the slider's row, which they never share, so the
+    // price button below stays in view in every case of the panel.
+    screen->unlockButton.Reset(MakeButton("UnlockButton", s, {0, 40}, {420, 100}, "", &unlockPrice));
     screen->unlockButton->onClick.AddPersistentListener(screen, "OnPressUnlock");
     screen->unlockPriceText.Reset(unlockPrice);
     screen->getMoreButton.Reset(
-        KeyButton("GetMoreButton", s, {0, -110}, {420, 100}, "!!BUTTON_GET_MORE", screen, "OnPressGetMore"));
+        KeyButton("GetMoreButton", s, {0, 40}, {420, 100}, "!!BUTTON_GET_MORE", screen, "OnPressGetMore"));
 
     // The whole event racing: a pulse where the panel was while the server runs the matches.
     Engine::GameObject* animation = Box("SimAnimation", c, {0, -40}, {160, 160});
