@@ -10,12 +10,13 @@
 #include "campaign/progress/MapPackage.h"
 #include "campaign/tables/LeagueManager.h"
 #include "core/ReaderErrors.h"
+#include "core/StackCountManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "core/StackCountManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"
 
@@ -371,5 +372,81 @@ TEST(LeagueTable, ColumnsReadTheSameInAnyOrderAndTheFirstBadOneIsTheReadersFirst
             EXPECT_NE(std::string(error.what()).find("the value at key 'Name'"), std::string::npos)
                 << error.what();
         }
+    }
+}
+
+// The weekly bonus on the server clock: the first bonus whose week-day window holds now, with the
+// minutes left to its end; windows are moved forward to the coming start and end week-days.
+TEST(LeagueBonuses, TheFirstBonusWhoseWindowHoldsNowIsActiveWithTheTimeToItsEnd) {
+    using D = Engine::DayOfWeek;
+    using Engine::TimeSpan;
+    LeagueData league;
+    league.QuestBonuses = {
+        {QuestBonusType::ReducedStamina, D::Monday, D::Monday, TimeSpan(10, 0, 0), TimeSpan(12, 0, 0)},
+        {QuestBonusType::BonusXp, D::Monday, D::Wednesday, TimeSpan(0, 0, 0), TimeSpan(23, 0, 0)},
+    };
+    struct Case {
+        const char* name;
+        DateTime now;
+        bool active;
+        QuestBonusType type;
+        const char* text;
+    };
+    // 2026-01-05 is a Monday.
+    const Case cases[] = {
+        {"Monday 11:00: both hold, the first wins", At(2026, 1, 5, 11), true, QuestBonusType::ReducedStamina,
+         " for 1:01"},
+        {"Monday at its very end", At(2026, 1, 5, 12), true, QuestBonusType::ReducedStamina, " for 0:01"},
+        {"Tuesday: the second's end is a day ahead, its start a week ahead", At(2026, 1, 6, 9), false,
+         QuestBonusType::None, ""},
+        {"Monday 08:00: only the second holds", At(2026, 1, 5, 8), true, QuestBonusType::BonusXp,
+         " for 63:01"},
+        {"Thursday: none", At(2026, 1, 8, 9), false, QuestBonusType::None, ""},
+    };
+    for (const Case& c : cases) {
+        bool active = !c.active;
+        QuestBonusType type = QuestBonusType::BonusXp;
+        std::string text = "stale";
+        league.GetBonusStatus(active, type, text, c.now);
+        EXPECT_EQ(active, c.active) << c.name;
+        EXPECT_EQ(type, c.type) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
+// The tiers a qualifier reaches, in order, stopping at the first it does not reach (a later
+// lower tier is not given).
+TEST(LeagueRewards, TheQualifiedRewardsStopAtTheFirstTierAboveTheQualifier) {
+    TableTexts texts;
+    Tables tables{texts};
+    LeagueRewardData row;
+    row.r = {{"SoftCurrency:100", 0}, {"HardCurrency:5", 3}, {"SoftCurrency:500", 6}, {"HardCurrency:1", 2}};
+    struct Case {
+        int qualifier;
+        std::vector<std::string> rewards;
+    };
+    const Case cases[] = {
+        {-1, {}},
+        {0, {"SoftCurrency:100"}},
+        {5, {"SoftCurrency:100", "HardCurrency:5"}},
+        {9, {"SoftCurrency:100", "HardCurrency:5", "SoftCurrency:500", "HardCurrency:1"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (const auto& entry : row.GetAllQualifiedRewards(c.qualifier)) {
+            got.push_back(entry->GetItemID() + ":" + std::to_string(entry->Amount));
+        }
+        EXPECT_EQ(got, c.rewards) << c.qualifier;
+    }
+    EXPECT_TRUE(LeagueRewardData().GetAllQualifiedRewards(9).empty()) << "no tiers";
+}
+
+TEST(LeagueIds, AnIdThatIsANumberReadsAsOneAndAnyOtherAsMinusOne) {
+    const std::pair<const char*, int> cases[] = {{"42", 42}, {"0", 0}, {"L42", -1}, {"", -1}, {"4x", -1}};
+    for (const auto& [id, value] : cases) {
+        LeagueData league;
+        Engine::Json::Object row{{"ID", id}};
+        league.Populate(&row);
+        EXPECT_EQ(league.GetIntLeagueId(), value) << id;
     }
 }

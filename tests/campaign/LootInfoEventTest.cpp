@@ -11,24 +11,26 @@
 
 #include "CampaignTesting.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/screens/LootInfoController.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "core/data/TableInstance.h"
+#include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
-#include "core/data/TableInstance.h"
-#include "core/features/GameFeatureManager.h"
-#include "engine/objects/Resources.h"
-#include "engine/objects/Transform.h"
 #include "fightcard/BotConstructionDataManager.h"
-#include "fightcard/FightCardFeature.h"
-#include "session/tiles/ItemTileScript.h"
 #include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "session/tiles/ItemTileScript.h"
+#include "support/FeatureGateSwitch.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -131,59 +133,175 @@ TEST(LootInfoEvent, TheEventOffersOneRunUpToTheCardsCapAndItsPriceFollowsTheRuns
     FightCardParamsDataManager::Instance().Unload();
 }
 
+// The fight cards registered as a game feature, with the item tile's template; both go again,
+// with the row types that starting every feature switched the shared tables to.
+struct FeatureWorld {
+    FeatureWorld() {
+        using Orv::GameFeatures::FightCardFeature;
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<FightCardFeature>());
+        Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+            auto* tile = Engine::GameObject::Create("ItemTile");
+            tile->AddComponent<ItemTileScript>()->mainRoot =
+                Engine::GameObject::Create("Main", tile->transform());
+            return tile;
+        });
+        FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+        LootInfoController::RegisterTemplate();
+    }
+    ~FeatureWorld() {
+        using Orv::GameFeatures::GameFeatureManager;
+        Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath);
+        if (auto* f = GameFeatureManager::GetInstance(false, false)) {
+            Engine::Object::DestroyImmediate(f->gameObject());
+        }
+        QuestDataManager::Instance().SetTypeToInstantiate<QuestData>();
+        QuestDataManager_1::Instance().SetTypeToInstantiate<QuestData>();
+        QuestDataManager_2::Instance().SetTypeToInstantiate<QuestData>();
+        CharacterDataManager::Instance().SetTypeToInstantiate<CharacterData>();
+        AbilityDataManager::Instance().SetTypeToInstantiate<AbilityData>();
+        TriggerScriptDataManager::Instance().SetTypeToInstantiate<TriggerScriptData>();
+        CharacterItem::ResetTypeToInstantiate();
+    }
+    // The screen made from its template and pushed with info.
+    static LootInfoController* Push(std::shared_ptr<UIScreen::ScreenInfo> info) {
+        Engine::GameObject* made =
+            Engine::Instantiate(Engine::Resources::Load(LootInfoController::kTemplatePath));
+        made->SetActive(true);
+        auto* screen = made->GetComponent<LootInfoController>();
+        screen->StartRoutine(screen->PushRoutine(std::move(info)));
+        return screen;
+    }
+};
+
 // A quest of a fight-card league, opened from its race tile, shows its card's one-time reward
 // for the quest's place in the league (the quest's own guaranteed drops were shown: none here).
 TEST(LootInfoEvent, AFightCardQuestShowsItsCardsOneTimeRewardForItsPlace) {
     Engine::Testing::World scene;
     EventWorld world;
-    using Orv::GameFeatures::FightCardFeature;
-    using Orv::GameFeatures::GameFeatureManager;
-    auto* features = GameFeatureManager::Instance();
-    features->Initialize();
-    features->RegisterFeature(std::make_unique<FightCardFeature>());
-    struct Teardown {
-        ~Teardown() {
-            Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath);
-            if (auto* f = GameFeatureManager::GetInstance(false, false)) {
-                Engine::Object::DestroyImmediate(f->gameObject());
-            }
-            // Starting every feature switched the shared tables to the game modes' row types;
-            // later tests read plain rows.
-            QuestDataManager::Instance().SetTypeToInstantiate<QuestData>();
-            QuestDataManager_1::Instance().SetTypeToInstantiate<QuestData>();
-            QuestDataManager_2::Instance().SetTypeToInstantiate<QuestData>();
-            CharacterDataManager::Instance().SetTypeToInstantiate<CharacterData>();
-            AbilityDataManager::Instance().SetTypeToInstantiate<AbilityData>();
-            TriggerScriptDataManager::Instance().SetTypeToInstantiate<TriggerScriptData>();
-            CharacterItem::ResetTypeToInstantiate();
-        }
-    } teardown;
-    Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
-        auto* tile = Engine::GameObject::Create("ItemTile");
-        tile->AddComponent<ItemTileScript>()->mainRoot = Engine::GameObject::Create("Main", tile->transform());
-        return tile;
-    });
-    FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
-    ASSERT_EQ(FightCardFeature::Instance()->Manager->GetCurrentFightCards(false).size(), 1u);
-    LootInfoController::RegisterTemplate();
+    FeatureWorld features;
+    ASSERT_EQ(Orv::GameFeatures::FightCardFeature::Instance()->Manager->GetCurrentFightCards(false).size(),
+              1u);
     const struct Case {
         const char* quest;
         int tiles;
     } cases[] = {{"FQ1", 1}, {"FQ2", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quest);
-        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(LootInfoController::kTemplatePath));
-        made->SetActive(true);
-        auto* screen = made->GetComponent<LootInfoController>();
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add(LootInfoController::infoQuest, CampaignTesting::Tables::Quest(c.quest));
         info->Add(LootInfoController::infoMode, LootInfoMode::LOOT);
         info->Add(LootInfoController::infoDiff, 0);
-        screen->StartRoutine(screen->PushRoutine(info));
+        auto* screen = FeatureWorld::Push(info);
         ASSERT_NE(screen->fightCard, nullptr) << "the quest's league has a card";
         EXPECT_EQ(screen->oneTimeNode->transform()->childCount(), c.tiles);
-        Engine::Object::DestroyImmediate(made);
+        EXPECT_TRUE(screen->headerGroup->activeSelf());
+        EXPECT_FALSE(screen->guaranteedGrid->activeSelf());
+        Engine::Object::DestroyImmediate(screen->gameObject());
     }
+}
+
+// The whole event: no quest header, the guaranteed header and grid with the first reward of
+// each quest from the last quest to the first, the event's own sim button, and its price button
+// with a row for the sim tickets of both matches and one for the entry fee (a free play left).
+TEST(LootInfoEvent, TheWholeEventShowsEachQuestsGuaranteedRewardAndPricesItsOwnSimButton) {
+    Engine::Testing::World scene;
+    EventWorld world;
+    FeatureWorld features;
+    FightCardParamsDataManager::Instance().Unload();
+    FightCardParamsDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    const auto& cards = Orv::GameFeatures::FightCardFeature::Instance()->Manager->GetCurrentFightCards(false);
+    ASSERT_EQ(cards.size(), 1u);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(LootInfoController::infoFightCard, cards.front());
+    info->Add(LootInfoController::infoMode, LootInfoMode::SIM_AVAILABLE);
+    info->Add(LootInfoController::infoJoinWrestlers, std::vector<std::string>{});
+    auto* screen = FeatureWorld::Push(info);
+    ASSERT_TRUE(screen->bSimEvent);
+    EXPECT_FALSE(screen->headerGroup->activeSelf());
+    EXPECT_FALSE(screen->simButton->gameObject()->activeSelf());
+    EXPECT_TRUE(screen->eventSimButton->gameObject()->activeSelf());
+    EXPECT_TRUE(screen->guaranteedHeader->activeSelf());
+    const auto* grid = screen->guaranteedGrid->transform();
+    ASSERT_EQ(grid->childCount(), 2);
+    // FQ2's row gives hard currency first, FQ1's soft currency.
+    EXPECT_EQ(grid->GetChild(0)->gameObject()->name, "Reward_HardCurrency");
+    EXPECT_EQ(grid->GetChild(1)->gameObject()->name, "Reward_SoftCurrency");
+    ASSERT_EQ(screen->simPriceButton.Get(), screen->eventPriceButton.Get());
+    const auto& texts = screen->simPriceButton->multiPriceTexts;
+    ASSERT_EQ(texts.size(), 2u) << "no health-pack row with the health feature off";
+    EXPECT_NE(texts[0].find('2'), std::string::npos) << texts[0];
+    EXPECT_EQ(screen->simPriceButton->multiPriceSprites[0], screen->simTicketSprite);
+    ASSERT_NE(screen->simPriceButton->multiCurrencyData[1], nullptr);
+    screen->OnPressSliderPlus();
+    screen->OnPressSliderPlus();
+    EXPECT_NE(screen->simPriceButton->multiPriceTexts[1].find("10"), std::string::npos)
+        << "two runs past the free play: " << screen->simPriceButton->multiPriceTexts[1];
+    Engine::Object::DestroyImmediate(screen->gameObject());
+    FightCardParamsDataManager::Instance().Unload();
+}
+
+// The game's hooks a test replaces, put back when it ends.
+struct HookGuard {
+    using H = CampaignFeatureHooks;
+    HookGuard() { H::EnsureInstalled(); }
+    ~HookGuard() {
+        H::cardCharacters = characters;
+        H::healthPacksForFullHP = packs;
+        H::healWithHealthPacks = heal;
+        H::upsellAndFind = upsell;
+        GameSegmentationManager::Instance().IsReady = segmentsReady;
+        GameSegmentationManager::Instance().FeatureGates = gates;
+        FeatureGateDataManager::Instance().Unload();
+    }
+    bool segmentsReady = GameSegmentationManager::Instance().IsReady;
+    std::vector<std::string> gates = GameSegmentationManager::Instance().FeatureGates;
+    decltype(H::cardCharacters) characters = H::cardCharacters;
+    decltype(H::healthPacksForFullHP) packs = H::healthPacksForFullHP;
+    decltype(H::healWithHealthPacks) heal = H::healWithHealthPacks;
+    decltype(H::upsellAndFind) upsell = H::upsellAndFind;
+};
+
+// A lineup that needs health packs when the healing cannot run: the tap ends there, and the next
+// tap is paid for again instead of being refused as a simulation still under way.
+TEST(LootInfoEvent, AHealThatCannotRunLeavesTheScreenOpenToTheNextTap) {
+    Engine::Testing::World scene;
+    EventWorld world;
+    HookGuard guard;
+    using H = CampaignFeatureHooks;
+    Testing::SetFeatureGates({"gate_health_on"});
+    FightCardParamsDataManager::Instance().Unload();
+    FightCardParamsDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    const auto& cards = world.manager.GetCurrentFightCards(false);
+    ASSERT_EQ(cards.size(), 1u);
+    const auto hurt = CharacterItem::Create();
+    H::cardCharacters = [hurt](const FightCard&) {
+        return std::vector<std::shared_ptr<CharacterItem>>{hurt};
+    };
+    H::healthPacksForFullHP = [](CharacterItem&) { return 2; };
+    H::healWithHealthPacks = nullptr;
+    std::vector<std::string> asked;
+    H::upsellAndFind = [&asked](const std::string& currency, int, std::function<void(bool)> done) {
+        asked.push_back(currency);
+        done(true);
+    };
+    auto* screen = Engine::GameObject::Create("loot")->AddComponent<LootInfoController>();
+    screen->bSimEvent = true;
+    screen->fightCard = cards.front();
+    screen->Mode = LootInfoMode::SIM_AVAILABLE;
+    screen->UpdateSimState();
+    ASSERT_EQ(screen->selectedLevel, 1);
+    screen->OnPressSim();
+    const auto firstTap = asked.size();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "HealthPack"), asked.end())
+        << "the packs are part of the charge";
+    screen->OnPressSim();
+    EXPECT_EQ(asked.size(), firstTap * 2) << "the second tap is paid for like the first";
+    Engine::Object::DestroyImmediate(screen->gameObject());
+    FightCardParamsDataManager::Instance().Unload();
 }
 
 } // namespace

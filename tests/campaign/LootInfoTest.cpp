@@ -10,19 +10,20 @@
 
 #include "CampaignTesting.h"
 #include "campaign/screens/LootInfoController.h"
-#include "engine/objects/Resources.h"
-#include "engine/util/DateTime.h"
-#include "session/PlayerInfoScript.h"
-#include "engine/testing/World.h"
-#include "session/player/QFPVEProgressionData.h"
-#include "session/player/QFPlayerData.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/tweens/UITweenController.h"
-#include "server/bus/KQMultiplayer.h"
-#include "session/economy/EconomyFixture.h"
+#include "engine/util/DateTime.h"
 #include "gear/economy/RewardEntry.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyFixture.h"
+#include "session/player/QFPVEProgressionData.h"
+#include "session/player/QFPlayerData.h"
+#include "session/tiles/SimRewardTileScript.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -51,6 +52,11 @@ TEST(LootInfoRules, TheRunRangeFollowsTicketsPlaysLeftAndTheCap) {
     for (const Case& c : cases) {
         EXPECT_EQ(LootInfoController::SliderMaxFor(c.oneTime, c.limited, c.remaining, c.tickets), c.max) << c.name;
     }
+}
+
+TEST(LootInfoRules, ARangesCountShowsBothEndsWithTheSmallRaisedX) {
+    EXPECT_EQ(LootInfoController::RangeCountText(2, 15),
+              "<size=66%><voffset=.25em>x</voffset></size>2 - <size=66%><voffset=.25em>x</voffset></size>15");
 }
 
 class LootInfo : public EconomyTest::Economy {
@@ -95,6 +101,44 @@ TEST_F(LootInfo, RewardsAreMergedByItemSortedAndTheRankXpComesLast) {
     EXPECT_EQ(rewards[1]->Amount, 150);
 }
 
+// The screen as the game makes it: each prize tile comes in turn and plays its reveal, the item
+// the player is looking for is marked, the scroll view holds still until the last tile is in,
+// and only then do the buttons take taps again.
+TEST_F(LootInfo, PrizeTilesRevealInTurnWithTheSoughtItemMarkedWhileTheScrollHolds) {
+    LootInfoController::RegisterTemplate();
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(LootInfoController::kTemplatePath));
+    made->SetActive(true);
+    auto* shown = made->GetComponent<LootInfoController>();
+    shown->Mode = LootInfoMode::SIM_AVAILABLE;
+    shown->highlightedItemID = "HardCurrency";
+    shown->selectedLevel = 2;
+    shown->ListenForRewards(false);
+    ReplyWithRewards();
+    ASSERT_TRUE(shown->prizeScrollView);
+    EXPECT_FALSE(shown->prizeScrollView->enabled()) << "held while the tiles come in";
+    EXPECT_FALSE(shown->simAgainButton->IsInteractable());
+    world.StepSeconds(0.9f);
+    EXPECT_EQ(shown->prizeGrid->transform()->childCount(), 0) << "the first tile waits a second";
+    world.StepSeconds(1.0f);
+    const auto* grid = shown->prizeGrid->transform();
+    ASSERT_EQ(grid->childCount(), 3);
+    std::vector<std::string> order;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        const auto* tile = grid->GetChild(i)->gameObject()->GetComponent<SimRewardTileScript>();
+        ASSERT_NE(tile, nullptr);
+        ASSERT_TRUE(tile->revealTween);
+        EXPECT_EQ(tile->revealTween->timesPlayed, 1);
+        const std::string name = grid->GetChild(i)->gameObject()->name;
+        order.push_back(name);
+        EXPECT_EQ(tile->findItemHighlight->activeSelf(), name == "Reward_HardCurrency") << name;
+    }
+    EXPECT_EQ(order.back(), "Reward_PlayerRankXP");
+    EXPECT_TRUE(shown->prizeScrollView->enabled());
+    EXPECT_TRUE(shown->simAgainButton->IsInteractable());
+    Engine::Object::DestroyImmediate(made);
+}
+
 TEST_F(LootInfo, TheRewardsEventEndsTheWaitAndPresentsOnce) {
     screen->ListenForRewards(false);
     ReplyWithRewards();
@@ -131,6 +175,53 @@ TEST_F(LootInfo, AReplyWithoutTheEventEndsTheWaitSoTheNextSuccessPresentsOnce) {
     bus->onProcessSimBattleUpdate.Unsubscribe(token);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(screen->Mode, LootInfoMode::SIM_AVAILABLE);
+}
+
+// A simulation of a limited quest counts as a result with the tables' full star count (two here,
+// not the usual three); a boss quest with no quest after it in the match context marks the fight
+// card's result as due.
+TEST_F(LootInfo, ALimitedSimulationRecordsTheTablesStarCountAndABossWithNothingAfterItsResult) {
+    struct Case {
+        const char* name;
+        bool boss, questAfter, resultDue;
+    };
+    const Case cases[] = {
+        {"a plain quest", false, false, false},
+        {"a boss, nothing after it", true, false, true},
+        {"a boss with a quest after it", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CampaignTesting::TableTexts texts;
+        const std::string three = R"("QuestStarCountMax", "Value": 3)";
+        texts.misc.replace(texts.misc.find(three), three.size(), R"("QuestStarCountMax", "Value": 2)");
+        texts.currencies = R"([{"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
+                               {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
+                               {"CurrencyID": "SimTicket", "CurrencyCategory": "NormalCurrency"},
+                               {"CurrencyID": "PlayerRankXP", "CurrencyCategory": "PlayerRankXP"}])";
+        texts.leagues = R"([{"ID": "L", "Name": "L", "BookID": "B1"}])";
+        texts.quests[0] = std::string(R"([{"QuestID": "RL", "a0": "L", "o": 1, "f1": 5, "c9": )") +
+                          (c.boss ? "true" : "false") + R"(}, {"QuestID": "RM", "a0": "L", "o": 2}])";
+        CampaignTesting::Tables tables(texts);
+        holder->SaveData.PVEProgressionData = QFPVEProgressionData();
+        holder->StateData.NextQuests.clear();
+        if (c.questAfter) {
+            holder->StateData.NextQuests.push_back(CampaignTesting::Tables::Quest("RM"));
+        }
+        screen->Quest = CampaignTesting::Tables::Quest("RL");
+        screen->bTriggerQuestUnlock = screen->bTriggerFightCardResultScreen = false;
+        screen->Mode = LootInfoMode::SIM_AVAILABLE;
+        screen->selectedLevel = 2;
+        screen->ListenForRewards(false);
+        ReplyWithRewards();
+        int stars = -1;
+        holder->SaveData.PVEProgressionData.GetQuestStarCount(0, screen->Quest, stars);
+        EXPECT_EQ(stars, 2);
+        EXPECT_TRUE(screen->bTriggerQuestUnlock);
+        EXPECT_EQ(screen->bTriggerFightCardResultScreen, c.resultDue);
+        screen->Quest = nullptr;
+    }
+    holder->StateData.NextQuests.clear();
 }
 
 // A quest limited to five plays a refresh, bought back for 40 hard currency, all five played and
@@ -177,7 +268,7 @@ protected:
 TEST_F(LootInfoLimit, AUsedUpLimitShowsItsPriceAndCountdownAndRedrawsWhenItEnds) {
     screen->UpdateSimState();
     EXPECT_TRUE(Shown(screen->unlockButton));
-    EXPECT_FALSE(Shown(screen->simButton));
+    EXPECT_TRUE(Shown(screen->simButton)) << "the price button shows in every case of the panel";
     EXPECT_FALSE(Shown(screen->sliderGroup));
     EXPECT_EQ(screen->sliderMax, 0);
     EXPECT_EQ(screen->selectedLevel, 0);
@@ -195,6 +286,39 @@ TEST_F(LootInfoLimit, AUsedUpLimitShowsItsPriceAndCountdownAndRedrawsWhenItEnds)
     EXPECT_TRUE(Shown(screen->simButton));
     EXPECT_EQ(screen->sliderMax, 5) << "the five plays, fewer than the nine tickets";
     EXPECT_EQ(screen->selectedLevel, 1);
+}
+
+// Plays and tickets left: the slider is offered, the piping lit, the tickets count reads the
+// number alone and the price button holds one price, with the sim ticket's sprite, per run
+// count. Without a ticket the panel asks for more, the piping dims and the price still shows.
+TEST_F(LootInfoLimit, AnOfferedSliderLightsThePipingAndThePriceButtonPricesTheTickets) {
+    (*holder->SaveData.PVEProgressionData.GetQuestDictObject(0, screen->Quest))["played"] = 0;
+    screen->UpdateSimState();
+    ASSERT_EQ(screen->sliderMax, 5);
+    EXPECT_EQ(screen->ticketsText->text(), "9");
+    ASSERT_FALSE(screen->pipingImages.empty());
+    for (const auto& pipe : screen->pipingImages) {
+        EXPECT_EQ(pipe->color(), screen->pipingReadyColor);
+    }
+    ASSERT_TRUE(screen->simPriceButton);
+    screen->OnPressSliderPlus();
+    screen->OnPressSliderPlus();
+    const UIButtonArtSpawner& price = *screen->simPriceButton;
+    ASSERT_EQ(price.multiPriceTexts.size(), 1u);
+    EXPECT_NE(price.multiPriceTexts[0].find('3'), std::string::npos) << price.multiPriceTexts[0];
+    ASSERT_EQ(price.multiPriceSprites.size(), 1u);
+    EXPECT_EQ(price.multiPriceSprites[0], screen->simTicketSprite);
+    EXPECT_FALSE(Shown(screen->fightCardCurrencyGroup));
+    EXPECT_FALSE(Shown(screen->healthPackCurrencyGroup));
+
+    holder->SaveData.ResourceData.SetCurrencyToInventoryLocal("SimTicket", 0, nullptr);
+    screen->UpdateSimState();
+    EXPECT_TRUE(Shown(screen->getMoreButton));
+    EXPECT_TRUE(Shown(screen->simButton));
+    EXPECT_EQ(screen->ticketsText->text(), "0");
+    for (const auto& pipe : screen->pipingImages) {
+        EXPECT_EQ(pipe->color(), screen->pipingNotReadyColor);
+    }
 }
 
 } // namespace

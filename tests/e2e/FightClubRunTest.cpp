@@ -388,8 +388,10 @@ TEST_F(FightClubRun, AWonCardSimulatesItsWholeEventChargedAndPaidOnceAndRefusedW
     ASSERT_TRUE(popup->bSimEvent);
     EXPECT_EQ(popup->sliderMax, 20) << "the card parameters' cap";
     EXPECT_EQ(popup->selectedLevel, 1);
-    EXPECT_EQ(popup->oneTimeNode->transform()->childCount(), 2) << "one guaranteed reward a match";
-    EXPECT_TRUE(popup->simButton->gameObject()->activeInHierarchy());
+    EXPECT_EQ(popup->guaranteedGrid->transform()->childCount(), 2) << "one guaranteed reward a match";
+    EXPECT_FALSE(popup->headerGroup->activeInHierarchy()) << "no quest header over a whole event";
+    EXPECT_TRUE(popup->eventSimButton->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(popup->simButton->gameObject()->activeInHierarchy());
     using Costs = std::map<std::string, int>;
     const Costs one = LootInfoController::EventSimCosts(*popup->fightCard, 1, true);
     ASSERT_TRUE(one.contains("HealthPack")) << "the hurt racer's packs";
@@ -404,11 +406,16 @@ TEST_F(FightClubRun, AWonCardSimulatesItsWholeEventChargedAndPaidOnceAndRefusedW
 
     popup->OnPressSim();
     popup->OnPressSim(); // a second tap while the first simulation is out
-    ASSERT_TRUE(run.StepUntil([&] { return run.Journeyed(std::string("sim run ") + kLeague + " runs 1 ok"); }))
-        << Lines(run);
+    bool animated = false;
+    ASSERT_TRUE(run.StepUntil([&] {
+        animated = animated || popup->simAnimation->activeSelf();
+        return run.Journeyed(std::string("sim run ") + kLeague + " runs 1 ok");
+    })) << Lines(run);
+    EXPECT_TRUE(animated) << "the sim animation stands in for the panel while the server races";
     ASSERT_TRUE(run.StepUntil([&] { return Still() && run.Journeyed("sim reward SoftCurrency 450"); })) << Lines(run);
     EXPECT_EQ(Count(run, "request fightcard/simulate_fight_card/"), 1) << "one simulation for two taps";
     EXPECT_EQ(popup->Mode, LootInfoMode::SIM_RESULT);
+    EXPECT_FALSE(popup->simAnimation->activeSelf());
     EXPECT_EQ(E2e::StoredCurrency(*gameServer, player, "SimTicket"), 2) << "a ticket for each of the two matches";
     EXPECT_EQ(E2e::StoredCurrency(*gameServer, player, "SoftCurrency"), soft + 450) << "each match paid once";
     EXPECT_EQ(Tickets(), tickets) << "the free play paid the entry";

@@ -242,7 +242,7 @@ TEST_F(FightCardSimulation, TheRunsArePricedSentToTheCardsSimulationAndTheirRewa
     EXPECT_EQ(popup->earnedRewardEntries[0]->Amount, 450);
     ASSERT_EQ(popup->earnedItems.size(), 1u);
     SimRewardTileScript* tile = popup->earnedItems[0].Get();
-    EXPECT_FALSE(tile->itemAttachPoint->activeSelf()) << "hidden until revealed";
+    EXPECT_FALSE(tile->rewardAttachNode->activeSelf()) << "hidden until revealed";
     ASSERT_TRUE(tile->revealTween && tile->preRevealTween && popup->claimTween);
     EXPECT_EQ(tile->preRevealTween->timesPlayed, 1) << "the tile is made in its pre-reveal look";
     world.StepSeconds(0.45f);
@@ -250,9 +250,9 @@ TEST_F(FightCardSimulation, TheRunsArePricedSentToTheCardsSimulationAndTheirRewa
     EXPECT_EQ(tile->revealTween->timesPlayed, 0);
     world.StepSeconds(1.0f);
     EXPECT_TRUE(tile->revealed);
-    EXPECT_TRUE(tile->itemAttachPoint->activeSelf());
+    EXPECT_TRUE(tile->rewardAttachNode->activeSelf());
     EXPECT_EQ(tile->revealTween->timesPlayed, 1);
-    EXPECT_EQ(tile->itemAttachPoint->transform()->localScale().x, 1.0f) << "revealed at full size";
+    EXPECT_EQ(tile->rewardAttachNode->transform()->localScale().x, 1.0f) << "revealed at full size";
 }
 
 TEST_F(FightCardSimulation, ARefusedSimulationEndsTheBannerAndLeavesTheCountToTryAgain) {

@@ -7,25 +7,30 @@
 #include "campaign/CampaignFeatureHooks.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
-#include "content/audio/OrvSoundPlayer.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
-#include "engine/ui/Canvas.h"
-#include "core/features/FeatureGateManager.h"
 #include "engine/util/Uuid.h"
-#include "characters/CharacterItem.h"
-#include "engine/objects/Find.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
 #include "server/bus/KQMultiplayer.h"
@@ -35,16 +40,18 @@
 #include "session/SessionManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/tiles/ItemTileScript.h"
+#include "session/tiles/SimRewardTileScript.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
-#include "ui/popups/UIToolTipController.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -61,6 +68,8 @@ using OrvCore::OrvLocalization;
     Register<L>("OnPressUnlock", &L::OnPressUnlock);
     Register<L>("CloseScreen", &L::CloseScreen);
     Register<L>("OnPressInfo", &L::OnPressInfo);
+    Register<L>("OnPointerDownSlider", &L::OnPointerDownSlider);
+    Register<L>("OnPointerUpSlider", &L::OnPointerUpSlider);
     return true;
 }();
 
@@ -146,6 +155,51 @@ void CoverCosts(std::vector<std::pair<std::string, int>> costs, std::size_t at, 
     });
 }
 
+// A reward tile template: the item goes under its attach node, the find-item mark along its
+// foot; a prize tile also swells into place when it is revealed.
+Engine::GameObject* TileTemplate(const char* name, Engine::Transform* parent, bool reveal) {
+    using namespace ScreenLayout;
+    Engine::GameObject* tile = Box(name, parent, {0, 0}, {140, 140});
+    tile->SetActive(false);
+    auto* script = tile->AddComponent<SimRewardTileScript>();
+    Engine::GameObject* attach = Fill("RewardAttach", tile->transform());
+    script->rewardAttachNode.Reset(attach);
+    Engine::GameObject* mark = Box("FindItemHighlight", tile->transform(), {0, -62}, {140, 12});
+    Paint(mark, Engine::Color(1.0f, 0.85f, 0.2f))->raycastTarget = false;
+    mark->SetActive(false);
+    script->findItemHighlight.Reset(mark);
+    if (reveal) {
+        Engine::GameObject* holder = Engine::GameObject::Create("RevealTween", tile->transform());
+        holder->SetActive(false); // the group collects its tweens when it wakes
+        auto* group = holder->AddComponent<UITweenController>();
+        group->DisableInput = false;
+        auto* swell = holder->AddComponent<TweenScale>();
+        swell->target.Reset(attach->GetComponent<Engine::RectTransform>());
+        swell->from = {0.6f, 0.6f, 1};
+        swell->to = {1, 1, 1};
+        swell->duration = 0.2f;
+        holder->SetActive(true);
+        script->revealTween.Reset(group);
+    }
+    return tile;
+}
+
+// A sim button carrying its price button: the spawner holds the prices, their sprites and
+// currency rows as data and stays asleep, so the tap lands on the screen's own button.
+Engine::Button* SimButton(const char* name, Engine::Transform* parent, LootInfoController* screen,
+                          Engine::TextLabel** price, Engine::Ref<UIButtonArtSpawner>& spawner) {
+    using namespace ScreenLayout;
+    Engine::Button* button = MakeButton(name, parent, {0, -110}, {420, 100}, "", price);
+    button->onClick.AddPersistentListener(screen, "OnPressSim");
+    Engine::GameObject* holder = Box("MultiCurrencyPrice", button->transform(), {0, 0}, {420, 100});
+    holder->SetActive(false);
+    auto* art = holder->AddComponent<UIButtonArtSpawner>();
+    art->uiButtonStyle = UIButtonArt::UIButtonStyle::Purchase;
+    art->buttonNameText = "!!SIM";
+    spawner.Reset(art);
+    return button;
+}
+
 Engine::GameObject* BuildScreen() {
     using namespace ScreenLayout;
     Engine::GameObject* root = ScreenRoot("LootInfo", 9);
@@ -159,18 +213,40 @@ Engine::GameObject* BuildScreen() {
     screen->frameRoot.Reset(frame);
     screen->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
-    screen->oneTimeNode.Reset(Box("OneTimeReward", c, {-250, 560}, {400, 160}));
-    screen->oneTimeCheck.Reset(Box("OneTimeCheck", c, {-20, 560}, {60, 60}));
+    // The quest view's header: its one-time reward with the check mark and its caption.
+    Engine::GameObject* header = Box("HeaderGroup", c, {0, 560}, {900, 160});
+    screen->headerGroup.Reset(header);
+    screen->oneTimeNode.Reset(Box("OneTimeReward", header->transform(), {-250, 0}, {400, 160}));
+    screen->oneTimeCheck.Reset(Box("OneTimeCheck", header->transform(), {-20, 0}, {60, 60}));
     Paint(screen->oneTimeCheck.Get(), Engine::Color(0.3f, 0.8f, 0.4f));
+    KeyLabel(Box("OneTimeCaption", header->transform(), {250, 0}, {380, 60}), "!!ONE_TIME_REWARD", 30);
+    // The event view's guaranteed rewards, one per quest, in the header's place.
+    Engine::GameObject* guaranteed = Box("GuaranteedHeader", c, {0, 640}, {900, 40});
+    KeyLabel(guaranteed, "!!ONE_TIME_REWARD", 30);
+    guaranteed->SetActive(false);
+    screen->guaranteedHeader.Reset(guaranteed);
+    Engine::GameObject* guaranteedGrid = Box("GuaranteedGrid", c, {0, 535}, {900, 150});
+    guaranteedGrid->SetActive(false);
+    screen->guaranteedGrid.Reset(guaranteedGrid);
     screen->lootGrid.Reset(Box("LootGrid", c, {0, 320}, {900, 300}));
+    screen->lootTileTemplate.Reset(TileTemplate("LootTileTemplate", root->transform(), false));
+    screen->prizeTileTemplate.Reset(TileTemplate("PrizeTileTemplate", root->transform(), true));
 
     Engine::GameObject* sim = Box("SimGroup", c, {0, -40}, {900, 420});
     screen->simGroup.Reset(sim);
     Engine::Transform* s = sim->transform();
+    // The piping along the panel's top and foot edges.
+    for (float y : {207.0f, -207.0f}) {
+        Engine::Image* pipe = Paint(Box("Piping", s, {0, y}, {900, 6}), screen->pipingNotReadyColor);
+        pipe->raycastTarget = false;
+        screen->pipingImages.emplace_back(pipe);
+    }
     screen->headerText.Reset(BlankText("SimHeader", s, {0, 170}, {880, 70}, 30));
     screen->ticketsText.Reset(BlankText("Tickets", s, {330, 110}, {200, 50}, 30));
     // Above the slider's minus button, not over it.
     screen->infoButton.Reset(KeyButton("SimInfo", s, {-390, 125}, {80, 60}, "?", screen, "OnPressInfo"));
+    screen->toolTipAnchor.Reset(screen->infoButton->gameObject());
+    screen->toolTipConfig = std::make_shared<UIToolTipController::Config>();
     Engine::GameObject* sliderGroup = Box("SliderGroup", s, {0, 40}, {900, 140});
     screen->sliderGroup.Reset(sliderGroup);
     Engine::Transform* g = sliderGroup->transform();
@@ -188,15 +264,42 @@ Engine::GameObject* BuildScreen() {
     screen->sliderMaxText.Reset(BlankText("Max", g, {300, -55}, {80, 40}, 26));
     screen->sliderValueText.Reset(BlankText("Runs", g, {0, -55}, {120, 40}, 30));
     Engine::TextLabel* price = nullptr;
-    screen->simButton.Reset(MakeButton("LootSimButton", s, {0, -110}, {420, 100}, "", &price));
-    screen->simButton->onClick.AddPersistentListener(screen, "OnPressSim");
+    screen->simButton.Reset(SimButton("LootSimButton", s, screen, &price, screen->questPriceButton));
     screen->priceText.Reset(price);
+    Engine::TextLabel* eventPrice = nullptr;
+    screen->eventSimButton.Reset(
+        SimButton("LootEventSimButton", s, screen, &eventPrice, screen->eventPriceButton));
+    screen->eventPriceText.Reset(eventPrice);
+    screen->eventSimButton->gameObject()->SetActive(false);
+    screen->simPriceButton = screen->questPriceButton;
+    // The currency groups of a fight card's entry and of the health packs (the price button
+    // shows those costs instead).
+    screen->fightCardCurrencyGroup.Reset(Box("FightCardCurrency", s, {-330, -110}, {160, 60}));
+    screen->fightCardCurrencyGroup->SetActive(false);
+    screen->healthPackCurrencyGroup.Reset(Box("HealthPackCurrency", s, {330, -110}, {160, 60}));
+    screen->healthPackCurrencyGroup->SetActive(false);
+    screen->simTicketSprite = Engine::Sprite::Create("UI_Icon_SimTicket", {64, 64});
+    screen->healthPackSprite = Engine::Sprite::Create("UI_Icon_HealthPack", {64, 64});
     Engine::TextLabel* unlockPrice = nullptr;
-    screen->unlockButton.Reset(MakeButton("UnlockButton", s, {0, -110}, {420, 100}, "", &unlockPrice));
+    // The unlock and get-more buttons take the slider's row, which they never share, so the
+    // price button below stays in view in every case of the panel.
+    screen->unlockButton.Reset(MakeButton("UnlockButton", s, {0, 40}, {420, 100}, "", &unlockPrice));
     screen->unlockButton->onClick.AddPersistentListener(screen, "OnPressUnlock");
     screen->unlockPriceText.Reset(unlockPrice);
     screen->getMoreButton.Reset(
-        KeyButton("GetMoreButton", s, {0, -110}, {420, 100}, "!!BUTTON_GET_MORE", screen, "OnPressGetMore"));
+        KeyButton("GetMoreButton", s, {0, 40}, {420, 100}, "!!BUTTON_GET_MORE", screen, "OnPressGetMore"));
+
+    // The whole event racing: a pulse where the panel was while the server runs the matches.
+    Engine::GameObject* animation = Box("SimAnimation", c, {0, -40}, {160, 160});
+    Paint(animation, Engine::Color(0.4f, 0.7f, 1.0f))->raycastTarget = false;
+    auto* pulse = animation->AddComponent<TweenScale>();
+    pulse->target.Reset(animation->GetComponent<Engine::RectTransform>());
+    pulse->from = {0.85f, 0.85f, 1};
+    pulse->to = {1.1f, 1.1f, 1};
+    pulse->duration = 0.6f;
+    pulse->style = UITweener::Style::PingPong;
+    animation->SetActive(false);
+    screen->simAnimation.Reset(animation);
 
     Engine::GameObject* notAvailable = Box("SimNotAvailable", c, {0, -40}, {900, 200});
     screen->notAvailableGroup.Reset(notAvailable);
@@ -206,18 +309,25 @@ Engine::GameObject* BuildScreen() {
     screen->rewardsGroup.Reset(rewards);
     Engine::Transform* r = rewards->transform();
     screen->rewardsTitle.Reset(BlankText("RewardsTitle", r, {0, 170}, {880, 60}, 32));
-    screen->prizeGrid.Reset(Box("PrizeGrid", r, {0, 40}, {900, 180}));
+    Engine::GameObject* window = Box("PrizeWindow", r, {0, 40}, {900, 180});
+    Engine::GameObject* prizes = Box("PrizeGrid", window->transform(), {0, 0}, {900, 180});
+    auto* scroll = prizes->AddComponent<Engine::ScrollRect>();
+    scroll->vertical = false;
+    scroll->SetContent(prizes->GetComponent<Engine::RectTransform>());
+    scroll->SetViewport(window->GetComponent<Engine::RectTransform>());
+    screen->prizeScrollView.Reset(scroll);
+    screen->prizeGrid.Reset(prizes);
     screen->simAgainButton.Reset(KeyButton("SimAgain", r, {0, -140}, {360, 100}, "!!SIM_AGAIN", screen, "OnPressSimAgain"));
     screen->finishedButton.Reset(KeyButton("Finished", r, {0, -140}, {360, 100}, "!!BUTTON_DONE", screen, "CloseScreen"));
     return root;
 }
 
-// Tiles in a row under the grid, left to right.
-Engine::Transform* NextSlot(Engine::GameObject* grid, const std::string& name) {
-    const int index = grid ? grid->transform()->childCount() : 0;
-    const float x = -360.0f + float(index % 6) * 145.0f;
-    const float y = 60.0f - float(index / 6) * 150.0f;
-    return ScreenLayout::Box(name, grid->transform(), {x, y}, {140, 140})->transform();
+// Tiles in rows of six under the grid, from its top row down.
+Engine::Vector2 NextSlot(Engine::GameObject* grid) {
+    const int index = grid ? grid->transform()->childCount() - 1 : 0;
+    const auto* rect = grid ? grid->GetComponent<Engine::RectTransform>() : nullptr;
+    const float top = rect ? rect->rect().height * 0.5f - 75.0f : 60.0f;
+    return {-360.0f + float(index % 6) * 145.0f, top - float(index / 6) * 150.0f};
 }
 
 } // namespace
@@ -350,6 +460,10 @@ std::map<std::string, int> LootInfoController::SimCosts(const QuestData* quest, 
     return costs;
 }
 
+bool LootInfoController::HealthOn() {
+    return FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on);
+}
+
 // --- the screen ------------------------------------------------------------------------------------------
 
 Engine::Routine LootInfoController::PushRoutine(InfoPtr info) {
@@ -438,6 +552,13 @@ void LootInfoController::ShowOneTimeRewards() {
     if (!oneTimeNode) {
         return;
     }
+    // The quest view's header and sim button, or the event view's guaranteed rewards and its own.
+    UIUtils::SetShown(headerGroup, !bSimEvent);
+    UIUtils::SetShown(simButton, !bSimEvent);
+    UIUtils::SetShown(eventSimButton, bSimEvent);
+    UIUtils::SetShown(guaranteedHeader, bSimEvent);
+    UIUtils::SetShown(guaranteedGrid, bSimEvent);
+    simPriceButton = bSimEvent ? eventPriceButton : questPriceButton;
     if (bSimEvent) {
         ShowEventRewards();
         return;
@@ -517,38 +638,54 @@ void LootInfoController::ShowLoot() {
     for (Ranges* list : {&base, &rewardsLoot}) {
         RewardManager::SortRewardList(*list);
         for (const auto& range : *list) {
-            AddRewardTile(lootGrid->transform(), *range);
+            CreateRewardTile(lootGrid->transform(), *range, lootTileTemplate.Get());
         }
     }
     Engine::Journey::Log("loot info tiles " + std::to_string(base.size() + rewardsLoot.size()));
     Engine::Journey::Log("loot info list " + std::to_string(base.size() + rewardsLoot.size()));
 }
 
-void LootInfoController::AddRewardTile(Engine::Transform* parent, const RewardRangeEntry& range) {
+std::string LootInfoController::RangeCountText(int min, int max) {
+    const std::string x = "<size=66%><voffset=.25em>x</voffset></size>";
+    return x + std::to_string(min) + " - " + x + std::to_string(max);
+}
+
+SimRewardTileScript* LootInfoController::CreateRewardTile(Engine::Transform* parent,
+                                                          const RewardRangeEntry& range,
+                                                          Engine::GameObject* tileTemplate) {
     if (!parent || !range.Entry) {
-        return;
+        return nullptr;
     }
-    Engine::Transform* slot = NextSlot(parent->gameObject(), "Reward_" + range.Entry->GetItemID());
-    if (ItemTileScript* tile = ItemTileScript::CreateItemTile(slot)) {
-        tile->Populate(range.Entry, ItemNumberOrientation::RewardFrame, -1, nullptr, true);
+    Engine::GameObject* tile = tileTemplate ? Engine::Instantiate(tileTemplate, parent)
+                                            : ScreenLayout::Box("RewardTile", parent, {0, 0}, {140, 140});
+    tile->name = "Reward_" + range.Entry->GetItemID();
+    tile->SetActive(true);
+    if (auto* rect = tile->GetComponent<Engine::RectTransform>()) {
+        rect->SetAnchoredPosition(NextSlot(parent->gameObject()));
+    }
+    auto* script = tile->GetComponent<SimRewardTileScript>();
+    Engine::Transform* attach = script && script->rewardAttachNode    ? script->rewardAttachNode->transform()
+                                : tile->transform()->childCount() > 0 ? tile->transform()->GetChild(0)
+                                                                      : tile->transform();
+    if (script && highlightedItemID && range.Entry->GetItemID() == *highlightedItemID) {
+        UIUtils::SetShown(script->findItemHighlight, true);
+    }
+    if (ItemTileScript* item = ItemTileScript::CreateItemTile(attach)) {
+        item->Populate(range.Entry, ItemNumberOrientation::RewardFrame, -1, nullptr, true);
         if (range.min != range.max) {
-            tile->OverrideCountDisplay("x" + std::to_string(range.min) + " - x" + std::to_string(range.max));
+            item->OverrideCountDisplay(RangeCountText(range.min, range.max));
         }
     }
-    if (highlightedItemID && range.Entry->GetItemID() == *highlightedItemID) {
-        ScreenLayout::Paint(ScreenLayout::Box("FindItemHighlight", slot, {0, -62}, {140, 12}),
-                            Engine::Color(1.0f, 0.85f, 0.2f))
-            ->raycastTarget = false;
-    }
+    return script;
 }
 
 void LootInfoController::UpdateSimState() {
-    for (const auto& group : {simGroup, notAvailableGroup, rewardsGroup, sliderGroup}) {
+    for (const auto& group : {simGroup, notAvailableGroup, rewardsGroup, simAnimation, sliderGroup}) {
         UIUtils::SetShown(group, false);
     }
     UIUtils::SetShown(unlockButton, false);
     UIUtils::SetShown(getMoreButton, false);
-    UIUtils::SetShown(simButton, false);
+    bool sliderOffered = false;
     const int tickets = Balance(kSimTicket);
     int remaining = 0;
     refreshDate.clear();
@@ -568,7 +705,7 @@ void LootInfoController::UpdateSimState() {
     }
     StopRoutine(countdown_);
     sliderMin = selectedLevel = sliderMax > 0 ? 1 : 0;
-    UIUtils::SetText(ticketsText, "x" + std::to_string(tickets));
+    UIUtils::SetText(ticketsText, std::to_string(tickets));
     if (slider) {
         slider->SetMinValue(float(sliderMin));
         slider->SetMaxValue(float(std::max(sliderMax, sliderMin)));
@@ -602,9 +739,9 @@ void LootInfoController::UpdateSimState() {
         } else if (sliderMax >= 1) {
             UIUtils::SetText(headerText, OrvLocalization::Get(bOneTime ? "!!SIM_AVAILABLE" : "!!SIM_SLIDER_DESC"));
             UIUtils::SetShown(sliderGroup, !bOneTime);
-            UIUtils::SetShown(simButton, true);
+            sliderOffered = true;
         }
-        UpdatePrice();
+        UpdateSimMultiCurrencyButton();
         if (auto* analytics = QFAnalyticsManager::IfPresent()) {
             analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_sim", "", "");
         }
@@ -622,21 +759,68 @@ void LootInfoController::UpdateSimState() {
         UIUtils::SetShown(finishedButton, false);
         UIUtils::SetShown(simAgainButton, true);
     }
-}
-
-void LootInfoController::UpdatePrice() {
-    if (bSimEvent && fightCard) {
-        // The frame shows the balances the event's runs are paid from.
-        CreateResourceBar(kSimTicket);
-        if (const auto ticket = CardTicket(*fightCard); ticket && !ticket->currency.empty()) {
-            CreateResourceBar(ticket->currency);
+    for (const auto& pipe : pipingImages) {
+        if (pipe) {
+            pipe->SetColor(sliderOffered ? pipingReadyColor : pipingNotReadyColor);
         }
     }
-    std::string text = OrvLocalization::Get("!!SIM");
-    for (const auto& [currency, cost] : CurrentCosts()) {
-        text += " " + UIButtonArt::FormatPriceText(cost, Balance(currency));
+}
+
+void LootInfoController::UpdateSimMultiCurrencyButton() {
+    UIUtils::SetShown(fightCardCurrencyGroup, false);
+    UIUtils::SetShown(healthPackCurrencyGroup, false);
+    std::vector<std::string> texts;
+    std::vector<UIButtonArtSpawner::SpritePtr> sprites;
+    std::vector<const CurrencyData*> rows;
+    const auto row = [](const std::string& id) {
+        return CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(id, true)
+                                                  : nullptr;
+    };
+    const auto add = [&](std::string text, UIButtonArtSpawner::SpritePtr sprite,
+                         const CurrencyData* currency) {
+        texts.push_back(std::move(text));
+        sprites.push_back(std::move(sprite));
+        rows.push_back(currency);
+    };
+    if (Quest) {
+        add(UIButtonArt::FormatPriceText(selectedLevel, Balance(kSimTicket)), simTicketSprite, nullptr);
+        if (const auto* entry = Quest->QuestCosts()) {
+            for (const auto& item : *entry) {
+                if (item.GetCurrencyData()) {
+                    add(UIButtonArt::FormatPriceText(item.CurrencyAmount() * selectedLevel,
+                                                     Balance(item.CurrencyID())),
+                        nullptr, item.GetCurrencyData());
+                }
+            }
+        }
+    } else if (bSimEvent && fightCard) {
+        // The frame shows the balances the event's runs are paid from.
+        CreateResourceBar(kSimTicket);
+        const auto costs = CurrentCosts();
+        const auto cost = [&costs](const std::string& id) {
+            const auto at = costs.find(id);
+            return at == costs.end() ? 0 : at->second;
+        };
+        add(UIButtonArt::FormatPriceText(cost(kSimTicket), Balance(kSimTicket)), simTicketSprite, nullptr);
+        if (const auto ticket = CardTicket(*fightCard); ticket && !ticket->currency.empty()) {
+            CreateResourceBar(ticket->currency);
+            add(UIButtonArt::FormatPriceText(cost(ticket->currency), Balance(ticket->currency)), nullptr,
+                row(ticket->currency));
+        }
+        if (HealthOn()) {
+            add(std::to_string(Balance(kHealthPack)) + "/" + std::to_string(cost(kHealthPack)),
+                healthPackSprite, nullptr);
+        }
     }
-    UIUtils::SetText(priceText, text);
+    if (simPriceButton) {
+        simPriceButton->UpdateMultiPurchaseData(texts, sprites, rows);
+    }
+    // The button's own line: its name, then each price.
+    std::string text = OrvLocalization::Get("!!SIM");
+    for (const std::string& price : texts) {
+        text += " " + price;
+    }
+    UIUtils::SetText(bSimEvent && eventPriceText ? eventPriceText : priceText, text);
 }
 
 void LootInfoController::OnSliderValueChanged(float value) {
@@ -645,7 +829,7 @@ void LootInfoController::OnSliderValueChanged(float value) {
         slider->SetValueWithoutNotify(float(selectedLevel));
     }
     UIUtils::SetText(sliderValueText, std::to_string(selectedLevel));
-    UpdatePrice();
+    UpdateSimMultiCurrencyButton();
 }
 
 void LootInfoController::OnPressSliderPlus() {
@@ -794,13 +978,26 @@ void LootInfoController::SimMatch_CompleteCallback(const Rewards& rewards) {
     presentation_ = StartRoutine(PresentRewards(rewards));
     if (bOneTime || (Quest && Quest->ReplayLimit() > 0)) {
         bTriggerQuestUnlock = true;
+        if (Quest && Quest->IsBoss()) {
+            const auto* state =
+                PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;
+            if (!state || state->NextQuests.empty()) {
+                bTriggerFightCardResultScreen = true;
+            }
+        }
+        // Recorded as a result with the full star count the tables give.
         if (QFPVEProgressionData* progress = Progress()) {
-            progress->ProcessUnlocks(Difficulty, Quest, 3);
+            progress->ProcessUnlocks(Difficulty, Quest, MiscParams::QuestResultStarCount());
         }
     }
 }
 
 Engine::Routine LootInfoController::PresentRewards(Rewards rewards) {
+    // The prizes hold still while they come in.
+    if (prizeScrollView) {
+        prizeScrollView->StopMovement();
+        prizeScrollView->SetEnabled(false);
+    }
     if (prizeGrid) {
         UIUtils::DestroyChildren(prizeGrid);
     }
@@ -808,10 +1005,25 @@ Engine::Routine LootInfoController::PresentRewards(Rewards rewards) {
     co_await Engine::WaitForSecondsRealtime{initialPresentationWait};
     for (const auto& range : ordered) {
         if (prizeGrid) {
-            AddRewardTile(prizeGrid->transform(), *range);
+            SimRewardTileScript* tile =
+                CreateRewardTile(prizeGrid->transform(), *range, prizeTileTemplate.Get());
+            if (tile && tile->revealTween) {
+                tile->revealTween->Play();
+            }
         }
         Engine::Journey::Log("sim reward " + range->Entry->GetItemID() + " " + std::to_string(range->Entry->Amount));
         co_await Engine::WaitForSecondsRealtime{kTileStep};
+        // Content wider than its window is centred on it.
+        auto* content = prizeScrollView ? prizeScrollView->GetComponent<Engine::RectTransform>() : nullptr;
+        auto* parent =
+            content && content->transform()->parent()
+                ? content->transform()->parent()->gameObject()->GetComponent<Engine::RectTransform>()
+                : nullptr;
+        if (content && parent && content->rect().width > parent->rect().width) {
+            Engine::Vector3 at = content->transform()->localPosition();
+            at.x = (parent->rect().width - content->rect().width) * 0.5f;
+            content->transform()->SetLocalPosition(at);
+        }
     }
     // A rank gained by the runs is recorded (with its reward notice) before the buttons come back.
     QFPlayerData* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get()
@@ -822,6 +1034,10 @@ Engine::Routine LootInfoController::PresentRewards(Rewards rewards) {
     }
     UIUtils::SetInteractable(simAgainButton, true);
     UIUtils::SetInteractable(finishedButton, true);
+    presentation_ = {};
+    if (prizeScrollView) {
+        prizeScrollView->SetEnabled(true);
+    }
 }
 
 void LootInfoController::OnPressGetMore() {
@@ -837,8 +1053,8 @@ void LootInfoController::OnPressGetMore() {
 void LootInfoController::OnPressInfo() {
     const char* tip = bSimEvent ? "!!SIM_EVENT_HELP_TIP" : "!!SIM_HELP_TIP";
     if (UIToolTipController::HasInstance()) {
-        UIToolTipController::Instance()->Show(infoButton ? infoButton->gameObject() : gameObject(), nullptr,
-                                              OrvLocalization::Get(tip));
+        UIToolTipController::Instance()->Show(toolTipAnchor ? toolTipAnchor.Get() : gameObject(),
+                                              toolTipConfig, OrvLocalization::Get(tip));
     }
     OrvCore::OrvSoundPlayer::PlayClickSound1();
     Engine::Journey::Log(std::string("loot info help ") + (bSimEvent ? "event" : "quest"));
@@ -892,16 +1108,16 @@ Engine::Routine LootInfoController::RefreshCountdown() {
 // --- the whole fight-card event ---------------------------------------------------------------------
 
 std::map<std::string, int> LootInfoController::CurrentCosts() const {
+    // Health packs are charged only while the health feature is on, as the price button shows
+    // them: a charge the price never showed would take packs the player was not asked for.
     if (bSimEvent && fightCard) {
-        return EventSimCosts(*fightCard, selectedLevel,
-                             FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on));
+        return EventSimCosts(*fightCard, selectedLevel, HealthOn());
     }
     return SimCosts(Quest, selectedLevel);
 }
 
 void LootInfoController::ShowEventRewards() {
-    UIUtils::DestroyChildren(oneTimeNode);
-    UIUtils::SetShown(oneTimeCheck, false);
+    UIUtils::DestroyChildren(guaranteedGrid);
     const bool tier = fightCard && CardTicket(*fightCard);
     if (!tier || !CardLeague(fightCard)) {
         return;
@@ -917,7 +1133,11 @@ void LootInfoController::ShowEventRewards() {
             continue;
         }
         const auto& reward = rewards.front();
-        AddRewardTile(oneTimeNode->transform(), RewardRangeEntry(reward, reward->Amount, reward->Amount));
+        if (guaranteedGrid) {
+            CreateRewardTile(guaranteedGrid->transform(),
+                             RewardRangeEntry(reward, reward->Amount, reward->Amount),
+                             lootTileTemplate.Get());
+        }
     }
 }
 
@@ -973,6 +1193,9 @@ void LootInfoController::SimulateEvent() {
         }
         CampaignFeatureHooks::EnsureInstalled();
         if (!CampaignFeatureHooks::healWithHealthPacks) {
+            // Without the healing there is nothing to wait for: the screen takes the next tap.
+            Engine::Debug::LogError("Heal Wrestler Fail");
+            screen->eventBusy_ = false;
             return;
         }
         CampaignFeatureHooks::healWithHealthPacks(hurt, [self](bool healed) {
@@ -1006,6 +1229,8 @@ void LootInfoController::SendEventSimulation(int runs) {
         }
     });
     preSimPlayerLevel = PlayerRank();
+    // The server races the event: its animation stands where the panel was until the answer.
+    UIUtils::SetShown(simAnimation, true);
     UIUtils::SetShown(simGroup, false);
     if (auto* analytics = QFAnalyticsManager::IfPresent()) {
         OrvCore::AnalyticsQuest quest;

@@ -13,12 +13,18 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/util/Math.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class Slider;
+class Sprite;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -26,6 +32,7 @@ class FightCard;
 class QuestData;
 class RewardEntry;
 class RewardRangeEntry;
+class SimRewardTileScript;
 
 enum class LootInfoMode { SIM_NOT_AVAILABLE = 0, SIM_AVAILABLE = 1, SIM_RESULT = 2, SIM_COMPLETE = 3, LOOT = 4 };
 
@@ -71,6 +78,8 @@ public:
     // past the free plays left, and (with health on) the packs that heal the lineup to full. The
     // price shown and the charge both come from here.
     static std::map<std::string, int> EventSimCosts(const FightCard& card, int runs, bool healthOn);
+    // Whether the health feature is on (health packs are priced and charged only then).
+    static bool HealthOn();
 
     // --- state ------------------------------------------------------------------------------------------
     LootInfoMode Mode = LootInfoMode::LOOT;
@@ -85,6 +94,9 @@ public:
     std::shared_ptr<FightCard> fightCard;
     std::vector<std::string> joinWrestlers;
     bool bTriggerQuestUnlock = false;
+    // A boss quest simulated with no quest after it in the match context: the fight card's
+    // result would follow. Recorded only; nothing reads it when the screen closes.
+    bool bTriggerFightCardResultScreen = false;
     // The player's rank when the simulation was sent; a rank-up since holds the presentation's end.
     int preSimPlayerLevel = 0;
     std::optional<std::string> highlightedItemID;
@@ -94,12 +106,32 @@ public:
     std::string refreshDate;
 
     // --- view parts -------------------------------------------------------------------------------------
-    Engine::Ref<Engine::GameObject> oneTimeNode, oneTimeCheck, lootGrid, simGroup, notAvailableGroup, rewardsGroup,
-        sliderGroup, prizeGrid;
-    Engine::Ref<Engine::Button> unlockButton, getMoreButton, simAgainButton, finishedButton, simButton, infoButton;
+    // The quest view's header (its one-time reward), the event view's guaranteed rewards.
+    Engine::Ref<Engine::GameObject> headerGroup, oneTimeNode, oneTimeCheck, guaranteedHeader, guaranteedGrid;
+    Engine::Ref<Engine::GameObject> lootGrid, simGroup, notAvailableGroup, rewardsGroup, sliderGroup,
+        prizeGrid, simAnimation, fightCardCurrencyGroup, healthPackCurrencyGroup;
+    // Inactive templates: a loot tile and a prize tile, each with its tile script.
+    Engine::Ref<Engine::GameObject> lootTileTemplate, prizeTileTemplate;
+    // The quest's and the whole event's sim buttons; the price button is the shown one's.
+    Engine::Ref<Engine::Button> unlockButton, getMoreButton, simAgainButton, finishedButton, simButton,
+        eventSimButton, infoButton;
+    Engine::Ref<UIButtonArtSpawner> simPriceButton, questPriceButton, eventPriceButton;
     Engine::Ref<Engine::TextLabel> ticketsText, headerText, sliderMinText, sliderMaxText, sliderValueText,
-        priceText, unlockPriceText, rewardsTitle;
+        priceText, eventPriceText, unlockPriceText, rewardsTitle;
     Engine::Ref<Engine::Slider> slider;
+    // The prize grid's scroll view: the grid is its content, the grid's parent its window.
+    Engine::Ref<Engine::ScrollRect> prizeScrollView;
+    std::shared_ptr<Engine::Sprite> simTicketSprite, healthPackSprite;
+    // Where the help tip opens, and how.
+    Engine::Ref<Engine::GameObject> toolTipAnchor;
+    UIToolTipController::ConfigPtr toolTipConfig;
+    // Lit in the ready colour while the slider is offered, else the not-ready colour.
+    std::vector<Engine::Ref<Engine::Image>> pipingImages;
+    Engine::Color pipingReadyColor = Engine::Color(0.3f, 0.85f, 0.45f);
+    Engine::Color pipingNotReadyColor = Engine::Color(0.35f, 0.35f, 0.4f);
+
+    // The text of a range's count: "x<min> - x<max>" with the small raised x.
+    static std::string RangeCountText(int min, int max);
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void OnFocus() override;
@@ -110,6 +142,9 @@ public:
     void OnPressSliderPlus();
     void OnPressSliderMinus();
     void OnSliderValueChanged(float value);
+    // A press or release on the slider changes nothing by itself.
+    void OnPointerDownSlider() {}
+    void OnPointerUpSlider() {}
     void OnPressGetMore();
     void OnPressSimAgain();
     void OnPressUnlock();
@@ -129,7 +164,8 @@ public:
 private:
     void ShowOneTimeRewards();
     void ShowLoot();
-    void UpdatePrice();
+    // The price button: one price, sprite and currency row per cost of the runs chosen.
+    void UpdateSimMultiCurrencyButton();
     void SendSimulation(int runs);
     // The whole event: each quest's one-time reward, the costs covered (and the lineup healed
     // first when it needs packs), then the fight card's simulate request.
@@ -141,8 +177,10 @@ private:
     void OnEventSimulated(bool success, int runs);
     std::map<std::string, int> CurrentCosts() const;
     void StopListening();
-    // The tile of a range under parent, highlighted when it is the item the player looks for.
-    void AddRewardTile(Engine::Transform* parent, const RewardRangeEntry& range);
+    // A tile of a range under parent from the template, highlighted when it is the item the
+    // player looks for; its tile script when the template has one.
+    SimRewardTileScript* CreateRewardTile(Engine::Transform* parent, const RewardRangeEntry& range,
+                                          Engine::GameObject* tileTemplate);
     Engine::Routine PresentRewards(Rewards rewards);
     Engine::Routine RefreshCountdown();
 

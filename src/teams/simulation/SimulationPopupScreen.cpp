@@ -365,7 +365,7 @@ void SimulationPopupScreen::SimCallback() {
         const auto name = entry->DisplayName();
         label->SetText(std::to_string(entry->GetItemCount()) + " " +
                        OrvCore::OrvLocalization::Get(name ? *name : entry->GetItemName()));
-        script->itemAttachPoint.Reset(item);
+        script->rewardAttachNode.Reset(item);
         script->preRevealTween.Reset(
             ScaleTweens(item, tile->transform(), "PreReveal", 1.0f, 0.6f, 0.01f, false));
         script->revealTween.Reset(ScaleTweens(item, tile->transform(), "Reveal", 0.6f, 1.0f, 0.2f, true));
@@ -417,8 +417,8 @@ Engine::Routine SimulationPopupScreen::ClaimRoutine() {
         if (timer >= kRevealStep && next < count) {
             if (const auto& tile = earnedItems[std::size_t(next)]) {
                 tile->revealed = true;
-                if (tile->itemAttachPoint) {
-                    tile->itemAttachPoint->SetActive(true);
+                if (tile->rewardAttachNode) {
+                    tile->rewardAttachNode->SetActive(true);
                 }
                 if (tile->revealTween) {
                     tile->revealTween->Play();

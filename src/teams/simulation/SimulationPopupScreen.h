@@ -13,6 +13,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "session/tiles/SimRewardTileScript.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UITabScreen.h"
 
@@ -38,15 +39,6 @@ public:
     void Populate(const std::string& value);
     // Lower probabilities first.
     int CompareTo(const SimulationAbilityInfo& other) const;
-};
-
-// A reward tile of the results step: its pre-reveal look is played when it is made, its reveal
-// when the results come to it.
-class SimRewardTileScript : public Engine::Behaviour {
-public:
-    Engine::Ref<Engine::GameObject> itemAttachPoint, findItemHighlight;
-    Engine::Ref<UITweenController> revealTween, preRevealTween;
-    bool revealed = false;
 };
 
 class SimulationPopupScreen : public PopupContentScreen {

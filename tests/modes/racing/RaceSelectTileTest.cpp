@@ -116,9 +116,10 @@ TEST_F(RaceSelectTile, TheFrontierRaceIsMarkedAndItsDeviceKeyWrittenOncePerNewFr
     progress().AddQuestToCompList(0, Quest("Q2"), -1, -1);
     ASSERT_EQ(ZUUIRaceSelectTile::FindFrontierQuest(), Quest("Q2"));
 
+    tile->gameObject()->SetActive(false);
     tile->Populate(Quest("Q2"), false);
     EXPECT_TRUE(tile->nextRaceObjs.front()->activeSelf());
-    EXPECT_TRUE(tile->playUnlock);
+    EXPECT_TRUE(tile->playUnlock) << "held for the wake-up of a tile filled asleep";
     EXPECT_EQ(Engine::SettingsStore::GetString(ZUUIRaceSelectTile::kFurthestQuestKey), "Q2");
 
     tile->playUnlock = false;
@@ -293,6 +294,39 @@ TEST_F(RaceSelectTile, TheLeagueScreensTilePlaysTheUnlockOfANewlyReachedRaceWhen
     EXPECT_FALSE(built->lockedOverlay->activeSelf());
     EXPECT_TRUE(built->difficultyStarsHolder->activeSelf());
     EXPECT_TRUE(built->bottomHolder->activeSelf());
+    EXPECT_TRUE(built->nextRaceObjs.front()->activeSelf());
+}
+
+// A tile that is already awake when its race becomes the next one (filled again in place, as the
+// home's tile is) plays the unlock there and then: its wake-up is long past, and the device key
+// written by the fill would keep the unlock from ever playing later.
+TEST_F(RaceSelectTile, AnAwakeTileWhoseRaceBecomesTheNextOnePlaysItsUnlockAtOnce) {
+    Engine::GameObject* slot = ScreenLayout::Box("Slot", root->transform(), {0, 0}, {300, 160});
+    CampaignFeatureHooks::EnsureInstalled();
+    ASSERT_TRUE(CampaignFeatureHooks::defaultRaceTile);
+    Engine::GameObject* made = CampaignFeatureHooks::defaultRaceTile(slot->transform(), Quest("Q2"), false);
+    ASSERT_NE(made, nullptr);
+    auto* built = made->GetComponent<ZUUIRaceSelectTile>();
+    made->SetActive(true);
+    world.StepSeconds(2.0f);
+    EXPECT_TRUE(built->lockedOverlay->activeSelf()) << "Q1 is still to race";
+
+    Complete("Q1", "");
+    progress().AddQuestToCompList(0, Quest("Q2"), -1, -1);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    built->Populate(Quest("Q2"), false);
+    EXPECT_EQ(Engine::SettingsStore::GetString(ZUUIRaceSelectTile::kFurthestQuestKey), "Q2");
+    EXPECT_FALSE(built->playUnlock);
+    world.StepSeconds(0.9f);
+    EXPECT_TRUE(built->lockedOverlay->activeSelf());
+    EXPECT_FALSE(built->nextRaceObjs.front()->activeSelf());
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(built->unlockParticles->GetComponent<Engine::ParticleEffect>()->playCount(), 1);
+    EXPECT_EQ(built->unlockTween->timesPlayed, 1);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), built->unlockSound->name), heard.end());
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(built->lockedOverlay->activeSelf());
     EXPECT_TRUE(built->nextRaceObjs.front()->activeSelf());
 }
 

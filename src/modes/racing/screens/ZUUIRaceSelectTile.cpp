@@ -239,6 +239,12 @@ void ZUUIRaceSelectTile::Populate(QuestData* quest, bool leagueLocked) {
         }
         SetShown(nextRaceObjs, true);
     }
+    // A tile already awake has had its wake-up: the key is written now, so the unlock plays now
+    // or never.
+    if (playUnlock && isActiveAndEnabled()) {
+        playUnlock = false;
+        StartRoutine(UnlockRoutine());
+    }
 }
 
 void ZUUIRaceSelectTile::PopulateAsThumbnail(QuestData* quest) {
