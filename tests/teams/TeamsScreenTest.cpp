@@ -408,7 +408,7 @@ TEST_F(TeamsScreen, ACourtCharacterTileShowsItsClassColourPhasesAndGameName) {
     // Black, red, blue, green, yellow, purple, loot.
     const Engine::Color green(0.1f, 0.8f, 0.2f);
     restore.sprites->AddComponent<SharedSpritesHolder>()->GemColors = {
-        Engine::Color(0, 0, 0), Engine::Color(1, 0, 0), Engine::Color(0, 0, 1), green,
+        Engine::Color(0, 0, 0), Engine::Color(1, 0, 0),       Engine::Color(0, 0, 1), green,
         Engine::Color(1, 1, 0), Engine::Color(0.5f, 0, 0.5f), Engine::Color(1, 1, 1)};
     AbilityDataManager::Instance().SetTypeToInstantiate<SportsAbilityData>();
     EconomyTest::Reload(AbilityDataManager::Instance(), std::string(R"([{"ID": "Two", "b1": "Red", "pts": 2},
@@ -416,8 +416,9 @@ TEST_F(TeamsScreen, ACourtCharacterTileShowsItsClassColourPhasesAndGameName) {
     EconomyTest::Reload(CharacterCategoryDataManager::Instance(),
                         std::string(R"([{"ID": "Guard", "LinkCategory": "Role", "shnm": "G"},
                                        {"ID": "Color_Green", "LinkCategory": "Color"}])"));
-    EconomyTest::Reload(SSGroupDataManager::Instance(),
-                        std::string(R"([{"ID": "A", "a0": "Ace of the Court", "sn": "Ace"}, {"ID": "B"}, {"ID": "C"}])"));
+    EconomyTest::Reload(
+        SSGroupDataManager::Instance(),
+        std::string(R"([{"ID": "A", "a0": "Ace of the Court", "sn": "Ace"}, {"ID": "B"}, {"ID": "C"}])"));
     EconomyTest::Reload(CharacterDataManager::Instance(), std::string(R"([
         {"ID": "A_1", "a0": "1", "e8": "A", "cat": ["Guard", "Color_Green"]}, {"ID": "B_1", "a0": "1", "e8": "B"},
         {"ID": "C_1", "a0": "1", "e8": "C"}])"));
@@ -435,7 +436,8 @@ TEST_F(TeamsScreen, ACourtCharacterTileShowsItsClassColourPhasesAndGameName) {
     const struct {
         std::vector<const char*> moves;
         bool offense, defense;
-    } phases[] = {{{"Two"}, true, false}, {{"Block"}, false, true}, {{"Two", "Block"}, true, true}, {{}, false, false}};
+    } phases[] = {
+        {{"Two"}, true, false}, {{"Block"}, false, true}, {{"Two", "Block"}, true, true}, {{}, false, false}};
     tile->displayMode = TeamsCharacterTile::DisplayMode::Skills;
     for (const auto& c : phases) {
         court->AbilitySet.clear();

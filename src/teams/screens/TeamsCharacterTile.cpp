@@ -40,7 +40,9 @@ std::string GameName(const CharacterItem* character) {
         return std::string();
     }
     const auto* sports = dynamic_cast<const SportsCharacterItem*>(character);
-    const std::string key = sports ? sports->GetGameName() : character->Form ? character->Form->ShortName() : "";
+    const std::string key = sports            ? sports->GetGameName()
+                            : character->Form ? character->Form->ShortName()
+                                              : "";
     return key.empty() ? key : OrvCore::OrvLocalization::Get(key);
 }
 
