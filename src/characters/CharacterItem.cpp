@@ -686,7 +686,8 @@ std::shared_ptr<CharacterItem> CharacterItem::GetTrainerWrestlerAt(int index) co
 }
 
 int CharacterItem::GetUnlockedTrainerSlotCount() {
-    const int slots = MiscParams::HasInstance() ? MiscParams::Instance().TrainerSlotsMax() : 0;
+    // The same slot count as the trainer ids and the reset read, loaded table or not.
+    const int slots = MiscParams::TrainerSlotsMax();
     int unlocked = 0;
     for (int i = 0; i < slots; ++i) {
         unlocked += MiscParams::IsTrainerSlotLocked(i) ? 0 : 1;
