@@ -310,6 +310,10 @@ int CharacterItem::InnateCardSource(std::size_t slot) const {
 }
 
 int CharacterItem::GetInnateCardUnlockLevel(const std::string& abilityId) const {
+    // The configuration the move came from, not the one whose index equals the slot: slots close
+    // up over a configuration without an ability, so after such a gap the slot index names the
+    // configuration of the previous move, and a move would unlock at that move's level (too
+    // early or too late) instead of its own.
     for (std::size_t i = 0; i < InnateCards.size(); ++i) {
         if (InnateCards[i] && InnateCards[i]->AbilityID == abilityId) {
             const int source = InnateCardSource(i);
@@ -682,7 +686,8 @@ std::shared_ptr<CharacterItem> CharacterItem::GetTrainerWrestlerAt(int index) co
 }
 
 int CharacterItem::GetUnlockedTrainerSlotCount() {
-    const int slots = MiscParams::HasInstance() ? MiscParams::Instance().TrainerSlotsMax() : 0;
+    // The same slot count as the trainer ids and the reset read, loaded table or not.
+    const int slots = MiscParams::TrainerSlotsMax();
     int unlocked = 0;
     for (int i = 0; i < slots; ++i) {
         unlocked += MiscParams::IsTrainerSlotLocked(i) ? 0 : 1;
@@ -1594,10 +1599,9 @@ bool CharacterItem::CanCraftUpgradeOrEquipAnyGear() const {
 }
 
 bool CharacterItem::CanUpgradeGear() const {
-    // No slot states means the gear was never read (or the slot count is 0): nothing is known to
-    // be equipped, and "all of none" would offer a tier-up the player has not earned.
-    return !GearSlotState.empty() &&
-           std::all_of(GearSlotState.begin(), GearSlotState.end(), [](bool on) { return on; }) &&
+    // Every read of the gear sizes the states to the configured slot count, so no states means a
+    // gear without slots: nothing is left to equip, and the next tier is open.
+    return std::all_of(GearSlotState.begin(), GearSlotState.end(), [](bool on) { return on; }) &&
            !IsGearAtMaxLevel();
 }
 

@@ -748,6 +748,12 @@ TEST_F(OwnedCharacter, TrainerSlotsAndEquippedPartsAreReadSlotBySlot) {
     EXPECT_EQ(c->GetTrainerCount(), 0);
     c->Trainers[1] = std::make_shared<Trainer>("T1", 5, false, false);
     EXPECT_EQ(c->GetTrainerIDs(), (std::vector<std::string>{"", "T1", ""}));
+    // A slot is open while the player's rank meets its requirement; none asked opens all three.
+    const MiscParams::IntList requirementsBefore = MiscParams::TrainerSlotPlayerLevelRequirement();
+    EXPECT_EQ(CharacterItem::GetUnlockedTrainerSlotCount(), 3);
+    MiscParams::SetTrainerSlotPlayerLevelRequirement({0, 0, 10000});
+    EXPECT_EQ(CharacterItem::GetUnlockedTrainerSlotCount(), 2) << "the third slot wants a rank nobody has";
+    MiscParams::SetTrainerSlotPlayerLevelRequirement(requirementsBefore);
 
     EXPECT_FALSE(c->HasAnyWeaponsEquipped()) << "no set at all";
     auto wheels = std::make_shared<WeaponItem>("Weapon_Wheels_1", 3.0f, 0, false);

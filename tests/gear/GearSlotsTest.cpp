@@ -270,6 +270,11 @@ TEST_F(GearSlots, TheBadgeCountsSlotsToEquipOrCraftWithTheSoftCurrenciesHeld) {
     Equip({0, 1, 2, 3, 4, 5});
     EXPECT_TRUE(racer->IsGearAtMaxLevel());
     EXPECT_FALSE(racer->CanUpgradeGear()) << "the top tier";
+    // A gear without slots has nothing left to equip: only the tier decides.
+    racer->GearSlotState.clear();
+    EXPECT_FALSE(racer->CanUpgradeGear()) << "the top tier, no slots";
+    racer->GearLevel = 3;
+    EXPECT_TRUE(racer->CanUpgradeGear()) << "no slots, a next tier";
     EXPECT_EQ(CharacterGearDataManager::GetGearStackCount(nullptr), 0);
 }
 

@@ -29,6 +29,7 @@
 #include "roster/moves/MoveUpgradeFlow.h"
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
 #include "roster/moves/RosterSuperstarMovesController.h"
+#include "session/player/QFPlayerData.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "store/StoreOfferTile.h"
 #include "core/data/MiscParams.h"
@@ -278,6 +279,42 @@ TEST_F(Moves, AnUpgradeTellsTheMoveThenTheCharacterAndARefusalNothing) {
     EXPECT_EQ(lines[0], "move upgrade C1 Kick level 2->3 power " + std::to_string(pending.oldPower) + "->" +
                             std::to_string(character->GetPower()));
     EXPECT_EQ(lines[1].rfind("character owned C1 ", 0), 0u) << lines[1];
+}
+
+// After an upgrade the group's move badge counts what can still be raised now, and goes once every
+// move is at its cap or the next one cannot be paid.
+TEST_F(Moves, AnUpgradeLeavesTheMoveBadgeOnlyWhileAnotherCanBePaid) {
+    QFPlayerData& data = *player->SaveData.PlayerData;
+    character->SSGroupID = "Grp";
+    auto kick = Move("Kick", 1);
+    auto slam = Move("Slam", 10);
+    character->InnateCards = {kick, slam};
+    character->AbilitySet = {kick, slam};
+    struct Case {
+        const char* what;
+        int kickLevel, soft;
+        bool badged;
+    };
+    const std::vector<Case> cases = {
+        {"Kick can still be paid", 1, 100, true},
+        {"Kick cannot be paid", 1, 99, false},
+        {"every move at its cap", 10, 100, false},
+    };
+    SetBalance("AbilityUpgrade_Token_01", 2);
+    SetBalance("AbilityUpgrade_Token_02", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.SetSSBadgeStackInfo(QFPlayerData::SS_MOVE_BADGE_HEADER, "Grp", 5);
+        SetBalance("SoftCurrency", c.soft);
+        kick->SetAbilityLevel(c.kickLevel);
+        ASSERT_TRUE(MoveUpgradeFlow::Complete(MoveUpgradeFlow::Capture(character, kick), true));
+        const int badge = data.GetSSBadgeStackInfo(QFPlayerData::SS_MOVE_BADGE_HEADER, "Grp");
+        if (c.badged) {
+            EXPECT_EQ(badge, 1) << "one move, Kick, can be raised";
+        } else {
+            EXPECT_EQ(badge, 0);
+        }
+    }
 }
 
 class MoveTiles : public Moves {

@@ -62,6 +62,7 @@
 #include "navigation/NavigationHooks.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagLayout.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "ui/widgets/ColorizeImageAdjuster.h"
@@ -1077,6 +1078,16 @@ TEST_F(PreMatchConsumables, GetMoreOpensTheOfferedGrabBagElseTheStoresOffers) {
             manager->ForceClearQueue();
         }
     }
+    // The bag's screen opens on the groups the route built for it, all pools of the bag.
+    offered.clear();
+    offered[bag] = std::make_shared<GrabBag>();
+    ConsumableGetMoreRowScript::OnBagsAnswered(true);
+    Settle();
+    auto* modal = manager->TryGetScreen<GrabBagModalScript>();
+    ASSERT_NE(modal, nullptr);
+    ASSERT_NE(modal->mGrabBag, nullptr);
+    EXPECT_TRUE(modal->mGrabBag->generatedPools.has_value());
+    EXPECT_EQ(modal->mGrabBag->AvailableGrabBag(), offered[bag].get());
 }
 
 // Twelve owned consumables make three rows: the list scrolls, the last row's tiles and the get-more

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
+#include "core/data/TableInstance.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
@@ -26,6 +29,8 @@
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
 #include "teams/LinkBonusController.h"
+#include "teams/court/SportsAbilityData.h"
+#include "teams/court/SportsCharacterItem.h"
 #include "teams/court/SportsCharacterTeam.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
@@ -33,6 +38,7 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -385,6 +391,81 @@ TEST_F(TeamsScreen, AnEmptyCourtTileShowsItsRequirementOrNothingAndDarkensOnce) 
     screen->OnChangeCharacter(Character("A"));
     EXPECT_EQ(guard->val_Position->text(), "G") << "the guard's own role";
     EXPECT_FALSE(guard->offensePhaseArrow->activeInHierarchy()) << "a plain character plays no phase";
+}
+
+// A court character's tile takes its class's gem colour and the arrows of the phases its moves
+// play; in the list it shows its game name, not the row's full name. A reused tile drops the last
+// portrait, and outside the efficiency view the zone chip is white at its own alpha.
+TEST_F(TeamsScreen, ACourtCharacterTileShowsItsClassColourPhasesAndGameName) {
+    struct Restore {
+        ~Restore() {
+            AbilityDataManager::Instance().Unload();
+            AbilityDataManager::Instance().SetTypeToInstantiate<AbilityData>();
+            Engine::Object::Destroy(sprites);
+        }
+        Engine::GameObject* sprites = Engine::GameObject::Create("Sprites");
+    } restore;
+    // Black, red, blue, green, yellow, purple, loot.
+    const Engine::Color green(0.1f, 0.8f, 0.2f);
+    restore.sprites->AddComponent<SharedSpritesHolder>()->GemColors = {
+        Engine::Color(0, 0, 0), Engine::Color(1, 0, 0),       Engine::Color(0, 0, 1), green,
+        Engine::Color(1, 1, 0), Engine::Color(0.5f, 0, 0.5f), Engine::Color(1, 1, 1)};
+    AbilityDataManager::Instance().SetTypeToInstantiate<SportsAbilityData>();
+    EconomyTest::Reload(AbilityDataManager::Instance(), std::string(R"([{"ID": "Two", "b1": "Red", "pts": 2},
+        {"ID": "Block", "b1": "Blue", "def": true}])"));
+    EconomyTest::Reload(CharacterCategoryDataManager::Instance(),
+                        std::string(R"([{"ID": "Guard", "LinkCategory": "Role", "shnm": "G"},
+                                       {"ID": "Color_Green", "LinkCategory": "Color"}])"));
+    EconomyTest::Reload(
+        SSGroupDataManager::Instance(),
+        std::string(R"([{"ID": "A", "a0": "Ace of the Court", "sn": "Ace"}, {"ID": "B"}, {"ID": "C"}])"));
+    EconomyTest::Reload(CharacterDataManager::Instance(), std::string(R"([
+        {"ID": "A_1", "a0": "1", "e8": "A", "cat": ["Guard", "Color_Green"]}, {"ID": "B_1", "a0": "1", "e8": "B"},
+        {"ID": "C_1", "a0": "1", "e8": "C"}])"));
+    TeamsController* screen = Open(1);
+    ASSERT_TRUE(screen);
+    TeamsCharacterTile* tile = screen->mapCharacterTiles[1].Get();
+    ASSERT_TRUE(tile);
+    const FormationSlotData* slot = tile->slot;
+    auto court = std::make_shared<SportsCharacterItem>();
+    court->ID = "court-A";
+    court->SSGroupID = "A";
+    court->Form = CharacterDataManager::Instance().GetData("A_1");
+    ASSERT_TRUE(court->Form);
+
+    const struct {
+        std::vector<const char*> moves;
+        bool offense, defense;
+    } phases[] = {
+        {{"Two"}, true, false}, {{"Block"}, false, true}, {{"Two", "Block"}, true, true}, {{}, false, false}};
+    tile->displayMode = TeamsCharacterTile::DisplayMode::Skills;
+    for (const auto& c : phases) {
+        court->AbilitySet.clear();
+        for (const char* move : c.moves) {
+            court->AbilitySet.push_back(std::make_shared<AbilityItem>(move, false));
+        }
+        tile->PopulateInMapMode(1, slot, court, "G");
+        EXPECT_EQ(tile->offensePhaseArrow->activeSelf(), c.offense) << c.moves.size();
+        EXPECT_EQ(tile->defensePhaseArrow->activeSelf(), c.defense) << c.moves.size();
+        EXPECT_TRUE(tile->phaseRoot->activeSelf());
+        EXPECT_EQ(tile->colorizer->color(), green) << "the class colour, not the moves' colours";
+    }
+
+    // Score view: the zone chip is white, at the alpha its art gave it.
+    const float alpha = tile->abilityZoneImage->color().a;
+    tile->ChangeDisplayMode(TeamsCharacterTile::DisplayMode::Score);
+    EXPECT_EQ(tile->abilityZoneImage->color(), Engine::Color(1, 1, 1, alpha));
+
+    // A tile that showed a portrait shows none for a character without one, nor for an empty slot.
+    tile->img_Portrait->SetSprite(Engine::Sprite::Create("someone", {4, 4}));
+    tile->PopulateInMapMode(1, slot, court, "G");
+    EXPECT_EQ(tile->img_Portrait->sprite(), nullptr);
+    tile->img_Portrait->SetSprite(Engine::Sprite::Create("someone", {4, 4}));
+    tile->PopulateInMapMode(1, slot, nullptr, "G");
+    EXPECT_EQ(tile->img_Portrait->sprite(), nullptr);
+
+    tile->PopulateInSelectorMode(court, slot, {});
+    EXPECT_EQ(tile->val_Name->text(), "Ace") << "the short game name";
 }
 
 TEST_F(TeamsScreen, AnIncompleteNewTeamIsDroppedAndNotSent) {

@@ -27,8 +27,8 @@ public:
     std::string GetParsedDescription(bool isForRoster) const;
     // "<Param1>".."<Param3>" by the parameters that are given, "<GemCount>" by the gem count.
     std::string ReplaceDescriptionTokens(std::string input) const;
-    // The three parameters joined by ",", each in its own position (an empty one stays empty, so
-    // the board reads the third parameter as the third); empty parameters at the end are left out.
+    // The parameters that are given, joined by ",": the first as it is (empty or not), then ","
+    // and each later one that is not empty, so 5, empty, 7 gives "5,7".
     std::string BuildParamString() const;
 
     std::string rosterDescription;

@@ -2,6 +2,7 @@
 // and the display groups of what its pools may give.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ public:
     // The groups of the first limitedPools pools of the bag (-1: all of them).
     std::vector<PoolGroup> GeneratePool(int limitedPools) const;
     static std::vector<PoolGroup> GeneratePool(const GrabBagData* row, int limitedPools);
+    // The groups an opener built (GeneratePool) before it queued the bag's screen, which the
+    // screen then shows as they are; none when the screen builds them itself.
+    std::optional<std::vector<PoolGroup>> generatedPools;
 
 private:
     GrabBag* Bag() const { return mAvailableGrabBag ? mAvailableGrabBag.get() : mUnclaimedGrabBag.get(); }

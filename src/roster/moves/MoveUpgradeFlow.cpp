@@ -10,8 +10,31 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
 
 namespace MoveUpgradeFlow {
+
+namespace {
+
+// The group's move badge counts the upgrades the player can make now; it goes once every move is
+// at its cap or none can be paid, so the roster stops pointing at a job that is done.
+void RefreshMoveBadge(const CharacterItem& character) {
+    QFPlayerData* data =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    if (!data) {
+        return;
+    }
+    const int moves = character.IsAllMovesAtMaxLevel() || character.CanUpgradeAbilityNow() < 0
+                          ? 0
+                          : character.GetAvailableMoveUpgrades();
+    if (moves > 0) {
+        data->SetSSBadgeStackInfo(QFPlayerData::SS_MOVE_BADGE_HEADER, character.SSGroupID, moves);
+    } else {
+        data->ClearSSBadgeStackInfo(QFPlayerData::SS_MOVE_BADGE_HEADER, character.SSGroupID);
+    }
+}
+
+} // namespace
 
 Pending Capture(const std::shared_ptr<CharacterItem>& character, const std::shared_ptr<AbilityItem>& move) {
     Pending pending{character, move};
@@ -59,6 +82,7 @@ bool Complete(const Pending& pending, bool success) {
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveData.ResourceData.CharacterChanged(&character);
     }
+    RefreshMoveBadge(character);
     return true;
 }
 

@@ -58,8 +58,7 @@ std::shared_ptr<CharacterItem> FromRow(const std::string& id) {
 }
 
 int UnlockedMoveCount(const CharacterItem& character) {
-    return static_cast<int>(std::count_if(character.InnateCards.begin(), character.InnateCards.end(),
-                                          [](const auto& card) { return card != nullptr; }));
+    return character.GetUnlockedAbilityCount();
 }
 
 void ResumeNotices() {

@@ -78,6 +78,7 @@ void ConsumableGetMoreRowScript::OnBagsAnswered(bool success) {
         }
         auto view = std::make_shared<GrabBagInfo>();
         view->SetAvailableGrabBag(bags.GetPurchasableShared(bagId));
+        view->generatedPools = view->GeneratePool(-1);
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add(GrabBagModalScript::infoGrabBag, std::move(view));
         screens->QueuePush(GrabBagModalScript::kShortName, std::move(info));

@@ -33,6 +33,19 @@ std::string RoleShortName(const CharacterData* row) {
     return role ? role->ShortName() : std::string();
 }
 
+// The localised game name of a court character; a character of another kind has the same short
+// name on its row.
+std::string GameName(const CharacterItem* character) {
+    if (!character) {
+        return std::string();
+    }
+    const auto* sports = dynamic_cast<const SportsCharacterItem*>(character);
+    const std::string key = sports            ? sports->GetGameName()
+                            : character->Form ? character->Form->ShortName()
+                                              : "";
+    return key.empty() ? key : OrvCore::OrvLocalization::Get(key);
+}
+
 } // namespace
 
 std::vector<std::string> TeamsCharacterTile::LabelsOf(const CharacterData& row, const std::vector<std::string>& asked) {
@@ -49,6 +62,11 @@ void TeamsCharacterTile::PopulateCharacter() {
     SetDarkened(false);
     UIUtils::SetShown(arrow_Buff, false);
     UIUtils::SetShown(arrow_Debuff, false);
+    // A reused tile drops the last character's portrait: an empty slot or a character without a
+    // portrait must not show someone else's face.
+    if (img_Portrait) {
+        img_Portrait->SetSprite(nullptr);
+    }
     if (!character) {
         if (colorizer) {
             colorizer->SetColor(Engine::Color::white());
@@ -115,7 +133,7 @@ void TeamsCharacterTile::PopulateInSelectorMode(CharacterItemPtr shown, const Fo
     boostLabels = std::move(labels);
     PopulateCharacter();
     UIUtils::SetShown(reflection, false);
-    UIUtils::SetText(val_Name, character && character->Form ? character->Form->Name() : std::string());
+    UIUtils::SetText(val_Name, GameName(character.get()));
     UIUtils::DestroyChildren(labelsGrid);
     if (character && character->Form && labelsGrid && labelPrefab) {
         const auto labels = LabelsOf(*character->Form, boostLabels);
@@ -175,7 +193,7 @@ void TeamsCharacterTile::ChangeDisplayMode(DisplayMode mode) {
     UIUtils::SetShown(labelsRoot, selector && mode != DisplayMode::Efficiency);
     UIUtils::SetShown(zoneMapRoot, selector && mode == DisplayMode::Efficiency);
     if (abilityZoneImage) {
-        Engine::Color tint = abilityZoneTint;
+        Engine::Color tint = Engine::Color::white();
         if (mode == DisplayMode::Efficiency && has && teamsCharacterTileMode != TeamsCharacterTileMode::TurnOrder &&
             character->Form && slot) {
             const int efficiency = TeamRatings::ZoneEfficiency(*character->Form, slot->SubZone()).value_or(0);

@@ -41,8 +41,9 @@ public:
     // left, mid centre right, mid right, perimeter left, perimeter centre left, perimeter centre
     // right, perimeter right.
     std::vector<Engine::Ref<Engine::Image>> zoneFillImages;
-    // The zone chip's tint when it shows no efficiency: a pale slate behind the points.
-    Engine::Color abilityZoneTint{0.72f, 0.76f, 0.85f, 0.2f};
+    // The zone chip's first paint: white, faint behind the points. The display mode keeps its
+    // alpha and colours it by the zone efficiency only while efficiencies show.
+    Engine::Color abilityZoneTint{1.0f, 1.0f, 1.0f, 0.2f};
 
     TeamsCharacterTileMode teamsCharacterTileMode = TeamsCharacterTileMode::Map;
     int slotIndex = -1;

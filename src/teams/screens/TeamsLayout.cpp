@@ -151,6 +151,12 @@ Engine::GameObject* BuildCharacterTile(Engine::Transform* parent, const std::str
     Engine::GameObject* zone = Box("AbilityZoneRoot", info->transform(), {size.x / 4, 0}, {size.x / 2, 32});
     tile->abilityZoneRoot.Reset(zone);
     tile->abilityZoneImage.Reset(Paint(zone, tile->abilityZoneTint));
+    // The chip's art: a pale slate plate that the white tint shows as it is and the efficiency
+    // colours tint.
+    auto chip = Engine::Sprite::Create("TeamsZoneChip", {size.x / 2, 32});
+    chip->color = Engine::Color(0.72f, 0.76f, 0.85f);
+    chip->colorGiven = true;
+    tile->abilityZoneImage->SetSprite(std::move(chip));
     tile->val_ZoneEfficiency.Reset(Label(Fill("ZoneEfficiency", zone->transform()), "", 22));
     tile->val_Points.Reset(Label(Fill("Points", zone->transform()), "", 22));
     tile->phaseRoot.Reset(Hidden(Box("PhaseRoot", info->transform(), {size.x / 4, 0}, {size.x / 2, 32})));

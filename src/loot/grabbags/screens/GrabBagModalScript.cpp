@@ -326,7 +326,7 @@ Engine::Routine GrabBagModalScript::PushRoutine(InfoPtr info) {
             }
         }
         if (TileRoot && TilePrefab && !row->BagPoolIDs.empty()) {
-            mGrabBagPools = mGrabBag->GeneratePool(-1);
+            mGrabBagPools = mGrabBag->generatedPools ? *mGrabBag->generatedPools : mGrabBag->GeneratePool(-1);
             for (const GrabBagInfo::PoolGroup& group : mGrabBagPools) {
                 for (const auto& item : group.items) {
                     if (item.currency && WatchedForOverflow(item.currency->ID())) {
