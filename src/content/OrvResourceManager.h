@@ -245,6 +245,9 @@ public:
         std::string spritePath;
         int trackingID = 0;
         Engine::Ref<Engine::GameObject> loadingObject;
+        // The map is keyed by address: a destroyed image's entry must not pass for a new image made at the same
+        // address, so each entry also holds the image weakly.
+        Engine::Ref<Engine::Object> image;
     };
     // One entry per image whose load is running.
     std::map<const Engine::Image*, ODLImageData> odlInProgress;

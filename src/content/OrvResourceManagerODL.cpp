@@ -95,7 +95,7 @@ std::string Tail(const Engine::Object* image) {
 
 bool OrvResourceManager::IsODLLoading(const std::string& sprite, const Engine::Image* image) const {
     const auto it = odlInProgress.find(image);
-    return it != odlInProgress.end() && it->second.spritePath == sprite;
+    return it != odlInProgress.end() && image && it->second.image.Get() == static_cast<const Engine::Object*>(image) && it->second.spritePath == sprite;
 }
 
 int OrvResourceManager::LoadOnDemandLooseTextureToImage(const std::string& path, Engine::Image* image,
@@ -123,7 +123,13 @@ int OrvResourceManager::LoadOnDemandLooseTextureToImage(const std::string& path,
         load->hadImage = true;
         load->key = image;
         load->image.Reset(image);
-        if (auto running = odlInProgress.find(image); running != odlInProgress.end()) {
+        auto running = odlInProgress.find(image);
+        if (running != odlInProgress.end() && running->second.image.Get() != static_cast<Engine::Object*>(image)) {
+            // Left by a destroyed image that lived at this address: its load finds no image when it arrives.
+            odlInProgress.erase(running);
+            running = odlInProgress.end();
+        }
+        if (running != odlInProgress.end()) {
             // The newest request for an image wins: the older load is stopped and never calls back.
             Engine::Debug::LogWarning("LoadOnDemandLooseTextureToImage: ODL is already loading different image!!!!!! "
                                       "New sprite path will replace old one path=" +
@@ -147,7 +153,7 @@ int OrvResourceManager::LoadOnDemandLooseTextureToImage(const std::string& path,
         retryOnError, AssetBundleType::OnDemandLoose, true, true, false);
     load->id = id;
     if (image) {
-        odlInProgress[image] = ODLImageData{path, id, load->loadingIcon};
+        odlInProgress[image] = ODLImageData{path, id, load->loadingIcon, Engine::Ref<Engine::Object>(image)};
     }
     return id;
 }

@@ -188,6 +188,18 @@ TEST_F(LooseTextures, WithoutAPlacedHolderTheSharedIconComesInAndFadesAwayWithTh
     EXPECT_EQ(Icons(image), 0);
 }
 
+// Loads are tracked by the image's address: once the image is gone, a new image the allocator
+// places at that address must not read as loading (nor have its own load taken for a repeat).
+TEST_F(LooseTextures, AGoneImagesLoadDoesNotPassForANewImageAtItsAddress) {
+    Engine::Image* gone = MakeImage();
+    rm->LoadOnDemandLooseTextureToImage(kCoin, gone);
+    ASSERT_TRUE(rm->IsODLLoading(kCoin, gone));
+    const Engine::Image* address = gone;
+    Engine::Object::DestroyImmediate(gone->gameObject());
+    EXPECT_FALSE(rm->IsODLLoading(kCoin, address));
+    world.StepSeconds(2.0f);
+}
+
 TEST_F(LooseTextures, TheNewestRequestForAnImageWins) {
     Engine::Image* image = MakeImage();
     std::vector<std::string> calls;

@@ -27,7 +27,10 @@ protected:
 
     void SetUp() override {
         PartsFixture::SetUp();
+        savedSlotCount = MiscParams::GantrekGearSlotCount();
         MiscParams::SetGantrekGearSlotCount(6);
+        // A racer read from the server has a state per configured slot.
+        racer->GearSlotState.assign(6, false);
         using TableRows::Reload;
         Reload(CurrencyDataManager::Instance(),
                R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "SoftCurrency_Supply"},
@@ -83,6 +86,7 @@ protected:
         InputLock::ForceUnlock();
         RecipeDataManager::Instance().Unload();
         CharacterGearDataManager::Instance().Unload();
+        MiscParams::SetGantrekGearSlotCount(savedSlotCount);
         PartsFixture::TearDown();
     }
 
@@ -109,6 +113,7 @@ protected:
         done(success, code);
     }
 
+    int savedSlotCount = 0;
     Gear::Requests saved;
     Gear* panel = nullptr;
     std::vector<std::string> sent;
