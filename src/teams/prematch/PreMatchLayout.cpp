@@ -615,17 +615,12 @@ Engine::GameObject* BuildPreMatch() {
         screen->slotRoots[index].Reset(slot);
     }
 
-    // The part grid: each slot's part tile where the slot shows it, in a block of its own so that
-    // the part layouts keep the parts without the racers.
+    // The part grid: a place for each slot's part tile where the slot shows it, in a block of its
+    // own so that the part layouts keep the parts without the racers (the screen moves the tiles).
     Engine::Transform* partGrid = MakeBlock(screen, B::WeaponGrid, "WeaponGrid_Block", 60);
     for (int i = 0; i < PreMatchController::kMaxSlots; ++i) {
-        const auto index = std::size_t(i);
-        Engine::GameObject* anchor =
-            Box("PartAnchor" + std::to_string(i), partGrid, {-420.0f + 210.0f * float(i), 320}, {190, 240});
-        if (const auto& part = screen->slotWeaponTiles[index]) {
-            part->transform()->SetParent(anchor->transform(), false);
-        }
-        screen->partAnchors[index].Reset(anchor);
+        screen->partAnchors[std::size_t(i)].Reset(
+            Box("PartAnchor" + std::to_string(i), partGrid, {-420.0f + 210.0f * float(i), 320}, {190, 240}));
     }
     MakeBlock(screen, B::Spacer, "spacer_Block", 20);
 

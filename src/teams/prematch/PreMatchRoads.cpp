@@ -231,8 +231,22 @@ void PreMatchController::PlaceOpponentSide() {
 }
 
 void PreMatchController::SyncPartGrid() {
+    // While the racers show, a part tile sits in its racer's slot (one control inside the other);
+    // without them it stands at its place in the part grid.
+    const bool racers = IsBlockShown(Block::PlayerGrid);
+    const bool parts = IsBlockShown(Block::WeaponGrid);
     for (std::size_t i = 0; i < partAnchors.size(); ++i) {
-        UIUtils::SetShown(partAnchors[i], slotRoots[i] && slotRoots[i]->activeSelf());
+        const auto& part = slotWeaponTiles[i];
+        const bool slotShown = slotRoots[i] && slotRoots[i]->activeSelf();
+        UIUtils::SetShown(partAnchors[i], slotShown);
+        if (!part || !partAnchors[i] || !slotRoots[i]) {
+            continue;
+        }
+        Engine::Transform* home = racers ? slotRoots[i]->transform() : partAnchors[i]->transform();
+        if (part->transform()->parent() != home) {
+            part->transform()->SetParent(home, false);
+        }
+        UIUtils::SetShown(part->gameObject(), parts && slotShown);
     }
 }
 
@@ -249,6 +263,7 @@ void PreMatchController::SetLayout(Layout next) {
     for (int i = 0; i < kBlockCount; ++i) {
         ShowBlock(Block(i), BlockInLayout(Block(i), next, unlocked));
     }
+    SyncPartGrid();
     RefreshButtons();
 }
 
