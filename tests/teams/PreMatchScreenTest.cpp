@@ -2019,6 +2019,29 @@ TEST_F(PreMatchScreen, TheLayoutsShowTheirBlocksAndAChangeAnimatesUnderTheLockFo
     EXPECT_FALSE(screen->confirmRoot->activeSelf());
 }
 
+// Paging where nobody stands moves the index and leaves the side as it was.
+TEST_F(PreMatchPvp, PagingToNoOpponentKeepsTheSideAsItWas) {
+    OwnRow("R1", 5);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
+    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Offense);
+    manager->QueuePush(PreMatchController::kShortName, info);
+    Settle();
+    PreMatchController* screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    PVPHubController::Instance().RequestedOpponents.clear();
+    screen->PopulatePVP();
+    const std::string name = screen->pvpOpponentText->text();
+    const std::string win = screen->opponentRankWinText->text();
+    screen->OnClickPVPNext();
+    EXPECT_EQ(screen->mCurOpponentIndex, 1) << "no opponents: next is index + 1";
+    EXPECT_EQ(screen->CurrentPVPOpponent(), nullptr);
+    EXPECT_EQ(screen->pvpOpponentText->text(), name);
+    EXPECT_EQ(screen->opponentRankWinText->text(), win);
+    screen->OnClickPVPPrev();
+    EXPECT_EQ(screen->mCurOpponentIndex, 1) << "previous does nothing without opponents";
+}
+
 // Slot requirements place the candidates only when the match context's own mode is neither PVP
 // nor a feud, whatever the open screen's game mode reads.
 TEST_F(PreMatchPvp, SlotRequirementsFollowTheMatchContextsMode) {
