@@ -132,7 +132,9 @@ std::vector<std::shared_ptr<CharacterItem>> PreMatchUtils::GetWrestlerListForPre
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             const auto& c = candidates[i];
             const bool free = i >= requirements->size() || !(*requirements)[i];
-            if (c && !c->InFactionFeud && !c->IsLockedByFightCard() &&
+            // A card's own lineup is what the card locks: the lock keeps a character out of other
+            // matches only (else a card's quest with requirements could field nobody).
+            if (c && !c->InFactionFeud && (lineup || !c->IsLockedByFightCard()) &&
                 (free || c->CanHeFightThisMatch(*(*requirements)[i]))) {
                 placed[i] = c;
             }

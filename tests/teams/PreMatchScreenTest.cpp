@@ -678,6 +678,22 @@ TEST_F(PreMatchScreen, AFightCardQuestFieldsTheCardsLineupAgainstItsStandingBots
     EXPECT_EQ(prepared[0], nullptr) << "not in the lineup";
     EXPECT_EQ(prepared[1], nullptr) << "injured";
     EXPECT_EQ(prepared[2], r1);
+    // Slot requirements place the lineup by index, as it stands: the slot filters ran before, so
+    // the injured member that meets its slot's requirement is placed (the start's heal check
+    // stops it), and a member that fails its slot's requirement leaves that slot empty.
+    Quest("FQ1")->SetQuestRequirements({std::nullopt, std::string("R3"), std::string("R9")});
+    Ids lineupIds;
+    for (const auto& c : card->Characters()) {
+        lineupIds.push_back(c ? c->ID : "-");
+    }
+    ASSERT_EQ(lineupIds, (Ids{"R1", "R3"}));
+    holder->StateData.PlayerCharacters = {r2, r3, r1, nullptr, nullptr};
+    const auto required = PreMatchUtils::GetWrestlerListForPrep(Quest("FQ1"));
+    ASSERT_GE(required.size(), 3u);
+    EXPECT_EQ(required[0], r1);
+    EXPECT_EQ(required[1], r3);
+    EXPECT_EQ(required[2], nullptr);
+    Quest("FQ1")->SetQuestRequirements({});
 }
 
 // A racer a joined card holds is kept out of another match while the card feature exists: the
