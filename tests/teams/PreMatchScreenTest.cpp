@@ -2436,6 +2436,7 @@ TEST_F(PreMatchScreen, AFeudPagesThroughItsTeamsThatCanStillRaceEachUninjuredFir
     EXPECT_TRUE(screen->IsBlockShown(PreMatchController::Block::PveOpponents));
     EXPECT_FALSE(screen->IsBlockShown(PreMatchController::Block::PvpOpponents));
     EXPECT_TRUE(screen->pvpOpponentSide->activeInHierarchy());
+    EXPECT_EQ(screen->opponentsText->text(), "") << "no quest: no enemy summary under the feud opponent";
     screen->ManagedUpdate();
     EXPECT_FALSE(screen->autoFillRoot->activeSelf());
     EXPECT_TRUE(screen->teamPagingRoot->activeSelf());

@@ -219,10 +219,12 @@ PreMatchController::Layout PreMatchController::DefaultLayout() const {
 void PreMatchController::PlaceOpponentSide() {
     const auto& block =
         blocks[std::size_t(currentMode == MatchMode::FF ? Block::PveOpponents : Block::PvpOpponents)];
-    if (!pvpOpponentSide || !block || pvpOpponentSide->transform()->parent() == block->transform()) {
+    if (pvpOpponentSide && block && pvpOpponentSide->transform()->parent() != block->transform()) {
+        pvpOpponentSide->transform()->SetParent(block->transform(), false);
+    }
+    if (currentMode != MatchMode::FF) {
         return;
     }
-    pvpOpponentSide->transform()->SetParent(block->transform(), false);
     // A feud has no quest: its enemy summary stays empty beside the feud opponent.
     for (const auto& tile : opponentTiles) {
         UIUtils::SetShown(tile ? tile->gameObject() : nullptr, false);
