@@ -35,27 +35,23 @@ MatchMode PreMatchUtils::GetGameMode() {
     if (ui && ui->TryGetScreen<PVPHubPanel>()) {
         return MatchMode::PVP;
     }
-    if (!PlayerInfoScript::HasInstance()) {
+    const PreMatchController* prematch = ui ? ui->TryGetScreen<PreMatchController>() : nullptr;
+    if (!prematch) {
         return MatchMode::PVE;
     }
-    const MatchMode stored = PlayerInfoScript::Instance()->StateData.matchMode;
-    const MatchMode mode = stored == MatchMode::ALL ? MatchMode::PVE : stored;
-    // Away from the pre-match screen the race and the feud read the context's own mode.
-    const PreMatchController* prematch = ui ? ui->TryGetScreen<PreMatchController>() : nullptr;
-    if (!prematch || mode == MatchMode::FF) {
-        return mode;
+    if (PlayerInfoScript::HasInstance() &&
+        PlayerInfoScript::Instance()->StateData.GetMatchMode() == MatchMode::FF) {
+        return MatchMode::FF;
     }
     const LeagueData* league = prematch->currentQuest ? prematch->currentQuest->League() : nullptr;
-    if (league && league->IsFightCard) {
-        return MatchMode::FC;
-    }
-    return mode == MatchMode::PVP ? MatchMode::PVP : MatchMode::PVE;
+    return league && league->IsFightCard ? MatchMode::FC : MatchMode::PVE;
 }
 
 void PreMatchUtils::GetWrestlerCount(const QuestData* quest, int& player, int& opponent) {
     player = 1;
     opponent = 1;
-    if (GetGameMode() == MatchMode::PVP) {
+    if (PlayerInfoScript::HasInstance() &&
+        PlayerInfoScript::Instance()->StateData.GetMatchMode() == MatchMode::PVP) {
         player = opponent = 5;
     } else if (quest) {
         player = quest->PlayerTeamSize();
@@ -95,46 +91,71 @@ std::vector<std::shared_ptr<CharacterItem>> PreMatchUtils::GetWrestlerListForPre
             }
         }
     }
-    // The candidates for required slots are the lineup, else the slots as they stand now.
+    // The candidates for required slots are the lineup, else the slots as they stand now, before
+    // the filters below.
     const std::vector<std::shared_ptr<CharacterItem>> candidates =
         lineup ? *lineup : std::vector<std::shared_ptr<CharacterItem>>(slots.begin(), slots.end());
-    if (lineup) {
+    const auto inLineup = [&](const std::shared_ptr<CharacterItem>& c) {
+        return std::find(lineup->begin(), lineup->end(), c) != lineup->end();
+    };
+    if (mode == MatchMode::FC || mode == MatchMode::FF) {
         for (auto& slot : slots) {
-            if (slot && (std::find(lineup->begin(), lineup->end(), slot) == lineup->end() ||
-                         slot->CalculateIsInjured())) {
+            if (slot && slot->CalculateIsInjured()) {
                 slot = nullptr;
             }
         }
+    }
+    // Off the card's lineup, locked by a card or (on a card) injured, a slot empties; the first slot
+    // of a superstar group keeps it.
+    std::vector<std::string> groups;
+    for (auto& slot : slots) {
+        if (!slot) {
+            continue;
+        }
+        if ((lineup && (!inLineup(slot) || slot->CalculateIsInjured())) ||
+            (!lineup && slot->IsLockedByFightCard()) ||
+            std::find(groups.begin(), groups.end(), slot->SSGroupID) != groups.end()) {
+            slot = nullptr;
+            continue;
+        }
+        groups.push_back(slot->SSGroupID);
     }
     std::array<std::shared_ptr<CharacterItem>, 5> team{};
     for (std::size_t i = 0; i < team.size() && i < slots.size(); ++i) {
         team[i] = slots[i];
     }
-    if (mode != MatchMode::PVP && mode != MatchMode::FF && required) {
-        team.fill(nullptr);
-        for (std::size_t i = 0; i < team.size() && i < candidates.size(); ++i) {
+    // Slot requirements place the candidates by index; the match context's own mode decides, a PVP
+    // or feud match having none.
+    const MatchMode context = holder->StateData.GetMatchMode();
+    if (context != MatchMode::PVP && context != MatchMode::FF && required) {
+        std::vector<std::shared_ptr<CharacterItem>> placed(candidates.size());
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
             const auto& c = candidates[i];
             const bool free = i >= requirements->size() || !(*requirements)[i];
-            if (c && !c->InFactionFeud && !c->IsLockedByFightCard() &&
+            // A card's own lineup is what the card locks: the lock keeps a character out of other
+            // matches only (else a card's quest with requirements could field nobody).
+            if (c && !c->InFactionFeud && (lineup || !c->IsLockedByFightCard()) &&
                 (free || c->CanHeFightThisMatch(*(*requirements)[i]))) {
-                team[i] = c;
+                placed[i] = c;
             }
         }
+        team.fill(nullptr);
+        for (std::size_t i = 0; i < team.size() && i < placed.size(); ++i) {
+            team[i] = placed[i];
+        }
     }
-    // Every entry becomes the owned character of its group; the first slot of a group keeps it.
-    std::vector<std::string> groups;
-    for (auto& entry : team) {
-        if (!entry) {
+    // Every entry becomes the owned character of its group. The requirement candidates were taken
+    // before the duplicates left, so an owned character already standing earlier is not fielded a
+    // second time.
+    for (std::size_t i = 0; i < team.size(); ++i) {
+        if (!team[i]) {
             continue;
         }
-        entry = res.GetCharacterBySSGroupID(entry->SSGroupID);
-        const bool injuredOut = entry && (mode == MatchMode::FC || mode == MatchMode::FF) && entry->CalculateIsInjured();
-        if (!entry || injuredOut || (!lineup && entry->IsLockedByFightCard()) ||
-            std::find(groups.begin(), groups.end(), entry->SSGroupID) != groups.end()) {
-            entry = nullptr;
-            continue;
+        team[i] = res.GetCharacterBySSGroupID(team[i]->SSGroupID);
+        if (team[i] && std::find(team.begin(), team.begin() + std::ptrdiff_t(i), team[i]) !=
+                           team.begin() + std::ptrdiff_t(i)) {
+            team[i] = nullptr;
         }
-        groups.push_back(entry->SSGroupID);
     }
     std::vector<std::shared_ptr<CharacterItem>> out;
     if (quest) {

@@ -20,17 +20,17 @@ class Image;
 
 class PreMatchUtils {
 public:
-    // PVP while the PVP hub is held; else the match context's mode (ALL reads as PVE), where the
-    // pre-match screen, outside a feud, answers FC for a fight card's quest and PVE otherwise
-    // (PVP for a PVP context).
+    // The mode of the open pre-match screen: PVP while the PVP hub is held; PVE without the
+    // pre-match screen; FF in a feud context; FC for a fight card's quest; else PVE.
     static MatchMode GetGameMode();
     // How many characters each side fields: 1 and 1 by default, 5 and 5 in a PVP context, else the
     // quest's team size and its first wave's opponent count.
     static void GetWrestlerCount(const QuestData* quest, int& player, int& opponent);
     // The prepared player slots of the quest (at most 5, the context's slots rewritten), followed by
-    // the context's opponents. Duplicates of one superstar group, characters the player no longer
-    // owns and (in a feud) injured ones are dropped after the slots are mapped to the owned
-    // characters, so no owned character ends up in two slots.
+    // the context's opponents. Injured (card or feud), card-locked and duplicate entries leave the
+    // slots first; slot requirements then place the candidates taken before those filters; last
+    // every entry becomes the owned character of its group (none when not owned, none when it
+    // already stands in an earlier slot).
     static std::vector<std::shared_ptr<CharacterItem>> GetWrestlerListForPrep(const QuestData* quest);
     // The text that names a slot requirement: a category's name, a character's group name, the
     // trainer count of "Trainer:<n>" (n of 1 or more), or "" for anything else.

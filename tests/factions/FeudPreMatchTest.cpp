@@ -57,7 +57,7 @@ protected:
     std::vector<std::string> sent;
 };
 
-TEST_F(FeudPreMatch, RivalLineupsAreOfferedInTheBrawlOrderUnclaimedAndWithTheirStandingRacersOnly) {
+TEST_F(FeudPreMatch, RivalLineupsAreOfferedInTheBrawlOrderUnclaimedWithARecordPerFilledPosition) {
     FactionFeudMatchup rival;
     rival.members = {
         Member("low", "Zed", 300, {{Racer("A", 50), Racer("B", 0), nullptr, Racer("C", 20)}}),
@@ -82,9 +82,12 @@ TEST_F(FeudPreMatch, RivalLineupsAreOfferedInTheBrawlOrderUnclaimedAndWithTheirS
     EXPECT_EQ(offered[0]->talent, 100);
     EXPECT_EQ(offered[0]->rankpointWinDelta, 100);
     EXPECT_EQ(offered[0]->rankpointLoseDelta, 100);
-    ASSERT_EQ(offered[2]->characterData.size(), 2u) << "only the standing racers race";
-    EXPECT_EQ(offered[2]->characterData[1].ID, "C");
-    const auto& cards = offered[2]->characterData[1].cards;
+    // A record per filled position, a knocked-out one included; only the standing ones race.
+    ASSERT_EQ(offered[2]->characterData.size(), 3u);
+    EXPECT_EQ(offered[2]->numCharacters, 3);
+    EXPECT_EQ(offered[2]->characterData[1].ID, "B");
+    EXPECT_EQ(offered[2]->characterData[2].ID, "C");
+    const auto& cards = offered[2]->characterData[2].cards;
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[0].ID, "");
     EXPECT_EQ(cards[1].ID, "Move_C");

@@ -699,6 +699,22 @@ TEST_F(PreMatchScreen, AFightCardQuestFieldsTheCardsLineupAgainstItsStandingBots
     EXPECT_EQ(prepared[0], nullptr) << "not in the lineup";
     EXPECT_EQ(prepared[1], nullptr) << "injured";
     EXPECT_EQ(prepared[2], r1);
+    // Slot requirements place the lineup by index, as it stands: the slot filters ran before, so
+    // the injured member that meets its slot's requirement is placed (the start's heal check
+    // stops it), and a member that fails its slot's requirement leaves that slot empty.
+    Quest("FQ1")->SetQuestRequirements({std::nullopt, std::string("R3"), std::string("R9")});
+    Ids lineupIds;
+    for (const auto& c : card->Characters()) {
+        lineupIds.push_back(c ? c->ID : "-");
+    }
+    ASSERT_EQ(lineupIds, (Ids{"R1", "R3"}));
+    holder->StateData.PlayerCharacters = {r2, r3, r1, nullptr, nullptr};
+    const auto required = PreMatchUtils::GetWrestlerListForPrep(Quest("FQ1"));
+    ASSERT_GE(required.size(), 3u);
+    EXPECT_EQ(required[0], r1);
+    EXPECT_EQ(required[1], r3);
+    EXPECT_EQ(required[2], nullptr);
+    Quest("FQ1")->SetQuestRequirements({});
 }
 
 // A racer a joined card holds is kept out of another match while the card feature exists: the
@@ -1512,13 +1528,20 @@ TEST_F(PreMatchParts, ThePartSlotShowsThePartOrTheWayToAddOneAndATapOpensTheFlyo
 
     screen->slotWeaponTiles[2]->OnClickSelf();
     Settle();
-    EXPECT_EQ(screen->layout, PreMatchController::Layout::DEFAULT) << "an empty slot has no part to show";
+    EXPECT_EQ(screen->layout, PreMatchController::Layout::PVE_MAIN) << "an empty slot has no part to show";
     EXPECT_FALSE(screen->isWeaponFlyoutOpen);
 
     screen->slotWeaponTiles[0]->OnClickSelf();
     Settle();
     EXPECT_EQ(screen->layout, PreMatchController::Layout::WEAPONS);
     EXPECT_TRUE(screen->IsBlockShown(PreMatchController::Block::WeaponFlyout));
+    // The racers make way for the part info bar; the parts stay to be picked.
+    world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
+    screen->ManagedUpdate();
+    EXPECT_FALSE(screen->IsBlockShown(PreMatchController::Block::PlayerGrid));
+    EXPECT_TRUE(screen->IsBlockShown(PreMatchController::Block::WeaponInfoBar));
+    EXPECT_TRUE(screen->weaponNameText->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(screen->slotWeaponTiles[0]->gameObject()->activeInHierarchy());
     EXPECT_TRUE(screen->slotWeaponTiles[0]->selectedGroup->activeSelf());
     EXPECT_EQ(screen->weaponNameText->text(), "Piston");
     EXPECT_FALSE(screen->weaponPromptRoot->activeSelf());
@@ -1533,7 +1556,7 @@ TEST_F(PreMatchParts, ThePartSlotShowsThePartOrTheWayToAddOneAndATapOpensTheFlyo
 
     screen->CloseWeaponFlyout();
     Settle();
-    EXPECT_EQ(screen->layout, PreMatchController::Layout::DEFAULT);
+    EXPECT_EQ(screen->layout, PreMatchController::Layout::PVE_MAIN);
     EXPECT_FALSE(screen->isWeaponFlyoutOpen);
     EXPECT_EQ(screen->selectedPlayerSlotIndex, -1);
     for (const auto& slot : screen->slotWeaponTiles) {
@@ -1553,7 +1576,7 @@ TEST_F(PreMatchParts, ThePartSlotShowsThePartOrTheWayToAddOneAndATapOpensTheFlyo
     screen->slotWeaponTiles[0]->OnClickSelf();
     Settle();
     EXPECT_EQ(bottom->lockedNoticeCount(), notices + 1);
-    EXPECT_EQ(screen->layout, PreMatchController::Layout::DEFAULT);
+    EXPECT_EQ(screen->layout, PreMatchController::Layout::PVE_MAIN);
 }
 
 // The comparison shows the current part alone with its prompt until a grid part is picked; the
@@ -2182,7 +2205,8 @@ TEST_F(PreMatchScreen, TheLayoutsShowTheirBlocksAndAChangeAnimatesUnderTheLockFo
         }
         return out;
     };
-    EXPECT_EQ(shown(), (std::vector<B>{B::PveOpponents, B::TeamBar, B::PlayerGrid, B::ConsumableGrid, B::ButtonBar}));
+    EXPECT_EQ(shown(), (std::vector<B>{B::PveOpponents, B::TeamBar, B::PlayerGrid, B::ConsumableGrid,
+                                       B::ButtonBar, B::WeaponGrid, B::Spacer}));
 
     screen->SelectCharacterTile(1);
     EXPECT_TRUE(InputLock::IsLocked()) << "the blocks move with input locked";
@@ -2203,10 +2227,132 @@ TEST_F(PreMatchScreen, TheLayoutsShowTheirBlocksAndAChangeAnimatesUnderTheLockFo
     screen->OnClickConfirm();
     world.StepSeconds(2 * PreMatchController::kBlockAnimationSeconds);
     EXPECT_FALSE(InputLock::IsLocked());
-    EXPECT_EQ(shown(), (std::vector<B>{B::PveOpponents, B::TeamBar, B::PlayerGrid, B::ConsumableGrid, B::ButtonBar}));
+    EXPECT_EQ(shown(), (std::vector<B>{B::PveOpponents, B::TeamBar, B::PlayerGrid, B::ConsumableGrid,
+                                       B::ButtonBar, B::WeaponGrid, B::Spacer}));
     screen->ManagedUpdate();
     EXPECT_TRUE(screen->battleButton->gameObject()->activeSelf());
     EXPECT_FALSE(screen->confirmRoot->activeSelf());
+}
+
+// Paging where nobody stands moves the index and leaves the side as it was.
+TEST_F(PreMatchPvp, PagingToNoOpponentKeepsTheSideAsItWas) {
+    OwnRow("R1", 5);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
+    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Offense);
+    manager->QueuePush(PreMatchController::kShortName, info);
+    Settle();
+    PreMatchController* screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    PVPHubController::Instance().RequestedOpponents.clear();
+    screen->PopulatePVP();
+    const std::string name = screen->pvpOpponentText->text();
+    const std::string win = screen->opponentRankWinText->text();
+    screen->OnClickPVPNext();
+    EXPECT_EQ(screen->mCurOpponentIndex, 1) << "no opponents: next is index + 1";
+    EXPECT_EQ(screen->CurrentPVPOpponent(), nullptr);
+    EXPECT_EQ(screen->pvpOpponentText->text(), name);
+    EXPECT_EQ(screen->opponentRankWinText->text(), win);
+    screen->OnClickPVPPrev();
+    EXPECT_EQ(screen->mCurOpponentIndex, 1) << "previous does nothing without opponents";
+}
+
+// Slot requirements place the candidates only when the match context's own mode is neither PVP
+// nor a feud, whatever the open screen's game mode reads.
+TEST_F(PreMatchPvp, SlotRequirementsFollowTheMatchContextsMode) {
+    auto r1 = OwnRow("R1", 5);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
+    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Revenge);
+    manager->QueuePush(PreMatchController::kShortName, info);
+    Settle();
+    ASSERT_NE(manager->GetScreen<PreMatchController>(), nullptr);
+    ASSERT_EQ(PreMatchUtils::GetGameMode(), MatchMode::PVE) << "a PVP context on the screen reads PVE";
+    Quest("QS")->SetQuestRequirements({std::string("G9")}); // nobody meets it
+    const struct {
+        MatchMode context;
+        bool kept;
+    } cases[] = {
+        {MatchMode::PVP, true}, {MatchMode::FF, true}, {MatchMode::PVE, false}, {MatchMode::FC, false}};
+    for (const auto& c : cases) {
+        holder->StateData.SetMatchMode(c.context);
+        holder->StateData.PlayerCharacters = {r1, nullptr, nullptr, nullptr, nullptr};
+        const auto prepared = PreMatchUtils::GetWrestlerListForPrep(Quest("QS"));
+        ASSERT_FALSE(prepared.empty());
+        EXPECT_EQ(prepared[0], c.kept ? r1 : nullptr) << "context " << int(c.context);
+    }
+    Quest("QS")->SetQuestRequirements({});
+}
+
+// Each layout's blocks, and the main layout each mode opens on.
+TEST(PreMatchLayouts, EachLayoutShowsItsBlocks) {
+    using B = PreMatchController::Block;
+    using L = PreMatchController::Layout;
+    const struct {
+        L layout;
+        bool consumables;
+        std::vector<B> shown;
+    } cases[] = {
+        {L::NONE, true, {}},
+        {L::PVE_MAIN,
+         true,
+         {B::PveOpponents, B::TeamBar, B::PlayerGrid, B::ConsumableGrid, B::ButtonBar, B::WeaponGrid,
+          B::Spacer}},
+        {L::PVE_MAIN,
+         false,
+         {B::PveOpponents, B::TeamBar, B::PlayerGrid, B::ButtonBar, B::WeaponGrid, B::Spacer}},
+        {L::PVP_MAIN,
+         true,
+         {B::PvpOpponents, B::TeamBar, B::PlayerGrid, B::ButtonBar, B::WeaponGrid, B::Spacer}},
+        {L::ROSTER, true, {B::TeamBar, B::PlayerGrid, B::InfoBar, B::RosterFlyout, B::ButtonBar}},
+        {L::WEAPONS, true, {B::TeamBar, B::ButtonBar, B::WeaponFlyout, B::WeaponGrid, B::WeaponInfoBar}},
+        {L::WEAPONS_COMPARE, true, {B::TeamBar, B::ButtonBar, B::WeaponFlyout, B::WeaponCompare}},
+        {L::CONSUMABLES, true, {B::TeamBar, B::ConsumableGrid, B::ConsumableFlyout, B::ButtonBar}},
+        {L::PVP_SET_DEFENSE,
+         true,
+         {B::SetDefense, B::TeamBar, B::PlayerGrid, B::ButtonBar, B::WeaponGrid, B::Spacer}},
+    };
+    for (const auto& c : cases) {
+        std::vector<B> shown;
+        for (int i = 0; i < PreMatchController::kBlockCount; ++i) {
+            if (PreMatchController::BlockInLayout(B(i), c.layout, c.consumables)) {
+                shown.push_back(B(i));
+            }
+        }
+        EXPECT_EQ(shown, c.shown) << "layout " << int(c.layout) << " consumables " << c.consumables;
+    }
+}
+
+TEST_F(PreMatchPvp, EachModeOpensOnItsMainLayout) {
+    using L = PreMatchController::Layout;
+    using P = PreMatchController::PVPSubMode;
+    OwnRow("R1", 5);
+    const struct {
+        MatchMode mode;
+        P sub;
+        L layout;
+    } cases[] = {
+        {MatchMode::PVE, P::Offense, L::PVE_MAIN},
+        {MatchMode::PVP, P::Revenge, L::PVP_MAIN},
+        {MatchMode::PVP, P::Defense, L::PVP_SET_DEFENSE},
+    };
+    for (const auto& c : cases) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(PreMatchController::kGameModeKey, c.mode);
+        info->Add(PreMatchController::kPVPSubModeKey, c.sub);
+        manager->QueuePush(PreMatchController::kShortName, info);
+        Settle();
+        PreMatchController* screen = manager->GetScreen<PreMatchController>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->layout, c.layout) << int(c.mode) << " " << int(c.sub);
+        for (int i = 0; i < PreMatchController::kBlockCount; ++i) {
+            const auto block = PreMatchController::Block(i);
+            EXPECT_EQ(screen->IsBlockShown(block), PreMatchController::BlockInLayout(block, c.layout, true))
+                << int(c.mode) << " " << int(c.sub) << " block " << i;
+        }
+        manager->QueuePop();
+        Settle();
+    }
 }
 
 TEST_F(PreMatchScreen, TheEnemySummarySumsEachCharacterAndShowsTheFiveStrongest) {
@@ -2238,6 +2384,21 @@ TEST_F(PreMatchScreen, TheEnemySummarySumsEachCharacterAndShowsTheFiveStrongest)
     ASSERT_EQ(five.size(), 5u);
     EXPECT_EQ(five.front().Id, "E5");
     EXPECT_EQ(five.back().Id, "E1") << "the weakest of six is left out";
+}
+
+// The summary's line is the text with the number of waves, and nothing else: the tiles name the
+// enemies.
+TEST_F(PreMatchScreen, TheEnemySummaryLineNamesTheWaveCountOnly) {
+    OwnRow("R1", 5);
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->enemySummary.empty());
+    const auto* waves = Quest("QS")->Waves();
+    const std::size_t count = waves && !waves->empty() ? waves->size() : 1;
+    std::string expected = OrvCore::OrvLocalization::Get("!!PREMATCH_OPPONENTS_DESC",
+                                                         "Strongest Enemies from <wave_count> Waves");
+    expected.replace(expected.find("<wave_count>"), 12, std::to_string(count));
+    EXPECT_EQ(screen->opponentsText->text(), expected);
 }
 
 TEST(PreMatchBackgrounds, EachModeHasItsBackground) {
@@ -2373,6 +2534,11 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
         ASSERT_NE(screen->CurrentPVPOpponent(), nullptr);
         EXPECT_EQ(screen->CurrentPVPOpponent()->ID, step.id);
         ASSERT_EQ(screen->opponents.size(), 1u);
+        // The boost preview's opposing side is the shown opponent's racer.
+        const auto& preview = BoostController::Instance().preview_buffs;
+        ASSERT_TRUE(preview && preview->size() == 2u);
+        EXPECT_EQ((*preview)[1].size(), 1u);
+        EXPECT_TRUE((*preview)[1].Contains(BoostController::GroupKey(*screen->opponents.front()))) << step.id;
     }
     EXPECT_EQ(screen->opponents.front()->ID, "R2") << "the shown opponent's racers are the ones raced";
     screen->PopulatePVP();
@@ -2464,7 +2630,12 @@ TEST_F(PreMatchScreen, AFeudPagesThroughItsTeamsThatCanStillRaceEachUninjuredFir
     EXPECT_EQ(screen->ffPlayerTeamIndexList, (std::vector<int>{0, 2})) << "the empty team is skipped";
     EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "R2", "-", "-", "-"}));
     EXPECT_FALSE(screen->slotRoots[2]->activeSelf()) << "a page shows only its racers";
-    EXPECT_TRUE(screen->IsBlockShown(PreMatchController::Block::PvpOpponents));
+    // A feud's main layout is the PVE one; the feud opponent stands in its opponent block.
+    EXPECT_EQ(screen->layout, PreMatchController::Layout::PVE_MAIN);
+    EXPECT_TRUE(screen->IsBlockShown(PreMatchController::Block::PveOpponents));
+    EXPECT_FALSE(screen->IsBlockShown(PreMatchController::Block::PvpOpponents));
+    EXPECT_TRUE(screen->pvpOpponentSide->activeInHierarchy());
+    EXPECT_EQ(screen->opponentsText->text(), "") << "no quest: no enemy summary under the feud opponent";
     screen->ManagedUpdate();
     EXPECT_FALSE(screen->autoFillRoot->activeSelf());
     EXPECT_TRUE(screen->teamPagingRoot->activeSelf());
@@ -2917,13 +3088,22 @@ TEST_F(PreMatchPvp, ThePreparationFreesTheRosterModelAndRatesOpponentsAtThePvpLe
     ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !screen->mMatchStart; }));
 }
 
-// The pre-match mode is the context's without the screen; with the screen a PVP context reads PVP.
-TEST_F(PreMatchPvp, TheGameModeIsTheContextsWithoutTheScreenAndPvpWithIt) {
-    holder->StateData.SetMatchMode(MatchMode::FF);
-    EXPECT_EQ(PreMatchUtils::GetGameMode(), MatchMode::FF) << "no pre-match screen: the context's mode";
-    holder->StateData.SetMatchMode(MatchMode::PVE);
-    EXPECT_EQ(PreMatchUtils::GetGameMode(), MatchMode::PVE);
-
+// The game mode is the open pre-match screen's: PVE without the screen whatever the context says;
+// with it, FF for a feud context and PVE for any other context that is not a fight card's quest.
+TEST_F(PreMatchPvp, TheGameModeIsTheOpenPreMatchScreens) {
+    const struct {
+        MatchMode context;
+        MatchMode withoutScreen, withScreen;
+    } cases[] = {
+        {MatchMode::FF, MatchMode::PVE, MatchMode::FF},
+        {MatchMode::PVP, MatchMode::PVE, MatchMode::PVE},
+        {MatchMode::FC, MatchMode::PVE, MatchMode::PVE},
+        {MatchMode::ALL, MatchMode::PVE, MatchMode::PVE},
+    };
+    for (const auto& c : cases) {
+        holder->StateData.SetMatchMode(c.context);
+        EXPECT_EQ(PreMatchUtils::GetGameMode(), c.withoutScreen) << "no screen, context " << int(c.context);
+    }
     OwnRow("R1", 5);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
@@ -2931,8 +3111,10 @@ TEST_F(PreMatchPvp, TheGameModeIsTheContextsWithoutTheScreenAndPvpWithIt) {
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     ASSERT_NE(manager->GetScreen<PreMatchController>(), nullptr);
-    holder->StateData.SetMatchMode(MatchMode::PVP);
-    EXPECT_EQ(PreMatchUtils::GetGameMode(), MatchMode::PVP);
+    for (const auto& c : cases) {
+        holder->StateData.SetMatchMode(c.context);
+        EXPECT_EQ(PreMatchUtils::GetGameMode(), c.withScreen) << "screen open, context " << int(c.context);
+    }
 }
 
 } // namespace

@@ -186,8 +186,12 @@ std::vector<std::shared_ptr<FactionFeudOpponentData>> Opponents(const FactionFeu
             o->talent = FactionFeudStrikeGroupScript::GetTeamTalent(m->wrestlerTeams[t]);
             const FeudLineup& lineup = m->wrestlerTeams[t];
             for (std::size_t s = 0; s < lineup.size(); ++s) {
-                // A rival racer stands while its stored HP is above 0, as the brawl counts it.
+                // One record per filled position; the race's slots are the racers still standing
+                // (stored HP above 0, as the brawl counts it), the positions the damage goes to.
                 if (lineup[s] && lineup[s]->CurrentHPBase() > 0) {
+                    o->slots.push_back(int(s));
+                }
+                if (lineup[s]) {
                     QFOpponentCharacterData d;
                     d.ID = lineup[s]->ID;
                     d.level = lineup[s]->Level;
@@ -202,7 +206,6 @@ std::vector<std::shared_ptr<FactionFeudOpponentData>> Opponents(const FactionFeu
                         d.cards.push_back(std::move(card));
                     }
                     o->characterData.push_back(std::move(d));
-                    o->slots.push_back(int(s));
                 }
             }
             o->numCharacters = int(o->characterData.size());

@@ -16,6 +16,7 @@ class FactionFeudMatchup;
 class FactionFeudOpponentData : public QFOpponentData {
 public:
     std::string lineupId;
+    // The positions of the racers that race (those still standing), in race order.
     std::vector<int> slots;
 };
 
@@ -31,7 +32,8 @@ void Install();
 // player holds it.
 std::vector<std::vector<CharacterPtr>> PlayerTeams();
 // In the brawl panel's member order, one record per lineup that is not claimed and has an
-// uninjured racer; rank points move by 100 either way.
+// uninjured racer, with one character record per filled position; rank points move by 100 either
+// way.
 std::vector<std::shared_ptr<FactionFeudOpponentData>> Opponents(const FactionFeudMatchup& rival);
 // The current rival's lineups as the pre-match screen is offered them; they are kept until the
 // next offer, for the start.

@@ -38,6 +38,7 @@ class PreMatchCharacterTileScript;
 class PreMatchOpponentTileScript;
 class PreMatchWeaponTileScript;
 class QFOpponentData;
+class QFOpponentCharacterData;
 class QuestData;
 class WeaponItem;
 class WeaponSelectFlyoutController;
@@ -62,13 +63,42 @@ public:
     static constexpr int kEnemySummaryTiles = 5;
 
     enum class PVPSubMode { Offense = 0, Defense = 1, Revenge = 2 };
-    // The screen's menu modes (PrematchMenuMode elsewhere): DEFAULT stands for PVE_MAIN and
-    // PVP_MAIN, the mode's main layout (the defence layout, PVP_SET_DEFENSE, in the Defense
-    // sub-mode); the others keep their names.
-    enum class Layout { NONE, DEFAULT, ROSTER, CONSUMABLES, WEAPONS, WEAPONS_COMPARE };
-    // The blocks the layouts show and hide.
-    enum class Block { PveOpponents, PvpOpponents, SetDefense, TeamBar, PlayerGrid, ConsumableGrid, InfoBar,
-                       RosterFlyout, ConsumableFlyout, ButtonBar, WeaponFlyout, WeaponCompare, Count };
+    // The screen's menu modes (PrematchMenuMode elsewhere). DEFAULT is no layout of its own: set,
+    // it picks the mode's main layout (DefaultLayout).
+    enum class Layout {
+        NONE = 0,
+        PVE_MAIN = 1,
+        PVP_MAIN = 2,
+        ROSTER = 3,
+        WEAPONS = 4,
+        WEAPONS_COMPARE = 5,
+        CONSUMABLES = 6,
+        PVP_SET_DEFENSE = 7,
+        DEFAULT
+    };
+    // The blocks the layouts show and hide (WeaponGrid is the part grid, WeaponInfoBar the part
+    // info bar, Spacer the spacer).
+    enum class Block {
+        PveOpponents,
+        PvpOpponents,
+        SetDefense,
+        TeamBar,
+        PlayerGrid,
+        ConsumableGrid,
+        InfoBar,
+        RosterFlyout,
+        ConsumableFlyout,
+        ButtonBar,
+        WeaponFlyout,
+        WeaponCompare,
+        WeaponGrid,
+        WeaponInfoBar,
+        Spacer,
+        Count
+    };
+    // Whether a layout shows a block; the consumable grid of the PVE layout only once the
+    // consumables menu is unlocked.
+    static bool BlockInLayout(Block block, Layout layout, bool consumablesUnlocked);
     static constexpr int kBlockCount = int(Block::Count);
     // A block whose visibility changes after the intro takes this long, with input locked.
     static constexpr float kBlockAnimationSeconds = 0.2f;
@@ -131,6 +161,11 @@ public:
     // scaled down to fit while an arrow shows. The player's slots likewise on the feud's pages.
     Engine::Ref<Engine::RectTransform> opponentGrid, playerGrid;
     std::array<Engine::Ref<Engine::GameObject>, 2> opponentArrows;
+    // The one-at-a-time opponent (name, power, rank, racers, arrows): in the PVP opponent block in
+    // PVP; a feud's main layout is the PVE one, so there it sits in the PVE opponent block.
+    Engine::Ref<Engine::GameObject> pvpOpponentSide;
+    // Where each slot's part tile stands in the part grid, shown while its slot is.
+    std::array<Engine::Ref<Engine::GameObject>, kMaxSlots> partAnchors;
     // Each block's root; the animation scales it and fades its canvas group.
     std::array<Engine::Ref<Engine::GameObject>, kBlockCount> blocks;
     std::array<float, kBlockCount> blockHeights{};
@@ -263,6 +298,8 @@ public:
     // One entry per character id, the strongest first, at most five.
     static std::vector<EnemyListItem> BuildEnemySummary(const std::vector<CharacterPtr>& enemies);
     void SetLayout(Layout next);
+    // PVP_SET_DEFENSE in the Defense sub-mode, PVP_MAIN in PVP, PVE_MAIN in every other mode.
+    Layout DefaultLayout() const;
     bool IsBlockShown(Block block) const;
     // Opponents that can be paged through: the feud's, the requested ones in a PVP offence, the
     // one revenge opponent; 0 otherwise.
@@ -415,6 +452,10 @@ private:
     // The top bar's counters: the PVP set, or the quest league's (no quest: left as it is).
     void SetTopBar() const;
     void ShowBlock(Block block, bool shown);
+    // The opponent side into the block the mode's main layout shows it in.
+    void PlaceOpponentSide();
+    // Each part tile shows while its slot does.
+    void SyncPartGrid();
     Engine::Routine AnimateBlock(Block block, bool shown, InputLock::Scope lock);
     void UpdateUpperButtons();
     void UpdateButtonBar();
@@ -426,6 +467,8 @@ private:
     void ShowFeudPage();
     void ShowFeudPageAt(int index);
     void UpdatePVPOpponentCharacters(const QFOpponentData& opponent);
+    static CharacterPtr FeudOpponentCharacter(const QFOpponentData& opponent,
+                                              const QFOpponentCharacterData& record);
     void RefreshOpponentTiles();
     void GetPVPOpponents();
     void FillOpponents();

@@ -359,7 +359,8 @@ PreMatchWeaponTileScript* BuildPartSlot(Engine::Transform* slot) {
 
 // The part flyout: the part selector's grid under the equipped part's name and effects, and its
 // buttons; the comparison sits where the info bar was.
-void BuildPartFlyout(PreMatchController* screen, Engine::Transform* flyoutBlock, Engine::Transform* compareBlock) {
+void BuildPartFlyout(PreMatchController* screen, Engine::Transform* flyoutBlock,
+                     Engine::Transform* compareBlock, Engine::Transform* infoBlock) {
     Engine::GameObject* root = Box("WeaponFlyout", flyoutBlock, {0, -440}, {1040, 480});
     Paint(root, kPanel);
     Engine::Transform* top = root->transform();
@@ -367,11 +368,16 @@ void BuildPartFlyout(PreMatchController* screen, Engine::Transform* flyoutBlock,
     Engine::GameObject* requirement = Box("RequirementRoot", top, {0, 205}, {960, 36});
     selector->requirementRoot.Reset(requirement);
     selector->valRequirement.Reset(Label(requirement, "", 22));
-    screen->weaponNameText.Reset(BlankText("WeaponName", top, {-260, 160}, {460, 40}, 28));
-    Engine::GameObject* prompt = Box("SelectPartPrompt", top, {260, 160}, {460, 40});
+    // The part info bar, where the character's info bar stands in the other layouts: the slot's
+    // part, or the prompt to pick one, and what it does.
+    Engine::GameObject* partInfo = Box("WeaponInfoBar", infoBlock, {0, -110}, {1040, 160});
+    Paint(partInfo, kPanel);
+    Engine::Transform* info = partInfo->transform();
+    screen->weaponNameText.Reset(BlankText("WeaponName", info, {-260, 35}, {460, 40}, 28));
+    Engine::GameObject* prompt = Box("SelectPartPrompt", info, {260, 35}, {460, 40});
     KeyLabel(prompt, "!!PREMATCH_SELECT_PART", 24);
     screen->weaponPromptRoot.Reset(prompt);
-    screen->weaponEffectsText.Reset(BlankText("WeaponEffects", top, {0, 110}, {960, 50}, 20));
+    screen->weaponEffectsText.Reset(BlankText("WeaponEffects", info, {0, -25}, {960, 50}, 20));
     Engine::GameObject* scroller = Box("Grid", top, {0, -20}, {960, 180});
     Engine::GameObject* grid = Box("GridLayout", scroller->transform(), {0, 0}, {960, 150});
     auto* row = grid->AddComponent<Engine::HorizontalLayoutGroup>();
@@ -612,7 +618,10 @@ Engine::GameObject* BuildPreMatch() {
     for (int i = 0; i < PreMatchController::kEnemySummaryTiles; ++i) {
         screen->opponentTiles[std::size_t(i)].Reset(BuildOpponentTile(pve, -420.0f + 210.0f * float(i)));
     }
-    Engine::Transform* pvp = MakeBlock(screen, B::PvpOpponents, "PVP_Opp_Block", 50);
+    // The one-at-a-time opponent is one piece, so that a feud can show it in its own main block.
+    Engine::GameObject* side = Fill("OpponentSide", MakeBlock(screen, B::PvpOpponents, "PVP_Opp_Block", 50));
+    screen->pvpOpponentSide.Reset(side);
+    Engine::Transform* pvp = side->transform();
     screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-290, 500}, {280, 50}, 28));
     screen->opponentPowerText.Reset(BlankText("OpponentPower", pvp, {5, 500}, {270, 50}, 26));
     screen->opponentRankText.Reset(BlankText("OpponentRank", pvp, {230, 500}, {160, 50}, 26));
@@ -702,6 +711,15 @@ Engine::GameObject* BuildPreMatch() {
         tile->healthBarHolder.Reset(health->healthRootObject.Get());
         screen->slotRoots[index].Reset(slot);
     }
+
+    // The part grid: a place for each slot's part tile where the slot shows it, in a block of its
+    // own so that the part layouts keep the parts without the racers (the screen moves the tiles).
+    Engine::Transform* partGrid = MakeBlock(screen, B::WeaponGrid, "WeaponGrid_Block", 60);
+    for (int i = 0; i < PreMatchController::kMaxSlots; ++i) {
+        screen->partAnchors[std::size_t(i)].Reset(
+            Box("PartAnchor" + std::to_string(i), partGrid, {-420.0f + 210.0f * float(i), 320}, {190, 240}));
+    }
+    MakeBlock(screen, B::Spacer, "spacer_Block", 20);
 
     // The team's name, rank points and power.
     Engine::Transform* bar = MakeBlock(screen, B::TeamBar, "TeamBar_Block", 100);
@@ -863,7 +881,8 @@ Engine::GameObject* BuildPreMatch() {
     screen->rosterFlyout.Reset(roster);
 
     BuildPartFlyout(screen, MakeBlock(screen, B::WeaponFlyout, "WeaponFlyout_Block", 480),
-                    MakeBlock(screen, B::WeaponCompare, "WeaponCompare_Block", 160));
+                    MakeBlock(screen, B::WeaponCompare, "WeaponCompare_Block", 160),
+                    MakeBlock(screen, B::WeaponInfoBar, "WeaponInfoBar_Block", 160));
 
     // The consumable flyout: its own three slots over the screen's, the edited slot's description,
     // the owned consumables in rows of five and the "get more" row.

@@ -100,46 +100,6 @@ Session* LiveSession() {
     return sessions && sessions->session ? sessions->session.get() : nullptr;
 }
 
-// Which layouts show each block, in Block order.
-bool BlockInLayout(Block block, Layout layout, MatchMode mode, bool defense, bool consumablesUnlocked) {
-    switch (layout) {
-    case Layout::NONE:
-        return false;
-    case Layout::ROSTER:
-        return block == Block::TeamBar || block == Block::PlayerGrid || block == Block::InfoBar ||
-               block == Block::RosterFlyout || block == Block::ButtonBar;
-    case Layout::CONSUMABLES:
-        return block == Block::TeamBar || block == Block::ConsumableGrid || block == Block::ConsumableFlyout ||
-               block == Block::ButtonBar;
-    case Layout::WEAPONS:
-        return block == Block::TeamBar || block == Block::PlayerGrid || block == Block::InfoBar ||
-               block == Block::WeaponFlyout || block == Block::ButtonBar;
-    // The comparison takes the info bar's place; the grid stays to pick the part to compare.
-    case Layout::WEAPONS_COMPARE:
-        return block == Block::TeamBar || block == Block::PlayerGrid || block == Block::WeaponCompare ||
-               block == Block::WeaponFlyout || block == Block::ButtonBar;
-    case Layout::DEFAULT:
-        break;
-    }
-    switch (block) {
-    case Block::TeamBar:
-    case Block::PlayerGrid:
-    case Block::ButtonBar:
-        return true;
-    case Block::SetDefense:
-        return defense;
-    // The feud, like PVP, shows one opponent at a time with its arrows.
-    case Block::PvpOpponents:
-        return (mode == MatchMode::PVP && !defense) || mode == MatchMode::FF;
-    case Block::PveOpponents:
-        return mode != MatchMode::PVP && mode != MatchMode::FF;
-    case Block::ConsumableGrid:
-        return mode != MatchMode::PVP && consumablesUnlocked;
-    default:
-        return false;
-    }
-}
-
 bool ConsumablesUnlocked() {
     PlayerInfoScript* holder = Holder();
     return holder && holder->SaveData.PlayerData && holder->SaveData.PlayerData->IsFeatureUnlocked(MenuType::Consumables);
@@ -222,16 +182,91 @@ bool PreMatchController::IsBlockShown(Block block) const {
     return root && root->activeSelf();
 }
 
+bool PreMatchController::BlockInLayout(Block block, Layout layout, bool consumablesUnlocked) {
+    using B = Block;
+    const auto in = [block](std::initializer_list<B> shown) {
+        return std::find(shown.begin(), shown.end(), block) != shown.end();
+    };
+    switch (layout) {
+    case Layout::PVE_MAIN:
+        return in({B::PveOpponents, B::TeamBar, B::PlayerGrid, B::WeaponGrid, B::Spacer, B::ButtonBar}) ||
+               (block == B::ConsumableGrid && consumablesUnlocked);
+    case Layout::PVP_MAIN:
+        return in({B::PvpOpponents, B::TeamBar, B::PlayerGrid, B::WeaponGrid, B::Spacer, B::ButtonBar});
+    case Layout::ROSTER:
+        return in({B::TeamBar, B::PlayerGrid, B::InfoBar, B::RosterFlyout, B::ButtonBar});
+    case Layout::WEAPONS:
+        return in({B::TeamBar, B::WeaponGrid, B::WeaponInfoBar, B::WeaponFlyout, B::ButtonBar});
+    case Layout::WEAPONS_COMPARE:
+        return in({B::TeamBar, B::WeaponCompare, B::WeaponFlyout, B::ButtonBar});
+    case Layout::CONSUMABLES:
+        return in({B::TeamBar, B::ConsumableGrid, B::ConsumableFlyout, B::ButtonBar});
+    case Layout::PVP_SET_DEFENSE:
+        return in({B::SetDefense, B::TeamBar, B::PlayerGrid, B::WeaponGrid, B::Spacer, B::ButtonBar});
+    case Layout::NONE:
+    case Layout::DEFAULT:
+        break;
+    }
+    return false;
+}
+
+PreMatchController::Layout PreMatchController::DefaultLayout() const {
+    if (currentMode == MatchMode::PVP) {
+        return pvpSubMode == PVPSubMode::Defense ? Layout::PVP_SET_DEFENSE : Layout::PVP_MAIN;
+    }
+    return Layout::PVE_MAIN;
+}
+
+void PreMatchController::PlaceOpponentSide() {
+    const auto& block =
+        blocks[std::size_t(currentMode == MatchMode::FF ? Block::PveOpponents : Block::PvpOpponents)];
+    if (pvpOpponentSide && block && pvpOpponentSide->transform()->parent() != block->transform()) {
+        pvpOpponentSide->transform()->SetParent(block->transform(), false);
+    }
+    if (currentMode != MatchMode::FF) {
+        return;
+    }
+    // A feud has no quest: its enemy summary stays empty beside the feud opponent.
+    for (const auto& tile : opponentTiles) {
+        UIUtils::SetShown(tile ? tile->gameObject() : nullptr, false);
+    }
+    UIUtils::SetText(opponentsText, "");
+}
+
+void PreMatchController::SyncPartGrid() {
+    // While the racers show, a part tile sits in its racer's slot (one control inside the other);
+    // without them it stands at its place in the part grid.
+    const bool racers = IsBlockShown(Block::PlayerGrid);
+    const bool parts = IsBlockShown(Block::WeaponGrid);
+    for (std::size_t i = 0; i < partAnchors.size(); ++i) {
+        const auto& part = slotWeaponTiles[i];
+        const bool slotShown = slotRoots[i] && slotRoots[i]->activeSelf();
+        UIUtils::SetShown(partAnchors[i], slotShown);
+        if (!part || !partAnchors[i] || !slotRoots[i]) {
+            continue;
+        }
+        Engine::Transform* home = racers ? slotRoots[i]->transform() : partAnchors[i]->transform();
+        if (part->transform()->parent() != home) {
+            part->transform()->SetParent(home, false);
+        }
+        UIUtils::SetShown(part->gameObject(), parts && slotShown);
+    }
+}
+
 void PreMatchController::SetLayout(Layout next) {
+    if (next == Layout::DEFAULT) {
+        next = DefaultLayout();
+    }
     if (next == layout) {
         return;
     }
     layout = next;
-    const bool defense = currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Defense;
+    PlaceOpponentSide();
     const bool unlocked = ConsumablesUnlocked();
     for (int i = 0; i < kBlockCount; ++i) {
-        ShowBlock(Block(i), BlockInLayout(Block(i), next, currentMode, defense, unlocked));
+        ShowBlock(Block(i), BlockInLayout(Block(i), next, unlocked));
     }
+    SyncPartGrid();
     RefreshButtons();
 }
 
@@ -437,6 +472,7 @@ void PreMatchController::UpdateSpendRefillTimer(const std::vector<std::string>& 
 
 void PreMatchController::ManagedUpdate() {
     RefreshButtons();
+    SyncPartGrid();
     UpdateGridScale();
 }
 
@@ -531,13 +567,9 @@ void PreMatchController::RefreshOpponentTiles() {
     }
     enemySummary = BuildEnemySummary(enemies);
     std::string text = Loc("!!PREMATCH_OPPONENTS_DESC", "Strongest Enemies from <wave_count> Waves");
+    // A race quest without waves races one drawn field: one wave, not "0 Waves".
     if (const auto at = text.find("<wave_count>"); at != std::string::npos) {
         text.replace(at, 12, std::to_string(std::max(waves, 1)));
-    }
-    for (const auto& entry : enemySummary) {
-        text += (&entry == &enemySummary.front() ? "\n" : ", ") +
-                OrvCore::OrvLocalization::Get(entry.wrestlerItem->Name()) +
-                (entry.Count > 1 ? " x" + std::to_string(entry.Count) : std::string());
     }
     UIUtils::SetText(opponentsText, text);
     for (std::size_t i = 0; i < opponentTiles.size(); ++i) {
@@ -591,6 +623,7 @@ int PreMatchController::OpponentSize() const {
     if (currentMode == MatchMode::FF) {
         return kMaxSlots;
     }
+    // opponentCount is the match type's first wave (0 without waves).
     return currentMode == MatchMode::PVP ? std::clamp(opponentCount, 0, kMaxSlots) : 0;
 }
 
@@ -631,20 +664,21 @@ void PreMatchController::InitPvpOppCharacterTiles() {
 }
 
 void PreMatchController::RefreshPVPOpponents(int index) {
-    const int previous = mCurOpponentIndex;
     mCurOpponentIndex = index;
     const OpponentPtr opponent = CurrentPVPOpponent();
     if (!opponent) {
-        // Nothing to show there: the side, and the opponent the start would race, stay as they were.
-        mCurOpponentIndex = previous;
+        // Nothing stands at that index (an empty list): the labels and tiles stay as they were.
         return;
     }
-    FillOpponents();
     int power = opponent->talent;
+    // The server's team power stands for the revenge opponent; offered and feud opponents show the
+    // power of their racers as this client builds them.
     if (currentMode == MatchMode::FF || pvpSubMode == PVPSubMode::Offense) {
         power = 0;
-        for (const auto& c : opponents) {
-            power += c->Talent;
+        for (const auto& record : opponent->characterData) {
+            if (const CharacterPtr built = OpponentRacer(record)) {
+                power += built->Talent;
+            }
         }
     }
     UIUtils::SetText(opponentRankText, currentMode == MatchMode::PVP ? std::to_string(opponent->elo) : std::string());
@@ -653,33 +687,65 @@ void PreMatchController::RefreshPVPOpponents(int index) {
                      Loc("!!ENEMY_TEAM_POWER", "Rival power") + " " + std::to_string(power));
     UpdatePVPOpponentCharacters(*opponent);
     RefreshPlayers();
+}
+
+// The feud record's racer in the rival member's team the record names, matched by character id.
+CharacterPtr PreMatchController::FeudOpponentCharacter(const QFOpponentData& opponent,
+                                                       const QFOpponentCharacterData& record) {
+    const auto& matchup = FactionFeudManager::Instance().curOpponentMatchup;
+    const FactionFeudMember* member = matchup ? matchup->GetMemberByID(opponent.ID) : nullptr;
+    for (std::size_t t = 0; member && t < member->teamIds.size() && t < member->wrestlerTeams.size(); ++t) {
+        if (member->teamIds[t] != opponent.currentLeagueName) {
+            continue;
+        }
+        for (const CharacterPtr& c : member->wrestlerTeams[t]) {
+            if (c && c->ID == record.ID) {
+                return c;
+            }
+        }
+    }
+    // A record made outside the matchup carries its own character.
+    return record.characterItem;
+}
+
+void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& opponent) {
+    UIUtils::SetText(opponentRankWinText, "+" + std::to_string(opponent.rankpointWinDelta));
+    UIUtils::SetText(opponentRankLoseText, "-" + std::to_string(opponent.rankpointLoseDelta));
+    opponents.clear();
+    for (int i = 0; i < kMaxSlots; ++i) {
+        if (const auto& tile = pvpOppCharacterTiles[std::size_t(i)]) {
+            tile->gameObject()->SetActive(false);
+        }
+        if (const auto& part = pvpOppWeaponTiles[std::size_t(i)]) {
+            part->gameObject()->SetActive(false);
+        }
+    }
+    const int tiles = std::min(OpponentSize(), int(opponent.characterData.size()));
+    for (int i = 0; i < tiles; ++i) {
+        const QFOpponentCharacterData& record = opponent.characterData[std::size_t(i)];
+        const CharacterPtr racer =
+            currentMode == MatchMode::FF ? FeudOpponentCharacter(opponent, record) : OpponentRacer(record);
+        if (racer) {
+            opponents.push_back(racer);
+        }
+    }
+    UpdatePreviewBoosts();
+    for (std::size_t i = 0; i < opponents.size() && i < std::size_t(kMaxSlots); ++i) {
+        if (const auto& tile = pvpOppCharacterTiles[i]) {
+            tile->gameObject()->SetActive(true);
+            tile->Populate(opponents[i], int(i), true);
+        }
+        if (const auto& part = pvpOppWeaponTiles[i]) {
+            part->gameObject()->SetActive(true);
+            part->Populate(opponents[i], int(i), true, nullptr);
+        }
+    }
     // The opponent's racer is no longer picked; the info bar goes back to the player's own.
     selectedPvpOppSlotIndex = -1;
     const std::vector<CharacterPtr> slots = PlayerSlots();
     if (selectedPlayerSlotIndex >= 0 && std::size_t(selectedPlayerSlotIndex) < slots.size() &&
         slots[std::size_t(selectedPlayerSlotIndex)]) {
         PopulateCharacterInfo(slots[std::size_t(selectedPlayerSlotIndex)]);
-    }
-}
-
-void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& opponent) {
-    UIUtils::SetText(opponentRankWinText, "+" + std::to_string(opponent.rankpointWinDelta));
-    UIUtils::SetText(opponentRankLoseText, "-" + std::to_string(opponent.rankpointLoseDelta));
-    for (int i = 0; i < kMaxSlots; ++i) {
-        const auto& tile = pvpOppCharacterTiles[std::size_t(i)];
-        if (!tile) {
-            continue;
-        }
-        const CharacterPtr racer =
-            i < OpponentSize() && std::size_t(i) < opponents.size() ? opponents[std::size_t(i)] : nullptr;
-        tile->gameObject()->SetActive(racer != nullptr);
-        if (!racer) {
-            continue;
-        }
-        tile->Populate(racer, i, true);
-        if (const auto& part = pvpOppWeaponTiles[std::size_t(i)]) {
-            part->Populate(racer, i, true, nullptr);
-        }
     }
 }
 

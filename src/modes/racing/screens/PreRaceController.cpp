@@ -126,7 +126,11 @@ void LoadArt(const Engine::Ref<Engine::Image>& image, const std::string& path) {
 // ---- racers ---------------------------------------------------------------------------------------
 
 std::vector<PreRaceController::CharacterPtr> PreRaceController::GetSelectableCharacterList() {
-    const MatchMode mode = PreMatchUtils::GetGameMode();
+    // The racers follow the match context's own mode (the hub's race sets PVP, a card's race FC):
+    // the pre-match screen's mode reads PVE while that screen is not open.
+    const MatchMode mode = PlayerInfoScript::HasInstance()
+                               ? PlayerInfoScript::Instance()->StateData.GetMatchMode()
+                               : MatchMode::PVE;
     QFResourceData* resources = Resources();
     if (!resources) {
         return {};
