@@ -717,6 +717,11 @@ Engine::GameObject* BuildPreMatch() {
     Engine::GameObject* improve = Box("ImproveRoot", infoButtons->transform(), {0, -30}, {180, 48});
     KeyButton("Improve", improve->transform(), {0, 0}, {180, 48}, "!!PREMATCH_IMPROVE", screen, "OnClickImprove");
     screen->infoImproveRoot.Reset(improve);
+    // A plain mark on the button's corner, without text of its own.
+    Engine::GameObject* improveBadge = Box("ImproveBadge", improve->transform(), {84, 18}, {16, 16});
+    Paint(improveBadge, Engine::Color(0.85f, 0.2f, 0.2f));
+    improveBadge->SetActive(false);
+    screen->infoImproveBadge.Reset(improveBadge);
     infoBar->buttonGroup.Reset(infoButtons);
     infoBar->infoGroup.Reset(filled);
     Engine::GameObject* instruction = Box("Instruction", infoBar->transform(), {0, 0}, {900, 40});
