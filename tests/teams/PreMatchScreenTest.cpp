@@ -775,6 +775,25 @@ TEST_F(PreMatchScreen, APickSelectsItsSlotAgainAndMinusOneOnlyUnselects) {
     EXPECT_EQ(screen->currentPlayerCharacter, r2) << "unselecting leaves the info bar";
 }
 
+// A pick that reaches a pre-match screen the screen manager does not hold changes no slot.
+TEST_F(PreMatchScreen, APickOnAScreenTheManagerDoesNotHoldChangesNothing) {
+    OwnRow("R1", 5);
+    const auto r2 = OwnRow("R2", 7);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    auto* loose = Engine::GameObject::Create("Loose", root->transform())->AddComponent<PreMatchController>();
+    loose->playerTeamSize = 3;
+    loose->selectedPlayerSlotIndex = 1;
+    auto* card = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
+    ASSERT_TRUE(screen->selector);
+    screen->selector->FillTile(card, r2, CharacterSelectController::TileKind::Regular);
+    loose->OnWrestlerSelected(card);
+    EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "-", "-"}));
+    screen->SelectCharacterTile(1);
+    screen->OnWrestlerSelected(card);
+    EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "R2", "-"})) << "the held screen takes it";
+}
+
 // The consumables: taken at opening (the most held first), the three slots with the amount a slot
 // counts, the flyout's owned list in rows of five with "get more" last, the edited slot and the
 // placeholder the screen drops, an id without a row, and the one selected tile held weakly.

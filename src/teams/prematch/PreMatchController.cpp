@@ -668,11 +668,10 @@ void PreMatchController::RefreshRoster() {
     };
     selector->Initialize(mode, SortTypeEnum::Talent, false, false);
     const std::vector<CharacterPtr> selectable = GetSelectableCharacterList();
-    PlayerInfoScript* holder = Holder();
     const MatchMode gameMode = PreMatchUtils::GetGameMode();
-    const auto& owned = holder ? holder->SaveData.ResourceData.Characters : std::vector<CharacterPtr>{};
-    const bool anyBoosted =
-        std::any_of(owned.begin(), owned.end(), [&](const CharacterPtr& c) { return c && c->IsLTBoosted(gameMode); });
+    // Narrowed or not, the list holds a boosted racer exactly when the whole selectable one does.
+    const bool anyBoosted = std::any_of(selectable.begin(), selectable.end(),
+                                        [&](const CharacterPtr& c) { return c && c->IsLTBoosted(gameMode); });
     UIUtils::SetShown(boostToggleRoot, anyBoosted);
     UIUtils::SetShown(boostToggleMark, toggleBoostOnly);
     // No slot selected: nothing to compare with and no requirement.
@@ -688,6 +687,12 @@ void PreMatchController::RefreshRoster() {
 
 void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
     if (!tile || !tile->Wrestler || selectedPlayerSlotIndex < 0 || !Holder()) {
+        return;
+    }
+    // A pick that reaches a screen the manager no longer holds (on its way out) changes nothing.
+    if (!UIManager::HasInstance() || UIManager::Instance()->GetScreen<PreMatchController>() != this) {
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
+        UpdateCharacterInSlot();
         return;
     }
     const CharacterPtr picked = PreMatchUtils::GetActualWrestler(tile->Wrestler);
@@ -781,9 +786,7 @@ std::vector<Engine::GameObject*> PreMatchController::FindWrestlerTiles(const std
 void PreMatchController::OnClickBoostToggle() {
     toggleBoostOnly = !toggleBoostOnly;
     UIUtils::SetShown(boostToggleMark, toggleBoostOnly);
-    if (selectedPlayerSlotIndex >= 0) {
-        OpenRosterFlyout();
-    }
+    RefreshRoster();
 }
 
 void PreMatchController::OnPVPCharacterSelected(WrestlerTileScript* tile) {
