@@ -1091,6 +1091,8 @@ void PreMatchController::OnClickStartBattle() {
     // PVP always, and a feud team not yet claimed, go through the match-make first; a feud claim
     // that went through runs the start again, which then finds the team claimed.
     if (currentMode == MatchMode::PVP || (currentMode == MatchMode::FF && !FeudOpponentClaimed())) {
+        // A feud page is no PVP team: storing it would replace the player's PVP offence with
+        // the feud's racers.
         if (currentMode == MatchMode::PVP) {
             UpdatePVPOffense();
         }
@@ -1111,8 +1113,7 @@ void PreMatchController::OnClickStartBattle() {
     if (feud) {
         const CharacterPtr& rival = holder->StateData.OpponentCharacters[0];
         if (rival && rival->CalculateIsInjured()) {
-            ShowMessage(Loc("!!FF_OPPONENT_DEFEATED", "Racer already out"),
-                        Loc("!!FF_OPPONENT_DEFEATED_DESC", "Pick a rival racer who still has health left."));
+            ShowMessage("LOC: Wrestler Already Defeated!", "LOC: Select a wrestler with more health then 0!");
             return;
         }
     }
@@ -1134,7 +1135,8 @@ void PreMatchController::OnClickStartBattle() {
         currentQuest->League()->GetBonusStatus(active, holder->StateData.ActiveQuestBonus, timeText);
     }
     Engine::Ref<PreMatchController> self(this);
-    if (CheckForWarningMessage(slots, [self] {
+    // The warning reads the slots as they stand: an empty first slot asks for none.
+    if (CheckForWarningMessage(PlayerSlots(), [self] {
             if (self) {
                 self->ContinueStart(false);
             }
