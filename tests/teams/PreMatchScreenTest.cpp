@@ -1398,7 +1398,8 @@ TEST_F(PreMatchScreen, AStartWarnsOfALowTeamHealthUnlessTheWarningIsSwitchedOff)
     TableRows::UnloadOnExit<MiscParams> restore(MiscParams::Instance());
     ReloadHealthParams();
     std::vector<RaceEntryRequest> entered;
-    RaceEntry::Install([&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(std::move(request)); });
+    RaceEntry::Install(
+        [&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(std::move(request)); });
     auto a = OwnRow("R1", 5);
     auto b = OwnRow("R2", 6);
     using Modal = CharacterHealModalController;
@@ -1481,7 +1482,8 @@ TEST_F(PreMatchScreen, AKnockedOutRacerOpensTheHealPopupForTheSlotsTheStartRaces
     out->SetCurrentHPBase(10);
     hurt->SetCurrentHPBase(10);
     std::vector<RaceEntryRequest> entered;
-    RaceEntry::Install([&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(std::move(request)); });
+    RaceEntry::Install(
+        [&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(std::move(request)); });
     popup->callback(true, nullptr);
     Settle();
     EXPECT_EQ(JourneyWith("prematch start").size(), 1u);
@@ -1538,7 +1540,7 @@ TEST_F(PreMatchScreen, AKnockedOutRacerOpensTheHealPopupForTheSlotsTheStartRaces
             Settle();
         } else {
             // No session here: the feud's start goes no further and says why.
-            EXPECT_EQ(JourneyWith("prematch start no session").size(), 1u);
+            EXPECT_EQ(JourneyWith("prematch no session").size(), 1u);
             EXPECT_FALSE(screen->mMatchStart) << "the start is free again";
         }
     }
@@ -1557,7 +1559,7 @@ TEST_F(PreMatchScreen, AStartWithoutASessionIsFreedWithTheReason) {
     ASSERT_NE(screen, nullptr);
     screen->OnClickStartBattle();
     EXPECT_FALSE(screen->mMatchStart);
-    EXPECT_EQ(JourneyWith("prematch start no session").size(), 1u);
+    EXPECT_EQ(JourneyWith("prematch no session").size(), 1u);
     auto* popups = OrvCore::SimplePopupController::Instance();
     ASSERT_TRUE(popups && popups->Body);
     EXPECT_EQ(popups->Body->text(), "Could not reach the game server. Check your connection and try again.");

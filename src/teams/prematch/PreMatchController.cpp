@@ -523,7 +523,8 @@ void PreMatchController::RefreshSelectedTile(bool isPvpOpp, bool force) {
     }
     if (force) {
         for (int i = 0; i < kMaxSlots; ++i) {
-            if (const auto& tile = playerCharacterTiles[std::size_t(i)]; tile && i != selectedPlayerSlotIndex) {
+            if (const auto& tile = playerCharacterTiles[std::size_t(i)];
+                tile && i != selectedPlayerSlotIndex) {
                 tile->SelectTile(false, true);
             }
         }
@@ -1118,7 +1119,8 @@ void PreMatchController::OnClickStartBattle() {
         }
     }
     const std::vector<CharacterPtr> first = StartingSlots();
-    if (std::any_of(first.begin(), first.end(), [](const CharacterPtr& c) { return c && c->CalculateIsInjured(); })) {
+    if (std::any_of(first.begin(), first.end(),
+                    [](const CharacterPtr& c) { return c && c->CalculateIsInjured(); })) {
         OpenHealAllModal(int(CharacterHealModalController::ModalType::KO_WARNING), nullptr);
         return;
     }
@@ -1206,7 +1208,7 @@ void PreMatchController::FreeStart(const char* key, const char* fallback) {
 
 void PreMatchController::FreeStartWithoutSession() {
     Engine::Debug::LogError("no session to start the match with");
-    Engine::Journey::Log("prematch start no session");
+    Engine::Journey::Log("prematch no session");
     mMatchStart = false;
     ShowMessage(Loc("!!WARNING_CONNECTIONERROR", "Connection error"),
                 Loc("!!WARNING_CONNECTIONERROR_DESC",
