@@ -16,6 +16,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Log.h"
 #include "support/TableRows.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
 #include "ui/UIAssets.h"
@@ -102,7 +103,17 @@ protected:
 TEST_F(PreMatchInfoBar, ItShowsTheNamesTheClassAndBothMovesOfAPlayersCharacter) {
     const auto racer = Make("X");
     ASSERT_EQ(racer->PassiveAbilitySet.size(), 1u);
-    bar->Populate(racer, false);
+    {
+        // The move icons are packed resources, asked by their card icon's path; the fixture packs
+        // none, so neither icon is drawn, and nothing is fetched on demand.
+        Engine::LogCapture log;
+        bar->Populate(racer, false);
+        EXPECT_TRUE(log.Contains("failed to load resource: UI/Gems/Gem_Blue"));
+        EXPECT_TRUE(log.Contains("failed to load resource: UI/Gems/Gem_Passive"));
+    }
+    EXPECT_TRUE(assets.loads.empty());
+    EXPECT_FALSE(bar->activeMoveIcon->enabled());
+    EXPECT_FALSE(bar->passiveMoveIcon->enabled());
     EXPECT_TRUE(bar->infoGroup->activeSelf());
     EXPECT_FALSE(bar->instructionGroup->activeSelf());
     EXPECT_EQ(bar->nameText->text(), "ADA");
@@ -112,8 +123,6 @@ TEST_F(PreMatchInfoBar, ItShowsTheNamesTheClassAndBothMovesOfAPlayersCharacter) 
     EXPECT_EQ(bar->classNameText->material, "Font_Blue");
     ASSERT_TRUE(bar->classIcon->sprite());
     EXPECT_EQ(bar->classIcon->sprite()->name, "Class_Blue");
-    EXPECT_EQ(assets.LastInto(bar->activeMoveIcon.Get()), "UI/Gems/Gem_Blue");
-    EXPECT_EQ(assets.LastInto(bar->passiveMoveIcon.Get()), "UI/Gems/Gem_Passive");
     ASSERT_TRUE(bar->activeAbilityItem);
     EXPECT_EQ(bar->activeAbilityItem->AbilityID, "Move_1");
     ASSERT_TRUE(bar->passiveAbilityItem);

@@ -78,6 +78,7 @@
 #include "roster/moves/MoveTooltip.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ServerHooks.h"
 #include "server/HXServer.h"
@@ -96,7 +97,10 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "social/ChatChannel.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "teams/healing/HealingManager.h"
 #include "teams/healing/HealthInfoGroup.h"
+#include "engine/util/Format.h"
 #include "ui/input/InputLock.h"
 #include "core/RJUtilsClock.h"
 #include "roster/racers/RacingCharacterItem.h"
@@ -260,12 +264,28 @@ TEST_F(PreMatchScreen, TheInfoBarShowsTheRarityAndATappedMovesTip) {
     EXPECT_EQ(screen->battleInfoPanel->mPlayer->Character(), racer);
     EXPECT_EQ(screen->battleInfoPanel->levelLabel->text(), std::to_string(racer->Level));
     EXPECT_TRUE(screen->battleInfoPanel->transform()->IsChildOf(screen->transform())) << "the screen's own panel";
-    ASSERT_EQ(bar->rarityStars.size(), 5u);
-    int shown = 0;
-    for (const auto& star : bar->rarityStars) {
-        shown += star->activeSelf() ? 1 : 0;
+    // The row holds a star per rarity step up to the highest, the character's own ones filled.
+    auto* sprites = SharedSpritesHolder::HasInstance()
+                        ? SharedSpritesHolder::Instance()
+                        : Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
+    sprites->RarityStarSprite = {Engine::Sprite::Create("StarFilled", {8, 8})};
+    sprites->BlankRarityStarSprite = {Engine::Sprite::Create("StarBlank", {8, 8})};
+    screen->PopulateCharacterInfo(racer);
+    Engine::Transform* row = bar->rarityStarGrid->transform();
+    int stars = 0, filled = 0;
+    for (int i = 0; i < row->childCount(); ++i) {
+        Engine::GameObject* star = row->GetChild(i)->gameObject();
+        if (star == bar->rarityStarTemplate.Get() || !star->activeSelf()) {
+            continue;
+        }
+        ++stars;
+        filled += star->GetComponent<Engine::Image>()->sprite() == sprites->RarityStarSprite[0] ? 1 : 0;
     }
-    EXPECT_EQ(shown, racer->Form->Rarity());
+    EXPECT_EQ(stars, MiscParams::CharacterRarityMax());
+    EXPECT_EQ(filled, racer->Form->Rarity());
+    EXPECT_FALSE(bar->rarityStarTemplate->activeSelf());
+    screen->PopulateCharacterInfo(racer);
+    EXPECT_EQ(row->childCount(), stars + 1) << "a second fill reuses the stars";
     bar->OnClickPassiveMoveInfo();
     EXPECT_FALSE(tips->screen) << "no passive move, no tip";
     bar->OnClickActiveMoveInfo();
@@ -1926,6 +1946,174 @@ TEST_F(PreMatchScreen, AHurtRacersSlotShowsTheSharedHealthBarWithItsHP) {
     EXPECT_GT(track, 0.0f);
     EXPECT_NEAR(health->healthBarScript->healthBarFillRect->rect().width, track * float(current) / float(maximum), 0.5f);
     Testing::SetFeatureGates({});
+}
+
+// What the screen's health widgets send; the heal to full answers as done.
+struct RecordedHeals : HealingManager::Requests {
+    std::vector<std::string> sent;
+    void HealMax(const std::string& id, OrvCore::MessageCallback callback) override {
+        sent.push_back("heal_max " + id);
+        callback(true, nullptr);
+    }
+    void HealListMax(const std::vector<std::string>&, OrvCore::MessageCallback) override {
+        sent.push_back("batch");
+    }
+    void Heal(const std::string& id, OrvCore::MessageCallback) override { sent.push_back("heal " + id); }
+    void Convert(const std::string&, int, OrvCore::MessageCallback) override { sent.push_back("convert"); }
+    void PromptHardCurrency(const std::string&, const std::string&, const std::string&, int,
+                            std::function<void()>) override {}
+    void Notice(const std::string&) override {}
+};
+
+// A hurt racer's slot and the info bar carry the health widget's heal: the button shows the mode's
+// name and the owned kits over the cost, the description the HP the kits give back; a tap with the
+// kits in hand sends the heal to full, without them opens the heal popup. At full health the heal
+// hides. The info bar's loadout button shows only while a screen offers the loadout, and calls it.
+TEST_F(PreMatchScreen, TheSlotAndTheInfoBarHealAHurtRacerThroughTheHealthWidget) {
+    struct Restore {
+        ~Restore() {
+            HealingManager::SetRequests(nullptr);
+            Testing::SetFeatureGates({});
+        }
+    } restore;
+    Testing::SetFeatureGates({"gate_health_on"});
+    auto sends = std::make_shared<RecordedHeals>();
+    HealingManager::SetRequests(sends);
+    auto racer = OwnRow("R1", 5);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickAutoFill();
+    Settle();
+    HealthInfoGroup* slot = screen->slotHealth[0].Get();
+    HealthInfoGroup* bar = screen->infoHealthGroup.Get();
+    ASSERT_TRUE(slot && bar);
+    ASSERT_TRUE(slot->HealButtonGroup && slot->HealButtonArt && slot->HealButtonArtSpawner);
+    EXPECT_FALSE(slot->HealButtonGroup->activeInHierarchy()) << "full health: nothing to heal";
+
+    racer->SetCurrentHPBase(racer->GetStat(0) / 2);
+    const int cost = racer->GetRequiredHealthPackCountToMaxHealth();
+    ASSERT_GT(cost, 0);
+    resources().SetCurrencyToInventoryLocal("HealthPack", cost, nullptr);
+    screen->playerCharacterTiles[0]->Populate(racer, 0, false);
+    // A tap on the slot opens the roster with the info bar on its racer.
+    screen->playerCharacterTiles[0]->OnClickCharacterTile();
+    Settle();
+    ASSERT_EQ(screen->infoBar->characterItem, racer);
+    for (HealthInfoGroup* health : {slot, bar}) {
+        SCOPED_TRACE(health == slot ? "slot" : "info bar");
+        // The info bar's block shows only while a slot is being filled.
+        ASSERT_TRUE(health->HealButtonGroup->activeSelf());
+        EXPECT_TRUE(health != slot || health->HealButtonGroup->activeInHierarchy());
+        EXPECT_TRUE(health->HealButtonArt->interactable());
+        EXPECT_EQ(health->HealButtonArtSpawner->buttonNameText,
+                  OrvCore::OrvLocalization::Get("!!BUTTON_USE"));
+        EXPECT_EQ(health->HealButtonArtSpawner->purchaseIconSprite, health->HealModeSprite);
+        // The cost shows on the button, with or without the art's no-break mark.
+        std::string price = health->val_HealthPackCost->text();
+        if (price.starts_with("<nobr>")) {
+            price.erase(0, 6);
+        }
+        EXPECT_EQ(price, UIButtonArt::FormatPriceText(cost, cost, true));
+        EXPECT_FALSE(health->toggleButtonGroup->activeSelf()) << "no faction to ask";
+        sends->sent.clear();
+        health->HealButtonArt->onClick.Invoke();
+        EXPECT_EQ(sends->sent, std::vector<std::string>{"heal_max R1"});
+    }
+    EXPECT_TRUE(slot->descriptionLabel->gameObject()->activeInHierarchy());
+    EXPECT_EQ(slot->descriptionLabel->text(),
+              Engine::Format("+{0:n0} {1}", cost * MiscParams::HealthPackHealAmount(),
+                             OrvCore::OrvLocalization::Get("!!HP", "HP")));
+
+    // One kit short: the tap opens the heal popup for this racer alone.
+    resources().SetCurrencyToInventoryLocal("HealthPack", cost - 1, nullptr);
+    sends->sent.clear();
+    slot->RefreshCurrState();
+    slot->HealButtonArt->onClick.Invoke();
+    Settle();
+    auto* popup = manager->TryGetScreen<CharacterHealModalController>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->single);
+    EXPECT_EQ(popup->character, racer);
+    EXPECT_TRUE(sends->sent.empty());
+    manager->QueuePop();
+    Settle();
+
+    racer->SetCurrentHPBase(racer->GetStat(0));
+    slot->Refresh(false);
+    bar->Refresh(false);
+    EXPECT_FALSE(slot->healthRootObject->activeSelf());
+    EXPECT_FALSE(slot->descriptionLabel->gameObject()->activeSelf());
+    EXPECT_FALSE(bar->HealButtonGroup->activeSelf());
+
+    PreMatchCharacterInfoBar* info = screen->infoBar.Get();
+    ASSERT_TRUE(info->loadoutButtonRoot);
+    EXPECT_FALSE(info->loadoutButtonRoot->activeSelf()) << "no screen offers a loadout";
+    int loadouts = 0;
+    info->actionOnClickLoadout = [&loadouts] { ++loadouts; };
+    screen->PopulateCharacterInfo(racer);
+    ASSERT_TRUE(info->loadoutButtonRoot->activeSelf());
+    info->loadoutButtonRoot->GetComponentInChildren<Engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(loadouts, 1);
+}
+
+// Stands in for the racer's detail screen, whose layout is not needed to see what it is opened with.
+class DetailScreenStandIn : public UIScreen {
+public:
+    void Setup() override {}
+};
+
+// The improvable badge is the slot's improve button: its tap queues the racer's detail screen with
+// the racer and where it was opened from, by the match mode (a feud adds no origin).
+TEST_F(PreMatchScreen, TheSlotsImproveBadgeOpensTheRacersDetailScreen) {
+    const std::string name = RosterSuperstarHubController::kShortName;
+    struct StandIn {
+        bool made = false;
+        ~StandIn() {
+            if (made) {
+                UIPrefabs::Paths.erase(RosterSuperstarHubController::kShortName);
+            }
+        }
+    } standIn;
+    if (!UIPrefabs::Paths.contains(name)) {
+        if (!Engine::Resources::HasTemplate("Tests/RosterHubStandIn")) {
+            Engine::Resources::RegisterTemplate("Tests/RosterHubStandIn", [] {
+                Engine::GameObject* go = ScreenLayout::ScreenRoot("RosterHubStandIn");
+                go->AddComponent<DetailScreenStandIn>();
+                return go;
+            });
+        }
+        UIPrefabs::Paths[name] = "Tests/RosterHubStandIn";
+        standIn.made = true;
+    }
+    auto racer = OwnRow("R1", 5);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickAutoFill();
+    Settle();
+    PreMatchCharacterTileScript* tile = screen->playerCharacterTiles[0].Get();
+    ASSERT_EQ(tile->characterItem, racer);
+    ASSERT_TRUE(tile->improvableBadge);
+    for (const MatchMode mode : {MatchMode::PVE, MatchMode::FF}) {
+        SCOPED_TRACE(int(mode));
+        holder->StateData.SetMatchMode(mode);
+        tile->improvableBadge->GetComponent<Engine::Button>()->onClick.Invoke();
+        Settle();
+        UIScreen* top = manager->TopScreen();
+        ASSERT_TRUE(top && top->m_PrefabShortName == name);
+        ASSERT_TRUE(top->InfoParam);
+        EXPECT_EQ(top->InfoParam->TryGet<std::shared_ptr<CharacterItem>>(
+                      RosterSuperstarHubController::infoCurrentCharacter),
+                  racer);
+        EXPECT_EQ(top->InfoParam->KeyExists(RosterSuperstarHubController::kPanelFromKey),
+                  mode == MatchMode::PVE);
+        if (mode == MatchMode::PVE) {
+            EXPECT_EQ(top->InfoParam->TryGet<PanelFromEnum>(RosterSuperstarHubController::kPanelFromKey),
+                      PanelFromEnum::PVE);
+        }
+        manager->QueuePop();
+        Settle();
+    }
+    holder->StateData.SetMatchMode(MatchMode::PVE);
 }
 
 TEST(PreMatchOpponentTile, ThePowerReadsARangeOnlyForSeveralOfAKindWhosePowersDiffer) {

@@ -18,6 +18,7 @@
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -48,6 +49,14 @@
 #include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
+
+// The widget's two buttons, bound by name in every layout that places it.
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<HealthInfoGroup>("OnClickHeal", &HealthInfoGroup::OnClickHeal);
+    Engine::Methods::Register<HealthInfoGroup>("OnClickToggleHealButton",
+                                               &HealthInfoGroup::OnClickToggleHealButton);
+    return true;
+}();
 
 int OwnedPacks() {
     const QFResourceData* res = Economy::Resources();

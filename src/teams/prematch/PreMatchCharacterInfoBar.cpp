@@ -9,19 +9,19 @@
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Unicode.h"
 #include "roster/moves/MoveTooltip.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
-#include "core/data/MiscParams.h"
-#include "engine/components/Render.h"
-#include "engine/ui/Graphic.h"
-#include "ui/UIAssets.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
@@ -34,9 +34,11 @@ std::string MoveName(const std::shared_ptr<AbilityItem>& move) {
     return move && move->Form() ? move->Form()->Name() : std::string();
 }
 
+// The move's card icon is packed with the game, not fetched on demand.
 void LoadMoveIcon(const AbilityItem& move, Engine::Image* icon) {
     if (icon && move.Form() && !move.Form()->MoveCardIconTexture().empty()) {
-        UIAssets::Current().LoadLooseTextureToImage(move.Form()->MoveCardIconTexture(), icon, nullptr, {});
+        UIUtils::ShowIcon(icon, OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(
+                                    move.Form()->MoveCardIconTexture()));
     }
 }
 
@@ -67,8 +69,10 @@ void PreMatchCharacterInfoBar::Populate(std::shared_ptr<CharacterItem> character
     UIUtils::SetText(levelText, OrvCore::OrvLocalization::Get("!!LV", "Lv") + " " + std::to_string(characterItem->Level));
     UIUtils::SetText(gearLevelText,
                      OrvCore::OrvLocalization::Get("!!PREMATCH_GEAR_LEVEL", "Gear") + " " + std::to_string(characterItem->GearLevel));
-    WrestlerTileScript::SetRarityStars(characterItem.get(), rarityStars);
+    WrestlerTileScript::PopulateRarityStars(rarityStarGrid.Get(), rarityStarTemplate.Get(),
+                                            WrestlerTileScript::StarCount(characterItem.get()), true);
     UIUtils::SetShown(buttonGroup, !isOpponent);
+    UIUtils::SetShown(loadoutButtonRoot, actionOnClickLoadout != nullptr);
     for (const auto& move : characterItem->AbilitySet) {
         if (move) {
             activeAbilityItem = move;

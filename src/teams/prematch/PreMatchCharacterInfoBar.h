@@ -35,8 +35,11 @@ public:
     Engine::Ref<Engine::TextLabel> passiveMoveText;
     Engine::Ref<Engine::GameObject> passiveGroup;
     Engine::Ref<Engine::GameObject> buttonGroup;
-    // One star per rarity step, the first ones shown.
-    std::vector<Engine::Ref<Engine::GameObject>> rarityStars;
+    // The row the rarity stars are copied into from their (hidden) template.
+    Engine::Ref<Engine::GameObject> rarityStarGrid, rarityStarTemplate;
+    // The loadout button, shown while a screen offers the loadout (a button that did nothing
+    // would only mislead).
+    Engine::Ref<Engine::GameObject> loadoutButtonRoot;
     // Where the move tips point, the tips' settings and their template (the shared move tip when
     // none is set).
     Engine::Ref<Engine::GameObject> activeMoveTipAnchor, passiveMoveTipAnchor;

@@ -138,6 +138,8 @@ public:
     // The battle info panel, showing the info bar's character in depth.
     Engine::Ref<BattleHudCharacterInfoController> battleInfoPanel;
     Engine::Ref<Engine::GameObject> infoHealRoot;
+    // The info bar's health widget: the heal of the character it shows.
+    Engine::Ref<HealthInfoGroup> infoHealthGroup;
     Engine::Ref<Engine::GameObject> infoImproveRoot;
     // On the improve button while the info bar's character has something to improve now.
     Engine::Ref<Engine::GameObject> infoImproveBadge;

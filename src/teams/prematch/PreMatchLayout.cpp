@@ -42,6 +42,7 @@
 #include "teams/prematch/ConsumablesWrestlerItemScript.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -98,6 +99,8 @@ UITweenController* PulseTweens(Engine::GameObject* tile, Engine::GameObject* mar
     using P = PreMatchController;
     Engine::Methods::Register<PreMatchCharacterTileScript>("OnClickCharacterTile",
                                                            &PreMatchCharacterTileScript::OnClickCharacterTile);
+    Engine::Methods::Register<PreMatchCharacterTileScript>("OnClickImprove",
+                                                           &PreMatchCharacterTileScript::OnClickImprove);
     Engine::Methods::Register<P>("OnClickConsumables", &P::OnClickConsumables);
     Engine::Methods::Register<P>("OnClickBoostToggle", &P::OnClickBoostToggle);
     Engine::Methods::Register<P>("OnClickCloseConsumableFlyout", &P::OnClickCloseConsumableFlyout);
@@ -130,6 +133,8 @@ UITweenController* PulseTweens(Engine::GameObject* tile, Engine::GameObject* mar
                                                         &PreMatchCharacterInfoBar::OnClickActiveMoveInfo);
     Engine::Methods::Register<PreMatchCharacterInfoBar>("OnClickPassiveMoveInfo",
                                                         &PreMatchCharacterInfoBar::OnClickPassiveMoveInfo);
+    Engine::Methods::Register<PreMatchCharacterInfoBar>("OnClickLoadout",
+                                                        &PreMatchCharacterInfoBar::OnClickLoadout);
     return true;
 }();
 
@@ -169,6 +174,102 @@ PreMatchOpponentTileScript* BuildOpponentTile(Engine::Transform* parent, float x
     tile->ltBoostMark.Reset(boost);
     root->SetActive(false);
     return tile;
+}
+
+// A price icon of the health widget's modes: a health pack, or the faction's help.
+UIButtonArt::SpritePtr ModeSprite(const char* name, Engine::Color colour) {
+    auto sprite = Engine::Sprite::Create(name, {32, 32});
+    sprite->color = colour;
+    sprite->colorGiven = true;
+    return sprite;
+}
+
+// The health widget's action: the heal button, whose art carries the mode's name, price icon and
+// price (the pack cost shows there too), and the square switch to asking the faction for help at
+// its right end. Hidden until the widget's mode shows it; the switch until the player is in a
+// named faction.
+Engine::GameObject* BuildHealAction(HealthInfoGroup* health, Engine::Transform* parent,
+                                    Engine::Vector2 center, Engine::Vector2 size, int fontSize) {
+    Engine::GameObject* group = Box("HealButtonGroup", parent, center, size);
+    const float toggleWidth = size.y;
+    const float buttonWidth = size.x - toggleWidth - 3;
+    Engine::GameObject* buttonGo =
+        Box("HealButton", group->transform(), {(buttonWidth - size.x) / 2, 0}, {buttonWidth, size.y});
+    Engine::Image* background = Paint(buttonGo, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+    auto* button = buttonGo->AddComponent<Engine::Button>();
+    button->SetTargetGraphic(background);
+    button->onClick.AddPersistentListener(health, "OnClickHeal");
+    Engine::Transform* b = buttonGo->transform();
+    // Name, icon and price side by side: the name takes the left part, the price the right.
+    const float icon = size.y * 0.45f;
+    const float nameWidth = (buttonWidth - icon) * 0.45f;
+    const float priceWidth = buttonWidth - icon - nameWidth - 6;
+    RGlyph::OrvRichGlyphLabel* name = KeyLabel(
+        Box("Name", b, {-buttonWidth / 2 + 2 + nameWidth / 2, 0}, {nameWidth, size.y}), "", float(fontSize));
+    Engine::Image* priceIcon =
+        Paint(Box("PriceIcon", b, {-buttonWidth / 2 + 3 + nameWidth + icon / 2, 0}, {icon, icon}),
+              Engine::Color::white());
+    priceIcon->raycastTarget = false;
+    RGlyph::OrvRichGlyphLabel* price =
+        KeyLabel(Box("Price", b, {buttonWidth / 2 - 2 - priceWidth / 2, 0}, {priceWidth, size.y}), "",
+                 float(fontSize));
+    Engine::GameObject* holder = Fill("HealButtonArt", b);
+    auto* art = holder->AddComponent<UIButtonArt>();
+    art->img_Background.Reset(background);
+    art->DisabledSprite = art->ProgressSprite = art->UtilitySprite = background->sprite();
+    art->val_ButtonName.Reset(name);
+    art->img_PurchaseIcon.Reset(priceIcon);
+    art->val_PurchaseCost.Reset(price);
+    auto* spawner = holder->AddComponent<UIButtonArtSpawner>();
+    spawner->spawnTarget.Reset(holder);
+    spawner->button.Reset(button);
+    health->HealButtonGroup.Reset(group);
+    health->HealButtonArt.Reset(button);
+    health->HealButtonArtSpawner.Reset(spawner);
+    health->val_HealthPackCost.Reset(price);
+    health->HealModeSprite = ModeSprite("Icon_HealthPack", Engine::Color(0.3f, 0.85f, 0.4f));
+    health->FactionModeSprite = ModeSprite("Icon_FactionHelp", Engine::Color(0.55f, 0.6f, 0.95f));
+    Engine::GameObject* toggle =
+        Box("HealToggle", group->transform(), {(size.x - toggleWidth) / 2, 0}, {toggleWidth, size.y});
+    MakeButton("HealToggleButton", toggle->transform(), {0, 0}, {toggleWidth, size.y}, "~")
+        ->onClick.AddPersistentListener(health, "OnClickToggleHealButton");
+    toggle->SetActive(false);
+    health->toggleButtonGroup.Reset(toggle);
+    group->SetActive(false);
+    return group;
+}
+
+// A slot's health widget: the bar with its HP and the heal action beside it, shown while the
+// racer is hurt, and the heal's description over the portrait's foot (following the bar). A
+// change of the bar plays its sounds, eases in and out and makes the heal glow over the bar.
+HealthInfoGroup* BuildSlotHealth(Engine::GameObject* slot) {
+    auto* health = slot->AddComponent<HealthInfoGroup>();
+    Engine::GameObject* healthRoot = Box("HealthRoot", slot->transform(), {0, -100}, {170, 24});
+    health->healthRootObject.Reset(healthRoot);
+    // The bar is the shared health bar, made under its root when the slot is filled.
+    Engine::GameObject* barRoot = Box("HealthBar", healthRoot->transform(), {-53, 0}, {64, 24});
+    health->healthBarPrefabRoot.Reset(barRoot->transform());
+    BuildHealAction(health, healthRoot->transform(), {32, 0}, {106, 24}, 11);
+    Engine::TextLabel* description = BlankText("HealDescription", slot->transform(), {-30, 26}, {90, 16}, 12);
+    description->gameObject()->SetActive(false);
+    health->descriptionLabel.Reset(description);
+    health->objsListToFollowRoot.emplace_back(description->gameObject());
+    health->hideDescriptionTween.Reset(
+        Fade(description->gameObject(), slot->transform(), "HideDescriptionTween", false, 0.15f, false));
+    health->showDescriptionTween.Reset(
+        Fade(description->gameObject(), slot->transform(), "ShowDescriptionTween", true, 0.15f, false));
+    Engine::GameObject* effects = Box("HealEffectTemplates", slot->transform(), {0, 0}, {0, 0});
+    effects->SetActive(false);
+    Engine::GameObject* glow = Box("HealGlow", effects->transform(), {0, 0}, {64, 24});
+    Paint(glow, Engine::Color(0.4f, 1.0f, 0.5f, 0.5f))->raycastTarget = false;
+    health->healVFXPrefab.Reset(glow);
+    health->healVFXRoot.Reset(barRoot->transform());
+    health->healthBarFill = Engine::AudioClip::Named("UI_HealthBar_Fill");
+    health->healthBarFull = Engine::AudioClip::Named("UI_HealthBar_Full");
+    health->healFillAnimCurve =
+        Engine::AnimationCurve({Engine::Keyframe(0, 0, 0, 0), Engine::Keyframe(1, 1, 0, 0)});
+    healthRoot->SetActive(false);
+    return health;
 }
 
 // A team slot's character tile: the class colour bar, portrait, class and tier icons, name, level
@@ -213,9 +314,11 @@ PreMatchCharacterTileScript* BuildCharacterTile(Engine::GameObject* slot) {
     Paint(boost, Engine::Color(0.95f, 0.78f, 0.2f));
     boost->SetActive(false);
     tile->boostMark.Reset(boost);
-    Engine::GameObject* badge = Box("Improvable", t, {82, 45}, {20, 24});
-    Paint(badge, Engine::Color(0.85f, 0.2f, 0.2f));
-    Label(Box("Mark", badge->transform(), {0, 0}, {20, 24}), "!", 18);
+    // The badge bubble ("!" while the racer can be improved) is the tile's improve button: a tap
+    // opens the racer's detail screen.
+    Engine::GameObject* badge = Box("Improvable", t, {80, 45}, {24, 24});
+    tile->stackSpawner_Improvable.Reset(badge->AddComponent<StackBubbleSpawner>());
+    badge->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickImprove");
     badge->SetActive(false);
     tile->improvableBadge.Reset(badge);
     Engine::GameObject* mark = Box("Selected", t, {0, -114}, {190, 12});
@@ -593,16 +696,10 @@ Engine::GameObject* BuildPreMatch() {
             TileTweens(slot, "DeselectTweens", 1.04f, 1.0f, Tile::kSelectedWidth, Tile::kUnselectedWidth));
         screen->playerCharacterTiles[index].Reset(tile);
         screen->slotWeaponTiles[index].Reset(BuildPartSlot(slot->transform()));
-        // The slot's health bar with its HP, shown while its racer is hurt; the bar is the shared
-        // health bar, made under its root when the slot is filled.
-        auto* health = slot->AddComponent<HealthInfoGroup>();
-        Engine::GameObject* healthRoot = Box("HealthRoot", slot->transform(), {0, -100}, {170, 24});
-        health->healthRootObject.Reset(healthRoot);
-        health->healthBarPrefabRoot.Reset(healthRoot->transform());
-        healthRoot->SetActive(false);
+        HealthInfoGroup* health = BuildSlotHealth(slot);
         screen->slotHealth[index].Reset(health);
         tile->healthInfoScript.Reset(health);
-        tile->healthBarHolder.Reset(healthRoot);
+        tile->healthBarHolder.Reset(health->healthRootObject.Get());
         screen->slotRoots[index].Reset(slot);
     }
 
@@ -703,25 +800,44 @@ Engine::GameObject* BuildPreMatch() {
     Paint(lock, Engine::Color(0.6f, 0.6f, 0.6f));
     lock->SetActive(false);
     infoBar->passiveLockMark.Reset(lock);
-    for (int i = 0; i < kRarityStars; ++i) {
-        Engine::GameObject* star = Box("RarityStar" + std::to_string(i), filled->transform(),
-                                       {-80.0f + 22.0f * float(i), -10}, {20, 20});
-        Paint(star, Engine::Color(0.95f, 0.78f, 0.2f));
-        star->SetActive(false);
-        infoBar->rarityStars.emplace_back(star);
-    }
-    Engine::GameObject* infoButtons = Box("Buttons", filled->transform(), {420, 10}, {180, 110});
-    Engine::GameObject* healOne = Box("HealRoot", infoButtons->transform(), {0, 30}, {180, 48});
-    KeyButton("Heal", healOne->transform(), {0, 0}, {180, 48}, "!!PREMATCH_HEAL", screen, "OnClickHealCurrent");
+    // The stars are copies of the star template, as many as the highest rarity, in a row.
+    Engine::GameObject* starGrid =
+        Box("RarityStars", filled->transform(), {-36, -10}, {kRarityStars * 22.0f, 20});
+    auto* starRow = starGrid->AddComponent<Engine::HorizontalLayoutGroup>();
+    starRow->SetSpacing(2);
+    starRow->SetChildControlWidth(false);
+    starRow->SetChildControlHeight(false);
+    starRow->SetChildForceExpandWidth(false);
+    starRow->SetChildForceExpandHeight(false);
+    Engine::GameObject* star = Box("RarityStar", starGrid->transform(), {0, 0}, {20, 20});
+    Paint(star, Engine::Color::white())->raycastTarget = false;
+    star->SetActive(false);
+    infoBar->rarityStarGrid.Reset(starGrid);
+    infoBar->rarityStarTemplate.Reset(star);
+    // Heal (the character's health widget: its heal button and the switch to the faction's help),
+    // improve and, where a screen offers it, the character's loadout.
+    Engine::GameObject* infoButtons = Box("Buttons", filled->transform(), {420, 10}, {180, 114});
+    Engine::GameObject* healOne = Box("HealRoot", infoButtons->transform(), {0, 39}, {180, 34});
+    auto* infoHealth = healOne->AddComponent<HealthInfoGroup>();
+    Engine::GameObject* healAction = BuildHealAction(infoHealth, healOne->transform(), {0, 0}, {180, 34}, 18);
+    // Without a bar of its own, the heal shows and hides with the character's hurt.
+    infoHealth->objsListToFollowRoot.emplace_back(healAction);
     screen->infoHealRoot.Reset(healOne);
-    Engine::GameObject* improve = Box("ImproveRoot", infoButtons->transform(), {0, -30}, {180, 48});
-    KeyButton("Improve", improve->transform(), {0, 0}, {180, 48}, "!!PREMATCH_IMPROVE", screen, "OnClickImprove");
+    screen->infoHealthGroup.Reset(infoHealth);
+    Engine::GameObject* improve = Box("ImproveRoot", infoButtons->transform(), {0, 0}, {180, 34});
+    KeyButton("Improve", improve->transform(), {0, 0}, {180, 34}, "!!PREMATCH_IMPROVE", screen,
+              "OnClickImprove");
     screen->infoImproveRoot.Reset(improve);
     // A plain mark on the button's corner, without text of its own.
-    Engine::GameObject* improveBadge = Box("ImproveBadge", improve->transform(), {84, 18}, {16, 16});
+    Engine::GameObject* improveBadge = Box("ImproveBadge", improve->transform(), {84, 9}, {16, 16});
     Paint(improveBadge, Engine::Color(0.85f, 0.2f, 0.2f));
     improveBadge->SetActive(false);
     screen->infoImproveBadge.Reset(improveBadge);
+    Engine::GameObject* loadout = Box("LoadoutRoot", infoButtons->transform(), {0, -39}, {180, 34});
+    KeyButton("Loadout", loadout->transform(), {0, 0}, {180, 34}, "!!PREMATCH_LOADOUT", infoBar,
+              "OnClickLoadout");
+    loadout->SetActive(false);
+    infoBar->loadoutButtonRoot.Reset(loadout);
     infoBar->buttonGroup.Reset(infoButtons);
     infoBar->infoGroup.Reset(filled);
     Engine::GameObject* instruction = Box("Instruction", infoBar->transform(), {0, 0}, {900, 40});

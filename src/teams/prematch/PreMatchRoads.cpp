@@ -56,6 +56,7 @@
 #include "store/FindItemController.h"
 #include "teams/TeamsFeatureHooks.h"
 #include "teams/healing/CharacterHealModalController.h"
+#include "teams/healing/HealthInfoGroup.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
 #include "store/StorePackOfferPopup.h"
 #include "fightcard/formations/FormationDataManager.h"
@@ -812,7 +813,11 @@ void PreMatchController::PopulateCharacterInfo(const CharacterPtr& character) {
 
 void PreMatchController::UpdateCharacterInfoButtonBar(const CharacterPtr& character) {
     UIUtils::SetShown(infoImproveRoot, character != nullptr);
-    UIUtils::SetShown(infoHealRoot, character && HealthOn() && !character->InFactionFeud && !character->InFightCard);
+    const bool heal = character && HealthOn() && !character->InFactionFeud && !character->InFightCard;
+    UIUtils::SetShown(infoHealRoot, heal);
+    if (heal && infoHealthGroup) {
+        infoHealthGroup->Populate(character);
+    }
     UIUtils::SetShown(infoImproveBadge, character && PreMatchCharacterTileScript::IsImprovable(*character));
 }
 
