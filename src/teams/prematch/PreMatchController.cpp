@@ -680,10 +680,10 @@ void PreMatchController::RefreshRoster() {
     const bool selected = selectedPlayerSlotIndex >= 0 && std::size_t(selectedPlayerSlotIndex) < slots.size();
     const CharacterPtr current = selected ? slots[std::size_t(selectedPlayerSlotIndex)] : nullptr;
     selector->comparePower = current ? current->GetPower() : -1;
+    // The screen's quest names the slot's requirement, the tournament's in PVP too.
     selector->RefreshRoster(selectable, GetAssignedCharacterList(),
-                            selected && currentQuest && currentMode != MatchMode::PVP
-                                ? currentQuest->GetQuestRequirements(selectedPlayerSlotIndex)
-                                : std::nullopt);
+                            selected && currentQuest ? currentQuest->GetQuestRequirements(selectedPlayerSlotIndex)
+                                                     : std::nullopt);
 }
 
 void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
