@@ -682,8 +682,9 @@ void PreMatchController::RefreshRoster() {
     selector->comparePower = current ? current->GetPower() : -1;
     // The screen's quest names the slot's requirement, the tournament's in PVP too.
     selector->RefreshRoster(selectable, GetAssignedCharacterList(),
-                            selected && currentQuest ? currentQuest->GetQuestRequirements(selectedPlayerSlotIndex)
-                                                     : std::nullopt);
+                            selected && currentQuest
+                                ? currentQuest->GetQuestRequirements(selectedPlayerSlotIndex)
+                                : std::nullopt);
 }
 
 void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
