@@ -198,6 +198,20 @@ protected:
         Settle();
         return manager->GetScreen<PreMatchController>();
     }
+    // The health warning's share (a quarter of the team's full health) and the parameters the
+    // start reads besides.
+    static void ReloadHealthParams() {
+        TableRows::Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+            {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
+            {"Parameter": "HealthPackHealAmount", "Value": 5}, {"Parameter": "HealthPackRemoveInjuryCost", "Value": 1}])");
+    }
+    static std::vector<std::string> Ids(const std::vector<std::shared_ptr<CharacterItem>>& characters) {
+        std::vector<std::string> ids;
+        for (const auto& c : characters) {
+            ids.push_back(c ? c->ID : "-");
+        }
+        return ids;
+    }
     std::vector<std::string> SlotIds(const PreMatchController& screen) const {
         std::vector<std::string> ids;
         for (const auto& c : screen.PlayerSlots()) {
@@ -227,6 +241,9 @@ TEST_F(PreMatchScreen, ItOpensWithTheQuestsTeamSizeAndOpponentsAndRefusesATeamIt
     EXPECT_FALSE(screen->battleButton->IsInteractable()) << "six racers cannot be shown";
     screen->OnClickStartBattle();
     EXPECT_FALSE(screen->mMatchStart);
+    auto* popups = OrvCore::SimplePopupController::Instance();
+    ASSERT_TRUE(popups && popups->Body);
+    EXPECT_EQ(popups->Body->text(), "This race cannot be prepared.") << "the tap says why nothing starts";
 }
 
 // The info bar shows as many stars as the character's rarity and the tip of a tapped move.
@@ -793,6 +810,25 @@ TEST_F(PreMatchScreen, APickSelectsItsSlotAgainAndMinusOneOnlyUnselects) {
     screen->SelectCharacterTile(-1);
     EXPECT_EQ(screen->selectedPlayerSlotIndex, -1);
     EXPECT_EQ(screen->currentPlayerCharacter, r2) << "unselecting leaves the info bar";
+}
+
+// A pick that reaches a pre-match screen the screen manager does not hold changes no slot.
+TEST_F(PreMatchScreen, APickOnAScreenTheManagerDoesNotHoldChangesNothing) {
+    OwnRow("R1", 5);
+    const auto r2 = OwnRow("R2", 7);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    auto* loose = Engine::GameObject::Create("Loose", root->transform())->AddComponent<PreMatchController>();
+    loose->playerTeamSize = 3;
+    loose->selectedPlayerSlotIndex = 1;
+    auto* card = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
+    ASSERT_TRUE(screen->selector);
+    screen->selector->FillTile(card, r2, CharacterSelectController::TileKind::Regular);
+    loose->OnWrestlerSelected(card);
+    EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "-", "-"}));
+    screen->SelectCharacterTile(1);
+    screen->OnWrestlerSelected(card);
+    EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "R2", "-"})) << "the held screen takes it";
 }
 
 // The consumables: taken at opening (the most held first), the three slots with the amount a slot
@@ -1399,6 +1435,182 @@ TEST_F(PreMatchScreen, AnEmptyTeamDoesNotStart) {
     screen->OnClickStartBattle();
     EXPECT_FALSE(screen->mMatchStart);
     EXPECT_TRUE(JourneyWith("prematch start").empty());
+}
+
+// The start's health checks read the team by slot. A team well below its full health opens the
+// heal popup as a warning whose continue goes on with the start, unless the player switched the
+// warning off; a team close to full starts at once. The start leaves each racer in its own slot
+// (the start request packs them), so a gap stays where it was while the warning shows.
+TEST_F(PreMatchScreen, AStartWarnsOfALowTeamHealthUnlessTheWarningIsSwitchedOff) {
+    TableRows::UnloadOnExit<MiscParams> restore(MiscParams::Instance());
+    ReloadHealthParams();
+    std::vector<RaceEntryRequest> entered;
+    RaceEntry::Install(
+        [&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(std::move(request)); });
+    auto a = OwnRow("R1", 5);
+    auto b = OwnRow("R2", 6);
+    using Modal = CharacterHealModalController;
+    const struct {
+        const char* name;
+        int missingA, missingB; // HP below full, of a full HP of 10 each
+        bool switchedOff;
+        bool warned;
+    } cases[] = {
+        {"over a third of the team's health gone", 5, 2, false, true},
+        {"the same with the warning off", 5, 2, true, false},
+        {"a quarter gone is not more than the share", 3, 2, false, false},
+        {"a little gone", 1, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreMatchController* screen = Open("Q3P");
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(a->GetStat(0), 10);
+        ASSERT_EQ(b->GetStat(0), 10);
+        holder->StateData.PlayerCharacters = {a, nullptr, b, nullptr, nullptr};
+        a->SetCurrentHPBase(10 - c.missingA);
+        b->SetCurrentHPBase(10 - c.missingB);
+        holder->SaveData.PlayerData->DisableWarnings[int(DisableWarningType::Health)] = c.switchedOff;
+        journey.clear();
+        screen->OnClickStartBattle();
+        Settle();
+        auto* popup = manager->GetScreen<Modal>();
+        EXPECT_EQ(popup != nullptr, c.warned);
+        EXPECT_EQ(JourneyWith("prematch start").size(), c.warned ? 0u : 1u);
+        if (popup) {
+            EXPECT_TRUE(popup->showAsWarning);
+            EXPECT_TRUE(popup->goRoot->activeSelf()) << "the warning offers to race on";
+            EXPECT_EQ(Ids(popup->characters), (std::vector<std::string>{"R1", "R2"}));
+            EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "-", "R2"}))
+                << "the racers keep their slots until the start request";
+            popup->OnTapBattle();
+            Settle();
+            EXPECT_EQ(JourneyWith("prematch start").size(), 1u) << "racing on starts the match";
+        }
+        EXPECT_EQ(entered.size(), 1u);
+        entered.clear();
+        manager->QueuePop();
+        Settle();
+    }
+    holder->SaveData.PlayerData->DisableWarnings[int(DisableWarningType::Health)] = false;
+}
+
+// A knocked-out racer in the slots the start races opens the heal popup as the knock-out warning,
+// with no way to race on; it lists the hurt racers of those slots only. A campaign team is checked
+// in every slot, a racer behind a gap too; a feud brawl races its first slot alone. A popup that
+// heals runs the start again.
+TEST_F(PreMatchScreen, AKnockedOutRacerOpensTheHealPopupForTheSlotsTheStartRaces) {
+    TableRows::UnloadOnExit<MiscParams> restore(MiscParams::Instance());
+    ReloadHealthParams();
+    const auto now = std::uint32_t(OrvCore::RJClockUtils::EpochTime());
+    auto hurt = OwnRow("R1", 5);
+    auto out = OwnRow("R2", 6);
+    auto spare = OwnRow("R3", 7);
+    hurt->SetCurrentHPBase(5);
+    out->SetCurrentHPBase(0);
+    out->HPInjuredTime = now;
+    ASSERT_TRUE(out->CalculateIsInjured());
+    using Modal = CharacterHealModalController;
+    using List = std::vector<std::shared_ptr<CharacterItem>>;
+
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    holder->StateData.PlayerCharacters = {hurt, nullptr, out, nullptr, nullptr};
+    screen->OnClickStartBattle();
+    Settle();
+    auto* popup = manager->GetScreen<Modal>();
+    ASSERT_NE(popup, nullptr) << "the racer behind the gap is checked";
+    EXPECT_EQ(Ids(popup->characters), (std::vector<std::string>{"R1", "R2"}));
+    EXPECT_FALSE(popup->battleContinueCallback) << "a knocked-out racer cannot race on";
+    EXPECT_FALSE(screen->mMatchStart);
+    // A heal that went through completes the popup, and the start runs again from its checks.
+    journey.clear();
+    out->HPInjuredTime = 0;
+    out->SetCurrentHPBase(10);
+    hurt->SetCurrentHPBase(10);
+    std::vector<RaceEntryRequest> entered;
+    RaceEntry::Install(
+        [&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(std::move(request)); });
+    popup->callback(true, nullptr);
+    Settle();
+    EXPECT_EQ(JourneyWith("prematch start").size(), 1u);
+    manager->QueuePop();
+    Settle();
+    RaceEntry::Install(nullptr);
+    out->SetCurrentHPBase(0);
+    out->HPInjuredTime = now;
+    hurt->SetCurrentHPBase(5);
+
+    // The feud's brawl: the first slot alone counts, even when it is empty.
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    const auto savedRival = feud.curOpponentMatchup;
+    auto rival = std::make_shared<QFOpponentData>();
+    rival->ID = "member-1";
+    rival->currentLeagueName = "team-1";
+    QFOpponentCharacterData record;
+    record.ID = "R3";
+    rival->characterData.push_back(record);
+    FactionFeudMatchup side;
+    FactionFeudMember member;
+    member.ID = "member-1";
+    member.teamIds = {"team-1"};
+    member.wrestlerTeams = {{spare}};
+    member.Claim("team-1", FactionFeudMember::PlayerID(), "mine");
+    side.members.emplace_back(member);
+    feud.curOpponentMatchup = side;
+    PreMatchController::FeudPlayerTeams = [&] { return std::vector<List>{{hurt, out, spare}}; };
+    PreMatchController::FeudOpponents = [&] { return std::vector<std::shared_ptr<QFOpponentData>>{rival}; };
+    PreMatchController::OpenFactionFeudPrematch();
+    Settle();
+    screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    const struct {
+        const char* name;
+        List slots;
+        std::optional<List> listed; // the knock-out popup's racers; none: the start goes on
+    } cases[] = {
+        {"a knocked-out first slot", {out, hurt, nullptr, nullptr, nullptr}, List{out}},
+        {"a knocked-out racer after a standing first", {hurt, out, nullptr, nullptr, nullptr}, std::nullopt},
+        {"an empty first slot", {nullptr, out, nullptr, nullptr, nullptr}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::copy(c.slots.begin(), c.slots.end(), holder->StateData.PlayerCharacters.begin());
+        journey.clear();
+        screen->OnClickStartBattle();
+        Settle();
+        auto* shown = manager->GetScreen<Modal>();
+        EXPECT_EQ(shown != nullptr, c.listed.has_value());
+        if (shown && c.listed) {
+            EXPECT_EQ(Ids(shown->characters), Ids(*c.listed));
+            shown->OnTapCancel();
+            Settle();
+        } else {
+            // No session here: the feud's start goes no further and says why.
+            EXPECT_EQ(JourneyWith("prematch no session").size(), 1u);
+            EXPECT_FALSE(screen->mMatchStart) << "the start is free again";
+        }
+    }
+    PreMatchController::FeudPlayerTeams = nullptr;
+    PreMatchController::FeudOpponents = nullptr;
+    feud.curOpponentMatchup = savedRival;
+}
+
+// Without a session no start request can go out: with no race to take the player, the start is
+// freed and the player told, rather than the screen staying taken with nothing happening.
+TEST_F(PreMatchScreen, AStartWithoutASessionIsFreedWithTheReason) {
+    OwnRow("R1", 5);
+    const auto savedRace = PreMatchController::Hooks().enterRace;
+    PreMatchController::Hooks().enterRace = nullptr;
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickStartBattle();
+    EXPECT_FALSE(screen->mMatchStart);
+    EXPECT_EQ(JourneyWith("prematch no session").size(), 1u);
+    auto* popups = OrvCore::SimplePopupController::Instance();
+    ASSERT_TRUE(popups && popups->Body);
+    EXPECT_EQ(popups->Body->text(), "Could not reach the game server. Check your connection and try again.");
+    PreMatchController::Hooks().enterRace = savedRace;
 }
 
 // A part cache holding more than it fits puts its button in the start's place until the player
@@ -2651,6 +2863,107 @@ TEST_F(PreMatchScreen, AFeudPagesThroughItsTeamsThatCanStillRaceEachUninjuredFir
     PreMatchController::FeudPlayerTeams = nullptr;
     PreMatchController::FeudOpponents = nullptr;
     PreMatchController::FeudStart = nullptr;
+}
+
+// A feud page change keeps the selected slot while the new page reaches it, else selects the
+// first, and shows the selection again: the info bar has the slot's racer and only its tile is
+// drawn selected. A selected slot found empty drops the selection and clears the info bar; the
+// opponent's side and an open consumable flyout leave the player's selection alone.
+TEST_F(PreMatchScreen, AFeudPageChangeShowsTheSelectedSlotAgainOrTheFirst) {
+    auto a = OwnRow("R1", 5);
+    auto b = OwnRow("R2", 6);
+    auto c = OwnRow("R3", 7);
+    using List = std::vector<std::shared_ptr<CharacterItem>>;
+    PreMatchController::FeudPlayerTeams = [&] { return std::vector<List>{{a, b}, {c}, {c, a}}; };
+    PreMatchController::OpenFactionFeudPrematch();
+    Settle();
+    PreMatchController* screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    const auto selectedTiles = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < PreMatchController::kMaxSlots; ++i) {
+            if (screen->playerCharacterTiles[std::size_t(i)]->isSelected) {
+                out.push_back(i);
+            }
+        }
+        return out;
+    };
+    screen->SelectCharacterTile(1);
+    ASSERT_EQ(screen->currentPlayerCharacter, b);
+    screen->OnClickPlayerCharactersPrev();
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, 1) << "the last page reaches the second slot";
+    EXPECT_EQ(screen->currentPlayerCharacter, a);
+    EXPECT_EQ(selectedTiles(), std::vector<int>{1});
+    screen->OnClickPlayerCharactersPrev();
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, 0) << "the one-racer page has no second slot";
+    EXPECT_EQ(screen->currentPlayerCharacter, c);
+    EXPECT_EQ(selectedTiles(), std::vector<int>{0});
+    screen->OnClickPlayerCharactersPrev();
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, 0);
+    EXPECT_EQ(screen->currentPlayerCharacter, a);
+
+    screen->SelectCharacterTile(1);
+    holder->StateData.PlayerCharacters[1] = nullptr;
+    screen->RefreshSelectedTile(true, true);
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, 1) << "the opponent's side does not touch the player's";
+    screen->isConsumFlyoutOpen = true;
+    screen->RefreshSelectedTile(false, true);
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, 1) << "the consumable flyout covers the slots";
+    screen->isConsumFlyoutOpen = false;
+    screen->RefreshSelectedTile(false, false);
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, -1);
+    EXPECT_EQ(screen->currentPlayerCharacter, nullptr) << "the info bar is cleared";
+    EXPECT_EQ(selectedTiles(), std::vector<int>{});
+    PreMatchController::FeudPlayerTeams = nullptr;
+}
+
+// The info bar's improve button carries its badge while the character can be improved now: here
+// a promotion whose five shards are held; one shard short, or no character, shows none.
+TEST_F(PreMatchScreen, TheImproveButtonsBadgeShowsWhileTheCharacterCanBePromotedNow) {
+    TableRows::Reload(CharacterDataManager::Instance(), R"([
+      {"ID": "R1", "a0": "1", "e8": "G1", "b0": "10", "b1": "30", "e5": "2", "f1": "C_1", "f4": "5"},
+      {"ID": "R2", "a0": "1", "e8": "G2", "b0": "10", "b1": "30"}])");
+    auto racer = OwnRow("R1", 5);
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->infoImproveBadge);
+    const struct {
+        int shards;
+        bool withCharacter;
+        bool badge;
+    } cases[] = {{5, true, true}, {4, true, false}, {5, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shards);
+        SetBalances({{"C_1", c.shards}});
+        screen->PopulateCharacterInfo(c.withCharacter ? racer : nullptr);
+        EXPECT_EQ(screen->infoImproveBadge->activeSelf(), c.badge);
+        EXPECT_EQ(screen->infoImproveRoot->activeSelf(), c.withCharacter);
+    }
+}
+
+// Refreshing one slot swaps a stale copy for the owned character of its group and empties a slot
+// whose group the player no longer owns; its tiles and the team power follow.
+TEST_F(PreMatchScreen, RefreshingASlotTakesTheOwnedCharacterOfItsGroupOrEmptiesIt) {
+    auto a = OwnRow("R1", 5);
+    auto b = OwnRow("R2", 6);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->SelectCharacterTile(0);
+    auto copy = CharacterItem::Create();
+    copy->Populate(std::string("R2"), 1);
+    auto gone = CharacterItem::Create();
+    gone->Populate(std::string("R3"), 1);
+    holder->StateData.PlayerCharacters = {a, copy, gone, nullptr, nullptr};
+    screen->RefreshPlayer(1);
+    EXPECT_EQ(holder->StateData.PlayerCharacters[1], b);
+    EXPECT_EQ(screen->playerCharacterTiles[1]->characterItem, b);
+    EXPECT_EQ(holder->StateData.PlayerCharacters[2], gone) << "only the asked slot is refreshed";
+    // The bare sum of the slots' power, a slot having been selected.
+    EXPECT_EQ(screen->playerPowerText->text(), std::to_string(a->Talent + b->Talent + gone->Talent));
+    screen->RefreshPlayer(2);
+    EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "R2", "-"}));
+    EXPECT_EQ(screen->playerPowerText->text(), std::to_string(a->Talent + b->Talent));
+    EXPECT_EQ(screen->playerCharacterTiles[2]->characterItem, nullptr);
 }
 
 // The PVP revenge road against the devserver with a logged-in player: the defence (set_pvp), the

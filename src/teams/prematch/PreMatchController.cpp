@@ -442,56 +442,106 @@ void PreMatchController::FillOpponents() {
 // ---- the player's team -------------------------------------------------------------------------------
 
 void PreMatchController::RefreshPlayers() {
-    PlayerInfoScript* holder = Holder();
-    int power = 0;
     for (int i = 0; i < kMaxSlots; ++i) {
-        const auto index = std::size_t(i);
-        CharacterPtr c = holder && i < playerTeamSize ? holder->StateData.PlayerCharacters[index] : nullptr;
-        // A feud page shows only the racers it has.
-        UIUtils::SetShown(slotRoots[index], i < playerTeamSize && (currentMode != MatchMode::FF || c));
-        if (c) {
-            // A character of a group the player no longer owns leaves its slot.
-            CharacterPtr owned = holder->SaveData.ResourceData.GetCharacterBySSGroupID(c->SSGroupID);
-            holder->StateData.PlayerCharacters[index] = owned;
-            c = owned;
-        }
-        power += c ? c->Talent : 0;
-        if (const auto& tile = playerCharacterTiles[index]) {
-            Engine::Ref<PreMatchController> self(this);
-            tile->actionOnClickCharacterTile = [self](const CharacterPtr& character, int slot) {
+        RefreshSlot(i);
+    }
+    // The preview follows the swaps above, so it never shows a character the player gave up.
+    UpdatePreviewBoosts();
+    UpdatePlayerPowerText();
+    RefreshButtons();
+}
+
+void PreMatchController::RefreshPlayer(int index) {
+    if (index < 0 || index >= kMaxSlots) {
+        return;
+    }
+    RefreshSlot(index);
+    UpdatePreviewBoosts();
+    UpdatePlayerPowerText();
+    RefreshButtons();
+}
+
+void PreMatchController::RefreshSlot(int i) {
+    PlayerInfoScript* holder = Holder();
+    const auto index = std::size_t(i);
+    CharacterPtr c = holder && i < playerTeamSize ? holder->StateData.PlayerCharacters[index] : nullptr;
+    // A feud page shows only the racers it has.
+    UIUtils::SetShown(slotRoots[index], i < playerTeamSize && (currentMode != MatchMode::FF || c));
+    if (c) {
+        // A character of a group the player no longer owns leaves its slot.
+        CharacterPtr owned = holder->SaveData.ResourceData.GetCharacterBySSGroupID(c->SSGroupID);
+        holder->StateData.PlayerCharacters[index] = owned;
+        c = owned;
+    }
+    Engine::Ref<PreMatchController> self(this);
+    if (const auto& tile = playerCharacterTiles[index]) {
+        tile->actionOnClickCharacterTile = [self](const CharacterPtr& character, int slot) {
+            if (self) {
+                self->OnActionClickPlayerCharacterTile(character, slot);
+            }
+        };
+        if (currentMode != MatchMode::FF) {
+            tile->actionOnDropCharacterTile = [self](const CharacterPtr& character, int slot) {
                 if (self) {
-                    self->OnActionClickPlayerCharacterTile(character, slot);
+                    self->OnActionDropCharacterTile(character, slot);
                 }
             };
-            if (currentMode != MatchMode::FF) {
-                tile->actionOnDropCharacterTile = [self](const CharacterPtr& character, int slot) {
-                    if (self) {
-                        self->OnActionDropCharacterTile(character, slot);
-                    }
-                };
+        }
+        tile->Populate(c, i, currentMode == MatchMode::FF);
+        tile->SelectTile(i == selectedPlayerSlotIndex, false);
+    }
+    if (slotHealth[index]) {
+        slotHealth[index]->Populate(HealthOn() ? c : nullptr);
+    }
+    if (const auto& part = slotWeaponTiles[index]) {
+        part->Populate(c, i, false, [self](int slot) {
+            if (self) {
+                self->OpenWeaponFlyout(slot);
             }
-            tile->Populate(c, i, currentMode == MatchMode::FF);
-            tile->SelectTile(i == selectedPlayerSlotIndex, false);
-        }
-        if (slotHealth[index]) {
-            slotHealth[index]->Populate(HealthOn() ? c : nullptr);
-        }
-        if (const auto& part = slotWeaponTiles[index]) {
-            Engine::Ref<PreMatchController> self(this);
-            part->Populate(c, i, false, [self](int slot) {
-                if (self) {
-                    self->OpenWeaponFlyout(slot);
-                }
-            });
-            part->SetSelected(isWeaponFlyoutOpen && i == selectedPlayerSlotIndex);
-        }
+        });
+        part->SetSelected(isWeaponFlyoutOpen && i == selectedPlayerSlotIndex);
+    }
+}
+
+void PreMatchController::UpdatePlayerPowerText() {
+    int power = 0;
+    for (const auto& c : FilledSlots()) {
+        power += c->Talent;
     }
     // Named at opening; once a slot has been picked the number stands alone.
     UIUtils::SetText(playerPowerText, slotEverSelected ? std::to_string(power)
                                                        : Loc("!!PLAYER_TEAM_POWER", "Team power") + " " +
                                                              std::to_string(power));
-    UpdatePreviewBoosts();
-    RefreshButtons();
+}
+
+void PreMatchController::RefreshSelectedTile(bool isPvpOpp, bool force) {
+    const bool anyTile = std::any_of(playerCharacterTiles.begin(), playerCharacterTiles.end(),
+                                     [](const auto& tile) { return bool(tile); });
+    // The opponent's racers keep their own pick; the consumable flyout covers the slots.
+    if (isPvpOpp || !anyTile || isConsumFlyoutOpen) {
+        return;
+    }
+    if (force) {
+        for (int i = 0; i < kMaxSlots; ++i) {
+            if (const auto& tile = playerCharacterTiles[std::size_t(i)];
+                tile && i != selectedPlayerSlotIndex) {
+                tile->SelectTile(false, true);
+            }
+        }
+    }
+    const std::vector<CharacterPtr> slots = PlayerSlots();
+    if (selectedPlayerSlotIndex < 0 || std::size_t(selectedPlayerSlotIndex) >= slots.size()) {
+        return;
+    }
+    const CharacterPtr character = slots[std::size_t(selectedPlayerSlotIndex)];
+    PopulateCharacterInfo(character);
+    if (!character) {
+        SelectCharacterTile(-1);
+        return;
+    }
+    if (const auto& tile = playerCharacterTiles[std::size_t(selectedPlayerSlotIndex)]) {
+        tile->SelectTile(true, force);
+    }
 }
 
 void PreMatchController::UpdatePreviewBoosts() {
@@ -619,11 +669,10 @@ void PreMatchController::RefreshRoster() {
     };
     selector->Initialize(mode, SortTypeEnum::Talent, false, false);
     const std::vector<CharacterPtr> selectable = GetSelectableCharacterList();
-    PlayerInfoScript* holder = Holder();
     const MatchMode gameMode = PreMatchUtils::GetGameMode();
-    const auto& owned = holder ? holder->SaveData.ResourceData.Characters : std::vector<CharacterPtr>{};
-    const bool anyBoosted =
-        std::any_of(owned.begin(), owned.end(), [&](const CharacterPtr& c) { return c && c->IsLTBoosted(gameMode); });
+    // Narrowed or not, the list holds a boosted racer exactly when the whole selectable one does.
+    const bool anyBoosted = std::any_of(selectable.begin(), selectable.end(),
+                                        [&](const CharacterPtr& c) { return c && c->IsLTBoosted(gameMode); });
     UIUtils::SetShown(boostToggleRoot, anyBoosted);
     UIUtils::SetShown(boostToggleMark, toggleBoostOnly);
     // No slot selected: nothing to compare with and no requirement.
@@ -631,14 +680,21 @@ void PreMatchController::RefreshRoster() {
     const bool selected = selectedPlayerSlotIndex >= 0 && std::size_t(selectedPlayerSlotIndex) < slots.size();
     const CharacterPtr current = selected ? slots[std::size_t(selectedPlayerSlotIndex)] : nullptr;
     selector->comparePower = current ? current->GetPower() : -1;
+    // The screen's quest names the slot's requirement, the tournament's in PVP too.
     selector->RefreshRoster(selectable, GetAssignedCharacterList(),
-                            selected && currentQuest && currentMode != MatchMode::PVP
+                            selected && currentQuest
                                 ? currentQuest->GetQuestRequirements(selectedPlayerSlotIndex)
                                 : std::nullopt);
 }
 
 void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
     if (!tile || !tile->Wrestler || selectedPlayerSlotIndex < 0 || !Holder()) {
+        return;
+    }
+    // A pick that reaches a screen the manager no longer holds (on its way out) changes nothing.
+    if (!UIManager::HasInstance() || UIManager::Instance()->GetScreen<PreMatchController>() != this) {
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
+        UpdateCharacterInSlot();
         return;
     }
     const CharacterPtr picked = PreMatchUtils::GetActualWrestler(tile->Wrestler);
@@ -732,9 +788,7 @@ std::vector<Engine::GameObject*> PreMatchController::FindWrestlerTiles(const std
 void PreMatchController::OnClickBoostToggle() {
     toggleBoostOnly = !toggleBoostOnly;
     UIUtils::SetShown(boostToggleMark, toggleBoostOnly);
-    if (selectedPlayerSlotIndex >= 0) {
-        OpenRosterFlyout();
-    }
+    RefreshRoster();
 }
 
 void PreMatchController::OnPVPCharacterSelected(WrestlerTileScript* tile) {
@@ -767,6 +821,7 @@ void PreMatchController::OnActionDropCharacterTile(const CharacterPtr&, int slot
         return;
     }
     Holder()->SaveData.ResourceData.SetCurrentCharacter(nullptr, slot);
+    RefreshPlayer(slot);
     autoFilled = false;
     SelectCharacterTile(slot);
 }
@@ -852,21 +907,10 @@ void PreMatchController::OnClickAutoFill() {
     }
 }
 
-std::vector<CharacterPtr> PreMatchController::HurtSlots(std::size_t first) const {
-    std::vector<CharacterPtr> hurt;
-    const auto filled = FilledSlots();
-    for (std::size_t i = 0; i < filled.size() && i < first; ++i) {
-        if (const auto& c = filled[i]; !c->IsFullHP()) {
-            hurt.push_back(c);
-        }
-    }
-    return hurt;
-}
-
 void PreMatchController::OnClickHealAll() {
     Engine::Ref<PreMatchController> self(this);
     CharacterHealModalController::OpenHealModal(
-        HurtSlots(), false,
+        FilledSlots(), false,
         [self](bool, const Engine::Json::Object*) {
             if (self) {
                 self->RefreshPlayers();
@@ -986,13 +1030,26 @@ bool PreMatchController::IsHealthWarningRequired(int current, int full) {
     return float(full - current) > MiscParams::BattlePrepHealthWarning() * float(full);
 }
 
+std::vector<CharacterPtr> PreMatchController::StartingSlots() const {
+    std::vector<CharacterPtr> slots = PlayerSlots();
+    // A feud brawl is raced by the page's first slot alone. Elsewhere every slot of the team
+    // counts, gaps included: the start packs the racers to the front, so a racer behind a gap
+    // races too and must be checked like the others.
+    if (currentMode == MatchMode::FF && slots.size() > 1) {
+        slots.resize(1);
+    }
+    return slots;
+}
+
 void PreMatchController::OpenHealAllModal(int type, std::function<void()> continueAction) {
     Engine::Ref<PreMatchController> self(this);
-    // Only the racers the start fields: the first of the page in a feud brawl, else the team.
+    std::vector<CharacterPtr> hurt = StartingSlots();
+    std::erase_if(hurt, [](const CharacterPtr& c) { return !c || c->IsFullHP(); });
+    // The popup completes only once it has healed; the start then runs again from its checks.
     CharacterHealModalController::OpenHealModal(
-        HurtSlots(currentMode == MatchMode::FF ? 1 : std::size_t(-1)), false,
-        [self](bool success, const Engine::Json::Object*) {
-            if (self && success) {
+        hurt, false,
+        [self](bool, const Engine::Json::Object*) {
+            if (self) {
                 self->RefreshPlayers();
                 self->OnClickStartBattle();
             }
@@ -1022,13 +1079,22 @@ bool PreMatchController::CheckForWarningMessage(const std::vector<CharacterPtr>&
 }
 
 void PreMatchController::OnClickStartBattle() {
-    if (mMatchStart || !teamSizeValid) {
+    if (mMatchStart) {
+        return;
+    }
+    if (!teamSizeValid) {
+        // A quest whose team the screen cannot show has no slots to start from: the tap says so,
+        // as a tap on an empty team does.
+        ShowMessage("", Loc("!!PREMATCH_BAD_TEAM_SIZE", "This race cannot be prepared."));
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
         return;
     }
     PlayerInfoScript* holder = Holder();
     // PVP always, and a feud team not yet claimed, go through the match-make first; a feud claim
     // that went through runs the start again, which then finds the team claimed.
     if (currentMode == MatchMode::PVP || (currentMode == MatchMode::FF && !FeudOpponentClaimed())) {
+        // A feud page is no PVP team: storing it would replace the player's PVP offence with
+        // the feud's racers.
         if (currentMode == MatchMode::PVP) {
             UpdatePVPOffense();
         }
@@ -1046,23 +1112,24 @@ void PreMatchController::OnClickStartBattle() {
         return;
     }
     const bool feud = currentMode == MatchMode::FF;
-    // A feud brawl is raced by the page's first racer alone.
-    const std::size_t racing = feud ? 1 : slots.size();
     if (feud) {
         const CharacterPtr& rival = holder->StateData.OpponentCharacters[0];
         if (rival && rival->CalculateIsInjured()) {
-            ShowMessage(Loc("!!FF_OPPONENT_DEFEATED", "Racer already out"),
-                        Loc("!!FF_OPPONENT_DEFEATED_DESC", "Pick a rival racer who still has health left."));
+            ShowMessage("LOC: Wrestler Already Defeated!", "LOC: Select a wrestler with more health then 0!");
             return;
         }
     }
-    const std::vector<CharacterPtr> first(slots.begin(), slots.begin() + std::ptrdiff_t(racing));
-    if (std::any_of(first.begin(), first.end(), [](const CharacterPtr& c) { return c->CalculateIsInjured(); })) {
+    const std::vector<CharacterPtr> first = StartingSlots();
+    if (std::any_of(first.begin(), first.end(),
+                    [](const CharacterPtr& c) { return c && c->CalculateIsInjured(); })) {
         OpenHealAllModal(int(CharacterHealModalController::ModalType::KO_WARNING), nullptr);
         return;
     }
+    // Each racer stays in its own slot: the start request packs them.
     for (std::size_t i = 0; i < first.size(); ++i) {
-        holder->SaveData.ResourceData.SetCurrentCharacter(first[i], int(i));
+        if (first[i]) {
+            holder->SaveData.ResourceData.SetCurrentCharacter(first[i], int(i));
+        }
     }
     holder->StateData.ActiveQuestBonus = QuestBonusType{};
     if (!feud && currentQuest && currentQuest->League()) {
@@ -1071,7 +1138,8 @@ void PreMatchController::OnClickStartBattle() {
         currentQuest->League()->GetBonusStatus(active, holder->StateData.ActiveQuestBonus, timeText);
     }
     Engine::Ref<PreMatchController> self(this);
-    if (CheckForWarningMessage(slots, [self] {
+    // The warning reads the slots as they stand: an empty first slot asks for none.
+    if (CheckForWarningMessage(PlayerSlots(), [self] {
             if (self) {
                 self->ContinueStart(false);
             }
@@ -1137,6 +1205,15 @@ void PreMatchController::ContinueStart(bool reportBattleStart) {
 void PreMatchController::FreeStart(const char* key, const char* fallback) {
     mMatchStart = false;
     ShowMessage(Loc("!!ERROR", "Error"), Loc(key, fallback));
+}
+
+void PreMatchController::FreeStartWithoutSession() {
+    Engine::Debug::LogError("no session to start the match with");
+    Engine::Journey::Log("prematch no session");
+    mMatchStart = false;
+    ShowMessage(Loc("!!WARNING_CONNECTIONERROR", "Connection error"),
+                Loc("!!WARNING_CONNECTIONERROR_DESC",
+                    "Could not reach the game server. Check your connection and try again."));
 }
 
 void PreMatchController::MatchStart() {
@@ -1269,15 +1346,22 @@ void PreMatchController::LoadBattleScene() {
     }
     SetLayout(Layout::DEFAULT);
     // The race takes its racers before the start goes out: the player's first, then the rivals.
-    if (Hooks().enterRace) {
+    const bool raced = bool(Hooks().enterRace);
+    if (raced) {
         std::vector<CharacterPtr> racers{slots[0]};
         racers.insert(racers.end(), opponents.begin(), opponents.end());
         Hooks().enterRace(currentMode, racers);
     }
-    // Without a session no start can go out; like a refused one, it leaves the start taken.
     Session* session = StartSession();
     if (!session) {
-        Engine::Debug::LogError("no session to start the match with");
+        // No start can go out. A race that took the racers has the player already, so the screen
+        // stays taken; with no race nothing would ever leave the screen or free its start, so it
+        // is freed with the reason.
+        if (raced) {
+            Engine::Debug::LogError("no session to start the match with");
+        } else {
+            FreeStartWithoutSession();
+        }
         return;
     }
     Engine::Journey::Log(std::string("prematch sent ") + (pvp ? "pvp" : "pve") + " quest=" + questId +

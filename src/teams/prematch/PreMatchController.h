@@ -176,6 +176,8 @@ public:
     // The info bar's health widget: the heal of the character it shows.
     Engine::Ref<HealthInfoGroup> infoHealthGroup;
     Engine::Ref<Engine::GameObject> infoImproveRoot;
+    // On the improve button while the info bar's character has something to improve now.
+    Engine::Ref<Engine::GameObject> infoImproveBadge;
     Engine::Ref<Engine::GameObject> autoFillRoot;
     // The auto-fill button's art: a utility look once the team has a racer, a progress look while
     // it is empty and filling it is the way on.
@@ -347,8 +349,9 @@ public:
     // The slots' characters in slot order (empty entries for empty slots), up to the team size.
     std::vector<CharacterPtr> PlayerSlots() const;
     std::vector<CharacterPtr> FilledSlots() const;
-    // The first `first` filled slots' characters below full HP.
-    std::vector<CharacterPtr> HurtSlots(std::size_t first = std::size_t(-1)) const;
+    // The slots a start checks for knocked-out and hurt racers, by slot: the first in a feud
+    // brawl, else the team's.
+    std::vector<CharacterPtr> StartingSlots() const;
 
     // The boost preview of the filled slots against, in PVP and the feud, the shown opponent.
     void UpdatePreviewBoosts();
@@ -356,6 +359,13 @@ public:
     // -1 only unselects; `skipCloseFlyouts` keeps the part and consumable flyouts as they are.
     // `isPvpOpp` is kept for callers of the opponent's side; the player's slots ignore it.
     void SelectCharacterTile(int slotIndex, bool skipCloseFlyouts = false, bool isPvpOpp = false);
+    // The slot's tiles drawn again, its character swapped for the owned one of its group (none
+    // owned empties it); the boost preview and the team power follow.
+    void RefreshPlayer(int index);
+    // The selected slot shown again: its character in the info bar, or, for a slot left empty,
+    // no selection. With force every other tile is drawn unselected. The player's side only;
+    // nothing while the consumable flyout covers the slots.
+    void RefreshSelectedTile(bool isPvpOpp, bool force);
     // A slot tile's tap: selects its slot.
     void OnActionClickPlayerCharacterTile(const CharacterPtr& character, int slot);
     // The roster flyout closes: the default layout and no slot selected.
@@ -445,6 +455,9 @@ private:
     // Drops the consumable flyout's state and redraws the slots, without a change of layout.
     void LeaveConsumableFlyout();
     void RefreshPlayers();
+    // One slot's character and tiles, without the preview or the buttons.
+    void RefreshSlot(int index);
+    void UpdatePlayerPowerText();
     void RefreshButtons();
     void OpenRosterFlyout();
     void OpenConsumableFlyout();
@@ -492,5 +505,7 @@ private:
     static void FadeToBattle(bool countBattle);
     void MatchStart();
     void FreeStart(const char* key, const char* fallback);
+    // No session to send the start with: the start is freed and the player told.
+    void FreeStartWithoutSession();
     void LogConsumables() const;
 };

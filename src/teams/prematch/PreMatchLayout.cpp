@@ -846,6 +846,11 @@ Engine::GameObject* BuildPreMatch() {
     KeyButton("Improve", improve->transform(), {0, 0}, {180, 34}, "!!PREMATCH_IMPROVE", screen,
               "OnClickImprove");
     screen->infoImproveRoot.Reset(improve);
+    // A plain mark on the button's corner, without text of its own.
+    Engine::GameObject* improveBadge = Box("ImproveBadge", improve->transform(), {84, 9}, {16, 16});
+    Paint(improveBadge, Engine::Color(0.85f, 0.2f, 0.2f));
+    improveBadge->SetActive(false);
+    screen->infoImproveBadge.Reset(improveBadge);
     Engine::GameObject* loadout = Box("LoadoutRoot", infoButtons->transform(), {0, -39}, {180, 34});
     KeyButton("Loadout", loadout->transform(), {0, 0}, {180, 34}, "!!PREMATCH_LOADOUT", infoBar,
               "OnClickLoadout");

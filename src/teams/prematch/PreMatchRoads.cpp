@@ -854,11 +854,14 @@ void PreMatchController::ShowFeudPageAt(int index) {
     const int count = int(ffPlayerTeamsList.size());
     mCurPlayerTeamIndex = ((index % count) + count) % count;
     ShowFeudPage();
-    // A selected slot stays selected while the page fills it, else the first slot is.
-    if (selectedPlayerSlotIndex >= 0 && !PlayerSlots()[std::size_t(selectedPlayerSlotIndex)]) {
-        selectedPlayerSlotIndex = 0;
-    }
     RefreshPlayers();
+    if (selectedPlayerSlotIndex < 0) {
+        return;
+    }
+    // A selected slot stays selected while the new page reaches it, else the first slot is.
+    const std::size_t pageSize = ffPlayerTeamsList[std::size_t(mCurPlayerTeamIndex)].size();
+    SelectCharacterTile(std::size_t(selectedPlayerSlotIndex) < pageSize ? selectedPlayerSlotIndex : 0);
+    RefreshSelectedTile(false, true);
 }
 
 // ---- the info bar ------------------------------------------------------------------------------------
@@ -881,6 +884,7 @@ void PreMatchController::UpdateCharacterInfoButtonBar(const CharacterPtr& charac
     if (heal && infoHealthGroup) {
         infoHealthGroup->Populate(character);
     }
+    UIUtils::SetShown(infoImproveBadge, character && PreMatchCharacterTileScript::IsImprovable(*character));
 }
 
 void PreMatchController::OnClickImprove() {
@@ -1196,8 +1200,12 @@ void PreMatchController::LoadBattleSceneFF() {
     for (std::size_t t = 0; rival && t < rival->teamIds.size() && t < rival->wrestlerTeams.size(); ++t) {
         claimed = rival->teamIds[t] == record->currentLeagueName ? &rival->wrestlerTeams[t] : claimed;
     }
-    if (!holder || !session || !claimed) {
-        Engine::Debug::LogError("feud start: no session or no claimed rival team");
+    if (holder && !session) {
+        FreeStartWithoutSession();
+        return;
+    }
+    if (!holder || !claimed) {
+        Engine::Debug::LogError("feud start: no claimed rival team");
         mMatchStart = false;
         return;
     }
