@@ -16,13 +16,16 @@
 
 #include "characters/tables/PosterDataManager.h"
 #include "city/InventoryModalsScript.h"
-#include "roster/posters/PosterManagementController.h"
 #include "core/RJUtils.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "home/MainMenuController.h"
+#include "home/MenusFixture.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
@@ -31,14 +34,12 @@
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
-#include "home/MenusFixture.h"
-#include "gear/parts/WeaponDataManager.h"
+#include "roster/posters/PosterManagementController.h"
 #include "session/PlayerRankRewardsDataManager.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
+#include "support/PlayerRanks.h"
 #include "ui/input/InputLock.h"
 #include "ui/text/OrvRichGlyphLabel.h"
-#include "support/PlayerRanks.h"
 
 namespace {
 
@@ -550,6 +551,31 @@ TEST_F(GachaScreens, OpeningABoxFromTheHubPlaysItsDetailsSoundOnce) {
     Settle();
     Frames(30);
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, GachaDetailController::PREFAB_NAME);
+}
+
+// The home's racer previews are lit again only once the detail screen, which shows a racer
+// preview of its own, has gone; a preview group without a light is passed over.
+TEST_F(GachaScreens, TheDetailScreenPutsOutTheHomesPreviewLightsWhileItIsOpen) {
+    ASSERT_TRUE(MainMenuController::HasInstance());
+    Engine::Transform* home = MainMenuController::Instance()->transform();
+    Engine::GameObject* lights[2] = {};
+    for (Engine::GameObject*& light : lights) {
+        Engine::GameObject* group = Engine::GameObject::Create("PreviewGroup", home);
+        group->AddComponent<SSPreviewActorGroupScript>()->light_object.Reset(
+            light = Engine::GameObject::Create("Light", group->transform()));
+    }
+    lights[1]->transform()->parent()->gameObject()->SetActive(false); // an asleep group too
+    Engine::GameObject::Create("Unlit", home)->AddComponent<SSPreviewActorGroupScript>();
+
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    for (Engine::GameObject* light : lights) {
+        EXPECT_FALSE(light->activeSelf());
+    }
+    Close();
+    for (Engine::GameObject* light : lights) {
+        EXPECT_TRUE(light->activeSelf());
+    }
 }
 
 // The detail screen's racer stand: a menu change to anything but the loot hides it while the

@@ -10,7 +10,9 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -20,25 +22,25 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
-#include "engine/objects/Time.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "loot/LootFeatureHooks.h"
 #include "loot/gacha/CharacterTierLabels.h"
 #include "loot/gacha/GachaManager.h"
-#include "crew/skins/SkinDataManager.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "loot/gacha/SSPreviewController.h"
-#include "navigation/BottomMenuController.h"
 #include "loot/gacha/screens/GachaLootTables.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "loot/gacha/screens/GachaRewards.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
-#include "gear/economy/CurrencyDataManager.h"
+#include "server/bus/GachaPullPrice.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/tiles/ItemTileScript.h"
-#include "server/bus/GachaPullPrice.h"
+#include "ui/UIAssets.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/Touchable.h"
 #include "ui/lists/UIUtils.h"
@@ -46,7 +48,6 @@
 #include "ui/popups/ToastController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
-#include "ui/UIAssets.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -182,6 +183,10 @@ Engine::Routine GachaDetailController::PushRoutine(InfoPtr info) {
     }
     co_await Engine::WaitForSeconds{0.2f};
     Populate();
+    // The home's preview lights would light this screen's own racer preview too.
+    if (HomeHooks::Home* home = HomeHooks::Current()) {
+        home->SetSSPreviewLightObject(false);
+    }
     if (auto* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_gacha_detail", "", "");
     }
@@ -224,6 +229,9 @@ Engine::Routine GachaDetailController::PopRoutine() {
         if (routine->IsRunning()) {
             StopRoutine(*routine);
         }
+    }
+    if (HomeHooks::Home* home = HomeHooks::Current()) {
+        home->SetSSPreviewLightObject(true);
     }
     UnlockCurrencyBars();
     co_await UIScreen::PopRoutine();
