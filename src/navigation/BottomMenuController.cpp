@@ -17,8 +17,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "navigation/BottomMenuProviders.h"
-#include "navigation/FrontEndChrome.h"
 #include "navigation/MainMenuStackRoot.h"
+#include "navigation/FrontEndChrome.h"
 #include "navigation/MenuBaseScript.h"
 #include "navigation/NavigationHooks.h"
 #include "navigation/TopMenuController.h"
@@ -738,10 +738,10 @@ void BottomMenuController::HandleOnClickLockedMenu(const std::string& message) {
 }
 
 void BottomMenuController::OnClickAllianceMenu() {
-    // Opens the faction menu rather than a "coming soon" notice: the faction screens' join
-    // answers, the events' join button and the board's faction button all come through here to
-    // reach the faction menu, which the bottom bar itself has no other button for. The rank lock
-    // and the choice between the faction home and the search screen are the faction menu's own.
+    // Opens the faction menu rather than a "coming soon" notice: this entry is described both
+    // ways, and the faction screens' join answers, the events' join button and the board's
+    // faction button all come through here expecting the faction menu. The rank lock and the
+    // choice between the faction home and the search screen are the faction menu's own.
     OnClickButtonScreenInfo(MenuType::Alliance, nullptr, {});
 }
 

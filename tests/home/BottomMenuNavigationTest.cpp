@@ -10,11 +10,11 @@
 #include "factions/AllianceManager.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
-#include "ui/input/InputLock.h"
 #include "ui/widgets/KQWaitIndicator.h"
+#include "ui/input/InputLock.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace MenusTest;
