@@ -738,10 +738,10 @@ void BottomMenuController::HandleOnClickLockedMenu(const std::string& message) {
 }
 
 void BottomMenuController::OnClickAllianceMenu() {
-    // Opens the faction menu rather than a "coming soon" notice: this entry is described both
-    // ways, and the faction screens' join answers, the events' join button and the board's
-    // faction button all come through here expecting the faction menu. The rank lock and the
-    // choice between the faction home and the search screen are the faction menu's own.
+    // Opens the faction menu, not a "coming soon" notice: the faction screens' join answers, the
+    // events' join button and the board's faction button all come through here to reach the
+    // faction menu. The rank lock and the choice between the faction home and the search screen
+    // are the faction menu's own.
     OnClickButtonScreenInfo(MenuType::Alliance, nullptr, {});
 }
 
