@@ -31,6 +31,7 @@
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/missions/MissionMainController.h"
@@ -598,7 +599,21 @@ Engine::Routine MainMenuController::UnlockCharactersRoutine() {
 
 void MainMenuController::HideOldMainMenu() {
     oldMainMenuHidden = true;
+    // The stand's drag area stands for the racer preview of this home.
     UIUtils::SetShown(characterRotateArea, false);
+    for (SSPreviewController* preview : GetComponentsInChildren<SSPreviewController>(true)) {
+        preview->gameObject()->SetActive(false);
+    }
+    for (SSPreviewActorGroupScript* group : GetComponentsInChildren<SSPreviewActorGroupScript>(true)) {
+        group->gameObject()->SetActive(false);
+    }
+    UIUtils::SetShown(bgGroupRoot, false);
+    if (HomeEventCarousel::HasInstance() && HomeEventCarousel::Instance()->mScrollRect) {
+        HomeEventCarousel::Instance()->mScrollRect->gameObject()->SetActive(false);
+    }
+    for (Engine::Button* button : GetComponentsInChildren<Engine::Button>(true)) {
+        button->gameObject()->SetActive(false);
+    }
 }
 
 void MainMenuController::SetSSPreviewLightObject(bool on) {

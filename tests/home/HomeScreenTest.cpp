@@ -17,6 +17,8 @@
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
 #include "home/HomeEventCarousel.h"
+#include "engine/ui/Selectable.h"
+#include "loot/gacha/SSPreviewController.h"
 #include "home/MoreMenuController.h"
 #include "home/sidebar/SidebarLinkDataManager.h"
 #include "support/TableRows.h"
@@ -196,6 +198,27 @@ TEST_F(HomeScreen, TheQuestJumpShowsTheTipsUntilItEnds) {
         ASSERT_TRUE(world.StepUntil([&] { return !tips->IsNowShowing; }, 120)) << "put away at the end";
         manager->QueuePopToClearStack();
         Settle();
+    }
+}
+
+// With the city standing in for the home's art, the home's own art goes: the stand, the racer
+// previews, the background group, the carousel and every button under the home, asleep ones too.
+TEST_F(HomeScreen, TheCityPutsAwayTheOldHomesArt) {
+    Engine::Transform* under = home->transform();
+    Engine::GameObject* group = Engine::GameObject::Create("PreviewGroup", under);
+    group->AddComponent<SSPreviewActorGroupScript>();
+    Engine::GameObject* background = Engine::GameObject::Create("Background", under);
+    home->bgGroupRoot.Reset(background);
+    Engine::GameObject* asleep = Engine::GameObject::Create("Asleep", under);
+    Engine::GameObject* button = Engine::GameObject::Create("Button", asleep->transform());
+    button->AddComponent<Engine::Button>();
+    asleep->SetActive(false);
+    Engine::GameObject* carousel = HomeEventCarousel::Instance()->mScrollRect->gameObject();
+    ASSERT_TRUE(carousel->activeSelf());
+
+    home->HideOldMainMenu();
+    for (Engine::GameObject* gone : {group, background, button, carousel, home->characterRotateArea.Get()}) {
+        EXPECT_FALSE(gone->activeSelf()) << gone->name;
     }
 }
 
