@@ -125,11 +125,8 @@ Engine::GameObject* BuildRoot() {
     // The front end's scan lines lie over the whole root screen.
     root->AddComponent<AttachScalines>();
     Engine::GameObject* menu = Box("Menu", root->transform(), {0, 0}, {900, 400});
-    // The player's next campaign race, so a race can be reached before the campaign screens exist
-    // (with the city on, the top bar's race button leads there).
-    Engine::GameObject* raceTile = RaceScreenLayouts::AddFrontEndRaceTile(menu->transform(), {0, -200});
     screen->childObjects.emplace_back(menu);
-    screen->cityHiddenObjects = {Engine::Ref<Engine::GameObject>(background), Engine::Ref<Engine::GameObject>(raceTile)};
+    screen->cityHiddenObjects = {Engine::Ref<Engine::GameObject>(background)};
     return root;
 }
 

@@ -167,6 +167,8 @@ Engine::GameObject* BuildHomeMenu() {
     offers->location = SidebarLinkLocation::Home2;
     offers->type = SidebarLinkType::Offer;
     offers->maxVisible = 1;
+    links->rebuildOnEnable = false;
+    offers->rebuildOnEnable = false;
     controller->sidebarLinkColumns = {Engine::Ref<SidebarLinksColumn>(links), Engine::Ref<SidebarLinksColumn>(offers)};
     // The event carousel across the home, over the racer's stand.
     Engine::GameObject* viewport = Box("EventCarousel", side->transform(), {0, 600}, {600, 240});

@@ -10,12 +10,14 @@
 #include "core/devtools/DebugRemoteConsoleController.h"
 #include "core/devtools/DeveloperMode.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "home/MainMenuController.h"
 #include "home/viewers/ViewerScenes.h"
 #include "ui/debug/DebugDisplays.h"
 #include "ui/debug/DebugMenuDropdown.h"
@@ -32,6 +34,9 @@ using namespace ScreenLayout;
 constexpr const char* kConsole = "Console";
 constexpr const char* kViewers = "Viewers";
 constexpr const char* kScreenshot = "Screenshot";
+// Ends the home carousel's second tile soon, to watch a tile expire.
+constexpr const char* kCarouselCountdown = "End 2nd Carousel Tile In 10 s";
+constexpr double kCarouselCountdownSeconds = 10;
 // The viewer scenes follow the first two options.
 constexpr int kFirstViewer = 2;
 
@@ -217,6 +222,12 @@ void BuildDevButton(Engine::Transform* parent) {
         } else if (index == kFirstViewer + int(ViewerScenes::Entries().size())) {
             menu->Close();
             screenshots->takeScreenShot = true;
+        } else if (index == kFirstViewer + int(ViewerScenes::Entries().size()) + 1) {
+            menu->Close();
+            if (MainMenuController::HasInstance()) {
+                Engine::Methods::Call(*MainMenuController::Instance(), "SetCountdownSec",
+                                      kCarouselCountdownSeconds);
+            }
         }
     });
     // Below the home's campaign tile, clear of it.
@@ -227,6 +238,7 @@ void BuildDevButton(Engine::Transform* parent) {
             options.emplace_back(entry.label);
         }
         options.emplace_back(kScreenshot);
+        options.emplace_back(kCarouselCountdown);
         menu->Init("DEV", options, -1);
         menu->Open();
         Engine::Journey::Log("popup \"DEV\"");

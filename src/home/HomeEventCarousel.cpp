@@ -64,6 +64,12 @@ std::vector<std::string> HomeEventCarousel::ListedEventIds() {
     return ids;
 }
 
+void HomeEventCarousel::RefreshEventCarousel() {
+    if (CheckEventCarouselLoadingStates()) {
+        PopulateEventAdvertisement();
+    }
+}
+
 void HomeEventCarousel::PopulateEventAdvertisement() {
     listedEvents_ = ListedEventIds();
     mEventList = EventCarousel::GetLimitedTimeEventList();

@@ -49,6 +49,8 @@ public:
     // Asks for the bags once; true when they are known.
     bool CheckEventCarouselLoadingStates();
     void PopulateEventAdvertisement();
+    // Builds the carousel again when the bags are known (asking for them when they are not).
+    void RefreshEventCarousel();
     // Rebuilds the tiles of mEventList.
     void RefreshEventAdvertisement();
     // Spawns a tile per entry; the entries that got one.

@@ -17,7 +17,9 @@
 #include "campaign/tiles/CircuitTileCell.h"
 #include "characters/CharacterItem.h"
 #include "content/OrvLODManager.h"
+#include "content/TipsType.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/SceneFlowManager.h"
@@ -25,9 +27,11 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "core/features/MenuType.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/missions/MissionMainController.h"
@@ -40,11 +44,13 @@
 #include "factions/AllianceManager.h"
 #include "navigation/MainMenuStackRoot.h"
 #include "home/deeplinks/DeepLinkManager.h"
+#include "loot/gacha/SSPreviewController.h"
 #include "navigation/loading/LoadingScreenController.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/screens/KartStand.h"
+#include "navigation/loading/SlideShowController.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/RosterHubController.h"
 #include "server/requests/Multiplayer.h"
@@ -69,6 +75,16 @@ namespace {
 
 using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
 
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<MainMenuController>("RefreshEventCarousel",
+                                                  &MainMenuController::RefreshEventCarousel);
+    Engine::Methods::Register<MainMenuController>("ResetStatusAfterSleepMode",
+                                                  &MainMenuController::ResetStatusAfterSleepMode);
+    Engine::Methods::Register<MainMenuController>("SetCountdownSec", &MainMenuController::SetCountdownSec);
+    Engine::Methods::Register<MainMenuController>("LoadBattleScene", &MainMenuController::LoadBattleScene);
+    return true;
+}();
+
 bool SessionReady() {
     return SessionManager::HasInstance() && SessionManager::Instance()->IsReady();
 }
@@ -91,8 +107,8 @@ bool JumpRunning() {
 }
 
 void StopSlideShow() {
-    if (LoadingScreenController::HasInstance()) {
-        LoadingScreenController::Instance()->StopSlideShow();
+    if (SlideShowController::HasInstance()) {
+        SlideShowController::Instance()->StopSlideShow(nullptr);
     }
 }
 
@@ -412,6 +428,8 @@ void MainMenuController::OpenMapWithCoRoutine(const QuestData* quickNavQuest) {
 
 Engine::Routine MainMenuController::GoToMapDirectlyAfterBattle(const QuestData* quest, std::string quickNav,
                                                                bool openPrepScreen) {
+    // The tips cover the walk to the league.
+    OrvCore::QFAssetBundleDownloader::StartSlideShow(int(TipsType::Common));
     if (quickNav.empty()) {
         QuestMapDirectJumpInProcess = true;
     }
@@ -497,6 +515,9 @@ void MainMenuController::StartNoticeSequence() {
 }
 
 Engine::Routine MainMenuController::ProcessNoticesQueue() {
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerInfoScript::Instance()->SaveData.ResourceData.UpdateHangerStackCount();
+    }
     if (TutorialController::IsFTUEComplete()) {
         while (InputLock::IsLocked()) {
             co_await Engine::NextFrame{};
@@ -578,7 +599,27 @@ Engine::Routine MainMenuController::UnlockCharactersRoutine() {
 
 void MainMenuController::HideOldMainMenu() {
     oldMainMenuHidden = true;
+    // The stand's drag area stands for the racer preview of this home.
     UIUtils::SetShown(characterRotateArea, false);
+    for (SSPreviewController* preview : GetComponentsInChildren<SSPreviewController>(true)) {
+        preview->gameObject()->SetActive(false);
+    }
+    for (SSPreviewActorGroupScript* group : GetComponentsInChildren<SSPreviewActorGroupScript>(true)) {
+        group->gameObject()->SetActive(false);
+    }
+    UIUtils::SetShown(bgGroupRoot, false);
+    if (HomeEventCarousel::HasInstance() && HomeEventCarousel::Instance()->mScrollRect) {
+        HomeEventCarousel::Instance()->mScrollRect->gameObject()->SetActive(false);
+    }
+    for (Engine::Button* button : GetComponentsInChildren<Engine::Button>(true)) {
+        button->gameObject()->SetActive(false);
+    }
+}
+
+void MainMenuController::SetSSPreviewLightObject(bool on) {
+    for (SSPreviewActorGroupScript* group : GetComponentsInChildren<SSPreviewActorGroupScript>(true)) {
+        UIUtils::SetShown(group->light_object, on);
+    }
 }
 
 void MainMenuController::LoadCharacterModel() {
@@ -808,6 +849,18 @@ void MainMenuController::UpdateOffers(bool refreshCashContractInfo) {
         HomeEventCarousel::Instance()->UpdateOffers(refreshCashContractInfo);
     } else {
         LoadSidebarLinkButtons();
+    }
+}
+
+void MainMenuController::RefreshEventCarousel() {
+    if (HomeEventCarousel::HasInstance()) {
+        HomeEventCarousel::Instance()->RefreshEventCarousel();
+    }
+}
+
+void MainMenuController::SetCountdownSec(double seconds) {
+    if (HomeEventCarousel::HasInstance()) {
+        HomeEventCarousel::Instance()->SetCountdownSec(seconds);
     }
 }
 

@@ -69,7 +69,12 @@ public:
     void RefreshEventAdvertisement();
     // Reloads the side-bar links and builds the carousel again on the next focused frame.
     void UpdateOffers(bool refreshCashContractInfo) override;
+    // Controls (the developer tools, a wake from sleep) reach these by name.
     void ResetStatusAfterSleepMode() { UpdateOffers(false); }
+    // Builds the carousel again when its bags are known.
+    void RefreshEventCarousel();
+    // Developer aid: the carousel's second tile ends that many seconds from now.
+    void SetCountdownSec(double seconds);
 
     void Start() override;
     void Update() override;
@@ -79,6 +84,7 @@ public:
 
     // The city stands in for the home's art: the racer's stand and its drag area go.
     void HideOldMainMenu();
+    void SetSSPreviewLightObject(bool on) override;
     // The drag area that turns the racer's stand.
     Engine::Ref<Engine::GameObject> characterRotateArea;
 

@@ -219,7 +219,6 @@ void BottomMenuController::SetChatEntryShown(bool shown) {
 }
 
 void BottomMenuController::SubscribeBadges() {
-    InitStackSpawnerDict();
     StackCountManager& badges = StackCountManager::Instance();
     Engine::Ref<BottomMenuController> self(this);
     const auto listen = [&](int types, void (BottomMenuController::*method)(int)) {

@@ -26,6 +26,7 @@
 #include "session/PlayerInfoScript.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
@@ -140,7 +141,9 @@ void BottomMenuController::Awake() {
         }
     }
     mStatus = BottomMenuStatus::Show;
+    UIUtils::SetText(MiniChatText, "");
     OverlapMenus.clear();
+    InitStackSpawnerDict();
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->StoreFirstPlayTime();
     }
@@ -735,8 +738,10 @@ void BottomMenuController::HandleOnClickLockedMenu(const std::string& message) {
 }
 
 void BottomMenuController::OnClickAllianceMenu() {
-    // The rank lock and the choice between the faction home and the search screen are the
-    // faction menu's own.
+    // Opens the faction menu, not a "coming soon" notice: the faction screens' join answers, the
+    // events' join button and the board's faction button all come through here to reach the
+    // faction menu. The rank lock and the choice between the faction home and the search screen
+    // are the faction menu's own.
     OnClickButtonScreenInfo(MenuType::Alliance, nullptr, {});
 }
 

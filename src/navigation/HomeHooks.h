@@ -50,6 +50,9 @@ public:
         virtual void UpdateRBE() = 0;
         // The cash contract's check, built and not executed.
         virtual std::shared_ptr<OrvCore::RJServerOp> CashContractCheck(std::function<void()> callback) = 0;
+        // Switches the lights of the racer previews under the home, which would light a screen
+        // shown over it with a preview of its own.
+        virtual void SetSSPreviewLightObject(bool on) = 0;
     };
 
     // The where-to-get list of an item that the find-item screens place: the places that can give

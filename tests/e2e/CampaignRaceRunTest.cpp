@@ -84,6 +84,9 @@ TEST_F(CampaignRaceRun, TheTileRaceIsWonAndRewardedThenTheNextIsLostAndGrantsNot
 until "home ready" 20
 until "screen pop UI_FrontEnd_CharacterDetails_Popup" 10
 unlocked
+tap "Race"
+until "screen push frontEnd_battle_pve" 5
+unlocked
 tap "Dockside Dash"
 until "screen push frontEnd_preRace" 5
 unlocked
@@ -147,6 +150,9 @@ unlocked
     const E2e::RunResult lost =
         E2e::RunScript(server.Url(), scratch.path(), std::string(R"(until "scene FrontEndScene" 60
 until "home ready" 20
+unlocked
+tap "Race"
+until "screen push frontEnd_battle_pve" 5
 unlocked
 tap "Crane Corner"
 until "screen push frontEnd_preRace" 5

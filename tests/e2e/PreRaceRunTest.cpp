@@ -1,4 +1,4 @@
-// A new player whose first race is skipped reaches the campaign from the front end's race tile:
+// A new player whose first race is skipped reaches the campaign from the top bar's race button:
 // the pre-race screen opens with its racers and cost, the start tap waits with input locked and
 // hands the race over, and the screen is pictured with --screenshots.
 #include <gtest/gtest.h>
@@ -26,6 +26,9 @@ TEST(PreRaceRun, TheRaceTileOpensThePreRaceScreenAndTheStartTapHandsTheRaceOver)
     std::ofstream(file, std::ios::trunc) << R"(until "scene FrontEndScene" 60
 until "screen push frontEnd_main_menu_root" 5
 until "screen pop UI_FrontEnd_CharacterDetails_Popup" 10
+unlocked
+tap "Race"
+until "screen push frontEnd_battle_pve" 5
 unlocked
 tap "Dockside Dash"
 until "screen push frontEnd_preRace" 5

@@ -110,6 +110,9 @@ tap "Home"
 until "screen pop frontEnd_battle_pve" 5
 until "home ready" 20
 unlocked
+tap "Race"
+until "screen push frontEnd_battle_pve" 5
+unlocked
 tap "Crane Corner"
 until "screen push frontEnd_preRace" 5
 unlocked

@@ -218,6 +218,9 @@ TEST_F(ScreenPicturesRun, AReturningPlayersCampaignRaceIsPicturedAsThePlayerSees
 until "home ready" 20
 until "screen pop UI_FrontEnd_CharacterDetails_Popup" 10
 unlocked
+tap "Race"
+until "screen push frontEnd_battle_pve" 5
+unlocked
 tap "Dockside Dash"
 until "screen push frontEnd_preRace" 5
 unlocked
@@ -314,8 +317,8 @@ until "home ready" 20
         EXPECT_GT(finishPixels.Count(IconColour(icon)), 1000) << icon;
     }
 
-    // Home, whose race tile offers the league's next race.
-    ExpectTheExitPictureShowsTheScreen(pictures, "Crane Corner");
+    // Home, with the bottom bar it shows.
+    ExpectTheExitPictureShowsTheScreen(pictures, "Faction");
 }
 
 } // namespace

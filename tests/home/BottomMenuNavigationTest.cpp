@@ -15,6 +15,7 @@
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "ui/widgets/KQWaitIndicator.h"
 #include "ui/input/InputLock.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace MenusTest;
 
@@ -76,6 +77,30 @@ TEST_F(BottomMenuNavigation, WakeUpKeepsOnePanelPerTypeAndOnlyTheHomePanelsTakeT
     ASSERT_EQ(bottom->GetHistoryCount(), 1);
     EXPECT_EQ(*bottom->GetMenuHistory(0), std::vector<MenuType>{MenuType::Main});
     EXPECT_EQ(bottom->GetMenuHistory(1), nullptr);
+}
+
+// At wake-up, before its first frame, the bar knows each button's badge spawner (the first one
+// set for a menu) and its mini-chat line is empty.
+TEST_F(BottomMenuNavigation, WakeUpMakesTheBadgeLookupAndEmptiesTheMiniChatLine) {
+    Engine::GameObject* go = Engine::GameObject::Create("SecondBottomMenu");
+    go->SetActive(false);
+    bottom->gameObject()->SetActive(false);
+    Engine::Object::DestroyImmediate(bottom->gameObject());
+    auto* menu = go->AddComponent<BottomMenuController>();
+    auto* first =
+        Engine::GameObject::Create("RosterBadge", go->transform())->AddComponent<StackBubbleSpawner>();
+    auto* second =
+        Engine::GameObject::Create("RosterBadge2", go->transform())->AddComponent<StackBubbleSpawner>();
+    menu->stackSpawners = {{MenuType::Roster, Engine::Ref<StackBubbleSpawner>(first)},
+                           {MenuType::Roster, Engine::Ref<StackBubbleSpawner>(second)}};
+    Engine::TextLabel* line =
+        ScreenLayout::Label(Engine::GameObject::Create("MiniChat", go->transform()), "old words", 20);
+    menu->MiniChatText.Reset(line);
+    go->SetActive(true);
+    bottom = menu;
+    EXPECT_EQ(menu->GetStackIndexFromMenuType(MenuType::Roster), first);
+    EXPECT_EQ(menu->GetStackIndexFromMenuType(MenuType::Store), nullptr);
+    EXPECT_EQ(line->text(), "");
 }
 
 TEST_F(BottomMenuNavigation, AChangePushesTheMenusScreenAndRefusesAnotherWhileItRuns) {

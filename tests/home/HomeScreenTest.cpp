@@ -17,6 +17,8 @@
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
 #include "home/HomeEventCarousel.h"
+#include "engine/ui/Selectable.h"
+#include "loot/gacha/SSPreviewController.h"
 #include "home/MoreMenuController.h"
 #include "home/sidebar/SidebarLinkDataManager.h"
 #include "support/TableRows.h"
@@ -27,9 +29,12 @@
 #include "social/GameNoticeManager.h"
 #include "ui/input/InputLock.h"
 #include "core/StackCountManager.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "navigation/MainMenuStackRoot.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "modes/racing/kart/CarODBManager.h"
+#include "navigation/loading/SlideShowController.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "support/PlayerRanks.h"
 
@@ -157,6 +162,109 @@ TEST_F(HomeScreen, AQuestJumpWithoutAQuestEndsAndLeavesOtherHoldersLocksAlone) {
     EXPECT_FALSE(home->QuestMapDirectJumpInProcess) << "the notice pass does not wait for a jump that ended";
     EXPECT_EQ(InputLock::lockInputCount(), 1);
     InputLock::Unlock();
+}
+
+// The quest jump shows the common loading tips while it walks to the league, and puts them away
+// when it ends, also when it finds no quest.
+TEST_F(HomeScreen, TheQuestJumpShowsTheTipsUntilItEnds) {
+    Engine::Resources::RegisterTemplate(SlideShowController::kTemplatePath, &SlideShowController::BuildPanel);
+    struct Unregister {
+        ~Unregister() {
+            if (SlideShowController::HasInstance()) {
+                Engine::Object::DestroyImmediate(SlideShowController::Instance()->gameObject());
+            }
+            Engine::Resources::UnregisterTemplate(SlideShowController::kTemplatePath);
+        }
+    } unregister;
+    Settle();
+    Frames(60);
+    struct Case {
+        const char* name;
+        const QuestData* quest;
+        const char* end; // the journey line the jump ends with
+    } cases[] = {{"no quest", nullptr, ""},
+                 {"a quest of a league", CampaignTesting::Tables::Quest("A1"), "deeplink end"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journey.clear();
+        home->OpenMapWithCoRoutine(c.quest);
+        ASSERT_TRUE(SlideShowController::HasInstance()) << "the tips' panel is made for the jump";
+        SlideShowController* tips = SlideShowController::Instance();
+        if (c.quest) {
+            Frames(2);
+            EXPECT_TRUE(tips->IsNowShowing) << "shown while the jump walks";
+            ASSERT_TRUE(world.StepUntil([&] { return Told(c.end); }, 1200));
+        }
+        ASSERT_TRUE(world.StepUntil([&] { return !tips->IsNowShowing; }, 120)) << "put away at the end";
+        manager->QueuePopToClearStack();
+        Settle();
+    }
+}
+
+// With the city standing in for the home's art, the home's own art goes: the stand, the racer
+// previews, the background group, the carousel and every button under the home, asleep ones too.
+TEST_F(HomeScreen, TheCityPutsAwayTheOldHomesArt) {
+    Engine::Transform* under = home->transform();
+    Engine::GameObject* group = Engine::GameObject::Create("PreviewGroup", under);
+    group->AddComponent<SSPreviewActorGroupScript>();
+    Engine::GameObject* background = Engine::GameObject::Create("Background", under);
+    home->bgGroupRoot.Reset(background);
+    Engine::GameObject* asleep = Engine::GameObject::Create("Asleep", under);
+    Engine::GameObject* button = Engine::GameObject::Create("Button", asleep->transform());
+    button->AddComponent<Engine::Button>();
+    asleep->SetActive(false);
+    Engine::GameObject* carousel = HomeEventCarousel::Instance()->mScrollRect->gameObject();
+    ASSERT_TRUE(carousel->activeSelf());
+
+    home->HideOldMainMenu();
+    for (Engine::GameObject* gone : {group, background, button, carousel, home->characterRotateArea.Get()}) {
+        EXPECT_FALSE(gone->activeSelf()) << gone->name;
+    }
+}
+
+// Each notice pass counts the roster's badge again from the player's racers first.
+TEST_F(HomeScreen, TheNoticePassRecountsTheRostersBadge) {
+    Settle();
+    StackCountManager::Instance().Set(StackCountType::Stack_Roster, 7); // stale
+    home->StartNoticeSequence();
+    Frames(1);
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Roster), 0)
+        << "no racer has anything to do";
+}
+
+// The controls reach the carousel by name: a wake from sleep forgets the layout and the bags, and a
+// refresh builds it only once the bags are known (asking for them first).
+TEST_F(HomeScreen, TheCarouselsControlsReachItByName) {
+    auto* carousel = HomeEventCarousel::Instance();
+    ASSERT_TRUE(carousel);
+    using State = HomeEventCarousel::EventCarouselLoadState;
+    carousel->mAdvertisementPopulated = true;
+    carousel->mEventCarouselGrabBagState = State::Loaded;
+    ASSERT_TRUE(Engine::Methods::Call(*home, "ResetStatusAfterSleepMode"));
+    EXPECT_FALSE(carousel->mAdvertisementPopulated);
+    EXPECT_EQ(carousel->mEventCarouselGrabBagState, State::Uninitialized);
+
+    ASSERT_TRUE(Engine::Methods::Call(*home, "RefreshEventCarousel"));
+    EXPECT_NE(carousel->mEventCarouselGrabBagState, State::Uninitialized) << "the bags are asked for";
+    carousel->mAdvertisementPopulated = false;
+    carousel->mEventCarouselGrabBagState = State::Loaded;
+    ASSERT_TRUE(Engine::Methods::Call(*home, "RefreshEventCarousel"));
+    EXPECT_TRUE(carousel->mAdvertisementPopulated) << "built with the bags known";
+
+    const std::type_info* seconds = Engine::Methods::ParameterOf(*home, "SetCountdownSec");
+    ASSERT_NE(seconds, nullptr);
+    EXPECT_EQ(*seconds, typeid(double));
+    EXPECT_TRUE(Engine::Methods::Call(*home, "SetCountdownSec", 10.0)) << "no second tile: nothing to end";
+}
+
+// The bottom menu's PVP link opens the tournament hub through the deep links, with the shade.
+TEST_F(HomeScreen, TheBottomMenusPVPLinkJumpsToTheTournament) {
+    Settle();
+    links->jumpLog.clear();
+    bottom->DeepLinkToPVPHub();
+    ASSERT_FALSE(links->jumpLog.empty());
+    EXPECT_EQ(links->jumpLog.front(), "pvp tournament none  -1");
+    EXPECT_TRUE(Told("deeplink start PVPMain")) << "the jump starts at once";
 }
 
 TEST_F(HomeScreen, TheStandShowsTheSelectedRacerAlsoWhenItIsNotOwned) {
@@ -454,6 +562,54 @@ TEST_F(HomeScreen, AnOffersRefreshRemakesTheSideLinksAndTheCarousel) {
     EXPECT_FALSE(home->sidebarLinkButton->isDataSet);
     EXPECT_FALSE(carousel->mAdvertisementPopulated);
     EXPECT_EQ(carousel->mEventCarouselGrabBagState, HomeEventCarousel::EventCarouselLoadState::Uninitialized);
+    SidebarLinkDataManager::Instance().Unload();
+}
+
+// The side columns hide and show with every change of focus; a visit to another screen must not
+// make the offers again: the offer whose turn it is stays in front with its advert timer, and
+// the rotation goes on from there.
+TEST_F(HomeScreen, LeavingTheHomeAndComingBackKeepsTheOffersRotation) {
+    TableRows::Reload(SidebarLinkDataManager::Instance(), R"([
+        {"ID": "OfferA", "Type": "Offer", "LinkUri": "dat.action.store", "Locations": ["Home2"], "Duration": 30,
+         "Schedules": [["01/01/2026 00:00:00", "02/01/2026 00:00:00"]]},
+        {"ID": "OfferB", "Type": "Offer", "LinkUri": "dat.action.store", "Locations": ["Home2"], "Duration": 30,
+         "Schedules": [["01/02/2026 00:00:00", "02/01/2026 00:00:00"]]}])");
+    home->UpdateOffers(false);
+    ASSERT_EQ(home->sidebarLinkColumns.size(), 2u);
+    SidebarLinksColumn& offers = *home->sidebarLinkColumns[1];
+    ASSERT_EQ(offers.type, SidebarLinkType::Offer);
+    const auto front = [&]() -> std::string {
+        for (const auto& b : offers.buttons) {
+            if (b && b->isButtonShown && b->data) {
+                return b->data->ID();
+            }
+        }
+        return "";
+    };
+    const Engine::DateTime start = tables->Now();
+    Frames(5);
+    ASSERT_EQ(front(), "OfferA") << "the earlier start comes first";
+    // OfferA's 30 s run out: OfferB takes the place.
+    tables->SetNow(start.AddSeconds(31));
+    Frames(5);
+    ASSERT_EQ(front(), "OfferB");
+    SidebarLinkButton* shown = offers.buttons.front().Get();
+    const std::optional<Engine::DateTime> timerEnd = shown->advertTimerEnd;
+    ASSERT_TRUE(timerEnd);
+
+    Push(PreRaceController::kShortName);
+    ASSERT_FALSE(home->sideButtonsRoot->activeSelf()) << "the columns hide with the home's focus";
+    Close();
+    ASSERT_TRUE(home->sideButtonsRoot->activeSelf());
+    Frames(5);
+    EXPECT_EQ(front(), "OfferB") << "the rotation did not start again";
+    ASSERT_FALSE(offers.buttons.empty());
+    EXPECT_EQ(offers.buttons.front().Get(), shown) << "the same button, not a new one";
+    EXPECT_EQ(shown->advertTimerEnd, timerEnd) << "its advert timer went on";
+    // Only an offers refresh makes them again, from the first.
+    home->UpdateOffers(false);
+    Frames(5);
+    EXPECT_EQ(front(), "OfferA");
     SidebarLinkDataManager::Instance().Unload();
 }
 

@@ -35,6 +35,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "home/MainMenuController.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -550,6 +551,31 @@ TEST_F(GachaScreens, OpeningABoxFromTheHubPlaysItsDetailsSoundOnce) {
     Settle();
     Frames(30);
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, GachaDetailController::PREFAB_NAME);
+}
+
+// The home's racer previews are lit again only once the detail screen, which shows a racer
+// preview of its own, has gone; a preview group without a light is passed over.
+TEST_F(GachaScreens, TheDetailScreenPutsOutTheHomesPreviewLightsWhileItIsOpen) {
+    ASSERT_TRUE(MainMenuController::HasInstance());
+    Engine::Transform* home = MainMenuController::Instance()->transform();
+    Engine::GameObject* lights[2] = {};
+    for (Engine::GameObject*& light : lights) {
+        Engine::GameObject* group = Engine::GameObject::Create("PreviewGroup", home);
+        group->AddComponent<SSPreviewActorGroupScript>()->light_object.Reset(
+            light = Engine::GameObject::Create("Light", group->transform()));
+    }
+    lights[1]->transform()->parent()->gameObject()->SetActive(false); // an asleep group too
+    Engine::GameObject::Create("Unlit", home)->AddComponent<SSPreviewActorGroupScript>();
+
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    for (Engine::GameObject* light : lights) {
+        EXPECT_FALSE(light->activeSelf());
+    }
+    Close();
+    for (Engine::GameObject* light : lights) {
+        EXPECT_TRUE(light->activeSelf());
+    }
 }
 
 // The detail screen's racer stand: a menu change to anything but the loot hides it while the

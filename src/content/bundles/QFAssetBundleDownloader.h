@@ -232,8 +232,9 @@ public:
     float GetCharLoadProgress() const { return static_cast<float>(characterAssetBundleIndex); }
     int GetCharacterLoadSteps() const { return static_cast<int>(characterAssetBundleNamesToLoad.size()); }
     void AddTotalCharLoadProgress() { ++totalCharLoadProgress; }
-    void StartSlideShow(int tipsType);
-    void StopSlideShow();
+    // The slide show belongs to the content host, not to a downloader: no instance is needed.
+    static void StartSlideShow(int tipsType);
+    static void StopSlideShow();
     // A return to the front end before the first-run tutorial is done asks for the after-tutorial
     // download and its slide show.
     void RequestAfterFTUEDownload() { ShouldTriggerAfterFTUEDownload = ShouldTriggerSlideShow = true; }

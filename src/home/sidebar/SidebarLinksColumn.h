@@ -1,7 +1,7 @@
 // A column of side-bar link buttons for one location: made from the links active when the column
-// is enabled, at most maxVisible of them shown at once. A shown button whose advert timer ran out
-// gives its place to the next one and queues behind the others; a button whose window ended is
-// removed. The home's side column and the campaign's side bar are both made of it.
+// is enabled (or, for the home, when the offers refresh), at most maxVisible of them shown at once. A shown
+// button whose advert timer ran out gives its place to the next one and queues behind the others; a button
+// whose window ended is removed. The home's side column and the campaign's side bar are both made of it.
 #pragma once
 #include <functional>
 #include <vector>
@@ -52,7 +52,16 @@ public:
     void OnPopupClose() { CreateMapExpPresentation(rewardAmount); }
     void CreateMapExpPresentation(int amount);
 
-    void OnEnable() override { Rebuild(); }
+    // Whether the column is made again each time it shows. The home's columns are not: they hide
+    // and show with every focus change, and only an offers refresh makes them again, so that the
+    // rotation and the advert timers go on across visits.
+    bool rebuildOnEnable = true;
+
+    void OnEnable() override {
+        if (rebuildOnEnable) {
+            Rebuild();
+        }
+    }
     void Update() override;
 
 private:

@@ -391,21 +391,3 @@ TEST_F(RaceSelectTile, TheTilesPictureAndStarsComeFromItsTrack) {
         }
     }
 }
-
-// The home's tile learns its race only once it has started: a newly reached next race still
-// plays its unlock there.
-TEST_F(RaceSelectTile, TheHomesTilePlaysTheUnlockOfANewlyReachedRace) {
-    Complete("Q1", "");
-    progress().AddQuestToCompList(0, Quest("Q2"), -1, -1);
-    Engine::GameObject* made = RaceScreenLayouts::AddFrontEndRaceTile(root->transform(), {0, 0});
-    auto* home = made->GetComponent<ZUUIRaceSelectTile>();
-    ASSERT_NE(home, nullptr);
-    world.Step(); // the tile starts and learns its race
-    EXPECT_EQ(home->questData, Quest("Q2"));
-    world.StepSeconds(1.1f);
-    EXPECT_TRUE(home->unlockParticles->activeSelf());
-    EXPECT_EQ(home->unlockTween->timesPlayed, 1);
-    world.StepSeconds(0.5f);
-    EXPECT_FALSE(home->lockedOverlay->activeSelf());
-    EXPECT_TRUE(home->nextRaceObjs.front()->activeSelf());
-}

@@ -34,6 +34,7 @@
 #include "navigation/TopMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "navigation/HomeHooks.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -182,6 +183,10 @@ Engine::Routine GachaDetailController::PushRoutine(InfoPtr info) {
     }
     co_await Engine::WaitForSeconds{0.2f};
     Populate();
+    // The home's preview lights would light this screen's own racer preview too.
+    if (HomeHooks::Home* home = HomeHooks::Current()) {
+        home->SetSSPreviewLightObject(false);
+    }
     if (auto* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_gacha_detail", "", "");
     }
@@ -224,6 +229,9 @@ Engine::Routine GachaDetailController::PopRoutine() {
         if (routine->IsRunning()) {
             StopRoutine(*routine);
         }
+    }
+    if (HomeHooks::Home* home = HomeHooks::Current()) {
+        home->SetSSPreviewLightObject(true);
     }
     UnlockCurrencyBars();
     co_await UIScreen::PopRoutine();

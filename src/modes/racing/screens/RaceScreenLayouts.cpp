@@ -893,25 +893,4 @@ ZUUIRaceSelectTile* BuildRaceSelectTile(const std::string& name, Engine::Transfo
     return tile;
 }
 
-Engine::GameObject* AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vector2 center) {
-    // As wide as the home leaves between its two columns of side buttons, so it stands apart
-    // from the contract's button and the offers' column beside it.
-    ZUUIRaceSelectTile* tile = BuildRaceSelectTile("NextRace", parent, center, {600, 140}, true);
-    tile->gameObject()->AddComponent<FrontEndRaceTile>();
-    tile->gameObject()->SetActive(true);
-    return tile->gameObject();
-}
-
 } // namespace RaceScreenLayouts
-
-void FrontEndRaceTile::Start() {
-    if (auto* tile = GetComponent<ZUUIRaceSelectTile>()) {
-        tile->Populate(ZUUIRaceSelectTile::FindFrontierQuest(), false);
-        // The tile woke before the campaign said which race is next: a newly reached one wakes
-        // it again, so that its unlock plays.
-        if (tile->playUnlock) {
-            gameObject()->SetActive(false);
-            gameObject()->SetActive(true);
-        }
-    }
-}

@@ -25,13 +25,5 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent);
 // in rows (the tap target only when tappable). Fill it, then wake it.
 ZUUIRaceSelectTile* BuildRaceSelectTile(const std::string& name, Engine::Transform* parent,
                                         Engine::Vector2 center, Engine::Vector2 size, bool tappable);
-// A race tile under parent, filled with the frontier quest once it starts; answers the tile.
-Engine::GameObject* AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vector2 center);
 
 } // namespace RaceScreenLayouts
-
-// Fills its race tile with the player's next campaign race when it starts.
-class FrontEndRaceTile : public Engine::Behaviour {
-public:
-    void Start() override;
-};
