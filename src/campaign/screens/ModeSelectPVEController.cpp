@@ -420,6 +420,15 @@ Engine::GameObject* ModeSelectPVEController::DefaultRaceTile(Engine::Transform* 
     return CampaignFeatureHooks::defaultRaceTile ? CampaignFeatureHooks::defaultRaceTile(slot, quest, locked) : nullptr;
 }
 
+void ModeSelectPVEController::PushPVEModes(LeagueData* focusLeague) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("focusLeague", focusLeague);
+    UIManager::Instance()->QueuePush(kShortName, std::move(info));
+}
+
 void ModeSelectPVEController::OpenPreRace(QuestData* quest) {
     if (!quest || !UIManager::HasInstance()) {
         return;

@@ -17,7 +17,14 @@
 void ModeSelectPVEController::Populate(const UIScreen::ScreenInfo* info) {
     mode = info && info->KeyExists("mode") ? info->TryGet<std::string>("mode") : std::string("PVE");
     TakeRecordedUnlocks();
+    RequestFeudUpdate();
     PopulateLeagues();
+}
+
+void ModeSelectPVEController::CloseScreen() {
+    // A closed screen no longer follows the feud; a later fill listens again.
+    DropFeudListener();
+    UIScreen::CloseScreen();
 }
 
 void ModeSelectPVEController::TakeRecordedUnlocks() {
