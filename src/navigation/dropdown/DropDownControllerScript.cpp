@@ -2,16 +2,20 @@
 
 #include <utility>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 using namespace ScreenLayout;
 
@@ -45,6 +49,35 @@ void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& tex
     if (label) {
         label->SetText(text);
     }
+}
+
+void PlayClick(const std::shared_ptr<Engine::AudioClip>& clip) {
+    if (clip) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(clip);
+    }
+}
+
+// The drawer's fade in or out, under the button; a sound plays with it when given.
+UITweenController* DrawerFade(Engine::GameObject* grid, Engine::Transform* holderParent,
+                              const std::string& name, bool show, const char* sound) {
+    grid->GetOrAddComponent<Engine::CanvasGroup>();
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween and sound when it wakes
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    group->ResetOnPlay = true;
+    auto* fade = holder->AddComponent<TweenAlpha>();
+    fade->target.Reset(dynamic_cast<Engine::RectTransform*>(grid->transform()));
+    fade->duration = 0.15f;
+    fade->from = show ? 0.0f : 1.0f;
+    fade->to = show ? 1.0f : 0.0f;
+    if (sound) {
+        auto* source = holder->AddComponent<Engine::AudioSource>();
+        source->playOnAwake = false;
+        source->clip = Engine::AudioClip::Named(sound);
+    }
+    holder->SetActive(true);
+    return group;
 }
 
 void FlipArrow(const Engine::Ref<Engine::GameObject>& arrow, float y) {
@@ -89,6 +122,10 @@ Engine::GameObject* BuildDisplay() {
     layout->SetChildForceExpandHeight(false);
     grid->SetActive(false);
     display->itemGrid.Reset(grid);
+    display->openTween.Reset(DrawerFade(grid, root->transform(), "OpenDrawer", true, nullptr));
+    display->closeTween.Reset(
+        DrawerFade(grid, root->transform(), "CloseDrawer", false, "SFX_DropDown_Close"));
+    display->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     return root;
 }
 
@@ -112,6 +149,7 @@ Engine::GameObject* BuildItem() {
     Paint(badge, Engine::Color(0.8f, 0.1f, 0.1f));
     item->val_Badge.Reset(Label(badge, "", 16));
     item->badgeRoot.Reset(badge);
+    item->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     return root;
 }
 
@@ -139,6 +177,7 @@ void DropDownItemScript::OnClickItemButton() {
     // Copies: a report may close the drawer, which destroys this item.
     auto reportIndex = onIndex;
     auto reportKey = onKey;
+    const auto click = clickSound;
     const int reported = index;
     const std::string reportedKey = key;
     if (reportIndex) {
@@ -147,6 +186,7 @@ void DropDownItemScript::OnClickItemButton() {
     if (reportKey) {
         reportKey(reportedKey);
     }
+    PlayClick(click);
 }
 
 // ---- button ----------------------------------------------------------------------------------
@@ -163,12 +203,14 @@ void DropDownDisplayScript::OnClickButton() {
     if (onClick) {
         onClick();
     }
+    PlayClick(clickSound);
 }
 
 void DropDownDisplayScript::OnClickCancel() {
     if (onCancel) {
         onCancel();
     }
+    PlayClick(clickSound);
 }
 
 // ---- control ---------------------------------------------------------------------------------
@@ -313,7 +355,11 @@ void DropDownControllerScript::OpenDrawer() {
         WireItem(*item);
         dropDownItemScripts.emplace_back(item);
     }
+    ++drawerOpenings_;
     dropDownDisplay->itemGrid->SetActive(true);
+    if (dropDownDisplay->openTween) {
+        dropDownDisplay->openTween->Play(true);
+    }
     FlipArrow(dropDownDisplay->arrow, -1.0f);
     isOpen = true;
     Show(dropDownDisplay->cancelArea, true);
@@ -330,7 +376,14 @@ void DropDownControllerScript::CloseDrawer() {
         Show(dropDownDisplay->cancelArea, false);
     }
     BackButtonManager::RemoveBackCall(this, kBackMethod);
-    ClearDrawer();
+    // The drawer is taken down once its close animation has played.
+    const std::uint64_t opening = drawerOpenings_;
+    UITweenController::PlayThen(dropDownDisplay ? dropDownDisplay->closeTween.Get() : nullptr, this,
+                                [this, opening] {
+                                    if (opening == drawerOpenings_) {
+                                        ClearDrawer();
+                                    }
+                                });
 }
 
 void DropDownControllerScript::ClearDrawer() {
