@@ -191,6 +191,30 @@ TEST_F(DropDownControls, EveryTapOnTheControlClicks) {
     }
 }
 
+// An item's badge and the button's show a count as every badge does.
+TEST_F(DropDownControls, BadgesShowTheirCountsAsEveryBadgeDoes) {
+    auto* control = Make<DropDownControllerScript>(0);
+    const struct {
+        int count;
+        bool shown;
+        const char* text;
+    } cases[] = {{0, false, ""}, {3, true, "3"}, {7, true, " 5+"}, {-1, true, "!"}};
+    for (const auto& c : cases) {
+        control->DefineDropDownDataItem(0, "", "A", "", false, c.count, false, false);
+    }
+    control->OpenDrawer();
+    ASSERT_EQ(control->dropDownItemScripts.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].count);
+        const DropDownItemScript& item = *control->dropDownItemScripts[i];
+        EXPECT_EQ(item.badgeRoot->activeSelf(), cases[i].shown);
+        EXPECT_EQ(item.val_Badge->text(), cases[i].text);
+        control->dropDownDisplay->Populate("A", "", cases[i].count, true);
+        EXPECT_EQ(control->dropDownDisplay->badgeRoot->activeSelf(), cases[i].shown);
+        EXPECT_EQ(control->dropDownDisplay->val_Badge->text(), cases[i].text);
+    }
+}
+
 TEST_F(DropDownControls, AKeyReportSelectsByKey) {
     auto* control = Make<DropDownControllerScript>(3);
     control->onClickReturnsIndex = false;

@@ -446,7 +446,7 @@ void ModeSelectPVEController::OpenPreRace(QuestData* quest) {
 void ModeSelectPVEController::ProceedToCylinderMap(LeagueData* league, MenuType, int, bool) {
     if (league && UIManager::HasInstance()) {
         if (auto* screen = UIManager::Instance()->TryGetScreen<ModeSelectPVEController>()) {
-            screen->FocusLeague = league;
+            screen->SetFocusLeague(league);
         }
     }
     Engine::Debug::LogError("VRN : MapCylinderController is removed. Need to refactor");

@@ -16,6 +16,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleController.h"
 
 using namespace ScreenLayout;
 
@@ -163,7 +164,7 @@ void DropDownItemScript::Populate(const DropDownData& data) {
     SetText(val_TextA, data.textA);
     SetText(val_TextB, data.textB);
     Show(badgeRoot, data.stackCount != 0);
-    SetText(val_Badge, data.stackCount != 0 ? std::to_string(data.stackCount) : std::string());
+    SetText(val_Badge, StackBubbleController::CountText(data.stackCount));
     Show(checkboxRoot, data.showCheckbox);
     ShowSelected(data.isSelected, data.showCheckbox);
 }
@@ -195,7 +196,7 @@ void DropDownDisplayScript::Populate(const std::string& textA, const std::string
     SetText(val_TextA, textA);
     SetText(val_TextB, textB);
     Show(badgeRoot, count != 0);
-    SetText(val_Badge, count != 0 ? std::to_string(count) : std::string());
+    SetText(val_Badge, StackBubbleController::CountText(count));
     Show(arrow, canOpen);
 }
 

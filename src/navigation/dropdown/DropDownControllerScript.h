@@ -28,7 +28,7 @@ struct DropDownData {
     bool isHide = false;
 };
 
-// One item of the open drawer.
+// One item of the open drawer. Its badge and the button's show a count as every badge does.
 class DropDownItemScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> val_TextA, val_TextB, val_Badge;
