@@ -14,7 +14,6 @@
 #include "campaign/tiles/PVEChapterTileScript.h"
 #include "campaign/tiles/PVEEventTileScript.h"
 #include "core/MainThread.h"
-#include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
@@ -25,8 +24,6 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardTables.h"
-#include "server/bus/WireVocabulary.h"
-#include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
@@ -238,44 +235,13 @@ TEST_F(LimitedTimeList, AFocusWaitsForTheTilesExpandBeforeItScrolls) {
         << "the tile's place, nudged";
 }
 
-// The fill asks for the feud's state while the feud feature is on, and the screen listens for the
-// answer until it closes.
+// The screen listens for the feud's updates until it closes.
 class LimitedTimeListFeud : public LimitedTimeList {
 protected:
-    void SetUp() override {
-        FactionFeudManager::Hooks().send = [this](int awaited, const std::string&) {
-            requests += awaited == int(OrvCore::KQMPMessageType::FF_GET_FEUD_STATE) ? 1 : 0;
-            return true;
-        };
-    }
-    void TearDown() override {
-        FactionFeudManager::Hooks().send = nullptr;
-        FactionFeudManager::Instance().curFactionFeud.reset();
-        FactionFeudManager::Instance().UnifiedUpdateRefused();
-        GameSegmentationManager::Destroy();
-        FeatureGateDataManager::Instance().Unload();
-    }
-    static void Gate(bool on) {
-        FeatureGateDataManager::Instance().Unload();
-        FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "gate_faction_wars", "a": )") +
-                                                (on ? "true" : "false") + "}]");
-        GameSegmentationManager::Instance().IsReady = true;
-    }
-    int requests = 0;
+    void TearDown() override { FactionFeudManager::Instance().curFactionFeud.reset(); }
 };
 
-TEST_F(LimitedTimeListFeud, TheFillAsksForTheFeudOnlyWhileItsGateIsOn) {
-    for (const bool on : {false, true}) {
-        SCOPED_TRACE(on);
-        Gate(on);
-        requests = 0;
-        screen->Populate(nullptr);
-        EXPECT_EQ(requests, on ? 1 : 0);
-    }
-}
-
 TEST_F(LimitedTimeListFeud, AClosedScreenNoLongerFillsTheFeudTileOnAnUpdate) {
-    Gate(true);
     screen->Populate(nullptr);
     ASSERT_FALSE(screen->warGamesTile) << "no feud yet";
     screen->CloseScreen();

@@ -11,6 +11,7 @@
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "navigation/dropdown/DropDownFilterControllerScript.h"
@@ -148,6 +149,8 @@ TEST_F(DropDownControls, TheDrawerIsTakenDownOnlyOnceItsCloseAnimationEnds) {
     EXPECT_FALSE(BackKeyCloses(*control));
     world.Step(1);
     EXPECT_TRUE(control->isOpen) << "still closing";
+    EXPECT_FALSE(display.itemGrid->GetComponent<Engine::CanvasGroup>()->blocksRaycasts())
+        << "a fading drawer takes no taps";
     EXPECT_EQ(control->dropDownItemScripts.size(), 3u);
     EXPECT_TRUE(display.itemGrid->activeSelf());
     ASSERT_TRUE(world.StepUntil([&] { return !control->isOpen; }, 60));

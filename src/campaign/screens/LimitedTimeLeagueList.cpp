@@ -12,7 +12,6 @@
 #include "campaign/tiles/PVEChapterTileScript.h"
 #include "campaign/tiles/PVEEventTileScript.h"
 #include "core/analytics/QFAnalyticsManager.h"
-#include "core/features/FeatureGateManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -493,16 +492,6 @@ Engine::GameObject* LimitedTimeLeagueList::GetEventTileObject(const std::string&
         }
     }
     return nullptr;
-}
-
-void LimitedTimeLeagueList::RequestFeudUpdate() {
-    if (!FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
-        return;
-    }
-    CampaignFeatureHooks::EnsureInstalled();
-    if (CampaignFeatureHooks::requestFeudUpdate) {
-        CampaignFeatureHooks::requestFeudUpdate();
-    }
 }
 
 void LimitedTimeLeagueList::DropFeudListener() {

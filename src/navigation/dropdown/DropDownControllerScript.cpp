@@ -7,6 +7,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -79,6 +80,14 @@ UITweenController* DrawerFade(Engine::GameObject* grid, Engine::Transform* holde
     }
     holder->SetActive(true);
     return group;
+}
+
+// A drawer fading out takes no taps, so what lies under it is reached at once.
+void SetDrawerTouchable(const Engine::Ref<Engine::GameObject>& grid, bool touchable) {
+    if (auto* group = grid ? grid->GetComponent<Engine::CanvasGroup>() : nullptr) {
+        group->SetBlocksRaycasts(touchable);
+        group->SetInteractable(touchable);
+    }
 }
 
 void FlipArrow(const Engine::Ref<Engine::GameObject>& arrow, float y) {
@@ -358,6 +367,7 @@ void DropDownControllerScript::OpenDrawer() {
     }
     ++drawerOpenings_;
     dropDownDisplay->itemGrid->SetActive(true);
+    SetDrawerTouchable(dropDownDisplay->itemGrid, true);
     if (dropDownDisplay->openTween) {
         dropDownDisplay->openTween->Play(true);
     }
@@ -375,6 +385,7 @@ void DropDownControllerScript::OpenDrawer() {
 void DropDownControllerScript::CloseDrawer() {
     if (dropDownDisplay) {
         Show(dropDownDisplay->cancelArea, false);
+        SetDrawerTouchable(dropDownDisplay->itemGrid, false);
     }
     BackButtonManager::RemoveBackCall(this, kBackMethod);
     // The drawer is taken down once its close animation has played.
