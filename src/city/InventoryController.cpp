@@ -6,9 +6,9 @@
 #include "city/InventoryTileScript.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/StackCountManager.h"
-#include "engine/components/AudioSource.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -19,9 +19,9 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Unicode.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/CurrencyManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -31,6 +31,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleController.h"
 
 using Sort = InventoryController::SortType;
 
@@ -399,10 +400,7 @@ void InventoryController::ShowStackCount() {
         return;
     }
     UIUtils::SetShown(display->badgeRoot, stackCount_ != 0);
-    UIUtils::SetText(display->val_Badge, stackCount_ == -1 ? "!"
-                                         : stackCount_ >= 6 ? " 5+"
-                                         : stackCount_ >= 1 ? std::to_string(stackCount_)
-                                                            : std::string());
+    UIUtils::SetText(display->val_Badge, StackBubbleController::CountText(stackCount_));
 }
 
 void InventoryController::OnFocus() {

@@ -123,6 +123,8 @@ void CampaignFeatureHooks::Install() {
     };
     listFeudTile = [](LimitedTimeLeagueList& list) {
         FactionFeudManager& feud = FactionFeudManager::Instance();
+        // One listener per list, however often it is filled: a second one would fill the tile
+        // twice on every update.
         if (!list.feudToken_) {
             Engine::Ref<Engine::Behaviour> owner(&list.ListOwner());
             list.feudToken_ = feud.OnFactionFeudUnifiedUpdate.Subscribe([owner, &list] {

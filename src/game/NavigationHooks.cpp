@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "campaign/screens/ModeSelectPVEController.h"
 #include "city/CityFeature.h"
 #include "city/views/CityBuildMenuPopup.h"
 #include "city/views/CityCamController.h"
@@ -153,6 +154,7 @@ void NavigationHooks::Install() {
 
     // The top bar's shortcuts.
     openPVPHub = [] { PVPHubController::Instance().OnClickRivalries(MenuType::PVPHub); };
+    pushPVEModes = [] { ModeSelectPVEController::PushPVEModes(nullptr); };
     openPlayerProfile = [] {
         AllianceManager& factions = AllianceManager::Instance();
         const std::string self = AllianceManager::LocalPlayerId();

@@ -7,6 +7,7 @@
 
 #include "content/LocalizedAssets.h"
 #include "content/fx/FXComponents.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -20,17 +21,18 @@
 #include "navigation/MenuBaseScript.h"
 #include "navigation/NavigationLayouts.h"
 #include "navigation/ResourceCounterBar.h"
-#include "ui/popups/PopupContentScreen.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
+#include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/PopupLayouts.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/text/ScrollTextObject.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
-#include "ui/screens/ScreenLayout.h"
-#include "ui/screens/ScreenRegistration.h"
+#include "ui/widgets/UIButtonArt.h"
 
 using namespace ScreenLayout;
 
@@ -49,6 +51,8 @@ Engine::GameObject*& HomeMissionsBadge() {
     Register<TopMenuController>("OnClickSettings", &TopMenuController::OnClickSettings);
     Register<TopMenuController>("OnClickPlayMain", &TopMenuController::OnClickPlayMain);
     Register<TopMenuController>("OnClickPlayPVP", &TopMenuController::OnClickPlayPVP);
+    Register<TopMenuController>("OnClickPlayModes", &TopMenuController::OnClickPlayModes);
+    Register<TopMenuController>("TweenCallback", &TopMenuController::TweenCallback);
     Register<TopMenuController>("OnClickBuild", &TopMenuController::OnClickBuild);
     Register<TopMenuController>("OnClickTotalSC", &TopMenuController::OnClickTotalSC);
     Register<TopMenuController>("OnClickTotalHC", &TopMenuController::OnClickTotalHC);
@@ -249,14 +253,39 @@ void BuildTopMenu() {
     Engine::GameObject* hidden = Box("PlayerXPHidden", bar->transform(), {-470, 60}, {100, 90});
     hidden->SetActive(false);
     top->PlayerXPHiddenSpacer.Reset(hidden);
-    KeyButton("Race", bar->transform(), {-120, -60}, {260, 100}, "!!BUTTON_RACE", top, "OnClickPlayMain");
-    top->pvpButton.Reset(
-        KeyButton("PVP", bar->transform(), {160, -60}, {260, 100}, "!!BUTTON_PVP", top, "OnClickPlayPVP")
-            ->gameObject());
+    // The play shortcuts in one row: build, race, PVP, the limited-time modes, then settings.
+    Engine::Button* race =
+        KeyButton("Race", bar->transform(), {-250, -60}, {190, 100}, "!!BUTTON_RACE", top, "OnClickPlayMain");
+    Engine::Button* pvp =
+        KeyButton("PVP", bar->transform(), {-45, -60}, {190, 100}, "!!BUTTON_PVP", top, "OnClickPlayPVP");
+    top->pvpButton.Reset(pvp->gameObject());
+    // The PVP shortcut greys out while PVP is locked.
+    auto* pvpArt = pvp->gameObject()->AddComponent<UIButtonArt>();
+    pvpArt->img_Background.Reset(pvp->gameObject()->GetComponent<Engine::Image>());
+    pvpArt->ProgressSprite = pvpArt->img_Background->sprite();
+    pvpArt->DisabledSprite = Engine::Sprite::Create("UI_Button_Disabled", {64, 64});
+    pvpArt->DisabledSprite->colorGiven = true;
+    top->pvpButtonArt.Reset(pvpArt);
+    Engine::Button* modes = KeyButton("PlayModes", bar->transform(), {160, -60}, {190, 100},
+                                      "!!BUTTON_PLAY_MODES", top, "OnClickPlayModes");
+    top->playModesButton.Reset(modes->gameObject());
+    // The badge sits in the shortcut's upper right corner, inside it.
+    top->lteButtonStack.Reset(
+        Box("PlayModesBadge", modes->transform(), {70, 25}, {40, 40})->AddComponent<StackBubbleSpawner>());
+    // A tap on the race or PVP shortcut gives a short burst over it and the race sound.
+    for (auto [button, burst] :
+         {std::pair{race, &top->raceButtonParticles}, std::pair{pvp, &top->pvpButtonParticles}}) {
+        Engine::GameObject* holder =
+            Box(button->gameObject()->name + "Burst", button->transform(), {0, 0}, {10, 10});
+        auto* effect = holder->AddComponent<Engine::ParticleEffect>();
+        effect->loop = false;
+        burst->Reset(effect);
+    }
+    top->raceButtonSound = Engine::AudioClip::Named("SFX_UI_Race_Button");
     KeyButton("Settings", bar->transform(), {410, -60}, {220, 100}, "!!BUTTON_SETTINGS", top,
               "OnClickSettings");
     top->buildButton.Reset(
-        KeyButton("Build", bar->transform(), {-390, -60}, {180, 100}, "!!BUTTON_BUILD", top, "OnClickBuild")
+        KeyButton("Build", bar->transform(), {-440, -60}, {160, 100}, "!!BUTTON_BUILD", top, "OnClickBuild")
             ->gameObject());
     top->buildButton->SetActive(false);
     // The bottom-menu entries' icons.

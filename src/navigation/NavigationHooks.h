@@ -67,6 +67,8 @@ public:
     // --- the top bar's shortcuts ----------------------------------------------------------------------
     // The PVP entry (it fetches the tournament, the name and the record before its hub opens).
     static inline std::function<void()> openPVPHub;
+    // The campaign's mode select screen, pushed without a focus league.
+    static inline std::function<void()> pushPVEModes;
     // The player's own profile.
     static inline std::function<void()> openPlayerProfile;
     // The current fight cards that are new and not yet joined.

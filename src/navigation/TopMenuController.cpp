@@ -4,14 +4,18 @@
 #include <cmath>
 #include <memory>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicUtils.h"
 #include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
-#include "engine/platform/Input.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -22,14 +26,14 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
-#include "ui/input/InputLock.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/FrontEndChrome.h"
 #include "navigation/NavigationHooks.h"
 #include "navigation/ResourceCounterBar.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "ui/input/InputLock.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/UIManager.h"
@@ -64,6 +68,15 @@ void SetActive(const Engine::Ref<Engine::GameObject>& go, bool active) {
 bool CityPresent() {
     NavigationHooks::EnsureInstalled();
     return NavigationHooks::cityPresent && NavigationHooks::cityPresent();
+}
+// The play shortcuts' sound: a one-shot, pitch 1, at most 20 at once.
+void PlayButtonSound(const std::shared_ptr<Engine::AudioClip>& clip) {
+    OrvCore::OrvSoundPlayer::PlaySound(clip, true, false, false, 1.0f, 20, 1.0f);
+}
+void PlayBurst(const Engine::Ref<Engine::ParticleEffect>& burst) {
+    if (burst) {
+        burst->Play();
+    }
 }
 // -1 shows the attention mark, 0 hides the badge.
 void SetBadge(const Engine::Ref<StackBubbleSpawner>& badge, int count) {
@@ -309,6 +322,13 @@ void TopMenuController::Update() {
             button->SetInteractable(pvpUnlocked);
         }
     }
+    if (pvpButtonArt) {
+        if (pvpUnlocked) {
+            pvpButtonArt->SetEnabledState();
+        } else {
+            pvpButtonArt->SetDisabledState();
+        }
+    }
     for (const auto& idle : pvpButtonTweens) {
         SetActive(idle, pvpUnlocked);
     }
@@ -455,10 +475,16 @@ void TopMenuController::OnClickSettings() {
     }
 }
 
+Engine::Canvas* TopMenuController::GetCanvas() const {
+    return gameObject()->GetComponent<Engine::Canvas>();
+}
+
 void TopMenuController::OnClickPlayMain() {
+    PlayBurst(raceButtonParticles);
     if (UIManager* screens = Screens()) {
         screens->QueuePush(kModeSelectScreen, std::make_shared<UIScreen::ScreenInfo>());
     }
+    PlayButtonSound(raceButtonSound);
 }
 
 void TopMenuController::OnClickPlayPVP() {
@@ -470,6 +496,14 @@ void TopMenuController::OnClickPlayPVP() {
     if (NavigationHooks::openPVPHub) {
         NavigationHooks::openPVPHub();
     }
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)) {
+        return;
+    }
+    PlayBurst(pvpButtonParticles);
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackPvPAction("open", "");
+    }
+    PlayButtonSound(raceButtonSound);
 }
 
 void TopMenuController::OnClickBuild() {
@@ -485,8 +519,10 @@ void TopMenuController::OnClickPlayModes() {
         }
         return;
     }
-    // The event modes of the mode select screen come with the campaign screens.
-    Engine::Debug::Log("The event modes are not part of this client yet", this);
+    NavigationHooks::EnsureInstalled();
+    if (NavigationHooks::pushPVEModes) {
+        NavigationHooks::pushPVEModes();
+    }
 }
 
 namespace {

@@ -16,6 +16,8 @@
 #include "core/Singleton.h"
 #include "core/data/QuestLineEnum.h"
 #include "core/features/MenuType.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
@@ -24,7 +26,13 @@
 #include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 #include "ui/widgets/UIWidthFillBar.h"
+
+namespace Engine {
+class Canvas;
+} // namespace Engine
 
 class TopMenuController : public OrvCore::Singleton<TopMenuController> {
 public:
@@ -56,8 +64,15 @@ public:
     // The tool tips that tell the exact soft and hard currency totals.
     UIToolTipController::ConfigPtr TotalSCTipConfig, TotalHCTipConfig;
     Engine::Ref<Engine::GameObject> TotalSCTipTarget, TotalHCTipTarget;
-    // The PVP play button and its idle animations, shown only while PVP is unlocked.
+    // The PVP play button and its idle animations, shown only while PVP is unlocked; its art
+    // shows the enabled or the disabled look to match.
     Engine::Ref<Engine::GameObject> pvpButton;
+    Engine::Ref<UIButtonArt> pvpButtonArt;
+    // The limited-time modes shortcut.
+    Engine::Ref<Engine::GameObject> playModesButton;
+    // The bursts and the sound of a tap on the race and PVP shortcuts.
+    Engine::Ref<Engine::ParticleEffect> raceButtonParticles, pvpButtonParticles;
+    std::shared_ptr<Engine::AudioClip> raceButtonSound;
     // The city's build menu; shown only while the city is on.
     Engine::Ref<Engine::GameObject> buildButton;
     std::vector<Engine::Ref<Engine::GameObject>> pvpButtonTweens;
@@ -80,6 +95,7 @@ public:
     bool mPopulated = false;
     bool inventoryDisplayChecked = false;
     bool isTopBarInHiddenMode = false;
+    bool mInTransition = false;
     std::string gachaCurrencyID;
 
     // While set, the bars keep their visibility.
@@ -117,6 +133,10 @@ public:
     std::shared_ptr<Engine::Sprite> TopMenuIconSprite(MenuType type) const;
     // A copy of the tap effect where a pointer button was let go this frame.
     void CheckTapSplat();
+    // The canvas on the bar's own object.
+    Engine::Canvas* GetCanvas() const;
+    // The end of the bar's transition tween.
+    void TweenCallback() { mInTransition = false; }
 
     void OnClickHome();
     void OnClickSettings();

@@ -13,6 +13,7 @@
 #include "campaign/tables/LeagueManager.h"
 #include "campaign/tiles/PVEChapterTileScript.h"
 #include "campaign/tiles/PVEEventTileScript.h"
+#include "core/MainThread.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
@@ -20,13 +21,14 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardTables.h"
-#include "ui/input/InputLock.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
 
 using CampaignTesting::Tables;
@@ -48,14 +50,16 @@ TableTexts Events() {
          "StartTime1": "01/01/2026 00:00", "EndTime1": "01/31/2026 00:00"},
         {"ID": "Next1", "QuestLine": "Event", "BookID": "Next", "Priority": 3,
          "StartTime1": "01/22/2026 00:00", "EndTime1": "01/31/2026 00:00"},
-        {"ID": "Main1", "QuestLine": "Main"}
-    ])";
+        {"ID": "Main1", "QuestLine": "Main"},
+        {"ID": "Soon", "QuestLine": "Event", "BookID": "Late", "Priority": 2,
+         "StartTime1": "01/01/2026 00:00", "EndTime1": "01/31/2026 00:00"}
+    ])"; // the last: a chapter of Late whose id is also the book id of Soon1
     t.quests[0] = R"([
         {"QuestID": "L1", "a0": "Late1", "o": 1}, {"QuestID": "L2", "a0": "Late2", "o": 1},
         {"QuestID": "L3", "a0": "Late2", "o": 2},
         {"QuestID": "S1", "a0": "Soon1", "o": 1}, {"QuestID": "A1", "a0": "Also1", "o": 1},
         {"QuestID": "N1", "a0": "Next1", "o": 1},
-        {"QuestID": "M1", "a0": "Main1", "o": 1}
+        {"QuestID": "M1", "a0": "Main1", "o": 1}, {"QuestID": "X1", "a0": "Soon", "o": 1}
     ])";
     return t;
 }
@@ -111,6 +115,10 @@ TEST_F(LimitedTimeList, OneTilePerActiveEventBookSortedByPriorityThenIdAndReused
     const PVEEventTileScript* late = screen->leagueTiles[0].Get();
     ASSERT_NE(late->GetChapter("Late2"), nullptr) << "one chapter per active league of the book";
     EXPECT_TRUE(late->IsExpanded) << "a fresh tile opens expanded";
+    // One walk in list order: the first tile holding a chapter of that id answers before a later
+    // tile whose book has the id.
+    ASSERT_NE(late->GetChapter("Soon"), nullptr);
+    EXPECT_EQ(screen->GetEventTileObject("Soon"), late->GetChapter("Soon")->gameObject());
 
     tables.SetNow(DateTime(2026, 1, 20, 12, 0, 0)); // Soon has closed
     screen->Populate(nullptr);
@@ -196,4 +204,54 @@ TEST_F(LimitedTimeList, APendingUnlockPlaysOnceAfterTheNextFill) {
     world.StepSeconds(2.0f);
     EXPECT_EQ(count("campaign unlock league Soon1"), 1) << "played once";
     Engine::Journey::lineLogged().Unsubscribe(token);
+}
+
+// A tap on a collapsed league tile expands it, and the scroll waits for the new height before it
+// measures and moves.
+TEST_F(LimitedTimeList, AFocusWaitsForTheTilesExpandBeforeItScrolls) {
+    Engine::GameObject::Create("MainThread")->AddComponent<OrvCore::MainThread>();
+    screen->Populate(nullptr);
+    world.StepSeconds(1.0f);
+    PVEEventTileScript* late = screen->leagueTiles[0].Get();
+    late->SetExpandCollapse(false);
+    world.StepSeconds(1.0f);
+    ASSERT_FALSE(late->IsExpanded);
+    const float before = screen->scrollContent->localPosition().y;
+    screen->OnClickTile(late);
+    ASSERT_TRUE(late->IsTweening());
+    int waited = 0;
+    while (late->IsTweening() && waited < 300) {
+        world.Step(1);
+        ++waited;
+        if (late->IsTweening()) {
+            EXPECT_FLOAT_EQ(screen->scrollContent->localPosition().y, before) << "frame " << waited;
+            EXPECT_FALSE(screen->doneScrolling);
+        }
+    }
+    EXPECT_GT(waited, 1) << "the expand spans frames";
+    world.StepSeconds(screen->autoScrollDuration + 0.2f);
+    EXPECT_TRUE(screen->doneScrolling);
+    EXPECT_FLOAT_EQ(screen->scrollContent->localPosition().y, screen->focusTileNudgeAmt)
+        << "the tile's place, nudged";
+}
+
+// The screen listens for the feud's updates until it closes.
+class LimitedTimeListFeud : public LimitedTimeList {
+protected:
+    void TearDown() override { FactionFeudManager::Instance().curFactionFeud.reset(); }
+};
+
+TEST_F(LimitedTimeListFeud, AClosedScreenNoLongerFillsTheFeudTileOnAnUpdate) {
+    screen->Populate(nullptr);
+    ASSERT_FALSE(screen->warGamesTile) << "no feud yet";
+    screen->CloseScreen();
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    feud.curFactionFeud = std::make_shared<FactionFeudData>();
+    feud.OnFactionFeudUnifiedUpdate.Invoke();
+    EXPECT_FALSE(screen->warGamesTile) << "the closed screen stopped listening";
+    screen->Populate(nullptr);
+    ASSERT_TRUE(screen->warGamesTile);
+    screen->warGamesTile->gameObject()->SetActive(false);
+    feud.OnFactionFeudUnifiedUpdate.Invoke();
+    EXPECT_TRUE(screen->warGamesTile->gameObject()->activeSelf()) << "a new fill listens again";
 }

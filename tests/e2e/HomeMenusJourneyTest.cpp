@@ -65,7 +65,9 @@ TEST(HomeMenusJourney, TheSideButtonsTheRallysRewardsTheFameRewardsAndTheBoardsP
     EXPECT_EQ(E2e::Words(lines[at]).back(), "-") << lines[at];
     EXPECT_EQ(IndexOf(lines, "pvp leaderboard rank ", 0), lines.size());
     at = after("request qf_tournament/r6/get_pvp/", at);
-    after("screen push frontEnd_pvp_leaderboard_rewards", at);
+    at = after("screen push frontEnd_pvp_leaderboard_rewards", at);
+    // The top bar's modes shortcut opens the campaign's mode select.
+    after("screen push frontEnd_battle_pve", at);
     E2e::ExpectPictured(run.pictures, {"frontEnd_rbe_rewards", "frontEnd_pvp_milestone_rewards"});
 }
 

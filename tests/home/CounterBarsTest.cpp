@@ -6,13 +6,17 @@
 
 #include "MenusFixture.h"
 #include "campaign/tables/LeagueData.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/FXComponents.h"
+#include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/testing/UiTesting.h"
+#include "engine/ui/LayoutCheck.h"
 #include "engine/ui/Selectable.h"
-#include "core/StackCountManager.h"
+#include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/Tweens.h"
@@ -340,7 +344,104 @@ TEST_F(CounterBars, ThePlayBadgesCountPVPOnlyOnceItIsOpen) {
         EXPECT_EQ(top->pvpButtonStack->shownText(), c.pvp);
         EXPECT_EQ(top->mainPlayButtonStack->shownText(), c.main) << "the attention mark while PVP waits";
         EXPECT_EQ(top->pvpButton->GetComponent<Engine::Button>()->interactable(), c.interactable);
+        const auto& art = top->pvpButtonArt;
+        EXPECT_EQ(art->img_Background->sprite(), c.interactable ? art->ProgressSprite : art->DisabledSprite)
+            << "the shortcut's look follows the lock";
     }
+}
+
+// The race and PVP shortcuts burst and sound on a tap; the PVP one only once PVP is open, when it
+// also reports the hub's opening.
+TEST_F(CounterBars, ThePlayShortcutsBurstAndSoundAndPVPReportsItsOpening) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics =
+        Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    BuildFrontEnd();
+    const auto opens = [analytics] {
+        int n = 0;
+        for (const auto& event : analytics->TrackedEvents()) {
+            n += event.name == "pvp" && event.parameters.at("action") == OrvCore::AnalyticsValue("open") ? 1
+                                                                                                         : 0;
+        }
+        return n;
+    };
+    const auto raceSounds = [this] {
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        return std::count(heard.begin(), heard.end(), top->raceButtonSound->name);
+    };
+    ASSERT_TRUE(top->raceButtonParticles && top->pvpButtonParticles && top->raceButtonSound);
+
+    RegisterScreen<SectionProbe>(TopMenuController::kModeSelectScreen);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    ASSERT_TRUE(Engine::Testing::Tap(top->raceButtonParticles->transform()->parent()->gameObject()));
+    EXPECT_TRUE(top->raceButtonParticles->isPlaying());
+    EXPECT_EQ(raceSounds(), 1);
+    Settle();
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, TopMenuController::kModeSelectScreen);
+    bottom->OnClickButton(MenuType::Main);
+    world.StepUntil([this] { return manager->ScreenCount() == 1 && !bottom->IsMenuChanging(); });
+    Frames(30);
+
+    struct Case {
+        int rank;
+        bool open;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.rank);
+        Rank() = c.rank;
+        Frames();
+        top->pvpButtonParticles->Stop();
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        const int before = opens();
+        top->OnClickPlayPVP();
+        EXPECT_EQ(top->pvpButtonParticles->isPlaying(), c.open);
+        EXPECT_EQ(raceSounds(), c.open ? 1 : 0);
+        EXPECT_EQ(opens() - before, c.open ? 1 : 0);
+    }
+}
+
+// The limited-time modes shortcut sits in the top bar's row with its badge inside it, clear of
+// the other controls and captioned in words; a tap opens the campaign's mode select once its menu
+// is open, and tells the lock before.
+TEST_F(CounterBars, ThePlayModesShortcutOpensTheModeSelectOnceItsMenuIsOpen) {
+    Reload(PlayerRankRewardsDataManager::Instance(),
+           R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Alliance, PVPHub, PVECircuitSelect_Missions"}])");
+    BuildFrontEnd();
+    ASSERT_TRUE(top->playModesButton && top->lteButtonStack);
+    EXPECT_TRUE(top->lteButtonStack->transform()->IsChildOf(top->playModesButton->transform()));
+    const Engine::LayoutCheck::Report report = Engine::LayoutCheck::CheckScreen();
+    for (const auto& [a, b] : report.overlaps) {
+        EXPECT_TRUE(a != "Modes" && b != "Modes") << a << " over " << b;
+    }
+    EXPECT_EQ(std::count(report.cut.begin(), report.cut.end(), "Modes"), 0);
+    const auto* caption = top->playModesButton->GetComponentInChildren<Engine::TextLabel>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "Modes");
+
+    RegisterScreen<SectionProbe>(TopMenuController::kModeSelectScreen);
+    struct Case {
+        int rank;
+        bool opens;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.rank);
+        Rank() = c.rank;
+        Frames();
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        ASSERT_TRUE(Engine::Testing::Tap(top->playModesButton.Get()));
+        Settle();
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName == TopMenuController::kModeSelectScreen, c.opens);
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName() == OrvCore::OrvSoundPlayer::kErrorClip, !c.opens)
+            << "the lock is told with the error sound";
+        world.StepSeconds(1.5f); // the notice goes
+    }
+    // Pushed without a focus league: the one parameter is there, and empty.
+    const auto* info = manager->TopScreen()->InfoParam.get();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->KeyExists("focusLeague"));
+    EXPECT_EQ(info->TryGet<LeagueData*>("focusLeague"), nullptr);
 }
 
 // Letting go of a touch leaves one copy of the tap effect at the spot, 90 deep, which goes by

@@ -2,17 +2,26 @@
 // (hidden ones left out), the filter form's drawer that stays open, and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "navigation/dropdown/DropDownFilterControllerScript.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
+
+// Long enough for the drawer's close animation to end.
+constexpr float kClosing = 0.5f;
 
 class DropDownControls : public ::testing::Test {
 protected:
@@ -103,6 +112,7 @@ TEST_F(DropDownControls, ATapReportsItsPositionAndClosesTheDrawer) {
     control->dropDownItemScripts[2]->OnClickItemButton();
     EXPECT_EQ(reported, std::vector<int>{2});
     EXPECT_EQ(Selected(*control), "001");
+    world.StepSeconds(kClosing);
     EXPECT_FALSE(control->isOpen);
     EXPECT_TRUE(control->dropDownItemScripts.empty());
     EXPECT_FALSE(control->dropDownDisplay->itemGrid->activeSelf());
@@ -112,10 +122,100 @@ TEST_F(DropDownControls, ATapReportsItsPositionAndClosesTheDrawer) {
     control->OnClickButton();
     ASSERT_TRUE(control->isOpen);
     EXPECT_TRUE(BackButtonManager::Instance()->ProcessBack());
+    world.StepSeconds(kClosing);
     EXPECT_FALSE(control->isOpen);
     control->OnClickButton();
     control->OnClickButton();
+    world.StepSeconds(kClosing);
     EXPECT_FALSE(control->isOpen);
+}
+
+// The drawer fades in as it opens; a close plays its fade with its sound and takes the items down
+// only when the fade has ended, and a drawer opened again meanwhile stays.
+TEST_F(DropDownControls, TheDrawerIsTakenDownOnlyOnceItsCloseAnimationEnds) {
+    auto* control = Make<DropDownControllerScript>(3);
+    DropDownDisplayScript& display = *control->dropDownDisplay;
+    ASSERT_TRUE(display.openTween && display.closeTween);
+    const Engine::AudioSource* closeSound =
+        display.closeTween->gameObject()->GetComponent<Engine::AudioSource>();
+    ASSERT_NE(closeSound, nullptr);
+    const int opensBefore = display.openTween->timesPlayed;
+    control->OpenDrawer();
+    EXPECT_EQ(display.openTween->timesPlayed, opensBefore + 1);
+
+    control->CloseDrawer();
+    EXPECT_EQ(closeSound->playCount(), 1) << "the close plays with its sound";
+    EXPECT_FALSE(display.cancelArea->activeSelf()) << "the cancel area goes at once";
+    EXPECT_FALSE(BackKeyCloses(*control));
+    world.Step(1);
+    EXPECT_TRUE(control->isOpen) << "still closing";
+    EXPECT_FALSE(display.itemGrid->GetComponent<Engine::CanvasGroup>()->blocksRaycasts())
+        << "a fading drawer takes no taps";
+    EXPECT_EQ(control->dropDownItemScripts.size(), 3u);
+    EXPECT_TRUE(display.itemGrid->activeSelf());
+    ASSERT_TRUE(world.StepUntil([&] { return !control->isOpen; }, 60));
+    EXPECT_TRUE(control->dropDownItemScripts.empty());
+    EXPECT_FALSE(display.itemGrid->activeSelf());
+    EXPECT_FLOAT_EQ(display.arrow->transform()->localScale().y, 1.0f);
+
+    control->OpenDrawer();
+    control->CloseDrawer();
+    control->OpenDrawer();
+    world.StepSeconds(kClosing);
+    EXPECT_TRUE(control->isOpen) << "the earlier close leaves the drawer opened after it";
+    EXPECT_EQ(control->dropDownItemScripts.size(), 3u);
+}
+
+// The button, the cancel area and an item each click once per tap.
+TEST_F(DropDownControls, EveryTapOnTheControlClicks) {
+    auto* control = Make<DropDownControllerScript>(3);
+    const auto clicks = [] {
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        return std::count(heard.begin(), heard.end(), std::string(OrvCore::OrvSoundPlayer::kClickClip1));
+    };
+    const struct {
+        const char* tap;
+        std::function<void()> act;
+    } taps[] = {
+        {"button", [&] { control->dropDownDisplay->OnClickButton(); }},
+        {"item", [&] { control->dropDownItemScripts[0]->OnClickItemButton(); }},
+        {"cancel",
+         [&] {
+             control->OpenDrawer();
+             control->dropDownDisplay->OnClickCancel();
+         }},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.tap);
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        t.act();
+        EXPECT_EQ(clicks(), 1);
+        world.StepSeconds(kClosing);
+    }
+}
+
+// An item's badge and the button's show a count as every badge does.
+TEST_F(DropDownControls, BadgesShowTheirCountsAsEveryBadgeDoes) {
+    auto* control = Make<DropDownControllerScript>(0);
+    const struct {
+        int count;
+        bool shown;
+        const char* text;
+    } cases[] = {{0, false, ""}, {3, true, "3"}, {7, true, " 5+"}, {-1, true, "!"}};
+    for (const auto& c : cases) {
+        control->DefineDropDownDataItem(0, "", "A", "", false, c.count, false, false);
+    }
+    control->OpenDrawer();
+    ASSERT_EQ(control->dropDownItemScripts.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].count);
+        const DropDownItemScript& item = *control->dropDownItemScripts[i];
+        EXPECT_EQ(item.badgeRoot->activeSelf(), cases[i].shown);
+        EXPECT_EQ(item.val_Badge->text(), cases[i].text);
+        control->dropDownDisplay->Populate("A", "", cases[i].count, true);
+        EXPECT_EQ(control->dropDownDisplay->badgeRoot->activeSelf(), cases[i].shown);
+        EXPECT_EQ(control->dropDownDisplay->val_Badge->text(), cases[i].text);
+    }
 }
 
 TEST_F(DropDownControls, AKeyReportSelectsByKey) {
@@ -128,6 +228,7 @@ TEST_F(DropDownControls, AKeyReportSelectsByKey) {
     control->dropDownItemScripts[1]->OnClickItemButton();
     EXPECT_EQ(reported, std::vector<std::string>{"k"});
     EXPECT_EQ(Selected(*control), "011");
+    world.StepSeconds(kClosing);
     EXPECT_FALSE(control->isOpen);
 }
 

@@ -187,7 +187,7 @@ TEST_F(WeaponCachePanels, TheDropDownsOnThePageSortAndFilterTheTiles) {
     ASSERT_EQ(sort->dropDownItemScripts.size(), 3u);
     sort->dropDownItemScripts[1]->OnClickItemButton();
     EXPECT_EQ(Tab::mSortType, Tab::SortType::Level);
-    EXPECT_FALSE(sort->isOpen);
+    EXPECT_TRUE(world.StepUntil([&] { return !sort->isOpen; }, 60)) << "closed once its animation has played";
     EXPECT_EQ(Shown(), "g1 r2 b1 r1");
     page->OnClickSortReverseButton();
     EXPECT_TRUE(Active(page->ascendingIcon));
@@ -208,7 +208,7 @@ TEST_F(WeaponCachePanels, TheDropDownsOnThePageSortAndFilterTheTiles) {
 
     // Back closes the drawer and leaves the page where it is.
     EXPECT_TRUE(page->CloseScreen());
-    EXPECT_FALSE(filter->isOpen);
+    EXPECT_TRUE(world.StepUntil([&] { return !filter->isOpen; }, 60));
 }
 
 TEST_F(WeaponCachePanels, CompareHidesTheColourEntriesAndGivesThePlayersFilterBack) {

@@ -106,9 +106,7 @@ int LimitedTimeLeagueList::PopulateLeagues() {
 }
 
 LimitedTimeLeagueList::~LimitedTimeLeagueList() {
-    if (feudToken_ && CampaignFeatureHooks::dropFeudListener) {
-        CampaignFeatureHooks::dropFeudListener(feudToken_);
-    }
+    DropFeudListener();
 }
 
 void LimitedTimeLeagueList::PopulateWarGamesTile() {
@@ -433,6 +431,13 @@ Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
     if (league && !league->IsExpanded) {
         league->SetExpandCollapse(true);
     }
+    // The target is measured once the tile has its new height.
+    while (league && target && league->IsTweening()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!target) {
+        co_return;
+    }
     float y = 0;
     if (league && league->activeRaceTile) {
         y = league->activeRaceTile->transform()->localPosition().y;
@@ -474,17 +479,26 @@ bool LimitedTimeLeagueList::CenteringPanel(const std::string& id) {
 }
 
 Engine::GameObject* LimitedTimeLeagueList::GetEventTileObject(const std::string& id) const {
+    // One walk in list order: each tile answers with itself for its book, else with its chapter.
     for (const auto& tile : leagueTiles) {
-        if (tile && tile->TileLeague() && tile->TileLeague()->BookID == id) {
+        if (!tile) {
+            continue;
+        }
+        if (tile->TileLeague() && tile->TileLeague()->BookID == id) {
             return tile->gameObject();
         }
-    }
-    for (const auto& tile : leagueTiles) {
-        if (PVEChapterTileScript* chapter = tile ? tile->GetChapter(id) : nullptr) {
+        if (PVEChapterTileScript* chapter = tile->GetChapter(id)) {
             return chapter->gameObject();
         }
     }
     return nullptr;
+}
+
+void LimitedTimeLeagueList::DropFeudListener() {
+    if (feudToken_ && CampaignFeatureHooks::dropFeudListener) {
+        CampaignFeatureHooks::dropFeudListener(feudToken_);
+    }
+    feudToken_ = 0;
 }
 
 Engine::Routine LimitedTimeLeagueList::OpenPVE(LeagueData* league) {

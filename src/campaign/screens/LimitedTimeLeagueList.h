@@ -78,6 +78,8 @@ public:
     // Focuses the league's tile and enters its chapter.
     Engine::Routine OpenPVE(LeagueData* league);
     bool IsPopulating() const { return tracker_.IsRunning(); }
+    // Stops listening for the feud's updates; the next fill listens again.
+    void DropFeudListener();
 
     // Pending unlock sequences, played once after the next fill, one per fill (a difficulty
     // unlock chains to the next pending one).

@@ -8,15 +8,16 @@
 #include <utility>
 
 #include "campaign/CampaignFeatureHooks.h"
-#include "gear/boosts/MatchMode.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/LeagueRewardDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/OrvPrefabManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -26,12 +27,12 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/boosts/MatchMode.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
-#include "core/features/MenuType.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -108,7 +109,13 @@ void DefaultBackground() {
 
 } // namespace
 
-void ModeSelectPVEController::Setup() {}
+void ModeSelectPVEController::Setup() {
+    // The list's tile template gets the post-load fix-ups of a loaded template; the fight-card and
+    // feud tiles are made by their features.
+    if (leagueTileTemplate) {
+        OrvCore::OrvPrefabManager::FixPrefab(leagueTileTemplate->gameObject());
+    }
+}
 
 QFPVEProgressionData* ModeSelectPVEController::PlayerProgress() {
     return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData
@@ -420,6 +427,15 @@ Engine::GameObject* ModeSelectPVEController::DefaultRaceTile(Engine::Transform* 
     return CampaignFeatureHooks::defaultRaceTile ? CampaignFeatureHooks::defaultRaceTile(slot, quest, locked) : nullptr;
 }
 
+void ModeSelectPVEController::PushPVEModes(LeagueData* focusLeague) {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("focusLeague", focusLeague);
+    UIManager::Instance()->QueuePush(kShortName, std::move(info));
+}
+
 void ModeSelectPVEController::OpenPreRace(QuestData* quest) {
     if (!quest || !UIManager::HasInstance()) {
         return;
@@ -437,7 +453,7 @@ void ModeSelectPVEController::OpenPreRace(QuestData* quest) {
 void ModeSelectPVEController::ProceedToCylinderMap(LeagueData* league, MenuType, int, bool) {
     if (league && UIManager::HasInstance()) {
         if (auto* screen = UIManager::Instance()->TryGetScreen<ModeSelectPVEController>()) {
-            screen->FocusLeague = league;
+            screen->SetFocusLeague(league);
         }
     }
     Engine::Debug::LogError("VRN : MapCylinderController is removed. Need to refactor");

@@ -94,6 +94,9 @@ public:
     // Takes the book, league and difficulty unlocks the progress records hold, once each.
     void TakeRecordedUnlocks();
 
+    // Queues the screen with the one parameter "focusLeague" (absent allowed).
+    static void PushPVEModes(LeagueData* focusLeague);
+
     // The quest becomes the active quest and its pre-race screen is queued.
     static void OpenPreRace(QuestData* quest);
     // Only sets the focus league of a set-up screen: there is no campaign map.
@@ -105,6 +108,7 @@ public:
     void OnFocus() override;
     void OnLostFocus() override;
     Engine::Routine PopRoutine() override;
+    void CloseScreen() override;
 
     // The active main leagues in table order; the index of the focus league, else of the first
     // league with a quest not completed (the furthest league); then the fill.

@@ -20,6 +20,12 @@ void ModeSelectPVEController::Populate(const UIScreen::ScreenInfo* info) {
     PopulateLeagues();
 }
 
+void ModeSelectPVEController::CloseScreen() {
+    // A closed screen no longer follows the feud; a later fill listens again.
+    DropFeudListener();
+    UIScreen::CloseScreen();
+}
+
 void ModeSelectPVEController::TakeRecordedUnlocks() {
     QFPVEProgressionData* progress = PlayerProgress();
     if (!progress) {

@@ -2,16 +2,22 @@
 
 #include <utility>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleController.h"
 
 using namespace ScreenLayout;
 
@@ -44,6 +50,43 @@ void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
 void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
     if (label) {
         label->SetText(text);
+    }
+}
+
+void PlayClick(const std::shared_ptr<Engine::AudioClip>& clip) {
+    if (clip) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(clip);
+    }
+}
+
+// The drawer's fade in or out, under the button; a sound plays with it when given.
+UITweenController* DrawerFade(Engine::GameObject* grid, Engine::Transform* holderParent,
+                              const std::string& name, bool show, const char* sound) {
+    grid->GetOrAddComponent<Engine::CanvasGroup>();
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween and sound when it wakes
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    group->ResetOnPlay = true;
+    auto* fade = holder->AddComponent<TweenAlpha>();
+    fade->target.Reset(dynamic_cast<Engine::RectTransform*>(grid->transform()));
+    fade->duration = 0.15f;
+    fade->from = show ? 0.0f : 1.0f;
+    fade->to = show ? 1.0f : 0.0f;
+    if (sound) {
+        auto* source = holder->AddComponent<Engine::AudioSource>();
+        source->playOnAwake = false;
+        source->clip = Engine::AudioClip::Named(sound);
+    }
+    holder->SetActive(true);
+    return group;
+}
+
+// A drawer fading out takes no taps, so what lies under it is reached at once.
+void SetDrawerTouchable(const Engine::Ref<Engine::GameObject>& grid, bool touchable) {
+    if (auto* group = grid ? grid->GetComponent<Engine::CanvasGroup>() : nullptr) {
+        group->SetBlocksRaycasts(touchable);
+        group->SetInteractable(touchable);
     }
 }
 
@@ -89,6 +132,10 @@ Engine::GameObject* BuildDisplay() {
     layout->SetChildForceExpandHeight(false);
     grid->SetActive(false);
     display->itemGrid.Reset(grid);
+    display->openTween.Reset(DrawerFade(grid, root->transform(), "OpenDrawer", true, nullptr));
+    display->closeTween.Reset(
+        DrawerFade(grid, root->transform(), "CloseDrawer", false, "SFX_DropDown_Close"));
+    display->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     return root;
 }
 
@@ -112,6 +159,7 @@ Engine::GameObject* BuildItem() {
     Paint(badge, Engine::Color(0.8f, 0.1f, 0.1f));
     item->val_Badge.Reset(Label(badge, "", 16));
     item->badgeRoot.Reset(badge);
+    item->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     return root;
 }
 
@@ -125,7 +173,7 @@ void DropDownItemScript::Populate(const DropDownData& data) {
     SetText(val_TextA, data.textA);
     SetText(val_TextB, data.textB);
     Show(badgeRoot, data.stackCount != 0);
-    SetText(val_Badge, data.stackCount != 0 ? std::to_string(data.stackCount) : std::string());
+    SetText(val_Badge, StackBubbleController::CountText(data.stackCount));
     Show(checkboxRoot, data.showCheckbox);
     ShowSelected(data.isSelected, data.showCheckbox);
 }
@@ -139,6 +187,7 @@ void DropDownItemScript::OnClickItemButton() {
     // Copies: a report may close the drawer, which destroys this item.
     auto reportIndex = onIndex;
     auto reportKey = onKey;
+    const auto click = clickSound;
     const int reported = index;
     const std::string reportedKey = key;
     if (reportIndex) {
@@ -147,6 +196,7 @@ void DropDownItemScript::OnClickItemButton() {
     if (reportKey) {
         reportKey(reportedKey);
     }
+    PlayClick(click);
 }
 
 // ---- button ----------------------------------------------------------------------------------
@@ -155,7 +205,7 @@ void DropDownDisplayScript::Populate(const std::string& textA, const std::string
     SetText(val_TextA, textA);
     SetText(val_TextB, textB);
     Show(badgeRoot, count != 0);
-    SetText(val_Badge, count != 0 ? std::to_string(count) : std::string());
+    SetText(val_Badge, StackBubbleController::CountText(count));
     Show(arrow, canOpen);
 }
 
@@ -163,12 +213,14 @@ void DropDownDisplayScript::OnClickButton() {
     if (onClick) {
         onClick();
     }
+    PlayClick(clickSound);
 }
 
 void DropDownDisplayScript::OnClickCancel() {
     if (onCancel) {
         onCancel();
     }
+    PlayClick(clickSound);
 }
 
 // ---- control ---------------------------------------------------------------------------------
@@ -313,7 +365,12 @@ void DropDownControllerScript::OpenDrawer() {
         WireItem(*item);
         dropDownItemScripts.emplace_back(item);
     }
+    ++drawerOpenings_;
     dropDownDisplay->itemGrid->SetActive(true);
+    SetDrawerTouchable(dropDownDisplay->itemGrid, true);
+    if (dropDownDisplay->openTween) {
+        dropDownDisplay->openTween->Play(true);
+    }
     FlipArrow(dropDownDisplay->arrow, -1.0f);
     isOpen = true;
     Show(dropDownDisplay->cancelArea, true);
@@ -328,9 +385,17 @@ void DropDownControllerScript::OpenDrawer() {
 void DropDownControllerScript::CloseDrawer() {
     if (dropDownDisplay) {
         Show(dropDownDisplay->cancelArea, false);
+        SetDrawerTouchable(dropDownDisplay->itemGrid, false);
     }
     BackButtonManager::RemoveBackCall(this, kBackMethod);
-    ClearDrawer();
+    // The drawer is taken down once its close animation has played.
+    const std::uint64_t opening = drawerOpenings_;
+    UITweenController::PlayThen(dropDownDisplay ? dropDownDisplay->closeTween.Get() : nullptr, this,
+                                [this, opening] {
+                                    if (opening == drawerOpenings_) {
+                                        ClearDrawer();
+                                    }
+                                });
 }
 
 void DropDownControllerScript::ClearDrawer() {

@@ -2,7 +2,9 @@
 // opens a drawer of items under it. The owner fills the items, chooses whether a tap reports the
 // item's position or its key, and reacts to the report.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,11 @@
 #include "engine/objects/Object.h"
 
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class TextLabel;
 } // namespace Engine
+class UITweenController;
 
 struct DropDownData {
     int index = 0;
@@ -24,7 +28,7 @@ struct DropDownData {
     bool isHide = false;
 };
 
-// One item of the open drawer.
+// One item of the open drawer. Its badge and the button's show a count as every badge does.
 class DropDownItemScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> val_TextA, val_TextB, val_Badge;
@@ -33,6 +37,7 @@ public:
     std::string key;
     std::function<void(int)> onIndex;
     std::function<void(const std::string&)> onKey;
+    std::shared_ptr<Engine::AudioClip> clickSound;
 
     void Populate(const DropDownData& data);
     // The selected look without a check box, the check mark with one.
@@ -46,6 +51,9 @@ public:
     Engine::Ref<Engine::GameObject> itemGrid, arrow, selectedMarker, cancelArea, badgeRoot;
     Engine::Ref<Engine::TextLabel> val_TextA, val_TextB, val_Badge;
     std::function<void()> onClick, onCancel;
+    // The drawer's open and close animations (the close one with its sounds).
+    Engine::Ref<UITweenController> openTween, closeTween;
+    std::shared_ptr<Engine::AudioClip> clickSound;
 
     void Populate(const std::string& textA, const std::string& textB, int count, bool canOpen);
     void OnClickButton();
@@ -101,4 +109,9 @@ public:
 protected:
     // Items in the drawer report here.
     virtual void WireItem(DropDownItemScript& item);
+
+private:
+    // Counts the drawer's openings: a close animation that ends after the drawer opened again
+    // leaves the new drawer alone.
+    std::uint64_t drawerOpenings_ = 0;
 };

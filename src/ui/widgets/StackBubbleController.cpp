@@ -79,17 +79,23 @@ void StackBubbleController::SetStackCount(int count, bool firstTime) {
     }
     PlayShowHideTween(true, count != lastKnownCount);
     lastKnownCount = count;
-    if (count == -1) {
-        SetLabel("!");
-    } else if (count >= 1 && count <= 5) {
-        SetLabel(std::to_string(count));
-    } else if (count >= 6) {
-        SetLabel(" 5+");
-    } else {
+    const std::string text = CountText(count);
+    if (text.empty()) {
         return;
     }
+    SetLabel(text);
     SetOpacity(1);
     MarkLayout();
+}
+
+std::string StackBubbleController::CountText(int count) {
+    if (count == -1) {
+        return "!";
+    }
+    if (count >= 6) {
+        return " 5+";
+    }
+    return count >= 1 ? std::to_string(count) : std::string();
 }
 
 void StackBubbleController::SetStackString(const std::string& text, bool firstTime) {

@@ -24,6 +24,9 @@ public:
     float attractTime = 5;
     float currentAttractTime = 0;
 
+    // What a badge shows for a count: "!" for -1, the number for 1 to 5, " 5+" above; empty for
+    // 0 and other negative counts.
+    static std::string CountText(int count);
     void SetStackCount(int count, bool firstTime);
     void SetStackString(const std::string& text, bool firstTime);
     void PlayShowHideTween(bool show, bool popIt);
