@@ -2,6 +2,22 @@
 
 #include <vector>
 
+namespace {
+bool instanceAlive = false;
+} // namespace
+
+StackCountManager::StackCountManager() {
+    instanceAlive = true;
+}
+
+StackCountManager::~StackCountManager() {
+    instanceAlive = false;
+}
+
+bool StackCountManager::HasInstance() {
+    return instanceAlive;
+}
+
 StackCountManager& StackCountManager::Instance() {
     static StackCountManager instance;
     return instance;

@@ -38,6 +38,11 @@ public:
 
     // The one instance of the run; counts start at 0.
     static StackCountManager& Instance();
+    // False before the first Instance() and once the instance is gone at program exit, when
+    // objects torn down late must not reach it.
+    static bool HasInstance();
+    StackCountManager();
+    ~StackCountManager();
 
     // The slot of a flag: the position of its highest bit; 0 for 0 and negative values.
     static int GetIndex(StackCountType type);

@@ -11,6 +11,7 @@
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Journey.h"
@@ -222,14 +223,10 @@ void CharacterSelectController::PopulateWrestlerList(bool exclusive) {
     WrestlerToLootDict = CharacterSelectUtils::GetAvailableWrestlerListInLoot();
     QFResourceData* resources = Resources();
     if (!exclusive) {
-        if (resources && !resources->CharacterSorts.empty()) {
-            // The owned list itself takes the player's saved sort.
+        if (resources) {
+            // The owned list itself takes the player's saved sort (none saved: kept as it is).
             resources->SortWrestlerInventory();
             mWrestlerList = resources->Characters;
-        } else if (resources) {
-            mWrestlerList = resources->Characters;
-            WrestlerComparer(std::vector<SortEntry>{SortEntry(SortTypeEnum::Talent, false)})
-                .Sort(mWrestlerList);
         }
     } else if (mMode == MenuMode::FightCard) {
         for (const auto& c : mWrestlerExclusiveList) {
@@ -269,7 +266,10 @@ void CharacterSelectController::PopulateWrestlerList(bool exclusive) {
             }
         }
     } else if (mMode == MenuMode::WrestlerSelect) {
-        mNewWrestlerList = GetReadyToActivateCharacterList();
+        const MatchMode gameMode = GameMode ? GameMode() : MatchMode::PVE;
+        if (gameMode == MatchMode::PVE || gameMode == MatchMode::PVP) {
+            mNewWrestlerList = GetReadyToActivateCharacterList();
+        }
     }
 }
 
@@ -413,6 +413,17 @@ void CharacterSelectController::AddRows(const Characters& list, Section type, st
     }
 }
 
+void CharacterSelectController::CreatePortraitMaterials() {
+    const std::shared_ptr<Engine::Material> source = mMatSource ? mMatSource : Engine::Material::Shared(kPortraitMaterial);
+    mMatRegular = std::make_shared<Engine::Material>(*source);
+    mMatRegular->name = source->name + " Regular";
+    mMatRegular->SetFloat("_Saturation", 1.0f);
+    mMatGrayscale = std::make_shared<Engine::Material>(*source);
+    mMatGrayscale->name = source->name + " Grayscale";
+    mMatGrayscale->SetFloat("_Saturation", 0.3f);
+    mMatGrayscale->SetColor("_Color", Engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
+}
+
 void CharacterSelectController::RefreshRoster(const Characters& listExclusive, const Characters& listAssigned,
                                               const std::optional<std::vector<std::string>>& listRequirement) {
     // 1. Keep the inputs.
@@ -424,6 +435,7 @@ void CharacterSelectController::RefreshRoster(const Characters& listExclusive, c
     registeredCharacterList.clear();
     mCheckRequirement = (listRequirement && !listRequirement->empty()) || mSSRequiredTrainerCount > 0;
     mItemList.clear();
+    CreatePortraitMaterials();
     knownNumPerRow = NumPerRow();
 
     // 2. Candidates.
@@ -532,10 +544,10 @@ void CharacterSelectController::FillTile(WrestlerTileScript* tile, const std::sh
         return;
     }
     const bool assigned = character && InList(mAssignedSS, *character);
-    auto fill = [&](WrestlerTileMode mode, const std::string& material, int power) {
+    auto fill = [&](WrestlerTileMode mode, const std::shared_ptr<Engine::Material>& material, int power) {
         tile->TileMode = mode;
         tile->Populate(character, assigned);
-        tile->SetWrestlerPortraitSaturation(material);
+        tile->SetWrestlerPortraitSaturation(material.get());
         tile->UpdatePowerDelta(power);
     };
     switch (kind) {

@@ -14,6 +14,7 @@
 #include "characters/model/CharacterSelectSortType.h"
 #include "characters/model/SortEntry.h"
 #include "gear/boosts/BoostItem.h"
+#include "gear/boosts/MatchMode.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "roster/inventory/RosterInventoryCells.h"
@@ -31,6 +32,7 @@ class RosterSortBar;
 class WrestlerComparer;
 namespace Engine {
 class GameObject;
+class Material;
 }
 
 namespace CharacterSelectUtils {
@@ -109,8 +111,10 @@ public:
     Engine::Ref<Engine::GameObject> iconAsc, iconDesc;
     // The portrait card the rows copy; fixed up once by the content when the list starts.
     Engine::Ref<Engine::GameObject> portraitTileTemplate;
-    std::string mMatRegular = "Portrait_Regular";
-    std::string mMatGrayscale = "Portrait_Grayscale";
+    // The portrait material the tiles' two looks are copied from (the shared portrait material
+    // when the scene sets none), and the two copies each refresh makes of it.
+    std::shared_ptr<Engine::Material> mMatSource;
+    std::shared_ptr<Engine::Material> mMatRegular, mMatGrayscale;
     // The resources read instead of the player's (tests).
     QFResourceData* resourcesOverride = nullptr;
     // Whether a feud screen is open (its picks choose their own members); the feud screens fill it.
@@ -119,6 +123,8 @@ public:
     static inline std::function<std::string(const std::string&)> RequirementText;
     // The team sizes (player, opponents) of the coming match; the pre-match screens fill it.
     static inline std::function<std::pair<int, int>()> WrestlerCount;
+    // The game mode of the open pre-match context; the pre-match screens fill it (unset: PVE).
+    static inline std::function<MatchMode()> GameMode;
     // Played around a refresh by a tab, sort or filter change (either may be missing).
     Engine::Ref<UITweenController> SortRefresh_Hide_R15, SortRefresh_Show_R15;
 
@@ -184,6 +190,9 @@ private:
     // The hidden list is refilled and shown again.
     void PanelHideTweenCallback();
     int NumPerRow() const;
+    // The regular and grey copies of the portrait material for this refresh's tiles.
+    void CreatePortraitMaterials();
+    static constexpr const char* kPortraitMaterial = "UI_Portrait";
 
     // The boost tab's sections: by the boosts' match kind, each group of one effect with the
     // characters it reaches, then the characters no boost reaches as owned.

@@ -2,8 +2,8 @@
 // game plays campaign matches to chosen results and ends them through the match's end request. A
 // won match shows the victory screen with its stars and rewards (granted once by the end), and a
 // locked bag bought open is charged once; a lost one shows the defeat screen, whose try-again
-// leads to the pre-match screen and whose exit leads home; a refused end ends on the buttons with
-// the input free.
+// leads to the pre-match screen and whose exit leads home; a refused end keeps the screen waiting
+// while the error popup leads home.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -215,21 +215,30 @@ TEST_F(PostMatchRun, ALossShowsTheTeamAndTryAgainMarksTheRetryOnTheWayBackAndExi
     EXPECT_EQ(Count(run, "postmatch leave exit"), 1);
 }
 
-TEST_F(PostMatchRun, ARefusedEndEndsOnTheButtonsWithTheInputFree) {
+// A refused end delivers no result: the screen keeps waiting without buttons, and the error
+// popup's one button is the way home.
+TEST_F(PostMatchRun, ARefusedEndWaitsWhileTheErrorPopupLeadsHome) {
     ClientRun run(home, gameServer->Url());
     SetUpRun(run);
     const std::string player = run.Manager()->PlayerID();
     const long long softBefore = Amount(player, "SoftCurrency");
     // No match was started on the server: it refuses the end.
     Play(run, {true, 2}, false);
-    ASSERT_TRUE(run.StepUntil(SequenceEnded));
+    auto* popups = OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    ASSERT_NE(popups, nullptr);
+    ASSERT_TRUE(run.StepUntil([&] {
+        return popups->currentPopupData() && popups->currentPopupData()->Title == "MATCH END ERROR";
+    }));
     EXPECT_TRUE(PostMatchUtils::resultErrorCode.has_value());
-    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_FALSE(InputLock::IsLocked()) << "the popup's button must answer";
+    run.world.StepSeconds(3.0f);
     auto* screen = PostMatchVictoryController::Open();
     ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(screen->buttons_Root->activeInHierarchy());
+    EXPECT_FALSE(screen->buttonsShown) << "no result, no buttons";
+    EXPECT_FALSE(screen->buttons_Root->activeInHierarchy());
+    EXPECT_TRUE(screen->starLootScripts.empty()) << "nothing was won to show";
     EXPECT_EQ(Amount(player, "SoftCurrency"), softBefore);
-    screen->OnClickExit();
+    popups->OnClickYes();
     ASSERT_TRUE(run.StepUntil([&] { return InFrontEnd(run); }));
 }
 

@@ -11,6 +11,7 @@
 #include "characters/CharacterTablesFixture.h"
 #include "characters/sorting/WrestlerComparer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
@@ -424,6 +425,9 @@ TEST_F(SelectList, TheBuiltListFixesItsCardTemplateOnceAndFindsTheComingSoonCard
     CharacterSelectController* list =
         RosterLayouts::BuildCharacterSelectList(canvas->transform(), {0, 0}, {1000, 2000});
     list->resourcesOverride = &resources;
+    list->mMatSource = std::make_shared<Engine::Material>(nullptr);
+    list->mMatSource->name = "Portrait";
+    list->mMatSource->SetFloat("_Edge", 2.0f);
     list->Initialize(Mode::Inventory, SortTypeEnum::Rarity, false, false);
     list->Populate();
     world.Step(3);
@@ -443,5 +447,46 @@ TEST_F(SelectList, TheBuiltListFixesItsCardTemplateOnceAndFindsTheComingSoonCard
     ASSERT_NE(owned, nullptr);
     EXPECT_EQ(owned->Wrestler->ID, "B_1");
     EXPECT_FALSE(owned->transform()->IsChildOf(list->portraitTileTemplate->transform()));
+    // Owned cards show the regular copy of the portrait material, cards still to be found the
+    // grey one; both keep what the source material holds.
+    ASSERT_TRUE(owned->WrestlerPortrait && owned->WrestlerPortrait->materialCopy());
+    const Engine::Material& regular = *owned->WrestlerPortrait->materialCopy();
+    EXPECT_FLOAT_EQ(regular.GetFloat("_Saturation"), 1.0f);
+    EXPECT_FLOAT_EQ(regular.GetFloat("_Edge"), 2.0f);
+    WrestlerTileScript* found = list->GetWrestlerCell("E_1");
+    ASSERT_TRUE(found && found->WrestlerPortrait && found->WrestlerPortrait->materialCopy());
+    const Engine::Material& grey = *found->WrestlerPortrait->materialCopy();
+    EXPECT_FLOAT_EQ(grey.GetFloat("_Saturation"), 0.3f);
+    EXPECT_EQ(grey.GetColor("_Color"), Engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_FLOAT_EQ(grey.GetFloat("_Edge"), 2.0f);
+    EXPECT_FLOAT_EQ(list->mMatSource->GetFloat("_Saturation"), 0.0f) << "the source stays as it was";
     Engine::Object::Destroy(canvas);
+}
+
+// With an exclusive list, a campaign or event pick also offers the racers ready to activate, but
+// only while the coming match is a campaign or PVP one.
+TEST_F(SelectList, AnExclusivePickOffersTheReadyRacersOnlyInCampaignAndPVP) {
+    const auto saved = CharacterSelectController::GameMode;
+    struct Restore {
+        decltype(CharacterSelectController::GameMode) hook;
+        ~Restore() { CharacterSelectController::GameMode = hook; }
+    } restore{saved};
+    MatchMode mode = MatchMode::PVE;
+    CharacterSelectController::GameMode = [&mode] { return mode; };
+    const struct {
+        Mode menu;
+        MatchMode game;
+        bool offered;
+    } cases[] = {
+        {Mode::WrestlerSelect, MatchMode::PVE, true}, {Mode::WrestlerSelect, MatchMode::PVP, true},
+        {Mode::WrestlerSelect, MatchMode::FC, false}, {Mode::WrestlerSelect, MatchMode::FF, false},
+        {Mode::PVP_OffenseSelect, MatchMode::PVP, false},
+    };
+    for (const auto& c : cases) {
+        mode = c.game;
+        selector->Initialize(c.menu, SortTypeEnum::Rarity, false, false);
+        selector->RefreshRoster({Owned("GA"), Owned("GB")}, {}, std::nullopt);
+        EXPECT_EQ(Ids(selector->mNewWrestlerList), c.offered ? std::vector<std::string>{"D_1"} : std::vector<std::string>{})
+            << int(c.menu) << " " << int(c.game);
+    }
 }

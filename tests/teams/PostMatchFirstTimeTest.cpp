@@ -13,6 +13,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
@@ -164,7 +165,12 @@ TEST_F(PostMatchFirstTime, ABagsDropRatesComeFromItsPlacesTableOrAreLogged) {
     TableRows::Reload(GachaWeightDataManager::Instance(), R"([
       {"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 100, "T1": 70, "T2": 5}])");
     Engine::GameObject::Create("screens")->AddComponent<UIManager>();
-    auto* bag = Engine::GameObject::Create("bag")->AddComponent<PostMatchVictoryStarLootScript>();
+    // The bag as the victory screen makes it: its drop-rates button is the way in.
+    PostMatchScreens::RegisterTemplates();
+    Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
+    made->SetActive(true);
+    auto* bag = made->GetComponent<PostMatchVictoryStarLootScript>();
+    ASSERT_TRUE(bag && bag->gachaInfoButton);
     const struct {
         const char* what;
         MatchMode mode;
@@ -181,9 +187,10 @@ TEST_F(PostMatchFirstTime, ABagsDropRatesComeFromItsPlacesTableOrAreLogged) {
     for (const auto& c : cases) {
         holder->StateData.matchMode = c.mode;
         PostMatchUtils::SetMatchQuest(CampaignTesting::Tables::Quest(c.quest), 0);
-        bag->lootIndex = c.index;
+        bag->Populate(c.index, nullptr, nullptr, true, false);
+        EXPECT_EQ(bag->gachaInfoButton->gameObject()->activeSelf(), c.mode != MatchMode::PVP) << c.what;
         Engine::LogCapture capture;
-        bag->OnClickDropRates();
+        bag->gachaInfoButton->onClick.Invoke();
         if (*c.logged) {
             EXPECT_TRUE(capture.Contains(c.logged)) << c.what;
         } else {

@@ -1,6 +1,6 @@
 // The post-match screens on their own: the victory sequence's length by what it has to show and
 // when the result comes, the reward grid's order (first-time rewards first), the defeat screen's
-// tiles, a refused result ending on the buttons with the input free, the buttons' badges, the
+// tiles, a refused result keeping both screens waiting, the buttons' badges, the
 // tool tips, and no two visible labels overlapping on either screen.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,14 @@
 #include "content/OrvResourceManager.h"
 #include "core/StackCountManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/Language.h"
+#include "core/data/LocalizationDataManager.h"
 #include "core/data/OrvLocalization.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/platform/TextAssets.h"
+#include "gear/levels/XPTableDataManager.h"
+#include "session/player/QFPlayerData.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
@@ -66,6 +73,29 @@ namespace {
 std::shared_ptr<RewardEntry> Reward(const char* item, int amount) {
     return std::make_shared<RewardEntry>(item, amount, 0, -1, PosterUsageType::None, 0);
 }
+
+// An English sheet holding the given entries while it lives.
+class EnglishSheet {
+public:
+    explicit EnglishSheet(const std::string& entries) {
+        Reset();
+        Engine::TextAssets::Register("Languages/LocalizationSettings",
+                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
+                                     R"( "defaultLangCode": "EN"})");
+        Engine::TextAssets::Register("Languages/EN_General",
+                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>" + entries + "</sheet>\n");
+    }
+    ~EnglishSheet() { Reset(); }
+    EnglishSheet(const EnglishSheet&) = delete;
+    EnglishSheet& operator=(const EnglishSheet&) = delete;
+
+private:
+    static void Reset() {
+        Language::Reset();
+        Engine::TextAssets::UnregisterAll();
+        LocalizationDataManager::Instance().Unload();
+    }
+};
 
 class PostMatchScreens : public EconomyTest::Economy {
 protected:
@@ -198,20 +228,23 @@ TEST_F(PostMatchScreens, FirstTimeRewardsLeadTheGridAndEveryRewardIsRevealed) {
         << ::testing::PrintToString(LabelRects::Overlaps(LabelRects::VisibleLabels(screen->gameObject())));
 }
 
-TEST_F(PostMatchScreens, ARefusedResultEndsBothScreensOnTheButtonsWithTheInputFree) {
-    // Before the fault the screens waited for a result that never came, with the input locked.
+// A refused end reply delivers nothing: both screens keep waiting, with no buttons and nothing
+// won built (the error popup of the end request leads home).
+TEST_F(PostMatchScreens, ARefusedResultKeepsBothScreensWaitingWithoutButtons) {
     auto* victory = Push<PostMatchVictoryController>();
-    EXPECT_LT(SecondsToButtons(victory, 0.5f, true), 0.6f);
-    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_GE(SecondsToButtons(victory, 0.5f, true), 30.0f);
+    EXPECT_FALSE(victory->buttonsShown);
+    EXPECT_FALSE(victory->buttons_Root->activeInHierarchy());
     EXPECT_TRUE(victory->starLootScripts.empty()) << "nothing was won to show";
     Engine::Object::DestroyImmediate(victory->gameObject());
 
     PostMatchUtils::ResetEndMatchResult();
     auto* defeat = Push<PostMatchDefeatController>();
-    // The defeat screen's own steps take 1.05 s before it waits.
-    EXPECT_NEAR(SecondsToButtons(defeat, 3.0f, true), 3.0f, 0.05f);
-    EXPECT_FALSE(InputLock::IsLocked());
-    EXPECT_TRUE(defeat->buttons_Root->activeInHierarchy());
+    EXPECT_GE(SecondsToButtons(defeat, 3.0f, true), 30.0f);
+    EXPECT_FALSE(defeat->buttonsShown);
+    EXPECT_FALSE(defeat->buttons_Root->activeInHierarchy());
+    Engine::Object::DestroyImmediate(defeat->gameObject());
+    InputLock::ForceUnlock();
 }
 
 TEST_F(PostMatchScreens, TheDefeatScreenShowsATileForEachOfThePlayersRacersWithACharacter) {
@@ -404,6 +437,88 @@ TEST_F(PostMatchScreens, ALinkWaitingForTheFrontEndAsksOnceWhetherToLeave) {
     EXPECT_TRUE(!popups->currentPopupData() || popups->currentPopupData() == asked);
     EXPECT_TRUE(popups->Waiting(OrvCore::PopupPriority::Normal).empty()) << "asked once while the link waits";
     EXPECT_TRUE(PostMatchVictoryController::Open()) << "staying keeps the result on screen";
+}
+
+// With a language loaded the question reads in it: its body and both buttons are texts, not keys.
+TEST_F(PostMatchScreens, TheLeaveQuestionReadsInTheLoadedLanguage) {
+    EnglishSheet sheet("<entry name=\"!!GIVE_UP_TITLE\">Give up?</entry>"
+                       "<entry name=\"!!GIVE_UP_PROMPT1\">Leave this race?</entry>"
+                       "<entry name=\"!!GIVE_UP_PROMPT2\">Leave and lose?</entry>"
+                       "<entry name=\"!!BUTTON_STAY\">Stay</entry><entry name=\"!!BUTTON_QUIT\">Quit</entry>");
+    OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
+    PostMatchUtils::EndMatchResultReceived(nullptr);
+    for (auto [mode, body] : {std::pair{MatchMode::PVE, "Leave this race?"}, std::pair{MatchMode::PVP, "Leave and lose?"}}) {
+        holder->StateData.matchMode = mode;
+        auto* screen = Push<PostMatchVictoryController>();
+        DeepLinkManager::CachedTargetURI = "qf://store";
+        world.StepSeconds(0.2f);
+        const auto asked = popups->currentPopupData();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->Body, body);
+        EXPECT_EQ(asked->ButtonText, "Stay");
+        EXPECT_EQ(asked->NoButtonText, "Quit");
+        popups->OnClickYes();
+        DeepLinkManager::CachedTargetURI.reset();
+        Engine::Object::DestroyImmediate(screen->gameObject());
+        world.StepSeconds(0.2f);
+    }
+}
+
+// The rank XP display: the rank and its bar as they stood before the match, then risen to the
+// rank XP now; the XP sounds play after the wait even when nothing was gained.
+TEST_F(PostMatchScreens, TheRankAndItsBarRiseFromTheXPBeforeTheMatch) {
+    XPTableData table("PlayerRank");
+    for (int xp : {0, 250, 750, 1500}) {
+        table.AddLevel(xp);
+    }
+    QFPlayerData& player = *holder->SaveData.PlayerData;
+    struct Restore {
+        QFPlayerData& player;
+        const XPTableData* table = player.RankXPTable;
+        long long xp = player.RankXP;
+        ~Restore() {
+            player.RankXPTable = table;
+            player.RankXP = xp;
+            OrvCore::OrvSoundPlayer::ResetCounts();
+        }
+    } restore{player};
+    player.RankXPTable = &table;
+    const std::string rank = OrvCore::OrvLocalization::Get("!!SORT_LEVEL");
+    const struct {
+        const char* what;
+        int gained;
+        const char *before, *after;
+        float fillBefore, fillAfter; // through the rank: (xp - its start) / its span
+    } cases[] = {
+        {"300 gained: 600 in rank 2, then 900 in rank 3", 300, " 2", " 3", 350.0f / 500, 150.0f / 750},
+        {"nothing gained", 0, " 3", " 3", 150.0f / 750, 150.0f / 750},
+    };
+    for (const auto& c : cases) {
+        PostMatchUtils::ResetEndMatchResult();
+        player.RankXP = 900;
+        player.PreMatchRankXP = 900 - c.gained;
+        auto rewards = std::make_shared<RewardManager::QuestRewards>();
+        rewards->XP = c.gained;
+        RewardManager::SetCurrentQuestRewards(rewards);
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        PostMatchUtils::EndMatchResultReceived(nullptr);
+        auto* screen = Push<PostMatchVictoryController>();
+        for (int i = 0; i < 600 && screen->starScripts.empty(); ++i) {
+            world.Step(1, 1.0f / 60.0f);
+        }
+        ASSERT_TRUE(screen->val_Rank && screen->val_XPFill) << c.what;
+        EXPECT_EQ(screen->val_Rank->text(), rank + c.before) << c.what;
+        EXPECT_NEAR(screen->val_XPFill->fillAmount(), c.fillBefore, 0.01f) << c.what;
+        EXPECT_EQ(screen->val_XP->text(), "+" + std::to_string(c.gained)) << c.what;
+        SecondsToButtons(screen, 0);
+        world.StepSeconds(1.0f);
+        EXPECT_EQ(screen->val_Rank->text(), rank + c.after) << c.what;
+        EXPECT_NEAR(screen->val_XPFill->fillAmount(), c.fillAfter, 0.01f) << c.what;
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "UI_PostMatch_XPLight"), 1) << c.what;
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "UI_PostMatch_XP"), 1) << c.what;
+        Engine::Object::DestroyImmediate(screen->gameObject());
+    }
 }
 
 // The tip panel keeps what it shows for an empty text and takes the reward it is given.

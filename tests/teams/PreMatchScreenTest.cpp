@@ -68,6 +68,7 @@
 #include "ui/widgets/ColorizeImageAdjuster.h"
 #include "content/OrvResourceManager.h"
 #include "engine/util/HSVColorUtility.h"
+#include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -3431,3 +3432,31 @@ TEST_F(PreMatchPvp, TheGameModeIsTheOpenPreMatchScreens) {
 }
 
 } // namespace
+
+// The roster's picks take the team sizes of the player's current quest, whether or not a
+// pre-match screen is open, and the game mode of the open pre-match context.
+TEST_F(PreMatchScreen, TheRosterPickerReadsThePlayersCurrentQuestAndTheContextsMode) {
+    ASSERT_TRUE(CharacterSelectController::WrestlerCount && CharacterSelectController::GameMode);
+    struct Restore {
+        GameStateData& state;
+        QuestData* quest = state.CurrentActiveQuest();
+        LeagueData* league = state.CurrentActiveQuestLeague();
+        ~Restore() { state.SetActiveQuest(quest, league); }
+    } restore{holder->StateData};
+    const struct {
+        const char* quest; // empty: none
+        int player;
+    } cases[] = {{"Q3P", 3}, {"QBIG", 6}, {"QS", 1}, {"", 1}};
+    for (const auto& c : cases) {
+        QuestData* quest = *c.quest ? Quest(c.quest) : nullptr;
+        holder->StateData.SetActiveQuest(quest, quest ? quest->League() : nullptr);
+        EXPECT_EQ(CharacterSelectController::WrestlerCount().first, c.player) << c.quest;
+    }
+    EXPECT_EQ(CharacterSelectController::GameMode(), MatchMode::PVE) << "no pre-match screen";
+    holder->StateData.SetActiveQuest(Quest("Q3P"), Quest("Q3P")->League());
+    auto* selector = Engine::GameObject::Create("Selector")->AddComponent<CharacterSelectController>();
+    selector->Initialize(CharacterSelectController::MenuMode::WrestlerSelect, SortTypeEnum::Rarity, false, false);
+    selector->Populate();
+    EXPECT_TRUE(selector->bTagTeamMatch) << "three racers a side with no pre-match screen open";
+    Engine::Object::DestroyImmediate(selector->gameObject());
+}

@@ -1,5 +1,7 @@
 #include "roster/tiles/WrestlerTileScript.h"
 
+#include "engine/components/Render.h"
+
 #include <algorithm>
 #include <array>
 
@@ -114,6 +116,13 @@ void WrestlerTileScript::SetButtonInteractability(bool interactable) {
 void WrestlerTileScript::SetWrestlerPortraitSaturation(const std::string& material) {
     if (WrestlerPortrait) {
         WrestlerPortrait->material = material;
+        WrestlerPortrait->SetMaterialDirty();
+    }
+}
+void WrestlerTileScript::SetWrestlerPortraitSaturation(const Engine::Material* material) {
+    if (WrestlerPortrait && material) {
+        WrestlerPortrait->material = material->name;
+        *WrestlerPortrait->GetMaterialCopy() = *material;
         WrestlerPortrait->SetMaterialDirty();
     }
 }

@@ -155,6 +155,8 @@ public:
     void SetButtonInteractability(bool interactable);
     // The owner's normal or greyscale look for the portrait.
     void SetWrestlerPortraitSaturation(const std::string& material);
+    // Puts a copy of the material, with its properties, on the portrait.
+    void SetWrestlerPortraitSaturation(const Engine::Material* material);
     void SetLineUpBuffDebuff(bool isBuffed, bool isDebuffed);
     void UpdatePowerDelta(int comparePower);
     void OverrideTalent(int talent);

@@ -39,10 +39,6 @@ using PostMatchScreens::Play;
 
 } // namespace
 
-bool PostMatchUIScreen::ResultSettled() {
-    return PostMatchUtils::resultReceived || PostMatchUtils::resultErrorCode.has_value();
-}
-
 void PostMatchDefeatStatLossTileScript::Populate(const RewardEntry& reward) {
     CurrencyData* row = CurrencyDataManager::HasInstance()
                             ? CurrencyDataManager::Instance().GetData(reward.GetItemID(), true)
@@ -140,25 +136,24 @@ Engine::Routine PostMatchDefeatController::DefeatSequence() {
         co_await Engine::WaitForSeconds{0.1f};
     }
     co_await Engine::WaitForSeconds{0.25f};
-    while (!ResultSettled()) {
+    // Without a delivered result there is nothing to add and no buttons: a refused end reply's
+    // error popup takes the player home.
+    while (!PostMatchUtils::resultReceived) {
         co_await Engine::NextFrame{};
     }
-    // After a refused end reply there is nothing more to show: the buttons, with the input free.
-    if (PostMatchUtils::resultReceived) {
-        if (isModeFF) {
-            PopulateWarScoreRewards();
-            Play(ShowWarScoreRewardsTween);
-            co_await Engine::WaitForSeconds{0.25f};
-            if (warsScoreRewards) {
-                co_await StartRoutine(warsScoreRewards->RevealSequence());
-            }
-        } else if (isModePVP) {
-            PopulatePVPStatLoss();
-            Play(ShowStatLossTween);
-            co_await Engine::WaitForSeconds{0.25f};
+    if (isModeFF) {
+        PopulateWarScoreRewards();
+        Play(ShowWarScoreRewardsTween);
+        co_await Engine::WaitForSeconds{0.25f};
+        if (warsScoreRewards) {
+            co_await StartRoutine(warsScoreRewards->RevealSequence());
         }
-        TutorialHooks::CheckTrigger(PREFAB_NAME);
+    } else if (isModePVP) {
+        PopulatePVPStatLoss();
+        Play(ShowStatLossTween);
+        co_await Engine::WaitForSeconds{0.25f};
     }
+    TutorialHooks::CheckTrigger(PREFAB_NAME);
     if (buttons_Root) {
         buttons_Root->SetActive(true);
     }

@@ -19,6 +19,7 @@
 #include "teams/postmatch/PostMatchScreens.h"
 #include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -125,6 +126,13 @@ Engine::GameObject* BuildBag() {
         Paint(Box("CurrencyIcon", unlock->transform(), {-105, 0}, {50, 50}), Engine::Color::white());
     currencyIcon->SetEnabled(false);
     bag->val_UnlockCurrencyIcon.Reset(currencyIcon);
+    // The drop rates of a locked bag: an info mark in the bag's top corner, shown by Populate.
+    Engine::GameObject* info = Box("DropRatesButton", root->transform(), {120, 140}, {56, 56});
+    Paint(info, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Icon_Info");
+    auto* dropRates = info->AddComponent<Engine::Button>();
+    dropRates->onClick.AddPersistentListener(bag, "OnClickDropRates");
+    info->SetActive(false);
+    bag->gachaInfoButton.Reset(dropRates);
     // Each star's bag has its own art, the last the richest.
     for (const char* tier : {"Bronze", "Silver", "Gold"}) {
         for (auto [list, state] :
@@ -291,8 +299,15 @@ Engine::GameObject* BuildVictory() {
     screen->guaranteedAttachPoint.Reset(Box("GuaranteedAttach", at, {0, 100}, {200, 260}));
     // Where the featured reward flies to: the sequence puts it on the grid's first holder.
     screen->guaranteedMoveTarget.Reset(Box("GuaranteedMoveTarget", at, {0, 100}, {200, 260}));
-    screen->val_Rank.Reset(BlankText("Rank", standard->transform(), {-330, -140}, {300, 56}, 34));
-    screen->val_XPFill.Reset(BlankText("XPFill", standard->transform(), {0, -140}, {300, 56}, 34));
+    screen->val_Rank.Reset(KeyLabel(Box("Rank", standard->transform(), {-330, -140}, {300, 56}), "", 34));
+    // The rank's progress: a bar filled from the left over a dim track.
+    Engine::GameObject* xpTrack = Box("XPTrack", standard->transform(), {0, -140}, {300, 40});
+    Paint(xpTrack, kPanel);
+    Engine::Image* xpFill = Paint(Fill("XPFill", xpTrack->transform()), kGold, "PM_XPFill");
+    xpFill->type = Engine::Image::Type::Filled;
+    xpFill->fillMethod = Engine::Image::FillMethod::Horizontal;
+    xpFill->raycastTarget = false;
+    screen->val_XPFill.Reset(xpFill);
     // The XP gained and the gem total explain themselves when tapped.
     Engine::GameObject* xpInfo = Box("XPInfo", standard->transform(), {330, -140}, {300, 56});
     Paint(xpInfo, kPanel);

@@ -28,6 +28,9 @@ class Sprite;
 class TextLabel;
 class Transform;
 } // namespace Engine
+namespace RGlyph {
+class OrvRichGlyphLabel;
+}
 class CharacterItem;
 class GameNoticeNode;
 class PostMatchDefeatCharacterTileScript;
@@ -45,10 +48,6 @@ public:
 
     // A link that opened the app during the match asks, once, whether to leave for it.
     void Update() override;
-
-protected:
-    // Whether the sequence should stop waiting: the result came, or the end reply failed.
-    static bool ResultSettled();
 };
 
 // One star of the rating: won or lost once the sequence reaches it.
@@ -168,7 +167,10 @@ public:
     std::vector<Engine::Ref<PostMatchVictoryStarLootScript>> starLootScripts;
     Engine::Ref<Engine::GameObject> standardRewards_Root, warscoreRewards_Root, reward_Grid,
         guaranteedAttachPoint, guaranteedMoveTarget;
-    Engine::Ref<Engine::TextLabel> val_XP, val_Rank, val_XPFill;
+    Engine::Ref<Engine::TextLabel> val_XP;
+    // The rank level record writes the rank into a rich label and its progress into a fill image.
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> val_Rank;
+    Engine::Ref<Engine::Image> val_XPFill;
     Engine::Ref<Engine::GameObject> CurrencyCounterTopBar, CurrencyCounterHC;
     Engine::Ref<Engine::TextLabel> val_CurrencyHC;
     // The premium-currency total's tool tip, and the rank XP's.

@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "battle/model/GameStateData.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -18,9 +19,12 @@ void PostMatchUIScreen::Update() {
     }
     const bool pvp =
         PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->StateData.matchMode == MatchMode::PVP;
+    // The popup localises only its title; the body and the button labels are written as given.
+    using OrvCore::OrvLocalization;
     OrvCore::SimplePopupController::Instance()->ShowPrompt(
-        "!!GIVE_UP_TITLE", pvp ? "!!GIVE_UP_PROMPT2" : "!!GIVE_UP_PROMPT1", [] {}, [] { PostMatchUtils::Exit(); },
-        "!!BUTTON_STAY", "!!BUTTON_QUIT", OrvCore::PopupPriority::Normal);
+        "!!GIVE_UP_TITLE", OrvLocalization::Get(pvp ? "!!GIVE_UP_PROMPT2" : "!!GIVE_UP_PROMPT1"), [] {},
+        [] { PostMatchUtils::Exit(); }, OrvLocalization::Get("!!BUTTON_STAY"), OrvLocalization::Get("!!BUTTON_QUIT"),
+        OrvCore::PopupPriority::Normal);
     mExitTriggeredByDeepLink = true;
 }
 

@@ -9,6 +9,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
@@ -439,7 +440,7 @@ void PostMatchVictoryController::Start() {
 }
 
 void PostMatchVictoryController::OnDestroy() {
-    if (countingBadges_) {
+    if (countingBadges_ && StackCountManager::HasInstance()) {
         countingBadges_ = false;
         StackCountManager::Instance().UnsubscribeFromChanged(TO_BASE_FLAGS, this,
                                                              &PostMatchVictoryController::OnToBaseCount);
@@ -485,14 +486,11 @@ Engine::Routine PostMatchVictoryController::VictorySequence() {
     SetShown(victory_Root, true);
     Play(ShowVictoryTween);
     float elapsed = 0;
-    while (!ResultSettled()) {
+    // A refused end reply never delivers a result: the match-end error popup takes the player
+    // home, so the screen keeps waiting without buttons.
+    while (!PostMatchUtils::resultReceived) {
         elapsed += Engine::Time::deltaTime();
         co_await Engine::NextFrame{};
-    }
-    // A refused end reply granted nothing: straight to the way out, with the input free.
-    if (!PostMatchUtils::resultReceived) {
-        ShowButtons();
-        co_return;
     }
     InitializeScreen();
     Play(ShowBackgroundTween);
@@ -622,7 +620,8 @@ void PostMatchVictoryController::PopulateXPBar() {
     const long long rankXp = player ? player->RankXP : 0;
     animatedXP = double(std::max<long long>(0, rankXp - gained));
     if (player) {
-        player->RankXpLevelDataAt((long long)animatedXP).PopulateUI(true, val_Rank.Get(), val_XPFill.Get(), nullptr, nullptr);
+        player->RankXpLevelDataAt((long long)animatedXP)
+            .PopulateUI(true, val_Rank.Get(), val_XP.Get(), nullptr, val_XPFill.Get());
     }
     SetText(val_XP, "+" + std::to_string(gained));
 }
@@ -631,20 +630,21 @@ Engine::Routine PostMatchVictoryController::XPBarRoutine() {
     const auto& rewards = RewardManager::CurrentQuestRewards();
     const int gained = rewards ? rewards->XP : 0;
     co_await Engine::WaitForSeconds{0.2f};
-    const QFPlayerData* player = Player();
-    if (!player || gained <= 0) {
-        co_return;
-    }
     for (const auto& clip : {XPLightSound, XPSound}) {
         if (clip) {
             OrvCore::OrvSoundPlayer::PlaySound(clip, true, false, false, 1.0f, kXPSoundInstances, 0.0f);
         }
     }
+    const QFPlayerData* player = Player();
+    if (!player || gained <= 0) {
+        co_return;
+    }
     const double target = double(player->RankXP);
     while (animatedXP < target) {
         animatedXP = std::min(target, animatedXP + 2.0 * gained * Engine::Time::deltaTime());
         if (const QFPlayerData* p = Player()) {
-            p->RankXpLevelDataAt((long long)animatedXP).PopulateUI(true, val_Rank.Get(), val_XPFill.Get(), nullptr, nullptr);
+            p->RankXpLevelDataAt((long long)animatedXP)
+                .PopulateUI(true, val_Rank.Get(), nullptr, nullptr, val_XPFill.Get());
         }
         co_await Engine::NextFrame{};
     }

@@ -20,6 +20,7 @@
 #include "roster/tiles/WrestlerTileScript.h"
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
+#include "session/PlayerInfoScript.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealthInfoGroup.h"
@@ -949,14 +950,15 @@ void PreMatchController::RegisterTemplate() {
                  &BuildConsumableGetMoreCell);
     CharacterHealModalController::RegisterTemplate();
     CharacterSelectController::RequirementText = [](const std::string& id) { return PreMatchUtils::GetRequirementText(id); };
-    // The coming match is the open pre-match screen's quest (none: one racer a side, PVP's five).
+    // The coming match is the player's current quest (none: one racer a side, PVP's five).
     CharacterSelectController::WrestlerCount = [] {
-        const PreMatchController* screen =
-            UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<PreMatchController>() : nullptr;
         int player = 1, opponent = 1;
-        PreMatchUtils::GetWrestlerCount(screen ? screen->currentQuest : nullptr, player, opponent);
+        PreMatchUtils::GetWrestlerCount(
+            PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuest() : nullptr,
+            player, opponent);
         return std::pair<int, int>(player, opponent);
     };
+    CharacterSelectController::GameMode = [] { return PreMatchUtils::GetGameMode(); };
     // Roster cards shown while the pre-match screen exists label what its selector sorts by.
     WrestlerTileScript::PreMatchPrimarySort = []() -> std::optional<SortTypeEnum> {
         const PreMatchController* screen =
