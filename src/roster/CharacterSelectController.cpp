@@ -635,11 +635,7 @@ void CharacterSelectController::OnClickGroupButton(TabMode tab) {
 void CharacterSelectController::UpdateSorting(SortTypeEnum sort, const std::vector<std::string>& filters) {
     currentFilters = filters;
     currentSort = sort;
-    // The bar's first "ALL" comes while its owner sets it up, before the owner's first refresh:
-    // that refresh reads what the bar said.
-    if (refreshCount_ > 0) {
-        RefreshThroughTweens();
-    }
+    RefreshThroughTweens();
 }
 
 void CharacterSelectController::OnClickSortType(int sort) {
