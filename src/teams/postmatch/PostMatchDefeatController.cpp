@@ -73,8 +73,10 @@ Engine::Routine PostMatchDefeatController::PushRoutine(InfoPtr info) {
     isModePVP = Mode() == MatchMode::PVP;
     isModeFF = Mode() == MatchMode::FF;
     InitializeScreen();
-    StopRoutine(defeatSequenceCo_);
-    defeatSequenceCo_ = StartRoutine(DefeatSequence());
+    if (!defeatSequenceCo_.IsRunning()) {
+        StopRoutine(defeatSequenceCo_);
+        defeatSequenceCo_ = StartRoutine(DefeatSequence());
+    }
     co_await UIScreen::PushRoutine(std::move(info));
 }
 

@@ -470,8 +470,10 @@ Engine::Routine PostMatchVictoryController::PushRoutine(InfoPtr info) {
 void PostMatchVictoryController::Populate() {
     PostMatchScreens::LoadBackground(ODLBackground, kBackgroundPath);
     PostMatchUtils::GetTitles(val_NodeTitle.Get(), val_NodeSubTitle.Get());
-    StopRoutine(victorySequenceCo_);
-    victorySequenceCo_ = StartRoutine(VictorySequence());
+    if (!victorySequenceCo_.IsRunning()) {
+        StopRoutine(victorySequenceCo_);
+        victorySequenceCo_ = StartRoutine(VictorySequence());
+    }
 }
 
 Engine::Routine PostMatchVictoryController::VictorySequence() {
@@ -565,6 +567,8 @@ Engine::Routine PostMatchVictoryController::VictorySequence() {
             if (!holder) {
                 continue;
             }
+            // Only a first-time reward leads the grid: without one, its first child is a base
+            // reward and is revealed with the others rather than left hidden.
             if (i == 0 && hasWonGuaranteedReward) {
                 holder->RevealReward(true);
                 co_await Engine::WaitForSeconds{0.1f};
