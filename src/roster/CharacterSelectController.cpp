@@ -414,7 +414,8 @@ void CharacterSelectController::AddRows(const Characters& list, Section type, st
 }
 
 void CharacterSelectController::CreatePortraitMaterials() {
-    const std::shared_ptr<Engine::Material> source = mMatSource ? mMatSource : Engine::Material::Shared(kPortraitMaterial);
+    const std::shared_ptr<Engine::Material> source =
+        mMatSource ? mMatSource : Engine::Material::Shared(kPortraitMaterial);
     mMatRegular = std::make_shared<Engine::Material>(*source);
     mMatRegular->name = source->name + " Regular";
     mMatRegular->SetFloat("_Saturation", 1.0f);

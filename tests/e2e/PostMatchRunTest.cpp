@@ -224,7 +224,8 @@ TEST_F(PostMatchRun, ARefusedEndWaitsWhileTheErrorPopupLeadsHome) {
     const long long softBefore = Amount(player, "SoftCurrency");
     // No match was started on the server: it refuses the end.
     Play(run, {true, 2}, false);
-    auto* popups = OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
+    auto* popups =
+        OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
     ASSERT_NE(popups, nullptr);
     ASSERT_TRUE(run.StepUntil([&] {
         return popups->currentPopupData() && popups->currentPopupData()->Title == "MATCH END ERROR";

@@ -478,15 +478,16 @@ TEST_F(SelectList, AnExclusivePickOffersTheReadyRacersOnlyInCampaignAndPVP) {
         MatchMode game;
         bool offered;
     } cases[] = {
-        {Mode::WrestlerSelect, MatchMode::PVE, true}, {Mode::WrestlerSelect, MatchMode::PVP, true},
-        {Mode::WrestlerSelect, MatchMode::FC, false}, {Mode::WrestlerSelect, MatchMode::FF, false},
+        {Mode::WrestlerSelect, MatchMode::PVE, true},     {Mode::WrestlerSelect, MatchMode::PVP, true},
+        {Mode::WrestlerSelect, MatchMode::FC, false},     {Mode::WrestlerSelect, MatchMode::FF, false},
         {Mode::PVP_OffenseSelect, MatchMode::PVP, false},
     };
     for (const auto& c : cases) {
         mode = c.game;
         selector->Initialize(c.menu, SortTypeEnum::Rarity, false, false);
         selector->RefreshRoster({Owned("GA"), Owned("GB")}, {}, std::nullopt);
-        EXPECT_EQ(Ids(selector->mNewWrestlerList), c.offered ? std::vector<std::string>{"D_1"} : std::vector<std::string>{})
+        EXPECT_EQ(Ids(selector->mNewWrestlerList),
+                  c.offered ? std::vector<std::string>{"D_1"} : std::vector<std::string>{})
             << int(c.menu) << " " << int(c.game);
     }
 }

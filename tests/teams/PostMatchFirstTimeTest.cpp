@@ -167,7 +167,8 @@ TEST_F(PostMatchFirstTime, ABagsDropRatesComeFromItsPlacesTableOrAreLogged) {
     Engine::GameObject::Create("screens")->AddComponent<UIManager>();
     // The bag as the victory screen makes it: its drop-rates button is the way in.
     PostMatchScreens::RegisterTemplates();
-    Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(PostMatchVictoryController::kBagTemplatePath));
     made->SetActive(true);
     auto* bag = made->GetComponent<PostMatchVictoryStarLootScript>();
     ASSERT_TRUE(bag && bag->gachaInfoButton);

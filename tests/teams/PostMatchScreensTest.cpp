@@ -83,7 +83,8 @@ public:
                                      R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
                                      R"( "defaultLangCode": "EN"})");
         Engine::TextAssets::Register("Languages/EN_General",
-                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>" + entries + "</sheet>\n");
+                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>" + entries +
+                                         "</sheet>\n");
     }
     ~EnglishSheet() { Reset(); }
     EnglishSheet(const EnglishSheet&) = delete;
@@ -441,13 +442,15 @@ TEST_F(PostMatchScreens, ALinkWaitingForTheFrontEndAsksOnceWhetherToLeave) {
 
 // With a language loaded the question reads in it: its body and both buttons are texts, not keys.
 TEST_F(PostMatchScreens, TheLeaveQuestionReadsInTheLoadedLanguage) {
-    EnglishSheet sheet("<entry name=\"!!GIVE_UP_TITLE\">Give up?</entry>"
-                       "<entry name=\"!!GIVE_UP_PROMPT1\">Leave this race?</entry>"
-                       "<entry name=\"!!GIVE_UP_PROMPT2\">Leave and lose?</entry>"
-                       "<entry name=\"!!BUTTON_STAY\">Stay</entry><entry name=\"!!BUTTON_QUIT\">Quit</entry>");
+    EnglishSheet sheet(
+        "<entry name=\"!!GIVE_UP_TITLE\">Give up?</entry>"
+        "<entry name=\"!!GIVE_UP_PROMPT1\">Leave this race?</entry>"
+        "<entry name=\"!!GIVE_UP_PROMPT2\">Leave and lose?</entry>"
+        "<entry name=\"!!BUTTON_STAY\">Stay</entry><entry name=\"!!BUTTON_QUIT\">Quit</entry>");
     OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
     PostMatchUtils::EndMatchResultReceived(nullptr);
-    for (auto [mode, body] : {std::pair{MatchMode::PVE, "Leave this race?"}, std::pair{MatchMode::PVP, "Leave and lose?"}}) {
+    for (auto [mode, body] :
+         {std::pair{MatchMode::PVE, "Leave this race?"}, std::pair{MatchMode::PVP, "Leave and lose?"}}) {
         holder->StateData.matchMode = mode;
         auto* screen = Push<PostMatchVictoryController>();
         DeepLinkManager::CachedTargetURI = "qf://store";

@@ -3455,7 +3455,8 @@ TEST_F(PreMatchScreen, TheRosterPickerReadsThePlayersCurrentQuestAndTheContextsM
     EXPECT_EQ(CharacterSelectController::GameMode(), MatchMode::PVE) << "no pre-match screen";
     holder->StateData.SetActiveQuest(Quest("Q3P"), Quest("Q3P")->League());
     auto* selector = Engine::GameObject::Create("Selector")->AddComponent<CharacterSelectController>();
-    selector->Initialize(CharacterSelectController::MenuMode::WrestlerSelect, SortTypeEnum::Rarity, false, false);
+    selector->Initialize(CharacterSelectController::MenuMode::WrestlerSelect, SortTypeEnum::Rarity, false,
+                         false);
     selector->Populate();
     EXPECT_TRUE(selector->bTagTeamMatch) << "three racers a side with no pre-match screen open";
     Engine::Object::DestroyImmediate(selector->gameObject());

@@ -23,8 +23,8 @@ void PostMatchUIScreen::Update() {
     using OrvCore::OrvLocalization;
     OrvCore::SimplePopupController::Instance()->ShowPrompt(
         "!!GIVE_UP_TITLE", OrvLocalization::Get(pvp ? "!!GIVE_UP_PROMPT2" : "!!GIVE_UP_PROMPT1"), [] {},
-        [] { PostMatchUtils::Exit(); }, OrvLocalization::Get("!!BUTTON_STAY"), OrvLocalization::Get("!!BUTTON_QUIT"),
-        OrvCore::PopupPriority::Normal);
+        [] { PostMatchUtils::Exit(); }, OrvLocalization::Get("!!BUTTON_STAY"),
+        OrvLocalization::Get("!!BUTTON_QUIT"), OrvCore::PopupPriority::Normal);
     mExitTriggeredByDeepLink = true;
 }
 

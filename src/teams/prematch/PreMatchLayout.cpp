@@ -953,9 +953,10 @@ void PreMatchController::RegisterTemplate() {
     // The coming match is the player's current quest (none: one racer a side, PVP's five).
     CharacterSelectController::WrestlerCount = [] {
         int player = 1, opponent = 1;
-        PreMatchUtils::GetWrestlerCount(
-            PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuest() : nullptr,
-            player, opponent);
+        PreMatchUtils::GetWrestlerCount(PlayerInfoScript::HasInstance()
+                                            ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuest()
+                                            : nullptr,
+                                        player, opponent);
         return std::pair<int, int>(player, opponent);
     };
     CharacterSelectController::GameMode = [] { return PreMatchUtils::GetGameMode(); };
