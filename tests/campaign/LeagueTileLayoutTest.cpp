@@ -36,7 +36,8 @@ TEST(LeagueTileLayout, TheHeaderStaysInsideTheTileAndClearOfItsTapAreaClosedOrOp
         const Engine::Rect frame = RectOf(tile->gameObject());
         ASSERT_FLOAT_EQ(frame.height, height);
         const Engine::Rect area = RectOf(tap);
-        for (Engine::GameObject* part : {tile->timerGroup.Get(), tile->hardModeButton.Get(), tile->hardModeBadge.Get()}) {
+        for (Engine::GameObject* part :
+             {tile->timerGroup.Get(), tile->hardModeButton.Get(), tile->hardModeBadge.Get()}) {
             SCOPED_TRACE(part->name);
             const Engine::Rect r = RectOf(part);
             EXPECT_GE(r.y, frame.y);

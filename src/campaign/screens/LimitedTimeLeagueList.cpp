@@ -444,7 +444,8 @@ Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
         // In the list's space, as the tiles' own places are: the race tile's local place is only
         // its place in its chapter group.
         Engine::Transform* race = league->activeRaceTile->transform();
-        y = scrollContent ? scrollContent->InverseTransformPoint(race->position()).y : race->localPosition().y;
+        y = scrollContent ? scrollContent->InverseTransformPoint(race->position()).y
+                          : race->localPosition().y;
     } else {
         for (const auto& [which, position] : focusPositions) {
             if (which == tile) {

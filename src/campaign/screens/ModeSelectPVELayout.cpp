@@ -184,18 +184,20 @@ void BuildLeagueList(LimitedTimeLeagueList& owner, Engine::Transform* list, Engi
     fresh->SetActive(false);
     tile->newBadgeObj.Reset(fresh);
     // The countdown of an event league.
-    Engine::GameObject* timer = FromTop(Box("Timer", tileObject->transform(), {0, 0}, {240, 40}), {-380, -27});
+    Engine::GameObject* timer =
+        FromTop(Box("Timer", tileObject->transform(), {0, 0}, {240, 40}), {-380, -27});
     tile->timerText.Reset(BlankText("TimeLeft", timer->transform(), {0, 0}, {240, 40}, 26));
     tile->timerGroup.Reset(timer);
     timer->SetActive(false);
     // The Normal/Hard switch and the badge of a book played on hard.
-    Engine::Button* hard = KeyButton("HardMode", tileObject->transform(), {0, 0}, {180, 44}, "!!MODE_HARD", tile,
-                                     "OnClickDifficultyToggle");
+    Engine::Button* hard = KeyButton("HardMode", tileObject->transform(), {0, 0}, {180, 44}, "!!MODE_HARD",
+                                     tile, "OnClickDifficultyToggle");
     FromTop(hard->gameObject(), {250, -27});
     tile->hardModeButton.Reset(hard->gameObject());
     hard->gameObject()->SetActive(false);
     tile->HardModeButtonSelectTween.Reset(Fade(hard->gameObject(), tileObject->transform(), "HardSelect", true, 0.1f, false));
-    Engine::GameObject* badge = FromTop(Box("HardBadge", tileObject->transform(), {0, 0}, {120, 40}), {430, -27});
+    Engine::GameObject* badge =
+        FromTop(Box("HardBadge", tileObject->transform(), {0, 0}, {120, 40}), {430, -27});
     Paint(badge, Engine::Color(0.75f, 0.2f, 0.15f));
     KeyLabel(badge, "!!MODE_HARD", 24);
     badge->SetActive(false);
