@@ -55,6 +55,9 @@ public:
     static inline std::function<void(LimitedTimeLeagueList& list)> listFightCards;
     static inline std::function<void(LimitedTimeLeagueList& list)> listFeudTile;
     static inline std::function<void(std::uint64_t token)> dropFeudListener;
+    // Asks the feud manager for a full update without a callback of its own; the answer raises
+    // the feud update the list listens to.
+    static inline std::function<void()> requestFeudUpdate;
     static inline std::function<void(LimitedTimeLeagueList& list, ModeSelectPVETile* tile)> focusCardOrFeudTile;
     static inline std::function<ModeSelectPVETile*(const LimitedTimeLeagueList& list)> focusedCardOrFeudTile;
     static inline std::function<bool(LimitedTimeLeagueList& list, const std::string& leagueID)> enterFightCard;

@@ -184,6 +184,7 @@ void CampaignFeatureHooks::Install() {
     dropFeudListener = [](std::uint64_t token) {
         FactionFeudManager::Instance().OnFactionFeudUnifiedUpdate.Unsubscribe(token);
     };
+    requestFeudUpdate = [] { FactionFeudManager::Instance().UnifiedUpdate(FactionFeudManager::Flag::None); };
     focusCardOrFeudTile = [](LimitedTimeLeagueList& list, ModeSelectPVETile* tile) {
         if (auto* card = dynamic_cast<FightCardSelectTile*>(tile)) {
             if (card->currentFightCard && card->currentFightCard != list.FocusFightCard) {

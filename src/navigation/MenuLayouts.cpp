@@ -30,6 +30,7 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/text/ScrollTextObject.h"
+#include "ui/tweens/EventDelegate.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -253,6 +254,10 @@ void BuildTopMenu() {
     Engine::GameObject* hidden = Box("PlayerXPHidden", bar->transform(), {-470, 60}, {100, 90});
     hidden->SetActive(false);
     top->PlayerXPHiddenSpacer.Reset(hidden);
+    // Leaving hidden mode fades the ring back in; the taps go on meanwhile.
+    top->hiddenModeTween.Reset(Fading(ring, root->transform(), "RingReturn", true, 0.2f, false));
+    top->hiddenModeTween->DisableInput = false;
+    top->hiddenModeTween->OnFinished.push_back(std::make_shared<EventDelegate>(top, "TweenCallback"));
     // The play shortcuts in one row: build, race, PVP, the limited-time modes, then settings.
     Engine::Button* race =
         KeyButton("Race", bar->transform(), {-250, -60}, {190, 100}, "!!BUTTON_RACE", top, "OnClickPlayMain");

@@ -158,9 +158,15 @@ void TopMenuController::SetDefaultCurrencyBars() {
 }
 
 void TopMenuController::HideTopBar(bool isHiding) {
+    const bool returning = isTopBarInHiddenMode && !isHiding;
     isTopBarInHiddenMode = isHiding;
     if (isHiding) {
         SetCurrencyBars(false, false, false, true, false, false, false, false, false, "", true);
+    }
+    // The bar is in transition while the ring comes back; the tween's end clears it.
+    if (returning && hiddenModeTween) {
+        mInTransition = true;
+        hiddenModeTween->Play(false);
     }
 }
 

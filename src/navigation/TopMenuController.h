@@ -56,6 +56,8 @@ public:
     Engine::Ref<Engine::TextLabel> PlayerLevel, PlayerXpCount;
     Engine::Ref<UITweenController> PulseHardCurrencyUpTween, PulseHardCurrencyDownTween,
         PulseSoftCurrencyUpTween, PulseSoftCurrencyDownTween;
+    // The rank ring's return when hidden mode ends; its end calls TweenCallback.
+    Engine::Ref<UITweenController> hiddenModeTween;
     Engine::Ref<Engine::GameObject> missionRoot, inventoryRoot;
     // Where reward fly-ins are made, and where a hard-currency one lands.
     Engine::Ref<Engine::GameObject> MapExperience_RootNode, HardCurrencyTarget;
@@ -135,7 +137,7 @@ public:
     void CheckTapSplat();
     // The canvas on the bar's own object.
     Engine::Canvas* GetCanvas() const;
-    // The end of the bar's transition tween.
+    // The end of the bar's transition tween (the ring's return from hidden mode).
     void TweenCallback() { mInTransition = false; }
 
     void OnClickHome();

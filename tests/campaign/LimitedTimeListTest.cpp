@@ -14,6 +14,7 @@
 #include "campaign/tiles/PVEChapterTileScript.h"
 #include "campaign/tiles/PVEEventTileScript.h"
 #include "core/MainThread.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
@@ -24,6 +25,8 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardTables.h"
+#include "server/bus/WireVocabulary.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
@@ -235,13 +238,65 @@ TEST_F(LimitedTimeList, AFocusWaitsForTheTilesExpandBeforeItScrolls) {
         << "the tile's place, nudged";
 }
 
-// The screen listens for the feud's updates until it closes.
+// A tile lower in the list, whose current race sits in its chapter group: the scroll brings that
+// race to the nudge line of the window, measured in the list's space.
+TEST_F(LimitedTimeList, AFocusBringsTheTilesCurrentRaceToTheSameLineWhereverTheTileLies) {
+    Engine::GameObject::Create("MainThread")->AddComponent<OrvCore::MainThread>();
+    screen->Populate(nullptr);
+    world.StepSeconds(1.0f);
+    PVEEventTileScript* late = screen->leagueTiles[0].Get();
+    ASSERT_TRUE(late->IsExpanded);
+    late->transform()->SetLocalPosition({0, -300, 0});
+    late->chapterGroup->SetLocalPosition({0, -50, 0});
+    Engine::GameObject* race = late->GetChapter("Late2")->gameObject();
+    race->transform()->SetLocalPosition({0, -20, 0});
+    late->activeRaceTile.Reset(race);
+    screen->OnClickTile(late);
+    world.StepSeconds(screen->autoScrollDuration + 0.2f);
+    ASSERT_TRUE(screen->doneScrolling);
+    // The race lies at -300 - 50 - 20 = -370 in the list; with the content at 120 + 370 it shows
+    // 120 above the window's centre line.
+    EXPECT_FLOAT_EQ(screen->scrollContent->localPosition().y, 490.0f);
+}
+
+// The fill asks for the feud's state while the feud feature is on, and the screen listens for the
+// answer until it closes.
 class LimitedTimeListFeud : public LimitedTimeList {
 protected:
-    void TearDown() override { FactionFeudManager::Instance().curFactionFeud.reset(); }
+    void SetUp() override {
+        FactionFeudManager::Hooks().send = [this](int awaited, const std::string&) {
+            requests += awaited == int(OrvCore::KQMPMessageType::FF_GET_FEUD_STATE) ? 1 : 0;
+            return true;
+        };
+    }
+    void TearDown() override {
+        FactionFeudManager::Hooks().send = nullptr;
+        FactionFeudManager::Instance().curFactionFeud.reset();
+        FactionFeudManager::Instance().UnifiedUpdateRefused();
+        GameSegmentationManager::Destroy();
+        FeatureGateDataManager::Instance().Unload();
+    }
+    static void Gate(bool on) {
+        FeatureGateDataManager::Instance().Unload();
+        FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "gate_faction_wars", "a": )") +
+                                                (on ? "true" : "false") + "}]");
+        GameSegmentationManager::Instance().IsReady = true;
+    }
+    int requests = 0;
 };
 
+TEST_F(LimitedTimeListFeud, TheFillAsksForTheFeudOnlyWhileItsGateIsOn) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        Gate(on);
+        requests = 0;
+        screen->Populate(nullptr);
+        EXPECT_EQ(requests, on ? 1 : 0);
+    }
+}
+
 TEST_F(LimitedTimeListFeud, AClosedScreenNoLongerFillsTheFeudTileOnAnUpdate) {
+    Gate(true);
     screen->Populate(nullptr);
     ASSERT_FALSE(screen->warGamesTile) << "no feud yet";
     screen->CloseScreen();

@@ -290,6 +290,26 @@ TEST_F(FeudTeams, EveryUnifiedUpdateIsSentAndTheQueuedFlagsRunAfterAReply) {
     EXPECT_EQ(sent.size(), 3u);
 }
 
+// A request that could not be sent keeps no flag, so a later reply runs only the flags of the
+// requests that went out.
+TEST_F(FeudTeams, AnUnsentUnifiedUpdateLeavesNoFlagForALaterReply) {
+    bool online = false;
+    FactionFeudManager::Hooks().send = [&](int, const std::string&) { return online; };
+    M().UnifiedUpdate(Flag::Routing_FeudHub);
+    M().UnifiedUpdate(Flag::Routing_FeudHub);
+    EXPECT_FALSE(M().UnifiedUpdateInFlight());
+    EXPECT_TRUE(M().unifiedUpdateCallbacks.empty());
+    online = true;
+    M().UnifiedUpdate(Flag::None);
+    EXPECT_EQ(M().unifiedUpdateCallbacks, std::deque<Flag>{Flag::None});
+    int displays = 0;
+    FactionFeudManager::Hooks().displayLeaderboard = [&] { ++displays; };
+    M().ParseUnifiedUpdate(Parse(R"({"war_score": 1, "personal_war_score": 1})"));
+    M().isInitialized = true;
+    M().Update();
+    EXPECT_EQ(displays, 0) << "the hub was asked for while offline; the later check routes nowhere";
+}
+
 TEST_F(FeudTeams, TheBrawlEndIsSentOncePerBrawl) {
     M().isInitialized = true;
     FactionFeudMatchup own;

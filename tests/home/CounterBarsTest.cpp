@@ -294,11 +294,18 @@ TEST_F(CounterBars, ALeagueShowsTheCountersOfItsQuestLineAndTheHiddenModeItsOwn)
     EXPECT_FALSE(top->PlayerXP_Root->activeSelf());
     EXPECT_TRUE(top->PlayerXPHiddenSpacer->activeSelf());
     EXPECT_TRUE(top->ResourceBars[Bar::PVE]->gameObject()->activeSelf());
+    EXPECT_FALSE(top->mInTransition) << "going hidden has no transition";
     top->HideTopBar(false);
+    EXPECT_TRUE(top->mInTransition) << "the ring is coming back";
     Frames();
     EXPECT_TRUE(top->PlayerXP_Root->activeSelf());
     EXPECT_TRUE(top->ResourceBars[Bar::PVE]->gameObject()->activeSelf())
         << "leaving hidden mode keeps the set";
+    EXPECT_TRUE(top->mInTransition) << "still fading";
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(top->mInTransition) << "the ring's fade ended and called back";
+    top->HideTopBar(false);
+    EXPECT_FALSE(top->mInTransition) << "not hidden: nothing comes back";
 }
 
 TEST_F(CounterBars, FreezesHoldTheCountersAndALostAnimationIsFreedAfter1001Frames) {

@@ -12,6 +12,7 @@
 #include "campaign/tiles/PVEChapterTileScript.h"
 #include "campaign/tiles/PVEEventTileScript.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/features/FeatureGateManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -440,7 +441,11 @@ Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
     }
     float y = 0;
     if (league && league->activeRaceTile) {
-        y = league->activeRaceTile->transform()->localPosition().y;
+        // In the list's space, as the tiles' own places are: the race tile's local place is only
+        // its place in its chapter group.
+        Engine::Transform* race = league->activeRaceTile->transform();
+        y = scrollContent ? scrollContent->InverseTransformPoint(race->position()).y
+                          : race->localPosition().y;
     } else {
         for (const auto& [which, position] : focusPositions) {
             if (which == tile) {
@@ -448,7 +453,11 @@ Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
             }
         }
     }
-    y += focusTileNudgeAmt;
+    // The list's content moves up as its y grows, so a point at y in it shows at y plus the
+    // content's y: the content goes to the nudge less y, which brings the point to the same line
+    // of the window wherever it lies in the list (going to y plus the nudge only worked for the
+    // tiles at the list's top, and pushed the lower ones out of view).
+    y = focusTileNudgeAmt - y;
     if (scrollContent) {
         const Engine::Vector3 from = scrollContent->localPosition();
         for (float t = 0; t < autoScrollDuration; t += Engine::Time::deltaTime()) {
@@ -492,6 +501,16 @@ Engine::GameObject* LimitedTimeLeagueList::GetEventTileObject(const std::string&
         }
     }
     return nullptr;
+}
+
+void LimitedTimeLeagueList::RequestFeudUpdate() {
+    if (!FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
+        return;
+    }
+    CampaignFeatureHooks::EnsureInstalled();
+    if (CampaignFeatureHooks::requestFeudUpdate) {
+        CampaignFeatureHooks::requestFeudUpdate();
+    }
 }
 
 void LimitedTimeLeagueList::DropFeudListener() {

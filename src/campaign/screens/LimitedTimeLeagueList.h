@@ -78,6 +78,9 @@ public:
     // Focuses the league's tile and enters its chapter.
     Engine::Routine OpenPVE(LeagueData* league);
     bool IsPopulating() const { return tracker_.IsRunning(); }
+    // Asks the feud manager for the feud's state while the feud feature is on; its answer fills
+    // the feud tile.
+    void RequestFeudUpdate();
     // Stops listening for the feud's updates; the next fill listens again.
     void DropFeudListener();
 

@@ -145,6 +145,16 @@ Engine::GameObject* Build() {
     return root;
 }
 
+// Holds a part of a league tile at a fixed distance below the tile's top edge: the tile grows
+// downwards as it opens, and its header must stay inside it, under the tile above.
+Engine::GameObject* FromTop(Engine::GameObject* part, Engine::Vector2 offset) {
+    auto* rt = part->GetComponent<Engine::RectTransform>();
+    rt->SetAnchorMin({0.5f, 1.0f});
+    rt->SetAnchorMax({0.5f, 1.0f});
+    rt->SetAnchoredPosition(offset);
+    return part;
+}
+
 } // namespace
 
 namespace ModeSelectPVELayout {
@@ -159,36 +169,45 @@ void BuildLeagueList(LimitedTimeLeagueList& owner, Engine::Transform* list, Engi
     tile->mainLayoutElement.Reset(layout);
     tile->startHeight = 140;
     tile->minHeight = 140;
+    // From the top: the header (countdown, Normal/Hard switch, hard badge), then the tap area with
+    // the name and the progress, then the chapters.
     Engine::Button* tap = MakeButton("Tap", tileObject->transform(), {0, 30}, {1000, 80}, "");
+    FromTop(tap->gameObject(), {0, -90});
     tap->onClick.AddPersistentListener(tile, "OnClickTile");
     tile->eventNameText.Reset(Label(Box("Name", tap->transform(), {-100, 10}, {600, 50}), "", 40));
     tile->eventDescText.Reset(BlankText("Description", tap->transform(), {-100, -25}, {600, 30}, 22));
-    tile->progressText.Reset(Label(Box("Progress", tileObject->transform(), {400, 30}, {180, 60}), "", 32));
+    tile->progressText.Reset(
+        Label(FromTop(Box("Progress", tileObject->transform(), {0, 0}, {180, 60}), {400, -90}), "", 32));
     tile->progressGroup.Reset(tile->progressText->gameObject());
-    Engine::GameObject* fresh = Box("New", tileObject->transform(), {400, 30}, {180, 60});
+    Engine::GameObject* fresh = FromTop(Box("New", tileObject->transform(), {0, 0}, {180, 60}), {400, -90});
     KeyLabel(fresh, "!!NEW", 32);
     fresh->SetActive(false);
     tile->newBadgeObj.Reset(fresh);
     // The countdown of an event league.
-    Engine::GameObject* timer = Box("Timer", tileObject->transform(), {-380, 95}, {240, 40});
+    Engine::GameObject* timer =
+        FromTop(Box("Timer", tileObject->transform(), {0, 0}, {240, 40}), {-380, -27});
     tile->timerText.Reset(BlankText("TimeLeft", timer->transform(), {0, 0}, {240, 40}, 26));
     tile->timerGroup.Reset(timer);
     timer->SetActive(false);
     // The Normal/Hard switch and the badge of a book played on hard.
-    Engine::Button* hard = KeyButton("HardMode", tileObject->transform(), {250, 95}, {180, 44}, "!!MODE_HARD", tile,
-                                     "OnClickDifficultyToggle");
+    Engine::Button* hard = KeyButton("HardMode", tileObject->transform(), {0, 0}, {180, 44}, "!!MODE_HARD",
+                                     tile, "OnClickDifficultyToggle");
+    FromTop(hard->gameObject(), {250, -27});
     tile->hardModeButton.Reset(hard->gameObject());
     hard->gameObject()->SetActive(false);
     tile->HardModeButtonSelectTween.Reset(Fade(hard->gameObject(), tileObject->transform(), "HardSelect", true, 0.1f, false));
-    Engine::GameObject* badge = Box("HardBadge", tileObject->transform(), {430, 95}, {120, 40});
+    Engine::GameObject* badge =
+        FromTop(Box("HardBadge", tileObject->transform(), {0, 0}, {120, 40}), {430, -27});
     Paint(badge, Engine::Color(0.75f, 0.2f, 0.15f));
     KeyLabel(badge, "!!MODE_HARD", 24);
     badge->SetActive(false);
     tile->hardModeBadge.Reset(badge);
-    tile->chapterGroup.Reset(Box("Chapters", tileObject->transform(), {0, -40}, {1000, 60})->transform());
+    tile->chapterGroup.Reset(
+        FromTop(Box("Chapters", tileObject->transform(), {0, 0}, {1000, 60}), {0, -170})->transform());
 
     // One chapter: the race it opens, with its best time, stars, prize and rival.
-    Engine::GameObject* chapterObject = Box("Chapter", tileObject->transform(), {0, -40}, {1000, 60});
+    // Copied into the chapter group, at its place.
+    Engine::GameObject* chapterObject = Box("Chapter", tileObject->transform(), {0, 0}, {1000, 60});
     chapterObject->SetActive(false);
     chapterObject->AddComponent<Engine::LayoutElement>()->SetMinHeight(60);
     auto* chapter = chapterObject->AddComponent<PVEChapterTileScript>();

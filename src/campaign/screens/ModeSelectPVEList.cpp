@@ -17,6 +17,7 @@
 void ModeSelectPVEController::Populate(const UIScreen::ScreenInfo* info) {
     mode = info && info->KeyExists("mode") ? info->TryGet<std::string>("mode") : std::string("PVE");
     TakeRecordedUnlocks();
+    RequestFeudUpdate();
     PopulateLeagues();
 }
 

@@ -357,6 +357,11 @@ void FactionFeudManager::UnifiedUpdate(Flag flag) {
     // Every call is sent: a call made after a join or a leave must not end on an older reply.
     unifiedInFlight_ = SendBlocking(OrvCore::KQMPMessageType::FF_GET_FEUD_STATE,
                                     [](ServerSession& s) { return Multiplayer::Multiplayer::GetFeudState(s, nullptr); });
+    // A flag whose request never left waits for no reply of its own: kept, it would run (open the
+    // hub, say) on some later, unrelated reply.
+    if (!unifiedInFlight_) {
+        unifiedUpdateCallbacks.pop_back();
+    }
 }
 
 std::optional<FactionFeudMatchup> FactionFeudManager::MakeTeam(const JObject& dict, bool isOpponent) const {
