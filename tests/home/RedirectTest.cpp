@@ -10,19 +10,25 @@
 
 #include "campaign/CampaignTesting.h"
 #include "campaign/tables/LeagueData.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "core/MainThread.h"
+#include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
 #include "factions/feud/FactionFeudManager.h"
-#include "server/bus/WireVocabulary.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "navigation/redirects/Redirect.h"
-#include "characters/CharacterItem.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "characters/tables/SSGroupDataManager.h"
+#include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 
@@ -322,6 +328,90 @@ TEST_F(Redirects, TheFeudRedirectAsksForTheFeudsStateAndIsAvailableWhileAFeudIsO
     }
     FactionFeudManager::Hooks().send = nullptr;
     feud.Clear();
+}
+
+// Two running fight cards: one of the day's daily event, one of a fight-card league.
+class RedirectFightCards : public ::testing::Test {
+protected:
+    using GameFeatureManager = Orv::GameFeatures::GameFeatureManager;
+    using FightCardFeature = Orv::GameFeatures::FightCardFeature;
+    void SetUp() override {
+        BotConstructionDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+        FightCardDataManager::Instance().Unload();
+        FightCardDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT"},
+                {"FightCardID": "FD", "LeagueID": "DLY", "BotConstructionID": "BOT"}])"));
+        auto* features = GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<FightCardFeature>());
+        FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+    }
+    void TearDown() override {
+        if (auto* features = GameFeatureManager::GetInstance(false, false)) {
+            Engine::Object::DestroyImmediate(features->gameObject());
+        }
+        FightCardDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Unload();
+    }
+    static CampaignTesting::TableTexts Texts() {
+        CampaignTesting::TableTexts texts;
+        texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                             "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"},
+                            {"ID": "DLY", "QuestLine": "Daily", "IsFightCard": true,
+                             "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
+        texts.quests[0] =
+            R"([{"QuestID": "FQ1", "a0": "FCL", "o": 1}, {"QuestID": "DQ1", "a0": "DLY", "o": 1}])";
+        return texts;
+    }
+    Engine::Testing::World world;
+    CampaignTesting::Tables tables{Texts(), Engine::DateTime(2026, 1, 7, 12, 0, 0)}; // a Wednesday
+};
+
+// A "pvedaily" link wants the card of today's daily event; a "fightcard" link the card of the
+// league its path names. Each is reachable exactly when its card runs.
+TEST_F(RedirectFightCards, ADailyLinkFindsTheCardOfTodaysDailyEvent) {
+    struct Case {
+        const char* link;
+        const char* league; // of the card found; null for none
+    };
+    const Case cases[] = {
+        {"quillfen://dat.action.pvedaily", "DLY"},
+        {"quillfen://dat.action.fightcard/FCL", "FCL"},
+        {"quillfen://dat.action.fightcard/league=DLY", "DLY"},
+        {"quillfen://dat.action.fightcard", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::shared_ptr<Redirect> made = Redirect::CreateFromUri(c.link);
+        auto* redirect = dynamic_cast<RedirectToFightCard*>(made.get());
+        ASSERT_NE(redirect, nullptr);
+        const std::shared_ptr<FightCard> card = redirect->FindCard();
+        EXPECT_EQ(card && card->League ? card->League->ID() : std::string("none"),
+                  c.league ? std::string(c.league) : std::string("none"));
+        std::vector<bool> reports;
+        redirect->IsAvailableForRBE([&](bool ok) { reports.push_back(ok); });
+        EXPECT_EQ(reports, std::vector<bool>{c.league != nullptr});
+    }
+}
+
+// A fight card's id in a campaign path is read as a league id, as a league's own id is: the later
+// of the two decides.
+TEST_F(RedirectFightCards, AFightCardIdInAPathIsReadAsTheLeagueId) {
+    struct Case {
+        const char* path;
+        const char* league;
+    };
+    for (const Case& c : {Case{"FC/FCL", "FCL"}, Case{"FCL/FC", nullptr}, Case{"FCL/NOT_A_ROW", "FCL"}}) {
+        SCOPED_TRACE(c.path);
+        LeagueData* league = nullptr;
+        QuestData* quest = nullptr;
+        int difficulty = 0;
+        Redirect::ParseLeagueQuestDifficulty(c.path, league, quest, difficulty);
+        EXPECT_EQ(league ? league->ID() : std::string("none"),
+                  c.league ? std::string(c.league) : std::string("none"));
+    }
 }
 
 } // namespace
