@@ -291,12 +291,11 @@ void RBEEventListController::ShowRBEEventDetail(const std::shared_ptr<RBEEventDa
         return;
     }
     FetchProgress(event->ID(), [event, onQueued](bool, const Engine::Json::Object*) {
-        if (!UIManager::HasInstance()) {
-            return;
+        if (UIManager::HasInstance()) {
+            auto info = std::make_shared<UIScreen::ScreenInfo>();
+            info->Set("event", event);
+            UIManager::Instance()->QueuePush(kDetailsScreen, info);
         }
-        auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Set("event", event);
-        UIManager::Instance()->QueuePush(kDetailsScreen, info);
         if (onQueued) {
             onQueued();
         }
