@@ -27,6 +27,9 @@
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
 #include "home/deeplinks/DeepLinkManager.h"
+#include "loot/gacha/GachaDetailInfo.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/GachaManager.h"
 #include "navigation/redirects/Redirect.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
@@ -328,6 +331,34 @@ TEST_F(Redirects, TheFeudRedirectAsksForTheFeudsStateAndIsAvailableWhileAFeudIsO
     }
     FactionFeudManager::Hooks().send = nullptr;
     feud.Clear();
+}
+
+// A gacha redirect made with its event's status goes by that status, whatever the listing holds,
+// and keeps the details it found; without a status and with the event not listed it refuses.
+TEST_F(Redirects, AGachaRedirectGoesByItsGivenStatusAndKeepsTheDetailsItFound) {
+    GachaManager::Reset();
+    GachaDetailInfo details;
+    details.ID = "G1";
+    GachaManager::GachaInfo = std::vector<GachaDetailInfo>{details};
+    GachaEventData row;
+    row.SetID("G1");
+    auto status = std::make_shared<GachaEventStatus>();
+    status->Event = &row;
+    status->Active = true;
+
+    auto given = std::make_shared<RedirectToGacha>("G1", status);
+    std::vector<bool> reports;
+    given->IsAvailableForRBE([&](bool ok) { reports.push_back(ok); });
+    given->Go([&](bool ok) { reports.push_back(ok); });
+    EXPECT_EQ(reports, (std::vector<bool>{true, true}));
+    EXPECT_EQ(given->gachaInfo, GachaManager::Exist("G1")) << "the details are kept";
+
+    reports.clear();
+    auto unlisted = std::make_shared<RedirectToGacha>("G1");
+    unlisted->IsAvailableForRBE([&](bool ok) { reports.push_back(ok); });
+    unlisted->Go([&](bool ok) { reports.push_back(ok); });
+    EXPECT_EQ(reports, (std::vector<bool>{false, false})) << "no running event of that id";
+    GachaManager::Reset();
 }
 
 // Two running fight cards: one of the day's daily event, one of a fight-card league.
