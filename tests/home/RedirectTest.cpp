@@ -30,6 +30,7 @@
 #include "loot/gacha/GachaDetailInfo.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
 #include "navigation/redirects/Redirect.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
@@ -359,6 +360,28 @@ TEST_F(Redirects, AGachaRedirectGoesByItsGivenStatusAndKeepsTheDetailsItFound) {
     unlisted->Go([&](bool ok) { reports.push_back(ok); });
     EXPECT_EQ(reports, (std::vector<bool>{false, false})) << "no running event of that id";
     GachaManager::Reset();
+}
+
+// A bag already at hand opens without a look-up, whatever its id; a bag redirect with neither an id
+// nor a bag, and an offer redirect whose id the offers table lacks, report false once.
+TEST_F(Redirects, ABagAtHandOpensAtOnceAndAMissingBagOrOfferReportsFalseOnce) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Redirect> redirect;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"bag at hand", std::make_shared<RedirectToGrabBag>(std::make_shared<GrabBagInfo>()), true},
+        {"no bag", std::make_shared<RedirectToGrabBag>("", false), false},
+        {"unknown offer", std::make_shared<RedirectToOffer>("Offer_None"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<bool> reports;
+        c.redirect->Go([&](bool ok) { reports.push_back(ok); });
+        EXPECT_EQ(reports, std::vector<bool>{c.ok});
+    }
+    EXPECT_EQ(std::make_shared<RedirectToOffer>("Offer_None")->offer, nullptr);
 }
 
 // Two running fight cards: one of the day's daily event, one of a fight-card league.
