@@ -23,6 +23,7 @@
 #include "home/deeplinks/DeepLinkManager.h"
 #include "navigation/MenuBaseScript.h"
 #include "social/GameNoticeManager.h"
+#include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/UIManager.h"
@@ -137,10 +138,17 @@ void NavigationHooks::Install() {
 
     // The store.
     openStoreTab = [](const std::string& tab) {
-        if (StoreMain::IsStoreMenuActive()) {
-            if (UIManager::HasInstance() && dynamic_cast<StoreMain*>(UIManager::Instance()->TopScreen())) {
-                StoreMain::OpenTab(tab);
-            }
+        // On top the store switches its tab, and so it does under its own purchase confirmation,
+        // which goes back first; anywhere else the store opens on that tab.
+        UIScreen* shown = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+        if (dynamic_cast<StoreMain*>(shown)) {
+            StoreMain::OpenTab(tab);
+            return true;
+        }
+        if (auto* confirm = dynamic_cast<StoreConfirmModals*>(shown);
+            confirm && StoreMain::IsStoreMenuActive()) {
+            confirm->Back();
+            StoreMain::OpenTab(tab);
             return true;
         }
         for (const auto& member : Engine::EnumTraits<StoreMain::TabType>::members) {

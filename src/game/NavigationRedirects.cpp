@@ -4,6 +4,7 @@
 #include "navigation/redirects/RedirectRegistry.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -32,10 +33,12 @@
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
+#include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
@@ -151,82 +154,17 @@ void IsAvailableForRBEFactionFeud(RedirectToFactionFeud&, Redirect::Callback cal
     OrvCore::MainThread::CallCoroutine([callback] { return CheckFeud(callback); });
 }
 
-
-// The campaign's mode select on top, set up and settled; null when it does not come.
-Engine::Routine OpenModeSelect(std::shared_ptr<Engine::Ref<ModeSelectPVEController>> out) {
-    UIManager* screens = UIManager::Instance();
-    const UIScreen* top = screens->TopScreen();
-    if (!top || top->m_PrefabShortName != ModeSelectPVEController::kShortName) {
-        screens->QueuePush(ModeSelectPVEController::kShortName);
-    }
-    for (int frames = 0; frames < 600; ++frames) {
-        auto* shown = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<ModeSelectPVEController>() : nullptr;
-        if (shown && !UIManager::Instance()->isScreenBusy() && UIManager::Instance()->QueueCount() == 0) {
-            *out = Engine::Ref<ModeSelectPVEController>(shown);
-            co_return;
-        }
-        co_await Engine::NextFrame{};
-    }
-}
-
-// A link to the feud: the list scrolls to the feud's tile and taps it. Without a feud tile (no
-// feud known yet) the feud hub opens once the feud's state arrives.
-Engine::Routine FeudThroughList(Redirect::Callback callback) {
-    auto screen = std::make_shared<Engine::Ref<ModeSelectPVEController>>();
-    co_await OpenModeSelect(screen);
-    // The list asks for the feud's state as it fills; its tile shows once the reply is in.
-    WarGamesTileScript* tile = nullptr;
-    for (int frames = 0; *screen && frames < 120; ++frames) {
-        tile = static_cast<WarGamesTileScript*>((*screen)->warGamesTile.Get());
-        const bool blocked = OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->IsBlocked();
-        if ((tile && tile->gameObject()->activeSelf() && tile->factionFeudData) || (!blocked && frames > 30)) {
-            break;
-        }
-        co_await Engine::NextFrame{};
-    }
-    if (*screen && tile && tile->gameObject()->activeSelf() && tile->factionFeudData) {
-        (*screen)->SetFocusFactionFeud(tile->factionFeudData);
-        co_await (*screen)->FocusingOnTile(tile);
-        tile->OnClickTile();
-    } else {
-        FactionFeudManager::Instance().UnifiedUpdate(FactionFeudManager::Flag::Routing_FeudHub);
-    }
-    if (callback) {
-        callback(true);
-    }
-}
-
-// A link to a fight card: the list scrolls to the card's tile and taps it, which opens the card.
-Engine::Routine FightCardThroughList(std::shared_ptr<FightCard> card, Redirect::Callback callback) {
-    auto screen = std::make_shared<Engine::Ref<ModeSelectPVEController>>();
-    co_await OpenModeSelect(screen);
-    bool entered = false;
-    if (*screen && card && card->League) {
-        (*screen)->SetFocusFightCard(card);
-        entered = (*screen)->EnterFightCard(card->League->ID());
-    }
-    if (callback) {
-        callback(entered);
-    }
-}
-
-
 void GoFactionFeud(RedirectToFactionFeud& redirect, Redirect::Callback callback) {
-    if (!UIManager::HasInstance()) {
-        FactionFeudManager::Instance().UnifiedUpdate(FactionFeudManager::Flag::Routing_FeudHub);
-        redirect.Succeed(callback);
-        return;
-    }
-    auto self = std::static_pointer_cast<RedirectToFactionFeud>(redirect.shared_from_this());
-    OrvCore::MainThread::CallCoroutine([self, callback] {
-        return FeudThroughList([self, callback](bool) { self->Succeed(callback); });
-    });
+    // The feud hub opens when the state arrives.
+    FactionFeudManager::Instance().UnifiedUpdate(FactionFeudManager::Flag::Routing_FeudHub);
+    redirect.Succeed(callback);
 }
 
 std::shared_ptr<FightCard> FindFightCard(const RedirectToFightCard& redirect) {
     auto* feature = Orv::GameFeatures::FightCardFeature::Instance();
-    // The daily card's league is the current daily event, which this client does not run.
-    const std::string wanted = !redirect.isDaily && redirect.league ? redirect.league->ID() : std::string();
+    const LeagueData* league =
+        redirect.isDaily ? LeagueDataManager::GetCurrentDailyPvEEvent() : redirect.league;
+    const std::string wanted = league ? league->ID() : std::string();
     if (!feature || !feature->Manager || wanted.empty()) {
         return nullptr;
     }
@@ -248,37 +186,35 @@ void GoFightCard(RedirectToFightCard& redirect, Redirect::Callback callback) {
         redirect.Refuse(callback, "no fight card");
         return;
     }
-    // The card's own screens open its lineup directly; a link goes through the campaign's list.
-    if (redirect.fightCardOverride || !UIManager::HasInstance()) {
-        FightClubController::PushFightClub(card);
-        Redirect::Invoke(callback, true);
-        return;
-    }
-    auto self = std::static_pointer_cast<RedirectToFightCard>(redirect.shared_from_this());
-    OrvCore::MainThread::CallCoroutine([self, card, callback] {
-        return FightCardThroughList(card, [self, callback](bool entered) {
-            entered ? self->Succeed(callback) : self->Refuse(callback, "no fight card tile");
-        });
-    });
+    FightClubController::PushFightClub(card);
+    redirect.Succeed(callback);
 }
 
-bool HasEventStatusGacha(const RedirectToGacha& redirect) {
-    if (!GachaEventDataManager::HasInstance()) {
-        return false;
+// The override, else the gacha's entry in the current listing; none when it is not listed.
+std::optional<GachaEventStatus> EventStatusGacha(const RedirectToGacha& redirect) {
+    if (redirect.eventStatusOverride) {
+        return *redirect.eventStatusOverride;
     }
-    for (const GachaEventStatus& status : GachaEventDataManager::Instance().GetCurrentEvents()) {
-        if (status.Event && status.Event->ID() == redirect.gachaId) {
-            return true;
+    if (GachaEventDataManager::HasInstance()) {
+        for (const GachaEventStatus& status : GachaEventDataManager::Instance().GetCurrentEvents()) {
+            if (status.Event && status.Event->ID() == redirect.gachaId) {
+                return status;
+            }
         }
     }
-    return false;
+    return std::nullopt;
 }
 
-bool OpenGacha(RedirectToGacha& redirect) {
-    if (!HasEventStatusGacha(redirect) || !GachaManager::Exist(redirect.gachaId)) {
+// The opening step: the gacha's details screen with its status and its details.
+bool OpenGacha(const RedirectToGacha& redirect) {
+    const std::optional<GachaEventStatus> status = EventStatusGacha(redirect);
+    if (!status || !redirect.gachaInfo) {
         return false;
     }
-    GachaManager::OpenGachaDetailMenu(redirect.gachaId);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("eventStatus", *status);
+    info->Add("eventInfo", redirect.gachaInfo);
+    QueueWith(GachaDetailController::PREFAB_NAME, info);
     return true;
 }
 
@@ -287,16 +223,24 @@ void IsAvailableForRBEGacha(RedirectToGacha& redirect, Redirect::Callback callba
         Redirect::Invoke(callback, true);
         return;
     }
-    if (!HasEventStatusGacha(redirect)) {
+    if (!EventStatusGacha(redirect)) {
         Redirect::Invoke(callback, false);
         return;
     }
-    if (GachaManager::Exist(redirect.gachaId)) {
+    if (!redirect.gachaInfo) {
+        redirect.gachaInfo = GachaManager::Exist(redirect.gachaId);
+    }
+    if (redirect.gachaInfo) {
         Redirect::Invoke(callback, true);
         return;
     }
     auto self = std::static_pointer_cast<RedirectToGacha>(redirect.shared_from_this());
-    GachaManager::GetGachaDetails([self, callback](bool) { Redirect::Invoke(callback, GachaManager::Exist(self->gachaId)); });
+    GachaManager::GetGachaDetails([self, callback](bool success) {
+        if (success) {
+            self->gachaInfo = GachaManager::Exist(self->gachaId);
+        }
+        Redirect::Invoke(callback, self->gachaInfo != nullptr);
+    });
 }
 
 void GoGacha(RedirectToGacha& redirect, Redirect::Callback callback) {
@@ -305,7 +249,8 @@ void GoGacha(RedirectToGacha& redirect, Redirect::Callback callback) {
         redirect.Succeed(callback);
         return;
     }
-    if (GachaManager::Exist(redirect.gachaId)) {
+    redirect.gachaInfo = GachaManager::Exist(redirect.gachaId);
+    if (redirect.gachaInfo) {
         OpenGacha(redirect) ? redirect.Succeed(callback) : redirect.Refuse(callback, "no event");
         return;
     }
@@ -313,14 +258,21 @@ void GoGacha(RedirectToGacha& redirect, Redirect::Callback callback) {
     GachaManager::GetGachaDetails([self, callback](bool success) {
         if (!success) {
             self->Refuse(callback, "details failed");
-        } else if (OpenGacha(*self)) {
-            self->Succeed(callback);
-        } else {
-            self->Refuse(callback, "no event");
+            return;
         }
+        self->gachaInfo = GachaManager::Exist(self->gachaId);
+        OpenGacha(*self) ? self->Succeed(callback) : self->Refuse(callback, "no event");
     });
 }
 
+void OpenGrabBag(const std::shared_ptr<GrabBagInfo>& view) {
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(GrabBagModalScript::infoGrabBag, view);
+    info->Add(GrabBagModalScript::infoIsTest, false);
+    QueueWith(GrabBagModalScript::kShortName, info);
+}
+
+// The find step: the purchasable bag of the id, opened with all its pools built.
 bool FindAndOpenGrabBag(RedirectToGrabBag& redirect) {
     std::shared_ptr<GrabBag> bag = GrabBagManager::Instance().GetPurchasableShared(redirect.grabBagId);
     if (!bag) {
@@ -328,14 +280,17 @@ bool FindAndOpenGrabBag(RedirectToGrabBag& redirect) {
     }
     auto view = std::make_shared<GrabBagInfo>();
     view->SetAvailableGrabBag(bag);
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(GrabBagModalScript::infoGrabBag, view);
-    info->Add(GrabBagModalScript::infoIsTest, false);
-    QueueWith(GrabBagModalScript::kShortName, info);
+    view->generatedPools = view->GeneratePool(-1);
+    OpenGrabBag(view);
     return true;
 }
 
 void GoGrabBag(RedirectToGrabBag& redirect, Redirect::Callback callback) {
+    if (redirect.grabBagInfo) {
+        OpenGrabBag(redirect.grabBagInfo);
+        redirect.Succeed(callback);
+        return;
+    }
     if (redirect.grabBagId.empty()) {
         redirect.Refuse(callback, "no bag");
         return;
@@ -343,11 +298,11 @@ void GoGrabBag(RedirectToGrabBag& redirect, Redirect::Callback callback) {
     auto finish = [](const std::shared_ptr<RedirectToGrabBag>& self, const Redirect::Callback& callback) {
         FindAndOpenGrabBag(*self) ? self->Succeed(callback) : self->Refuse(callback, "no bag");
     };
+    auto self = std::static_pointer_cast<RedirectToGrabBag>(redirect.shared_from_this());
     if (!redirect.refreshGrabBags) {
-        finish(std::static_pointer_cast<RedirectToGrabBag>(redirect.shared_from_this()), callback);
+        finish(self, callback);
         return;
     }
-    auto self = std::static_pointer_cast<RedirectToGrabBag>(redirect.shared_from_this());
     GrabBagManager::Instance().RequestPurchasableBags(
         GrabBagManager::Currency, [self, callback, finish](bool) { finish(self, callback); }, false);
 }
@@ -374,13 +329,13 @@ void GoModeSelect(RedirectToModeSelect& redirect, Redirect::Callback callback) {
 }
 
 void GoOffer(RedirectToOffer& redirect, Redirect::Callback callback) {
-    if (redirect.offerId.empty() || !OffersDataManager::Instance().GetData(redirect.offerId)) {
+    if (!redirect.offer) {
         redirect.Refuse(callback, "no offer");
         return;
     }
     // The offer's own modal opens where the player is; a sold-out offer or one whose package the
     // store lacks opens nothing, which the link reports.
-    if (!StoreMain::OpenOfferModal(redirect.offerId)) {
+    if (!StoreMain::OpenOfferModal(redirect.offer->ID)) {
         redirect.Refuse(callback, "offer not on sale");
         return;
     }
@@ -388,7 +343,8 @@ void GoOffer(RedirectToOffer& redirect, Redirect::Callback callback) {
 }
 
 void GoPVP(RedirectToPVP& redirect, Redirect::Callback callback) {
-    // The PVP entry fetches the tournament, the name and the record before its hub opens.
+    // The hub reads the active tournament, the player's PVP name and record, which this entry
+    // fetches before it queues the hub; queued bare, as a plain screen, it would open empty.
     PVPHubController::Instance().OnClickRivalries(MenuType::PVPHub);
     redirect.Succeed(callback);
 }
@@ -402,15 +358,8 @@ void GoQuest(RedirectToQuest& redirect, Redirect::Callback callback) {
         redirect.Refuse(callback, "no quest");
         return;
     }
-    // With the walker the mode select opens on the league first, so the pre-race screen's back
-    // leads into the campaign.
-    if (DeepLinkManager::HasInstance()) {
-        DeepLinkManager* links = DeepLinkManager::Instance();
-        links->JumpToPvELeague(redirect.league->ID(), redirect.quest->ID(), redirect.difficulty, true, redirect.quest);
-        links->StartDeepLinkJump(true);
-    } else {
-        ModeSelectPVEController::OpenPreRace(redirect.quest);
-    }
+    // Makes the quest the match context's active quest and queues the pre-race screen for it.
+    ModeSelectPVEController::OpenPreRace(redirect.quest);
     redirect.Succeed(callback);
 }
 
@@ -419,9 +368,11 @@ void GoRBE(RedirectToRBE& redirect, Redirect::Callback callback) {
         redirect.Refuse(callback, "no event");
         return;
     }
-    // The details open when the progress reply comes, whether it succeeded or not.
-    RBEEventListController::ShowRBEEventDetail(redirect.rbeEvent);
-    redirect.Succeed(callback);
+    // The details open when the progress reply comes, whether it succeeded or not, and the
+    // report waits for it.
+    auto self = redirect.shared_from_this();
+    RBEEventListController::ShowRBEEventDetail(redirect.rbeEvent,
+                                               [self, callback] { self->Succeed(callback); });
 }
 
 void GoRoster(RedirectToRoster& redirect, Redirect::Callback callback) {
@@ -490,4 +441,11 @@ void RedirectRegistry::Install() {
         return row ? std::shared_ptr<RBEEventData>(row, [](RBEEventData*) {}) : nullptr;
     };
     fightCard = &FindFightCard;
+    isFightCardRow = [](std::string_view id) {
+        return FightCardDataManager::HasInstance() &&
+               FightCardDataManager::Instance().GetData(id, true) != nullptr;
+    };
+    offerRow = [](std::string_view id) -> const OffersData* {
+        return OffersDataManager::Instance().GetData(id);
+    };
 }

@@ -140,7 +140,8 @@ bool BottomMenuController::IsShowingBottomMenu() const {
         return false;
     }
     // The events hub, the play hub, the roster, the faction home and search, the store and the
-    // campaign's mode select.
+    // campaign's mode select. The play hub is the hub of the bar's own Fight section here, and the
+    // bar stays on the hubs of its sections.
     const bool shown = Is(under, MenuType::PVECircuitSelect_Missions) || Is(under, MenuType::FightModal) ||
                        Is(under, MenuType::Roster) || Is(under, MenuType::Alliance) ||
                        Is(under, MenuType::No_Alliance) || Is(under, MenuType::Store) ||

@@ -31,6 +31,7 @@
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/text/ScrollTextObject.h"
 #include "ui/tweens/EventDelegate.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -61,6 +62,8 @@ Engine::GameObject*& HomeMissionsBadge() {
     Register<TopMenuTitleBarController>("OnClickWorkerButton", &TopMenuTitleBarController::OnClickWorkerButton);
     Register<TopMenuTitleBarController>("OnClickHome", &TopMenuTitleBarController::OnClickHome);
     Register<ResourceCounterBar>("OnClickButton", &ResourceCounterBar::OnClickButton);
+    Register<ResourceCounterTooltip>("OnClickGetMore", &ResourceCounterTooltip::OnClickGetMore);
+    Register<BottomMenuController>("BackToPreviousMenu", &BottomMenuController::BackToPreviousMenu);
     Engine::Methods::Register<BottomMenuController>("ShowChatMenu",
                                                     static_cast<void (BottomMenuController::*)()>(
                                                         &BottomMenuController::ShowChatMenu));
@@ -102,6 +105,63 @@ Engine::GameObject* FrameRoot(const std::string& name, int sortingOrder) {
     return root;
 }
 
+// A fade of a part between two alphas (the title's semi-hide keeps part of it drawn).
+UITweenController* FadingBetween(Engine::GameObject* part, Engine::Transform* holder, const std::string& name,
+                                 float from, float to, float seconds) {
+    UITweenController* fade = Fading(part, holder, name, to > from, seconds, false);
+    if (fade->Tweens()) {
+        for (const auto& tween : *fade->Tweens()) {
+            if (auto* alpha = dynamic_cast<TweenAlpha*>(tween.Get())) {
+                alpha->from = from;
+                alpha->to = to;
+            }
+        }
+    }
+    return fade;
+}
+
+// The content of a counter's tool tip: the currency's name and description, the time to its next
+// regenerated unit for energies, and a way to get more.
+Engine::GameObject* BuildCounterTooltip() {
+    Engine::GameObject* root = Engine::GameObject::Create("ResourceCounterTooltip");
+    root->AddComponent<Engine::RectTransform>()->SetSizeDelta({520, 300});
+    root->SetActive(false);
+    auto* tip = root->AddComponent<ResourceCounterTooltip>();
+    tip->val_ResourceName.Reset(Label(Box("Name", root->transform(), {0, 110}, {480, 56}), "", 34));
+    tip->val_Description.Reset(Label(Box("Description", root->transform(), {0, 40}, {480, 80}), "", 24));
+    // The amount, capacity and production rows stay hidden for a counter's currency.
+    const std::pair<Engine::Ref<Engine::GameObject>*, Engine::Ref<Engine::TextLabel>*> rows[] = {
+        {&tip->currentTotalRoot, &tip->val_CurrentTotal},
+        {&tip->capacityRoot, &tip->val_Capacity},
+        {&tip->hourlyProductionRoot, &tip->val_HourlyProduction}};
+    const char* names[] = {"CurrentTotal", "Capacity", "HourlyProduction"};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        Engine::GameObject* row = Box(names[i], root->transform(), {0, -30}, {480, 40});
+        rows[i].second->Reset(Label(row, "", 24));
+        row->SetActive(false);
+        rows[i].first->Reset(row);
+    }
+    tip->val_CurrentValue.Reset(tip->val_CurrentTotal.Get());
+    Engine::GameObject* regen = Box("RegenTimer", root->transform(), {-110, -100}, {240, 50});
+    tip->val_RegenTimer.Reset(Label(regen, "", 28));
+    regen->SetActive(false);
+    tip->regenTimerRoot.Reset(regen);
+    Engine::Button* more = KeyButton("GetMore", root->transform(), {140, -100}, {180, 70}, "!!BUTTON_MORE",
+                                     tip, "OnClickGetMore");
+    more->gameObject()->SetActive(false);
+    tip->GetMoreButton.Reset(more->gameObject());
+    return root;
+}
+
+Engine::GameObject* CounterTooltipTemplate() {
+    if (!Engine::Resources::HasTemplate(MenuLayouts::kCounterTooltipPath)) {
+        Engine::Resources::RegisterTemplate(MenuLayouts::kCounterTooltipPath, BuildCounterTooltip);
+    }
+    return Engine::Resources::Load(MenuLayouts::kCounterTooltipPath);
+}
+
+// A counter of one currency. A tap opens its tool tip; its amount pulses on a change, its gain
+// pops at the source of a flight and its icons fly from there into it.
 ResourceCounterBar* Counter(const std::string& name, Engine::Transform* parent, Engine::Vector2 center) {
     Engine::GameObject* go = Box(name, parent, center, {200, 80});
     Paint(go, Engine::Color(0.2f, 0.22f, 0.3f));
@@ -113,16 +173,59 @@ ResourceCounterBar* Counter(const std::string& name, Engine::Transform* parent, 
     bar->img_Icon->SetEnabled(false);
     bar->iconRoot.Reset(icon);
     bar->val_Value.Reset(Label(Box("Value", go->transform(), {30, 0}, {130, 70}), "", 34));
+    go->AddComponent<Engine::Button>()->onClick.AddPersistentListener(bar, "OnClickButton");
+    bar->toolTipRoot.Reset(go);
+    bar->toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    bar->resourceCounterTooltipPrefab.Reset(CounterTooltipTemplate());
+    bar->toolTipShowSound = Engine::AudioClip::Named("SFX_UI_Tooltip_Show");
+    bar->pulsePosTween.Reset(
+        FadingBetween(bar->val_Value->gameObject(), go->transform(), "PulseUp", 0.6f, 1.0f, 0.2f));
+    bar->pulseNegTween.Reset(
+        FadingBetween(bar->val_Value->gameObject(), go->transform(), "PulseDown", 0.6f, 1.0f, 0.2f));
+    // The regeneration countdown under the amount, hidden until the counter keeps it.
+    Engine::GameObject* regen = Box("RegenTimer", go->transform(), {30, -52}, {130, 24});
+    bar->RegenTimer.Reset(Label(regen, "", 18));
+    bar->RegenTimerObject.Reset(regen);
+    // The flight: the gain popped at the source, then icons from there into the counter's icon.
+    Engine::GameObject* fly = Box("FlyAnim", go->transform(), {0, 0}, {10, 10});
+    fly->SetActive(false);
+    bar->flyAnimRoot.Reset(fly);
+    bar->flyIconAttachRoot.Reset(Box("FlyIcons", fly->transform(), {0, 0}, {10, 10}));
+    Engine::GameObject* source = Box("Source", fly->transform(), {0, 0}, {120, 40});
+    bar->sourceRect.Reset(dynamic_cast<Engine::RectTransform*>(source->transform()));
+    bar->val_Source.Reset(Label(source, "", 28));
+    bar->destinationRect.Reset(dynamic_cast<Engine::RectTransform*>(
+        Box("Destination", fly->transform(), {0, 0}, {10, 10})->transform()));
+    bar->sourcePopTween.Reset(Fading(source, fly->transform(), "SourcePop", true, 0.2f, false));
+    Engine::GameObject* flyIcon = Box("FlyIcon", go->transform(), {0, 0}, {40, 40});
+    bar->img_FlyIcon.Reset(Paint(flyIcon, Engine::Color::white()));
+    bar->img_FlyIcon->raycastTarget = false;
+    auto* flight = flyIcon->AddComponent<UITweenController>();
+    flight->DisableInput = false;
+    // From the source to a scattered point, on to the counter's icon; index 1 and 2 get the scatter.
+    auto* toSource = flyIcon->AddComponent<TweenPosition>();
+    auto* scatterX = flyIcon->AddComponent<TweenPosition>();
+    auto* scatterY = flyIcon->AddComponent<TweenPosition>();
+    for (TweenPosition* move : {toSource, scatterX, scatterY}) {
+        move->target.Reset(dynamic_cast<Engine::RectTransform*>(flyIcon->transform()));
+        move->duration = 0.3f;
+    }
+    flyIcon->SetActive(false);
+    bar->flyIcon.Reset(flyIcon);
     return bar;
 }
 
 // A bottom-bar button that asks for its menu.
-void SectionButton(Engine::Transform* parent, float x, MenuType type, const std::string& key,
-                   Engine::Ref<Engine::GameObject>* highlight) {
+Engine::GameObject* SectionButton(Engine::Transform* parent, float x, MenuType type, const std::string& key,
+                                  Engine::Ref<Engine::GameObject>* highlight) {
     Engine::GameObject* go = Box(MenuTypes::Name(type) + "Button", parent, {x, 0}, {170, 130});
     Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
     auto* button = go->AddComponent<Engine::Button>();
-    KeyLabel(Fill("Label", go->transform()), key, 38);
+    RGlyph::OrvRichGlyphLabel* caption = KeyLabel(Fill("Label", go->transform()), key, 38);
+    // A caption too wide for the button shrinks until it fits.
+    caption->enableAutoSizing = true;
+    caption->fontSizeMax = 38;
+    caption->fontSizeMin = 20;
     auto* tag = go->AddComponent<MenuButtonObject>();
     tag->Type = type;
     tag->ButtonObject.Reset(button);
@@ -132,11 +235,28 @@ void SectionButton(Engine::Transform* parent, float x, MenuType type, const std:
         Paint(mark, Engine::Color(1.0f, 0.8f, 0.2f))->raycastTarget = false;
         highlight->Reset(mark);
     }
+    return go;
 }
 
 void BuildBottomMenu() {
     Engine::GameObject* root = FrameRoot("BottomMenu", 40);
     auto* menu = root->AddComponent<BottomMenuController>();
+    // Drawn first, under everything of the frame: the scrim that covers the city camera's switch,
+    // then the gradient behind the bar. Neither catches a tap.
+    Engine::GameObject* scrim = Fill("Scrim", root->transform());
+    Paint(scrim, Engine::Color(0, 0, 0))->raycastTarget = false;
+    scrim->SetActive(false);
+    menu->ShowScrimTween.Reset(FadingBetween(scrim, root->transform(), "ShowScrim", 0.0f, 0.8f, 0.2f));
+    menu->HideScrimTween.Reset(FadingBetween(scrim, root->transform(), "HideScrim", 0.8f, 0.0f, 0.2f));
+    for (const auto& tween : *menu->HideScrimTween->Tweens()) {
+        tween->disableWhenFinished = true;
+    }
+    Engine::GameObject* gradient = Box("BottomGradient", root->transform(), {0, -780}, {1080, 360});
+    Paint(gradient, Engine::Color(0, 0, 0, 0.5f))->raycastTarget = false;
+    menu->ShowBottomGradientTween.Reset(
+        Fading(gradient, root->transform(), "ShowGradient", true, kTweenSeconds, false));
+    menu->HideBottomGradientTween.Reset(
+        Fading(gradient, root->transform(), "HideGradient", false, kTweenSeconds, true));
     Engine::GameObject* bar = Box("Bar", root->transform(), {0, -880}, {1080, 160});
     Paint(bar, kBarColor);
     SectionButton(bar->transform(), -450, MenuType::Main, "!!BUTTON_HOME", &menu->ButtonSelectedRoots[2]);
@@ -163,7 +283,24 @@ void BuildBottomMenu() {
     menu->helpNotificationCountBadge.Reset(help);
     if (Engine::GameObject* homeBadge = std::exchange(HomeMissionsBadge(), nullptr)) {
         menu->missionStackSpawner_1.Reset(homeBadge->AddComponent<StackBubbleSpawner>());
+        // A new mission's icon flies into the home's missions button.
+        if (Engine::Transform* missions = homeBadge->transform()->parent()) {
+            menu->newMissionIconDestination.Reset(missions->gameObject());
+        }
     }
+    // Collected crew XP flies into the roster button, and so does the city's inventory, which the
+    // roster holds.
+    if (Engine::Transform* rosterAt = bar->transform()->Find(MenuTypes::Name(MenuType::Roster) + "Button")) {
+        Engine::GameObject* roster = rosterAt->gameObject();
+        menu->TeamButton.Reset(roster);
+        menu->InventoryButton.Reset(roster);
+    }
+    // The effect a section button's new badge gives: a short burst that removes itself.
+    Engine::GameObject* burst = Box("ButtonStackVfx", root->transform(), {0, 0}, {80, 80});
+    burst->AddComponent<Engine::ParticleEffect>()->loop = false;
+    burst->AddComponent<FX_Destroy>()->timer = kTapSplatSeconds;
+    burst->SetActive(false);
+    menu->ButtonStackVfxPrefab.Reset(burst);
     // The chat entry: the chat button and the one-line mini chat in a strip of their own, the
     // screen's width, directly above the bar and its counters; hidden until a chat channel runs.
     Engine::GameObject* chatStrip = Box("ChatStrip", root->transform(), {0, -665}, {1080, 90});
@@ -179,6 +316,8 @@ void BuildBottomMenu() {
     menu->PVPResourceBar.Reset(Counter("PVPEnergy", bar->transform(), {300, 130}));
     menu->PVEResourceBar->startingCurrencyID = "EnergyCurrency_PVE";
     menu->PVPResourceBar->startingCurrencyID = "EnergyCurrency_PVP";
+    menu->PVEResourceBar->UseRegenTimer = true;
+    menu->PVPResourceBar->UseRegenTimer = true;
     ResourceCounterBar* flyTarget = Counter("FlyIconTarget", root->transform(), {0, -750});
     flyTarget->flyIconTargetOnly = true;
     flyTarget->gameObject()->SetActive(false);
@@ -198,7 +337,20 @@ void BuildBottomMenu() {
     // The section title strip that stands in for the bar on section screens that set a title.
     Engine::GameObject* strip = Box("SectionTitle", root->transform(), {0, -880}, {1080, 160});
     Paint(strip, kBarColor);
-    menu->val_Title.Reset(Label(Box("Title", strip->transform(), {0, 0}, {800, 120}), "", 44));
+    Engine::GameObject* titleText = Box("Title", strip->transform(), {0, 0}, {620, 120});
+    menu->val_Title.Reset(Label(titleText, "", 44));
+    menu->backButton.Reset(KeyButton("Back", strip->transform(), {-440, 0}, {180, 100}, "!!BUTTON_BACK", menu,
+                                     "BackToPreviousMenu")
+                               ->gameObject());
+    menu->titleBarMissionButton.Reset(
+        SectionButton(strip->transform(), 440, MenuType::Missions, "!!BUTTON_MISSIONS", nullptr));
+    // A new title fades the old one out and itself in; the semi-hide leaves the strip half drawn.
+    menu->SwapOutTitleTween.Reset(Fading(titleText, root->transform(), "SwapOutTitle", false, 0.15f, false));
+    menu->SwapInTitleTween.Reset(Fading(titleText, root->transform(), "SwapInTitle", true, 0.15f, false));
+    menu->SemiHideTitleTween.Reset(
+        FadingBetween(strip, root->transform(), "SemiHideTitle", 1.0f, 0.5f, kTweenSeconds));
+    menu->ShowSemiHidTitleTween.Reset(
+        FadingBetween(strip, root->transform(), "ShowSemiHidTitle", 0.5f, 1.0f, kTweenSeconds));
     strip->SetActive(false);
     menu->ShowTitleBarTween.Reset(
         Fading(strip, root->transform(), "ShowSectionTitle", true, kTweenSeconds, false));
@@ -230,7 +382,9 @@ void BuildTopMenu() {
         {TopMenuController::SC, "OnClickTotalSC"}, {TopMenuController::HC, "OnClickTotalHC"}};
     for (const auto& [bar, method] : totals) {
         Engine::GameObject* counter = top->ResourceBars[bar]->gameObject();
-        counter->AddComponent<Engine::Button>()->onClick.AddPersistentListener(top, method);
+        // Their tap tells the exact total rather than the currency's tool tip.
+        top->ResourceBars[bar]->onClickTooltip = false;
+        counter->GetComponent<Engine::Button>()->onClick.AddPersistentListener(top, method);
         (bar == TopMenuController::SC ? top->TotalSCTipTarget : top->TotalHCTipTarget).Reset(counter);
     }
     top->HardCurrencyTarget.Reset(top->ResourceBars[TopMenuController::HC]->gameObject());
@@ -391,6 +545,7 @@ namespace MenuLayouts {
 
 void RegisterTemplates() {
     NavigationLayouts::EnsureInstalled();
+    CounterTooltipTemplate();
     PopupContentScreen::MakeResourceBar = [](Engine::Transform* grid, const std::string& currencyID) {
         ResourceCounterBar* bar = Counter("ResourceBar_" + currencyID, grid, {0, 0});
         bar->PopulateResourceCounterBar(currencyID, false);

@@ -455,6 +455,7 @@ void ResourceCounterBar::OnClickButton() {
     Engine::GameObject* anchor = toolTipRoot ? toolTipRoot.Get() : gameObject();
     UIToolTipController::Instance()->Show(anchor->transform()->position(), toolTipConfig,
                                           resourceCounterTooltipPrefab.Get(), info, -1, false);
+    OrvCore::OrvSoundPlayer::PlayGUISound(toolTipShowSound, true, false, 1.0f, 20);
 }
 
 void ResourceCounterTooltip::Populate(UIScreen::InfoPtr info) {

@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/AudioSource.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Math.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/tweens/UITweenController.h"
+#include "engine/util/Math.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/tweens/UITweenController.h"
 
 class CurrencyData;
 
@@ -75,6 +76,7 @@ public:
     float progBarFillImageWidth = 0;
     std::vector<Engine::Ref<Engine::GameObject>> flyIcons;
     bool hideTooltipButton = false;
+    std::shared_ptr<Engine::AudioClip> toolTipShowSound;
     std::function<void()> actionFlyIconComplete;
 
     // --- operations -----------------------------------------------------------------------------------

@@ -217,6 +217,55 @@ TEST_F(CounterBars, ATipOnTheHomeShowsOverItAndClosesOnATapElsewhere) {
     EXPECT_FALSE(InputLock::IsLocked()) << "no lock left behind";
 }
 
+// A tap on the home's energy counter opens the currency's tool tip with its sound: its content
+// is the registered template, told the currency, and its countdown runs while the energy refills.
+TEST_F(CounterBars, ATapOnAnEnergyCounterOpensItsToolTipWithItsSound) {
+    SetBalance("EnergyCurrency_PVE", 20);
+    BuildFrontEnd();
+    ResourceCounterBar* energy = bottom->PVEResourceBar.Get();
+    ASSERT_TRUE(energy->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(energy->toolTipShowSound);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    ASSERT_TRUE(Engine::Testing::Tap(energy->gameObject()));
+    Frames(30);
+    ASSERT_TRUE(UIToolTipController::Instance()->IsActive());
+    Engine::GameObject* shown = UIToolTipController::Instance()->Screen();
+    ASSERT_NE(shown, nullptr);
+    auto* content = shown->GetComponentInChildren<ResourceCounterTooltip>();
+    ASSERT_NE(content, nullptr) << "the counter's tool tip template";
+    EXPECT_EQ(content->currency, energy->currency);
+    EXPECT_TRUE(content->regenTimerRoot->activeSelf()) << "an energy counts down";
+    EXPECT_TRUE(content->isTimerStarted);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), energy->toolTipShowSound->name), 1);
+
+    // The coins counter tells its total instead.
+    UIToolTipController::Instance()->CloseIfOpen();
+    Frames(30);
+    EXPECT_FALSE(top->ResourceBars[Bar::SC]->onClickTooltip);
+}
+
+// A counter built for the front end flies icons of its own template: a collected gain makes one
+// icon per unit asked for under its fly root, and they are gone once the flight has landed.
+TEST_F(CounterBars, AFrontEndCounterFliesIconsOfItsOwnTemplate) {
+    SetBalance("SoftCurrency", 10);
+    BuildFrontEnd();
+    ResourceCounterBar* coins = top->ResourceBars[Bar::SC].Get();
+    ASSERT_TRUE(coins->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(coins->flyIcon && coins->flyIconAttachRoot && coins->sourcePopTween);
+    Engine::GameObject* source = ScreenLayout::Box("Source", panels(), {0, 0}, {10, 10});
+    SetBalance("SoftCurrency", 40);
+    int done = 0;
+    coins->TriggerFlyIcons(source, 10, "", 3, [&] { ++done; });
+    ASSERT_TRUE(
+        world.StepUntil([&] { return coins->flyIconAttachRoot->transform()->childCount() == 3; }, 30));
+    EXPECT_EQ(coins->val_Source->text(), "30") << "the gain pops at the source";
+    ASSERT_TRUE(world.StepUntil([&] { return done == 1; }, 300));
+    Frames(2);
+    EXPECT_EQ(coins->flyIconAttachRoot->transform()->childCount(), 0);
+    EXPECT_FALSE(coins->flyAnimRoot->activeSelf());
+}
+
 TEST_F(CounterBars, ACountersIconIsDrawnOnlyOnceItsCurrencysPictureHasCome) {
     MenuLayouts::BuildMenus();
     top = TopMenuController::Instance();

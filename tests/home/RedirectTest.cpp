@@ -10,19 +10,29 @@
 
 #include "campaign/CampaignTesting.h"
 #include "campaign/tables/LeagueData.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "core/MainThread.h"
+#include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
 #include "factions/feud/FactionFeudManager.h"
-#include "server/bus/WireVocabulary.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "home/deeplinks/DeepLinkManager.h"
+#include "loot/gacha/GachaDetailInfo.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/GachaManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
 #include "navigation/redirects/Redirect.h"
-#include "characters/CharacterItem.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "characters/tables/SSGroupDataManager.h"
+#include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 
@@ -322,6 +332,140 @@ TEST_F(Redirects, TheFeudRedirectAsksForTheFeudsStateAndIsAvailableWhileAFeudIsO
     }
     FactionFeudManager::Hooks().send = nullptr;
     feud.Clear();
+}
+
+// A gacha redirect made with its event's status goes by that status, whatever the listing holds,
+// and keeps the details it found; without a status and with the event not listed it refuses.
+TEST_F(Redirects, AGachaRedirectGoesByItsGivenStatusAndKeepsTheDetailsItFound) {
+    GachaManager::Reset();
+    GachaDetailInfo details;
+    details.ID = "G1";
+    GachaManager::GachaInfo = std::vector<GachaDetailInfo>{details};
+    GachaEventData row;
+    row.SetID("G1");
+    auto status = std::make_shared<GachaEventStatus>();
+    status->Event = &row;
+    status->Active = true;
+
+    auto given = std::make_shared<RedirectToGacha>("G1", status);
+    std::vector<bool> reports;
+    given->IsAvailableForRBE([&](bool ok) { reports.push_back(ok); });
+    given->Go([&](bool ok) { reports.push_back(ok); });
+    EXPECT_EQ(reports, (std::vector<bool>{true, true}));
+    EXPECT_EQ(given->gachaInfo, GachaManager::Exist("G1")) << "the details are kept";
+
+    reports.clear();
+    auto unlisted = std::make_shared<RedirectToGacha>("G1");
+    unlisted->IsAvailableForRBE([&](bool ok) { reports.push_back(ok); });
+    unlisted->Go([&](bool ok) { reports.push_back(ok); });
+    EXPECT_EQ(reports, (std::vector<bool>{false, false})) << "no running event of that id";
+    GachaManager::Reset();
+}
+
+// A bag already at hand opens without a look-up, whatever its id; a bag redirect with neither an id
+// nor a bag, and an offer redirect whose id the offers table lacks, report false once.
+TEST_F(Redirects, ABagAtHandOpensAtOnceAndAMissingBagOrOfferReportsFalseOnce) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Redirect> redirect;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"bag at hand", std::make_shared<RedirectToGrabBag>(std::make_shared<GrabBagInfo>()), true},
+        {"no bag", std::make_shared<RedirectToGrabBag>("", false), false},
+        {"unknown offer", std::make_shared<RedirectToOffer>("Offer_None"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<bool> reports;
+        c.redirect->Go([&](bool ok) { reports.push_back(ok); });
+        EXPECT_EQ(reports, std::vector<bool>{c.ok});
+    }
+    EXPECT_EQ(std::make_shared<RedirectToOffer>("Offer_None")->offer, nullptr);
+}
+
+// Two running fight cards: one of the day's daily event, one of a fight-card league.
+class RedirectFightCards : public ::testing::Test {
+protected:
+    using GameFeatureManager = Orv::GameFeatures::GameFeatureManager;
+    using FightCardFeature = Orv::GameFeatures::FightCardFeature;
+    void SetUp() override {
+        BotConstructionDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+        FightCardDataManager::Instance().Unload();
+        FightCardDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT"},
+                {"FightCardID": "FD", "LeagueID": "DLY", "BotConstructionID": "BOT"}])"));
+        auto* features = GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<FightCardFeature>());
+        FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+    }
+    void TearDown() override {
+        if (auto* features = GameFeatureManager::GetInstance(false, false)) {
+            Engine::Object::DestroyImmediate(features->gameObject());
+        }
+        FightCardDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Unload();
+    }
+    static CampaignTesting::TableTexts Texts() {
+        CampaignTesting::TableTexts texts;
+        texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                             "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"},
+                            {"ID": "DLY", "QuestLine": "Daily", "IsFightCard": true,
+                             "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
+        texts.quests[0] =
+            R"([{"QuestID": "FQ1", "a0": "FCL", "o": 1}, {"QuestID": "DQ1", "a0": "DLY", "o": 1}])";
+        return texts;
+    }
+    Engine::Testing::World world;
+    CampaignTesting::Tables tables{Texts(), Engine::DateTime(2026, 1, 7, 12, 0, 0)}; // a Wednesday
+};
+
+// A "pvedaily" link wants the card of today's daily event; a "fightcard" link the card of the
+// league its path names. Each is reachable exactly when its card runs.
+TEST_F(RedirectFightCards, ADailyLinkFindsTheCardOfTodaysDailyEvent) {
+    struct Case {
+        const char* link;
+        const char* league; // of the card found; null for none
+    };
+    const Case cases[] = {
+        {"quillfen://dat.action.pvedaily", "DLY"},
+        {"quillfen://dat.action.fightcard/FCL", "FCL"},
+        {"quillfen://dat.action.fightcard/league=DLY", "DLY"},
+        {"quillfen://dat.action.fightcard", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::shared_ptr<Redirect> made = Redirect::CreateFromUri(c.link);
+        auto* redirect = dynamic_cast<RedirectToFightCard*>(made.get());
+        ASSERT_NE(redirect, nullptr);
+        const std::shared_ptr<FightCard> card = redirect->FindCard();
+        EXPECT_EQ(card && card->League ? card->League->ID() : std::string("none"),
+                  c.league ? std::string(c.league) : std::string("none"));
+        std::vector<bool> reports;
+        redirect->IsAvailableForRBE([&](bool ok) { reports.push_back(ok); });
+        EXPECT_EQ(reports, std::vector<bool>{c.league != nullptr});
+    }
+}
+
+// A fight card's id in a campaign path is read as a league id, as a league's own id is: the later
+// of the two decides.
+TEST_F(RedirectFightCards, AFightCardIdInAPathIsReadAsTheLeagueId) {
+    struct Case {
+        const char* path;
+        const char* league;
+    };
+    for (const Case& c : {Case{"FC/FCL", "FCL"}, Case{"FCL/FC", nullptr}, Case{"FCL/NOT_A_ROW", "FCL"}}) {
+        SCOPED_TRACE(c.path);
+        LeagueData* league = nullptr;
+        QuestData* quest = nullptr;
+        int difficulty = 0;
+        Redirect::ParseLeagueQuestDifficulty(c.path, league, quest, difficulty);
+        EXPECT_EQ(league ? league->ID() : std::string("none"),
+                  c.league ? std::string(c.league) : std::string("none"));
+    }
 }
 
 } // namespace

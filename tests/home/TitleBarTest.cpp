@@ -606,6 +606,24 @@ TEST_F(TitleBar, ASectionTitleShowsOnlyWhileTheBarIsAway) {
     EXPECT_FALSE(bottom->isShowingTitleBar) << "the bar sliding in hides the section title";
 }
 
+// A screen that renames the shown strip (the PVP hub's leaderboard over the hub) gets its own
+// title in through the front end's swap, not the title of the screen before.
+TEST_F(TitleBar, ANewTitleOnTheShownStripComesInThroughTheSwap) {
+    Push("screen_a");
+    ASSERT_FALSE(BarShown());
+    bottom->SetTitle("Tournament", true, false, false, false);
+    Frames(30);
+    ASSERT_TRUE(bottom->isShowingTitleBar);
+    bottom->SetTitle("Leaderboard", true, false, false, false);
+    Frames(30);
+    EXPECT_EQ(bottom->val_Title->text(), "Leaderboard");
+    EXPECT_EQ(bottom->lastKnownTitle, "Leaderboard");
+    auto* text = bottom->val_Title->gameObject()->GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(text);
+    EXPECT_FLOAT_EQ(text->alpha(), 1.0f) << "swapped back in";
+    Close();
+}
+
 // The section title on its way out is gone for the player: from the first frame of its fade the
 // bar's buttons under it take taps (the home's Fight right after an event list closes). Hidden, it
 // catches taps again for its next showing, and so does a strip shown after a hide cut short.

@@ -285,17 +285,20 @@ RBEEventListTileScript* RBEEventListController::FindTile(const std::vector<Engin
     return nullptr;
 }
 
-void RBEEventListController::ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event) {
+void RBEEventListController::ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event,
+                                                std::function<void()> onQueued) {
     if (!event) {
         return;
     }
-    FetchProgress(event->ID(), [event](bool, const Engine::Json::Object*) {
-        if (!UIManager::HasInstance()) {
-            return;
+    FetchProgress(event->ID(), [event, onQueued](bool, const Engine::Json::Object*) {
+        if (UIManager::HasInstance()) {
+            auto info = std::make_shared<UIScreen::ScreenInfo>();
+            info->Set("event", event);
+            UIManager::Instance()->QueuePush(kDetailsScreen, info);
         }
-        auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Set("event", event);
-        UIManager::Instance()->QueuePush(kDetailsScreen, info);
+        if (onQueued) {
+            onQueued();
+        }
     });
 }
 

@@ -76,7 +76,8 @@ public:
     void OnGetRBEProgress(bool success);
     RBEEventListTileScript* GetEventTile(const std::string& eventID) const;
     // Fetches the event's progress, then opens its details.
-    static void ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event);
+    static void ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event,
+                                   std::function<void()> onQueued = nullptr);
 };
 
 // The same list inside another screen (the missions screen's events tab); not a screen itself.

@@ -414,7 +414,7 @@ void FactionFeudLeaderboardController::OnClickHelp() {
 }
 
 void FactionFeudLeaderboardController::OnClickJoinFaction() {
-    RedirectToAlliance().Go(nullptr);
+    std::make_shared<RedirectToAlliance>()->Go(nullptr);
     OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }
 

@@ -37,6 +37,11 @@ LeagueData* LeagueRow(std::string_view id) {
     return Registry::league ? Registry::league(id) : nullptr;
 }
 
+bool IsFightCardRow(std::string_view id) {
+    Registry::EnsureInstalled();
+    return Registry::isFightCardRow && Registry::isFightCardRow(id);
+}
+
 const std::vector<LeagueData*>* BookRows(std::string_view id) {
     Registry::EnsureInstalled();
     return Registry::book ? Registry::book(id) : nullptr;
@@ -115,7 +120,7 @@ void Redirect::ParseLeagueQuestDifficulty(std::string_view localPath, LeagueData
             }
             // Links count difficulties from 1.
             difficulty = std::max(difficulty - 1, 0);
-        } else if (LeagueRow(segment)) {
+        } else if (LeagueRow(segment) || IsFightCardRow(segment)) {
             leagueId = segment;
         } else if (BookRows(segment)) {
             bookId = segment;
@@ -298,6 +303,14 @@ RedirectToFightCard::RedirectToFightCard(bool isDaily, LeagueData* league)
 
 RedirectToFightCard::RedirectToFightCard(std::shared_ptr<FightCard> fightCard)
     : Redirect("fightcard"), fightCardOverride(std::move(fightCard)) {}
+
+RedirectToOffer::RedirectToOffer(std::string offerId) : Redirect("offer"), offerId(std::move(offerId)) {
+    RedirectRegistry::EnsureInstalled();
+    offer = RedirectRegistry::offerRow && !this->offerId.empty() ? RedirectRegistry::offerRow(this->offerId)
+                                                                 : nullptr;
+}
+
+RedirectToOffer::RedirectToOffer(const OffersData* offer) : Redirect("offer"), offer(offer) {}
 
 RedirectToMissions::RedirectToMissions(std::string_view localPath) : Redirect("missions") {
     constexpr std::pair<const char*, Tab> kTabs[] = {

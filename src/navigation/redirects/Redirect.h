@@ -12,7 +12,11 @@
 #include <string_view>
 
 class FightCard;
+class GachaDetailInfo;
+struct GachaEventStatus;
+class GrabBagInfo;
 class LeagueData;
+class OffersData;
 class QuestData;
 class RBEEventData;
 
@@ -106,16 +110,26 @@ public:
 
 class RedirectToGacha : public Redirect {
 public:
-    explicit RedirectToGacha(std::string gachaId) : Redirect("gacha"), gachaId(std::move(gachaId)) {}
+    // Without an event status the gacha's current listing is looked up when needed.
+    explicit RedirectToGacha(std::string gachaId,
+                             std::shared_ptr<const GachaEventStatus> eventStatus = nullptr)
+        : Redirect("gacha"), gachaId(std::move(gachaId)), eventStatusOverride(std::move(eventStatus)) {}
     std::string gachaId;
+    // The gacha's details once found; they belong to the gacha manager.
+    GachaDetailInfo* gachaInfo = nullptr;
+    std::shared_ptr<const GachaEventStatus> eventStatusOverride;
 };
 
 class RedirectToGrabBag : public Redirect {
 public:
     RedirectToGrabBag(std::string grabBagId, bool refreshGrabBags)
         : Redirect("grabbag"), grabBagId(std::move(grabBagId)), refreshGrabBags(refreshGrabBags) {}
+    // A bag already at hand opens as it is.
+    explicit RedirectToGrabBag(std::shared_ptr<GrabBagInfo> grabBagInfo)
+        : Redirect("grabbag"), grabBagInfo(std::move(grabBagInfo)) {}
     std::string grabBagId;
     bool refreshGrabBags = false;
+    std::shared_ptr<GrabBagInfo> grabBagInfo;
 };
 
 class RedirectToMissions : public Redirect {
@@ -139,8 +153,11 @@ public:
 
 class RedirectToOffer : public Redirect {
 public:
-    explicit RedirectToOffer(std::string offerId) : Redirect("offer"), offerId(std::move(offerId)) {}
+    // The offers table's row of that id; none when the table lacks it.
+    explicit RedirectToOffer(std::string offerId);
+    explicit RedirectToOffer(const OffersData* offer);
     std::string offerId;
+    const OffersData* offer = nullptr;
 };
 
 class RedirectToPVP : public Redirect {

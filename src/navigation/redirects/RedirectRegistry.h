@@ -52,6 +52,9 @@ public:
     static inline std::function<QuestData*(const std::string& id, int difficulty)> quest;
     static inline std::function<LeagueData*(const QuestData*)> leagueOf;
     static inline std::function<QuestLineEnum(const LeagueData*)> questLineOf;
+    // Whether the fight card table has a row of that id, and the offers table's row of an id.
+    static inline std::function<bool(std::string_view id)> isFightCardRow;
+    static inline std::function<const OffersData*(std::string_view id)> offerRow;
     // A limited-time event by id: the one the player was last sent, else the table's row.
     static inline std::function<std::shared_ptr<RBEEventData>(const std::string& id)> rbeEvent;
     // The current fight card a redirect wants (its league's; none for the daily card).

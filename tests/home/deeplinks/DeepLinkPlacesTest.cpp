@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,24 +13,25 @@
 #include <utility>
 #include <vector>
 
-#include "home/MenusFixture.h"
 #include "core/MainThread.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
-#include "factions/feud/FactionFeudManager.h"
-#include "navigation/redirects/Redirect.h"
-#include "events/calendar/LimitedTimeEventItem.h"
-#include "loot/gacha/GachaEventDataManager.h"
-#include "store/offers/OffersDataManager.h"
 #include "engine/platform/Application.h"
 #include "engine/util/Log.h"
+#include "events/calendar/LimitedTimeEventItem.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
-#include "navigation/MainMenuStackRoot.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "home/MenusFixture.h"
 #include "home/deeplinks/DeepLinkManager.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "navigation/MainMenuStackRoot.h"
+#include "navigation/redirects/Redirect.h"
+#include "server/bus/WireVocabulary.h"
 #include "social/ChatEntryInfo.h"
 #include "social/ChatScreen.h"
+#include "store/offers/OffersDataManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 
@@ -397,23 +399,26 @@ TEST_F(DeepLinkPlaces, ThePlayerMenuOpensTheProfileOrTheFactionOrTellsItIsLocked
     AllianceManager::Instance().OtherAlliances.clear();
 }
 
-// A link to the feud goes through the campaign's limited-time list: the mode select opens on top;
-// with no feud tile to tap (no feud known) the feud hub is asked for with the feud's state.
-TEST_F(DeepLinkPlaces, TheFeudLinkOpensTheLimitedTimeListFirst) {
+// A link to the feud asks for the feud's state with the feud hub as its road: the hub opens when
+// the state arrives, from wherever the player is.
+TEST_F(DeepLinkPlaces, TheFeudLinkAsksForTheFeudHubWithTheFeudsState) {
     Engine::GameObject::Create("Main", root->transform())->AddComponent<OrvCore::MainThread>();
     FactionFeudManager& feud = FactionFeudManager::Instance();
     feud.Clear();
-    FactionFeudManager::Hooks().send = [](int, const std::string&) { return true; };
+    std::vector<int> sent;
+    FactionFeudManager::Hooks().send = [&](int awaited, const std::string&) {
+        sent.push_back(awaited);
+        return true;
+    };
     Home();
     std::vector<bool> reports;
     Redirect::CreateFromUri("quillfen://dat.action.factionwar")->Go([&](bool ok) { reports.push_back(ok); });
-    EXPECT_TRUE(reports.empty()) << "the report waits for the list";
-    ASSERT_TRUE(world.StepUntil([&] { return !reports.empty(); }, 1200));
     EXPECT_EQ(reports, std::vector<bool>{true});
-    EXPECT_EQ(Top(), "frontEnd_battle_pve");
+    EXPECT_EQ(sent, std::vector<int>{int(OrvCore::KQMPMessageType::FF_GET_FEUD_STATE)});
     using Flag = FactionFeudManager::Flag;
-    EXPECT_NE(std::find(feud.unifiedUpdateCallbacks.begin(), feud.unifiedUpdateCallbacks.end(), Flag::Routing_FeudHub),
-              feud.unifiedUpdateCallbacks.end());
+    EXPECT_EQ(feud.unifiedUpdateCallbacks, std::deque<Flag>{Flag::Routing_FeudHub});
+    Frames(30);
+    EXPECT_EQ(Top(), "frontEnd_main_menu_root") << "no list in between";
     FactionFeudManager::Hooks().send = nullptr;
     feud.Clear();
 }

@@ -234,7 +234,7 @@ Engine::Routine PlayHubStandaloneScreen::Timer() {
 void PlayHubStandaloneScreen::OnClickLineup() {
     if (fightCard) {
         // The lineup is opened the way every link into a card is.
-        RedirectToFightCard(fightCard).Go(nullptr);
+        std::make_shared<RedirectToFightCard>(fightCard)->Go(nullptr);
     }
 }
 
