@@ -246,7 +246,7 @@ void SidebarLinkButton::OpenUriLink() {
 }
 
 void SidebarLinkButton::OnClickBtn() {
-    if (!data) {
+    if (!button || !data) {
         return;
     }
     if (data->Type == SidebarLinkType::CashContract && data->HasOfferId() && MainMenuController::HasInstance()) {
