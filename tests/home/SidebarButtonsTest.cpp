@@ -20,6 +20,11 @@
 #include "home/sidebar/SidebarLinkButton.h"
 #include "home/sidebar/SidebarLinkDataManager.h"
 #include "home/sidebar/SidebarLinksColumn.h"
+#include "content/OrvResourceManager.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "store/offers/CashContractDataManager.h"
+#include "store/offers/CashContracts.h"
+#include "engine/ui/Graphic.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "engine/util/Journey.h"
 #include "session/player/QFPlayerData.h"
@@ -357,4 +362,44 @@ TEST_F(SidebarButtons, WithoutAShowTweenTheButtonAppearsWithoutItsCashEffects) {
     EXPECT_TRUE(button->ButtonParent->activeSelf());
     EXPECT_FALSE(cash->activeSelf());
     SidebarLinkDataManager::Instance().Unload();
+}
+
+// The contract bag shows the ready art when its drop is due, else the art of the first scheduled
+// drop's bag; unforced, it changes only while the contracts are on.
+TEST_F(SidebarButtons, TheContractBagShowsTheReadyArtOrTheNextBagsArt) {
+    TableRows::Reload(
+        GrabBagDataManager::Instance(),
+        R"([{"BagID": "GB_Token", "BagCost": "Bag_1", "BagTextureStore": "UI/Bags/token_store"}])");
+    TableRows::Reload(CashContractDataManager::Instance(),
+                      R"([{"ContractID": "C_1", "DropIntervalInHours": 24,
+        "SideBarAttractIcon": "UI/Sidebar/contract_ready", "Rewards": ["Bag_1", "Bag_1"]}])");
+    if (!holder->SaveData.PlayerData) {
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    }
+    const CashContractData* row = CashContractDataManager::Instance().GetData("C_1", true);
+    ASSERT_TRUE(row);
+    ASSERT_FALSE(row->RewardsSchedule().empty());
+    ASSERT_TRUE(row->RewardsSchedule().front().BaseBagData);
+    CashContracts::Contract running(*row);
+    running.CashContractID = "C_1";
+    holder->SaveData.PlayerData->CashContract = running;
+    OrvCore::OrvResourceManager::Instance();
+    auto* go = Engine::GameObject::Create("Bag");
+    auto* button = go->AddComponent<SidebarContractButton>();
+    button->spriteImage.Reset(
+        Engine::GameObject::Create("Art", go->transform())->AddComponent<Engine::Image>());
+
+    button->SwitchContractButtonState(true, true);
+    EXPECT_EQ(button->loadedButtonImagePath, row->SideBarAttractIcon());
+    EXPECT_NE(button->loadedButtonImagePath.find("contract_ready"), std::string::npos);
+    EXPECT_TRUE(button->isReadySpSet);
+    button->SwitchContractButtonState(false, true);
+    EXPECT_NE(button->loadedButtonImagePath.find("token_store"), std::string::npos);
+    EXPECT_FALSE(button->isReadySpSet);
+    // Unforced with the contracts off: nothing changes.
+    button->SwitchContractButtonState(true, false);
+    EXPECT_FALSE(button->isReadySpSet);
+    holder->SaveData.PlayerData->CashContract.reset();
+    CashContractDataManager::Instance().Unload();
+    GrabBagDataManager::Instance().Unload();
 }
