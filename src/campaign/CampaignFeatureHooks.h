@@ -128,7 +128,7 @@ public:
     // The mode select's own race tile of a quest under slot; null without the racing mode.
     static inline std::function<Engine::GameObject*(Engine::Transform* slot, QuestData* quest, bool locked)>
         defaultRaceTile;
-    // Queues the pre-race screen of the PVE quest.
+    // Queues the pre-race screen of the PVE quest; without one, of the current campaign quest.
     static inline std::function<void(QuestData* quest)> openPreRace;
     // The stored record of a race: its stars (-1 without a record) and its best time when it has
     // one.

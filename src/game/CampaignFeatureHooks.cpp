@@ -345,9 +345,15 @@ void CampaignFeatureHooks::Install() {
         return tile->gameObject();
     };
     openPreRace = [](QuestData* quest) {
+        if (!UIManager::HasInstance()) {
+            return;
+        }
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Set(PreRaceController::kGameModeKey, MatchMode::PVE);
-        info->Set(PreRaceController::kQuestDataKey, quest);
+        // Without a quest the pre-race screen races the current campaign quest.
+        if (quest) {
+            info->Set(PreRaceController::kQuestDataKey, quest);
+        }
         UIManager::Instance()->QueuePush(PreRaceController::kShortName, info);
     };
     raceRecord = [](const QuestData* race) {

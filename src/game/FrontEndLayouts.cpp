@@ -45,6 +45,7 @@
 #include "game/PowerOptionsScreen.h"
 #include "home/SwitchLanguageScreen.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
+#include "navigation/loading/SlideShowController.h"
 #include "navigation/MenuLayouts.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
@@ -239,6 +240,11 @@ void RegisterTemplates() {
     }
     if (!Engine::Resources::HasTemplate(kLanguagePath)) {
         Engine::Resources::RegisterTemplate(kLanguagePath, BuildLanguagePopup);
+    }
+    // The loading tips panel, made by the loaders on first use.
+    if (!Engine::Resources::HasTemplate(SlideShowController::kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(SlideShowController::kTemplatePath,
+                                            &SlideShowController::BuildPanel);
     }
     UIPrefabs::Paths.try_emplace(MainMenuStackRoot::kShortName, kRootPath);
     UIPrefabs::Paths.try_emplace(kLanguageScreenName, kLanguagePath);

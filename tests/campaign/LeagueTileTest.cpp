@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CampaignTesting.h"
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/tables/LeagueManager.h"
 #include "campaign/tiles/CircuitTileCell.h"
 #include "campaign/tiles/PVEChapterTileScript.h"
@@ -19,6 +20,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -326,7 +328,15 @@ protected:
 
 TEST_F(PVEChapterTileScript, ARacedQuestShowsItsBestTimeStarsPrizeAndRival) {
     Progress(R"({"H1": {"stars": 2, "stats": {"playerScore": 2, "bestTime": 12.345}}, "H2": {"stars": 0}})");
+    // The tile's own class picture stays when the race names no racer to take one from.
+    auto* classIcon =
+        Engine::GameObject::Create("Class", chapter->transform())->AddComponent<Engine::Image>();
+    const auto art = std::make_shared<Engine::Sprite>();
+    classIcon->SetSprite(art);
+    chapter->classIcon.Reset(classIcon);
     chapter->PopulateQuest(Tables::Quest("H1"), nullptr, "");
+    EXPECT_EQ(classIcon->sprite(), art);
+    EXPECT_TRUE(classIcon->enabled());
     EXPECT_EQ(chapter->ShownBestTime(), "12.35");
     EXPECT_NE(chapter->bestTimeText->text().find("12.35"), std::string::npos);
     EXPECT_EQ(chapter->bestTimeText->text().find("!!"), std::string::npos) << "no key on screen";
@@ -349,20 +359,36 @@ TEST_F(PVEChapterTileScript, ARacedQuestShowsItsBestTimeStarsPrizeAndRival) {
     EXPECT_FALSE(chapter->EnterMapIfUnlocked()) << "a locked chapter opens nothing";
 }
 
-TEST_F(PVEChapterTileScript, ALeagueChapterShowsTheRaceItOpens) {
+// A league chapter has no race of its own: it shows its name and lock state, and entering it
+// passes no quest (the pre-race screen races the current campaign quest) and sets none active.
+TEST_F(PVEChapterTileScript, ALeagueChapterShowsOnlyItsNameAndLockAndEntersWithoutAQuest) {
     Progress(R"({"H1": {"stars": 3, "stats": {"playerScore": 3, "bestTime": 40}}, "H2": {"stars": 0}})");
     holder->SaveData.PVEProgressionData.AddUnlockedLeague(0, "Hb1");
+    // A quest chapter first leaves its race on the tile; the league chapter takes it away.
+    chapter->PopulateQuest(Tables::Quest("H1"), nullptr, "");
+    ASSERT_EQ(chapter->rewardTileParent->childCount(), 1);
     chapter->Populate(Tables::League("Hb1"), nullptr, "");
-    ASSERT_NE(chapter->QuestToEnter(), nullptr);
-    EXPECT_EQ(chapter->QuestToEnter()->LeagueID(), "Hb1");
-    EXPECT_TRUE(Logged("campaign chapter " + chapter->QuestToEnter()->ID() + " best " +
-                       (chapter->ShownBestTime() == "---" ? std::string("-") : chapter->ShownBestTime()) +
-                       " stars " + std::to_string(chapter->ShownStars()) + " reward " +
-                       chapter->ShownReward() + " rival " +
-                       (chapter->ShownRival().empty() ? std::string("-") : chapter->ShownRival())));
+    EXPECT_EQ(chapter->QuestToEnter(), nullptr);
+    EXPECT_TRUE(chapter->unlockedGroupObj->activeSelf());
+    EXPECT_FALSE(chapter->bestTimeText->gameObject()->activeSelf());
+    EXPECT_FALSE(chapter->ratingStarsParent->activeSelf());
+    world.Step();
+    EXPECT_EQ(chapter->rewardTileParent->childCount(), 0) << "no featured reward";
+    EXPECT_TRUE(Logged("campaign chapter league Hb1 open"));
+
+    CampaignFeatureHooks::EnsureInstalled();
+    const auto saved = CampaignFeatureHooks::openPreRace;
+    std::vector<QuestData*> opened;
+    CampaignFeatureHooks::openPreRace = [&](QuestData* quest) { opened.push_back(quest); };
+    QuestData* active = holder->StateData.CurrentActiveQuest();
+    EXPECT_TRUE(chapter->EnterMapIfUnlocked());
+    CampaignFeatureHooks::openPreRace = saved;
+    EXPECT_EQ(opened, std::vector<QuestData*>{nullptr});
+    EXPECT_EQ(holder->StateData.CurrentActiveQuest(), active) << "no active quest set";
 
     chapter->Populate(Tables::League("Hb1"), nullptr, "Hb1");
     EXPECT_TRUE(chapter->lockedGroupObj[0]->activeSelf()) << "a league being unlocked keeps its locked look";
+    EXPECT_FALSE(chapter->EnterMapIfUnlocked());
 }
 
 TEST_F(PVEChapterTileScript, TheCurrentRacesPrizeIsMarkedUntilAnyLootWasOpened) {

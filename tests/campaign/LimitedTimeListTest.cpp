@@ -1,6 +1,6 @@
 // The mode select screen's limited-time list: one tile per active limited-time event book, sorted
-// by priority then id, reused across fills with the surplus hidden; a league chapter enters a
-// quest of its own league.
+// by priority then id, reused across fills with the surplus hidden; a league chapter enters with
+// no quest of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CampaignTesting.h"
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueManager.h"
 #include "campaign/tiles/PVEChapterTileScript.h"
@@ -140,15 +141,21 @@ TEST_F(LimitedTimeList, OneTilePerActiveEventBookSortedByPriorityThenIdAndReused
     EXPECT_FALSE(screen->CenteringPanel("Nope"));
 }
 
-TEST_F(LimitedTimeList, ALeagueChapterEntersAQuestOfItsOwnLeague) {
+TEST_F(LimitedTimeList, ALeagueChapterEntersWithoutAQuestOfItsOwn) {
     holder->SaveData.PVEProgressionData.LastActiveQuest = "M1"; // the player's campaign quest elsewhere
     holder->SaveData.PVEProgressionData.AddUnlockedLeague(0, "Late2");
     screen->Populate(nullptr);
-    const PVEChapterTileScript* chapter = screen->leagueTiles[0]->GetChapter("Late2");
+    PVEChapterTileScript* chapter = screen->leagueTiles[0]->GetChapter("Late2");
     ASSERT_NE(chapter, nullptr);
-    const QuestData* quest = chapter->QuestToEnter();
-    ASSERT_NE(quest, nullptr);
-    EXPECT_EQ(quest->LeagueID(), "Late2");
+    EXPECT_EQ(chapter->QuestToEnter(), nullptr) << "a league chapter has no quest";
+    // The pre-race screen is asked for without a quest: it races the current campaign quest.
+    CampaignFeatureHooks::EnsureInstalled();
+    const auto saved = CampaignFeatureHooks::openPreRace;
+    std::vector<QuestData*> opened;
+    CampaignFeatureHooks::openPreRace = [&](QuestData* quest) { opened.push_back(quest); };
+    EXPECT_TRUE(chapter->EnterMapIfUnlocked());
+    CampaignFeatureHooks::openPreRace = saved;
+    EXPECT_EQ(opened, std::vector<QuestData*>{nullptr});
 }
 
 TEST_F(LimitedTimeList, SettingOneFocusClearsTheOtherTwo) {

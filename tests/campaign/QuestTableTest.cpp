@@ -19,6 +19,12 @@
 #include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/UIAssets.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "tutorial/table/TutorialDataManager.h"
@@ -290,6 +296,61 @@ TEST(QuestTable, EntryCostsListFirstTimeItemsAndCostsOnlyOnceFreePlaysAreUsed) {
     EXPECT_TRUE(QuestDataManager::GetRequiredItems(quest, 0, currencies, amounts));
     EXPECT_EQ(currencies, (std::vector<std::string>{"SoftCurrency", "HardCurrency"}));
     EXPECT_EQ(amounts, (std::vector<int>{30, 1}));
+}
+
+namespace {
+// Remembers each texture asked into an image.
+class RecordingAssets : public UIAssets {
+public:
+    std::vector<std::string> loads;
+    void LoadLooseTextureToImage(const std::string& path, Engine::Image*, const LoadTextureCallback&,
+                                 const std::any&, bool) override {
+        loads.push_back(path);
+    }
+};
+} // namespace
+
+// What a quest asks is written onto a price: the label and icon of the first currency, or one
+// price per currency on a button; nothing while nothing is due.
+TEST(QuestTable, TheRequiredItemsAreWrittenOntoAPriceOnlyWhenSomethingIsDue) {
+    Tables tables(Campaign());
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    QFPVEProgressionData& progress = holder->SaveData.PVEProgressionData;
+    RecordingAssets assets;
+    UIAssets::Install(&assets);
+    struct Restore {
+        ~Restore() {
+            UIButtonArt::CurrencyBalance = nullptr;
+            UIButtonArt::CurrencyIconTexture = nullptr;
+            UIAssets::Install(nullptr);
+        }
+    } restore;
+    UIButtonArt::CurrencyBalance = [](const std::string& id) { return id == "SoftCurrency" ? 20 : 7; };
+    UIButtonArt::CurrencyIconTexture = [](const CurrencyData& row) { return "Icon_" + row.ID(); };
+    const QuestData* quest = Tables::Quest("QPlain");
+    auto* label = Engine::GameObject::Create("Price")->AddComponent<Engine::Text>();
+    label->SetText("before");
+    auto* icon = Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>();
+    auto* art = Engine::GameObject::Create("Art")->AddComponent<UIButtonArtSpawner>();
+
+    // A free play left: nothing is due and nothing is written.
+    EXPECT_FALSE(QuestDataManager::SetItemRequiredText(quest, 0, label, icon));
+    EXPECT_FALSE(QuestDataManager::SetItemRequiredText(quest, 0, art));
+    EXPECT_EQ(label->text(), "before");
+    EXPECT_TRUE(assets.loads.empty());
+    EXPECT_TRUE(art->multiPriceTexts.empty());
+
+    // Free plays used: 30 soft (20 owned, short: red) and 1 hard (7 owned: green).
+    progress.AddQuestToCompList(0, quest, 0, -1);
+    (*progress.GetQuestDictObject(0, quest))["free_plays"] = 1;
+    EXPECT_TRUE(QuestDataManager::SetItemRequiredText(quest, 0, label, icon));
+    EXPECT_EQ(label->text(), "<#fc5659>30");
+    EXPECT_EQ(assets.loads, std::vector<std::string>{"Icon_SoftCurrency"});
+    EXPECT_TRUE(QuestDataManager::SetItemRequiredText(quest, 0, art));
+    EXPECT_EQ(art->multiPriceTexts, (std::vector<std::string>{"<#fc5659>30", "<#1cc746>1"}));
+    ASSERT_EQ(art->multiCurrencyData.size(), 2u);
+    EXPECT_EQ(art->multiCurrencyData[1]->ID(), "HardCurrency");
 }
 
 TEST(QuestTable, TestQuestsAreMadeForAMatchTypeFromTheNormalLoadouts) {

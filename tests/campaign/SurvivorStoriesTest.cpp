@@ -124,7 +124,8 @@ CampaignTesting::TableTexts Stories() {
 
 class StoriesScreen : public ::testing::Test {
 protected:
-    StoriesScreen() : tables(Stories(), Engine::DateTime(2026, 1, 10, 12, 0, 0)) {
+    explicit StoriesScreen(CampaignTesting::TableTexts texts = Stories())
+        : tables(std::move(texts), Engine::DateTime(2026, 1, 10, 12, 0, 0)) {
         SSGroupDataManager::Instance().Load(std::string(R"([{"ID": "G_ULME"}])"));
         auto* root = Engine::GameObject::Create("Managers");
         holder = root->AddComponent<PlayerInfoScript>();
@@ -227,6 +228,66 @@ TEST_F(StoriesScreen, AClearedStoryIsScrolledToAndShowsItsCompletedLookOnce) {
     screen->OnFocus();
     world.StepSeconds(2.0f);
     EXPECT_EQ(Count("stories cleared Talla"), 1);
+}
+
+// Switching the screen off stops the cleared-story sequence; a later visit must still be able to
+// play one, whether it was stopped while scrolling or while the completed look was playing.
+TEST_F(StoriesScreen, AClearedStorySequenceStoppedMidwayDoesNotBlockTheNextOne) {
+    for (const float stopAfter : {0.5f, 1.05f}) {
+        SCOPED_TRACE(stopAfter);
+        lines.clear();
+        Clear("Talla");
+        Progress().SetUnlockFeature(SurvivorStoriesController::kClearedKey, "Talla", "");
+        auto* screen = Push<SurvivorStoriesController>();
+        world.StepSeconds(stopAfter);
+        screen->gameObject()->SetActive(false);
+        world.StepSeconds(2.0f);
+        screen->gameObject()->SetActive(true);
+        EXPECT_EQ(Count("stories cleared"), 0);
+        Progress().SetUnlockFeature(SurvivorStoriesController::kClearedKey, "Talla", "");
+        screen->OnFocus();
+        world.StepSeconds(3.0f);
+        EXPECT_EQ(Count("stories cleared Talla"), 1);
+        Engine::Object::Destroy(screen->gameObject());
+        world.Step();
+    }
+}
+
+// Three playable stories whose names sort differently by bytes and as a reader sorts them; one
+// has no races yet.
+class NamedStories : public StoriesScreen {
+protected:
+    NamedStories() : StoriesScreen(Texts()) {}
+    static CampaignTesting::TableTexts Texts() {
+        CampaignTesting::TableTexts t;
+        t.templates = R"([{"MapNodeTemplateID": "E", "Q1": "E1"}, {"MapNodeTemplateID": "Z", "Q1": "Z1"}])";
+        t.leagues = R"([
+            {"ID": "Emile", "Name": "\u00e9mile", "QuestLine": "Character", "BookID": "B_E", "Unlock": "G_TALLA",
+             "MapNodeTemplateID_0": "E"},
+            {"ID": "Zed", "Name": "Zed", "QuestLine": "Character", "BookID": "B_Z", "Unlock": "G_TALLA",
+             "MapNodeTemplateID_0": "Z"},
+            {"ID": "Alma", "Name": "alma", "QuestLine": "Character", "BookID": "B_A", "Unlock": "G_TALLA"}
+        ])";
+        t.quests[0] = R"([{"QuestID": "E1", "a0": "Emile", "o": 1}, {"QuestID": "Z1", "a0": "Zed", "o": 1}])";
+        return t;
+    }
+    std::vector<std::string> Order(const SurvivorStoriesController& screen) const {
+        std::vector<std::string> ids;
+        for (const auto& tile : screen.storyTiles) {
+            ids.push_back(tile->league->ID());
+        }
+        return ids;
+    }
+};
+
+TEST_F(NamedStories, TheNameOrderIsAReadersAndAStoryWithoutRacesIsListed) {
+    SurvivorStoriesController::mSortType = SortType::Name;
+    auto* screen = Push<SurvivorStoriesController>();
+    EXPECT_EQ(screen->countText->text(), "3 / 3") << "the story without races counts too";
+    // Descending: "Zed", then "émile" (read as an e), then "alma" (lower case sorts as its letter).
+    EXPECT_EQ(Order(*screen), (std::vector<std::string>{"Zed", "Emile", "Alma"}));
+    screen->OnClickSortReverseButton();
+    EXPECT_EQ(Order(*screen), (std::vector<std::string>{"Alma", "Emile", "Zed"}));
 }
 
 TEST_F(StoriesScreen, AnotherVisitKeepsTheSortButNotTheReverseOrTheFilter) {

@@ -167,7 +167,8 @@ TEST_F(HomeScreen, AQuestJumpWithoutAQuestEndsAndLeavesOtherHoldersLocksAlone) {
 // The quest jump shows the common loading tips while it walks to the league, and puts them away
 // when it ends, also when it finds no quest.
 TEST_F(HomeScreen, TheQuestJumpShowsTheTipsUntilItEnds) {
-    Engine::Resources::RegisterTemplate(SlideShowController::kTemplatePath, &SlideShowController::BuildPanel);
+    // The tips' panel comes from the game's own layouts (registered with the fixture's).
+    ASSERT_TRUE(Engine::Resources::HasTemplate(SlideShowController::kTemplatePath));
     struct Unregister {
         ~Unregister() {
             if (SlideShowController::HasInstance()) {

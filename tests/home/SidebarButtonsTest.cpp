@@ -19,6 +19,14 @@
 #include "home/sidebar/SidebarButton.h"
 #include "home/sidebar/SidebarLinkButton.h"
 #include "home/sidebar/SidebarLinkDataManager.h"
+#include "home/sidebar/SidebarLinksColumn.h"
+#include "content/OrvResourceManager.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "store/offers/CashContractDataManager.h"
+#include "store/offers/CashContracts.h"
+#include "engine/ui/Graphic.h"
+#include "home/deeplinks/DeepLinkManager.h"
+#include "engine/util/Journey.h"
 #include "session/player/QFPlayerData.h"
 #include "store/ads/QFAdsManager.h"
 #include "session/economy/EconomyFixture.h"
@@ -135,6 +143,24 @@ TEST_F(SidebarButtons, TheIconStepsThroughItsListAndKeepsAnEqualNeighbourWithout
     hidden->SetActive(true);
     world.Step();
     EXPECT_EQ(Icons(*later), std::vector<std::string>{"z.png"});
+}
+
+// Switching only the component off leaves its routines running; switching it on again must not
+// add a second cycle to the icon.
+TEST_F(SidebarButtons, SwitchingTheButtonOffAndOnKeepsOneCycle) {
+    auto* button = Engine::GameObject::Create("Events")->AddComponent<RecordingEventButton>();
+    world.Step();
+    button->StartCycle({Event("a.png"), Event("b.png")});
+    world.StepSeconds(0.5f);
+    button->SetEnabled(false);
+    button->SetEnabled(true);
+    const std::size_t before = button->shown.size();
+    world.StepSeconds(6.1f);
+    // The restarted cycle showed "a" at once; one cycle then shows a new icon every 2 s.
+    EXPECT_EQ(button->shown.size() - before, 3u);
+    for (std::size_t i = before; i < button->shown.size(); ++i) {
+        EXPECT_NE(button->shown[i].icon, button->shown[i - 1].icon) << i;
+    }
 }
 
 TEST_F(SidebarButtons, ASecondStartWithinTheIntervalSwitchesListsAfterTheIntervalNotAtOnce) {
@@ -265,4 +291,115 @@ TEST_F(SidebarButtons, AVideoLinkCountsDownItsCooldownAndIsLiveOnlyWhenLoaded) {
     ads->videoLoadState = QFAdsManager::LoadingState::NONE;
     MiscParams::SetAdvertVideoCooldownMinutes(0);
     SidebarLinkDataManager::Instance().Unload();
+}
+
+// A tap goes by the row's kind: a video is shown for the button's place, an offer opens its popup,
+// a contract without the home falls through to its link like every other row.
+TEST_F(SidebarButtons, ATapGoesByTheRowsKind) {
+    if (!holder->SaveData.PlayerData) {
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    }
+    auto* ads = Engine::GameObject::Create("Ads")->AddComponent<QFAdsManager>();
+    auto* links = Engine::GameObject::Create("Links")->AddComponent<DeepLinkManager>();
+    links->SetEnabled(false);
+    std::vector<std::string> journey;
+    const auto token =
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { journey.push_back(l); });
+    TableRows::Reload(SidebarLinkDataManager::Instance(), R"([
+        {"ID": "Vid", "Type": "RewardedVideo", "LinkUri": "dat.action.store", "Text": "Watch"},
+        {"ID": "Off", "Type": "Offer", "LinkUri": "dat.action.offer/Offer_Week", "Text": "Deal"},
+        {"ID": "Con", "Type": "CashContract", "LinkUri": "dat.action.offer/Offer_Week", "Text": "Bag"},
+        {"ID": "Lnk", "Type": "NonOffer", "LinkUri": "dat.action.store", "Text": "Racers"}])");
+    struct Case {
+        const char* row;
+        int location;
+        const char* line; // the journey line the tap leads to, or empty
+        const char* link; // the deep link handed on, or empty
+    };
+    const Case cases[] = {
+        {"Vid", SidebarLinkLocation::Home, "ad load Home ok", ""},
+        {"Vid", SidebarLinkLocation::Home2, "ad load Home ok", ""},
+        {"Vid", SidebarLinkLocation::Map, "ad load Map ok", ""},
+        {"Off", SidebarLinkLocation::Home, "store open offer Offer_Week via sidebar", ""},
+        {"Con", SidebarLinkLocation::Home, "", "link quillfen://dat.action.offer/Offer_Week"},
+        {"Lnk", SidebarLinkLocation::Home, "", "link quillfen://dat.action.store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + std::to_string(c.location));
+        journey.clear();
+        links->jumpLog.clear();
+        ads->videoLoadState = QFAdsManager::LoadingState::LOADED;
+        SidebarLinkButton* button =
+            SidebarLinksColumn::MakeLinkButton(Engine::GameObject::Create("Side")->transform());
+        button->Populate(SidebarLinkDataManager::Instance().GetData(c.row), c.location);
+        button->OnClickBtn();
+        if (*c.line) {
+            EXPECT_NE(std::find(journey.begin(), journey.end(), c.line), journey.end());
+        }
+        if (*c.link) {
+            EXPECT_EQ(links->jumpLog, std::vector<std::string>{c.link});
+        } else {
+            EXPECT_TRUE(links->jumpLog.empty()) << links->jumpLog.front();
+        }
+    }
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    ads->videoLoadState = QFAdsManager::LoadingState::NONE;
+    SidebarLinkDataManager::Instance().Unload();
+}
+
+// Without a show tween a link button only appears: its cash effects wait for a tween's end.
+TEST_F(SidebarButtons, WithoutAShowTweenTheButtonAppearsWithoutItsCashEffects) {
+    TableRows::Reload(SidebarLinkDataManager::Instance(),
+                      R"([{"ID": "Lnk", "Type": "NonOffer", "LinkUri": "dat.action.store"}])");
+    SidebarLinkButton* button =
+        SidebarLinksColumn::MakeLinkButton(Engine::GameObject::Create("Side")->transform());
+    Engine::GameObject* cash = Engine::GameObject::Create("Cash", button->transform());
+    cash->SetActive(false);
+    button->cashEffectRoots.emplace_back(cash);
+    button->Populate(SidebarLinkDataManager::Instance().GetData("Lnk"), SidebarLinkLocation::Home);
+    button->ButtonParent->SetActive(false);
+    button->Tick(Engine::DateTime::UtcNow());
+    EXPECT_TRUE(button->ButtonParent->activeSelf());
+    EXPECT_FALSE(cash->activeSelf());
+    SidebarLinkDataManager::Instance().Unload();
+}
+
+// The contract bag shows the ready art when its drop is due, else the art of the first scheduled
+// drop's bag; unforced, it changes only while the contracts are on.
+TEST_F(SidebarButtons, TheContractBagShowsTheReadyArtOrTheNextBagsArt) {
+    TableRows::Reload(
+        GrabBagDataManager::Instance(),
+        R"([{"BagID": "GB_Token", "BagCost": "Bag_1", "BagTextureStore": "UI/Bags/token_store"}])");
+    TableRows::Reload(CashContractDataManager::Instance(),
+                      R"([{"ContractID": "C_1", "DropIntervalInHours": 24,
+        "SideBarAttractIcon": "UI/Sidebar/contract_ready", "Rewards": ["Bag_1", "Bag_1"]}])");
+    if (!holder->SaveData.PlayerData) {
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    }
+    const CashContractData* row = CashContractDataManager::Instance().GetData("C_1", true);
+    ASSERT_TRUE(row);
+    ASSERT_FALSE(row->RewardsSchedule().empty());
+    ASSERT_TRUE(row->RewardsSchedule().front().BaseBagData);
+    CashContracts::Contract running(*row);
+    running.CashContractID = "C_1";
+    holder->SaveData.PlayerData->CashContract = running;
+    OrvCore::OrvResourceManager::Instance();
+    auto* go = Engine::GameObject::Create("Bag");
+    auto* button = go->AddComponent<SidebarContractButton>();
+    button->spriteImage.Reset(
+        Engine::GameObject::Create("Art", go->transform())->AddComponent<Engine::Image>());
+
+    button->SwitchContractButtonState(true, true);
+    EXPECT_EQ(button->loadedButtonImagePath, row->SideBarAttractIcon());
+    EXPECT_NE(button->loadedButtonImagePath.find("contract_ready"), std::string::npos);
+    EXPECT_TRUE(button->isReadySpSet);
+    button->SwitchContractButtonState(false, true);
+    EXPECT_NE(button->loadedButtonImagePath.find("token_store"), std::string::npos);
+    EXPECT_FALSE(button->isReadySpSet);
+    // Unforced with the contracts off: nothing changes.
+    button->SwitchContractButtonState(true, false);
+    EXPECT_FALSE(button->isReadySpSet);
+    holder->SaveData.PlayerData->CashContract.reset();
+    CashContractDataManager::Instance().Unload();
+    GrabBagDataManager::Instance().Unload();
 }

@@ -25,6 +25,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Unicode.h"
 #include "engine/util/Log.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "gear/economy/RewardEntry.h"
@@ -404,7 +405,7 @@ bool SurvivorStoriesController::Before(const SurvivorStoriesTileScript& a, const
     if (type == SortType::Name) {
         const std::string an = a.league ? a.league->Name() : std::string();
         const std::string bn = b.league ? b.league->Name() : std::string();
-        order = an < bn ? -1 : an > bn ? 1 : 0;
+        order = Engine::Unicode::CollationCompare(an, bn);
     } else {
         const long long av = value(a), bv = value(b);
         order = av < bv ? -1 : av > bv ? 1 : 0;
@@ -447,10 +448,6 @@ void SurvivorStoriesController::BuildTiles() {
     }
     for (const auto& cell : LeagueDataManager::GetSurvivorStoriesProgression()) {
         if (!cell || !cell->League || !cell->League->Active()) {
-            continue;
-        }
-        // A story without races has no stars to count: it would read "0 / 0".
-        if (cell->League->Quests.empty()) {
             continue;
         }
         SurvivorStoriesTileScript* tile = MakeTile(listRoot->transform(), cell->League);
@@ -526,20 +523,30 @@ void SurvivorStoriesController::Refresh() {
 
 Engine::Routine SurvivorStoriesController::ClearedStoryRoutine(Engine::Ref<SurvivorStoriesTileScript> tile) {
     playingCleared = true;
+    // The routine stops with its object (the screen switched off); its frame is destroyed then, and
+    // the flag must not stay set or no later cleared story would ever play on this screen.
+    struct ClearFlag {
+        Engine::Ref<SurvivorStoriesController> screen;
+        ~ClearFlag() {
+            if (screen) {
+                screen->playingCleared = false;
+            }
+        }
+    } clearFlag{Engine::Ref<SurvivorStoriesController>(this)};
     if (scrollView && tile) {
         co_await ScrollRectAutoScroll::AutoScrollToWorldPosition(scrollView.Get(), tile->transform()->position(), 1.0f,
                                                                  Engine::EaseType::easeInSine);
     }
     if (tile) {
         const std::string id = tile->league ? tile->league->ID() : std::string();
-        bool finished = false;
-        tile->PlayCompleteTween([&finished] { finished = true; });
-        while (!finished && tile) {
+        // Shared: the tween may end after this routine was stopped and its frame destroyed.
+        auto finished = std::make_shared<bool>(false);
+        tile->PlayCompleteTween([finished] { *finished = true; });
+        while (!*finished && tile) {
             co_await Engine::NextFrame{};
         }
         Engine::Journey::Log("stories cleared " + id);
     }
-    playingCleared = false;
 }
 
 void SurvivorStoriesController::Arrange() {

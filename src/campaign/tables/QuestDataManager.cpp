@@ -15,6 +15,10 @@
 #include "session/PlayerInfoScript.h"
 #include "gear/economy/RewardEntry.h"
 #include "session/player/QFPVEProgressionData.h"
+#include "ui/UIAssets.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
+#include "engine/ui/Text.h"
 
 template class OrvCore::DataManagerCore<QuestDataManager, QuestData>;
 template class OrvCore::DataManagerV2<QuestDataManager, QuestData>;
@@ -819,6 +823,46 @@ void QuestDataManagerShared::AddRequiredItems(std::vector<std::string>& currenci
             amounts[std::size_t(at - currencies.begin())] += item.CurrencyAmount();
         }
     }
+}
+
+bool QuestDataManagerShared::SetItemRequiredText(const QuestData* quest, int difficulty,
+                                                 Engine::TextLabel* text, Engine::Image* image) {
+    std::vector<std::string> currencies;
+    std::vector<int> amounts;
+    if (!GetRequiredItems(quest, difficulty, currencies, amounts)) {
+        return false;
+    }
+    const CurrencyData* row = UIButtonArt::CurrencyRow(currencies.front());
+    if (image && row) {
+        if (const std::string texture = UIButtonArt::IconTextureOf(*row); !texture.empty()) {
+            UIAssets::Current().LoadLooseTextureToImage(texture, image, {}, {});
+        }
+    }
+    if (text) {
+        text->SetText(
+            UIButtonArt::FormatPriceText(amounts.front(), UIButtonArt::OwnedAmount(currencies.front())));
+    }
+    return true;
+}
+
+bool QuestDataManagerShared::SetItemRequiredText(const QuestData* quest, int difficulty,
+                                                 UIButtonArtSpawner* art) {
+    std::vector<std::string> currencies;
+    std::vector<int> amounts;
+    if (!GetRequiredItems(quest, difficulty, currencies, amounts)) {
+        return false;
+    }
+    if (art) {
+        std::vector<std::string> texts;
+        std::vector<const CurrencyData*> rows;
+        for (std::size_t i = 0; i < currencies.size(); ++i) {
+            texts.push_back(
+                UIButtonArt::FormatPriceText(amounts[i], UIButtonArt::OwnedAmount(currencies[i])));
+            rows.push_back(UIButtonArt::CurrencyRow(currencies[i]));
+        }
+        art->UpdateMultiPurchaseData(texts, {}, rows);
+    }
+    return true;
 }
 
 std::optional<std::string> QuestDataManagerShared::LeagueNameOf(const QuestData* unlocking) {

@@ -26,7 +26,12 @@
 
 class CharacterItem;
 class RewardEntry;
+class UIButtonArtSpawner;
 enum class PosterUsageType : int;
+namespace Engine {
+class Image;
+class TextLabel;
+} // namespace Engine
 
 // The opponents of a quest: one slot per loadout id, a slot whose id was not found holds none.
 class WaveData {
@@ -284,6 +289,13 @@ public:
                                  std::vector<int>& amounts);
     static void AddRequiredItems(std::vector<std::string>& currencies, std::vector<int>& amounts,
                                  const std::vector<ItemDataStrings>& items);
+    // Writes what the quest asks onto a price: the first required currency's icon into the image
+    // and its cost against the owned amount into the label; false (nothing written) when nothing
+    // is required. Either part may be null.
+    static bool SetItemRequiredText(const QuestData* quest, int difficulty, Engine::TextLabel* text,
+                                    Engine::Image* image);
+    // The same onto a button art: one price per required currency.
+    static bool SetItemRequiredText(const QuestData* quest, int difficulty, UIButtonArtSpawner* art);
 
 protected:
     static std::optional<std::string> LeagueNameOf(const QuestData* unlocking);

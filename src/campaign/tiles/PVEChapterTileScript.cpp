@@ -87,16 +87,9 @@ void PVEChapterTileScript::Populate(LeagueData* chapterLeague, const StarProgres
     if (!unlocked && !unlocking && resetLockGroupTween) {
         resetLockGroupTween->Play();
     }
-    // The row shows the race a tap opens; a locked league shows its first race.
-    QuestData* race = QuestToEnter();
-    if (!race) {
-        const int difficulty = ModeSelectPVEController::BookDifficulty(league);
-        if (difficulty >= 0 && difficulty < int(league->QuestsWithDifficulty.size()) &&
-            !league->QuestsWithDifficulty[std::size_t(difficulty)].empty()) {
-            race = league->QuestsWithDifficulty[std::size_t(difficulty)].front();
-        }
-    }
-    ShowRace(race, unlocked && !unlocking);
+    // A league chapter shows its name and lock state only: no race of its own.
+    ShowRace(nullptr, false);
+    Engine::Journey::Log("campaign chapter league " + league->ID() + (LockedShown() ? " locked" : " open"));
 }
 
 void PVEChapterTileScript::PopulateQuest(QuestData* chapterQuest, const StarProgress*,
@@ -134,6 +127,10 @@ void PVEChapterTileScript::ShowRace(QuestData* race, bool unlocked) {
             bestTimeText->gameObject()->SetActive(false);
         }
         SetActive(ratingStarsParent, false);
+        if (rewardTile_) {
+            Engine::Object::Destroy(rewardTile_->gameObject());
+            rewardTile_.Reset();
+        }
         return;
     }
     const QuestData* current = CurrentCampaignQuest();
@@ -214,9 +211,12 @@ void PVEChapterTileScript::ShowRace(QuestData* race, bool unlocked) {
             loadout && CharacterDataManager::HasInstance()
                 ? CharacterDataManager::Instance().GetData(loadout->CharacterID(), true)
                 : nullptr;
-        UIUtils::ShowIcon(classIcon, character && RPSDataManager::HasInstance()
-                                         ? RPSDataManager::Instance().GetIconForClass(character)
-                                         : nullptr);
+        // Without a class icon the picture stays as it was.
+        if (auto icon = character && RPSDataManager::HasInstance()
+                            ? RPSDataManager::Instance().GetIconForClass(character)
+                            : nullptr) {
+            UIUtils::ShowIcon(classIcon, icon);
+        }
     }
     Engine::Journey::Log(
         "campaign chapter " + race->ID() + " best " +
@@ -239,21 +239,24 @@ QuestData* PVEChapterTileScript::CurrentCampaignQuest() {
 }
 
 QuestData* PVEChapterTileScript::QuestToEnter() const {
-    if (quest || !league) {
-        return quest;
-    }
-    // Not the player's current campaign quest, which may be of another league.
-    QFPVEProgressionData* progress = ModeSelectPVEController::PlayerProgress();
-    return progress ? progress->FindFurthestQuest(league) : nullptr;
+    return quest;
 }
 
 bool PVEChapterTileScript::EnterMapIfUnlocked() {
     if (LockedShown()) {
         return false;
     }
-    QuestData* target = QuestToEnter();
-    ModeSelectPVEController::OpenPreRace(target);
-    return target != nullptr;
+    if (quest) {
+        ModeSelectPVEController::OpenPreRace(quest);
+        return true;
+    }
+    // A league chapter has no quest: no active quest is set, and the pre-race screen races the
+    // player's current campaign quest.
+    CampaignFeatureHooks::EnsureInstalled();
+    if (CampaignFeatureHooks::openPreRace) {
+        CampaignFeatureHooks::openPreRace(nullptr);
+    }
+    return true;
 }
 
 void PVEChapterTileScript::OnClickTile() {

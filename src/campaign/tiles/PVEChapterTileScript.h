@@ -63,10 +63,10 @@ public:
 
     void Populate(LeagueData* chapterLeague, const StarProgress* progress, const std::string& unlockingID);
     void PopulateQuest(QuestData* chapterQuest, const StarProgress* progress, const std::string& unlockingID);
-    // Opens the pre-race screen unless the chapter is locked. A league chapter opens the furthest
-    // open quest of its own league.
+    // Opens the pre-race screen unless the chapter is locked. A league chapter passes no quest, so
+    // the pre-race screen takes the player's current campaign quest.
     bool EnterMapIfUnlocked();
-    // The quest a tap opens: the chapter's quest, else the furthest open quest of its league.
+    // The quest a tap opens: the quest chapter's quest; none for a league chapter.
     QuestData* QuestToEnter() const;
     void OnClickTile();
     void OnClickLoot(Engine::GameObject* rewardTile);

@@ -38,17 +38,20 @@ Engine::Routine PlayAndWait(UITweenController* tween) {
     co_await std::move(wait);
 }
 
-// Loads a loose texture into the icon and waits until the load reports back (at once when the
-// icon already shows it or there is nothing to load).
-Engine::Routine LoadIconAndWait(Engine::Image* icon, std::string path) {
+// Loads a loose texture into the icon and waits until the load reports back (at once when there
+// is nothing to load, or, when checkIfLoadedFirst, when the icon already shows it).
+Engine::Routine LoadIconAndWait(Engine::Image* icon, std::string path, bool checkIfLoadedFirst) {
     OrvCore::OrvResourceManager* resources = Resources();
     if (!icon || !resources || path.empty()) {
         co_return;
     }
     auto done = std::make_shared<bool>(false);
     const int id = resources->LoadOnDemandLooseTextureToImage(
-        path, icon, {}, [done](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) { *done = true; },
-        false, true, {}, 0.0f);
+        path, icon, {},
+        [done](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+            *done = true;
+        },
+        false, true, {}, 0.0f, checkIfLoadedFirst);
     if (id <= 0) {
         co_return;
     }
@@ -196,9 +199,13 @@ template <class T, class ItemPtr> void SidebarIconCyclingButton<T, ItemPtr>::Sta
 }
 
 template <class T, class ItemPtr> void SidebarIconCyclingButton<T, ItemPtr>::OnEnable() {
-    // Switching the object off stopped the routines: the latest list starts over.
+    // Switching the object off stopped the routines: the latest list starts over. Switching only
+    // the component off left them running, so they are stopped first: one cycle per icon.
     std::vector<Item> list = pendingDataList.empty() ? cycleList : pendingDataList;
     pendingDataList.clear();
+    StopRoutine(cycleCo);
+    StopRoutine(cycleDelayCo);
+    cycleDelayCo = {};
     if (list.empty()) {
         return;
     }
@@ -292,7 +299,8 @@ Engine::Routine SidebarBoostedButton::UpdateIcon(Item row) {
         Icon->SetSprite(sprite);
         co_return;
     }
-    co_await LoadIconAndWait(Icon.Get(), row->PortraitTexture());
+    // A portrait is loaded even when the icon shows it already.
+    co_await LoadIconAndWait(Icon.Get(), row->PortraitTexture(), false);
 }
 
 // ---- rules-based events ------------------------------------------------------------------------
@@ -313,5 +321,5 @@ Engine::Routine SidebarRBEEventButton::UpdateIcon(Item event) {
     if (!event) {
         co_return;
     }
-    co_await LoadIconAndWait(Icon.Get(), event->EventSidebarIcon);
+    co_await LoadIconAndWait(Icon.Get(), event->EventSidebarIcon, true);
 }

@@ -77,10 +77,9 @@ void SidebarLinkButton::Tick(Engine::DateTime now) {
     if (shouldShowButton && !isButtonShown) {
         isButtonShown = true;
         root->SetActive(true);
+        // The cash effects come only with the end of the show tween.
         if (ShowButtonTween) {
             UITweenController::PlayThen(ShowButtonTween.Get(), this, [this] { ShowEffectCash(); });
-        } else {
-            ShowEffectCash();
         }
         if (data) {
             Engine::Journey::Log("sidebar link " + data->ID() + " shown");
@@ -247,7 +246,7 @@ void SidebarLinkButton::OpenUriLink() {
 }
 
 void SidebarLinkButton::OnClickBtn() {
-    if (!data) {
+    if (!button || !data) {
         return;
     }
     if (data->Type == SidebarLinkType::CashContract && data->HasOfferId() && MainMenuController::HasInstance()) {
@@ -262,19 +261,10 @@ void SidebarLinkButton::OnClickBtn() {
         }
         return;
     }
-    // A targeted offer opens the store at the offer's confirmation, through the home.
     if (data->Type == SidebarLinkType::Offer && data->HasOfferId()) {
-        if (OffersData* offer = data->GetOffer()) {
-            Engine::Journey::Log("store open offer " + offer->ID + " via sidebar");
-            if (!MainMenuController::HasInstance()) {
-                StoreMain::StartConfirmPurchaseOfferSequence(offer);
-            } else if (offer->OfferType == OfferTypeEnum::HardCurrency) {
-                MainMenuController::Instance()->StartOpenStoreHCPanelSequence(offer, false);
-            } else {
-                MainMenuController::Instance()->StartOpenStoreOfferPanelSequence(offer, false);
-            }
-            return;
-        }
+        Engine::Journey::Log("store open offer " + data->OfferId + " via sidebar");
+        StoreMain::OpenOfferModal(data->OfferId);
+        return;
     }
     OpenUriLink();
 }

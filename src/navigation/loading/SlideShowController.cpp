@@ -269,7 +269,7 @@ void SlideShowController::Update() {
     }
     const LoadingScreenController* loading = LoadingScreenController::Instance();
     const int toLoad = loading->shouldLoadCount;
-    if (loading->shouldLoadList.empty() || toLoad == 0) {
+    if (!loading->isDoneGeneratingLoadList || toLoad == 0) {
         return;
     }
     const int done = loading->GetDoneCount();

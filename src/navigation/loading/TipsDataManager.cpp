@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/RJUtils.h"
+#include "core/ReaderErrors.h"
 #include "core/data/TableInstance.h"
-#include "engine/util/Log.h"
 #include "engine/util/Random.h"
 
 template class OrvCore::DataManagerCore<TipsDataManager, TipsData>;
@@ -29,21 +29,14 @@ void TipsData::Populate(const Engine::Json::Object* row) {
     } else if (type == "AfterFTUE") {
         Type = TipsType::AfterFTUE;
     } else {
-        // A cosmetic table: the row is left out of every show, the rest still shows.
-        Known = false;
-        Engine::Debug::LogWarning("db_Tips.json: tip " + ID() + " has the unknown TipsType \"" + type +
-                                  "\" and is skipped");
+        throw OrvCore::ArgumentException("\"TipsType\" \"" + type + "\" of tip " + ID() +
+                                         " is not a TipsType");
     }
 }
 
-std::vector<const TipsData*> TipsDataManager::GetTipsList(TipsType type) const {
-    std::vector<const TipsData*> all;
+std::vector<const TipsData*> TipsDataManager::GetTipsList(TipsType type) {
     std::vector<const TipsData*> ofType;
-    for (const TipsData* row : GetDatabase()) {
-        if (!row->Known) {
-            continue;
-        }
-        all.push_back(row);
+    for (const TipsData* row : DatabaseArray) {
         if (row->Type == type) {
             ofType.push_back(row);
         }
@@ -51,10 +44,11 @@ std::vector<const TipsData*> TipsDataManager::GetTipsList(TipsType type) const {
     if (!ofType.empty() && type != TipsType::Common) {
         return ofType;
     }
-    // An even shuffle (each order equally likely) from the presentation generator.
-    for (std::size_t i = all.size(); i > 1; --i) {
-        const int j = Engine::Random::Range(0, int(i));
-        std::swap(all[i - 1], all[std::size_t(j)]);
+    // The table's own rows, shuffled where they stand (the new order stays), from the presentation
+    // generator: each row swapped with any position.
+    const int count = int(DatabaseArray.size());
+    for (int i = 0; i < count; ++i) {
+        std::swap(DatabaseArray[std::size_t(i)], DatabaseArray[std::size_t(Engine::Random::Range(0, count))]);
     }
-    return all;
+    return {DatabaseArray.begin(), DatabaseArray.end()};
 }

@@ -1,5 +1,5 @@
 // The table "db_Tips.json": the loading tips, each of one kind. A show of a kind with rows of its
-// own takes those in file order; otherwise every row, shuffled.
+// own takes those in file order; otherwise every row, shuffled. A row of another kind fails the load.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,16 +15,14 @@ public:
     std::string Description;
     std::string SuperstarTexturePath;
     TipsType Type = TipsType::Common;
-    // False for a row of an unknown kind, which no show takes.
-    bool Known = true;
 
     void Populate(const Engine::Json::Object* row) override;
 };
 
 class TipsDataManager : public OrvCore::DataManager<TipsDataManager, TipsData> {
 public:
-    // The tips of a show. The shuffle works on a copy: the table keeps its own order.
-    std::vector<const TipsData*> GetTipsList(TipsType type) const;
+    // The tips of a show. A show of every tip shuffles the table's own row order, which stays.
+    std::vector<const TipsData*> GetTipsList(TipsType type);
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Tips.json"); }

@@ -343,7 +343,9 @@ bool PreMatchController::CooldownRemaining(int& seconds) const {
 }
 
 bool PreMatchController::NeedsSpend(std::vector<std::string>& currencies, std::vector<int>& amounts) const {
-    return currentQuest &&
+    // The spend art gets the quest's first required currency against what is owned.
+    return QuestDataManagerShared::SetItemRequiredText(currentQuest, currentDifficulty, spendPriceText.Get(),
+                                                       nullptr) &&
            QuestDataManagerShared::GetRequiredItems(currentQuest, currentDifficulty, currencies, amounts);
 }
 
