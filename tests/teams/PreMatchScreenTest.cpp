@@ -192,8 +192,8 @@ protected:
             slot = nullptr;
         }
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(PreMatchController::kGameModeKey, MatchMode::PVE);
-        info->Add(PreMatchController::kQuestDataKey, Quest(questId));
+        info->Add(PreMatchController::infoMatchMode, MatchMode::PVE);
+        info->Add(PreMatchController::infoQuest, Quest(questId));
         manager->QueuePush(PreMatchController::kShortName, info);
         Settle();
         return manager->GetScreen<PreMatchController>();
@@ -2372,8 +2372,8 @@ TEST_F(PreMatchPvp, ARefusedMatchStartLeavesTheStartUsable) {
     RaceEntry::Install([&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(request); });
 
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Revenge);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Revenge);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     PreMatchController* screen = manager->GetScreen<PreMatchController>();
@@ -2450,8 +2450,8 @@ TEST_F(PreMatchScreen, TheLayoutsShowTheirBlocksAndAChangeAnimatesUnderTheLockFo
 TEST_F(PreMatchPvp, PagingToNoOpponentKeepsTheSideAsItWas) {
     OwnRow("R1", 5);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Offense);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Offense);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     PreMatchController* screen = manager->GetScreen<PreMatchController>();
@@ -2474,8 +2474,8 @@ TEST_F(PreMatchPvp, PagingToNoOpponentKeepsTheSideAsItWas) {
 TEST_F(PreMatchPvp, SlotRequirementsFollowTheMatchContextsMode) {
     auto r1 = OwnRow("R1", 5);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Revenge);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Revenge);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     ASSERT_NE(manager->GetScreen<PreMatchController>(), nullptr);
@@ -2550,8 +2550,8 @@ TEST_F(PreMatchPvp, EachModeOpensOnItsMainLayout) {
     };
     for (const auto& c : cases) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(PreMatchController::kGameModeKey, c.mode);
-        info->Add(PreMatchController::kPVPSubModeKey, c.sub);
+        info->Add(PreMatchController::infoMatchMode, c.mode);
+        info->Add(PreMatchController::infoPvpMode, c.sub);
         manager->QueuePush(PreMatchController::kShortName, info);
         Settle();
         PreMatchController* screen = manager->GetScreen<PreMatchController>();
@@ -2633,8 +2633,8 @@ TEST(PreMatchBackgrounds, EachModeHasItsBackground) {
 TEST_F(PreMatchPvp, TheDefenceHidesTheStartAndTheHealAndItsConfirmSavesTheTeam) {
     OwnRow("R1", 5);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Defense);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Defense);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     PreMatchController* screen = manager->GetScreen<PreMatchController>();
@@ -2724,8 +2724,8 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     hub.RevengeOpponent = opponent("rev", "R2");
     const auto open = [&](PreMatchController::PVPSubMode sub) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-        info->Add(PreMatchController::kPVPSubModeKey, sub);
+        info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+        info->Add(PreMatchController::infoPvpMode, sub);
         manager->QueuePush(PreMatchController::kShortName, info);
         Settle();
         return manager->GetScreen<PreMatchController>();
@@ -3386,8 +3386,8 @@ TEST_F(PreMatchPvp, ThePreparationFreesTheRosterModelAndRatesOpponentsAtThePvpLe
     stand->loadedCharacter = mine;
 
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Revenge);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Revenge);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     PreMatchController* screen = manager->GetScreen<PreMatchController>();
@@ -3419,8 +3419,8 @@ TEST_F(PreMatchPvp, TheGameModeIsTheOpenPreMatchScreens) {
     }
     OwnRow("R1", 5);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Revenge);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Revenge);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     ASSERT_NE(manager->GetScreen<PreMatchController>(), nullptr);

@@ -123,9 +123,9 @@ bool PreMatchController::OpenPvePrematch(const std::string& questId, int difficu
         return false;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(kGameModeKey, MatchMode::PVE);
-    info->Add(kQuestDataKey, quest);
-    info->Add(kDifficultyKey, difficulty);
+    info->Add(infoMatchMode, MatchMode::PVE);
+    info->Add(infoQuest, quest);
+    info->Add(infoDiff, difficulty);
     UIManager::Instance()->QueuePush(kShortName, std::move(info));
     return true;
 }
@@ -136,7 +136,7 @@ void PreMatchController::OpenFactionFeudPrematch() {
     }
     if (UIManager::HasInstance()) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(kGameModeKey, MatchMode::FF);
+        info->Add(infoMatchMode, MatchMode::FF);
         UIManager::Instance()->QueuePush(kShortName, std::move(info));
     }
 }
@@ -147,8 +147,8 @@ void PreMatchController::OpenPvpPrematch(PVPSubMode subMode) {
     }
     if (UIManager::HasInstance()) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(kGameModeKey, MatchMode::PVP);
-        info->Add(kPVPSubModeKey, subMode);
+        info->Add(infoMatchMode, MatchMode::PVP);
+        info->Add(infoPvpMode, subMode);
         UIManager::Instance()->QueuePush(kShortName, std::move(info));
     }
 }
@@ -157,12 +157,12 @@ void PreMatchController::OpenPvpPrematch(PVPSubMode subMode) {
 
 Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
     if (info) {
-        if (info->KeyExists(kGameModeKey)) {
-            currentMode = info->Get<MatchMode>(kGameModeKey);
+        if (info->KeyExists(infoMatchMode)) {
+            currentMode = info->Get<MatchMode>(infoMatchMode);
         }
-        currentQuest = info->TryGet<QuestData*>(kQuestDataKey);
-        pvpSubMode = info->TryGet<PVPSubMode>(kPVPSubModeKey);
-        currentDifficulty = info->KeyExists(kDifficultyKey) ? info->Get<int>(kDifficultyKey)
+        currentQuest = info->TryGet<QuestData*>(infoQuest);
+        pvpSubMode = info->TryGet<PVPSubMode>(infoPvpMode);
+        currentDifficulty = info->KeyExists(infoDiff) ? info->Get<int>(infoDiff)
                             : currentQuest                  ? currentQuest->Difficulty()
                                                             : 0;
     }
@@ -205,13 +205,9 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
     if (currentMode == MatchMode::FF) {
         InitPlayerTeams();
         InitFFOpponents();
-        // The online name, else the player's own; with neither the line reads as the player's team.
-        const std::string name = !multiplayerName.empty() ? multiplayerName : unnamed ? "" : playerName;
         std::string label = Loc("!!PREMATCH_PLAYER_TEAM_POWER", "<val1>'s team");
-        if (const auto at = label.find("<val1>"); at != std::string::npos && !name.empty()) {
-            label.replace(at, 6, name);
-        } else {
-            label = Loc("!!PLAYER_TEAM", "Your team");
+        if (const auto at = label.find("<val1>"); at != std::string::npos) {
+            label.replace(at, 6, multiplayerName);
         }
         UIUtils::SetText(playerNameText, label);
     } else if (currentMode == MatchMode::PVP) {
@@ -224,7 +220,8 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
             if (holder && currentQuest) {
                 holder->StateData.SetActiveQuest(currentQuest, currentQuest->League());
             }
-        } else if (pvpSubMode != PVPSubMode::Defense) {
+            ShowCooldownPrice(entry.get());
+        } else {
             ShowMessage(Loc("!!NO_ACTIVE_TOURN_TITLE", "No tournament"),
                         Loc("!!NO_ACTIVE_TOURN_DESC", "No tournament is running right now."));
             OrvCore::OrvSoundPlayer::PlayErrorSound();
@@ -242,10 +239,11 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
 }
 
 Engine::Routine PreMatchController::PopRoutine() {
-    if (isWeaponFlyoutOpen) {
-        CloseWeaponFlyout();
-    }
+    Engine::Ref<PreMatchController> self(this);
     co_await UIScreen::PopRoutine();
+    if (self && self->isWeaponFlyoutOpen) {
+        self->CloseWeaponFlyout();
+    }
 }
 
 void PreMatchController::SetTopBar() const {
@@ -289,9 +287,7 @@ void PreMatchController::OnFocus() {
     RefreshPlayers();
     // Back from a roster page or the part cache: the info bar, the racer list and the parts show
     // what changed there.
-    if (!isConsumFlyoutOpen) {
-        PopulateCharacterInfo(currentPlayerCharacter);
-    }
+    PopulateCharacterInfo(currentPlayerCharacter);
     if (layout == Layout::ROSTER && selectedPlayerSlotIndex >= 0) {
         OpenRosterFlyout();
     }

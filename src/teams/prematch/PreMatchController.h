@@ -31,12 +31,14 @@ class ConsumableTileScript;
 class FightCard;
 class PreMatchConsumableFlyoutController;
 class HealthInfoGroup;
+class UIButtonArt;
 class UIButtonArtSpawner;
 class PreMatchCharacterInfoBar;
 class BattleHudCharacterInfoController;
 class PreMatchCharacterTileScript;
 class PreMatchOpponentTileScript;
 class PreMatchWeaponTileScript;
+class PVPTournamentEntry;
 class QFOpponentData;
 class QFOpponentCharacterData;
 class QuestData;
@@ -48,13 +50,13 @@ class WrestlerTileScript;
 class PreMatchController : public UIScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_preMatch";
-    // The screen information keys: the match mode ("matchMode" elsewhere), the quest ("Quest"), the
-    // PVP sub-mode ("PvpMode") and the quest's difficulty. The first three keep the names the
-    // callers and the stored front-end stack already use.
-    static constexpr const char* kGameModeKey = "gameMode";
-    static constexpr const char* kQuestDataKey = "questData";
-    static constexpr const char* kPVPSubModeKey = "pvpSubMode";
-    static constexpr const char* kDifficultyKey = "Difficulty";
+    // The screen information keys: the match mode, the PVP sub-mode, the quest, its difficulty and
+    // a test marker nothing reads.
+    static constexpr const char* infoMatchMode = "matchMode";
+    static constexpr const char* infoPvpMode = "PvpMode";
+    static constexpr const char* infoQuest = "Quest";
+    static constexpr const char* infoDiff = "Difficulty";
+    static constexpr const char* infoTestData = "TEST_data";
     static constexpr int kMaxSlots = 5;
     static constexpr int kConsumableSlots = 3;
     // Consumables in one row of the flyout.
@@ -188,6 +190,8 @@ public:
     Engine::Ref<Engine::GameObject> weaponCacheFullRoot;
     Engine::Ref<Engine::GameObject> cooldownRoot;
     Engine::Ref<Engine::TextLabel> cooldownText;
+    // The price of clearing the cooldown: the entry currency's icon and its cost against the balance.
+    Engine::Ref<UIButtonArt> cooldownPriceArt;
     Engine::Ref<Engine::GameObject> spendRoot;
     Engine::Ref<Engine::TextLabel> spendPriceText;
     // When the first missing entry currency that regenerates has its next step.
@@ -473,8 +477,12 @@ private:
     void UpdateUpperButtons();
     void UpdateButtonBar();
     void UpdateGridScale();
+    // Spend-and-battle with its refill timer for the currencies it asks, or neither.
+    void ShowSpend(bool shown, const std::vector<std::string>& currencies, const std::vector<int>& amounts);
     void UpdateSpendRefillTimer(const std::vector<std::string>& currencies, const std::vector<int>& amounts);
     bool CooldownRemaining(int& seconds) const;
+    // The cooldown price at opening: the entry's cost, or "--" and no tap without one.
+    void ShowCooldownPrice(const PVPTournamentEntry* entry);
     bool NeedsSpend(std::vector<std::string>& currencies, std::vector<int>& amounts) const;
     void InitPlayerTeams();
     void ShowFeudPage();

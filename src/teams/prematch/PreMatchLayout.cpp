@@ -912,9 +912,23 @@ Engine::GameObject* BuildPreMatch() {
     screen->spendRoot.Reset(spend);
     Engine::GameObject* cooldown = Box("CooldownRoot", buttons, {0, -820}, {520, 140});
     Engine::TextLabel* cooldownLabel = nullptr;
-    MakeButton("Cooldown", cooldown->transform(), {0, 0}, {520, 140}, "", &cooldownLabel)
-        ->onClick.AddPersistentListener(screen, "OnClickClearCooldown");
+    Engine::Button* cooldownButton =
+        MakeButton("Cooldown", cooldown->transform(), {-80, 0}, {360, 140}, "", &cooldownLabel);
+    cooldownButton->onClick.AddPersistentListener(screen, "OnClickClearCooldown");
     screen->cooldownText.Reset(cooldownLabel);
+    {
+        // The clearing price beside the remaining time: the currency's icon and the cost.
+        Engine::GameObject* price = Box("CooldownPrice", cooldown->transform(), {180, 0}, {160, 140});
+        Engine::Image* icon = Paint(Box("CooldownPriceIcon", price->transform(), {-55, 0}, {44, 44}),
+                                    Engine::Color::white());
+        icon->raycastTarget = false;
+        auto* art = price->AddComponent<UIButtonArt>();
+        art->BottomPriceGroup.Reset(price);
+        art->img_PurchaseIcon.Reset(icon);
+        art->val_PurchaseCost.Reset(KeyLabel(Box("CooldownPriceText", price->transform(), {25, 0}, {108, 60}), "", 26));
+        art->parentButton.Reset(cooldownButton);
+        screen->cooldownPriceArt.Reset(art);
+    }
     cooldown->SetActive(false);
     screen->cooldownRoot.Reset(cooldown);
     Engine::GameObject* confirm = Box("ConfirmRoot", buttons, {0, -820}, {520, 140});

@@ -361,30 +361,62 @@ void PreMatchController::UpdateUpperButtons() {
         return;
     }
     bool showBattle = true, showSpend = false, showCooldown = false;
+    std::vector<std::string> currencies;
+    std::vector<int> amounts;
     if (currentMode == MatchMode::PVE) {
-        std::vector<std::string> currencies;
-        std::vector<int> amounts;
         showSpend = NeedsSpend(currencies, amounts);
         showBattle = !showSpend;
-    } else {
-        const auto entry = PVPHubController::CurrentTournament();
+    } else if (const auto entry = PVPHubController::CurrentTournament()) {
+        using Type = PVPTournamentEntry::PVPEntryType;
         const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
         const int used = record ? record->usedFreePlays : 0;
+        const ItemDataStrings* cost = EntryCost(entry.get());
         int seconds = 0;
-        if (entry && entry->EntryType == PVPTournamentEntry::PVPEntryType::Paid && EntryCost(entry.get())) {
+        // Free plays come first: a paid or cooled-down entry races for nothing while some are left.
+        const bool free = entry->EntryType == Type::Free || used < entry->FreePlayCount ||
+                          (entry->EntryType == Type::Paid && !cost);
+        if (!free && entry->EntryType == Type::Paid) {
             showSpend = true;
             showBattle = false;
-            UIUtils::SetText(spendPriceText, PriceText(*EntryCost(entry.get())));
-        } else if (entry && entry->EntryType == PVPTournamentEntry::PVPEntryType::Cooldown &&
-                   used >= entry->FreePlayCount && CooldownRemaining(seconds)) {
+            UIUtils::SetText(spendPriceText, PriceText(*cost));
+            currencies = {cost->CurrencyID()};
+            amounts = {cost->CurrencyAmount()};
+        } else if (!free && entry->EntryType == Type::Cooldown && CooldownRemaining(seconds)) {
             showCooldown = true;
             showBattle = false;
             UIUtils::SetText(cooldownText, OrvCore::BuildSeasonDaysString(seconds));
         }
     }
     UIUtils::SetShown(battle, showBattle);
-    UIUtils::SetShown(spendRoot, showSpend);
+    ShowSpend(showSpend, currencies, amounts);
     UIUtils::SetShown(cooldownRoot, showCooldown);
+}
+
+void PreMatchController::ShowSpend(bool shown, const std::vector<std::string>& currencies,
+                                   const std::vector<int>& amounts) {
+    UIUtils::SetShown(spendRoot, shown);
+    if (shown) {
+        UpdateSpendRefillTimer(currencies, amounts);
+    } else if (spendRefillTimerText) {
+        UIUtils::SetShown(spendRefillTimerText->gameObject(), false);
+    }
+}
+
+void PreMatchController::ShowCooldownPrice(const PVPTournamentEntry* entry) {
+    UIButtonArt* art = cooldownPriceArt.Get();
+    if (!art) {
+        return;
+    }
+    const ItemDataStrings* cost = EntryCost(entry);
+    if (!cost) {
+        art->UpdateButtonPriceIconByCurrencyData(nullptr);
+        art->UpdateButtonPriceText("--");
+        art->UpdateButtonInteractivity(false);
+        return;
+    }
+    art->UpdateButtonPriceIconByCurrencyData(CurrencyDataManager::Instance().GetData(cost->CurrencyID(), true));
+    art->UpdateButtonPriceText(UIButtonArt::FormatPriceText(cost->CurrencyAmount(), Owned(cost->CurrencyID())));
+    art->UpdateButtonInteractivity(true);
 }
 
 void PreMatchController::UpdateButtonBar() {
@@ -401,11 +433,13 @@ void PreMatchController::UpdateButtonBar() {
     Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
     if (flyoutOpen || cacheFull || defense) {
         UIUtils::SetShown(battle, false);
-        UIUtils::SetShown(spendRoot, false);
+        ShowSpend(false, {}, {});
         return;
     }
     const bool anyRacer = CanGoIntoFight(PlayerSlots());
     const bool opponentsReady = (currentMode != MatchMode::PVP && currentMode != MatchMode::FF) || !opponents.empty();
+    // Besides a filled slot the start needs a team size the screen can field and, against a
+    // player, an opponent: a tap before those would send a match the server refuses or race nobody.
     const bool ready = teamSizeValid && anyRacer && opponentsReady;
     UIUtils::SetInteractable(battleButton, ready);
     if (autoFillButtonArt) {
@@ -422,13 +456,18 @@ void PreMatchController::UpdateButtonBar() {
         }
     }
     bool spend = false;
+    std::vector<std::string> currencies;
+    std::vector<int> amounts;
     if (currentMode == MatchMode::PVP) {
         spend = true;
         const auto entry = PVPHubController::CurrentTournament();
-        UIUtils::SetText(spendPriceText, EntryCost(entry.get()) ? PriceText(*EntryCost(entry.get())) : std::string());
+        const ItemDataStrings* cost = EntryCost(entry.get());
+        UIUtils::SetText(spendPriceText, cost ? PriceText(*cost) : std::string());
+        if (cost) {
+            currencies = {cost->CurrencyID()};
+            amounts = {cost->CurrencyAmount()};
+        }
     } else if (currentMode != MatchMode::FF) {
-        std::vector<std::string> currencies;
-        std::vector<int> amounts;
         spend = NeedsSpend(currencies, amounts);
         std::string price;
         for (std::size_t i = 0; i < currencies.size(); ++i) {
@@ -437,12 +476,9 @@ void PreMatchController::UpdateButtonBar() {
                      (row ? row->CurrencyName() : currencies[i]);
         }
         UIUtils::SetText(spendPriceText, price);
-        if (spend) {
-            UpdateSpendRefillTimer(currencies, amounts);
-        }
     }
     UIUtils::SetShown(battle, !spend);
-    UIUtils::SetShown(spendRoot, spend);
+    ShowSpend(spend, currencies, amounts);
 }
 
 void PreMatchController::UpdateSpendRefillTimer(const std::vector<std::string>& currencies,
@@ -982,7 +1018,9 @@ void PreMatchController::OnClickSpendItemAndGo() {
         OnClickStartBattle();
         return;
     }
-    if (currentMode != MatchMode::PVE) {
+    // A fight-card quest with required items shows this button as the campaign does, so its tap
+    // pays the same way; a tap that did nothing there would leave the player no way to start.
+    if (currentMode != MatchMode::PVE && currentMode != MatchMode::FC) {
         return;
     }
     std::vector<std::string> currencies;
@@ -992,26 +1030,24 @@ void PreMatchController::OnClickSpendItemAndGo() {
         return;
     }
     // Each short currency is covered in turn; the start follows once all are.
-    auto next = std::make_shared<std::function<void(std::size_t)>>();
-    *next = [self, currencies, amounts, next, start](std::size_t i) {
-        if (!self) {
-            return;
-        }
-        if (i >= currencies.size()) {
-            start(true);
-            return;
-        }
-        if (Owned(currencies[i]) >= amounts[i]) {
-            (*next)(i + 1);
-            return;
-        }
-        FindItemController::ShowUpsellAndFind(currencies[i], amounts[i], false, true, [next, i](bool success) {
-            if (success) {
-                (*next)(i + 1);
+    PreMatchShared::RunInTurn(
+        currencies.size(),
+        [self, currencies, amounts](std::size_t i, std::function<void()> next) {
+            if (!self) {
+                return;
             }
-        });
-    };
-    (*next)(0);
+            if (Owned(currencies[i]) >= amounts[i]) {
+                next();
+                return;
+            }
+            FindItemController::ShowUpsellAndFind(currencies[i], amounts[i], false, true,
+                                                  [next](bool success) {
+                                                      if (success) {
+                                                          next();
+                                                      }
+                                                  });
+        },
+        [start] { start(true); });
 }
 
 void PreMatchController::OnClickClearCooldown() {
