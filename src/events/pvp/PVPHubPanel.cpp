@@ -686,25 +686,23 @@ Engine::Routine PVPHubPanel::DeeplinkSequence() {
 }
 
 void PVPHubPanel::FindOpponents(bool openPreRace) {
-    Session* session = LiveSession();
-    if (!session) {
+    EventsFeatureHooks::EnsureInstalled();
+    if (!LiveSession() || !EventsFeatureHooks::populateMatches) {
         return;
     }
-    auto op = Multiplayer::Multiplayer::RequestOpponents(
-        *session, false, [openPreRace](bool success, const Engine::Json::Object*) {
-            PVPHubController& hub = PVPHubController::Instance();
-            if (!success || Refused(KQMPMessageType::REQUEST_OPPONENTS) || hub.RequestedOpponents.empty()) {
-                return;
-            }
-            hub.SelectedOpponent = hub.RequestedOpponents.front();
-            if (PlayerInfoScript::HasInstance()) {
-                PlayerInfoScript::Instance()->StateData.RevengeEntry.reset();
-            }
-            if (openPreRace) {
-                OpenPreRace(hub.SelectedOpponent);
-            }
-        });
-    Blocking(op, KQMPMessageType::REQUEST_OPPONENTS);
+    EventsFeatureHooks::populateMatches(false, true, [openPreRace](bool success, const Engine::Json::Object*) {
+        PVPHubController& hub = PVPHubController::Instance();
+        if (!success || Refused(KQMPMessageType::REQUEST_OPPONENTS) || hub.RequestedOpponents.empty()) {
+            return;
+        }
+        hub.SelectedOpponent = hub.RequestedOpponents.front();
+        if (PlayerInfoScript::HasInstance()) {
+            PlayerInfoScript::Instance()->StateData.RevengeEntry.reset();
+        }
+        if (openPreRace) {
+            OpenPreRace(hub.SelectedOpponent);
+        }
+    });
 }
 
 void PVPHubPanel::OnClickOffensiveSS() {

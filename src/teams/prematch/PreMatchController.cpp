@@ -288,7 +288,7 @@ void PreMatchController::OnFocus() {
     // Back from a roster page or the part cache: the info bar, the racer list and the parts show
     // what changed there.
     PopulateCharacterInfo(currentPlayerCharacter);
-    if (layout == Layout::ROSTER && selectedPlayerSlotIndex >= 0) {
+    if (layout == Layout::ROSTER && currentSlotIndex() >= 0) {
         OpenRosterFlyout();
     }
     if (isWeaponFlyoutOpen) {
@@ -373,7 +373,7 @@ void PreMatchController::InitPlayerGridTiles() {
         }
     }
     FillOpponents();
-    selectedPlayerSlotIndex = -1;
+    slotSelected = false;
     autoFilled = false;
     SetMenuModeDefault();
     RefreshPlayers();
@@ -484,7 +484,7 @@ void PreMatchController::RefreshSlot(int i) {
             };
         }
         tile->Populate(c, i, currentMode == MatchMode::FF);
-        tile->SelectTile(i == selectedPlayerSlotIndex, false);
+        tile->SelectTile(i == currentSlotIndex(), false);
     }
     if (slotHealth[index]) {
         slotHealth[index]->Populate(HealthOn() ? c : nullptr);
@@ -495,7 +495,7 @@ void PreMatchController::RefreshSlot(int i) {
                 self->OpenWeaponFlyout(slot);
             }
         });
-        part->SetSelected(isWeaponFlyoutOpen && i == selectedPlayerSlotIndex);
+        part->SetSelected(isWeaponFlyoutOpen && i == currentSlotIndex());
     }
 }
 
@@ -520,22 +520,22 @@ void PreMatchController::RefreshSelectedTile(bool isPvpOpp, bool force) {
     if (force) {
         for (int i = 0; i < kMaxSlots; ++i) {
             if (const auto& tile = playerCharacterTiles[std::size_t(i)];
-                tile && i != selectedPlayerSlotIndex) {
+                tile && i != currentSlotIndex()) {
                 tile->SelectTile(false, true);
             }
         }
     }
     const std::vector<CharacterPtr> slots = PlayerSlots();
-    if (selectedPlayerSlotIndex < 0 || std::size_t(selectedPlayerSlotIndex) >= slots.size()) {
+    if (currentSlotIndex() < 0 || std::size_t(currentSlotIndex()) >= slots.size()) {
         return;
     }
-    const CharacterPtr character = slots[std::size_t(selectedPlayerSlotIndex)];
+    const CharacterPtr character = slots[std::size_t(currentSlotIndex())];
     PopulateCharacterInfo(character);
     if (!character) {
         SelectCharacterTile(-1);
         return;
     }
-    if (const auto& tile = playerCharacterTiles[std::size_t(selectedPlayerSlotIndex)]) {
+    if (const auto& tile = playerCharacterTiles[std::size_t(currentSlotIndex())]) {
         tile->SelectTile(true, force);
     }
 }
@@ -587,7 +587,7 @@ void PreMatchController::CloseOpenFlyouts() {
 }
 
 void PreMatchController::CloseRosterFlyout() {
-    selectedPlayerSlotIndex = -1;
+    slotSelected = false;
     SetMenuModeDefault();
     RefreshPlayers();
 }
@@ -601,11 +601,12 @@ void PreMatchController::SelectCharacterTile(int slotIndex, bool skipCloseFlyout
         return;
     }
     if (slotIndex == -1) {
-        selectedPlayerSlotIndex = -1;
+        slotSelected = false;
         RefreshPlayers();
         return;
     }
     selectedPlayerSlotIndex = slotIndex;
+    slotSelected = true;
     slotEverSelected = true;
     if (skipCloseFlyouts) {
         SetLayout(Layout::ROSTER);
@@ -673,18 +674,18 @@ void PreMatchController::RefreshRoster() {
     UIUtils::SetShown(boostToggleMark, toggleBoostOnly);
     // No slot selected: nothing to compare with and no requirement.
     const std::vector<CharacterPtr> slots = PlayerSlots();
-    const bool selected = selectedPlayerSlotIndex >= 0 && std::size_t(selectedPlayerSlotIndex) < slots.size();
-    const CharacterPtr current = selected ? slots[std::size_t(selectedPlayerSlotIndex)] : nullptr;
+    const bool selected = currentSlotIndex() >= 0 && std::size_t(currentSlotIndex()) < slots.size();
+    const CharacterPtr current = selected ? slots[std::size_t(currentSlotIndex())] : nullptr;
     selector->comparePower = current ? current->GetPower() : -1;
     // The screen's quest names the slot's requirement, the tournament's in PVP too.
     selector->RefreshRoster(selectable, GetAssignedCharacterList(),
                             selected && currentQuest
-                                ? currentQuest->GetQuestRequirements(selectedPlayerSlotIndex)
+                                ? currentQuest->GetQuestRequirements(currentSlotIndex())
                                 : std::nullopt);
 }
 
 void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
-    if (!tile || !tile->Wrestler || selectedPlayerSlotIndex < 0 || !Holder()) {
+    if (!tile || !tile->Wrestler || currentSlotIndex() < 0 || !Holder()) {
         return;
     }
     // A pick that reaches a screen the manager no longer holds (on its way out) changes nothing.
@@ -699,7 +700,7 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
     if (allowed && currentMode == MatchMode::FF) {
         allowed = picked->CanHeFightThisMatch(std::string());
     } else if (allowed && currentMode != MatchMode::PVP && currentQuest) {
-        const auto requirement = currentQuest->GetQuestRequirements(selectedPlayerSlotIndex);
+        const auto requirement = currentQuest->GetQuestRequirements(currentSlotIndex());
         allowed = !requirement || picked->CanHeFightThisMatch(*requirement, false);
     }
     if (allowed) {
@@ -707,25 +708,25 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
         auto& slots = Holder()->StateData.PlayerCharacters;
         for (const CharacterPtr& other : PreMatchUtils::GetWrestlerGroupToExclude(
                  currentQuest, std::vector<CharacterPtr>(slots.begin(), slots.end()),
-                 selectedPlayerSlotIndex)) {
+                 currentSlotIndex())) {
             if (other->SSGroupID == picked->SSGroupID) {
                 std::replace(slots.begin(), slots.end(), other, CharacterPtr());
             }
         }
-        Holder()->SaveData.ResourceData.SetCurrentCharacter(picked, selectedPlayerSlotIndex);
-        Engine::Journey::Log("prematch slot " + std::to_string(selectedPlayerSlotIndex) + " " + picked->ID);
+        Holder()->SaveData.ResourceData.SetCurrentCharacter(picked, currentSlotIndex());
+        Engine::Journey::Log("prematch slot " + std::to_string(currentSlotIndex()) + " " + picked->ID);
     }
     UpdateCharacterInSlot();
 }
 
 void PreMatchController::UpdateCharacterInSlot() {
     RefreshPlayers();
-    if (selectedPlayerSlotIndex >= 0 && selectedPlayerSlotIndex < playerTeamSize) {
-        const CharacterPtr picked = PlayerSlots()[std::size_t(selectedPlayerSlotIndex)];
+    if (currentSlotIndex() >= 0 && currentSlotIndex() < playerTeamSize) {
+        const CharacterPtr picked = PlayerSlots()[std::size_t(currentSlotIndex())];
         PopulateCharacterInfo(picked);
         if (picked) {
             // Selected again so the roster's compare power follows the pick.
-            SelectCharacterTile(selectedPlayerSlotIndex, true);
+            SelectCharacterTile(currentSlotIndex(), true);
         }
     }
 }
@@ -788,11 +789,11 @@ void PreMatchController::OnClickBoostToggle() {
 }
 
 void PreMatchController::OnPVPCharacterSelected(WrestlerTileScript* tile) {
-    if (!tile || !tile->Wrestler || selectedPlayerSlotIndex < 0 || !Holder()) {
+    if (!tile || !tile->Wrestler || currentSlotIndex() < 0 || !Holder()) {
         return;
     }
     Holder()->SaveData.ResourceData.SetCurrentCharacter(PreMatchUtils::GetActualWrestler(tile->Wrestler),
-                                                        selectedPlayerSlotIndex);
+                                                        currentSlotIndex());
     UpdateCharacterInSlot();
 }
 
@@ -801,14 +802,15 @@ void PreMatchController::OnNewSSPortraitClicked(WrestlerTileScript* tile) {
         return;
     }
     const bool poster = Holder()->SaveData.ResourceData.GetPosterDataByWresterId(tile->Wrestler->ID) != nullptr;
+    activateTile.Reset(tile);
     ActivatePromoteController::Show(poster ? ActivatePromoteController::Mode::PosterActivate
                                            : ActivatePromoteController::Mode::Activate,
                                     tile->Wrestler->ID);
 }
 
 void PreMatchController::OnClickDrop() {
-    if (selectedPlayerSlotIndex >= 0) {
-        OnActionDropCharacterTile(nullptr, selectedPlayerSlotIndex);
+    if (currentSlotIndex() >= 0) {
+        OnActionDropCharacterTile(nullptr, currentSlotIndex());
     }
 }
 
@@ -847,7 +849,11 @@ void PreMatchController::OnClickAutoFill() {
             continue;
         }
         const bool defense = currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Defense;
-        if (fightCard) {
+        if (currentMode == MatchMode::FF) {
+            if (c->InFactionFeud) {
+                candidates.push_back(c);
+            }
+        } else if (fightCard) {
             const bool inLineup =
                 !currentFightCard || std::find(lineup.begin(), lineup.end(), c->ID) != lineup.end();
             if (inLineup && !c->CalculateIsInjured() && !c->InFactionFeud) {
@@ -954,7 +960,7 @@ void PreMatchController::OpenConsumableFlyout() {
     if (isWeaponFlyoutOpen) {
         CloseWeaponFlyout();
     }
-    selectedPlayerSlotIndex = -1;
+    slotSelected = false;
     RefreshPlayers();
     isConsumFlyoutOpen = true;
     SetLayout(Layout::CONSUMABLES);
@@ -1239,7 +1245,9 @@ void PreMatchController::MatchStart() {
                     return;
                 }
                 if (!success) {
-                    // The bus showed the refusal; the start is free for another try.
+                    // The bus showed the refusal. The start is freed for another try: kept
+                    // taken, it would leave this screen's start dead for good after a single
+                    // refusal, and the player locked out of the match.
                     self->mMatchStart = false;
                     Engine::Journey::Log("prematch start refused");
                     return;

@@ -251,7 +251,11 @@ public:
     int opponentCount = 1;
     // False for a quest whose team size cannot be shown (below 1 or above 5): nothing starts.
     bool teamSizeValid = true;
+    // The last slot selected (-1 before the first); a deselection keeps it and clears slotSelected.
     int selectedPlayerSlotIndex = -1;
+    bool slotSelected = false;
+    // The selected player slot, -1 while none is.
+    int currentSlotIndex() const { return slotSelected ? selectedPlayerSlotIndex : -1; }
     // The character the info bar shows.
     CharacterPtr currentPlayerCharacter;
     std::string backgroundPath;
@@ -386,13 +390,16 @@ public:
     void SetLocalCharacterList(int size, const std::vector<CharacterPtr>& characters);
     // The heal and improve buttons for the info bar's character.
     void UpdateCharacterInfoButtonBar(const CharacterPtr& character);
-    // Saves the slots as the PVP defence and closes the screen once the server has it.
+    // Saves the slots as the PVP defence; the confirm also closes the screen once the server has it.
     void OnClickSetPVPDefenseTeam();
+    void SaveDefenseTeam(bool closeOnReply);
     void OnWrestlerSelected(WrestlerTileScript* tile);
     // The defence's pick: into the selected slot without checks.
     void OnPVPCharacterSelected(WrestlerTileScript* tile);
     // A tile's activate shortcut: the activate screen, by poster when the player holds one.
     void OnNewSSPortraitClicked(WrestlerTileScript* tile);
+    // The tile whose activate shortcut was last used.
+    Engine::Ref<WrestlerTileScript> activateTile;
     void OnClickBoostToggle();
     // For the tutorial's pointers: with the roster flyout open, its unlocked tiles showing one of
     // the characters; otherwise the slot tiles holding one.

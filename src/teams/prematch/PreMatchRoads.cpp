@@ -355,7 +355,7 @@ void PreMatchController::UpdateUpperButtons() {
     UIUtils::SetShown(healAllRoot, !defense && HealthOn() && packs > 0);
     UIUtils::SetText(healAllLabel, Loc("!!PREMATCH_HEAL_ALL", "Repair all"));
     UIUtils::SetText(healAllPacksText, "x" + std::to_string(packs));
-    UIUtils::SetShown(dropRoot, layout == Layout::ROSTER && selectedPlayerSlotIndex >= 0 && currentMode != MatchMode::FF);
+    UIUtils::SetShown(dropRoot, layout == Layout::ROSTER && currentSlotIndex() >= 0 && currentMode != MatchMode::FF);
     Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
     if (defense || (currentMode != MatchMode::PVE && currentMode != MatchMode::PVP)) {
         return;
@@ -779,9 +779,9 @@ void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& oppon
     // The opponent's racer is no longer picked; the info bar goes back to the player's own.
     selectedPvpOppSlotIndex = -1;
     const std::vector<CharacterPtr> slots = PlayerSlots();
-    if (selectedPlayerSlotIndex >= 0 && std::size_t(selectedPlayerSlotIndex) < slots.size() &&
-        slots[std::size_t(selectedPlayerSlotIndex)]) {
-        PopulateCharacterInfo(slots[std::size_t(selectedPlayerSlotIndex)]);
+    if (currentSlotIndex() >= 0 && std::size_t(currentSlotIndex()) < slots.size() &&
+        slots[std::size_t(currentSlotIndex())]) {
+        PopulateCharacterInfo(slots[std::size_t(currentSlotIndex())]);
     }
 }
 
@@ -891,12 +891,12 @@ void PreMatchController::ShowFeudPageAt(int index) {
     mCurPlayerTeamIndex = ((index % count) + count) % count;
     ShowFeudPage();
     RefreshPlayers();
-    if (selectedPlayerSlotIndex < 0) {
+    if (currentSlotIndex() < 0) {
         return;
     }
     // A selected slot stays selected while the new page reaches it, else the first slot is.
     const std::size_t pageSize = ffPlayerTeamsList[std::size_t(mCurPlayerTeamIndex)].size();
-    SelectCharacterTile(std::size_t(selectedPlayerSlotIndex) < pageSize ? selectedPlayerSlotIndex : 0);
+    SelectCharacterTile(std::size_t(currentSlotIndex()) < pageSize ? currentSlotIndex() : 0);
     RefreshSelectedTile(false, true);
 }
 
@@ -962,21 +962,29 @@ void PreMatchController::OnClickConfirm() {
     if (currentMode != MatchMode::PVP || pvpSubMode != PVPSubMode::Defense) {
         return;
     }
-    OnClickSetPVPDefenseTeam();
+    SaveDefenseTeam(true);
 }
 
 void PreMatchController::OnClickSetPVPDefenseTeam() {
+    SaveDefenseTeam(false);
+}
+
+void PreMatchController::SaveDefenseTeam(bool closeOnReply) {
     Engine::Ref<PreMatchController> self(this);
-    PreMatchUtils::SetDefenseTeam(FilledSlots(), [self](bool success, const Engine::Json::Object*) {
+    PreMatchUtils::SetDefenseTeam(FilledSlots(), [self, closeOnReply](bool success, const Engine::Json::Object*) {
         if (!self) {
             return;
         }
+        // Only an accepted save closes the screen: closing on a refusal would drop the player's
+        // new defence without a word, so the screen stays and says so.
         if (!success) {
             ShowMessage(Loc("!!ERROR", "Error"), Loc("!!PRERACE_NO_DEFENCE", "Your PVP team could not be saved."));
             return;
         }
         Engine::Journey::Log("prematch defence saved");
-        self->CloseScreen();
+        if (closeOnReply) {
+            self->CloseScreen();
+        }
     });
 }
 
