@@ -1,8 +1,8 @@
 // events/ reaches the features above it only through these slots: the PVP hub opens the race
-// and the revenge pre-match of the team screens and requests opponents through the team utilities, and the PVP replies report a refused match and
-// leave the match channel through the match messages. Each starts empty, which does what the
-// events do without those features: nothing. The composition root fills them on first use;
-// every reader calls EnsureInstalled first.
+// and the revenge pre-match of the team screens and asks for opponents through the team
+// utilities, and the PVP replies report a refused match and leave the match channel through the
+// match messages. Each starts empty, which does what the events do without those features:
+// nothing. The composition root fills them on first use; every reader calls EnsureInstalled first.
 #pragma once
 #include <functional>
 

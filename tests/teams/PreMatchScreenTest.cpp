@@ -2437,6 +2437,7 @@ TEST_F(PreMatchPvp, TheEntryAsksItsPriceOnlyOnceTheFreePlaysAreUsed) {
     ASSERT_TRUE(screen->cooldownPriceArt);
     EXPECT_NE(screen->cooldownPriceArt->val_PurchaseCost->text().find("<#fc5659>5"), std::string::npos);
     EXPECT_TRUE(screen->cooldownPriceArt->isInteractive);
+    EXPECT_TRUE(screen->cooldownPriceArt->BottomPriceGroup->activeSelf());
 
     using T = PVPTournamentEntry::PVPEntryType;
     const struct {
@@ -2488,6 +2489,8 @@ TEST_F(PreMatchPvp, TheEntryAsksItsPriceOnlyOnceTheFreePlaysAreUsed) {
     screen = manager->GetScreen<PreMatchController>();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->cooldownPriceArt->val_PurchaseCost->text(), "<nobr>--");
+    EXPECT_TRUE(screen->cooldownPriceArt->val_PurchaseCost->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->cooldownPriceArt->BottomPriceGroup->activeSelf()) << "no currency, no icon";
     EXPECT_FALSE(screen->cooldownPriceArt->isInteractive);
 }
 
@@ -2505,7 +2508,8 @@ TEST_F(PreMatchPvp, TheHubsOpponentRequestSaysRefreshAndWaitsForItsAnswer) {
     for (const bool busy : {true, false}) {
         SCOPED_TRACE(busy);
         int answers = 0;
-        EventsFeatureHooks::populateMatches(false, busy, [&answers](bool, const Engine::Json::Object*) { ++answers; });
+        EventsFeatureHooks::populateMatches(false, busy,
+                                            [&answers](bool, const Engine::Json::Object*) { ++answers; });
         EXPECT_EQ(bus->IsBlocked(), busy);
         if (busy) {
             EXPECT_EQ(bus->blockedTillMessage(), 2005);

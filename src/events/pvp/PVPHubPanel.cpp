@@ -690,19 +690,20 @@ void PVPHubPanel::FindOpponents(bool openPreRace) {
     if (!LiveSession() || !EventsFeatureHooks::populateMatches) {
         return;
     }
-    EventsFeatureHooks::populateMatches(false, true, [openPreRace](bool success, const Engine::Json::Object*) {
-        PVPHubController& hub = PVPHubController::Instance();
-        if (!success || Refused(KQMPMessageType::REQUEST_OPPONENTS) || hub.RequestedOpponents.empty()) {
-            return;
-        }
-        hub.SelectedOpponent = hub.RequestedOpponents.front();
-        if (PlayerInfoScript::HasInstance()) {
-            PlayerInfoScript::Instance()->StateData.RevengeEntry.reset();
-        }
-        if (openPreRace) {
-            OpenPreRace(hub.SelectedOpponent);
-        }
-    });
+    EventsFeatureHooks::populateMatches(
+        false, true, [openPreRace](bool success, const Engine::Json::Object*) {
+            PVPHubController& hub = PVPHubController::Instance();
+            if (!success || Refused(KQMPMessageType::REQUEST_OPPONENTS) || hub.RequestedOpponents.empty()) {
+                return;
+            }
+            hub.SelectedOpponent = hub.RequestedOpponents.front();
+            if (PlayerInfoScript::HasInstance()) {
+                PlayerInfoScript::Instance()->StateData.RevengeEntry.reset();
+            }
+            if (openPreRace) {
+                OpenPreRace(hub.SelectedOpponent);
+            }
+        });
 }
 
 void PVPHubPanel::OnClickOffensiveSS() {

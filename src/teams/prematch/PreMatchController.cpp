@@ -163,8 +163,8 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
         currentQuest = info->TryGet<QuestData*>(infoQuest);
         pvpSubMode = info->TryGet<PVPSubMode>(infoPvpMode);
         currentDifficulty = info->KeyExists(infoDiff) ? info->Get<int>(infoDiff)
-                            : currentQuest                  ? currentQuest->Difficulty()
-                                                            : 0;
+                            : currentQuest            ? currentQuest->Difficulty()
+                                                      : 0;
     }
     mMatchStart = false;
     autoFilled = false;
@@ -519,8 +519,7 @@ void PreMatchController::RefreshSelectedTile(bool isPvpOpp, bool force) {
     }
     if (force) {
         for (int i = 0; i < kMaxSlots; ++i) {
-            if (const auto& tile = playerCharacterTiles[std::size_t(i)];
-                tile && i != currentSlotIndex()) {
+            if (const auto& tile = playerCharacterTiles[std::size_t(i)]; tile && i != currentSlotIndex()) {
                 tile->SelectTile(false, true);
             }
         }
@@ -679,9 +678,8 @@ void PreMatchController::RefreshRoster() {
     selector->comparePower = current ? current->GetPower() : -1;
     // The screen's quest names the slot's requirement, the tournament's in PVP too.
     selector->RefreshRoster(selectable, GetAssignedCharacterList(),
-                            selected && currentQuest
-                                ? currentQuest->GetQuestRequirements(currentSlotIndex())
-                                : std::nullopt);
+                            selected && currentQuest ? currentQuest->GetQuestRequirements(currentSlotIndex())
+                                                     : std::nullopt);
 }
 
 void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
@@ -707,8 +705,7 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
         // One superstar group races once: another slot of the team holding the picked group gives it up.
         auto& slots = Holder()->StateData.PlayerCharacters;
         for (const CharacterPtr& other : PreMatchUtils::GetWrestlerGroupToExclude(
-                 currentQuest, std::vector<CharacterPtr>(slots.begin(), slots.end()),
-                 currentSlotIndex())) {
+                 currentQuest, std::vector<CharacterPtr>(slots.begin(), slots.end()), currentSlotIndex())) {
             if (other->SSGroupID == picked->SSGroupID) {
                 std::replace(slots.begin(), slots.end(), other, CharacterPtr());
             }

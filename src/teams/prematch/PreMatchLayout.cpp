@@ -919,13 +919,16 @@ Engine::GameObject* BuildPreMatch() {
     {
         // The clearing price beside the remaining time: the currency's icon and the cost.
         Engine::GameObject* price = Box("CooldownPrice", cooldown->transform(), {180, 0}, {160, 140});
-        Engine::Image* icon = Paint(Box("CooldownPriceIcon", price->transform(), {-55, 0}, {44, 44}),
-                                    Engine::Color::white());
+        // Without a cost the icon goes and the text says "--".
+        Engine::GameObject* iconGroup = Box("CooldownPriceIconGroup", price->transform(), {-55, 0}, {44, 44});
+        Engine::Image* icon =
+            Paint(Box("CooldownPriceIcon", iconGroup->transform(), {0, 0}, {44, 44}), Engine::Color::white());
         icon->raycastTarget = false;
         auto* art = price->AddComponent<UIButtonArt>();
-        art->BottomPriceGroup.Reset(price);
+        art->BottomPriceGroup.Reset(iconGroup);
         art->img_PurchaseIcon.Reset(icon);
-        art->val_PurchaseCost.Reset(KeyLabel(Box("CooldownPriceText", price->transform(), {25, 0}, {108, 60}), "", 26));
+        art->val_PurchaseCost.Reset(
+            KeyLabel(Box("CooldownPriceText", price->transform(), {25, 0}, {108, 60}), "", 26));
         art->parentButton.Reset(cooldownButton);
         screen->cooldownPriceArt.Reset(art);
     }

@@ -322,6 +322,8 @@ Engine::Routine PreMatchController::AnimateBlock(Block block, bool shown, InputL
         apply(Engine::Easing::Evaluate(Engine::EaseType::easeInOutQuad, std::min(elapsed / kBlockAnimationSeconds, 1.0f)));
     }
     apply(1.0f);
+    // A hidden block is put back whole before it goes inactive: a block switched on without the
+    // animation (a new screen's opening layout) would otherwise come back flat and transparent.
     Engine::Vector3 scale = root->transform()->localScale();
     scale.y = 1.0f;
     root->transform()->SetLocalScale(scale);
@@ -355,7 +357,8 @@ void PreMatchController::UpdateUpperButtons() {
     UIUtils::SetShown(healAllRoot, !defense && HealthOn() && packs > 0);
     UIUtils::SetText(healAllLabel, Loc("!!PREMATCH_HEAL_ALL", "Repair all"));
     UIUtils::SetText(healAllPacksText, "x" + std::to_string(packs));
-    UIUtils::SetShown(dropRoot, layout == Layout::ROSTER && currentSlotIndex() >= 0 && currentMode != MatchMode::FF);
+    UIUtils::SetShown(dropRoot,
+                      layout == Layout::ROSTER && currentSlotIndex() >= 0 && currentMode != MatchMode::FF);
     Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
     if (defense || (currentMode != MatchMode::PVE && currentMode != MatchMode::PVP)) {
         return;
@@ -414,8 +417,10 @@ void PreMatchController::ShowCooldownPrice(const PVPTournamentEntry* entry) {
         art->UpdateButtonInteractivity(false);
         return;
     }
-    art->UpdateButtonPriceIconByCurrencyData(CurrencyDataManager::Instance().GetData(cost->CurrencyID(), true));
-    art->UpdateButtonPriceText(UIButtonArt::FormatPriceText(cost->CurrencyAmount(), Owned(cost->CurrencyID())));
+    art->UpdateButtonPriceIconByCurrencyData(
+        CurrencyDataManager::Instance().GetData(cost->CurrencyID(), true));
+    art->UpdateButtonPriceText(
+        UIButtonArt::FormatPriceText(cost->CurrencyAmount(), Owned(cost->CurrencyID())));
     art->UpdateButtonInteractivity(true);
 }
 
@@ -971,7 +976,8 @@ void PreMatchController::OnClickSetPVPDefenseTeam() {
 
 void PreMatchController::SaveDefenseTeam(bool closeOnReply) {
     Engine::Ref<PreMatchController> self(this);
-    PreMatchUtils::SetDefenseTeam(FilledSlots(), [self, closeOnReply](bool success, const Engine::Json::Object*) {
+    PreMatchUtils::SetDefenseTeam(FilledSlots(), [self, closeOnReply](bool success,
+                                                                      const Engine::Json::Object*) {
         if (!self) {
             return;
         }
