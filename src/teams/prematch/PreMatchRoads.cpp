@@ -322,8 +322,8 @@ Engine::Routine PreMatchController::AnimateBlock(Block block, bool shown, InputL
         apply(Engine::Easing::Evaluate(Engine::EaseType::easeInOutQuad, std::min(elapsed / kBlockAnimationSeconds, 1.0f)));
     }
     apply(1.0f);
-    // A hidden block is put back whole before it goes inactive: a block switched on without the
-    // animation (a new screen's opening layout) would otherwise come back flat and transparent.
+    // A hidden block is put back whole once it is inactive, so whatever switches it on next
+    // finds it as the template made it rather than flat and transparent.
     Engine::Vector3 scale = root->transform()->localScale();
     scale.y = 1.0f;
     root->transform()->SetLocalScale(scale);
