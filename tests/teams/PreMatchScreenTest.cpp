@@ -2479,6 +2479,8 @@ TEST_F(PreMatchPvp, TheEntryAsksItsPriceOnlyOnceTheFreePlaysAreUsed) {
     EXPECT_TRUE(screen->spendRoot->activeSelf());
     EXPECT_TRUE(screen->spendRefillTimerText->gameObject()->activeSelf());
     EXPECT_FALSE(screen->cooldownRoot->activeSelf());
+    EXPECT_NE(screen->spendPriceText->text().find("<#fc5659>5"), std::string::npos) << "5 oil, 2 held";
+    EXPECT_TRUE(screen->spendPriceArt->BottomPriceGroup->activeSelf()) << "the oil's icon";
     manager->QueuePop();
     Settle();
 

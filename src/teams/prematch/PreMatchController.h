@@ -38,6 +38,7 @@ class BattleHudCharacterInfoController;
 class PreMatchCharacterTileScript;
 class PreMatchOpponentTileScript;
 class PreMatchWeaponTileScript;
+class ItemDataStrings;
 class PVPTournamentEntry;
 class QFOpponentData;
 class QFOpponentCharacterData;
@@ -194,6 +195,8 @@ public:
     Engine::Ref<UIButtonArt> cooldownPriceArt;
     Engine::Ref<Engine::GameObject> spendRoot;
     Engine::Ref<Engine::TextLabel> spendPriceText;
+    // The PVP entry's price on the spend button: the currency's icon and the cost against the balance.
+    Engine::Ref<UIButtonArt> spendPriceArt;
     // When the first missing entry currency that regenerates has its next step.
     Engine::Ref<Engine::TextLabel> spendRefillTimerText;
     // The currencies are fetched once, the first time the refill timer shows.
@@ -490,6 +493,8 @@ private:
     bool CooldownRemaining(int& seconds) const;
     // The cooldown price at opening: the entry's cost, or "--" and no tap without one.
     void ShowCooldownPrice(const PVPTournamentEntry* entry);
+    // The entry's price on the spend button; without a cost neither icon nor text.
+    void ShowEntryPrice(const ItemDataStrings* cost);
     bool NeedsSpend(std::vector<std::string>& currencies, std::vector<int>& amounts) const;
     void InitPlayerTeams();
     void ShowFeudPage();

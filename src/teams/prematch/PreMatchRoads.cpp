@@ -116,9 +116,6 @@ int Owned(const std::string& currencyId) {
     return holder ? holder->SaveData.ResourceData.GetCurrencyAmount(currencyId) : 0;
 }
 
-std::string PriceText(const ItemDataStrings& cost) {
-    return std::to_string(cost.CurrencyAmount()) + "/" + std::to_string(Owned(cost.CurrencyID()));
-}
 
 // A PVP opponent races under our own team: the first team category whose id holds this word.
 constexpr std::string_view kOpponentTeamWord = "quill";
@@ -381,7 +378,7 @@ void PreMatchController::UpdateUpperButtons() {
         if (!free && entry->EntryType == Type::Paid) {
             showSpend = true;
             showBattle = false;
-            UIUtils::SetText(spendPriceText, PriceText(*cost));
+            ShowEntryPrice(cost);
             currencies = {cost->CurrencyID()};
             amounts = {cost->CurrencyAmount()};
         } else if (!free && entry->EntryType == Type::Cooldown && CooldownRemaining(seconds)) {
@@ -403,6 +400,20 @@ void PreMatchController::ShowSpend(bool shown, const std::vector<std::string>& c
     } else if (spendRefillTimerText) {
         UIUtils::SetShown(spendRefillTimerText->gameObject(), false);
     }
+}
+
+void PreMatchController::ShowEntryPrice(const ItemDataStrings* cost) {
+    UIButtonArt* art = spendPriceArt.Get();
+    if (!art) {
+        return;
+    }
+    if (!cost) {
+        art->UpdateButtonPriceIconByCurrencyData(nullptr);
+        UIUtils::SetText(spendPriceText, std::string());
+        return;
+    }
+    art->UpdateButtonPriceIconByCurrencyData(CurrencyDataManager::Instance().GetData(cost->CurrencyID(), true));
+    art->UpdateButtonPriceText(UIButtonArt::FormatPriceText(cost->CurrencyAmount(), Owned(cost->CurrencyID())));
 }
 
 void PreMatchController::ShowCooldownPrice(const PVPTournamentEntry* entry) {
@@ -467,7 +478,7 @@ void PreMatchController::UpdateButtonBar() {
         spend = true;
         const auto entry = PVPHubController::CurrentTournament();
         const ItemDataStrings* cost = EntryCost(entry.get());
-        UIUtils::SetText(spendPriceText, cost ? PriceText(*cost) : std::string());
+        ShowEntryPrice(cost);
         if (cost) {
             currencies = {cost->CurrencyID()};
             amounts = {cost->CurrencyAmount()};
@@ -479,6 +490,9 @@ void PreMatchController::UpdateButtonBar() {
             const CurrencyData* row = CurrencyDataManager::Instance().GetData(currencies[i], true);
             price += (price.empty() ? "" : "  ") + std::to_string(amounts[i]) + " " +
                      (row ? row->CurrencyName() : currencies[i]);
+        }
+        if (spendPriceArt) {
+            spendPriceArt->UpdateButtonPriceIconByCurrencyData(nullptr);
         }
         UIUtils::SetText(spendPriceText, price);
     }
