@@ -2,9 +2,11 @@
 #include "events/EventsFeatureHooks.h"
 
 #include <memory>
+#include <utility>
 
 #include "modes/racing/screens/PreRaceController.h"
 #include "teams/MatchMessages.h"
+#include "teams/PreMatchUtils.h"
 #include "teams/prematch/PreMatchController.h"
 #include "ui/screens/UIManager.h"
 
@@ -21,6 +23,9 @@ void EventsFeatureHooks::Install() {
     };
     matchStartError = [](int errorCode) {
         OrvCore::MatchMessages::ProcessPVPMatchStartError(errorCode, nullptr);
+    };
+    populateMatches = [](bool forceRefresh, bool showBusy, OrvCore::MessageCallback callback) {
+        PreMatchUtils::PopulateMatches(forceRefresh, showBusy, std::move(callback));
     };
     leaveMatchChannel = [] { OrvCore::MatchMessages::MatchChannelUnsubscribe(); };
 }

@@ -105,11 +105,15 @@
 #include "engine/util/Format.h"
 #include "ui/input/InputLock.h"
 #include "core/RJUtilsClock.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "teams/prematch/PreMatchShared.h"
 #include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/RaceEntry.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "events/EventsFeatureHooks.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
@@ -144,7 +148,8 @@ CampaignTesting::TableTexts PreMatchCampaign() {
         {"QuestID": "QBIG", "a0": "LG", "a1": "!!QBIG_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "6"},
         {"QuestID": "QOIL", "a0": "LG", "a1": "!!QOIL_NAME", "o": 4, "opc": 1, "b": ["LO_A"], "c12": "Oil:5"},
         {"QuestID": "QHALF", "a0": "LG", "a1": "!!QHALF_NAME", "o": 5, "opc": 1, "b": ["LO_HALF"], "a2": "Single"},
-        {"QuestID": "FQ1", "a0": "FCL", "a1": "!!FQ1_NAME", "o": 1, "opc": 2, "b": ["LO_A", "LO_B"], "a2": "3"},
+        {"QuestID": "FQ1", "a0": "FCL", "a1": "!!FQ1_NAME", "o": 1, "opc": 2, "b": ["LO_A", "LO_B"], "a2": "3",
+         "c12": "Oil:5"},
         {"QuestID": "Q_B1_CH1_N1", "a0": "B1_CH1", "a1": "!!N1_NAME", "o": 1, "opc": 1, "b": ["LO_A"], "a2": "3"},
         {"QuestID": "Q_B1_CH1_N3", "a0": "B1_CH1", "a1": "!!N3_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "Single"},
         {"QuestID": "QHARD", "a0": "LG", "a1": "!!QS_NAME", "o": 6, "opc": 1, "b": ["LO_A"], "a2": "Single"}])";
@@ -193,8 +198,8 @@ protected:
             slot = nullptr;
         }
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(PreMatchController::kGameModeKey, MatchMode::PVE);
-        info->Add(PreMatchController::kQuestDataKey, Quest(questId));
+        info->Add(PreMatchController::infoMatchMode, MatchMode::PVE);
+        info->Add(PreMatchController::infoQuest, Quest(questId));
         manager->QueuePush(PreMatchController::kShortName, info);
         Settle();
         return manager->GetScreen<PreMatchController>();
@@ -369,6 +374,40 @@ TEST_F(PreMatchScreen, TheSpendButtonTellsWhenAMissingRegeneratingCurrencyHasIts
         }
         manager->QueuePop();
         Settle();
+    }
+}
+
+// The spend's steps run in turn and only the step waiting on a popup holds the chain: a popup
+// closed without paying frees it, a paid one goes on to the start once.
+TEST(PreMatchSpendChain, AStepThatDropsItsGoOnFreesTheChain) {
+    for (const bool pay : {true, false}) {
+        SCOPED_TRACE(pay);
+        std::vector<std::size_t> ran;
+        std::function<void()> waiting;
+        int starts = 0;
+        auto token = std::make_shared<int>(0);
+        std::weak_ptr<int> watch = token;
+        PreMatchShared::RunInTurn(
+            3,
+            [&](std::size_t i, std::function<void()> next) {
+                ran.push_back(i);
+                if (i == 1) {
+                    waiting = std::move(next); // the upsell popup is open
+                } else {
+                    next();
+                }
+            },
+            [&starts, token] { ++starts; });
+        token.reset();
+        EXPECT_EQ(ran, (std::vector<std::size_t>{0, 1}));
+        EXPECT_FALSE(watch.expired()) << "the open popup keeps the chain";
+        if (pay) {
+            waiting();
+        }
+        waiting = nullptr;
+        EXPECT_EQ(starts, pay ? 1 : 0);
+        EXPECT_EQ(ran.size(), pay ? 3u : 2u);
+        EXPECT_TRUE(watch.expired()) << "nothing keeps the chain once the popup is gone";
     }
 }
 
@@ -699,7 +738,12 @@ TEST_F(PreMatchScreen, AFightCardQuestFieldsTheCardsLineupAgainstItsStandingBots
     EXPECT_EQ(JourneyWith("popup \"League over\"").size(), 1u);
     EXPECT_TRUE(entered.empty());
     card->EndTimestamp = std::uint32_t(now + 3600);
-    screen->OnClickStartBattle();
+    // The card's quest costs oil: the bar offers spend-and-battle, and its tap pays and starts.
+    resources().SetCurrencyInventory({{"Oil", 5}});
+    screen->ManagedUpdate();
+    ASSERT_TRUE(screen->spendRoot->activeSelf());
+    EXPECT_FALSE(screen->battleButton->gameObject()->activeSelf());
+    screen->OnClickSpendItemAndGo();
     Settle();
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0].matchMode, MatchMode::FC);
@@ -809,7 +853,8 @@ TEST_F(PreMatchScreen, APickSelectsItsSlotAgainAndMinusOneOnlyUnselects) {
     screen->SelectCharacterTile(3);
     EXPECT_EQ(screen->selectedPlayerSlotIndex, 1) << "beyond the team of three";
     screen->SelectCharacterTile(-1);
-    EXPECT_EQ(screen->selectedPlayerSlotIndex, -1);
+    EXPECT_EQ(screen->currentSlotIndex(), -1);
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, 1) << "a deselection keeps the last slot";
     EXPECT_EQ(screen->currentPlayerCharacter, r2) << "unselecting leaves the info bar";
 }
 
@@ -822,6 +867,7 @@ TEST_F(PreMatchScreen, APickOnAScreenTheManagerDoesNotHoldChangesNothing) {
     auto* loose = Engine::GameObject::Create("Loose", root->transform())->AddComponent<PreMatchController>();
     loose->playerTeamSize = 3;
     loose->selectedPlayerSlotIndex = 1;
+    loose->slotSelected = true;
     auto* card = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
     ASSERT_TRUE(screen->selector);
     screen->selector->FillTile(card, r2, CharacterSelectController::TileKind::Regular);
@@ -1771,7 +1817,8 @@ TEST_F(PreMatchParts, ThePartSlotShowsThePartOrTheWayToAddOneAndATapOpensTheFlyo
     Settle();
     EXPECT_EQ(screen->layout, PreMatchController::Layout::PVE_MAIN);
     EXPECT_FALSE(screen->isWeaponFlyoutOpen);
-    EXPECT_EQ(screen->selectedPlayerSlotIndex, -1);
+    EXPECT_EQ(screen->currentSlotIndex(), -1);
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, 1) << "a deselection keeps the last slot";
     for (const auto& slot : screen->slotWeaponTiles) {
         EXPECT_FALSE(slot->selectedGroup->activeSelf());
     }
@@ -2360,6 +2407,150 @@ protected:
     OrvCore::KQMultiplayer* bus = nullptr;
 };
 
+// What the entry asks before the match, as the bar shows it during the intro: free plays come
+// first whatever the entry's type; a paid entry asks its price, with the refill timer while the
+// player lacks a currency that comes back; a running cooldown shows its time.
+TEST_F(PreMatchPvp, TheEntryAsksItsPriceOnlyOnceTheFreePlaysAreUsed) {
+    OwnRow("R1", 5);
+    auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    const auto savedRecord = record;
+    record = std::make_shared<QFTournamentPlayerData>();
+    struct Restore {
+        std::shared_ptr<QFTournamentPlayerData>& record;
+        std::shared_ptr<QFTournamentPlayerData> saved;
+        ~Restore() { record = saved; }
+    } restore{record, savedRecord};
+    const long long now = OrvCore::RJClockUtils::EpochTime();
+    resources().SetCurrencyInventory({{"Oil", 2}});
+    resources().RegenerationCurrencyTimers["Oil"] = std::uint32_t(now - 100); // next step in 200 s
+    PVPTournamentEntry& entry = *PVPHubController::Instance().ActiveTournament;
+    entry.EntryType = PVPTournamentEntry::PVPEntryType::Paid;
+    entry.EntryCurrencyCost = ItemDataStrings(nullptr, "Oil:5");
+
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Revenge);
+    manager->QueuePush(PreMatchController::kShortName, info);
+    Settle();
+    PreMatchController* screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    // The clearing price was set at opening: 5 oil, red against the 2 held, and tappable.
+    ASSERT_TRUE(screen->cooldownPriceArt);
+    EXPECT_NE(screen->cooldownPriceArt->val_PurchaseCost->text().find("<#fc5659>5"), std::string::npos);
+    EXPECT_TRUE(screen->cooldownPriceArt->isInteractive);
+    EXPECT_TRUE(screen->cooldownPriceArt->BottomPriceGroup->activeSelf());
+
+    using T = PVPTournamentEntry::PVPEntryType;
+    const struct {
+        const char* what;
+        T type;
+        int freePlays, used;
+        bool cost;
+        long long cooldownIn; // seconds from now
+        bool battle, spend, cooldown;
+    } cases[] = {
+        {"paid, a free play left", T::Paid, 1, 0, true, 0, true, false, false},
+        {"paid, free plays used", T::Paid, 1, 1, true, 0, false, true, false},
+        {"paid without a cost", T::Paid, 1, 1, false, 0, true, false, false},
+        {"cooling down, a free play left", T::Cooldown, 2, 1, false, 600, true, false, false},
+        {"cooling down", T::Cooldown, 1, 1, false, 600, false, false, true},
+        {"cooldown over", T::Cooldown, 1, 1, false, 0, true, false, false},
+        {"free", T::Free, 0, 3, false, 600, true, false, false},
+    };
+    screen->isPostTween = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        entry.EntryType = c.type;
+        entry.FreePlayCount = c.freePlays;
+        entry.EntryCurrencyCost = c.cost ? std::optional(ItemDataStrings(nullptr, "Oil:5")) : std::nullopt;
+        record->usedFreePlays = c.used;
+        record->pvpCooldownTime = now + c.cooldownIn;
+        screen->ManagedUpdate();
+        EXPECT_EQ(screen->battleButton->gameObject()->activeSelf(), c.battle);
+        EXPECT_EQ(screen->spendRoot->activeSelf(), c.spend);
+        EXPECT_EQ(screen->cooldownRoot->activeSelf(), c.cooldown);
+        EXPECT_EQ(screen->spendRefillTimerText->gameObject()->activeSelf(), c.spend)
+            << "the oil short of the price comes back in 200 s";
+    }
+    // Past the intro the bar always offers the spend, and its timer follows it.
+    screen->isPostTween = true;
+    entry.EntryType = T::Paid;
+    entry.EntryCurrencyCost = ItemDataStrings(nullptr, "Oil:5");
+    screen->ManagedUpdate();
+    EXPECT_TRUE(screen->spendRoot->activeSelf());
+    EXPECT_TRUE(screen->spendRefillTimerText->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->cooldownRoot->activeSelf());
+    EXPECT_NE(screen->spendPriceText->text().find("<#fc5659>5"), std::string::npos) << "5 oil, 2 held";
+    EXPECT_TRUE(screen->spendPriceArt->BottomPriceGroup->activeSelf()) << "the oil's icon";
+    manager->QueuePop();
+    Settle();
+
+    // An entry without a cost has no clearing price to pay.
+    entry.EntryCurrencyCost.reset();
+    manager->QueuePush(PreMatchController::kShortName, info);
+    Settle();
+    screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->cooldownPriceArt->val_PurchaseCost->text(), "<nobr>--");
+    EXPECT_TRUE(screen->cooldownPriceArt->val_PurchaseCost->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->cooldownPriceArt->BottomPriceGroup->activeSelf()) << "no currency, no icon";
+    EXPECT_FALSE(screen->cooldownPriceArt->isInteractive);
+}
+
+// The PVP hub asks for opponents through the team utilities: the request says whether fresh
+// ones are wanted, and with the busy wait the UI stays blocked till REQUEST_OPPONENTS answers.
+TEST_F(PreMatchPvp, TheHubsOpponentRequestSaysRefreshAndWaitsForItsAnswer) {
+    for (const bool force : {true, false}) {
+        auto op = std::dynamic_pointer_cast<OrvCore::RJServerOpPostJson>(
+            Multiplayer::Multiplayer::RequestOpponents(*SessionManager::Instance()->session, force, nullptr));
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->payload().at("refresh"), force ? 1 : 0) << force;
+    }
+    EventsFeatureHooks::EnsureInstalled();
+    ASSERT_TRUE(EventsFeatureHooks::populateMatches) << "the hub's request has its road";
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy);
+        int answers = 0;
+        EventsFeatureHooks::populateMatches(false, busy,
+                                            [&answers](bool, const Engine::Json::Object*) { ++answers; });
+        EXPECT_EQ(bus->IsBlocked(), busy);
+        if (busy) {
+            EXPECT_EQ(bus->blockedTillMessage(), 2005);
+        }
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return answers == 1; }));
+        Settle();
+        EXPECT_FALSE(bus->IsBlocked()) << "the answer ends the wait";
+    }
+}
+
+// Without a running tournament every sub-mode says so with the error sound, the defence too.
+TEST_F(PreMatchPvp, WithoutATournamentEverySubModeSaysSo) {
+    OwnRow("R1", 5);
+    PVPHubController::Instance().ActiveTournament = nullptr;
+    using S = PreMatchController::PVPSubMode;
+    for (const S sub : {S::Defense, S::Revenge}) {
+        SCOPED_TRACE(int(sub));
+        OrvCore::OrvSoundPlayer::PlayClickSound1();
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+        info->Add(PreMatchController::infoPvpMode, sub);
+        manager->QueuePush(PreMatchController::kShortName, info);
+        Settle();
+        PreMatchController* screen = manager->GetScreen<PreMatchController>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->currentQuest, nullptr);
+        auto* popups = OrvCore::SimplePopupController::Instance();
+        ASSERT_TRUE(popups && popups->Body);
+        EXPECT_EQ(popups->Body->text(), "There is no tournament running right now. Come back soon!");
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), OrvCore::OrvSoundPlayer::kErrorClip);
+        popups->OnClickClose();
+        manager->QueuePop();
+        Settle();
+    }
+}
+
+// A refused match start frees the start: left taken after one refusal, the screen could never
+// start a match again and the player would be locked out of it.
 TEST_F(PreMatchPvp, ARefusedMatchStartLeavesTheStartUsable) {
     OwnRow("R1", 5);
     holder->SaveData.PlayerData->MultiplayerPlayerName = "Ann";
@@ -2373,8 +2564,8 @@ TEST_F(PreMatchPvp, ARefusedMatchStartLeavesTheStartUsable) {
     RaceEntry::Install([&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(request); });
 
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Revenge);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Revenge);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     PreMatchController* screen = manager->GetScreen<PreMatchController>();
@@ -2451,8 +2642,8 @@ TEST_F(PreMatchScreen, TheLayoutsShowTheirBlocksAndAChangeAnimatesUnderTheLockFo
 TEST_F(PreMatchPvp, PagingToNoOpponentKeepsTheSideAsItWas) {
     OwnRow("R1", 5);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Offense);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Offense);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     PreMatchController* screen = manager->GetScreen<PreMatchController>();
@@ -2475,8 +2666,8 @@ TEST_F(PreMatchPvp, PagingToNoOpponentKeepsTheSideAsItWas) {
 TEST_F(PreMatchPvp, SlotRequirementsFollowTheMatchContextsMode) {
     auto r1 = OwnRow("R1", 5);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Revenge);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Revenge);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     ASSERT_NE(manager->GetScreen<PreMatchController>(), nullptr);
@@ -2551,8 +2742,8 @@ TEST_F(PreMatchPvp, EachModeOpensOnItsMainLayout) {
     };
     for (const auto& c : cases) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(PreMatchController::kGameModeKey, c.mode);
-        info->Add(PreMatchController::kPVPSubModeKey, c.sub);
+        info->Add(PreMatchController::infoMatchMode, c.mode);
+        info->Add(PreMatchController::infoPvpMode, c.sub);
         manager->QueuePush(PreMatchController::kShortName, info);
         Settle();
         PreMatchController* screen = manager->GetScreen<PreMatchController>();
@@ -2634,8 +2825,8 @@ TEST(PreMatchBackgrounds, EachModeHasItsBackground) {
 TEST_F(PreMatchPvp, TheDefenceHidesTheStartAndTheHealAndItsConfirmSavesTheTeam) {
     OwnRow("R1", 5);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Defense);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Defense);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     PreMatchController* screen = manager->GetScreen<PreMatchController>();
@@ -2725,8 +2916,8 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     hub.RevengeOpponent = opponent("rev", "R2");
     const auto open = [&](PreMatchController::PVPSubMode sub) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-        info->Add(PreMatchController::kPVPSubModeKey, sub);
+        info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+        info->Add(PreMatchController::infoPvpMode, sub);
         manager->QueuePush(PreMatchController::kShortName, info);
         Settle();
         return manager->GetScreen<PreMatchController>();
@@ -2870,6 +3061,29 @@ TEST_F(PreMatchScreen, AFeudPagesThroughItsTeamsThatCanStillRaceEachUninjuredFir
 // first, and shows the selection again: the info bar has the slot's racer and only its tile is
 // drawn selected. A selected slot found empty drops the selection and clears the info bar; the
 // opponent's side and an open consumable flyout leave the player's selection alone.
+// A feud match names the team by the player's online name, and its auto-fill fields only the
+// racers in the feud, strongest first, however strong the others are.
+TEST_F(PreMatchScreen, AFeudNamesItsTeamAndAutoFillsOnlyTheFeudsRacers) {
+    auto a = OwnRow("R1", 5);
+    auto b = OwnRow("R2", 9);
+    auto c = OwnRow("R3", 7);
+    a->InFactionFeud = c->InFactionFeud = true;
+    holder->SaveData.PlayerData->MultiplayerPlayerName = "Ann";
+    using List = std::vector<std::shared_ptr<CharacterItem>>;
+    struct Restore {
+        ~Restore() { PreMatchController::FeudPlayerTeams = nullptr; }
+    } restore;
+    PreMatchController::FeudPlayerTeams = [&] { return std::vector<List>{{a}}; };
+    PreMatchController::OpenFactionFeudPrematch();
+    Settle();
+    PreMatchController* screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->playerNameText->text(), "Ann's team");
+    EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R1", "-", "-", "-", "-"}));
+    screen->OnClickAutoFill();
+    EXPECT_EQ(SlotIds(*screen), (std::vector<std::string>{"R3", "R1", "-", "-", "-"}));
+}
+
 TEST_F(PreMatchScreen, AFeudPageChangeShowsTheSelectedSlotAgainOrTheFirst) {
     auto a = OwnRow("R1", 5);
     auto b = OwnRow("R2", 6);
@@ -2912,7 +3126,8 @@ TEST_F(PreMatchScreen, AFeudPageChangeShowsTheSelectedSlotAgainOrTheFirst) {
     EXPECT_EQ(screen->selectedPlayerSlotIndex, 1) << "the consumable flyout covers the slots";
     screen->isConsumFlyoutOpen = false;
     screen->RefreshSelectedTile(false, false);
-    EXPECT_EQ(screen->selectedPlayerSlotIndex, -1);
+    EXPECT_EQ(screen->currentSlotIndex(), -1);
+    EXPECT_EQ(screen->selectedPlayerSlotIndex, 1) << "a deselection keeps the last slot";
     EXPECT_EQ(screen->currentPlayerCharacter, nullptr) << "the info bar is cleared";
     EXPECT_EQ(selectedTiles(), std::vector<int>{});
     PreMatchController::FeudPlayerTeams = nullptr;
@@ -3387,8 +3602,8 @@ TEST_F(PreMatchPvp, ThePreparationFreesTheRosterModelAndRatesOpponentsAtThePvpLe
     stand->loadedCharacter = mine;
 
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Revenge);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Revenge);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     PreMatchController* screen = manager->GetScreen<PreMatchController>();
@@ -3420,8 +3635,8 @@ TEST_F(PreMatchPvp, TheGameModeIsTheOpenPreMatchScreens) {
     }
     OwnRow("R1", 5);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-    info->Add(PreMatchController::kPVPSubModeKey, PreMatchController::PVPSubMode::Revenge);
+    info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+    info->Add(PreMatchController::infoPvpMode, PreMatchController::PVPSubMode::Revenge);
     manager->QueuePush(PreMatchController::kShortName, info);
     Settle();
     ASSERT_NE(manager->GetScreen<PreMatchController>(), nullptr);

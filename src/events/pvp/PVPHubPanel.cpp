@@ -686,12 +686,12 @@ Engine::Routine PVPHubPanel::DeeplinkSequence() {
 }
 
 void PVPHubPanel::FindOpponents(bool openPreRace) {
-    Session* session = LiveSession();
-    if (!session) {
+    EventsFeatureHooks::EnsureInstalled();
+    if (!LiveSession() || !EventsFeatureHooks::populateMatches) {
         return;
     }
-    auto op = Multiplayer::Multiplayer::RequestOpponents(
-        *session, false, [openPreRace](bool success, const Engine::Json::Object*) {
+    EventsFeatureHooks::populateMatches(
+        false, true, [openPreRace](bool success, const Engine::Json::Object*) {
             PVPHubController& hub = PVPHubController::Instance();
             if (!success || Refused(KQMPMessageType::REQUEST_OPPONENTS) || hub.RequestedOpponents.empty()) {
                 return;
@@ -704,7 +704,6 @@ void PVPHubPanel::FindOpponents(bool openPreRace) {
                 OpenPreRace(hub.SelectedOpponent);
             }
         });
-    Blocking(op, KQMPMessageType::REQUEST_OPPONENTS);
 }
 
 void PVPHubPanel::OnClickOffensiveSS() {

@@ -123,9 +123,9 @@ bool PreMatchController::OpenPvePrematch(const std::string& questId, int difficu
         return false;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(kGameModeKey, MatchMode::PVE);
-    info->Add(kQuestDataKey, quest);
-    info->Add(kDifficultyKey, difficulty);
+    info->Add(infoMatchMode, MatchMode::PVE);
+    info->Add(infoQuest, quest);
+    info->Add(infoDiff, difficulty);
     UIManager::Instance()->QueuePush(kShortName, std::move(info));
     return true;
 }
@@ -136,7 +136,7 @@ void PreMatchController::OpenFactionFeudPrematch() {
     }
     if (UIManager::HasInstance()) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(kGameModeKey, MatchMode::FF);
+        info->Add(infoMatchMode, MatchMode::FF);
         UIManager::Instance()->QueuePush(kShortName, std::move(info));
     }
 }
@@ -147,8 +147,8 @@ void PreMatchController::OpenPvpPrematch(PVPSubMode subMode) {
     }
     if (UIManager::HasInstance()) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(kGameModeKey, MatchMode::PVP);
-        info->Add(kPVPSubModeKey, subMode);
+        info->Add(infoMatchMode, MatchMode::PVP);
+        info->Add(infoPvpMode, subMode);
         UIManager::Instance()->QueuePush(kShortName, std::move(info));
     }
 }
@@ -157,14 +157,14 @@ void PreMatchController::OpenPvpPrematch(PVPSubMode subMode) {
 
 Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
     if (info) {
-        if (info->KeyExists(kGameModeKey)) {
-            currentMode = info->Get<MatchMode>(kGameModeKey);
+        if (info->KeyExists(infoMatchMode)) {
+            currentMode = info->Get<MatchMode>(infoMatchMode);
         }
-        currentQuest = info->TryGet<QuestData*>(kQuestDataKey);
-        pvpSubMode = info->TryGet<PVPSubMode>(kPVPSubModeKey);
-        currentDifficulty = info->KeyExists(kDifficultyKey) ? info->Get<int>(kDifficultyKey)
-                            : currentQuest                  ? currentQuest->Difficulty()
-                                                            : 0;
+        currentQuest = info->TryGet<QuestData*>(infoQuest);
+        pvpSubMode = info->TryGet<PVPSubMode>(infoPvpMode);
+        currentDifficulty = info->KeyExists(infoDiff) ? info->Get<int>(infoDiff)
+                            : currentQuest            ? currentQuest->Difficulty()
+                                                      : 0;
     }
     mMatchStart = false;
     autoFilled = false;
@@ -205,13 +205,9 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
     if (currentMode == MatchMode::FF) {
         InitPlayerTeams();
         InitFFOpponents();
-        // The online name, else the player's own; with neither the line reads as the player's team.
-        const std::string name = !multiplayerName.empty() ? multiplayerName : unnamed ? "" : playerName;
         std::string label = Loc("!!PREMATCH_PLAYER_TEAM_POWER", "<val1>'s team");
-        if (const auto at = label.find("<val1>"); at != std::string::npos && !name.empty()) {
-            label.replace(at, 6, name);
-        } else {
-            label = Loc("!!PLAYER_TEAM", "Your team");
+        if (const auto at = label.find("<val1>"); at != std::string::npos) {
+            label.replace(at, 6, multiplayerName);
         }
         UIUtils::SetText(playerNameText, label);
     } else if (currentMode == MatchMode::PVP) {
@@ -224,7 +220,8 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
             if (holder && currentQuest) {
                 holder->StateData.SetActiveQuest(currentQuest, currentQuest->League());
             }
-        } else if (pvpSubMode != PVPSubMode::Defense) {
+            ShowCooldownPrice(entry.get());
+        } else {
             ShowMessage(Loc("!!NO_ACTIVE_TOURN_TITLE", "No tournament"),
                         Loc("!!NO_ACTIVE_TOURN_DESC", "No tournament is running right now."));
             OrvCore::OrvSoundPlayer::PlayErrorSound();
@@ -242,10 +239,11 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
 }
 
 Engine::Routine PreMatchController::PopRoutine() {
-    if (isWeaponFlyoutOpen) {
-        CloseWeaponFlyout();
-    }
+    Engine::Ref<PreMatchController> self(this);
     co_await UIScreen::PopRoutine();
+    if (self && self->isWeaponFlyoutOpen) {
+        self->CloseWeaponFlyout();
+    }
 }
 
 void PreMatchController::SetTopBar() const {
@@ -289,10 +287,8 @@ void PreMatchController::OnFocus() {
     RefreshPlayers();
     // Back from a roster page or the part cache: the info bar, the racer list and the parts show
     // what changed there.
-    if (!isConsumFlyoutOpen) {
-        PopulateCharacterInfo(currentPlayerCharacter);
-    }
-    if (layout == Layout::ROSTER && selectedPlayerSlotIndex >= 0) {
+    PopulateCharacterInfo(currentPlayerCharacter);
+    if (layout == Layout::ROSTER && currentSlotIndex() >= 0) {
         OpenRosterFlyout();
     }
     if (isWeaponFlyoutOpen) {
@@ -377,7 +373,7 @@ void PreMatchController::InitPlayerGridTiles() {
         }
     }
     FillOpponents();
-    selectedPlayerSlotIndex = -1;
+    slotSelected = false;
     autoFilled = false;
     SetMenuModeDefault();
     RefreshPlayers();
@@ -488,7 +484,7 @@ void PreMatchController::RefreshSlot(int i) {
             };
         }
         tile->Populate(c, i, currentMode == MatchMode::FF);
-        tile->SelectTile(i == selectedPlayerSlotIndex, false);
+        tile->SelectTile(i == currentSlotIndex(), false);
     }
     if (slotHealth[index]) {
         slotHealth[index]->Populate(HealthOn() ? c : nullptr);
@@ -499,7 +495,7 @@ void PreMatchController::RefreshSlot(int i) {
                 self->OpenWeaponFlyout(slot);
             }
         });
-        part->SetSelected(isWeaponFlyoutOpen && i == selectedPlayerSlotIndex);
+        part->SetSelected(isWeaponFlyoutOpen && i == currentSlotIndex());
     }
 }
 
@@ -523,23 +519,22 @@ void PreMatchController::RefreshSelectedTile(bool isPvpOpp, bool force) {
     }
     if (force) {
         for (int i = 0; i < kMaxSlots; ++i) {
-            if (const auto& tile = playerCharacterTiles[std::size_t(i)];
-                tile && i != selectedPlayerSlotIndex) {
+            if (const auto& tile = playerCharacterTiles[std::size_t(i)]; tile && i != currentSlotIndex()) {
                 tile->SelectTile(false, true);
             }
         }
     }
     const std::vector<CharacterPtr> slots = PlayerSlots();
-    if (selectedPlayerSlotIndex < 0 || std::size_t(selectedPlayerSlotIndex) >= slots.size()) {
+    if (currentSlotIndex() < 0 || std::size_t(currentSlotIndex()) >= slots.size()) {
         return;
     }
-    const CharacterPtr character = slots[std::size_t(selectedPlayerSlotIndex)];
+    const CharacterPtr character = slots[std::size_t(currentSlotIndex())];
     PopulateCharacterInfo(character);
     if (!character) {
         SelectCharacterTile(-1);
         return;
     }
-    if (const auto& tile = playerCharacterTiles[std::size_t(selectedPlayerSlotIndex)]) {
+    if (const auto& tile = playerCharacterTiles[std::size_t(currentSlotIndex())]) {
         tile->SelectTile(true, force);
     }
 }
@@ -591,7 +586,7 @@ void PreMatchController::CloseOpenFlyouts() {
 }
 
 void PreMatchController::CloseRosterFlyout() {
-    selectedPlayerSlotIndex = -1;
+    slotSelected = false;
     SetMenuModeDefault();
     RefreshPlayers();
 }
@@ -605,11 +600,12 @@ void PreMatchController::SelectCharacterTile(int slotIndex, bool skipCloseFlyout
         return;
     }
     if (slotIndex == -1) {
-        selectedPlayerSlotIndex = -1;
+        slotSelected = false;
         RefreshPlayers();
         return;
     }
     selectedPlayerSlotIndex = slotIndex;
+    slotSelected = true;
     slotEverSelected = true;
     if (skipCloseFlyouts) {
         SetLayout(Layout::ROSTER);
@@ -677,18 +673,17 @@ void PreMatchController::RefreshRoster() {
     UIUtils::SetShown(boostToggleMark, toggleBoostOnly);
     // No slot selected: nothing to compare with and no requirement.
     const std::vector<CharacterPtr> slots = PlayerSlots();
-    const bool selected = selectedPlayerSlotIndex >= 0 && std::size_t(selectedPlayerSlotIndex) < slots.size();
-    const CharacterPtr current = selected ? slots[std::size_t(selectedPlayerSlotIndex)] : nullptr;
+    const bool selected = currentSlotIndex() >= 0 && std::size_t(currentSlotIndex()) < slots.size();
+    const CharacterPtr current = selected ? slots[std::size_t(currentSlotIndex())] : nullptr;
     selector->comparePower = current ? current->GetPower() : -1;
     // The screen's quest names the slot's requirement, the tournament's in PVP too.
     selector->RefreshRoster(selectable, GetAssignedCharacterList(),
-                            selected && currentQuest
-                                ? currentQuest->GetQuestRequirements(selectedPlayerSlotIndex)
-                                : std::nullopt);
+                            selected && currentQuest ? currentQuest->GetQuestRequirements(currentSlotIndex())
+                                                     : std::nullopt);
 }
 
 void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
-    if (!tile || !tile->Wrestler || selectedPlayerSlotIndex < 0 || !Holder()) {
+    if (!tile || !tile->Wrestler || currentSlotIndex() < 0 || !Holder()) {
         return;
     }
     // A pick that reaches a screen the manager no longer holds (on its way out) changes nothing.
@@ -703,33 +698,32 @@ void PreMatchController::OnWrestlerSelected(WrestlerTileScript* tile) {
     if (allowed && currentMode == MatchMode::FF) {
         allowed = picked->CanHeFightThisMatch(std::string());
     } else if (allowed && currentMode != MatchMode::PVP && currentQuest) {
-        const auto requirement = currentQuest->GetQuestRequirements(selectedPlayerSlotIndex);
+        const auto requirement = currentQuest->GetQuestRequirements(currentSlotIndex());
         allowed = !requirement || picked->CanHeFightThisMatch(*requirement, false);
     }
     if (allowed) {
         // One superstar group races once: another slot of the team holding the picked group gives it up.
         auto& slots = Holder()->StateData.PlayerCharacters;
         for (const CharacterPtr& other : PreMatchUtils::GetWrestlerGroupToExclude(
-                 currentQuest, std::vector<CharacterPtr>(slots.begin(), slots.end()),
-                 selectedPlayerSlotIndex)) {
+                 currentQuest, std::vector<CharacterPtr>(slots.begin(), slots.end()), currentSlotIndex())) {
             if (other->SSGroupID == picked->SSGroupID) {
                 std::replace(slots.begin(), slots.end(), other, CharacterPtr());
             }
         }
-        Holder()->SaveData.ResourceData.SetCurrentCharacter(picked, selectedPlayerSlotIndex);
-        Engine::Journey::Log("prematch slot " + std::to_string(selectedPlayerSlotIndex) + " " + picked->ID);
+        Holder()->SaveData.ResourceData.SetCurrentCharacter(picked, currentSlotIndex());
+        Engine::Journey::Log("prematch slot " + std::to_string(currentSlotIndex()) + " " + picked->ID);
     }
     UpdateCharacterInSlot();
 }
 
 void PreMatchController::UpdateCharacterInSlot() {
     RefreshPlayers();
-    if (selectedPlayerSlotIndex >= 0 && selectedPlayerSlotIndex < playerTeamSize) {
-        const CharacterPtr picked = PlayerSlots()[std::size_t(selectedPlayerSlotIndex)];
+    if (currentSlotIndex() >= 0 && currentSlotIndex() < playerTeamSize) {
+        const CharacterPtr picked = PlayerSlots()[std::size_t(currentSlotIndex())];
         PopulateCharacterInfo(picked);
         if (picked) {
             // Selected again so the roster's compare power follows the pick.
-            SelectCharacterTile(selectedPlayerSlotIndex, true);
+            SelectCharacterTile(currentSlotIndex(), true);
         }
     }
 }
@@ -792,11 +786,11 @@ void PreMatchController::OnClickBoostToggle() {
 }
 
 void PreMatchController::OnPVPCharacterSelected(WrestlerTileScript* tile) {
-    if (!tile || !tile->Wrestler || selectedPlayerSlotIndex < 0 || !Holder()) {
+    if (!tile || !tile->Wrestler || currentSlotIndex() < 0 || !Holder()) {
         return;
     }
     Holder()->SaveData.ResourceData.SetCurrentCharacter(PreMatchUtils::GetActualWrestler(tile->Wrestler),
-                                                        selectedPlayerSlotIndex);
+                                                        currentSlotIndex());
     UpdateCharacterInSlot();
 }
 
@@ -805,14 +799,15 @@ void PreMatchController::OnNewSSPortraitClicked(WrestlerTileScript* tile) {
         return;
     }
     const bool poster = Holder()->SaveData.ResourceData.GetPosterDataByWresterId(tile->Wrestler->ID) != nullptr;
+    activateTile.Reset(tile);
     ActivatePromoteController::Show(poster ? ActivatePromoteController::Mode::PosterActivate
                                            : ActivatePromoteController::Mode::Activate,
                                     tile->Wrestler->ID);
 }
 
 void PreMatchController::OnClickDrop() {
-    if (selectedPlayerSlotIndex >= 0) {
-        OnActionDropCharacterTile(nullptr, selectedPlayerSlotIndex);
+    if (currentSlotIndex() >= 0) {
+        OnActionDropCharacterTile(nullptr, currentSlotIndex());
     }
 }
 
@@ -851,7 +846,11 @@ void PreMatchController::OnClickAutoFill() {
             continue;
         }
         const bool defense = currentMode == MatchMode::PVP && pvpSubMode == PVPSubMode::Defense;
-        if (fightCard) {
+        if (currentMode == MatchMode::FF) {
+            if (c->InFactionFeud) {
+                candidates.push_back(c);
+            }
+        } else if (fightCard) {
             const bool inLineup =
                 !currentFightCard || std::find(lineup.begin(), lineup.end(), c->ID) != lineup.end();
             if (inLineup && !c->CalculateIsInjured() && !c->InFactionFeud) {
@@ -958,7 +957,7 @@ void PreMatchController::OpenConsumableFlyout() {
     if (isWeaponFlyoutOpen) {
         CloseWeaponFlyout();
     }
-    selectedPlayerSlotIndex = -1;
+    slotSelected = false;
     RefreshPlayers();
     isConsumFlyoutOpen = true;
     SetLayout(Layout::CONSUMABLES);
@@ -1243,7 +1242,9 @@ void PreMatchController::MatchStart() {
                     return;
                 }
                 if (!success) {
-                    // The bus showed the refusal; the start is free for another try.
+                    // The bus showed the refusal. The start is freed for another try: kept
+                    // taken, it would leave this screen's start dead for good after a single
+                    // refusal, and the player locked out of the match.
                     self->mMatchStart = false;
                     Engine::Journey::Log("prematch start refused");
                     return;

@@ -31,12 +31,15 @@ class ConsumableTileScript;
 class FightCard;
 class PreMatchConsumableFlyoutController;
 class HealthInfoGroup;
+class UIButtonArt;
 class UIButtonArtSpawner;
 class PreMatchCharacterInfoBar;
 class BattleHudCharacterInfoController;
 class PreMatchCharacterTileScript;
 class PreMatchOpponentTileScript;
 class PreMatchWeaponTileScript;
+class ItemDataStrings;
+class PVPTournamentEntry;
 class QFOpponentData;
 class QFOpponentCharacterData;
 class QuestData;
@@ -48,13 +51,13 @@ class WrestlerTileScript;
 class PreMatchController : public UIScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_preMatch";
-    // The screen information keys: the match mode ("matchMode" elsewhere), the quest ("Quest"), the
-    // PVP sub-mode ("PvpMode") and the quest's difficulty. The first three keep the names the
-    // callers and the stored front-end stack already use.
-    static constexpr const char* kGameModeKey = "gameMode";
-    static constexpr const char* kQuestDataKey = "questData";
-    static constexpr const char* kPVPSubModeKey = "pvpSubMode";
-    static constexpr const char* kDifficultyKey = "Difficulty";
+    // The screen information keys: the match mode, the PVP sub-mode, the quest, its difficulty and
+    // a test marker nothing reads.
+    static constexpr const char* infoMatchMode = "matchMode";
+    static constexpr const char* infoPvpMode = "PvpMode";
+    static constexpr const char* infoQuest = "Quest";
+    static constexpr const char* infoDiff = "Difficulty";
+    static constexpr const char* infoTestData = "TEST_data";
     static constexpr int kMaxSlots = 5;
     static constexpr int kConsumableSlots = 3;
     // Consumables in one row of the flyout.
@@ -188,8 +191,12 @@ public:
     Engine::Ref<Engine::GameObject> weaponCacheFullRoot;
     Engine::Ref<Engine::GameObject> cooldownRoot;
     Engine::Ref<Engine::TextLabel> cooldownText;
+    // The price of clearing the cooldown: the entry currency's icon and its cost against the balance.
+    Engine::Ref<UIButtonArt> cooldownPriceArt;
     Engine::Ref<Engine::GameObject> spendRoot;
     Engine::Ref<Engine::TextLabel> spendPriceText;
+    // The PVP entry's price on the spend button: the currency's icon and the cost against the balance.
+    Engine::Ref<UIButtonArt> spendPriceArt;
     // When the first missing entry currency that regenerates has its next step.
     Engine::Ref<Engine::TextLabel> spendRefillTimerText;
     // The currencies are fetched once, the first time the refill timer shows.
@@ -247,7 +254,11 @@ public:
     int opponentCount = 1;
     // False for a quest whose team size cannot be shown (below 1 or above 5): nothing starts.
     bool teamSizeValid = true;
+    // The last slot selected (-1 before the first); a deselection keeps it and clears slotSelected.
     int selectedPlayerSlotIndex = -1;
+    bool slotSelected = false;
+    // The selected player slot, -1 while none is.
+    int currentSlotIndex() const { return slotSelected ? selectedPlayerSlotIndex : -1; }
     // The character the info bar shows.
     CharacterPtr currentPlayerCharacter;
     std::string backgroundPath;
@@ -382,13 +393,16 @@ public:
     void SetLocalCharacterList(int size, const std::vector<CharacterPtr>& characters);
     // The heal and improve buttons for the info bar's character.
     void UpdateCharacterInfoButtonBar(const CharacterPtr& character);
-    // Saves the slots as the PVP defence and closes the screen once the server has it.
+    // Saves the slots as the PVP defence; the confirm also closes the screen once the server has it.
     void OnClickSetPVPDefenseTeam();
+    void SaveDefenseTeam(bool closeOnReply);
     void OnWrestlerSelected(WrestlerTileScript* tile);
     // The defence's pick: into the selected slot without checks.
     void OnPVPCharacterSelected(WrestlerTileScript* tile);
     // A tile's activate shortcut: the activate screen, by poster when the player holds one.
     void OnNewSSPortraitClicked(WrestlerTileScript* tile);
+    // The tile whose activate shortcut was last used.
+    Engine::Ref<WrestlerTileScript> activateTile;
     void OnClickBoostToggle();
     // For the tutorial's pointers: with the roster flyout open, its unlocked tiles showing one of
     // the characters; otherwise the slot tiles holding one.
@@ -473,8 +487,14 @@ private:
     void UpdateUpperButtons();
     void UpdateButtonBar();
     void UpdateGridScale();
+    // Spend-and-battle with its refill timer for the currencies it asks, or neither.
+    void ShowSpend(bool shown, const std::vector<std::string>& currencies, const std::vector<int>& amounts);
     void UpdateSpendRefillTimer(const std::vector<std::string>& currencies, const std::vector<int>& amounts);
     bool CooldownRemaining(int& seconds) const;
+    // The cooldown price at opening: the entry's cost, or "--" and no tap without one.
+    void ShowCooldownPrice(const PVPTournamentEntry* entry);
+    // The entry's price on the spend button; without a cost neither icon nor text.
+    void ShowEntryPrice(const ItemDataStrings* cost);
     bool NeedsSpend(std::vector<std::string>& currencies, std::vector<int>& amounts) const;
     void InitPlayerTeams();
     void ShowFeudPage();

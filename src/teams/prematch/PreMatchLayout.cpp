@@ -906,16 +906,48 @@ Engine::GameObject* BuildPreMatch() {
     Engine::GameObject* spend = Box("SpendRoot", buttons, {0, -820}, {520, 140});
     KeyButton("SpendAndBattle", spend->transform(), {-80, 0}, {360, 140}, "!!PREMATCH_FIGHT", screen,
               "OnClickSpendItemAndGo");
-    screen->spendPriceText.Reset(BlankText("SpendPrice", spend->transform(), {190, 0}, {140, 60}, 26));
+    {
+        // The entry's currency icon beside its price; hidden until a currency is priced.
+        Engine::GameObject* iconGroup = Box("SpendPriceIconGroup", spend->transform(), {125, 0}, {44, 44});
+        Engine::Image* icon =
+            Paint(Box("SpendPriceIcon", iconGroup->transform(), {0, 0}, {44, 44}), Engine::Color::white());
+        icon->raycastTarget = false;
+        iconGroup->SetActive(false);
+        RGlyph::OrvRichGlyphLabel* price = KeyLabel(Box("SpendPrice", spend->transform(), {205, 0}, {110, 60}), "", 26);
+        auto* art = spend->AddComponent<UIButtonArt>();
+        art->BottomPriceGroup.Reset(iconGroup);
+        art->img_PurchaseIcon.Reset(icon);
+        art->val_PurchaseCost.Reset(price);
+        screen->spendPriceText.Reset(price);
+        screen->spendPriceArt.Reset(art);
+    }
     screen->spendRefillTimerText.Reset(BlankText("SpendRefillTimer", spend->transform(), {-80, -100}, {360, 44}, 24));
     screen->spendRefillTimerText->gameObject()->SetActive(false);
     spend->SetActive(false);
     screen->spendRoot.Reset(spend);
     Engine::GameObject* cooldown = Box("CooldownRoot", buttons, {0, -820}, {520, 140});
     Engine::TextLabel* cooldownLabel = nullptr;
-    MakeButton("Cooldown", cooldown->transform(), {0, 0}, {520, 140}, "", &cooldownLabel)
-        ->onClick.AddPersistentListener(screen, "OnClickClearCooldown");
+    Engine::Button* cooldownButton =
+        MakeButton("Cooldown", cooldown->transform(), {-80, 0}, {360, 140}, "", &cooldownLabel);
+    cooldownButton->onClick.AddPersistentListener(screen, "OnClickClearCooldown");
     screen->cooldownText.Reset(cooldownLabel);
+    {
+        // The clearing price beside the remaining time: the currency's icon and the cost.
+        Engine::GameObject* price = Box("CooldownPrice", cooldown->transform(), {180, 0}, {160, 140});
+        // Without a cost the icon goes and the text says "--".
+        Engine::GameObject* iconGroup = Box("CooldownPriceIconGroup", price->transform(), {-55, 0}, {44, 44});
+        Engine::Image* icon =
+            Paint(Box("CooldownPriceIcon", iconGroup->transform(), {0, 0}, {44, 44}), Engine::Color::white());
+        icon->raycastTarget = false;
+        iconGroup->SetActive(false);
+        auto* art = price->AddComponent<UIButtonArt>();
+        art->BottomPriceGroup.Reset(iconGroup);
+        art->img_PurchaseIcon.Reset(icon);
+        art->val_PurchaseCost.Reset(
+            KeyLabel(Box("CooldownPriceText", price->transform(), {25, 0}, {108, 60}), "", 26));
+        art->parentButton.Reset(cooldownButton);
+        screen->cooldownPriceArt.Reset(art);
+    }
     cooldown->SetActive(false);
     screen->cooldownRoot.Reset(cooldown);
     Engine::GameObject* confirm = Box("ConfirmRoot", buttons, {0, -820}, {520, 140});

@@ -116,9 +116,6 @@ int Owned(const std::string& currencyId) {
     return holder ? holder->SaveData.ResourceData.GetCurrencyAmount(currencyId) : 0;
 }
 
-std::string PriceText(const ItemDataStrings& cost) {
-    return std::to_string(cost.CurrencyAmount()) + "/" + std::to_string(Owned(cost.CurrencyID()));
-}
 
 // A PVP opponent races under our own team: the first team category whose id holds this word.
 constexpr std::string_view kOpponentTeamWord = "quill";
@@ -322,6 +319,8 @@ Engine::Routine PreMatchController::AnimateBlock(Block block, bool shown, InputL
         apply(Engine::Easing::Evaluate(Engine::EaseType::easeInOutQuad, std::min(elapsed / kBlockAnimationSeconds, 1.0f)));
     }
     apply(1.0f);
+    // A hidden block is put back whole once it is inactive, so whatever switches it on next
+    // finds it as the template made it rather than flat and transparent.
     Engine::Vector3 scale = root->transform()->localScale();
     scale.y = 1.0f;
     root->transform()->SetLocalScale(scale);
@@ -357,36 +356,85 @@ void PreMatchController::UpdateUpperButtons() {
     UIUtils::SetShown(healAllRoot, !defense && HealthOn() && packs > 0);
     UIUtils::SetText(healAllLabel, Loc("!!PREMATCH_HEAL_ALL", "Repair all"));
     UIUtils::SetText(healAllPacksText, "x" + std::to_string(packs));
-    UIUtils::SetShown(dropRoot, layout == Layout::ROSTER && selectedPlayerSlotIndex >= 0 && currentMode != MatchMode::FF);
+    UIUtils::SetShown(dropRoot,
+                      layout == Layout::ROSTER && currentSlotIndex() >= 0 && currentMode != MatchMode::FF);
     Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
     if (defense || (currentMode != MatchMode::PVE && currentMode != MatchMode::PVP)) {
         return;
     }
     bool showBattle = true, showSpend = false, showCooldown = false;
+    std::vector<std::string> currencies;
+    std::vector<int> amounts;
     if (currentMode == MatchMode::PVE) {
-        std::vector<std::string> currencies;
-        std::vector<int> amounts;
         showSpend = NeedsSpend(currencies, amounts);
         showBattle = !showSpend;
-    } else {
-        const auto entry = PVPHubController::CurrentTournament();
+    } else if (const auto entry = PVPHubController::CurrentTournament()) {
+        using Type = PVPTournamentEntry::PVPEntryType;
         const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
         const int used = record ? record->usedFreePlays : 0;
+        const ItemDataStrings* cost = EntryCost(entry.get());
         int seconds = 0;
-        if (entry && entry->EntryType == PVPTournamentEntry::PVPEntryType::Paid && EntryCost(entry.get())) {
+        // Free plays come first: a paid or cooled-down entry races for nothing while some are left.
+        const bool free = entry->EntryType == Type::Free || used < entry->FreePlayCount ||
+                          (entry->EntryType == Type::Paid && !cost);
+        if (!free && entry->EntryType == Type::Paid) {
             showSpend = true;
             showBattle = false;
-            UIUtils::SetText(spendPriceText, PriceText(*EntryCost(entry.get())));
-        } else if (entry && entry->EntryType == PVPTournamentEntry::PVPEntryType::Cooldown &&
-                   used >= entry->FreePlayCount && CooldownRemaining(seconds)) {
+            ShowEntryPrice(cost);
+            currencies = {cost->CurrencyID()};
+            amounts = {cost->CurrencyAmount()};
+        } else if (!free && entry->EntryType == Type::Cooldown && CooldownRemaining(seconds)) {
             showCooldown = true;
             showBattle = false;
             UIUtils::SetText(cooldownText, OrvCore::BuildSeasonDaysString(seconds));
         }
     }
     UIUtils::SetShown(battle, showBattle);
-    UIUtils::SetShown(spendRoot, showSpend);
+    ShowSpend(showSpend, currencies, amounts);
     UIUtils::SetShown(cooldownRoot, showCooldown);
+}
+
+void PreMatchController::ShowSpend(bool shown, const std::vector<std::string>& currencies,
+                                   const std::vector<int>& amounts) {
+    UIUtils::SetShown(spendRoot, shown);
+    if (shown) {
+        UpdateSpendRefillTimer(currencies, amounts);
+    } else if (spendRefillTimerText) {
+        UIUtils::SetShown(spendRefillTimerText->gameObject(), false);
+    }
+}
+
+void PreMatchController::ShowEntryPrice(const ItemDataStrings* cost) {
+    UIButtonArt* art = spendPriceArt.Get();
+    if (!art) {
+        return;
+    }
+    if (!cost) {
+        art->UpdateButtonPriceIconByCurrencyData(nullptr);
+        UIUtils::SetText(spendPriceText, std::string());
+        return;
+    }
+    art->UpdateButtonPriceIconByCurrencyData(CurrencyDataManager::Instance().GetData(cost->CurrencyID(), true));
+    art->UpdateButtonPriceText(UIButtonArt::FormatPriceText(cost->CurrencyAmount(), Owned(cost->CurrencyID())));
+}
+
+void PreMatchController::ShowCooldownPrice(const PVPTournamentEntry* entry) {
+    UIButtonArt* art = cooldownPriceArt.Get();
+    if (!art) {
+        return;
+    }
+    const ItemDataStrings* cost = EntryCost(entry);
+    if (!cost) {
+        art->UpdateButtonPriceIconByCurrencyData(nullptr);
+        art->UpdateButtonPriceText("--");
+        art->UpdateButtonInteractivity(false);
+        return;
+    }
+    art->UpdateButtonPriceIconByCurrencyData(
+        CurrencyDataManager::Instance().GetData(cost->CurrencyID(), true));
+    art->UpdateButtonPriceText(
+        UIButtonArt::FormatPriceText(cost->CurrencyAmount(), Owned(cost->CurrencyID())));
+    art->UpdateButtonInteractivity(true);
 }
 
 void PreMatchController::UpdateButtonBar() {
@@ -403,11 +451,13 @@ void PreMatchController::UpdateButtonBar() {
     Engine::GameObject* battle = battleButton ? battleButton->gameObject() : nullptr;
     if (flyoutOpen || cacheFull || defense) {
         UIUtils::SetShown(battle, false);
-        UIUtils::SetShown(spendRoot, false);
+        ShowSpend(false, {}, {});
         return;
     }
     const bool anyRacer = CanGoIntoFight(PlayerSlots());
     const bool opponentsReady = (currentMode != MatchMode::PVP && currentMode != MatchMode::FF) || !opponents.empty();
+    // Besides a filled slot the start needs a team size the screen can field and, against a
+    // player, an opponent: a tap before those would send a match the server refuses or race nobody.
     const bool ready = teamSizeValid && anyRacer && opponentsReady;
     UIUtils::SetInteractable(battleButton, ready);
     if (autoFillButtonArt) {
@@ -424,13 +474,18 @@ void PreMatchController::UpdateButtonBar() {
         }
     }
     bool spend = false;
+    std::vector<std::string> currencies;
+    std::vector<int> amounts;
     if (currentMode == MatchMode::PVP) {
         spend = true;
         const auto entry = PVPHubController::CurrentTournament();
-        UIUtils::SetText(spendPriceText, EntryCost(entry.get()) ? PriceText(*EntryCost(entry.get())) : std::string());
+        const ItemDataStrings* cost = EntryCost(entry.get());
+        ShowEntryPrice(cost);
+        if (cost) {
+            currencies = {cost->CurrencyID()};
+            amounts = {cost->CurrencyAmount()};
+        }
     } else if (currentMode != MatchMode::FF) {
-        std::vector<std::string> currencies;
-        std::vector<int> amounts;
         spend = NeedsSpend(currencies, amounts);
         std::string price;
         for (std::size_t i = 0; i < currencies.size(); ++i) {
@@ -438,13 +493,13 @@ void PreMatchController::UpdateButtonBar() {
             price += (price.empty() ? "" : "  ") + std::to_string(amounts[i]) + " " +
                      (row ? row->CurrencyName() : currencies[i]);
         }
-        UIUtils::SetText(spendPriceText, price);
-        if (spend) {
-            UpdateSpendRefillTimer(currencies, amounts);
+        if (spendPriceArt) {
+            spendPriceArt->UpdateButtonPriceIconByCurrencyData(nullptr);
         }
+        UIUtils::SetText(spendPriceText, price);
     }
     UIUtils::SetShown(battle, !spend);
-    UIUtils::SetShown(spendRoot, spend);
+    ShowSpend(spend, currencies, amounts);
 }
 
 void PreMatchController::UpdateSpendRefillTimer(const std::vector<std::string>& currencies,
@@ -745,9 +800,9 @@ void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& oppon
     // The opponent's racer is no longer picked; the info bar goes back to the player's own.
     selectedPvpOppSlotIndex = -1;
     const std::vector<CharacterPtr> slots = PlayerSlots();
-    if (selectedPlayerSlotIndex >= 0 && std::size_t(selectedPlayerSlotIndex) < slots.size() &&
-        slots[std::size_t(selectedPlayerSlotIndex)]) {
-        PopulateCharacterInfo(slots[std::size_t(selectedPlayerSlotIndex)]);
+    if (currentSlotIndex() >= 0 && std::size_t(currentSlotIndex()) < slots.size() &&
+        slots[std::size_t(currentSlotIndex())]) {
+        PopulateCharacterInfo(slots[std::size_t(currentSlotIndex())]);
     }
 }
 
@@ -857,12 +912,12 @@ void PreMatchController::ShowFeudPageAt(int index) {
     mCurPlayerTeamIndex = ((index % count) + count) % count;
     ShowFeudPage();
     RefreshPlayers();
-    if (selectedPlayerSlotIndex < 0) {
+    if (currentSlotIndex() < 0) {
         return;
     }
     // A selected slot stays selected while the new page reaches it, else the first slot is.
     const std::size_t pageSize = ffPlayerTeamsList[std::size_t(mCurPlayerTeamIndex)].size();
-    SelectCharacterTile(std::size_t(selectedPlayerSlotIndex) < pageSize ? selectedPlayerSlotIndex : 0);
+    SelectCharacterTile(std::size_t(currentSlotIndex()) < pageSize ? currentSlotIndex() : 0);
     RefreshSelectedTile(false, true);
 }
 
@@ -928,21 +983,30 @@ void PreMatchController::OnClickConfirm() {
     if (currentMode != MatchMode::PVP || pvpSubMode != PVPSubMode::Defense) {
         return;
     }
-    OnClickSetPVPDefenseTeam();
+    SaveDefenseTeam(true);
 }
 
 void PreMatchController::OnClickSetPVPDefenseTeam() {
+    SaveDefenseTeam(false);
+}
+
+void PreMatchController::SaveDefenseTeam(bool closeOnReply) {
     Engine::Ref<PreMatchController> self(this);
-    PreMatchUtils::SetDefenseTeam(FilledSlots(), [self](bool success, const Engine::Json::Object*) {
+    PreMatchUtils::SetDefenseTeam(FilledSlots(), [self, closeOnReply](bool success,
+                                                                      const Engine::Json::Object*) {
         if (!self) {
             return;
         }
+        // Only an accepted save closes the screen: closing on a refusal would drop the player's
+        // new defence without a word, so the screen stays and says so.
         if (!success) {
             ShowMessage(Loc("!!ERROR", "Error"), Loc("!!PRERACE_NO_DEFENCE", "Your PVP team could not be saved."));
             return;
         }
         Engine::Journey::Log("prematch defence saved");
-        self->CloseScreen();
+        if (closeOnReply) {
+            self->CloseScreen();
+        }
     });
 }
 
@@ -984,7 +1048,9 @@ void PreMatchController::OnClickSpendItemAndGo() {
         OnClickStartBattle();
         return;
     }
-    if (currentMode != MatchMode::PVE) {
+    // A fight-card quest with required items shows this button as the campaign does, so its tap
+    // pays the same way; a tap that did nothing there would leave the player no way to start.
+    if (currentMode != MatchMode::PVE && currentMode != MatchMode::FC) {
         return;
     }
     std::vector<std::string> currencies;
@@ -994,26 +1060,24 @@ void PreMatchController::OnClickSpendItemAndGo() {
         return;
     }
     // Each short currency is covered in turn; the start follows once all are.
-    auto next = std::make_shared<std::function<void(std::size_t)>>();
-    *next = [self, currencies, amounts, next, start](std::size_t i) {
-        if (!self) {
-            return;
-        }
-        if (i >= currencies.size()) {
-            start(true);
-            return;
-        }
-        if (Owned(currencies[i]) >= amounts[i]) {
-            (*next)(i + 1);
-            return;
-        }
-        FindItemController::ShowUpsellAndFind(currencies[i], amounts[i], false, true, [next, i](bool success) {
-            if (success) {
-                (*next)(i + 1);
+    PreMatchShared::RunInTurn(
+        currencies.size(),
+        [self, currencies, amounts](std::size_t i, std::function<void()> next) {
+            if (!self) {
+                return;
             }
-        });
-    };
-    (*next)(0);
+            if (Owned(currencies[i]) >= amounts[i]) {
+                next();
+                return;
+            }
+            FindItemController::ShowUpsellAndFind(currencies[i], amounts[i], false, true,
+                                                  [next](bool success) {
+                                                      if (success) {
+                                                          next();
+                                                      }
+                                                  });
+        },
+        [start] { start(true); });
 }
 
 void PreMatchController::OnClickClearCooldown() {

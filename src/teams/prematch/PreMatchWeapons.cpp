@@ -76,6 +76,7 @@ void PreMatchController::OpenWeaponFlyout(int slot) {
     }
     LeaveConsumableFlyout();
     selectedPlayerSlotIndex = slot;
+    slotSelected = true;
     currentPlayerCharacter = slots[std::size_t(slot)];
     PopulateCharacterInfo(currentPlayerCharacter);
     PopulateWeaponInfo();
@@ -87,8 +88,8 @@ void PreMatchController::OpenWeaponFlyout(int slot) {
 
 void PreMatchController::PopulateWeaponInfo() {
     const std::vector<CharacterPtr> slots = PlayerSlots();
-    const CharacterPtr character = selectedPlayerSlotIndex >= 0 && std::size_t(selectedPlayerSlotIndex) < slots.size()
-                                       ? slots[std::size_t(selectedPlayerSlotIndex)]
+    const CharacterPtr character = currentSlotIndex() >= 0 && std::size_t(currentSlotIndex()) < slots.size()
+                                       ? slots[std::size_t(currentSlotIndex())]
                                        : nullptr;
     if (!character) {
         UIUtils::SetShown(weaponPromptRoot, true);
@@ -125,8 +126,8 @@ void PreMatchController::RefreshWeaponFlyout() {
 void PreMatchController::WeaponEquipCallback() {
     RefreshPlayers();
     const std::vector<CharacterPtr> slots = PlayerSlots();
-    if (selectedPlayerSlotIndex >= 0 && std::size_t(selectedPlayerSlotIndex) < slots.size()) {
-        currentPlayerCharacter = slots[std::size_t(selectedPlayerSlotIndex)];
+    if (currentSlotIndex() >= 0 && std::size_t(currentSlotIndex()) < slots.size()) {
+        currentPlayerCharacter = slots[std::size_t(currentSlotIndex())];
         PopulateCharacterInfo(currentPlayerCharacter);
     }
     RefreshWeaponFlyout();
@@ -147,7 +148,7 @@ void PreMatchController::LeaveWeaponFlyout() {
 void PreMatchController::CloseWeaponFlyout() {
     LeaveWeaponFlyout();
     SetLayout(Layout::DEFAULT);
-    selectedPlayerSlotIndex = -1;
+    slotSelected = false;
     for (const auto& tile : slotWeaponTiles) {
         if (tile) {
             tile->SetSelected(false);

@@ -97,11 +97,11 @@ bool IsCurrentAbilityUpgradable() {
 
 bool CheckPreSelected(const Param& param) {
     auto* prematch = TopScreenAs<PreMatchController>();
-    if (!prematch || prematch->selectedPlayerSlotIndex < 0 || !PlayerInfoScript::HasInstance()) {
+    if (!prematch || prematch->currentSlotIndex() < 0 || !PlayerInfoScript::HasInstance()) {
         return false;
     }
     const auto& team = PlayerInfoScript::Instance()->StateData.PlayerCharacters;
-    const auto slot = static_cast<std::size_t>(prematch->selectedPlayerSlotIndex);
+    const auto slot = static_cast<std::size_t>(prematch->currentSlotIndex());
     const std::shared_ptr<CharacterItem> character = slot < team.size() ? team[slot] : nullptr;
     if (!character) {
         return false;
