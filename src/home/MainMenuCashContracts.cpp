@@ -172,7 +172,7 @@ void MainMenuController::OnClickContractBag() {
     const CashContracts::Contract* contract = RunningContract();
     if (contract && !CashContracts::IsFinished(*contract)) {
         if (CashContracts::IsDropReady(*contract, QFCashContractOffers::Now())) {
-            CashContracts::OpenDropBag();
+            CashContracts::OpenDropBag(TestRevealContract);
         } else {
             CashContractDetailsController::ShowActive(false);
         }

@@ -246,8 +246,8 @@ void MainMenuController::Update() {
     CheckOnFocus();
     if (mFocused) {
         UpdateMailButton();
+        UpdateCashContract();
     }
-    UpdateCashContract();
 }
 
 void MainMenuController::FocusLost() {

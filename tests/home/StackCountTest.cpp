@@ -134,3 +134,52 @@ TEST_F(Badges, TheSpawnerKeepsTheLastValueUntilItsBubbleExists) {
     EXPECT_FALSE(spawner->IsShown());
     UIPrefabs::Prefabs.erase("frontEnd_stackBubble");
 }
+
+TEST_F(Badges, TheBubblePopsOnAChangeAndPulsesEveryFiveSecondsWhileItShowsSomething) {
+    Engine::Testing::World world;
+    StackBubbleController* bubble = MakeBubble();
+    StackBubbleController::BuildPopTweens(*bubble);
+    world.Step(1);
+    auto plays = [](const Engine::Ref<UITweenController>& tween) { return tween ? tween->timesPlayed : -1; };
+    auto scale = [bubble] { return bubble->transform()->localScale().x; };
+
+    bubble->SetStackCount(0, false);
+    EXPECT_FALSE(bubble->IsShown());
+    EXPECT_EQ(plays(bubble->popDownTween), 0) << "a first 0 hides without the animation";
+
+    bubble->SetStackCount(3, false);
+    EXPECT_EQ(plays(bubble->popUpTween), 1);
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(bubble->Opacity(), 1.0f);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    bubble->SetStackCount(3, false);
+    bubble->SetStackCount(4, false);
+    EXPECT_EQ(plays(bubble->popUpTween), 1) << "already shown: a new value pops instead";
+    EXPECT_EQ(plays(bubble->popAttractTween), 1) << "the same value again plays nothing";
+    world.StepSeconds(0.15f);
+    EXPECT_GT(scale(), 1.0f) << "half way through the pulse the bubble is swollen";
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(scale(), 1.0f) << "and back to its size at the end";
+
+    // The pulse timer: every attractTime seconds while there is a count or the mark.
+    bubble->currentAttractTime = 0;
+    world.StepSeconds(4.9f);
+    EXPECT_EQ(plays(bubble->popAttractTween), 1);
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(plays(bubble->popAttractTween), 2);
+    EXPECT_LT(bubble->currentAttractTime, 1.0f) << "the timer starts again after a pulse";
+
+    bubble->SetStackCount(0, false);
+    EXPECT_EQ(plays(bubble->popDownTween), 1);
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(bubble->IsShown());
+    world.StepSeconds(10.5f);
+    EXPECT_EQ(plays(bubble->popAttractTween), 2) << "a hidden bubble does not pulse";
+
+    bubble->SetStackCount(-1, false);
+    EXPECT_EQ(plays(bubble->popUpTween), 2);
+    bubble->currentAttractTime = 0;
+    world.StepSeconds(5.1f);
+    EXPECT_EQ(plays(bubble->popAttractTween), 3) << "the mark keeps pulsing";
+    EXPECT_EQ(bubble->Text(), "!");
+}

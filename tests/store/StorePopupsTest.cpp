@@ -286,6 +286,56 @@ TEST_F(StorePopups, TheFindItemDialogueConvertsItsConversionsAndTellsTheCallerOn
 
 // A bonus tile shows a star per rarity of a poster, the same stars after another populate, none for
 // other items; a city worker boost reads as the time it lasts instead of a count.
+// The upsell's entry points: a currency short of its cost is confirmed on the dialogue in whole
+// packages and sent once confirmed; a store package is confirmed for its caller to perform; costs
+// without confirmation are converted at once.
+TEST_F(StorePopups, TheUpsellEntryPointsConfirmOnTheDialogueOrConvertAtOnce) {
+    std::vector<std::string> sent;
+    UpsellUtils::SendConversion = [&](const std::string& id, int amount, std::function<void(bool)> done) {
+        sent.push_back(id + " " + std::to_string(amount));
+        done(true);
+    };
+    std::vector<bool> heard;
+    auto hear = [&heard](bool success) { heard.push_back(success); };
+    SetBalance("HardCurrency", 200);
+    SetBalance("SoftCurrency", 100);
+
+    FindItemController::ShowUpsellAndFind("SoftCurrency", 300, false, hear, true);
+    Step();
+    auto* dialogue = manager->TryGetScreen<FindItemController>();
+    ASSERT_TRUE(dialogue) << "the shortfall is confirmed on the dialogue";
+    ASSERT_EQ(dialogue->conversions.size(), 1u);
+    EXPECT_EQ(dialogue->conversions[0].amountNeeded, 500) << "200 short: one whole package";
+    EXPECT_TRUE(sent.empty());
+    dialogue->OnClickConvert();
+    Step();
+    EXPECT_EQ(sent, std::vector<std::string>{"Store_SoftCurrency_1 500"});
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    EXPECT_EQ(manager->TryGetScreen<FindItemController>(), nullptr);
+
+    heard.clear();
+    sent.clear();
+    FindItemController::ShowUpsellAndFind(StoreDataManager::Instance().GetData("Store_SoftCurrency_1", true),
+                                          300, hear, true, 3);
+    Step();
+    dialogue = manager->TryGetScreen<FindItemController>();
+    ASSERT_TRUE(dialogue);
+    EXPECT_TRUE(dialogue->skipConvert);
+    EXPECT_EQ(dialogue->storeIndex, 3);
+    dialogue->OnClickConvert();
+    Step();
+    EXPECT_TRUE(sent.empty()) << "the caller performs a package's conversion";
+    EXPECT_EQ(heard, std::vector<bool>{true});
+
+    heard.clear();
+    FindItemController::ShowUpsellAndFind({{"HardCurrency", 50}, {"SoftCurrency", 300}}, true, hear, false);
+    Step();
+    EXPECT_EQ(sent, std::vector<std::string>{"Store_SoftCurrency_1 200"}) << "exactly the coins missing";
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    EXPECT_EQ(manager->TryGetScreen<FindItemController>(), nullptr);
+    UpsellUtils::SendConversion = nullptr;
+}
+
 TEST_F(StorePopups, ABonusTileShowsAPostersStarsAndAWorkerBoostsDuration) {
     Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_9", "a0": "4"}])");
     Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_9", "WrestlerToUnlock": "Character_9"}])");

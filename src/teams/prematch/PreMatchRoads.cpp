@@ -906,7 +906,8 @@ void PreMatchController::OnClickSpendItemAndGo() {
         const auto entry = PVPHubController::CurrentTournament();
         const ItemDataStrings* cost = EntryCost(entry.get());
         if (cost && Owned(cost->CurrencyID()) < cost->CurrencyAmount()) {
-            FindItemController::ShowUpsellAndFind(cost->CurrencyID(), cost->CurrencyAmount(), false, true, start);
+            FindItemController::ShowUpsellAndFind(cost->CurrencyID(), cost->CurrencyAmount(), false, start,
+                                                  true);
             return;
         }
         OnClickStartBattle();
@@ -935,11 +936,14 @@ void PreMatchController::OnClickSpendItemAndGo() {
             (*next)(i + 1);
             return;
         }
-        FindItemController::ShowUpsellAndFind(currencies[i], amounts[i], false, true, [next, i](bool success) {
-            if (success) {
-                (*next)(i + 1);
-            }
-        });
+        FindItemController::ShowUpsellAndFind(
+            currencies[i], amounts[i], false,
+            [next, i](bool success) {
+                if (success) {
+                    (*next)(i + 1);
+                }
+            },
+            true);
     };
     (*next)(0);
 }
@@ -966,11 +970,14 @@ void PreMatchController::OnClickClearCooldown() {
                                                {"roster", "revive"}, nullptr);
         return;
     }
-    FindItemController::ShowUpsellAndFind(cost->CurrencyID(), cost->CurrencyAmount(), false, true, [clear](bool success) {
-        if (success) {
-            clear();
-        }
-    });
+    FindItemController::ShowUpsellAndFind(
+        cost->CurrencyID(), cost->CurrencyAmount(), false,
+        [clear](bool success) {
+            if (success) {
+                clear();
+            }
+        },
+        true);
 }
 
 void PreMatchController::ClearCooldown() {

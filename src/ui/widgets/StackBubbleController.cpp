@@ -6,8 +6,71 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/util/AnimationCurve.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+
+namespace {
+
+constexpr float kShowSeconds = 0.2f;
+constexpr float kHideSeconds = 0.15f;
+constexpr float kPulseSeconds = 0.3f;
+constexpr float kSmallScale = 0.5f;
+constexpr float kPulseScale = 1.25f;
+
+UITweenController* TweenHolder(const char* name, Engine::GameObject* bubble) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, bubble->transform());
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* group = holder->AddComponent<UITweenController>();
+    // A badge animates beside whatever the player is doing: it never holds the input.
+    group->DisableInput = false;
+    return group;
+}
+
+// Tweens wait for their group's play: one left switched on would run by itself at start.
+template <class T> T* IdleTween(UITweenController* group, Engine::RectTransform* target, float seconds) {
+    auto* tween = group->gameObject()->AddComponent<T>();
+    tween->target.Reset(target);
+    tween->duration = seconds;
+    tween->SetEnabled(false);
+    return tween;
+}
+
+UITweenController* FadeAndScale(const char* name, Engine::GameObject* bubble, float seconds, float alphaFrom,
+                                float alphaTo, float scaleFrom, float scaleTo) {
+    UITweenController* group = TweenHolder(name, bubble);
+    Engine::RectTransform* rect = Engine::AsRectTransform(bubble->transform());
+    auto* fade = IdleTween<TweenAlpha>(group, rect, seconds);
+    fade->from = alphaFrom;
+    fade->to = alphaTo;
+    auto* scale = IdleTween<TweenScale>(group, rect, seconds);
+    scale->from = Engine::Vector3(scaleFrom, scaleFrom, 1);
+    scale->to = Engine::Vector3(scaleTo, scaleTo, 1);
+    group->gameObject()->SetActive(true);
+    return group;
+}
+
+} // namespace
+
+void StackBubbleController::BuildPopTweens(StackBubbleController& bubble) {
+    Engine::GameObject* go = bubble.gameObject();
+    UITweenController* up = FadeAndScale("PopUpTween", go, kShowSeconds, 0, 1, kSmallScale, 1);
+    UITweenController* down = FadeAndScale("PopDownTween", go, kHideSeconds, 1, 0, 1, kSmallScale);
+    up->TweenToCancel.Reset(down);
+    down->TweenToCancel.Reset(up);
+    UITweenController* pulse = TweenHolder("PopAttractTween", go);
+    auto* swell = IdleTween<TweenScale>(pulse, Engine::AsRectTransform(go->transform()), kPulseSeconds);
+    swell->from = Engine::Vector3::one();
+    swell->to = Engine::Vector3(kPulseScale, kPulseScale, 1);
+    // Out and back in one play: the curve returns to the start value.
+    swell->animationCurve =
+        Engine::AnimationCurve{Engine::Keyframe(0, 0), Engine::Keyframe(0.5f, 1), Engine::Keyframe(1, 0)};
+    pulse->gameObject()->SetActive(true);
+    bubble.popUpTween.Reset(up);
+    bubble.popDownTween.Reset(down);
+    bubble.popAttractTween.Reset(pulse);
+}
 
 float StackBubbleController::Opacity() const {
     return canvasGroup ? canvasGroup->alpha() : 1.0f;
