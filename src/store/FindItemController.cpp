@@ -213,6 +213,7 @@ Engine::Routine FindItemController::PushRoutine(InfoPtr info) {
         targetItem = Read<std::shared_ptr<RewardEntry>>(*info, targetCurrency, nullptr);
         targetItemsList = Read<std::vector<std::shared_ptr<RewardEntry>>>(*info, targetCurrencyList, {});
         conversions = Read<std::vector<FindUpsellConversion>>(*info, convertCosts, {});
+        multiConvert = conversions.size() > 1;
         OnFinishConvert = Read<Finished>(*info, finishCallback, nullptr);
         skipConvert = Read<bool>(*info, skipCurrencyConvert, false);
         storeIndex = Read<int>(*info, storeIndexKey, -1);
@@ -278,8 +279,15 @@ int FindItemController::HealthPackCapIncrease(float ratio) {
     return static_cast<int>(1.0f / ratio);
 }
 
+void FindItemController::ClearAllButtons() {
+    for (const auto* button : {&ButtonGoRoster, &ButtonGoLoot, &UnavailableGO, &ButtonGetMore, &ButtonFind}) {
+        UIUtils::SetShown(*button, false);
+    }
+}
+
 void FindItemController::Populate() {
     selectedTabIndex = 0;
+    ClearAllButtons();
     UIUtils::SetShown(Convert_Root, false);
     if (!BottomMenuController::IsMenuUnlocked(MenuType::FindMenu)) {
         noRedirect = true;
@@ -517,7 +525,7 @@ void FindItemController::UpdateConvertDisplay(int index) {
 }
 
 void FindItemController::OnClickConvert() {
-    const int index = conversions.size() > 1 ? selectedTabIndex : 0;
+    const int index = multiConvert ? selectedTabIndex : 0;
     if (index < 0 || index >= int(conversions.size())) {
         return;
     }
@@ -541,7 +549,7 @@ void FindItemController::OnClickConvert() {
                 },
                 "!!BUY", {}, {}, kProposal);
         };
-        if (conversions.size() > 1) {
+        if (multiConvert) {
             prompt();
         } else {
             StopRoutine(hardCurrencyPrompt_);
@@ -606,8 +614,9 @@ void FindItemController::ConvertCurrency(const FindUpsellConversion& c) {
     });
 }
 
-void FindItemController::FinishConvert(const FindUpsellConversion&) {
-    if (conversions.size() < 2) {
+void FindItemController::FinishConvert(const FindUpsellConversion& conversion) {
+    if (conversions.size() < 2 ||
+        std::find(conversions.begin(), conversions.end(), conversion) == conversions.end()) {
         return;
     }
     const std::size_t index = std::size_t(std::clamp(selectedTabIndex, 0, int(conversions.size()) - 1));

@@ -67,6 +67,7 @@ public:
         int amountNeeded = 0;
         std::shared_ptr<RewardEntry> rewardEntry;
         std::string currencyId;
+        bool operator==(const FindUpsellConversion&) const = default;
     };
     // The conversions the player is asked to confirm, and who hears the result.
     struct FindRequest {
@@ -108,6 +109,8 @@ public:
     Engine::Ref<Engine::GameObject> SingleItemAttachPoint, ItemGrid_Root;
     // A car part's effect lines, and the button to the parts cache.
     Engine::Ref<Engine::GameObject> weaponDescRoot, ButtonWeaponCache;
+    // Buttons a dialogue's layout may hold besides; absent ones are skipped.
+    Engine::Ref<Engine::GameObject> ButtonGoRoster, ButtonGoLoot, UnavailableGO, ButtonGetMore, ButtonFind;
     // The conversion's target tile inside the conversion panel, and the buy button's icon of the
     // currency it spends.
     Engine::Ref<Engine::GameObject> convertItemTileRoot;
@@ -131,6 +134,8 @@ public:
     bool skipConvert = false;
     int storeIndex = -1;
     int selectedTabIndex = 0;
+    // Pushed with more than one conversion.
+    bool multiConvert = false;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void PostPush() override;
@@ -149,6 +154,8 @@ public:
     void OnClickItemAsTab(Engine::GameObject* tile);
     // Opens the parts cache on its main page.
     void OnClickWeaponChache();
+    // Hides the go-to, unavailable, get-more and find buttons that are present.
+    void ClearAllButtons();
     // What the conversion of index costs in its source currency.
     static int ConvertCost(const FindUpsellConversion& conversion);
 

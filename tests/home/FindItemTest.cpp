@@ -47,6 +47,7 @@
 #include "navigation/redirects/Redirect.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/player/FeatureUnlockHook.h"
 #include "session/player/QFPVEProgressionData.h"
@@ -346,6 +347,7 @@ TEST_F(FindItemSources, PVPRewardsAreLockedPlacesWhileThePVPHubIsLocked) {
     if (!holder->SaveData.PlayerData) {
         holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
     }
+    SessionHooks::EnsureInstalled(); // the game's own unlock hook goes in first, not over ours
     const FeatureUnlockHook::Check saved = FeatureUnlockHook::buildingRequirement;
     for (const bool hubLocked : {true, false}) {
         SCOPED_TRACE(hubLocked ? "hub locked" : "hub open");
@@ -486,6 +488,7 @@ protected:
         QFPVEProgressionData& progress = holder->SaveData.PVEProgressionData;
         progress.AddQuestToCompList(0, CampaignTesting::Tables::Quest("R1Q1"), 3, -1);
         progress.AddQuestToCompList(0, CampaignTesting::Tables::Quest("R1Q2"), 0, -1);
+        SessionHooks::EnsureInstalled(); // the game's own unlock hook goes in first, not over ours
         savedUnlocks = FeatureUnlockHook::buildingRequirement;
         FeatureUnlockHook::buildingRequirement =
             [this](MenuType menu) -> std::optional<FeatureUnlockHook::Verdict> {
@@ -662,6 +665,24 @@ TEST_F(FindItemDialogue, EachItemHasATabAndADoneConversionTakesItsTabAway) {
 
     dialogue->OnClickConvert();
     EXPECT_EQ(heard, std::vector<bool>{true});
+}
+
+// The row opens at the place of the item asked for; a row's description clears the popup title,
+// which a single item's dialogue sets once it is described.
+TEST_F(FindItemDialogue, TheRowOpensAtTheItemAskedForAndTheTitleGivesWayToTheDescription) {
+    const auto soft = Entry("SoftCurrency", 1), packs = Entry("HealthPack", 1),
+               gems = Entry("HardCurrency", 1);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FindItemController::targetCurrencyList,
+              std::vector<std::shared_ptr<RewardEntry>>{soft, packs, gems});
+    info->Add(FindItemController::targetCurrency, packs);
+    Push(info);
+    EXPECT_EQ(Selected(), (std::vector<bool>{false, true, false}));
+    EXPECT_FLOAT_EQ(dialogue->scrollPos, 0.5f) << "the second of three tabs";
+    ASSERT_TRUE(dialogue->itemScroller);
+    EXPECT_EQ(dialogue->itemScroller->content(),
+              Engine::AsRectTransform(dialogue->ItemGrid_Root->transform()));
+    EXPECT_EQ(dialogue->titleString, "");
 }
 
 // The dialogue's where-to-get list hands what it found to its list view: one cell per link, each

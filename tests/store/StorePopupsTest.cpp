@@ -8,34 +8,36 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/util/DateTime.h"
-#include "engine/util/Json.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "StoreFixture.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "core/CountdownText.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "gear/boosts/BoostDataManager.h"
-#include "session/PlayerInfoScript.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
-#include "store/StoreOfferTile.h"
+#include "session/PlayerInfoScript.h"
 #include "store/FindItemController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
+#include "store/StoreOfferTile.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
 #include "store/UpsellUtils.h"
-#include "tutorial/TutorialController.h"
-#include "ui/screens/ScreenLayout.h"
-#include "core/analytics/QFAnalyticsManager.h"
-#include "core/features/FeatureGateDataManager.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "support/FakeAnalyticsHost.h"
-#include "core/data/OrvLocalization.h"
+#include "tutorial/TutorialController.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -295,6 +297,7 @@ TEST_F(StorePopups, TheUpsellEntryPointsConfirmOnTheDialogueOrConvertAtOnce) {
         sent.push_back(id + " " + std::to_string(amount));
         done(true);
     };
+    MiscParams::Instance(); // the upsell finds its conversion rows through the parameters
     std::vector<bool> heard;
     auto hear = [&heard](bool success) { heard.push_back(success); };
     SetBalance("HardCurrency", 200);
@@ -334,6 +337,26 @@ TEST_F(StorePopups, TheUpsellEntryPointsConfirmOnTheDialogueOrConvertAtOnce) {
     EXPECT_EQ(heard, std::vector<bool>{true});
     EXPECT_EQ(manager->TryGetScreen<FindItemController>(), nullptr);
     UpsellUtils::SendConversion = nullptr;
+}
+
+// A boost's amount is a duration: the conversion's text counts it down instead of a number, and
+// the buy button carries the icon of the currency spent.
+TEST_F(StorePopups, ABoostsConversionReadsAsACountdown) {
+    Reload(BoostDataManager::Instance(), R"([{"ID": "B_Speed", "Type": "Item"}])");
+    StoreData* row = StoreDataManager::Instance().GetData("Store_SoftCurrency_1", true);
+    ASSERT_TRUE(row);
+    FindItemController::FindRequest request;
+    request.conversions.push_back({row, 3600, std::make_shared<RewardEntry>("B_Speed", 3600, 0), "B_Speed"});
+    FindItemController::ShowConversions(request);
+    Step();
+    auto* dialogue = manager->TryGetScreen<FindItemController>();
+    ASSERT_TRUE(dialogue);
+    const std::string text = dialogue->ConvertDescription->text();
+    EXPECT_NE(text.find(OrvCore::BuildSeasonDaysString(3600)), std::string::npos) << text;
+    EXPECT_EQ(text.find("3600"), std::string::npos) << text;
+    EXPECT_TRUE(dialogue->convertCurrencyIcon);
+    dialogue->CloseScreen();
+    Step();
 }
 
 TEST_F(StorePopups, ABonusTileShowsAPostersStarsAndAWorkerBoostsDuration) {
