@@ -157,9 +157,10 @@ TEST_F(Badges, TheBubblePopsOnAChangeAndPulsesEveryFiveSecondsWhileItShowsSometh
     EXPECT_EQ(plays(bubble->popUpTween), 1) << "already shown: a new value pops instead";
     EXPECT_EQ(plays(bubble->popAttractTween), 1) << "the same value again plays nothing";
     world.StepSeconds(0.15f);
-    EXPECT_GT(scale(), 1.0f) << "half way through the pulse the bubble is swollen";
+    EXPECT_LT(bubble->Opacity(), 0.9f) << "half way through the pulse the bubble is dimmed";
     world.StepSeconds(0.3f);
-    EXPECT_FLOAT_EQ(scale(), 1.0f) << "and back to its size at the end";
+    EXPECT_FLOAT_EQ(bubble->Opacity(), 1.0f) << "and whole again at the end";
+    EXPECT_FLOAT_EQ(scale(), 1.0f) << "a pulse keeps the bubble's size";
 
     // The pulse timer: every attractTime seconds while there is a count or the mark.
     bubble->currentAttractTime = 0;

@@ -16,8 +16,7 @@ namespace {
 constexpr float kShowSeconds = 0.2f;
 constexpr float kHideSeconds = 0.15f;
 constexpr float kPulseSeconds = 0.3f;
-constexpr float kSmallScale = 0.5f;
-constexpr float kPulseScale = 1.25f;
+constexpr float kPulseAlpha = 0.55f;
 
 UITweenController* TweenHolder(const char* name, Engine::GameObject* bubble) {
     Engine::GameObject* holder = Engine::GameObject::Create(name, bubble->transform());
@@ -37,16 +36,11 @@ template <class T> T* IdleTween(UITweenController* group, Engine::RectTransform*
     return tween;
 }
 
-UITweenController* FadeAndScale(const char* name, Engine::GameObject* bubble, float seconds, float alphaFrom,
-                                float alphaTo, float scaleFrom, float scaleTo) {
+UITweenController* Fade(const char* name, Engine::GameObject* bubble, float seconds, float from, float to) {
     UITweenController* group = TweenHolder(name, bubble);
-    Engine::RectTransform* rect = Engine::AsRectTransform(bubble->transform());
-    auto* fade = IdleTween<TweenAlpha>(group, rect, seconds);
-    fade->from = alphaFrom;
-    fade->to = alphaTo;
-    auto* scale = IdleTween<TweenScale>(group, rect, seconds);
-    scale->from = Engine::Vector3(scaleFrom, scaleFrom, 1);
-    scale->to = Engine::Vector3(scaleTo, scaleTo, 1);
+    auto* fade = IdleTween<TweenAlpha>(group, Engine::AsRectTransform(bubble->transform()), seconds);
+    fade->from = from;
+    fade->to = to;
     group->gameObject()->SetActive(true);
     return group;
 }
@@ -55,16 +49,19 @@ UITweenController* FadeAndScale(const char* name, Engine::GameObject* bubble, fl
 
 void StackBubbleController::BuildPopTweens(StackBubbleController& bubble) {
     Engine::GameObject* go = bubble.gameObject();
-    UITweenController* up = FadeAndScale("PopUpTween", go, kShowSeconds, 0, 1, kSmallScale, 1);
-    UITweenController* down = FadeAndScale("PopDownTween", go, kHideSeconds, 1, 0, 1, kSmallScale);
+    // The show and hide only fade: a bubble shrunk below its size would cut its count.
+    UITweenController* up = Fade("PopUpTween", go, kShowSeconds, 0, 1);
+    UITweenController* down = Fade("PopDownTween", go, kHideSeconds, 1, 0);
     up->TweenToCancel.Reset(down);
     down->TweenToCancel.Reset(up);
+    // The pulse dims the bubble once and back: its size stays, so its count is never pushed past
+    // the button it sits on.
     UITweenController* pulse = TweenHolder("PopAttractTween", go);
-    auto* swell = IdleTween<TweenScale>(pulse, Engine::AsRectTransform(go->transform()), kPulseSeconds);
-    swell->from = Engine::Vector3::one();
-    swell->to = Engine::Vector3(kPulseScale, kPulseScale, 1);
+    auto* dip = IdleTween<TweenAlpha>(pulse, Engine::AsRectTransform(go->transform()), kPulseSeconds);
+    dip->from = 1;
+    dip->to = kPulseAlpha;
     // Out and back in one play: the curve returns to the start value.
-    swell->animationCurve =
+    dip->animationCurve =
         Engine::AnimationCurve{Engine::Keyframe(0, 0), Engine::Keyframe(0.5f, 1), Engine::Keyframe(1, 0)};
     pulse->gameObject()->SetActive(true);
     bubble.popUpTween.Reset(up);

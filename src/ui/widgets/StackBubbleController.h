@@ -41,8 +41,8 @@ public:
     std::string Text() const;
 
     // Gives a bubble built in code its three animations, on holders under its own object: the show
-    // fades it in as it grows to full size, the hide fades it out as it shrinks, the pulse swells
-    // it once and back. None takes the input lock, and a show and a hide cancel each other.
+    // fades it in, the hide fades it out, the pulse dims it once and back. None takes the input
+    // lock, and a show and a hide cancel each other.
     static void BuildPopTweens(StackBubbleController& bubble);
 
 private:
