@@ -8,6 +8,7 @@
 #include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -138,6 +139,7 @@ TEST_F(Badges, TheSpawnerKeepsTheLastValueUntilItsBubbleExists) {
 TEST_F(Badges, TheBubblePopsOnAChangeAndPulsesEveryFiveSecondsWhileItShowsSomething) {
     Engine::Testing::World world;
     StackBubbleController* bubble = MakeBubble();
+    Engine::Image* disc = bubble->gameObject()->AddComponent<Engine::Image>();
     StackBubbleController::BuildPopTweens(*bubble);
     world.Step(1);
     auto plays = [](const Engine::Ref<UITweenController>& tween) { return tween ? tween->timesPlayed : -1; };
@@ -174,6 +176,7 @@ TEST_F(Badges, TheBubblePopsOnAChangeAndPulsesEveryFiveSecondsWhileItShowsSometh
     EXPECT_EQ(plays(bubble->popDownTween), 1);
     world.StepSeconds(0.3f);
     EXPECT_FALSE(bubble->IsShown());
+    EXPECT_FLOAT_EQ(disc->color().a, 1.0f) << "the fades work on the group, not on the disc's colour";
     world.StepSeconds(10.5f);
     EXPECT_EQ(plays(bubble->popAttractTween), 2) << "a hidden bubble does not pulse";
 

@@ -36,11 +36,22 @@ template <class T> T* IdleTween(UITweenController* group, Engine::RectTransform*
     return tween;
 }
 
-UITweenController* Fade(const char* name, Engine::GameObject* bubble, float seconds, float from, float to) {
-    UITweenController* group = TweenHolder(name, bubble);
-    auto* fade = IdleTween<TweenAlpha>(group, Engine::AsRectTransform(bubble->transform()), seconds);
+// Fades only the bubble's group: the disc's own colour keeps its alpha, or a hidden bubble shown
+// again would come back without its disc.
+TweenAlpha* GroupFade(UITweenController* group, StackBubbleController& bubble, float seconds, float from,
+                      float to) {
+    auto* fade = IdleTween<TweenAlpha>(group, Engine::AsRectTransform(bubble.transform()), seconds);
+    fade->mCanvasGroup = bubble.canvasGroup;
+    fade->mCached = true;
     fade->from = from;
     fade->to = to;
+    return fade;
+}
+
+UITweenController* Fade(const char* name, StackBubbleController& bubble, float seconds, float from,
+                        float to) {
+    UITweenController* group = TweenHolder(name, bubble.gameObject());
+    GroupFade(group, bubble, seconds, from, to);
     group->gameObject()->SetActive(true);
     return group;
 }
@@ -50,16 +61,14 @@ UITweenController* Fade(const char* name, Engine::GameObject* bubble, float seco
 void StackBubbleController::BuildPopTweens(StackBubbleController& bubble) {
     Engine::GameObject* go = bubble.gameObject();
     // The show and hide only fade: a bubble shrunk below its size would cut its count.
-    UITweenController* up = Fade("PopUpTween", go, kShowSeconds, 0, 1);
-    UITweenController* down = Fade("PopDownTween", go, kHideSeconds, 1, 0);
+    UITweenController* up = Fade("PopUpTween", bubble, kShowSeconds, 0, 1);
+    UITweenController* down = Fade("PopDownTween", bubble, kHideSeconds, 1, 0);
     up->TweenToCancel.Reset(down);
     down->TweenToCancel.Reset(up);
     // The pulse dims the bubble once and back: its size stays, so its count is never pushed past
     // the button it sits on.
     UITweenController* pulse = TweenHolder("PopAttractTween", go);
-    auto* dip = IdleTween<TweenAlpha>(pulse, Engine::AsRectTransform(go->transform()), kPulseSeconds);
-    dip->from = 1;
-    dip->to = kPulseAlpha;
+    TweenAlpha* dip = GroupFade(pulse, bubble, kPulseSeconds, 1, kPulseAlpha);
     // Out and back in one play: the curve returns to the start value.
     dip->animationCurve =
         Engine::AnimationCurve{Engine::Keyframe(0, 0), Engine::Keyframe(0.5f, 1), Engine::Keyframe(1, 0)};
