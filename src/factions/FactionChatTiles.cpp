@@ -363,11 +363,14 @@ void FactionMessageTileController::OnClickHelp() {
         return;
     }
     Engine::Ref<FactionMessageTileController> self(this);
-    FindItemController::ShowUpsellAndFind(kToken, 1, false, true, [self](bool success) {
-        if (self && success) {
-            self->AcceptHelpWithFactionToken();
-        }
-    });
+    FindItemController::ShowUpsellAndFind(
+        kToken, 1, false,
+        [self](bool success) {
+            if (self && success) {
+                self->AcceptHelpWithFactionToken();
+            }
+        },
+        true);
 }
 
 void FactionMessageTileController::AcceptHelpWithFactionToken() {

@@ -489,12 +489,14 @@ void FightCardHubScreen::OnClickJoin() {
     const FightCardTierData* tier = currentFightCard->TierData();
     if (!currentFightCard->FreePlaysAvailable() && tier && !tier->TicketID.empty() && tier->TicketCost > 0) {
         // The ticket is covered first (bought through the offer when short); the server charges it.
-        FindItemController::ShowUpsellAndFind(tier->TicketID, tier->TicketCost, false, true,
-                                              [join](bool success) {
-                                                  if (success) {
-                                                      join();
-                                                  }
-                                              });
+        FindItemController::ShowUpsellAndFind(
+            tier->TicketID, tier->TicketCost, false,
+            [join](bool success) {
+                if (success) {
+                    join();
+                }
+            },
+            true);
         return;
     }
     join();

@@ -303,17 +303,20 @@ void FightClubModalsScript::ShowBuyPrompt() {
         return;
     }
     // The upsell covers the full ticket cost; once it is held, one join is sent.
-    FindItemController::ShowUpsellAndFind(tier->TicketID, tier->TicketCost, false, true, [card](bool success) {
-        auto* feature = FightCardFeature::Instance();
-        if (!success || !feature || card->Joined()) {
-            return;
-        }
-        feature->Join(card, [](bool joined, const Engine::Json::Object*) {
-            if (FightClubController* lineup = Lineup(); joined && lineup) {
-                lineup->OnJoinCallback();
+    FindItemController::ShowUpsellAndFind(
+        tier->TicketID, tier->TicketCost, false,
+        [card](bool success) {
+            auto* feature = FightCardFeature::Instance();
+            if (!success || !feature || card->Joined()) {
+                return;
             }
-        });
-    });
+            feature->Join(card, [](bool joined, const Engine::Json::Object*) {
+                if (FightClubController* lineup = Lineup(); joined && lineup) {
+                    lineup->OnJoinCallback();
+                }
+            });
+        },
+        true);
 }
 
 void FightClubModalsScript::Join() {

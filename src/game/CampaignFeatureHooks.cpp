@@ -390,6 +390,6 @@ void CampaignFeatureHooks::Install() {
 
     // The store.
     upsellAndFind = [](const std::string& currencyID, int amount, std::function<void(bool)> finished) {
-        FindItemController::ShowUpsellAndFind(currencyID, amount, false, true, std::move(finished));
+        FindItemController::ShowUpsellAndFind(currencyID, amount, false, std::move(finished), true);
     };
 }

@@ -182,6 +182,7 @@ Engine::GameObject* BuildStackBubble() {
     auto* bubble = root->AddComponent<StackBubbleController>();
     bubble->canvasGroup.Reset(root->AddComponent<Engine::CanvasGroup>());
     bubble->stackCounter.Reset(KeyLabel(Fill("Count", root->transform()), "", 16));
+    StackBubbleController::BuildPopTweens(*bubble);
     return root;
 }
 

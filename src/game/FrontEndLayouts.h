@@ -7,7 +7,7 @@ namespace FrontEndLayouts {
 
 constexpr const char* kRootPath = "UI/FrontEnd/MainMenuRoot";
 constexpr const char* kLanguagePath = "UI/FrontEnd/SwitchLanguage";
-constexpr const char* kLanguageScreenName = "frontEnd_popup_switch_language";
+constexpr const char* kLanguageScreenName = "frontEnd_switchLanguage";
 
 // Registers the templates and, unless the registry names them already, their short names.
 void RegisterTemplates();

@@ -89,7 +89,7 @@ void LootFeatureHooks::Install() {
                                                StorePackOfferPopup::ProposalContext{where, where}, nullptr);
     };
     upsellAndFind = [](const std::string& currencyID, int amount) {
-        FindItemController::ShowUpsellAndFind(currencyID, amount, true, true, nullptr);
+        FindItemController::ShowUpsellAndFind(currencyID, amount, true, nullptr, true);
     };
     refreshStoreGrabBagTiles = [] {
         if (StoreMain* store = StoreMain::GetStoreScreen()) {

@@ -85,6 +85,8 @@ void MainMenuController::CashContractTryAutoConsumeToken() {
     std::string orphan;
     if (PlayerInfoScript::HasInstance() && CurrencyDataManager::Instance().IsLoaded()) {
         const QFResourceData& balances = PlayerInfoScript::Instance()->SaveData.ResourceData;
+        // The balances are held unordered: the walk takes the currency table's order, so the
+        // same inventory always starts the same contract.
         for (const CurrencyData* currency : CurrencyDataManager::Instance().GetDatabase()) {
             if (!currency || currency->CurrencyCategory() != CurrencyCategoryEnum::CashContractToken ||
                 balances.GetCurrencyAmount(currency->ID()) < 1) {
@@ -172,7 +174,7 @@ void MainMenuController::OnClickContractBag() {
     const CashContracts::Contract* contract = RunningContract();
     if (contract && !CashContracts::IsFinished(*contract)) {
         if (CashContracts::IsDropReady(*contract, QFCashContractOffers::Now())) {
-            CashContracts::OpenDropBag();
+            CashContracts::OpenDropBag(TestRevealContract);
         } else {
             CashContractDetailsController::ShowActive(false);
         }

@@ -262,8 +262,8 @@ void MainMenuController::Update() {
     CheckOnFocus();
     if (mFocused) {
         UpdateMailButton();
+        UpdateCashContract();
     }
-    UpdateCashContract();
 }
 
 void MainMenuController::FocusLost() {

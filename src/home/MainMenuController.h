@@ -222,6 +222,8 @@ public:
     Engine::Ref<Engine::Image> contractSaleImage;
     // The callbacks of the checks whose replies came and whose work has not finished yet.
     std::vector<std::function<void()>> CashContractCheckCallbacks;
+    // Handed to the contract bag's reveal as "isTest".
+    bool TestRevealContract = false;
 
 private:
     Engine::Routine OpenStoreOfferPanelSequence(std::string offerId);

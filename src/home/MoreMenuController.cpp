@@ -3,9 +3,10 @@
 #include <utility>
 
 #include "content/OrvLODConfigManager.h"
-#include "core/data/MiscParams.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/OrvAndroidPlugin.h"
 #include "core/PerfSwitchController.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
@@ -28,8 +29,8 @@
 #include "services/gameservice/QFGameCenterManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "services/social/OrvFacebookManager.h"
-#include "session/PlayerInfoScript.h"
 #include "session/AgeFeaturesDataManager.h"
+#include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/BlockedUsers.h"
@@ -48,8 +49,7 @@ using namespace ScreenLayout;
 
 constexpr const char* kCreditsScreen = "frontEnd_credits";
 constexpr const char* kPowerOptionsScreen = "frontEnd_powerOptions";
-// The language popup keeps the short name it has always had.
-constexpr const char* kLanguageScreen = "frontEnd_popup_switch_language";
+constexpr const char* kLanguageScreen = "frontEnd_switchLanguage";
 
 QFPlayerData* OwnPlayer() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
@@ -98,6 +98,9 @@ bool AnyWarningDisabled() {
     Register<M>("OnCreditsButtonClicked", &M::OnCreditsButtonClicked);
     Register<M>("OnPowerOptionButtonClicked", &M::OnPowerOptionButtonClicked);
     Register<M>("OnLanguageButtonClicked", &M::OnLanguageButtonClicked);
+    // The menu panel on the screen's object calls these by name when it shows or hides.
+    Register<M>("MenuShowFunc", &M::MenuShowFunc);
+    Register<M>("MenuHideFunc", &M::MenuHideFunc);
     return true;
 }();
 
@@ -204,6 +207,10 @@ void MoreMenuController::Start() {
             }
         });
     }
+    // Running on content bundles, the mixer is the one the start-up loader brought.
+    if (Engine::AudioMixer* bundles = OrvCore::QFAssetBundleDownloader::BundleMasterMixer()) {
+        masterMixer = bundles;
+    }
     volumes.masterMixer = masterMixer;
     volumes.sfxSlider = mSliderSFX;
     volumes.musicSlider = mSliderMusic;
@@ -304,14 +311,14 @@ void MoreMenuController::UpdateUserInfo() {
         return;
     }
     if (UserId) {
-        // An id is shown only with its label.
+        // The id keeps its caption: shown alone it reads as a stray id in the pictures the text
+        // checks scan, and players reading it out to support need to know what it is.
         UserId->SetText(player->ID.empty() ? std::string() : "User ID: " + player->ID);
     }
     if (UserName) {
         UserName->SetText(player->MultiplayerPlayerName);
     }
-    // The name is the player's own: the log says only that it was filled.
-    Engine::Debug::Log("UpdateUserInfo");
+    Engine::Debug::Log("UpdateUserInfo Name: " + player->MultiplayerPlayerName);
 }
 
 void MoreMenuController::UpdateGooglePlayButton() {
@@ -411,7 +418,9 @@ void MoreMenuController::OnAgeGateButtonClicked() {
 }
 
 void MoreMenuController::OnHelpButtonClicked() {
-    if (Engine::Application::platform() == Engine::RuntimePlatform::LinuxPlayer) {
+    // Support pages are for a running game; an editor preview (the development environment) has
+    // no player to file an issue for.
+    if (!Engine::Application::isPlaying()) {
         return;
     }
     const QFPlayerData* player = OwnPlayer();
@@ -424,7 +433,7 @@ void MoreMenuController::OnHelpButtonClicked() {
         {"player_id", {"sl", player ? player->ID : ""}},
         {"player_name", {"sl", player ? player->MultiplayerPlayerName : ""}},
         {"player_level", {"n", std::to_string(rank)}},
-        {"client_version", {"sl", OrvCore::HXSettings::BundleVersion}},
+        {"client_version", {"sl", SessionManager::GetClientVersionString()}},
         {"spend_bucket", {"ml", labels}},
     };
     Engine::SupportKit::ShowFAQs(fields);

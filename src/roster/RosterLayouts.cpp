@@ -333,6 +333,7 @@ Engine::GameObject* BuildCard() {
     controller->stackCounter.Reset(KeyLabel(bubble, "", 18));
     controller->canvasGroup.Reset(bubble->AddComponent<Engine::CanvasGroup>());
     controller->canvasGroup->SetAlpha(0);
+    StackBubbleController::BuildPopTweens(*controller);
     spawner->stackBubble.Reset(controller);
     tile->stackCount.Reset(spawner);
     // The engine part the racer drives, small in the portrait's corner; shown by the cards that

@@ -4,24 +4,27 @@
 #include <any>
 #include <utility>
 
-#include "core/analytics/QFAnalyticsManager.h"
+#include "characters/CharacterItem.h"
+#include "content/OrvResourceManager.h"
+#include "core/CountdownText.h"
 #include "core/OrvLogger.h"
-#include "core/data/OrvLocalization.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
-#include "gear/parts/WeaponItem.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
+#include "gear/parts/WeaponItem.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
 #include "navigation/redirects/Redirect.h"
-#include "engine/util/Text.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/CurrencyPrompts.h"
 #include "store/StoreDataManager.h"
@@ -134,55 +137,23 @@ void FindItemController::ShowUpsellAndFind(UIScreen::InfoPtr parameters) {
     }
 }
 
-void FindItemController::ShowUpsellAndFind(const std::string& currencyID, int amount, bool exactConversion,
-                                           bool confirm, Finished finished) {
-    const QFResourceData* resources = Economy::Resources();
-    if (amount <= 0 || (resources && resources->GetCurrencyAmount(currencyID) >= amount)) {
-        if (finished) {
-            finished(true);
-        }
-        return;
-    }
-    if (!confirm) {
-        std::make_shared<UpsellUtils>(currencyID, amount, exactConversion)->Start(std::move(finished), false);
-        return;
-    }
-    // Nothing sells this currency for gems: the dialogue shows where it is earned, and its caller
-    // hears false when the player leaves it.
-    if (!MiscParams::HasInstance() || !MiscParams::Instance().GetUpsellForCurrency(currencyID)) {
-        std::shared_ptr<RewardEntry> entry;
-        try {
-            entry = std::make_shared<RewardEntry>(currencyID, amount, 0);
-        } catch (const std::exception& e) {
-            Engine::Debug::LogWarning("find item: unknown item " + currencyID + ": " + e.what());
-        }
-        if (!entry || !UIManager::HasInstance()) {
-            if (finished) {
-                finished(false);
-            }
-            return;
-        }
-        if (OnFind) {
-            OnFind(targetCurrency, entry);
-        }
-        auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(targetCurrency, entry);
-        if (finished) {
-            info->Add(finishCallback, std::move(finished));
-        }
-        UIManager::Instance()->QueuePush(kShortName, info);
-        return;
-    }
-    StoreFeatureHooks::EnsureInstalled();
-    if (StoreFeatureHooks::attemptCityPurchase) {
-        StoreFeatureHooks::attemptCityPurchase(
-            [finished = std::move(finished)] {
-                if (finished) {
-                    finished(true);
-                }
-            },
-            currencyID, amount);
-    }
+void FindItemController::ShowUpsellAndFind(const std::string& currencyId, int amountCost,
+                                           bool convertExactAmount, Finished onFinish,
+                                           bool showConfirmation) {
+    std::make_shared<UpsellUtils>(currencyId, amountCost, convertExactAmount)
+        ->Start(std::move(onFinish), showConfirmation);
+}
+
+void FindItemController::ShowUpsellAndFind(StoreData* package, int amountCost, Finished onFinish,
+                                           bool showConfirmation, int storeIndex) {
+    std::make_shared<UpsellUtils>(package, amountCost, storeIndex)
+        ->Start(std::move(onFinish), showConfirmation);
+}
+
+void FindItemController::ShowUpsellAndFind(const std::vector<std::pair<std::string, int>>& costs,
+                                           bool convertExactAmount, Finished onFinish,
+                                           bool showConfirmation) {
+    std::make_shared<UpsellUtils>(costs, convertExactAmount)->Start(std::move(onFinish), showConfirmation);
 }
 
 void FindItemController::ShowConversions(FindRequest request) {
@@ -242,10 +213,12 @@ Engine::Routine FindItemController::PushRoutine(InfoPtr info) {
         targetItem = Read<std::shared_ptr<RewardEntry>>(*info, targetCurrency, nullptr);
         targetItemsList = Read<std::vector<std::shared_ptr<RewardEntry>>>(*info, targetCurrencyList, {});
         conversions = Read<std::vector<FindUpsellConversion>>(*info, convertCosts, {});
+        multiConvert = conversions.size() > 1;
         OnFinishConvert = Read<Finished>(*info, finishCallback, nullptr);
         skipConvert = Read<bool>(*info, skipCurrencyConvert, false);
         storeIndex = Read<int>(*info, storeIndexKey, -1);
         noRedirect = Read<bool>(*info, infoNoRedirectSection, false);
+        mCurrentWrestler = Read<std::shared_ptr<CharacterItem>>(*info, infoCurrentWrestler, nullptr);
     }
     Populate();
     co_await PopupContentScreen::PushRoutine(info);
@@ -306,8 +279,15 @@ int FindItemController::HealthPackCapIncrease(float ratio) {
     return static_cast<int>(1.0f / ratio);
 }
 
+void FindItemController::ClearAllButtons() {
+    for (const auto* button : {&ButtonGoRoster, &ButtonGoLoot, &UnavailableGO, &ButtonGetMore, &ButtonFind}) {
+        UIUtils::SetShown(*button, false);
+    }
+}
+
 void FindItemController::Populate() {
     selectedTabIndex = 0;
+    ClearAllButtons();
     UIUtils::SetShown(Convert_Root, false);
     if (!BottomMenuController::IsMenuUnlocked(MenuType::FindMenu)) {
         noRedirect = true;
@@ -327,24 +307,37 @@ void FindItemController::Populate() {
         CloseScreen();
         return;
     }
-    SetTitle(OrvCore::OrvLocalization::Get("!!FIND_IT_INFORMATION"), false, -1, false);
     UIUtils::SetShown(ItemGrid_Root, !targetItemsList.empty());
     UIUtils::SetShown(SingleItemAttachPoint, targetItemsList.empty());
+    scrollPos = 0;
     if (!targetItemsList.empty()) {
         MakeTabs();
-        return;
-    }
-    if (!targetItem) {
-        return;
-    }
-    if (SingleItemAttachPoint) {
-        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(SingleItemAttachPoint->transform())) {
-            tile->Populate(targetItem, ItemNumberOrientation::Below, OwnCount(*targetItem), nullptr, true, true);
-            itemTiles.emplace_back(tile);
+    } else if (targetItem) {
+        if (SingleItemAttachPoint) {
+            if (ItemTileScript* tile = ItemTileScript::CreateItemTile(SingleItemAttachPoint->transform())) {
+                tile->Populate(targetItem, ItemNumberOrientation::Below, OwnCount(*targetItem), nullptr, true,
+                               true);
+                itemTiles.emplace_back(tile);
+            }
         }
+        Describe();
+        UpdateConvertDisplay(0);
+        SetTitle(OrvCore::OrvLocalization::Get("!!FIND_IT_INFORMATION"), false, -1, false);
     }
-    Describe();
-    UpdateConvertDisplay(0);
+    if (itemScroller) {
+        itemScroller->SetHorizontalNormalizedPosition(scrollPos);
+        StopRoutine(scroll_);
+        scroll_ = StartRoutine(ScrollToPosition());
+    }
+}
+
+Engine::Routine FindItemController::ScrollToPosition() {
+    while (itemScroller && !itemScroller->gameObject()->activeInHierarchy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (itemScroller) {
+        itemScroller->SetHorizontalNormalizedPosition(scrollPos);
+    }
 }
 
 void FindItemController::MakeTabs() {
@@ -357,6 +350,7 @@ void FindItemController::MakeTabs() {
         const std::shared_ptr<RewardEntry>& item = targetItemsList[std::size_t(i)];
         if (targetItem && item && item->GetItemID() == targetItem->GetItemID()) {
             start = i;
+            scrollPos = count > 1 ? float(i) / float(count - 1) : 0.0f;
         }
         if (!ItemGrid_Root) {
             continue;
@@ -429,6 +423,7 @@ void FindItemController::Describe(bool keepPosition) {
         return;
     }
     UIUtils::SetText(val_ItemName, targetItem->GetItemName());
+    SetTitle(std::string(), false, -1, false);
     UIUtils::SetShown(ButtonWeaponCache, false);
     UIUtils::SetShown(weaponDescRoot, false);
     std::string ownLabel = OrvCore::OrvLocalization::Get("!!GEAR_ITEM_COUNT");
@@ -467,7 +462,8 @@ void FindItemController::Describe(bool keepPosition) {
     if (!IsCarPart(*targetItem)) {
         UIUtils::SetText(val_ItemDesc, description);
     }
-    UIUtils::SetText(val_OwnCount, "x" + std::to_string(OwnCount(*targetItem)));
+    UIUtils::SetText(val_OwnCount,
+                     "<size=66%><voffset=.25em>x</voffset></size>" + std::to_string(OwnCount(*targetItem)));
     // The list fills only where it is shown: a hidden one would never finish.
     if (redirectList && !noRedirect) {
         redirectList->Populate(targetItem->GetItemID(), keepPosition);
@@ -501,7 +497,12 @@ void FindItemController::UpdateConvertDisplay(int index) {
     const int cost = ConvertCost(c);
     std::string text = OrvCore::OrvLocalization::Get("!!CURRENCY_CONVERT_FIND");
     Engine::ReplaceAll(text, "<currency_from_amount>", std::to_string(cost));
-    Engine::ReplaceAll(text, "<currency_to_amount>", std::to_string(c.amountNeeded));
+    // A boost's amount is a duration: it reads as a countdown.
+    const InventoryItem* target = targetItem ? targetItem->ItemRewarded.get() : nullptr;
+    Engine::ReplaceAll(text, "<currency_to_amount>",
+                       target && target->ItemType == InventoryItemType::Boost
+                           ? OrvCore::BuildSeasonDaysString(targetItem->GetItemCount())
+                           : std::to_string(c.amountNeeded));
     Engine::ReplaceAll(text, "<currency_from>", c.storeData ? CurrencyNameOf(c.storeData->CurrencyConvertFrom) : "");
     Engine::ReplaceAll(text, "<currency_to>", c.storeData ? CurrencyNameOf(c.storeData->CurrencyConvertTo) : "");
     UIUtils::SetText(ConvertDescription, text);
@@ -512,12 +513,19 @@ void FindItemController::UpdateConvertDisplay(int index) {
         }
     }
     UIUtils::SetText(convertPriceLabel, UIButtonArt::FormatPriceText(cost, Balance("HardCurrency")));
+    const CurrencyData* from =
+        c.storeData ? CurrencyDataManager::Instance().GetData(c.storeData->CurrencyConvertFrom, true)
+                    : nullptr;
+    if (convertCurrencyIcon && from && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            from->IconTexture(), convertCurrencyIcon.Get(), {}, {}, false, true, {}, 0.15f);
+    }
     // The gems a conversion spends stay in sight on the frame.
     CreateResourceBar("HardCurrency");
 }
 
 void FindItemController::OnClickConvert() {
-    const int index = conversions.size() > 1 ? selectedTabIndex : 0;
+    const int index = multiConvert ? selectedTabIndex : 0;
     if (index < 0 || index >= int(conversions.size())) {
         return;
     }
@@ -541,7 +549,7 @@ void FindItemController::OnClickConvert() {
                 },
                 "!!BUY", {}, {}, kProposal);
         };
-        if (conversions.size() > 1) {
+        if (multiConvert) {
             prompt();
         } else {
             StopRoutine(hardCurrencyPrompt_);
@@ -606,8 +614,9 @@ void FindItemController::ConvertCurrency(const FindUpsellConversion& c) {
     });
 }
 
-void FindItemController::FinishConvert(const FindUpsellConversion&) {
-    if (conversions.size() < 2) {
+void FindItemController::FinishConvert(const FindUpsellConversion& conversion) {
+    if (conversions.size() < 2 ||
+        std::find(conversions.begin(), conversions.end(), conversion) == conversions.end()) {
         return;
     }
     const std::size_t index = std::size_t(std::clamp(selectedTabIndex, 0, int(conversions.size()) - 1));

@@ -7,20 +7,24 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "session/tiles/ItemTileScript.h"
 #include "navigation/HomeHooks.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
 class Transform;
 }
+class CharacterItem;
 class RewardEntry;
 class StoreData;
 
@@ -51,6 +55,8 @@ public:
     static constexpr const char* skipCurrencyConvert = "skip_currencyConvert";
     static constexpr const char* storeIndexKey = "store_index";
     static constexpr const char* infoNoRedirectSection = "item_NO_redirect";
+    // The character the caller is dealing with: kept, not shown.
+    static constexpr const char* infoCurrentWrestler = "current_wrestler";
     // The boost whose own count includes the one the player always has.
     static constexpr const char* kCityWorkerBoost = "Boost_CityWorker_001";
     using Finished = std::function<void(bool success)>;
@@ -61,6 +67,7 @@ public:
         int amountNeeded = 0;
         std::shared_ptr<RewardEntry> rewardEntry;
         std::string currencyId;
+        bool operator==(const FindUpsellConversion&) const = default;
     };
     // The conversions the player is asked to confirm, and who hears the result.
     struct FindRequest {
@@ -77,11 +84,18 @@ public:
     static void ShowUpsellAndFind(const std::string& key, const std::shared_ptr<RewardEntry>& item);
     // Queues the dialogue with these push parameters as they are.
     static void ShowUpsellAndFind(UIScreen::InfoPtr parameters);
-    // Covers amount of the currency: finished(true) at once when it is held, else once the
-    // purchase offer has bought the shortfall. Without confirm the shortfall is converted at once
-    // (whole packages unless exactConversion), and finished hears whether everything is covered.
-    static void ShowUpsellAndFind(const std::string& currencyID, int amount, bool exactConversion, bool confirm,
-                                  Finished finished);
+    // The currency upsell for amountCost of the currency: onFinish(true) at once when it is held;
+    // else the shortfall is converted (whole packages unless convertExactAmount), at once or after
+    // the player confirms it here; a currency that nothing converts into is shown where it is
+    // found and onFinish hears false.
+    static void ShowUpsellAndFind(const std::string& currencyId, int amountCost, bool convertExactAmount,
+                                  Finished onFinish, bool showConfirmation);
+    // The same for one store package, whose conversion its caller performs.
+    static void ShowUpsellAndFind(StoreData* package, int amountCost, Finished onFinish,
+                                  bool showConfirmation, int storeIndex);
+    // The same for several costs (currency id, amount), in their order.
+    static void ShowUpsellAndFind(const std::vector<std::pair<std::string, int>>& costs,
+                                  bool convertExactAmount, Finished onFinish, bool showConfirmation);
     // Queues the find-item screen with the conversions to confirm under the push keys above.
     static void ShowConversions(FindRequest request);
     // Shows where the currencies that cannot be converted are found.
@@ -95,8 +109,16 @@ public:
     Engine::Ref<Engine::GameObject> SingleItemAttachPoint, ItemGrid_Root;
     // A car part's effect lines, and the button to the parts cache.
     Engine::Ref<Engine::GameObject> weaponDescRoot, ButtonWeaponCache;
-    // The conversion's target tile inside the conversion panel.
+    // Buttons a dialogue's layout may hold besides; absent ones are skipped.
+    Engine::Ref<Engine::GameObject> ButtonGoRoster, ButtonGoLoot, UnavailableGO, ButtonGetMore, ButtonFind;
+    // The conversion's target tile inside the conversion panel, and the buy button's icon of the
+    // currency it spends.
     Engine::Ref<Engine::GameObject> convertItemTileRoot;
+    Engine::Ref<Engine::Image> convertCurrencyIcon;
+    // The row of tabs scrolls sideways; the start tab's place in it, 0 to 1.
+    Engine::Ref<Engine::ScrollRect> itemScroller;
+    float scrollPos = 0;
+    std::shared_ptr<CharacterItem> mCurrentWrestler;
     std::vector<Engine::Ref<FindItemItemTile>> itemTileHolders;
     std::vector<Engine::Ref<ItemTileScript>> itemTiles;
     Engine::Ref<HomeHooks::RedirectList> redirectList;
@@ -112,6 +134,8 @@ public:
     bool skipConvert = false;
     int storeIndex = -1;
     int selectedTabIndex = 0;
+    // Pushed with more than one conversion.
+    bool multiConvert = false;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void PostPush() override;
@@ -130,6 +154,8 @@ public:
     void OnClickItemAsTab(Engine::GameObject* tile);
     // Opens the parts cache on its main page.
     void OnClickWeaponChache();
+    // Hides the go-to, unavailable, get-more and find buttons that are present.
+    void ClearAllButtons();
     // What the conversion of index costs in its source currency.
     static int ConvertCost(const FindUpsellConversion& conversion);
 
@@ -146,6 +172,10 @@ private:
     Engine::RoutineHandle hardCurrencyPrompt_;
     void MakeTabs();
     void SelectTab(int index);
+    // Puts the tab row at scrollPos, and again once the row is on screen (a layout pass before
+    // would move it).
+    Engine::Routine ScrollToPosition();
+    Engine::RoutineHandle scroll_;
     // Drops a conversion that went through and shows the next; nothing with fewer than two.
     void FinishConvert(const FindUpsellConversion& conversion);
 };

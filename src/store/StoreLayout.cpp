@@ -342,7 +342,16 @@ Engine::GameObject* BuildFindItem() {
     Engine::Transform* c = content->transform();
     // The row of tabs at the top; the item's tile beside its name under it, the count owned at
     // the right, the description below.
-    screen->ItemGrid_Root.Reset(Box("ItemGrid", c, {0, 330}, {800, 150}));
+    // The tabs sit in a row that scrolls sideways.
+    Engine::GameObject* tabRow = Box("ItemScroller", c, {0, 330}, {800, 150});
+    auto* tabScroll = tabRow->AddComponent<Engine::ScrollRect>();
+    tabScroll->vertical = false;
+    tabScroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    Engine::GameObject* grid = Box("ItemGrid", tabRow->transform(), {0, 0}, {800, 150});
+    tabScroll->SetViewport(Engine::AsRectTransform(tabRow->transform()));
+    tabScroll->SetContent(Engine::AsRectTransform(grid->transform()));
+    screen->itemScroller.Reset(tabScroll);
+    screen->ItemGrid_Root.Reset(grid);
     screen->SingleItemAttachPoint.Reset(Box("SingleItem", c, {-340, 200}, {130, 130}));
     screen->val_ItemName.Reset(BlankText("ItemName", c, {-30, 200}, {460, 70}, 44));
     screen->val_OwnLabel.Reset(BlankText("OwnLabel", c, {320, 225}, {160, 40}, 24));
@@ -363,9 +372,11 @@ Engine::GameObject* BuildFindItem() {
     screen->ConvertDescription.Reset(
         BlankText("ConvertDescription", convert->transform(), {0, 70}, {760, 120}, 32));
     Engine::TextLabel* price = nullptr;
-    MakeButton("ConvertButton", convert->transform(), {0, -80}, {360, 100}, "", &price)
-        ->onClick.AddPersistentListener(screen, "OnClickConvert");
+    Engine::Button* buy = MakeButton("ConvertButton", convert->transform(), {0, -80}, {360, 100}, "", &price);
+    buy->onClick.AddPersistentListener(screen, "OnClickConvert");
     screen->convertPriceLabel.Reset(price);
+    // The currency the conversion spends, left of its price.
+    screen->convertCurrencyIcon.Reset(ArtImage("CurrencyIcon", buy->transform(), {-140, 0}, {56, 56}));
     screen->convertItemTileRoot.Reset(Box("ConvertItem", convert->transform(), {-300, -80}, {110, 110}));
     // The where-to-get section: a title and the link tiles, top to bottom.
     Engine::GameObject* where = Box("WhereToGet", c, {0, -250}, {840, 360});

@@ -57,7 +57,7 @@ until "screen push frontEnd_more_menu" 5
 unlocked
 tap "Change language"
 unlocked
-until "screen push frontEnd_popup_switch_language" 5
+until "screen push frontEnd_switchLanguage" 5
 unlocked
 )");
     ASSERT_EQ(run.status, 0) << run.out;

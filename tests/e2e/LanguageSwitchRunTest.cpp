@@ -41,7 +41,7 @@ tap "Settings"
 until "screen push frontEnd_more_menu" 5
 unlocked
 tap "Change language"
-until "screen push frontEnd_popup_switch_language" 5
+until "screen push frontEnd_switchLanguage" 5
 tap "Français"
 tap "OK"
 until "Language" 2
@@ -55,7 +55,7 @@ tap "Réglages"
 until "screen push frontEnd_more_menu" 5
 unlocked
 tap "Changer de langue"
-until "screen push frontEnd_popup_switch_language" 5
+until "screen push frontEnd_switchLanguage" 5
 )");
     ASSERT_EQ(first.status, 0) << first.out;
     // The front end came twice in this run: once before the reload, once after it.
@@ -72,7 +72,7 @@ tap "Réglages"
 until "screen push frontEnd_more_menu" 5
 unlocked
 tap "Changer de langue"
-until "screen push frontEnd_popup_switch_language" 5
+until "screen push frontEnd_switchLanguage" 5
 )");
     ASSERT_EQ(second.status, 0) << second.out;
     EXPECT_EQ(second.out.find("reload game"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,12 @@
 #include "navigation/TopMenuTitleBarController.h"
 #include "navigation/redirects/Redirect.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/economy/EconomyFixture.h"
+#include "session/player/FeatureUnlockHook.h"
+#include "session/player/QFPVEProgressionData.h"
+#include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/CurrencyPrompts.h"
 #include "store/FindItemController.h"
@@ -58,6 +64,9 @@
 #include "ui/tweens/UITweenController.h"
 
 namespace {
+
+// The small raised "x" before an owned count.
+constexpr const char* kOwnPrefix = "<size=66%><voffset=.25em>x</voffset></size>";
 
 TEST(FindItemRules, TheBankIncreaseIsZeroForARatioThatIsNotPositive) {
     const std::pair<float, int> cases[] = {{0.25f, 4}, {0.3f, 3},  {1.0f, 1},         {2.0f, 0},
@@ -258,6 +267,24 @@ protected:
     static std::shared_ptr<RewardEntry> Of(const char* id) {
         return std::make_shared<RewardEntry>(id, 1, 0, -1, PosterUsageType::None, 0);
     }
+    // A running tournament whose fame milestone at 200 gives gems, and a player of fame 150.
+    void RunTournament() {
+        PVPMilestoneEntry milestone;
+        milestone.FamePointRequired = 200;
+        milestone.RewardEntries = {Of("HardCurrency")};
+        milestones.AddMilestoneEntry(std::move(milestone));
+        // A tournament names its league reward table, which must exist with its league.
+        TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1", "LeagueName": "Bronze"}])");
+        TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                          R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+        auto tournament = std::make_shared<PVPTournamentEntry>(
+            Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "R1"})").as_object());
+        tournament->MilestoneReward = &milestones;
+        bus->lastActiveTournamentEntry = tournament;
+        OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
+        OrvCore::KQMultiplayer::lastTournamentPlayerData->fame = 150;
+    }
+    PVPMilestoneRewardData milestones;
 };
 
 // A bag token counts as the items its bag's pools hold; any other reward only as itself.
@@ -287,21 +314,7 @@ TEST_F(FindItemSources, LatePVPRewardsJoinOnlyTheSearchTheyWereAskedFor) {
     auto* root = Engine::GameObject::Create("Where");
     auto* list = root->AddComponent<RewardRedirectList>();
     list->container.Reset(Engine::GameObject::Create("Links", root->transform())->transform());
-    PVPMilestoneRewardData milestones;
-    PVPMilestoneEntry milestone;
-    milestone.FamePointRequired = 200;
-    milestone.RewardEntries = {Of("HardCurrency")};
-    milestones.AddMilestoneEntry(std::move(milestone));
-    // A tournament names its league reward table, which must exist with its league.
-    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1", "LeagueName": "Bronze"}])");
-    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
-                      R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
-    auto tournament = std::make_shared<PVPTournamentEntry>(
-        Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "R1"})").as_object());
-    tournament->MilestoneReward = &milestones;
-    bus->lastActiveTournamentEntry = tournament;
-    OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
-    OrvCore::KQMultiplayer::lastTournamentPlayerData->fame = 150;
+    RunTournament();
 
     list->Populate("HardCurrency", false);
     const int first = list->Population();
@@ -323,6 +336,36 @@ TEST_F(FindItemSources, LatePVPRewardsJoinOnlyTheSearchTheyWereAskedFor) {
     const auto linked = root->GetComponents<LinkedFontSize>();
     ASSERT_EQ(linked.size(), 1u) << "one shared size for the list";
     EXPECT_EQ(int(linked[0]->linkedLabels.size()), shown + 1) << "every tile's description";
+}
+
+// The tournament's rewards are listed while the PVP hub is locked too, as locked places.
+TEST_F(FindItemSources, PVPRewardsAreLockedPlacesWhileThePVPHubIsLocked) {
+    auto* root = Engine::GameObject::Create("Where");
+    auto* list = root->AddComponent<RewardRedirectList>();
+    list->itemID = "HardCurrency";
+    RunTournament();
+    if (!holder->SaveData.PlayerData) {
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    }
+    SessionHooks::EnsureInstalled(); // the game's own unlock hook goes in first, not over ours
+    const FeatureUnlockHook::Check saved = FeatureUnlockHook::buildingRequirement;
+    for (const bool hubLocked : {true, false}) {
+        SCOPED_TRACE(hubLocked ? "hub locked" : "hub open");
+        FeatureUnlockHook::buildingRequirement =
+            [hubLocked](MenuType menu) -> std::optional<FeatureUnlockHook::Verdict> {
+            if (menu == MenuType::PVPHub) {
+                return FeatureUnlockHook::Verdict{!hubLocked, hubLocked ? "locked" : ""};
+            }
+            return std::nullopt;
+        };
+        const int before = list->LINK_COUNT();
+        list->AddPVPLinks(list->Population());
+        ASSERT_EQ(list->LINK_COUNT(), before + 1);
+    }
+    // The open hub's link went in front of the locked one.
+    EXPECT_FALSE(list->Entries()[0]->bModeLocked);
+    EXPECT_TRUE(list->Entries()[1]->bModeLocked);
+    FeatureUnlockHook::buildingRequirement = saved;
 }
 
 // A running fight card of two matches and two tiers: tier 1 gives soft currency for the first
@@ -432,6 +475,119 @@ TEST_F(FindItemFightCards, TheLinkJumpsToTheRunningCardOfItsLeague) {
     EXPECT_FALSE(available);
 }
 
+// The campaign road and the daily calendar, searched by a whole population. The road is the
+// main-line leagues of every book but the one that opens with "League_FTUE"; league R1 has three
+// normal quests (the first won with three stars, the second reached without a star, the third not
+// reached) and one hard quest, all dropping gems for sure; R2 drops coins; the event league gems.
+class FindItemRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* managers = Engine::GameObject::Create("Managers");
+        holder = managers->AddComponent<PlayerInfoScript>();
+        holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        QFPVEProgressionData& progress = holder->SaveData.PVEProgressionData;
+        progress.AddQuestToCompList(0, CampaignTesting::Tables::Quest("R1Q1"), 3, -1);
+        progress.AddQuestToCompList(0, CampaignTesting::Tables::Quest("R1Q2"), 0, -1);
+        SessionHooks::EnsureInstalled(); // the game's own unlock hook goes in first, not over ours
+        savedUnlocks = FeatureUnlockHook::buildingRequirement;
+        FeatureUnlockHook::buildingRequirement =
+            [this](MenuType menu) -> std::optional<FeatureUnlockHook::Verdict> {
+            if (locked.contains(menu)) {
+                return FeatureUnlockHook::Verdict{false, "locked"};
+            }
+            return std::nullopt;
+        };
+        root = Engine::GameObject::Create("Where");
+        list = root->AddComponent<RewardRedirectList>();
+        list->container.Reset(Engine::GameObject::Create("Links", root->transform())->transform());
+    }
+    void TearDown() override {
+        FeatureUnlockHook::buildingRequirement = savedUnlocks;
+        DailyRewardDataManager::Instance().Unload();
+    }
+    static CampaignTesting::TableTexts Texts() {
+        CampaignTesting::TableTexts texts;
+        texts.leagues = R"([
+            {"ID": "League_FTUE", "BookID": "B0", "QuestLine": "Main"},
+            {"ID": "R1", "BookID": "B1", "QuestLine": "Main"}, {"ID": "R2", "BookID": "B1", "QuestLine": "Main"},
+            {"ID": "EvL", "BookID": "B2", "QuestLine": "Event"}])";
+        texts.quests[0] = R"([
+            {"QuestID": "F1", "a0": "League_FTUE", "o": 1, "c": ["HardCurrency:5"]},
+            {"QuestID": "R1Q1", "a0": "R1", "o": 1, "c": ["HardCurrency:5"]},
+            {"QuestID": "R1Q2", "a0": "R1", "o": 2, "c": ["HardCurrency:5"]},
+            {"QuestID": "R1Q3", "a0": "R1", "o": 3, "c": ["HardCurrency:5"]},
+            {"QuestID": "R2Q1", "a0": "R2", "o": 1, "c": ["SoftCurrency:5"]},
+            {"QuestID": "EvQ1", "a0": "EvL", "o": 1, "c": ["HardCurrency:5"]}])";
+        texts.quests[1] = R"([{"QuestID": "R1H1", "a0": "R1", "o": 1, "c": ["HardCurrency:5"]}])";
+        return texts;
+    }
+    // The links of a whole search of one kind, in list order.
+    template <class Link> std::vector<const Link*> Search(const char* item) {
+        list->Populate(item, false);
+        EXPECT_TRUE(world.StepUntil([&] { return !list->IsPopulating(); }, 3000));
+        std::vector<const Link*> found;
+        for (const auto& link : list->Entries()) {
+            if (const auto* typed = dynamic_cast<const Link*>(link.get())) {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+    // "quest difficulty" for each road link, with "locked" when its quest is not reached yet.
+    std::vector<std::string> Road(const char* item) {
+        std::vector<std::string> out;
+        for (const FindDialoguePVELinkData* link : Search<FindDialoguePVELinkData>(item)) {
+            if (dynamic_cast<const FindDialogueLTPVELinkData*>(link) ||
+                dynamic_cast<const FindDialogueFightCardLinkData*>(link)) {
+                continue;
+            }
+            out.push_back((link->GetQuest() ? link->GetQuest()->ID() : std::string("-")) + " " +
+                          std::to_string(link->GetDifficulty()) + (link->bModeLocked ? " locked" : ""));
+        }
+        return out;
+    }
+
+    Engine::Testing::World world;
+    CampaignTesting::Tables tables{Texts(), Engine::DateTime(2026, 1, 7, 12, 0, 0)};
+    PlayerInfoScript* holder = nullptr;
+    FeatureUnlockHook::Check savedUnlocks;
+    std::set<MenuType> locked;
+    Engine::GameObject* root = nullptr;
+    RewardRedirectList* list = nullptr;
+};
+
+TEST_F(FindItemRoad, TheRoadListsUnstarredMainQuestsAndHardOnesOnlyWithHardModeOpen) {
+    locked = {MenuType::PVEHardMode};
+    EXPECT_EQ(Road("HardCurrency"), (std::vector<std::string>{"R1Q2 0", "R1Q3 0 locked"}))
+        << "the starred quest, the FTUE book, the other league's coins and the event line stay out";
+    locked.clear();
+    EXPECT_EQ(Road("HardCurrency"), (std::vector<std::string>{"R1Q2 0", "R1Q3 0 locked", "R1H1 1 locked"}));
+    EXPECT_EQ(Road("SoftCurrency"), std::vector<std::string>{"R2Q1 0 locked"});
+}
+
+TEST_F(FindItemRoad, TheDailyCalendarIsSearchedFromTodayForEightDays) {
+    holder->SaveData.PlayerData->DailyRewardNotificationProgress = 5;
+    struct Case {
+        const char* rows;
+        std::vector<int> days;
+    } cases[] = {
+        {R"([{"ID": "14", "Reward1": "HardCurrency:1"}])", {}},
+        {R"([{"ID": "9", "Reward1": "HardCurrency:1"}, {"ID": "12", "Reward1": "HardCurrency:2"}])", {9}},
+        {R"([{"ID": "5", "Reward1": "SoftCurrency:1", "Reward2": "HardCurrency:1"}])", {5}},
+        {R"([{"ID": "12", "Reward1": "HardCurrency:1"}, {"ID": "13", "Reward1": "HardCurrency:1"}])", {12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        DailyRewardDataManager::Instance().Unload();
+        DailyRewardDataManager::Instance().Load(std::optional<std::string>(c.rows));
+        std::vector<int> days;
+        for (const auto* link : Search<FindDialogueDailyRewardLinkData>("HardCurrency")) {
+            days.push_back(link->targetDay);
+        }
+        EXPECT_EQ(days, c.days);
+    }
+}
+
 // The dialogue as its template builds it, with the item tiles registered.
 class FindItemDialogue : public EconomyTest::Economy {
 protected:
@@ -490,7 +646,7 @@ TEST_F(FindItemDialogue, EachItemHasATabAndADoneConversionTakesItsTabAway) {
     ASSERT_EQ(dialogue->itemTiles.size(), 2u);
     EXPECT_EQ(Selected(), (std::vector<bool>{true, false}));
     EXPECT_EQ(dialogue->targetItem, soft);
-    EXPECT_EQ(dialogue->val_OwnCount->text(), "x40");
+    EXPECT_EQ(dialogue->val_OwnCount->text(), kOwnPrefix + std::string("40"));
     EXPECT_TRUE(dialogue->Convert_Root->activeSelf());
     EXPECT_FALSE(dialogue->SingleItemAttachPoint->activeSelf()) << "the row replaces the single tile";
 
@@ -509,6 +665,24 @@ TEST_F(FindItemDialogue, EachItemHasATabAndADoneConversionTakesItsTabAway) {
 
     dialogue->OnClickConvert();
     EXPECT_EQ(heard, std::vector<bool>{true});
+}
+
+// The row opens at the place of the item asked for; a row's description clears the popup title,
+// which a single item's dialogue sets once it is described.
+TEST_F(FindItemDialogue, TheRowOpensAtTheItemAskedForAndTheTitleGivesWayToTheDescription) {
+    const auto soft = Entry("SoftCurrency", 1), packs = Entry("HealthPack", 1),
+               gems = Entry("HardCurrency", 1);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FindItemController::targetCurrencyList,
+              std::vector<std::shared_ptr<RewardEntry>>{soft, packs, gems});
+    info->Add(FindItemController::targetCurrency, packs);
+    Push(info);
+    EXPECT_EQ(Selected(), (std::vector<bool>{false, true, false}));
+    EXPECT_FLOAT_EQ(dialogue->scrollPos, 0.5f) << "the second of three tabs";
+    ASSERT_TRUE(dialogue->itemScroller);
+    EXPECT_EQ(dialogue->itemScroller->content(),
+              Engine::AsRectTransform(dialogue->ItemGrid_Root->transform()));
+    EXPECT_EQ(dialogue->titleString, "");
 }
 
 // The dialogue's where-to-get list hands what it found to its list view: one cell per link, each
@@ -555,7 +729,7 @@ TEST_F(FindItemDialogue, OneItemShowsItsTileAndNoRow) {
     ASSERT_TRUE(dialogue->itemTiles[0]);
     EXPECT_EQ(dialogue->itemTiles[0]->transform()->parent(), dialogue->SingleItemAttachPoint->transform());
     EXPECT_FALSE(dialogue->itemTiles[0]->onClick) << "not pressable";
-    EXPECT_EQ(dialogue->val_OwnCount->text(), "x7");
+    EXPECT_EQ(dialogue->val_OwnCount->text(), kOwnPrefix + std::string("7"));
     EXPECT_FALSE(dialogue->Convert_Root->activeSelf()) << "no conversion to show";
     EXPECT_FALSE(dialogue->weaponDescRoot->activeSelf());
     EXPECT_FALSE(dialogue->ButtonWeaponCache->activeSelf());
@@ -572,7 +746,7 @@ TEST_F(FindItemDialogue, ACarPartShowsItsEffectsAndTheWayToTheCache) {
     EXPECT_TRUE(dialogue->weaponDescRoot->activeSelf());
     EXPECT_TRUE(dialogue->ButtonWeaponCache->activeSelf());
     EXPECT_FALSE(dialogue->val_ItemDesc->gameObject()->activeSelf());
-    EXPECT_EQ(dialogue->val_OwnCount->text(), "x0");
+    EXPECT_EQ(dialogue->val_OwnCount->text(), kOwnPrefix + std::string("0"));
 
     // Another item described again brings the plain description back.
     dialogue->targetItem = Entry("SoftCurrency", 10);

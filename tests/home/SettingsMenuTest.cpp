@@ -10,7 +10,9 @@
 
 #include "MenusFixture.h"
 #include "engine/components/AudioMixer.h"
+#include "engine/objects/Methods.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PushKit.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
@@ -36,6 +38,8 @@ protected:
         MoreMenuController::socialLoggedIn = nullptr;
         MoreMenuController::unlinkAccount = nullptr;
         OrvCore::HXSettings::PRIVACY_URL.clear();
+        Engine::SupportKit::Reset();
+        Engine::Application::SetIsPlaying(true);
         MenusFixture::TearDown();
     }
     MoreMenuController* Open() {
@@ -105,6 +109,44 @@ TEST_F(SettingsMenu, LegalLinksOpenOnlyWhenSetAndTheVersionIsTheApplicationsOffA
     ASSERT_EQ(Engine::Application::openedURLs().size(), before + 1);
     EXPECT_EQ(Engine::Application::openedURLs().back(), "https://example.org/privacy");
     EXPECT_EQ(menu->mVersionNo->text(), Engine::Application::version()) << "no manifest here to give figures";
+}
+
+TEST_F(SettingsMenu, HelpCarriesThePlayersFieldsAndIsIgnoredInAPreview) {
+    Player().ID = "P77";
+    Player().MultiplayerPlayerName = "Vella Brant";
+    Engine::LogCapture log;
+    MoreMenuController* menu = Open();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(log.Contains("UpdateUserInfo Name: Vella Brant"));
+    EXPECT_EQ(menu->UserName->text(), "Vella Brant");
+
+    menu->OnHelpButtonClicked();
+    ASSERT_EQ(Engine::SupportKit::faqsShown(), 1);
+    const Engine::SupportKit::CustomFields& fields = Engine::SupportKit::lastFAQFields();
+    using Field = std::pair<std::string, std::string>;
+    EXPECT_EQ(fields.at("player_id"), Field("sl", "P77"));
+    EXPECT_EQ(fields.at("player_name"), Field("sl", "Vella Brant"));
+    EXPECT_EQ(fields.at("player_level"), Field("n", "1"));
+    EXPECT_EQ(fields.at("client_version"), Field("sl", Engine::Application::version()));
+    EXPECT_EQ(fields.at("spend_bucket").first, "ml");
+
+    Engine::Application::SetIsPlaying(false);
+    menu->OnHelpButtonClicked();
+    EXPECT_EQ(Engine::SupportKit::faqsShown(), 1) << "an editor preview files no issue";
+}
+
+TEST_F(SettingsMenu, ThePanelReachesTheShowAndHideStepsByName) {
+    MoreMenuController* menu = Open();
+    ASSERT_NE(menu, nullptr);
+    menu->showWarningButtonObj->SetActive(false);
+    Player().DisableWarnings[0] = true;
+    EXPECT_TRUE(Engine::Methods::Call(*menu, "MenuShowFunc"));
+    EXPECT_TRUE(menu->showWarningButtonObj->activeSelf()) << "a show re-reads the dismissed warnings";
+
+    menu->mSliderSFX->SetValue(0.5f);
+    EXPECT_TRUE(Engine::Methods::Call(*menu, "MenuHideFunc"));
+    EXPECT_FLOAT_EQ(Engine::SettingsStore::GetFloat("SFX_Volume", -1), 0.5f)
+        << "a hide saves the moved volume";
 }
 
 class Credits : public MenusFixture {

@@ -8,6 +8,7 @@
 #include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -133,4 +134,56 @@ TEST_F(Badges, TheSpawnerKeepsTheLastValueUntilItsBubbleExists) {
     spawner->SetCount(0, false);
     EXPECT_FALSE(spawner->IsShown());
     UIPrefabs::Prefabs.erase("frontEnd_stackBubble");
+}
+
+TEST_F(Badges, TheBubblePopsOnAChangeAndPulsesEveryFiveSecondsWhileItShowsSomething) {
+    Engine::Testing::World world;
+    StackBubbleController* bubble = MakeBubble();
+    Engine::Image* disc = bubble->gameObject()->AddComponent<Engine::Image>();
+    StackBubbleController::BuildPopTweens(*bubble);
+    world.Step(1);
+    auto plays = [](const Engine::Ref<UITweenController>& tween) { return tween ? tween->timesPlayed : -1; };
+    auto scale = [bubble] { return bubble->transform()->localScale().x; };
+
+    bubble->SetStackCount(0, false);
+    EXPECT_FALSE(bubble->IsShown());
+    EXPECT_EQ(plays(bubble->popDownTween), 0) << "a first 0 hides without the animation";
+
+    bubble->SetStackCount(3, false);
+    EXPECT_EQ(plays(bubble->popUpTween), 1);
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(bubble->Opacity(), 1.0f);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    bubble->SetStackCount(3, false);
+    bubble->SetStackCount(4, false);
+    EXPECT_EQ(plays(bubble->popUpTween), 1) << "already shown: a new value pops instead";
+    EXPECT_EQ(plays(bubble->popAttractTween), 1) << "the same value again plays nothing";
+    world.StepSeconds(0.15f);
+    EXPECT_LT(bubble->Opacity(), 0.9f) << "half way through the pulse the bubble is dimmed";
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(bubble->Opacity(), 1.0f) << "and whole again at the end";
+    EXPECT_FLOAT_EQ(scale(), 1.0f) << "a pulse keeps the bubble's size";
+
+    // The pulse timer: every attractTime seconds while there is a count or the mark.
+    bubble->currentAttractTime = 0;
+    world.StepSeconds(4.9f);
+    EXPECT_EQ(plays(bubble->popAttractTween), 1);
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(plays(bubble->popAttractTween), 2);
+    EXPECT_LT(bubble->currentAttractTime, 1.0f) << "the timer starts again after a pulse";
+
+    bubble->SetStackCount(0, false);
+    EXPECT_EQ(plays(bubble->popDownTween), 1);
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(bubble->IsShown());
+    EXPECT_FLOAT_EQ(disc->color().a, 1.0f) << "the fades work on the group, not on the disc's colour";
+    world.StepSeconds(10.5f);
+    EXPECT_EQ(plays(bubble->popAttractTween), 2) << "a hidden bubble does not pulse";
+
+    bubble->SetStackCount(-1, false);
+    EXPECT_EQ(plays(bubble->popUpTween), 2);
+    bubble->currentAttractTime = 0;
+    world.StepSeconds(5.1f);
+    EXPECT_EQ(plays(bubble->popAttractTween), 3) << "the mark keeps pulsing";
+    EXPECT_EQ(bubble->Text(), "!");
 }

@@ -92,7 +92,7 @@ TEST_F(TabBarBadges, EveryBarsTabsHaveTheStandardButtonAndShowTheirBadge) {
             Frame();
             EXPECT_EQ(button->stackSpawner->shownText(), "!");
             bar->SetStackCount(i, 0, false);
-            Frame();
+            Frame(15); // the bubble's hide animation (0.15 s) runs to its end
             EXPECT_EQ(button->stackSpawner->shownText(), "");
         }
         Engine::Object::Destroy(bar->gameObject());

@@ -13,34 +13,34 @@
 #include "StoreFixture.h"
 #include "characters/tables/PosterDataManager.h"
 #include "city/InventoryModalsScript.h"
-#include "core/features/FeatureGateDataManager.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "home/MainMenuController.h"
+#include "core/CountdownText.h"
+#include "core/analytics/QFAdsPlacementType.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/FeatureGateManager.h"
-#include "engine/util/Format.h"
-#include "core/data/OrvLocalization.h"
-#include "store/StoreConfirmModals.h"
-#include "store/offers/OffersDataManager.h"
-#include "ui/tweens/Tweens.h"
-#include "ui/tweens/UITweenController.h"
-#include "ui/widgets/UIButtonFeedback.h"
-#include "core/CountdownText.h"
-#include "engine/util/Log.h"
 #include "crew/skins/SkinDataManager.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
+#include "home/MainMenuController.h"
+#include "home/MoreMenuController.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "gear/economy/RewardEntry.h"
+#include "store/StoreConfirmModals.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContractDetailsController.h"
 #include "store/offers/CashContracts.h"
+#include "store/offers/OffersDataManager.h"
 #include "ui/screens/UIManager.h"
-#include "core/analytics/QFAdsPlacementType.h"
-#include "core/data/MiscParams.h"
-#include "engine/testing/UiTesting.h"
-#include "engine/ui/Text.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -433,6 +433,25 @@ TEST_F(HomeContractButtons, TheBagButtonCountsDownToTheDropAndTheSaleButtonToThe
     }
 }
 
+// The buttons follow the saved contract only while the home is focused: a screen over the home
+// leaves them as they were until the home is back on top.
+TEST_F(HomeContractButtons, TheButtonsFollowTheContractOnlyWhileTheHomeIsFocused) {
+    ASSERT_NE(home, nullptr);
+    Reload(FeatureGateDataManager::Instance(), R"([{"id": "gate_hc_contract", "a": true}])");
+    SetRunning(0);
+    Step();
+    ASSERT_TRUE(Visible(home->contractBagButton));
+    manager->QueuePush(MoreMenuController::PREFAB_NAME);
+    Step();
+    player->SaveData.PlayerData->CashContract.reset();
+    Step();
+    EXPECT_TRUE(Visible(home->contractBagButton)) << "not focused: left as it was";
+    manager->QueuePop();
+    Step();
+    Step();
+    EXPECT_FALSE(Visible(home->contractBagButton)) << "focused again: follows the contract";
+}
+
 // The button's tap: a due drop opens its bag, a drop still counting down shows the running
 // contract, and a proposal opens the buy screen, whose start goes on to the store's purchase
 // confirmation of the offer (it only closed the screen, so the home could not sell a contract).
@@ -445,8 +464,19 @@ TEST_F(HomeContractButtons, ATapOpensTheDueBagTheRunningContractOrTheBuyScreenWh
     auto* bag = manager->TryGetScreen<GrabBagModalScript>();
     ASSERT_NE(bag, nullptr) << "a contract just started has its first drop due";
     EXPECT_EQ(bag->mMode, GrabBagModalScript::GrabBagMode::CashContractBag);
+    EXPECT_FALSE(bag->mIsTest);
     bag->Back();
     Step();
+    // The home's test switch reaches the reveal.
+    home->TestRevealContract = true;
+    home->OnClickContractBag();
+    Step();
+    bag = manager->TryGetScreen<GrabBagModalScript>();
+    ASSERT_NE(bag, nullptr);
+    EXPECT_TRUE(bag->mIsTest);
+    bag->Back();
+    Step();
+    home->TestRevealContract = false;
 
     SetRunning(1);
     home->OnClickContractBag();

@@ -14,6 +14,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/economy/RewardEntry.h"
+#include "home/MainMenuController.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "store/offers/CashContractDataManager.h"
@@ -474,6 +475,49 @@ TEST_F(CashContractsTest, AClaimTellsItsDropAndBagOrItsRefusalAndAReplyWithoutIt
         }
     }
     Engine::Journey::lineLogged().Unsubscribe(token);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CashContractsTest, TheCheckStartsTheFirstTokenWithAContractElseTheFirstOrphanAfterAWarning) {
+    auto* home = Engine::GameObject::Create("home")->AddComponent<MainMenuController>();
+    const char* warning = "trying to start a contract for a token with no corresponding contract data: ";
+    struct Case {
+        const char* what;
+        std::unordered_map<std::string, int> balances;
+        bool running;
+        const char* started; // nullptr: nothing is started
+        bool warned;
+    } cases[] = {
+        {"a token with a contract wins over an orphan",
+         {{"Token_Orphan", 1}, {"Token_1", 1}},
+         false,
+         "Token_1",
+         false},
+        {"only an orphan: started all the same", {{"Token_Orphan", 2}}, false, "Token_Orphan", true},
+        {"no balance of at least one", {{"Token_1", 0}, {"HardCurrency", 50}}, false, nullptr, false},
+        {"a running contract starts nothing", {{"Token_1", 1}}, true, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Res().SetCurrencyInventory(c.balances);
+        Player().reset();
+        if (c.running) {
+            Player() = Running("C_1", 1, 5000, 5000);
+        }
+        int finished = 0;
+        home->CashContractCheckCallbacks.push_back([&finished] { ++finished; });
+        Engine::LogCapture capture;
+        home->CashContractTryAutoConsumeToken();
+        EXPECT_EQ(finished, 1) << "the check finishes once on every road";
+        EXPECT_EQ(capture.Contains(warning), c.warned);
+        for (const char* token : {"Token_1", "Token_Orphan"}) {
+            const bool started = c.started && std::string(c.started) == token;
+            EXPECT_EQ(capture.Contains(std::string("the start of ") + token), started) << token;
+        }
+    }
 }
 
 } // namespace

@@ -8,34 +8,36 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/util/DateTime.h"
-#include "engine/util/Json.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "StoreFixture.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "core/CountdownText.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "gear/boosts/BoostDataManager.h"
-#include "session/PlayerInfoScript.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
-#include "store/StoreOfferTile.h"
+#include "session/PlayerInfoScript.h"
 #include "store/FindItemController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
+#include "store/StoreOfferTile.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
 #include "store/UpsellUtils.h"
-#include "tutorial/TutorialController.h"
-#include "ui/screens/ScreenLayout.h"
-#include "core/analytics/QFAnalyticsManager.h"
-#include "core/features/FeatureGateDataManager.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "support/FakeAnalyticsHost.h"
-#include "core/data/OrvLocalization.h"
+#include "tutorial/TutorialController.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -286,6 +288,77 @@ TEST_F(StorePopups, TheFindItemDialogueConvertsItsConversionsAndTellsTheCallerOn
 
 // A bonus tile shows a star per rarity of a poster, the same stars after another populate, none for
 // other items; a city worker boost reads as the time it lasts instead of a count.
+// The upsell's entry points: a currency short of its cost is confirmed on the dialogue in whole
+// packages and sent once confirmed; a store package is confirmed for its caller to perform; costs
+// without confirmation are converted at once.
+TEST_F(StorePopups, TheUpsellEntryPointsConfirmOnTheDialogueOrConvertAtOnce) {
+    std::vector<std::string> sent;
+    UpsellUtils::SendConversion = [&](const std::string& id, int amount, std::function<void(bool)> done) {
+        sent.push_back(id + " " + std::to_string(amount));
+        done(true);
+    };
+    MiscParams::Instance(); // the upsell finds its conversion rows through the parameters
+    std::vector<bool> heard;
+    auto hear = [&heard](bool success) { heard.push_back(success); };
+    SetBalance("HardCurrency", 200);
+    SetBalance("SoftCurrency", 100);
+
+    FindItemController::ShowUpsellAndFind("SoftCurrency", 300, false, hear, true);
+    Step();
+    auto* dialogue = manager->TryGetScreen<FindItemController>();
+    ASSERT_TRUE(dialogue) << "the shortfall is confirmed on the dialogue";
+    ASSERT_EQ(dialogue->conversions.size(), 1u);
+    EXPECT_EQ(dialogue->conversions[0].amountNeeded, 500) << "200 short: one whole package";
+    EXPECT_TRUE(sent.empty());
+    dialogue->OnClickConvert();
+    Step();
+    EXPECT_EQ(sent, std::vector<std::string>{"Store_SoftCurrency_1 500"});
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    EXPECT_EQ(manager->TryGetScreen<FindItemController>(), nullptr);
+
+    heard.clear();
+    sent.clear();
+    FindItemController::ShowUpsellAndFind(StoreDataManager::Instance().GetData("Store_SoftCurrency_1", true),
+                                          300, hear, true, 3);
+    Step();
+    dialogue = manager->TryGetScreen<FindItemController>();
+    ASSERT_TRUE(dialogue);
+    EXPECT_TRUE(dialogue->skipConvert);
+    EXPECT_EQ(dialogue->storeIndex, 3);
+    dialogue->OnClickConvert();
+    Step();
+    EXPECT_TRUE(sent.empty()) << "the caller performs a package's conversion";
+    EXPECT_EQ(heard, std::vector<bool>{true});
+
+    heard.clear();
+    FindItemController::ShowUpsellAndFind({{"HardCurrency", 50}, {"SoftCurrency", 300}}, true, hear, false);
+    Step();
+    EXPECT_EQ(sent, std::vector<std::string>{"Store_SoftCurrency_1 200"}) << "exactly the coins missing";
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    EXPECT_EQ(manager->TryGetScreen<FindItemController>(), nullptr);
+    UpsellUtils::SendConversion = nullptr;
+}
+
+// A boost's amount is a duration: the conversion's text counts it down instead of a number, and
+// the buy button carries the icon of the currency spent.
+TEST_F(StorePopups, ABoostsConversionReadsAsACountdown) {
+    Reload(BoostDataManager::Instance(), R"([{"ID": "B_Speed", "Type": "Item"}])");
+    StoreData* row = StoreDataManager::Instance().GetData("Store_SoftCurrency_1", true);
+    ASSERT_TRUE(row);
+    FindItemController::FindRequest request;
+    request.conversions.push_back({row, 3600, std::make_shared<RewardEntry>("B_Speed", 3600, 0), "B_Speed"});
+    FindItemController::ShowConversions(request);
+    Step();
+    auto* dialogue = manager->TryGetScreen<FindItemController>();
+    ASSERT_TRUE(dialogue);
+    const std::string text = dialogue->ConvertDescription->text();
+    EXPECT_NE(text.find(OrvCore::BuildSeasonDaysString(3600)), std::string::npos) << text;
+    EXPECT_EQ(text.find("3600"), std::string::npos) << text;
+    EXPECT_TRUE(dialogue->convertCurrencyIcon);
+    dialogue->CloseScreen();
+    Step();
+}
+
 TEST_F(StorePopups, ABonusTileShowsAPostersStarsAndAWorkerBoostsDuration) {
     Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_9", "a0": "4"}])");
     Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_9", "WrestlerToUnlock": "Character_9"}])");

@@ -1227,11 +1227,14 @@ void FactionFeudController::OnClickGo() {
         }
     }
     Engine::Ref<FactionFeudController> self(this);
-    FindItemController::ShowUpsellAndFind(token->ID(), feud.curFactionFeud->costAmount, false, true, [self](bool ok) {
-        if (ok && self) {
-            self->JoinPendingMatchup();
-        }
-    });
+    FindItemController::ShowUpsellAndFind(
+        token->ID(), feud.curFactionFeud->costAmount, false,
+        [self](bool ok) {
+            if (ok && self) {
+                self->JoinPendingMatchup();
+            }
+        },
+        true);
 }
 
 bool FactionFeudController::ShowHealCost() {

@@ -455,8 +455,8 @@ void RewardRedirectList::AddPVP() {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     OrvCore::KQMultiplayer* bus =
         OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
-    // A player without the PVP hub has no tournament to ask about.
-    if (!manager || !manager->session || !bus || !BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)) {
+    // Asked for even while the PVP hub is locked: its rewards are then listed as locked places.
+    if (!manager || !manager->session || !bus) {
         return;
     }
     const int population = population_;

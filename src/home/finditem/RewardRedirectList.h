@@ -6,9 +6,11 @@
 //
 // The campaign's quests are ordered by their recommended talent. Those scores build a quest's
 // waves and items on first use, so every key is computed here, on the main thread, before the
-// sort, which then only compares numbers. The PVP rewards come with the server's reply, which may
-// arrive after the list is shown: they join the search they were asked for, and the view is
-// refreshed; a reply for an earlier search is dropped.
+// sort, which then only compares numbers. That sort stays on the main thread too: handed to a
+// worker and polled once a frame, the frame on which the list is complete would depend on how the
+// machine schedules threads, and runs stepped frame by frame would no longer repeat exactly. The PVP rewards
+// come with the server's reply, which may arrive after the list is shown: they join the search they were
+// asked for, and the view is refreshed; a reply for an earlier search is dropped.
 #pragma once
 #include <memory>
 #include <string>

@@ -372,11 +372,14 @@ void GearEquipController::OnTapCraft() {
         return;
     }
     if (!craftSCID.empty() && GearRead::Balance(craftSCID) < craftSCCost) {
-        FindItemController::ShowUpsellAndFind(craftSCID, craftSCCost, false, true, [this](bool success) {
-            if (success) {
-                OnTapCraft();
-            }
-        });
+        FindItemController::ShowUpsellAndFind(
+            craftSCID, craftSCCost, false,
+            [this](bool success) {
+                if (success) {
+                    OnTapCraft();
+                }
+            },
+            true);
         return;
     }
     crafting = true;

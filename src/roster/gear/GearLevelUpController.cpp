@@ -121,11 +121,14 @@ void GearLevelUpController::OnTapUpgrade() {
     if (amount > 0 && GearRead::Balance(UpgradeCost->CurrencyID()) < amount) {
         // The popup may be closed while the upsell is up.
         Engine::Ref<GearLevelUpController> self(this);
-        FindItemController::ShowUpsellAndFind(UpgradeCost->CurrencyID(), amount, false, true, [self](bool success) {
-            if (success && self) {
-                self->OnTapUpgrade();
-            }
-        });
+        FindItemController::ShowUpsellAndFind(
+            UpgradeCost->CurrencyID(), amount, false,
+            [self](bool success) {
+                if (success && self) {
+                    self->OnTapUpgrade();
+                }
+            },
+            true);
         return;
     }
     OnUpgradeGearLevel();

@@ -119,7 +119,7 @@ void ClaimDrop(std::function<void(const ClaimedDrop&)> done) {
     op->Execute();
 }
 
-bool OpenDropBag() {
+bool OpenDropBag(bool isTest) {
     std::optional<Contract>* contract = PlayerContract();
     const CashContractData* row = contract && *contract ? RowOf(**contract) : nullptr;
     if (!row) {
@@ -134,9 +134,10 @@ bool OpenDropBag() {
     }
     auto view = std::make_shared<GrabBagInfo>();
     view->SetAvailableGrabBag(std::make_shared<GrabBag>(bag, false));
+    view->generatedPools = view->GeneratePool(-1);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(GrabBagModalScript::infoGrabBag, view);
-    info->Add(GrabBagModalScript::infoIsTest, false);
+    info->Add(GrabBagModalScript::infoIsTest, isTest);
     info->Add(GrabBagModalScript::infoGrabBagMode, GrabBagModalScript::GrabBagMode::CashContractBag);
     if (UIManager::HasInstance()) {
         UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
@@ -148,7 +149,7 @@ void StartContract(const std::string& currencyId, std::function<void(bool succes
     OrvCore::KQMultiplayer* bus = Bus();
     ServerSession* session = CurrentSession();
     if (!bus || !session || bus->IsBlocked()) {
-        Engine::Debug::LogWarning("cash contract: the start cannot be sent now");
+        Engine::Debug::LogWarning("cash contract: the start of " + currencyId + " cannot be sent now");
         if (done) {
             done(false);
         }

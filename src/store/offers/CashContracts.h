@@ -119,8 +119,9 @@ void ClaimDrop(std::function<void(const ClaimedDrop&)> done);
 // its bag, or the refusal's code.
 void FinishClaim(const std::string& contractId, bool success, int errorCode, ClaimedDrop& drop);
 // The bag popup on the running contract's next drop, in its contract mode (whose open claims it);
-// false (with the error logged) when that drop has no bag to show.
-bool OpenDropBag();
+// false (with the error logged) when that drop has no bag to show. isTest goes to the reveal as
+// its "isTest".
+bool OpenDropBag(bool isTest = false);
 // Starts the contract of a held token, input blocked until the start's reply.
 void StartContract(const std::string& currencyId, std::function<void(bool success)> done);
 

@@ -315,16 +315,19 @@ void HealthInfoGroup::OnClickHealWrestler(bool maxHeal, OrvCore::MessageCallback
         return;
     }
     Engine::Ref<HealthInfoGroup> self(this);
-    FindItemController::ShowUpsellAndFind("HealthPack", 1, false, true, [self](bool success) {
-        if (!success || !self || !self->wrestler) {
-            return;
-        }
-        if (self->isMaxHeal) {
-            HealingManager::SendHealMax(self->wrestler, self->healCallback);
-        } else {
-            HealingManager::SendPartialHeal(self->wrestler, self->healCallback);
-        }
-    });
+    FindItemController::ShowUpsellAndFind(
+        "HealthPack", 1, false,
+        [self](bool success) {
+            if (!success || !self || !self->wrestler) {
+                return;
+            }
+            if (self->isMaxHeal) {
+                HealingManager::SendHealMax(self->wrestler, self->healCallback);
+            } else {
+                HealingManager::SendPartialHeal(self->wrestler, self->healCallback);
+            }
+        },
+        true);
 }
 
 Engine::GameObject* HealthInfoGroup::GetHealButtonRoot() const {

@@ -1042,7 +1042,8 @@ void PreMatchController::OnClickSpendItemAndGo() {
         const auto entry = PVPHubController::CurrentTournament();
         const ItemDataStrings* cost = EntryCost(entry.get());
         if (cost && Owned(cost->CurrencyID()) < cost->CurrencyAmount()) {
-            FindItemController::ShowUpsellAndFind(cost->CurrencyID(), cost->CurrencyAmount(), false, true, start);
+            FindItemController::ShowUpsellAndFind(cost->CurrencyID(), cost->CurrencyAmount(), false, start,
+                                                  true);
             return;
         }
         OnClickStartBattle();
@@ -1070,12 +1071,14 @@ void PreMatchController::OnClickSpendItemAndGo() {
                 next();
                 return;
             }
-            FindItemController::ShowUpsellAndFind(currencies[i], amounts[i], false, true,
-                                                  [next](bool success) {
-                                                      if (success) {
-                                                          next();
-                                                      }
-                                                  });
+            FindItemController::ShowUpsellAndFind(
+                currencies[i], amounts[i], false,
+                [next](bool success) {
+                    if (success) {
+                        next();
+                    }
+                },
+                true);
         },
         [start] { start(true); });
 }
@@ -1102,11 +1105,14 @@ void PreMatchController::OnClickClearCooldown() {
                                                {"roster", "revive"}, nullptr);
         return;
     }
-    FindItemController::ShowUpsellAndFind(cost->CurrencyID(), cost->CurrencyAmount(), false, true, [clear](bool success) {
-        if (success) {
-            clear();
-        }
-    });
+    FindItemController::ShowUpsellAndFind(
+        cost->CurrencyID(), cost->CurrencyAmount(), false,
+        [clear](bool success) {
+            if (success) {
+                clear();
+            }
+        },
+        true);
 }
 
 void PreMatchController::ClearCooldown() {

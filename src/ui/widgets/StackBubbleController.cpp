@@ -6,8 +6,77 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/util/AnimationCurve.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+
+namespace {
+
+constexpr float kShowSeconds = 0.2f;
+constexpr float kHideSeconds = 0.15f;
+constexpr float kPulseSeconds = 0.3f;
+constexpr float kPulseAlpha = 0.55f;
+
+UITweenController* TweenHolder(const char* name, Engine::GameObject* bubble) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, bubble->transform());
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* group = holder->AddComponent<UITweenController>();
+    // A badge animates beside whatever the player is doing: it never holds the input.
+    group->DisableInput = false;
+    return group;
+}
+
+// Tweens wait for their group's play: one left switched on would run by itself at start.
+template <class T> T* IdleTween(UITweenController* group, Engine::RectTransform* target, float seconds) {
+    auto* tween = group->gameObject()->AddComponent<T>();
+    tween->target.Reset(target);
+    tween->duration = seconds;
+    tween->SetEnabled(false);
+    return tween;
+}
+
+// Fades only the bubble's group: the disc's own colour keeps its alpha, or a hidden bubble shown
+// again would come back without its disc.
+TweenAlpha* GroupFade(UITweenController* group, StackBubbleController& bubble, float seconds, float from,
+                      float to) {
+    auto* fade = IdleTween<TweenAlpha>(group, Engine::AsRectTransform(bubble.transform()), seconds);
+    fade->mCanvasGroup = bubble.canvasGroup;
+    fade->mCached = true;
+    fade->from = from;
+    fade->to = to;
+    return fade;
+}
+
+UITweenController* Fade(const char* name, StackBubbleController& bubble, float seconds, float from,
+                        float to) {
+    UITweenController* group = TweenHolder(name, bubble.gameObject());
+    GroupFade(group, bubble, seconds, from, to);
+    group->gameObject()->SetActive(true);
+    return group;
+}
+
+} // namespace
+
+void StackBubbleController::BuildPopTweens(StackBubbleController& bubble) {
+    Engine::GameObject* go = bubble.gameObject();
+    // The show and hide only fade: a bubble shrunk below its size would cut its count.
+    UITweenController* up = Fade("PopUpTween", bubble, kShowSeconds, 0, 1);
+    UITweenController* down = Fade("PopDownTween", bubble, kHideSeconds, 1, 0);
+    up->TweenToCancel.Reset(down);
+    down->TweenToCancel.Reset(up);
+    // The pulse dims the bubble once and back: its size stays, so its count is never pushed past
+    // the button it sits on.
+    UITweenController* pulse = TweenHolder("PopAttractTween", go);
+    TweenAlpha* dip = GroupFade(pulse, bubble, kPulseSeconds, 1, kPulseAlpha);
+    // Out and back in one play: the curve returns to the start value.
+    dip->animationCurve =
+        Engine::AnimationCurve{Engine::Keyframe(0, 0), Engine::Keyframe(0.5f, 1), Engine::Keyframe(1, 0)};
+    pulse->gameObject()->SetActive(true);
+    bubble.popUpTween.Reset(up);
+    bubble.popDownTween.Reset(down);
+    bubble.popAttractTween.Reset(pulse);
+}
 
 float StackBubbleController::Opacity() const {
     return canvasGroup ? canvasGroup->alpha() : 1.0f;

@@ -43,6 +43,11 @@ public:
     // The label's text.
     std::string Text() const;
 
+    // Gives a bubble built in code its three animations, on holders under its own object: the show
+    // fades it in, the hide fades it out, the pulse dims it once and back. None takes the input
+    // lock, and a show and a hide cancel each other.
+    static void BuildPopTweens(StackBubbleController& bubble);
+
 private:
     void SetLabel(const std::string& text);
     void MarkLayout();
