@@ -1982,6 +1982,30 @@ TEST_F(PreMatchScreen, AHurtRacersSlotShowsTheSharedHealthBarWithItsHP) {
     Testing::SetFeatureGates({});
 }
 
+// The slot's health widget shows the racer with the health gate off too: a feud or Fight Card
+// racer's HP then comes from its override and must still be seen.
+TEST_F(PreMatchScreen, TheSlotsHealthWidgetShowsItsRacerWithTheHealthGateOff) {
+    Testing::SetFeatureGates({});
+    auto racer = OwnRow("R1", 5);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickAutoFill();
+    Settle();
+    PreMatchCharacterTileScript* first = screen->playerCharacterTiles[0].Get();
+    ASSERT_TRUE(first && first->characterItem == racer);
+    racer->SetCurrentHPBase(racer->GetStat(0) / 2);
+    first->Populate(racer, 0, false);
+    Settle();
+    HealthInfoGroup* health = screen->slotHealth[0].Get();
+    ASSERT_NE(health, nullptr);
+    EXPECT_TRUE(health->healthRootObject->activeInHierarchy());
+    ASSERT_TRUE(health->healthBarScript);
+    const int current = racer->CalculateCurrentHP(), maximum = racer->GetStat(0);
+    EXPECT_LT(current, maximum);
+    EXPECT_EQ(health->healthBarScript->Val_FillText->text(),
+              std::to_string(current) + "/" + std::to_string(maximum));
+}
+
 // What the screen's health widgets send; the heal to full answers as done.
 struct RecordedHeals : HealingManager::Requests {
     std::vector<std::string> sent;

@@ -74,7 +74,6 @@ namespace {
 
 using CharacterPtr = PreMatchController::CharacterPtr;
 
-using PreMatchShared::HealthOn;
 using PreMatchShared::Holder;
 using PreMatchShared::Loc;
 using PreMatchShared::OpponentRacer;
@@ -491,7 +490,7 @@ void PreMatchController::RefreshSlot(int i) {
         tile->SelectTile(i == selectedPlayerSlotIndex, false);
     }
     if (slotHealth[index]) {
-        slotHealth[index]->Populate(HealthOn() ? c : nullptr);
+        slotHealth[index]->Populate(c);
     }
     if (const auto& part = slotWeaponTiles[index]) {
         part->Populate(c, i, false, [self](int slot) {
