@@ -3390,6 +3390,28 @@ TEST_F(PreMatchPvp, AnEndedTournamentsPopupJumpsToTheFightMenuWithoutShade) {
     DeepLinkHooks::current = savedLinks;
 }
 
+// A tournament's quest has its enemy summary built at opening, as any quest's, but not for a
+// defence, which fights nobody.
+TEST_F(PreMatchPvp, ATournamentsQuestHasItsEnemySummaryOutsideADefence) {
+    OwnRow("R1", 5);
+    PVPHubController::Instance().ActiveTournament->Quest = Quest("QS");
+    for (const auto sub :
+         {PreMatchController::PVPSubMode::Offense, PreMatchController::PVPSubMode::Defense}) {
+        const bool defence = sub == PreMatchController::PVPSubMode::Defense;
+        SCOPED_TRACE(defence ? "defence" : "offence");
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
+        info->Add(PreMatchController::kPVPSubModeKey, sub);
+        manager->QueuePush(PreMatchController::kShortName, info);
+        Settle();
+        PreMatchController* screen = manager->GetScreen<PreMatchController>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->enemySummary.empty(), defence);
+        manager->QueuePop();
+        Settle();
+    }
+}
+
 // The PVP preparation fields the offence, frees the roster's model and builds the opponent's
 // racers at the PVP AI level.
 TEST_F(PreMatchPvp, ThePreparationFreesTheRosterModelAndRatesOpponentsAtThePvpLevel) {
@@ -3416,6 +3438,9 @@ TEST_F(PreMatchPvp, ThePreparationFreesTheRosterModelAndRatesOpponentsAtThePvpLe
     Settle();
     PreMatchController* screen = manager->GetScreen<PreMatchController>();
     ASSERT_NE(screen, nullptr);
+    // The racers the screen shows are built at AI level 0; the match's own at the PVP level.
+    ASSERT_TRUE(screen->pvpOppCharacterTiles[0] && screen->pvpOppCharacterTiles[0]->characterItem);
+    EXPECT_EQ(screen->pvpOppCharacterTiles[0]->characterItem->AILevel, 0);
     screen->OnClickStartBattle();
     EXPECT_EQ(stand->loadedCharacter, nullptr) << "the roster's model is released";
     ASSERT_NE(holder->StateData.OpponentCharacters[0], nullptr);

@@ -376,6 +376,10 @@ void PreMatchController::InitPlayerGridTiles() {
         }
     }
     FillOpponents();
+    // A tournament's quest has its enemy summary too (its layout keeps the block hidden).
+    if (currentMode == MatchMode::PVP && currentQuest && pvpSubMode != PVPSubMode::Defense) {
+        RefreshOpponentTiles();
+    }
     selectedPlayerSlotIndex = -1;
     autoFilled = false;
     SetMenuModeDefault();
