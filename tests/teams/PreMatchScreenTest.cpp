@@ -1038,8 +1038,9 @@ TEST_F(PreMatchConsumables, ASlotCountsUpToTheUseLimitOrTheFeudsLimit) {
     }
 }
 
-// A filled tile shows its effect mark with the ability's gem icon; for an ability that names no
-// icon the mark is hidden, not left blank, and the sprite an earlier consumable left is cleared.
+// A filled tile shows its effect mark with the ability's gem icon, read from the packed resources
+// (never fetched on demand); for an ability that names no icon the mark is hidden, not left blank,
+// and the sprite an earlier consumable left is cleared.
 TEST_F(PreMatchConsumables, AnEffectMarkShowsTheAbilitysIconOrNoSprite) {
     TableRows::UnloadOnExit unload(ConsumableAbilityDataManager::Instance(),
                                    ConsumableDataManager::Instance());
@@ -1067,10 +1068,19 @@ TEST_F(PreMatchConsumables, AnEffectMarkShowsTheAbilitysIconOrNoSprite) {
     Engine::Image* mark =
         Engine::GameObject::Create("Effect", tile->transform())->AddComponent<Engine::Image>();
     tile->effectIcons.emplace_back(mark);
-    tile->Populate(ConsumableDataManager::Instance().GetData("KI"), ConsumableTileMode::EquipSlot, 0, false);
-    EXPECT_TRUE(mark->gameObject()->activeSelf());
-    EXPECT_NE(std::find(assets.loads.begin(), assets.loads.end(), "UI/Gems/Gem_Red"), assets.loads.end());
-    ASSERT_NE(mark->sprite(), nullptr);
+    mark->SetSprite(Engine::Sprite::Create("Earlier", {32, 32}));
+    {
+        Engine::LogCapture log;
+        tile->Populate(ConsumableDataManager::Instance().GetData("KI"), ConsumableTileMode::EquipSlot, 0,
+                       false);
+        EXPECT_TRUE(mark->gameObject()->activeSelf());
+        EXPECT_EQ(std::find(assets.loads.begin(), assets.loads.end(), "UI/Gems/Gem_Red"), assets.loads.end())
+            << "the gem icon is not an on-demand texture";
+        // This fixture packs no gem art: the packed read is asked for the icon and finds none.
+        EXPECT_TRUE(log.Contains("failed to load resource: UI/Gems/Gem_Red"));
+        EXPECT_EQ(mark->sprite(), nullptr) << "the earlier sprite is not left behind";
+    }
+    mark->SetSprite(Engine::Sprite::Create("Earlier", {32, 32}));
     assets.loads.clear();
     tile->Populate(ConsumableDataManager::Instance().GetData("KP"), ConsumableTileMode::EquipSlot, 0, false);
     EXPECT_FALSE(mark->gameObject()->activeSelf()) << "no icon named: no blank mark";
