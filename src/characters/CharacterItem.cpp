@@ -19,13 +19,14 @@
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/model/PlayerType.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
+#include "characters/CharacterModelHooks.h"
+#include "characters/model/QFOpponentData.h"
+#include "characters/model/Trainer.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterLevelDataManager.h"
 #include "characters/tables/RPSDataManager.h"
-#include "characters/model/QFOpponentData.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
-#include "characters/CharacterModelHooks.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
 #include "core/ScenicExtensions.h"
@@ -33,23 +34,23 @@
 #include "core/features/FeatureGate.h"
 #include "core/features/FeatureGateManager.h"
 #include "core/features/MenuType.h"
-#include "gear/parts/BuffEffects.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "characters/model/Trainer.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
 #include "gear/GearPlayerHooks.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/ItemDataStrings.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/parts/BuffData.h"
+#include "gear/parts/BuffEffects.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponEffectDataManager.h"
 #include "gear/parts/WeaponEffectItem.h"
 #include "gear/parts/WeaponItem.h"
+#include "ui/screens/UIManager.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
@@ -2099,8 +2100,14 @@ void CharacterItem::SetMaxTalentOnCharacter(int customMax) {
             move->SetAbilityLevel(row->MaxLevel());
         }
     }
-    // The gear tier joins here once gear rows carry their tiers.
     SetLevel(customMax == -1 ? MaxLevel() : customMax);
+    // A group with gear rows is shown with its top tier fully equipped.
+    if (Form && CharacterGearDataManager::HasTable()) {
+        if (const int top = CharacterGearDataManager::Instance().GetMaxTier(Form->GroupID()); top >= 1) {
+            GearLevel = top;
+            std::fill(GearSlotState.begin(), GearSlotState.end(), true);
+        }
+    }
 }
 
 std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(bool incrementRarity, bool maxTalent) const {
@@ -2221,7 +2228,8 @@ std::vector<CharacterItem::AbilityResult> CharacterItem::GetAllAbilities(int rar
             }
         }
     }
-    // The character's own moves show the levels it reached.
+    // The character's own moves show the levels it reached: the stored level, so that a match's
+    // colour bonus is never written back into a move of the character's own.
     auto takeLevels = [&](const std::vector<std::shared_ptr<AbilityItem>>& own) {
         for (const auto& move : own) {
             if (!move) {
@@ -2229,7 +2237,7 @@ std::vector<CharacterItem::AbilityResult> CharacterItem::GetAllAbilities(int rar
             }
             for (AbilityResult& entry : result) {
                 if (entry.ability->AbilityID == move->AbilityID) {
-                    entry.ability->SetAbilityLevel(move->AbilityLevel());
+                    entry.ability->SetAbilityLevel(move->StoredAbilityLevel());
                     break;
                 }
             }
@@ -2351,18 +2359,21 @@ void CharacterItem::Populate(const QFOpponentCharacterData& opData, int ailevel,
         GearSlotState[i] = opData.gearSlots[i];
     }
     StartedRarity = Form->Rarity();
-    if (opData.trainers) {
-        Trainers.clear();
-        for (const auto& trainer : *opData.trainers) {
-            Trainers.push_back(trainer
-                                   ? std::make_shared<Trainer>(trainer->CharacterID().value_or(std::string()),
-                                                               trainer->talent(), player_own, true)
-                                   : nullptr);
+    // Trainers and skins only dress an opponent someone will see: without the screens they stay.
+    if (UIManager::HasInstance()) {
+        if (opData.trainers) {
+            Trainers.clear();
+            for (const auto& trainer : *opData.trainers) {
+                Trainers.push_back(
+                    trainer ? std::make_shared<Trainer>(trainer->CharacterID().value_or(std::string()),
+                                                        trainer->talent(), player_own, true)
+                            : nullptr);
+            }
         }
-    }
-    EquipSkin(opData.skinVisualID);
-    if (opData.skinBoostCount > 0) {
-        acquiredSkinIDs.assign(std::size_t(opData.skinBoostCount), std::string());
+        EquipSkin(opData.skinVisualID);
+        if (opData.skinBoostCount > 0) {
+            acquiredSkinIDs.assign(std::size_t(opData.skinBoostCount), std::string());
+        }
     }
     WeaponSet = opData.weapons ? *opData.weapons : CreateBlankWeaponSet();
     PopulatePersistentBuffs();

@@ -319,9 +319,9 @@ public:
     }
     // Fills the character from a server character object or from a table SaveToDict wrote.
     void Populate(const Engine::Json::Object& table, bool isPlayerOwned, bool useAltAbilities);
-    // A computer racer of a quest loadout: its row, level, AI level and empty acquired-skin slots
-    // (a loadout whose row is missing is reported). Moves, parts and power come with the
-    // characters' own model.
+    // A computer racer of a quest loadout: its row, trainers, level, AI level, gear tier, the
+    // loadout's moves and parts, its skin and the counted empty skin slots (a loadout whose row is
+    // missing is reported and leaves the character without a row).
     void Populate(const QuestLoadoutData& loadout, bool useAltAbilities);
     // A player-versus-player opponent's character: its row (which must exist; a missing row
     // throws), level, moves repaired to fit the row, gear, trainers, look and parts.
@@ -434,12 +434,12 @@ public:
     std::vector<AbilityResult> GetAllAbilities(int rarityToGet) const;
     // The character at the next rarity of its group (or this rarity again): a fresh character of
     // that row at this level (or at its maximum), every move at least as high as here, this gear
-    // tier with the same gear-slot and part arrays. Nothing at the group's top.
+    // tier with copies of the gear-slot and part arrays. Nothing at the group's top.
     std::shared_ptr<CharacterItem> CreateNextSS(bool incrementRarity, bool maxTalent) const;
     // The rule of a promotion, from the owned character and the row it is promoted to: a fresh
     // character of next at the owned level and XP (or at its maximum), every move at least as
-    // high as before by position, the gear tier with the same gear-slot and part arrays, and the
-    // owned skins and the worn one. Nothing else carries over. from is left as it was.
+    // high as before by position, and the gear tier with copies of the gear-slot and part arrays.
+    // The skins and everything else start afresh. from is left as it was.
     static std::shared_ptr<CharacterItem> CreateNextSS(const CharacterItem& from, const CharacterData& next,
                                                        bool maxTalent);
     // Level 1 and every active move at level 1.
@@ -472,7 +472,7 @@ public:
     // of that row (an empty price list is free).
     static bool CanActivateNow(const std::string& groupId);
     // The id of the lowest-rarity character row of a superstar group (the first of equals), or empty;
-    // every rarity counts, the highest too.
+    // only rarities below the maximum are searched.
     static std::string GetLowestCharacterIDOnSSGroup(const std::string& groupId);
     static std::string GetHighestCharacterIDOnSSGroup(const std::string& groupId);
 

@@ -115,8 +115,8 @@ int CharacterItem::MaxOutWrestler() {
     SetLevel(Form ? Form->MaxLevel() : 1);
     for (auto* set : {&AbilitySet, &PassiveAbilitySet}) {
         for (const auto& move : *set) {
-            if (const std::optional<int> top = move ? RowMaxLevel(*move) : std::nullopt) {
-                move->SetAbilityLevel(*top);
+            if (move) {
+                move->SetAbilityLevel(move->AbilityMaxLevel(this));
             }
         }
     }

@@ -14,7 +14,9 @@ void TeamsFeatureHooks::Install() {
     goToRace = [](MatchMode mode, const std::vector<CharacterPtr>& racers, InputLock::Scope lock) {
         PreRaceController::GoToBattle(mode, racers, QFAdsPlacementType::Invalid, std::move(lock));
     };
-    opponentRacer = PreRaceController::BuildPVPOpponentRacer;
+    opponentRacer = [](const QFOpponentCharacterData& character, int aiLevel) {
+        return PreRaceController::BuildPVPOpponentRacer(character, aiLevel);
+    };
     fillQuestOpponents = PreRaceController::FillQuestOpponents;
     lastRaceFigures = [] {
         RaceFigures figures;

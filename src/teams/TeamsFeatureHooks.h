@@ -37,8 +37,10 @@ public:
     static inline std::function<void(MatchMode mode, const std::vector<CharacterPtr>& racers,
                                      InputLock::Scope lock)>
         goToRace;
-    // A PVP opponent's character as a racer of the opponent's; none when its row is unknown.
-    static inline std::function<CharacterPtr(const QFOpponentCharacterData& character)> opponentRacer;
+    // A PVP opponent's character as a racer of the opponent's at an AI level; none when its row is
+    // unknown.
+    static inline std::function<CharacterPtr(const QFOpponentCharacterData& character, int aiLevel)>
+        opponentRacer;
     // Fills the opponent slots 1.. of racers (sized to the quest's racer count) from the quest.
     static inline std::function<void(const QuestData& quest, std::vector<CharacterPtr>& racers)>
         fillQuestOpponents;

@@ -96,7 +96,7 @@ TEST_F(Bots, MaxingOutAndAlternateMoves) {
     auto bot = Make("Bot");
     const int power = bot->MaxOutWrestler();
     EXPECT_EQ(bot->Level, 10);
-    EXPECT_EQ(MoveLevels(*bot), (std::vector<int>{3, 3}));
+    EXPECT_EQ(MoveLevels(*bot), (std::vector<int>{10, 10})) << "the highest move level, not the row's";
     EXPECT_EQ(power, bot->GetPower());
 
     auto alt = Make("Bot");
@@ -195,4 +195,34 @@ TEST_F(Bots, TheGearShareEquipsSlotsUntilWithinOneSlotOfItsTarget) {
     EXPECT_EQ(bot->GetGearPower(), 20);
     CharacterGearDataManager::Instance().Unload();
     MiscParams::SetGantrekGearSlotCount(savedSlots);
+}
+
+// The greatest talent: moves at their rows' maximum, the level asked (or the row's maximum), and a
+// group with gear rows at its top tier (the row without base power) with every slot equipped. 40 on a row
+// whose maximum is 60 stays 40.
+TEST_F(Bots, TheGreatestTalentMaxesMovesLevelAndGearAtTheTopTier) {
+    TableRows::Reload(CharacterDataManager::Instance(), R"([
+      {"ID": "Geared", "a0": "1", "e8": "G", "a7": "60", "e2": "100", "e3": "1100", "b15": "3",
+       "c0": "M_A", "c1": "M_B", "d0": "1", "d1": "1"}])");
+    for (const bool geared : {true, false}) {
+        SCOPED_TRACE(geared ? "gear rows" : "no gear rows");
+        TableRows::Reload(
+            CharacterGearDataManager::Instance(),
+            geared
+                ? R"([{"id": "G_1", "gid": "G", "t": 1, "pl": 10}, {"id": "G_2", "gid": "G", "t": 2, "pl": 20},
+                                      {"id": "G_3", "gid": "G", "t": 3}])"
+                : "[]");
+        for (const int asked : {40, -1}) {
+            auto bot = Make("Geared");
+            bot->GearLevel = 1;
+            bot->GearSlotState = {false, true, false};
+            bot->SetMaxTalentOnCharacter(asked);
+            EXPECT_EQ(bot->Level, asked == -1 ? 60 : 40);
+            EXPECT_EQ(MoveLevels(*bot), (std::vector<int>{3, 3}));
+            EXPECT_EQ(bot->GearLevel, geared ? 3 : 1);
+            EXPECT_EQ(bot->GearSlotState, geared ? (std::vector<bool>{true, true, true})
+                                                 : (std::vector<bool>{false, true, false}));
+        }
+    }
+    CharacterGearDataManager::Instance().Unload();
 }

@@ -205,6 +205,30 @@ TEST_F(LevelQueries, TheNextRarityCarriesLevelMovesAndPartsButStartsItsLevelAfre
     EXPECT_EQ(from->CreateNextSS(true, false)->ID, "R2");
 }
 
+// The next character holds its own copy of the gear-slot states and of the part slots (the parts
+// themselves are shared): equipping on the preview leaves the owned character as it was.
+TEST_F(LevelQueries, TheNextRaritysGearSlotsAndPartSlotsAreItsOwnCopies) {
+    const auto from = Owned(5, 1200);
+    from->GearLevel = 2;
+    from->GearSlotState = {true, false, true};
+    from->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    const auto engine = std::make_shared<WeaponItem>("Weapon_Engine_1", 2.0f, 0, false);
+    from->WeaponSet[0] = engine;
+    const auto next = CharacterItem::CreateNextSS(*from, *Row("R2"), false);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->GearLevel, 2);
+    EXPECT_EQ(next->GearSlotState, (std::vector<bool>{true, false, true}));
+    ASSERT_EQ(next->WeaponSet.size(), from->WeaponSet.size());
+    EXPECT_EQ(next->WeaponSet[0], engine);
+    EXPECT_EQ(next->WeaponSet[1], nullptr);
+    next->GearSlotState[1] = true;
+    next->WeaponSet[0] = nullptr;
+    next->WeaponSet[1] = std::make_shared<WeaponItem>("Weapon_Exhaust_1", 1.0f, 0, false);
+    EXPECT_EQ(from->GearSlotState, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(from->WeaponSet[0], engine);
+    EXPECT_EQ(from->WeaponSet[1], nullptr);
+}
+
 TEST_F(LevelQueries, APromotableRowWithoutANextRowIsADataError) {
     LoadCharacters(R"([{"ID": "R", "a0": "1", "a7": "10", "e8": "G", "g1": "s1", "e5": "3"},
                        {"ID": "Top", "a0": "3", "a7": "10", "e8": "H", "g1": "s1", "e5": "3"}])");

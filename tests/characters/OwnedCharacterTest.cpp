@@ -22,31 +22,31 @@
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/model/CharacterItemExtensions.h"
+#include "characters/model/QFOpponentData.h"
+#include "characters/model/Trainer.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "core/data/MiscParams.h"
 #include "crew/boosts/BoostController.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "gear/boosts/BoostItem.h"
-#include "characters/model/Trainer.h"
-#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "characters/model/QFOpponentData.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/ScaledBoostItem.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponEffectDataManager.h"
-#include "characters/tables/SSGroupDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "roster/racers/RacingSkillsDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionHooks.h"
 #include "session/economy/QFResourceData.h"
 #include "support/FeatureGateSwitch.h"
 #include "support/TableRows.h"
-#include "characters/model/Trainer.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -970,6 +970,71 @@ TEST_F(OwnedCharacter, AnOpponentsLoadoutSwapsInCombinedMovesUpToItsRarity) {
     }
 }
 
+// A campaign opponent from its loadout row: the moves walk the entries up to the first empty one
+// (actives while the set holds at most four and fewer than the row's slots), the trainers, gear
+// tier, skin and counted skins come from the row.
+TEST_F(OwnedCharacter, ALoadoutOpponentTakesItsMovesTrainersGearAndSkinFromTheRow) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "M1"}, {"ID": "M2"}, {"ID": "M3"},
+        {"ID": "M4"}, {"ID": "M5"}, {"ID": "M6"}, {"ID": "M7"}])");
+    TableRows::Reload(PassiveAbilityDataManager::Instance(), R"([{"ID": "P1"}])");
+    TableRows::Reload(SkinVisualDataManager::Instance(),
+                      R"([{"a0": "Look_1", "a4": "kit"}, {"a0": "Look_1_Gold", "a4": "kit", "a5": "Gold"}])");
+    TableRows::Reload(SkinDataManager::Instance(),
+                      R"([{"SkinID": "Skin_1", "SSGroupID": "G", "SkinVisualsID": "Look_1_Gold"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "d1": "Look_1"}])");
+    const struct {
+        const char* slots;
+        std::vector<std::string> active;
+    } cases[] = {
+        {"6", {"M1", "M2", "M3", "M4", "M5"}}, // five at most, whatever the row allows
+        {"5", {"M1", "M2", "M3", "M4", "M5"}},
+        {"2", {"M1", "M2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slots);
+        LoadCharacters(std::string(R"([{"ID": "O", "a0": "2", "e8": "G", "a7": "60", "b15": ")") + c.slots +
+                       R"(", "c0": "M7"}])");
+        QuestLoadoutData loadout;
+        FromJson(Engine::Json::Parse(R"({"id": "L", "c": "O", "lv": 12, "ai": 2, "glv": 3, "sid": "Skin_1",
+            "nsb": 2, "tid": "R:55", "ab": [{"id": "M1", "lv": 4, "p": 2}, {"id": "P1", "lv": 2},
+            {"id": "M2"}, {"id": "M3"}, {"id": "M4"}, {"id": "M5"}, {"id": "M6"}, {"id": ""}, {"id": "M7"}]})")
+                     .as_object(),
+                 loadout);
+        const auto ch = CharacterItem::Create();
+        ch->Populate(loadout, false);
+        std::vector<std::string> active;
+        for (const auto& move : ch->AbilitySet) {
+            if (move) {
+                active.push_back(move->AbilityID);
+            }
+        }
+        EXPECT_EQ(active, c.active) << "M7 follows the empty entry and is never reached";
+        ASSERT_EQ(ch->PassiveAbilitySet.size(), 1u);
+        EXPECT_EQ(ch->PassiveAbilitySet[0]->AbilityID, "P1");
+        EXPECT_EQ(ch->AbilitySet[0]->StoredAbilityLevel(), 4);
+        EXPECT_EQ(ch->AbilitySet[0]->AbilityPriority, 2);
+        EXPECT_TRUE(ch->IsBot);
+        EXPECT_EQ(ch->Level, 12);
+        EXPECT_EQ(ch->AILevel, 2);
+        EXPECT_EQ(ch->GearLevel, 3);
+        ASSERT_EQ(ch->Trainers.size(), 1u);
+        EXPECT_EQ(ch->Trainers[0]->CharacterID(), std::optional<std::string>("R"));
+        EXPECT_EQ(ch->Trainers[0]->talent(), 55);
+        ASSERT_TRUE(ch->EquipedSkinVisual);
+        EXPECT_EQ(ch->EquipedSkinVisual->ID(), "Look_1_Gold");
+        EXPECT_EQ(ch->acquiredSkinIDs, (std::vector<std::string>{"", ""}));
+    }
+    // A loadout naming a row the table lacks is logged and gives a character without a row, so
+    // the rest of its wave is still built.
+    QuestLoadoutData missing;
+    FromJson(Engine::Json::Parse(R"({"id": "L", "c": "Nobody", "lv": 3})").as_object(), missing);
+    Engine::LogCapture log;
+    const auto nobody = CharacterItem::Create();
+    EXPECT_NO_THROW(nobody->Populate(missing, false));
+    EXPECT_EQ(nobody->Form, nullptr);
+    EXPECT_TRUE(log.Contains("DATA ERROR character generation from loadout not found: Nobody"));
+}
+
 // The developer's part set: always the three slots, each given row as a new level-1 part (not a
 // stock one), the rest empty; rows past the third are dropped.
 TEST_F(OwnedCharacter, TheDebugPartSetFillsTheThreeSlotsInOrder) {
@@ -1196,6 +1261,12 @@ TEST_F(OwnedCharacter, TheMoveRevealListsWhatEachRarityBrings) {
     EXPECT_EQ(all[1].ability->AbilityLevel(), 7);
     EXPECT_EQ(all[0].wrestler, c.get());
     EXPECT_TRUE(c->GetAllAbilities(2).empty());
+    // During a match a colour bonus lifts the level read; listing the moves keeps the stored one.
+    c->InnateCards[1]->SetAbilityLevelBonusCallback([](GemType) { return -3; });
+    ASSERT_NE(c->InnateCards[1]->AbilityLevel(), 7);
+    c->GetAllAbilities(5);
+    EXPECT_EQ(c->InnateCards[1]->StoredAbilityLevel(), 7);
+    c->InnateCards[1]->SetAbilityLevelBonusCallback(nullptr);
 }
 
 // An opponent's moves that its row cannot have are swapped for ones it can, or dropped.
@@ -1214,6 +1285,8 @@ TEST_F(OwnedCharacter, APvpOpponentIsBuiltFromItsLoadoutWithItsMovesRepaired) {
         {{{"X", 3}, {"A", 2}, {"Q", 1}}, {"B", "A"}, {"P"}, true}, // X becomes B, Q becomes P
         {{{"A", 1}, {"X", 1}, {"X", 1}}, {"A", "B"}, {}, true},    // the second X has nothing left
     };
+    // The opponent is dressed (trainers, skins) only while the screens exist.
+    auto* screens = Engine::GameObject::Create("screens")->AddComponent<UIManager>();
     for (const auto& c : cases) {
         Engine::LogCapture log;
         QFOpponentCharacterData op;
@@ -1249,6 +1322,18 @@ TEST_F(OwnedCharacter, APvpOpponentIsBuiltFromItsLoadoutWithItsMovesRepaired) {
         EXPECT_GT(character->Talent, 0);
         EXPECT_EQ(character->Talent, character->GetPower());
     }
+    Engine::Object::DestroyImmediate(screens->gameObject());
+    ASSERT_FALSE(UIManager::HasInstance());
+    QFOpponentCharacterData bare;
+    bare.ID = "O";
+    bare.level = 1;
+    bare.skinBoostCount = 2;
+    bare.trainers.emplace();
+    const auto undressed = CharacterItem::Create();
+    undressed->Trainers = {std::make_shared<Trainer>("T", 7, false, true)};
+    undressed->Populate(bare, 0, false, false);
+    EXPECT_TRUE(undressed->acquiredSkinIDs.empty()) << "no screens, no skin boosts";
+    ASSERT_EQ(undressed->Trainers.size(), 1u) << "no screens, the trainers stay";
     QFOpponentCharacterData missing;
     missing.ID = "Nobody";
     EXPECT_ANY_THROW(CharacterItem::Create()->Populate(missing, 1, false, false));

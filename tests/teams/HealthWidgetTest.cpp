@@ -262,6 +262,39 @@ TEST_F(HealthWidget, TheActionButtonsHealReachesTheStoredCallback) {
     EXPECT_EQ(answered, 1);
 }
 
+// A heal the widget sends animates its bar when the reply comes back: from the HP shown before to
+// the HP the heal gave, with the fill sound, and the stored callback still hears the reply.
+TEST_F(HealthWidget, AHealsReplyAnimatesTheBarToTheNewHealth) {
+    struct Healing : HealSends {
+        std::shared_ptr<CharacterItem> healed;
+        void HealMax(const std::string& id, OrvCore::MessageCallback callback) override {
+            healed->SetCurrentHPBase(100);
+            HealSends::HealMax(id, std::move(callback));
+        }
+    };
+    auto sends = std::make_shared<Healing>();
+    sends->healed = character;
+    HealingManager::SetRequests(sends);
+    widget->healthBarFill = Engine::AudioClip::Register("HealthTest/Fill", 0.5f);
+    EconomyTest::LoadParams(R"({"Parameter": "HealthPackHealAmount", "Value": 10})");
+    character->SetCurrentHPBase(40);
+    Res().SetCurrencyToInventoryLocal("HealthPack", 6, nullptr);
+    widget->Populate(character);
+    EXPECT_FLOAT_EQ(Fill(), 0.4f);
+    const int sounds = OrvCore::OrvSoundPlayer::playCount();
+    widget->OnClickHeal();
+    ASSERT_EQ(sends->sent, (std::vector<std::string>{"heal H1"}));
+    EXPECT_TRUE(widget->IsAnimating()) << "the reply starts the bar's animation";
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), sounds + 1);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "HealthTest/Fill");
+    world.StepSeconds(1.0f);
+    EXPECT_GT(Fill(), 0.4f);
+    EXPECT_LT(Fill(), 1.0f) << "half way through its two seconds";
+    world.StepSeconds(1.5f);
+    EXPECT_FALSE(widget->IsAnimating());
+    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+}
+
 // The action button carries the price icon of its mode at its scale and the price as the owned
 // count over the cost; the description counts the HP with thousands separated, and a label set
 // below a readable size is hidden.

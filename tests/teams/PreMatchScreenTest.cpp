@@ -1085,8 +1085,9 @@ TEST_F(PreMatchConsumables, ASlotCountsUpToTheUseLimitOrTheFeudsLimit) {
     }
 }
 
-// A filled tile shows its effect mark with the ability's gem icon; for an ability that names no
-// icon the mark is hidden, not left blank, and the sprite an earlier consumable left is cleared.
+// A filled tile shows its effect mark with the ability's gem icon, read from the packed resources
+// (never fetched on demand); for an ability that names no icon the mark is hidden, not left blank,
+// and the sprite an earlier consumable left is cleared.
 TEST_F(PreMatchConsumables, AnEffectMarkShowsTheAbilitysIconOrNoSprite) {
     TableRows::UnloadOnExit unload(ConsumableAbilityDataManager::Instance(),
                                    ConsumableDataManager::Instance());
@@ -1114,10 +1115,19 @@ TEST_F(PreMatchConsumables, AnEffectMarkShowsTheAbilitysIconOrNoSprite) {
     Engine::Image* mark =
         Engine::GameObject::Create("Effect", tile->transform())->AddComponent<Engine::Image>();
     tile->effectIcons.emplace_back(mark);
-    tile->Populate(ConsumableDataManager::Instance().GetData("KI"), ConsumableTileMode::EquipSlot, 0, false);
-    EXPECT_TRUE(mark->gameObject()->activeSelf());
-    EXPECT_NE(std::find(assets.loads.begin(), assets.loads.end(), "UI/Gems/Gem_Red"), assets.loads.end());
-    ASSERT_NE(mark->sprite(), nullptr);
+    mark->SetSprite(Engine::Sprite::Create("Earlier", {32, 32}));
+    {
+        Engine::LogCapture log;
+        tile->Populate(ConsumableDataManager::Instance().GetData("KI"), ConsumableTileMode::EquipSlot, 0,
+                       false);
+        EXPECT_TRUE(mark->gameObject()->activeSelf());
+        EXPECT_EQ(std::find(assets.loads.begin(), assets.loads.end(), "UI/Gems/Gem_Red"), assets.loads.end())
+            << "the gem icon is not an on-demand texture";
+        // This fixture packs no gem art: the packed read is asked for the icon and finds none.
+        EXPECT_TRUE(log.Contains("failed to load resource: UI/Gems/Gem_Red"));
+        EXPECT_EQ(mark->sprite(), nullptr) << "the earlier sprite is not left behind";
+    }
+    mark->SetSprite(Engine::Sprite::Create("Earlier", {32, 32}));
     assets.loads.clear();
     tile->Populate(ConsumableDataManager::Instance().GetData("KP"), ConsumableTileMode::EquipSlot, 0, false);
     EXPECT_FALSE(mark->gameObject()->activeSelf()) << "no icon named: no blank mark";
@@ -2028,6 +2038,30 @@ TEST_F(PreMatchScreen, AHurtRacersSlotShowsTheSharedHealthBarWithItsHP) {
     EXPECT_GT(track, 0.0f);
     EXPECT_NEAR(health->healthBarScript->healthBarFillRect->rect().width, track * float(current) / float(maximum), 0.5f);
     Testing::SetFeatureGates({});
+}
+
+// The slot's health widget shows the racer with the health gate off too: a feud or Fight Card
+// racer's HP then comes from its override and must still be seen.
+TEST_F(PreMatchScreen, TheSlotsHealthWidgetShowsItsRacerWithTheHealthGateOff) {
+    Testing::SetFeatureGates({});
+    auto racer = OwnRow("R1", 5);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickAutoFill();
+    Settle();
+    PreMatchCharacterTileScript* first = screen->playerCharacterTiles[0].Get();
+    ASSERT_TRUE(first && first->characterItem == racer);
+    racer->SetCurrentHPBase(racer->GetStat(0) / 2);
+    first->Populate(racer, 0, false);
+    Settle();
+    HealthInfoGroup* health = screen->slotHealth[0].Get();
+    ASSERT_NE(health, nullptr);
+    EXPECT_TRUE(health->healthRootObject->activeInHierarchy());
+    ASSERT_TRUE(health->healthBarScript);
+    const int current = racer->CalculateCurrentHP(), maximum = racer->GetStat(0);
+    EXPECT_LT(current, maximum);
+    EXPECT_EQ(health->healthBarScript->Val_FillText->text(),
+              std::to_string(current) + "/" + std::to_string(maximum));
 }
 
 // What the screen's health widgets send; the heal to full answers as done.
@@ -3582,6 +3616,28 @@ TEST_F(PreMatchPvp, AnEndedTournamentsPopupJumpsToTheFightMenuWithoutShade) {
     DeepLinkHooks::current = savedLinks;
 }
 
+// A tournament's quest has its enemy summary built at opening, as any quest's, but not for a
+// defence, which fights nobody.
+TEST_F(PreMatchPvp, ATournamentsQuestHasItsEnemySummaryOutsideADefence) {
+    OwnRow("R1", 5);
+    PVPHubController::Instance().ActiveTournament->Quest = Quest("QS");
+    for (const auto sub :
+         {PreMatchController::PVPSubMode::Offense, PreMatchController::PVPSubMode::Defense}) {
+        const bool defence = sub == PreMatchController::PVPSubMode::Defense;
+        SCOPED_TRACE(defence ? "defence" : "offence");
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
+        info->Add(PreMatchController::kPVPSubModeKey, sub);
+        manager->QueuePush(PreMatchController::kShortName, info);
+        Settle();
+        PreMatchController* screen = manager->GetScreen<PreMatchController>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->enemySummary.empty(), defence);
+        manager->QueuePop();
+        Settle();
+    }
+}
+
 // The PVP preparation fields the offence, frees the roster's model and builds the opponent's
 // racers at the PVP AI level.
 TEST_F(PreMatchPvp, ThePreparationFreesTheRosterModelAndRatesOpponentsAtThePvpLevel) {
@@ -3608,6 +3664,9 @@ TEST_F(PreMatchPvp, ThePreparationFreesTheRosterModelAndRatesOpponentsAtThePvpLe
     Settle();
     PreMatchController* screen = manager->GetScreen<PreMatchController>();
     ASSERT_NE(screen, nullptr);
+    // The racers the screen shows are built at AI level 0; the match's own at the PVP level.
+    ASSERT_TRUE(screen->pvpOppCharacterTiles[0] && screen->pvpOppCharacterTiles[0]->characterItem);
+    EXPECT_EQ(screen->pvpOppCharacterTiles[0]->characterItem->AILevel, 0);
     screen->OnClickStartBattle();
     EXPECT_EQ(stand->loadedCharacter, nullptr) << "the roster's model is released";
     ASSERT_NE(holder->StateData.OpponentCharacters[0], nullptr);

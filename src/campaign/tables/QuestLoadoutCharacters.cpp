@@ -18,6 +18,9 @@
 
 void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbilities) {
     Populate(loadout.CharacterID(), loadout.AILevel());
+    // A row the loadout names but the table lacks is logged and the character stays without a row
+    // rather than throwing: quest power sums, wave lists and the loading screen build every
+    // character of a wave, and one bad row must not take the campaign map down with it.
     if (!Form) {
         Engine::Debug::LogError("DATA ERROR character generation from loadout not found: " +
                                 loadout.CharacterID());
@@ -51,11 +54,12 @@ void CharacterItem::SetCharacterLevel(int characterLevel, int aiLevel) {
 }
 
 void CharacterItem::PopulateOpponentAbilitySet(const QuestLoadoutData& loadout) {
-    // The loadout's moves replace the row's: actives up to the row's slots (and at most four),
-    // passives after them; the walk stops at the first entry without a move.
-    AbilitySet.assign(ABILITY_SLOTS, nullptr);
+    // The loadout's moves replace the row's: an active joins while the set holds at most four and
+    // fewer than the row's slots (five at most), passives after them; the walk stops at the first
+    // entry without a move.
+    const int cap = std::min(5, ActiveMoveCap());
+    AbilitySet.assign(std::size_t(std::max(ABILITY_SLOTS, cap)), nullptr);
     PassiveAbilitySet.clear();
-    const int cap = std::min({ABILITY_SLOTS, 4, Form ? Form->AbilitySlot() : ABILITY_SLOTS});
     int active = 0;
     for (const QuestLoadoutEntry& entry : loadout.Entries()) {
         auto move = entry.AbilityID().empty() ? nullptr : entry.BuildAbilityItem();
@@ -131,8 +135,8 @@ void CharacterItem::EquipOpponentAbilities(const QuestLoadoutData& loadout) {
     // A loadout that changes no move would leave the opponent with none: its set stays.
     if (!actives.empty()) {
         const std::size_t kept = std::min(actives.size(), std::size_t(std::max(rarity, 0)));
-        AbilitySet.assign(ABILITY_SLOTS, nullptr);
-        for (std::size_t k = 0; k < kept && k < AbilitySet.size(); ++k) {
+        AbilitySet.assign(std::max(std::size_t(ABILITY_SLOTS), kept), nullptr);
+        for (std::size_t k = 0; k < kept; ++k) {
             AbilitySet[k] = actives[k];
         }
     }

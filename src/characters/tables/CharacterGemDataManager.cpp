@@ -57,9 +57,8 @@ std::string CharacterGemData::ReplaceDescriptionTokens(std::string input) const 
 }
 
 std::string CharacterGemData::BuildParamString() const {
-    // Each present parameter after the first is led by a comma; an empty one leaves no mark. No
-    // obstacle the court spawns reads the text by position (the colour-keyed ones skip empty
-    // entries, the rest ignore it), so nothing needs an empty middle place kept.
+    // Each present parameter after the first is led by a comma; an empty one leaves no mark, so an
+    // obstacle reading its values by position sees the present ones close up behind the first.
     std::string out = param1;
     if (!param2.empty()) {
         out += "," + param2;

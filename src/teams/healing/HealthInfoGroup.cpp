@@ -80,26 +80,6 @@ int FreeHelpSlots() {
     return (MiscParams::HasInstance() ? MiscParams::HealRequestSlotCount() : 0) - open;
 }
 
-// Asks the server which of the player's help requests are open; done runs after the answer.
-void FetchHealRequestData(std::function<void()> done) {
-    SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-    auto* bus = OrvCore::KQMultiplayer::Instance();
-    if (!manager || !manager->session || !bus) {
-        if (done) {
-            done();
-        }
-        return;
-    }
-    auto op = Multiplayer::Multiplayer::GetHealRequestData(
-        *manager->session, [done = std::move(done)](bool, const Engine::Json::Object*) {
-            if (done) {
-                done();
-            }
-        });
-    bus->BlockTillMessage(OrvCore::KQMPMessageType::GET_HEAL_REQUEST_DATA, nullptr, op);
-    op->Execute();
-}
-
 void SetFill(const Engine::Ref<Engine::Image>& bar, float fill) {
     if (bar) {
         bar->transform()->SetLocalScale({fill, 1, 1});
@@ -301,6 +281,8 @@ void HealthInfoGroup::RefreshCurrState() {
         price = owned >= cost ? std::to_string(cost) : "<color=\"red\">" + std::to_string(cost) + "</color>";
     }
     showPrice(price, true);
+    // A knocked-out character keeps the "!!HEAL" description its mode set, as its case asks,
+    // rather than the HP the packs would give.
     if (m_CurrState != HealthInfoState::INJURED) {
         UIUtils::SetText(descriptionLabel,
                          Engine::Format("+{0:n0} {1}", cost * MiscParams::HealthPackHealAmount(),
@@ -322,9 +304,9 @@ void HealthInfoGroup::OnClickHealWrestler(bool maxHeal, OrvCore::MessageCallback
                 return;
             }
             if (self->isMaxHeal) {
-                HealingManager::SendHealMax(self->wrestler, self->healCallback);
+                HealingManager::SendHealMax(self->wrestler, self->HealReply());
             } else {
-                HealingManager::SendPartialHeal(self->wrestler, self->healCallback);
+                HealingManager::SendPartialHeal(self->wrestler, self->HealReply());
             }
         },
         true);
@@ -348,9 +330,12 @@ void HealthInfoGroup::OnClickHeal() {
                 self->RefreshCurrState();
             }
         };
-        const bool sent = bus && bus->SendHealRequest(wrestler, [reapply](bool success, const Engine::Json::Object*) {
-            success ? FetchHealRequestData(reapply) : reapply();
-        });
+        const bool sent =
+            bus && bus->SendHealRequest(wrestler, [reapply](bool success, const Engine::Json::Object*) {
+                if (!success || !AllianceManager::UpdateHealRequestData([reapply](bool) { reapply(); })) {
+                    reapply();
+                }
+            });
         if (!sent) {
             reapply();
         }
@@ -358,10 +343,30 @@ void HealthInfoGroup::OnClickHeal() {
     }
     if (OwnedPacks() < wrestler->GetRequiredHealthPackCountToMaxHealth()) {
         CharacterHealModalController::OpenHealModal(
-            {wrestler}, true, healCallback, CharacterHealModalController::ModalType::REGULAR, nullptr, false);
+            {wrestler}, true, HealReply(), CharacterHealModalController::ModalType::REGULAR, nullptr, false);
         return;
     }
-    HealingManager::SendHealMax(wrestler, healCallback);
+    HealingManager::SendHealMax(wrestler, HealReply());
+}
+
+OrvCore::MessageCallback HealthInfoGroup::HealReply() {
+    int before = 0, maximum = 0;
+    if (wrestler) {
+        CurrentAndMaximum(before, maximum);
+    }
+    Engine::Ref<HealthInfoGroup> self(this);
+    return [self, before, then = healCallback](bool success, const Engine::Json::Object* reply) {
+        if (self && success && self->wrestler) {
+            int now = 0, top = 0;
+            self->CurrentAndMaximum(now, top);
+            if (now != before && top > 0) {
+                self->AnimateHealthChange(std::clamp(float(now) / float(top), 0.0f, 1.0f), before, now);
+            }
+        }
+        if (then) {
+            then(success, reply);
+        }
+    };
 }
 
 Engine::Routine HealthInfoGroup::ToggleTo(HealthInfoState state) {
@@ -384,7 +389,7 @@ Engine::Routine HealthInfoGroup::ToggleTo(HealthInfoState state) {
     }
     isAnimating = false;
     if (m_CurrState == HealthInfoState::REQUEST_HELP) {
-        FetchHealRequestData(nullptr);
+        AllianceManager::UpdateHealRequestData(nullptr);
     }
 }
 

@@ -105,6 +105,9 @@ private:
     Engine::Routine ToggleTo(HealthInfoState state);
     void ApplyHelpState();
     Engine::Routine HealthChange(float targetFill, int startingHP, int targetHP, float duration);
+    // The reply of a heal sent from here: the bar animates from the HP shown now to the HP the
+    // heal gave, then the stored callback hears the reply.
+    OrvCore::MessageCallback HealReply();
     std::shared_ptr<CharacterItem> wrestler;
     HealthInfoState m_CurrState = HealthInfoState::MAX_HEAL;
     bool isAnimating = false;

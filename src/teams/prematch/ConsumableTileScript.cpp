@@ -8,6 +8,7 @@
 #include "battle/abilities/ConsumableAbilityDataManager.h"
 #include "battle/model/GameStateData.h"
 #include "battle/scripts/ConsumableDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -18,7 +19,6 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
-#include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -120,8 +120,10 @@ void ConsumableTileScript::LoadGemSprites(Engine::Image* image) {
     }
     image->SetSprite(nullptr);
     const ConsumableAbilityData* ability = Consumable ? Consumable->ConsumableAbility() : nullptr;
+    // The effect icon is packed with the game, as the move icons are, not fetched on demand.
     if (ability && !ability->MoveCardIconTexture().empty()) {
-        UIAssets::Current().LoadLooseTextureToImage(ability->MoveCardIconTexture(), image, nullptr, {});
+        image->SetSprite(
+            OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(ability->MoveCardIconTexture()));
     }
 }
 

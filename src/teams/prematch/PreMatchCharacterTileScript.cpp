@@ -156,9 +156,9 @@ void PreMatchCharacterTileScript::UpdateCharacterState(bool redraw) {
     if (canModify) {
         SetImprovable(IsImprovable(*characterItem) ? -1 : 0);
     }
-    // HP counts only with the health gate on.
+    // Bound whatever the health gate: with it off a feud or Fight Card racer's HP is its override.
     if (healthInfoScript) {
-        healthInfoScript->Populate(PreMatchShared::HealthOn() ? characterItem : nullptr);
+        healthInfoScript->Populate(characterItem);
     }
 }
 

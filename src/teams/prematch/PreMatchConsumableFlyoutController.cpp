@@ -8,6 +8,7 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"
 #include "battle/scripts/ConsumableDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -20,7 +21,6 @@
 #include "session/player/QFPlayerData.h"
 #include "teams/prematch/ConsumableItemRowScript.h"
 #include "teams/prematch/PreMatchShared.h"
-#include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 
@@ -258,7 +258,8 @@ void PreMatchConsumableFlyoutController::RefreshSelectedItem() {
             descriptionImage->gameObject()->SetActive(false);
         } else {
             descriptionImage->gameObject()->SetActive(true);
-            UIAssets::Current().LoadLooseTextureToImage(ability->MoveCardIconTexture(), descriptionImage.Get(), nullptr, {});
+            descriptionImage->SetSprite(
+                OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(ability->MoveCardIconTexture()));
         }
     }
 }

@@ -74,7 +74,6 @@ namespace {
 
 using CharacterPtr = PreMatchController::CharacterPtr;
 
-using PreMatchShared::HealthOn;
 using PreMatchShared::Holder;
 using PreMatchShared::Loc;
 using PreMatchShared::OpponentRacer;
@@ -373,6 +372,10 @@ void PreMatchController::InitPlayerGridTiles() {
         }
     }
     FillOpponents();
+    // A tournament's quest has its enemy summary too (its layout keeps the block hidden).
+    if (currentMode == MatchMode::PVP && currentQuest && pvpSubMode != PVPSubMode::Defense) {
+        RefreshOpponentTiles();
+    }
     slotSelected = false;
     autoFilled = false;
     SetMenuModeDefault();
@@ -487,7 +490,7 @@ void PreMatchController::RefreshSlot(int i) {
         tile->SelectTile(i == currentSlotIndex(), false);
     }
     if (slotHealth[index]) {
-        slotHealth[index]->Populate(HealthOn() ? c : nullptr);
+        slotHealth[index]->Populate(c);
     }
     if (const auto& part = slotWeaponTiles[index]) {
         part->Populate(c, i, false, [self](int slot) {

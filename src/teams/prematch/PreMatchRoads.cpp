@@ -733,7 +733,7 @@ void PreMatchController::RefreshPVPOpponents(int index) {
     if (currentMode == MatchMode::FF || pvpSubMode == PVPSubMode::Offense) {
         power = 0;
         for (const auto& record : opponent->characterData) {
-            if (const CharacterPtr built = OpponentRacer(record)) {
+            if (const CharacterPtr built = OpponentRacer(record, 0)) {
                 power += built->Talent;
             }
         }
@@ -781,7 +781,7 @@ void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& oppon
     for (int i = 0; i < tiles; ++i) {
         const QFOpponentCharacterData& record = opponent.characterData[std::size_t(i)];
         const CharacterPtr racer =
-            currentMode == MatchMode::FF ? FeudOpponentCharacter(opponent, record) : OpponentRacer(record);
+            currentMode == MatchMode::FF ? FeudOpponentCharacter(opponent, record) : OpponentRacer(record, 0);
         if (racer) {
             opponents.push_back(racer);
         }

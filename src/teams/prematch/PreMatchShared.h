@@ -6,22 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGate.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/util/Math.h"
 #include "session/PlayerInfoScript.h"
 #include "teams/TeamsFeatureHooks.h"
 #include "ui/popups/SimplePopupController.h"
-#include "engine/util/Math.h"
 
 namespace PreMatchShared {
 
 // A PVP opponent's character as a racer of the opponent's; none without the race mode or a row.
-inline std::shared_ptr<CharacterItem> OpponentRacer(const QFOpponentCharacterData& character) {
+// The match's characters play at "PVPAILevel"; the ones the screen only shows are built at 0.
+inline std::shared_ptr<CharacterItem> OpponentRacer(const QFOpponentCharacterData& character,
+                                                    int aiLevel = MiscParams::PVPAILevel()) {
     TeamsFeatureHooks::EnsureInstalled();
-    return TeamsFeatureHooks::opponentRacer ? TeamsFeatureHooks::opponentRacer(character) : nullptr;
+    return TeamsFeatureHooks::opponentRacer ? TeamsFeatureHooks::opponentRacer(character, aiLevel) : nullptr;
 }
 
 inline PlayerInfoScript* Holder() {

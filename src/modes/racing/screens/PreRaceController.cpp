@@ -203,12 +203,17 @@ PreRaceController::GetCurrentlySelectedCharacterItem(const std::vector<Character
 }
 
 PreRaceController::CharacterPtr PreRaceController::BuildPVPOpponentRacer(const QFOpponentCharacterData& character) {
+    return BuildPVPOpponentRacer(character, MiscParams::PVPAILevel());
+}
+
+PreRaceController::CharacterPtr
+PreRaceController::BuildPVPOpponentRacer(const QFOpponentCharacterData& character, int aiLevel) {
     if (!CharacterDataManager::HasInstance() || !CharacterDataManager::Instance().GetData(character.ID, true)) {
         Engine::Debug::LogError("PVP opponent character " + character.ID + " has no character row");
         return nullptr;
     }
     CharacterPtr built = CharacterItem::Create();
-    built->Populate(character, MiscParams::PVPAILevel(), false, true);
+    built->Populate(character, aiLevel, false, true);
     return built;
 }
 

@@ -164,9 +164,10 @@ public:
     // The quest's opponents drawn into racers (sized to the quest's racer count, the player's
     // racers first), from the race's own stream for the next race.
     static void FillQuestOpponents(const QuestData& quest, std::vector<CharacterPtr>& racers);
-    // The PVP opponent's character as a racer of the opponent's (not owned); none when its row is
-    // unknown.
+    // The PVP opponent's character as a racer of the opponent's (not owned), at the given AI level
+    // (the match's "PVPAILevel" without one); none when its row is unknown.
     static CharacterPtr BuildPVPOpponentRacer(const QFOpponentCharacterData& character);
+    static CharacterPtr BuildPVPOpponentRacer(const QFOpponentCharacterData& character, int aiLevel);
     // How many races the front end has entered in this run: the opponents of the next race are
     // drawn from a stream seeded from the run's seed and this number, so a seed replays them.
     static int RacesEntered();
