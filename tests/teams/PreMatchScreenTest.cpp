@@ -3626,8 +3626,8 @@ TEST_F(PreMatchPvp, ATournamentsQuestHasItsEnemySummaryOutsideADefence) {
         const bool defence = sub == PreMatchController::PVPSubMode::Defense;
         SCOPED_TRACE(defence ? "defence" : "offence");
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(PreMatchController::kGameModeKey, MatchMode::PVP);
-        info->Add(PreMatchController::kPVPSubModeKey, sub);
+        info->Add(PreMatchController::infoMatchMode, MatchMode::PVP);
+        info->Add(PreMatchController::infoPvpMode, sub);
         manager->QueuePush(PreMatchController::kShortName, info);
         Settle();
         PreMatchController* screen = manager->GetScreen<PreMatchController>();
