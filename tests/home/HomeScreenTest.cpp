@@ -257,6 +257,28 @@ TEST_F(HomeScreen, TheCarouselsControlsReachItByName) {
     EXPECT_TRUE(Engine::Methods::Call(*home, "SetCountdownSec", 10.0)) << "no second tile: nothing to end";
 }
 
+// The carousel waits for the home's notices: with the bags known it stays unbuilt until they are
+// in. A wake from sleep then builds it as soon as the bags answer, not on a later frame.
+TEST_F(HomeScreen, TheCarouselIsBuiltOnceTheNoticesAreInAndAgainWhenTheBagsAnswer) {
+    auto* carousel = HomeEventCarousel::Instance();
+    ASSERT_TRUE(carousel);
+    using State = HomeEventCarousel::EventCarouselLoadState;
+    notices->GameNoticeReceiveDone = false;
+    carousel->mAdvertisementPopulated = false;
+    carousel->mEventCarouselGrabBagState = State::Loaded;
+    Frames(3);
+    EXPECT_FALSE(carousel->mAdvertisementPopulated) << "the notices are not in yet";
+    notices->GameNoticeReceiveDone = true;
+    Frames(1);
+    EXPECT_TRUE(carousel->mAdvertisementPopulated);
+
+    home->ResetStatusAfterSleepMode();
+    ASSERT_FALSE(carousel->mAdvertisementPopulated);
+    // No server here: the bags' answer comes at once, inside the check.
+    EXPECT_TRUE(carousel->CheckEventCarouselLoadingStates());
+    EXPECT_TRUE(carousel->mAdvertisementPopulated) << "the bags' answer builds it";
+}
+
 // The bottom menu's PVP link opens the tournament hub through the deep links, with the shade.
 TEST_F(HomeScreen, TheBottomMenusPVPLinkJumpsToTheTournament) {
     Settle();
