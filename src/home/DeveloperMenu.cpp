@@ -230,7 +230,7 @@ void BuildDevButton(Engine::Transform* parent) {
             }
         }
     });
-    // Below the home's campaign tile, clear of it.
+    // Low on the home's left side.
     Engine::Button* dev = MakeButton("DEV", parent, {-420, -330}, {220, 100}, "DEV");
     dev->onClick.AddListener([menu] {
         std::vector<std::string> options{kConsole, kViewers};

@@ -33,6 +33,15 @@ constexpr float kHalfPi = 1.5707964f;
 QFAdsManager* Ads() {
     return QFAdsManager::HasInstance() ? QFAdsManager::Instance() : nullptr;
 }
+
+// On top is not enough: the home object must be active too, which the home's focus includes.
+bool HomeFocused() {
+    return MainMenuController::HasInstance() && MainMenuController::Instance()->mFocused;
+}
+
+bool NoticesReceived() {
+    return GameNoticeManager::HasInstance() && GameNoticeManager::Instance()->IsGameNoticeReceiveDone();
+}
 } // namespace
 
 // ---- building --------------------------------------------------------------------------------------
@@ -44,9 +53,10 @@ bool HomeEventCarousel::CheckEventCarouselLoadingStates() {
         GrabBagManager::Instance().RequestPurchasableBags(
             GrabBagManager::Currency,
             [self](bool) {
-                // The next focused frame builds the carousel: the home may not be on top now.
                 if (self) {
                     self->mEventCarouselGrabBagState = EventCarouselLoadState::Loaded;
+                    // Building under a hidden home is harmless: the scroll start checks it is shown.
+                    self->PopulateEventAdvertisement();
                 }
             },
             false);
@@ -262,7 +272,7 @@ std::shared_ptr<LimitedTimeEventItem> HomeEventCarousel::ItemOf(const Engine::Re
 }
 
 void HomeEventCarousel::CheckEventAvailability() {
-    if (StoreMain::IsStoreMenuActive() || !MainMenuStackRoot::isTop()) {
+    if (StoreMain::IsStoreMenuActive() || !HomeFocused()) {
         return;
     }
     std::vector<Engine::Ref<LiveEventAdvertisementTileScript>> dropped;
@@ -449,7 +459,7 @@ void HomeEventCarousel::Update() {
         ForgetLayout();
     }
     if (!mAdvertisementPopulated) {
-        if (CheckEventCarouselLoadingStates() && !mAdvertisementPopulated) {
+        if (NoticesReceived() && CheckEventCarouselLoadingStates() && !mAdvertisementPopulated) {
             PopulateEventAdvertisement();
         }
         return;

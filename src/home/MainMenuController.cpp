@@ -460,7 +460,7 @@ Engine::Routine MainMenuController::GoToMapDirectlyAfterBattle(const QuestData* 
     }
     if (DeepLinkManager::HasInstance()) {
         DeepLinkManager* deepLinks = DeepLinkManager::Instance();
-        deepLinks->JumpToPvELeague(league->ID(), quest->ID(), quest->Difficulty(), openPrepScreen, quest);
+        deepLinks->JumpToPvELeague(league->ID(), quest->ID(), quest->Difficulty(), openPrepScreen, nullptr);
         deepLinks->StartDeepLinkJump(false);
         while (deepLinks && deepLinks->JumpActive) {
             co_await Engine::NextFrame{};

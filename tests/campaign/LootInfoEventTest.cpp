@@ -304,4 +304,46 @@ TEST(LootInfoEvent, AHealThatCannotRunLeavesTheScreenOpenToTheNextTap) {
     FightCardParamsDataManager::Instance().Unload();
 }
 
+// With the health feature off, a hurt lineup is raced as it stands: the tap asks for no health
+// packs and heals nobody, as the price showed none.
+TEST(LootInfoEvent, WithTheHealthFeatureOffAHurtLineupIsChargedNoHealthPacks) {
+    Engine::Testing::World scene;
+    EventWorld world;
+    HookGuard guard;
+    using H = CampaignFeatureHooks;
+    Testing::SetFeatureGates({});
+    FightCardParamsDataManager::Instance().Unload();
+    FightCardParamsDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    const auto& cards = world.manager.GetCurrentFightCards(false);
+    ASSERT_EQ(cards.size(), 1u);
+    const auto hurt = CharacterItem::Create();
+    H::cardCharacters = [hurt](const FightCard&) {
+        return std::vector<std::shared_ptr<CharacterItem>>{hurt};
+    };
+    H::healthPacksForFullHP = [](CharacterItem&) { return 2; };
+    int heals = 0;
+    H::healWithHealthPacks = [&heals](const auto&, std::function<void(bool)> done) {
+        ++heals;
+        done(true);
+    };
+    std::vector<std::string> asked;
+    H::upsellAndFind = [&asked](const std::string& currency, int, std::function<void(bool)> done) {
+        asked.push_back(currency);
+        done(true);
+    };
+    auto* screen = Engine::GameObject::Create("loot")->AddComponent<LootInfoController>();
+    screen->bSimEvent = true;
+    screen->fightCard = cards.front();
+    screen->Mode = LootInfoMode::SIM_AVAILABLE;
+    screen->UpdateSimState();
+    ASSERT_EQ(screen->selectedLevel, 1);
+    screen->OnPressSim();
+    EXPECT_EQ(asked, std::vector<std::string>{"SimTicket"})
+        << "two quests' tickets, the free play covers the fee";
+    EXPECT_EQ(heals, 0);
+    Engine::Object::DestroyImmediate(screen->gameObject());
+    FightCardParamsDataManager::Instance().Unload();
+}
+
 } // namespace

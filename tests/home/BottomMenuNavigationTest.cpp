@@ -430,4 +430,29 @@ TEST_F(BottomMenuNavigation, AFactionTapBeforeThePlayersFactionIsKnownOpensWhatT
     factions.Reset();
 }
 
+// "Back to the faction" (after a join is accepted, or a kick) goes through the faction menu entry
+// once the screen is free: a member lands on the faction home, and nothing tells "coming soon".
+TEST_F(BottomMenuNavigation, BackToTheFactionOpensTheFactionHomeThroughTheFactionMenu) {
+    RegisterScreen<Concrete<FactionHomeController>>(FactionHomeController::PREFAB_NAME);
+    RegisterScreen<Concrete<FactionSearchController>>(FactionSearchController::PREFAB_NAME);
+    bottom->DynamicPrefabs.push_back({MenuType::Alliance, FactionHomeController::PREFAB_NAME});
+    Rank() = 2;
+    AllianceManager& factions = AllianceManager::Instance();
+    factions.Reset();
+    factions.PlayerAlliance = std::make_shared<AllianceData>("Alpha Racers", "AR", 2);
+    const int noticesBefore = bottom->lockedNoticeCount();
+    InputLock::Lock();
+    factions.GoBackToAllianceScreen();
+    Frames(5);
+    EXPECT_EQ(Stack(), std::vector<std::string>{MainMenuStackRoot::kShortName}) << "it waits for the input";
+    InputLock::Unlock();
+    Frames(1);
+    SettleChange();
+    EXPECT_EQ(Stack().front(), FactionHomeController::PREFAB_NAME);
+    EXPECT_EQ(bottom->lockedNoticeCount(), noticesBefore);
+    bottom->OnClickButton(MenuType::Main);
+    SettleChange();
+    factions.Reset();
+}
+
 } // namespace

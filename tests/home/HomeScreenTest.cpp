@@ -13,30 +13,32 @@
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "characters/CharacterItem.h"
 #include "core/SceneFlowManager.h"
+#include "core/StackCountManager.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Selectable.h"
+#include "events/calendar/EventCarouselDataManager.h"
+#include "events/calendar/LimitedTimeEventItem.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
 #include "home/HomeEventCarousel.h"
-#include "engine/ui/Selectable.h"
-#include "loot/gacha/SSPreviewController.h"
 #include "home/MoreMenuController.h"
-#include "home/sidebar/SidebarLinkDataManager.h"
-#include "support/TableRows.h"
 #include "home/deeplinks/DeepLinkManager.h"
-#include "ui/popups/PopupContentScreen.h"
-#include "modes/racing/screens/PreRaceController.h"
-#include "session/player/GameNoticeNode.h"
-#include "social/GameNoticeManager.h"
-#include "ui/input/InputLock.h"
-#include "core/StackCountManager.h"
-#include "engine/objects/Methods.h"
-#include "engine/objects/Resources.h"
-#include "navigation/MainMenuStackRoot.h"
-#include "session/PlayerRankRewardsDataManager.h"
+#include "home/sidebar/SidebarLinkDataManager.h"
+#include "loot/gacha/SSPreviewController.h"
 #include "modes/racing/kart/CarODBManager.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "navigation/MainMenuStackRoot.h"
 #include "navigation/loading/SlideShowController.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/player/GameNoticeNode.h"
+#include "social/GameNoticeManager.h"
 #include "support/PlayerRanks.h"
+#include "support/TableRows.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/PopupContentScreen.h"
 
 namespace MenusTest {
 namespace {
@@ -256,6 +258,58 @@ TEST_F(HomeScreen, TheCarouselsControlsReachItByName) {
     ASSERT_NE(seconds, nullptr);
     EXPECT_EQ(*seconds, typeid(double));
     EXPECT_TRUE(Engine::Methods::Call(*home, "SetCountdownSec", 10.0)) << "no second tile: nothing to end";
+}
+
+// The carousel waits for the home's notices: with the bags known it stays unbuilt until they are
+// in. A wake from sleep then builds it as soon as the bags answer, not on a later frame.
+TEST_F(HomeScreen, TheCarouselIsBuiltOnceTheNoticesAreInAndAgainWhenTheBagsAnswer) {
+    auto* carousel = HomeEventCarousel::Instance();
+    ASSERT_TRUE(carousel);
+    using State = HomeEventCarousel::EventCarouselLoadState;
+    notices->GameNoticeReceiveDone = false;
+    carousel->mAdvertisementPopulated = false;
+    carousel->mEventCarouselGrabBagState = State::Loaded;
+    Frames(3);
+    EXPECT_FALSE(carousel->mAdvertisementPopulated) << "the notices are not in yet";
+    notices->GameNoticeReceiveDone = true;
+    Frames(1);
+    EXPECT_TRUE(carousel->mAdvertisementPopulated);
+
+    home->ResetStatusAfterSleepMode();
+    ASSERT_FALSE(carousel->mAdvertisementPopulated);
+    // No server here: the bags' answer comes at once, inside the check.
+    EXPECT_TRUE(carousel->CheckEventCarouselLoadingStates());
+    EXPECT_TRUE(carousel->mAdvertisementPopulated) << "the bags' answer builds it";
+}
+
+// The carousel's tiles are checked only while the home is focused: with the root on top but the
+// home object hidden, an advert without its video stays until the home shows again.
+TEST_F(HomeScreen, TheCarouselDropsAnEndedTileOnlyWhileTheHomeIsFocused) {
+    TableRows::Reload(EventCarouselDataManager::Instance(), R"([
+        {"ID": "Ad", "PrefabTemplate": "EventTile_Advert", "Title": "Watch", "LinkUri": "dat.action.advert", "Priority": 3}])");
+    struct Unload {
+        ~Unload() { EventCarouselDataManager::Instance().Unload(); }
+    } unload;
+    Settle();
+    auto* carousel = HomeEventCarousel::Instance();
+    ASSERT_TRUE(carousel);
+    auto advert =
+        std::make_shared<LimitedTimeEventItem>(EventCarouselDataManager::Instance().GetData("Ad", true));
+    advert->isAdvert = true;
+    carousel->mEventList = {advert};
+    carousel->RefreshEventAdvertisement();
+    ASSERT_EQ(carousel->mAdTileScripts.size(), 1u);
+
+    home->gameObject()->SetActive(false);
+    ASSERT_TRUE(MainMenuStackRoot::isTop());
+    carousel->CheckEventAvailability();
+    EXPECT_EQ(carousel->mAdTileScripts.size(), 1u) << "the home is hidden: not focused";
+
+    home->gameObject()->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(home->mFocused);
+    carousel->CheckEventAvailability();
+    EXPECT_TRUE(carousel->mAdTileScripts.empty()) << "no video: the advert goes";
 }
 
 // The bottom menu's PVP link opens the tournament hub through the deep links, with the shade.
