@@ -2158,7 +2158,8 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(const CharacterItem& 
             }
         }
         if (i < from.AbilitySet.size() && from.AbilitySet[i]) {
-            level = std::max(level, from.AbilitySet[i]->AbilityLevel());
+            // The stored level: during a match AbilityLevel() carries the colour bonus.
+            level = std::max(level, from.AbilitySet[i]->StoredAbilityLevel());
         }
         move->SetAbilityLevel(level);
     }
@@ -2169,7 +2170,7 @@ std::shared_ptr<CharacterItem> CharacterItem::CreateNextSS(const CharacterItem& 
         }
         int level = configLevel(nextRow.PassiveAbility.get(), move->AbilityID);
         if (i < from.PassiveAbilitySet.size() && from.PassiveAbilitySet[i]) {
-            level = std::max(level, from.PassiveAbilitySet[i]->AbilityLevel());
+            level = std::max(level, from.PassiveAbilitySet[i]->StoredAbilityLevel());
         }
         move->SetAbilityLevel(level);
     }
