@@ -110,7 +110,9 @@ TEST_F(PVPHubParts, TheHubsBattleLogTabBadgesItsKartsButtonWithTheRosterCount) {
 TEST_F(PVPHubParts, ABattleLogRowNamesTheOpponentsLeagueByItsName) {
     TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([
         {"ID": "PVPLeague_Silver", "LeagueName": "!!PVP_LEAGUE_SILVER", "RankPointRangeStart": "1200"}])");
-    PVPBattleLogTileScript* row = panel->battleLogView->RowTemplate.Get();
+    ASSERT_TRUE(panel->battleLogView->Scroller && panel->battleLogView->Scroller->_CellViewPrefab());
+    PVPBattleLogTileScript* row =
+        panel->battleLogView->Scroller->_CellViewPrefab()->gameObject()->GetComponent<PVPBattleLogTileScript>();
     ASSERT_NE(row, nullptr);
     const struct {
         const char* league;
@@ -134,6 +136,37 @@ TEST_F(PVPHubParts, ABattleLogRowNamesTheOpponentsLeagueByItsName) {
         ages[i] = row->BattleDayTime->text();
     }
     EXPECT_EQ(ages[1], ages[0]);
+}
+
+// Every race of the log is listed, the oldest too: the list scrolls to rows far past the first
+// screenful, while the strip and the percentages count them all.
+TEST_F(PVPHubParts, TheHubsBattleLogListsEveryRaceInAScrollingList) {
+    auto log = std::make_shared<QFBattleLog>();
+    constexpr int kRaces = 14;
+    for (int i = 0; i < kRaces; ++i) {
+        auto entry = std::make_shared<QFBattleLogEntry>();
+        entry->win = i < 7;
+        entry->opponent = std::make_shared<QFOpponentData>();
+        entry->opponent->playerName = "Rival" + std::to_string(i + 1);
+        log->AddEntry(entry);
+    }
+    PVPHubController::Instance().BattleLog = log;
+    PVPBattleLogList& view = *panel->battleLogView;
+    view.Populate();
+    EXPECT_EQ(view.mEntryCellList.size(), std::size_t(kRaces));
+    EXPECT_EQ(view.winPercentText->text(), "50%");
+    EXPECT_FALSE(view.EmptyListObject->activeSelf());
+    ASSERT_TRUE(view.Scroller && view.Scroller->myScroller);
+    view.Scroller->SetScrollerPos(1e6f); // to the oldest race
+    world.Step();
+    std::vector<std::string> shown;
+    for (auto* cell : view.Scroller->GetActiveCells()) {
+        if (auto* row = cell->GetComponent<PVPBattleLogTileScript>(); row && cell->activeSelf()) {
+            shown.push_back(row->PlayerName->text());
+        }
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Rival14"), shown.end()) << "the oldest race is listed";
+    PVPHubController::Instance().BattleLog.reset();
 }
 
 TEST_F(PVPHubParts, TheLeagueTileShowsThePlayersLeaguePrizesAndNoneForALeagueTheTournamentDoesNotName) {

@@ -214,7 +214,14 @@ void PVPBattleLogTileScript::Populate(std::shared_ptr<QFBattleLogEntry> entry) {
     UIUtils::SetShown(RevengeButton, !Entry->revengeId.empty());
 }
 
+void PVPBattleLogTileScript::OnClickBack() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePop();
+    }
+}
+
 void PVPBattleLogTileScript::OnClickRevenge() {
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     Session* session = LiveSession();
     if (!Entry || Entry->revengeId.empty() || !session) {
         return;
@@ -235,8 +242,9 @@ void PVPBattleLogTileScript::OnClickRevenge() {
             if (row->opponent) {
                 row->opponent->elo = row->elosnapshot;
             }
-            if (UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
-                !dynamic_cast<PVPHubPanel*>(UIManager::Instance()->TopScreen())) {
+            // The top screen goes (the battle log screen, or the hub when the row is on its tab)
+            // and the revenge's pre-match takes its place.
+            if (UIManager::HasInstance()) {
                 UIManager::Instance()->QueuePop();
             }
             EventsFeatureHooks::EnsureInstalled();
@@ -249,24 +257,34 @@ void PVPBattleLogTileScript::OnClickRevenge() {
 
 void PVPBattleLogList::Populate() {
     const auto& log = PVPHubController::Instance().BattleLog;
-    int wins = 0, losses = 0, cells = 0;
+    int wins = 0, losses = 0;
     std::vector<bool> results;
+    // Without a row list the cells stay as they were.
     if (log && log->Entries) {
-        UIUtils::DestroyChildren(ListRoot);
+        mEntryCellList.clear();
         for (const auto& row : *log->Entries) {
             if (DefenceOnly && *DefenceOnly != row->defender) {
                 continue;
             }
-            ++cells;
             (row->win ? wins : losses) += 1;
             results.push_back(row->win);
-            if (ListRoot && RowTemplate && cells <= 10) {
-                auto* tile = ScenicExtensions::InstantiateAsChild(ListRoot.Get(), RowTemplate.Get());
-                tile->gameObject()->SetActive(true);
-                tile->Populate(row);
-            }
+            auto cell = std::make_shared<PVPBattleLogTileCell>();
+            cell->Entry = row;
+            cell->DataPopulateCallback = [](ScrollerTileCellView*, ScrollerDataBase* data, Engine::GameObject* obj) {
+                auto* shown = dynamic_cast<PVPBattleLogTileCell*>(data);
+                auto* tile = obj ? obj->GetComponent<PVPBattleLogTileScript>() : nullptr;
+                if (shown && tile) {
+                    tile->Populate(shown->Entry);
+                }
+            };
+            mEntryCellList.push_back(std::move(cell));
         }
     }
+    if (Scroller) {
+        Scroller->SetData(ScrollerController::Records(mEntryCellList.begin(), mEntryCellList.end()));
+        Scroller->Reset();
+    }
+    const std::size_t cells = mEntryCellList.size();
     for (std::size_t i = 0; i < greenChecks.size(); ++i) {
         UIUtils::SetShown(greenChecks[i], i < results.size() && results[i]);
         if (i < redXs.size()) {
