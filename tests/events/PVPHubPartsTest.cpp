@@ -31,6 +31,10 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "session/pvp/QFBattleLog.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "engine/util/Log.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/pvp/QFLeaderboard.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
@@ -167,6 +171,77 @@ TEST_F(PVPHubParts, TheHubsBattleLogListsEveryRaceInAScrollingList) {
     }
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Rival14"), shown.end()) << "the oldest race is listed";
     PVPHubController::Instance().BattleLog.reset();
+}
+
+// A tab switch hides the list, rebuilds it with the other tab's rows behind the hidden list and
+// shows it again; the tab already shown is neither hidden nor rebuilt.
+TEST_F(PVPHubParts, TheBattleLogScreensTabSwitchHidesRebuildsAndShowsTheList) {
+    auto log = std::make_shared<QFBattleLog>();
+    for (const bool defender : {true, true, false}) {
+        auto entry = std::make_shared<QFBattleLogEntry>();
+        entry->defender = defender;
+        entry->opponent = std::make_shared<QFOpponentData>();
+        log->AddEntry(entry);
+    }
+    PVPHubController::Instance().BattleLog = log;
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(UIPrefabs::Paths.at(PVPBattleLogController::PREFAB_NAME)));
+    auto* screen = made ? made->GetComponent<PVPBattleLogController>() : nullptr;
+    ASSERT_TRUE(screen && screen->list && screen->HideList && screen->ShowList);
+    screen->Populate();
+    EXPECT_EQ(screen->list->mEntryCellList.size(), 2u) << "the screen opens on the defence tab";
+    screen->OnClickDefTab();
+    EXPECT_FALSE(screen->ListHidden);
+    EXPECT_FALSE(screen->HideList->AnyTweenPlaying());
+
+    screen->OnClickOffTab();
+    EXPECT_TRUE(screen->ListHidden);
+    EXPECT_TRUE(screen->HideList->AnyTweenPlaying());
+    EXPECT_EQ(screen->list->mEntryCellList.size(), 2u) << "rebuilt only once hidden";
+    ASSERT_TRUE(world.StepUntil([&] { return !screen->ListHidden; }));
+    EXPECT_EQ(screen->list->mEntryCellList.size(), 1u);
+    EXPECT_TRUE(screen->ShowList->AnyTweenPlaying());
+    PVPHubController::Instance().BattleLog.reset();
+}
+
+// A row shows its opponent's first character as a card in the battle-log mode, without its name
+// and shards; a character the tables do not know leaves the row without a card.
+TEST_F(PVPHubParts, ABattleLogRowShowsTheOpponentsFirstCharacterCard) {
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "O", "a0": "2"}])");
+    PVPBattleLogTileScript* row =
+        panel->battleLogView->Scroller->_CellViewPrefab()->gameObject()->GetComponent<PVPBattleLogTileScript>();
+    ASSERT_TRUE(row && row->OppPortraitBladeGroup && row->OppCharacterTileTemplate);
+    const struct {
+        const char* first;
+        bool card;
+    } cases[] = {{"O", true}, {"Nobody", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Engine::LogCapture log;
+        auto entry = std::make_shared<QFBattleLogEntry>();
+        entry->opponent = std::make_shared<QFOpponentData>();
+        for (const char* id : {c.first, "O"}) {
+            QFOpponentCharacterData character;
+            character.ID = id;
+            character.level = 1;
+            entry->opponent->characterData.push_back(character);
+        }
+        row->Populate(entry);
+        world.Step(); // the earlier card goes at the frame's end
+        Engine::Transform* blade = row->OppPortraitBladeGroup->transform();
+        ASSERT_EQ(blade->childCount(), c.card ? 1 : 0);
+        if (c.card) {
+            auto* card = blade->GetChild(0)->gameObject()->GetComponent<WrestlerTileScript>();
+            ASSERT_NE(card, nullptr);
+            EXPECT_TRUE(card->gameObject()->activeSelf());
+            EXPECT_EQ(card->TileMode, WrestlerTileMode::PVPBattleLog);
+            ASSERT_TRUE(card->Wrestler);
+            EXPECT_EQ(card->Wrestler->ID, "O");
+            EXPECT_FALSE(card->Wrestler->isPlayerOwned);
+            EXPECT_FALSE(card->nameShardGroup->activeSelf());
+        }
+    }
+    CharacterDataManager::Instance().Unload();
 }
 
 TEST_F(PVPHubParts, TheLeagueTileShowsThePlayersLeaguePrizesAndNoneForALeagueTheTournamentDoesNotName) {

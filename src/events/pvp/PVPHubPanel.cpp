@@ -14,6 +14,7 @@
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -41,7 +42,12 @@
 #include "session/SessionManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "session/pvp/QFBattleLog.h"
+#include "characters/CharacterItem.h"
 #include "characters/model/QFOpponentData.h"
+#include "characters/tables/RPSDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "social/mail/MailManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
@@ -204,6 +210,7 @@ void PVPBattleLogTileScript::Populate(std::shared_ptr<QFBattleLogEntry> entry) {
     const PVPLeaderboardData* league =
         opponent ? PVPLeaderboardDataManager::Find(opponent->currentLeagueName) : nullptr;
     SetText(LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
+    ShowOpponentCharacter();
     SetText(RankPoint, std::to_string(Entry->opponentrankpoint));
     SetText(UserRankPoint, std::to_string(Entry->elosnapshot));
     if (FamePointDelta) {
@@ -212,6 +219,50 @@ void PVPBattleLogTileScript::Populate(std::shared_ptr<QFBattleLogEntry> entry) {
     }
     UIUtils::SetShown(Stack, !Entry->read);
     UIUtils::SetShown(RevengeButton, !Entry->revengeId.empty());
+}
+
+void PVPBattleLogTileScript::ShowOpponentCharacter() {
+    UIUtils::DestroyChildren(OppPortraitBladeGroup);
+    const auto& opponent = Entry->opponent;
+    if (!opponent || opponent->characterData.empty() || !OppPortraitBladeGroup || !OppCharacterTileTemplate) {
+        return;
+    }
+    auto item = CharacterItem::Create();
+    try {
+        item->Populate(opponent->characterData.front(), 0, false, true);
+    } catch (const std::exception& error) {
+        // A character this client's tables do not know: the row stays without its tile rather
+        // than the whole log failing.
+        Engine::Debug::LogWarning(std::string("battle log opponent character: ") + error.what());
+        return;
+    }
+    Engine::GameObject* tile = Engine::Instantiate(OppCharacterTileTemplate.Get(), OppPortraitBladeGroup->transform());
+    tile->SetActive(true);
+    if (auto* card = tile->GetComponent<WrestlerTileScript>()) {
+        card->TileMode = WrestlerTileMode::PVPBattleLog;
+        card->Populate(item, false);
+        UIUtils::SetShown(card->nameShardGroup, false);
+    } else if (auto* small = tile->GetComponent<PVPBattleLogTileCharacterTileScript>()) {
+        small->Populate(item);
+    }
+}
+
+void PVPBattleLogTileCharacterTileScript::Populate(const std::shared_ptr<CharacterItem>& characterItem) {
+    if (!characterItem) {
+        return;
+    }
+    if (CharacaterPortrait && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            characterItem->PortraitTextureODL(), CharacaterPortrait.Get(), {}, {}, false, true, {}, 0.25f);
+    }
+    if (CharacaterFrame && SharedSpritesHolder::HasInstance()) {
+        CharacaterFrame->SetColor(SharedSpritesHolder::Instance()->GetGemColor(characterItem->GetMainGemType()));
+    }
+    SetText(Val_Power, std::to_string(characterItem->Talent));
+    UIUtils::ShowIcon(img_ClassIcon, RPSDataManager::HasInstance()
+                                         ? RPSDataManager::Instance().GetIconForClass(characterItem.get())
+                                         : nullptr);
+    UIUtils::ShowIcon(img_TierIcon, WrestlerTileScript::GetTierSprite(characterItem.get()));
 }
 
 void PVPBattleLogTileScript::OnClickBack() {
@@ -242,9 +293,11 @@ void PVPBattleLogTileScript::OnClickRevenge() {
             if (row->opponent) {
                 row->opponent->elo = row->elosnapshot;
             }
-            // The top screen goes (the battle log screen, or the hub when the row is on its tab)
-            // and the revenge's pre-match takes its place.
-            if (UIManager::HasInstance()) {
+            // The battle log screen gives way to the revenge's pre-match. A row on the hub's own
+            // tab keeps the hub: popping it would leave the player outside PVP when they back out
+            // of the pre-match, with the log they came from gone.
+            if (UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
+                !dynamic_cast<PVPHubPanel*>(UIManager::Instance()->TopScreen())) {
                 UIManager::Instance()->QueuePop();
             }
             EventsFeatureHooks::EnsureInstalled();

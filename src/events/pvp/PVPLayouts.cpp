@@ -15,6 +15,7 @@
 #include "engine/util/AnimationCurve.h"
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "events/pvp/PVPScreens.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "events/rewards/MilestoneRewardTrackLayout.h"
 #include "ui/screens/ScreenLayout.h"
@@ -125,6 +126,27 @@ PVPLeagueTileScript* BuildLeagueTile(Engine::Transform* parent, Engine::Vector2 
     return tile;
 }
 
+// The opponent's character card of a battle-log row: portrait, class band and icons; its name and
+// shards are hidden on the row.
+Engine::GameObject* BuildOpponentCard(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("OppCharacterTile", parent, {0, 0}, {90, 100});
+    auto* card = root->AddComponent<WrestlerTileScript>();
+    Engine::Transform* t = root->transform();
+    card->ClassColorize.emplace_back(Paint(Box("ClassBand", t, {0, 45}, {90, 10}), Engine::Color::white()));
+    card->WrestlerPortrait.Reset(Paint(Box("Portrait", t, {0, -5}, {80, 80}), Engine::Color::white()));
+    card->WrestlerPortrait->SetEnabled(false);
+    card->classIcon.Reset(Paint(Box("ClassIcon", t, {-30, 25}, {24, 24}), Engine::Color::white()));
+    card->classIcon->SetEnabled(false);
+    card->img_TierIcon.Reset(Paint(Box("Tier", t, {30, 25}, {28, 24}), Engine::Color::white()));
+    card->img_TierIcon->SetEnabled(false);
+    Engine::GameObject* nameShards = Box("NameShards", t, {0, -40}, {90, 20});
+    card->nameShardGroup.Reset(nameShards);
+    card->val_Name.Reset(Label(nameShards, "", 16));
+    nameShards->SetActive(false);
+    root->SetActive(false);
+    return root;
+}
+
 PVPBattleLogTileScript* BuildLogRow(Engine::Transform* parent) {
     Engine::GameObject* root = Box("BattleLogRow", parent, {0, 0}, {960, 110});
     Paint(root, kPanel);
@@ -138,13 +160,17 @@ PVPBattleLogTileScript* BuildLogRow(Engine::Transform* parent) {
     row->LoseGroup.Reset(lose);
     row->WinLossText.Reset(Text("WinLoss", t, {-320, 25}, {180, 44}, 26));
     row->BattleDayTime.Reset(Text("Age", t, {-320, -25}, {180, 40}, 20));
-    row->PlayerName.Reset(Text("Opponent", t, {-90, 25}, {280, 44}, 28));
-    row->LeagueName.Reset(Text("League", t, {-90, -25}, {280, 40}, 22));
-    row->RankPoint.Reset(Text("OpponentElo", t, {100, 25}, {120, 44}, 26));
-    row->UserRankPoint.Reset(Text("MyElo", t, {100, -25}, {120, 40}, 22));
-    row->FamePointDelta.Reset(Text("Delta", t, {220, 0}, {110, 50}, 28));
+    // The opponent's first character, between the result and the opponent's name.
+    Engine::GameObject* blade = Box("OppPortrait", t, {-180, 0}, {90, 100});
+    row->OppPortraitBladeGroup.Reset(blade);
+    row->OppCharacterTileTemplate.Reset(BuildOpponentCard(t));
+    row->PlayerName.Reset(Text("Opponent", t, {-30, 25}, {190, 44}, 26));
+    row->LeagueName.Reset(Text("League", t, {-30, -25}, {190, 40}, 22));
+    row->RankPoint.Reset(Text("OpponentElo", t, {120, 25}, {100, 44}, 26));
+    row->UserRankPoint.Reset(Text("MyElo", t, {120, -25}, {100, 40}, 22));
+    row->FamePointDelta.Reset(Text("Delta", t, {230, 0}, {100, 50}, 28));
     Engine::Button* revenge =
-        KeyButton("RevengeButton", t, {370, 0}, {180, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
+        KeyButton("RevengeButton", t, {375, 0}, {160, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
     row->RevengeButton.Reset(revenge->gameObject());
     row->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     Engine::GameObject* badge = Box("Unread", t, {460, 40}, {30, 30});

@@ -30,6 +30,7 @@ class Button;
 class Image;
 class TextLabel;
 } // namespace Engine
+class CharacterItem;
 class MailData;
 class PVPLeaderboardEntry;
 class MilestoneRewardTrack;
@@ -74,12 +75,24 @@ public:
     void OnClickPrizes();
 };
 
-// A battle-log row: result, age, opponent, rank points and the revenge button.
+// A small character tile: portrait, class colour, power, class and tier icons.
+class PVPBattleLogTileCharacterTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Image> CharacaterPortrait, CharacaterFrame, img_ClassIcon, img_TierIcon;
+    Engine::Ref<Engine::TextLabel> Val_Power;
+    void Populate(const std::shared_ptr<CharacterItem>& characterItem);
+};
+
+// A battle-log row: result, age, opponent with their first character, rank points and the revenge
+// button.
 class PVPBattleLogTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> BattleDayTime, FamePointDelta, WinLossText, PlayerName, LeagueName,
         RankPoint, UserRankPoint;
     Engine::Ref<Engine::GameObject> WinGroup, LoseGroup, RevengeButton, Stack;
+    // Where the opponent's first character goes, and its tile's template (a character card; a
+    // template with the small character tile instead gets that).
+    Engine::Ref<Engine::GameObject> OppPortraitBladeGroup, OppCharacterTileTemplate;
     Engine::Color RankUpColor{0.3f, 0.85f, 0.4f}, RankDownColor{0.9f, 0.3f, 0.3f};
     OrvCore::OrvSoundPlayer::Clip clickSound;
     std::shared_ptr<QFBattleLogEntry> Entry;
@@ -90,6 +103,9 @@ public:
     void OnClickBack();
     // "+12" for a gain, the plain number otherwise.
     static std::string DeltaText(int delta);
+
+private:
+    void ShowOpponentCharacter();
 };
 
 // How a board row shows its points: PVP rank points, the feud's scores, or the top players' own.
