@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "city/InventoryModalsScript.h"
 #include "core/RJUtils.h"
 #include "core/StackCountManager.h"
@@ -20,21 +22,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "events/pvp/PVPHubController.h"
-#include "navigation/TopMenuController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
-#include "server/bus/KQMultiplayer.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
-#include "session/pvp/QFBattleLog.h"
-#include "characters/CharacterItem.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "engine/util/Log.h"
+#include "navigation/TopMenuController.h"
 #include "roster/tiles/WrestlerTileScript.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/pvp/QFBattleLog.h"
 #include "session/pvp/QFLeaderboard.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
@@ -115,8 +115,9 @@ TEST_F(PVPHubParts, ABattleLogRowNamesTheOpponentsLeagueByItsName) {
     TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([
         {"ID": "PVPLeague_Silver", "LeagueName": "!!PVP_LEAGUE_SILVER", "RankPointRangeStart": "1200"}])");
     ASSERT_TRUE(panel->battleLogView->Scroller && panel->battleLogView->Scroller->_CellViewPrefab());
-    PVPBattleLogTileScript* row =
-        panel->battleLogView->Scroller->_CellViewPrefab()->gameObject()->GetComponent<PVPBattleLogTileScript>();
+    PVPBattleLogTileScript* row = panel->battleLogView->Scroller->_CellViewPrefab()
+                                      ->gameObject()
+                                      ->GetComponent<PVPBattleLogTileScript>();
     ASSERT_NE(row, nullptr);
     const struct {
         const char* league;
@@ -184,8 +185,8 @@ TEST_F(PVPHubParts, TheBattleLogScreensTabSwitchHidesRebuildsAndShowsTheList) {
         log->AddEntry(entry);
     }
     PVPHubController::Instance().BattleLog = log;
-    Engine::GameObject* made =
-        Engine::Instantiate(Engine::Resources::Load(UIPrefabs::Paths.at(PVPBattleLogController::PREFAB_NAME)));
+    Engine::GameObject* made = Engine::Instantiate(
+        Engine::Resources::Load(UIPrefabs::Paths.at(PVPBattleLogController::PREFAB_NAME)));
     auto* screen = made ? made->GetComponent<PVPBattleLogController>() : nullptr;
     ASSERT_TRUE(screen && screen->list && screen->HideList && screen->ShowList);
     screen->Populate();
@@ -208,8 +209,9 @@ TEST_F(PVPHubParts, TheBattleLogScreensTabSwitchHidesRebuildsAndShowsTheList) {
 // and shards; a character the tables do not know leaves the row without a card.
 TEST_F(PVPHubParts, ABattleLogRowShowsTheOpponentsFirstCharacterCard) {
     TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "O", "a0": "2"}])");
-    PVPBattleLogTileScript* row =
-        panel->battleLogView->Scroller->_CellViewPrefab()->gameObject()->GetComponent<PVPBattleLogTileScript>();
+    PVPBattleLogTileScript* row = panel->battleLogView->Scroller->_CellViewPrefab()
+                                      ->gameObject()
+                                      ->GetComponent<PVPBattleLogTileScript>();
     ASSERT_TRUE(row && row->OppPortraitBladeGroup && row->OppCharacterTileTemplate);
     const struct {
         const char* first;

@@ -242,7 +242,8 @@ TEST(PVPLeaderboardController, ThePlayersRowPastTheFirstScreenfulIsListedAndGlid
     ASSERT_TRUE(w.world.StepUntil([&] { return w.Logged("pvp leaderboard glide 24"); }));
     EXPECT_EQ(list.mEntryCellList.size(), 30u);
     const float cell = list.Scrollers->GetTileSize().y;
-    EXPECT_FLOAT_EQ(list.Scrollers->myScroller->ScrollPosition(), (24 - 2.5f) * cell) << "the list itself moved";
+    EXPECT_FLOAT_EQ(list.Scrollers->myScroller->ScrollPosition(), (24 - 2.5f) * cell)
+        << "the list itself moved";
     const auto rows = w.Rows();
     const auto mine = std::find_if(rows.begin(), rows.end(), [](auto* row) { return row->Entry.rank == 25; });
     ASSERT_NE(mine, rows.end()) << "the player's row is shown";

@@ -8,10 +8,14 @@
 #include <utility>
 
 #include "campaign/tables/QuestDataManager.h"
-#include "core/analytics/QFAnalyticsManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/model/QFOpponentData.h"
+#include "characters/tables/RPSDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/RJUtils.h"
 #include "core/ScenicExtensions.h"
 #include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -27,33 +31,29 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
-#include "events/rewards/MilestoneRewardTrack.h"
 #include "events/pvp/PVPRequests.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "events/rewards/MilestoneRewardTrack.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/pvp/QFBattleLog.h"
-#include "characters/CharacterItem.h"
-#include "characters/model/QFOpponentData.h"
-#include "characters/tables/RPSDataManager.h"
-#include "content/OrvResourceManager.h"
-#include "roster/tiles/WrestlerTileScript.h"
-#include "ui/widgets/SharedSpritesHolder.h"
 #include "social/mail/MailManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -236,7 +236,8 @@ void PVPBattleLogTileScript::ShowOpponentCharacter() {
         Engine::Debug::LogWarning(std::string("battle log opponent character: ") + error.what());
         return;
     }
-    Engine::GameObject* tile = Engine::Instantiate(OppCharacterTileTemplate.Get(), OppPortraitBladeGroup->transform());
+    Engine::GameObject* tile =
+        Engine::Instantiate(OppCharacterTileTemplate.Get(), OppPortraitBladeGroup->transform());
     tile->SetActive(true);
     if (auto* card = tile->GetComponent<WrestlerTileScript>()) {
         card->TileMode = WrestlerTileMode::PVPBattleLog;
@@ -256,7 +257,8 @@ void PVPBattleLogTileCharacterTileScript::Populate(const std::shared_ptr<Charact
             characterItem->PortraitTextureODL(), CharacaterPortrait.Get(), {}, {}, false, true, {}, 0.25f);
     }
     if (CharacaterFrame && SharedSpritesHolder::HasInstance()) {
-        CharacaterFrame->SetColor(SharedSpritesHolder::Instance()->GetGemColor(characterItem->GetMainGemType()));
+        CharacaterFrame->SetColor(
+            SharedSpritesHolder::Instance()->GetGemColor(characterItem->GetMainGemType()));
     }
     SetText(Val_Power, std::to_string(characterItem->Talent));
     UIUtils::ShowIcon(img_ClassIcon, RPSDataManager::HasInstance()
@@ -323,7 +325,8 @@ void PVPBattleLogList::Populate() {
             results.push_back(row->win);
             auto cell = std::make_shared<PVPBattleLogTileCell>();
             cell->Entry = row;
-            cell->DataPopulateCallback = [](ScrollerTileCellView*, ScrollerDataBase* data, Engine::GameObject* obj) {
+            cell->DataPopulateCallback = [](ScrollerTileCellView*, ScrollerDataBase* data,
+                                            Engine::GameObject* obj) {
                 auto* shown = dynamic_cast<PVPBattleLogTileCell*>(data);
                 auto* tile = obj ? obj->GetComponent<PVPBattleLogTileScript>() : nullptr;
                 if (shown && tile) {

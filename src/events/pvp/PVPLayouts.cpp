@@ -15,9 +15,9 @@
 #include "engine/util/AnimationCurve.h"
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "events/pvp/PVPScreens.h"
-#include "roster/tiles/WrestlerTileScript.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "events/rewards/MilestoneRewardTrackLayout.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
@@ -369,7 +369,8 @@ Engine::GameObject* BuildHub() {
     rewards->SetActive(false);
     screen->RewardsTab_Root.Reset(rewards);
     Engine::GameObject* log = Box("BattleLogTab", top, {0, -500}, {1000, 600});
-    screen->battleLogView.Reset(BuildLogList(log, {0, 250}, 460, true));
+    // The rows stop above the chat strip.
+    screen->battleLogView.Reset(BuildLogList(log, {0, 250}, 300, true));
     log->SetActive(false);
     screen->BattleLogTab_Root.Reset(log);
     Engine::GameObject* board = Box("LeaderboardTab", top, {0, -500}, {1000, 600});

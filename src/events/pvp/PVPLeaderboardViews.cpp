@@ -149,7 +149,8 @@ void PVPLeaderboardList::Awake() {
     // the feud's boards, which the bus never raises, keep their list until the player leaves them.
     token_ = PVPHubController::onProcessLeaderboard.Subscribe(
         [self](LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
-            if (self && self->Shown != LeaderboardType::FeudFaction && self->Shown != LeaderboardType::FeudMember) {
+            if (self && self->Shown != LeaderboardType::FeudFaction &&
+                self->Shown != LeaderboardType::FeudMember) {
                 self->Show(type, board);
             }
         });

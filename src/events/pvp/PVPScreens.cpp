@@ -20,11 +20,11 @@
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
 #include "social/mail/MailManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
@@ -53,8 +53,8 @@ void ClearGlobalBackground() {
 // Gems, the campaign's and the tournament's energy, coins, and the rank XP on push only.
 void SetBattleLogBars(bool withXP) {
     if (TopMenuController::HasInstance()) {
-        TopMenuController::Instance()->SetCurrencyBars(false, false, true, true, true, false, false, false, withXP,
-                                                       "", true);
+        TopMenuController::Instance()->SetCurrencyBars(false, false, true, true, true, false, false, false,
+                                                       withXP, "", true);
     }
 }
 

@@ -185,7 +185,8 @@ public:
     // The height of the list's cell at a data index (0 without a list).
     float CellHeight(int dataIndex) const;
     // Fills a tile the list shows (or reuses) from its cell; nothing without the tile.
-    void PopulateLeaderboardEntryTile(ScrollerTileCellView* view, ScrollerDataBase* data, Engine::GameObject* obj);
+    void PopulateLeaderboardEntryTile(ScrollerTileCellView* view, ScrollerDataBase* data,
+                                      Engine::GameObject* obj);
     void Show(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board);
     // Rows of the feud's boards, in the faction or member mode.
     void ShowFeud(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board);
