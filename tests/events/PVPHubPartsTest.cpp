@@ -153,6 +153,7 @@ TEST_F(PVPHubParts, TheHubsBattleLogListsEveryRaceInAScrollingList) {
         entry->win = i < 7;
         entry->opponent = std::make_shared<QFOpponentData>();
         entry->opponent->playerName = "Rival" + std::to_string(i + 1);
+        entry->read = i != kRaces - 1;
         log->AddEntry(entry);
     }
     PVPHubController::Instance().BattleLog = log;
@@ -168,6 +169,12 @@ TEST_F(PVPHubParts, TheHubsBattleLogListsEveryRaceInAScrollingList) {
     for (auto* cell : view.Scroller->GetActiveCells()) {
         if (auto* row = cell->GetComponent<PVPBattleLogTileScript>(); row && cell->activeSelf()) {
             shown.push_back(row->PlayerName->text());
+            // Only the unread oldest race wears the badge, in its "!" form.
+            const bool unread = row->PlayerName->text() == "Rival14";
+            EXPECT_EQ(row->Stack->activeSelf(), unread) << shown.back();
+            if (unread) {
+                EXPECT_EQ(row->Stack->GetComponent<StackBubbleSpawner>()->startingCount, -1);
+            }
         }
     }
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Rival14"), shown.end()) << "the oldest race is listed";

@@ -218,6 +218,10 @@ void PVPBattleLogTileScript::Populate(std::shared_ptr<QFBattleLogEntry> entry) {
         FamePointDelta->SetColor(Entry->rankpointdelta >= 1 ? RankUpColor : RankDownColor);
     }
     UIUtils::SetShown(Stack, !Entry->read);
+    // An unread row wears the badge's "!" form.
+    if (auto* badge = Stack && !Entry->read ? Stack->GetComponent<StackBubbleSpawner>() : nullptr) {
+        badge->SetCount(-1, true);
+    }
     UIUtils::SetShown(RevengeButton, !Entry->revengeId.empty());
 }
 

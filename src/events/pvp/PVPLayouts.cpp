@@ -173,8 +173,8 @@ PVPBattleLogTileScript* BuildLogRow(Engine::Transform* parent) {
         KeyButton("RevengeButton", t, {375, 0}, {160, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
     row->RevengeButton.Reset(revenge->gameObject());
     row->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
-    Engine::GameObject* badge = Box("Unread", t, {460, 40}, {30, 30});
-    Paint(badge, Engine::Color(1, 0.3f, 0.2f));
+    Engine::GameObject* badge = Box("Unread", t, {460, 40}, {25, 25});
+    badge->AddComponent<StackBubbleSpawner>();
     row->Stack.Reset(badge);
     return row;
 }

@@ -197,7 +197,9 @@ public:
     // faction.
     QFLeaderboardEntry ShownRow(const QFLeaderboardEntry& row) const;
     // The player's row at position i of the rows is scrolled to (i - 2.5) cells, so that rows
-    // above it stay in view; 0 without the player's row.
+    // above it stay in view; 0 without the player's row. The row's place counts, not its rank:
+    // the board around the player starts far below rank 1, where (rank - 3.5) cells would point
+    // past the end of the list (on a board from rank 1 the two agree).
     static float ScrollTo(const QFLeaderboard& board, float cellHeight);
     void MoveScrollToPlayer();
     void MoveScrollTo(float destY);
