@@ -528,9 +528,7 @@ Engine::Routine PVPLeaderboardController::PushRoutine(InfoPtr info) {
     if (leagueTile) {
         leagueTile->ResetToHidden();
     }
-    if (list) {
-        list->Request(LeaderboardType::Global);
-    }
+    co_await Engine::NextFrame{};
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
@@ -557,6 +555,10 @@ void PVPLeaderboardController::SetTopBars() const {
 void PVPLeaderboardController::PostPush() {
     UIScreen::PostPush();
     SetTopBars();
+    // The first board is asked for once the screen is in place.
+    if (list) {
+        list->Request(LeaderboardType::Global);
+    }
 }
 
 void PVPLeaderboardController::OnFocus() {
