@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "city/InventoryModalsScript.h"
 #include "core/RJUtils.h"
 #include "core/StackCountManager.h"
@@ -20,16 +22,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "events/pvp/PVPHubController.h"
-#include "navigation/TopMenuController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
-#include "server/bus/KQMultiplayer.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "navigation/TopMenuController.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/pvp/QFBattleLog.h"
 #include "session/pvp/QFLeaderboard.h"
 #include "support/FakeAnalyticsHost.h"
@@ -110,7 +114,10 @@ TEST_F(PVPHubParts, TheHubsBattleLogTabBadgesItsKartsButtonWithTheRosterCount) {
 TEST_F(PVPHubParts, ABattleLogRowNamesTheOpponentsLeagueByItsName) {
     TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([
         {"ID": "PVPLeague_Silver", "LeagueName": "!!PVP_LEAGUE_SILVER", "RankPointRangeStart": "1200"}])");
-    PVPBattleLogTileScript* row = panel->battleLogView->RowTemplate.Get();
+    ASSERT_TRUE(panel->battleLogView->Scroller && panel->battleLogView->Scroller->_CellViewPrefab());
+    PVPBattleLogTileScript* row = panel->battleLogView->Scroller->_CellViewPrefab()
+                                      ->gameObject()
+                                      ->GetComponent<PVPBattleLogTileScript>();
     ASSERT_NE(row, nullptr);
     const struct {
         const char* league;
@@ -134,6 +141,116 @@ TEST_F(PVPHubParts, ABattleLogRowNamesTheOpponentsLeagueByItsName) {
         ages[i] = row->BattleDayTime->text();
     }
     EXPECT_EQ(ages[1], ages[0]);
+}
+
+// Every race of the log is listed, the oldest too: the list scrolls to rows far past the first
+// screenful, while the strip and the percentages count them all.
+TEST_F(PVPHubParts, TheHubsBattleLogListsEveryRaceInAScrollingList) {
+    auto log = std::make_shared<QFBattleLog>();
+    constexpr int kRaces = 14;
+    for (int i = 0; i < kRaces; ++i) {
+        auto entry = std::make_shared<QFBattleLogEntry>();
+        entry->win = i < 7;
+        entry->opponent = std::make_shared<QFOpponentData>();
+        entry->opponent->playerName = "Rival" + std::to_string(i + 1);
+        entry->read = i != kRaces - 1;
+        log->AddEntry(entry);
+    }
+    PVPHubController::Instance().BattleLog = log;
+    PVPBattleLogList& view = *panel->battleLogView;
+    view.Populate();
+    EXPECT_EQ(view.mEntryCellList.size(), std::size_t(kRaces));
+    EXPECT_EQ(view.winPercentText->text(), "50%");
+    EXPECT_FALSE(view.EmptyListObject->activeSelf());
+    ASSERT_TRUE(view.Scroller && view.Scroller->myScroller);
+    view.Scroller->SetScrollerPos(1e6f); // to the oldest race
+    world.Step();
+    std::vector<std::string> shown;
+    for (auto* cell : view.Scroller->GetActiveCells()) {
+        if (auto* row = cell->GetComponent<PVPBattleLogTileScript>(); row && cell->activeSelf()) {
+            shown.push_back(row->PlayerName->text());
+            // Only the unread oldest race wears the badge, in its "!" form.
+            const bool unread = row->PlayerName->text() == "Rival14";
+            EXPECT_EQ(row->Stack->activeSelf(), unread) << shown.back();
+            if (unread) {
+                EXPECT_EQ(row->Stack->GetComponent<StackBubbleSpawner>()->startingCount, -1);
+            }
+        }
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Rival14"), shown.end()) << "the oldest race is listed";
+    PVPHubController::Instance().BattleLog.reset();
+}
+
+// A tab switch hides the list, rebuilds it with the other tab's rows behind the hidden list and
+// shows it again; the tab already shown is neither hidden nor rebuilt.
+TEST_F(PVPHubParts, TheBattleLogScreensTabSwitchHidesRebuildsAndShowsTheList) {
+    auto log = std::make_shared<QFBattleLog>();
+    for (const bool defender : {true, true, false}) {
+        auto entry = std::make_shared<QFBattleLogEntry>();
+        entry->defender = defender;
+        entry->opponent = std::make_shared<QFOpponentData>();
+        log->AddEntry(entry);
+    }
+    PVPHubController::Instance().BattleLog = log;
+    Engine::GameObject* made = Engine::Instantiate(
+        Engine::Resources::Load(UIPrefabs::Paths.at(PVPBattleLogController::PREFAB_NAME)));
+    auto* screen = made ? made->GetComponent<PVPBattleLogController>() : nullptr;
+    ASSERT_TRUE(screen && screen->list && screen->HideList && screen->ShowList);
+    screen->Populate();
+    EXPECT_EQ(screen->list->mEntryCellList.size(), 2u) << "the screen opens on the defence tab";
+    screen->OnClickDefTab();
+    EXPECT_FALSE(screen->ListHidden);
+    EXPECT_FALSE(screen->HideList->AnyTweenPlaying());
+
+    screen->OnClickOffTab();
+    EXPECT_TRUE(screen->ListHidden);
+    EXPECT_TRUE(screen->HideList->AnyTweenPlaying());
+    EXPECT_EQ(screen->list->mEntryCellList.size(), 2u) << "rebuilt only once hidden";
+    ASSERT_TRUE(world.StepUntil([&] { return !screen->ListHidden; }));
+    EXPECT_EQ(screen->list->mEntryCellList.size(), 1u);
+    EXPECT_TRUE(screen->ShowList->AnyTweenPlaying());
+    PVPHubController::Instance().BattleLog.reset();
+}
+
+// A row shows its opponent's first character as a card in the battle-log mode, without its name
+// and shards; a character the tables do not know leaves the row without a card.
+TEST_F(PVPHubParts, ABattleLogRowShowsTheOpponentsFirstCharacterCard) {
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "O", "a0": "2"}])");
+    PVPBattleLogTileScript* row = panel->battleLogView->Scroller->_CellViewPrefab()
+                                      ->gameObject()
+                                      ->GetComponent<PVPBattleLogTileScript>();
+    ASSERT_TRUE(row && row->OppPortraitBladeGroup && row->OppCharacterTileTemplate);
+    const struct {
+        const char* first;
+        bool card;
+    } cases[] = {{"O", true}, {"Nobody", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Engine::LogCapture log;
+        auto entry = std::make_shared<QFBattleLogEntry>();
+        entry->opponent = std::make_shared<QFOpponentData>();
+        for (const char* id : {c.first, "O"}) {
+            QFOpponentCharacterData character;
+            character.ID = id;
+            character.level = 1;
+            entry->opponent->characterData.push_back(character);
+        }
+        row->Populate(entry);
+        world.Step(); // the earlier card goes at the frame's end
+        Engine::Transform* blade = row->OppPortraitBladeGroup->transform();
+        ASSERT_EQ(blade->childCount(), c.card ? 1 : 0);
+        if (c.card) {
+            auto* card = blade->GetChild(0)->gameObject()->GetComponent<WrestlerTileScript>();
+            ASSERT_NE(card, nullptr);
+            EXPECT_TRUE(card->gameObject()->activeSelf());
+            EXPECT_EQ(card->TileMode, WrestlerTileMode::PVPBattleLog);
+            ASSERT_TRUE(card->Wrestler);
+            EXPECT_EQ(card->Wrestler->ID, "O");
+            EXPECT_FALSE(card->Wrestler->isPlayerOwned);
+            EXPECT_FALSE(card->nameShardGroup->activeSelf());
+        }
+    }
+    CharacterDataManager::Instance().Unload();
 }
 
 TEST_F(PVPHubParts, TheLeagueTileShowsThePlayersLeaguePrizesAndNoneForALeagueTheTournamentDoesNotName) {

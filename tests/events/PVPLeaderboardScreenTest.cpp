@@ -86,13 +86,16 @@ public:
         Engine::DateTime::SetUtcNowSource({});
     }
     PVPLeaderboardList& list() { return *screen->list; }
+    // The tiles the list shows now, top first.
     std::vector<PVPLeaderboardTileScript*> Rows() {
+        world.Step();
         std::vector<PVPLeaderboardTileScript*> rows;
-        for (auto* child : list().ListRoot->transform()->children()) {
-            if (auto* row = child->gameObject()->GetComponent<PVPLeaderboardTileScript>()) {
+        for (auto* cell : list().Scrollers->GetActiveCells()) {
+            if (auto* row = cell->GetComponent<PVPLeaderboardTileScript>(); row && cell->activeSelf()) {
                 rows.push_back(row);
             }
         }
+        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->Entry.rank < b->Entry.rank; });
         return rows;
     }
     bool Logged(const std::string& line) const {
@@ -198,34 +201,53 @@ TEST(PVPLeaderboardController, TheBoardAroundThePlayerGlidesToTheirRowAndADragSt
     BoardScreen w;
     ASSERT_NE(w.screen, nullptr);
     PVPLeaderboardList& list = w.list();
-    list.CellHeight = 100;
+    list.Scrollers->SetTileSize(960, 100);
     list.scrollMoveCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
     list.scrollMoveSpeed = 650;
     // The player's row is the seventh (rank 16 of a board from rank 10).
     list.Show(LeaderboardType::User, Board(12, 16, 10));
     ASSERT_TRUE(w.world.StepUntil([&] { return w.Logged("pvp leaderboard glide 6"); }));
     w.world.Step(10);
-    EXPECT_GT(list.ScrollPosition, 0.0f);
-    EXPECT_LT(list.ScrollPosition, 350.0f) << "on its way";
+    EXPECT_GT(list.ScrollPosition(), 0.0f);
+    EXPECT_LT(list.ScrollPosition(), 350.0f) << "on its way";
     ASSERT_TRUE(w.world.StepUntil([&] { return !list.mMoveScrollToRout.IsRunning(); }));
-    EXPECT_FLOAT_EQ(list.ScrollPosition, 350.0f);
+    EXPECT_FLOAT_EQ(list.ScrollPosition(), 350.0f);
 
     // Back to the top, glide again, and drag part way.
     list.Show(LeaderboardType::User, Board(12, 16, 10));
-    EXPECT_FLOAT_EQ(list.ScrollPosition, 0.0f);
-    ASSERT_TRUE(w.world.StepUntil([&] { return list.ScrollPosition > 50.0f; }));
+    EXPECT_FLOAT_EQ(list.ScrollPosition(), 0.0f);
+    ASSERT_TRUE(w.world.StepUntil([&] { return list.ScrollPosition() > 50.0f; }));
     // The drag starts on the rows, whose forwarder tells the list.
-    auto* forwarder = list.ListRoot->GetComponent<AuxBeginDrag>();
+    auto* forwarder = list.Scrollers->GetComponent<AuxBeginDrag>();
     ASSERT_NE(forwarder, nullptr);
     Engine::PointerEventData drag(nullptr);
     forwarder->OnBeginDrag(drag);
-    const float stopped = list.ScrollPosition;
+    const float stopped = list.ScrollPosition();
     w.world.StepSeconds(1.0f);
-    EXPECT_FLOAT_EQ(list.ScrollPosition, stopped);
+    EXPECT_FLOAT_EQ(list.ScrollPosition(), stopped);
     // The global board does not glide.
     list.Show(LeaderboardType::Global, Board(12, 7));
     w.world.StepSeconds(1.0f);
-    EXPECT_FLOAT_EQ(list.ScrollPosition, 0.0f);
+    EXPECT_FLOAT_EQ(list.ScrollPosition(), 0.0f);
+}
+
+// A board longer than a screenful keeps every row: the glide moves the list itself, and the
+// player's row far down the board comes into view framed.
+TEST(PVPLeaderboardController, ThePlayersRowPastTheFirstScreenfulIsListedAndGlidedTo) {
+    BoardScreen w;
+    ASSERT_NE(w.screen, nullptr);
+    PVPLeaderboardList& list = w.list();
+    list.scrollMoveCurve.reset(); // straight there
+    list.Show(LeaderboardType::User, Board(30, 25));
+    ASSERT_TRUE(w.world.StepUntil([&] { return w.Logged("pvp leaderboard glide 24"); }));
+    EXPECT_EQ(list.mEntryCellList.size(), 30u);
+    const float cell = list.Scrollers->GetTileSize().y;
+    EXPECT_FLOAT_EQ(list.Scrollers->myScroller->ScrollPosition(), (24 - 2.5f) * cell)
+        << "the list itself moved";
+    const auto rows = w.Rows();
+    const auto mine = std::find_if(rows.begin(), rows.end(), [](auto* row) { return row->Entry.rank == 25; });
+    ASSERT_NE(mine, rows.end()) << "the player's row is shown";
+    EXPECT_TRUE((*mine)->YouMark->activeSelf());
 }
 
 TEST(PVPLeaderboardController, TheTitleAndBottomBarFollowTheBoardAndTheSeasonCountsDown) {
@@ -311,7 +333,7 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     world.Step();
     EXPECT_EQ(popup->val_Timer->text(), PVPLeaderboardController::SeasonText(90061));
     EXPECT_EQ(popup->val_Elo->text(), "0");
-    EXPECT_TRUE(popup->tiles.empty());
+    EXPECT_TRUE(popup->mEntryCellList.empty());
     now = now.AddSeconds(90061);
     OrvCore::RJUtils::UpdateServerTime(now);
     world.StepSeconds(1.1f);
@@ -323,11 +345,25 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     popup->StartRoutine(popup->PushRoutine(std::make_shared<UIScreen::ScreenInfo>()));
     world.Step();
     EXPECT_EQ(popup->val_Elo->text(), "120");
-    EXPECT_EQ(popup->tiles.size(), 2u);
-    EXPECT_EQ(popup->centeredIndex, 0) << "the player's league B is listed first";
-    ASSERT_TRUE(popup->tiles[0]->YouObject && popup->tiles[1]->YouObject);
-    EXPECT_TRUE(popup->tiles[0]->YouObject->activeSelf()) << "the player's league is marked";
-    EXPECT_FALSE(popup->tiles[1]->YouObject->activeSelf());
+    EXPECT_EQ(popup->mEntryCellList.size(), 2u);
+    ASSERT_TRUE(popup->mCenterCell);
+    EXPECT_EQ(popup->mCenterCell->Entry->LeaderboardID, "B") << "the player's league B is listed first";
+    // The list gets its cells once the intro is over and 0.3 s have passed.
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(popup->centeredIndex, 0);
+    std::vector<PVPLeagueTileScript*> leagueTiles;
+    for (auto* cell : popup->Scroller->GetActiveCells()) {
+        if (auto* tile = cell->GetComponent<PVPLeagueTileScript>(); tile && cell->activeSelf()) {
+            leagueTiles.push_back(tile);
+        }
+    }
+    ASSERT_EQ(leagueTiles.size(), 2u);
+    int marked = 0;
+    for (auto* tile : leagueTiles) {
+        ASSERT_TRUE(tile->YouObject);
+        marked += tile->YouObject->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 1) << "only the player's league is marked";
     ASSERT_TRUE(popup->val_LeagueName);
     const PVPLeaderboardData* mine = PVPLeaderboardDataManager::Find("B");
     ASSERT_NE(mine, nullptr);

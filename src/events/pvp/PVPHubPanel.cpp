@@ -8,12 +8,17 @@
 #include <utility>
 
 #include "campaign/tables/QuestDataManager.h"
-#include "core/analytics/QFAnalyticsManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/model/QFOpponentData.h"
+#include "characters/tables/RPSDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/RJUtils.h"
 #include "core/ScenicExtensions.h"
 #include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -26,28 +31,29 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
-#include "events/rewards/MilestoneRewardTrack.h"
 #include "events/pvp/PVPRequests.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "events/rewards/MilestoneRewardTrack.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/pvp/QFBattleLog.h"
-#include "characters/model/QFOpponentData.h"
 #include "social/mail/MailManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -204,6 +210,7 @@ void PVPBattleLogTileScript::Populate(std::shared_ptr<QFBattleLogEntry> entry) {
     const PVPLeaderboardData* league =
         opponent ? PVPLeaderboardDataManager::Find(opponent->currentLeagueName) : nullptr;
     SetText(LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
+    ShowOpponentCharacter();
     SetText(RankPoint, std::to_string(Entry->opponentrankpoint));
     SetText(UserRankPoint, std::to_string(Entry->elosnapshot));
     if (FamePointDelta) {
@@ -211,10 +218,67 @@ void PVPBattleLogTileScript::Populate(std::shared_ptr<QFBattleLogEntry> entry) {
         FamePointDelta->SetColor(Entry->rankpointdelta >= 1 ? RankUpColor : RankDownColor);
     }
     UIUtils::SetShown(Stack, !Entry->read);
+    // An unread row wears the badge's "!" form.
+    if (auto* badge = Stack && !Entry->read ? Stack->GetComponent<StackBubbleSpawner>() : nullptr) {
+        badge->SetCount(-1, true);
+    }
     UIUtils::SetShown(RevengeButton, !Entry->revengeId.empty());
 }
 
+void PVPBattleLogTileScript::ShowOpponentCharacter() {
+    UIUtils::DestroyChildren(OppPortraitBladeGroup);
+    const auto& opponent = Entry->opponent;
+    if (!opponent || opponent->characterData.empty() || !OppPortraitBladeGroup || !OppCharacterTileTemplate) {
+        return;
+    }
+    auto item = CharacterItem::Create();
+    try {
+        item->Populate(opponent->characterData.front(), 0, false, true);
+    } catch (const std::exception& error) {
+        // A character this client's tables do not know: the row stays without its tile rather
+        // than the whole log failing.
+        Engine::Debug::LogWarning(std::string("battle log opponent character: ") + error.what());
+        return;
+    }
+    Engine::GameObject* tile =
+        Engine::Instantiate(OppCharacterTileTemplate.Get(), OppPortraitBladeGroup->transform());
+    tile->SetActive(true);
+    if (auto* card = tile->GetComponent<WrestlerTileScript>()) {
+        card->TileMode = WrestlerTileMode::PVPBattleLog;
+        card->Populate(item, false);
+        UIUtils::SetShown(card->nameShardGroup, false);
+    } else if (auto* small = tile->GetComponent<PVPBattleLogTileCharacterTileScript>()) {
+        small->Populate(item);
+    }
+}
+
+void PVPBattleLogTileCharacterTileScript::Populate(const std::shared_ptr<CharacterItem>& characterItem) {
+    if (!characterItem) {
+        return;
+    }
+    if (CharacaterPortrait && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            characterItem->PortraitTextureODL(), CharacaterPortrait.Get(), {}, {}, false, true, {}, 0.25f);
+    }
+    if (CharacaterFrame && SharedSpritesHolder::HasInstance()) {
+        CharacaterFrame->SetColor(
+            SharedSpritesHolder::Instance()->GetGemColor(characterItem->GetMainGemType()));
+    }
+    SetText(Val_Power, std::to_string(characterItem->Talent));
+    UIUtils::ShowIcon(img_ClassIcon, RPSDataManager::HasInstance()
+                                         ? RPSDataManager::Instance().GetIconForClass(characterItem.get())
+                                         : nullptr);
+    UIUtils::ShowIcon(img_TierIcon, WrestlerTileScript::GetTierSprite(characterItem.get()));
+}
+
+void PVPBattleLogTileScript::OnClickBack() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePop();
+    }
+}
+
 void PVPBattleLogTileScript::OnClickRevenge() {
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     Session* session = LiveSession();
     if (!Entry || Entry->revengeId.empty() || !session) {
         return;
@@ -235,6 +299,9 @@ void PVPBattleLogTileScript::OnClickRevenge() {
             if (row->opponent) {
                 row->opponent->elo = row->elosnapshot;
             }
+            // The battle log screen gives way to the revenge's pre-match. A row on the hub's own
+            // tab keeps the hub: popping it would leave the player outside PVP when they back out
+            // of the pre-match, with the log they came from gone.
             if (UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
                 !dynamic_cast<PVPHubPanel*>(UIManager::Instance()->TopScreen())) {
                 UIManager::Instance()->QueuePop();
@@ -249,24 +316,35 @@ void PVPBattleLogTileScript::OnClickRevenge() {
 
 void PVPBattleLogList::Populate() {
     const auto& log = PVPHubController::Instance().BattleLog;
-    int wins = 0, losses = 0, cells = 0;
+    int wins = 0, losses = 0;
     std::vector<bool> results;
+    // Without a row list the cells stay as they were.
     if (log && log->Entries) {
-        UIUtils::DestroyChildren(ListRoot);
+        mEntryCellList.clear();
         for (const auto& row : *log->Entries) {
             if (DefenceOnly && *DefenceOnly != row->defender) {
                 continue;
             }
-            ++cells;
             (row->win ? wins : losses) += 1;
             results.push_back(row->win);
-            if (ListRoot && RowTemplate && cells <= 10) {
-                auto* tile = ScenicExtensions::InstantiateAsChild(ListRoot.Get(), RowTemplate.Get());
-                tile->gameObject()->SetActive(true);
-                tile->Populate(row);
-            }
+            auto cell = std::make_shared<PVPBattleLogTileCell>();
+            cell->Entry = row;
+            cell->DataPopulateCallback = [](ScrollerTileCellView*, ScrollerDataBase* data,
+                                            Engine::GameObject* obj) {
+                auto* shown = dynamic_cast<PVPBattleLogTileCell*>(data);
+                auto* tile = obj ? obj->GetComponent<PVPBattleLogTileScript>() : nullptr;
+                if (shown && tile) {
+                    tile->Populate(shown->Entry);
+                }
+            };
+            mEntryCellList.push_back(std::move(cell));
         }
     }
+    if (Scroller) {
+        Scroller->SetData(ScrollerController::Records(mEntryCellList.begin(), mEntryCellList.end()));
+        Scroller->Reset();
+    }
+    const std::size_t cells = mEntryCellList.size();
     for (std::size_t i = 0; i < greenChecks.size(); ++i) {
         UIUtils::SetShown(greenChecks[i], i < results.size() && results[i]);
         if (i < redXs.size()) {

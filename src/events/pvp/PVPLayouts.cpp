@@ -17,6 +17,7 @@
 #include "events/pvp/PVPScreens.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "events/rewards/MilestoneRewardTrackLayout.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
@@ -45,6 +46,7 @@ using namespace ScreenLayout;
     Register<PVPLeaderboardRewardController>("OnClickInfo", &PVPLeaderboardRewardController::OnClickInfo);
     Register<PVPLeagueTileScript>("OnClickPrizes", &PVPLeagueTileScript::OnClickPrizes);
     Register<PVPBattleLogTileScript>("OnClickRevenge", &PVPBattleLogTileScript::OnClickRevenge);
+    Register<PVPBattleLogTileScript>("OnClickBack", &PVPBattleLogTileScript::OnClickBack);
     Register<PVPBattleLogList>("OnClickImproveKarts", &PVPBattleLogList::OnClickImproveKarts);
     Register<PVPLeaderboardList>("OnClickGlobal", &PVPLeaderboardList::OnClickGlobal);
     Register<PVPLeaderboardList>("OnClickFindMe", &PVPLeaderboardList::OnClickFindMe);
@@ -124,6 +126,27 @@ PVPLeagueTileScript* BuildLeagueTile(Engine::Transform* parent, Engine::Vector2 
     return tile;
 }
 
+// The opponent's character card of a battle-log row: portrait, class band and icons; its name and
+// shards are hidden on the row.
+Engine::GameObject* BuildOpponentCard(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("OppCharacterTile", parent, {0, 0}, {90, 100});
+    auto* card = root->AddComponent<WrestlerTileScript>();
+    Engine::Transform* t = root->transform();
+    card->ClassColorize.emplace_back(Paint(Box("ClassBand", t, {0, 45}, {90, 10}), Engine::Color::white()));
+    card->WrestlerPortrait.Reset(Paint(Box("Portrait", t, {0, -5}, {80, 80}), Engine::Color::white()));
+    card->WrestlerPortrait->SetEnabled(false);
+    card->classIcon.Reset(Paint(Box("ClassIcon", t, {-30, 25}, {24, 24}), Engine::Color::white()));
+    card->classIcon->SetEnabled(false);
+    card->img_TierIcon.Reset(Paint(Box("Tier", t, {30, 25}, {28, 24}), Engine::Color::white()));
+    card->img_TierIcon->SetEnabled(false);
+    Engine::GameObject* nameShards = Box("NameShards", t, {0, -40}, {90, 20});
+    card->nameShardGroup.Reset(nameShards);
+    card->val_Name.Reset(Label(nameShards, "", 16));
+    nameShards->SetActive(false);
+    root->SetActive(false);
+    return root;
+}
+
 PVPBattleLogTileScript* BuildLogRow(Engine::Transform* parent) {
     Engine::GameObject* root = Box("BattleLogRow", parent, {0, 0}, {960, 110});
     Paint(root, kPanel);
@@ -137,16 +160,21 @@ PVPBattleLogTileScript* BuildLogRow(Engine::Transform* parent) {
     row->LoseGroup.Reset(lose);
     row->WinLossText.Reset(Text("WinLoss", t, {-320, 25}, {180, 44}, 26));
     row->BattleDayTime.Reset(Text("Age", t, {-320, -25}, {180, 40}, 20));
-    row->PlayerName.Reset(Text("Opponent", t, {-90, 25}, {280, 44}, 28));
-    row->LeagueName.Reset(Text("League", t, {-90, -25}, {280, 40}, 22));
-    row->RankPoint.Reset(Text("OpponentElo", t, {100, 25}, {120, 44}, 26));
-    row->UserRankPoint.Reset(Text("MyElo", t, {100, -25}, {120, 40}, 22));
-    row->FamePointDelta.Reset(Text("Delta", t, {220, 0}, {110, 50}, 28));
+    // The opponent's first character, between the result and the opponent's name.
+    Engine::GameObject* blade = Box("OppPortrait", t, {-180, 0}, {90, 100});
+    row->OppPortraitBladeGroup.Reset(blade);
+    row->OppCharacterTileTemplate.Reset(BuildOpponentCard(t));
+    row->PlayerName.Reset(Text("Opponent", t, {-30, 25}, {190, 44}, 26));
+    row->LeagueName.Reset(Text("League", t, {-30, -25}, {190, 40}, 22));
+    row->RankPoint.Reset(Text("OpponentElo", t, {120, 25}, {100, 44}, 26));
+    row->UserRankPoint.Reset(Text("MyElo", t, {120, -25}, {100, 40}, 22));
+    row->FamePointDelta.Reset(Text("Delta", t, {230, 0}, {100, 50}, 28));
     Engine::Button* revenge =
-        KeyButton("RevengeButton", t, {370, 0}, {180, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
+        KeyButton("RevengeButton", t, {375, 0}, {160, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
     row->RevengeButton.Reset(revenge->gameObject());
-    Engine::GameObject* badge = Box("Unread", t, {460, 40}, {30, 30});
-    Paint(badge, Engine::Color(1, 0.3f, 0.2f));
+    row->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    Engine::GameObject* badge = Box("Unread", t, {460, 40}, {25, 25});
+    badge->AddComponent<StackBubbleSpawner>();
     row->Stack.Reset(badge);
     return row;
 }
@@ -183,15 +211,16 @@ PVPLeaderboardTileScript* BuildBoardRow(Engine::Transform* parent) {
     return row;
 }
 
-Engine::GameObject* Column(const char* name, Engine::Transform* parent, Engine::Vector2 at,
-                           Engine::Vector2 size) {
-    Engine::GameObject* list = Box(name, parent, at, size);
-    auto* layout = list->AddComponent<Engine::VerticalLayoutGroup>();
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandHeight(false);
-    layout->SetSpacing(8);
-    return list;
+// A recycling list of one cell template (set by the caller) whose cells are tileSize apart.
+ScrollerController* RecyclingList(const char* name, Engine::Transform* parent, Engine::Vector2 at,
+                                  Engine::Vector2 size, Engine::Vector2 tileSize) {
+    Engine::GameObject* listObject = Box(name, parent, at, size);
+    listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* list = listObject->AddComponent<Engine::ListView>();
+    auto* scroller = listObject->AddComponent<ScrollerController>();
+    scroller->myScroller.Reset(list);
+    scroller->SetTileSize(tileSize);
+    return scroller;
 }
 
 // The board buttons, for a screen that shows some of them by board.
@@ -220,10 +249,14 @@ PVPLeaderboardList* BuildBoardList(Engine::GameObject* holder, Engine::Vector2 a
     list->RewardsButtonRoot.Reset(
         KeyButton("Prizes", t, {at.x + 330, at.y - 70}, {240, 56}, "!!PVP_BUTTON_PRIZES", list, "OnClickPrizes")
             ->gameObject());
-    Engine::GameObject* rows = Column("Rows", t, {at.x, at.y - 110 - height / 2}, {960, height});
+    constexpr float kBoardRowHeight = 80;
+    ScrollerController* scroller =
+        RecyclingList("Rows", t, {at.x, at.y - 110 - height / 2}, {960, height}, {960, kBoardRowHeight + 8});
+    Engine::GameObject* rows = scroller->gameObject();
     // A drag on the rows stops the glide to the player's row.
     rows->AddComponent<AuxBeginDrag>();
-    list->ListRoot.Reset(rows);
+    list->Scrollers.Reset(scroller);
+    list->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     list->boardHideTween.Reset(Fade(rows, t, "BoardHideTween", false, 0.15f, false));
     list->boardShowTween.Reset(Fade(rows, t, "BoardShowTween", true, 0.15f, false));
     // Eases in and out on its way to the player's row.
@@ -233,8 +266,9 @@ PVPLeaderboardList* BuildBoardList(Engine::GameObject* holder, Engine::Vector2 a
     empty->SetActive(false);
     list->EmptyListObject.Reset(empty);
     PVPLeaderboardTileScript* row = BuildBoardRow(t);
+    row->gameObject()->AddComponent<ScrollerTileCellView>();
     row->gameObject()->SetActive(false);
-    list->RowTemplate.Reset(row);
+    scroller->SetCellViewPrefab(row->gameObject());
     return list;
 }
 
@@ -260,14 +294,18 @@ PVPBattleLogList* BuildLogList(Engine::GameObject* holder, Engine::Vector2 at, f
         Engine::GameObject* badge = Box("KartsBadge", improve->transform(), {70, 25}, {25, 25});
         list->kartsStackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
     }
-    list->ListRoot.Reset(Column("Rows", t, {at.x, at.y - 60 - height / 2}, {960, height}));
+    constexpr float kLogRowHeight = 110;
+    ScrollerController* scroller =
+        RecyclingList("Rows", t, {at.x, at.y - 60 - height / 2}, {960, height}, {960, kLogRowHeight + 8});
+    list->Scroller.Reset(scroller);
     Engine::GameObject* empty = Box("Empty", t, {at.x, at.y - 150}, {800, 60});
     KeyLabel(empty, "!!PVP_BATTLE_LOG_EMPTY", 28);
     empty->SetActive(false);
     list->EmptyListObject.Reset(empty);
     PVPBattleLogTileScript* row = BuildLogRow(t);
+    row->gameObject()->AddComponent<ScrollerTileCellView>();
     row->gameObject()->SetActive(false);
-    list->RowTemplate.Reset(row);
+    scroller->SetCellViewPrefab(row->gameObject());
     return list;
 }
 
@@ -331,7 +369,8 @@ Engine::GameObject* BuildHub() {
     rewards->SetActive(false);
     screen->RewardsTab_Root.Reset(rewards);
     Engine::GameObject* log = Box("BattleLogTab", top, {0, -500}, {1000, 600});
-    screen->battleLogView.Reset(BuildLogList(log, {0, 250}, 460, true));
+    // The rows stop above the chat strip.
+    screen->battleLogView.Reset(BuildLogList(log, {0, 250}, 300, true));
     log->SetActive(false);
     screen->BattleLogTab_Root.Reset(log);
     Engine::GameObject* board = Box("LeaderboardTab", top, {0, -500}, {1000, 600});
@@ -406,6 +445,9 @@ Engine::GameObject* BuildBattleLog() {
               "OnClickDefTab");
     Engine::GameObject* body = Box("Log", root->transform(), {0, -100}, {1000, 1200});
     screen->list.Reset(BuildLogList(body, {0, 550}, 1000, false));
+    Engine::GameObject* rows = screen->list->Scroller->gameObject();
+    screen->HideList.Reset(Fade(rows, root->transform(), "HideList", false, 0.15f, false));
+    screen->ShowList.Reset(Fade(rows, root->transform(), "ShowList", true, 0.15f, false));
     return root;
 }
 
@@ -424,14 +466,18 @@ Engine::GameObject* BuildLeagueRewards() {
     Engine::Button* info = MakeButton("Info", content->transform(), {430, 480}, {60, 50}, "i");
     info->onClick.AddPersistentListener(screen, "OnClickInfo");
     screen->toolTipRoot.Reset(info->gameObject());
-    screen->ListRoot.Reset(Column("Leagues", content->transform(), {0, -50}, {920, 1050}));
+    constexpr float kLeagueHeight = 260;
+    ScrollerController* scroller =
+        RecyclingList("Leagues", content->transform(), {0, -50}, {920, 1050}, {900, kLeagueHeight + 10});
     PVPLeagueTileScript* tile = BuildLeagueTile(content->transform(), {0, 0});
     Engine::GameObject* you = Box("You", tile->transform(), {-420, 100}, {40, 40});
     Paint(you, Engine::Color(1, 0.8f, 0.2f));
     you->SetActive(false);
     tile->YouObject.Reset(you);
+    tile->gameObject()->AddComponent<ScrollerTileCellView>();
     tile->gameObject()->SetActive(false);
-    screen->TileTemplate.Reset(tile);
+    scroller->SetCellViewPrefab(tile->gameObject());
+    screen->Scroller.Reset(scroller);
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     return root;
@@ -446,16 +492,12 @@ Engine::GameObject* BuildMilestones() {
     screen->showCloseButton = true;
     screen->FamePoint.Reset(Text("Fame", content->transform(), {-220, 480}, {400, 60}, 36));
     screen->TournamentEndDate.Reset(Text("TournamentEnd", content->transform(), {230, 480}, {440, 50}, 26));
-    Engine::GameObject* listObject = Box("Milestones", content->transform(), {0, -40}, {920, 900});
-    listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
-    auto* list = listObject->AddComponent<Engine::ListView>();
-    auto* scroller = listObject->AddComponent<ScrollerController>();
-    scroller->myScroller.Reset(list);
     constexpr float kRowHeight = 180;
+    ScrollerController* scroller =
+        RecyclingList("Milestones", content->transform(), {0, -40}, {920, 900}, {840, kRowHeight + 10});
     PVPMilestoneRewardTileScript* tile = PVPMilestoneRewardTileScript::BuildTemplate(content->transform(), kRowHeight);
     tile->gameObject()->AddComponent<ScrollerTileCellView>();
     scroller->SetCellViewPrefab(tile->gameObject());
-    scroller->SetTileSize(840, kRowHeight + 10);
     screen->Scroller.Reset(scroller);
     screen->MilestoneRewardRoot.Reset(content);
     screen->frameRoot.Reset(frameRoot);

@@ -29,6 +29,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatScreen.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -77,6 +78,12 @@ std::string MyPlayerId() {
         return PlayerInfoScript::Instance()->SaveData.PlayerData->ID;
     }
     return AllianceManager::LocalPlayerId();
+}
+
+void DefaultBackground() {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
 }
 
 } // namespace
@@ -138,16 +145,19 @@ void PVPLeaderboardTileScript::OnClick() {
 
 void PVPLeaderboardList::Awake() {
     Engine::Ref<PVPLeaderboardList> self(this);
+    // Every board the bus raises is shown, also one the other view or the hub asked for; only
+    // the feud's boards, which the bus never raises, keep their list until the player leaves them.
     token_ = PVPHubController::onProcessLeaderboard.Subscribe(
         [self](LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
-            if (self && type == self->Shown) {
+            if (self && self->Shown != LeaderboardType::FeudFaction &&
+                self->Shown != LeaderboardType::FeudMember) {
                 self->Show(type, board);
             }
         });
 }
 
 void PVPLeaderboardList::Start() {
-    dragStart_.Reset(ListRoot ? ListRoot->GetComponent<AuxBeginDrag>() : nullptr);
+    dragStart_.Reset(Scrollers ? Scrollers->GetComponent<AuxBeginDrag>() : nullptr);
     if (AuxBeginDrag* forwarder = dragStart_.Get()) {
         Engine::Ref<PVPLeaderboardList> self(this);
         dragToken_ = forwarder->onBeginDrag.Subscribe([self](Engine::PointerEventData&) {
@@ -191,6 +201,7 @@ void PVPLeaderboardList::Request(LeaderboardType type) {
 
 void PVPLeaderboardList::OnClickGlobal() {
     StopMoveScrollTo();
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     TileMode = LeaderboardTileMode::Leaderboard;
     Engine::Ref<PVPLeaderboardList> self(this);
     BoardHide([self] {
@@ -241,6 +252,7 @@ void PVPLeaderboardList::OnClickFaction() {
         }
         return;
     }
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     StopMoveScrollTo();
     TileMode = LeaderboardTileMode::Leaderboard;
     Engine::Ref<PVPLeaderboardList> self(this);
@@ -314,23 +326,57 @@ float PVPLeaderboardList::ScrollTo(const QFLeaderboard& board, float cellHeight)
 }
 
 void PVPLeaderboardList::DrawRows(const char* modeName) {
-    UIUtils::DestroyChildren(ListRoot);
     const std::string me = MyPlayerId();
     const QFLeaderboardEntry* mine = Board ? Board->MyRow(me) : nullptr;
-    int shown = 0;
-    if (Board && ListRoot && RowTemplate) {
+    mEntryCellList.clear();
+    Engine::Ref<PVPLeaderboardList> self(this);
+    if (Board) {
         for (const QFLeaderboardEntry& row : Board->leaderboard) {
-            auto* tile = ScenicExtensions::InstantiateAsChild(ListRoot.Get(), RowTemplate.Get());
-            tile->gameObject()->SetActive(true);
-            tile->Populate(ShownRow(row), &row == mine, TileMode);
-            if (++shown >= 12) {
-                break;
-            }
+            auto cell = std::make_shared<PVPLeaderboardTileCell>();
+            cell->Entry = ShownRow(row);
+            cell->isMyself = &row == mine;
+            cell->DataPopulateCallback = [self](ScrollerTileCellView* view, ScrollerDataBase* data,
+                                                Engine::GameObject* obj) {
+                if (self) {
+                    self->PopulateLeaderboardEntryTile(view, data, obj);
+                }
+            };
+            mEntryCellList.push_back(std::move(cell));
         }
+    }
+    if (Scrollers) {
+        Scrollers->SetData(ScrollerController::Records(mEntryCellList.begin(), mEntryCellList.end()));
+        Scrollers->Reset();
     }
     UIUtils::SetShown(EmptyListObject, !Board || Board->leaderboard.empty());
     Engine::Journey::Log(std::string("pvp leaderboard mode ") + modeName + " rows " +
                          std::to_string(Board ? Board->leaderboard.size() : 0));
+}
+
+void PVPLeaderboardList::PopulateLeaderboardEntryTile(ScrollerTileCellView*, ScrollerDataBase* data,
+                                                      Engine::GameObject* obj) {
+    auto* cell = dynamic_cast<PVPLeaderboardTileCell*>(data);
+    auto* tile = obj ? obj->GetComponent<PVPLeaderboardTileScript>() : nullptr;
+    if (cell && tile) {
+        tile->Populate(cell->Entry, cell->isMyself, TileMode);
+    }
+}
+
+float PVPLeaderboardList::ScrollPosition() const {
+    return Scrollers ? Scrollers->GetScrollerPos() : 0.0f;
+}
+
+void PVPLeaderboardList::SetScrollPosition(float position) {
+    if (Scrollers) {
+        Scrollers->SetScrollerPos(position);
+    }
+}
+
+float PVPLeaderboardList::CellHeight(int dataIndex) const {
+    if (!Scrollers || !Scrollers->myScroller) {
+        return 0;
+    }
+    return Scrollers->GetCellViewHeight(*Scrollers->myScroller, dataIndex);
 }
 
 void PVPLeaderboardList::Show(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
@@ -341,8 +387,8 @@ void PVPLeaderboardList::Show(LeaderboardType type, const std::shared_ptr<QFLead
         onBoardShown(type);
     }
     UIUtils::SetShown(RewardsButtonRoot, !rewardsOnGlobalOnly || type == LeaderboardType::Global);
-    // A new board starts at its top; the board around the player glides to the player's row.
-    ScrollPosition = 0;
+    // A new board starts at its top (the list's reset); the board around the player glides to
+    // the player's row.
     SetText(MyRankText, board && board->myrank > 0 ? OrvLocalization::GetOrdinalNumber(board->myrank)
                                                    : OrvLocalization::Get("!!PVP_UNRANKED"));
     Engine::Journey::Log(std::string("pvp leaderboard ") + BoardName(type) + " rows " +
@@ -358,7 +404,6 @@ void PVPLeaderboardList::ShowFeud(LeaderboardType type, const std::shared_ptr<QF
     Shown = type;
     TileMode = type == LeaderboardType::FeudFaction ? LeaderboardTileMode::FeudFaction
                                                     : LeaderboardTileMode::FeudMember;
-    ScrollPosition = 0;
     SetText(MyRankText, board && board->myrank > 0 ? OrvLocalization::GetOrdinalNumber(board->myrank)
                                                    : OrvLocalization::Get("!!PVP_UNRANKED"));
     DrawRows(ModeName(TileMode));
@@ -396,7 +441,7 @@ void PVPLeaderboardList::MoveScrollToPlayer() {
     for (std::size_t i = 0; i < Board->leaderboard.size(); ++i) {
         if (Board->leaderboard[i].rank == Board->myrank) {
             Engine::Journey::Log("pvp leaderboard glide " + std::to_string(i));
-            MoveScrollTo(ScrollTo(*Board, CellHeight));
+            MoveScrollTo(ScrollTo(*Board, CellHeight(int(i))));
             return;
         }
     }
@@ -404,9 +449,9 @@ void PVPLeaderboardList::MoveScrollToPlayer() {
 
 void PVPLeaderboardList::MoveScrollTo(float destY) {
     StopMoveScrollTo();
-    const float start = ScrollPosition;
+    const float start = ScrollPosition();
     if (!scrollMoveCurve || scrollMoveSpeed <= 0) {
-        ScrollPosition = destY;
+        SetScrollPosition(destY);
         return;
     }
     mMoveScrollToRout = StartRoutine(MoveScrollToRoutine(start, destY), "MoveScrollTo");
@@ -418,10 +463,11 @@ Engine::Routine PVPLeaderboardList::MoveScrollToRoutine(float start, float destY
     while (elapsed < duration) {
         elapsed += Engine::Time::deltaTime();
         const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
-        ScrollPosition = start + (destY - start) * scrollMoveCurve->Evaluate(t);
+        SetScrollPosition(start + (destY - start) * scrollMoveCurve->Evaluate(t));
         co_await Engine::NextFrame{};
     }
-    ScrollPosition = destY;
+    SetScrollPosition(destY);
+    mMoveScrollToRout = {};
 }
 
 void PVPLeaderboardList::StopMoveScrollTo() {
@@ -460,6 +506,7 @@ void PVPLeaderboardController::Setup() {
 }
 
 Engine::Routine PVPLeaderboardController::PushRoutine(InfoPtr info) {
+    DefaultBackground();
     UIUtils::SetShown(LeagueTitleObject, false);
     UIUtils::SetShown(BottomMenuObject, false);
     UIUtils::SetShown(FeudMenuObject, false);
@@ -481,9 +528,7 @@ Engine::Routine PVPLeaderboardController::PushRoutine(InfoPtr info) {
     if (leagueTile) {
         leagueTile->ResetToHidden();
     }
-    if (list) {
-        list->Request(LeaderboardType::Global);
-    }
+    co_await Engine::NextFrame{};
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
@@ -510,10 +555,15 @@ void PVPLeaderboardController::SetTopBars() const {
 void PVPLeaderboardController::PostPush() {
     UIScreen::PostPush();
     SetTopBars();
+    // The first board is asked for once the screen is in place.
+    if (list) {
+        list->Request(LeaderboardType::Global);
+    }
 }
 
 void PVPLeaderboardController::OnFocus() {
     UIScreen::OnFocus();
+    DefaultBackground();
     SetTopBars();
 }
 

@@ -20,11 +20,13 @@
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
 #include "social/mail/MailManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
@@ -39,6 +41,20 @@ using OrvCore::OrvLocalization;
 void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
     if (label) {
         label->SetText(text);
+    }
+}
+
+void ClearGlobalBackground() {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
+}
+
+// Gems, the campaign's and the tournament's energy, coins, and the rank XP on push only.
+void SetBattleLogBars(bool withXP) {
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->SetCurrencyBars(false, false, true, true, true, false, false, false,
+                                                       withXP, "", true);
     }
 }
 
@@ -61,17 +77,21 @@ void ReleaseJumpShade(const UIScreen::InfoPtr& info) {
 // ---- battle log ----------------------------------------------------------------------------------------
 
 Engine::Routine PVPBattleLogController::PushRoutine(InfoPtr info) {
+    ClearGlobalBackground();
     Populate();
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
 void PVPBattleLogController::PostPush() {
     UIScreen::PostPush();
+    SetBattleLogBars(true);
     BottomTitle("!!NAV_TITLE_BATTLE_LOG");
 }
 
 void PVPBattleLogController::OnFocus() {
     UIScreen::OnFocus();
+    ClearGlobalBackground();
+    SetBattleLogBars(false);
     BottomTitle("!!NAV_TITLE_BATTLE_LOG");
 }
 
@@ -80,20 +100,40 @@ void PVPBattleLogController::Populate() {
         list->DefenceOnly = CurrentTab == BattleLogCurTab::Def;
         list->Populate();
     }
+    if (ListHidden) {
+        ListHidden = false;
+        if (ShowList) {
+            ShowList->Play();
+        }
+    }
+}
+
+void PVPBattleLogController::SwitchTab(BattleLogCurTab tab) {
+    if (CurrentTab == tab) {
+        return;
+    }
+    CurrentTab = tab;
+    ListHidden = true;
+    // The list is rebuilt behind the hidden list, then shown again.
+    Engine::Ref<PVPBattleLogController> self(this);
+    const auto rebuild = [self] {
+        if (self) {
+            self->Populate();
+        }
+    };
+    if (HideList) {
+        UITweenController::PlayThen(HideList.Get(), this, rebuild);
+    } else {
+        rebuild();
+    }
 }
 
 void PVPBattleLogController::OnClickOffTab() {
-    if (CurrentTab != BattleLogCurTab::Off) {
-        CurrentTab = BattleLogCurTab::Off;
-        Populate();
-    }
+    SwitchTab(BattleLogCurTab::Off);
 }
 
 void PVPBattleLogController::OnClickDefTab() {
-    if (CurrentTab != BattleLogCurTab::Def) {
-        CurrentTab = BattleLogCurTab::Def;
-        Populate();
-    }
+    SwitchTab(BattleLogCurTab::Def);
 }
 
 // ---- league rewards ------------------------------------------------------------------------------------
@@ -126,26 +166,29 @@ Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
         StopRoutine("UpdateSeasonEndTimer");
         StartRoutine(UpdateSeasonEndTimer(), "UpdateSeasonEndTimer");
     }
-    UIUtils::DestroyChildren(ListRoot);
-    tiles.clear();
+    mEntryCellList.clear();
+    mCenterCell.reset();
     // Without the player's PVP record there is no league to place them in: no list.
-    if (record && tournament && tournament->LeaderboardReward && ListRoot && TileTemplate) {
+    if (record && tournament && tournament->LeaderboardReward) {
+        Engine::Ref<PVPLeaderboardRewardController> self(this);
         // The best league first.
         const auto& entries = tournament->LeaderboardReward->Entries;
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-            auto* tile = ScenicExtensions::InstantiateAsChild(ListRoot.Get(), TileTemplate.Get());
-            tile->gameObject()->SetActive(true);
-            tile->Populate(it->LeaderboardLeague, false);
-            tile->PopulateRewards(it->RewardEntries);
-            tile->LeaderboardButtonSetVisible(false);
-            tile->PrizesButtonSetEnabled(false);
-            const bool mine = it->LeaderboardLeague && it->LeaderboardLeague->ID() == playerLeague;
-            UIUtils::SetShown(tile->YouObject, mine);
-            if (mine) {
-                centeredIndex = int(tiles.size());
+            auto cell = std::make_shared<PVPLeaderboardRewardTileCell>();
+            cell->Entry = &*it;
+            cell->DataPopulateCallback = [self](ScrollerTileCellView* view, ScrollerDataBase* data,
+                                                Engine::GameObject* obj) {
+                if (self) {
+                    self->PopulateLeaderboardRewardEntryTile(view, data, obj);
+                }
+            };
+            if (it->LeaderboardID == playerLeague) {
+                mCenterCell = cell;
             }
-            tiles.emplace_back(tile);
+            mEntryCellList.push_back(std::move(cell));
         }
+        StopRoutine("DoCenterOnCell");
+        StartRoutine(DoCenterOnCell(), "DoCenterOnCell");
     }
     ReleaseJumpShade(info);
     co_await PopupContentScreen::PushRoutine(std::move(info));
@@ -175,16 +218,73 @@ Engine::Routine PVPLeaderboardRewardController::UpdateSeasonEndTimer() {
     }
 }
 
+Engine::Routine PVPLeaderboardRewardController::PopRoutine() {
+    StopRoutine("DoCenterOnCell");
+    co_await Engine::NextFrame{};
+    co_await PopupContentScreen::PopRoutine();
+}
+
+void PVPLeaderboardRewardController::PopulateLeaderboardRewardEntryTile(ScrollerTileCellView*,
+                                                                        ScrollerDataBase* data,
+                                                                        Engine::GameObject* obj) {
+    auto* cell = dynamic_cast<PVPLeaderboardRewardTileCell*>(data);
+    auto* tile = obj ? obj->GetComponent<PVPLeagueTileScript>() : nullptr;
+    if (!cell || !cell->Entry || !tile) {
+        return;
+    }
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    const std::string playerLeague = record ? record->leagueID : std::string("Unranked");
+    tile->Populate(cell->Entry->LeaderboardLeague, false);
+    tile->PopulateRewards(cell->Entry->RewardEntries);
+    tile->LeaderboardButtonSetVisible(false);
+    tile->PrizesButtonSetEnabled(false);
+    UIUtils::SetShown(tile->YouObject, cell->Entry->LeaderboardID == playerLeague);
+}
+
+Engine::Routine PVPLeaderboardRewardController::DoCenterOnCell() {
+    if (IntroTween) {
+        co_await Engine::NextFrame{};
+        while (IntroTween && IntroTween->AnyTweenPlaying()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    co_await Engine::WaitForSeconds{0.3f};
+    if (Scroller) {
+        Scroller->SetData(ScrollerController::Records(mEntryCellList.begin(), mEntryCellList.end()));
+        Scroller->Reset();
+    }
+    for (std::size_t i = 0; i < mEntryCellList.size(); ++i) {
+        if (mEntryCellList[i] == mCenterCell) {
+            CentreOn(i);
+        }
+    }
+}
+
+void PVPLeaderboardRewardController::CentreOn(std::size_t index) {
+    if (Scroller) {
+        Scroller->CenteringCell(mEntryCellList[index].get());
+    }
+    centeredIndex = int(index);
+}
+
 bool PVPLeaderboardRewardController::StartCenteringCell(const std::string& leagueId) {
-    const auto& tournament = PVPHubController::Instance().ActiveTournament;
-    if (!tournament || !tournament->LeaderboardReward || tiles.empty()) {
+    StopRoutine("DoCenterOnCell");
+    std::size_t found = mEntryCellList.size();
+    for (std::size_t i = 0; i < mEntryCellList.size(); ++i) {
+        if (mEntryCellList[i]->Entry && mEntryCellList[i]->Entry->LeaderboardID == leagueId) {
+            found = i;
+            break;
+        }
+    }
+    if (found == mEntryCellList.size()) {
         return false;
     }
-    const auto at = tournament->LeaderboardReward->PositionOfLeague(leagueId);
-    if (!at) {
-        return false;
+    if (Scroller) {
+        Scroller->SetData(ScrollerController::Records(mEntryCellList.begin(), mEntryCellList.end()));
+        Scroller->Reset();
     }
-    centeredIndex = std::max(int(tournament->LeaderboardReward->Entries.size()) - 2 - *at, 0);
+    // The league below the one above it, so both show.
+    CentreOn(found > 0 ? found - 1 : 0);
     return true;
 }
 

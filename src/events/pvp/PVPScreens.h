@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -29,7 +30,9 @@ class Button;
 class Image;
 class TextLabel;
 } // namespace Engine
+class CharacterItem;
 class MailData;
+class PVPLeaderboardEntry;
 class MilestoneRewardTrack;
 class PVPLeaderboardData;
 class PVPMilestoneRewardTileScript;
@@ -72,19 +75,37 @@ public:
     void OnClickPrizes();
 };
 
-// A battle-log row: result, age, opponent, rank points and the revenge button.
+// A small character tile: portrait, class colour, power, class and tier icons.
+class PVPBattleLogTileCharacterTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Image> CharacaterPortrait, CharacaterFrame, img_ClassIcon, img_TierIcon;
+    Engine::Ref<Engine::TextLabel> Val_Power;
+    void Populate(const std::shared_ptr<CharacterItem>& characterItem);
+};
+
+// A battle-log row: result, age, opponent with their first character, rank points and the revenge
+// button.
 class PVPBattleLogTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> BattleDayTime, FamePointDelta, WinLossText, PlayerName, LeagueName,
         RankPoint, UserRankPoint;
     Engine::Ref<Engine::GameObject> WinGroup, LoseGroup, RevengeButton, Stack;
+    // Where the opponent's first character goes, and its tile's template (a character card; a
+    // template with the small character tile instead gets that).
+    Engine::Ref<Engine::GameObject> OppPortraitBladeGroup, OppCharacterTileTemplate;
     Engine::Color RankUpColor{0.3f, 0.85f, 0.4f}, RankDownColor{0.9f, 0.3f, 0.3f};
+    OrvCore::OrvSoundPlayer::Clip clickSound;
     std::shared_ptr<QFBattleLogEntry> Entry;
 
     void Populate(std::shared_ptr<QFBattleLogEntry> entry);
     void OnClickRevenge();
+    // The row template's back button: the top screen goes.
+    void OnClickBack();
     // "+12" for a gain, the plain number otherwise.
     static std::string DeltaText(int delta);
+
+private:
+    void ShowOpponentCharacter();
 };
 
 // How a board row shows its points: PVP rank points, the feud's scores, or the top players' own.
@@ -115,20 +136,27 @@ public:
     void OnClick();
 };
 
+// One row of a board in the recycling list.
+class PVPLeaderboardTileCell : public ScrollerDataBase {
+public:
+    QFLeaderboardEntry Entry;
+    bool isMyself = false;
+};
+
 // What the leaderboard screen and the hub's leaderboard tab share: the boards, the rows, the
 // board's show and hide, and the glide to the player's row.
 class PVPLeaderboardList : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::GameObject> ListRoot, EmptyListObject;
-    Engine::Ref<PVPLeaderboardTileScript> RowTemplate;
+    Engine::Ref<Engine::GameObject> EmptyListObject;
+    // The recycling list of the rows: one cell per row, tiles only for the rows in view.
+    Engine::Ref<ScrollerController> Scrollers;
+    std::vector<std::shared_ptr<PVPLeaderboardTileCell>> mEntryCellList;
+    OrvCore::OrvSoundPlayer::Clip clickSound;
     Engine::Ref<Engine::TextLabel> MyRankText;
     Engine::Ref<UITweenController> boardShowTween, boardHideTween;
     LeaderboardType Shown = LeaderboardType::Global;
     LeaderboardTileMode TileMode = LeaderboardTileMode::Leaderboard;
     std::shared_ptr<QFLeaderboard> Board;
-    float CellHeight = 90;
-    // Where the list is scrolled to; the glide moves it to the player's row.
-    float ScrollPosition = 0;
     std::optional<Engine::AnimationCurve> scrollMoveCurve;
     float scrollMoveSpeed = 650;
     Engine::RoutineHandle mMoveScrollToRout;
@@ -151,6 +179,14 @@ public:
     void OnClickPrizes();
     // A drag on the list stops the glide where it is.
     void OnBeginDrag() { StopMoveScrollTo(); }
+    // Where the list is scrolled to (0 without a list); the glide moves it to the player's row.
+    float ScrollPosition() const;
+    void SetScrollPosition(float position);
+    // The height of the list's cell at a data index (0 without a list).
+    float CellHeight(int dataIndex) const;
+    // Fills a tile the list shows (or reuses) from its cell; nothing without the tile.
+    void PopulateLeaderboardEntryTile(ScrollerTileCellView* view, ScrollerDataBase* data,
+                                      Engine::GameObject* obj);
     void Show(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board);
     // Rows of the feud's boards, in the faction or member mode.
     void ShowFeud(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board);
@@ -160,7 +196,10 @@ public:
     // The row as the list shows it: on the faction board every row carries the player's own
     // faction.
     QFLeaderboardEntry ShownRow(const QFLeaderboardEntry& row) const;
-    // The player's row is at position myrank - 1 of the rows; the list scrolls it into view.
+    // The player's row at position i of the rows is scrolled to (i - 2.5) cells, so that rows
+    // above it stay in view; 0 without the player's row. The row's place counts, not its rank:
+    // the board around the player starts far below rank 1, where (rank - 3.5) cells would point
+    // past the end of the list (on a board from rank 1 the two agree).
     static float ScrollTo(const QFLeaderboard& board, float cellHeight);
     void MoveScrollToPlayer();
     void MoveScrollTo(float destY);
@@ -177,11 +216,19 @@ private:
     Engine::SubscriptionToken dragToken_ = 0;
 };
 
+// One row of the battle log in the recycling list.
+class PVPBattleLogTileCell : public ScrollerDataBase {
+public:
+    std::shared_ptr<QFBattleLogEntry> Entry;
+};
+
 // The rows of the battle log, with the win strip and percentages on the hub tab.
 class PVPBattleLogList : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::GameObject> ListRoot, EmptyListObject;
-    Engine::Ref<PVPBattleLogTileScript> RowTemplate;
+    Engine::Ref<Engine::GameObject> EmptyListObject;
+    // The recycling list of the rows: one cell per row of the log.
+    Engine::Ref<ScrollerController> Scroller;
+    std::vector<std::shared_ptr<PVPBattleLogTileCell>> mEntryCellList;
     Engine::Ref<Engine::TextLabel> winPercentText, lossPercentText;
     std::vector<Engine::Ref<Engine::GameObject>> greenChecks, redXs;
     // None: every row (the hub tab); else only defence or only offence rows.
@@ -325,6 +372,9 @@ public:
     static constexpr const char* PREFAB_NAME = "frontEnd_pvp_battle_log";
     enum class BattleLogCurTab { Off = 0, Def = 1 };
     Engine::Ref<PVPBattleLogList> list;
+    // The list goes out before a tab switch rebuilds it and comes back after.
+    Engine::Ref<UITweenController> HideList, ShowList;
+    bool ListHidden = false;
     BattleLogCurTab CurrentTab = BattleLogCurTab::Def;
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -333,27 +383,41 @@ public:
     void OnClickOffTab();
     void OnClickDefTab();
     void Populate();
+
+private:
+    void SwitchTab(BattleLogCurTab tab);
+};
+
+// One league of the league rewards list.
+class PVPLeaderboardRewardTileCell : public ScrollerDataBase {
+public:
+    const PVPLeaderboardEntry* Entry = nullptr;
 };
 
 class PVPLeaderboardRewardController : public PopupContentScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_pvp_leaderboard_rewards";
-    Engine::Ref<Engine::GameObject> ListRoot;
-    Engine::Ref<PVPLeagueTileScript> TileTemplate;
+    // The recycling list of the leagues, the best first.
+    Engine::Ref<ScrollerController> Scroller;
+    std::vector<std::shared_ptr<PVPLeaderboardRewardTileCell>> mEntryCellList;
+    // The cell of the player's league.
+    std::shared_ptr<PVPLeaderboardRewardTileCell> mCenterCell;
     Engine::Ref<Engine::TextLabel> val_Elo, val_Timer, val_LeagueName;
     Engine::Ref<Engine::Image> LeagueIcon;
     // Where the prizes' help points.
     Engine::Ref<Engine::GameObject> toolTipRoot;
-    std::vector<Engine::Ref<PVPLeagueTileScript>> tiles;
-    // The position of the player's league in the list, centred on opening.
+    // The position in the list of the cell the list was last centred on (-1 before any).
     int centeredIndex = -1;
     // The season countdown ticks while this is set; disabling the popup clears it.
     bool mSeasonTimerOn = false;
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    Engine::Routine PopRoutine() override;
     void PostPush() override;
     void OnFocus() override;
     void OnDisable() override;
+    void PopulateLeaderboardRewardEntryTile(ScrollerTileCellView* view, ScrollerDataBase* data,
+                                            Engine::GameObject* obj);
     // The help on how the league prizes are given.
     void OnClickInfo();
     // Centres the list on the tile before the league's (on the league's when it is the first), so
@@ -362,6 +426,9 @@ public:
 
 private:
     Engine::Routine UpdateSeasonEndTimer();
+    // Once the intro has played, the list gets its cells and centres on the player's league.
+    Engine::Routine DoCenterOnCell();
+    void CentreOn(std::size_t index);
 };
 
 // What the fame milestones share: the claim of a milestone's reward mail and a reward's label.

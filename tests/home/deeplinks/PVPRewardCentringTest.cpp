@@ -48,7 +48,12 @@ TEST(PVPRewardCentring, APresentLeagueOrMilestoneIsCentredAndAnAbsentOneIsNot) {
     // An empty list has no cell to centre.
     EXPECT_FALSE(rewards->StartCenteringCell("Silver"));
     EXPECT_FALSE(milestones->StartCenteringCell(250));
-    rewards->tiles.emplace_back(object->AddComponent<PVPLeagueTileScript>());
+    // The list shows the best league first.
+    for (auto it = leagues.Entries.rbegin(); it != leagues.Entries.rend(); ++it) {
+        auto cell = std::make_shared<PVPLeaderboardRewardTileCell>();
+        cell->Entry = &*it;
+        rewards->mEntryCellList.push_back(cell);
+    }
     // The list shows the highest milestone first.
     for (int i = 1; i >= 0; --i) {
         auto cell = std::make_shared<PVPMilestoneRewardTileCell>();
