@@ -131,8 +131,8 @@ void SetSimRewardsListener(std::function<void(const std::vector<std::shared_ptr<
     }
 }
 
-// The find-item flow's cover of the costs (currency id, amount), all in one upsell so that one
-// conversion cannot spend what another cost was counted on; nothing without the store.
+// The find-item flow's cover of the costs (currency id, amount), all in one upsell: the player is
+// offered the whole charge at once, not one currency after another; nothing without the store.
 void UpsellAndFind(const std::map<std::string, int>& costs, std::function<void(bool)> finished) {
     CampaignFeatureHooks::EnsureInstalled();
     if (CampaignFeatureHooks::upsellAndFind) {
