@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/util/Math.h"
@@ -153,9 +154,10 @@ public:
         healWithHealthPacks;
 
     // --- the store --------------------------------------------------------------------------------
-    // Covers amount of a currency through the find-item flow (confirmed, whole packages); finished
-    // hears whether it is covered.
-    static inline std::function<void(const std::string& currencyID, int amount, std::function<void(bool)> finished)>
+    // Covers every cost (currency id, amount) in one find-item upsell (confirmed, whole packages);
+    // finished hears whether they are covered.
+    static inline std::function<void(const std::vector<std::pair<std::string, int>>& costs,
+                                     std::function<void(bool)> finished)>
         upsellAndFind;
 
 private:

@@ -389,7 +389,8 @@ void CampaignFeatureHooks::Install() {
     };
 
     // The store.
-    upsellAndFind = [](const std::string& currencyID, int amount, std::function<void(bool)> finished) {
-        FindItemController::ShowUpsellAndFind(currencyID, amount, false, std::move(finished), true);
+    upsellAndFind = [](const std::vector<std::pair<std::string, int>>& costs,
+                       std::function<void(bool)> finished) {
+        FindItemController::ShowUpsellAndFind(costs, false, std::move(finished), true);
     };
 }

@@ -29,6 +29,8 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "support/FeatureGateSwitch.h"
 #include "ui/tweens/UITweenController.h"
@@ -252,6 +254,9 @@ struct HookGuard {
         H::healthPacksForFullHP = packs;
         H::healWithHealthPacks = heal;
         H::upsellAndFind = upsell;
+        H::simServerUp = serverUp;
+        H::simulateEvent = simulate;
+        H::setSimRewardsListener = listener;
         GameSegmentationManager::Instance().IsReady = segmentsReady;
         GameSegmentationManager::Instance().FeatureGates = gates;
         FeatureGateDataManager::Instance().Unload();
@@ -262,6 +267,9 @@ struct HookGuard {
     decltype(H::healthPacksForFullHP) packs = H::healthPacksForFullHP;
     decltype(H::healWithHealthPacks) heal = H::healWithHealthPacks;
     decltype(H::upsellAndFind) upsell = H::upsellAndFind;
+    decltype(H::simServerUp) serverUp = H::simServerUp;
+    decltype(H::simulateEvent) simulate = H::simulateEvent;
+    decltype(H::setSimRewardsListener) listener = H::setSimRewardsListener;
 };
 
 // A lineup that needs health packs when the healing cannot run: the tap ends there, and the next
@@ -284,8 +292,12 @@ TEST(LootInfoEvent, AHealThatCannotRunLeavesTheScreenOpenToTheNextTap) {
     H::healthPacksForFullHP = [](CharacterItem&) { return 2; };
     H::healWithHealthPacks = nullptr;
     std::vector<std::string> asked;
-    H::upsellAndFind = [&asked](const std::string& currency, int, std::function<void(bool)> done) {
-        asked.push_back(currency);
+    H::upsellAndFind = [&asked](const auto& costs, std::function<void(bool)> done) {
+        for (const auto& [currency, amount] : costs) {
+            if (amount > 0) {
+                asked.push_back(currency);
+            }
+        }
         done(true);
     };
     auto* screen = Engine::GameObject::Create("loot")->AddComponent<LootInfoController>();
@@ -328,8 +340,12 @@ TEST(LootInfoEvent, WithTheHealthFeatureOffAHurtLineupIsChargedNoHealthPacks) {
         done(true);
     };
     std::vector<std::string> asked;
-    H::upsellAndFind = [&asked](const std::string& currency, int, std::function<void(bool)> done) {
-        asked.push_back(currency);
+    H::upsellAndFind = [&asked](const auto& costs, std::function<void(bool)> done) {
+        for (const auto& [currency, amount] : costs) {
+            if (amount > 0) {
+                asked.push_back(currency);
+            }
+        }
         done(true);
     };
     auto* screen = Engine::GameObject::Create("loot")->AddComponent<LootInfoController>();
@@ -343,6 +359,115 @@ TEST(LootInfoEvent, WithTheHealthFeatureOffAHurtLineupIsChargedNoHealthPacks) {
         << "two quests' tickets, the free play covers the fee";
     EXPECT_EQ(heals, 0);
     Engine::Object::DestroyImmediate(screen->gameObject());
+    FightCardParamsDataManager::Instance().Unload();
+}
+
+// Every cost of a run reaches the upsell together: paid one by one, converting hard currency into
+// the missing tickets could spend the entry fee already found covered, and the run would go out
+// short. A refused upsell sends nothing and leaves the screen open to the next tap.
+TEST(LootInfoEvent, TheTicketsAndTheEntryFeeGoToOneUpsellTogether) {
+    Engine::Testing::World scene;
+    EventWorld world;
+    HookGuard guard;
+    using H = CampaignFeatureHooks;
+    Testing::SetFeatureGates({});
+    FightCardParamsDataManager::Instance().Unload();
+    FightCardParamsDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    const auto& cards = world.manager.GetCurrentFightCards(false);
+    ASSERT_EQ(cards.size(), 1u);
+    using Costs = std::vector<std::pair<std::string, int>>;
+    std::vector<Costs> calls;
+    H::upsellAndFind = [&calls](const Costs& costs, std::function<void(bool)> done) {
+        calls.push_back(costs);
+        done(false);
+    };
+    auto* screen = Engine::GameObject::Create("loot")->AddComponent<LootInfoController>();
+    screen->bSimEvent = true;
+    screen->fightCard = cards.front();
+    screen->Mode = LootInfoMode::SIM_AVAILABLE;
+    screen->UpdateSimState();
+    screen->OnPressSliderPlus();
+    screen->OnPressSliderPlus();
+    ASSERT_EQ(screen->selectedLevel, 3);
+    screen->OnPressSim();
+    // Three runs of a two-quest event: six tickets; two runs past the one free play at 5 each.
+    const Costs both{{"HardCurrency", 10}, {"SimTicket", 6}};
+    ASSERT_EQ(calls.size(), 1u) << "one upsell for the whole charge";
+    EXPECT_EQ(calls[0], both);
+    screen->OnPressSim();
+    ASSERT_EQ(calls.size(), 2u) << "the refused tap left no simulation under way";
+    EXPECT_EQ(calls[1], both);
+    Engine::Object::DestroyImmediate(screen->gameObject());
+    FightCardParamsDataManager::Instance().Unload();
+}
+
+// The upsell weighs each cost against the balance before its conversions are paid: tickets bought
+// with hard currency can leave too little for the entry fee. The run then is not sent (the server
+// would refuse it short) and the next tap is offered the upsell again.
+TEST(LootInfoEvent, ARunLeftShortByItsOwnConversionIsNotSent) {
+    Engine::Testing::World scene;
+    EventWorld world;
+    HookGuard guard;
+    using H = CampaignFeatureHooks;
+    Testing::SetFeatureGates({});
+    FightCardParamsDataManager::Instance().Unload();
+    FightCardParamsDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    const auto& cards = world.manager.GetCurrentFightCards(false);
+    ASSERT_EQ(cards.size(), 1u);
+    auto* holder = Engine::GameObject::Create("Managers")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    auto& wallet = holder->SaveData.ResourceData;
+    H::simServerUp = [] { return true; };
+    H::setSimRewardsListener = [](auto) {};
+    std::vector<int> sent;
+    H::simulateEvent = [&sent](const FightCard&, int runs, std::function<void(bool)>) {
+        sent.push_back(runs);
+        return true;
+    };
+    // The conversion of six tickets costs 8 hard currency; the fee of three runs is 10.
+    const auto convert = [&wallet](const auto&, std::function<void(bool)> done) {
+        wallet.SetCurrencyToInventoryLocal("HardCurrency", wallet.GetCurrencyAmount("HardCurrency") - 8,
+                                           nullptr);
+        wallet.SetCurrencyToInventoryLocal("SimTicket", 6, nullptr);
+        done(true);
+    };
+    const struct {
+        int hardCurrency;
+        std::vector<int> sent;
+    } cases[] = {
+        {17, {}},  // 9 left after the tickets: one short of the fee
+        {18, {3}}, // exactly the fee left
+    };
+    for (const auto& c : cases) {
+        sent.clear();
+        H::upsellAndFind = convert;
+        wallet.SetCurrencyToInventoryLocal("SimTicket", 0, nullptr);
+        wallet.SetCurrencyToInventoryLocal("HardCurrency", c.hardCurrency, nullptr);
+        auto* screen = Engine::GameObject::Create("loot")->AddComponent<LootInfoController>();
+        screen->bSimEvent = true;
+        screen->fightCard = cards.front();
+        screen->Mode = LootInfoMode::SIM_AVAILABLE;
+        screen->UpdateSimState();
+        screen->OnPressSliderPlus();
+        screen->OnPressSliderPlus();
+        ASSERT_EQ(screen->selectedLevel, 3);
+        screen->OnPressSim();
+        EXPECT_EQ(sent, c.sent) << c.hardCurrency << " hard currency held";
+        if (c.sent.empty()) {
+            EXPECT_EQ(wallet.GetCurrencyAmount("HardCurrency"), 9);
+            bool asked = false;
+            H::upsellAndFind = [&asked](const auto&, std::function<void(bool)> done) {
+                asked = true;
+                done(false);
+            };
+            screen->OnPressSim();
+            EXPECT_TRUE(asked) << "the short run did not leave a simulation under way";
+        }
+        Engine::Object::DestroyImmediate(screen->gameObject());
+    }
+    Engine::Object::DestroyImmediate(holder->gameObject());
     FightCardParamsDataManager::Instance().Unload();
 }
 

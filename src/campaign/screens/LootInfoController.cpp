@@ -131,28 +131,25 @@ void SetSimRewardsListener(std::function<void(const std::vector<std::shared_ptr<
     }
 }
 
-// The find-item flow's cover of a currency (confirmed, whole packages); nothing without the store.
-void UpsellAndFind(const std::string& currency, int amount, std::function<void(bool)> finished) {
+// The find-item flow's cover of the costs (currency id, amount), all in one upsell: the player is
+// offered the whole charge at once, not one currency after another; nothing without the store.
+void UpsellAndFind(const std::map<std::string, int>& costs, std::function<void(bool)> finished) {
     CampaignFeatureHooks::EnsureInstalled();
     if (CampaignFeatureHooks::upsellAndFind) {
-        CampaignFeatureHooks::upsellAndFind(currency, amount, std::move(finished));
+        CampaignFeatureHooks::upsellAndFind({costs.begin(), costs.end()}, std::move(finished));
     }
 }
 
-// Each cost in turn through the upsell; done(true) once every one is covered.
-void CoverCosts(std::vector<std::pair<std::string, int>> costs, std::size_t at, std::function<void(bool)> done) {
-    if (at >= costs.size()) {
-        done(true);
-        return;
-    }
-    const auto [currency, amount] = costs[at];
-    UpsellAndFind(currency, amount, [costs = std::move(costs), at, done = std::move(done)](bool ok) mutable {
-        if (!ok) {
-            done(false);
-            return;
+// The first cost the balances do not cover (empty when all are held). The upsell checks each
+// cost against the balance as it was, so a conversion paid in hard currency can still eat a
+// hard-currency cost of the same charge; such a run is not sent, as the server would refuse it.
+std::string ShortCost(const std::map<std::string, int>& costs) {
+    for (const auto& [currency, amount] : costs) {
+        if (amount > 0 && Balance(currency) < amount) {
+            return currency;
         }
-        CoverCosts(std::move(costs), at + 1, std::move(done));
-    });
+    }
+    return {};
 }
 
 // A reward tile template: the item goes under its attach node, the find-item mark along its
@@ -863,10 +860,17 @@ void LootInfoController::OnPressSim() {
     const int runs = selectedLevel;
     const auto costs = SimCosts(Quest, runs);
     Engine::Ref<LootInfoController> self(this);
-    CoverCosts({costs.begin(), costs.end()}, 0, [self, runs](bool covered) {
-        if (self && covered) {
-            self->SendSimulation(runs);
+    UpsellAndFind(costs, [self, runs](bool covered) {
+        if (!self || !covered) {
+            return;
         }
+        if (const std::string shortOf = ShortCost(SimCosts(self->Quest, runs)); !shortOf.empty()) {
+            Engine::Debug::LogWarning("loot info: " + shortOf +
+                                      " still short after the upsell; nothing sent");
+            self->UpdateSimState();
+            return;
+        }
+        self->SendSimulation(runs);
     });
 }
 
@@ -1042,7 +1046,7 @@ Engine::Routine LootInfoController::PresentRewards(Rewards rewards) {
 
 void LootInfoController::OnPressGetMore() {
     Engine::Ref<LootInfoController> self(this);
-    UpsellAndFind(kSimTicket, 1, [self](bool success) {
+    UpsellAndFind({{kSimTicket, 1}}, [self](bool success) {
         if (self && success) {
             self->Mode = LootInfoMode::SIM_AVAILABLE;
             self->UpdateSimState();
@@ -1073,7 +1077,7 @@ void LootInfoController::OnPressUnlock() {
         return;
     }
     if (Balance("HardCurrency") < Quest->RefreshCost()) {
-        UpsellAndFind("HardCurrency", Quest->RefreshCost(), nullptr);
+        UpsellAndFind({{"HardCurrency", Quest->RefreshCost()}}, nullptr);
         return;
     }
     Engine::Ref<LootInfoController> self(this);
@@ -1168,7 +1172,7 @@ void LootInfoController::SimulateEvent() {
     const int runs = selectedLevel;
     const auto costs = CurrentCosts();
     Engine::Ref<LootInfoController> self(this);
-    CoverCosts({costs.begin(), costs.end()}, 0, [self, runs](bool covered) {
+    UpsellAndFind(costs, [self, runs](bool covered) {
         LootInfoController* screen = self.Get();
         if (!screen) {
             return;
@@ -1181,6 +1185,15 @@ void LootInfoController::SimulateEvent() {
         const auto packs = now.find(kHealthPack);
         // Healed once already: a lineup still short of full health goes as it is, not round again.
         if (packs == now.end() || packs->second <= 0 || screen->eventHealed_) {
+            auto charged = now;
+            charged.erase(kHealthPack); // what the heal left short does not stop the run
+            if (const std::string shortOf = ShortCost(charged); !shortOf.empty()) {
+                Engine::Debug::LogWarning("loot info: " + shortOf +
+                                          " still short after the upsell; nothing sent");
+                screen->eventBusy_ = false;
+                screen->UpdateSimState();
+                return;
+            }
             screen->SendEventSimulation(runs);
             return;
         }
