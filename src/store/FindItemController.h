@@ -140,7 +140,8 @@ public:
     Engine::Routine PushRoutine(InfoPtr info) override;
     void PostPush() override;
     void OnFocus() override;
-    // Left without a conversion: the caller hears false, once.
+    // Left without a conversion: the caller hears false, once, since a caller waiting on the
+    // dialogue's result would otherwise wait for ever.
     void CloseScreen() override;
     // The count shown beside the item: owned parts for a car part, else the balance (one more for
     // the city-worker boost).

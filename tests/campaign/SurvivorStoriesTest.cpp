@@ -134,6 +134,7 @@ protected:
         TutorialController::sFTUEComplete = true;
         RaceScreenLayouts::RegisterTemplates(); // the item tiles
         SurvivorStoriesController::RegisterTemplate();
+        DropDownControllerScript::RegisterTemplates(); // the sort's button and drawer
         token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
     }
     ~StoriesScreen() override {
@@ -292,7 +293,10 @@ TEST_F(NamedStories, TheNameOrderIsAReadersAndAStoryWithoutRacesIsListed) {
 
 TEST_F(StoriesScreen, AnotherVisitKeepsTheSortButNotTheReverseOrTheFilter) {
     auto* first = Push<SurvivorStoriesController>();
-    first->sortDropDown->onSelectIndex(int(SortType::Stars));
+    // Chosen from the drawer: the tapped row's own number is the sort it names.
+    first->sortDropDown->OnClickButton();
+    ASSERT_GT(first->sortDropDown->dropDownItemScripts.size(), std::size_t(SortType::Stars));
+    first->sortDropDown->dropDownItemScripts[std::size_t(SortType::Stars)]->OnClickItemButton();
     first->OnClickSortReverseButton();
     first->OnClickFilterButton();
     EXPECT_TRUE(SurvivorStoriesController::mReverseSort);

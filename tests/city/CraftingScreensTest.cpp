@@ -312,7 +312,12 @@ TEST_F(CraftingScreens, TheInventoryFollowsItsBadgeUntilItCloses) {
     ASSERT_TRUE(display->badgeRoot);
     EXPECT_TRUE(display->badgeRoot->activeSelf());
     EXPECT_EQ(display->val_Badge->text(), "3");
-    inventory->OnSetCategory(int(InventoryType::Stratagems));
+    // A tab chosen from the drawer: the tapped row's own number is the tab it names.
+    inventory->categoryDropDown->OnClickButton();
+    ASSERT_EQ(inventory->categoryDropDown->dropDownItemScripts.size(), 6u);
+    inventory->categoryDropDown->dropDownItemScripts[std::size_t(InventoryType::Stratagems)]
+        ->OnClickItemButton();
+    EXPECT_EQ(inventory->currentInventoryType, InventoryType::Stratagems);
     EXPECT_TRUE(display->badgeRoot->activeSelf()) << "a new tab keeps the badge";
     StackCountManager::Instance().Set(StackCountType::Stack_Inventory, 0);
     EXPECT_FALSE(display->badgeRoot->activeSelf());

@@ -96,8 +96,13 @@ TEST_F(DropDownControls, TheArrowShowsOnlyWhenThereIsAChoice) {
     }
 }
 
-TEST_F(DropDownControls, ATapReportsItsPositionAndClosesTheDrawer) {
+// A tap reports the number the owner gave the item, which the base control then selects as a
+// position: here the owner numbered its items back to front.
+TEST_F(DropDownControls, ATapReportsItsIndexAndClosesTheDrawer) {
     auto* control = Make<DropDownControllerScript>(3);
+    for (int i = 0; i < 3; ++i) {
+        control->DropDownDataList[std::size_t(i)].index = 2 - i;
+    }
     std::vector<int> reported;
     control->onSelectIndex = [&](int index) { reported.push_back(index); };
     control->SetHideState(1, true);
@@ -110,8 +115,8 @@ TEST_F(DropDownControls, ATapReportsItsPositionAndClosesTheDrawer) {
     EXPECT_TRUE(BackKeyCloses(*control));
 
     control->dropDownItemScripts[2]->OnClickItemButton();
-    EXPECT_EQ(reported, std::vector<int>{2});
-    EXPECT_EQ(Selected(*control), "001");
+    EXPECT_EQ(reported, std::vector<int>{0}) << "the item's index, not its position";
+    EXPECT_EQ(Selected(*control), "100");
     world.StepSeconds(kClosing);
     EXPECT_FALSE(control->isOpen);
     EXPECT_TRUE(control->dropDownItemScripts.empty());
@@ -234,7 +239,10 @@ TEST_F(DropDownControls, AKeyReportSelectsByKey) {
 
 TEST_F(DropDownControls, TheFilterFormTicksItemsWithTheDrawerOpen) {
     auto* control = Make<DropDownFilterControllerScript>(3, true);
-    control->onSelectIndex = [&](int index) { control->SetSelectedFlag(index, !control->GetSelectedFlag(index)); };
+    // The items are numbered from 10: the owner turns a reported number back into a position.
+    control->onSelectIndex = [&](int index) {
+        control->SetSelectedFlag(index - 10, !control->GetSelectedFlag(index - 10));
+    };
     control->SetHideState(0, true);
     control->UpdateFilterText();
     EXPECT_EQ(ButtonText(*control), "!!WEAPON_FILTER");

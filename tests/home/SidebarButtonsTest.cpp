@@ -28,7 +28,11 @@
 #include "home/deeplinks/DeepLinkManager.h"
 #include "engine/util/Journey.h"
 #include "session/player/QFPlayerData.h"
+#include "store/StoreConfirmModals.h"
+#include "store/StoreFixture.h"
 #include "store/ads/QFAdsManager.h"
+#include "store/offers/OffersDataManager.h"
+#include "engine/util/Json.h"
 #include "session/economy/EconomyFixture.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
@@ -320,6 +324,7 @@ TEST_F(SidebarButtons, ATapGoesByTheRowsKind) {
         {"Vid", SidebarLinkLocation::Home, "ad load Home ok", ""},
         {"Vid", SidebarLinkLocation::Home2, "ad load Home ok", ""},
         {"Vid", SidebarLinkLocation::Map, "ad load Map ok", ""},
+        // The modal it opens needs the front end: SidebarOfferTap below.
         {"Off", SidebarLinkLocation::Home, "store open offer Offer_Week via sidebar", ""},
         {"Con", SidebarLinkLocation::Home, "", "link quillfen://dat.action.offer/Offer_Week"},
         {"Lnk", SidebarLinkLocation::Home, "", "link quillfen://dat.action.store"},
@@ -345,6 +350,55 @@ TEST_F(SidebarButtons, ATapGoesByTheRowsKind) {
     Engine::Journey::lineLogged().Unsubscribe(token);
     ads->videoLoadState = QFAdsManager::LoadingState::NONE;
     SidebarLinkDataManager::Instance().Unload();
+}
+
+namespace {
+
+// The front end up, with an offer in stock whose package the store sells.
+class SidebarOfferTap : public StoreTest::StoreFixture {
+protected:
+    const char* Rows() const override {
+        return R"([{"PackageID": "Pack_Gems", "Name": "Gems", "ShowInCurrencyStore": true,
+                    "Convert_Currency_From": "USD", "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 500}])";
+    }
+    void SetUp() override {
+        StoreFixture::SetUp();
+        OffersDataManager::Instance().SetOffers(Engine::Json::Parse(R"([
+          {"OffersID": "Offer_Week", "HardCurrencyPackageID": "Pack_Gems", "StoreItemName": "Gem Week",
+           "StockQuantity": 1, "StockMax": 1, "Bonus1": "HardCurrency:50"}])")
+                                                    .as_array());
+        TableRows::Reload(SidebarLinkDataManager::Instance(), R"([
+          {"ID": "Off", "Type": "Offer", "LinkUri": "dat.action.offer/Offer_Week", "Text": "Deal"},
+          {"ID": "Gone", "Type": "Offer", "LinkUri": "dat.action.offer/Offer_Sold", "Text": "Old"}])");
+    }
+    void TearDown() override {
+        SidebarLinkDataManager::Instance().Unload();
+        OffersDataManager::Instance().SetOffers({});
+        StoreFixture::TearDown();
+    }
+    void Tap(const char* row) {
+        SidebarLinkButton* button =
+            SidebarLinksColumn::MakeLinkButton(Engine::GameObject::Create("Side")->transform());
+        button->Populate(SidebarLinkDataManager::Instance().GetData(row), SidebarLinkLocation::Home);
+        button->OnClickBtn();
+        Step();
+    }
+};
+
+} // namespace
+
+// An offer row's tap opens the store's offer modal at its offer; an offer no longer sold opens
+// nothing.
+TEST_F(SidebarOfferTap, AnOfferRowOpensTheOfferModalAtItsOffer) {
+    Tap("Gone");
+    EXPECT_FALSE(manager->TryGetScreen<StoreConfirmModals>());
+    Tap("Off");
+    StoreConfirmModals* modal = manager->TryGetScreen<StoreConfirmModals>();
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modal->ShownOffer(), OffersDataManager::Instance().GetData("Offer_Week"));
+    EXPECT_TRUE(modal->OffersModalObject && modal->OffersModalObject->activeSelf());
+    EXPECT_TRUE(Logged("store open offer Offer_Week via sidebar"));
+    EXPECT_FALSE(manager->TryGetScreen<StoreMain>()) << "the store itself stays closed";
 }
 
 // Without a show tween a link button only appears: its cash effects wait for a tween's end.

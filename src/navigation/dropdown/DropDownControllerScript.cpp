@@ -360,8 +360,6 @@ void DropDownControllerScript::OpenDrawer() {
         }
         made->SetActive(!DropDownDataList[i].isHide);
         item->Populate(DropDownDataList[i]);
-        // The position is what a tap reports: the item's own number is the owner's.
-        item->index = i;
         WireItem(*item);
         dropDownItemScripts.emplace_back(item);
     }

@@ -1,6 +1,6 @@
 // A drop-down list for screens: a button showing the current choice (two texts and a badge) that
 // opens a drawer of items under it. The owner fills the items, chooses whether a tap reports the
-// item's position or its key, and reacts to the report.
+// item's index (the number the owner gave it) or its key, and reacts to the report.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -19,6 +19,8 @@ class TextLabel;
 class UITweenController;
 
 struct DropDownData {
+    // What a tap on the item reports. The base control then selects by list position, so an owner
+    // whose tap should also select the item numbers its items by position.
     int index = 0;
     std::string key;
     std::string textA, textB;
