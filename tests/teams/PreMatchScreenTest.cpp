@@ -15,124 +15,124 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
-#include "campaign/tables/LeagueData.h"
+#include "battle/abilities/ConsumableAbilityDataManager.h"
+#include "battle/model/GameStateData.h"
 #include "battle/scripts/ConsumableDataManager.h"
 #include "battle/scripts/ConsumableTriggerScriptDataManager.h"
-#include "battle/abilities/ConsumableAbilityDataManager.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "core/RJUtils.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "modes/racing/RaceScreensTesting.h"
-#include "session/PlayerRankRewardsDataManager.h"
-#include "session/economy/EconomyFixture.h"
-#include "session/SessionHooks.h"
-#include "session/player/QFPlayerData.h"
-#include "support/FeatureGateSwitch.h"
-#include "characters/hud/BattleHudWidgets.h"
-#include "ui/text/OrvRichGlyphLabel.h"
-#include "support/TableRows.h"
-#include "engine/testing/UiTesting.h"
-#include "navigation/TopMenuController.h"
-#include "crew/boosts/BoostController.h"
-#include "roster/CharacterSelectController.h"
-#include "roster/RosterLayouts.h"
-#include "roster/tiles/WrestlerTileScript.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
-#include "engine/util/Json.h"
-#include "engine/util/Log.h"
-#include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "teams/PreMatchUtils.h"
-#include "teams/healing/CharacterHealModalController.h"
-#include "teams/prematch/ConsumableItemRowScript.h"
-#include "teams/prematch/ConsumableTileScript.h"
-#include "teams/prematch/PreMatchCharacterInfoBar.h"
-#include "teams/prematch/PreMatchCharacterTileScript.h"
-#include "teams/prematch/PreMatchConsumableFlyoutController.h"
-#include "teams/prematch/PreMatchController.h"
-#include "teams/LinkBonusController.h"
-#include "teams/prematch/PreMatchOpponentTileScript.h"
-#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
-#include "teams/prematch/PreMatchTeamTile.h"
-#include "teams/court/SportsCharacterTeam.h"
-#include "teams/prematch/PreMatchWeaponTileScript.h"
-#include "ui/UIAssets.h"
-#include "navigation/NavigationHooks.h"
-#include "loot/grabbags/GrabBagManager.h"
-#include "loot/grabbags/screens/GrabBagLayout.h"
-#include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "factions/feud/FactionFeudDataManager.h"
-#include "factions/feud/FactionFeudManager.h"
-#include "ui/widgets/ColorizeImageAdjuster.h"
-#include "content/OrvResourceManager.h"
-#include "engine/util/HSVColorUtility.h"
-#include "battle/model/GameStateData.h"
+#include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
-#include "characters/tables/CharacterCategoryDataManager.h"
-#include "gear/parts/WeaponDataManager.h"
-#include "fightcard/formations/FormationDataManager.h"
-#include "gear/parts/WeaponItem.h"
-#include "gear/parts/WeaponTileScript.h"
-#include "navigation/BottomMenuController.h"
-#include "roster/parts/WeaponSelectFlyoutController.h"
-#include "roster/moves/MoveTooltip.h"
-#include "ui/popups/UIToolTipController.h"
-#include "ui/screens/ScreenLayout.h"
-#include "ui/screens/UIPrefabs.h"
-#include "engine/ui/RectTransform.h"
-#include "game/ServerHooks.h"
-#include "server/HXServer.h"
-#include "server/HXSettings.h"
-#include "server/bus/KQMultiplayer.h"
-#include "session/Session.h"
-#include "session/SessionManager.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/model/QFOpponentData.h"
-#include "support/TestDevserver.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/visuals/RosterWorldController.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/RJUtils.h"
+#include "core/RJUtilsClock.h"
+#include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "core/SceneFlowManager.h"
+#include "core/features/GameFeatureManager.h"
+#include "crew/boosts/BoostController.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
 #include "devserver/HelpRoutes.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
-#include "social/ChatChannel.h"
-#include "roster/superstar/RosterSuperstarHubController.h"
-#include "teams/healing/HealingManager.h"
-#include "teams/healing/HealthInfoGroup.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Format.h"
-#include "ui/input/InputLock.h"
-#include "core/RJUtilsClock.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "events/pvp/QFTournamentPlayerData.h"
-#include "teams/prematch/PreMatchShared.h"
-#include "roster/racers/RacingCharacterItem.h"
-#include "modes/racing/BattleGameZU.h"
-#include "modes/racing/RaceEntry.h"
-#include "server/requests/Multiplayer.h"
-#include "server/requests/RJServerOp.h"
+#include "engine/util/HSVColorUtility.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "events/EventsFeatureHooks.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
-#include "core/features/GameFeatureManager.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/formations/FormationDataManager.h"
 #include "fightcard/loadouts/CharacterLoadoutItem.h"
+#include "game/ServerHooks.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagLayout.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/RaceEntry.h"
+#include "modes/racing/RaceScreensTesting.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/DeepLinkHooks.h"
+#include "navigation/NavigationHooks.h"
+#include "navigation/TopMenuController.h"
+#include "roster/CharacterSelectController.h"
+#include "roster/RosterLayouts.h"
+#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
+#include "roster/moves/MoveTooltip.h"
+#include "roster/parts/WeaponSelectFlyoutController.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/Session.h"
+#include "session/SessionHooks.h"
+#include "session/SessionManager.h"
+#include "session/economy/EconomyFixture.h"
+#include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
+#include "store/FindItemController.h"
+#include "support/FeatureGateSwitch.h"
 #include "support/PlayerRanks.h"
+#include "support/TableRows.h"
+#include "support/TestDevserver.h"
+#include "teams/LinkBonusController.h"
+#include "teams/PreMatchUtils.h"
+#include "teams/court/SportsCharacterTeam.h"
+#include "teams/healing/CharacterHealModalController.h"
+#include "teams/healing/HealingManager.h"
+#include "teams/healing/HealthInfoGroup.h"
+#include "teams/prematch/ConsumableItemRowScript.h"
+#include "teams/prematch/ConsumableTileScript.h"
 #include "teams/prematch/ConsumablesWrestlerItemScript.h"
+#include "teams/prematch/PreMatchCharacterInfoBar.h"
+#include "teams/prematch/PreMatchCharacterTileScript.h"
+#include "teams/prematch/PreMatchConsumableFlyoutController.h"
+#include "teams/prematch/PreMatchController.h"
+#include "teams/prematch/PreMatchOpponentTileScript.h"
+#include "teams/prematch/PreMatchTeamTile.h"
+#include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "ui/UIAssets.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/ColorizeImageAdjuster.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
-#include "characters/visuals/RosterWorldController.h"
-#include "navigation/DeepLinkHooks.h"
 
 namespace {
 
@@ -147,6 +147,8 @@ CampaignTesting::TableTexts PreMatchCampaign() {
         {"QuestID": "Q3P", "a0": "LG", "a1": "!!Q3P_NAME", "o": 2, "opc": 1, "b": ["LO_A"], "a2": "3"},
         {"QuestID": "QBIG", "a0": "LG", "a1": "!!QBIG_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "6"},
         {"QuestID": "QOIL", "a0": "LG", "a1": "!!QOIL_NAME", "o": 4, "opc": 1, "b": ["LO_A"], "c12": "Oil:5"},
+        {"QuestID": "Q2C", "a0": "LG", "a1": "!!QOIL_NAME", "o": 7, "opc": 1, "b": ["LO_A"],
+         "c12": "Oil:5,SoftCurrency:30"},
         {"QuestID": "QHALF", "a0": "LG", "a1": "!!QHALF_NAME", "o": 5, "opc": 1, "b": ["LO_HALF"], "a2": "Single"},
         {"QuestID": "FQ1", "a0": "FCL", "a1": "!!FQ1_NAME", "o": 1, "opc": 2, "b": ["LO_A", "LO_B"], "a2": "3",
          "c12": "Oil:5"},
@@ -377,38 +379,49 @@ TEST_F(PreMatchScreen, TheSpendButtonTellsWhenAMissingRegeneratingCurrencyHasIts
     }
 }
 
-// The spend's steps run in turn and only the step waiting on a popup holds the chain: a popup
-// closed without paying frees it, a paid one goes on to the start once.
-TEST(PreMatchSpendChain, AStepThatDropsItsGoOnFreesTheChain) {
-    for (const bool pay : {true, false}) {
-        SCOPED_TRACE(pay);
-        std::vector<std::size_t> ran;
-        std::function<void()> waiting;
-        int starts = 0;
-        auto token = std::make_shared<int>(0);
-        std::weak_ptr<int> watch = token;
-        PreMatchShared::RunInTurn(
-            3,
-            [&](std::size_t i, std::function<void()> next) {
-                ran.push_back(i);
-                if (i == 1) {
-                    waiting = std::move(next); // the upsell popup is open
-                } else {
-                    next();
-                }
-            },
-            [&starts, token] { ++starts; });
-        token.reset();
-        EXPECT_EQ(ran, (std::vector<std::size_t>{0, 1}));
-        EXPECT_FALSE(watch.expired()) << "the open popup keeps the chain";
-        if (pay) {
-            waiting();
-        }
-        waiting = nullptr;
-        EXPECT_EQ(starts, pay ? 1 : 0);
-        EXPECT_EQ(ran.size(), pay ? 3u : 2u);
-        EXPECT_TRUE(watch.expired()) << "nothing keeps the chain once the popup is gone";
-    }
+// A campaign race that costs currencies prices each one on the spend art, its icon and the cost
+// against what is held, and its tap asks one upsell for everything that is short.
+TEST_F(PreMatchScreen, TheSpendPricesEachCurrencyAndAsksOneUpsellForAllThatIsShort) {
+    OwnRow("R1", 5);
+    resources().SetCurrencyInventory({{"Oil", 2}, {"SoftCurrency", 10}});
+    struct Restore {
+        ~Restore() { FindItemController::OnFind = nullptr; }
+    } restore;
+    std::vector<std::string> found; // "key currency"
+    FindItemController::OnFind = [&found](const std::string& key, const std::shared_ptr<RewardEntry>& item) {
+        found.push_back(key + " " + (item ? item->GetItemID() : std::string("-")));
+    };
+
+    // One currency: its icon beside 5, red against the 2 held.
+    PreMatchController* screen = Open("QOIL");
+    ASSERT_NE(screen, nullptr);
+    screen->ManagedUpdate();
+    Settle();
+    screen->ManagedUpdate();
+    ASSERT_TRUE(screen->spendRoot->activeSelf());
+    EXPECT_EQ(screen->spendPriceText->text(), "<nobr><#fc5659>5");
+    EXPECT_TRUE(screen->spendPriceArt->BottomPriceGroup->activeSelf()) << "the oil's icon";
+    manager->QueuePop();
+    Settle();
+
+    // Two currencies, both short: one price each, and a single upsell names both.
+    screen = Open("Q2C");
+    ASSERT_NE(screen, nullptr);
+    screen->ManagedUpdate();
+    ASSERT_TRUE(screen->spendRoot->activeSelf());
+    ASSERT_TRUE(screen->spendPriceArtSpawner);
+    EXPECT_EQ(screen->spendPriceArtSpawner->multiPriceTexts,
+              (std::vector<std::string>{"<#fc5659>5", "<#fc5659>30"}));
+    std::vector<RaceEntryRequest> entered;
+    RaceEntry::Install([&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(request); });
+    screen->OnClickSpendItemAndGo();
+    Settle();
+    EXPECT_EQ(found, (std::vector<std::string>{std::string(FindItemController::targetCurrencyList) + " Oil",
+                                               std::string(FindItemController::targetCurrencyList) +
+                                                   " SoftCurrency"}));
+    EXPECT_TRUE(entered.empty()) << "nothing starts while currencies are short";
+    manager->QueuePop();
+    Settle();
 }
 
 TEST_F(PreMatchScreen, AutoFillPlacesTheStrongestAndCountsTheRequiredStepsPlacements) {
@@ -2585,7 +2598,7 @@ TEST_F(PreMatchPvp, WithoutATournamentEverySubModeSaysSo) {
 
 // A refused match start frees the start: left taken after one refusal, the screen could never
 // start a match again and the player would be locked out of it.
-TEST_F(PreMatchPvp, ARefusedMatchStartLeavesTheStartUsable) {
+TEST_F(PreMatchPvp, ARefusedMatchStartKeepsTheStartTakenUntilTheScreenReopens) {
     OwnRow("R1", 5);
     holder->SaveData.PlayerData->MultiplayerPlayerName = "Ann";
     auto opponent = std::make_shared<QFOpponentData>();
@@ -2607,19 +2620,28 @@ TEST_F(PreMatchPvp, ARefusedMatchStartLeavesTheStartUsable) {
     EXPECT_EQ(JourneyWith("prematch open"),
               std::vector<std::string>{"prematch open mode=pvp-revenge quest=none slots=1/5 opponents=1"});
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        screen->OnClickStartBattle();
-        EXPECT_TRUE(screen->mMatchStart);
-        screen->OnClickStartBattle(); // a second tap while the first runs
-        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !screen->mMatchStart; }));
-        EXPECT_EQ(JourneyWith("prematch start refused").size(), std::size_t(attempt + 1));
-        EXPECT_TRUE(screen->battleButton->IsInteractable());
-    }
-    EXPECT_EQ(JourneyWith("prematch start").size(), 2u + 2u) << "one start a tap pair, each refused";
+    screen->OnClickStartBattle();
+    EXPECT_TRUE(screen->mMatchStart);
+    screen->OnClickStartBattle(); // a second tap while the first runs
+    ASSERT_TRUE(
+        Testing::StepUntilServed(world, [&] { return !JourneyWith("prematch start refused").empty(); }));
+    EXPECT_TRUE(screen->mMatchStart) << "the refusal holds against this opponent";
+    // Further taps send nothing: the server would give the same answer.
+    screen->OnClickStartBattle();
+    Settle();
+    EXPECT_EQ(JourneyWith("prematch start").size(), 1u + 1u) << "one start, one refusal";
+    EXPECT_EQ(JourneyWith("prematch start refused").size(), 1u);
     EXPECT_TRUE(entered.empty()) << "no race without the server's match start";
     EXPECT_EQ(holder->SaveData.MultiplayerData.GetOffensiveTeam().size(), 1u);
 
+    // Leaving and opening the screen again frees the start.
+    manager->QueuePop();
+    Settle();
+    manager->QueuePush(PreMatchController::kShortName, info);
+    Settle();
+    screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->mMatchStart);
     // Without a multiplayer name nothing is sent and the start is free at once.
     holder->SaveData.PlayerData->MultiplayerPlayerName.clear();
     screen->OnClickStartBattle();

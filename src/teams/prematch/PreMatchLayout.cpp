@@ -904,8 +904,8 @@ Engine::GameObject* BuildPreMatch() {
     screen->battleButton.Reset(
         KeyButton("StartButton", buttons, {0, -820}, {520, 140}, "!!PREMATCH_FIGHT", screen, "OnClickStartBattle"));
     Engine::GameObject* spend = Box("SpendRoot", buttons, {0, -820}, {520, 140});
-    KeyButton("SpendAndBattle", spend->transform(), {-80, 0}, {360, 140}, "!!PREMATCH_FIGHT", screen,
-              "OnClickSpendItemAndGo");
+    Engine::Button* spendButton = KeyButton("SpendAndBattle", spend->transform(), {-80, 0}, {360, 140},
+                                            "!!PREMATCH_FIGHT", screen, "OnClickSpendItemAndGo");
     {
         // The entry's currency icon beside its price; hidden until a currency is priced.
         Engine::GameObject* iconGroup = Box("SpendPriceIconGroup", spend->transform(), {125, 0}, {44, 44});
@@ -914,12 +914,19 @@ Engine::GameObject* BuildPreMatch() {
         icon->raycastTarget = false;
         iconGroup->SetActive(false);
         RGlyph::OrvRichGlyphLabel* price = KeyLabel(Box("SpendPrice", spend->transform(), {205, 0}, {110, 60}), "", 26);
-        auto* art = spend->AddComponent<UIButtonArt>();
+        // The art sits on an empty holder of its own, so the spawner's row lays out nothing of
+        // the bar; the spawner is what a quest's required items are written onto.
+        Engine::GameObject* holder = Fill("SpendPriceArt", spend->transform());
+        auto* art = holder->AddComponent<UIButtonArt>();
         art->BottomPriceGroup.Reset(iconGroup);
         art->img_PurchaseIcon.Reset(icon);
         art->val_PurchaseCost.Reset(price);
+        art->val_ButtonName.Reset(spendButton->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+        auto* spawner = holder->AddComponent<UIButtonArtSpawner>();
+        spawner->spawnTarget.Reset(holder);
         screen->spendPriceText.Reset(price);
         screen->spendPriceArt.Reset(art);
+        screen->spendPriceArtSpawner.Reset(spawner);
     }
     screen->spendRefillTimerText.Reset(BlankText("SpendRefillTimer", spend->transform(), {-80, -100}, {360, 44}, 24));
     screen->spendRefillTimerText->gameObject()->SetActive(false);
