@@ -412,6 +412,17 @@ TEST_F(PreMatchScreen, TheSpendPricesEachCurrencyAndAsksOneUpsellForAllThatIsSho
     ASSERT_TRUE(screen->spendPriceArtSpawner);
     EXPECT_EQ(screen->spendPriceArtSpawner->multiPriceTexts,
               (std::vector<std::string>{"<#fc5659>5", "<#fc5659>30"}));
+    Settle(); // the art takes its spawner's prices
+    screen->ManagedUpdate();
+    std::vector<std::string> shown;
+    for (Engine::Transform* child : screen->spendPriceArt->MultiPriceLayoutGroup->transform()->children()) {
+        auto* section = child->gameObject()->GetComponent<UIButtonMultiCurrencySection>();
+        if (section && child->gameObject()->activeSelf()) {
+            shown.push_back(section->currencyText->text());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"<nobr><#fc5659>5", "<nobr><#fc5659>30"}));
+    EXPECT_FALSE(screen->spendPriceArt->SinglePriceLayoutGroup->activeSelf());
     std::vector<RaceEntryRequest> entered;
     RaceEntry::Install([&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(request); });
     screen->OnClickSpendItemAndGo();
@@ -3695,7 +3706,9 @@ TEST_F(PreMatchPvp, ThePreparationFreesTheRosterModelAndRatesOpponentsAtThePvpLe
     EXPECT_EQ(holder->StateData.OpponentCharacters[0]->AILevel, 7);
     EXPECT_EQ(holder->StateData.OpponentCharacters[1], nullptr);
     EXPECT_EQ(holder->StateData.PlayerCharacters[0], mine);
-    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !screen->mMatchStart; }));
+    // The start waits for its answer; this opponent is refused.
+    ASSERT_TRUE(
+        Testing::StepUntilServed(world, [&] { return !JourneyWith("prematch start refused").empty(); }));
 }
 
 // The game mode is the open pre-match screen's: PVE without the screen whatever the context says;
