@@ -107,7 +107,7 @@
 #include "core/RJUtilsClock.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "events/pvp/QFTournamentPlayerData.h"
-#include "teams/prematch/PreMatchShared.h"
+#include "store/FindItemController.h"
 #include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/RaceEntry.h"
@@ -147,6 +147,8 @@ CampaignTesting::TableTexts PreMatchCampaign() {
         {"QuestID": "Q3P", "a0": "LG", "a1": "!!Q3P_NAME", "o": 2, "opc": 1, "b": ["LO_A"], "a2": "3"},
         {"QuestID": "QBIG", "a0": "LG", "a1": "!!QBIG_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "6"},
         {"QuestID": "QOIL", "a0": "LG", "a1": "!!QOIL_NAME", "o": 4, "opc": 1, "b": ["LO_A"], "c12": "Oil:5"},
+        {"QuestID": "Q2C", "a0": "LG", "a1": "!!QOIL_NAME", "o": 7, "opc": 1, "b": ["LO_A"],
+         "c12": "Oil:5,SoftCurrency:30"},
         {"QuestID": "QHALF", "a0": "LG", "a1": "!!QHALF_NAME", "o": 5, "opc": 1, "b": ["LO_HALF"], "a2": "Single"},
         {"QuestID": "FQ1", "a0": "FCL", "a1": "!!FQ1_NAME", "o": 1, "opc": 2, "b": ["LO_A", "LO_B"], "a2": "3",
          "c12": "Oil:5"},
@@ -377,38 +379,60 @@ TEST_F(PreMatchScreen, TheSpendButtonTellsWhenAMissingRegeneratingCurrencyHasIts
     }
 }
 
-// The spend's steps run in turn and only the step waiting on a popup holds the chain: a popup
-// closed without paying frees it, a paid one goes on to the start once.
-TEST(PreMatchSpendChain, AStepThatDropsItsGoOnFreesTheChain) {
-    for (const bool pay : {true, false}) {
-        SCOPED_TRACE(pay);
-        std::vector<std::size_t> ran;
-        std::function<void()> waiting;
-        int starts = 0;
-        auto token = std::make_shared<int>(0);
-        std::weak_ptr<int> watch = token;
-        PreMatchShared::RunInTurn(
-            3,
-            [&](std::size_t i, std::function<void()> next) {
-                ran.push_back(i);
-                if (i == 1) {
-                    waiting = std::move(next); // the upsell popup is open
-                } else {
-                    next();
-                }
-            },
-            [&starts, token] { ++starts; });
-        token.reset();
-        EXPECT_EQ(ran, (std::vector<std::size_t>{0, 1}));
-        EXPECT_FALSE(watch.expired()) << "the open popup keeps the chain";
-        if (pay) {
-            waiting();
+// A campaign race that costs currencies prices each one on the spend art, its icon and the cost
+// against what is held, and its tap asks one upsell for everything that is short.
+TEST_F(PreMatchScreen, TheSpendPricesEachCurrencyAndAsksOneUpsellForAllThatIsShort) {
+    OwnRow("R1", 5);
+    resources().SetCurrencyInventory({{"Oil", 2}, {"SoftCurrency", 10}});
+    struct Restore {
+        ~Restore() { FindItemController::OnFind = nullptr; }
+    } restore;
+    std::vector<std::string> found; // "key currency"
+    FindItemController::OnFind = [&found](const std::string& key, const std::shared_ptr<RewardEntry>& item) {
+        found.push_back(key + " " + (item ? item->GetItemID() : std::string("-")));
+    };
+
+    // One currency: its icon beside 5, red against the 2 held.
+    PreMatchController* screen = Open("QOIL");
+    ASSERT_NE(screen, nullptr);
+    screen->ManagedUpdate();
+    Settle();
+    screen->ManagedUpdate();
+    ASSERT_TRUE(screen->spendRoot->activeSelf());
+    EXPECT_EQ(screen->spendPriceText->text(), "<nobr><#fc5659>5");
+    EXPECT_TRUE(screen->spendPriceArt->BottomPriceGroup->activeSelf()) << "the oil's icon";
+    manager->QueuePop();
+    Settle();
+
+    // Two currencies, both short: one price each, and a single upsell names both.
+    screen = Open("Q2C");
+    ASSERT_NE(screen, nullptr);
+    screen->ManagedUpdate();
+    ASSERT_TRUE(screen->spendRoot->activeSelf());
+    ASSERT_TRUE(screen->spendPriceArtSpawner);
+    EXPECT_EQ(screen->spendPriceArtSpawner->multiPriceTexts,
+              (std::vector<std::string>{"<#fc5659>5", "<#fc5659>30"}));
+    Settle(); // the art takes its spawner's prices
+    screen->ManagedUpdate();
+    std::vector<std::string> shown;
+    for (Engine::Transform* child : screen->spendPriceArt->MultiPriceLayoutGroup->transform()->children()) {
+        auto* section = child->gameObject()->GetComponent<UIButtonMultiCurrencySection>();
+        if (section && child->gameObject()->activeSelf()) {
+            shown.push_back(section->currencyText->text());
         }
-        waiting = nullptr;
-        EXPECT_EQ(starts, pay ? 1 : 0);
-        EXPECT_EQ(ran.size(), pay ? 3u : 2u);
-        EXPECT_TRUE(watch.expired()) << "nothing keeps the chain once the popup is gone";
     }
+    EXPECT_EQ(shown, (std::vector<std::string>{"<nobr><#fc5659>5", "<nobr><#fc5659>30"}));
+    EXPECT_FALSE(screen->spendPriceArt->SinglePriceLayoutGroup->activeSelf());
+    std::vector<RaceEntryRequest> entered;
+    RaceEntry::Install([&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(request); });
+    screen->OnClickSpendItemAndGo();
+    Settle();
+    EXPECT_EQ(found, (std::vector<std::string>{std::string(FindItemController::targetCurrencyList) + " Oil",
+                                               std::string(FindItemController::targetCurrencyList) +
+                                                   " SoftCurrency"}));
+    EXPECT_TRUE(entered.empty()) << "nothing starts while currencies are short";
+    manager->QueuePop();
+    Settle();
 }
 
 TEST_F(PreMatchScreen, AutoFillPlacesTheStrongestAndCountsTheRequiredStepsPlacements) {
@@ -2585,7 +2609,7 @@ TEST_F(PreMatchPvp, WithoutATournamentEverySubModeSaysSo) {
 
 // A refused match start frees the start: left taken after one refusal, the screen could never
 // start a match again and the player would be locked out of it.
-TEST_F(PreMatchPvp, ARefusedMatchStartLeavesTheStartUsable) {
+TEST_F(PreMatchPvp, ARefusedMatchStartKeepsTheStartTakenUntilTheScreenReopens) {
     OwnRow("R1", 5);
     holder->SaveData.PlayerData->MultiplayerPlayerName = "Ann";
     auto opponent = std::make_shared<QFOpponentData>();
@@ -2607,19 +2631,28 @@ TEST_F(PreMatchPvp, ARefusedMatchStartLeavesTheStartUsable) {
     EXPECT_EQ(JourneyWith("prematch open"),
               std::vector<std::string>{"prematch open mode=pvp-revenge quest=none slots=1/5 opponents=1"});
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        screen->OnClickStartBattle();
-        EXPECT_TRUE(screen->mMatchStart);
-        screen->OnClickStartBattle(); // a second tap while the first runs
-        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !screen->mMatchStart; }));
-        EXPECT_EQ(JourneyWith("prematch start refused").size(), std::size_t(attempt + 1));
-        EXPECT_TRUE(screen->battleButton->IsInteractable());
-    }
-    EXPECT_EQ(JourneyWith("prematch start").size(), 2u + 2u) << "one start a tap pair, each refused";
+    screen->OnClickStartBattle();
+    EXPECT_TRUE(screen->mMatchStart);
+    screen->OnClickStartBattle(); // a second tap while the first runs
+    ASSERT_TRUE(
+        Testing::StepUntilServed(world, [&] { return !JourneyWith("prematch start refused").empty(); }));
+    EXPECT_TRUE(screen->mMatchStart) << "the refusal holds against this opponent";
+    // Further taps send nothing: the server would give the same answer.
+    screen->OnClickStartBattle();
+    Settle();
+    EXPECT_EQ(JourneyWith("prematch start").size(), 1u + 1u) << "one start, one refusal";
+    EXPECT_EQ(JourneyWith("prematch start refused").size(), 1u);
     EXPECT_TRUE(entered.empty()) << "no race without the server's match start";
     EXPECT_EQ(holder->SaveData.MultiplayerData.GetOffensiveTeam().size(), 1u);
 
+    // Leaving and opening the screen again frees the start.
+    manager->QueuePop();
+    Settle();
+    manager->QueuePush(PreMatchController::kShortName, info);
+    Settle();
+    screen = manager->GetScreen<PreMatchController>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->mMatchStart);
     // Without a multiplayer name nothing is sent and the start is free at once.
     holder->SaveData.PlayerData->MultiplayerPlayerName.clear();
     screen->OnClickStartBattle();
@@ -3673,7 +3706,9 @@ TEST_F(PreMatchPvp, ThePreparationFreesTheRosterModelAndRatesOpponentsAtThePvpLe
     EXPECT_EQ(holder->StateData.OpponentCharacters[0]->AILevel, 7);
     EXPECT_EQ(holder->StateData.OpponentCharacters[1], nullptr);
     EXPECT_EQ(holder->StateData.PlayerCharacters[0], mine);
-    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !screen->mMatchStart; }));
+    // The start waits for its answer; this opponent is refused.
+    ASSERT_TRUE(
+        Testing::StepUntilServed(world, [&] { return !JourneyWith("prematch start refused").empty(); }));
 }
 
 // The game mode is the open pre-match screen's: PVE without the screen whatever the context says;

@@ -1245,10 +1245,9 @@ void PreMatchController::MatchStart() {
                     return;
                 }
                 if (!success) {
-                    // The bus showed the refusal. The start is freed for another try: kept
-                    // taken, it would leave this screen's start dead for good after a single
-                    // refusal, and the player locked out of the match.
-                    self->mMatchStart = false;
+                    // The bus showed the refusal. The start stays taken: the server's reasons
+                    // (revenged, shielded, no such opponent) hold for this opponent, so another
+                    // tap would only be refused again. Back still leaves, and reopening frees it.
                     Engine::Journey::Log("prematch start refused");
                     return;
                 }

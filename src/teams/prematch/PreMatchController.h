@@ -197,6 +197,8 @@ public:
     Engine::Ref<Engine::TextLabel> spendPriceText;
     // The PVP entry's price on the spend button: the currency's icon and the cost against the balance.
     Engine::Ref<UIButtonArt> spendPriceArt;
+    // The spend art's spawner: a quest's required items go through it, one price a currency.
+    Engine::Ref<UIButtonArtSpawner> spendPriceArtSpawner;
     // When the first missing entry currency that regenerates has its next step.
     Engine::Ref<Engine::TextLabel> spendRefillTimerText;
     // The currencies are fetched once, the first time the refill timer shows.

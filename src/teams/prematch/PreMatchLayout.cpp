@@ -904,22 +904,50 @@ Engine::GameObject* BuildPreMatch() {
     screen->battleButton.Reset(
         KeyButton("StartButton", buttons, {0, -820}, {520, 140}, "!!PREMATCH_FIGHT", screen, "OnClickStartBattle"));
     Engine::GameObject* spend = Box("SpendRoot", buttons, {0, -820}, {520, 140});
-    KeyButton("SpendAndBattle", spend->transform(), {-80, 0}, {360, 140}, "!!PREMATCH_FIGHT", screen,
-              "OnClickSpendItemAndGo");
+    Engine::Button* spendButton = KeyButton("SpendAndBattle", spend->transform(), {-80, 0}, {360, 140},
+                                            "!!PREMATCH_FIGHT", screen, "OnClickSpendItemAndGo");
     {
-        // The entry's currency icon beside its price; hidden until a currency is priced.
-        Engine::GameObject* iconGroup = Box("SpendPriceIconGroup", spend->transform(), {125, 0}, {44, 44});
+        // The entry's currency icon beside its price; hidden until a currency is priced. A race
+        // that costs several currencies stacks one icon and price a currency in the same place.
+        Engine::GameObject* single = Box("SpendSinglePrice", spend->transform(), {180, 0}, {160, 140});
+        Engine::GameObject* iconGroup = Box("SpendPriceIconGroup", single->transform(), {-55, 0}, {44, 44});
         Engine::Image* icon =
             Paint(Box("SpendPriceIcon", iconGroup->transform(), {0, 0}, {44, 44}), Engine::Color::white());
         icon->raycastTarget = false;
         iconGroup->SetActive(false);
-        RGlyph::OrvRichGlyphLabel* price = KeyLabel(Box("SpendPrice", spend->transform(), {205, 0}, {110, 60}), "", 26);
-        auto* art = spend->AddComponent<UIButtonArt>();
+        RGlyph::OrvRichGlyphLabel* price =
+            KeyLabel(Box("SpendPrice", single->transform(), {25, 0}, {110, 60}), "", 26);
+        Engine::GameObject* prices = Box("SpendPrices", spend->transform(), {180, 0}, {160, 136});
+        auto* column = prices->AddComponent<Engine::VerticalLayoutGroup>();
+        column->SetChildControlWidth(false);
+        column->SetChildControlHeight(false);
+        column->SetChildForceExpandHeight(false);
+        column->SetSpacing(4);
+        prices->SetActive(false);
+        Engine::GameObject* entry = Box("SpendPriceEntry", spend->transform(), {180, 0}, {160, 44});
+        auto* section = entry->AddComponent<UIButtonMultiCurrencySection>();
+        Engine::Image* entryIcon =
+            Paint(Box("Icon", entry->transform(), {-58, 0}, {36, 36}), Engine::Color::white());
+        entryIcon->raycastTarget = false;
+        section->currencyIcon.Reset(entryIcon);
+        section->currencyText.Reset(KeyLabel(Box("Amount", entry->transform(), {22, 0}, {110, 44}), "", 22));
+        entry->SetActive(false);
+        // The art sits on an empty holder of its own, so the spawner's row lays out nothing of
+        // the bar; the spawner is what a quest's required items are written onto.
+        Engine::GameObject* holder = Fill("SpendPriceArt", spend->transform());
+        auto* art = holder->AddComponent<UIButtonArt>();
         art->BottomPriceGroup.Reset(iconGroup);
         art->img_PurchaseIcon.Reset(icon);
         art->val_PurchaseCost.Reset(price);
+        art->SinglePriceLayoutGroup.Reset(single);
+        art->MultiPriceLayoutGroup.Reset(prices);
+        art->MultiPriceSection_Template.Reset(entry);
+        art->val_ButtonName.Reset(spendButton->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+        auto* spawner = holder->AddComponent<UIButtonArtSpawner>();
+        spawner->spawnTarget.Reset(holder);
         screen->spendPriceText.Reset(price);
         screen->spendPriceArt.Reset(art);
+        screen->spendPriceArtSpawner.Reset(spawner);
     }
     screen->spendRefillTimerText.Reset(BlankText("SpendRefillTimer", spend->transform(), {-80, -100}, {360, 44}, 24));
     screen->spendRefillTimerText->gameObject()->SetActive(false);

@@ -342,10 +342,7 @@ bool PreMatchController::CooldownRemaining(int& seconds) const {
 }
 
 bool PreMatchController::NeedsSpend(std::vector<std::string>& currencies, std::vector<int>& amounts) const {
-    // The spend art gets the quest's first required currency against what is owned.
-    return QuestDataManagerShared::SetItemRequiredText(currentQuest, currentDifficulty, spendPriceText.Get(),
-                                                       nullptr) &&
-           QuestDataManagerShared::GetRequiredItems(currentQuest, currentDifficulty, currencies, amounts);
+    return QuestDataManagerShared::GetRequiredItems(currentQuest, currentDifficulty, currencies, amounts);
 }
 
 void PreMatchController::UpdateUpperButtons() {
@@ -487,16 +484,11 @@ void PreMatchController::UpdateButtonBar() {
         }
     } else if (currentMode != MatchMode::FF) {
         spend = NeedsSpend(currencies, amounts);
-        std::string price;
-        for (std::size_t i = 0; i < currencies.size(); ++i) {
-            const CurrencyData* row = CurrencyDataManager::Instance().GetData(currencies[i], true);
-            price += (price.empty() ? "" : "  ") + std::to_string(amounts[i]) + " " +
-                     (row ? row->CurrencyName() : currencies[i]);
+        if (spend) {
+            // Each required currency's icon and its price against the amount owned.
+            QuestDataManagerShared::SetItemRequiredText(currentQuest, currentDifficulty,
+                                                        spendPriceArtSpawner.Get());
         }
-        if (spendPriceArt) {
-            spendPriceArt->UpdateButtonPriceIconByCurrencyData(nullptr);
-        }
-        UIUtils::SetText(spendPriceText, price);
     }
     UIUtils::SetShown(battle, !spend);
     ShowSpend(spend, currencies, amounts);
@@ -1060,27 +1052,12 @@ void PreMatchController::OnClickSpendItemAndGo() {
         OnClickStartBattle();
         return;
     }
-    // Each short currency is covered in turn; the start follows once all are.
-    PreMatchShared::RunInTurn(
-        currencies.size(),
-        [self, currencies, amounts](std::size_t i, std::function<void()> next) {
-            if (!self) {
-                return;
-            }
-            if (Owned(currencies[i]) >= amounts[i]) {
-                next();
-                return;
-            }
-            FindItemController::ShowUpsellAndFind(
-                currencies[i], amounts[i], false,
-                [next](bool success) {
-                    if (success) {
-                        next();
-                    }
-                },
-                true);
-        },
-        [start] { start(true); });
+    // One upsell for every short currency at once; the start follows once all are covered.
+    std::vector<std::pair<std::string, int>> costs;
+    for (std::size_t i = 0; i < currencies.size() && i < amounts.size(); ++i) {
+        costs.emplace_back(currencies[i], amounts[i]);
+    }
+    FindItemController::ShowUpsellAndFind(costs, false, start, true);
 }
 
 void PreMatchController::OnClickClearCooldown() {

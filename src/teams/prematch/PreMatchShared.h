@@ -65,33 +65,4 @@ inline void ClearChildren(Engine::Transform* parent) {
     }
 }
 
-namespace detail {
-struct InTurn {
-    std::size_t count = 0;
-    std::function<void(std::size_t, std::function<void()>)> step;
-    std::function<void()> done;
-};
-inline void RunStep(const std::shared_ptr<InTurn>& chain, std::size_t i) {
-    if (i >= chain->count) {
-        if (chain->done) {
-            chain->done();
-        }
-        return;
-    }
-    chain->step(i, [chain, i] { RunStep(chain, i + 1); });
-}
-} // namespace detail
-
-// Runs count steps in turn: step i is handed the go-on that runs step i + 1, and done follows the
-// last. Only the go-on holds the chain, so a step that drops it (a popup closed without paying)
-// frees the whole chain.
-inline void RunInTurn(std::size_t count, std::function<void(std::size_t, std::function<void()>)> step,
-                      std::function<void()> done) {
-    auto chain = std::make_shared<detail::InTurn>();
-    chain->count = count;
-    chain->step = std::move(step);
-    chain->done = std::move(done);
-    detail::RunStep(chain, 0);
-}
-
 } // namespace PreMatchShared
