@@ -358,6 +358,11 @@ void BuildBottomMenu() {
                                ->gameObject());
     menu->titleBarMissionButton.Reset(
         SectionButton(strip->transform(), 440, MenuType::Missions, "!!BUTTON_MISSIONS", nullptr));
+    // The strip's missions button carries the second missions badge, where the section buttons
+    // carry theirs.
+    Engine::GameObject* stripMissionsBadge =
+        Box("MissionsBadge", menu->titleBarMissionButton->transform(), {60, 50}, {40, 40});
+    menu->missionStackSpawner_2.Reset(stripMissionsBadge->AddComponent<StackBubbleSpawner>());
     // A new title fades the old one out and itself in; the semi-hide leaves the strip half drawn.
     menu->SwapOutTitleTween.Reset(Fading(titleText, root->transform(), "SwapOutTitle", false, 0.15f, false));
     menu->SwapInTitleTween.Reset(Fading(titleText, root->transform(), "SwapInTitle", true, 0.15f, false));
