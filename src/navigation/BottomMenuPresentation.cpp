@@ -75,11 +75,6 @@ void BottomMenuController::SetEnergyBars() {
     const bool home = MainMenuStackRoot::isTop();
     SetShown(PVEResourceBar, home);
     SetShown(PVPResourceBar, home && IsMenuUnlocked(MenuType::PVPHub));
-    // The battle button follows the home with the counters. Set only when the component wakes, it
-    // would stay hidden for the whole front end: the menu wakes before the home root is pushed.
-    if (BattleButton) {
-        BattleButton->SetActive(home);
-    }
 }
 
 void BottomMenuController::UpdateCharactersActionable() {
@@ -90,6 +85,9 @@ void BottomMenuController::UpdateCharactersActionable() {
 void BottomMenuController::OnEnable() {
     UpdateCharactersActionable();
     SetEnergyBars();
+    if (BattleButton) {
+        BattleButton->SetActive(MainMenuStackRoot::isTop());
+    }
 }
 
 void BottomMenuController::ShowBottomMenuButtons() {

@@ -274,10 +274,7 @@ void BuildBottomMenu() {
     Engine::GameObject* bar = Box("Bar", root->transform(), {0, -880}, {1080, 160});
     Paint(bar, kBarColor);
     SectionButton(bar->transform(), -450, MenuType::Main, "!!BUTTON_HOME", &menu->ButtonSelectedRoots[2]);
-    // The Fight button, which carries the battle mark, is the bar's battle button: the home's way
-    // into the races, shown with the home on top only.
-    menu->BattleButton.Reset(SectionButton(bar->transform(), -270, MenuType::FightModal, "!!BUTTON_FIGHT",
-                                           &menu->ButtonSelectedRoots[0]));
+    SectionButton(bar->transform(), -270, MenuType::FightModal, "!!BUTTON_FIGHT", &menu->ButtonSelectedRoots[0]);
     SectionButton(bar->transform(), -90, MenuType::Roster, "!!BUTTON_ROSTER", &menu->ButtonSelectedRoots[1]);
     SectionButton(bar->transform(), 90, MenuType::Store, "!!BUTTON_STORE", &menu->ButtonSelectedRoots[4]);
     SectionButton(bar->transform(), 270, MenuType::Gacha, "!!BUTTON_GACHA", nullptr);

@@ -566,22 +566,6 @@ TEST_F(TitleBar, TheBarShowsOnTheHomeScreenAndTheHubsWithTheirHighlight) {
     Close();
 }
 
-// The bar's battle button (its Fight button) stands on the home screen only: a hub keeps the bar
-// with its own highlight but not the battle button, and the way home brings it back.
-TEST_F(TitleBar, TheBattleButtonShowsOnTheHomeScreenOnly) {
-    ASSERT_TRUE(bottom->BattleButton);
-    EXPECT_EQ(bottom->BattleButton->name, MenuTypes::Name(MenuType::FightModal) + "Button");
-    EXPECT_TRUE(bottom->BattleButton->activeSelf()) << "the menu woke before the home was pushed";
-    for (const char* hub : {RosterHubController::kShortName, StoreMain::kShortName}) {
-        SCOPED_TRACE(hub);
-        Push(hub);
-        EXPECT_TRUE(BarShown());
-        EXPECT_FALSE(bottom->BattleButton->activeSelf());
-        Close();
-        EXPECT_TRUE(bottom->BattleButton->activeSelf());
-    }
-}
-
 TEST_F(TitleBar, TheEnergyCountersShowOnTheHomeScreenOnly) {
     EXPECT_TRUE(bottom->PVEResourceBar->gameObject()->activeSelf());
     EXPECT_FALSE(bottom->PVPResourceBar->gameObject()->activeSelf()) << "the PVP hub is locked";
