@@ -274,6 +274,9 @@ void BuildBottomMenu() {
     Engine::GameObject* bar = Box("Bar", root->transform(), {0, -880}, {1080, 160});
     Paint(bar, kBarColor);
     SectionButton(bar->transform(), -450, MenuType::Main, "!!BUTTON_HOME", &menu->ButtonSelectedRoots[2]);
+    // BattleButton stays unset: the Fight button is a section button of its own, whose hub and the
+    // campaign's mode select keep the bar, and players go from those hubs straight to Fight; a
+    // battle button shown with the home on top only would take it off every hub.
     SectionButton(bar->transform(), -270, MenuType::FightModal, "!!BUTTON_FIGHT", &menu->ButtonSelectedRoots[0]);
     SectionButton(bar->transform(), -90, MenuType::Roster, "!!BUTTON_ROSTER", &menu->ButtonSelectedRoots[1]);
     SectionButton(bar->transform(), 90, MenuType::Store, "!!BUTTON_STORE", &menu->ButtonSelectedRoots[4]);
