@@ -72,6 +72,8 @@ Engine::GameObject*& HomeMissionsBadge() {
 
 constexpr float kTweenSeconds = 0.25f;
 constexpr float kTapSplatSeconds = 0.6f;
+// How long a collected icon takes from its source into the counter.
+constexpr float kFlightSeconds = 0.4f;
 const Engine::Color kBarColor(0.1f, 0.12f, 0.2f);
 
 // The screens the bottom menu pushes by menu type.
@@ -197,18 +199,30 @@ ResourceCounterBar* Counter(const std::string& name, Engine::Transform* parent, 
     bar->destinationRect.Reset(dynamic_cast<Engine::RectTransform*>(
         Box("Destination", fly->transform(), {0, 0}, {10, 10})->transform()));
     bar->sourcePopTween.Reset(Fading(source, fly->transform(), "SourcePop", true, 0.2f, false));
+    // One fly icon: its root travels from the source to the counter's icon (tween 0), while the
+    // picture, two levels down, swings out sideways (tween 1) and up or down (tween 2) on the way
+    // and back onto the path, so that every icon lands on the counter. The scatter moves children
+    // of the root: on the root itself it would fight the flight for the same position.
     Engine::GameObject* flyIcon = Box("FlyIcon", go->transform(), {0, 0}, {40, 40});
-    bar->img_FlyIcon.Reset(Paint(flyIcon, Engine::Color::white()));
+    Engine::GameObject* spread = Box("Spread", flyIcon->transform(), {0, 0}, {40, 40});
+    Engine::GameObject* picture = Box("Picture", spread->transform(), {0, 0}, {40, 40});
+    bar->img_FlyIcon.Reset(Paint(picture, Engine::Color::white()));
     bar->img_FlyIcon->raycastTarget = false;
     auto* flight = flyIcon->AddComponent<UITweenController>();
     flight->DisableInput = false;
-    // From the source to a scattered point, on to the counter's icon; index 1 and 2 get the scatter.
-    auto* toSource = flyIcon->AddComponent<TweenPosition>();
-    auto* scatterX = flyIcon->AddComponent<TweenPosition>();
-    auto* scatterY = flyIcon->AddComponent<TweenPosition>();
-    for (TweenPosition* move : {toSource, scatterX, scatterY}) {
-        move->target.Reset(dynamic_cast<Engine::RectTransform*>(flyIcon->transform()));
-        move->duration = 0.3f;
+    auto* travel = flyIcon->AddComponent<TweenTransform>();
+    travel->target.Reset(dynamic_cast<Engine::RectTransform*>(flyIcon->transform()));
+    travel->from.Reset(bar->sourceRect.Get());
+    travel->to.Reset(bar->destinationRect.Get());
+    travel->method = UITweener::Method::EaseIn;
+    travel->duration = kFlightSeconds;
+    // Out to the scattered offset by mid-flight and back to none at the landing.
+    const Engine::AnimationCurve outAndBack{{0, 0, 4, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, -4}};
+    for (Engine::GameObject* part : {spread, picture}) {
+        auto* scatter = flyIcon->AddComponent<TweenPosition>();
+        scatter->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+        scatter->animationCurve = outAndBack;
+        scatter->duration = kFlightSeconds;
     }
     flyIcon->SetActive(false);
     bar->flyIcon.Reset(flyIcon);
@@ -260,6 +274,9 @@ void BuildBottomMenu() {
     Engine::GameObject* bar = Box("Bar", root->transform(), {0, -880}, {1080, 160});
     Paint(bar, kBarColor);
     SectionButton(bar->transform(), -450, MenuType::Main, "!!BUTTON_HOME", &menu->ButtonSelectedRoots[2]);
+    // BattleButton stays unset: the Fight button is a section button of its own, whose hub and the
+    // campaign's mode select keep the bar, and players go from those hubs straight to Fight; a
+    // battle button shown with the home on top only would take it off every hub.
     SectionButton(bar->transform(), -270, MenuType::FightModal, "!!BUTTON_FIGHT", &menu->ButtonSelectedRoots[0]);
     SectionButton(bar->transform(), -90, MenuType::Roster, "!!BUTTON_ROSTER", &menu->ButtonSelectedRoots[1]);
     SectionButton(bar->transform(), 90, MenuType::Store, "!!BUTTON_STORE", &menu->ButtonSelectedRoots[4]);
@@ -344,6 +361,11 @@ void BuildBottomMenu() {
                                ->gameObject());
     menu->titleBarMissionButton.Reset(
         SectionButton(strip->transform(), 440, MenuType::Missions, "!!BUTTON_MISSIONS", nullptr));
+    // The strip's missions button carries the second missions badge, where the section buttons
+    // carry theirs.
+    Engine::GameObject* stripMissionsBadge =
+        Box("MissionsBadge", menu->titleBarMissionButton->transform(), {60, 50}, {40, 40});
+    menu->missionStackSpawner_2.Reset(stripMissionsBadge->AddComponent<StackBubbleSpawner>());
     // A new title fades the old one out and itself in; the semi-hide leaves the strip half drawn.
     menu->SwapOutTitleTween.Reset(Fading(titleText, root->transform(), "SwapOutTitle", false, 0.15f, false));
     menu->SwapInTitleTween.Reset(Fading(titleText, root->transform(), "SwapInTitle", true, 0.15f, false));

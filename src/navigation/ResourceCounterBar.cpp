@@ -390,6 +390,10 @@ Engine::Routine ResourceCounterBar::AnimateCurrencyFlySequence(Engine::Ref<Engin
         if (icon) {
             icon->SetActive(true);
             UpdateSourceRectPosition(source.Get());
+            // Each copy sets out from the source, whatever its template's own tweens do.
+            if (sourceRect) {
+                icon->transform()->SetPosition(sourceRect->position());
+            }
             auto* group = icon->GetComponent<UITweenController>();
             if (group && group->Tweens()) {
                 const auto& tweens = *group->Tweens();

@@ -70,6 +70,30 @@ TEST_F(BottomMenuBadges, EachCountReachesItsButtonsBadge) {
     }
 }
 
+// The section title strip's missions button carries its own missions badge: the missions count
+// while missions are open, nothing while they are locked.
+TEST_F(BottomMenuBadges, TheStripsMissionsButtonShowsTheMissionsCountOnlyOnceMissionsAreOpen) {
+    const struct {
+        bool locked;
+        int count;
+        int shown;
+    } cases[] = {{true, 4, 0}, {false, 5, 5}, {false, 0, 0}};
+    for (const auto& c : cases) {
+        Reload(PlayerRankRewardsDataManager::Instance(),
+               c.locked ? R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Alliance, PVPHub, Missions"}])"
+                        : R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Alliance, PVPHub"}])");
+        if (!bottom) {
+            BuildFrontEnd();
+        }
+        ASSERT_TRUE(bottom && bottom->missionStackSpawner_2 && bottom->titleBarMissionButton);
+        EXPECT_TRUE(bottom->missionStackSpawner_2->transform()->IsChildOf(
+            bottom->titleBarMissionButton->transform()));
+        StackCountManager::Instance().Set(S::Stack_Missions, c.count);
+        EXPECT_EQ(bottom->missionStackSpawner_2->startingCount, c.shown)
+            << (c.locked ? "locked" : "open") << " with " << c.count;
+    }
+}
+
 TEST_F(BottomMenuBadges, TheLootBadgeCountsTheFreePullsOfTheRunningGachaEvents) {
     BuildFrontEnd();
     ASSERT_TRUE(bottom);

@@ -266,6 +266,51 @@ TEST_F(CounterBars, AFrontEndCounterFliesIconsOfItsOwnTemplate) {
     EXPECT_FALSE(coins->flyAnimRoot->activeSelf());
 }
 
+// A collected icon sets out from its source, lifted 66 units above it, and lands on the counter's
+// icon, the picture it carries as well as its root (the scatter of the way out is gone by then).
+TEST_F(CounterBars, AFlyingIconSetsOutFromItsSourceAndLandsOnTheCountersIcon) {
+    SetBalance("SoftCurrency", 10);
+    BuildFrontEnd();
+    ResourceCounterBar* coins = top->ResourceBars[Bar::SC].Get();
+    Engine::GameObject* source = ScreenLayout::Box("Source", panels(), {-300, -500}, {10, 10});
+    const float lift = 66 * coins->sourceRect->transform()->parent()->lossyScale().y;
+    const Engine::Vector3 from = source->transform()->position() + Engine::Vector3(0, lift, 0);
+    const Engine::Vector3 to = coins->iconRoot->transform()->position();
+    const float length = (Engine::Vector3(to.x, to.y, 0) - Engine::Vector3(from.x, from.y, 0)).magnitude();
+    ASSERT_GT(length, 500.0f) << "the source stands well away from the counter";
+    SetBalance("SoftCurrency", 40);
+    coins->TriggerFlyIcons(source, 10, "", 3, [] {});
+    // The first icon, frame by frame: it lands two launches before the last one, while the flight
+    // and its icons still stand.
+    std::vector<Engine::Vector3> root, picture;
+    auto first = [&]() -> Engine::GameObject* {
+        return coins->flyIcons.empty() ? nullptr : coins->flyIcons.front().Get();
+    };
+    ASSERT_TRUE(world.StepUntil([&] { return first() && first()->activeSelf(); }, 60));
+    Engine::GameObject* icon = first();
+    auto* travel = icon->GetComponent<TweenTransform>();
+    Engine::Transform* art = icon->transform()->Find("Spread/Picture");
+    ASSERT_TRUE(travel && art);
+    for (int frame = 0; frame < 120 && first() == icon; ++frame) {
+        root.push_back(icon->transform()->position());
+        picture.push_back(art->position());
+        if (travel->tweenFactor() >= 1.0f) {
+            break;
+        }
+        world.Step();
+    }
+    ASSERT_GE(root.size(), 10u) << "the flight takes its time in frames";
+    auto flat = [](Engine::Vector3 v) { return Engine::Vector3(v.x, v.y, 0); };
+    EXPECT_LT((flat(root.front()) - flat(from)).magnitude(), 0.05f * length) << "sets out from the source";
+    EXPECT_LT((flat(root.back()) - flat(to)).magnitude(), 0.5f) << "lands on the counter's icon";
+    EXPECT_LT((flat(picture.back()) - flat(to)).magnitude(), 0.5f) << "the picture lands with it";
+    // On the way it comes ever closer to the counter.
+    for (std::size_t i = 1; i < root.size(); ++i) {
+        EXPECT_LE((flat(root[i]) - flat(to)).magnitude(), (flat(root[i - 1]) - flat(to)).magnitude() + 0.01f)
+            << "frame " << i;
+    }
+}
+
 TEST_F(CounterBars, ACountersIconIsDrawnOnlyOnceItsCurrencysPictureHasCome) {
     MenuLayouts::BuildMenus();
     top = TopMenuController::Instance();
