@@ -1236,10 +1236,9 @@ void LootInfoController::SendEventSimulation(int runs) {
     }
     eventHealed_ = false;
     Engine::Ref<LootInfoController> self(this);
-    // No progress re-fetch here, unlike a single run's completion: the fight card's reply merges it.
     SetSimRewardsListener([self](const Rewards& rewards) {
         if (self) {
-            self->SimMatch_CompleteCallback(rewards);
+            self->SimMatchWithReplayLimit_CompleteCallback(rewards);
         }
     });
     preSimPlayerLevel = PlayerRank();
