@@ -2607,8 +2607,8 @@ TEST_F(PreMatchPvp, WithoutATournamentEverySubModeSaysSo) {
     }
 }
 
-// A refused match start frees the start: left taken after one refusal, the screen could never
-// start a match again and the player would be locked out of it.
+// A refused match start keeps the start taken: the refusals (revenged, shielded, no such opponent)
+// would repeat against the same opponent; leaving and reopening the screen frees it.
 TEST_F(PreMatchPvp, ARefusedMatchStartKeepsTheStartTakenUntilTheScreenReopens) {
     OwnRow("R1", 5);
     holder->SaveData.PlayerData->MultiplayerPlayerName = "Ann";

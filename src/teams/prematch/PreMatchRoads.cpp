@@ -406,13 +406,17 @@ void PreMatchController::ShowEntryPrice(const ItemDataStrings* cost) {
     if (!art) {
         return;
     }
+    // Through the one-price form: it also puts back the single price a quest's rows of prices hid (the
+    // screen is kept between openings).
     if (!cost) {
-        art->UpdateButtonPriceIconByCurrencyData(nullptr);
+        art->UpdateMultiPurchase({std::string()}, std::nullopt, std::vector<const CurrencyData*>{nullptr});
         UIUtils::SetText(spendPriceText, std::string());
         return;
     }
-    art->UpdateButtonPriceIconByCurrencyData(CurrencyDataManager::Instance().GetData(cost->CurrencyID(), true));
-    art->UpdateButtonPriceText(UIButtonArt::FormatPriceText(cost->CurrencyAmount(), Owned(cost->CurrencyID())));
+    art->UpdateMultiPurchase({UIButtonArt::FormatPriceText(cost->CurrencyAmount(), Owned(cost->CurrencyID()))},
+                             std::nullopt,
+                             std::vector<const CurrencyData*>{
+                                 CurrencyDataManager::Instance().GetData(cost->CurrencyID(), true)});
 }
 
 void PreMatchController::ShowCooldownPrice(const PVPTournamentEntry* entry) {

@@ -257,6 +257,10 @@ void UIButtonArt::UpdateMultiPurchase(const std::vector<std::string>& priceTexts
                                       const std::optional<std::vector<SpritePtr>>& priceSprites,
                                       const std::optional<std::vector<const CurrencyData*>>& currencyData) {
     if (priceTexts.size() == 1) {
+        // The rows are hidden now: a later call with the rows shown before must build them again.
+        currentMultiPriceTexts.clear();
+        currentMultiPriceSprites.reset();
+        currentMultiCurrencyData.reset();
         Show(SinglePriceLayoutGroup, true);
         Show(MultiPriceLayoutGroup, false);
         UpdateButtonPriceText(priceTexts.front());

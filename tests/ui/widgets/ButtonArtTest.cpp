@@ -150,6 +150,12 @@ TEST_F(ButtonArt, TheRowOfPricesIsRebuiltOnlyWhenWhatItShowsChanged) {
     EXPECT_FALSE(art->MultiPriceLayoutGroup->activeSelf());
     EXPECT_EQ(art->val_PurchaseCost->text(), "<nobr>5");
     EXPECT_EQ(art->img_PurchaseIcon->sprite()->name, "Gold");
+
+    // The same row of prices again after the single price: shown again, not taken as unchanged.
+    art->UpdateMultiPurchase(texts, sprites, rows);
+    EXPECT_TRUE(art->MultiPriceLayoutGroup->activeSelf());
+    EXPECT_FALSE(art->SinglePriceLayoutGroup->activeSelf());
+    EXPECT_EQ(Entries().size(), 2u);
 }
 
 TEST_F(ButtonArt, CostsInCurrenciesTheTableLacksCountAsNothingOwned) {
