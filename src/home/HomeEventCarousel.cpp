@@ -449,6 +449,15 @@ void HomeEventCarousel::OnEnable() {
     RestartScrollCoroutine();
 }
 
+bool HomeEventCarousel::PopulateWhenReady() {
+    if (!mAdvertisementPopulated && NoticesReceived() && CheckEventCarouselLoadingStates() &&
+        !mAdvertisementPopulated) {
+        PopulateEventAdvertisement();
+        return false;
+    }
+    return mAdvertisementPopulated;
+}
+
 void HomeEventCarousel::Update() {
     if (!MainMenuStackRoot::isTop()) {
         return;
@@ -458,10 +467,7 @@ void HomeEventCarousel::Update() {
     if (mAdvertisementPopulated && ListedEventIds() != listedEvents_) {
         ForgetLayout();
     }
-    if (!mAdvertisementPopulated) {
-        if (NoticesReceived() && CheckEventCarouselLoadingStates() && !mAdvertisementPopulated) {
-            PopulateEventAdvertisement();
-        }
+    if (!PopulateWhenReady()) {
         return;
     }
     checkEventElapsed += Engine::Time::deltaTime();

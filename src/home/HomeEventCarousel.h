@@ -80,6 +80,10 @@ public:
     // Developer aid: with at least two tiles, the second one ends that many seconds from now.
     void SetCountdownSec(double seconds);
 
+    // Builds the carousel once the notices are in and the bags known; true when it was already
+    // built. Also called while the home is covered, so an offers refresh is ready when it shows.
+    bool PopulateWhenReady();
+
     void OnEnable() override;
     void Update() override;
 

@@ -259,6 +259,10 @@ void MainMenuController::Update() {
     if (!mPopulated && NoticesReceived()) {
         PopulateIfReady();
     }
+    // The carousel's own frame runs only on top (its scroll steps); the build does not wait.
+    if (!MainMenuStackRoot::isTop() && HomeEventCarousel::HasInstance()) {
+        HomeEventCarousel::Instance()->PopulateWhenReady();
+    }
     CheckOnFocus();
     if (mFocused) {
         UpdateMailButton();

@@ -282,6 +282,25 @@ TEST_F(HomeScreen, TheCarouselIsBuiltOnceTheNoticesAreInAndAgainWhenTheBagsAnswe
     EXPECT_TRUE(carousel->mAdvertisementPopulated) << "the bags' answer builds it";
 }
 
+// An offers refresh while another screen covers the home builds the carousel again there, so
+// the home shows it at once when it comes back.
+TEST_F(HomeScreen, AnOffersRefreshUnderAnotherScreenBuildsTheCarouselBeforeTheHomeShows) {
+    Settle();
+    auto* carousel = HomeEventCarousel::Instance();
+    ASSERT_TRUE(carousel);
+    notices->GameNoticeReceiveDone = true;
+    Frames(1);
+    ASSERT_TRUE(carousel->mAdvertisementPopulated);
+    manager->QueuePush(PreRaceController::kShortName);
+    Settle();
+    ASSERT_FALSE(MainMenuStackRoot::isTop());
+    home->UpdateOffers(false);
+    ASSERT_FALSE(carousel->mAdvertisementPopulated);
+    Frames(2);
+    EXPECT_TRUE(carousel->mAdvertisementPopulated) << "built under the other screen";
+    EXPECT_FALSE(MainMenuStackRoot::isTop());
+}
+
 // The carousel's tiles are checked only while the home is focused: with the root on top but the
 // home object hidden, an advert without its video stays until the home shows again.
 TEST_F(HomeScreen, TheCarouselDropsAnEndedTileOnlyWhileTheHomeIsFocused) {

@@ -3,6 +3,8 @@
 // active links' filter and order; and the link button's bind margin, expiry and advert timer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -278,6 +280,48 @@ TEST_F(SidebarLinks, TheCampaignColumnsSparklesComeOneAfterAnotherForItsPlaces) 
     EXPECT_EQ(sparkling(), (std::vector<bool>{true, false, false, false}));
     world.StepSeconds(1.0f);
     EXPECT_EQ(sparkling(), (std::vector<bool>{true, true, true, false}));
+}
+
+// The map column shows three links; a hidden fourth one whose window ends is dropped without
+// ever showing, and the three shown ones keep their places.
+TEST_F(SidebarLinks, TheCampaignColumnDropsAHiddenLinkWhoseWindowEnds) {
+    SetNow(DateTime(2026, 6, 6, 12, 0, 0));
+    Load(R"([
+        {"ID": "L0", "LinkUri": "dat.action.store", "Duration": 3600, "Locations": ["Map"], "Schedules": [["06/01/2026 00:00:00", "06/30/2026 00:00:00"]]},
+        {"ID": "L1", "LinkUri": "dat.action.store", "Duration": 3600, "Locations": ["Map"], "Schedules": [["06/01/2026 01:00:00", "06/30/2026 00:00:00"]]},
+        {"ID": "L2", "LinkUri": "dat.action.store", "Duration": 3600, "Locations": ["Map"], "Schedules": [["06/01/2026 02:00:00", "06/30/2026 00:00:00"]]},
+        {"ID": "Ends", "LinkUri": "dat.action.store", "Duration": 3600, "Locations": ["Map"], "Schedules": [["06/02/2026 00:00:00", "06/06/2026 12:10:00"]]}])");
+    auto* column = Engine::GameObject::Create("Column")->AddComponent<SidebarLinksColumn>();
+    column->gameObject()->SetActive(false);
+    column->location = SidebarLinkLocation::Map;
+    column->type = SidebarLinkType::All;
+    column->gameObject()->SetActive(true);
+    ASSERT_EQ(column->buttons.size(), 4u);
+    const auto ids = [&](bool shownOnly) {
+        std::vector<std::string> out;
+        for (const auto& b : column->buttons) {
+            if (b && b->data && (!shownOnly || b->isButtonShown)) {
+                out.push_back(b->data->ID());
+            }
+        }
+        return out;
+    };
+    using Ids = std::vector<std::string>;
+    std::vector<std::string> journey;
+    const auto token =
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { journey.push_back(l); });
+    const DateTime start(2026, 6, 6, 12, 0, 0);
+    column->Step(start);
+    column->Step(start.AddSeconds(1));
+    EXPECT_EQ(ids(true), (Ids{"L0", "L1", "L2"}));
+    EXPECT_EQ(ids(false), (Ids{"L0", "L1", "L2", "Ends"}));
+
+    column->Step(start.AddSeconds(600));
+    column->Step(start.AddSeconds(601));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_EQ(column->buttons.size(), 3u) << "the ended link is removed";
+    EXPECT_EQ(ids(true), (Ids{"L0", "L1", "L2"}));
+    EXPECT_EQ(std::count(journey.begin(), journey.end(), "sidebar link Ends shown"), 0) << "it never showed";
 }
 
 } // namespace

@@ -112,6 +112,8 @@ void SidebarLinksColumn::Step(Engine::DateTime now) {
         }
     }
     Place();
+    // Hidden buttons too: Tick is where one shows, and an ended hidden link is removed here
+    // rather than shown for a frame first.
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         SidebarLinkButton* button = buttons[i].Get();
         button->Tick(now);
