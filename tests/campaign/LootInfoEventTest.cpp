@@ -39,6 +39,16 @@ namespace {
 
 // One fight-card league of two quests open this week, its card with one free play and a tier
 // whose entry fee is 5 hard currency.
+// The card parameters cap a simulation at four runs for the test's length, unloaded however it ends.
+struct SimCapOfFour {
+    SimCapOfFour() {
+        FightCardParamsDataManager::Instance().Unload();
+        FightCardParamsDataManager::Instance().Load(
+            std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    }
+    ~SimCapOfFour() { FightCardParamsDataManager::Instance().Unload(); }
+};
+
 struct EventWorld {
     EventWorld() : tables(Texts(), Engine::DateTime(2026, 1, 7, 12, 0, 0, Engine::DateTimeKind::Utc)) {
         BotConstructionDataManager::Instance().Unload();
@@ -94,8 +104,7 @@ TEST(LootInfoEvent, ARunCostsATicketAQuestAndTheEntryFeePastTheFreePlays) {
 TEST(LootInfoEvent, TheEventOffersOneRunUpToTheCardsCapAndItsPriceFollowsTheRuns) {
     Engine::Testing::World scene;
     EventWorld world;
-    FightCardParamsDataManager::Instance().Unload();
-    FightCardParamsDataManager::Instance().Load(std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    SimCapOfFour cap;
     const auto& cards = world.manager.GetCurrentFightCards(false);
     ASSERT_EQ(cards.size(), 1u);
     auto* screen = Engine::GameObject::Create("loot")->AddComponent<LootInfoController>();
@@ -132,7 +141,6 @@ TEST(LootInfoEvent, TheEventOffersOneRunUpToTheCardsCapAndItsPriceFollowsTheRuns
     EXPECT_EQ(prices.back(), oneRun) << "back at one run, the first price";
     Engine::Object::DestroyImmediate(screen->gameObject());
     Engine::Object::DestroyImmediate(price->gameObject());
-    FightCardParamsDataManager::Instance().Unload();
 }
 
 // The fight cards registered as a game feature, with the item tile's template; both go again,
@@ -211,9 +219,7 @@ TEST(LootInfoEvent, TheWholeEventShowsEachQuestsGuaranteedRewardAndPricesItsOwnS
     Engine::Testing::World scene;
     EventWorld world;
     FeatureWorld features;
-    FightCardParamsDataManager::Instance().Unload();
-    FightCardParamsDataManager::Instance().Load(
-        std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    SimCapOfFour cap;
     const auto& cards = Orv::GameFeatures::FightCardFeature::Instance()->Manager->GetCurrentFightCards(false);
     ASSERT_EQ(cards.size(), 1u);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
@@ -242,7 +248,6 @@ TEST(LootInfoEvent, TheWholeEventShowsEachQuestsGuaranteedRewardAndPricesItsOwnS
     EXPECT_NE(screen->simPriceButton->multiPriceTexts[1].find("10"), std::string::npos)
         << "two runs past the free play: " << screen->simPriceButton->multiPriceTexts[1];
     Engine::Object::DestroyImmediate(screen->gameObject());
-    FightCardParamsDataManager::Instance().Unload();
 }
 
 // The game's hooks a test replaces, put back when it ends.
@@ -280,9 +285,7 @@ TEST(LootInfoEvent, AHealThatCannotRunLeavesTheScreenOpenToTheNextTap) {
     HookGuard guard;
     using H = CampaignFeatureHooks;
     Testing::SetFeatureGates({"gate_health_on"});
-    FightCardParamsDataManager::Instance().Unload();
-    FightCardParamsDataManager::Instance().Load(
-        std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    SimCapOfFour cap;
     const auto& cards = world.manager.GetCurrentFightCards(false);
     ASSERT_EQ(cards.size(), 1u);
     const auto hurt = CharacterItem::Create();
@@ -313,7 +316,6 @@ TEST(LootInfoEvent, AHealThatCannotRunLeavesTheScreenOpenToTheNextTap) {
     screen->OnPressSim();
     EXPECT_EQ(asked.size(), firstTap * 2) << "the second tap is paid for like the first";
     Engine::Object::DestroyImmediate(screen->gameObject());
-    FightCardParamsDataManager::Instance().Unload();
 }
 
 // With the health feature off, a hurt lineup is raced as it stands: the tap asks for no health
@@ -324,9 +326,7 @@ TEST(LootInfoEvent, WithTheHealthFeatureOffAHurtLineupIsChargedNoHealthPacks) {
     HookGuard guard;
     using H = CampaignFeatureHooks;
     Testing::SetFeatureGates({});
-    FightCardParamsDataManager::Instance().Unload();
-    FightCardParamsDataManager::Instance().Load(
-        std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    SimCapOfFour cap;
     const auto& cards = world.manager.GetCurrentFightCards(false);
     ASSERT_EQ(cards.size(), 1u);
     const auto hurt = CharacterItem::Create();
@@ -359,7 +359,6 @@ TEST(LootInfoEvent, WithTheHealthFeatureOffAHurtLineupIsChargedNoHealthPacks) {
         << "two quests' tickets, the free play covers the fee";
     EXPECT_EQ(heals, 0);
     Engine::Object::DestroyImmediate(screen->gameObject());
-    FightCardParamsDataManager::Instance().Unload();
 }
 
 // Every cost of a run reaches the upsell together: paid one by one, converting hard currency into
@@ -371,9 +370,7 @@ TEST(LootInfoEvent, TheTicketsAndTheEntryFeeGoToOneUpsellTogether) {
     HookGuard guard;
     using H = CampaignFeatureHooks;
     Testing::SetFeatureGates({});
-    FightCardParamsDataManager::Instance().Unload();
-    FightCardParamsDataManager::Instance().Load(
-        std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    SimCapOfFour cap;
     const auto& cards = world.manager.GetCurrentFightCards(false);
     ASSERT_EQ(cards.size(), 1u);
     using Costs = std::vector<std::pair<std::string, int>>;
@@ -399,7 +396,6 @@ TEST(LootInfoEvent, TheTicketsAndTheEntryFeeGoToOneUpsellTogether) {
     ASSERT_EQ(calls.size(), 2u) << "the refused tap left no simulation under way";
     EXPECT_EQ(calls[1], both);
     Engine::Object::DestroyImmediate(screen->gameObject());
-    FightCardParamsDataManager::Instance().Unload();
 }
 
 // The upsell weighs each cost against the balance before its conversions are paid: tickets bought
@@ -411,9 +407,7 @@ TEST(LootInfoEvent, ARunLeftShortByItsOwnConversionIsNotSent) {
     HookGuard guard;
     using H = CampaignFeatureHooks;
     Testing::SetFeatureGates({});
-    FightCardParamsDataManager::Instance().Unload();
-    FightCardParamsDataManager::Instance().Load(
-        std::optional<std::string>(R"([{"id": "MaxSimFightCardCap", "v": "4"}])"));
+    SimCapOfFour cap;
     const auto& cards = world.manager.GetCurrentFightCards(false);
     ASSERT_EQ(cards.size(), 1u);
     auto* holder = Engine::GameObject::Create("Managers")->AddComponent<PlayerInfoScript>();
@@ -468,7 +462,6 @@ TEST(LootInfoEvent, ARunLeftShortByItsOwnConversionIsNotSent) {
         Engine::Object::DestroyImmediate(screen->gameObject());
     }
     Engine::Object::DestroyImmediate(holder->gameObject());
-    FightCardParamsDataManager::Instance().Unload();
 }
 
 } // namespace
