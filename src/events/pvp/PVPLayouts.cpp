@@ -62,6 +62,7 @@ using namespace ScreenLayout;
     Register<PVPLeaderboardController>("OnClickFeudMembers", &PVPLeaderboardController::OnClickFeudMembers);
     Register<PVPBattleLogController>("OnClickOffTab", &PVPBattleLogController::OnClickOffTab);
     Register<PVPBattleLogController>("OnClickDefTab", &PVPBattleLogController::OnClickDefTab);
+    Register<PVPBattleLogController>("OnClickBack", &PVPBattleLogController::OnClickBack);
     return true;
 }();
 
@@ -132,6 +133,11 @@ Engine::GameObject* BuildOpponentCard(Engine::Transform* parent) {
     Engine::GameObject* root = Box("OppCharacterTile", parent, {0, 0}, {90, 100});
     auto* card = root->AddComponent<WrestlerTileScript>();
     Engine::Transform* t = root->transform();
+    // The small tile under the card: the frame in the class colour and the power, over the card's
+    // own portrait and icons.
+    Engine::GameObject* frame = Box("Frame", t, {0, 0}, {90, 100});
+    auto* small = frame->AddComponent<PVPBattleLogTileCharacterTileScript>();
+    small->CharacaterFrame.Reset(Paint(frame, Engine::Color(0.25f, 0.27f, 0.35f)));
     card->ClassColorize.emplace_back(Paint(Box("ClassBand", t, {0, 45}, {90, 10}), Engine::Color::white()));
     card->WrestlerPortrait.Reset(Paint(Box("Portrait", t, {0, -5}, {80, 80}), Engine::Color::white()));
     card->WrestlerPortrait->SetEnabled(false);
@@ -139,6 +145,10 @@ Engine::GameObject* BuildOpponentCard(Engine::Transform* parent) {
     card->classIcon->SetEnabled(false);
     card->img_TierIcon.Reset(Paint(Box("Tier", t, {30, 25}, {28, 24}), Engine::Color::white()));
     card->img_TierIcon->SetEnabled(false);
+    small->CharacaterPortrait = card->WrestlerPortrait;
+    small->img_ClassIcon = card->classIcon;
+    small->img_TierIcon = card->img_TierIcon;
+    small->Val_Power.Reset(Text("Power", t, {0, -38}, {80, 22}, 18));
     Engine::GameObject* nameShards = Box("NameShards", t, {0, -40}, {90, 20});
     card->nameShardGroup.Reset(nameShards);
     card->val_Name.Reset(Label(nameShards, "", 16));
@@ -170,8 +180,10 @@ PVPBattleLogTileScript* BuildLogRow(Engine::Transform* parent) {
     row->UserRankPoint.Reset(Text("MyElo", t, {120, -25}, {100, 40}, 22));
     row->FamePointDelta.Reset(Text("Delta", t, {230, 0}, {100, 50}, 28));
     Engine::Button* revenge =
-        KeyButton("RevengeButton", t, {375, 0}, {160, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
+        KeyButton("RevengeButton", t, {350, 0}, {120, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
     row->RevengeButton.Reset(revenge->gameObject());
+    // A small back at the row's right edge, under the unread badge and clear of the revenge button.
+    KeyButton("BackButton", t, {445, -22}, {60, 44}, "!!BUTTON_BACK", row, "OnClickBack");
     row->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     Engine::GameObject* badge = Box("Unread", t, {460, 40}, {25, 25});
     badge->AddComponent<StackBubbleSpawner>();

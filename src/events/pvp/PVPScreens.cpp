@@ -136,6 +136,10 @@ void PVPBattleLogController::OnClickDefTab() {
     SwitchTab(BattleLogCurTab::Def);
 }
 
+void PVPBattleLogController::OnClickBack() {
+    UIScreen::Back();
+}
+
 // ---- league rewards ------------------------------------------------------------------------------------
 
 void PVPLeaderboardRewardController::Setup() {}

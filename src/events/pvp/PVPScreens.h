@@ -90,8 +90,8 @@ public:
     Engine::Ref<Engine::TextLabel> BattleDayTime, FamePointDelta, WinLossText, PlayerName, LeagueName,
         RankPoint, UserRankPoint;
     Engine::Ref<Engine::GameObject> WinGroup, LoseGroup, RevengeButton, Stack;
-    // Where the opponent's first character goes, and its tile's template (a character card; a
-    // template with the small character tile instead gets that).
+    // Where the opponent's first character goes, and its tile's template (a character card; every
+    // small character tile inside it is filled too).
     Engine::Ref<Engine::GameObject> OppPortraitBladeGroup, OppCharacterTileTemplate;
     Engine::Color RankUpColor{0.3f, 0.85f, 0.4f}, RankDownColor{0.9f, 0.3f, 0.3f};
     OrvCore::OrvSoundPlayer::Clip clickSound;
@@ -382,6 +382,9 @@ public:
     void OnFocus() override;
     void OnClickOffTab();
     void OnClickDefTab();
+    // The title bar's back: the screen closes.
+    void OnClickBack();
+    void Back() override { OnClickBack(); }
     void Populate();
 
 private:
