@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
@@ -56,7 +57,11 @@ public:
     void PopulatePVE();
     void SetSurvivorStoriesProgression();
 
+protected:
+    void OnDestroy() override;
+
 private:
     Engine::Routine RefreshPVP();
     void SetPVPBadge();
+    Engine::SubscriptionToken pvpBadgeToken_ = 0;
 };
