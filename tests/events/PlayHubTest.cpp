@@ -15,6 +15,7 @@
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/EventsHubController.h"
 #include "events/playhub/PlayEventsTabScreen.h"
@@ -27,6 +28,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPlayerData.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/PlayerRanks.h"
 #include "ui/input/InputLock.h"
@@ -107,6 +109,23 @@ TEST_F(PlayHub, TheWorldTabCountsTheSimpleLineAndTakesOneNavigationAtATime) {
     EXPECT_TRUE(tab->SelectActivated) << "the survivor stories' navigation holds the other tiles back";
     tab->OnLostFocus();
     EXPECT_FALSE(tab->SelectActivated);
+}
+
+// While the first meta tutorial runs, the campaign tile loses its button; otherwise it keeps it.
+TEST_F(PlayHub, TheCampaignTileLosesItsButtonWhileTheFirstMetaTutorialRuns) {
+    TutorialHooks::EnsureInstalled();
+    struct Restore {
+        std::function<bool(const std::string&)> saved = TutorialHooks::isBlockActive;
+        ~Restore() { TutorialHooks::isBlockActive = saved; }
+    } restore;
+    for (const bool meta : {false, true}) {
+        TutorialHooks::isBlockActive = [meta](const std::string& block) { return meta && block == "Meta1"; };
+        auto* tab = Engine::GameObject::Create("world")->AddComponent<PlayWorldTabScreen>();
+        Engine::GameObject* tile = Engine::GameObject::Create("campaign");
+        tab->PVEMainButton.Reset(tile->AddComponent<Engine::Button>());
+        tab->PopulatePVE();
+        EXPECT_EQ(tile->GetComponent<Engine::Button>() != nullptr, !meta) << meta;
+    }
 }
 
 TEST_F(PlayHub, TheWorldTabsPopulationTriggersTheBattleHubInterstitialOnce) {

@@ -172,6 +172,11 @@ Engine::Routine PlayWorldTabScreen::RefreshPVP() {
 }
 
 void PlayWorldTabScreen::PopulatePVE() {
+    // The first meta tutorial leads the player elsewhere: the campaign tile takes no tap meanwhile.
+    if (PVEMainButton && TutorialHooks::IsBlockActive("Meta1")) {
+        Engine::Object::DestroyImmediate(PVEMainButton.Get());
+        PVEMainButton.Reset(nullptr);
+    }
     const LeagueData* league = mQuickNavQuest ? mQuickNavQuest->League() : nullptr;
     LoadArt(league && !league->BookTexture.empty() ? league->BookTexture : std::string("UI/EventLogos/Event_Tile_PVE_1"),
             PVETileImage.Get());
