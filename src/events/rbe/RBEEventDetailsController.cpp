@@ -174,6 +174,7 @@ void RBEEventDetailsController::Populate(std::shared_ptr<RBEEventData> event) {
         PopulateRewardSection();
         LogShownScore();
     }
+    // The event names are localisation keys: shown as stored they would read as keys.
     UIUtils::SetText(val_Title, mEvent ? OrvLocalization::Get(mEvent->EventName) : std::string());
 }
 
