@@ -7,29 +7,33 @@
 #include <memory>
 
 #include "campaign/CampaignTesting.h"
-#include "core/analytics/QFAnalyticsManager.h"
 #include "campaign/tiles/CircuitTileCell.h"
 #include "campaign/tiles/PVEChapterTileScript.h"
 #include "campaign/tiles/PVEEventTileScript.h"
+#include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "events/playhub/PlayEventsTabScreen.h"
-#include "core/features/GameFeatureManager.h"
 #include "events/EventsHubController.h"
+#include "events/playhub/PlayEventsTabScreen.h"
 #include "events/playhub/PlayHubController.h"
+#include "events/playhub/PlayWorldTabScreen.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
-#include "events/playhub/PlayWorldTabScreen.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPlayerData.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/PlayerRanks.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
-#include "support/PlayerRanks.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -107,6 +111,23 @@ TEST_F(PlayHub, TheWorldTabCountsTheSimpleLineAndTakesOneNavigationAtATime) {
     EXPECT_FALSE(tab->SelectActivated);
 }
 
+// While the first meta tutorial runs, the campaign tile loses its button; otherwise it keeps it.
+TEST_F(PlayHub, TheCampaignTileLosesItsButtonWhileTheFirstMetaTutorialRuns) {
+    TutorialHooks::EnsureInstalled();
+    struct Restore {
+        std::function<bool(const std::string&)> saved = TutorialHooks::isBlockActive;
+        ~Restore() { TutorialHooks::isBlockActive = saved; }
+    } restore;
+    for (const bool meta : {false, true}) {
+        TutorialHooks::isBlockActive = [meta](const std::string& block) { return meta && block == "Meta1"; };
+        auto* tab = Engine::GameObject::Create("world")->AddComponent<PlayWorldTabScreen>();
+        Engine::GameObject* tile = Engine::GameObject::Create("campaign");
+        tab->PVEMainButton.Reset(tile->AddComponent<Engine::Button>());
+        tab->PopulatePVE();
+        EXPECT_EQ(tile->GetComponent<Engine::Button>() != nullptr, !meta) << meta;
+    }
+}
+
 TEST_F(PlayHub, TheWorldTabsPopulationTriggersTheBattleHubInterstitialOnce) {
     Testing::FakeAnalyticsHost host;
     host.ftueComplete = true;
@@ -120,6 +141,36 @@ TEST_F(PlayHub, TheWorldTabsPopulationTriggersTheBattleHubInterstitialOnce) {
     EXPECT_EQ(std::count_if(host.customEvents.begin(), host.customEvents.end(),
                             [](const auto& e) { return e.first == "trigger.interstitial_battle_hub"; }),
               1);
+}
+
+// The PVP badge follows the count while the world tab is open and stops listening once the tab
+// is gone.
+TEST_F(PlayHub, TheWorldTabsPVPBadgeFollowsTheCountWhileTheTabIsOpen) {
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    StackCountManager& stacks = StackCountManager::Instance();
+    struct Restore {
+        int saved = StackCountManager::Instance().Get(StackCountType::Stack_PVP);
+        ~Restore() { StackCountManager::Instance().Set(StackCountType::Stack_PVP, saved); }
+    } restore;
+    stacks.Set(StackCountType::Stack_PVP, 0);
+    auto* tab = Engine::GameObject::Create("world")->AddComponent<PlayWorldTabScreen>();
+    for (int i = 0; i < 3; ++i) {
+        tab->StackSpawners.emplace_back(
+            Engine::GameObject::Create("badge")->AddComponent<StackBubbleSpawner>());
+    }
+    StackBubbleSpawner* badge = tab->StackSpawners[2].Get();
+    tab->Populate(nullptr);
+    EXPECT_EQ(badge->startingCount, 0);
+    stacks.Set(StackCountType::Stack_PVP, 2);
+    EXPECT_EQ(badge->startingCount, -1) << "the exclamation badge once PVP has something new";
+    stacks.Set(StackCountType::Stack_PVP, 0);
+    EXPECT_EQ(badge->startingCount, 0);
+    Engine::Object::Destroy(tab->gameObject());
+    world.Step();
+    badge->SetCount(7, false);
+    stacks.Set(StackCountType::Stack_PVP, 3);
+    EXPECT_EQ(badge->startingCount, 7) << "a destroyed tab no longer sets the badge";
 }
 
 // The events hub's events tab counts the new fight cards beside the new limited-time leagues,

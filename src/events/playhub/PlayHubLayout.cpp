@@ -135,8 +135,10 @@ Engine::GameObject* BuildWorldTab() {
     locked->SetActive(false);
     tab->LockedOverlayObj.Reset(locked);
 
-    Engine::Transform* pve =
-        Tile("CampaignTile", root->transform(), 140, "!!PLAYHUB_CAMPAIGN", tab, "OnClickPVE", &art)->transform();
+    Engine::Button* campaign =
+        Tile("CampaignTile", root->transform(), 140, "!!PLAYHUB_CAMPAIGN", tab, "OnClickPVE", &art);
+    Engine::Transform* pve = campaign->transform();
+    tab->PVEMainButton.Reset(campaign);
     tab->PVETileImage.Reset(art);
     tab->CompRateRoadStarsText.Reset(BlankText("Progress", pve, {250, -120}, {300, 60}, 30));
 

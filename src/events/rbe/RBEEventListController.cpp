@@ -286,13 +286,17 @@ RBEEventListTileScript* RBEEventListController::FindTile(const std::vector<Engin
 }
 
 void RBEEventListController::ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event,
-                                                std::function<void()> onQueued) {
+                                                std::function<void()> onQueued,
+                                                std::optional<MenuType> menuType) {
     if (!event) {
         return;
     }
-    FetchProgress(event->ID(), [event, onQueued](bool, const Engine::Json::Object*) {
+    FetchProgress(event->ID(), [event, onQueued, menuType](bool, const Engine::Json::Object*) {
         if (UIManager::HasInstance()) {
             auto info = std::make_shared<UIScreen::ScreenInfo>();
+            if (menuType) {
+                info->Set("MenuType", *menuType);
+            }
             info->Set("event", event);
             UIManager::Instance()->QueuePush(kDetailsScreen, info);
         }

@@ -4,9 +4,11 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/features/MenuType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -75,9 +77,11 @@ public:
     // Populate, then the status line for a list left empty.
     void OnGetRBEProgress(bool success);
     RBEEventListTileScript* GetEventTile(const std::string& eventID) const;
-    // Fetches the event's progress, then opens its details.
+    // Fetches the event's progress, then opens its details; a menu type given goes into the
+    // details' screen information.
     static void ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event,
-                                   std::function<void()> onQueued = nullptr);
+                                   std::function<void()> onQueued = nullptr,
+                                   std::optional<MenuType> menuType = std::nullopt);
 };
 
 // The same list inside another screen (the missions screen's events tab); not a screen itself.
