@@ -416,6 +416,11 @@ TEST_F(MissionScreen, TheProgressReportTellsEachKnownEventOnceAndEmptiesTheList)
     MissionManager::OnMissionCallback(false);
     EXPECT_EQ(missionReports().size(), 2u) << "a failed request reports nothing";
     EXPECT_TRUE(bus->eventsWithProgress.empty());
+    // The event is looked up in the event table, not only among the lists the server last sent.
+    RBEManager::Instance().lastAchievements.clear();
+    bus->eventsWithProgress = {"Trophy"};
+    MissionManager::OnMissionCallback(true);
+    EXPECT_EQ(missionReports(), (std::vector<std::string>{"Daily", "Trophy", "Trophy"}));
 }
 
 TEST_F(MissionScreen, TheTableDrivenListFollowsTheMissionsItIsGiven) {
