@@ -134,12 +134,13 @@ TEST_F(MissionScreen, EachTabListsItsCellsAndCountsWhatWaits) {
     EXPECT_EQ(tile->progress->text(), "1/1");
 
     screen->OnClickTab_Achievements();
+    world.StepSeconds(0.5f); // the shown list fades out before the new one comes
     EXPECT_EQ(screen->TileCount(), 1) << "the mission tile leaves the list as the tab changes";
     EXPECT_EQ(screen->val_TopCounter->text(), "1 / 2");
     EXPECT_FALSE(screen->claimAllButtonHolder->activeSelf());
     EXPECT_EQ(FirstTile(screen)->progress->text(), "1/3");
     screen->OnClickTab_RBE();
-    Frames(1);
+    world.StepSeconds(0.5f);
     EXPECT_EQ(screen->TileCount(), 0);
     EXPECT_TRUE(journey.Contains("missions tab Missions cells 1 claimable 1"));
     EXPECT_TRUE(journey.Contains("missions tab Achievements cells 1 claimable 0"));
@@ -178,6 +179,34 @@ TEST_F(MissionScreen, ThePresentationHoldsUntilItEndsAndARefreshDropsOnlyItsOwnH
     world.StepSeconds(1.0f);
     EXPECT_EQ(InputLock::lockInputCount(), 1);
     InputLock::Unlock();
+}
+
+TEST_F(MissionScreen, TheCollectionPlaysTheClaimThenEachShownRewardThenRefreshes) {
+    MissionMainController* screen = Open();
+    MissionTileController* tile = FirstTile(screen);
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(tile->claimRewardsTween);
+    ASSERT_EQ(tile->claimRewardItemsTweens.size(), 2u);
+    ASSERT_TRUE(tile->RewardHolders[0]->activeSelf()) << "the rung has one reward";
+    ASSERT_FALSE(tile->RewardHolders[1]->activeSelf());
+    Engine::GameObject* claim = tile->GetClaimButton();
+    const auto* icon = tile->RewardHoldersAttachPoints[0]->GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(claim && icon);
+    tile->OnClickClaim(); // no server: refused at once, and presented all the same
+    EXPECT_TRUE(tile->claimRewardsTween->AnyTweenPlaying());
+    EXPECT_FALSE(tile->claimRewardItemsTweens[0]->AnyTweenPlaying()) << "the rewards wait 0.1 s";
+    world.StepSeconds(0.15f);
+    EXPECT_FLOAT_EQ(claim->transform()->localScale().x, 0.0f) << "the Claim control shrank away";
+    EXPECT_TRUE(tile->claimRewardItemsTweens[0]->AnyTweenPlaying());
+    EXPECT_FALSE(tile->claimRewardItemsTweens[1]->AnyTweenPlaying()) << "a hidden holder plays nothing";
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(icon->alpha(), 0.0f) << "the shown reward faded out";
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    // 0.1 s, 0.2 s for the one shown reward, 0.2 s, then the list's 0.15 s fade: a wait for the
+    // hidden holder too would still hold input here.
+    world.StepSeconds(0.33f);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(screen->TileCount(), 1);
 }
 
 // The home asks for the progress after it shows, so the screen may be open before it arrives.
@@ -352,6 +381,10 @@ TEST_F(MissionScreen, TheTabsCarryTheirBadgesAndTheEventsTabShowsItsListInPlace)
     EXPECT_FALSE(screen->RBEScrollerRoot->activeSelf());
 
     screen->OnClickTab_RBE();
+    EXPECT_TRUE(screen->nonRBEScrollerRoot->activeSelf()) << "the missions' list first fades out";
+    ASSERT_TRUE(screen->switchTabHideTween);
+    EXPECT_TRUE(screen->switchTabHideTween->AnyTweenPlaying());
+    world.StepSeconds(0.5f);
     EXPECT_FALSE(screen->nonRBEScrollerRoot->activeSelf());
     EXPECT_TRUE(screen->RBEScrollerRoot->activeSelf()) << "the events' list in place of the missions";
     ASSERT_TRUE(screen->rbeEventListNestedController);
@@ -361,8 +394,15 @@ TEST_F(MissionScreen, TheTabsCarryTheirBadgesAndTheEventsTabShowsItsListInPlace)
     EXPECT_FALSE(screen->rbeEventListNestedController->noEventsText->activeSelf());
 
     screen->OnClickTab_Missions();
+    ASSERT_TRUE(screen->hideRBEEventList);
+    EXPECT_TRUE(screen->hideRBEEventList->AnyTweenPlaying()) << "leaving the events tab fades their list out";
+    EXPECT_TRUE(screen->RBEScrollerRoot->activeSelf());
+    world.StepSeconds(0.5f);
     EXPECT_TRUE(screen->nonRBEScrollerRoot->activeSelf());
     EXPECT_FALSE(screen->RBEScrollerRoot->activeSelf());
+    const auto* group = screen->nonRBEScrollerRoot->GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f) << "the missions' list faded back in";
 }
 
 TEST_F(MissionScreen, TheTutorialFindsAMissionsTileByItsEvent) {

@@ -330,7 +330,8 @@ void MissionMainController::ManagedUpdate() {
     // A claim's presentation, a request the screen waits on and a tutorial pointing at a tile each
     // end in a refresh of their own or must keep their tiles; the lists are looked at after them.
     const auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
-    if (claimCo || InputLock::IsLocked() || (bus && bus->IsBlocked()) || TutorialHooks::IsAnyTutorialActive()) {
+    if (claimCo || refreshCo_ || InputLock::IsLocked() || (bus && bus->IsBlocked()) ||
+        TutorialHooks::IsAnyTutorialActive()) {
         return;
     }
     listsChanged_ = false;
@@ -562,12 +563,36 @@ void MissionMainController::RefreshTab() {
         StopRoutine(claimCo);
     }
     claimCo = {};
-    ShowTab();
+    if (refreshCo_) {
+        StopRoutine(refreshCo_);
+    }
+    refreshCo_ = {};
+    if (!gameObject()->activeInHierarchy()) {
+        ShowTab();
+        return;
+    }
+    refreshCo_ = StartRoutine(RefreshTabCo(true), "RefreshTabCo");
 }
 
-Engine::Routine MissionMainController::RefreshTabCo() {
+Engine::Routine MissionMainController::RefreshTabCo(bool standalone) {
+    UITweenController* hide = lastKnownMissionTab == MissionTab::RBEs ? hideRBEEventList.Get() : switchTabHideTween.Get();
+    if (hide) {
+        hide->Play();
+        while (hide && hide->AnyTweenPlaying()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    // Once hidden, the list of the tab being opened is the one shown (ShowTab); from the events
+    // tab to itself that keeps the events' list, where switching by the tab left behind would
+    // show the empty missions' list.
     ShowTab();
-    co_return;
+    if (UITweenController* show =
+            currentMissionTab == MissionTab::RBEs ? showRBEEventList.Get() : switchTabShowTween.Get()) {
+        show->Play();
+    }
+    if (standalone) {
+        refreshCo_ = {};
+    }
 }
 
 void MissionMainController::ShowTab() {
@@ -710,17 +735,27 @@ void MissionMainController::StartCollectionSequence(MissionTileController* tile,
 
 Engine::Routine MissionMainController::CollectionSequence(Engine::Ref<MissionTileController> tile,
                                                           InputLock::Scope hold) {
+    if (tile && tile->claimRewardsTween) {
+        tile->claimRewardsTween->Play();
+    }
     co_await Engine::WaitForSeconds{0.1f};
-    if (tile) {
-        for (const auto& holder : tile->RewardHolders) {
-            if (holder && holder->activeInHierarchy()) {
-                co_await Engine::WaitForSeconds{0.2f};
-            }
+    // Each shown reward leaves in turn; a hidden holder has nothing to play and is not waited for.
+    for (std::size_t i = 0; tile && i < tile->RewardHolders.size(); ++i) {
+        const auto& holder = tile->RewardHolders[i];
+        if (!holder || !holder->activeInHierarchy()) {
+            continue;
         }
+        if (i < tile->claimRewardItemsTweens.size() && tile->claimRewardItemsTweens[i]) {
+            tile->claimRewardItemsTweens[i]->Play();
+        }
+        co_await Engine::WaitForSeconds{0.2f};
     }
     co_await Engine::WaitForSeconds{0.2f};
+    if (tile && tile->hasCell) {
+        tile->Populate(tile->Cell);
+    }
+    co_await RefreshTabCo();
     claimCo = {};
-    ShowTab();
     hold.Release();
 }
 
@@ -807,8 +842,8 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
         }
     }
     co_await Engine::WaitForSecondsRealtime{0.1f};
+    co_await RefreshTabCo();
     claimCo = {};
-    ShowTab();
     hold.Release();
 }
 

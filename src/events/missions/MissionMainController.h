@@ -90,6 +90,8 @@ public:
     // The badges of the three tabs, in tab order.
     std::array<Engine::Ref<StackBubbleSpawner>, 3> tabBadges;
     Engine::Ref<UITweenController> showClaimAllTween, hideClaimAllTween;
+    // A tab refresh hides the shown list (the events' or the missions'), then shows the new one.
+    Engine::Ref<UITweenController> switchTabHideTween, switchTabShowTween, hideRBEEventList, showRBEEventList;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -147,7 +149,8 @@ public:
     Engine::Routine PopRoutine() override;
 
 private:
-    Engine::Routine RefreshTabCo();
+    // standalone: started by RefreshTab (not run inside a presentation), which it tells when done.
+    Engine::Routine RefreshTabCo(bool standalone = false);
     Engine::Routine MissionResetTimerCoroutine();
     Engine::Routine CollectionSequence(Engine::Ref<MissionTileController> tile, InputLock::Scope hold);
     Engine::Routine OnClaimAllSucceed(InputLock::Scope hold);
@@ -162,6 +165,7 @@ private:
     // What the shown tab draws from the lists, to tell whether new lists change it.
     std::string ShownState();
 
+    Engine::RoutineHandle refreshCo_;
     bool listsChanged_ = false;
     std::string shownState_;
 };

@@ -18,6 +18,7 @@
 #include "events/rbe/RBEEventListController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -48,6 +49,22 @@ Engine::GameObject* Holder(const char* name, Engine::Transform* parent, Engine::
     return holder;
 }
 
+// A scale of part from one to nothing, played by the group it returns (no input lock).
+UITweenController* ShrinkAway(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                              float duration) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenScale>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->duration = duration;
+    tween->from = Engine::Vector3::one();
+    tween->to = Engine::Vector3::zero();
+    holder->SetActive(true);
+    return controller;
+}
+
 Engine::GameObject* BuildTile(Engine::Transform* parent) {
     Engine::GameObject* root = Box("MissionTile", parent, {0, 0}, {980, 170});
     Paint(root, Engine::Color(0.13f, 0.15f, 0.22f));
@@ -76,6 +93,14 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
         tile->RewardHoldersAttachPoints.emplace_back(attach);
     }
     tile->ClaimButtonHolder.Reset(Holder("Claim", t, {370, -40}, "!!BUTTON_CLAIM", tile, "OnClickClaim"));
+    // The claimed rung's presentation: the Claim control shrinks away (the claimed state puts its
+    // scale back), then each reward icon fades out (a new fill puts its alpha back).
+    tile->claimRewardsTween.Reset(
+        ShrinkAway(tile->ClaimButtonHolder->transform()->GetChild(0)->gameObject(), t, "ClaimRewards", 0.1f));
+    for (std::size_t i = 0; i < tile->RewardHoldersAttachPoints.size(); ++i) {
+        tile->claimRewardItemsTweens.emplace_back(Fade(tile->RewardHoldersAttachPoints[i].Get(), t,
+                                                       "ClaimRewardItem" + std::to_string(i + 1), false, 0.2f, false));
+    }
     tile->ShowMeButtonHolder.Reset(Holder("ShowMe", t, {370, -40}, "!!MISSION_SHOW_ME", tile, "OnClickShowMe"));
     tile->GoButtonHolder.Reset(Holder("Go", t, {370, -40}, "!!MISSION_GO", tile, "OnClickGo"));
     Engine::GameObject* newLabel = Box("New", t, {-440, 60}, {80, 36});
@@ -138,6 +163,10 @@ Engine::GameObject* BuildScreen() {
     events->SetActive(false);
     screen->RBEScrollerRoot.Reset(events);
     screen->rbeEventListNestedController.Reset(nested);
+    screen->switchTabHideTween.Reset(Fade(list, top, "SwitchTabHide", false, 0.15f, false));
+    screen->switchTabShowTween.Reset(Fade(list, top, "SwitchTabShow", true, 0.15f, false));
+    screen->hideRBEEventList.Reset(Fade(events, top, "HideEvents", false, 0.15f, false));
+    screen->showRBEEventList.Reset(Fade(events, top, "ShowEvents", true, 0.15f, false));
     Engine::GameObject* tile = BuildTile(top);
     tile->SetActive(false);
     screen->tilePrefab.Reset(tile);
