@@ -11,7 +11,10 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "core/data/MiscParams.h"
+#include "content/OrvResourceManager.h"
 #include "events/missions/MissionDataDataManager.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/MissionTileController.h"
 #include "events/missions/NewMissionBannerController.h"
@@ -40,6 +43,7 @@
 #include "gear/economy/RewardEntry.h"
 #include "city/InventoryModalsScript.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
 
@@ -207,6 +211,67 @@ TEST_F(MissionScreen, TheCollectionPlaysTheClaimThenEachShownRewardThenRefreshes
     world.StepSeconds(0.33f);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     EXPECT_EQ(screen->TileCount(), 1);
+}
+
+TEST_F(MissionScreen, TheDevelopmentSwitchPlaysTheCollectionOnAListedTileOnce) {
+    MissionMainController* screen = Open();
+    MissionTileController* tile = FirstTile(screen);
+    ASSERT_TRUE(tile);
+    screen->TEST = true;
+    Frames(1);
+    EXPECT_FALSE(screen->TEST) << "cleared once used";
+    EXPECT_TRUE(screen->claimCo);
+    EXPECT_TRUE(tile->claimRewardsTween->AnyTweenPlaying()) << "the only tile is the one played";
+    ASSERT_EQ(screen->tileCtrls.size(), 1u);
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(screen->claimCo);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// The completion reward's track: its bag's picture and name while nothing waits, and the bag's
+// popup as a mission reward from either control.
+TEST_F(MissionScreen, TheCompletionRewardShowsItsBagAndOpensItAsAMissionReward) {
+    struct Restore {
+        ~Restore() { MissionManager::Instance().SetCurrentMissionInfo(nullptr); }
+    } restore;
+    Reload(GrabBagDataManager::Instance(), R"([
+        {"BagID": "MissionBag", "DisplayName": "Mission Bag", "BagTextureStore": "MissionBag_Store"}])");
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen && screen->rewardImage);
+    EXPECT_FALSE(screen->rewardImage->gameObject()->activeSelf()) << "hidden at the push";
+    screen->OnClickClaimGrabBag();
+    Settle();
+    EXPECT_FALSE(manager->TryGetScreen<GrabBagModalScript>()) << "no track, no popup";
+
+    // The picture already shows the bag's texture, so it is shown at once.
+    std::string sprite = OrvCore::OrvResourceManager::kODLSpritePrefix;
+    sprite += "UI/GrabBags/MissionBag_Store";
+    screen->rewardImage->SetSprite(Engine::Sprite::Create(sprite, {4, 4}));
+    auto track = std::make_shared<MissionRewardInfo>();
+    track->RewardID = "MissionBag";
+    track->Progress = 5;
+    MissionManager::Instance().SetCurrentMissionInfo(track);
+    screen->Refresh();
+    EXPECT_TRUE(screen->rewardImage->gameObject()->activeSelf());
+    EXPECT_EQ(screen->rewardNameText->text(), "Mission Bag");
+
+    JourneyLines journey;
+    for (const bool info : {false, true}) {
+        SCOPED_TRACE(info);
+        info ? screen->OnClickClaimGrabBagInfo() : screen->OnClickClaimGrabBag();
+        Settle();
+        auto* modal = manager->TryGetScreen<GrabBagModalScript>();
+        ASSERT_TRUE(modal);
+        EXPECT_EQ(modal->mMode, GrabBagModalScript::GrabBagMode::MissionReward);
+        EXPECT_FALSE(modal->MissionReward_AutoClaim);
+        EXPECT_TRUE(modal->MissionReward_CanClaim) << "5 of 5 checkmarks";
+        EXPECT_EQ(modal->MissionReward_Progress, 5);
+        ASSERT_TRUE(modal->mGrabBag && modal->mGrabBag->data());
+        EXPECT_EQ(modal->mGrabBag->data()->ID(), "MissionBag");
+        modal->Back();
+        Settle();
+    }
+    EXPECT_EQ(journey.Count("missions reward bag MissionBag"), 2);
 }
 
 // The home asks for the progress after it shows, so the screen may be open before it arrives.

@@ -19,7 +19,12 @@
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEUser.h"
+#include "content/OrvResourceManager.h"
+#include "engine/ui/Graphic.h"
 #include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "navigation/HomeHooks.h"
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -310,6 +315,9 @@ Engine::Routine MissionMainController::PushRoutine(InfoPtr info) {
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->StateData.SetMatchMode(MatchMode::ALL);
     }
+    if (rewardImage) {
+        UIUtils::SetShown(rewardImage->gameObject(), false);
+    }
     UIUtils::SetShown(timerRoot, false);
     ShowTab();
     RBEManager& rbe = RBEManager::Instance();
@@ -324,6 +332,16 @@ void MissionMainController::OnListsChanged() {
 }
 
 void MissionMainController::ManagedUpdate() {
+    if (TEST) {
+        // A developer's look at the collection without claiming: the first or the second tile.
+        TEST = false;
+        UpdateVisibleMissionTileControllers();
+        if (!tileCtrls.empty()) {
+            const std::size_t pick =
+                std::min<std::size_t>(tileCtrls.size() - 1, static_cast<std::size_t>(testPick_.Next(0, 2)));
+            StartCollectionSequence(tileCtrls[pick].Get(), InputLock::Scope());
+        }
+    }
     if (!listsChanged_) {
         return;
     }
@@ -378,6 +396,11 @@ std::string MissionMainController::ShownState() {
 }
 
 void MissionMainController::OnFocus() {
+    MissionManager& missions = MissionManager::Instance();
+    if (!missions.OnRewardUpdate.Contains(this, &MissionMainController::OnRewardUpdate)) {
+        missions.OnRewardUpdate.Subscribe(this, &MissionMainController::OnRewardUpdate);
+    }
+    Refresh();
     UIScreen::OnFocus();
     if (!IsFTUEComplete && TutorialHooks::IsFTUEComplete()) {
         IsFTUEComplete = true;
@@ -437,7 +460,6 @@ void MissionMainController::OnTapTab(int index) {
 
 void MissionMainController::Refresh() {
     OnRewardUpdate(MissionManager::Instance().currentMissionInfo());
-    RefreshTab();
 }
 
 // ---- table-driven missions --------------------------------------------------------------------------
@@ -528,7 +550,68 @@ void MissionMainController::OnRewardUpdate(std::shared_ptr<MissionRewardInfo> e)
     if (!bag) {
         return;
     }
+    if (rewardImage && !bag->BagTextureStore.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        Engine::Ref<Engine::Image> image = rewardImage;
+        const int load = OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            bag->BagTextureStore, rewardImage.Get(), {},
+            [image](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
+                if (image && texture) {
+                    UIUtils::SetShown(image->gameObject(), true);
+                }
+            },
+            false, true, {}, 0.25f, true);
+        // Already showing that texture: no load runs, so nothing would call back.
+        if (load == 0) {
+            UIUtils::SetShown(rewardImage->gameObject(), true);
+        }
+    }
     UIUtils::SetText(rewardNameText, OrvCore::OrvLocalization::Get(bag->DisplayName));
+}
+
+void MissionMainController::OnClickClaimGrabBag() {
+    PushGrabBag();
+}
+
+void MissionMainController::OnClickClaimGrabBagInfo() {
+    PushGrabBag();
+}
+
+void MissionMainController::PushGrabBag() {
+    const std::shared_ptr<MissionRewardInfo>& track = MissionManager::Instance().currentMissionInfo();
+    GrabBagDataManager& bags = GrabBagDataManager::Instance();
+    GrabBagData* row = track && bags.IsLoaded() ? bags.GetData(track->RewardID, true) : nullptr;
+    if (!row || !UIManager::HasInstance()) {
+        return;
+    }
+    auto bag = std::make_shared<GrabBag>(nullptr, false);
+    bag->Populate(row->ID(), row, 1);
+    auto view = std::make_shared<GrabBagInfo>();
+    // Held as the bag waiting to be claimed: the popup's refresh replaces an available bag with the
+    // store's listing of it, which a mission's reward bag does not have.
+    view->SetUnclaimedGrabBag(std::move(bag));
+    view->generatedPools = view->GeneratePool(-1);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(GrabBagModalScript::infoGrabBagMode, GrabBagModalScript::GrabBagMode::MissionReward);
+    info->Add(GrabBagModalScript::infoGrabBagAutoClaim, false);
+    info->Add("grabbag_progress_description", completionRewardText ? completionRewardText->text() : std::string());
+    info->Add(GrabBagModalScript::infoGrabBagRewardAvailable,
+              track->Progress >= static_cast<int>(progressCheckmarks.size()));
+    info->Add(GrabBagModalScript::infoGrabBagRewardProgress, track->Progress);
+    info->Add(GrabBagModalScript::infoGrabBag, std::move(view));
+    UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, std::move(info));
+    Engine::Journey::Log("missions reward bag " + row->ID());
+}
+
+void MissionMainController::UpdateVisibleMissionTileControllers() {
+    tileCtrls.clear();
+    for (MissionTileController* tile : gameObject()->GetComponentsInChildren<MissionTileController>(false)) {
+        tileCtrls.emplace_back(tile);
+    }
+}
+
+void MissionMainController::OnLostFocus() {
+    MissionManager::Instance().OnRewardUpdate.Unsubscribe(this, &MissionMainController::OnRewardUpdate);
+    UIScreen::OnLostFocus();
 }
 
 void MissionMainController::UpdateCompletionProgress(int progress) {
@@ -554,6 +637,7 @@ Engine::Routine MissionMainController::PopRoutine() {
         }
     }
     tileCtrls.clear();
+    MissionManager::Instance().OnRewardUpdate.Unsubscribe(this, &MissionMainController::OnRewardUpdate);
     co_await UIScreen::PopRoutine();
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Random.h"
 #include "events/missions/MissionTileCell.h"
 #include "events/rbe/RBEManager.h"
 #include "ui/input/InputLock.h"
@@ -25,6 +26,7 @@
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class TextLabel;
 } // namespace Engine
 
@@ -134,6 +136,8 @@ public:
     Engine::Ref<Engine::GameObject> missionListGrid, missionTilePrefab, progressGroup;
     std::vector<Engine::Ref<Engine::GameObject>> progressCheckmarks;
     Engine::Ref<Engine::TextLabel> completionRewardText, rewardNameText;
+    // The completion reward's bag picture, shown once its store texture has loaded.
+    Engine::Ref<Engine::Image> rewardImage;
     Engine::Ref<UITweenController> showClaimTween, hideClaimTween;
     // Brings the tiles to the list: tiles of missions no longer listed go, listed ones are filled
     // again in place, new ones are added at their position.
@@ -146,6 +150,13 @@ public:
     void OnRewardUpdate(std::shared_ptr<MissionRewardInfo> e);
     // Checkmarks below progress are on; all on plays the claim tween.
     void UpdateCompletionProgress(int progress);
+    // Both open the completion reward's bag in the grab-bag popup as a mission reward, not opened
+    // by itself; nothing without a track.
+    void OnClickClaimGrabBag();
+    void OnClickClaimGrabBagInfo();
+    // Development switch: the next frame plays the collection on one of the first two tiles.
+    bool TEST = false;
+    void OnLostFocus() override;
     Engine::Routine PopRoutine() override;
 
 private:
@@ -164,8 +175,12 @@ private:
     void OnListsChanged();
     // What the shown tab draws from the lists, to tell whether new lists change it.
     std::string ShownState();
+    void PushGrabBag();
+    void UpdateVisibleMissionTileControllers();
 
     Engine::RoutineHandle refreshCo_;
+    // The development switch's own draw, so that it takes nothing from the game's generator.
+    Engine::RandomStream testPick_{1};
     bool listsChanged_ = false;
     std::string shownState_;
 };

@@ -35,6 +35,8 @@ using Tile = MissionTileController;
     Register<Screen>("OnClickTab_RBE", &Screen::OnClickTab_RBE);
     Register<Screen>("OnClickInfo", &Screen::OnClickInfo);
     Register<Screen>("OnClickClaimAll", &Screen::OnClickClaimAll);
+    Register<Screen>("OnClickClaimGrabBag", &Screen::OnClickClaimGrabBag);
+    Register<Screen>("OnClickClaimGrabBagInfo", &Screen::OnClickClaimGrabBagInfo);
     Register<Tile>("OnClickClaim", &Tile::OnClickClaim);
     Register<Tile>("OnClickShowMe", &Tile::OnClickShowMe);
     Register<Tile>("OnClickGo", &Tile::OnClickGo);
@@ -186,6 +188,13 @@ Engine::GameObject* BuildScreen() {
         mark->SetActive(false);
         screen->progressCheckmarks.emplace_back(mark);
     }
+    // The reward bag's picture opens the bag's popup; the info control beside it does the same.
+    Engine::GameObject* bagPicture = Box("RewardImage", track->transform(), {390, -35}, {70, 70});
+    screen->rewardImage.Reset(Paint(bagPicture, Engine::Color(1, 1, 1)));
+    bagPicture->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickClaimGrabBag");
+    bagPicture->SetActive(false);
+    Engine::Button* bagInfo = MakeButton("RewardInfo", track->transform(), {465, -35}, {40, 40}, "i");
+    bagInfo->onClick.AddPersistentListener(screen, "OnClickClaimGrabBagInfo");
     track->SetActive(false);
     screen->progressGroup.Reset(track);
 
