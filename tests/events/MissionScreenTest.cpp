@@ -12,6 +12,7 @@
 #include "engine/util/Json.h"
 #include "core/data/MiscParams.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "events/missions/MissionDataDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
@@ -226,6 +227,32 @@ TEST_F(MissionScreen, TheDevelopmentSwitchPlaysTheCollectionOnAListedTileOnce) {
     world.StepSeconds(1.0f);
     EXPECT_FALSE(screen->claimCo);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(MissionScreen, TheCompletionTrackTicksItsChecksAndSoundsOnceFullTwiceWhenShown) {
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen && screen->progressGroup);
+    ASSERT_EQ(screen->progressCheckmarks.size(), 5u);
+    const auto ticks = [&] {
+        return std::count_if(OrvCore::OrvSoundPlayer::heardClips().begin(), OrvCore::OrvSoundPlayer::heardClips().end(),
+                             [](const std::string& clip) { return clip == "SFX_Feud_Checkmark"; });
+    };
+    const struct {
+        int progress;
+        bool groupShown;
+        long sounds;
+    } cases[] = {{2, true, 0}, {5, false, 1}, {5, true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        screen->progressGroup->SetActive(c.groupShown);
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        screen->UpdateCompletionProgress(c.progress);
+        EXPECT_EQ(ticks(), c.sounds);
+        EXPECT_TRUE(screen->progressCheckmarks[1]->activeSelf());
+        EXPECT_EQ(screen->progressCheckmarks[2]->activeSelf(), c.progress > 2);
+    }
+    screen->progressGroup->SetActive(false);
+    OrvCore::OrvSoundPlayer::ResetCounts();
 }
 
 // The completion reward's track: its bag's picture and name while nothing waits, and the bag's

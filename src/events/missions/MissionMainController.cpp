@@ -20,6 +20,7 @@
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEUser.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/ui/Graphic.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
@@ -395,6 +396,19 @@ std::string MissionMainController::ShownState() {
     return state;
 }
 
+void MissionMainController::SetBottomTitle() {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get("!!NAV_TITLE_ACTIVITIES"), true,
+                                                   true, false, false);
+    }
+}
+
+void MissionMainController::PostPush() {
+    UIScreen::PostPush();
+    Setup();
+    SetBottomTitle();
+}
+
 void MissionMainController::OnFocus() {
     MissionManager& missions = MissionManager::Instance();
     if (!missions.OnRewardUpdate.Contains(this, &MissionMainController::OnRewardUpdate)) {
@@ -411,6 +425,7 @@ void MissionMainController::OnFocus() {
             }
         });
     }
+    SetBottomTitle();
 }
 
 bool MissionMainController::IsTopScreen() const {
@@ -620,9 +635,13 @@ void MissionMainController::UpdateCompletionProgress(int progress) {
         UIUtils::SetShown(progressCheckmarks[i], static_cast<int>(i) < progress);
     }
     if (progress >= static_cast<int>(progressCheckmarks.size())) {
+        if (progressGroup && progressGroup->activeInHierarchy()) {
+            OrvCore::OrvSoundPlayer::PlayOneShot(CheckMarkSound);
+        }
         if (showClaimTween) {
             showClaimTween->Play();
         }
+        OrvCore::OrvSoundPlayer::PlayOneShot(CheckMarkSound);
     } else if (progressGroup && !progressGroup->activeInHierarchy() && hideClaimTween) {
         hideClaimTween->Play();
     }
@@ -849,6 +868,7 @@ void MissionMainController::OnClickClaimAll() {
     rbe.UpdateCapacityCurrencyTrackers();
     const RBEEventType type =
         currentMissionTab == MissionTab::Missions ? RBEEventType::Mission : RBEEventType::Achievement;
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     UIUtils::SetShown(claimAllButtonHolder, false);
     UIUtils::SetShown(claimAllRewardsGroup, false);
     UIUtils::SetShown(claimingLabel, true);

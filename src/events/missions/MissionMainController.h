@@ -24,6 +24,7 @@
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
 class Image;
@@ -97,6 +98,8 @@ public:
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    // The bottom menu's title over the screen, after the push and at each focus.
+    void PostPush() override;
     void OnFocus() override;
     // Lists that changed while the screen is open are shown once nothing is presenting or waiting.
     void ManagedUpdate() override;
@@ -136,6 +139,7 @@ public:
     Engine::Ref<Engine::GameObject> missionListGrid, missionTilePrefab, progressGroup;
     std::vector<Engine::Ref<Engine::GameObject>> progressCheckmarks;
     Engine::Ref<Engine::TextLabel> completionRewardText, rewardNameText;
+    std::shared_ptr<Engine::AudioClip> clickSound, CheckMarkSound;
     // The completion reward's bag picture, shown once its store texture has loaded.
     Engine::Ref<Engine::Image> rewardImage;
     Engine::Ref<UITweenController> showClaimTween, hideClaimTween;
@@ -176,6 +180,7 @@ private:
     // What the shown tab draws from the lists, to tell whether new lists change it.
     std::string ShownState();
     void PushGrabBag();
+    void SetBottomTitle();
     void UpdateVisibleMissionTileControllers();
 
     Engine::RoutineHandle refreshCo_;

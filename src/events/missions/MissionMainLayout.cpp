@@ -4,6 +4,8 @@
 // controls.
 #include <string>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -105,6 +107,9 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     }
     tile->ShowMeButtonHolder.Reset(Holder("ShowMe", t, {370, -40}, "!!MISSION_SHOW_ME", tile, "OnClickShowMe"));
     tile->GoButtonHolder.Reset(Holder("Go", t, {370, -40}, "!!MISSION_GO", tile, "OnClickGo"));
+    tile->ClaimSound = Engine::AudioClip::Named("UI_PostRace_RewardItem");
+    tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    tile->InventorySound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     Engine::GameObject* newLabel = Box("New", t, {-440, 60}, {80, 36});
     KeyLabel(newLabel, "!!NEW", 22);
     newLabel->SetActive(false);
@@ -116,6 +121,8 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* root = ScreenRoot("MissionMain", 20);
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<Screen>();
+    screen->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    screen->CheckMarkSound = Engine::AudioClip::Named("SFX_Feud_Checkmark");
     Engine::Transform* top = root->transform();
     const Engine::Button* tabs[] = {
         KeyButton("TabMissions", top, {-340, 500}, {320, 90}, "!!MISSION_TYPE_MISSIONS", screen, "OnClickTab_Missions"),
