@@ -39,6 +39,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "store/StorePackOfferPopup.h"
 #include "session/tiles/ItemTileScript.h"
+#include "session/tiles/SimRewardTileScript.h"
 #include "characters/tables/PosterDataManager.h"
 #include "roster/posters/PosterManagementController.h"
 #include "gear/economy/RewardEntry.h"
@@ -598,6 +599,37 @@ namespace {
 
 // Rank experience among a claim-all's rewards: the rank gained comes up during the presentation,
 // before its input hold ends; a claim-all that leaves the rank as it was shows none.
+// The claim-all's rewards come in small, one a quarter second, then grow in turn.
+TEST_F(MissionScreen, AClaimAllRevealsEachMergedRewardOnItsOwnTile) {
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen && screen->claimAllRewardTemplate);
+    RBEManager::Instance().lastClaimAllRewards = {std::make_shared<RewardEntry>("SoftCurrency", 20, 0),
+                                                  std::make_shared<RewardEntry>("HardCurrency", 2, 0),
+                                                  std::make_shared<RewardEntry>("SoftCurrency", 30, 0)};
+    screen->initialPresentationWait = 0;
+    screen->OnClaimAllRBEMilestoneRewardsCallback(true, InputLock::Scope{});
+    const auto tiles = [&] {
+        return screen->claimAllRewardLayoutGrid->GetComponentsInChildren<SimRewardTileScript>(false);
+    };
+    Frames(2);
+    ASSERT_EQ(tiles().size(), 1u) << "the first tile, then one a quarter second";
+    world.StepSeconds(0.3f);
+    ASSERT_EQ(tiles().size(), 2u) << "soft currency once, with its amounts summed";
+    const auto size = [](SimRewardTileScript* tile) { return tile->rewardAttachNode->transform()->localScale().x; };
+    EXPECT_FLOAT_EQ(size(tiles()[0]), 0.6f) << "not revealed yet";
+    world.StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(size(tiles()[0]), 1.0f);
+    const auto* item = tiles()[0]->GetComponentInChildren<ItemTileScript>(true);
+    ASSERT_TRUE(item && item->rewardEntry);
+    EXPECT_EQ(item->rewardEntry->Amount, 50);
+    EXPECT_TRUE(item->noRedirect) << "a presented reward leads nowhere";
+    for (int frame = 0; frame < 600 && screen->claimCo; ++frame) {
+        world.StepSeconds(1.0f / 60);
+    }
+    EXPECT_FALSE(screen->claimCo);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
 TEST_F(MissionScreen, AClaimAllThatRaisesTheRankPresentsTheRankUp) {
     player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
     QFPlayerData& profile = *player->SaveData.PlayerData;

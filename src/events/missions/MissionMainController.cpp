@@ -34,6 +34,7 @@
 #include "gear/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
+#include "session/tiles/SimRewardTileScript.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
@@ -291,6 +292,31 @@ std::vector<std::shared_ptr<RewardEntry>> MissionMainController::PresentedClaimA
     return merged;
 }
 
+SimRewardTileScript* MissionMainController::CreateRewardTile(Engine::Transform* root, const RewardRangeEntry& range,
+                                                             Engine::GameObject* tileTemplate) {
+    if (!root || !tileTemplate || !range.Entry) {
+        return nullptr;
+    }
+    Engine::GameObject* tile = ScenicExtensions::InstantiateAsChild(root->gameObject(), tileTemplate);
+    if (!tile) {
+        return nullptr;
+    }
+    tile->SetActive(true);
+    auto* script = tile->GetComponent<SimRewardTileScript>();
+    Engine::Transform* attach = script && script->rewardAttachNode ? script->rewardAttachNode->transform()
+                                : tile->transform()->childCount() > 0 ? tile->transform()->GetChild(0)
+                                                                      : tile->transform();
+    if (ItemTileScript* item = ItemTileScript::CreateItemTile(attach)) {
+        item->SetNoRedirectFlag(true);
+        item->Populate(range.Entry, ItemNumberOrientation::RewardFrame);
+        if (range.min != range.max) {
+            const std::string x = "<size=66%><voffset=.25em>x</voffset></size>";
+            item->OverrideCountDisplay(x + std::to_string(range.min) + " - " + x + std::to_string(range.max));
+        }
+    }
+    return script;
+}
+
 std::string MissionMainController::AchievementsCounterText(const MissionCellList& achievements) {
     int claimed = 0;
     int total = 0;
@@ -304,14 +330,15 @@ std::string MissionMainController::AchievementsCounterText(const MissionCellList
 // ---- the screen -----------------------------------------------------------------------------------
 
 Engine::Routine MissionMainController::PushRoutine(InfoPtr info) {
-    TutorialHooks::ClearBattleCountForMissionTutorialTrigger();
     IsFTUEComplete = TutorialHooks::IsFTUEComplete();
+    SetClaimAllLabel(" ");
     UpdateMissionProgress_V2();
     std::optional<MissionTab> start;
     if (info && info->KeyExists(infoStartTab)) {
         start = info->TryGet<MissionTab>(infoStartTab);
     }
     currentMissionTab = DefaultTab(Missions, Achievements, start);
+    TutorialHooks::ClearBattleCountForMissionTutorialTrigger();
     // No match is being set up from here: the match context speaks for no particular mode.
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->StateData.SetMatchMode(MatchMode::ALL);
@@ -433,6 +460,12 @@ bool MissionMainController::IsTopScreen() const {
 }
 
 void MissionMainController::OnClickTab_Missions() {
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::Missions)) {
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->HandleLockedMenu(MenuType::Missions);
+        }
+        return;
+    }
     currentMissionTab = MissionTab::Missions;
     RefreshTab();
 }
@@ -782,8 +815,19 @@ int MissionMainController::TileCount() const {
     return listRoot ? listRoot->transform()->childCount() : 0;
 }
 
+void MissionMainController::SetClaimAllLabel(const std::string& text) {
+    if (Engine::TextLabel* label = claimAllButton ? claimAllButton->gameObject()->GetComponentInChildren<Engine::TextLabel>(true) : nullptr) {
+        label->SetText(text);
+    }
+}
+
 void MissionMainController::UpdateClaimbutton(const MissionCellList& list) {
-    UIUtils::SetShown(claimAllButtonHolder, GetClaimableCount(list) >= 1);
+    if (GetClaimableCount(list) < 1) {
+        UIUtils::SetShown(claimAllButtonHolder, false);
+        return;
+    }
+    UIUtils::SetShown(claimAllButtonHolder, true);
+    SetClaimAllLabel(OrvCore::OrvLocalization::Get("!!MAIL_CLAIM_ALL"));
 }
 
 void MissionMainController::UpdateResetTimer() {
@@ -904,26 +948,24 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
     UIUtils::DestroyChildren(claimAllRewardLayoutGrid);
     const auto rewards = PresentedClaimAllRewards(RBEManager::Instance().GetLastClaimAllRewards());
     co_await Engine::WaitForSecondsRealtime{initialPresentationWait};
-    // Each tile comes in hidden, then they are revealed one after another.
-    std::vector<std::pair<Engine::Ref<ItemTileScript>, std::shared_ptr<RewardEntry>>> tiles;
+    // Each tile comes in small, then they are revealed one after another.
+    std::vector<Engine::Ref<SimRewardTileScript>> tiles;
     for (const auto& reward : rewards) {
         if (claimAllRewardLayoutGrid) {
-            if (ItemTileScript* tile = ItemTileScript::CreateItemTile(claimAllRewardLayoutGrid->transform())) {
-                UIUtils::SetShown(tile->mainRoot, false);
-                tiles.emplace_back(tile, reward);
+            if (SimRewardTileScript* tile = CreateRewardTile(claimAllRewardLayoutGrid->transform(),
+                                                             RewardRangeEntry(reward, 1, 1),
+                                                             claimAllRewardTemplate.Get())) {
+                if (tile->preRevealTween) {
+                    tile->preRevealTween->Play();
+                }
+                tiles.emplace_back(tile);
             }
         }
         co_await Engine::WaitForSeconds{0.25f};
     }
-    for (const auto& [tile, reward] : tiles) {
-        if (!tile) {
-            continue;
-        }
-        // Filled once shown, so that its icon loads; the reveal fades it in.
-        UIUtils::SetShown(tile->mainRoot, true);
-        tile->Populate(reward, ItemNumberOrientation::RewardFrame);
-        if (tile->RevealRewardFrameTween) {
-            tile->RevealRewardFrameTween->Play();
+    for (const auto& tile : tiles) {
+        if (tile && tile->revealTween) {
+            tile->revealTween->Play();
         }
         co_await Engine::WaitForSeconds{0.3f};
     }

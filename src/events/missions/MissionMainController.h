@@ -36,6 +36,8 @@ class MissionRewardInfo;
 class MissionTileController;
 class RBEEventListNestedController;
 class RewardEntry;
+class RewardRangeEntry;
+class SimRewardTileScript;
 class StackBubbleSpawner;
 class UITweenController;
 
@@ -72,6 +74,10 @@ public:
     // "PlayerRankXP" last.
     static std::vector<std::shared_ptr<RewardEntry>> PresentedClaimAllRewards(
         const std::vector<std::shared_ptr<RewardEntry>>& rewards);
+    // A presented reward: the template under root with an item tile of the reward on its attach
+    // node (the first child without one), the tap leading nowhere; a range shows both ends.
+    static SimRewardTileScript* CreateRewardTile(Engine::Transform* root, const RewardRangeEntry& range,
+                                                 Engine::GameObject* tileTemplate);
     // "claimed / total" rungs of the achievements.
     static std::string AchievementsCounterText(const MissionCellList& achievements);
 
@@ -93,6 +99,8 @@ public:
     // The badges of the three tabs, in tab order.
     std::array<Engine::Ref<StackBubbleSpawner>, 3> tabBadges;
     Engine::Ref<UITweenController> showClaimAllTween, hideClaimAllTween;
+    // One presented reward of a claim-all (carrying a SimRewardTileScript).
+    Engine::Ref<Engine::GameObject> claimAllRewardTemplate;
     // A tab refresh hides the shown list (the events' or the missions'), then shows the new one.
     Engine::Ref<UITweenController> switchTabHideTween, switchTabShowTween, hideRBEEventList, showRBEEventList;
 
@@ -181,6 +189,7 @@ private:
     std::string ShownState();
     void PushGrabBag();
     void SetBottomTitle();
+    void SetClaimAllLabel(const std::string& text);
     void UpdateVisibleMissionTileControllers();
 
     Engine::RoutineHandle refreshCo_;

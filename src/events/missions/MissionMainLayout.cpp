@@ -18,6 +18,7 @@
 #include "events/missions/MissionMainController.h"
 #include "events/missions/MissionTileController.h"
 #include "events/rbe/RBEEventListController.h"
+#include "session/tiles/SimRewardTileScript.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/Tweens.h"
@@ -53,9 +54,9 @@ Engine::GameObject* Holder(const char* name, Engine::Transform* parent, Engine::
     return holder;
 }
 
-// A scale of part from one to nothing, played by the group it returns (no input lock).
-UITweenController* ShrinkAway(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
-                              float duration) {
+// A scale of part between two sizes, played by the group it returns (no input lock).
+UITweenController* RevealScale(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                               float from, float to, float duration) {
     Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
     holder->SetActive(false); // the group collects its tween when it wakes
     auto* controller = holder->AddComponent<UITweenController>();
@@ -63,10 +64,16 @@ UITweenController* ShrinkAway(Engine::GameObject* part, Engine::Transform* holde
     auto* tween = holder->AddComponent<TweenScale>();
     tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
     tween->duration = duration;
-    tween->from = Engine::Vector3::one();
-    tween->to = Engine::Vector3::zero();
+    tween->from = Engine::Vector3(from, from, 1);
+    tween->to = Engine::Vector3(to, to, 1);
     holder->SetActive(true);
     return controller;
+}
+
+// The Claim control shrinking away.
+UITweenController* ShrinkAway(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                              float duration) {
+    return RevealScale(part, holderParent, name, 1.0f, 0.0f, duration);
 }
 
 Engine::GameObject* BuildTile(Engine::Transform* parent) {
@@ -229,6 +236,15 @@ Engine::GameObject* BuildScreen() {
     group->SetActive(false);
     screen->claimAllRewardsGroup.Reset(group);
     screen->claimAllRewardLayoutGrid.Reset(group);
+    // One presented reward: it comes in at 60% and grows to full size as it is revealed.
+    Engine::GameObject* reward = Box("ClaimAllReward", top, {0, 0}, {160, 160});
+    auto* rewardScript = reward->AddComponent<SimRewardTileScript>();
+    Engine::GameObject* rewardNode = Box("Item", reward->transform(), {0, 0}, {160, 160});
+    rewardScript->rewardAttachNode.Reset(rewardNode);
+    rewardScript->preRevealTween.Reset(RevealScale(rewardNode, reward->transform(), "PreReveal", 1.0f, 0.6f, 0.01f));
+    rewardScript->revealTween.Reset(RevealScale(rewardNode, reward->transform(), "Reveal", 0.6f, 1.0f, 0.2f));
+    reward->SetActive(false);
+    screen->claimAllRewardTemplate.Reset(reward);
     screen->showClaimAllTween.Reset(Fade(group, top, "ShowClaimAll", true, 0.2f, false));
     screen->hideClaimAllTween.Reset(Fade(group, top, "HideClaimAll", false, 0.2f, false));
     return root;
