@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <utility>
 
 #include "core/RJUtils.h"
@@ -459,31 +460,50 @@ bool MissionMainController::IsTopScreen() const {
     return UIManager::HasInstance() && UIManager::Instance()->TopScreen() == this;
 }
 
+UIScreen::InfoPtr MissionMainController::GetScreenInfo(const std::string& tabScreenPrefabName) {
+    throw std::logic_error("the missions screen's tabs open no tab screens (" + tabScreenPrefabName + ")");
+}
+
+bool MissionMainController::CanTabBeOpened(int tabIndex, const std::string&) {
+    MenuType menu = MenuType::None;
+    switch (tabIndex) {
+    case 0:
+        menu = MenuType::Missions;
+        break;
+    case 1:
+        menu = MenuType::Achievements;
+        break;
+    case 2:
+        menu = MenuType::RBEEvent;
+        break;
+    default:
+        return true;
+    }
+    if (BottomMenuController::IsMenuUnlocked(menu)) {
+        return true;
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->HandleLockedMenu(menu);
+    }
+    return false;
+}
+
 void MissionMainController::OnClickTab_Missions() {
-    if (!BottomMenuController::IsMenuUnlocked(MenuType::Missions)) {
-        if (BottomMenuController::HasInstance()) {
-            BottomMenuController::Instance()->HandleLockedMenu(MenuType::Missions);
-        }
+    if (!CanTabBeOpened(0)) {
         return;
     }
     currentMissionTab = MissionTab::Missions;
     RefreshTab();
 }
 void MissionMainController::OnClickTab_Achievements() {
-    if (!BottomMenuController::IsMenuUnlocked(MenuType::Achievements)) {
-        if (BottomMenuController::HasInstance()) {
-            BottomMenuController::Instance()->HandleLockedMenu(MenuType::Achievements);
-        }
+    if (!CanTabBeOpened(1)) {
         return;
     }
     currentMissionTab = MissionTab::Achievements;
     RefreshTab();
 }
 void MissionMainController::OnClickTab_RBE() {
-    if (!BottomMenuController::IsMenuUnlocked(MenuType::RBEEvent)) {
-        if (BottomMenuController::HasInstance()) {
-            BottomMenuController::Instance()->HandleLockedMenu(MenuType::RBEEvent);
-        }
+    if (!CanTabBeOpened(2)) {
         return;
     }
     currentMissionTab = MissionTab::RBEs;
@@ -805,9 +825,13 @@ void MissionMainController::PopulateTiles(MissionCellList& list) {
             break;
         }
         tileObject->SetActive(true);
-        if (auto* tile = tileObject->GetComponent<MissionTileController>()) {
-            tile->Populate(cell);
-        }
+        PopulateMissionEntryTile(&cell, tileObject);
+    }
+}
+
+void MissionMainController::PopulateMissionEntryTile(const MissionTileCell* data, Engine::GameObject* go) {
+    if (auto* tile = data && go ? go->GetComponent<MissionTileController>() : nullptr) {
+        tile->Populate(*data);
     }
 }
 
@@ -976,10 +1000,9 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
         co_await Engine::WaitForSecondsRealtime{0.2f};
     }
     co_await Engine::WaitForSeconds{presentationWait};
-    if (hideClaimAllTween) {
-        hideClaimAllTween->Play();
-    }
-    UIUtils::SetShown(claimAllRewardsGroup, false);
+    // The panel goes once faded out, so that it takes no taps meanwhile invisible.
+    Engine::Ref<Engine::GameObject> panel = claimAllRewardsGroup;
+    UITweenController::PlayThen(hideClaimAllTween.Get(), this, [panel] { UIUtils::SetShown(panel, false); });
     if (currentMissionTab == MissionTab::Missions || currentMissionTab == MissionTab::Achievements) {
         for (const MissionTileCell& cell : currentMissionTab == MissionTab::Missions ? Missions : Achievements) {
             if (cell.claimable) {

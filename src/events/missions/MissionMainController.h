@@ -22,6 +22,7 @@
 #include "events/rbe/RBEManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/screens/UITabManager.h"
 
 namespace Engine {
 struct AudioClip;
@@ -41,7 +42,7 @@ class SimRewardTileScript;
 class StackBubbleSpawner;
 class UITweenController;
 
-class MissionMainController : public UIScreen {
+class MissionMainController : public UIScreen, public IUITabController {
 public:
     enum class MissionTab { Missions = 0, Achievements = 1, RBEs = 2, None = 3 };
 
@@ -112,6 +113,13 @@ public:
     // Lists that changed while the screen is open are shown once nothing is presenting or waiting.
     void ManagedUpdate() override;
 
+    // The tabs: each opens while its menu is open (missions, achievements, events), else the
+    // bottom menu explains the lock; they have no tab screens of their own.
+    UIScreen::InfoPtr GetScreenInfo(const std::string& tabScreenPrefabName) override;
+    bool CanTabBeOpened(int tabIndex, const std::string& tabScreenPrefabName = {}) override;
+    bool CanTabBeClosed(int, const std::string&) override { return true; }
+    void OnTabChangeStart() override {}
+    void OnTabChanged() override {}
     void OnClickTab_Missions();
     void OnClickTab_Achievements();
     void OnClickTab_RBE();
@@ -130,6 +138,9 @@ public:
     // the first-time achievements when empty; none with scrollOnly or without such a tile.
     Engine::GameObject* GetTrainingMissionShowMeObject(const std::string& rbeId, bool scrollOnly);
     MissionTileController* GetMissionTileByID(const std::string& rbeId) const;
+    // Fills one list tile from its cell: the list's tile filler (the screen's column stands in for
+    // a recycling scroller, so every cell gets its own tile).
+    static void PopulateMissionEntryTile(const MissionTileCell* data, Engine::GameObject* go);
     void OnTapTab(int index);
     void Refresh();
     // Stops the running presentation (which lets go of its hold) and refreshes the shown tab.
