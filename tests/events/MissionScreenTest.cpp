@@ -7,21 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "core/analytics/QFAnalyticsManager.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Json.h"
-#include "core/data/MiscParams.h"
+#include "characters/tables/PosterDataManager.h"
+#include "city/InventoryModalsScript.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/MiscParams.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "events/missions/MissionDataDataManager.h"
-#include "loot/grabbags/GrabBagDataManager.h"
-#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/MissionTileController.h"
 #include "events/missions/NewMissionBannerController.h"
-#include "events/rbe/RBEEventListController.h"
-#include "ui/widgets/StackBubbleSpawner.h"
 #include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEPointMethodDataManager.h"
@@ -29,25 +31,23 @@
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rewards/DailyRewardController.h"
 #include "events/rewards/DailyRewardDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "home/MenusFixture.h"
 #include "home/deeplinks/DeepLinkManager.h"
-#include "social/rankup/PlayerRankupController.h"
-#include "core/SceneFlowManager.h"
-#include "session/player/QFPlayerData.h"
-#include "social/GameNoticeManager.h"
-#include "tutorial/TutorialController.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "roster/posters/PosterManagementController.h"
 #include "server/bus/KQMultiplayer.h"
-#include "store/StorePackOfferPopup.h"
+#include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/SimRewardTileScript.h"
-#include "characters/tables/PosterDataManager.h"
-#include "roster/posters/PosterManagementController.h"
-#include "gear/economy/RewardEntry.h"
-#include "city/InventoryModalsScript.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
+#include "social/GameNoticeManager.h"
+#include "social/rankup/PlayerRankupController.h"
+#include "store/StorePackOfferPopup.h"
 #include "support/FakeAnalyticsHost.h"
+#include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -235,7 +235,8 @@ TEST_F(MissionScreen, TheCompletionTrackTicksItsChecksAndSoundsOnceFullTwiceWhen
     ASSERT_TRUE(screen && screen->progressGroup);
     ASSERT_EQ(screen->progressCheckmarks.size(), 5u);
     const auto ticks = [&] {
-        return std::count_if(OrvCore::OrvSoundPlayer::heardClips().begin(), OrvCore::OrvSoundPlayer::heardClips().end(),
+        return std::count_if(OrvCore::OrvSoundPlayer::heardClips().begin(),
+                             OrvCore::OrvSoundPlayer::heardClips().end(),
                              [](const std::string& clip) { return clip == "SFX_Feud_Checkmark"; });
     };
     const struct {
@@ -615,7 +616,9 @@ TEST_F(MissionScreen, AClaimAllRevealsEachMergedRewardOnItsOwnTile) {
     ASSERT_EQ(tiles().size(), 1u) << "the first tile, then one a quarter second";
     world.StepSeconds(0.3f);
     ASSERT_EQ(tiles().size(), 2u) << "soft currency once, with its amounts summed";
-    const auto size = [](SimRewardTileScript* tile) { return tile->rewardAttachNode->transform()->localScale().x; };
+    const auto size = [](SimRewardTileScript* tile) {
+        return tile->rewardAttachNode->transform()->localScale().x;
+    };
     EXPECT_FLOAT_EQ(size(tiles()[0]), 0.6f) << "not revealed yet";
     world.StepSeconds(0.6f);
     EXPECT_FLOAT_EQ(size(tiles()[0]), 1.0f);

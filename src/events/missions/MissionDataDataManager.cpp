@@ -16,9 +16,9 @@
 #include "events/missions/MissionTileCell.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/tutorial/TutorialHooks.h"
-#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<MissionDataDataManager, MissionData>;
 template class OrvCore::DataManager<MissionDataDataManager, MissionData>;

@@ -6,33 +6,33 @@
 #include <stdexcept>
 #include <utility>
 
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtils.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/missions/MissionDataDataManager.h"
 #include "events/missions/MissionTileController.h"
-#include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEUser.h"
-#include "content/OrvResourceManager.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "engine/ui/Graphic.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "navigation/HomeHooks.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/SimRewardTileScript.h"
@@ -40,9 +40,9 @@
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
-#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -293,7 +293,8 @@ std::vector<std::shared_ptr<RewardEntry>> MissionMainController::PresentedClaimA
     return merged;
 }
 
-SimRewardTileScript* MissionMainController::CreateRewardTile(Engine::Transform* root, const RewardRangeEntry& range,
+SimRewardTileScript* MissionMainController::CreateRewardTile(Engine::Transform* root,
+                                                             const RewardRangeEntry& range,
                                                              Engine::GameObject* tileTemplate) {
     if (!root || !tileTemplate || !range.Entry) {
         return nullptr;
@@ -304,7 +305,7 @@ SimRewardTileScript* MissionMainController::CreateRewardTile(Engine::Transform* 
     }
     tile->SetActive(true);
     auto* script = tile->GetComponent<SimRewardTileScript>();
-    Engine::Transform* attach = script && script->rewardAttachNode ? script->rewardAttachNode->transform()
+    Engine::Transform* attach = script && script->rewardAttachNode    ? script->rewardAttachNode->transform()
                                 : tile->transform()->childCount() > 0 ? tile->transform()->GetChild(0)
                                                                       : tile->transform();
     if (ItemTileScript* item = ItemTileScript::CreateItemTile(attach)) {
@@ -426,8 +427,8 @@ std::string MissionMainController::ShownState() {
 
 void MissionMainController::SetBottomTitle() {
     if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get("!!NAV_TITLE_ACTIVITIES"), true,
-                                                   true, false, false);
+        BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get("!!NAV_TITLE_ACTIVITIES"),
+                                                   true, true, false, false);
     }
 }
 
@@ -661,7 +662,8 @@ void MissionMainController::PushGrabBag() {
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(GrabBagModalScript::infoGrabBagMode, GrabBagModalScript::GrabBagMode::MissionReward);
     info->Add(GrabBagModalScript::infoGrabBagAutoClaim, false);
-    info->Add("grabbag_progress_description", completionRewardText ? completionRewardText->text() : std::string());
+    info->Add("grabbag_progress_description",
+              completionRewardText ? completionRewardText->text() : std::string());
     info->Add(GrabBagModalScript::infoGrabBagRewardAvailable,
               track->Progress >= static_cast<int>(progressCheckmarks.size()));
     info->Add(GrabBagModalScript::infoGrabBagRewardProgress, track->Progress);
@@ -731,7 +733,8 @@ void MissionMainController::RefreshTab() {
 }
 
 Engine::Routine MissionMainController::RefreshTabCo(bool standalone) {
-    UITweenController* hide = lastKnownMissionTab == MissionTab::RBEs ? hideRBEEventList.Get() : switchTabHideTween.Get();
+    UITweenController* hide =
+        lastKnownMissionTab == MissionTab::RBEs ? hideRBEEventList.Get() : switchTabHideTween.Get();
     if (hide) {
         hide->Play();
         while (hide && hide->AnyTweenPlaying()) {
@@ -840,7 +843,9 @@ int MissionMainController::TileCount() const {
 }
 
 void MissionMainController::SetClaimAllLabel(const std::string& text) {
-    if (Engine::TextLabel* label = claimAllButton ? claimAllButton->gameObject()->GetComponentInChildren<Engine::TextLabel>(true) : nullptr) {
+    if (Engine::TextLabel* label =
+            claimAllButton ? claimAllButton->gameObject()->GetComponentInChildren<Engine::TextLabel>(true)
+                           : nullptr) {
         label->SetText(text);
     }
 }
@@ -976,9 +981,9 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
     std::vector<Engine::Ref<SimRewardTileScript>> tiles;
     for (const auto& reward : rewards) {
         if (claimAllRewardLayoutGrid) {
-            if (SimRewardTileScript* tile = CreateRewardTile(claimAllRewardLayoutGrid->transform(),
-                                                             RewardRangeEntry(reward, 1, 1),
-                                                             claimAllRewardTemplate.Get())) {
+            if (SimRewardTileScript* tile =
+                    CreateRewardTile(claimAllRewardLayoutGrid->transform(), RewardRangeEntry(reward, 1, 1),
+                                     claimAllRewardTemplate.Get())) {
                 if (tile->preRevealTween) {
                     tile->preRevealTween->Play();
                 }

@@ -55,8 +55,8 @@ Engine::GameObject* Holder(const char* name, Engine::Transform* parent, Engine::
 }
 
 // A scale of part between two sizes, played by the group it returns (no input lock).
-UITweenController* RevealScale(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
-                               float from, float to, float duration) {
+UITweenController* RevealScale(Engine::GameObject* part, Engine::Transform* holderParent,
+                               const std::string& name, float from, float to, float duration) {
     Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
     holder->SetActive(false); // the group collects its tween when it wakes
     auto* controller = holder->AddComponent<UITweenController>();
@@ -71,8 +71,8 @@ UITweenController* RevealScale(Engine::GameObject* part, Engine::Transform* hold
 }
 
 // The Claim control shrinking away.
-UITweenController* ShrinkAway(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
-                              float duration) {
+UITweenController* ShrinkAway(Engine::GameObject* part, Engine::Transform* holderParent,
+                              const std::string& name, float duration) {
     return RevealScale(part, holderParent, name, 1.0f, 0.0f, duration);
 }
 
@@ -110,7 +110,8 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
         ShrinkAway(tile->ClaimButtonHolder->transform()->GetChild(0)->gameObject(), t, "ClaimRewards", 0.1f));
     for (std::size_t i = 0; i < tile->RewardHoldersAttachPoints.size(); ++i) {
         tile->claimRewardItemsTweens.emplace_back(Fade(tile->RewardHoldersAttachPoints[i].Get(), t,
-                                                       "ClaimRewardItem" + std::to_string(i + 1), false, 0.2f, false));
+                                                       "ClaimRewardItem" + std::to_string(i + 1), false, 0.2f,
+                                                       false));
     }
     tile->ShowMeButtonHolder.Reset(Holder("ShowMe", t, {370, -40}, "!!MISSION_SHOW_ME", tile, "OnClickShowMe"));
     tile->GoButtonHolder.Reset(Holder("Go", t, {370, -40}, "!!MISSION_GO", tile, "OnClickGo"));
@@ -241,7 +242,8 @@ Engine::GameObject* BuildScreen() {
     auto* rewardScript = reward->AddComponent<SimRewardTileScript>();
     Engine::GameObject* rewardNode = Box("Item", reward->transform(), {0, 0}, {160, 160});
     rewardScript->rewardAttachNode.Reset(rewardNode);
-    rewardScript->preRevealTween.Reset(RevealScale(rewardNode, reward->transform(), "PreReveal", 1.0f, 0.6f, 0.01f));
+    rewardScript->preRevealTween.Reset(
+        RevealScale(rewardNode, reward->transform(), "PreReveal", 1.0f, 0.6f, 0.01f));
     rewardScript->revealTween.Reset(RevealScale(rewardNode, reward->transform(), "Reveal", 0.6f, 1.0f, 0.2f));
     reward->SetActive(false);
     screen->claimAllRewardTemplate.Reset(reward);
