@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RJUtils.h"
 #include "engine/util/Json.h"
 #include "crew/calendar/EventCalendar.h"
 
@@ -78,6 +79,24 @@ TEST(EventCalendar, TheTimeLeftIsZeroBeforeTheStartAndAfterTheEnd) {
     for (const auto& c : cases) {
         EXPECT_EQ(e.GetRemainingTime(At(c.t)), c.left) << c.t;
     }
+}
+
+// Without a time the time left is read on the server's clock: a device clock that runs behind
+// (or ahead of) the server's does not stretch (or cut) an event the server ends.
+TEST(EventCalendar, TheTimeLeftWithoutATimeFollowsTheServersClockNotTheDevices) {
+    struct Clocks {
+        Clocks() {
+            DateTime::SetUtcNowSource([] { return At(30); });
+            OrvCore::RJUtils::UpdateServerTime(At(50)); // the server is 20 s ahead
+        }
+        ~Clocks() {
+            DateTime::SetUtcNowSource({});
+            OrvCore::RJUtils::UpdateServerTime(DateTime::UtcNow());
+        }
+    } clocks;
+    const auto e = Ev("A", 10, 60);
+    EXPECT_EQ(e.GetRemainingTime(), 60 - (50 - 10)) << "not 60 - (30 - 10) on the device's clock";
+    EXPECT_EQ(e.GetRemainingTime(At(30)), 40) << "a given time is taken as it is";
 }
 
 TEST(EventCalendar, UpdateEventInsertsReplacesInPlaceOrRemovesByUniqueId) {
