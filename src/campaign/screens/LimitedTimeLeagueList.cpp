@@ -368,19 +368,23 @@ void LimitedTimeLeagueList::SortLTE() {
     for (int i = 0; i < int(tiles.size()); ++i) {
         tiles[std::size_t(i)]->transform()->SetSiblingIndex(i);
     }
-    focusPositions.clear();
+    MeasureFocusPositions();
+}
+
+void LimitedTimeLeagueList::MeasureFocusPositions() {
+    tileFocusPositions.clear();
     for (const auto& tile : leagueTiles) {
         if (tile && tile->gameObject()->activeSelf()) {
-            focusPositions.emplace_back(tile.Get(), tile->transform()->localPosition().y);
+            tileFocusPositions.emplace_back(tile.Get(), tile->transform()->localPosition().y);
         }
     }
     for (const auto& tile : fcTiles) {
         if (tile && tile->gameObject()->activeSelf()) {
-            focusPositions.emplace_back(tile.Get(), tile->transform()->localPosition().y);
+            tileFocusPositions.emplace_back(tile.Get(), tile->transform()->localPosition().y);
         }
     }
     if (warGamesTile && warGamesTile->gameObject()->activeSelf()) {
-        focusPositions.emplace_back(warGamesTile.Get(), warGamesTile->transform()->localPosition().y);
+        tileFocusPositions.emplace_back(warGamesTile.Get(), warGamesTile->transform()->localPosition().y);
     }
 }
 
@@ -415,7 +419,7 @@ ModeSelectPVETile* LimitedTimeLeagueList::FocusTile() const {
     return nullptr;
 }
 
-Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
+Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile, bool autoScroll) {
     if (!tile) {
         co_return;
     }
@@ -439,6 +443,10 @@ Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
     if (!target) {
         co_return;
     }
+    if (!autoScroll) {
+        doneScrolling = true;
+        co_return;
+    }
     float y = 0;
     if (league && league->activeRaceTile) {
         // In the list's space, as the tiles' own places are: the race tile's local place is only
@@ -447,7 +455,7 @@ Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
         y = scrollContent ? scrollContent->InverseTransformPoint(race->position()).y
                           : race->localPosition().y;
     } else {
-        for (const auto& [which, position] : focusPositions) {
+        for (const auto& [which, position] : tileFocusPositions) {
             if (which == tile) {
                 y = position;
             }
