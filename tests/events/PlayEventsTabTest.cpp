@@ -1,7 +1,7 @@
 // The play hub's events tab as its layout builds it: the feud asked for on every fill and no
 // longer followed once the tab is closed, the focus positions running down the list, a tapped
 // league tile scrolled to the view's top as far as the list goes, and a tap on another tile
-// focusing it without a scroll.
+// focusing it without a scroll; and an unlock request the events hub hands its events tab.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,12 +18,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiFixture.h"
+#include "events/EventsHubController.h"
 #include "events/playhub/PlayEventsTabScreen.h"
 #include "events/playhub/PlayHubController.h"
 #include "events/playhub/PlayHubLayout.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/WarGamesTileScript.h"
+#include "home/MenusFixture.h"
 #include "server/bus/WireVocabulary.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
@@ -189,4 +191,37 @@ TEST_F(PlayEventsTab, TheFeudTilesTapFocusesWithoutScrolling) {
     EXPECT_FLOAT_EQ(Scrolled(), before);
     EXPECT_EQ(tab->FocusFactionFeud, FactionFeudManager::Instance().curFactionFeud);
     EXPECT_EQ(tab->FocusLeague, nullptr);
+}
+
+namespace {
+
+class EventsHubEventsTab : public MenusTest::MenusFixture {};
+
+} // namespace
+
+// An unlock request the events hub passes to its events tab is the tab's alone from then on: the
+// hub keeps no copy that a later tab would play again.
+TEST_F(EventsHubEventsTab, ARequestTheTabTakesLeavesTheHubWithoutIt) {
+    EventsHubController::PushEventHub();
+    Settle();
+    Frames(2);
+    auto* hub = dynamic_cast<EventsHubController*>(manager->TopScreen());
+    ASSERT_TRUE(hub);
+    hub->OnClickEventsTab();
+    Settle();
+    Frames(30);
+    auto* tab = dynamic_cast<PlayEventsTabScreen*>(hub->tabManager->activeTabScreen());
+    ASSERT_TRUE(tab);
+
+    hub->SetBookUnlockSequence("BK");
+    hub->SetLeagueUnlockSequence("S3");
+    hub->SetDifficultyUnlockSequence("S1", 2);
+    EXPECT_EQ(tab->unlockBookId, "BK");
+    EXPECT_EQ(tab->unlockLeagueId, "S3");
+    EXPECT_EQ(tab->unlockDifficultyLeagueId, "S1");
+    EXPECT_EQ(tab->unlockDifficulty, 2);
+    EXPECT_EQ(hub->unlockBookId, "");
+    EXPECT_EQ(hub->unlockLeagueId, "");
+    EXPECT_EQ(hub->unlockDifficultyLeagueId, "");
+    EXPECT_EQ(hub->unlockDifficulty, -1);
 }

@@ -130,6 +130,14 @@ TEST_F(PlayHub, ADeepLinkToAChapterThatCannotOpenGivesUpAfterItsBoundAndReleases
     world.StepSeconds(1.0f);
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_FALSE(*opened);
+
+    // The deep link reaches the tab as the shared list; it takes the same bounded retry.
+    LimitedTimeLeagueList& list = *tab;
+    tab->StartRoutine(list.OpenPVE(CampaignTesting::Tables::League("S1")), "OpenPVE");
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(InputLock::IsLocked()) << "still trying";
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(InputLock::IsLocked());
 }
 
 // The campaign tile counts the league the player has reached on the simple campaign line, not
