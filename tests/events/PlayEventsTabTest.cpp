@@ -154,6 +154,8 @@ TEST_F(PlayEventsTab, ATappedLeagueTileComesToTheTopAsFarAsTheListGoes) {
     EXPECT_FLOAT_EQ(Scrolled(), 0) << "at the top";
 
     auto* second = tab->scrollContent->GetChild(1)->gameObject()->GetComponent<PVEEventTileScript>();
+    EXPECT_EQ(tab->GetEventTile(second->TileLeague()), second) << "a league without a book finds its own tile";
+    EXPECT_EQ(tab->GetEventTile("E2"), second);
     const float secondAt = tab->tileFocusPositions[1].second;
     tab->OnClickTile(second);
     Frame(1);
@@ -169,6 +171,7 @@ TEST_F(PlayEventsTab, ATappedLeagueTileComesToTheTopAsFarAsTheListGoes) {
     world.StepSeconds(tab->autoScrollDuration + 0.2f);
     EXPECT_NEAR(Scrolled(), -Range(), 0.5f) << "the list's end";
     EXPECT_EQ(tab->FocusLeague, last->TileLeague());
+    EXPECT_EQ(tab->FocusTile(), last) << "a league without a book is focused on its own tile";
 }
 
 // The feud tile's tap focuses the feud but leaves the list where it is; the feud tile heads the

@@ -197,3 +197,22 @@ TEST_F(RBEEventTile, TheLogoTheBannerAndTheTapsSound) {
     EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
     Engine::Object::DestroyImmediate(root);
 }
+
+// The embedded list fills from the records as they stand whether or not the fetch got through
+// (here it cannot be sent), and shows its no-events text only without an event.
+TEST_F(RBEEventTile, TheEmbeddedListFillsAfterItsFetchWhateverTheAnswer) {
+    auto* go = Engine::GameObject::Create("Nested");
+    auto* nested = go->AddComponent<RBEEventListNestedController>();
+    nested->scrollListContent.Reset(Engine::GameObject::Create("Content", go->transform()));
+    nested->noEventsText.Reset(Engine::GameObject::Create("NoEvents", go->transform()));
+    tile->gameObject()->SetActive(false);
+    nested->scrollListTilePrefab.Reset(tile);
+    nested->RefreshDataAndPopulate();
+    EXPECT_EQ(nested->mTiles.size(), 2u);
+    EXPECT_FALSE(nested->noEventsText->activeSelf());
+    EXPECT_TRUE(nested->GetEventTile("Feud"));
+    RBEManager::Instance().ParseRBEEvents(Engine::Json::Array());
+    nested->RefreshDataAndPopulate();
+    EXPECT_TRUE(nested->mTiles.empty());
+    EXPECT_TRUE(nested->noEventsText->activeSelf());
+}

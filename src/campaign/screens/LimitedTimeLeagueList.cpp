@@ -388,12 +388,29 @@ void LimitedTimeLeagueList::MeasureFocusPositions() {
     }
 }
 
+namespace {
+// Whether a league tile stands for the league: its book's tile, or for a league without a book
+// the tile showing that league (an empty book id would match every book-less tile), or the tile
+// holding its chapter.
+bool ShowsLeague(const PVEEventTileScript& tile, const LeagueData& league) {
+    const LeagueData* shown = tile.TileLeague();
+    if (!shown) {
+        return false;
+    }
+    const bool sameBook = league.BookID.empty() ? shown == &league : shown->BookID == league.BookID;
+    return sameBook || tile.GetChapter(league.ID());
+}
+} // namespace
+
 PVEEventTileScript* LimitedTimeLeagueList::FindLeagueTile(const std::string& id) const {
     for (const auto& tile : leagueTiles) {
         if (!tile || !tile->TileLeague()) {
             continue;
         }
-        if (tile->TileLeague()->BookID == id || tile->GetChapter(id)) {
+        // A league without a book has no chapters: its tile is found by its own id.
+        const LeagueData* shown = tile->TileLeague();
+        const bool bookless = shown->BookID.empty() && !id.empty() && shown->ID() == id;
+        if (shown->BookID == id || bookless || tile->GetChapter(id)) {
             return tile.Get();
         }
     }
@@ -412,7 +429,7 @@ ModeSelectPVETile* LimitedTimeLeagueList::FocusTile() const {
         if (!tile || !tile->gameObject()->activeInHierarchy() || !tile->TileLeague()) {
             continue;
         }
-        if (tile->TileLeague()->BookID == FocusLeague->BookID || tile->GetChapter(FocusLeague->ID())) {
+        if (ShowsLeague(*tile, *FocusLeague)) {
             return tile.Get();
         }
     }

@@ -183,6 +183,25 @@ void PlayEventsTabScreen::OnClickTile(ModeSelectPVETile* tile) {
     tracker_.Start(*this, FocusingOnTile(tile, dynamic_cast<PVEEventTileScript*>(tile) != nullptr));
 }
 
+PVEEventTileScript* PlayEventsTabScreen::GetEventTile(const LeagueData* data) const {
+    if (!data) {
+        return nullptr;
+    }
+    for (const auto& tile : leagueTiles) {
+        const LeagueData* shown = tile ? tile->TileLeague() : nullptr;
+        if (!shown) {
+            continue;
+        }
+        // Two leagues without a book share no tile: an empty book id matching every book-less
+        // tile would hand any such league the first of them. A book-less league's own tile.
+        const bool sameBook = data->BookID.empty() ? shown == data : shown->BookID == data->BookID;
+        if (sameBook || tile->GetChapter(data->ID())) {
+            return tile.Get();
+        }
+    }
+    return nullptr;
+}
+
 FightCardSelectTile* PlayEventsTabScreen::GetFightCardTile(const std::shared_ptr<FightCard>& fightCard) const {
     for (const auto& ref : fcTiles) {
         auto* tile = dynamic_cast<FightCardSelectTile*>(ref.Get());

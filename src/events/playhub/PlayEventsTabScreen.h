@@ -1,6 +1,8 @@
 // The play hub's events tab "frontEnd_playEventsTabScreen": the limited-time league tiles of the
 // mode select's list, sorted and focused, the pending book, league and difficulty unlock
-// sequences, and the deep-link entry that opens a league's chapter.
+// sequences, and the deep-link entry that opens a league's chapter. The league tile pool is the
+// shared list's leagueTiles, made from its leagueTileTemplate; the fight-card and feud tiles are
+// made by the composition root's hooks, which know those features.
 #pragma once
 #include <memory>
 #include <string>
@@ -35,6 +37,10 @@ public:
     // A closed tab no longer follows the feud.
     bool CloseScreen() override;
 
+    // The league tile of a book id, or the one holding a chapter of that league id; null for none.
+    PVEEventTileScript* GetEventTile(const std::string& id) const { return FindLeagueTile(id); }
+    // The league tile of the league's book, else the one holding the league's chapter.
+    PVEEventTileScript* GetEventTile(const LeagueData* data) const;
     // The fight-card tile showing that very card, and the feud tile while it shows that very
     // feud; null otherwise.
     FightCardSelectTile* GetFightCardTile(const std::shared_ptr<FightCard>& fightCard) const;

@@ -66,16 +66,6 @@ void FetchProgress(const std::string& eventId, OrvCore::MessageCallback done) {
     op->Execute();
 }
 
-// Every event's progress, then the list's tiles again (unless the list has gone meanwhile).
-template <class List> void FetchThenPopulate(List* list) {
-    Engine::Ref<List> self(list);
-    RBEEventListController::FetchEveryProgress([self] {
-        if (self) {
-            self->Populate();
-        }
-    });
-}
-
 // Opens the event's details.
 void QueueDetails(const std::shared_ptr<RBEEventData>& event) {
     if (event && UIManager::HasInstance()) {
@@ -348,7 +338,16 @@ void RBEEventListController::ShowRBEEventDetail(const std::shared_ptr<RBEEventDa
 // ---- the nested list ----------------------------------------------------------------------------
 
 void RBEEventListNestedController::RefreshDataAndPopulate() {
-    FetchThenPopulate(this);
+    Engine::Ref<RBEEventListNestedController> self(this);
+    RBEEventListController::FetchEveryProgress([self](bool success) {
+        if (self) {
+            self->OnGetRBEProgress(success);
+        }
+    });
+}
+
+void RBEEventListNestedController::OnGetRBEProgress(bool) {
+    Populate();
 }
 
 void RBEEventListNestedController::Populate() {

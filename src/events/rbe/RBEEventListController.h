@@ -102,8 +102,14 @@ public:
     Engine::Ref<RBEEventListTileScript> scrollListTilePrefab;
     std::vector<Engine::Ref<RBEEventListTileScript>> mTiles;
 
-    // Fetches every event's progress, then rebuilds the tiles.
+    // Fetches every event's progress, then rebuilds the tiles (OnGetRBEProgress).
     void RefreshDataAndPopulate();
+    // The fetch's end, answered or not: the tiles from the records as they stand.
+    void OnGetRBEProgress(bool success);
     void Populate();
     RBEEventListTileScript* GetEventTile(const std::string& eventID) const;
+    // The same as the popup's.
+    static void ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event) {
+        RBEEventListController::ShowRBEEventDetail(event);
+    }
 };
