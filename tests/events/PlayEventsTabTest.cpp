@@ -43,10 +43,11 @@ CampaignTesting::TableTexts SevenLeagues() {
     std::string quests = "[";
     for (int i = 1; i <= 7; ++i) {
         const std::string id = "E" + std::to_string(i);
-        leagues += std::string(i > 1 ? "," : "") + R"({"ID": ")" + id + R"(", "QuestLine": "Event", "Priority": )" +
-                   std::to_string(i) + R"(, "StartTime1": "06/01/2026 00:00", "EndTime1": "07/01/2026 00:00"})";
-        quests += std::string(i > 1 ? "," : "") + R"({"QuestID": "Q)" + std::to_string(i) + R"(", "a0": ")" + id +
-                  R"(", "o": 1})";
+        leagues += std::string(i > 1 ? "," : "") + R"({"ID": ")" + id +
+                   R"(", "QuestLine": "Event", "Priority": )" + std::to_string(i) +
+                   R"(, "StartTime1": "06/01/2026 00:00", "EndTime1": "07/01/2026 00:00"})";
+        quests += std::string(i > 1 ? "," : "") + R"({"QuestID": "Q)" + std::to_string(i) + R"(", "a0": ")" +
+                  id + R"(", "o": 1})";
     }
     t.leagues = leagues + "]";
     t.quests[0] = quests + "]";
@@ -91,7 +92,9 @@ protected:
                                                 (on ? "true" : "false") + "}]");
         GameSegmentationManager::Instance().IsReady = true;
     }
-    float Scrolled() const { return ScrollRectAutoScroll::GetVerticalDenormalizedPosition(tab->scrollRect.Get()); }
+    float Scrolled() const {
+        return ScrollRectAutoScroll::GetVerticalDenormalizedPosition(tab->scrollRect.Get());
+    }
     // How far the list can scroll: the content's height past the window's.
     float Range() const {
         return Engine::AsRectTransform(tab->scrollContent.Get())->rect().height -
@@ -154,7 +157,8 @@ TEST_F(PlayEventsTab, ATappedLeagueTileComesToTheTopAsFarAsTheListGoes) {
     EXPECT_FLOAT_EQ(Scrolled(), 0) << "at the top";
 
     auto* second = tab->scrollContent->GetChild(1)->gameObject()->GetComponent<PVEEventTileScript>();
-    EXPECT_EQ(tab->GetEventTile(second->TileLeague()), second) << "a league without a book finds its own tile";
+    EXPECT_EQ(tab->GetEventTile(second->TileLeague()), second)
+        << "a league without a book finds its own tile";
     EXPECT_EQ(tab->GetEventTile("E2"), second);
     const float secondAt = tab->tileFocusPositions[1].second;
     tab->OnClickTile(second);

@@ -170,7 +170,8 @@ TEST_F(RBEEventTile, TheLogoTheBannerAndTheTapsSound) {
             OrvCore::OrvSoundPlayer::ResetCounts();
         }
     } restore;
-    TableRows::Reload(ODLMiscDataManager::Instance(), R"([{"ID": "RBE_Logo", "ODLTexturePath": "Misc/RBE_Logo"}])");
+    TableRows::Reload(ODLMiscDataManager::Instance(),
+                      R"([{"ID": "RBE_Logo", "ODLTexturePath": "Misc/RBE_Logo"}])");
     const auto loading = [&](const Engine::Ref<Engine::Image>& image) {
         const auto entry = resources->odlInProgress.find(image.Get());
         return entry == resources->odlInProgress.end() ? std::string() : entry->second.spritePath;
@@ -194,7 +195,8 @@ TEST_F(RBEEventTile, TheLogoTheBannerAndTheTapsSound) {
     OrvCore::OrvSoundPlayer::ResetCounts();
     tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     tile->OnClickEventTile();
-    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
     Engine::Object::DestroyImmediate(root);
 }
 

@@ -463,12 +463,14 @@ TEST_F(RBEProgress, TheRecordsFollowTheAccountIdNotThePlayersName) {
     Engine::SettingsStore::SetString(RBEManager::presentedRBEKey,
                                      R"([{"eventID": "Rally", "name": "Ann", "score": 999}])");
     Engine::SettingsStore::SetString(RBEManager::shownRBEStackKey,
-                                     R"([{"UserName": "Ann", "eventID": "Rally", "eventEnd": ")" + end + R"("}])");
+                                     R"([{"UserName": "Ann", "eventID": "Rally", "eventEnd": ")" + end +
+                                         R"("}])");
     manager().ParseRBEProgress(List(R"([{"eventID": "Rally", "score": 20}])"), false);
     manager().LoadRBEProgressionFromPlayerPref();
     EXPECT_EQ(manager().GetProgressScore("Rally"), 20);
     EXPECT_EQ(manager().GetRBEStackCountForEvent("Rally"), -1) << "the other Ann's opened event";
-    const Engine::Json::Array saved = List(Engine::SettingsStore::GetString(RBEManager::presentedRBEKey).c_str());
+    const Engine::Json::Array saved =
+        List(Engine::SettingsStore::GetString(RBEManager::presentedRBEKey).c_str());
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].as_object().at("name").as_string(), "p-17");
 
@@ -492,7 +494,8 @@ TEST_F(RBEProgress, OpeningAnEventKeepsTheStoredOpenedEvents) {
     RBEManager::Reset();
     ListEvents();
     manager().ShownEventUpdateRBEStack("Spring", end);
-    const Engine::Json::Array stored = List(Engine::SettingsStore::GetString(RBEManager::shownRBEStackKey).c_str());
+    const Engine::Json::Array stored =
+        List(Engine::SettingsStore::GetString(RBEManager::shownRBEStackKey).c_str());
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].as_object().at("eventID").as_string(), "Rally");
     EXPECT_EQ(stored[1].as_object().at("eventID").as_string(), "Spring");

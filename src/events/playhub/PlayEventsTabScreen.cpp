@@ -202,7 +202,8 @@ PVEEventTileScript* PlayEventsTabScreen::GetEventTile(const LeagueData* data) co
     return nullptr;
 }
 
-FightCardSelectTile* PlayEventsTabScreen::GetFightCardTile(const std::shared_ptr<FightCard>& fightCard) const {
+FightCardSelectTile*
+PlayEventsTabScreen::GetFightCardTile(const std::shared_ptr<FightCard>& fightCard) const {
     for (const auto& ref : fcTiles) {
         auto* tile = dynamic_cast<FightCardSelectTile*>(ref.Get());
         if (tile && fightCard && tile->currentFightCard == fightCard) {

@@ -122,8 +122,8 @@ void RBEEventListController::LoadEventArt(const std::string& path, Engine::Image
     if (!image || path.empty() || !OrvCore::OrvResourceManager::HasInstance()) {
         return;
     }
-    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image, {}, {}, false, true, {},
-                                                                             0.25f, true);
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image, {}, {}, false, true,
+                                                                             {}, 0.25f, true);
 }
 
 void RBEEventListController::FetchEveryProgress(std::function<void()> done) {
