@@ -99,6 +99,21 @@ TEST(EventCalendar, TheTimeLeftWithoutATimeFollowsTheServersClockNotTheDevices) 
     EXPECT_EQ(e.GetRemainingTime(At(30)), 40) << "a given time is taken as it is";
 }
 
+TEST(EventCalendar, EventsOrderByStartThenTheShorterFirst) {
+    const struct {
+        EventCalendar::Event a, b;
+        int order;
+    } cases[] = {
+        {Ev("A", 10, 60), Ev("B", 20, 5), -1},
+        {Ev("A", 10, 60), Ev("B", 10, 30), 1},
+        {Ev("A", 10, 60), Ev("B", 10, 60), 0}, // the ids do not order
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a.CompareTo(c.b), c.order) << c.a.eventID << " / " << c.b.eventID;
+        EXPECT_EQ(c.b.CompareTo(c.a), -c.order) << c.b.eventID << " / " << c.a.eventID;
+    }
+}
+
 TEST(EventCalendar, UpdateEventInsertsReplacesInPlaceOrRemovesByUniqueId) {
     EventCalendar calendar;
     calendar.AddEvent(Ev("A", 0, 10));
