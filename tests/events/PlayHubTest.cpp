@@ -13,6 +13,14 @@
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/GameFeatureManager.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Journey.h"
+#include "events/playhub/PlayHubLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/GenericTabButtonScript.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
@@ -66,6 +74,51 @@ TEST_F(PlayHub, TheEventsBadgeCountsOneNewLeaguePerBookWhileItsMenuIsOpen) {
     EXPECT_EQ(PlayHubController::EventsBadgeCount(), 0) << "locked: no badge whatever is new";
 }
 
+// The hub's tab badges: a tab with something to count shows "!", a tab with nothing shows no
+// badge at all (the tab button would draw "!" for a count of 0 were the bang allowed).
+TEST_F(PlayHub, TheTabBadgesShowTheBangOnlyForATabWithSomethingToCount) {
+    PlayHubLayout::RegisterTemplates();
+    Engine::GameObject* prefab = UIPrefabs::GetPrefab(PlayHubController::PREFAB_NAME);
+    ASSERT_NE(prefab, nullptr);
+    // The hub's copy stays inactive; only its tab bar is taken out and started.
+    Engine::GameObject* holder = Engine::GameObject::Create("Holder");
+    holder->SetActive(false);
+    auto* hub = Engine::Instantiate(prefab, holder->transform())->GetComponent<PlayHubController>();
+    ASSERT_NE(hub, nullptr);
+    UITabManager* bar = hub->tabManager.Get();
+    ASSERT_NE(bar, nullptr);
+    bar->gameObject()->SetActive(false);
+    bar->transform()->SetParent(nullptr, false);
+    bar->gameObject()->SetActive(true);
+    world.Step(4);
+    ASSERT_TRUE(bar->TabReady());
+    const auto caption = [&](int tab) {
+        GenericTabButtonScript* button = bar->tabs[std::size_t(tab)]->genericTabButtonScript.Get();
+        return button && button->Val_ButtonName ? button->Val_ButtonName->text() : std::string();
+    };
+    std::vector<std::string> lines;
+    Engine::SubscriptionToken token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.starts_with("tab badge")) {
+            lines.push_back(line);
+        }
+    });
+    // World 0 (no PVP badge, no survivor story); events 2 (S1 for its book, S3).
+    hub->Update();
+    EXPECT_TRUE(hub->Initialized);
+    EXPECT_EQ(lines, (std::vector<std::string>{"tab badge \"" + caption(1) + "\" !"}));
+    lines.clear();
+    struct CountsBack {
+        ~CountsBack() { StackCountManager::Instance().Reset(); }
+    } countsBack;
+    StackCountManager::Instance().Set(StackCountType::Stack_PVP, 2);
+    hub->Initialized = false;
+    hub->Update();
+    EXPECT_EQ(lines, (std::vector<std::string>{"tab badge \"" + caption(0) + "\" !"}));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    Engine::Object::Destroy(bar->gameObject());
+    Engine::Object::Destroy(holder);
+}
+
 TEST_F(PlayHub, ADeepLinkToAChapterThatCannotOpenGivesUpAfterItsBoundAndReleasesTheInput) {
     auto* tab = Engine::GameObject::Create("events")->AddComponent<PlayEventsTabScreen>();
     auto* tile = Engine::GameObject::Create("tile")->AddComponent<PVEEventTileScript>();
@@ -80,6 +133,14 @@ TEST_F(PlayHub, ADeepLinkToAChapterThatCannotOpenGivesUpAfterItsBoundAndReleases
     world.StepSeconds(1.0f);
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_FALSE(*opened);
+
+    // The deep link reaches the tab as the shared list; it takes the same bounded retry.
+    LimitedTimeLeagueList& list = *tab;
+    tab->StartRoutine(list.OpenPVE(CampaignTesting::Tables::League("S1")), "OpenPVE");
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(InputLock::IsLocked()) << "still trying";
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(InputLock::IsLocked());
 }
 
 // The campaign tile counts the league the player has reached on the simple campaign line, not
