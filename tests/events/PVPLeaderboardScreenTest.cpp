@@ -45,6 +45,13 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "support/PlayerRanks.h"
+#include "game/ServerHooks.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/bus/WireVocabulary.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "support/TestDevserver.h"
 
 namespace {
 
@@ -169,11 +176,12 @@ TEST(PVPLeaderboardController, EachBoardShowsItsRowsInItsModeWithItsPointIcons) 
     EXPECT_EQ(w.journey.back(), "pvp leaderboard mode Global rows 4");
     EXPECT_TRUE(w.Rows()[0]->PointIconFameScore->activeSelf());
     EXPECT_FALSE(w.Rows()[0]->PointIconFeudScore->activeSelf());
-    // Top on the global board asks for nothing: its rows are drawn again as the top players'.
+    // Top on the global board asks for nothing and leaves the rows as they are.
+    const std::size_t linesBefore = w.journey.size();
     w.list().OnClickTop();
     w.world.Step();
-    EXPECT_EQ(w.journey.back(), "pvp leaderboard mode TopPlayers rows 4");
-    EXPECT_EQ(w.Rows()[0]->TileMode, LeaderboardTileMode::TopPlayers);
+    EXPECT_EQ(w.journey.size(), linesBefore) << "no request, no redraw";
+    EXPECT_EQ(w.Rows()[0]->TileMode, LeaderboardTileMode::Leaderboard);
     EXPECT_EQ(w.list().Shown, LeaderboardType::Global);
     const struct {
         LeaderboardType type;
@@ -194,6 +202,18 @@ TEST(PVPLeaderboardController, EachBoardShowsItsRowsInItsModeWithItsPointIcons) 
         EXPECT_FALSE(rows[0]->PointIconFameScore->activeSelf());
         EXPECT_TRUE(rows[0]->PointIconFeudScore->activeSelf());
         EXPECT_FALSE(rows[0]->YouMark->activeSelf()) << "no rank of the player's: no row is framed";
+    }
+    // Top from the board around the player, then the global board it brings: leaderboard rows
+    // again, the reused tiles showing the fame icon the feud rows had hidden.
+    w.list().Show(LeaderboardType::User, Board(3, 0));
+    w.list().OnClickTop();
+    w.list().Show(LeaderboardType::Global, Board(3, 0));
+    w.world.Step();
+    EXPECT_EQ(w.journey.back(), "pvp leaderboard mode Global rows 3");
+    for (PVPLeaderboardTileScript* row : w.Rows()) {
+        EXPECT_EQ(row->TileMode, LeaderboardTileMode::Leaderboard);
+        EXPECT_TRUE(row->PointIconFameScore->activeSelf());
+        EXPECT_FALSE(row->PointIconFeudScore->activeSelf());
     }
 }
 
@@ -483,6 +503,56 @@ TEST(PVPLeaderboardController, TheFeudTabShowsTheFeudBoardsAndTheFactionBoardCar
     PlayerContextualMenu::getPlayerData = [](const std::string&, PlayerContextualMenu::Done) {};
     rows[0]->OnClick();
     EXPECT_EQ(fetchedFaction, "F7");
+}
+
+// A request the server refuses raises no board: the screen keeps the board and type it shows,
+// so Find-me asks again instead of taking the lost board around the player as shown.
+TEST(PVPLeaderboardController, AFindMeTheServerRefusesLeavesTheShownBoardAndAsksAgain) {
+    Testing::TestDevserver server;
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    OrvCore::InstallServerHooks();
+    ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+    OrvCore::HXSettings::OverrideServerUrl(server.Url());
+    Engine::Testing::World world;
+    world.AddScene("Client", [](Engine::Scene&) {
+        auto* root = Engine::GameObject::Create("Client");
+        root->AddComponent<OrvCore::KQMultiplayer>();
+        // A session that never logged in: the server refuses its signed posts.
+        root->AddComponent<SessionManager>()->session = std::make_unique<Session>();
+    });
+    world.LoadSceneNow("Client");
+    struct Restore {
+        std::string url;
+        ~Restore() {
+            if (SessionManager::HasInstance() && SessionManager::Instance()) {
+                HXServer::Forget(SessionManager::Instance()->session.get());
+            }
+            OrvCore::HXSettings::SERVER_URL = url;
+            PVPLeaderboardCache::Clear();
+        }
+    } restore{savedUrl};
+    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
+    ASSERT_NE(bus, nullptr);
+    PVPScreens::RegisterTemplates();
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(UIPrefabs::Paths.at(PVPLeaderboardController::PREFAB_NAME)));
+    auto* screen = made ? made->GetComponent<PVPLeaderboardController>() : nullptr;
+    ASSERT_NE(screen, nullptr);
+    screen->Setup();
+    PVPLeaderboardList& list = *screen->list;
+    const auto global = Board(4, 2);
+    list.Show(LeaderboardType::Global, global);
+    const std::string awaited = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::USER_LEADERBOARD);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        list.OnClickFindMe();
+        // The board's hide plays, then the request goes out and waits for its reply.
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return bus->IsBlocked(); }));
+        EXPECT_EQ(bus->BlockedTillMessage(), awaited);
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !bus->IsBlocked(); }));
+        EXPECT_EQ(list.Shown, LeaderboardType::Global);
+        EXPECT_EQ(list.Board, global) << "the board shown before the request";
+    }
 }
 
 // A deep link opens the screen under the wait indicator's dark panel: the push takes the panel

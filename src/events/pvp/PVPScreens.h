@@ -114,6 +114,8 @@ enum class LeaderboardTileMode { Leaderboard = 0, TopPlayers = 1, FeudFaction = 
 // A board row: rank, name, league, rank points and the rank change with its mark.
 class PVPLeaderboardTileScript : public Engine::Behaviour {
 public:
+    // Rank, PlayerName and RankPoint are the row's UserRank, UserName and UserRankPoint texts;
+    // YouMark is MySelfGroup, the frame of the player's own row.
     Engine::Ref<Engine::TextLabel> Rank, PlayerName, UserAlliance, RankPoint;
     Engine::Ref<Engine::GameObject> YouMark, OddRowBG, RankUpObject, RankDownObject, RankEvenObject,
         PointIconFameScore, PointIconFeudScore;
@@ -154,6 +156,8 @@ public:
     OrvCore::OrvSoundPlayer::Clip clickSound;
     Engine::Ref<Engine::TextLabel> MyRankText;
     Engine::Ref<UITweenController> boardShowTween, boardHideTween;
+    // The shown board (mLeaderboard) and its type (mLeaderboardCurType), both kept when a board
+    // arrives: a request that fails leaves them as they were.
     LeaderboardType Shown = LeaderboardType::Global;
     LeaderboardTileMode TileMode = LeaderboardTileMode::Leaderboard;
     std::shared_ptr<QFLeaderboard> Board;
@@ -211,6 +215,9 @@ public:
 private:
     void DrawRows(const char* modeName);
     Engine::Routine MoveScrollToRoutine(float start, float destY);
+    // A feud board is up and no tournament board asked for since: boards the bus raises for
+    // the other views leave it in place.
+    bool feudShown_ = false;
     std::uint64_t token_ = 0;
     Engine::Ref<AuxBeginDrag> dragStart_;
     Engine::SubscriptionToken dragToken_ = 0;
@@ -319,6 +326,7 @@ class PVPLeaderboardController : public UIScreen, public IUITabController {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_pvp_leaderboard";
     Engine::Ref<PVPLeaderboardList> list;
+    // The league title's tile (mLeagueTileInst), built with the template under LeagueTitleObject.
     Engine::Ref<PVPLeagueTileScript> leagueTile;
     Engine::Ref<Engine::TextLabel> SeasonTimeLeft;
     Engine::Ref<Engine::GameObject> findMeButtonRoot, topButtonRoot, LeagueTitleObject, BottomMenuObject;
