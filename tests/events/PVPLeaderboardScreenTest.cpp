@@ -45,6 +45,7 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "support/PlayerRanks.h"
+#include "roster/tiles/ItemManager.h"
 #include "game/ServerHooks.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
@@ -332,10 +333,22 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     Engine::DateTime now{2026, 12, 2, 12, 0, 0, Engine::DateTimeKind::Utc};
     Engine::DateTime::SetUtcNowSource([&] { return now; });
     OrvCore::RJUtils::UpdateServerTime(now);
+    TableRows::UnloadOnExit currencies(CurrencyDataManager::Instance());
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
+    // B has no upper end.
     TableRows::Reload(PVPLeaderboardDataManager::Instance(),
-                      R"([{"ID": "A", "RankPointRangeStart": "0"}, {"ID": "B", "RankPointRangeStart": "100"}])");
+                      R"([{"ID": "A", "RankPointRangeStart": "0", "RankPointRangeEnd": "99"},
+                          {"ID": "B", "RankPointRangeStart": "100", "RankPointRangeEnd": "0"}])");
     TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
-                      R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}, {"LeaderboardRewardID": "^", "LeaderboardID": "B"}])");
+                      R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A", "LeaderboardReward1": "SoftCurrency:200"},
+                          {"LeaderboardRewardID": "^", "LeaderboardID": "B", "LeaderboardReward1": "SoftCurrency:400",
+                           "LeaderboardReward2": "HardCurrency:10"}])");
+    // The prize tiles come from the item manager of the front end.
+    ItemManager* items = ItemManager::Place();
+    std::vector<std::string> journey;
+    const auto token =
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { journey.push_back(l); });
     auto tournament = std::make_shared<PVPTournamentEntry>(
         Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G"})").as_object());
     tournament->TournamentEndTime = now.AddSeconds(90061);
@@ -371,19 +384,43 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     // The list gets its cells once the intro is over and 0.3 s have passed.
     world.StepSeconds(0.5f);
     EXPECT_EQ(popup->centeredIndex, 0);
-    std::vector<PVPLeagueTileScript*> leagueTiles;
+    std::vector<PVPLeaderboardRewardTileScript*> leagueTiles;
     for (auto* cell : popup->Scroller->GetActiveCells()) {
-        if (auto* tile = cell->GetComponent<PVPLeagueTileScript>(); tile && cell->activeSelf()) {
+        if (auto* tile = cell->GetComponent<PVPLeaderboardRewardTileScript>(); tile && cell->activeSelf()) {
             leagueTiles.push_back(tile);
         }
     }
     ASSERT_EQ(leagueTiles.size(), 2u);
-    int marked = 0;
-    for (auto* tile : leagueTiles) {
-        ASSERT_TRUE(tile->YouObject);
-        marked += tile->YouObject->activeSelf() ? 1 : 0;
+    const struct {
+        const char* league;
+        const char* range;
+        int prizes;
+        bool mine;
+    } leagues[] = {{"B", "100 - ", 2, true}, {"A", "0 - 99", 1, false}};
+    for (const auto& c : leagues) {
+        SCOPED_TRACE(c.league);
+        const auto tile = std::find_if(leagueTiles.begin(), leagueTiles.end(), [&](auto* t) {
+            return t->LeaderboardEntry && t->LeaderboardEntry->LeaderboardID == c.league;
+        });
+        ASSERT_NE(tile, leagueTiles.end());
+        EXPECT_EQ((*tile)->LeagueRankRange->text(), c.range);
+        EXPECT_EQ((*tile)->CurrentGroup->activeSelf(), c.mine);
+        ASSERT_EQ((*tile)->TileGrid->transform()->childCount(), c.prizes);
+        for (int i = 0; i < c.prizes; ++i) {
+            auto* prize = (*tile)->TileGrid->transform()->GetChild(i)->GetComponent<CurrencyTileScript>();
+            ASSERT_NE(prize, nullptr);
+            EXPECT_EQ(prize->mode, CurrencyTileScript::TileMode::WithAmount);
+        }
+        EXPECT_NE(std::find(journey.begin(), journey.end(),
+                            std::string("pvp league rewards ") + c.league + " tiles " + std::to_string(c.prizes) +
+                                (c.mine ? " you" : "")),
+                  journey.end());
     }
-    EXPECT_EQ(marked, 1) << "only the player's league is marked";
+    // A tile filled again (a reused one) holds only its new league's prizes.
+    leagueTiles[0]->Populate(&tournament->LeaderboardReward->Entries[0]);
+    world.Step();
+    EXPECT_EQ(leagueTiles[0]->TileGrid->transform()->childCount(), 1);
+    EXPECT_FALSE(leagueTiles[0]->CurrentGroup->activeSelf());
     ASSERT_TRUE(popup->val_LeagueName);
     const PVPLeaderboardData* mine = PVPLeaderboardDataManager::Find("B");
     ASSERT_NE(mine, nullptr);
@@ -408,6 +445,8 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     Engine::Object::DestroyImmediate(tips->gameObject());
 
     record.reset();
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    Engine::Object::DestroyImmediate(items->gameObject());
     PVPHubController::Instance().ActiveTournament.reset();
     PVPLeaderboardRewardDataManager::Instance().Unload();
     PVPLeaderboardDataManager::Instance().Unload();

@@ -21,6 +21,7 @@
 #include "ui/input/TileDragHandler.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -402,6 +403,23 @@ public:
     const PVPLeaderboardEntry* Entry = nullptr;
 };
 
+// A league of the league rewards list: its name, icon and gem backgrounds, its rank point range,
+// a tile per prize, and the mark of the player's league.
+class PVPLeaderboardRewardTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> LeagueName, LeagueRankRange;
+    Engine::Ref<Engine::Image> LeagueIcon;
+    std::vector<Engine::Ref<Engine::Image>> LeagueBackgrounds;
+    Engine::Ref<Engine::GameObject> TileGrid, CurrentGroup;
+    const PVPLeaderboardEntry* LeaderboardEntry = nullptr;
+
+    void Populate(const PVPLeaderboardEntry* reward);
+    // The mark, on the player's league only.
+    void RefreshOverlay();
+    // "1200 - 1499"; a league without an upper end (0) shows "1500 - ".
+    static std::string RangeText(int start, int end);
+};
+
 class PVPLeaderboardRewardController : public PopupContentScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_pvp_leaderboard_rewards";
@@ -410,10 +428,15 @@ public:
     std::vector<std::shared_ptr<PVPLeaderboardRewardTileCell>> mEntryCellList;
     // The cell of the player's league.
     std::shared_ptr<PVPLeaderboardRewardTileCell> mCenterCell;
+    // val_LeagueName, val_Elo and val_Timer are the LeagueName, RankPointRange and SeasonTimeLeft
+    // texts: the player's league, rank points and the season countdown.
     Engine::Ref<Engine::TextLabel> val_Elo, val_Timer, val_LeagueName;
     Engine::Ref<Engine::Image> LeagueIcon;
-    // Where the prizes' help points.
+    // The popup's body; the popup counts as open while it is active.
+    Engine::Ref<Engine::GameObject> LeaderboardRewardRoot;
+    // Where the prizes' help points, and how its bubble sits.
     Engine::Ref<Engine::GameObject> toolTipRoot;
+    UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
     // The position in the list of the cell the list was last centred on (-1 before any).
     int centeredIndex = -1;
     // The season countdown ticks while this is set; disabling the popup clears it.
@@ -431,6 +454,9 @@ public:
     // Centres the list on the tile before the league's (on the league's when it is the first), so
     // the league shows below the one above it; false when the list has no tile of it.
     bool StartCenteringCell(const std::string& leagueId);
+    bool PVPLeaderboardRewardOpen() const;
+    // The league the player's PVP record places them in; "Unranked" without a record.
+    static std::string PlayerLeagueId();
 
 private:
     Engine::Routine UpdateSeasonEndTimer();
