@@ -626,6 +626,17 @@ void PVPLeaderboardController::OnDisable() {
 }
 
 void PVPLeaderboardController::OnBoard(LeaderboardType type) {
+    // The title shows the league of the player's row on each board.
+    const QFLeaderboard* board = list ? list->Board.get() : nullptr;
+    std::string leagueId = "Unranked";
+    if (const QFLeaderboardEntry* mine = board ? board->MyRow() : nullptr) {
+        leagueId = mine->currentleague;
+    }
+    if (leagueTile) {
+        leagueTile->Populate(PVPLeaderboardDataManager::Find(leagueId), false);
+        leagueTile->LeaderboardButtonSetVisible(false);
+        leagueTile->PrizesButtonSetEnabled(false);
+    }
     switch (type) {
     case LeaderboardType::Global:
         HideTitle();
@@ -634,17 +645,6 @@ void PVPLeaderboardController::OnBoard(LeaderboardType type) {
         UIUtils::SetShown(topButtonRoot, false);
         break;
     case LeaderboardType::User: {
-        // The league of the player's row on this board.
-        const QFLeaderboard* board = list ? list->Board.get() : nullptr;
-        std::string leagueId = "Unranked";
-        if (const QFLeaderboardEntry* mine = board ? board->MyRow() : nullptr) {
-            leagueId = mine->currentleague;
-        }
-        if (leagueTile) {
-            leagueTile->Populate(PVPLeaderboardDataManager::Find(leagueId), false);
-            leagueTile->LeaderboardButtonSetVisible(false);
-            leagueTile->PrizesButtonSetEnabled(false);
-        }
         ShowTitle();
         ShowBottom();
         UIUtils::SetShown(findMeButtonRoot, false);

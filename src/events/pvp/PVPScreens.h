@@ -156,6 +156,7 @@ public:
     std::vector<std::shared_ptr<PVPLeaderboardTileCell>> mEntryCellList;
     OrvCore::OrvSoundPlayer::Clip clickSound;
     Engine::Ref<Engine::TextLabel> MyRankText;
+    // The board's show and hide (on the hub's tab, its showTabContent and hideTabContent).
     Engine::Ref<UITweenController> boardShowTween, boardHideTween;
     // The shown board (mLeaderboard) and its type (mLeaderboardCurType), both kept when a board
     // arrives: a request that fails leaves them as they were.
@@ -181,6 +182,7 @@ public:
     void OnClickTop();
     void OnClickFaction();
     // The league prizes, once the player's PVP record is fetched again (a failed fetch tells so).
+    // The hub controller's record refresh answers for the views (OnGetPVPDataForLeaderboard).
     void OnClickPrizes();
     // A drag on the list stops the glide where it is.
     void OnBeginDrag() { StopMoveScrollTo(); }
@@ -455,6 +457,8 @@ public:
     // the league shows below the one above it; false when the list has no tile of it.
     bool StartCenteringCell(const std::string& leagueId);
     bool PVPLeaderboardRewardOpen() const;
+    // The frame's close button is the popup's back button.
+    void OnClickBack() { CloseScreen(); }
     // The league the player's PVP record places them in; "Unranked" without a record.
     static std::string PlayerLeagueId();
 
