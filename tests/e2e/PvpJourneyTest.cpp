@@ -144,7 +144,8 @@ TEST(PvpJourney, TwoPlayersRaceEachOthersTeamsAndARevengeIsGrantedOnce) {
               "pvp league rewards PVPLeague_Bronze tiles 1 you");
     E2e::ExpectPictured(b.pictures, {"frontEnd_pvp_hub", "pvp-tab-Rewards", "pvp-tab-BattleLog",
                                      "pvp-tab-Leaderboard", "frontEnd_pvp_leaderboard",
-                                     "frontEnd_pvp_leaderboard_rewards", "frontEnd_pvp_milestone_rewards"});
+                                     "frontEnd_pvp_leaderboard_rewards", "pvp-league-rewards",
+                                     "frontEnd_pvp_milestone_rewards"});
 
     const E2e::RunResult revenge = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("pvp-revenge.txt"));
     ASSERT_EQ(revenge.status, 0) << revenge.out;

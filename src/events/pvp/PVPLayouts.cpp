@@ -493,8 +493,9 @@ Engine::GameObject* BuildLeagueRewards() {
     info->onClick.AddPersistentListener(screen, "OnClickInfo");
     screen->toolTipRoot.Reset(info->gameObject());
     constexpr float kLeagueHeight = 230;
+    // Below the info button, above the chat strip.
     ScrollerController* scroller =
-        RecyclingList("Leagues", content->transform(), {0, -50}, {920, 1050}, {900, kLeagueHeight + 10});
+        RecyclingList("Leagues", content->transform(), {0, -25}, {920, 940}, {900, kLeagueHeight + 10});
     PVPLeaderboardRewardTileScript* tile = BuildLeagueRewardTile(content->transform(), kLeagueHeight);
     tile->gameObject()->AddComponent<ScrollerTileCellView>();
     tile->gameObject()->SetActive(false);

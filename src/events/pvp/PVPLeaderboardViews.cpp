@@ -517,7 +517,8 @@ Engine::Routine PVPLeaderboardController::PushRoutine(InfoPtr info) {
     }
     mIsTopShown = false;
     mIsBottomShown = false;
-    for (const auto& tween : {topShowTween, bottomShowTween, list ? list->boardShowTween : Engine::Ref<UITweenController>()}) {
+    for (const auto& tween :
+         {topShowTween, bottomShowTween, list ? list->boardShowTween : Engine::Ref<UITweenController>()}) {
         if (tween) {
             tween->ResetToBeginning();
         }

@@ -281,16 +281,17 @@ void PVPLeaderboardRewardTileScript::Populate(const PVPLeaderboardEntry* reward)
     if (TileGrid && reward && ItemManager::HasInstance()) {
         for (const auto& prize : reward->RewardEntries) {
             // Shown, not given: no reveal, and a tap opens no item popup.
-            if (ItemManager::Instance()->PopulateItemPanel(TileGrid->transform(), prize, PosterTileMode::PostMatch,
-                                                           CurrencyTileScript::TileMode::WithAmount, false, false)) {
+            if (ItemManager::Instance()->PopulateItemPanel(
+                    TileGrid->transform(), prize, PosterTileMode::PostMatch,
+                    CurrencyTileScript::TileMode::WithAmount, false, false)) {
                 ++tiles;
             }
         }
     }
     RefreshOverlay();
     const bool mine = reward && reward->LeaderboardID == PVPLeaderboardRewardController::PlayerLeagueId();
-    Engine::Journey::Log("pvp league rewards " + (reward ? reward->LeaderboardID : std::string("-")) + " tiles " +
-                         std::to_string(tiles) + (mine ? " you" : ""));
+    Engine::Journey::Log("pvp league rewards " + (reward ? reward->LeaderboardID : std::string("-")) +
+                         " tiles " + std::to_string(tiles) + (mine ? " you" : ""));
 }
 
 void PVPLeaderboardRewardTileScript::RefreshOverlay() {
