@@ -361,6 +361,7 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     auto* popup = made ? made->GetComponent<PVPLeaderboardRewardController>() : nullptr;
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->val_Timer && popup->val_Elo);
+    EXPECT_TRUE(popup->PVPLeaderboardRewardOpen());
 
     popup->StartRoutine(popup->PushRoutine(std::make_shared<UIScreen::ScreenInfo>()));
     world.Step();
@@ -579,6 +580,15 @@ TEST(PVPLeaderboardController, AFindMeTheServerRefusesLeavesTheShownBoardAndAsks
     ASSERT_NE(screen, nullptr);
     screen->Setup();
     PVPLeaderboardList& list = *screen->list;
+    // Before any board the screen counts as on the global board: Top asks for nothing, Global
+    // always asks.
+    list.OnClickTop();
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(bus->IsBlocked());
+    list.OnClickGlobal();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return bus->IsBlocked(); }));
+    EXPECT_EQ(bus->BlockedTillMessage(), OrvCore::MessageTypeText(OrvCore::KQMPMessageType::GLOBAL_LEADERBOARD));
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !bus->IsBlocked(); }));
     const auto global = Board(4, 2);
     list.Show(LeaderboardType::Global, global);
     const std::string awaited = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::USER_LEADERBOARD);
