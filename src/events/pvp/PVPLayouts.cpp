@@ -463,6 +463,32 @@ Engine::GameObject* BuildBattleLog() {
     return root;
 }
 
+// A league of the rewards list: the gem and icon over the name and range on the left, the prize
+// tiles in a row on the right, the player's mark in the corner.
+PVPLeaderboardRewardTileScript* BuildLeagueRewardTile(Engine::Transform* parent, float height) {
+    Engine::GameObject* root = Box("LeagueReward", parent, {0, 0}, {900, height});
+    Paint(root, kPanel);
+    auto* tile = root->AddComponent<PVPLeaderboardRewardTileScript>();
+    Engine::Transform* t = root->transform();
+    tile->LeagueBackgrounds.emplace_back(ArtImage("LeagueGem", t, {-337, 45}, {130, 130}));
+    tile->LeagueIcon.Reset(ArtImage("LeagueIcon", t, {-337, 45}, {100, 100}));
+    tile->LeagueName.Reset(Text("LeagueName", t, {-337, -45}, {220, 44}, 26));
+    tile->LeagueRankRange.Reset(Text("RankRange", t, {-337, -88}, {220, 40}, 24));
+    // Up to four prize tiles side by side.
+    Engine::GameObject* grid = Box("Prizes", t, {118, 0}, {664, 160});
+    auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
+    layout->SetCellSize({160, 160});
+    layout->SetSpacing({8, 0});
+    layout->SetConstraint(Engine::GridLayoutGroup::Constraint::FixedRowCount);
+    layout->SetConstraintCount(1);
+    tile->TileGrid.Reset(grid);
+    Engine::GameObject* you = Box("You", t, {-430, height / 2 - 20}, {30, 30});
+    Paint(you, Engine::Color(1, 0.8f, 0.2f));
+    you->SetActive(false);
+    tile->CurrentGroup.Reset(you);
+    return tile;
+}
+
 Engine::GameObject* BuildLeagueRewards() {
     Engine::GameObject* root = ScreenRoot("PVPLeaderboardRewards", 30);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
@@ -478,18 +504,16 @@ Engine::GameObject* BuildLeagueRewards() {
     Engine::Button* info = MakeButton("Info", content->transform(), {430, 480}, {60, 50}, "i");
     info->onClick.AddPersistentListener(screen, "OnClickInfo");
     screen->toolTipRoot.Reset(info->gameObject());
-    constexpr float kLeagueHeight = 260;
+    constexpr float kLeagueHeight = 230;
+    // Below the info button, above the chat strip.
     ScrollerController* scroller =
-        RecyclingList("Leagues", content->transform(), {0, -50}, {920, 1050}, {900, kLeagueHeight + 10});
-    PVPLeagueTileScript* tile = BuildLeagueTile(content->transform(), {0, 0});
-    Engine::GameObject* you = Box("You", tile->transform(), {-420, 100}, {40, 40});
-    Paint(you, Engine::Color(1, 0.8f, 0.2f));
-    you->SetActive(false);
-    tile->YouObject.Reset(you);
+        RecyclingList("Leagues", content->transform(), {0, -25}, {920, 940}, {900, kLeagueHeight + 10});
+    PVPLeaderboardRewardTileScript* tile = BuildLeagueRewardTile(content->transform(), kLeagueHeight);
     tile->gameObject()->AddComponent<ScrollerTileCellView>();
     tile->gameObject()->SetActive(false);
     scroller->SetCellViewPrefab(tile->gameObject());
     screen->Scroller.Reset(scroller);
+    screen->LeaderboardRewardRoot.Reset(content);
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     return root;
