@@ -3,7 +3,9 @@
 // of rows that do not accumulate, and the rows the table refuses.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/missions/GameAchievementDataDataManager.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
@@ -24,6 +28,11 @@ class Achievements : public EconomyTest::Economy {
 protected:
     void SetUp() override {
         Economy::SetUp();
+        // The game's hooks, kept to be put back: a test that joins a faction replaces them.
+        FactionsFeatureHooks::EnsureInstalled();
+        savedFaction_ = GameAchievementDataDataManager::PlayerFaction;
+        savedAlliance_ = AllianceManager::Instance().PlayerAlliance;
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
         holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
         Engine::GameServicePlatform::Reset();
         Engine::GameServicePlatform::Config config;
@@ -51,7 +60,8 @@ protected:
     }
     void TearDown() override {
         GameAchievementDataDataManager::PostToFactionChat = nullptr;
-        GameAchievementDataDataManager::PlayerFaction = nullptr;
+        GameAchievementDataDataManager::PlayerFaction = savedFaction_;
+        AllianceManager::Instance().PlayerAlliance = savedAlliance_;
         Table().Unload();
         Engine::GameServicePlatform::Reset();
         Economy::TearDown();
@@ -68,6 +78,10 @@ protected:
         };
     }
     std::vector<std::string> posts;
+
+private:
+    std::function<std::optional<GameAchievementDataDataManager::FactionStanding>()> savedFaction_;
+    std::shared_ptr<AllianceData> savedAlliance_;
 };
 
 TEST_F(Achievements, TheResourcesTellTheCurrencyCounterOfEveryGainAndSpend) {
@@ -112,6 +126,28 @@ TEST_F(Achievements, RosterMilestonesAreMarkedAndTheHighestPostedOnlyInANamedFac
     }
     EXPECT_TRUE(Player().IsExperienced("Roster30"));
     EXPECT_EQ(posts.size(), 2u);
+}
+
+TEST_F(Achievements, TheGameTakesTheFactionFromTheFactionManager) {
+    AllianceData& faction = *AllianceManager::Instance().PlayerAlliance;
+    faction.Name = " ";
+    faction.ID = "f-9";
+    Table().CheckRosterSize_FactionMS(25);
+    EXPECT_FALSE(Player().IsExperienced("Roster10")) << "a blank name is no faction";
+    EXPECT_FALSE(Table().CheckFactionMileStone("Faction-PVE-L1"));
+
+    faction.Name = "Gearheads";
+    Table().CheckRosterSize_FactionMS(25);
+    EXPECT_TRUE(Player().IsExperienced("Roster20"));
+    ASSERT_EQ(posts.size(), 1u);
+    MileStoneChatEntry read;
+    ASSERT_TRUE(read.Deserialize(posts[0]));
+    EXPECT_EQ(read.TargetAlliance, "Gearheads");
+    EXPECT_EQ(read.AllianceId, "f-9");
+    EXPECT_TRUE(Table().CheckFactionMileStone("Faction-PVE-L1"));
+    const MileStoneChatEntry base = GameAchievementDataDataManager::CreateBaseChatEntry();
+    EXPECT_EQ(base.TargetAlliance, "Gearheads");
+    EXPECT_EQ(base.AllianceId, "f-9");
 }
 
 TEST_F(Achievements, AFactionMilestoneKeyAnswersOnceAndOnlyInAFaction) {

@@ -14,11 +14,13 @@
 #include "engine/util/Json.h"
 #include "events/PlayerEventCalendarFeature.h"
 #include "events/rbe/RBEManager.h"
+#include "events/rewards/MilestoneRewardTrack.h"
 #include "game/EventCalendarServerController.h"
 #include "game/ServerHooks.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/Session.h"
@@ -62,6 +64,19 @@ protected:
     OrvCore::KQMultiplayer* bus = nullptr;
     Session* session = nullptr;
 };
+
+// A milestone collected from the compact track fetches the tournaments again, the UI blocked until
+// they arrive.
+TEST_F(EventRequests, ACollectedMilestoneRefreshesTheTournamentsWithTheUIBlockedTillTheyArrive) {
+    auto* track = Engine::GameObject::Create("Track")->AddComponent<MilestoneRewardTrack>();
+    EXPECT_FALSE(bus->IsBlocked());
+    track->RewardClaimCallback(true);
+    EXPECT_TRUE(bus->IsBlocked());
+    EXPECT_TRUE(StepUntil([this] { return !bus->IsBlocked(); }));
+    const OrvCore::KQMessageResponse* reply =
+        bus->GetMessageResponse(OrvCore::KQMPMessageType::GET_TOURNAMENTS);
+    EXPECT_NE(reply, nullptr) << "the block ends with the tournaments' reply";
+}
 
 TEST_F(EventRequests, EachBuilderPostsItsPathAndOnlyItsFields) {
     using Multiplayer::Multiplayer;
