@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "campaign/CampaignTesting.h"
 #include "characters/CharacterItem.h"
 #include "engine/platform/GameServicePlatform.h"
 #include "engine/util/Json.h"
@@ -19,6 +20,7 @@
 #include "factions/FactionsFeatureHooks.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/economy/QFResourceData.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatEntryInfo.h"
 
@@ -148,6 +150,30 @@ TEST_F(Achievements, TheGameTakesTheFactionFromTheFactionManager) {
     const MileStoneChatEntry base = GameAchievementDataDataManager::CreateBaseChatEntry();
     EXPECT_EQ(base.TargetAlliance, "Gearheads");
     EXPECT_EQ(base.AllianceId, "f-9");
+}
+
+// League progress at difficulty 1 over two leagues: half the stars of one and all of the other
+// make 75, which reaches a row of 75 and not one of 76. A completed quest brings the check.
+TEST_F(Achievements, LeagueProgressIsTheAverageShareOfStarsOfItsLeagues) {
+    CampaignTesting::TableTexts texts;
+    texts.leagues = R"([{"ID": "LA", "QuestLine": "Main", "BookID": "A"},
+                        {"ID": "LB", "QuestLine": "Main", "BookID": "B"}])";
+    const char* quests = R"([{"QuestID": "A1", "a0": "LA", "o": 1}, {"QuestID": "A2", "a0": "LA", "o": 2},
+                             {"QuestID": "B1", "a0": "LB", "o": 1}])";
+    texts.quests[0] = quests;
+    texts.quests[1] = quests;
+    CampaignTesting::Tables tables(texts);
+    EconomyTest::Reload(Table(), R"([
+        {"ID": "Progress75", "ConditionCount": "75", "Condition": "LeagueProgress:1,LA,LB"},
+        {"ID": "Progress76", "ConditionCount": "76", "Condition": "LeagueProgress:1,LA,LB"},
+        {"ID": "NoLeague", "ConditionCount": "0", "Condition": "LeagueProgress:1,Nowhere"}])");
+    ASSERT_EQ(Table().LeagueProgressAchievementList.size(), 3u);
+    QFPVEProgressionData& progress = holder->SaveData.PVEProgressionData;
+    progress.AddQuestToCompList(1, CampaignTesting::Tables::Quest("A1", 1), 3, -1);
+    progress.AddQuestToCompList(1, CampaignTesting::Tables::Quest("B1", 1), 3, -1);
+    EXPECT_TRUE(Player().IsExperienced("Progress75"));
+    EXPECT_FALSE(Player().IsExperienced("Progress76"));
+    EXPECT_TRUE(Player().IsExperienced("NoLeague")) << "no league named: the value 0";
 }
 
 TEST_F(Achievements, AFactionMilestoneKeyAnswersOnceAndOnlyInAFaction) {
