@@ -14,6 +14,7 @@
 #include "core/analytics/OrvAdsProvider.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -27,6 +28,7 @@
 #include "navigation/loading/LoadingScreenController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/player/GameNoticeNode.h"
+#include "session/tiles/ItemTileScript.h"
 #include "social/GameNoticeManager.h"
 #include "store/ads/OrvAdRewardsDataManager.h"
 #include "store/ads/QFAdsManager.h"
@@ -143,6 +145,15 @@ TEST_F(DailyRewards, TheDaysNoticeOpensThePopupAtItsDayAndEndsWhenShown) {
     EXPECT_FALSE(Player().DailyRewardAdvertViewed) << "a new day's video";
     EXPECT_TRUE(popup->adButton->interactable());
     EXPECT_TRUE(popup->claimCloseButton->gameObject()->activeSelf());
+
+    // A tap on today's reward reaches its item tile.
+    ASSERT_TRUE(popup->firstTile->itemScript);
+    int tapped = 0;
+    popup->firstTile->itemScript->onClick = [&](Engine::GameObject*) { ++tapped; };
+    auto* tap = popup->firstTile->itemScript->GetComponent<Engine::Button>();
+    ASSERT_TRUE(tap);
+    tap->onClick.Invoke();
+    EXPECT_EQ(tapped, 1);
 
     // The claim only closes, once however often it is pressed.
     popup->OnClickClaim();

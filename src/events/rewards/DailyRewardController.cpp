@@ -115,6 +115,9 @@ void DailyRewardTileScript::Populate(DailyRewardData* reward, bool today) {
                 if (ItemTileScript* tile = ItemTileScript::CreateItemTile(mNodeRoot->transform())) {
                     tile->FitToParent(); // under the day's number, not over it
                     tile->Populate(rewardEntry, ItemNumberOrientation::RewardFrame);
+                    // A tap on the day's reward is the day tile's, which hands it to the reward.
+                    tile->gameObject()->GetOrAddComponent<Engine::Button>()->onClick.AddPersistentListener(
+                        this, "OnClickTile");
                     itemScript.Reset(tile);
                 }
             }

@@ -25,6 +25,7 @@ using Screen = DailyRewardController;
     using Engine::Methods::Register;
     Register<Screen>("OnClickClaim", &Screen::OnClickClaim);
     Register<Screen>("OnClickWatchAd", &Screen::OnClickWatchAd);
+    Register<DailyRewardTileScript>("OnClickTile", &DailyRewardTileScript::OnClickTile);
     return true;
 }();
 
