@@ -13,6 +13,8 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "events/PlayerEventCalendarFeature.h"
+#include "events/pvp/FameAwardCellScript.h"
+#include "events/pvp/PVPScreens.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "game/EventCalendarServerController.h"
@@ -25,6 +27,7 @@
 #include "server/requests/RJServerOp.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "social/mail/MailManager.h"
 #include "support/TestDevserver.h"
 
 namespace {
@@ -76,6 +79,28 @@ TEST_F(EventRequests, ACollectedMilestoneRefreshesTheTournamentsWithTheUIBlocked
     const OrvCore::KQMessageResponse* reply =
         bus->GetMessageResponse(OrvCore::KQMPMessageType::GET_TOURNAMENTS);
     EXPECT_NE(reply, nullptr) << "the block ends with the tournaments' reply";
+}
+
+// So does a fame milestone collected from an award cell, once the claim is granted.
+TEST_F(EventRequests, ACollectedFameAwardRefreshesTheTournamentsOnceGranted) {
+    struct Guard {
+        ~Guard() { PVPFameAwardCell::Claim = nullptr; }
+    } guard;
+    bool grant = false;
+    PVPFameAwardCell::Claim = [&grant](int, std::function<void(bool, int)> done) {
+        done(grant, grant ? 0 : -3020);
+    };
+    auto* cell = Engine::GameObject::Create("Cell")->AddComponent<FameAwardCellScript>();
+    auto mail = std::make_shared<MailData>();
+    mail->CustomData = Engine::Json::Parse(R"({"fame_idx": 0})").as_object();
+    cell->Populate(static_cast<const PVPMilestoneEntry*>(nullptr), true, false, false, mail);
+    cell->OnClickCollect();
+    EXPECT_FALSE(bus->IsBlocked()) << "a refused claim fetches nothing";
+    grant = true;
+    cell->OnClickCollect();
+    EXPECT_TRUE(mail->IsClaimed);
+    EXPECT_TRUE(bus->IsBlocked());
+    EXPECT_TRUE(StepUntil([this] { return !bus->IsBlocked(); }));
 }
 
 TEST_F(EventRequests, EachBuilderPostsItsPathAndOnlyItsFields) {
