@@ -272,9 +272,9 @@ void GameNoticeManager::ProcessNotices() {
     for (const auto& node : notices) {
         if (auto* daily = dynamic_cast<DailyRewardNoticeNode*>(node.get())) {
             if (!daily->HasCalendarDay()) {
-                // The notice of a day the calendar lacks stays saved for a calendar that has it;
+                // The notice of a day the calendar lacks stays saved for a calendar that has it.
+                // Shown to nobody, it starts no new day (else every launch would count a login);
                 // ending the pass on it would hold back every notice saved behind it for good.
-                StartNewDay(daily->DayCount());
                 continue;
             }
             mShowingNotification = true;

@@ -284,24 +284,29 @@ TEST_F(DailyRewards, ANewDaysResetsRunOnceHoweverOftenItsNoticeComesUp) {
     auto* notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
     OrvCore::InstallServerHooks();
     bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
-    Dispatch(R"([[3080,0,[42,"SoftCurrency:100","HardCurrency:5"]]])");
+    Dispatch(R"([[3080,0,[5,"SoftCurrency:100","HardCurrency:5"]]])");
     ASSERT_EQ(Player().Notices.size(), 2u) << "a notice per reward";
-    Player().SetExperience("Daily_Win_PVE", 1);
-    notices->ProcessNotices();
-    Frames(3);
     int value = 0;
-    EXPECT_FALSE(Player().GetExperience("Daily_Win_PVE", value)) << "cleared";
-    EXPECT_TRUE(Player().GetExperience("Login", value));
-    EXPECT_EQ(value, 1);
-    // The day has no row: its notices stay saved for a calendar that has it.
-    EXPECT_EQ(Player().Notices.size(), 2u);
-    EXPECT_FALSE(Popup());
+    for (int turn = 0; turn < 2; ++turn) {
+        Player().SetExperience("Daily_Win_PVE", 1);
+        notices->ProcessNotices();
+        Settle();
+        ASSERT_TRUE(Popup()) << "turn " << turn;
+        EXPECT_EQ(Player().GetExperience("Daily_Win_PVE", value), turn == 1) << "cleared on the first only";
+        EXPECT_TRUE(Player().GetExperience("Login", value));
+        EXPECT_EQ(value, 1) << "the login counted once";
+        Popup()->OnClickClaim();
+        Settle();
+    }
+    // A saved notice of a day the calendar lacks is shown to nobody: it starts no day.
+    Player().Notices.clear();
+    Dispatch(R"([[3080,0,[42,"SoftCurrency:100"]]])");
     Player().SetExperience("Daily_Win_PVE", 1);
     notices->ProcessNotices();
-    Frames(3);
-    EXPECT_TRUE(Player().GetExperience("Daily_Win_PVE", value)) << "not cleared again";
-    EXPECT_TRUE(Player().GetExperience("Login", value));
-    EXPECT_EQ(value, 1) << "the login counted once";
+    Settle();
+    EXPECT_FALSE(Popup());
+    EXPECT_TRUE(Player().GetExperience("Daily_Win_PVE", value)) << "not cleared";
+    EXPECT_EQ(Player().Notices.size(), 1u) << "kept";
 }
 
 TEST_F(DailyRewards, ANoticeOfADayWithoutARowHoldsBackNoNoticeSavedBehindIt) {
