@@ -57,6 +57,11 @@ int DailyRewardNoticeNode::DayCount() const {
     return WholeNumberOf(mDataDict.if_contains(kDayKey));
 }
 
+bool DailyRewardNoticeNode::HasCalendarDay() const {
+    SessionHooks::EnsureInstalled();
+    return !calendarHasDay || calendarHasDay(DayCount());
+}
+
 void DailyRewardNoticeNode::PopulateAndStart() {
     mActive = true;
     waitingToOpen_ = false;

@@ -62,7 +62,7 @@ public:
     // Started, but its calendar could not open yet.
     bool WaitingToOpen() const { return waitingToOpen_; }
     // Whether the calendar has a row for the notice's day; true when no calendar has said.
-    bool HasCalendarDay() const { return !calendarHasDay || calendarHasDay(DayCount()); }
+    bool HasCalendarDay() const;
     // The calendar has shown the day: it becomes the last day shown, and the notice is removed
     // and ends.
     void GiveReward();
