@@ -9,6 +9,7 @@
 #include "events/pvp/PVPScheduleDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudPreMatch.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -44,6 +45,15 @@ void FactionsFeatureHooks::Install() {
             achievements.SetAchievement(AchievementConditionType::Join_Alliance, 1);
             break;
         }
+    };
+    // The faction the achievements' milestones are posted to: none outside a named faction.
+    GameAchievementDataDataManager::PlayerFaction =
+        []() -> std::optional<GameAchievementDataDataManager::FactionStanding> {
+        const std::shared_ptr<AllianceData>& alliance = AllianceManager::Instance().PlayerAlliance;
+        if (!alliance || !alliance->hasRealAllianceName()) {
+            return std::nullopt;
+        }
+        return GameAchievementDataDataManager::FactionStanding{alliance->Name, alliance->ID};
     };
     // The PVP leagues.
     ownPVPLeague = []() -> std::optional<std::string> {

@@ -53,6 +53,7 @@
 #include "roster/posters/PosterManagementController.h"
 #include "events/pvp/PVPLeaderboardRewardPanelLoader.h"
 #include "events/pvp/PVPMilestoneRewardsPanelLoader.h"
+#include "events/rewards/DailyRewardControllerLoader.h"
 #include "roster/skins/RosterSkinSelectController.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "roster/levelup/CharacterLevelUpPopup.h"
@@ -351,6 +352,7 @@ void BuildFrontEnd() {
     // The home menu pushes the root once the session is ready.
     MenuLayouts::BuildMenus();
     GachaRevealLayout::BuildRevealScene();
+    Engine::GameObject::Create("DailyRewardControllerLoader")->AddComponent<DailyRewardControllerLoader>();
     // The reveal covers the screens with it; the first-playable front end lives on it too.
     FullscreenBlocker::Build();
     // Screens ask it for the tile of a skin, currency or poster reward.

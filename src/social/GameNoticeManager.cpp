@@ -271,6 +271,12 @@ void GameNoticeManager::ProcessNotices() {
     const std::vector<std::shared_ptr<GameNoticeNode>> notices = player->Notices;
     for (const auto& node : notices) {
         if (auto* daily = dynamic_cast<DailyRewardNoticeNode*>(node.get())) {
+            if (!daily->HasCalendarDay()) {
+                // The notice of a day the calendar lacks stays saved for a calendar that has it.
+                // Shown to nobody, it starts no new day (else every launch would count a login);
+                // ending the pass on it would hold back every notice saved behind it for good.
+                continue;
+            }
             mShowingNotification = true;
             StartRoutine(ShowNotification(node), "ShowNotification");
             StartNewDay(daily->DayCount());
@@ -289,14 +295,13 @@ Engine::Routine GameNoticeManager::ShowNotification(std::shared_ptr<GameNoticeNo
         co_await Engine::NextFrame{};
     }
     node->PopulateAndStart();
-    if (!node->IsActive() && dynamic_cast<DailyRewardNoticeNode*>(node.get())) {
-        // A day without a reward row ends at once; kept, it would come up again at every pass
-        // and hold back the notices saved behind it.
-        if (QFPlayerData* player = ProfileData()) {
-            player->RemoveNotice(node);
-        }
-    }
+    auto* daily = dynamic_cast<DailyRewardNoticeNode*>(node.get());
     while (node->IsActive()) {
+        // A calendar that could not open (a loading screen or a jump came up meanwhile) opens
+        // once nothing covers the home.
+        if (daily && daily->WaitingToOpen() && !LoadingScreenController::HasInstance() && !JumpRunning()) {
+            daily->PopulateAndStart();
+        }
         co_await Engine::NextFrame{};
     }
     mShowingNotification = false;

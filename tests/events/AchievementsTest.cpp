@@ -3,18 +3,24 @@
 // of rows that do not accumulate, and the rows the table refuses.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "campaign/CampaignTesting.h"
 #include "characters/CharacterItem.h"
 #include "engine/platform/GameServicePlatform.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/missions/GameAchievementDataDataManager.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/economy/QFResourceData.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatEntryInfo.h"
 
@@ -24,6 +30,11 @@ class Achievements : public EconomyTest::Economy {
 protected:
     void SetUp() override {
         Economy::SetUp();
+        // The game's hooks, kept to be put back: a test that joins a faction replaces them.
+        FactionsFeatureHooks::EnsureInstalled();
+        savedFaction_ = GameAchievementDataDataManager::PlayerFaction;
+        savedAlliance_ = AllianceManager::Instance().PlayerAlliance;
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
         holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
         Engine::GameServicePlatform::Reset();
         Engine::GameServicePlatform::Config config;
@@ -51,7 +62,8 @@ protected:
     }
     void TearDown() override {
         GameAchievementDataDataManager::PostToFactionChat = nullptr;
-        GameAchievementDataDataManager::PlayerFaction = nullptr;
+        GameAchievementDataDataManager::PlayerFaction = savedFaction_;
+        AllianceManager::Instance().PlayerAlliance = savedAlliance_;
         Table().Unload();
         Engine::GameServicePlatform::Reset();
         Economy::TearDown();
@@ -68,6 +80,10 @@ protected:
         };
     }
     std::vector<std::string> posts;
+
+private:
+    std::function<std::optional<GameAchievementDataDataManager::FactionStanding>()> savedFaction_;
+    std::shared_ptr<AllianceData> savedAlliance_;
 };
 
 TEST_F(Achievements, TheResourcesTellTheCurrencyCounterOfEveryGainAndSpend) {
@@ -112,6 +128,52 @@ TEST_F(Achievements, RosterMilestonesAreMarkedAndTheHighestPostedOnlyInANamedFac
     }
     EXPECT_TRUE(Player().IsExperienced("Roster30"));
     EXPECT_EQ(posts.size(), 2u);
+}
+
+TEST_F(Achievements, TheGameTakesTheFactionFromTheFactionManager) {
+    AllianceData& faction = *AllianceManager::Instance().PlayerAlliance;
+    faction.Name = " ";
+    faction.ID = "f-9";
+    Table().CheckRosterSize_FactionMS(25);
+    EXPECT_FALSE(Player().IsExperienced("Roster10")) << "a blank name is no faction";
+    EXPECT_FALSE(Table().CheckFactionMileStone("Faction-PVE-L1"));
+
+    faction.Name = "Gearheads";
+    Table().CheckRosterSize_FactionMS(25);
+    EXPECT_TRUE(Player().IsExperienced("Roster20"));
+    ASSERT_EQ(posts.size(), 1u);
+    MileStoneChatEntry read;
+    ASSERT_TRUE(read.Deserialize(posts[0]));
+    EXPECT_EQ(read.TargetAlliance, "Gearheads");
+    EXPECT_EQ(read.AllianceId, "f-9");
+    EXPECT_TRUE(Table().CheckFactionMileStone("Faction-PVE-L1"));
+    const MileStoneChatEntry base = GameAchievementDataDataManager::CreateBaseChatEntry();
+    EXPECT_EQ(base.TargetAlliance, "Gearheads");
+    EXPECT_EQ(base.AllianceId, "f-9");
+}
+
+// League progress at difficulty 1 over two leagues: half the stars of one and all of the other
+// make 75, which reaches a row of 75 and not one of 76. A completed quest brings the check.
+TEST_F(Achievements, LeagueProgressIsTheAverageShareOfStarsOfItsLeagues) {
+    CampaignTesting::TableTexts texts;
+    texts.leagues = R"([{"ID": "LA", "QuestLine": "Main", "BookID": "A"},
+                        {"ID": "LB", "QuestLine": "Main", "BookID": "B"}])";
+    const char* quests = R"([{"QuestID": "A1", "a0": "LA", "o": 1}, {"QuestID": "A2", "a0": "LA", "o": 2},
+                             {"QuestID": "B1", "a0": "LB", "o": 1}])";
+    texts.quests[0] = quests;
+    texts.quests[1] = quests;
+    CampaignTesting::Tables tables(texts);
+    EconomyTest::Reload(Table(), R"([
+        {"ID": "Progress75", "ConditionCount": "75", "Condition": "LeagueProgress:1,LA,LB"},
+        {"ID": "Progress76", "ConditionCount": "76", "Condition": "LeagueProgress:1,LA,LB"},
+        {"ID": "NoLeague", "ConditionCount": "0", "Condition": "LeagueProgress:1,Nowhere"}])");
+    ASSERT_EQ(Table().LeagueProgressAchievementList.size(), 3u);
+    QFPVEProgressionData& progress = holder->SaveData.PVEProgressionData;
+    progress.AddQuestToCompList(1, CampaignTesting::Tables::Quest("A1", 1), 3, -1);
+    progress.AddQuestToCompList(1, CampaignTesting::Tables::Quest("B1", 1), 3, -1);
+    EXPECT_TRUE(Player().IsExperienced("Progress75"));
+    EXPECT_FALSE(Player().IsExperienced("Progress76"));
+    EXPECT_TRUE(Player().IsExperienced("NoLeague")) << "no league named: the value 0";
 }
 
 TEST_F(Achievements, AFactionMilestoneKeyAnswersOnceAndOnlyInAFaction) {

@@ -9,25 +9,33 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/MainThread.h"
 #include "core/analytics/OrvAdsProvider.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "game/ServerHooks.h"
-#include "server/bus/KQMultiplayer.h"
 #include "events/missions/GameAchievementDataDataManager.h"
 #include "events/rewards/DailyRewardController.h"
+#include "events/rewards/DailyRewardControllerLoader.h"
 #include "events/rewards/DailyRewardDataManager.h"
-#include "home/MenusFixture.h"
+#include "game/ServerHooks.h"
 #include "gear/economy/RewardEntry.h"
+#include "home/MenusFixture.h"
+#include "navigation/loading/LoadingScreenController.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/player/GameNoticeNode.h"
+#include "session/tiles/ItemTileScript.h"
 #include "social/GameNoticeManager.h"
 #include "store/ads/OrvAdRewardsDataManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/lists/ScrollerTileAutoHide.h"
+#include "ui/popups/PopupFrameController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -138,6 +146,15 @@ TEST_F(DailyRewards, TheDaysNoticeOpensThePopupAtItsDayAndEndsWhenShown) {
     EXPECT_TRUE(popup->adButton->interactable());
     EXPECT_TRUE(popup->claimCloseButton->gameObject()->activeSelf());
 
+    // A tap on today's reward reaches its item tile.
+    ASSERT_TRUE(popup->firstTile->itemScript);
+    int tapped = 0;
+    popup->firstTile->itemScript->onClick = [&](Engine::GameObject*) { ++tapped; };
+    auto* tap = popup->firstTile->itemScript->GetComponent<Engine::Button>();
+    ASSERT_TRUE(tap);
+    tap->onClick.Invoke();
+    EXPECT_EQ(tapped, 1);
+
     // The claim only closes, once however often it is pressed.
     popup->OnClickClaim();
     popup->Back();
@@ -163,6 +180,67 @@ TEST_F(DailyRewards, TheMenusCalendarStartsAtTheLastDayShownAndADayWithoutARowSt
     EXPECT_FALSE(Popup());
     EXPECT_TRUE(SavedDaily()) << "kept for a calendar that has the day";
     EXPECT_TRUE(log.Contains("no day 42"));
+}
+
+TEST_F(DailyRewards, TodayShimmersASecondInAndTheClosingEndsTheDayOnceItsHideHasPlayed) {
+    DailyRewardNoticeNode::CreateDailyRewardNotice(5, "SoftCurrency:105", 105);
+    SavedDaily()->PopulateAndStart();
+    Settle();
+    DailyRewardController* popup = Popup();
+    ASSERT_TRUE(popup && popup->firstTile && popup->firstTile->CollectTween);
+    EXPECT_EQ(popup->firstTile->CollectTween->timesPlayed, 0) << "not at once";
+    world.StepSeconds(1.2f);
+    EXPECT_EQ(popup->firstTile->CollectTween->timesPlayed, 1);
+    for (int i = 1; i < popup->TileCount(); ++i) {
+        auto* other = popup->mTileNodeRoot->transform()
+                          ->GetChild(i)
+                          ->gameObject()
+                          ->GetComponent<DailyRewardTileScript>();
+        EXPECT_EQ(other->CollectTween->timesPlayed, 0) << "only today's tile, not day " << i;
+    }
+
+    int completions = 0;
+    popup->mCallback = [&] { ++completions; };
+    // A hide of a quarter second, as a frame or the screen's own outro plays it.
+    popup->OutroTween.Reset(
+        ScreenLayout::Fade(popup->mTileNodeRoot.Get(), popup->transform(), "Hide", false, 0.25f, false));
+    popup->OnClickClaim();
+    popup->Back(); // pressed again while the hide plays
+    EXPECT_TRUE(popup->mActive) << "active until the hide has played";
+    EXPECT_EQ(completions, 0);
+    world.StepSeconds(0.1f);
+    EXPECT_TRUE(popup->mActive);
+    world.StepSeconds(0.3f);
+    Settle();
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(Popup());
+}
+
+TEST_F(DailyRewards, TheMenusCalendarKeepsAWayOutAndARefusedVideoTapSoundsTheError) {
+    DailyRewardController::Show(8);
+    Settle();
+    DailyRewardController* popup = Popup();
+    ASSERT_TRUE(popup);
+    // The popup has no frame to close it by: its claim button stays as the way out.
+    ASSERT_FALSE(popup->popupFrame);
+    EXPECT_TRUE(popup->claimCloseButton->gameObject()->activeSelf());
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    popup->OnClickWatchAd(); // the day's video was watched (fresh state)
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kErrorClip});
+}
+
+TEST_F(DailyRewards, TheLoaderMakesThePopupOnceUnderItselfAndForgetsItWhenDestroyed) {
+    auto* loader =
+        Engine::GameObject::Create("Loader", root->transform())->AddComponent<DailyRewardControllerLoader>();
+    DailyRewardController* popup = loader->GetController();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(loader->GetController(), popup) << "made once";
+    EXPECT_EQ(popup->transform()->parent(), loader->transform());
+    loader->DestroyController();
+    EXPECT_FALSE(loader->theController);
+    Frames(1);
+    EXPECT_EQ(loader->transform()->childCount(), 0);
 }
 
 TEST_F(DailyRewards, DaysScrolledOutOfTheListDrawNothingUntilTheyComeBack) {
@@ -206,27 +284,70 @@ TEST_F(DailyRewards, ANewDaysResetsRunOnceHoweverOftenItsNoticeComesUp) {
     auto* notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
     OrvCore::InstallServerHooks();
     bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
-    Dispatch(R"([[3080,0,[42,"SoftCurrency:100","HardCurrency:5"]]])");
+    Dispatch(R"([[3080,0,[5,"SoftCurrency:100","HardCurrency:5"]]])");
     ASSERT_EQ(Player().Notices.size(), 2u) << "a notice per reward";
-    Player().SetExperience("Daily_Win_PVE", 1);
-    notices->ProcessNotices();
-    Frames(3);
     int value = 0;
-    EXPECT_FALSE(Player().GetExperience("Daily_Win_PVE", value)) << "cleared";
-    EXPECT_TRUE(Player().GetExperience("Login", value));
-    EXPECT_EQ(value, 1);
-    // The day has no row: its notice ends at once and is not kept to come up at every pass.
-    EXPECT_EQ(Player().Notices.size(), 1u);
+    for (int turn = 0; turn < 2; ++turn) {
+        Player().SetExperience("Daily_Win_PVE", 1);
+        notices->ProcessNotices();
+        Settle();
+        ASSERT_TRUE(Popup()) << "turn " << turn;
+        EXPECT_EQ(Player().GetExperience("Daily_Win_PVE", value), turn == 1) << "cleared on the first only";
+        EXPECT_TRUE(Player().GetExperience("Login", value));
+        EXPECT_EQ(value, 1) << "the login counted once";
+        Popup()->OnClickClaim();
+        Settle();
+    }
+    // A saved notice of a day the calendar lacks is shown to nobody: it starts no day.
+    Player().Notices.clear();
+    Dispatch(R"([[3080,0,[42,"SoftCurrency:100"]]])");
     Player().SetExperience("Daily_Win_PVE", 1);
     notices->ProcessNotices();
-    Frames(3);
-    EXPECT_TRUE(Player().Notices.empty());
-    Player().SetExperience("Daily_Win_PVE", 1);
+    Settle();
+    EXPECT_FALSE(Popup());
+    EXPECT_TRUE(Player().GetExperience("Daily_Win_PVE", value)) << "not cleared";
+    EXPECT_EQ(Player().Notices.size(), 1u) << "kept";
+}
+
+TEST_F(DailyRewards, ANoticeOfADayWithoutARowHoldsBackNoNoticeSavedBehindIt) {
+    auto* notices =
+        Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+    OrvCore::InstallServerHooks();
+    bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    Dispatch(R"([[3080,0,[42,"SoftCurrency:100"]]])");
+    Dispatch(R"([[3080,0,[3,"SoftCurrency:100"]]])");
     notices->ProcessNotices();
-    Frames(3);
-    EXPECT_TRUE(Player().GetExperience("Daily_Win_PVE", value)) << "not cleared again";
-    EXPECT_TRUE(Player().GetExperience("Login", value));
-    EXPECT_EQ(value, 1) << "the login counted once";
+    Settle();
+    ASSERT_TRUE(Popup()) << "day 3 opens behind the day the calendar lacks";
+    EXPECT_EQ(DayText(Popup()->firstTile.Get()), "4");
+    ASSERT_EQ(Player().Notices.size(), 1u);
+    EXPECT_EQ(dynamic_cast<DailyRewardNoticeNode*>(Player().Notices[0].get())->DayCount(), 42) << "kept";
+}
+
+TEST_F(DailyRewards, ANoticeStartedUnderALoadingScreenStaysAndOpensItsCalendarAfterwards) {
+    DailyRewardNoticeNode::CreateDailyRewardNotice(5, "SoftCurrency:105", 105);
+    std::shared_ptr<GameNoticeNode> notice = SavedDaily();
+    auto* loading = Engine::GameObject::Create("LoadingScreen", root->transform());
+    loading->AddComponent<LoadingScreenController>();
+    notice->PopulateAndStart();
+    Settle();
+    EXPECT_TRUE(notice->IsActive()) << "waits, not ended";
+    EXPECT_FALSE(Popup());
+    EXPECT_EQ(SavedDaily(), notice) << "the day's notice is not lost";
+
+    // The notices' pass waits for the loading screen, then opens the day.
+    auto* notices =
+        Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+    notices->ProcessNotices();
+    Settle();
+    EXPECT_FALSE(Popup());
+    Engine::Object::Destroy(loading);
+    Frames(2);
+    Settle();
+    ASSERT_TRUE(Popup());
+    EXPECT_EQ(DayText(Popup()->firstTile.Get()), "6");
+    EXPECT_FALSE(SavedDaily());
+    EXPECT_FALSE(notice->IsActive());
 }
 
 TEST_F(DailyRewards, ADayPayingTwoRewardsOpensItsCalendarTwice) {

@@ -13,16 +13,21 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "events/PlayerEventCalendarFeature.h"
+#include "events/pvp/FameAwardCellScript.h"
+#include "events/pvp/PVPScreens.h"
 #include "events/rbe/RBEManager.h"
+#include "events/rewards/MilestoneRewardTrack.h"
 #include "game/EventCalendarServerController.h"
 #include "game/ServerHooks.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "social/mail/MailManager.h"
 #include "support/TestDevserver.h"
 
 namespace {
@@ -62,6 +67,41 @@ protected:
     OrvCore::KQMultiplayer* bus = nullptr;
     Session* session = nullptr;
 };
+
+// A milestone collected from the compact track fetches the tournaments again, the UI blocked until
+// they arrive.
+TEST_F(EventRequests, ACollectedMilestoneRefreshesTheTournamentsWithTheUIBlockedTillTheyArrive) {
+    auto* track = Engine::GameObject::Create("Track")->AddComponent<MilestoneRewardTrack>();
+    EXPECT_FALSE(bus->IsBlocked());
+    track->RewardClaimCallback(true);
+    EXPECT_TRUE(bus->IsBlocked());
+    EXPECT_TRUE(StepUntil([this] { return !bus->IsBlocked(); }));
+    const OrvCore::KQMessageResponse* reply =
+        bus->GetMessageResponse(OrvCore::KQMPMessageType::GET_TOURNAMENTS);
+    EXPECT_NE(reply, nullptr) << "the block ends with the tournaments' reply";
+}
+
+// So does a fame milestone collected from an award cell, once the claim is granted.
+TEST_F(EventRequests, ACollectedFameAwardRefreshesTheTournamentsOnceGranted) {
+    struct Guard {
+        ~Guard() { PVPFameAwardCell::Claim = nullptr; }
+    } guard;
+    bool grant = false;
+    PVPFameAwardCell::Claim = [&grant](int, std::function<void(bool, int)> done) {
+        done(grant, grant ? 0 : -3020);
+    };
+    auto* cell = Engine::GameObject::Create("Cell")->AddComponent<FameAwardCellScript>();
+    auto mail = std::make_shared<MailData>();
+    mail->CustomData = Engine::Json::Parse(R"({"fame_idx": 0})").as_object();
+    cell->Populate(static_cast<const PVPMilestoneEntry*>(nullptr), true, false, false, mail);
+    cell->OnClickCollect();
+    EXPECT_FALSE(bus->IsBlocked()) << "a refused claim fetches nothing";
+    grant = true;
+    cell->OnClickCollect();
+    EXPECT_TRUE(mail->IsClaimed);
+    EXPECT_TRUE(bus->IsBlocked());
+    EXPECT_TRUE(StepUntil([this] { return !bus->IsBlocked(); }));
+}
 
 TEST_F(EventRequests, EachBuilderPostsItsPathAndOnlyItsFields) {
     using Multiplayer::Multiplayer;

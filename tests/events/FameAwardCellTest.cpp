@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -288,6 +289,20 @@ TEST(FameAwardCellScript, ACollectTheServerRefusesShowsTheErrorAndLeavesThePrize
     EXPECT_FALSE(cell->CollectButtonObject->activeSelf());
     cell->OnClickCollect();
     EXPECT_EQ(asked, 2) << "a collected prize is not claimed again";
+}
+
+// Every tap of the collect button clicks, also one with nothing to collect.
+TEST(FameAwardCellScript, ACollectTapAlwaysClicks) {
+    AwardCells w;
+    FameAwardCellScript* cell = w.Cell();
+    cell->Populate(w.Rung(1), false, true, false, false, nullptr, Empty::none);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    cell->OnClickCollect();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+    cell->Populate(static_cast<const PVPMilestoneEntry*>(nullptr), true, false, false, Mail(true));
+    cell->OnClickCollect();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips().size(), 2u) << "a claimed mail: only the click";
 }
 
 // ---- the milestone tile on the event rewards list -------------------------------------------------

@@ -13,6 +13,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
 #include "events/rewards/MilestoneRewardTrack.h"
@@ -131,12 +132,24 @@ TEST_F(Track, EachNodeShowsItsRewardAsAnItemTileCheckedWhenClaimed) {
         return tile;
     });
     track->RewardTile_Prefab.Reset(BuildMilestoneRewardTile(track->transform()));
-    auto nodes = Nodes({{50, 2}, {100, 1}});
+    auto nodes = Nodes({{50, 2}, {100, 1}, {200, 0}});
     nodes[0]->rewardEntry = std::make_shared<RewardEntry>("SoftCurrency", 150, 0);
     nodes[1]->rewardEntry = std::make_shared<RewardEntry>("HardCurrency", 5, 0);
+    nodes[2]->rewardEntry = std::make_shared<RewardEntry>("HardCurrency", 9, 0);
     track->Populate(nodes, 120);
     world.Step();
-    ASSERT_EQ(track->tiles.size(), 2u);
+    ASSERT_EQ(track->tiles.size(), 3u);
+    // The marker tells the node's state: claimed, waiting to be claimed, not reached.
+    const std::pair<std::size_t, Engine::Color MilestoneRewardTrackTile::*> markers[] = {
+        {0, &MilestoneRewardTrackTile::color_Claimed},
+        {1, &MilestoneRewardTrackTile::color_Unclaimed},
+        {2, &MilestoneRewardTrackTile::color_Unclaimable}};
+    for (const auto& [at, colour] : markers) {
+        const MilestoneRewardTrackTile& tile = *track->tiles[at];
+        ASSERT_TRUE(tile.img_Triangle) << at;
+        EXPECT_EQ(tile.img_Triangle->color(), tile.*colour) << at;
+    }
+    EXPECT_NE(track->tiles[0]->color_Claimed, track->tiles[0]->color_Unclaimable);
     const auto checkOf = [](const MilestoneRewardTrackTile& tile) -> ClearCheck* {
         for (ClearCheck* check : tile.item->GetComponentsInChildren<ClearCheck>(false)) {
             return check;
@@ -264,9 +277,12 @@ TEST_F(Track, TheCompactFormShowsTheFirstUnclaimedMilestoneAndTheOneAfterIt) {
     // A tile left hidden in the grid is not on show.
     track->PopulateNew(Nodes({{10, 1}, {30, 0}, {60, 0}}), 10);
     EXPECT_FALSE(track->tiles[2]->gameObject()->activeSelf());
+    // No milestones: the holders empty, the claim button as it was.
     track->PopulateNew({}, 0);
     EXPECT_FALSE(track->currentCollectReward);
-    EXPECT_FALSE(track->claimButton->gameObject()->activeSelf());
+    EXPECT_EQ(track->currentRewardParent->transform()->childCount(), 0);
+    EXPECT_EQ(track->nextRewardParent->transform()->childCount(), 0);
+    EXPECT_TRUE(track->claimButton->gameObject()->activeSelf());
 }
 
 TEST_F(Track, TheCompactClaimGoesThroughTheMailAndTellsTheHostOnlyAfterAGrant) {
@@ -293,12 +309,12 @@ TEST_F(Track, TheCompactClaimGoesThroughTheMailAndTellsTheHostOnlyAfterAGrant) {
     world.StepSeconds(1.5f);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(told, 0);
-    EXPECT_FALSE(nodes[0]->isClaimed) << "a refused claim leaves the milestone waiting";
+    EXPECT_FALSE(nodes[0]->mailData->IsClaimed) << "a refused claim leaves the milestone waiting";
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 
     grant = true;
     track->OnClickClaim();
-    EXPECT_TRUE(nodes[0]->isClaimed);
+    EXPECT_TRUE(nodes[0]->mailData->IsClaimed);
     EXPECT_TRUE(track->tiles[0]->claimed_Frame->activeSelf());
     EXPECT_TRUE(InputLock::IsLocked()) << "the claim plays with the input held";
     track->OnClickClaim(); // while it plays: not a second claim
@@ -308,4 +324,6 @@ TEST_F(Track, TheCompactClaimGoesThroughTheMailAndTellsTheHostOnlyAfterAGrant) {
     world.StepSeconds(0.7f);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+    track->OnClickClaim();
+    EXPECT_EQ(asked, 2) << "a claimed mail is not sent again before the host redraws";
 }

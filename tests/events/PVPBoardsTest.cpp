@@ -42,10 +42,13 @@ TEST(PVPBoards, ABoardKeepsItsReadableRowsAndNoLbMeansNoBoard) {
         {"name": "b", "rank": "second", "elo": 1000, "league": "L"},
         null,
         {"name": "c", "rank": 2, "elo": 990, "league": "L", "user_id": "u3", "alliance_name": "F"},
-        {"name": "d", "elo": 900, "league": "L"}]})");
+        {"name": "d", "elo": 900, "league": "L"},
+        {"name": null, "rank": 3, "elo": 980, "league": "L", "user_id": "u5"},
+        {"name": "e", "rank": 3, "elo": 970, "league": null, "user_id": "u6"}]})");
     const auto board = PVPBoards::ParseLeaderboardPayload(&payload);
     ASSERT_TRUE(board);
-    ASSERT_EQ(board->leaderboard.size(), 2u);
+    ASSERT_EQ(board->leaderboard.size(), 2u)
+        << "a row without a number rank, a null name or league is skipped";
     EXPECT_EQ(board->leaderboard[1].alliancename, "F");
     EXPECT_EQ(board->myrank, 2);
     // The player's row is the one ranked myrank; a user ID that differs does not count.

@@ -21,8 +21,12 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
+#include "core/data/Language.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/PubSub.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -48,6 +52,8 @@
 #include "teams/MatchMessages.h"
 #include "teams/PostMatchUtils.h"
 #include "tutorial/TutorialController.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -613,6 +619,76 @@ TEST_F(MatchMessages, TheDefenceInThePVPRecordIsReadAsALoadout) {
 
 // The result message must say whether the match was won; without it the result is malformed
 // and nothing is delivered.
+// An unavailable opponent (-2020) is told, and its button ends the match as a loss without a
+// reward; any other refusal (-1, the player not found) only logs, the last result kept.
+TEST_F(MatchMessages, ARefusedResultShowsTheUnavailablePopupOnlyForAnInvalidBattle) {
+    // The sample English texts, put back as they were however the test ends.
+    struct Texts {
+        std::string folder = Engine::TextAssets::Folder();
+        Texts() {
+            Language::Reset();
+            Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+            Engine::DeviceLanguage::SetOverride("English", "en");
+            Language::SwitchLanguage(LanguageCode::EN);
+        }
+        ~Texts() {
+            Language::Reset();
+            Engine::DeviceLanguage::ClearOverride();
+            Engine::TextAssets::SetFolder(folder);
+        }
+    } texts;
+    ASSERT_NE(OrvCore::OrvLocalization::Get("!!SERVER_RESPONSE").find("{0}"), std::string::npos);
+    auto* popups = PopupLayouts::BuildSimplePopup();
+    const auto shown = [popups] {
+        std::vector<OrvCore::PopupHandle> all = popups->Waiting(OrvCore::PopupPriority::ServerError);
+        if (popups->currentPopupData()) {
+            all.push_back(popups->currentPopupData());
+        }
+        return all;
+    };
+    auto kept = std::make_shared<QFBattleReward>();
+    OrvCore::KQMultiplayer::lastPVPBattleReward = kept;
+    PostMatchUtils::StartPostMatch(true);
+    Dispatch(R"([[2010, -1]])");
+    EXPECT_TRUE(shown().empty()) << "no popup for another code";
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(OrvCore::KQMultiplayer::lastPVPBattleReward, kept);
+    EXPECT_TRUE(PostMatchUtils::resultWin) << "the post-match state unchanged";
+
+    PostMatchUtils::pvpReward = kept;
+    Dispatch(R"([[2010, -2020]])");
+    const auto popupsShown = shown();
+    ASSERT_EQ(popupsShown.size(), 1u);
+    const OrvCore::PopupHandle popup = popupsShown[0];
+    EXPECT_EQ(popup->Title, OrvCore::OrvLocalization::Get("!!OPPONENT_UNAVAILABLE_TITLE"));
+    std::string body = OrvCore::OrvLocalization::Get("!!SERVER_RESPONSE");
+    body.replace(body.find("{0}"), 3, OrvCore::KQMultiplayer::TranslateErrorCode(-2020));
+    EXPECT_NE(popup->Body.find(body), std::string::npos) << popup->Body;
+    EXPECT_EQ(delivered, 0) << "nothing until the player answers";
+    ASSERT_TRUE(popup->PositiveCallback);
+    popup->PositiveCallback();
+    EXPECT_EQ(delivered, 1);
+    EXPECT_FALSE(PostMatchUtils::resultWin) << "a loss";
+    EXPECT_FALSE(PostMatchUtils::pvpReward) << "without a reward";
+    EXPECT_EQ(OrvCore::KQMultiplayer::lastPVPBattleReward, kept);
+}
+
+// A "rewards" object that gives no reward entry is left out; the others keep their order.
+TEST_F(MatchMessages, AResultRewardThatGivesNoEntryIsSkipped) {
+    const auto result = Engine::Json::Parse(R"({"win_streak": 1, "fame": 3, "fame_delta": 3, "elo": 1000,
+        "elo_delta": 0, "opponent_elo": 1000, "opponent_elo_delta": 0, "xp": 0,
+        "rewards": [{"item_id": "SoftCurrency", "amount": 9, "drop_level": 0, "balance": 0, "poster_usage": 2,
+                     "converted_to": "", "converted_to_amount": 0},
+                    {}, 7, {"item_id": "NoSuchThing", "amount": 4, "poster_usage": 0},
+                    {"item_id": "HardCurrency", "amount": 2, "drop_level": 0, "balance": 0, "poster_usage": 2,
+                     "converted_to": "", "converted_to_amount": 0}]})");
+    const auto reward = OrvCore::MatchMessages::ParseMatchResults(result.as_object());
+    ASSERT_EQ(reward->otherRewards.size(), 2u);
+    EXPECT_EQ(reward->otherRewards[0]->GetItemID(), "SoftCurrency");
+    EXPECT_EQ(reward->otherRewards[1]->GetItemID(), "HardCurrency");
+    EXPECT_EQ(reward->otherRewards[1]->Amount, 2);
+}
+
 TEST_F(MatchMessages, AMatchResultWithoutItsOutcomeDeliversNothing) {
     const std::string fields = R"("win_streak": 2, "fame": 30, "fame_delta": 5, "elo": 1012, "elo_delta": 12,
         "opponent_elo": 988, "opponent_elo_delta": -12, "xp": 30)";

@@ -16,6 +16,7 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
@@ -52,6 +53,8 @@ bool BoolCell(const Engine::Json::Object* row, const char* key, bool fallback) {
 }
 
 std::optional<GameAchievementDataDataManager::FactionStanding> Faction() {
+    // The game fills the hook with the faction manager's player faction.
+    FactionsFeatureHooks::EnsureInstalled();
     auto& hook = GameAchievementDataDataManager::PlayerFaction;
     std::optional<GameAchievementDataDataManager::FactionStanding> faction = hook ? hook() : std::nullopt;
     if (faction && faction->name.empty()) {

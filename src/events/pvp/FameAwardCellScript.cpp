@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
@@ -22,9 +23,9 @@
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBERewardsController.h"
 #include "events/rbe/RBEUser.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "social/mail/MailManager.h"
 #include "ui/lists/UIUtils.h"
@@ -71,6 +72,8 @@ Engine::Routine CollectThen(Engine::Ref<UITweenController> tween, std::function<
     }
 }
 
+// A refused claim leaves the prize claimable; the player is also told the server's reason
+// ("!!SERVER_ERROR" is a text of the game), rather than seeing a tap that does nothing.
 void ShowRefusal(int code) {
     if (OrvCore::SimplePopupController::HasInstance()) {
         OrvCore::SimplePopupController::Instance()->ShowServerErrorMessage(
@@ -325,6 +328,8 @@ void FameAwardCellScript::AfterCollect() {
                 list->OnClaimed(nullptr);
             }
         } else if (auto* hub = UIManager::Instance()->TryGetScreen<PVPHubPanel>()) {
+            // The hub's claim tweens are an empty hook; its track is drawn again instead, so that
+            // it no longer offers the milestone just collected.
             hub->DrawMilestoneTrack();
         }
     }));
@@ -354,6 +359,7 @@ void FameAwardCellScript::ClaimEventMilestone(RBEUser& user, int milestoneNumId,
 }
 
 void FameAwardCellScript::OnClickCollect() {
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
     if (milestoneEntryRBE && userRBE) {
         if (!isCurrent || !claimableRBE) {
             return;
@@ -394,6 +400,7 @@ void FameAwardCellScript::OnClickCollect() {
             }
             mail->IsClaimed = true;
             self->AfterCollect();
+            PVPHubController::RefreshTournaments();
         };
         if (!isLeaderboard && index >= 0) {
             PVPFameAwardCell::ClaimMilestone(index, after);

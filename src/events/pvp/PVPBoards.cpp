@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
@@ -71,14 +73,24 @@ std::shared_ptr<QFLeaderboard> ParseLeaderboardPayload(const Engine::Json::Value
         try {
             const Object& row = Record(element, "a board row");
             QFLeaderboardEntry entry;
-            entry.playername = RJRecordUtils::LoadString(row, "name").value_or("");
+            // Both the name and the league are required: a null one makes the row unreadable,
+            // not a row of nobody (an empty name would also key the rank-delta cache).
+            const auto required = [&row](const char* key) {
+                std::optional<std::string> text = RJRecordUtils::LoadString(row, key);
+                if (!text) {
+                    throw OrvCore::InvalidCastException(std::string("a board row whose \"") + key +
+                                                        "\" is null");
+                }
+                return std::move(*text);
+            };
+            entry.playername = required("name");
             const Value* rank = row.if_contains("rank");
             if (!rank || !(rank->is_int64() || rank->is_uint64() || rank->is_double())) {
                 throw OrvCore::InvalidCastException("a board rank that is no number");
             }
             entry.rank = RJRecordUtils::LoadInt(row, "rank");
             entry.rankpoint = RJRecordUtils::LoadInt(row, "elo");
-            entry.currentleague = RJRecordUtils::LoadString(row, "league").value_or("");
+            entry.currentleague = required("league");
             if (row.contains("alliance_name")) {
                 entry.alliancename = RJRecordUtils::LoadString(row, "alliance_name");
             }

@@ -116,20 +116,23 @@ void PVPHubController::ClaimFameMilestone(int index, std::function<void(bool, in
             const auto* response = bus->GetMessageResponse(KQMPMessageType::CLAIM_MAIL_REWARDS);
             code = response ? response->errorCode : 0;
         }
+        // Each caller refreshes the tournaments once its own claim presentation has them in hand.
         if (granted && MailManager::HasInstance()) {
             MailManager::Instance()->AddRewards();
             MailManager::Instance()->RewardsDict.reset();
-            // The tournament's own view of the claim.
-            if (Session* session = LiveSession()) {
-                Blocking(Multiplayer::Multiplayer::GetTournaments(*session, nullptr),
-                         KQMPMessageType::GET_TOURNAMENTS);
-            }
         }
         if (done) {
             done(granted, granted ? 0 : code);
         }
     });
     mails->ReadMailAndTell(mail);
+}
+
+void PVPHubController::RefreshTournaments() {
+    if (Session* session = LiveSession()) {
+        Blocking(Multiplayer::Multiplayer::GetTournaments(*session, nullptr),
+                 KQMPMessageType::GET_TOURNAMENTS);
+    }
 }
 
 std::shared_ptr<PVPTournamentEntry> PVPHubController::CurrentTournament() {

@@ -47,9 +47,12 @@ public:
     // whose reward mail is not claimed yet, lowest first.
     static std::vector<int> GetUnclaimedFameRewards();
     // Claims the milestone's reward mail through the mail claim and marks it read; on a grant the
-    // tournaments are fetched again. done(ok, the server's error code on a refusal); nothing
-    // happens without a reward mail.
+    // mail's rewards are taken in. done(ok, the server's error code on a refusal); nothing
+    // happens without a reward mail. The caller refreshes the tournaments (RefreshTournaments).
     static void ClaimFameMilestone(int index, std::function<void(bool ok, int code)> done);
+    // Fetches the tournaments again, the UI blocked until they arrive; their handler updates the
+    // model, so the reply needs nothing more.
+    static void RefreshTournaments();
     // The tournament the milestones belong to: the hub's, else the bus's last active one.
     static std::shared_ptr<PVPTournamentEntry> CurrentTournament();
 

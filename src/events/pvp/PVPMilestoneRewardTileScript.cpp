@@ -332,7 +332,7 @@ void PVPMilestoneRewardTileScript::RewardClaimCallback(bool granted) {
         UIUtils::SetShown(ClaimGroup, mAllowClaim && mMailData && !mMailData->IsClaimed);
         return;
     }
-    // The shared claim has added the rewards and asked for the tournaments again.
+    // The shared claim has added the rewards.
     if (mMailData) {
         mMailData->IsClaimed = true;
     }
@@ -344,6 +344,7 @@ void PVPMilestoneRewardTileScript::RewardClaimCallback(bool granted) {
             hub->DrawMilestoneTrack();
         }
     }
+    PVPHubController::RefreshTournaments();
 }
 
 void PVPMilestoneRewardTileScript::AfterClaimCallbackRBE() {

@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
 #include "core/analytics/AnalyticsKeySet.h"
 #include "core/analytics/QFAdsPlacementType.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -18,20 +20,20 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/rewards/DailyRewardDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/DeepLinkHooks.h"
 #include "navigation/loading/LoadingScreenController.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/ads/OrvAdRewardsDataManager.h"
 #include "store/ads/QFAdsManager.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/screens/UIManager.h"
-#include "core/data/OrvLocalization.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -55,17 +57,18 @@ std::vector<RewardEntry> AdRewards() {
     return row->Rewards().empty() ? OrvAdRewardsData::ParseRewards(row->RewardString()) : row->Rewards();
 }
 
-bool OpenForNotice(DailyRewardNoticeNode& node) {
+using Opening = DailyRewardNoticeNode::CalendarOpening;
+
+Opening OpenForNotice(DailyRewardNoticeNode& node) {
     const int day = node.DayCount();
     DailyRewardData* reward = DailyRewardDataManager::Instance().GetRewardData(day);
     if (!reward) {
         Engine::Debug::LogError("daily reward: the calendar has no day " + std::to_string(day));
-        return false;
+        return Opening::NoDay;
     }
-    // A start-up or a jump would cover the popup: the notice stays for the next home visit.
-    if (LoadingScreenController::HasInstance() ||
-        (DeepLinkHooks::JumpActive())) {
-        return false;
+    // A start-up or a jump would cover the popup: the notice waits until they are over.
+    if (LoadingScreenController::HasInstance() || DeepLinkHooks::JumpActive() || !UIManager::HasInstance()) {
+        return Opening::NotNow;
     }
     std::shared_ptr<GameNoticeNode> owned;
     if (QFPlayerData* player = Player()) {
@@ -75,15 +78,12 @@ bool OpenForNotice(DailyRewardNoticeNode& node) {
             }
         }
     }
-    if (!UIManager::HasInstance()) {
-        return false;
-    }
     auto info = std::make_shared<UIScreen::ScreenInfo>(3);
     info->Add(DailyRewardController::INFO_REWARD, reward);
     info->Add(DailyRewardController::INFO_NOTICE, owned);
     info->Add(DailyRewardController::INFO_CLAIM, true);
     UIManager::Instance()->QueuePush(DailyRewardController::PREFAB_NAME, std::move(info));
-    return true;
+    return Opening::Opened;
 }
 
 } // namespace
@@ -115,6 +115,9 @@ void DailyRewardTileScript::Populate(DailyRewardData* reward, bool today) {
                 if (ItemTileScript* tile = ItemTileScript::CreateItemTile(mNodeRoot->transform())) {
                     tile->FitToParent(); // under the day's number, not over it
                     tile->Populate(rewardEntry, ItemNumberOrientation::RewardFrame);
+                    // A tap on the day's reward is the day tile's, which hands it to the reward.
+                    tile->gameObject()->GetOrAddComponent<Engine::Button>()->onClick.AddPersistentListener(
+                        this, "OnClickTile");
                     itemScript.Reset(tile);
                 }
             }
@@ -132,6 +135,9 @@ void DailyRewardTileScript::OnClickTile() {
 
 void DailyRewardController::RegisterNoticeHook() {
     DailyRewardNoticeNode::ShowCalendar = &OpenForNotice;
+    DailyRewardNoticeNode::calendarHasDay = [](int day) {
+        return DailyRewardDataManager::Instance().GetRewardData(day) != nullptr;
+    };
 }
 
 void DailyRewardController::Show(int dayCount) {
@@ -152,9 +158,12 @@ Engine::Routine DailyRewardController::PushRoutine(InfoPtr info) {
         }
         DailyRewardData* reward = info->TryGet<DailyRewardData*>(INFO_REWARD);
         std::shared_ptr<GameNoticeNode> notice = info->TryGet<std::shared_ptr<GameNoticeNode>>(INFO_NOTICE);
-        const bool claim = info->KeyExists(INFO_CLAIM);
-        showCloseButton = !claim;
-        UIUtils::SetShown(claimCloseButton, claim);
+        if (info->KeyExists(INFO_CLAIM)) {
+            showCloseButton = false;
+            UIUtils::SetShown(claimCloseButton, true);
+        } else {
+            ShowCloseButton();
+        }
         ShowReward(std::move(notice), reward, nullptr);
     } else {
         QFPlayerData* player = Player();
@@ -172,7 +181,31 @@ Engine::Routine DailyRewardController::PushRoutine(InfoPtr info) {
     }
     titleString = "!!DAILY_REWARD";
     Engine::Journey::Log("popup \"" + OrvCore::OrvLocalization::Get(titleString) + "\"");
+    StartRoutine(PlayShimmer(), "PlayShimmer");
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+Engine::Routine DailyRewardController::PlayShimmer() {
+    co_await Engine::WaitForSeconds(1.0f);
+    if (firstTile && firstTile->CollectTween) {
+        firstTile->CollectTween->Play();
+    }
+}
+
+void DailyRewardController::ShowCloseButton() {
+    // Before the frame is attached the flag decides; once it is, its close button shows at once.
+    showCloseButton = true;
+    if (popupFrame && popupFrame->buttonClose) {
+        UIUtils::SetShown(popupFrame->buttonClose->gameObject(), true);
+    }
+    // Without a frame (the layout has none in front of it) the claim button stays: it only
+    // closes, and hiding it would leave the popup without a way out but the back key.
+    const bool frameCloses = frameRoot || popupFrame;
+    UIUtils::SetShown(claimCloseButton, !frameCloses);
+}
+
+void DailyRewardController::PlayErrorSound() {
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
 }
 
 void DailyRewardController::SetAdButtonUsed(bool used) {
@@ -238,11 +271,21 @@ void DailyRewardController::OnClickClaim() {
         return;
     }
     mIsClaiming = true;
-    mActive = false;
-    if (mCallback) {
-        mCallback();
-    }
-    CloseScreen();
+    Engine::Ref<DailyRewardController> self(this);
+    UITweenController* hide =
+        popupFrame && popupFrame->hidePopupTween ? popupFrame->hidePopupTween.Get() : OutroTween.Get();
+    UITweenController::PlayThen(hide, this, [self] {
+        if (!self) {
+            return;
+        }
+        self->mActive = false;
+        if (self->mCallback) {
+            self->mCallback();
+        }
+        // The hide has played: the screen goes without playing it again.
+        self->OutroTween.Reset(nullptr);
+        self->CloseScreen();
+    });
 }
 
 void DailyRewardController::Back() {
@@ -251,13 +294,16 @@ void DailyRewardController::Back() {
 
 void DailyRewardController::OnClickWatchAd() {
     QFPlayerData* player = Player();
+    // A refused tap sounds the error, so that it does not pass for a video on its way.
     if (!player || player->DailyRewardAdvertViewed) {
         Engine::Debug::Log("daily reward: the day's video was watched already");
+        PlayErrorSound();
         return;
     }
     QFAdsManager* ads = QFAdsManager::GetInstance(false, false);
     if (!ads) {
         Engine::Debug::Log("daily reward: no rewarded video can be shown");
+        PlayErrorSound();
         return;
     }
     // One video at a time: a second tap before the first ends asks for nothing.

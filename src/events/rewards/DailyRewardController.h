@@ -23,11 +23,14 @@ class DailyRewardData;
 class DailyRewardNoticeNode;
 class GameNoticeNode;
 class ItemTileScript;
+class UITweenController;
 
 class DailyRewardTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> mTextDay, mTextTitle;
     Engine::Ref<Engine::GameObject> mNodeRoot, DefaultBG, HighlightBG;
+    // Today's shimmer, played a second after the popup opens.
+    Engine::Ref<UITweenController> CollectTween;
     Engine::Color DefaultDayColor{0.8f, 0.82f, 0.9f}, HighlightDayColor{1.0f, 0.85f, 0.3f};
     Engine::Color DefaultTextColor{0.85f, 0.85f, 0.85f}, HighlightTextColor{1.0f, 1.0f, 1.0f};
     Engine::Ref<ItemTileScript> itemScript;
@@ -75,8 +78,13 @@ public:
     void ShowReward(int dayCount, std::function<void()> callback);
     void PopulatePanel(int day);
 
+    // Closes once: the frame's hide plays, and when it ends the popup is no longer active, the
+    // completion runs and the screen goes.
     void OnClickClaim();
     void Back() override;
+    // The frame's close button in place of the claim button.
+    void ShowCloseButton();
+    void PlayErrorSound();
     // Asks the ads manager for the day's rewarded video; without one the tap is refused with a log
     // line. The server grants the video's reward.
     void OnClickWatchAd();
@@ -89,6 +97,7 @@ public:
 
 private:
     void SetAdButtonUsed(bool used);
+    Engine::Routine PlayShimmer();
     void StopListeningForAdvert();
     Engine::Routine RevealAdReward();
 

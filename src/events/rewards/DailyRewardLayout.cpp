@@ -25,6 +25,7 @@ using Screen = DailyRewardController;
     using Engine::Methods::Register;
     Register<Screen>("OnClickClaim", &Screen::OnClickClaim);
     Register<Screen>("OnClickWatchAd", &Screen::OnClickWatchAd);
+    Register<DailyRewardTileScript>("OnClickTile", &DailyRewardTileScript::OnClickTile);
     return true;
 }();
 
@@ -46,6 +47,11 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     tile->mTextDay.Reset(Label(Box("Day", t, {0, 100}, {200, 50}), "", 40));
     tile->mNodeRoot.Reset(Box("Reward", t, {0, 0}, {150, 150}));
     tile->mTextTitle.Reset(Label(Box("Title", t, {0, -105}, {210, 44}), "", 24));
+    // Today's shimmer: a light sheen fading in over the tile once the popup has settled.
+    Engine::GameObject* shimmer = Fill("Shimmer", t);
+    Paint(shimmer, Engine::Color(1.0f, 0.95f, 0.7f, 0.18f))->raycastTarget = false;
+    shimmer->SetActive(false);
+    tile->CollectTween.Reset(Fade(shimmer, root->transform(), "Collect", true, 0.6f, false));
     return root;
 }
 

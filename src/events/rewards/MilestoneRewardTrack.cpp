@@ -9,11 +9,15 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
-#include "engine/util/Log.h"
 #include "engine/ui/Selectable.h"
+#include "engine/util/Log.h"
+#include "events/pvp/PVPRequests.h"
 #include "gear/economy/RewardEntry.h"
+#include "server/requests/Multiplayer.h"
 #include "session/tiles/ItemTileScript.h"
+#include "social/mail/MailManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -52,6 +56,11 @@ void MilestoneRewardTrackTile::Populate(std::shared_ptr<MilestoneRewardTrackNode
             made->FitToParent();
             item.Reset(made);
         }
+    }
+    if (img_Triangle) {
+        img_Triangle->SetColor(nodeData->isClaimed     ? color_Claimed
+                               : nodeData->isClaimable ? color_Unclaimed
+                                                       : color_Unclaimable);
     }
     UIUtils::SetShown(claimed_Frame, nodeData->isClaimed);
     if (nodeData->isClaimed && item) {
@@ -179,8 +188,7 @@ void MilestoneRewardTrack::PopulateNew(NodeList nodes, int score) {
     }
     currentEffectiveScore = std::clamp(score, 0, highestScorePossible);
     if (tiles.empty()) {
-        UIUtils::SetShown(CurrentScoreNeededHolder, false);
-        UIUtils::SetShown(claimButton, false);
+        // The holders stay empty; the claim button keeps what it showed.
         return;
     }
     // Everything claimed: the last milestone stays in view, and it is also the next one.
@@ -212,7 +220,10 @@ void MilestoneRewardTrack::PopulateNew(NodeList nodes, int score) {
 }
 
 void MilestoneRewardTrack::OnClickClaim() {
-    if (!currentCollectReward || !currentCollectReward->nodeData || !currentCollectReward->nodeData->mailData ||
+    // A mail claimed already (its claim has just played, the host has not redrawn yet) is not
+    // sent again.
+    if (!currentCollectReward || !currentCollectReward->nodeData ||
+        !currentCollectReward->nodeData->mailData || currentCollectReward->nodeData->mailData->IsClaimed ||
         !ClaimMail || collectCo.IsRunning()) {
         return;
     }
@@ -230,11 +241,13 @@ void MilestoneRewardTrack::RewardClaimCallback(bool success) {
         Engine::Debug::LogError("MILESTONE COMPLETE FAIL");
         return;
     }
-    if (currentCollectReward && currentCollectReward->nodeData) {
-        currentCollectReward->nodeData->isClaimed = true;
-        currentCollectReward->nodeData->isClaimable = false;
+    // The host's mail claim has taken the mail's rewards in (AddRewards, then RewardsDict
+    // cleared), as it does for every milestone claim; the node's own flags are the host's.
+    if (currentCollectReward && currentCollectReward->nodeData && currentCollectReward->nodeData->mailData) {
+        currentCollectReward->nodeData->mailData->IsClaimed = true;
     }
     collectCo = StartRoutine(ClaimCurrentMilestone(), "ClaimCurrentMilestone");
+    OnCollectComplete();
 }
 
 Engine::Routine MilestoneRewardTrack::ClaimCurrentMilestone() {
@@ -242,10 +255,16 @@ Engine::Routine MilestoneRewardTrack::ClaimCurrentMilestone() {
     if (currentCollectReward) {
         currentCollectReward->ShowClaim();
     }
-    UIUtils::SetShown(claimButton, false);
     co_await Engine::WaitForSeconds{1.0f};
     if (OnMilestoneClaimed) {
         OnMilestoneClaimed();
+    }
+}
+
+void MilestoneRewardTrack::OnCollectComplete() {
+    if (Session* session = PVPRequests::LiveSession()) {
+        PVPRequests::Blocking(Multiplayer::Multiplayer::GetTournaments(*session, nullptr),
+                              OrvCore::KQMPMessageType::GET_TOURNAMENTS);
     }
 }
 

@@ -15,7 +15,8 @@
 
 namespace Engine {
 class Button;
-}
+class Image;
+} // namespace Engine
 namespace RGlyph {
 class OrvRichGlyphLabel;
 }
@@ -39,6 +40,10 @@ public:
     // Where the node's item tile is made.
     Engine::Ref<Engine::Transform> item_AttachPoint;
     Engine::Ref<Engine::GameObject> claimed_Frame, claimbale_Frame, icon_RBE;
+    // The node's marker, coloured by its state.
+    Engine::Ref<Engine::Image> img_Triangle;
+    Engine::Color color_Unclaimable{0.45f, 0.45f, 0.5f}, color_Unclaimed{0.95f, 0.8f, 0.2f},
+        color_Claimed{0.3f, 0.75f, 0.35f};
     Engine::Ref<RGlyph::OrvRichGlyphLabel> val_PointValue, item_name;
     Engine::Ref<UITweenController> ClaimTween;
     // The item tile showing the node's reward (made by Populate).
@@ -95,6 +100,9 @@ public:
     // running pan is replaced.
     void PlayPanSequence(float startDelay, int targetValue);
     void SetPan(float panPct);
+    // Fetches the tournaments again with the UI blocked until they arrive; their handler updates
+    // the model, so the reply needs nothing here.
+    void OnCollectComplete();
     bool IsClaimRunning() const { return claimCo.IsRunning(); }
     bool IsPanRunning() const { return panCo.IsRunning(); }
 

@@ -19,6 +19,9 @@ MilestoneRewardTrackTile* BuildMilestoneRewardTile(Engine::Transform* parent) {
     Engine::GameObject* claimableFrame = Box("Claimable", tile->transform(), {0, 0}, {150, 150});
     Paint(claimableFrame, Engine::Color(0.9f, 0.8f, 0.2f, 0.4f));
     tileScript->claimbale_Frame.Reset(claimableFrame);
+    // The node's marker, in the tile's top corner clear of its item and texts.
+    tileScript->img_Triangle.Reset(
+        Paint(Box("Marker", tile->transform(), {-60, 58}, {16, 12}), Engine::Color(1, 1, 1)));
     // The reward's item tile, scaled into the space above the point value.
     tileScript->item_AttachPoint.Reset(
         Box("ItemAttach", tile->transform(), {0, 15}, {100, 100})->transform());

@@ -76,8 +76,8 @@ std::optional<int> RewardAmount(std::string_view text) {
 // 3080: the day, then one reward text per reward ("<currency>" or "<currency>:<amount>"). Each
 // reward makes its own notice for the day, so a day paying two rewards opens its calendar twice;
 // the new day's resets run once however many notices the day has. A reward that does not read is
-// told and ends the reading there: the notices made before it stay, none after it is made. A reply
-// without a day changes nothing.
+// told and skipped; the day's other rewards still make their notices. A reply without a day
+// changes nothing.
 void DailyRewards(const std::string& type, MessageCursor payload) {
     const Engine::Json::Value* item = payload.Current();
     const Engine::Json::Array* list = item && item->is_array() ? &item->as_array() : nullptr;
@@ -93,7 +93,7 @@ void DailyRewards(const std::string& type, MessageCursor payload) {
         if (!amount) {
             Engine::Debug::LogError("DATA ERROR: message " + type + " reward " + std::to_string(i) +
                                     " is no reward: " + Engine::Json::ToText(reward).substr(0, 200));
-            break;
+            continue;
         }
         DailyRewardNoticeNode::CreateDailyRewardNotice(*day, std::string(reward.as_string()), *amount);
     }

@@ -57,11 +57,23 @@ int DailyRewardNoticeNode::DayCount() const {
     return WholeNumberOf(mDataDict.if_contains(kDayKey));
 }
 
+bool DailyRewardNoticeNode::HasCalendarDay() const {
+    SessionHooks::EnsureInstalled();
+    return !calendarHasDay || calendarHasDay(DayCount());
+}
+
 void DailyRewardNoticeNode::PopulateAndStart() {
     mActive = true;
+    waitingToOpen_ = false;
     SessionHooks::EnsureInstalled();
-    if (!ShowCalendar || !ShowCalendar(*this)) {
+    const CalendarOpening opening = ShowCalendar ? ShowCalendar(*this) : CalendarOpening::NoDay;
+    if (opening == CalendarOpening::NoDay) {
         mActive = false;
+        return;
+    }
+    if (opening == CalendarOpening::NotNow) {
+        // Ending here would lose the day's notice: it stays on, for whoever waits on it to start again.
+        waitingToOpen_ = true;
         return;
     }
     if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {

@@ -56,15 +56,25 @@ public:
     // The notice's day; 0 when its data lacks it.
     int DayCount() const;
     // Opens the day's calendar (a new day's video becomes available). A day the calendar has no
-    // row for leaves the notice inactive and saved.
+    // row for leaves the notice inactive and saved. While a loading screen or a jump covers the
+    // home (or no screens exist yet) the notice stays active and saved, waiting to be started again.
     void PopulateAndStart() override;
+    // Started, but its calendar could not open yet.
+    bool WaitingToOpen() const { return waitingToOpen_; }
+    // Whether the calendar has a row for the notice's day; true when no calendar has said.
+    bool HasCalendarDay() const;
     // The calendar has shown the day: it becomes the last day shown, and the notice is removed
     // and ends.
     void GiveReward();
 
-    // Filled by the calendar: opens its popup for the notice; false when it has no row for the
-    // day or cannot open now.
-    static inline std::function<bool(DailyRewardNoticeNode&)> ShowCalendar;
+    enum class CalendarOpening { Opened, NoDay, NotNow };
+    // Filled by the calendar: opens its popup for the notice, or says why not.
+    static inline std::function<CalendarOpening(DailyRewardNoticeNode&)> ShowCalendar;
+    // Filled by the calendar: whether its table has the day.
+    static inline std::function<bool(int day)> calendarHasDay;
+
+private:
+    bool waitingToOpen_ = false;
 };
 
 class RankupRewardNoticeNode : public GameNoticeNode {

@@ -128,8 +128,8 @@ TEST_F(PlayerStanding, TheLevelUpCheckNeedsARankGained) {
 }
 
 // Each reward of the day makes a notice of its own (each opens the calendar in turn); a reward
-// that does not read is told and ends the reading: those before it stay, none after it is made; a
-// reply without a day makes none.
+// that does not read is told and skipped, the rewards after it still make theirs; a reply without
+// a day makes none.
 TEST_F(PlayerStanding, DailyRewardsSaveANoticePerRewardOfTheDay) {
     const struct {
         const char* message;
@@ -139,11 +139,11 @@ TEST_F(PlayerStanding, DailyRewardsSaveANoticePerRewardOfTheDay) {
         {R"([[3080,0,[5,"gold:100"]]])", 1, false},
         {R"([[3080,0,[5,"gold:100","gems"]]])", 2, false},
         {R"([[3080,0,[5]]])", 0, false},
-        {R"([[3080,0,[5,"gold:2","gems:x","oil"]]])", 1, true},
+        {R"([[3080,0,[5,"gold:2","gems:x","oil"]]])", 2, true},
         {R"([[3080,0,[5,":4"]]])", 0, true},
         {R"([[3080,0,[5,"gold:"]]])", 0, true},
-        {R"([[3080,0,[5,7,"gold:3"]]])", 0, true},
-        {R"([[3080,0,[5,"gold:3","oil","gold:1.5","gems"]]])", 2, true},
+        {R"([[3080,0,[5,7,"gold:3"]]])", 1, true},
+        {R"([[3080,0,[5,"gold:3","oil","gold:1.5","gems"]]])", 3, true},
         {R"([[3080,0,[5,"gold:1.5"]]])", 0, true},
         // No day, a negative day, a refusal or a payload that is no list: nothing changes.
         {R"([[3080,0,[]]])", 0, false},
