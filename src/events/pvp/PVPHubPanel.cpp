@@ -155,6 +155,9 @@ void PVPLeagueTileScript::PopulateRewards(const std::vector<std::shared_ptr<Rewa
         if (!mAwardInstances[i]) {
             Engine::GameObject* made = Engine::Instantiate(AwardPrefab.Get(), AwardParents[i]->transform());
             mAwardInstances[i].Reset(made ? made->GetComponent<ItemTileScript>() : nullptr);
+            if (mAwardInstances[i]) {
+                mAwardInstances[i]->FitToParent();
+            }
         }
         if (mAwardInstances[i]) {
             mAwardInstances[i]->Populate(rewards[i], ItemNumberOrientation::RewardFrame);

@@ -386,7 +386,8 @@ Engine::GameObject* BuildHub() {
     log->SetActive(false);
     screen->BattleLogTab_Root.Reset(log);
     Engine::GameObject* board = Box("LeaderboardTab", pages->transform(), {0, 0}, {1000, 600});
-    screen->leaderboardView.Reset(BuildBoardList(board, {0, 250}, 400));
+    // The rows stop above the chat strip (below the board buttons and the rank line).
+    screen->leaderboardView.Reset(BuildBoardList(board, {0, 250}, 240));
     screen->leaderboardView->rewardsOnGlobalOnly = true;
     board->SetActive(false);
     screen->LeaderboardTab_Root.Reset(board);
