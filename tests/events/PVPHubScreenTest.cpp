@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "content/bundles/ODLMiscDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -313,6 +315,30 @@ TEST_F(PVPHubScreen, DisablingTheHubStopsTheSeasonCountdown) {
     hub->SetActive(false);
     EXPECT_FALSE(panel->mSeasonTimerOn);
     hub->SetActive(true);
+}
+
+TEST_F(PVPHubScreen, TheRulesPopupFetchesItsThreeBeltsFromTheMiscTable) {
+    TableRows::UnloadOnExit<ODLMiscDataManager> misc(ODLMiscDataManager::Instance());
+    TableRows::Reload(ODLMiscDataManager::Instance(), R"([
+        {"ID": "PVPLeague_03", "ODLTexturePath": "Belts/One"}, {"ID": "PVPLeague_06", "ODLTexturePath": "Belts/Two"},
+        {"ID": "PVPLeague_07", "ODLTexturePath": "Belts/Three"}])");
+    Engine::GameObject* popup = Engine::Instantiate(
+        Engine::Resources::Load(UIPrefabs::Paths.at(PVPTournamentRulesScript::PREFAB_NAME)));
+    ASSERT_NE(popup, nullptr);
+    auto* rules = popup->GetComponent<PVPTournamentRulesScript>();
+    ASSERT_NE(rules, nullptr);
+    rules->Setup();
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    const std::pair<Engine::Image*, const char*> belts[] = {{rules->beltImage1.Get(), "UI/Belts/One"},
+                                                            {rules->beltImage2.Get(), "UI/Belts/Two"},
+                                                            {rules->beltImage3.Get(), "UI/Belts/Three"}};
+    for (const auto& [image, path] : belts) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(resources->IsODLLoading(path, image)) << path;
+    }
+    Engine::Object::Destroy(popup);
+    world.Step();
 }
 
 } // namespace
