@@ -122,5 +122,5 @@ RBEEventListTileScript* EventsRBETabScreen::GetEventTile(const std::string& even
 }
 
 void EventsRBETabScreen::ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event) {
-    RBEEventListController::ShowRBEEventDetail(event);
+    RBEEventListController::ShowRBEEventDetail(event, nullptr, MenuType::RBEEvent_Detail);
 }

@@ -29,6 +29,10 @@ std::vector<GameFeature::ServerLoadAction> PlayerEventCalendarFeature::GetServer
 } // namespace Orv::GameFeatures
 
 const EventCalendar* PlayerEventCalendar() {
+    return MutablePlayerEventCalendar();
+}
+
+EventCalendar* MutablePlayerEventCalendar() {
     auto* manager = Orv::GameFeatures::GameFeatureManager::GetInstance(false, false);
     if (!manager || !manager->IsInitialized()) {
         return nullptr;

@@ -52,6 +52,7 @@
 #include "roster/tiles/ItemManager.h"
 #include "roster/posters/PosterManagementController.h"
 #include "events/pvp/PVPLeaderboardRewardPanelLoader.h"
+#include "events/pvp/PVPMilestoneRewardsPanelLoader.h"
 #include "roster/skins/RosterSkinSelectController.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "roster/levelup/CharacterLevelUpPopup.h"
@@ -356,6 +357,7 @@ void BuildFrontEnd() {
     ItemManager::Place();
     screens->StartRoutine(PreloadFrontEndTemplates(), "PreloadFrontEndTemplates");
     Engine::GameObject::Create("PVPLeaderboardRewardPanelLoader")->AddComponent<PVPLeaderboardRewardPanelLoader>();
+    Engine::GameObject::Create("PVPMilestoneRewardsPanelLoader")->AddComponent<PVPMilestoneRewardsPanelLoader>();
 }
 
 } // namespace FrontEndLayouts

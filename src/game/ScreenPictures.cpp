@@ -486,6 +486,11 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "pvp-leaderboard-" + rest.substr(0, rest.find(' '));
         picture.settled = LeaderboardSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "pvp league rewards ", &rest) && rest.ends_with(" you")) {
+        // The league prizes once the player's league has its tile in the list.
+        picture.what = "pvp-league-rewards";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
     } else if (line == "daily reward video watched") {
         // The calendar with the reward its video brought.
         picture.what = "daily-reward-video";

@@ -81,7 +81,9 @@ TEST(EventAwardsJourney, TheLeaderboardShowsTheSeasonLeftAndGlidesToThePlayerAnd
     ASSERT_LT(around, lines.size()) << result.out;
     const std::size_t glide = E2e::IndexOf(lines, "pvp leaderboard glide ", around);
     ASSERT_LT(glide, lines.size()) << result.out;
-    const std::size_t top = E2e::IndexOf(lines, "pvp leaderboard mode TopPlayers rows ", glide);
+    // Top brings the global board back, its rows shown as leaderboard rows.
+    const std::size_t top = E2e::IndexOf(lines, "pvp leaderboard mode Global rows ",
+                                         E2e::IndexOf(lines, "pvp leaderboard Global rows ", glide));
     ASSERT_LT(top, lines.size()) << result.out;
     // The feud tab: the feud's factions, then its members; the tournament tab brings the global
     // board back.
@@ -90,7 +92,7 @@ TEST(EventAwardsJourney, TheLeaderboardShowsTheSeasonLeftAndGlidesToThePlayerAnd
     const std::size_t members = E2e::IndexOf(lines, "pvp leaderboard mode FeudMember rows ", factions);
     ASSERT_LT(members, lines.size()) << result.out;
     EXPECT_LT(E2e::IndexOf(lines, "pvp leaderboard Global rows ", members), lines.size()) << result.out;
-    E2e::ExpectPictured(run.pictures, {"frontEnd_pvp_leaderboard", "pvp-leaderboard-TopPlayers",
+    E2e::ExpectPictured(run.pictures, {"frontEnd_pvp_leaderboard", "pvp-leaderboard-Global",
                                        "pvp-leaderboard-FeudFaction", "pvp-leaderboard-FeudMember"});
 }
 

@@ -139,9 +139,13 @@ TEST(PvpJourney, TwoPlayersRaceEachOthersTeamsAndARevengeIsGrantedOnce) {
     EXPECT_EQ(hard, balanceB + 5) << "the claim's reward, once";
     EXPECT_LT(ClaimAs(server, a.options, playerB, std::string(milestoneMail->at("mail_id").as_string())), 0);
     EXPECT_EQ(HardCurrency(server, a.options, playerB), hard);
+    // The league prizes list B's league, marked, with its one prize tile.
+    EXPECT_EQ(LineWith(battleLines, "pvp league rewards PVPLeague_Bronze "),
+              "pvp league rewards PVPLeague_Bronze tiles 1 you");
     E2e::ExpectPictured(b.pictures, {"frontEnd_pvp_hub", "pvp-tab-Rewards", "pvp-tab-BattleLog",
                                      "pvp-tab-Leaderboard", "frontEnd_pvp_leaderboard",
-                                     "frontEnd_pvp_leaderboard_rewards", "frontEnd_pvp_milestone_rewards"});
+                                     "frontEnd_pvp_leaderboard_rewards", "pvp-league-rewards",
+                                     "frontEnd_pvp_milestone_rewards"});
 
     const E2e::RunResult revenge = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("pvp-revenge.txt"));
     ASSERT_EQ(revenge.status, 0) << revenge.out;

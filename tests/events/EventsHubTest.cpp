@@ -6,14 +6,20 @@
 
 #include <string>
 
+#include "core/features/MenuType.h"
+#include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "events/EventsHubController.h"
+#include "events/rbe/RBEEventDetailsController.h"
 #include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEManager.h"
 #include "home/MenusFixture.h"
+#include "navigation/BottomMenuController.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/GenericTabButtonScript.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -103,6 +109,43 @@ TEST_F(EventsHub, TheRuleBasedTabListsTheRunningEventsAndRedrawsThemOnFocus) {
     tab->OnFocus();
     EXPECT_EQ(tab->mTiles[0]->val_Points->text(), "120") << "redrawn from the last progress";
     EXPECT_EQ(tab->mTiles.size(), 2u);
+}
+
+// The hub's tabs show their badges on their own buttons: the rules-based events' count on the
+// first, the new fight cards and leagues on the second.
+TEST_F(EventsHub, TheTabButtonsShowTheBadgesCountedOnFocus) {
+    Events(R"([{"EventID": "Rally", "EventName": "!!RALLY", "StartTime": "2000-01-01 00:00:00",
+                "EndTime": "2999-01-01 00:00:00"}])");
+    RBEManager::Instance().ParseRBEProgress(
+        Engine::Json::Parse(R"([{"eventID": "Rally", "score": 10, "claimable_milestones": [1, 2]}])")
+            .as_array(),
+        false);
+    Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+    EventsHubController* hub = Open();
+    ASSERT_TRUE(hub);
+    const int rbe = RBEManager::Instance().GetCurrentRBEStackCount();
+    ASSERT_NE(rbe, 0) << "the fixture gives the events tab something to show";
+    hub->OnFocus();
+    Frames(1);
+    auto* rbeButton = hub->tabManager->tabs[0]->genericTabButtonScript.Get();
+    auto* eventsButton = hub->tabManager->tabs[1]->genericTabButtonScript.Get();
+    ASSERT_TRUE(rbeButton && rbeButton->stackSpawner);
+    ASSERT_TRUE(eventsButton && eventsButton->stackSpawner);
+    EXPECT_TRUE(rbeButton->stackSpawner->IsShown());
+    EXPECT_FALSE(eventsButton->stackSpawner->IsShown()) << "nothing new among the fight cards and leagues";
+}
+
+// An event opened from the hub's list reaches its details with the details' menu type.
+TEST_F(EventsHub, AnEventOpenedFromTheHubCarriesTheDetailsMenuType) {
+    Events(R"([{"EventID": "Rally", "EventName": "!!RALLY"}])");
+    ASSERT_TRUE(Open());
+    EventsRBETabScreen::ShowRBEEventDetail(RBEManager::Instance().lastRBEEvents.front());
+    Settle();
+    UIScreen* top = manager->TopScreen();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->m_PrefabShortName, RBEEventDetailsController::PREFAB_NAME);
+    ASSERT_TRUE(top->InfoParam);
+    EXPECT_EQ(top->InfoParam->Get<MenuType>("MenuType"), MenuType::RBEEvent_Detail);
 }
 
 } // namespace

@@ -7,17 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "characters/tables/PosterDataManager.h"
+#include "city/InventoryModalsScript.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/MiscParams.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
-#include "core/data/MiscParams.h"
 #include "events/missions/MissionDataDataManager.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/MissionTileController.h"
 #include "events/missions/NewMissionBannerController.h"
-#include "events/rbe/RBEEventListController.h"
-#include "ui/widgets/StackBubbleSpawner.h"
 #include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEPointMethodDataManager.h"
@@ -25,23 +31,23 @@
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rewards/DailyRewardController.h"
 #include "events/rewards/DailyRewardDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "home/MenusFixture.h"
 #include "home/deeplinks/DeepLinkManager.h"
-#include "social/rankup/PlayerRankupController.h"
-#include "core/SceneFlowManager.h"
-#include "session/player/QFPlayerData.h"
-#include "social/GameNoticeManager.h"
-#include "tutorial/TutorialController.h"
-#include "server/bus/KQMultiplayer.h"
-#include "store/StorePackOfferPopup.h"
-#include "session/tiles/ItemTileScript.h"
-#include "characters/tables/PosterDataManager.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "roster/posters/PosterManagementController.h"
-#include "gear/economy/RewardEntry.h"
-#include "city/InventoryModalsScript.h"
-#include "engine/ui/Canvas.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/player/QFPlayerData.h"
+#include "session/tiles/ItemTileScript.h"
+#include "session/tiles/SimRewardTileScript.h"
+#include "social/GameNoticeManager.h"
+#include "social/rankup/PlayerRankupController.h"
+#include "store/StorePackOfferPopup.h"
 #include "support/FakeAnalyticsHost.h"
+#include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -134,12 +140,13 @@ TEST_F(MissionScreen, EachTabListsItsCellsAndCountsWhatWaits) {
     EXPECT_EQ(tile->progress->text(), "1/1");
 
     screen->OnClickTab_Achievements();
+    world.StepSeconds(0.5f); // the shown list fades out before the new one comes
     EXPECT_EQ(screen->TileCount(), 1) << "the mission tile leaves the list as the tab changes";
     EXPECT_EQ(screen->val_TopCounter->text(), "1 / 2");
     EXPECT_FALSE(screen->claimAllButtonHolder->activeSelf());
     EXPECT_EQ(FirstTile(screen)->progress->text(), "1/3");
     screen->OnClickTab_RBE();
-    Frames(1);
+    world.StepSeconds(0.5f);
     EXPECT_EQ(screen->TileCount(), 0);
     EXPECT_TRUE(journey.Contains("missions tab Missions cells 1 claimable 1"));
     EXPECT_TRUE(journey.Contains("missions tab Achievements cells 1 claimable 0"));
@@ -178,6 +185,122 @@ TEST_F(MissionScreen, ThePresentationHoldsUntilItEndsAndARefreshDropsOnlyItsOwnH
     world.StepSeconds(1.0f);
     EXPECT_EQ(InputLock::lockInputCount(), 1);
     InputLock::Unlock();
+}
+
+TEST_F(MissionScreen, TheCollectionPlaysTheClaimThenEachShownRewardThenRefreshes) {
+    MissionMainController* screen = Open();
+    MissionTileController* tile = FirstTile(screen);
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(tile->claimRewardsTween);
+    ASSERT_EQ(tile->claimRewardItemsTweens.size(), 2u);
+    ASSERT_TRUE(tile->RewardHolders[0]->activeSelf()) << "the rung has one reward";
+    ASSERT_FALSE(tile->RewardHolders[1]->activeSelf());
+    Engine::GameObject* claim = tile->GetClaimButton();
+    const auto* icon = tile->RewardHoldersAttachPoints[0]->GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(claim && icon);
+    tile->OnClickClaim(); // no server: refused at once, and presented all the same
+    EXPECT_TRUE(tile->claimRewardsTween->AnyTweenPlaying());
+    EXPECT_FALSE(tile->claimRewardItemsTweens[0]->AnyTweenPlaying()) << "the rewards wait 0.1 s";
+    world.StepSeconds(0.15f);
+    EXPECT_FLOAT_EQ(claim->transform()->localScale().x, 0.0f) << "the Claim control shrank away";
+    EXPECT_TRUE(tile->claimRewardItemsTweens[0]->AnyTweenPlaying());
+    EXPECT_FALSE(tile->claimRewardItemsTweens[1]->AnyTweenPlaying()) << "a hidden holder plays nothing";
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(icon->alpha(), 0.0f) << "the shown reward faded out";
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    // 0.1 s, 0.2 s for the one shown reward, 0.2 s, then the list's 0.15 s fade: a wait for the
+    // hidden holder too would still hold input here.
+    world.StepSeconds(0.33f);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(screen->TileCount(), 1);
+}
+
+TEST_F(MissionScreen, TheDevelopmentSwitchPlaysTheCollectionOnAListedTileOnce) {
+    MissionMainController* screen = Open();
+    MissionTileController* tile = FirstTile(screen);
+    ASSERT_TRUE(tile);
+    screen->TEST = true;
+    Frames(1);
+    EXPECT_FALSE(screen->TEST) << "cleared once used";
+    EXPECT_TRUE(screen->claimCo);
+    EXPECT_TRUE(tile->claimRewardsTween->AnyTweenPlaying()) << "the only tile is the one played";
+    ASSERT_EQ(screen->tileCtrls.size(), 1u);
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(screen->claimCo);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(MissionScreen, TheCompletionTrackTicksItsChecksAndSoundsOnceFullTwiceWhenShown) {
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen && screen->progressGroup);
+    ASSERT_EQ(screen->progressCheckmarks.size(), 5u);
+    const auto ticks = [&] {
+        return std::count_if(OrvCore::OrvSoundPlayer::heardClips().begin(),
+                             OrvCore::OrvSoundPlayer::heardClips().end(),
+                             [](const std::string& clip) { return clip == "SFX_Feud_Checkmark"; });
+    };
+    const struct {
+        int progress;
+        bool groupShown;
+        long sounds;
+    } cases[] = {{2, true, 0}, {5, false, 1}, {5, true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        screen->progressGroup->SetActive(c.groupShown);
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        screen->UpdateCompletionProgress(c.progress);
+        EXPECT_EQ(ticks(), c.sounds);
+        EXPECT_TRUE(screen->progressCheckmarks[1]->activeSelf());
+        EXPECT_EQ(screen->progressCheckmarks[2]->activeSelf(), c.progress > 2);
+    }
+    screen->progressGroup->SetActive(false);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+}
+
+// The completion reward's track: its bag's picture and name while nothing waits, and the bag's
+// popup as a mission reward from either control.
+TEST_F(MissionScreen, TheCompletionRewardShowsItsBagAndOpensItAsAMissionReward) {
+    struct Restore {
+        ~Restore() { MissionManager::Instance().SetCurrentMissionInfo(nullptr); }
+    } restore;
+    Reload(GrabBagDataManager::Instance(), R"([
+        {"BagID": "MissionBag", "DisplayName": "Mission Bag", "BagTextureStore": "MissionBag_Store"}])");
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen && screen->rewardImage);
+    EXPECT_FALSE(screen->rewardImage->gameObject()->activeSelf()) << "hidden at the push";
+    screen->OnClickClaimGrabBag();
+    Settle();
+    EXPECT_FALSE(manager->TryGetScreen<GrabBagModalScript>()) << "no track, no popup";
+
+    // The picture already shows the bag's texture, so it is shown at once.
+    std::string sprite = OrvCore::OrvResourceManager::kODLSpritePrefix;
+    sprite += "UI/GrabBags/MissionBag_Store";
+    screen->rewardImage->SetSprite(Engine::Sprite::Create(sprite, {4, 4}));
+    auto track = std::make_shared<MissionRewardInfo>();
+    track->RewardID = "MissionBag";
+    track->Progress = 5;
+    MissionManager::Instance().SetCurrentMissionInfo(track);
+    screen->Refresh();
+    EXPECT_TRUE(screen->rewardImage->gameObject()->activeSelf());
+    EXPECT_EQ(screen->rewardNameText->text(), "Mission Bag");
+
+    JourneyLines journey;
+    for (const bool info : {false, true}) {
+        SCOPED_TRACE(info);
+        info ? screen->OnClickClaimGrabBagInfo() : screen->OnClickClaimGrabBag();
+        Settle();
+        auto* modal = manager->TryGetScreen<GrabBagModalScript>();
+        ASSERT_TRUE(modal);
+        EXPECT_EQ(modal->mMode, GrabBagModalScript::GrabBagMode::MissionReward);
+        EXPECT_FALSE(modal->MissionReward_AutoClaim);
+        EXPECT_TRUE(modal->MissionReward_CanClaim) << "5 of 5 checkmarks";
+        EXPECT_EQ(modal->MissionReward_Progress, 5);
+        ASSERT_TRUE(modal->mGrabBag && modal->mGrabBag->data());
+        EXPECT_EQ(modal->mGrabBag->data()->ID(), "MissionBag");
+        modal->Back();
+        Settle();
+    }
+    EXPECT_EQ(journey.Count("missions reward bag MissionBag"), 2);
 }
 
 // The home asks for the progress after it shows, so the screen may be open before it arrives.
@@ -352,6 +475,10 @@ TEST_F(MissionScreen, TheTabsCarryTheirBadgesAndTheEventsTabShowsItsListInPlace)
     EXPECT_FALSE(screen->RBEScrollerRoot->activeSelf());
 
     screen->OnClickTab_RBE();
+    EXPECT_TRUE(screen->nonRBEScrollerRoot->activeSelf()) << "the missions' list first fades out";
+    ASSERT_TRUE(screen->switchTabHideTween);
+    EXPECT_TRUE(screen->switchTabHideTween->AnyTweenPlaying());
+    world.StepSeconds(0.5f);
     EXPECT_FALSE(screen->nonRBEScrollerRoot->activeSelf());
     EXPECT_TRUE(screen->RBEScrollerRoot->activeSelf()) << "the events' list in place of the missions";
     ASSERT_TRUE(screen->rbeEventListNestedController);
@@ -361,8 +488,15 @@ TEST_F(MissionScreen, TheTabsCarryTheirBadgesAndTheEventsTabShowsItsListInPlace)
     EXPECT_FALSE(screen->rbeEventListNestedController->noEventsText->activeSelf());
 
     screen->OnClickTab_Missions();
+    ASSERT_TRUE(screen->hideRBEEventList);
+    EXPECT_TRUE(screen->hideRBEEventList->AnyTweenPlaying()) << "leaving the events tab fades their list out";
+    EXPECT_TRUE(screen->RBEScrollerRoot->activeSelf());
+    world.StepSeconds(0.5f);
     EXPECT_TRUE(screen->nonRBEScrollerRoot->activeSelf());
     EXPECT_FALSE(screen->RBEScrollerRoot->activeSelf());
+    const auto* group = screen->nonRBEScrollerRoot->GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f) << "the missions' list faded back in";
 }
 
 TEST_F(MissionScreen, TheTutorialFindsAMissionsTileByItsEvent) {
@@ -416,6 +550,11 @@ TEST_F(MissionScreen, TheProgressReportTellsEachKnownEventOnceAndEmptiesTheList)
     MissionManager::OnMissionCallback(false);
     EXPECT_EQ(missionReports().size(), 2u) << "a failed request reports nothing";
     EXPECT_TRUE(bus->eventsWithProgress.empty());
+    // The event is looked up in the event table, not only among the lists the server last sent.
+    RBEManager::Instance().lastAchievements.clear();
+    bus->eventsWithProgress = {"Trophy"};
+    MissionManager::OnMissionCallback(true);
+    EXPECT_EQ(missionReports(), (std::vector<std::string>{"Daily", "Trophy", "Trophy"}));
 }
 
 TEST_F(MissionScreen, TheTableDrivenListFollowsTheMissionsItIsGiven) {
@@ -461,6 +600,39 @@ namespace {
 
 // Rank experience among a claim-all's rewards: the rank gained comes up during the presentation,
 // before its input hold ends; a claim-all that leaves the rank as it was shows none.
+// The claim-all's rewards come in small, one a quarter second, then grow in turn.
+TEST_F(MissionScreen, AClaimAllRevealsEachMergedRewardOnItsOwnTile) {
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen && screen->claimAllRewardTemplate);
+    RBEManager::Instance().lastClaimAllRewards = {std::make_shared<RewardEntry>("SoftCurrency", 20, 0),
+                                                  std::make_shared<RewardEntry>("HardCurrency", 2, 0),
+                                                  std::make_shared<RewardEntry>("SoftCurrency", 30, 0)};
+    screen->initialPresentationWait = 0;
+    screen->OnClaimAllRBEMilestoneRewardsCallback(true, InputLock::Scope{});
+    const auto tiles = [&] {
+        return screen->claimAllRewardLayoutGrid->GetComponentsInChildren<SimRewardTileScript>(false);
+    };
+    Frames(2);
+    ASSERT_EQ(tiles().size(), 1u) << "the first tile, then one a quarter second";
+    world.StepSeconds(0.3f);
+    ASSERT_EQ(tiles().size(), 2u) << "soft currency once, with its amounts summed";
+    const auto size = [](SimRewardTileScript* tile) {
+        return tile->rewardAttachNode->transform()->localScale().x;
+    };
+    EXPECT_FLOAT_EQ(size(tiles()[0]), 0.6f) << "not revealed yet";
+    world.StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(size(tiles()[0]), 1.0f);
+    const auto* item = tiles()[0]->GetComponentInChildren<ItemTileScript>(true);
+    ASSERT_TRUE(item && item->rewardEntry);
+    EXPECT_EQ(item->rewardEntry->Amount, 50);
+    EXPECT_TRUE(item->noRedirect) << "a presented reward leads nowhere";
+    for (int frame = 0; frame < 600 && screen->claimCo; ++frame) {
+        world.StepSeconds(1.0f / 60);
+    }
+    EXPECT_FALSE(screen->claimCo);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
 TEST_F(MissionScreen, AClaimAllThatRaisesTheRankPresentsTheRankUp) {
     player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
     QFPlayerData& profile = *player->SaveData.PlayerData;

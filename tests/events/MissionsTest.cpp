@@ -236,6 +236,21 @@ TEST_F(Missions, TheMissionTableReadsItsConditionWordsAndNumbersAsWritten) {
     EXPECT_TRUE(log.Contains("\"Talent\" is no known word")) << "an unknown word is logged";
 }
 
+// The table's rewards take the table's reward form: a bare id is one of it.
+TEST_F(Missions, AMissionRowsRewardWithoutAnAmountIsOneOfIt) {
+    Engine::LogCapture log;
+    Reload(MissionDataDataManager::Instance(), R"([
+        {"ID": "m", "CompletionCondition": "win", "Reward": "SoftCurrency,HardCurrency:3,SoftCurrency:lots"}])");
+    const MissionData* row = MissionDataDataManager::Instance().GetData("m", true);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->Rewards.size(), 2u) << "the part without a whole amount is left out, the bare id kept";
+    EXPECT_EQ(row->Rewards[0]->GetItemID(), "SoftCurrency");
+    EXPECT_EQ(row->Rewards[0]->Amount, 1);
+    EXPECT_EQ(row->Rewards[1]->GetItemID(), "HardCurrency");
+    EXPECT_EQ(row->Rewards[1]->Amount, 3);
+    EXPECT_TRUE(log.Contains("\"SoftCurrency:lots\" of m has no whole amount"));
+}
+
 TEST_F(Missions, AMissionRecordNeedsItsRowAndProgressData) {
     Engine::LogCapture log;
     Reload(MissionDataDataManager::Instance(), R"([{"ID": "m", "CompletionCondition": "win", "Reward": "SoftCurrency:5"}])");

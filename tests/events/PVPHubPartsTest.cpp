@@ -17,9 +17,11 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -251,9 +253,40 @@ TEST_F(PVPHubParts, ABattleLogRowShowsTheOpponentsFirstCharacterCard) {
             EXPECT_EQ(card->Wrestler->ID, "O");
             EXPECT_FALSE(card->Wrestler->isPlayerOwned);
             EXPECT_FALSE(card->nameShardGroup->activeSelf());
+            // The small tile inside the card shows the same character's power.
+            auto* small = card->GetComponentInChildren<PVPBattleLogTileCharacterTileScript>(true);
+            ASSERT_TRUE(small && small->Val_Power);
+            EXPECT_EQ(small->Val_Power->text(), std::to_string(card->Wrestler->Talent));
+            EXPECT_FALSE(small->Val_Power->text().empty());
         }
     }
     CharacterDataManager::Instance().Unload();
+}
+
+// The row's back button and the battle-log screen's back are bound by name: a name that no
+// longer matches a registered method would leave the button dead.
+TEST_F(PVPHubParts, TheBackButtonsOfTheBattleLogAreBoundToTheirHandlers) {
+    PVPBattleLogTileScript* row = panel->battleLogView->Scroller->_CellViewPrefab()
+                                      ->gameObject()
+                                      ->GetComponent<PVPBattleLogTileScript>();
+    ASSERT_NE(row, nullptr);
+    Engine::Button* back = nullptr;
+    for (auto* button : row->GetComponentsInChildren<Engine::Button>(true)) {
+        if (button->gameObject()->name == "BackButton") {
+            back = button;
+        }
+    }
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->onClick.GetPersistentEventCount(), 1);
+    EXPECT_EQ(back->onClick.GetPersistentTarget(0), row);
+    EXPECT_EQ(back->onClick.GetPersistentMethodName(0), "OnClickBack");
+    EXPECT_NE(Engine::Methods::ParameterOf(*row, "OnClickBack"), nullptr);
+    Engine::GameObject* made = Engine::Instantiate(
+        Engine::Resources::Load(UIPrefabs::Paths.at(PVPBattleLogController::PREFAB_NAME)));
+    auto* screen = made ? made->GetComponent<PVPBattleLogController>() : nullptr;
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(Engine::Methods::ParameterOf(*screen, "OnClickBack"), nullptr);
+    Engine::Object::Destroy(made);
 }
 
 TEST_F(PVPHubParts, TheLeagueTileShowsThePlayersLeaguePrizesAndNoneForALeagueTheTournamentDoesNotName) {

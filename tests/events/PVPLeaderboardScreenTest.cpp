@@ -45,6 +45,14 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "support/PlayerRanks.h"
+#include "roster/tiles/ItemManager.h"
+#include "game/ServerHooks.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/bus/WireVocabulary.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "support/TestDevserver.h"
 
 namespace {
 
@@ -169,11 +177,12 @@ TEST(PVPLeaderboardController, EachBoardShowsItsRowsInItsModeWithItsPointIcons) 
     EXPECT_EQ(w.journey.back(), "pvp leaderboard mode Global rows 4");
     EXPECT_TRUE(w.Rows()[0]->PointIconFameScore->activeSelf());
     EXPECT_FALSE(w.Rows()[0]->PointIconFeudScore->activeSelf());
-    // Top on the global board asks for nothing: its rows are drawn again as the top players'.
+    // Top on the global board asks for nothing and leaves the rows as they are.
+    const std::size_t linesBefore = w.journey.size();
     w.list().OnClickTop();
     w.world.Step();
-    EXPECT_EQ(w.journey.back(), "pvp leaderboard mode TopPlayers rows 4");
-    EXPECT_EQ(w.Rows()[0]->TileMode, LeaderboardTileMode::TopPlayers);
+    EXPECT_EQ(w.journey.size(), linesBefore) << "no request, no redraw";
+    EXPECT_EQ(w.Rows()[0]->TileMode, LeaderboardTileMode::Leaderboard);
     EXPECT_EQ(w.list().Shown, LeaderboardType::Global);
     const struct {
         LeaderboardType type;
@@ -194,6 +203,18 @@ TEST(PVPLeaderboardController, EachBoardShowsItsRowsInItsModeWithItsPointIcons) 
         EXPECT_FALSE(rows[0]->PointIconFameScore->activeSelf());
         EXPECT_TRUE(rows[0]->PointIconFeudScore->activeSelf());
         EXPECT_FALSE(rows[0]->YouMark->activeSelf()) << "no rank of the player's: no row is framed";
+    }
+    // Top from the board around the player, then the global board it brings: leaderboard rows
+    // again, the reused tiles showing the fame icon the feud rows had hidden.
+    w.list().Show(LeaderboardType::User, Board(3, 0));
+    w.list().OnClickTop();
+    w.list().Show(LeaderboardType::Global, Board(3, 0));
+    w.world.Step();
+    EXPECT_EQ(w.journey.back(), "pvp leaderboard mode Global rows 3");
+    for (PVPLeaderboardTileScript* row : w.Rows()) {
+        EXPECT_EQ(row->TileMode, LeaderboardTileMode::Leaderboard);
+        EXPECT_TRUE(row->PointIconFameScore->activeSelf());
+        EXPECT_FALSE(row->PointIconFeudScore->activeSelf());
     }
 }
 
@@ -312,10 +333,22 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     Engine::DateTime now{2026, 12, 2, 12, 0, 0, Engine::DateTimeKind::Utc};
     Engine::DateTime::SetUtcNowSource([&] { return now; });
     OrvCore::RJUtils::UpdateServerTime(now);
+    TableRows::UnloadOnExit currencies(CurrencyDataManager::Instance());
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
+    // B has no upper end.
     TableRows::Reload(PVPLeaderboardDataManager::Instance(),
-                      R"([{"ID": "A", "RankPointRangeStart": "0"}, {"ID": "B", "RankPointRangeStart": "100"}])");
+                      R"([{"ID": "A", "RankPointRangeStart": "0", "RankPointRangeEnd": "99"},
+                          {"ID": "B", "RankPointRangeStart": "100", "RankPointRangeEnd": "0"}])");
     TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
-                      R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}, {"LeaderboardRewardID": "^", "LeaderboardID": "B"}])");
+                      R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A", "LeaderboardReward1": "SoftCurrency:200"},
+                          {"LeaderboardRewardID": "^", "LeaderboardID": "B", "LeaderboardReward1": "SoftCurrency:400",
+                           "LeaderboardReward2": "HardCurrency:10"}])");
+    // The prize tiles come from the item manager of the front end.
+    ItemManager* items = ItemManager::Place();
+    std::vector<std::string> journey;
+    const auto token =
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { journey.push_back(l); });
     auto tournament = std::make_shared<PVPTournamentEntry>(
         Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G"})").as_object());
     tournament->TournamentEndTime = now.AddSeconds(90061);
@@ -328,6 +361,7 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     auto* popup = made ? made->GetComponent<PVPLeaderboardRewardController>() : nullptr;
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->val_Timer && popup->val_Elo);
+    EXPECT_TRUE(popup->PVPLeaderboardRewardOpen());
 
     popup->StartRoutine(popup->PushRoutine(std::make_shared<UIScreen::ScreenInfo>()));
     world.Step();
@@ -351,19 +385,43 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     // The list gets its cells once the intro is over and 0.3 s have passed.
     world.StepSeconds(0.5f);
     EXPECT_EQ(popup->centeredIndex, 0);
-    std::vector<PVPLeagueTileScript*> leagueTiles;
+    std::vector<PVPLeaderboardRewardTileScript*> leagueTiles;
     for (auto* cell : popup->Scroller->GetActiveCells()) {
-        if (auto* tile = cell->GetComponent<PVPLeagueTileScript>(); tile && cell->activeSelf()) {
+        if (auto* tile = cell->GetComponent<PVPLeaderboardRewardTileScript>(); tile && cell->activeSelf()) {
             leagueTiles.push_back(tile);
         }
     }
     ASSERT_EQ(leagueTiles.size(), 2u);
-    int marked = 0;
-    for (auto* tile : leagueTiles) {
-        ASSERT_TRUE(tile->YouObject);
-        marked += tile->YouObject->activeSelf() ? 1 : 0;
+    const struct {
+        const char* league;
+        const char* range;
+        int prizes;
+        bool mine;
+    } leagues[] = {{"B", "100 - ", 2, true}, {"A", "0 - 99", 1, false}};
+    for (const auto& c : leagues) {
+        SCOPED_TRACE(c.league);
+        const auto tile = std::find_if(leagueTiles.begin(), leagueTiles.end(), [&](auto* t) {
+            return t->LeaderboardEntry && t->LeaderboardEntry->LeaderboardID == c.league;
+        });
+        ASSERT_NE(tile, leagueTiles.end());
+        EXPECT_EQ((*tile)->LeagueRankRange->text(), c.range);
+        EXPECT_EQ((*tile)->CurrentGroup->activeSelf(), c.mine);
+        ASSERT_EQ((*tile)->TileGrid->transform()->childCount(), c.prizes);
+        for (int i = 0; i < c.prizes; ++i) {
+            auto* prize = (*tile)->TileGrid->transform()->GetChild(i)->GetComponent<CurrencyTileScript>();
+            ASSERT_NE(prize, nullptr);
+            EXPECT_EQ(prize->mode, CurrencyTileScript::TileMode::WithAmount);
+        }
+        EXPECT_NE(std::find(journey.begin(), journey.end(),
+                            std::string("pvp league rewards ") + c.league + " tiles " + std::to_string(c.prizes) +
+                                (c.mine ? " you" : "")),
+                  journey.end());
     }
-    EXPECT_EQ(marked, 1) << "only the player's league is marked";
+    // A tile filled again (a reused one) holds only its new league's prizes.
+    leagueTiles[0]->Populate(&tournament->LeaderboardReward->Entries[0]);
+    world.Step();
+    EXPECT_EQ(leagueTiles[0]->TileGrid->transform()->childCount(), 1);
+    EXPECT_FALSE(leagueTiles[0]->CurrentGroup->activeSelf());
     ASSERT_TRUE(popup->val_LeagueName);
     const PVPLeaderboardData* mine = PVPLeaderboardDataManager::Find("B");
     ASSERT_NE(mine, nullptr);
@@ -388,6 +446,8 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     Engine::Object::DestroyImmediate(tips->gameObject());
 
     record.reset();
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    Engine::Object::DestroyImmediate(items->gameObject());
     PVPHubController::Instance().ActiveTournament.reset();
     PVPLeaderboardRewardDataManager::Instance().Unload();
     PVPLeaderboardDataManager::Instance().Unload();
@@ -483,6 +543,65 @@ TEST(PVPLeaderboardController, TheFeudTabShowsTheFeudBoardsAndTheFactionBoardCar
     PlayerContextualMenu::getPlayerData = [](const std::string&, PlayerContextualMenu::Done) {};
     rows[0]->OnClick();
     EXPECT_EQ(fetchedFaction, "F7");
+}
+
+// A request the server refuses raises no board: the screen keeps the board and type it shows,
+// so Find-me asks again instead of taking the lost board around the player as shown.
+TEST(PVPLeaderboardController, AFindMeTheServerRefusesLeavesTheShownBoardAndAsksAgain) {
+    Testing::TestDevserver server;
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    OrvCore::InstallServerHooks();
+    ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+    OrvCore::HXSettings::OverrideServerUrl(server.Url());
+    Engine::Testing::World world;
+    world.AddScene("Client", [](Engine::Scene&) {
+        auto* root = Engine::GameObject::Create("Client");
+        root->AddComponent<OrvCore::KQMultiplayer>();
+        // A session that never logged in: the server refuses its signed posts.
+        root->AddComponent<SessionManager>()->session = std::make_unique<Session>();
+    });
+    world.LoadSceneNow("Client");
+    struct Restore {
+        std::string url;
+        ~Restore() {
+            if (SessionManager::HasInstance() && SessionManager::Instance()) {
+                HXServer::Forget(SessionManager::Instance()->session.get());
+            }
+            OrvCore::HXSettings::SERVER_URL = url;
+            PVPLeaderboardCache::Clear();
+        }
+    } restore{savedUrl};
+    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
+    ASSERT_NE(bus, nullptr);
+    PVPScreens::RegisterTemplates();
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Resources::Load(UIPrefabs::Paths.at(PVPLeaderboardController::PREFAB_NAME)));
+    auto* screen = made ? made->GetComponent<PVPLeaderboardController>() : nullptr;
+    ASSERT_NE(screen, nullptr);
+    screen->Setup();
+    PVPLeaderboardList& list = *screen->list;
+    // Before any board the screen counts as on the global board: Top asks for nothing, Global
+    // always asks.
+    list.OnClickTop();
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(bus->IsBlocked());
+    list.OnClickGlobal();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return bus->IsBlocked(); }));
+    EXPECT_EQ(bus->BlockedTillMessage(), OrvCore::MessageTypeText(OrvCore::KQMPMessageType::GLOBAL_LEADERBOARD));
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !bus->IsBlocked(); }));
+    const auto global = Board(4, 2);
+    list.Show(LeaderboardType::Global, global);
+    const std::string awaited = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::USER_LEADERBOARD);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        list.OnClickFindMe();
+        // The board's hide plays, then the request goes out and waits for its reply.
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return bus->IsBlocked(); }));
+        EXPECT_EQ(bus->BlockedTillMessage(), awaited);
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !bus->IsBlocked(); }));
+        EXPECT_EQ(list.Shown, LeaderboardType::Global);
+        EXPECT_EQ(list.Board, global) << "the board shown before the request";
+    }
 }
 
 // A deep link opens the screen under the wait indicator's dark panel: the push takes the panel

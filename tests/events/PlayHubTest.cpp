@@ -7,29 +7,41 @@
 #include <memory>
 
 #include "campaign/CampaignTesting.h"
-#include "core/analytics/QFAnalyticsManager.h"
 #include "campaign/tiles/CircuitTileCell.h"
 #include "campaign/tiles/PVEChapterTileScript.h"
 #include "campaign/tiles/PVEEventTileScript.h"
+#include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/features/GameFeatureManager.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Journey.h"
+#include "events/playhub/PlayHubLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/GenericTabButtonScript.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "events/playhub/PlayEventsTabScreen.h"
-#include "core/features/GameFeatureManager.h"
 #include "events/EventsHubController.h"
+#include "events/playhub/PlayEventsTabScreen.h"
 #include "events/playhub/PlayHubController.h"
+#include "events/playhub/PlayWorldTabScreen.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
-#include "events/playhub/PlayWorldTabScreen.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPlayerData.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/PlayerRanks.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
-#include "support/PlayerRanks.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -62,6 +74,51 @@ TEST_F(PlayHub, TheEventsBadgeCountsOneNewLeaguePerBookWhileItsMenuIsOpen) {
     EXPECT_EQ(PlayHubController::EventsBadgeCount(), 0) << "locked: no badge whatever is new";
 }
 
+// The hub's tab badges: a tab with something to count shows "!", a tab with nothing shows no
+// badge at all (the tab button would draw "!" for a count of 0 were the bang allowed).
+TEST_F(PlayHub, TheTabBadgesShowTheBangOnlyForATabWithSomethingToCount) {
+    PlayHubLayout::RegisterTemplates();
+    Engine::GameObject* prefab = UIPrefabs::GetPrefab(PlayHubController::PREFAB_NAME);
+    ASSERT_NE(prefab, nullptr);
+    // The hub's copy stays inactive; only its tab bar is taken out and started.
+    Engine::GameObject* holder = Engine::GameObject::Create("Holder");
+    holder->SetActive(false);
+    auto* hub = Engine::Instantiate(prefab, holder->transform())->GetComponent<PlayHubController>();
+    ASSERT_NE(hub, nullptr);
+    UITabManager* bar = hub->tabManager.Get();
+    ASSERT_NE(bar, nullptr);
+    bar->gameObject()->SetActive(false);
+    bar->transform()->SetParent(nullptr, false);
+    bar->gameObject()->SetActive(true);
+    world.Step(4);
+    ASSERT_TRUE(bar->TabReady());
+    const auto caption = [&](int tab) {
+        GenericTabButtonScript* button = bar->tabs[std::size_t(tab)]->genericTabButtonScript.Get();
+        return button && button->Val_ButtonName ? button->Val_ButtonName->text() : std::string();
+    };
+    std::vector<std::string> lines;
+    Engine::SubscriptionToken token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.starts_with("tab badge")) {
+            lines.push_back(line);
+        }
+    });
+    // World 0 (no PVP badge, no survivor story); events 2 (S1 for its book, S3).
+    hub->Update();
+    EXPECT_TRUE(hub->Initialized);
+    EXPECT_EQ(lines, (std::vector<std::string>{"tab badge \"" + caption(1) + "\" !"}));
+    lines.clear();
+    struct CountsBack {
+        ~CountsBack() { StackCountManager::Instance().Reset(); }
+    } countsBack;
+    StackCountManager::Instance().Set(StackCountType::Stack_PVP, 2);
+    hub->Initialized = false;
+    hub->Update();
+    EXPECT_EQ(lines, (std::vector<std::string>{"tab badge \"" + caption(0) + "\" !"}));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    Engine::Object::Destroy(bar->gameObject());
+    Engine::Object::Destroy(holder);
+}
+
 TEST_F(PlayHub, ADeepLinkToAChapterThatCannotOpenGivesUpAfterItsBoundAndReleasesTheInput) {
     auto* tab = Engine::GameObject::Create("events")->AddComponent<PlayEventsTabScreen>();
     auto* tile = Engine::GameObject::Create("tile")->AddComponent<PVEEventTileScript>();
@@ -76,6 +133,14 @@ TEST_F(PlayHub, ADeepLinkToAChapterThatCannotOpenGivesUpAfterItsBoundAndReleases
     world.StepSeconds(1.0f);
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_FALSE(*opened);
+
+    // The deep link reaches the tab as the shared list; it takes the same bounded retry.
+    LimitedTimeLeagueList& list = *tab;
+    tab->StartRoutine(list.OpenPVE(CampaignTesting::Tables::League("S1")), "OpenPVE");
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(InputLock::IsLocked()) << "still trying";
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(InputLock::IsLocked());
 }
 
 // The campaign tile counts the league the player has reached on the simple campaign line, not
@@ -107,6 +172,23 @@ TEST_F(PlayHub, TheWorldTabCountsTheSimpleLineAndTakesOneNavigationAtATime) {
     EXPECT_FALSE(tab->SelectActivated);
 }
 
+// While the first meta tutorial runs, the campaign tile loses its button; otherwise it keeps it.
+TEST_F(PlayHub, TheCampaignTileLosesItsButtonWhileTheFirstMetaTutorialRuns) {
+    TutorialHooks::EnsureInstalled();
+    struct Restore {
+        std::function<bool(const std::string&)> saved = TutorialHooks::isBlockActive;
+        ~Restore() { TutorialHooks::isBlockActive = saved; }
+    } restore;
+    for (const bool meta : {false, true}) {
+        TutorialHooks::isBlockActive = [meta](const std::string& block) { return meta && block == "Meta1"; };
+        auto* tab = Engine::GameObject::Create("world")->AddComponent<PlayWorldTabScreen>();
+        Engine::GameObject* tile = Engine::GameObject::Create("campaign");
+        tab->PVEMainButton.Reset(tile->AddComponent<Engine::Button>());
+        tab->PopulatePVE();
+        EXPECT_EQ(tile->GetComponent<Engine::Button>() != nullptr, !meta) << meta;
+    }
+}
+
 TEST_F(PlayHub, TheWorldTabsPopulationTriggersTheBattleHubInterstitialOnce) {
     Testing::FakeAnalyticsHost host;
     host.ftueComplete = true;
@@ -120,6 +202,36 @@ TEST_F(PlayHub, TheWorldTabsPopulationTriggersTheBattleHubInterstitialOnce) {
     EXPECT_EQ(std::count_if(host.customEvents.begin(), host.customEvents.end(),
                             [](const auto& e) { return e.first == "trigger.interstitial_battle_hub"; }),
               1);
+}
+
+// The PVP badge follows the count while the world tab is open and stops listening once the tab
+// is gone.
+TEST_F(PlayHub, TheWorldTabsPVPBadgeFollowsTheCountWhileTheTabIsOpen) {
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    StackCountManager& stacks = StackCountManager::Instance();
+    struct Restore {
+        int saved = StackCountManager::Instance().Get(StackCountType::Stack_PVP);
+        ~Restore() { StackCountManager::Instance().Set(StackCountType::Stack_PVP, saved); }
+    } restore;
+    stacks.Set(StackCountType::Stack_PVP, 0);
+    auto* tab = Engine::GameObject::Create("world")->AddComponent<PlayWorldTabScreen>();
+    for (int i = 0; i < 3; ++i) {
+        tab->StackSpawners.emplace_back(
+            Engine::GameObject::Create("badge")->AddComponent<StackBubbleSpawner>());
+    }
+    StackBubbleSpawner* badge = tab->StackSpawners[2].Get();
+    tab->Populate(nullptr);
+    EXPECT_EQ(badge->startingCount, 0);
+    stacks.Set(StackCountType::Stack_PVP, 2);
+    EXPECT_EQ(badge->startingCount, -1) << "the exclamation badge once PVP has something new";
+    stacks.Set(StackCountType::Stack_PVP, 0);
+    EXPECT_EQ(badge->startingCount, 0);
+    Engine::Object::Destroy(tab->gameObject());
+    world.Step();
+    badge->SetCount(7, false);
+    stacks.Set(StackCountType::Stack_PVP, 3);
+    EXPECT_EQ(badge->startingCount, 7) << "a destroyed tab no longer sets the badge";
 }
 
 // The events hub's events tab counts the new fight cards beside the new limited-time leagues,

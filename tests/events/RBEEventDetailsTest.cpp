@@ -7,25 +7,33 @@
 #include <string>
 #include <vector>
 
+#include "content/OrvResourceManager.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEEventDetailsController.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rewards/MilestoneRewardTrack.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/logos/AllianceLogoDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
+#include "social/ChatScreen.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -208,6 +216,102 @@ TEST_F(RBEDetails, AFactionEventWithoutAFactionOffersToJoinInPlaceOfTheScore) {
     screen->Populate(Event("Rally"));
     EXPECT_FALSE(screen->factionIcon->activeSelf());
     EXPECT_TRUE(screen->mainScoreObject->activeSelf());
+}
+
+namespace {
+
+// The player's faction for one test; the empty record (no faction) comes back afterwards.
+struct FactionGuard {
+    std::shared_ptr<AllianceData> saved = AllianceManager::Instance().PlayerAlliance;
+    explicit FactionGuard(std::string name) {
+        auto mine = std::make_shared<AllianceData>();
+        mine->ID = "f-1";
+        mine->Name = std::move(name);
+        AllianceManager::Instance().PlayerAlliance = std::move(mine);
+    }
+    ~FactionGuard() { AllianceManager::Instance().PlayerAlliance = saved; }
+};
+
+} // namespace
+
+TEST_F(RBEDetails, AFactionMemberSeesTheirFactionsNameRankAndScore) {
+    Progress(R"([{"eventID": "Feud", "score": 40, "rank": 2}])");
+    manager().SaveRBEProgressionToPlayerPref("Feud");
+    {
+        FactionGuard faction("Iron Wolves");
+        screen->Populate(Event("Feud"));
+        EXPECT_EQ(screen->userOrFactionName->text(), "Iron Wolves");
+        EXPECT_FALSE(screen->joinFactionButtonObject->activeSelf());
+        EXPECT_TRUE(screen->mainScoreObject->activeSelf());
+        EXPECT_TRUE(screen->factionIcon->activeSelf());
+        EXPECT_EQ(screen->val_Rank->text(), OrvLocalization::GetOrdinalNumber(2));
+        EXPECT_EQ(screen->val_Score->text(), "40");
+        // An individual event still names the player, faction or not.
+        screen->Populate(Event("Rally"));
+        EXPECT_EQ(screen->userOrFactionName->text(), "Rook");
+    }
+    // A placeholder name is no faction: the join button again.
+    FactionGuard none(" ");
+    screen->Populate(Event("Feud"));
+    EXPECT_EQ(screen->userOrFactionName->text(), "");
+    EXPECT_TRUE(screen->joinFactionButtonObject->activeSelf());
+    EXPECT_FALSE(screen->mainScoreObject->activeSelf());
+}
+
+TEST_F(RBEDetails, TappingALeaderboardRowOpensThatPlayersMenu) {
+    std::vector<std::string> asked;
+    PlayerContextualMenu::getPlayerData = [&](const std::string& id, PlayerContextualMenu::Done) {
+        asked.push_back("player " + id);
+    };
+    PlayerContextualMenu::getAlliance = [&](const std::string& id, PlayerContextualMenu::Done) {
+        asked.push_back("faction " + id);
+    };
+    struct Restore {
+        ~Restore() {
+            PlayerContextualMenu::getPlayerData = nullptr;
+            PlayerContextualMenu::getAlliance = nullptr;
+        }
+    } restore;
+    Engine::GameObject* go = screen->lbTilePlayerPrefab->gameObject();
+    auto* row = go->GetComponent<RBELeaderboardTileScript>();
+    auto* button = go->GetComponent<Engine::Button>();
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(button, nullptr);
+    go->SetActive(true);
+    RBEEntry vella = Row("Vella", "u-2", 1, 10);
+    row->Populate(Event("Rally").get(), vella, false);
+    button->onClick.Invoke();
+    vella.UserId = "u-3";
+    vella.AllianceID = "f-9";
+    row->Populate(Event("Feud").get(), vella, false);
+    button->onClick.Invoke();
+    EXPECT_EQ(asked, (std::vector<std::string>{"player u-2", "faction f-9"}));
+}
+
+// No logo is packed with the app: a faction row fetches its faction's logo into its icon, and a
+// row without a symbol the default one.
+TEST_F(RBEDetails, AFactionRowFetchesItsFactionsLogoIntoItsIcon) {
+    TableRows::UnloadOnExit unload(AllianceLogoDataManager::Instance());
+    Reload(AllianceLogoDataManager::Instance(), R"([
+        {"Id": "L_quill", "Index": 0, "Name": "!!LOGO_QUILL", "Filename": "quill"},
+        {"Id": "L_crown", "Index": 1, "Name": "!!LOGO_CROWN", "Filename": "crown"}])");
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    Engine::LogCapture log; // each packed-picture lookup logs its miss
+    auto* row = screen->lbTileFactionPrefab->gameObject()->GetComponent<RBELeaderboardTileScript>();
+    ASSERT_NE(row, nullptr);
+    auto* image = row->factionIcon->GetComponent<Engine::Image>();
+    ASSERT_NE(image, nullptr);
+    RBEEntry wolves = Row("", "", 1, 10);
+    wolves.AllianceName = "Iron Wolves";
+    wolves.AllianceSymbol = "!!LOGO_CROWN";
+    row->Populate(Event("Feud").get(), wolves, false);
+    EXPECT_TRUE(row->factionIcon->activeSelf());
+    EXPECT_EQ(row->val_PrimaryName->text(), "Iron Wolves");
+    EXPECT_TRUE(resources->IsODLLoading("crown", image));
+    wolves.AllianceSymbol.clear();
+    row->Populate(Event("Feud").get(), wolves, false);
+    EXPECT_TRUE(resources->IsODLLoading("quill", image));
 }
 
 TEST_F(RBEDetails, OpeningTheEventClearsItsUnopenedBadge) {

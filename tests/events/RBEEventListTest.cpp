@@ -4,12 +4,16 @@
 
 #include <string>
 
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "content/bundles/ODLMiscDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "events/rbe/RBEEventDataManager.h"
@@ -153,4 +157,64 @@ TEST_F(RBEEventTile, TheCountdownReadsEndedOnceTheEventIsOver) {
     now = now.AddSeconds(5);
     world.StepSeconds(1.1f);
     EXPECT_EQ(tile->val_Timer->text(), OrvLocalization::Get("!!ENDED"));
+}
+
+// The popup's branding logo comes from the misc art table; a tile's banner is loaded when its
+// event names one; a tap asks for the progress and sounds the click.
+TEST_F(RBEEventTile, TheLogoTheBannerAndTheTapsSound) {
+    auto* resources = Engine::GameObject::Create("Resources")->AddComponent<OrvCore::OrvResourceManager>();
+    ASSERT_TRUE(OrvCore::OrvResourceManager::HasInstance());
+    struct Restore {
+        ~Restore() {
+            ODLMiscDataManager::Instance().Unload();
+            OrvCore::OrvSoundPlayer::ResetCounts();
+        }
+    } restore;
+    TableRows::Reload(ODLMiscDataManager::Instance(),
+                      R"([{"ID": "RBE_Logo", "ODLTexturePath": "Misc/RBE_Logo"}])");
+    const auto loading = [&](const Engine::Ref<Engine::Image>& image) {
+        const auto entry = resources->odlInProgress.find(image.Get());
+        return entry == resources->odlInProgress.end() ? std::string() : entry->second.spritePath;
+    };
+
+    RBEEventListController::RegisterTemplate();
+    Engine::GameObject* root = Engine::Instantiate(Engine::Resources::Load("UI/Popups/RBEEventList"));
+    auto* list = root->GetComponent<RBEEventListController>();
+    ASSERT_TRUE(list->brandingImage);
+    list->Setup();
+    EXPECT_EQ(loading(list->brandingImage), "UI/Misc/RBE_Logo");
+
+    tile->EventBannerImage.Reset(
+        Engine::GameObject::Create("Banner", tile->transform())->AddComponent<Engine::Image>());
+    tile->Populate(EventAt(0));
+    EXPECT_EQ(loading(tile->EventBannerImage), "") << "a row without a banner loads nothing";
+    EventAt(0)->EventHubBannerTexture = "UI/RBE/RBE_Rally_Banner";
+    tile->Populate(nullptr);
+    EXPECT_EQ(loading(tile->EventBannerImage), "UI/RBE/RBE_Rally_Banner");
+
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    tile->OnClickEventTile();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+    Engine::Object::DestroyImmediate(root);
+}
+
+// The embedded list fills from the records as they stand whether or not the fetch got through
+// (here it cannot be sent), and shows its no-events text only without an event.
+TEST_F(RBEEventTile, TheEmbeddedListFillsAfterItsFetchWhateverTheAnswer) {
+    auto* go = Engine::GameObject::Create("Nested");
+    auto* nested = go->AddComponent<RBEEventListNestedController>();
+    nested->scrollListContent.Reset(Engine::GameObject::Create("Content", go->transform()));
+    nested->noEventsText.Reset(Engine::GameObject::Create("NoEvents", go->transform()));
+    tile->gameObject()->SetActive(false);
+    nested->scrollListTilePrefab.Reset(tile);
+    nested->RefreshDataAndPopulate();
+    EXPECT_EQ(nested->mTiles.size(), 2u);
+    EXPECT_FALSE(nested->noEventsText->activeSelf());
+    EXPECT_TRUE(nested->GetEventTile("Feud"));
+    RBEManager::Instance().ParseRBEEvents(Engine::Json::Array());
+    nested->RefreshDataAndPopulate();
+    EXPECT_TRUE(nested->mTiles.empty());
+    EXPECT_TRUE(nested->noEventsText->activeSelf());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/RJUtils.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
@@ -22,8 +23,13 @@
 #include "events/rbe/RBEPointMethodGroupDataBonusManager.h"
 #include "events/rbe/RBESegmentDataManager.h"
 #include "navigation/BottomMenuController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
+#include "session/player/QFPlayerData.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -398,4 +404,99 @@ TEST_F(RBEProgress, AClaimAlwaysReplacesTheCallerKeptBefore) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(record->mAfterClaimCallback);
     EXPECT_EQ(lines, (std::vector<std::string>{"rbe claim Rally failed 0", "rbe claim Rally failed 0"}));
+}
+
+// The reported records: the first progress of an event tells every objective with something in
+// it and stores what it told; the same progress again tells nothing; a later one tells only the
+// objectives that grew, and never one the stored record does not hold.
+TEST_F(RBEProgress, OnlyObjectivesThatGrewSinceTheLastReportAreTold) {
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 20));
+    ListEvents();
+    const auto told = [&] {
+        std::vector<int> points;
+        for (const auto& event : analytics->TrackedEvents()) {
+            if (event.name == "rbe") {
+                points.push_back(int(event.parameters.at("objective_points").Number().value_or(-1)));
+            }
+        }
+        return points;
+    };
+    // As the progress handler does: the stored reports first, then the server's list.
+    const auto serverSays = [&](const char* list) {
+        manager().LoadReportedRBEProgressionFromPlayerPref();
+        manager().ParseRBEProgress(List(list), false);
+    };
+    // Win (one point per completion) was completed once; Five holds 3 of its 5 points.
+    serverSays(R"([{"eventID": "Rally", "event_points": {"Five": 3}, "event_completions": {"Win": 1}}])");
+    EXPECT_EQ(told(), (std::vector<int>{0, 3}));
+    ASSERT_TRUE(Engine::SettingsStore::HasKey(RBEManager::analyticsResportedRBEKey));
+    const std::string stored = Engine::SettingsStore::GetString(RBEManager::analyticsResportedRBEKey);
+    ASSERT_NE(manager().GetReportedRBEProgression("Rally"), nullptr);
+    EXPECT_EQ(manager().GetReportedRBEProgression("Rally")->EventProgression.Get("Five"), 3);
+
+    serverSays(R"([{"eventID": "Rally", "event_points": {"Five": 3}, "event_completions": {"Win": 1}}])");
+    EXPECT_EQ(told().size(), 2u) << "nothing changed: nothing told";
+    EXPECT_EQ(Engine::SettingsStore::GetString(RBEManager::analyticsResportedRBEKey), stored);
+
+    // Five grew; the bonus is new, and the stored record has no such objective to compare with.
+    serverSays(R"([{"eventID": "Rally", "event_points": {"Five": 4}, "event_completions": {"Win": 1},
+        "bonus_points": {"Bonus": 2}}])");
+    EXPECT_EQ(told(), (std::vector<int>{0, 3, 4}));
+    EXPECT_EQ(manager().GetReportedRBEProgression("Rally")->EventProgression.Get("Five"), 4);
+}
+
+// The device records belong to an account by its id, not by the player's name: another account
+// with the same name does not read them, and the same account keeps them whatever it is called.
+TEST_F(RBEProgress, TheRecordsFollowTheAccountIdNotThePlayersName) {
+    auto* client = Engine::GameObject::Create("Client");
+    client->AddComponent<SessionManager>()->session = std::make_unique<Session>();
+    SessionManager::Instance()->session->PlayerID = "p-17";
+    auto* holder = client->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    holder->SaveData.PlayerData->PlayerName = "Ann";
+    ListEvents();
+    const std::string end = std::to_string(OrvCore::RJUtils::EpochTime() + 3600);
+
+    // Written by another account also called Ann.
+    Engine::SettingsStore::SetString(RBEManager::presentedRBEKey,
+                                     R"([{"eventID": "Rally", "name": "Ann", "score": 999}])");
+    Engine::SettingsStore::SetString(RBEManager::shownRBEStackKey,
+                                     R"([{"UserName": "Ann", "eventID": "Rally", "eventEnd": ")" + end +
+                                         R"("}])");
+    manager().ParseRBEProgress(List(R"([{"eventID": "Rally", "score": 20}])"), false);
+    manager().LoadRBEProgressionFromPlayerPref();
+    EXPECT_EQ(manager().GetProgressScore("Rally"), 20);
+    EXPECT_EQ(manager().GetRBEStackCountForEvent("Rally"), -1) << "the other Ann's opened event";
+    const Engine::Json::Array saved =
+        List(Engine::SettingsStore::GetString(RBEManager::presentedRBEKey).c_str());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].as_object().at("name").as_string(), "p-17");
+
+    // Renamed: still this account's records.
+    holder->SaveData.PlayerData->PlayerName = "Annie";
+    manager().ShownEventUpdateRBEStack("Rally", end);
+    manager().ParseRBEProgress(List(R"([{"eventID": "Rally", "score": 40}])"), false);
+    manager().LoadRBEProgressionFromPlayerPref();
+    EXPECT_EQ(manager().GetProgressScore("Rally"), 20) << "what the player saw stays";
+    EXPECT_EQ(manager().GetRBEStackCountForEvent("Rally"), 0);
+}
+
+// Opening an event records it beside the events opened before, also when nothing has read the
+// stored list yet (details opened from a link before any badge was counted).
+TEST_F(RBEProgress, OpeningAnEventKeepsTheStoredOpenedEvents) {
+    ListEvents();
+    const std::string end = std::to_string(OrvCore::RJUtils::EpochTime() + 3600);
+    Engine::SettingsStore::SetString(RBEManager::shownRBEStackKey,
+                                     R"([{"eventID": "Rally", "eventEnd": ")" + end + R"("}])");
+    EXPECT_EQ(manager().GetRBEStackCountForEvent("Rally"), 0) << "opened before, stored";
+    RBEManager::Reset();
+    ListEvents();
+    manager().ShownEventUpdateRBEStack("Spring", end);
+    const Engine::Json::Array stored =
+        List(Engine::SettingsStore::GetString(RBEManager::shownRBEStackKey).c_str());
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].as_object().at("eventID").as_string(), "Rally");
+    EXPECT_EQ(stored[1].as_object().at("eventID").as_string(), "Spring");
 }

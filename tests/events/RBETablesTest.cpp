@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "city/jobs/LatentJobData.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/testing/World.h"
@@ -125,6 +126,25 @@ TEST_F(RBETables, PointMethodsReadTheirScoreCountAndCondition) {
     EXPECT_EQ(group->MethodEntries[1]->ID(), "Level");
     EXPECT_EQ(methods.GetData("Spend", true)->CompletionTypeDisplay1(),
               CurrencyDataManager::Instance().GetData("SoftCurrency", true)->CurrencyName());
+}
+
+// A crafting condition names the building job it asks for, by the job's own text; an id that is
+// no job reads as it stands.
+TEST_F(RBETables, ACraftingConditionShowsTheJobsName) {
+    auto& jobs = BuildingJobDataManager::Instance();
+    TableRows::UnloadOnExit unload(jobs);
+    Reload(jobs, R"([{"id": "Craft_Nitro_1", "t": "Craft", "g": "Craft_Nitro", "secs": 60,
+                      "dn": "!!CRAFT_NITRO_1"}])");
+    auto& methods = RBEPointMethodDataManager::Instance();
+    Reload(methods, R"([
+        {"PointType": "Craft", "CompletionCondition": "craftItem", "CompletionType1": "Craft_Nitro_1", "Score": "5"},
+        {"PointType": "CraftLost", "CompletionCondition": "craftItem", "CompletionType1": "Craft_Gone", "Score": "5"},
+        {"PointType": "Win", "CompletionCondition": "win", "CompletionType1": "Craft_Nitro_1", "Score": "5"}])");
+    EXPECT_EQ(methods.GetData("Craft", true)->CompletionTypeDisplay1(),
+              OrvCore::OrvLocalization::Get("!!CRAFT_NITRO_1"));
+    EXPECT_EQ(methods.GetData("CraftLost", true)->CompletionTypeDisplay1(), "Craft_Gone");
+    EXPECT_EQ(methods.GetData("Win", true)->CompletionTypeDisplay1(), "Craft_Nitro_1")
+        << "only a crafting condition";
 }
 
 TEST_F(RBETables, ConsecutiveRowsFormGroupsAndAReturningKeyIsNotFound) {

@@ -6,6 +6,8 @@
 #include "core/GameHost.h"
 #include "core/SceneFlowManager.h"
 #include "engine/objects/Find.h"
+#include "events/pvp/PVPMilestoneRewardsPanelLoader.h"
+#include "events/pvp/PVPScreens.h"
 #include "game/FrontEndLayouts.h"
 #include "teams/ResurrectionPopup.h"
 #include "ui/input/FullscreenBlocker.h"
@@ -36,6 +38,21 @@ TEST_F(FrontEndBuild, TheFrontEndPlacesItsBlockerAndPreloadsItsTemplatesUntilAMa
     EXPECT_FALSE(UIPrefabs::Paths.empty()) << "the names stay, loaded on demand";
     EXPECT_TRUE(UIPrefabs::Paths.contains(RPSPopupController::prefabName))
         << "the class wheel opens from more than the fight card";
+}
+
+// The milestone rewards panel is there to be asked for on the front end: its loader is placed in
+// the scene and makes the milestone screen under itself.
+TEST_F(FrontEndBuild, TheFrontEndHoldsTheMilestoneRewardsPanelLoader) {
+    FrontEndLayouts::BuildFrontEnd();
+    Frames(2);
+    PVPMilestoneRewardsPanelLoader* loader = PVPMilestoneRewardsPanelLoader::Instance();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_FALSE(loader->HasController()) << "made on demand only";
+    PVPMilestoneRewardController* panel = loader->GetController();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->transform()->parent(), loader->transform());
+    loader->DestroyController();
+    EXPECT_FALSE(loader->HasController());
 }
 
 } // namespace

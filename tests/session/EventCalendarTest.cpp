@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RJUtils.h"
 #include "engine/util/Json.h"
 #include "crew/calendar/EventCalendar.h"
 
@@ -77,6 +78,39 @@ TEST(EventCalendar, TheTimeLeftIsZeroBeforeTheStartAndAfterTheEnd) {
     } cases[] = {{0, 0}, {10, 60}, {10.9, 60}, {11, 59}, {69.5, 1}, {70, 0}, {500, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(e.GetRemainingTime(At(c.t)), c.left) << c.t;
+    }
+}
+
+// Without a time the time left is read on the server's clock: a device clock that runs behind
+// (or ahead of) the server's does not stretch (or cut) an event the server ends.
+TEST(EventCalendar, TheTimeLeftWithoutATimeFollowsTheServersClockNotTheDevices) {
+    struct Clocks {
+        Clocks() {
+            DateTime::SetUtcNowSource([] { return At(30); });
+            OrvCore::RJUtils::UpdateServerTime(At(50)); // the server is 20 s ahead
+        }
+        ~Clocks() {
+            DateTime::SetUtcNowSource({});
+            OrvCore::RJUtils::UpdateServerTime(DateTime::UtcNow());
+        }
+    } clocks;
+    const auto e = Ev("A", 10, 60);
+    EXPECT_EQ(e.GetRemainingTime(), 60 - (50 - 10)) << "not 60 - (30 - 10) on the device's clock";
+    EXPECT_EQ(e.GetRemainingTime(At(30)), 40) << "a given time is taken as it is";
+}
+
+TEST(EventCalendar, EventsOrderByStartThenTheShorterFirst) {
+    const struct {
+        EventCalendar::Event a, b;
+        int order;
+    } cases[] = {
+        {Ev("A", 10, 60), Ev("B", 20, 5), -1},
+        {Ev("A", 10, 60), Ev("B", 10, 30), 1},
+        {Ev("A", 10, 60), Ev("B", 10, 60), 0}, // the ids do not order
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a.CompareTo(c.b), c.order) << c.a.eventID << " / " << c.b.eventID;
+        EXPECT_EQ(c.b.CompareTo(c.a), -c.order) << c.b.eventID << " / " << c.a.eventID;
     }
 }
 

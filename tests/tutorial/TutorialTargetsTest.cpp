@@ -207,7 +207,7 @@ TEST_F(TutorialMissionTargets, MissionKeywordsFindTheTileAndItsActiveButtons) {
 
     // The achievements tab: its tile's rung is not reached, so its claim is no target.
     screen->OnClickTab_Achievements();
-    Frames(1);
+    world.StepSeconds(0.5f); // the missions' list fades out before the achievements' comes
     ASSERT_TRUE(TutorialController::GetMissionTile("Win_PVE"));
     EXPECT_TRUE(Targets("MissionClaim:Win_PVE").empty());
 }

@@ -368,28 +368,49 @@ void LimitedTimeLeagueList::SortLTE() {
     for (int i = 0; i < int(tiles.size()); ++i) {
         tiles[std::size_t(i)]->transform()->SetSiblingIndex(i);
     }
-    focusPositions.clear();
+    MeasureFocusPositions();
+}
+
+void LimitedTimeLeagueList::MeasureFocusPositions() {
+    tileFocusPositions.clear();
     for (const auto& tile : leagueTiles) {
         if (tile && tile->gameObject()->activeSelf()) {
-            focusPositions.emplace_back(tile.Get(), tile->transform()->localPosition().y);
+            tileFocusPositions.emplace_back(tile.Get(), tile->transform()->localPosition().y);
         }
     }
     for (const auto& tile : fcTiles) {
         if (tile && tile->gameObject()->activeSelf()) {
-            focusPositions.emplace_back(tile.Get(), tile->transform()->localPosition().y);
+            tileFocusPositions.emplace_back(tile.Get(), tile->transform()->localPosition().y);
         }
     }
     if (warGamesTile && warGamesTile->gameObject()->activeSelf()) {
-        focusPositions.emplace_back(warGamesTile.Get(), warGamesTile->transform()->localPosition().y);
+        tileFocusPositions.emplace_back(warGamesTile.Get(), warGamesTile->transform()->localPosition().y);
     }
 }
+
+namespace {
+// Whether a league tile stands for the league: its book's tile, or for a league without a book
+// the tile showing that league (an empty book id would match every book-less tile), or the tile
+// holding its chapter.
+bool ShowsLeague(const PVEEventTileScript& tile, const LeagueData& league) {
+    const LeagueData* shown = tile.TileLeague();
+    if (!shown) {
+        return false;
+    }
+    const bool sameBook = league.BookID.empty() ? shown == &league : shown->BookID == league.BookID;
+    return sameBook || tile.GetChapter(league.ID());
+}
+} // namespace
 
 PVEEventTileScript* LimitedTimeLeagueList::FindLeagueTile(const std::string& id) const {
     for (const auto& tile : leagueTiles) {
         if (!tile || !tile->TileLeague()) {
             continue;
         }
-        if (tile->TileLeague()->BookID == id || tile->GetChapter(id)) {
+        // A league without a book has no chapters: its tile is found by its own id.
+        const LeagueData* shown = tile->TileLeague();
+        const bool bookless = shown->BookID.empty() && !id.empty() && shown->ID() == id;
+        if (shown->BookID == id || bookless || tile->GetChapter(id)) {
             return tile.Get();
         }
     }
@@ -408,14 +429,14 @@ ModeSelectPVETile* LimitedTimeLeagueList::FocusTile() const {
         if (!tile || !tile->gameObject()->activeInHierarchy() || !tile->TileLeague()) {
             continue;
         }
-        if (tile->TileLeague()->BookID == FocusLeague->BookID || tile->GetChapter(FocusLeague->ID())) {
+        if (ShowsLeague(*tile, *FocusLeague)) {
             return tile.Get();
         }
     }
     return nullptr;
 }
 
-Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
+Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile, bool autoScroll) {
     if (!tile) {
         co_return;
     }
@@ -439,6 +460,10 @@ Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
     if (!target) {
         co_return;
     }
+    if (!autoScroll) {
+        doneScrolling = true;
+        co_return;
+    }
     float y = 0;
     if (league && league->activeRaceTile) {
         // In the list's space, as the tiles' own places are: the race tile's local place is only
@@ -447,7 +472,7 @@ Engine::Routine LimitedTimeLeagueList::FocusingOnTile(ModeSelectPVETile* tile) {
         y = scrollContent ? scrollContent->InverseTransformPoint(race->position()).y
                           : race->localPosition().y;
     } else {
-        for (const auto& [which, position] : focusPositions) {
+        for (const auto& [which, position] : tileFocusPositions) {
             if (which == tile) {
                 y = position;
             }

@@ -41,8 +41,8 @@ public:
     float autoScrollDuration = 0.5f;
     float focusTileNudgeAmt = 120;
     bool doneScrolling = true;
-    // Each shown tile's position in the list, measured at each sort.
-    std::vector<std::pair<const ModeSelectPVETile*, float>> focusPositions;
+    // Each tile's focus position, measured at each sort (MeasureFocusPositions).
+    std::vector<std::pair<const ModeSelectPVETile*, float>> tileFocusPositions;
 
     // The league tiles of the active limited-time event books (the first active league of each),
     // sorted, then the focus tile scrolled to; the number of tiles shown.
@@ -67,8 +67,10 @@ public:
     ModeSelectPVETile* FocusTile() const;
     // Focuses what the tile shows.
     void SetFocusTile(ModeSelectPVETile* tile);
-    Engine::Routine FocusingOnTile(ModeSelectPVETile* tile);
-    void OnClickTile(ModeSelectPVETile* tile);
+    // Expands the tile (collapsing the one focused before) and, with autoScroll, scrolls it into
+    // view. An owner may place the tile by a rule of its own.
+    virtual Engine::Routine FocusingOnTile(ModeSelectPVETile* tile, bool autoScroll = true);
+    virtual void OnClickTile(ModeSelectPVETile* tile);
     // Starts a tracked focus on the tile of that book or chapter id; false without one.
     bool CenteringPanel(const std::string& id);
     // The tile of a book id, else the chapter of a league id; null for none.
@@ -76,7 +78,7 @@ public:
     // The tile of a book id, or the tile holding a chapter of that league id; null for none.
     PVEEventTileScript* FindLeagueTile(const std::string& id) const;
     // Focuses the league's tile and enters its chapter.
-    Engine::Routine OpenPVE(LeagueData* league);
+    virtual Engine::Routine OpenPVE(LeagueData* league);
     bool IsPopulating() const { return tracker_.IsRunning(); }
     // Asks the feud manager for the feud's state while the feud feature is on; its answer fills
     // the feud tile.
@@ -120,7 +122,10 @@ protected:
     virtual Engine::Behaviour& ListOwner() = 0;
     PVEEventTileScript* TakeLeagueTile(std::size_t i);
     Engine::Routine PopulationRoutine();
-    Engine::Routine WaitForUI();
+    // Until the first league tile is shown (at once without league tiles).
+    virtual Engine::Routine WaitForUI();
+    // The focus positions of the tiles, after a sort: each shown tile's place in the list's space.
+    virtual void MeasureFocusPositions();
     Engine::Routine BookUnlockSequence(std::string bookId);
     Engine::Routine LeagueUnlockSequence(std::string leagueId);
     Engine::Routine LeagueDifficultyUnlockSequence(std::string leagueId, int difficulty);

@@ -375,8 +375,8 @@ void BoostJob::ProcessBoostUpdatedData(const Engine::Json::Value* data, std::opt
     }
     // The calendar is the events feature's own object; jobs only read it elsewhere.
     bool updated = false;
-    if (const EventCalendar* calendar = PlayerEventCalendar()) {
-        updated = const_cast<EventCalendar*>(calendar)->UpdateEvent(ev);
+    if (EventCalendar* calendar = MutablePlayerEventCalendar()) {
+        updated = calendar->UpdateEvent(ev);
     }
     if (isNew && *isNew == updated) {
         Engine::Debug::Log(std::string("calender event new or updated status is unexpected: ") +

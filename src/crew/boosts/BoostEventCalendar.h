@@ -20,6 +20,9 @@ class BoostData;
 
 // The player's event calendar, kept by the events feature; null until the features are up.
 const EventCalendar* PlayerEventCalendar();
+// The same calendar for the one writer outside the feature: the job houses put the boost events
+// their jobs report into it (UpdateEvent).
+EventCalendar* MutablePlayerEventCalendar();
 
 class BoostEventCalendar {
 public:

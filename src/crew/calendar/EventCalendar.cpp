@@ -76,7 +76,7 @@ int EventCalendar::Event::CompareTo(const Event& other) const {
     if (duration != other.duration) {
         return duration < other.duration ? -1 : 1;
     }
-    return uniqueID.compare(other.uniqueID) < 0 ? -1 : uniqueID == other.uniqueID ? 0 : 1;
+    return 0;
 }
 
 std::string EventCalendar::EventsTimeSlice::ToString() const {

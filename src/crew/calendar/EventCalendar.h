@@ -44,7 +44,7 @@ public:
         // Whole seconds left at `now` (the server clock when none): 0 before the start and after
         // the end.
         int GetRemainingTime(std::optional<Engine::DateTime> now = std::nullopt) const;
-        // By start, then duration, then unique id.
+        // By start, then duration (shorter first); events alike in both compare equal.
         int CompareTo(const Event& other) const;
     };
     using EventPtr = std::shared_ptr<const Event>;

@@ -3,7 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
+#include "core/ReaderErrors.h"
 #include "core/data/DataTables.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/TableInstance.h"
@@ -14,9 +16,9 @@
 #include "events/missions/MissionTileCell.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/tutorial/TutorialHooks.h"
-#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<MissionDataDataManager, MissionData>;
 template class OrvCore::DataManager<MissionDataDataManager, MissionData>;
@@ -76,8 +78,15 @@ void MissionData::Populate(const Engine::Json::Object* row) {
     if (const std::string cell = RowText(row, "Reward"); !cell.empty()) {
         Reward = OrvCore::DataTables::SplitList(cell, ',', false);
         for (const std::string& part : Reward) {
-            if (auto entry = MissionInfo::ParseReward(part)) {
-                Rewards.push_back(std::move(entry));
+            // The table's own reward form: a bare id is one of it. An amount that is no number
+            // makes no entry rather than stopping the table's load.
+            try {
+                if (auto entry = QuestData::CreateRewardEntry(part)) {
+                    Rewards.push_back(std::move(entry));
+                }
+            } catch (const OrvCore::FormatException&) {
+                Engine::Debug::LogWarning("db_Missions.json: the reward \"" + part + "\" of " + ID() +
+                                          " has no whole amount; it is left out");
             }
         }
     }
@@ -169,15 +178,11 @@ std::shared_ptr<MissionInfo> MissionInfo::GetMissionInfo(const std::string& id, 
 
 namespace {
 
-std::shared_ptr<RBEEventData> FindEvent(const RBEManager& rbe, const std::string& id) {
-    for (const RBEEventList* list : {&rbe.lastMissions, &rbe.lastAchievements, &rbe.lastFTUE_Achievements, &rbe.lastRBEEvents}) {
-        for (const auto& event : *list) {
-            if (event && event->ID() == id) {
-                return event;
-            }
-        }
-    }
-    return nullptr;
+// The event's row in the event table, held by no one: the cell lives only for the report.
+std::shared_ptr<RBEEventData> FindEvent(const std::string& id) {
+    RBEEventDataManager& table = RBEEventDataManager::Instance();
+    RBEEventData* row = table.IsLoaded() ? table.GetData(id, true) : nullptr;
+    return row ? std::shared_ptr<RBEEventData>(std::shared_ptr<RBEEventData>(), row) : nullptr;
 }
 
 std::shared_ptr<RBEUser> FindProgress(const RBEUserList& list, const std::string& id) {
@@ -199,7 +204,7 @@ void MissionManager::OnMissionCallback(bool success) {
     if (success) {
         const RBEManager& rbe = RBEManager::Instance();
         for (const std::string& id : bus->eventsWithProgress) {
-            std::shared_ptr<RBEEventData> event = FindEvent(rbe, id);
+            std::shared_ptr<RBEEventData> event = FindEvent(id);
             if (!event) {
                 continue;
             }

@@ -3,38 +3,46 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <utility>
 
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtils.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/missions/MissionDataDataManager.h"
 #include "events/missions/MissionTileController.h"
-#include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEUser.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/grabbags/GrabBagDataManager.h"
-#include "navigation/HomeHooks.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
+#include "session/tiles/SimRewardTileScript.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
-#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -285,6 +293,32 @@ std::vector<std::shared_ptr<RewardEntry>> MissionMainController::PresentedClaimA
     return merged;
 }
 
+SimRewardTileScript* MissionMainController::CreateRewardTile(Engine::Transform* root,
+                                                             const RewardRangeEntry& range,
+                                                             Engine::GameObject* tileTemplate) {
+    if (!root || !tileTemplate || !range.Entry) {
+        return nullptr;
+    }
+    Engine::GameObject* tile = ScenicExtensions::InstantiateAsChild(root->gameObject(), tileTemplate);
+    if (!tile) {
+        return nullptr;
+    }
+    tile->SetActive(true);
+    auto* script = tile->GetComponent<SimRewardTileScript>();
+    Engine::Transform* attach = script && script->rewardAttachNode    ? script->rewardAttachNode->transform()
+                                : tile->transform()->childCount() > 0 ? tile->transform()->GetChild(0)
+                                                                      : tile->transform();
+    if (ItemTileScript* item = ItemTileScript::CreateItemTile(attach)) {
+        item->SetNoRedirectFlag(true);
+        item->Populate(range.Entry, ItemNumberOrientation::RewardFrame);
+        if (range.min != range.max) {
+            const std::string x = "<size=66%><voffset=.25em>x</voffset></size>";
+            item->OverrideCountDisplay(x + std::to_string(range.min) + " - " + x + std::to_string(range.max));
+        }
+    }
+    return script;
+}
+
 std::string MissionMainController::AchievementsCounterText(const MissionCellList& achievements) {
     int claimed = 0;
     int total = 0;
@@ -298,17 +332,21 @@ std::string MissionMainController::AchievementsCounterText(const MissionCellList
 // ---- the screen -----------------------------------------------------------------------------------
 
 Engine::Routine MissionMainController::PushRoutine(InfoPtr info) {
-    TutorialHooks::ClearBattleCountForMissionTutorialTrigger();
     IsFTUEComplete = TutorialHooks::IsFTUEComplete();
+    SetClaimAllLabel(" ");
     UpdateMissionProgress_V2();
     std::optional<MissionTab> start;
     if (info && info->KeyExists(infoStartTab)) {
         start = info->TryGet<MissionTab>(infoStartTab);
     }
     currentMissionTab = DefaultTab(Missions, Achievements, start);
+    TutorialHooks::ClearBattleCountForMissionTutorialTrigger();
     // No match is being set up from here: the match context speaks for no particular mode.
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->StateData.SetMatchMode(MatchMode::ALL);
+    }
+    if (rewardImage) {
+        UIUtils::SetShown(rewardImage->gameObject(), false);
     }
     UIUtils::SetShown(timerRoot, false);
     ShowTab();
@@ -324,13 +362,24 @@ void MissionMainController::OnListsChanged() {
 }
 
 void MissionMainController::ManagedUpdate() {
+    if (TEST) {
+        // A developer's look at the collection without claiming: the first or the second tile.
+        TEST = false;
+        UpdateVisibleMissionTileControllers();
+        if (!tileCtrls.empty()) {
+            const std::size_t pick =
+                std::min<std::size_t>(tileCtrls.size() - 1, static_cast<std::size_t>(testPick_.Next(0, 2)));
+            StartCollectionSequence(tileCtrls[pick].Get(), InputLock::Scope());
+        }
+    }
     if (!listsChanged_) {
         return;
     }
     // A claim's presentation, a request the screen waits on and a tutorial pointing at a tile each
     // end in a refresh of their own or must keep their tiles; the lists are looked at after them.
     const auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
-    if (claimCo || InputLock::IsLocked() || (bus && bus->IsBlocked()) || TutorialHooks::IsAnyTutorialActive()) {
+    if (claimCo || refreshCo_ || InputLock::IsLocked() || (bus && bus->IsBlocked()) ||
+        TutorialHooks::IsAnyTutorialActive()) {
         return;
     }
     listsChanged_ = false;
@@ -376,7 +425,25 @@ std::string MissionMainController::ShownState() {
     return state;
 }
 
+void MissionMainController::SetBottomTitle() {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get("!!NAV_TITLE_ACTIVITIES"),
+                                                   true, true, false, false);
+    }
+}
+
+void MissionMainController::PostPush() {
+    UIScreen::PostPush();
+    Setup();
+    SetBottomTitle();
+}
+
 void MissionMainController::OnFocus() {
+    MissionManager& missions = MissionManager::Instance();
+    if (!missions.OnRewardUpdate.Contains(this, &MissionMainController::OnRewardUpdate)) {
+        missions.OnRewardUpdate.Subscribe(this, &MissionMainController::OnRewardUpdate);
+    }
+    Refresh();
     UIScreen::OnFocus();
     if (!IsFTUEComplete && TutorialHooks::IsFTUEComplete()) {
         IsFTUEComplete = true;
@@ -387,31 +454,57 @@ void MissionMainController::OnFocus() {
             }
         });
     }
+    SetBottomTitle();
 }
 
 bool MissionMainController::IsTopScreen() const {
     return UIManager::HasInstance() && UIManager::Instance()->TopScreen() == this;
 }
 
+UIScreen::InfoPtr MissionMainController::GetScreenInfo(const std::string& tabScreenPrefabName) {
+    throw std::logic_error("the missions screen's tabs open no tab screens (" + tabScreenPrefabName + ")");
+}
+
+bool MissionMainController::CanTabBeOpened(int tabIndex, const std::string&) {
+    MenuType menu = MenuType::None;
+    switch (tabIndex) {
+    case 0:
+        menu = MenuType::Missions;
+        break;
+    case 1:
+        menu = MenuType::Achievements;
+        break;
+    case 2:
+        menu = MenuType::RBEEvent;
+        break;
+    default:
+        return true;
+    }
+    if (BottomMenuController::IsMenuUnlocked(menu)) {
+        return true;
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->HandleLockedMenu(menu);
+    }
+    return false;
+}
+
 void MissionMainController::OnClickTab_Missions() {
+    if (!CanTabBeOpened(0)) {
+        return;
+    }
     currentMissionTab = MissionTab::Missions;
     RefreshTab();
 }
 void MissionMainController::OnClickTab_Achievements() {
-    if (!BottomMenuController::IsMenuUnlocked(MenuType::Achievements)) {
-        if (BottomMenuController::HasInstance()) {
-            BottomMenuController::Instance()->HandleLockedMenu(MenuType::Achievements);
-        }
+    if (!CanTabBeOpened(1)) {
         return;
     }
     currentMissionTab = MissionTab::Achievements;
     RefreshTab();
 }
 void MissionMainController::OnClickTab_RBE() {
-    if (!BottomMenuController::IsMenuUnlocked(MenuType::RBEEvent)) {
-        if (BottomMenuController::HasInstance()) {
-            BottomMenuController::Instance()->HandleLockedMenu(MenuType::RBEEvent);
-        }
+    if (!CanTabBeOpened(2)) {
         return;
     }
     currentMissionTab = MissionTab::RBEs;
@@ -436,7 +529,6 @@ void MissionMainController::OnTapTab(int index) {
 
 void MissionMainController::Refresh() {
     OnRewardUpdate(MissionManager::Instance().currentMissionInfo());
-    RefreshTab();
 }
 
 // ---- table-driven missions --------------------------------------------------------------------------
@@ -527,7 +619,69 @@ void MissionMainController::OnRewardUpdate(std::shared_ptr<MissionRewardInfo> e)
     if (!bag) {
         return;
     }
+    if (rewardImage && !bag->BagTextureStore.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        Engine::Ref<Engine::Image> image = rewardImage;
+        const int load = OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            bag->BagTextureStore, rewardImage.Get(), {},
+            [image](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
+                if (image && texture) {
+                    UIUtils::SetShown(image->gameObject(), true);
+                }
+            },
+            false, true, {}, 0.25f, true);
+        // Already showing that texture: no load runs, so nothing would call back.
+        if (load == 0) {
+            UIUtils::SetShown(rewardImage->gameObject(), true);
+        }
+    }
     UIUtils::SetText(rewardNameText, OrvCore::OrvLocalization::Get(bag->DisplayName));
+}
+
+void MissionMainController::OnClickClaimGrabBag() {
+    PushGrabBag();
+}
+
+void MissionMainController::OnClickClaimGrabBagInfo() {
+    PushGrabBag();
+}
+
+void MissionMainController::PushGrabBag() {
+    const std::shared_ptr<MissionRewardInfo>& track = MissionManager::Instance().currentMissionInfo();
+    GrabBagDataManager& bags = GrabBagDataManager::Instance();
+    GrabBagData* row = track && bags.IsLoaded() ? bags.GetData(track->RewardID, true) : nullptr;
+    if (!row || !UIManager::HasInstance()) {
+        return;
+    }
+    auto bag = std::make_shared<GrabBag>(nullptr, false);
+    bag->Populate(row->ID(), row, 1);
+    auto view = std::make_shared<GrabBagInfo>();
+    // Held as the bag waiting to be claimed: the popup's refresh replaces an available bag with the
+    // store's listing of it, which a mission's reward bag does not have.
+    view->SetUnclaimedGrabBag(std::move(bag));
+    view->generatedPools = view->GeneratePool(-1);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(GrabBagModalScript::infoGrabBagMode, GrabBagModalScript::GrabBagMode::MissionReward);
+    info->Add(GrabBagModalScript::infoGrabBagAutoClaim, false);
+    info->Add("grabbag_progress_description",
+              completionRewardText ? completionRewardText->text() : std::string());
+    info->Add(GrabBagModalScript::infoGrabBagRewardAvailable,
+              track->Progress >= static_cast<int>(progressCheckmarks.size()));
+    info->Add(GrabBagModalScript::infoGrabBagRewardProgress, track->Progress);
+    info->Add(GrabBagModalScript::infoGrabBag, std::move(view));
+    UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, std::move(info));
+    Engine::Journey::Log("missions reward bag " + row->ID());
+}
+
+void MissionMainController::UpdateVisibleMissionTileControllers() {
+    tileCtrls.clear();
+    for (MissionTileController* tile : gameObject()->GetComponentsInChildren<MissionTileController>(false)) {
+        tileCtrls.emplace_back(tile);
+    }
+}
+
+void MissionMainController::OnLostFocus() {
+    MissionManager::Instance().OnRewardUpdate.Unsubscribe(this, &MissionMainController::OnRewardUpdate);
+    UIScreen::OnLostFocus();
 }
 
 void MissionMainController::UpdateCompletionProgress(int progress) {
@@ -536,9 +690,13 @@ void MissionMainController::UpdateCompletionProgress(int progress) {
         UIUtils::SetShown(progressCheckmarks[i], static_cast<int>(i) < progress);
     }
     if (progress >= static_cast<int>(progressCheckmarks.size())) {
+        if (progressGroup && progressGroup->activeInHierarchy()) {
+            OrvCore::OrvSoundPlayer::PlayOneShot(CheckMarkSound);
+        }
         if (showClaimTween) {
             showClaimTween->Play();
         }
+        OrvCore::OrvSoundPlayer::PlayOneShot(CheckMarkSound);
     } else if (progressGroup && !progressGroup->activeInHierarchy() && hideClaimTween) {
         hideClaimTween->Play();
     }
@@ -553,6 +711,7 @@ Engine::Routine MissionMainController::PopRoutine() {
         }
     }
     tileCtrls.clear();
+    MissionManager::Instance().OnRewardUpdate.Unsubscribe(this, &MissionMainController::OnRewardUpdate);
     co_await UIScreen::PopRoutine();
 }
 
@@ -562,12 +721,37 @@ void MissionMainController::RefreshTab() {
         StopRoutine(claimCo);
     }
     claimCo = {};
-    ShowTab();
+    if (refreshCo_) {
+        StopRoutine(refreshCo_);
+    }
+    refreshCo_ = {};
+    if (!gameObject()->activeInHierarchy()) {
+        ShowTab();
+        return;
+    }
+    refreshCo_ = StartRoutine(RefreshTabCo(true), "RefreshTabCo");
 }
 
-Engine::Routine MissionMainController::RefreshTabCo() {
+Engine::Routine MissionMainController::RefreshTabCo(bool standalone) {
+    UITweenController* hide =
+        lastKnownMissionTab == MissionTab::RBEs ? hideRBEEventList.Get() : switchTabHideTween.Get();
+    if (hide) {
+        hide->Play();
+        while (hide && hide->AnyTweenPlaying()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    // Once hidden, the list of the tab being opened is the one shown (ShowTab); from the events
+    // tab to itself that keeps the events' list, where switching by the tab left behind would
+    // show the empty missions' list.
     ShowTab();
-    co_return;
+    if (UITweenController* show =
+            currentMissionTab == MissionTab::RBEs ? showRBEEventList.Get() : switchTabShowTween.Get()) {
+        show->Play();
+    }
+    if (standalone) {
+        refreshCo_ = {};
+    }
 }
 
 void MissionMainController::ShowTab() {
@@ -644,9 +828,13 @@ void MissionMainController::PopulateTiles(MissionCellList& list) {
             break;
         }
         tileObject->SetActive(true);
-        if (auto* tile = tileObject->GetComponent<MissionTileController>()) {
-            tile->Populate(cell);
-        }
+        PopulateMissionEntryTile(&cell, tileObject);
+    }
+}
+
+void MissionMainController::PopulateMissionEntryTile(const MissionTileCell* data, Engine::GameObject* go) {
+    if (auto* tile = data && go ? go->GetComponent<MissionTileController>() : nullptr) {
+        tile->Populate(*data);
     }
 }
 
@@ -654,8 +842,21 @@ int MissionMainController::TileCount() const {
     return listRoot ? listRoot->transform()->childCount() : 0;
 }
 
+void MissionMainController::SetClaimAllLabel(const std::string& text) {
+    if (Engine::TextLabel* label =
+            claimAllButton ? claimAllButton->gameObject()->GetComponentInChildren<Engine::TextLabel>(true)
+                           : nullptr) {
+        label->SetText(text);
+    }
+}
+
 void MissionMainController::UpdateClaimbutton(const MissionCellList& list) {
-    UIUtils::SetShown(claimAllButtonHolder, GetClaimableCount(list) >= 1);
+    if (GetClaimableCount(list) < 1) {
+        UIUtils::SetShown(claimAllButtonHolder, false);
+        return;
+    }
+    UIUtils::SetShown(claimAllButtonHolder, true);
+    SetClaimAllLabel(OrvCore::OrvLocalization::Get("!!MAIL_CLAIM_ALL"));
 }
 
 void MissionMainController::UpdateResetTimer() {
@@ -710,17 +911,27 @@ void MissionMainController::StartCollectionSequence(MissionTileController* tile,
 
 Engine::Routine MissionMainController::CollectionSequence(Engine::Ref<MissionTileController> tile,
                                                           InputLock::Scope hold) {
+    if (tile && tile->claimRewardsTween) {
+        tile->claimRewardsTween->Play();
+    }
     co_await Engine::WaitForSeconds{0.1f};
-    if (tile) {
-        for (const auto& holder : tile->RewardHolders) {
-            if (holder && holder->activeInHierarchy()) {
-                co_await Engine::WaitForSeconds{0.2f};
-            }
+    // Each shown reward leaves in turn; a hidden holder has nothing to play and is not waited for.
+    for (std::size_t i = 0; tile && i < tile->RewardHolders.size(); ++i) {
+        const auto& holder = tile->RewardHolders[i];
+        if (!holder || !holder->activeInHierarchy()) {
+            continue;
         }
+        if (i < tile->claimRewardItemsTweens.size() && tile->claimRewardItemsTweens[i]) {
+            tile->claimRewardItemsTweens[i]->Play();
+        }
+        co_await Engine::WaitForSeconds{0.2f};
     }
     co_await Engine::WaitForSeconds{0.2f};
+    if (tile && tile->hasCell) {
+        tile->Populate(tile->Cell);
+    }
+    co_await RefreshTabCo();
     claimCo = {};
-    ShowTab();
     hold.Release();
 }
 
@@ -730,6 +941,7 @@ void MissionMainController::OnClickClaimAll() {
     rbe.UpdateCapacityCurrencyTrackers();
     const RBEEventType type =
         currentMissionTab == MissionTab::Missions ? RBEEventType::Mission : RBEEventType::Achievement;
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     UIUtils::SetShown(claimAllButtonHolder, false);
     UIUtils::SetShown(claimAllRewardsGroup, false);
     UIUtils::SetShown(claimingLabel, true);
@@ -765,26 +977,24 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
     UIUtils::DestroyChildren(claimAllRewardLayoutGrid);
     const auto rewards = PresentedClaimAllRewards(RBEManager::Instance().GetLastClaimAllRewards());
     co_await Engine::WaitForSecondsRealtime{initialPresentationWait};
-    // Each tile comes in hidden, then they are revealed one after another.
-    std::vector<std::pair<Engine::Ref<ItemTileScript>, std::shared_ptr<RewardEntry>>> tiles;
+    // Each tile comes in small, then they are revealed one after another.
+    std::vector<Engine::Ref<SimRewardTileScript>> tiles;
     for (const auto& reward : rewards) {
         if (claimAllRewardLayoutGrid) {
-            if (ItemTileScript* tile = ItemTileScript::CreateItemTile(claimAllRewardLayoutGrid->transform())) {
-                UIUtils::SetShown(tile->mainRoot, false);
-                tiles.emplace_back(tile, reward);
+            if (SimRewardTileScript* tile =
+                    CreateRewardTile(claimAllRewardLayoutGrid->transform(), RewardRangeEntry(reward, 1, 1),
+                                     claimAllRewardTemplate.Get())) {
+                if (tile->preRevealTween) {
+                    tile->preRevealTween->Play();
+                }
+                tiles.emplace_back(tile);
             }
         }
         co_await Engine::WaitForSeconds{0.25f};
     }
-    for (const auto& [tile, reward] : tiles) {
-        if (!tile) {
-            continue;
-        }
-        // Filled once shown, so that its icon loads; the reveal fades it in.
-        UIUtils::SetShown(tile->mainRoot, true);
-        tile->Populate(reward, ItemNumberOrientation::RewardFrame);
-        if (tile->RevealRewardFrameTween) {
-            tile->RevealRewardFrameTween->Play();
+    for (const auto& tile : tiles) {
+        if (tile && tile->revealTween) {
+            tile->revealTween->Play();
         }
         co_await Engine::WaitForSeconds{0.3f};
     }
@@ -795,10 +1005,9 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
         co_await Engine::WaitForSecondsRealtime{0.2f};
     }
     co_await Engine::WaitForSeconds{presentationWait};
-    if (hideClaimAllTween) {
-        hideClaimAllTween->Play();
-    }
-    UIUtils::SetShown(claimAllRewardsGroup, false);
+    // The panel goes once faded out, so that it takes no taps meanwhile invisible.
+    Engine::Ref<Engine::GameObject> panel = claimAllRewardsGroup;
+    UITweenController::PlayThen(hideClaimAllTween.Get(), this, [panel] { UIUtils::SetShown(panel, false); });
     if (currentMissionTab == MissionTab::Missions || currentMissionTab == MissionTab::Achievements) {
         for (const MissionTileCell& cell : currentMissionTab == MissionTab::Missions ? Missions : Achievements) {
             if (cell.claimable) {
@@ -807,8 +1016,8 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
         }
     }
     co_await Engine::WaitForSecondsRealtime{0.1f};
+    co_await RefreshTabCo();
     claimCo = {};
-    ShowTab();
     hold.Release();
 }
 

@@ -17,14 +17,18 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Random.h"
 #include "events/missions/MissionTileCell.h"
 #include "events/rbe/RBEManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/screens/UITabManager.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
+class Image;
 class TextLabel;
 } // namespace Engine
 
@@ -33,10 +37,12 @@ class MissionRewardInfo;
 class MissionTileController;
 class RBEEventListNestedController;
 class RewardEntry;
+class RewardRangeEntry;
+class SimRewardTileScript;
 class StackBubbleSpawner;
 class UITweenController;
 
-class MissionMainController : public UIScreen {
+class MissionMainController : public UIScreen, public IUITabController {
 public:
     enum class MissionTab { Missions = 0, Achievements = 1, RBEs = 2, None = 3 };
 
@@ -69,6 +75,10 @@ public:
     // "PlayerRankXP" last.
     static std::vector<std::shared_ptr<RewardEntry>> PresentedClaimAllRewards(
         const std::vector<std::shared_ptr<RewardEntry>>& rewards);
+    // A presented reward: the template under root with an item tile of the reward on its attach
+    // node (the first child without one), the tap leading nowhere; a range shows both ends.
+    static SimRewardTileScript* CreateRewardTile(Engine::Transform* root, const RewardRangeEntry& range,
+                                                 Engine::GameObject* tileTemplate);
     // "claimed / total" rungs of the achievements.
     static std::string AchievementsCounterText(const MissionCellList& achievements);
 
@@ -90,13 +100,26 @@ public:
     // The badges of the three tabs, in tab order.
     std::array<Engine::Ref<StackBubbleSpawner>, 3> tabBadges;
     Engine::Ref<UITweenController> showClaimAllTween, hideClaimAllTween;
+    // One presented reward of a claim-all (carrying a SimRewardTileScript).
+    Engine::Ref<Engine::GameObject> claimAllRewardTemplate;
+    // A tab refresh hides the shown list (the events' or the missions'), then shows the new one.
+    Engine::Ref<UITweenController> switchTabHideTween, switchTabShowTween, hideRBEEventList, showRBEEventList;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    // The bottom menu's title over the screen, after the push and at each focus.
+    void PostPush() override;
     void OnFocus() override;
     // Lists that changed while the screen is open are shown once nothing is presenting or waiting.
     void ManagedUpdate() override;
 
+    // The tabs: each opens while its menu is open (missions, achievements, events), else the
+    // bottom menu explains the lock; they have no tab screens of their own.
+    UIScreen::InfoPtr GetScreenInfo(const std::string& tabScreenPrefabName) override;
+    bool CanTabBeOpened(int tabIndex, const std::string& tabScreenPrefabName = {}) override;
+    bool CanTabBeClosed(int, const std::string&) override { return true; }
+    void OnTabChangeStart() override {}
+    void OnTabChanged() override {}
     void OnClickTab_Missions();
     void OnClickTab_Achievements();
     void OnClickTab_RBE();
@@ -115,6 +138,9 @@ public:
     // the first-time achievements when empty; none with scrollOnly or without such a tile.
     Engine::GameObject* GetTrainingMissionShowMeObject(const std::string& rbeId, bool scrollOnly);
     MissionTileController* GetMissionTileByID(const std::string& rbeId) const;
+    // Fills one list tile from its cell: the list's tile filler (the screen's column stands in for
+    // a recycling scroller, so every cell gets its own tile).
+    static void PopulateMissionEntryTile(const MissionTileCell* data, Engine::GameObject* go);
     void OnTapTab(int index);
     void Refresh();
     // Stops the running presentation (which lets go of its hold) and refreshes the shown tab.
@@ -132,6 +158,9 @@ public:
     Engine::Ref<Engine::GameObject> missionListGrid, missionTilePrefab, progressGroup;
     std::vector<Engine::Ref<Engine::GameObject>> progressCheckmarks;
     Engine::Ref<Engine::TextLabel> completionRewardText, rewardNameText;
+    std::shared_ptr<Engine::AudioClip> clickSound, CheckMarkSound;
+    // The completion reward's bag picture, shown once its store texture has loaded.
+    Engine::Ref<Engine::Image> rewardImage;
     Engine::Ref<UITweenController> showClaimTween, hideClaimTween;
     // Brings the tiles to the list: tiles of missions no longer listed go, listed ones are filled
     // again in place, new ones are added at their position.
@@ -144,10 +173,18 @@ public:
     void OnRewardUpdate(std::shared_ptr<MissionRewardInfo> e);
     // Checkmarks below progress are on; all on plays the claim tween.
     void UpdateCompletionProgress(int progress);
+    // Both open the completion reward's bag in the grab-bag popup as a mission reward, not opened
+    // by itself; nothing without a track.
+    void OnClickClaimGrabBag();
+    void OnClickClaimGrabBagInfo();
+    // Development switch: the next frame plays the collection on one of the first two tiles.
+    bool TEST = false;
+    void OnLostFocus() override;
     Engine::Routine PopRoutine() override;
 
 private:
-    Engine::Routine RefreshTabCo();
+    // standalone: started by RefreshTab (not run inside a presentation), which it tells when done.
+    Engine::Routine RefreshTabCo(bool standalone = false);
     Engine::Routine MissionResetTimerCoroutine();
     Engine::Routine CollectionSequence(Engine::Ref<MissionTileController> tile, InputLock::Scope hold);
     Engine::Routine OnClaimAllSucceed(InputLock::Scope hold);
@@ -161,7 +198,14 @@ private:
     void OnListsChanged();
     // What the shown tab draws from the lists, to tell whether new lists change it.
     std::string ShownState();
+    void PushGrabBag();
+    void SetBottomTitle();
+    void SetClaimAllLabel(const std::string& text);
+    void UpdateVisibleMissionTileControllers();
 
+    Engine::RoutineHandle refreshCo_;
+    // The development switch's own draw, so that it takes nothing from the game's generator.
+    Engine::RandomStream testPick_{1};
     bool listsChanged_ = false;
     std::string shownState_;
 };

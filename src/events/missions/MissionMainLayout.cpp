@@ -4,6 +4,8 @@
 // controls.
 #include <string>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -16,8 +18,10 @@
 #include "events/missions/MissionMainController.h"
 #include "events/missions/MissionTileController.h"
 #include "events/rbe/RBEEventListController.h"
+#include "session/tiles/SimRewardTileScript.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -34,6 +38,8 @@ using Tile = MissionTileController;
     Register<Screen>("OnClickTab_RBE", &Screen::OnClickTab_RBE);
     Register<Screen>("OnClickInfo", &Screen::OnClickInfo);
     Register<Screen>("OnClickClaimAll", &Screen::OnClickClaimAll);
+    Register<Screen>("OnClickClaimGrabBag", &Screen::OnClickClaimGrabBag);
+    Register<Screen>("OnClickClaimGrabBagInfo", &Screen::OnClickClaimGrabBagInfo);
     Register<Tile>("OnClickClaim", &Tile::OnClickClaim);
     Register<Tile>("OnClickShowMe", &Tile::OnClickShowMe);
     Register<Tile>("OnClickGo", &Tile::OnClickGo);
@@ -46,6 +52,28 @@ Engine::GameObject* Holder(const char* name, Engine::Transform* parent, Engine::
     KeyButton("Button", holder->transform(), {0, 0}, {200, 80}, key, tile, method);
     holder->SetActive(false);
     return holder;
+}
+
+// A scale of part between two sizes, played by the group it returns (no input lock).
+UITweenController* RevealScale(Engine::GameObject* part, Engine::Transform* holderParent,
+                               const std::string& name, float from, float to, float duration) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenScale>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->duration = duration;
+    tween->from = Engine::Vector3(from, from, 1);
+    tween->to = Engine::Vector3(to, to, 1);
+    holder->SetActive(true);
+    return controller;
+}
+
+// The Claim control shrinking away.
+UITweenController* ShrinkAway(Engine::GameObject* part, Engine::Transform* holderParent,
+                              const std::string& name, float duration) {
+    return RevealScale(part, holderParent, name, 1.0f, 0.0f, duration);
 }
 
 Engine::GameObject* BuildTile(Engine::Transform* parent) {
@@ -76,8 +104,20 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
         tile->RewardHoldersAttachPoints.emplace_back(attach);
     }
     tile->ClaimButtonHolder.Reset(Holder("Claim", t, {370, -40}, "!!BUTTON_CLAIM", tile, "OnClickClaim"));
+    // The claimed rung's presentation: the Claim control shrinks away (the claimed state puts its
+    // scale back), then each reward icon fades out (a new fill puts its alpha back).
+    tile->claimRewardsTween.Reset(
+        ShrinkAway(tile->ClaimButtonHolder->transform()->GetChild(0)->gameObject(), t, "ClaimRewards", 0.1f));
+    for (std::size_t i = 0; i < tile->RewardHoldersAttachPoints.size(); ++i) {
+        tile->claimRewardItemsTweens.emplace_back(Fade(tile->RewardHoldersAttachPoints[i].Get(), t,
+                                                       "ClaimRewardItem" + std::to_string(i + 1), false, 0.2f,
+                                                       false));
+    }
     tile->ShowMeButtonHolder.Reset(Holder("ShowMe", t, {370, -40}, "!!MISSION_SHOW_ME", tile, "OnClickShowMe"));
     tile->GoButtonHolder.Reset(Holder("Go", t, {370, -40}, "!!MISSION_GO", tile, "OnClickGo"));
+    tile->ClaimSound = Engine::AudioClip::Named("UI_PostRace_RewardItem");
+    tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    tile->InventorySound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     Engine::GameObject* newLabel = Box("New", t, {-440, 60}, {80, 36});
     KeyLabel(newLabel, "!!NEW", 22);
     newLabel->SetActive(false);
@@ -89,6 +129,8 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* root = ScreenRoot("MissionMain", 20);
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<Screen>();
+    screen->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    screen->CheckMarkSound = Engine::AudioClip::Named("SFX_Feud_Checkmark");
     Engine::Transform* top = root->transform();
     const Engine::Button* tabs[] = {
         KeyButton("TabMissions", top, {-340, 500}, {320, 90}, "!!MISSION_TYPE_MISSIONS", screen, "OnClickTab_Missions"),
@@ -138,6 +180,10 @@ Engine::GameObject* BuildScreen() {
     events->SetActive(false);
     screen->RBEScrollerRoot.Reset(events);
     screen->rbeEventListNestedController.Reset(nested);
+    screen->switchTabHideTween.Reset(Fade(list, top, "SwitchTabHide", false, 0.15f, false));
+    screen->switchTabShowTween.Reset(Fade(list, top, "SwitchTabShow", true, 0.15f, false));
+    screen->hideRBEEventList.Reset(Fade(events, top, "HideEvents", false, 0.15f, false));
+    screen->showRBEEventList.Reset(Fade(events, top, "ShowEvents", true, 0.15f, false));
     Engine::GameObject* tile = BuildTile(top);
     tile->SetActive(false);
     screen->tilePrefab.Reset(tile);
@@ -157,6 +203,13 @@ Engine::GameObject* BuildScreen() {
         mark->SetActive(false);
         screen->progressCheckmarks.emplace_back(mark);
     }
+    // The reward bag's picture opens the bag's popup; the info control beside it does the same.
+    Engine::GameObject* bagPicture = Box("RewardImage", track->transform(), {390, -35}, {70, 70});
+    screen->rewardImage.Reset(Paint(bagPicture, Engine::Color(1, 1, 1)));
+    bagPicture->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickClaimGrabBag");
+    bagPicture->SetActive(false);
+    Engine::Button* bagInfo = MakeButton("RewardInfo", track->transform(), {465, -35}, {40, 40}, "i");
+    bagInfo->onClick.AddPersistentListener(screen, "OnClickClaimGrabBagInfo");
     track->SetActive(false);
     screen->progressGroup.Reset(track);
 
@@ -184,6 +237,16 @@ Engine::GameObject* BuildScreen() {
     group->SetActive(false);
     screen->claimAllRewardsGroup.Reset(group);
     screen->claimAllRewardLayoutGrid.Reset(group);
+    // One presented reward: it comes in at 60% and grows to full size as it is revealed.
+    Engine::GameObject* reward = Box("ClaimAllReward", top, {0, 0}, {160, 160});
+    auto* rewardScript = reward->AddComponent<SimRewardTileScript>();
+    Engine::GameObject* rewardNode = Box("Item", reward->transform(), {0, 0}, {160, 160});
+    rewardScript->rewardAttachNode.Reset(rewardNode);
+    rewardScript->preRevealTween.Reset(
+        RevealScale(rewardNode, reward->transform(), "PreReveal", 1.0f, 0.6f, 0.01f));
+    rewardScript->revealTween.Reset(RevealScale(rewardNode, reward->transform(), "Reveal", 0.6f, 1.0f, 0.2f));
+    reward->SetActive(false);
+    screen->claimAllRewardTemplate.Reset(reward);
     screen->showClaimAllTween.Reset(Fade(group, top, "ShowClaimAll", true, 0.2f, false));
     screen->hideClaimAllTween.Reset(Fade(group, top, "HideClaimAll", false, 0.2f, false));
     return root;

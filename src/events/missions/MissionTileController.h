@@ -25,6 +25,7 @@ class RectTransform;
 
 class CurrencyData;
 class MissionInfo;
+class UITweenController;
 class ItemTileScript;
 class PosterData;
 class RewardEntry;
@@ -53,6 +54,10 @@ public:
         descTextColor{1, 1, 1, 1}, fadedDescTextColor{0.6f, 0.6f, 0.6f, 1};
     float PrizeScale1Prize = 0.45f, PrizeScale2Prize = 0.4f, PrizeScale3Prize = 0.35f;
     std::shared_ptr<Engine::AudioClip> ClaimSound, clickSound, InventorySound;
+    // Played by the screen's collection sequence: the claim's own, then one per reward holder
+    // (same index).
+    Engine::Ref<UITweenController> claimRewardsTween;
+    std::vector<Engine::Ref<UITweenController>> claimRewardItemsTweens;
     MissionTileState m_CurrState = MissionTileState::PROGRESS;
     MissionTileCell Cell;
     bool hasCell = false;

@@ -7,6 +7,9 @@
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/EventsHubController.h"
@@ -135,8 +138,10 @@ Engine::GameObject* BuildWorldTab() {
     locked->SetActive(false);
     tab->LockedOverlayObj.Reset(locked);
 
-    Engine::Transform* pve =
-        Tile("CampaignTile", root->transform(), 140, "!!PLAYHUB_CAMPAIGN", tab, "OnClickPVE", &art)->transform();
+    Engine::Button* campaign =
+        Tile("CampaignTile", root->transform(), 140, "!!PLAYHUB_CAMPAIGN", tab, "OnClickPVE", &art);
+    Engine::Transform* pve = campaign->transform();
+    tab->PVEMainButton.Reset(campaign);
     tab->PVETileImage.Reset(art);
     tab->CompRateRoadStarsText.Reset(BlankText("Progress", pve, {250, -120}, {300, 60}, 30));
 
@@ -164,6 +169,28 @@ Engine::GameObject* BuildEventsTab() {
     auto* tab = root->AddComponent<PlayEventsTabScreen>();
     Engine::GameObject* list = Box("List", root->transform(), {0, 400}, {1000, 600});
     ModeSelectPVELayout::BuildLeagueList(*tab, list->transform(), root->transform());
+    // The tiles stack down from the window's top, the content growing with them; the window
+    // scrolls it, never past its ends.
+    auto* content = Engine::AsRectTransform(tab->scrollContent.Get());
+    content->SetAnchorMin({0.5f, 1.0f});
+    content->SetAnchorMax({0.5f, 1.0f});
+    content->SetPivot({0.5f, 1.0f});
+    content->SetAnchoredPosition({0, 0});
+    auto* column = content->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetSpacing(10);
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandWidth(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetChildAlignment(Engine::TextAnchor::UpperCenter);
+    content->gameObject()->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = list->AddComponent<Engine::ScrollRect>();
+    scroll->SetViewport(list->GetComponent<Engine::RectTransform>());
+    scroll->SetContent(content);
+    scroll->horizontal = false;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    tab->scrollRect.Reset(scroll);
     return root;
 }
 

@@ -99,7 +99,25 @@ void PlayWorldTabScreen::PopulatePVP(bool serverRefresh) {
     LoadArt("UI/PVPLeague/Event_Tile_PVP_1", PvPTournamentArt.Get());
     if (serverRefresh) {
         StartRoutine(RefreshPVP(), "RefreshPVP");
+        // The badge follows the PVP count for as long as the tab is open.
+        if (!pvpBadgeToken_) {
+            Engine::Ref<PlayWorldTabScreen> self(this);
+            pvpBadgeToken_ =
+                StackCountManager::Instance().SubscribeToChanged(StackCountType::Stack_PVP, [self](int) {
+                    if (self) {
+                        self->SetPVPBadge();
+                    }
+                });
+        }
     }
+}
+
+void PlayWorldTabScreen::OnDestroy() {
+    if (pvpBadgeToken_ && StackCountManager::HasInstance()) {
+        StackCountManager::Instance().UnsubscribeFromChanged(StackCountType::Stack_PVP, pvpBadgeToken_);
+    }
+    pvpBadgeToken_ = 0;
+    UITabScreen::OnDestroy();
 }
 
 Engine::Routine PlayWorldTabScreen::RefreshPVP() {
@@ -154,6 +172,11 @@ Engine::Routine PlayWorldTabScreen::RefreshPVP() {
 }
 
 void PlayWorldTabScreen::PopulatePVE() {
+    // The first meta tutorial leads the player elsewhere: the campaign tile takes no tap meanwhile.
+    if (PVEMainButton && TutorialHooks::IsBlockActive("Meta1")) {
+        Engine::Object::DestroyImmediate(PVEMainButton.Get());
+        PVEMainButton.Reset(nullptr);
+    }
     const LeagueData* league = mQuickNavQuest ? mQuickNavQuest->League() : nullptr;
     LoadArt(league && !league->BookTexture.empty() ? league->BookTexture : std::string("UI/EventLogos/Event_Tile_PVE_1"),
             PVETileImage.Get());

@@ -5,9 +5,11 @@
 #pragma once
 #include <vector>
 
+#include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/UITabScreen.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -29,6 +31,7 @@ public:
     Engine::Ref<Engine::TextLabel> NotorietyAmountText;
     Engine::Ref<Engine::GameObject> LockedOverlayObj;
     Engine::Ref<Engine::Image> PVETileImage;
+    Engine::Ref<Engine::Button> PVEMainButton;
     Engine::Ref<Engine::TextLabel> CompRateRoadStarsText;
     Engine::Ref<Engine::Image> SurvivorTileImage;
     Engine::Ref<Engine::TextLabel> val_SurvivorTitle, val_SurvivorSubtitle, val_SurvivorStarCount;
@@ -56,7 +59,11 @@ public:
     void PopulatePVE();
     void SetSurvivorStoriesProgression();
 
+protected:
+    void OnDestroy() override;
+
 private:
     Engine::Routine RefreshPVP();
     void SetPVPBadge();
+    Engine::SubscriptionToken pvpBadgeToken_ = 0;
 };

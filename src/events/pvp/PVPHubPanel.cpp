@@ -286,7 +286,9 @@ void PVPBattleLogTileScript::ShowOpponentCharacter() {
         card->TileMode = WrestlerTileMode::PVPBattleLog;
         card->Populate(item, false);
         UIUtils::SetShown(card->nameShardGroup, false);
-    } else if (auto* small = tile->GetComponent<PVPBattleLogTileCharacterTileScript>()) {
+    }
+    // The small tile inside the card adds the class-coloured frame and the power.
+    for (auto* small : tile->GetComponentsInChildren<PVPBattleLogTileCharacterTileScript>(true)) {
         small->Populate(item);
     }
 }

@@ -63,6 +63,7 @@ using namespace ScreenLayout;
     Register<PVPLeaderboardController>("OnClickFeudMembers", &PVPLeaderboardController::OnClickFeudMembers);
     Register<PVPBattleLogController>("OnClickOffTab", &PVPBattleLogController::OnClickOffTab);
     Register<PVPBattleLogController>("OnClickDefTab", &PVPBattleLogController::OnClickDefTab);
+    Register<PVPBattleLogController>("OnClickBack", &PVPBattleLogController::OnClickBack);
     return true;
 }();
 
@@ -136,6 +137,11 @@ Engine::GameObject* BuildOpponentCard(Engine::Transform* parent) {
     Engine::GameObject* root = Box("OppCharacterTile", parent, {0, 0}, {90, 100});
     auto* card = root->AddComponent<WrestlerTileScript>();
     Engine::Transform* t = root->transform();
+    // The small tile under the card: the frame in the class colour and the power, over the card's
+    // own portrait and icons.
+    Engine::GameObject* frame = Box("Frame", t, {0, 0}, {90, 100});
+    auto* small = frame->AddComponent<PVPBattleLogTileCharacterTileScript>();
+    small->CharacaterFrame.Reset(Paint(frame, Engine::Color(0.25f, 0.27f, 0.35f)));
     card->ClassColorize.emplace_back(Paint(Box("ClassBand", t, {0, 45}, {90, 10}), Engine::Color::white()));
     card->WrestlerPortrait.Reset(Paint(Box("Portrait", t, {0, -5}, {80, 80}), Engine::Color::white()));
     card->WrestlerPortrait->SetEnabled(false);
@@ -143,6 +149,10 @@ Engine::GameObject* BuildOpponentCard(Engine::Transform* parent) {
     card->classIcon->SetEnabled(false);
     card->img_TierIcon.Reset(Paint(Box("Tier", t, {30, 25}, {28, 24}), Engine::Color::white()));
     card->img_TierIcon->SetEnabled(false);
+    small->CharacaterPortrait = card->WrestlerPortrait;
+    small->img_ClassIcon = card->classIcon;
+    small->img_TierIcon = card->img_TierIcon;
+    small->Val_Power.Reset(Text("Power", t, {0, -38}, {80, 22}, 18));
     Engine::GameObject* nameShards = Box("NameShards", t, {0, -40}, {90, 20});
     card->nameShardGroup.Reset(nameShards);
     card->val_Name.Reset(Label(nameShards, "", 16));
@@ -174,8 +184,10 @@ PVPBattleLogTileScript* BuildLogRow(Engine::Transform* parent) {
     row->UserRankPoint.Reset(Text("MyElo", t, {120, -25}, {100, 40}, 22));
     row->FamePointDelta.Reset(Text("Delta", t, {230, 0}, {100, 50}, 28));
     Engine::Button* revenge =
-        KeyButton("RevengeButton", t, {375, 0}, {160, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
+        KeyButton("RevengeButton", t, {350, 0}, {120, 80}, "!!PVP_BUTTON_REVENGE", row, "OnClickRevenge");
     row->RevengeButton.Reset(revenge->gameObject());
+    // A small back at the row's right edge, under the unread badge and clear of the revenge button.
+    KeyButton("BackButton", t, {445, -22}, {60, 44}, "!!BUTTON_BACK", row, "OnClickBack");
     row->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     Engine::GameObject* badge = Box("Unread", t, {460, 40}, {25, 25});
     badge->AddComponent<StackBubbleSpawner>();
@@ -464,6 +476,32 @@ Engine::GameObject* BuildBattleLog() {
     return root;
 }
 
+// A league of the rewards list: the gem and icon over the name and range on the left, the prize
+// tiles in a row on the right, the player's mark in the corner.
+PVPLeaderboardRewardTileScript* BuildLeagueRewardTile(Engine::Transform* parent, float height) {
+    Engine::GameObject* root = Box("LeagueReward", parent, {0, 0}, {900, height});
+    Paint(root, kPanel);
+    auto* tile = root->AddComponent<PVPLeaderboardRewardTileScript>();
+    Engine::Transform* t = root->transform();
+    tile->LeagueBackgrounds.emplace_back(ArtImage("LeagueGem", t, {-337, 45}, {130, 130}));
+    tile->LeagueIcon.Reset(ArtImage("LeagueIcon", t, {-337, 45}, {100, 100}));
+    tile->LeagueName.Reset(Text("LeagueName", t, {-337, -45}, {220, 44}, 26));
+    tile->LeagueRankRange.Reset(Text("RankRange", t, {-337, -88}, {220, 40}, 24));
+    // Up to four prize tiles side by side.
+    Engine::GameObject* grid = Box("Prizes", t, {118, 0}, {664, 160});
+    auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
+    layout->SetCellSize({160, 160});
+    layout->SetSpacing({8, 0});
+    layout->SetConstraint(Engine::GridLayoutGroup::Constraint::FixedRowCount);
+    layout->SetConstraintCount(1);
+    tile->TileGrid.Reset(grid);
+    Engine::GameObject* you = Box("You", t, {-430, height / 2 - 20}, {30, 30});
+    Paint(you, Engine::Color(1, 0.8f, 0.2f));
+    you->SetActive(false);
+    tile->CurrentGroup.Reset(you);
+    return tile;
+}
+
 Engine::GameObject* BuildLeagueRewards() {
     Engine::GameObject* root = ScreenRoot("PVPLeaderboardRewards", 30);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
@@ -479,18 +517,16 @@ Engine::GameObject* BuildLeagueRewards() {
     Engine::Button* info = MakeButton("Info", content->transform(), {430, 480}, {60, 50}, "i");
     info->onClick.AddPersistentListener(screen, "OnClickInfo");
     screen->toolTipRoot.Reset(info->gameObject());
-    constexpr float kLeagueHeight = 260;
+    constexpr float kLeagueHeight = 230;
+    // Below the info button, above the chat strip.
     ScrollerController* scroller =
-        RecyclingList("Leagues", content->transform(), {0, -50}, {920, 1050}, {900, kLeagueHeight + 10});
-    PVPLeagueTileScript* tile = BuildLeagueTile(content->transform(), {0, 0});
-    Engine::GameObject* you = Box("You", tile->transform(), {-420, 100}, {40, 40});
-    Paint(you, Engine::Color(1, 0.8f, 0.2f));
-    you->SetActive(false);
-    tile->YouObject.Reset(you);
+        RecyclingList("Leagues", content->transform(), {0, -25}, {920, 940}, {900, kLeagueHeight + 10});
+    PVPLeaderboardRewardTileScript* tile = BuildLeagueRewardTile(content->transform(), kLeagueHeight);
     tile->gameObject()->AddComponent<ScrollerTileCellView>();
     tile->gameObject()->SetActive(false);
     scroller->SetCellViewPrefab(tile->gameObject());
     screen->Scroller.Reset(scroller);
+    screen->LeaderboardRewardRoot.Reset(content);
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     return root;

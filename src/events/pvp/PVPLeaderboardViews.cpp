@@ -149,8 +149,7 @@ void PVPLeaderboardList::Awake() {
     // the feud's boards, which the bus never raises, keep their list until the player leaves them.
     token_ = PVPHubController::onProcessLeaderboard.Subscribe(
         [self](LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
-            if (self && self->Shown != LeaderboardType::FeudFaction &&
-                self->Shown != LeaderboardType::FeudMember) {
+            if (self && !self->feudShown_) {
                 self->Show(type, board);
             }
         });
@@ -180,7 +179,8 @@ void PVPLeaderboardList::Request(LeaderboardType type) {
     if (!session) {
         return;
     }
-    Shown = type;
+    // The type is kept when the board arrives; the feud board gives way to the answer.
+    feudShown_ = false;
     std::shared_ptr<OrvCore::RJServerOp> op;
     KQMPMessageType awaited = KQMPMessageType::GLOBAL_LEADERBOARD;
     switch (type) {
@@ -202,7 +202,6 @@ void PVPLeaderboardList::Request(LeaderboardType type) {
 void PVPLeaderboardList::OnClickGlobal() {
     StopMoveScrollTo();
     OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
-    TileMode = LeaderboardTileMode::Leaderboard;
     Engine::Ref<PVPLeaderboardList> self(this);
     BoardHide([self] {
         if (self) {
@@ -216,7 +215,6 @@ void PVPLeaderboardList::OnClickFindMe() {
     if (Shown == LeaderboardType::User && Board) {
         return;
     }
-    TileMode = LeaderboardTileMode::Leaderboard;
     Engine::Ref<PVPLeaderboardList> self(this);
     BoardHide([self] {
         if (self) {
@@ -227,12 +225,8 @@ void PVPLeaderboardList::OnClickFindMe() {
 
 void PVPLeaderboardList::OnClickTop() {
     StopMoveScrollTo();
-    TileMode = LeaderboardTileMode::TopPlayers;
+    // The global board is the top players' board: nothing to ask.
     if (Shown == LeaderboardType::Global) {
-        // The global board is the top players' board: nothing to ask, only its rows to redraw.
-        if (Board) {
-            DrawRows(ModeName(TileMode));
-        }
         return;
     }
     Engine::Ref<PVPLeaderboardList> self(this);
@@ -254,7 +248,6 @@ void PVPLeaderboardList::OnClickFaction() {
     }
     OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     StopMoveScrollTo();
-    TileMode = LeaderboardTileMode::Leaderboard;
     Engine::Ref<PVPLeaderboardList> self(this);
     BoardHide([self] {
         if (self) {
@@ -383,6 +376,9 @@ void PVPLeaderboardList::Show(LeaderboardType type, const std::shared_ptr<QFLead
     StopMoveScrollTo();
     Board = board;
     Shown = type;
+    feudShown_ = false;
+    // The tournament's boards show their rows as leaderboard rows, the top players' too.
+    TileMode = LeaderboardTileMode::Leaderboard;
     if (onBoardShown) {
         onBoardShown(type);
     }
@@ -402,6 +398,7 @@ void PVPLeaderboardList::ShowFeud(LeaderboardType type, const std::shared_ptr<QF
     StopMoveScrollTo();
     Board = board;
     Shown = type;
+    feudShown_ = true;
     TileMode = type == LeaderboardType::FeudFaction ? LeaderboardTileMode::FeudFaction
                                                     : LeaderboardTileMode::FeudMember;
     SetText(MyRankText, board && board->myrank > 0 ? OrvLocalization::GetOrdinalNumber(board->myrank)
@@ -520,7 +517,8 @@ Engine::Routine PVPLeaderboardController::PushRoutine(InfoPtr info) {
     }
     mIsTopShown = false;
     mIsBottomShown = false;
-    for (const auto& tween : {topShowTween, bottomShowTween}) {
+    for (const auto& tween :
+         {topShowTween, bottomShowTween, list ? list->boardShowTween : Engine::Ref<UITweenController>()}) {
         if (tween) {
             tween->ResetToBeginning();
         }
@@ -537,6 +535,7 @@ Engine::Routine PVPLeaderboardController::PopRoutine() {
         list->StopMoveScrollTo();
     }
     mSeasonTimerOn = false;
+    co_await Engine::NextFrame{};
     co_await UIScreen::PopRoutine();
 }
 
@@ -628,6 +627,17 @@ void PVPLeaderboardController::OnDisable() {
 }
 
 void PVPLeaderboardController::OnBoard(LeaderboardType type) {
+    // The title shows the league of the player's row on each board.
+    const QFLeaderboard* board = list ? list->Board.get() : nullptr;
+    std::string leagueId = "Unranked";
+    if (const QFLeaderboardEntry* mine = board ? board->MyRow() : nullptr) {
+        leagueId = mine->currentleague;
+    }
+    if (leagueTile) {
+        leagueTile->Populate(PVPLeaderboardDataManager::Find(leagueId), false);
+        leagueTile->LeaderboardButtonSetVisible(false);
+        leagueTile->PrizesButtonSetEnabled(false);
+    }
     switch (type) {
     case LeaderboardType::Global:
         HideTitle();
@@ -636,17 +646,6 @@ void PVPLeaderboardController::OnBoard(LeaderboardType type) {
         UIUtils::SetShown(topButtonRoot, false);
         break;
     case LeaderboardType::User: {
-        // The league of the player's row on this board.
-        const QFLeaderboard* board = list ? list->Board.get() : nullptr;
-        std::string leagueId = "Unranked";
-        if (const QFLeaderboardEntry* mine = board ? board->MyRow() : nullptr) {
-            leagueId = mine->currentleague;
-        }
-        if (leagueTile) {
-            leagueTile->Populate(PVPLeaderboardDataManager::Find(leagueId), false);
-            leagueTile->LeaderboardButtonSetVisible(false);
-            leagueTile->PrizesButtonSetEnabled(false);
-        }
         ShowTitle();
         ShowBottom();
         UIUtils::SetShown(findMeButtonRoot, false);

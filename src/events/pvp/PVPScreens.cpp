@@ -24,6 +24,7 @@
 #include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
+#include "roster/tiles/ItemManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "social/mail/MailManager.h"
@@ -137,6 +138,10 @@ void PVPBattleLogController::OnClickDefTab() {
     SwitchTab(BattleLogCurTab::Def);
 }
 
+void PVPBattleLogController::OnClickBack() {
+    UIScreen::Back();
+}
+
 // ---- league rewards ------------------------------------------------------------------------------------
 
 void PVPLeaderboardRewardController::Setup() {}
@@ -151,10 +156,19 @@ void PVPLeaderboardRewardController::OnFocus() {
     SetTitle(OrvLocalization::Get("!!PVP_REWARD_LEADERBOARD"), false, -1, true);
 }
 
+std::string PVPLeaderboardRewardController::PlayerLeagueId() {
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    return record ? record->leagueID : std::string("Unranked");
+}
+
+bool PVPLeaderboardRewardController::PVPLeaderboardRewardOpen() const {
+    return LeaderboardRewardRoot && LeaderboardRewardRoot->activeSelf();
+}
+
 Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
     const auto& tournament = PVPHubController::Instance().ActiveTournament;
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
-    const std::string playerLeague = record ? record->leagueID : std::string("Unranked");
+    const std::string playerLeague = PlayerLeagueId();
     const PVPLeaderboardData* league = PVPLeaderboardDataManager::Find(playerLeague);
     SetText(val_LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
     if (league && LeagueIcon && OrvCore::OrvResourceManager::HasInstance()) {
@@ -198,7 +212,8 @@ Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
 void PVPLeaderboardRewardController::OnClickInfo() {
     if (UIToolTipController::HasInstance()) {
         UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(),
-                                              std::make_shared<UIToolTipController::Config>(),
+                                              toolTipConfig ? toolTipConfig
+                                                            : std::make_shared<UIToolTipController::Config>(),
                                               OrvLocalization::Get("!!PVP_TOURN_PRIZES_HELP"));
     }
 }
@@ -229,17 +244,64 @@ void PVPLeaderboardRewardController::PopulateLeaderboardRewardEntryTile(Scroller
                                                                         ScrollerDataBase* data,
                                                                         Engine::GameObject* obj) {
     auto* cell = dynamic_cast<PVPLeaderboardRewardTileCell*>(data);
-    auto* tile = obj ? obj->GetComponent<PVPLeagueTileScript>() : nullptr;
-    if (!cell || !cell->Entry || !tile) {
+    if (!cell || !cell->Entry || !obj) {
         return;
     }
-    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
-    const std::string playerLeague = record ? record->leagueID : std::string("Unranked");
-    tile->Populate(cell->Entry->LeaderboardLeague, false);
-    tile->PopulateRewards(cell->Entry->RewardEntries);
-    tile->LeaderboardButtonSetVisible(false);
-    tile->PrizesButtonSetEnabled(false);
-    UIUtils::SetShown(tile->YouObject, cell->Entry->LeaderboardID == playerLeague);
+    // A cell may carry a league tile instead of a reward tile.
+    if (auto* tile = obj->GetComponent<PVPLeagueTileScript>()) {
+        tile->Populate(cell->Entry->LeaderboardLeague, false);
+        tile->PopulateRewards(cell->Entry->RewardEntries);
+        // Inside this list the tile's own buttons would open this popup again (Prizes) or a
+        // board over it: the list shows the leagues only.
+        tile->LeaderboardButtonSetVisible(false);
+        tile->PrizesButtonSetEnabled(false);
+        UIUtils::SetShown(tile->YouObject, cell->Entry->LeaderboardID == PlayerLeagueId());
+    } else if (auto* reward = obj->GetComponent<PVPLeaderboardRewardTileScript>()) {
+        reward->Populate(cell->Entry);
+    }
+}
+
+std::string PVPLeaderboardRewardTileScript::RangeText(int start, int end) {
+    return std::to_string(start) + " - " + (end != 0 ? std::to_string(end) : std::string());
+}
+
+void PVPLeaderboardRewardTileScript::Populate(const PVPLeaderboardEntry* reward) {
+    LeaderboardEntry = reward;
+    const PVPLeaderboardData* league = reward ? reward->LeaderboardLeague : nullptr;
+    SetText(LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
+    if (league && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+        if (LeagueIcon) {
+            resources->LoadOnDemandLooseTextureToImage(league->IconTexture, LeagueIcon.Get());
+        }
+        for (const auto& background : LeagueBackgrounds) {
+            if (background) {
+                resources->LoadOnDemandLooseTextureToImage(league->GemTexture, background.Get());
+            }
+        }
+    }
+    SetText(LeagueRankRange, league ? RangeText(league->RankPointRangeStart, league->RankPointRangeEnd) : "");
+    UIUtils::DestroyChildren(TileGrid);
+    int tiles = 0;
+    if (TileGrid && reward && ItemManager::HasInstance()) {
+        for (const auto& prize : reward->RewardEntries) {
+            // Shown, not given: no reveal, and a tap opens no item popup.
+            if (ItemManager::Instance()->PopulateItemPanel(
+                    TileGrid->transform(), prize, PosterTileMode::PostMatch,
+                    CurrencyTileScript::TileMode::WithAmount, false, false)) {
+                ++tiles;
+            }
+        }
+    }
+    RefreshOverlay();
+    const bool mine = reward && reward->LeaderboardID == PVPLeaderboardRewardController::PlayerLeagueId();
+    Engine::Journey::Log("pvp league rewards " + (reward ? reward->LeaderboardID : std::string("-")) +
+                         " tiles " + std::to_string(tiles) + (mine ? " you" : ""));
+}
+
+void PVPLeaderboardRewardTileScript::RefreshOverlay() {
+    UIUtils::SetShown(CurrentGroup, LeaderboardEntry && LeaderboardEntry->LeaderboardID ==
+                                                            PVPLeaderboardRewardController::PlayerLeagueId());
 }
 
 Engine::Routine PVPLeaderboardRewardController::DoCenterOnCell() {

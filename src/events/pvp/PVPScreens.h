@@ -21,6 +21,7 @@
 #include "ui/input/TileDragHandler.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -102,8 +103,8 @@ public:
     Engine::Ref<Engine::TextLabel> BattleDayTime, FamePointDelta, WinLossText, PlayerName, LeagueName,
         RankPoint, UserRankPoint;
     Engine::Ref<Engine::GameObject> WinGroup, LoseGroup, RevengeButton, Stack;
-    // Where the opponent's first character goes, and its tile's template (a character card; a
-    // template with the small character tile instead gets that).
+    // Where the opponent's first character goes, and its tile's template (a character card; every
+    // small character tile inside it is filled too).
     Engine::Ref<Engine::GameObject> OppPortraitBladeGroup, OppCharacterTileTemplate;
     Engine::Color RankUpColor{0.3f, 0.85f, 0.4f}, RankDownColor{0.9f, 0.3f, 0.3f};
     OrvCore::OrvSoundPlayer::Clip clickSound;
@@ -126,6 +127,8 @@ enum class LeaderboardTileMode { Leaderboard = 0, TopPlayers = 1, FeudFaction = 
 // A board row: rank, name, league, rank points and the rank change with its mark.
 class PVPLeaderboardTileScript : public Engine::Behaviour {
 public:
+    // Rank, PlayerName and RankPoint are the row's UserRank, UserName and UserRankPoint texts;
+    // YouMark is MySelfGroup, the frame of the player's own row.
     Engine::Ref<Engine::TextLabel> Rank, PlayerName, UserAlliance, RankPoint;
     Engine::Ref<Engine::GameObject> YouMark, OddRowBG, RankUpObject, RankDownObject, RankEvenObject,
         PointIconFameScore, PointIconFeudScore;
@@ -165,7 +168,10 @@ public:
     std::vector<std::shared_ptr<PVPLeaderboardTileCell>> mEntryCellList;
     OrvCore::OrvSoundPlayer::Clip clickSound;
     Engine::Ref<Engine::TextLabel> MyRankText;
+    // The board's show and hide (on the hub's tab, its showTabContent and hideTabContent).
     Engine::Ref<UITweenController> boardShowTween, boardHideTween;
+    // The shown board (mLeaderboard) and its type (mLeaderboardCurType), both kept when a board
+    // arrives: a request that fails leaves them as they were.
     LeaderboardType Shown = LeaderboardType::Global;
     LeaderboardTileMode TileMode = LeaderboardTileMode::Leaderboard;
     std::shared_ptr<QFLeaderboard> Board;
@@ -188,6 +194,7 @@ public:
     void OnClickTop();
     void OnClickFaction();
     // The league prizes, once the player's PVP record is fetched again (a failed fetch tells so).
+    // The hub controller's record refresh answers for the views (OnGetPVPDataForLeaderboard).
     void OnClickPrizes();
     // A drag on the list stops the glide where it is.
     void OnBeginDrag() { StopMoveScrollTo(); }
@@ -223,6 +230,9 @@ public:
 private:
     void DrawRows(const char* modeName);
     Engine::Routine MoveScrollToRoutine(float start, float destY);
+    // A feud board is up and no tournament board asked for since: boards the bus raises for
+    // the other views leave it in place.
+    bool feudShown_ = false;
     std::uint64_t token_ = 0;
     Engine::Ref<AuxBeginDrag> dragStart_;
     Engine::SubscriptionToken dragToken_ = 0;
@@ -359,6 +369,7 @@ class PVPLeaderboardController : public UIScreen, public IUITabController {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_pvp_leaderboard";
     Engine::Ref<PVPLeaderboardList> list;
+    // The league title's tile (mLeagueTileInst), built with the template under LeagueTitleObject.
     Engine::Ref<PVPLeagueTileScript> leagueTile;
     Engine::Ref<Engine::TextLabel> SeasonTimeLeft;
     Engine::Ref<Engine::GameObject> findMeButtonRoot, topButtonRoot, LeagueTitleObject, BottomMenuObject;
@@ -422,6 +433,9 @@ public:
     void OnFocus() override;
     void OnClickOffTab();
     void OnClickDefTab();
+    // The title bar's back: the screen closes.
+    void OnClickBack();
+    void Back() override { OnClickBack(); }
     void Populate();
 
 private:
@@ -434,6 +448,23 @@ public:
     const PVPLeaderboardEntry* Entry = nullptr;
 };
 
+// A league of the league rewards list: its name, icon and gem backgrounds, its rank point range,
+// a tile per prize, and the mark of the player's league.
+class PVPLeaderboardRewardTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> LeagueName, LeagueRankRange;
+    Engine::Ref<Engine::Image> LeagueIcon;
+    std::vector<Engine::Ref<Engine::Image>> LeagueBackgrounds;
+    Engine::Ref<Engine::GameObject> TileGrid, CurrentGroup;
+    const PVPLeaderboardEntry* LeaderboardEntry = nullptr;
+
+    void Populate(const PVPLeaderboardEntry* reward);
+    // The mark, on the player's league only.
+    void RefreshOverlay();
+    // "1200 - 1499"; a league without an upper end (0) shows "1500 - ".
+    static std::string RangeText(int start, int end);
+};
+
 class PVPLeaderboardRewardController : public PopupContentScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_pvp_leaderboard_rewards";
@@ -442,10 +473,15 @@ public:
     std::vector<std::shared_ptr<PVPLeaderboardRewardTileCell>> mEntryCellList;
     // The cell of the player's league.
     std::shared_ptr<PVPLeaderboardRewardTileCell> mCenterCell;
+    // val_LeagueName, val_Elo and val_Timer are the LeagueName, RankPointRange and SeasonTimeLeft
+    // texts: the player's league, rank points and the season countdown.
     Engine::Ref<Engine::TextLabel> val_Elo, val_Timer, val_LeagueName;
     Engine::Ref<Engine::Image> LeagueIcon;
-    // Where the prizes' help points.
+    // The popup's body; the popup counts as open while it is active.
+    Engine::Ref<Engine::GameObject> LeaderboardRewardRoot;
+    // Where the prizes' help points, and how its bubble sits.
     Engine::Ref<Engine::GameObject> toolTipRoot;
+    UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
     // The position in the list of the cell the list was last centred on (-1 before any).
     int centeredIndex = -1;
     // The season countdown ticks while this is set; disabling the popup clears it.
@@ -463,6 +499,11 @@ public:
     // Centres the list on the tile before the league's (on the league's when it is the first), so
     // the league shows below the one above it; false when the list has no tile of it.
     bool StartCenteringCell(const std::string& leagueId);
+    bool PVPLeaderboardRewardOpen() const;
+    // The frame's close button is the popup's back button.
+    void OnClickBack() { CloseScreen(); }
+    // The league the player's PVP record places them in; "Unranked" without a record.
+    static std::string PlayerLeagueId();
 
 private:
     Engine::Routine UpdateSeasonEndTimer();

@@ -19,6 +19,9 @@
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBERewardsController.h"
 #include "events/rewards/MilestoneRewardTrack.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/logos/AllianceLogoDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -28,6 +31,7 @@
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "social/ChatScreen.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
@@ -67,9 +71,10 @@ std::string PlayerId() {
     return manager && manager->session ? manager->session->PlayerID : std::string();
 }
 
-// The player's faction's proper name; factions are not joinable yet, so the player has none.
+// The player's faction's proper name; empty while the player belongs to no faction.
 std::string PlayerFactionName() {
-    return {};
+    const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    return mine && mine->hasRealAllianceName() ? mine->Name : std::string();
 }
 
 void SetColor(const Engine::Ref<RGlyph::OrvRichGlyphLabel>& label, Engine::Color color) {
@@ -104,6 +109,7 @@ void RBELeaderboardTileScript::Populate(const RBEEventData* ev, const RBEEntry& 
                              Engine::Format(OrvLocalization::Get("!!ALLIANCE_NUM_MEMBERS"),
                                             entry.AllianceMembers, entry.AllianceMaxCount));
         UIUtils::SetShown(factionIcon, true);
+        ShowFactionLogo(entry.AllianceSymbol);
     } else {
         const bool unnamed = entry.UserName.empty() || entry.UserName == entry.UserId;
         UIUtils::SetText(val_PrimaryName, !unnamed ? entry.UserName
@@ -112,6 +118,24 @@ void RBELeaderboardTileScript::Populate(const RBEEventData* ev, const RBEEntry& 
         UIUtils::SetShown(factionIcon, false);
     }
     RefreshOverlay();
+}
+
+void RBELeaderboardTileScript::ShowFactionLogo(const std::string& symbol) {
+    Engine::Image* image = factionIcon ? factionIcon->GetComponent<Engine::Image>() : nullptr;
+    if (!image) {
+        return;
+    }
+    if (!symbol.empty()) {
+        image->SetSprite(AllianceLogoDataManager::GetSprite(symbol));
+    }
+    // A logo not packed with the app is fetched on demand into the image.
+    if (!image->sprite()) {
+        AllianceLogoDataManager::LoadLogoIconFromODL(symbol, image);
+    }
+}
+
+void RBELeaderboardTileScript::OnClick() {
+    PlayerContextualMenu::Show(mEntry.UserId, mEntry.AllianceID, {});
 }
 
 void RBELeaderboardTileScript::RefreshOverlay() {
@@ -150,6 +174,7 @@ void RBEEventDetailsController::Populate(std::shared_ptr<RBEEventData> event) {
         PopulateRewardSection();
         LogShownScore();
     }
+    // The event names are localisation keys: shown as stored they would read as keys.
     UIUtils::SetText(val_Title, mEvent ? OrvLocalization::Get(mEvent->EventName) : std::string());
 }
 

@@ -52,6 +52,11 @@ public:
 
     void Populate(const RBEEventData* ev, const RBEEntry& entry, bool myself);
     void RefreshOverlay();
+    // The row's button: the contextual menu of that player.
+    void OnClick();
+
+private:
+    void ShowFactionLogo(const std::string& symbol);
 };
 
 class RBEEventDetailsController : public UIScreen {

@@ -29,6 +29,7 @@ namespace {
     Engine::Methods::Register<Screen>("OnClickViewAllRewards", &Screen::OnClickViewAllRewards);
     Engine::Methods::Register<Screen>("OnClickJoinFaction", &Screen::OnClickJoinFaction);
     Engine::Methods::Register<Screen>("OnClickInfo", &Screen::OnClickInfo);
+    Engine::Methods::Register<RBELeaderboardTileScript>("OnClick", &RBELeaderboardTileScript::OnClick);
     return true;
 }();
 
@@ -44,6 +45,7 @@ ScrollerTileCellView* BuildRow(Engine::Transform* parent, const std::string& nam
     layout->SetPreferredWidth(960);
     layout->SetPreferredHeight(100);
     auto* script = row->AddComponent<RBELeaderboardTileScript>();
+    row->AddComponent<Engine::Button>()->onClick.AddPersistentListener(script, "OnClick");
     Engine::GameObject* odd = Fill("OddRowBG", row->transform());
     Paint(odd, Engine::Color(0.2f, 0.22f, 0.3f));
     script->OddRowBG.Reset(odd);

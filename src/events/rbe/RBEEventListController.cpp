@@ -1,5 +1,7 @@
 #include "events/rbe/RBEEventListController.h"
 
+#include "content/OrvResourceManager.h"
+#include "content/bundles/ODLMiscDataManager.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -64,14 +66,17 @@ void FetchProgress(const std::string& eventId, OrvCore::MessageCallback done) {
     op->Execute();
 }
 
-// Every event's progress, then the list's tiles again (unless the list has gone meanwhile).
-template <class List> void FetchThenPopulate(List* list) {
-    Engine::Ref<List> self(list);
-    RBEEventListController::FetchEveryProgress([self] {
-        if (self) {
-            self->Populate();
+// Opens the event's details.
+void QueueDetails(const std::shared_ptr<RBEEventData>& event,
+                  std::optional<MenuType> menuType = std::nullopt) {
+    if (event && UIManager::HasInstance()) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        if (menuType) {
+            info->Set("MenuType", *menuType);
         }
-    });
+        info->Set("event", event);
+        UIManager::Instance()->QueuePush(kDetailsScreen, info);
+    }
 }
 
 Engine::GameObject* BuildTile(Engine::Transform* parent) {
@@ -84,6 +89,10 @@ Engine::GameObject* RBEEventListController::BuildEventTile(Engine::Transform* pa
     Engine::GameObject* tile = Box("EventTile", parent, {0, 0}, {820, 220});
     Paint(tile, Engine::Color(0.18f, 0.2f, 0.3f), "UI_Button");
     auto* script = tile->AddComponent<RBEEventListTileScript>();
+    // The banner lies under the texts, filling the tile.
+    script->EventBannerImage.Reset(ArtImage("Banner", tile->transform(), {0, 0}, {820, 220}));
+    script->EventBannerImage->raycastTarget = false;
+    script->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     auto* button = tile->AddComponent<Engine::Button>();
     button->onClick.AddPersistentListener(script, "OnClickEventTile");
     script->val_EventName.Reset(KeyLabel(Box("Name", tile->transform(), {-120, 60}, {540, 70}), "", 44));
@@ -113,6 +122,14 @@ Engine::GameObject* RBEEventListController::BuildTileColumn(Engine::Transform* p
     return list;
 }
 
+void RBEEventListController::LoadEventArt(const std::string& path, Engine::Image* image) {
+    if (!image || path.empty() || !OrvCore::OrvResourceManager::HasInstance()) {
+        return;
+    }
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image, {}, {}, false, true,
+                                                                             {}, 0.25f, true);
+}
+
 void RBEEventListController::FetchEveryProgress(std::function<void()> done) {
     FetchProgress({}, [done = std::move(done)](bool, const Engine::Json::Object*) { done(); });
 }
@@ -134,6 +151,9 @@ Engine::GameObject* BuildPopup() {
     Engine::GameObject* list = RBEEventListController::BuildTileColumn(content->transform(), {0, -15}, {860, 970});
     Engine::GameObject* tile = BuildTile(content->transform());
     tile->SetActive(false);
+    Engine::Image* logo = ArtImage("Branding", content->transform(), {-320, 510}, {200, 70});
+    logo->raycastTarget = false;
+    screen->brandingImage.Reset(logo);
     Engine::GameObject* status = Box("ListStatus", content->transform(), {0, 300}, {860, 80});
     screen->listStatusText.Reset(Label(status, "", 36));
     status->SetActive(false);
@@ -183,6 +203,12 @@ void RBEEventListTileScript::Populate(std::shared_ptr<RBEEventData> data) {
             stackSpawner->SetCount(0, false);
         }
     }
+    // A row without a banner still reads as the banners' folder ("UI/RBE/"), which names no
+    // texture: nothing is loaded for it.
+    const std::string& banner = mEvent->EventHubBannerTexture;
+    if (EventBannerImage && !banner.empty() && banner.back() != '/') {
+        RBEEventListController::LoadEventArt(banner, EventBannerImage.Get());
+    }
     UIUtils::SetText(val_Description, OrvLocalization::Get(mEvent->Description));
 }
 
@@ -197,7 +223,20 @@ Engine::Routine RBEEventListTileScript::UpdateEventTimer() {
 }
 
 void RBEEventListTileScript::OnClickEventTile() {
-    RBEEventListController::ShowRBEEventDetail(mEvent);
+    if (!mEvent) {
+        return;
+    }
+    Engine::Ref<RBEEventListTileScript> self(this);
+    FetchProgress(mEvent->ID(), [self](bool success, const Engine::Json::Object*) {
+        if (self) {
+            self->OnClickRBECallback(success);
+        }
+    });
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound, false, 0.0f);
+}
+
+void RBEEventListTileScript::OnClickRBECallback(bool) {
+    QueueDetails(mEvent);
 }
 
 // ---- the list -----------------------------------------------------------------------------------
@@ -210,6 +249,8 @@ void RBEEventListController::RegisterTemplate() {
 }
 
 void RBEEventListController::Setup() {
+    LoadEventArt(ODLMiscDataManager::GetODLPath("RBE_Logo"), brandingImage.Get());
+    PopupContentScreen::Setup();
     SetTitle(OrvLocalization::Get("!!RBE_EVENT_PANEL_TITLE"), false, titleWidth, true);
 }
 
@@ -286,16 +327,13 @@ RBEEventListTileScript* RBEEventListController::FindTile(const std::vector<Engin
 }
 
 void RBEEventListController::ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event,
-                                                std::function<void()> onQueued) {
+                                                std::function<void()> onQueued,
+                                                std::optional<MenuType> menuType) {
     if (!event) {
         return;
     }
-    FetchProgress(event->ID(), [event, onQueued](bool, const Engine::Json::Object*) {
-        if (UIManager::HasInstance()) {
-            auto info = std::make_shared<UIScreen::ScreenInfo>();
-            info->Set("event", event);
-            UIManager::Instance()->QueuePush(kDetailsScreen, info);
-        }
+    FetchProgress(event->ID(), [event, onQueued, menuType](bool, const Engine::Json::Object*) {
+        QueueDetails(event, menuType);
         if (onQueued) {
             onQueued();
         }
@@ -305,7 +343,16 @@ void RBEEventListController::ShowRBEEventDetail(const std::shared_ptr<RBEEventDa
 // ---- the nested list ----------------------------------------------------------------------------
 
 void RBEEventListNestedController::RefreshDataAndPopulate() {
-    FetchThenPopulate(this);
+    Engine::Ref<RBEEventListNestedController> self(this);
+    RBEEventListController::FetchEveryProgress([self](bool success) {
+        if (self) {
+            self->OnGetRBEProgress(success);
+        }
+    });
+}
+
+void RBEEventListNestedController::OnGetRBEProgress(bool) {
+    Populate();
 }
 
 void RBEEventListNestedController::Populate() {

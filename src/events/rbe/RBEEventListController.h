@@ -4,9 +4,12 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -15,6 +18,9 @@
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/tweens/UITweenController.h"
 
+namespace Engine {
+class Image;
+}
 namespace RGlyph {
 class OrvRichGlyphLabel;
 }
@@ -27,13 +33,19 @@ public:
     Engine::Ref<Engine::GameObject> factionIcon;
     Engine::Ref<Engine::GameObject> stackSpawnerRoot;
     Engine::Ref<StackBubbleSpawner> stackSpawner;
+    // The event's hub banner; a tile may have none.
+    Engine::Ref<Engine::Image> EventBannerImage;
+    // Played on a tap, once the progress is asked for.
+    OrvCore::OrvSoundPlayer::Clip clickSound;
     std::shared_ptr<RBEEventData> mEvent;
 
     void Start() override;
     // Shows the event (the one shown before when none is given).
     void Populate(std::shared_ptr<RBEEventData> data);
     std::string EventID() const;
+    // Fetches the event's progress, then opens its details (OnClickRBECallback); plays the tap.
     void OnClickEventTile();
+    void OnClickRBECallback(bool success);
 
 private:
     Engine::Routine UpdateEventTimer();
@@ -48,6 +60,9 @@ public:
     static Engine::GameObject* BuildEventTile(Engine::Transform* parent);
     // The column the tiles stack in, each keeping its own size.
     static Engine::GameObject* BuildTileColumn(Engine::Transform* parent, Engine::Vector2 center, Engine::Vector2 size);
+    // Loads a loose texture into an event screen's image: no retry, no progress bar, faded in
+    // over 0.25 s, left alone when the image shows that file already.
+    static void LoadEventArt(const std::string& path, Engine::Image* image);
     // Fetches every event's progress, blocking the screen until it is filed, then calls done
     // whatever the answer.
     static void FetchEveryProgress(std::function<void()> done);
@@ -60,6 +75,8 @@ public:
     static RBEEventListTileScript* FindTile(const std::vector<Engine::Ref<RBEEventListTileScript>>& tiles,
                                             const std::string& eventID);
 
+    // The events' branding logo, over the list.
+    Engine::Ref<Engine::Image> brandingImage;
     Engine::Ref<Engine::GameObject> scrollListContent;
     Engine::Ref<RBEEventListTileScript> scrollListTilePrefab;
     std::vector<Engine::Ref<RBEEventListTileScript>> mTiles;
@@ -75,9 +92,11 @@ public:
     // Populate, then the status line for a list left empty.
     void OnGetRBEProgress(bool success);
     RBEEventListTileScript* GetEventTile(const std::string& eventID) const;
-    // Fetches the event's progress, then opens its details.
+    // Fetches the event's progress, then opens its details; a menu type given goes into the
+    // details' screen information.
     static void ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event,
-                                   std::function<void()> onQueued = nullptr);
+                                   std::function<void()> onQueued = nullptr,
+                                   std::optional<MenuType> menuType = std::nullopt);
 };
 
 // The same list inside another screen (the missions screen's events tab); not a screen itself.
@@ -87,8 +106,14 @@ public:
     Engine::Ref<RBEEventListTileScript> scrollListTilePrefab;
     std::vector<Engine::Ref<RBEEventListTileScript>> mTiles;
 
-    // Fetches every event's progress, then rebuilds the tiles.
+    // Fetches every event's progress, then rebuilds the tiles (OnGetRBEProgress).
     void RefreshDataAndPopulate();
+    // The fetch's end, answered or not: the tiles from the records as they stand.
+    void OnGetRBEProgress(bool success);
     void Populate();
     RBEEventListTileScript* GetEventTile(const std::string& eventID) const;
+    // The same as the popup's.
+    static void ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event) {
+        RBEEventListController::ShowRBEEventDetail(event);
+    }
 };

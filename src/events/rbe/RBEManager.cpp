@@ -395,7 +395,9 @@ Engine::Json::Object RBEManager::GetUserDict(const RBEUser& record) {
     };
     Engine::Json::Object dict;
     dict["eventID"] = record.EventID;
-    // The records are the signed-in account's: the account check reads this back.
+    // The records are the signed-in account's: the account check reads this back. It holds the
+    // account's id rather than the player's name: names are not unique, so a renamed account, or
+    // another one of the same name on this device, would otherwise read these records as its own.
     dict["name"] = CurrentAccountKey();
     dict["event_active"] = record.IsEventActive;
     dict["event_points"] = mapObject(record.EventProgression);
@@ -457,6 +459,7 @@ void RBEManager::LoadRBEProgressionFromPlayerPref() {
         return;
     }
     ParseRBEProgress(*stored, true);
+    // Compared by account id, not by name (see GetUserDict).
     if (!presentedRBEUserData.empty() && presentedRBEUserData.front()->UserName != CurrentAccountKey()) {
         // Another account's records: start from this account's server state, once.
         SaveRBEProgressionToPlayerPref({});
@@ -585,6 +588,7 @@ void RBEManager::LoadRBEStackFromPlayerPref() {
             shownRBEStack.push_back(std::move(record));
         }
     }
+    // By account id, as the presented records (see GetUserDict).
     if (!shownRBEStack.empty() && shownRBEStack.front().UserName != CurrentAccountKey()) {
         DeleteRBEStackFromPlayerPref();
         shownRBEStack.clear();
@@ -614,6 +618,9 @@ void RBEManager::DeleteRBEStackFromPlayerPref() {
 }
 
 void RBEManager::ShownEventUpdateRBEStack(const std::string& eventId, const std::string& eventEnd) {
+    // The stored list first: the save below writes the whole list, and one never loaded (details
+    // opened before any badge was counted) would replace the other opened events with this one.
+    LoadRBEStackFromPlayerPref();
     const bool known = std::any_of(shownRBEStack.begin(), shownRBEStack.end(), [&](const RBEStack& record) {
         return record.eventID == eventId && record.eventEnd == eventEnd;
     });
@@ -648,6 +655,9 @@ int RBEManager::GetRBEStackCountForEvent(const std::string& eventId) {
     if (record && record->GetNumUncollectedMilestones() > 0) {
         return record->GetNumUncollectedMilestones();
     }
+    // Read from the store: a tile drawn before anything loaded the list would mark every opened
+    // event as never opened.
+    LoadRBEStackFromPlayerPref();
     const bool opened = std::any_of(shownRBEStack.begin(), shownRBEStack.end(),
                                     [&](const RBEStack& shown) { return shown.eventID == eventId; });
     return opened ? 0 : -1;

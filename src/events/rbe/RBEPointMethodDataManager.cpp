@@ -7,6 +7,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "campaign/tables/QuestDataManager_1.h"
 #include "campaign/tables/QuestDataManager_2.h"
+#include "city/jobs/LatentJobData.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Format.h"
@@ -115,7 +116,11 @@ std::string RBEPointMethodData::CompletionTypeDisplay1() const {
         const CurrencyData* currency = CurrencyDataManager::Instance().GetData(CompletionType1, true);
         return currency ? currency->CurrencyName() : std::string();
     }
-    // The building jobs' table is not part of this client; a crafting condition reads as text.
+    if (CompletionCondition == "craftItem") {
+        if (const BuildingJobData* job = BuildingJobDataManager::Instance().GetData(CompletionType1, true)) {
+            return OrvLocalization::Get(job->dn);
+        }
+    }
     return ParseCompletionType(CompletionType1);
 }
 

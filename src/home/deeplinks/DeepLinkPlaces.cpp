@@ -391,6 +391,7 @@ Engine::Routine DeepLinkManager::OpenPvEBook() {
     for (int tries = 0; tries < 120 && !list->CenteringPanel(id); ++tries) {
         co_await Engine::NextFrame{};
     }
+    // The list opens the chapter its own way (the events tab tries again for a while).
     co_await list->OpenPVE(league);
 }
 
