@@ -7,24 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "events/PlayerEventCalendarFeature.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
-#include "engine/platform/SettingsStore.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "gear/economy/RewardEntry.h"
-#include "support/TableRows.h"
 #include "game/EventCalendarServerController.h"
 #include "game/ServerHooks.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -83,6 +87,49 @@ TEST_F(EventMessages, TheTournamentsMessageKeepsTheFirstTournamentOrNone) {
         Deliver(clears);
         EXPECT_FALSE(bus->lastActiveTournamentEntry) << clears;
     }
+}
+
+// A season is new once: its first announcement marks it and turns the PVP badge into the
+// new-tournament mark; the hub's opening clears the mark, and the same season announced again
+// leaves it cleared. An announcement of no tournament marks nothing.
+TEST_F(EventMessages, ATournamentIsMarkedNewOnlyOnItsFirstAnnouncement) {
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+    auto* holder = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    Engine::SettingsStore::DeleteKey(PVPHubPanel::PVP_NEW_TOURNAMENT);
+    Engine::SettingsStore::DeleteKey(PVPHubPanel::PVP_LAST_TOURNAMENT);
+    const auto announce = [&](const char* season) {
+        Deliver(std::string(R"([[2001, 0, [{"SeasonID": ")") + season +
+                R"(", "LeaderboardRewardTable": "R1"}]]])");
+    };
+    const auto marked = [] { return Engine::SettingsStore::HasKey(PVPHubPanel::PVP_NEW_TOURNAMENT); };
+    const auto badge = [] { return StackCountManager::Instance().Get(StackCountType::Stack_PVP); };
+
+    announce("S1");
+    EXPECT_EQ(Engine::SettingsStore::GetString(PVPHubPanel::PVP_NEW_TOURNAMENT, ""), "S1");
+    // No fame reward waits: the badge shows one only for the mark.
+    EXPECT_EQ(badge(), 1) << "the mark stands in for the count";
+    announce("S1");
+    EXPECT_TRUE(marked()) << "still unseen";
+    EXPECT_EQ(badge(), 1);
+    PVPHubPanel::ClearNewTournamentBubble();
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(badge(), 0);
+    announce("S1");
+    EXPECT_FALSE(marked()) << "a season seen stays seen";
+    announce("S2");
+    EXPECT_EQ(Engine::SettingsStore::GetString(PVPHubPanel::PVP_NEW_TOURNAMENT, ""), "S2");
+    PVPHubPanel::ClearNewTournamentBubble();
+    Deliver(R"([[2001, 0, []]])");
+    EXPECT_FALSE(marked()) << "no tournament, no mark";
+
+    Engine::SettingsStore::DeleteKey(PVPHubPanel::PVP_NEW_TOURNAMENT);
+    Engine::SettingsStore::DeleteKey(PVPHubPanel::PVP_LAST_TOURNAMENT);
+    StackCountManager::Instance().Set(StackCountType::Stack_PVP, 0);
+    Engine::Object::Destroy(holder->gameObject());
+    world.Step();
 }
 
 TEST(RBELeaderboardSnapshot, RanksAreBoardPositionsAndTheDebugSwitchPadsToTwentyRandomRows) {

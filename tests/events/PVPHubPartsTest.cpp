@@ -39,6 +39,7 @@
 #include "session/pvp/QFBattleLog.h"
 #include "session/pvp/QFLeaderboard.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/ItemTileTemplate.h"
 #include "support/TableRows.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIPrefabs.h"
@@ -68,6 +69,8 @@ protected:
     PVPHubPanel* panel = nullptr;
     PVPLeagueTileScript* tile = nullptr;
     float home = 0;
+    // The tile's prizes are item tiles.
+    Testing::ItemTileTemplate itemTiles;
 };
 
 TEST_F(PVPHubParts, HidingSlidesTowardItsSideAndShowingSlidesBackFromTheOther) {

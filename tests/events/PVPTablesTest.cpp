@@ -13,6 +13,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/TimeZone.h"
+#include "events/pvp/PVPBotConfigDataManager.h"
 #include "events/pvp/PVPConfigDataManager.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRankRewardsDataManager.h"
@@ -65,6 +66,42 @@ TEST_F(PVPTables, SettingsTakeTheFirstRowOfAKeyAndAnEmptyTableLeavesZeros) {
     EXPECT_FALSE(PVPConfigDataManager::UseFormations);
     EXPECT_NE(LoadError(PVPConfigDataManager::Instance(), R"([{"Key": "fame_bonus"}])"), "");
     Reload(PVPConfigDataManager::Instance(), R"([{"Key": "MoveTrayPos1", "Value": 100}])");
+}
+
+TEST_F(PVPTables, NumericSettingsReadNumbersAndNumericTextsRoundedHalfUp) {
+    const struct {
+        const char* value;
+        int read;
+    } cases[] = {{"\"2.5\"", 3},   {"\"2.4\"", 2}, {"2.5", 3},
+                 {"\"-2.5\"", -2}, {"\"40\"", 40}, {"\"two\"", 200}};
+    for (const auto& c : cases) {
+        Reload(PVPConfigDataManager::Instance(),
+               std::string(R"([{"Key": "MoveTrayPos2", "Value": )") + c.value + "}]");
+        EXPECT_EQ(PVPConfigDataManager::MoveTrayPos2, c.read) << c.value;
+    }
+    Reload(PVPConfigDataManager::Instance(), R"([{"Key": "MoveTrayPos1", "Value": 100}])");
+}
+
+TEST_F(PVPTables, ABotGroupIsValidWithinItsRarityBandAndEveryKeyIsRequired) {
+    auto& bots = PVPBotConfigDataManager::Instance();
+    Reload(bots, R"([{"SSGroupID": "G1", "MinRarity": 2, "MaxRarity": 4, "MaxLevel": 30},
+                     {"SSGroupID": "G2", "MinRarity": 1, "MaxRarity": 1, "MaxLevel": 10}])");
+    const struct {
+        const char* group;
+        int rarity;
+        bool valid;
+    } cases[] = {{"G1", 1, false}, {"G1", 2, true}, {"G1", 4, true},
+                 {"G1", 5, false}, {"G2", 1, true}, {"G3", 1, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(bots.IsValidForPVP(c.group, c.rarity), c.valid) << c.group << " " << c.rarity;
+    }
+    for (const char* row : {R"([{"MinRarity": 1, "MaxRarity": 2, "MaxLevel": 3}])",
+                            R"([{"SSGroupID": "G", "MaxRarity": 2, "MaxLevel": 3}])",
+                            R"([{"SSGroupID": "G", "MinRarity": 1, "MaxLevel": 3}])",
+                            R"([{"SSGroupID": "G", "MinRarity": 1, "MaxRarity": 2}])"}) {
+        EXPECT_NE(LoadError(bots, row), "") << row;
+    }
+    bots.Unload();
 }
 
 TEST_F(PVPTables, LeaguesReadTheirRangeColourAndTheRememberedLeague) {

@@ -36,9 +36,12 @@
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "events/rewards/MilestoneRewardTrack.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
+#include "navigation/loading/SlideShowController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -47,12 +50,15 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/pvp/QFBattleLog.h"
+#include "session/tiles/ItemTileScript.h"
 #include "social/mail/MailManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
@@ -70,8 +76,24 @@ void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& tex
     }
 }
 
-std::string RewardText(const RewardEntry& reward) {
-    return PVPFameAwardCell::RewardLabel(reward);
+// A picture fetched on demand into the image, faded in; nothing without a path or an image (a
+// league row without its picture names only the folder).
+void LoadArt(const std::string& path, const Engine::Ref<Engine::Image>& image) {
+    if (!path.empty() && path.back() != '/' && image) {
+        if (auto* resources = OrvCore::OrvResourceManager::Instance()) {
+            resources->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false, true, {}, 0.25f);
+        }
+    }
+}
+
+// The league's frames take its colour halfway to black.
+void TintFrames(const std::vector<Engine::Ref<Engine::Image>>& frames, Engine::Color color) {
+    const Engine::Color tint = Engine::Color::Lerp(color, Engine::Color::black(), 0.5f);
+    for (const auto& image : frames) {
+        if (image) {
+            image->SetColor(tint);
+        }
+    }
 }
 
 // Opens the race against the opponent in the PVP mode of the pre-race screen.
@@ -105,32 +127,40 @@ void PVPLeagueTileScript::Populate(const PVPLeaderboardData* league, bool isPlay
                 OrvLocalization::Get("!!LEAGUE") + " " + std::to_string(LeagueNumberOf(record->leagueID)));
     }
     SetText(LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
+    if (league) {
+        LoadArt(league->IconTexture, LeagueIcon);
+        LoadArt(league->GemTexture, LeagueNameBG);
+    }
     if (isPlayerTile) {
         SetText(FameRange, std::to_string(record ? record->rankpoint : 0));
     } else {
         SetText(FameRange, league ? league->RangeText() : std::string());
     }
     mLeagueColor = league ? league->GemColor : Engine::Color::white();
-    const Engine::Color tint = Engine::Color::Lerp(mLeagueColor, Engine::Color::black(), 0.5f);
-    for (const auto& image : ColorTintList) {
-        if (image) {
-            image->SetColor(tint);
-        }
-    }
+    TintFrames(ColorTintList, mLeagueColor);
 }
 
 void PVPLeagueTileScript::PopulateRewards(const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
-    const Engine::Color tint = Engine::Color::Lerp(mLeagueColor, Engine::Color::black(), 0.5f);
-    for (const auto& image : ColorTintList) {
-        if (image) {
-            image->SetColor(tint);
-        }
+    TintFrames(ColorTintList, mLeagueColor);
+    if (!AwardPrefab) {
+        return;
     }
     const std::size_t shown = std::min(rewards.size(), AwardParents.size());
+    mAwardInstances.resize(AwardParents.size());
     for (std::size_t i = 0; i < AwardParents.size(); ++i) {
         UIUtils::SetShown(AwardParents[i], i < shown);
-        if (i < shown && i < AwardTexts.size()) {
-            SetText(AwardTexts[i], RewardText(*rewards[i]));
+        if (i >= shown || !AwardParents[i] || !rewards[i]) {
+            continue;
+        }
+        if (!mAwardInstances[i]) {
+            Engine::GameObject* made = Engine::Instantiate(AwardPrefab.Get(), AwardParents[i]->transform());
+            mAwardInstances[i].Reset(made ? made->GetComponent<ItemTileScript>() : nullptr);
+            if (mAwardInstances[i]) {
+                mAwardInstances[i]->FitToParent();
+            }
+        }
+        if (mAwardInstances[i]) {
+            mAwardInstances[i]->Populate(rewards[i], ItemNumberOrientation::RewardFrame);
         }
     }
 }
@@ -172,7 +202,15 @@ void PVPLeagueTileScript::ResetToHidden() {
     mIsShown = false;
 }
 
+void PVPLeagueTileScript::Awake() {
+    // The tile's prizes are the game's item tiles, registered once at start.
+    if (!AwardPrefab && Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
+        AwardPrefab.Reset(Engine::Resources::Load(ItemTileScript::kTemplatePath));
+    }
+}
+
 void PVPLeagueTileScript::OnClickLeaderboard() {
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     if (UIManager::HasInstance()) {
         if (auto* hub = UIManager::Instance()->TryGetScreen<PVPHubPanel>()) {
             hub->hideOnFocusLost = true;
@@ -183,6 +221,7 @@ void PVPLeagueTileScript::OnClickLeaderboard() {
 
 void PVPLeagueTileScript::OnClickPrizes() {
     PVPHubController::Instance().OnClickLeaderboardReward(false);
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }
 
 // ---- battle-log rows and lists ------------------------------------------------------------------------
@@ -429,6 +468,7 @@ void PVPHubPanel::GrabPVP(bool grab) {
 }
 
 Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
+    ClearFrontEndBackground();
     ClearNewTournamentBubble();
     PVPHubController& controller = PVPHubController::Instance();
     OrvCore::KQMultiplayer* bus = Bus();
@@ -449,6 +489,9 @@ Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
         Blocking(op, KQMPMessageType::GET_TOURNAMENTS);
         co_await Engine::WaitUntil{[done] { return *done; }};
         controller.ActiveTournament = current();
+    }
+    if (const auto tournament = current(); tournament && tournament->BackgroundArt) {
+        LoadArt(*tournament->BackgroundArt, img_SeasonArt);
     }
     GrabPVP(true);
     co_await Engine::WaitUntil{[this] { return !mIsGrabbingPVP; }};
@@ -503,6 +546,9 @@ Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
         SetText(val_Elo, "");
         SetText(val_UserName, "");
         SetText(val_FactionName, "");
+        if (img_SeasonArt) {
+            img_SeasonArt->SetColor(Engine::Color::clear());
+        }
         UIUtils::SetShown(milestoneTrack, false);
         co_await UIScreen::PushRoutine(std::move(info));
         co_return;
@@ -522,11 +568,19 @@ Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
                  KQMPMessageType::GLOBAL_LEADERBOARD);
     }
     PopulateHubPanel();
+    StartRoutine(RefreshFameAfterLeagueShown(), "RefreshFameMilestones");
     deepLinkJump = MenuType::None;
     if (info && info->KeyExists(INFO_DEEP_LINK_JUMP)) {
         try {
             const MenuType jump = info->Get<MenuType>(INFO_DEEP_LINK_JUMP);
-            deepLinkJump = jump == MenuType::PVPHub ? MenuType::None : jump;
+            if (jump == MenuType::PVPHub) {
+                // The jump's target is the hub itself: only the dark panel it came under goes.
+                if (KQWaitIndicator::HasInstance()) {
+                    KQWaitIndicator::Instance()->HideDarkPanelWithoutInputlock();
+                }
+            } else {
+                deepLinkJump = jump;
+            }
         } catch (const std::exception&) {
             // A jump of another kind opens nothing.
         }
@@ -548,6 +602,37 @@ Engine::Routine PVPHubPanel::PopRoutine() {
 void PVPHubPanel::OnDestroy() {
     GrabPVP(false);
     PVPHubController::onProcessLeaderboard.Unsubscribe(boardToken_);
+}
+
+void PVPHubPanel::OnDisable() {
+    mSeasonTimerOn = false;
+    UIScreen::OnDisable();
+}
+
+void PVPHubPanel::Update() {
+    UIScreen::Update();
+    if (!PlayDebugLeaguePromote && !PlayDebugLeagueDemote) {
+        return;
+    }
+    const bool promote = PlayDebugLeaguePromote;
+    PlayDebugLeaguePromote = PlayDebugLeagueDemote = false;
+    // Replays the change from a neighbour of the remembered league in table order.
+    const auto& rows = PVPLeaderboardDataManager::Instance().GetDatabase();
+    if (!mLeagueTile || rows.size() < 2) {
+        return;
+    }
+    const PVPLeaderboardData* remembered = PVPLeaderboardData::LoadFromPlayerPrefs();
+    const auto at = std::find(rows.begin(), rows.end(), remembered);
+    const std::size_t k =
+        std::clamp<std::size_t>(at == rows.end() ? 0 : std::size_t(at - rows.begin()), 1, rows.size() - 1);
+    const std::size_t from = promote ? k - 1 : k + 1;
+    StartRoutine(DoLeagueChange(from < rows.size() ? rows[from] : nullptr), "DoLeagueChange");
+}
+
+void PVPHubPanel::ClearFrontEndBackground() {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
 }
 
 // The hub's top bar shows the PVP currency alone.
@@ -578,13 +663,14 @@ void PVPHubPanel::PostTween() {
 
 void PVPHubPanel::OnFocus() {
     UIScreen::OnFocus();
+    ClearFrontEndBackground();
     if (BottomMenuController::HasInstance()) {
         BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_PVP"), true, true, false,
                                                    false);
     }
     ShowPVPCurrencyBar();
+    RefreshFameMilestones();
     UpdateButtonAttract();
-    PopulateMilestonRewardTrack();
     hideOnFocusLost = mDefaultHideOnFocusLost;
 }
 
@@ -595,11 +681,16 @@ void PVPHubPanel::PopulateHubPanel() {
                               ? holder->SaveData.PlayerData->MultiplayerPlayerName
                               : std::string());
     mLeagueData = PVPLeaderboardDataManager::Find(record ? record->leagueID : std::string("Unranked"));
-    // Factions are not built: nobody has a faction name of their own.
-    SetText(val_FactionName, OrvLocalization::Get("!!FACTION_NOT_IN_FACTION"));
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    SetText(val_FactionName, faction && faction->hasRealAllianceName()
+                                 ? faction->Name
+                                 : OrvLocalization::Get("!!FACTION_NOT_IN_FACTION"));
     const PVPLeaderboardData* remembered = PVPLeaderboardData::LoadFromPlayerPrefs();
     const bool showPlain = !remembered || remembered == mLeagueData || !mLeagueData;
-    PVPLeaderboardData::SaveToPlayerPrefs(mLeagueData);
+    // Without a league of its own the device keeps the one it remembers: an empty ID would forget it.
+    if (mLeagueData) {
+        PVPLeaderboardData::SaveToPlayerPrefs(mLeagueData);
+    }
     if (mLeagueTile) {
         if (showPlain) {
             mLeagueTile->Populate(mLeagueData, true);
@@ -660,6 +751,19 @@ void PVPHubPanel::PopulateMilestonRewardTrack() {
     DrawMilestoneTrack();
 }
 
+void PVPHubPanel::RefreshFameMilestones() {
+    if (MailManager* mail = MailManager::HasInstance() ? MailManager::Instance() : nullptr) {
+        mail->FetchMailboxNow(mail->GetMailBox(MailManager::kPVP), nullptr);
+    }
+}
+
+Engine::Routine PVPHubPanel::RefreshFameAfterLeagueShown() {
+    while (leagueRoot && !leagueRoot->activeInHierarchy()) {
+        co_await Engine::NextFrame{};
+    }
+    RefreshFameMilestones();
+}
+
 void PVPHubPanel::DrawMilestoneTrack() {
     if (!milestoneRewardTrack) {
         return;
@@ -702,9 +806,18 @@ Engine::Routine PVPHubPanel::DoLeagueChange(const PVPLeaderboardData* prevLeague
     mLeagueTile->Populate(prevLeagueData, true);
     mLeagueTile->LeaderboardButtonSetVisible(false);
     mLeagueTile->PrizesButtonSetEnabled(false);
+    while (SlideShowController::HasInstance() && SlideShowController::Instance()->IsNowShowing) {
+        co_await Engine::NextFrame{};
+    }
     {
         InputLock::Scope lock;
         co_await Engine::WaitForSeconds{newLeaguePresentationWait};
+    }
+    if (IntroTween) {
+        co_await Engine::NextFrame{};
+        while (AnyIntroFocusTweensPlaying()) {
+            co_await Engine::NextFrame{};
+        }
     }
     const bool promotion = prevLeagueData && mLeagueData &&
                            prevLeagueData->RankPointRangeStart < mLeagueData->RankPointRangeStart;
@@ -712,6 +825,9 @@ Engine::Routine PVPHubPanel::DoLeagueChange(const PVPLeaderboardData* prevLeague
     mLeagueTile->Hide(promotion);
     co_await Engine::WaitForSeconds{newLeagueTween1Length};
     SetText(LeagueChangeText, OrvLocalization::Get(promotion ? "!!PVP_LEAGUE_UP" : "!!PVP_LEAGUE_DOWN"));
+    if (newLeagueTween) {
+        newLeagueTween->Play();
+    }
     mLeagueTile->Populate(mLeagueData, true);
     mLeagueTile->LeaderboardButtonSetVisible(true);
     mLeagueTile->PrizesButtonSetEnabled(true);
@@ -745,19 +861,19 @@ Engine::Routine PVPHubPanel::DeeplinkSequence() {
     PVPHubController& controller = PVPHubController::Instance();
     switch (deepLinkJump) {
     case MenuType::PVPLeaderboardReward:
-        controller.OnClickLeaderboardReward(true);
+        OnClickLeaderboardReward(true);
         break;
     case MenuType::PVPLeaderboard:
-        controller.OnClickLeaderboard(true);
+        OnClickLeaderboard(true);
         break;
     case MenuType::PVPMilestoneReward:
-        controller.OnClickFameReward(true);
+        OnClickFameReward(true);
         break;
     case MenuType::PVPBattleLog:
         OnClickBattleLogTab();
         break;
     case MenuType::PVPOffensiveSS:
-        FindOpponents(true);
+        OnClickOffensiveSS(true);
         break;
     default:
         break;
@@ -787,6 +903,10 @@ void PVPHubPanel::FindOpponents(bool openPreRace) {
 }
 
 void PVPHubPanel::OnClickOffensiveSS() {
+    OnClickOffensiveSS(false);
+}
+
+void PVPHubPanel::OnClickOffensiveSS(bool /*deepLink*/) {
     FindOpponents(true);
 }
 
@@ -797,6 +917,34 @@ void PVPHubPanel::OnClickDefensiveSS() {
 
 void PVPHubPanel::OnClickLeaderboards() {
     PVPHubController::Instance().OnClickLeaderboard(false);
+}
+
+void PVPHubPanel::OnClickLeaderboard(bool deepLink) {
+    hideOnFocusLost = true;
+    PVPHubController::Instance().OnClickLeaderboard(deepLink);
+}
+
+void PVPHubPanel::OnClickLeaderboardReward(bool deepLink) {
+    hideOnFocusLost = false;
+    PVPHubController::Instance().OnClickLeaderboardReward(deepLink);
+}
+
+void PVPHubPanel::OnClickFameReward(bool deepLink) {
+    hideOnFocusLost = false;
+    PVPHubController::Instance().OnClickFameReward(deepLink);
+}
+
+// The awards cell's own screen answers the tap; the hub only stays beneath it.
+void PVPHubPanel::OnClickFameAwards() {
+    hideOnFocusLost = false;
+}
+
+void PVPHubPanel::OnClickBack(bool /*doNotShow*/) {
+    Back();
+}
+
+void PVPHubPanel::TournamentEndCallback() {
+    Back();
 }
 
 void PVPHubPanel::OnClickPrizes() {
@@ -826,13 +974,41 @@ void PVPHubPanel::OpenTab(int tab) {
     isRewardsOpen = tab == 0;
     isBattleLogOpen = tab == 1;
     isLeaderboardOpen = tab == 2;
-    UIUtils::SetShown(RewardsTab_Root, isRewardsOpen);
-    UIUtils::SetShown(BattleLogTab_Root, isBattleLogOpen);
-    UIUtils::SetShown(LeaderboardTab_Root, isLeaderboardOpen);
-    static const char* const kTabs[] = {"Rewards", "BattleLog", "Leaderboard"};
-    if (tab >= 0 && tab < 3) {
-        Engine::Journey::Log(std::string("pvp hub tab ") + kTabs[tab]);
+    if (tab == 1) {
+        // The server learns the log was seen; the rows' own read flags change with the next fetch.
+        if (Session* session = LiveSession()) {
+            if (auto op = Multiplayer::Multiplayer::MarkBattleLogsAsRead(*session, nullptr)) {
+                op->Execute();
+            }
+        }
     }
+    // The pages switch once the start tween has played; a later tap wins over an earlier one.
+    UITweenController::PlayThen(SwitchTabStartTween.Get(), this, [this, tab] {
+        if ((tab == 0 && isRewardsOpen) || (tab == 1 && isBattleLogOpen) || (tab == 2 && isLeaderboardOpen)) {
+            ShowTab(tab);
+        }
+    });
+}
+
+void PVPHubPanel::ShowTab(int tab) {
+    UIUtils::SetShown(RewardsTab_Root, tab == 0);
+    UIUtils::SetShown(BattleLogTab_Root, tab == 1);
+    UIUtils::SetShown(LeaderboardTab_Root, tab == 2);
+    // Each tab's content is filled on its first opening only.
+    if (tab == 1 && !mBattleLogFilled && battleLogView) {
+        mBattleLogFilled = true;
+        battleLogView->Populate();
+    }
+    if (tab == 2 && !mLeaderboardFilled && leaderboardView) {
+        mLeaderboardFilled = true;
+        leaderboardView->Request(LeaderboardType::Global);
+    }
+    UITweenController::PlayThen(SwitchTabFinishTween.Get(), this, [tab] {
+        static const char* const kTabs[] = {"Rewards", "BattleLog", "Leaderboard"};
+        if (tab >= 0 && tab < 3) {
+            Engine::Journey::Log(std::string("pvp hub tab ") + kTabs[tab]);
+        }
+    });
 }
 
 void PVPHubPanel::OnClickRewardTab() {
@@ -842,27 +1018,13 @@ void PVPHubPanel::OnClickRewardTab() {
 }
 
 void PVPHubPanel::OnClickBattleLogTab() {
-    if (isBattleLogOpen) {
-        return;
-    }
-    OpenTab(1);
-    if (battleLogView) {
-        battleLogView->Populate();
-    }
-    // The server learns the log was seen; the rows' own read flags change with the next fetch.
-    if (Session* session = LiveSession()) {
-        if (auto op = Multiplayer::Multiplayer::MarkBattleLogsAsRead(*session, nullptr)) {
-            op->Execute();
-        }
+    if (!isBattleLogOpen) {
+        OpenTab(1);
     }
 }
 
 void PVPHubPanel::OnClickLeaderboardTab() {
-    if (isLeaderboardOpen) {
-        return;
-    }
-    OpenTab(2);
-    if (leaderboardView) {
-        leaderboardView->Request(LeaderboardType::Global);
+    if (!isLeaderboardOpen) {
+        OpenTab(2);
     }
 }

@@ -32,7 +32,8 @@ using namespace ScreenLayout;
 
 [[maybe_unused]] const bool registered = [] {
     using Engine::Methods::Register;
-    Register<PVPHubPanel>("OnClickOffensiveSS", &PVPHubPanel::OnClickOffensiveSS);
+    Register<PVPHubPanel>("OnClickOffensiveSS",
+                          static_cast<void (PVPHubPanel::*)()>(&PVPHubPanel::OnClickOffensiveSS));
     Register<PVPHubPanel>("OnClickDefensiveSS", &PVPHubPanel::OnClickDefensiveSS);
     Register<PVPHubPanel>("OnClickPrizes", &PVPHubPanel::OnClickPrizes);
     Register<PVPHubPanel>("OnClickMilestoneRewards", &PVPHubPanel::OnClickMilestoneRewards);
@@ -105,13 +106,15 @@ PVPLeagueTileScript* BuildLeagueTile(Engine::Transform* parent, Engine::Vector2 
     tile->ColorTintList.emplace_back(Paint(root, kPanel));
     Engine::Transform* t = root->transform();
     tile->LeagueNumber.Reset(Text("LeagueNumber", t, {-260, 90}, {340, 50}, 28));
+    // The gem sits behind the league's name; the icon between the texts and the prizes.
+    tile->LeagueNameBG.Reset(ArtImage("LeagueNameBG", t, {-260, 35}, {340, 60}));
     tile->LeagueName.Reset(Text("LeagueName", t, {-260, 35}, {340, 60}, 36));
+    tile->LeagueIcon.Reset(ArtImage("LeagueIcon", t, {-40, 40}, {80, 80}));
     tile->FameRange.Reset(Text("FameRange", t, {-260, -25}, {340, 50}, 30));
     for (int i = 0; i < 3; ++i) {
         Engine::GameObject* award =
             Box("Award" + std::to_string(i + 1), t, {60.0f + 130.0f * float(i), 40}, {120, 80});
         Paint(award, Engine::Color(0.2f, 0.22f, 0.3f));
-        tile->AwardTexts.emplace_back(Text("Reward", award->transform(), {0, 0}, {120, 80}, 20));
         award->SetActive(false);
         tile->AwardParents.emplace_back(award);
     }
@@ -124,6 +127,7 @@ PVPLeagueTileScript* BuildLeagueTile(Engine::Transform* parent, Engine::Vector2 
     tile->EnterFromRightTween.Reset(TileSlide(root, "EnterFromRight", at.x + kTileSlide, at.x, at.y));
     tile->ExitLeftTween.Reset(TileSlide(root, "ExitLeft", at.x, at.x - kTileSlide, at.y));
     tile->ExitRightTween.Reset(TileSlide(root, "ExitRight", at.x, at.x + kTileSlide, at.y));
+    tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     return tile;
 }
 
@@ -326,6 +330,8 @@ Engine::GameObject* BuildHub() {
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<PVPHubPanel>();
     Engine::Transform* top = root->transform();
+    // The season's art behind the header.
+    screen->img_SeasonArt.Reset(ArtImage("SeasonArt", top, {0, 470}, {1080, 300}));
     // Everything from under the title strip (its bottom at 600) down to the tabs' pages.
     screen->val_UserName.Reset(Text("UserName", top, {-250, 565}, {500, 60}, 40));
     screen->val_FactionName.Reset(Text("FactionName", top, {-250, 515}, {500, 44}, 26));
@@ -335,6 +341,8 @@ Engine::GameObject* BuildHub() {
     screen->val_SeasonName.Reset(Text("SeasonName", top, {-250, 472}, {500, 44}, 28));
     screen->val_Timer.Reset(Text("Timer", top, {250, 472}, {400, 44}, 28));
     screen->LeagueChangeText.Reset(Text("LeagueChange", top, {0, 430}, {600, 44}, 28));
+    screen->newLeagueTween.Reset(
+        Fade(screen->LeagueChangeText->gameObject(), top, "NewLeagueTween", true, 0.3f, false));
     // The league's tile drawn smaller, to leave the track its room.
     Engine::GameObject* league = Box("LeagueRoot", top, {0, 300}, {900, 260});
     league->transform()->SetLocalScale({0.8f, 0.8f, 1.0f});
@@ -376,17 +384,22 @@ Engine::GameObject* BuildHub() {
               "OnClickBattleLogTab");
     KeyButton("TabLeaderboard", top, {340, -180}, {320, 60}, "!!PVP_TAB_LEADERBOARD", screen,
               "OnClickLeaderboardTab");
-    Engine::GameObject* rewards = Box("RewardsTab", top, {0, -500}, {1000, 600});
+    // The three pages share one holder, faded out and back in as the tabs switch.
+    Engine::GameObject* pages = Box("TabPages", top, {0, -500}, {1000, 600});
+    screen->SwitchTabStartTween.Reset(Fade(pages, top, "SwitchTabStartTween", false, 0.1f, false));
+    screen->SwitchTabFinishTween.Reset(Fade(pages, top, "SwitchTabFinishTween", true, 0.15f, false));
+    Engine::GameObject* rewards = Box("RewardsTab", pages->transform(), {0, 0}, {1000, 600});
     Text("RewardsHint", rewards->transform(), {0, 200}, {900, 50}, 26);
     rewards->SetActive(false);
     screen->RewardsTab_Root.Reset(rewards);
-    Engine::GameObject* log = Box("BattleLogTab", top, {0, -500}, {1000, 600});
+    Engine::GameObject* log = Box("BattleLogTab", pages->transform(), {0, 0}, {1000, 600});
     // The rows stop above the chat strip.
     screen->battleLogView.Reset(BuildLogList(log, {0, 250}, 300, true));
     log->SetActive(false);
     screen->BattleLogTab_Root.Reset(log);
-    Engine::GameObject* board = Box("LeaderboardTab", top, {0, -500}, {1000, 600});
-    screen->leaderboardView.Reset(BuildBoardList(board, {0, 250}, 400));
+    Engine::GameObject* board = Box("LeaderboardTab", pages->transform(), {0, 0}, {1000, 600});
+    // The rows stop above the chat strip (below the board buttons and the rank line).
+    screen->leaderboardView.Reset(BuildBoardList(board, {0, 250}, 240));
     screen->leaderboardView->rewardsOnGlobalOnly = true;
     board->SetActive(false);
     screen->LeaderboardTab_Root.Reset(board);
@@ -552,7 +565,8 @@ Engine::GameObject* BuildRules() {
     for (int i = 0; i < 3; ++i) {
         Engine::GameObject* belt = Box("Belt" + std::to_string(i + 1), content->transform(),
                                        {-280.0f + 280.0f * float(i), -300}, {200, 120});
-        Paint(belt, Engine::Color(0.6f + 0.15f * float(i), 0.5f, 0.3f));
+        Engine::Image* picture = Paint(belt, Engine::Color(0.6f + 0.15f * float(i), 0.5f, 0.3f));
+        (i == 0 ? screen->beltImage1 : i == 1 ? screen->beltImage2 : screen->beltImage3).Reset(picture);
     }
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/OrvResourceManager.h"
+#include "content/bundles/ODLMiscDataManager.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -608,5 +609,15 @@ bool PVPMilestoneRewardController::PVPMilestoneRewardOpen() const {
 // ---- rules ---------------------------------------------------------------------------------------------
 
 void PVPTournamentRulesScript::Setup() {
+    const std::pair<const Engine::Ref<Engine::Image>*, const char*> belts[] = {
+        {&beltImage1, "PVPLeague_03"}, {&beltImage2, "PVPLeague_06"}, {&beltImage3, "PVPLeague_07"}};
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    for (const auto& [image, id] : belts) {
+        const std::string path = ODLMiscDataManager::GetODLPath(id);
+        if (resources && *image && !path.empty()) {
+            resources->LoadOnDemandLooseTextureToImage(path, image->Get(), {}, {}, false, true, {}, 0.25f);
+        }
+    }
+    PopupContentScreen::Setup();
     SetTitle(OrvLocalization::Get("!!PVP_TOURNAMENT_RULES"), false, titleWidth, true);
 }

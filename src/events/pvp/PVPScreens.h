@@ -32,7 +32,9 @@ class Image;
 class TextLabel;
 } // namespace Engine
 class CharacterItem;
+class ItemTileScript;
 class MailData;
+class Mailbox;
 class PVPLeaderboardEntry;
 class MilestoneRewardTrack;
 class PVPLeaderboardData;
@@ -47,15 +49,20 @@ class UITweenController;
 class PVPLeagueTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> LeagueName, LeagueNumber, FameRange;
+    // The league's icon and its gem behind the name, fetched on demand.
+    Engine::Ref<Engine::Image> LeagueIcon, LeagueNameBG;
     std::vector<Engine::Ref<Engine::Image>> ColorTintList;
     Engine::Ref<Engine::GameObject> LeaderboardButton;
     // Marks the player's league in the league rewards list; absent elsewhere.
     Engine::Ref<Engine::GameObject> YouObject;
     Engine::Ref<Engine::Button> PrizesButton;
     std::vector<Engine::Ref<Engine::GameObject>> AwardParents;
-    std::vector<Engine::Ref<Engine::TextLabel>> AwardTexts;
+    // The prize tiles' template; without it no prize shows. One tile per holder, made on demand.
+    Engine::Ref<Engine::GameObject> AwardPrefab;
+    std::vector<Engine::Ref<ItemTileScript>> mAwardInstances;
     // The slides in and out; a missing one is skipped.
     Engine::Ref<UITweenController> EnterFromLeftTween, EnterFromRightTween, ExitLeftTween, ExitRightTween;
+    OrvCore::OrvSoundPlayer::Clip clickSound;
     bool mIsShown = true;
     Engine::Color mLeagueColor;
 
@@ -72,8 +79,13 @@ public:
     void Hide(bool left);
     // Back at the start of its entry, hidden.
     void ResetToHidden();
+    // Takes the item tiles' template as the prizes' one when the template names none.
+    void Awake() override;
     void OnClickLeaderboard();
     void OnClickPrizes();
+    // Animation-event hooks of the league change; nothing to do here.
+    void TriggerLeagueUpFX() {}
+    void TriggerLeagueDownFX() {}
 };
 
 // A small character tile: portrait, class colour, power, class and tier icons.
@@ -262,8 +274,13 @@ public:
 
     Engine::Ref<Engine::TextLabel> val_SeasonName, val_Timer, val_Rank, val_Elo, val_UserName,
         val_FactionName, val_Fame, LeagueChangeText;
+    // The season's picture, the tournament's own art fetched on demand.
+    Engine::Ref<Engine::Image> img_SeasonArt;
     Engine::Ref<Engine::GameObject> leagueRoot, SetDefAttract, BattleAttract, RewardsTab_Root,
         BattleLogTab_Root, LeaderboardTab_Root, milestoneTrack;
+    Engine::Ref<UITweenController> newLeagueTween, SwitchTabStartTween, SwitchTabFinishTween;
+    // Developer switches: replay the league change as a promotion or a demotion.
+    bool PlayDebugLeaguePromote = false, PlayDebugLeagueDemote = false;
     Engine::Ref<PVPLeagueTileScript> mLeagueTile;
     Engine::Ref<PVPBattleLogList> battleLogView;
     Engine::Ref<PVPLeaderboardList> leaderboardView;
@@ -286,6 +303,9 @@ public:
     void PostTween() override;
     void OnFocus() override;
     void OnDestroy() override;
+    // Disabling the hub stops the season countdown.
+    void OnDisable() override;
+    void Update() override;
 
     void PopulateHubPanel();
     void UpdateLeaderboardPrizes();
@@ -293,11 +313,22 @@ public:
     // Fetches the "PVP" mailbox when it needs it, then draws the fame track from it.
     void PopulateMilestonRewardTrack();
     void DrawMilestoneTrack();
+    // Fetches the "PVP" mailbox now; its answer changes nothing else here.
+    void RefreshFameMilestones();
     void GrabPVP(bool grab);
 
     void OnClickOffensiveSS();
+    void OnClickOffensiveSS(bool deepLink);
     void OnClickDefensiveSS();
     void OnClickLeaderboards();
+    // The leaderboard, the hub hidden beneath it.
+    void OnClickLeaderboard(bool deepLink);
+    // The reward screens and the fame awards, the hub staying visible beneath them.
+    void OnClickLeaderboardReward(bool deepLink);
+    void OnClickFameReward(bool deepLink);
+    void OnClickFameAwards();
+    void OnClickBack(bool doNotShow = false);
+    void TournamentEndCallback();
     void OnClickPrizes();
     void OnClickMilestoneRewards();
     void OnClickTournamentRules();
@@ -306,6 +337,11 @@ public:
     void OnClickRewardTab();
     void OnClickBattleLogTab();
     void OnClickLeaderboardTab();
+    // Animation-event hooks; nothing to do here.
+    void TriggerWinMaxParticle() {}
+    void TriggerWinZeroParticle() {}
+    void PlayClaimTweens() {}
+    void PopulateFameMilestones(Mailbox*) {}
 
     // The new-tournament keys and the PVP badge.
     static void UpdateNewTournamentBubble(const std::optional<std::string>& tournamentId);
@@ -313,10 +349,14 @@ public:
 
 private:
     void ShowPVPCurrencyBar();
+    void ClearFrontEndBackground();
     Engine::Routine DoLeagueChange(const PVPLeaderboardData* prevLeagueData);
     Engine::Routine UpdateSeasonEndTimer();
     Engine::Routine DeeplinkSequence();
+    Engine::Routine RefreshFameAfterLeagueShown();
     void OpenTab(int tab);
+    void ShowTab(int tab);
+    bool mBattleLogFilled = false, mLeaderboardFilled = false;
     void FindOpponents(bool openPreRace);
     std::uint64_t getPvpToken_ = 0;
     std::uint64_t boardToken_ = 0;
@@ -541,6 +581,8 @@ private:
 class PVPTournamentRulesScript : public PopupContentScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_pvp_tournament_rules";
+    // Three league belts, fetched on demand.
+    Engine::Ref<Engine::Image> beltImage1, beltImage2, beltImage3;
     void Setup() override;
 };
 

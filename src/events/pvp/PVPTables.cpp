@@ -1,6 +1,7 @@
 // The readers of the PVP tables, the tournament record and the schedule's zone.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,8 +54,19 @@ int CellInt(const Object& row, std::string_view key, int fallback) {
     if (v->is_double()) {
         return int(std::floor(v->as_double() + 0.5));
     }
+    if (!v->is_string()) {
+        return fallback;
+    }
+    const std::string text(v->as_string());
     int n = fallback;
-    return v->is_string() && Engine::TryParseInt(std::string_view(v->as_string()), n) ? n : fallback;
+    if (Engine::TryParseInt(std::string_view(text), n)) {
+        return n;
+    }
+    // A decimal text ("2.5") rounds half up, as a number cell does.
+    char* end = nullptr;
+    const double d = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(d) ? int(std::floor(d + 0.5))
+                                                                                  : fallback;
 }
 
 // One reward cell of a single item ("HardCurrency:5"); none for an empty cell or an item the
