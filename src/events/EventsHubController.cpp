@@ -74,7 +74,8 @@ void EventsHubController::OnFocus() {
     PlayHubController::OnFocus();
     if (BottomMenuController::HasInstance()) {
         // The strip shows the text as given.
-        BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get(TITLE), true, true, false, false);
+        BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get(TITLE), true, true, false,
+                                                   false);
     }
 }
 

@@ -315,12 +315,12 @@ TEST_F(RBEDetails, TappingALeaderboardRowOpensThatPlayersMenu) {
 TEST_F(RBEDetails, ARowsPlayerMenuOpensAtTheRow) {
     std::vector<Engine::Vector3> at;
     PlayerContextualMenu::getPlayerData = [](const std::string& id, PlayerContextualMenu::Done done) {
-        AllianceManager::Instance().AddAllianceUserData(std::make_shared<AllianceUserData>("", id, 1, 0, 0, 0, 0));
+        AllianceManager::Instance().AddAllianceUserData(
+            std::make_shared<AllianceUserData>("", id, 1, 0, 0, 0, 0));
         done();
     };
-    PlayerContextualMenu::showContextAt = [&](Engine::Vector3 point, const std::vector<OrvCore::NewButtonContext>&) {
-        at.push_back(point);
-    };
+    PlayerContextualMenu::showContextAt =
+        [&](Engine::Vector3 point, const std::vector<OrvCore::NewButtonContext>&) { at.push_back(point); };
     struct Restore {
         ~Restore() {
             PlayerContextualMenu::getPlayerData = nullptr;
@@ -414,9 +414,9 @@ TEST_F(RBEDetails, ThePlayersRowIsFoundByUserIdAndNotByAnotherPlayersSameName) {
     } cases[] = {
         {Row("Rook", "u-me"), true},
         {Row("Renamed", "u-me"), true},
-        {Row("Rook", "u-other"), false}, // same display name, another player
-        {Row("Rook", ""), true},         // a row without an id: by the server's name
-        {Row("Rook-profile", ""), false},
+        {Row("Rook", "u-other"), false},  // same display name, another player
+        {Row("Rook", ""), true},          // a row without an id: by the server's name
+        {Row("Rook-profile", ""), false}, // not by the saved profile's name
         {Row("Vella", ""), false},
     };
     for (const Case& c : cases) {
@@ -464,7 +464,7 @@ TEST_F(RBEDetails, ALeaderboardRowMarksThePlayerOddRanksAndUnnamedPlayers) {
         bool myself;
         std::string shown;
     } cases[] = {
-        {Row("u-9", "u-9", 1), false, "Player"}, // no chosen name: the server sends the id
+        {Row("u-9", "u-9", 1), false, "Player"},  // no chosen name: the server sends the id
         {Row("u-me", "u-me", 1), true, "Player"}, // the player's own row alike
         {Row("Rook", "u-me", 1), true, "Rook"},
         {Row("", "u-8", 1), false, ""}, // only the id stands for no name
