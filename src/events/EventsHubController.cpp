@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "events/rbe/RBEEventListController.h"
 #include "fightcard/FightCard.h"
@@ -72,7 +73,9 @@ bool EventsHubController::CanTabBeOpened(int tabIndex, const std::string& tabScr
 void EventsHubController::OnFocus() {
     PlayHubController::OnFocus();
     if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->SetTitle(TITLE, true, true, false, false);
+        // The strip shows the text as given.
+        BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get(TITLE), true, true, false,
+                                                   false);
     }
 }
 

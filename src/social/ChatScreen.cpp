@@ -700,14 +700,19 @@ bool IAllianceIdValid(const std::string& allianceId) {
 
 namespace {
 
-void Open(const std::vector<OrvCore::NewButtonContext>& buttons) {
+void Open(const std::vector<OrvCore::NewButtonContext>& buttons, Engine::GameObject* anchor) {
+    const Engine::Vector3 at = anchor ? anchor->transform()->position() : Engine::Vector3(0, 0, 0);
+    if (showContextAt) {
+        showContextAt(at, buttons);
+        return;
+    }
     if (showContext) {
         showContext(buttons);
         return;
     }
-    // The menu opens next to the finger; the popup keeps it inside the screen.
+    // The popup keeps the menu inside the screen.
     if (OrvCore::SimplePopupController::HasInstance()) {
-        OrvCore::SimplePopupController::Instance()->ShowNewContext(Engine::Vector3(0, 0, 0), buttons);
+        OrvCore::SimplePopupController::Instance()->ShowNewContext(at, buttons);
     }
 }
 
@@ -815,7 +820,8 @@ void OnPlayerAllianceClicked(const std::shared_ptr<AllianceData>& faction) {
     }
 }
 
-void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra) {
+void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra,
+                   Engine::GameObject* anchor) {
     std::vector<OrvCore::NewButtonContext> buttons;
     if (const auto user = CachedMember(userId)) {
         buttons.push_back({Localized("!!BUTTON_VIEW"), [user] { OnPlayerProfileClicked(user); },
@@ -827,30 +833,33 @@ void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButt
     }
     buttons.insert(buttons.end(), extra.begin(), extra.end());
     if (!buttons.empty()) {
-        Open(buttons);
+        Open(buttons, anchor);
     }
 }
 
 void Show(const std::string& userId, const std::string& allianceId,
-          const std::vector<OrvCore::NewButtonContext>& extra) {
+          const std::vector<OrvCore::NewButtonContext>& extra, Engine::GameObject* anchor) {
     const std::string faction = IAllianceIdValid(allianceId) ? allianceId : std::string();
     if (userId.empty()) {
         if (!extra.empty()) {
-            Open(extra);
+            Open(extra, anchor);
         }
         return;
     }
     if (userId == ChatEntryInfo::LocalPlayerId()) {
-        ShowFromCache(userId, extra);
+        ShowFromCache(userId, extra, anchor);
         return;
     }
     const auto user = CachedMember(userId);
     const bool fetch = !user || CachedFaction(user) != faction || (!faction.empty() && !CachedFactionData(faction));
     if (!fetch) {
-        ShowFromCache(userId, extra);
+        ShowFromCache(userId, extra, anchor);
         return;
     }
-    auto then = [userId, extra] { ShowFromCache(userId, extra); };
+    // A row gone while the reply was on its way opens the menu at the origin.
+    auto then = [userId, extra, held = Engine::Ref<Engine::GameObject>(anchor)] {
+        ShowFromCache(userId, extra, held.Get());
+    };
     if (faction.empty()) {
         GetPlayerData(userId, then);
         return;

@@ -155,10 +155,16 @@ inline std::function<void(const std::string& userId, Done done)> getPlayerData;
 inline std::function<void(const std::string& allianceId, Done done)> getAlliance;
 // Opens the menu; the popup service's context menu unless a test sets it.
 inline std::function<void(const std::vector<OrvCore::NewButtonContext>& buttons)> showContext;
+// The same with the point the menu opens at; taken before showContext when a test sets it.
+inline std::function<void(Engine::Vector3 at, const std::vector<OrvCore::NewButtonContext>& buttons)>
+    showContextAt;
 
 bool IAllianceIdValid(const std::string& allianceId);
-void Show(const std::string& userId, const std::string& allianceId, const std::vector<OrvCore::NewButtonContext>& extra);
-void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra);
+// With an anchor (the tapped row) the menu opens at it, else at the screen's origin.
+void Show(const std::string& userId, const std::string& allianceId,
+          const std::vector<OrvCore::NewButtonContext>& extra, Engine::GameObject* anchor = nullptr);
+void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra,
+                   Engine::GameObject* anchor = nullptr);
 // View: the member profile popup of the cached player.
 void OnPlayerProfileClicked(const std::shared_ptr<AllianceUserData>& user);
 void ShowPlayerProfile(const std::string& userId);

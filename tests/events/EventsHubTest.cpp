@@ -15,6 +15,7 @@
 #include "events/rbe/RBEManager.h"
 #include "home/MenusFixture.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/BottomMenuProviders.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -135,7 +136,9 @@ TEST_F(EventsHub, TheTabButtonsShowTheBadgesCountedOnFocus) {
     EXPECT_FALSE(eventsButton->stackSpawner->IsShown()) << "nothing new among the fight cards and leagues";
 }
 
-// An event opened from the hub's list reaches its details with the details' menu type.
+// The hub's event opener (EventsRBETabScreen::ShowRBEEventDetail, called directly here; the
+// list's tiles open their event through the event list's own opener) reaches the details with
+// the details' menu type.
 TEST_F(EventsHub, AnEventOpenedFromTheHubCarriesTheDetailsMenuType) {
     Events(R"([{"EventID": "Rally", "EventName": "!!RALLY"}])");
     ASSERT_TRUE(Open());
@@ -146,6 +149,30 @@ TEST_F(EventsHub, AnEventOpenedFromTheHubCarriesTheDetailsMenuType) {
     EXPECT_EQ(top->m_PrefabShortName, RBEEventDetailsController::PREFAB_NAME);
     ASSERT_TRUE(top->InfoParam);
     EXPECT_EQ(top->InfoParam->Get<MenuType>("MenuType"), MenuType::RBEEvent_Detail);
+}
+
+// The title strip shows its text as given: the hubs hand it the player's words, not their keys.
+TEST_F(EventsHub, TheStripTakesTheHubsTitleInThePlayersWords) {
+    BuildFrontEnd();
+    // The bar stays over the hubs; here it steps away so that the strip takes their titles.
+    struct BarAway {
+        decltype(BottomMenuProviders::barShownOver) saved = BottomMenuProviders::barShownOver;
+        BarAway() {
+            BottomMenuProviders::barShownOver = [](const UIScreen*) { return std::optional<bool>(false); };
+        }
+        ~BarAway() { BottomMenuProviders::barShownOver = saved; }
+    } away;
+    ASSERT_TRUE(Open());
+    Frames(30);
+    EXPECT_EQ(bottom->val_Title->text(), "Events");
+    manager->TopScreen()->OnFocus();
+    Frames(30);
+    EXPECT_EQ(bottom->val_Title->text(), "Events");
+
+    EventsHubController::PushEventHub_RBE();
+    Settle();
+    Frames(30);
+    EXPECT_EQ(bottom->val_Title->text(), "Play");
 }
 
 } // namespace

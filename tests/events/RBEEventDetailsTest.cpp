@@ -9,10 +9,13 @@
 
 #include "content/OrvResourceManager.h"
 #include "core/RJUtils.h"
+#include "core/data/Language.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -28,6 +31,7 @@
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "factions/logos/AllianceLogoDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
@@ -66,6 +70,22 @@ std::string Marks(const std::vector<std::shared_ptr<MilestoneRewardTrackNodeData
     return marks;
 }
 
+// The English texts of the sample data for one test.
+struct EnglishTexts {
+    std::string savedFolder = Engine::TextAssets::Folder();
+    EnglishTexts() {
+        Language::Reset();
+        Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+        Engine::DeviceLanguage::SetOverride("English", "en");
+        Language::SwitchLanguage(LanguageCode::EN);
+    }
+    ~EnglishTexts() {
+        Language::Reset();
+        Engine::DeviceLanguage::ClearOverride();
+        Engine::TextAssets::SetFolder(savedFolder);
+    }
+};
+
 class RBEDetails : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,7 +105,7 @@ protected:
             {"SegmentGroup": "S", "SegmentsID": "S1", "Milestone": "L"},
             {"SegmentGroup": "S", "SegmentsID": "S2", "Milestone": "L"}])");
         manager().ParseRBEEvents(List(R"([
-            {"EventID": "Rally", "EventType": "Individual", "EventName": "!!RALLY", "RBESegmentGroup": "S",
+            {"EventID": "Rally", "EventType": "Individual", "EventName": "!!RBE_RALLY_NAME", "RBESegmentGroup": "S",
              "StartTime": "2026-12-01 12:00:00", "EndTime": "2026-12-02 12:00:03"},
             {"EventID": "Feud", "EventType": "Faction", "RBESegmentGroup": "S",
              "StartTime": "2026-12-01 12:00:00", "EndTime": "2026-12-04 12:00:00"},
@@ -95,7 +115,10 @@ protected:
         auto* managers = Engine::GameObject::Create("Managers");
         auto* player = managers->AddComponent<PlayerInfoScript>();
         player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
-        player->SaveData.PlayerData->PlayerName = "Rook";
+        // The server's name is the one shown and matched; the saved profile names are not.
+        player->SaveData.PlayerData->Name = "Rook";
+        player->SaveData.PlayerData->PlayerName = "Rook-profile";
+        player->SaveData.PlayerData->MultiplayerPlayerName = "Rook-multiplayer";
         managers->AddComponent<SessionManager>()->session = std::make_unique<Session>();
         SessionManager::Instance()->session->PlayerID = "u-me";
 
@@ -288,6 +311,32 @@ TEST_F(RBEDetails, TappingALeaderboardRowOpensThatPlayersMenu) {
     EXPECT_EQ(asked, (std::vector<std::string>{"player u-2", "faction f-9"}));
 }
 
+// The menu of a row's player opens at that row.
+TEST_F(RBEDetails, ARowsPlayerMenuOpensAtTheRow) {
+    std::vector<Engine::Vector3> at;
+    PlayerContextualMenu::getPlayerData = [](const std::string& id, PlayerContextualMenu::Done done) {
+        AllianceManager::Instance().AddAllianceUserData(
+            std::make_shared<AllianceUserData>("", id, 1, 0, 0, 0, 0));
+        done();
+    };
+    PlayerContextualMenu::showContextAt =
+        [&](Engine::Vector3 point, const std::vector<OrvCore::NewButtonContext>&) { at.push_back(point); };
+    struct Restore {
+        ~Restore() {
+            PlayerContextualMenu::getPlayerData = nullptr;
+            PlayerContextualMenu::showContextAt = nullptr;
+            AllianceManager::Instance().RemoveAllianceUserData("u-2");
+        }
+    } restore;
+    Engine::GameObject* go = screen->lbTilePlayerPrefab->gameObject();
+    go->transform()->SetPosition(Engine::Vector3(120, -340, 0));
+    auto* row = go->GetComponent<RBELeaderboardTileScript>();
+    ASSERT_NE(row, nullptr);
+    row->Populate(Event("Rally").get(), Row("Vella", "u-2", 1, 10), false);
+    row->OnClick();
+    EXPECT_EQ(at, (std::vector<Engine::Vector3>{Engine::Vector3(120, -340, 0)}));
+}
+
 // No logo is packed with the app: a faction row fetches its faction's logo into its icon, and a
 // row without a symbol the default one.
 TEST_F(RBEDetails, AFactionRowFetchesItsFactionsLogoIntoItsIcon) {
@@ -334,6 +383,21 @@ TEST_F(RBEDetails, TheCountdownLeavesOnceWhenTheEventEndsWhileOpen) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "rbe toast Rally ended"), 1);
 }
 
+// The event names are text keys: the title and the end toast show the player's text for them.
+TEST_F(RBEDetails, TheTitleAndTheEndToastNameTheEventInThePlayersWords) {
+    EnglishTexts english;
+    screen->Populate(Event("Rally"));
+    EXPECT_EQ(screen->val_Title->text(), "Weekend Rally");
+    world.Step();
+    now = now.AddSeconds(5);
+    OrvCore::RJUtils::UpdateServerTime(now);
+    world.StepSeconds(1.1f);
+    world.StepSeconds(1.1f);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "toast Weekend Rally has ended. Your rewards have been sent to your mail."),
+              1);
+}
+
 TEST_F(RBEDetails, AScreenOpenedOnAnEndedEventStaysOpenWithoutAToast) {
     screen->Populate(Event("Old"));
     world.Step();
@@ -350,8 +414,9 @@ TEST_F(RBEDetails, ThePlayersRowIsFoundByUserIdAndNotByAnotherPlayersSameName) {
     } cases[] = {
         {Row("Rook", "u-me"), true},
         {Row("Renamed", "u-me"), true},
-        {Row("Rook", "u-other"), false}, // same display name, another player
-        {Row("Rook", ""), true},         // a row without an id: by name
+        {Row("Rook", "u-other"), false},  // same display name, another player
+        {Row("Rook", ""), true},          // a row without an id: by the server's name
+        {Row("Rook-profile", ""), false}, // not by the saved profile's name
         {Row("Vella", ""), false},
     };
     for (const Case& c : cases) {
@@ -393,8 +458,21 @@ TEST_F(RBEDetails, ALeaderboardRowMarksThePlayerOddRanksAndUnnamedPlayers) {
     EXPECT_EQ(row->val_PrimaryName->text(), "Vella");
     EXPECT_FALSE(row->val_SecondaryName->gameObject()->activeSelf());
     EXPECT_FALSE(row->factionIcon->activeSelf());
-    row->Populate(rally, Row("u-9", "u-9", 1), false);
-    EXPECT_EQ(row->val_PrimaryName->text(), OrvLocalization::Get("!!RBE_LEADERBOARD_PLAYER_NAME_DEFAULT"));
+    EnglishTexts english;
+    struct Case {
+        RBEEntry row;
+        bool myself;
+        std::string shown;
+    } cases[] = {
+        {Row("u-9", "u-9", 1), false, "Player"},  // no chosen name: the server sends the id
+        {Row("u-me", "u-me", 1), true, "Player"}, // the player's own row alike
+        {Row("Rook", "u-me", 1), true, "Rook"},
+        {Row("", "u-8", 1), false, ""}, // only the id stands for no name
+    };
+    for (const Case& c : cases) {
+        row->Populate(rally, c.row, c.myself);
+        EXPECT_EQ(row->val_PrimaryName->text(), c.shown) << c.row.UserName << "/" << c.row.UserId;
+    }
 }
 
 TEST_F(RBEDetails, AClaimTheServerCannotTakeStillStoresTheRecordsAsSeenAndRebuildsTheTrack) {

@@ -6,6 +6,7 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "core/StackCountManager.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -180,7 +181,8 @@ Engine::Routine PlayHubController::PushRoutine(InfoPtr pushInfo) {
 void PlayHubController::PostPush() {
     UIScreen::PostPush();
     if (BottomMenuController* bottom = Bottom()) {
-        bottom->SetTitle(TitleKey(), true, true, false, false);
+        // The strip shows the text as given.
+        bottom->SetTitle(OrvCore::OrvLocalization::Get(TitleKey()), true, true, false, false);
     }
     if (tabManager && tabManager->tabScreenParent) {
         tabManager->tabScreenParent->gameObject()->SetActive(true);

@@ -47,23 +47,10 @@ const QFPlayerData* Profile() {
                                            : nullptr;
 }
 
+// The player's name as the server keeps it.
 std::string PlayerName() {
     const QFPlayerData* profile = Profile();
-    return profile ? profile->PlayerName : std::string();
-}
-
-// The player as the event shows them: their multiplayer name, else their profile's name, else
-// "You"; never their id.
-std::string ShownPlayerName() {
-    const QFPlayerData* profile = Profile();
-    if (profile) {
-        for (const std::string* name : {&profile->MultiplayerPlayerName, &profile->PlayerName}) {
-            if (!name->empty() && *name != profile->ID) {
-                return *name;
-            }
-        }
-    }
-    return OrvLocalization::Get("!!YOU");
+    return profile ? profile->Name : std::string();
 }
 
 std::string PlayerId() {
@@ -111,10 +98,10 @@ void RBELeaderboardTileScript::Populate(const RBEEventData* ev, const RBEEntry& 
         UIUtils::SetShown(factionIcon, true);
         ShowFactionLogo(entry.AllianceSymbol);
     } else {
-        const bool unnamed = entry.UserName.empty() || entry.UserName == entry.UserId;
-        UIUtils::SetText(val_PrimaryName, !unnamed ? entry.UserName
-                                          : myself ? OrvLocalization::Get("!!YOU")
-                                                   : OrvLocalization::Get("!!RBE_LEADERBOARD_PLAYER_NAME_DEFAULT"));
+        // The server names a player who has not chosen a name by their id.
+        UIUtils::SetText(val_PrimaryName, entry.UserName == entry.UserId
+                                              ? OrvLocalization::Get("!!RBE_LEADERBOARD_PLAYER_NAME_DEFAULT")
+                                              : entry.UserName);
         UIUtils::SetShown(factionIcon, false);
     }
     RefreshOverlay();
@@ -135,7 +122,7 @@ void RBELeaderboardTileScript::ShowFactionLogo(const std::string& symbol) {
 }
 
 void RBELeaderboardTileScript::OnClick() {
-    PlayerContextualMenu::Show(mEntry.UserId, mEntry.AllianceID, {});
+    PlayerContextualMenu::Show(mEntry.UserId, mEntry.AllianceID, {}, gameObject());
 }
 
 void RBELeaderboardTileScript::RefreshOverlay() {
@@ -226,7 +213,7 @@ void RBEEventDetailsController::PopulateHeaderSection() {
     const bool individual = mEvent->EventType == RBEEventType::Individual;
     const std::string factionName = PlayerFactionName();
     if (userOrFactionName) {
-        userOrFactionName->SetText(individual ? ShownPlayerName() : factionName);
+        userOrFactionName->SetText(individual ? PlayerName() : factionName);
     }
     const std::shared_ptr<RBEUser> shown = RBEManager::Instance().GetPresentedRBEUser(mEvent->ID());
     UIUtils::SetText(val_Rank, shown && shown->Rank > 0 ? OrvLocalization::GetOrdinalNumber(shown->Rank)
@@ -414,6 +401,8 @@ void RBEEventDetailsController::OnClickLeaderboardCallback(bool, const Engine::J
 
 // ---- leaderboard --------------------------------------------------------------------------------
 
+// By user id first: names are not unique, and a same-named player's row marked and centred as the
+// player's would be plainly wrong. A row without an id falls back to the player's name.
 bool RBEEventDetailsController::IsPlayerRow(const RBEEntry& row) {
     const std::string id = PlayerId();
     if (!row.UserId.empty() && !id.empty()) {
