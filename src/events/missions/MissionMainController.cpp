@@ -13,6 +13,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -38,11 +39,11 @@
 #include "session/tiles/SimRewardTileScript.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
-#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ void MissionMainController::CollectActiveMissions(MissionCellList& list, const R
             }
         }
         cell.GetProgress();
+        cell.DataPopulateCallback = &MissionMainController::PopulateMissionEntryTile;
         (cell.claimable ? claimable : cell.IsComplete() ? complete : inProgress).push_back(std::move(cell));
     }
     for (MissionCellList* group : {&claimable, &inProgress, &complete}) {
@@ -171,10 +173,11 @@ int MissionMainController::TabBadge(MissionTab tab) const {
 }
 
 void MissionMainController::UpdateTabStack() {
-    for (int tab = 0; tab < static_cast<int>(tabBadges.size()); ++tab) {
-        if (tabBadges[tab]) {
-            tabBadges[tab]->SetCount(TabBadge(static_cast<MissionTab>(tab)), false);
-        }
+    if (!tabManager) {
+        return;
+    }
+    for (int tab = 0; tab < 3; ++tab) {
+        tabManager->SetStackCount(tab, TabBadge(static_cast<MissionTab>(tab)), false);
     }
 }
 
@@ -197,8 +200,9 @@ MissionTileController* MissionMainController::GetMissionTileByID(const std::stri
 }
 
 Engine::GameObject* MissionMainController::GetTrainingMissionShowMeObject(const std::string& rbeId, bool scrollOnly) {
-    if (TileCount() == 0) {
-        PopulateTiles(FTUE_Achievements);
+    if (Scroller && (!Scroller->GetData() || Scroller->GetData()->empty())) {
+        SetScrollerData(FTUE_Achievements);
+        ResetScroller(false);
     }
     if (scrollOnly) {
         return nullptr;
@@ -340,6 +344,7 @@ Engine::Routine MissionMainController::PushRoutine(InfoPtr info) {
         start = info->TryGet<MissionTab>(infoStartTab);
     }
     currentMissionTab = DefaultTab(Missions, Achievements, start);
+    MarkTab(currentMissionTab);
     TutorialHooks::ClearBattleCountForMissionTutorialTrigger();
     // No match is being set up from here: the match context speaks for no particular mode.
     if (PlayerInfoScript::HasInstance()) {
@@ -385,7 +390,7 @@ void MissionMainController::ManagedUpdate() {
     listsChanged_ = false;
     UpdateMissionProgress_V2();
     if (ShownState() != shownState_) {
-        ShowTab();
+        ShowTab(false);
     }
 }
 
@@ -430,6 +435,21 @@ void MissionMainController::SetBottomTitle() {
         BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get("!!NAV_TITLE_ACTIVITIES"),
                                                    true, true, false, false);
     }
+}
+
+void MissionMainController::Setup() {
+    if (tabManager) {
+        tabManager->SetDataProvider(this);
+    }
+}
+
+void MissionMainController::MarkTab(MissionTab tab) {
+    const int index = static_cast<int>(tab);
+    if (!tabManager || index < 0 || index >= tabManager->tabCount()) {
+        return;
+    }
+    tabManager->SetDefaultOnTab(index);
+    tabManager->switchTabButtons(index, true, true);
 }
 
 void MissionMainController::PostPush() {
@@ -489,41 +509,23 @@ bool MissionMainController::CanTabBeOpened(int tabIndex, const std::string&) {
     return false;
 }
 
+// The tab bar has asked CanTabBeOpened before a tab's show event calls these.
 void MissionMainController::OnClickTab_Missions() {
-    if (!CanTabBeOpened(0)) {
-        return;
-    }
     currentMissionTab = MissionTab::Missions;
     RefreshTab();
 }
 void MissionMainController::OnClickTab_Achievements() {
-    if (!CanTabBeOpened(1)) {
-        return;
-    }
     currentMissionTab = MissionTab::Achievements;
     RefreshTab();
 }
 void MissionMainController::OnClickTab_RBE() {
-    if (!CanTabBeOpened(2)) {
-        return;
-    }
     currentMissionTab = MissionTab::RBEs;
     RefreshTab();
 }
 
 void MissionMainController::OnTapTab(int index) {
-    switch (index) {
-    case 0:
-        OnClickTab_Missions();
-        break;
-    case 1:
-        OnClickTab_Achievements();
-        break;
-    case 2:
-        OnClickTab_RBE();
-        break;
-    default:
-        break;
+    if (tabManager) {
+        tabManager->ClickTab(index);
     }
 }
 
@@ -754,7 +756,7 @@ Engine::Routine MissionMainController::RefreshTabCo(bool standalone) {
     }
 }
 
-void MissionMainController::ShowTab() {
+void MissionMainController::ShowTab(bool resetList) {
     UpdateMissionProgress_V2();
     if (CoRoutineMissionTimerReset) {
         StopRoutine(CoRoutineMissionTimerReset);
@@ -777,17 +779,14 @@ void MissionMainController::ShowTab() {
         UIUtils::SetText(val_TopCounter, AchievementsCounterText(Achievements));
         header("!!MISSION_TYPE_ACHIEVEMENTS");
         UpdateClaimbutton(Achievements);
-        PopulateTiles(Achievements);
+        SetScrollerData(Achievements);
         cells = static_cast<int>(Achievements.size());
         claimable = GetClaimableCount(Achievements);
         break;
     case MissionTab::RBEs:
         UIUtils::SetShown(timerRoot, false);
         UIUtils::SetText(missionsText, OrvCore::OrvLocalization::Get("!!MISSION_DESC_RBE"));
-        {
-            MissionCellList none;
-            PopulateTiles(none);
-        }
+        // The claim-all control and the (hidden) mission list keep what they show.
         if (rbeEventListNestedController) {
             rbeEventListNestedController->RefreshDataAndPopulate();
         }
@@ -802,7 +801,7 @@ void MissionMainController::ShowTab() {
         }
         header("!!MISSION_TYPE_MISSIONS");
         UpdateClaimbutton(Missions);
-        PopulateTiles(Missions);
+        SetScrollerData(Missions);
         cells = static_cast<int>(Missions.size());
         claimable = GetClaimableCount(Missions);
         break;
@@ -810,6 +809,7 @@ void MissionMainController::ShowTab() {
     // One list shown at a time: the events' on their tab, the missions' on the others.
     UIUtils::SetShown(nonRBEScrollerRoot, currentMissionTab != MissionTab::RBEs);
     UIUtils::SetShown(RBEScrollerRoot, currentMissionTab == MissionTab::RBEs);
+    ResetScroller(!resetList);
     lastKnownMissionTab = currentMissionTab;
     listsChanged_ = false;
     shownState_ = ShownState();
@@ -817,29 +817,35 @@ void MissionMainController::ShowTab() {
                          " claimable " + std::to_string(claimable));
 }
 
-void MissionMainController::PopulateTiles(MissionCellList& list) {
-    UIUtils::DestroyChildren(listRoot);
-    if (!listRoot || !tilePrefab) {
+void MissionMainController::SetScrollerData(const MissionCellList& list) {
+    if (!Scroller) {
         return;
     }
+    // The list keeps its own copies: the screen's lists are rebuilt under it.
+    ScrollerController::Records records;
+    records.reserve(list.size());
     for (const MissionTileCell& cell : list) {
-        Engine::GameObject* tileObject = ScenicExtensions::InstantiateAsChild(listRoot.Get(), tilePrefab.Get());
-        if (!tileObject) {
-            break;
-        }
-        tileObject->SetActive(true);
-        PopulateMissionEntryTile(&cell, tileObject);
+        records.push_back(std::make_shared<MissionTileCell>(cell));
+    }
+    Scroller->SetData(std::move(records));
+}
+
+void MissionMainController::ResetScroller(bool keepPosition) {
+    if (Scroller) {
+        Scroller->Reset(keepPosition);
     }
 }
 
-void MissionMainController::PopulateMissionEntryTile(const MissionTileCell* data, Engine::GameObject* go) {
-    if (auto* tile = data && go ? go->GetComponent<MissionTileController>() : nullptr) {
-        tile->Populate(*data);
+void MissionMainController::PopulateMissionEntryTile(ScrollerTileCellView*, ScrollerDataBase* data,
+                                                     Engine::GameObject* go) {
+    auto* cell = dynamic_cast<MissionTileCell*>(data);
+    if (auto* tile = cell && go ? go->GetComponent<MissionTileController>() : nullptr) {
+        tile->Populate(*cell);
     }
 }
 
 int MissionMainController::TileCount() const {
-    return listRoot ? listRoot->transform()->childCount() : 0;
+    return Scroller ? static_cast<int>(Scroller->GetActiveCells().size()) : 0;
 }
 
 void MissionMainController::SetClaimAllLabel(const std::string& text) {
@@ -974,6 +980,9 @@ void MissionMainController::OnClaimAllRBEMilestoneRewardsCallback(bool success, 
 
 Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) {
     UIUtils::SetShown(claimAllRewardsGroup, true);
+    if (claimAllRewardLayoutScrollRect) {
+        claimAllRewardLayoutScrollRect->SetEnabled(false);
+    }
     UIUtils::DestroyChildren(claimAllRewardLayoutGrid);
     const auto rewards = PresentedClaimAllRewards(RBEManager::Instance().GetLastClaimAllRewards());
     co_await Engine::WaitForSecondsRealtime{initialPresentationWait};
