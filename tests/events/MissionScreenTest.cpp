@@ -162,10 +162,13 @@ TEST_F(MissionScreen, EachTabListsItsCellsAndCountsWhatWaits) {
     EXPECT_FALSE(tile->GoButtonHolder->activeSelf());
     EXPECT_EQ(tile->progress->text(), "1/1");
 
+    ASSERT_TRUE(screen->topClockIcon);
+    EXPECT_TRUE(screen->topClockIcon->activeSelf()) << "the countdown to the daily reset";
     TapTab(screen, 1);
     world.StepSeconds(0.5f); // the shown list fades out before the new one comes
     EXPECT_EQ(screen->TileCount(), 1) << "the mission tile leaves the list as the tab changes";
     EXPECT_EQ(screen->val_TopCounter->text(), "1 / 2");
+    EXPECT_FALSE(screen->topClockIcon->activeSelf()) << "a count, not a countdown";
     EXPECT_FALSE(screen->claimAllButtonHolder->activeSelf());
     EXPECT_EQ(FirstTile(screen)->progress->text(), "1/3");
     TapTab(screen, 2);

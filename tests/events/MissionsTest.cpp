@@ -44,7 +44,8 @@ protected:
     void SetUp() override {
         RBEManager::Reset();
         Reload(CurrencyDataManager::Instance(),
-               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}, {"CurrencyID": "PlayerRankXP"}])");
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}, {"CurrencyID": "PlayerRankXP"},
+                  {"CurrencyID": "Shard_A", "CurrencyCategory": "CharacterShard"}])");
         Reload(RBEPointMethodDataManager::Instance(), R"([
             {"PointType": "Win", "PointTypeDescription": "Win {1} race", "CompletionCondition": "win", "Score": "1"}])");
         Reload(RBEPointMethodGroupDataManager::Instance(), R"([{"PointMethodGroup": "G", "PointType": "Win"}])");
@@ -197,12 +198,15 @@ TEST_F(Missions, ClaimAllPresentsEachItemOnceWithItsSummedAmountAndRankXPLast) {
     };
     const auto shown = MissionMainController::PresentedClaimAllRewards(
         {reward("PlayerRankXP", 10), reward("SoftCurrency", 20), reward("HardCurrency", 2), reward("SoftCurrency", 30),
-         reward("PlayerRankXP", 5)});
+         reward("PlayerRankXP", 5), reward("Shard_A", 3)});
     std::vector<std::string> lines;
     for (const auto& entry : shown) {
-        lines.push_back(entry->GetItemID() + ":" + std::to_string(entry->Amount));
+        EXPECT_EQ(entry->min, 1);
+        EXPECT_EQ(entry->max, 1);
+        lines.push_back(entry->Entry->GetItemID() + ":" + std::to_string(entry->Entry->Amount));
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"SoftCurrency:50", "HardCurrency:2", "PlayerRankXP:15"}));
+    // In the reward order: a racer's shards before the two main currencies.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Shard_A:3", "SoftCurrency:50", "HardCurrency:2", "PlayerRankXP:15"}));
 }
 
 TEST_F(Missions, TheMissionTableReadsItsConditionWordsAndNumbersAsWritten) {

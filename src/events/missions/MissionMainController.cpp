@@ -34,6 +34,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/SimRewardTileScript.h"
@@ -185,9 +186,10 @@ void MissionMainController::OnClickInfo() {
     if (!UIToolTipController::HasInstance()) {
         return;
     }
-    auto config = std::make_shared<UIToolTipController::Config>();
-    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), config,
-                                          OrvCore::OrvLocalization::Get("!!MISSION_INFO_BUTTON"));
+    // No width limit: the tip is as wide as its text wants.
+    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(),
+                                          toolTipConfig ? toolTipConfig : std::make_shared<UIToolTipController::Config>(),
+                                          OrvCore::OrvLocalization::Get("!!MISSION_INFO_BUTTON"), -1);
 }
 
 MissionTileController* MissionMainController::GetMissionTileByID(const std::string& rbeId) const {
@@ -267,7 +269,7 @@ MissionMainController::MissionTab MissionMainController::DefaultTab(const Missio
     return tab;
 }
 
-std::vector<std::shared_ptr<RewardEntry>> MissionMainController::PresentedClaimAllRewards(
+std::vector<std::shared_ptr<RewardRangeEntry>> MissionMainController::PresentedClaimAllRewards(
     const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
     std::vector<std::shared_ptr<RewardEntry>> merged;
     std::map<std::string, std::size_t> at;
@@ -283,18 +285,21 @@ std::vector<std::shared_ptr<RewardEntry>> MissionMainController::PresentedClaimA
         at.emplace(id, merged.size());
         merged.push_back(std::make_shared<RewardEntry>(*reward));
     }
-    std::shared_ptr<RewardEntry> rankXp;
-    std::erase_if(merged, [&rankXp](const std::shared_ptr<RewardEntry>& entry) {
+    std::vector<std::shared_ptr<RewardRangeEntry>> ranges;
+    std::shared_ptr<RewardRangeEntry> rankXp;
+    for (auto& entry : merged) {
+        auto range = std::make_shared<RewardRangeEntry>(entry, 1, 1);
         if (entry->GetItemID() == "PlayerRankXP") {
-            rankXp = entry;
-            return true;
+            rankXp = std::move(range);
+        } else {
+            ranges.push_back(std::move(range));
         }
-        return false;
-    });
-    if (rankXp) {
-        merged.push_back(std::move(rankXp));
     }
-    return merged;
+    RewardManager::SortRewardList(ranges);
+    if (rankXp) {
+        ranges.push_back(std::move(rankXp));
+    }
+    return ranges;
 }
 
 SimRewardTileScript* MissionMainController::CreateRewardTile(Engine::Transform* root,
@@ -763,12 +768,7 @@ void MissionMainController::ShowTab(bool resetList) {
     }
     CoRoutineMissionTimerReset = {};
     const auto header = [this](const char* tabKey) {
-        std::string text = OrvCore::OrvLocalization::Get("!!MISSION_DESC");
-        const std::string name = OrvCore::OrvLocalization::Get(tabKey);
-        if (const std::size_t at = text.find("<missionType>"); at != std::string::npos) {
-            text.replace(at, 13, name);
-        }
-        UIUtils::SetText(missionsText, text);
+        SetHeader("UI/Misc/Missions_Logo", OrvCore::OrvLocalization::Get(tabKey), false);
     };
     int cells = 0;
     int claimable = 0;
@@ -777,6 +777,7 @@ void MissionMainController::ShowTab(bool resetList) {
         UIUtils::SetShown(timerRoot, true);
         UIUtils::SetText(val_TopCounterDesc, OrvCore::OrvLocalization::Get("!!ACHIEVEMENTS_COMPLETE_SIMPLE"));
         UIUtils::SetText(val_TopCounter, AchievementsCounterText(Achievements));
+        UIUtils::SetShown(topClockIcon, false);
         header("!!MISSION_TYPE_ACHIEVEMENTS");
         UpdateClaimbutton(Achievements);
         SetScrollerData(Achievements);
@@ -785,7 +786,7 @@ void MissionMainController::ShowTab(bool resetList) {
         break;
     case MissionTab::RBEs:
         UIUtils::SetShown(timerRoot, false);
-        UIUtils::SetText(missionsText, OrvCore::OrvLocalization::Get("!!MISSION_DESC_RBE"));
+        SetHeader("UI/Misc/Missions_Logo", {}, true);
         // The claim-all control and the (hidden) mission list keep what they show.
         if (rbeEventListNestedController) {
             rbeEventListNestedController->RefreshDataAndPopulate();
@@ -815,6 +816,21 @@ void MissionMainController::ShowTab(bool resetList) {
     shownState_ = ShownState();
     Engine::Journey::Log(std::string("missions tab ") + TabName(currentMissionTab) + " cells " + std::to_string(cells) +
                          " claimable " + std::to_string(claimable));
+}
+
+void MissionMainController::SetHeader(const std::string&, const std::string& missionTypeName, bool setRBE) {
+    if (!missionsText) {
+        return;
+    }
+    if (setRBE) {
+        UIUtils::SetText(missionsText, OrvCore::OrvLocalization::Get("!!MISSION_DESC_RBE"));
+        return;
+    }
+    std::string text = OrvCore::OrvLocalization::Get("!!MISSION_DESC");
+    if (const std::size_t at = text.find("<missionType>"); at != std::string::npos) {
+        text.replace(at, std::string("<missionType>").size(), missionTypeName);
+    }
+    UIUtils::SetText(missionsText, text);
 }
 
 void MissionMainController::SetScrollerData(const MissionCellList& list) {
@@ -875,6 +891,7 @@ void MissionMainController::UpdateResetTimer() {
         desc.erase(at, 6);
     }
     UIUtils::SetText(val_TopCounterDesc, desc);
+    UIUtils::SetShown(topClockIcon, true);
 }
 
 Engine::Routine MissionMainController::MissionResetTimerCoroutine() {
@@ -990,9 +1007,8 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
     std::vector<Engine::Ref<SimRewardTileScript>> tiles;
     for (const auto& reward : rewards) {
         if (claimAllRewardLayoutGrid) {
-            if (SimRewardTileScript* tile =
-                    CreateRewardTile(claimAllRewardLayoutGrid->transform(), RewardRangeEntry(reward, 1, 1),
-                                     claimAllRewardTemplate.Get())) {
+            if (SimRewardTileScript* tile = CreateRewardTile(claimAllRewardLayoutGrid->transform(), *reward,
+                                                             claimAllRewardTemplate.Get())) {
                 if (tile->preRevealTween) {
                     tile->preRevealTween->Play();
                 }

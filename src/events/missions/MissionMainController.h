@@ -23,6 +23,7 @@
 #include "events/missions/MissionTileCell.h"
 #include "events/rbe/RBEManager.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
 
@@ -76,9 +77,9 @@ public:
     // missions; a start tab whose menu is open replaces it.
     static MissionTab DefaultTab(const MissionCellList& missions, const MissionCellList& achievements,
                                  std::optional<MissionTab> startTab);
-    // The claim-all's rewards as presented: one entry per item (later amounts added to the first),
-    // "PlayerRankXP" last.
-    static std::vector<std::shared_ptr<RewardEntry>> PresentedClaimAllRewards(
+    // The claim-all's rewards as presented: one range of 1 per item (later amounts added to the
+    // first), in the reward order, "PlayerRankXP" last.
+    static std::vector<std::shared_ptr<RewardRangeEntry>> PresentedClaimAllRewards(
         const std::vector<std::shared_ptr<RewardEntry>>& rewards);
     // A presented reward: the template under root with an item tile of the reward on its attach
     // node (the first child without one), the tap leading nowhere; a range shows both ends.
@@ -98,9 +99,12 @@ public:
     Engine::Ref<Engine::GameObject> timerRoot, claimAllButtonHolder, claimingLabel, claimingSpinner,
         unableClaimLabel, claimAllRewardsGroup, claimAllRewardLayoutGrid;
     Engine::Ref<Engine::TextLabel> val_TopCounter, val_TopCounterDesc, missionsText;
+    // Beside the counter while it counts down to the daily reset.
+    Engine::Ref<Engine::GameObject> topClockIcon;
     Engine::Ref<Engine::Button> claimAllButton;
     // The mission list's root and the embedded events list's, one shown at a time.
     Engine::Ref<Engine::GameObject> nonRBEScrollerRoot, RBEScrollerRoot, toolTipRoot;
+    std::shared_ptr<UIToolTipController::Config> toolTipConfig;
     Engine::Ref<RBEEventListNestedController> rbeEventListNestedController;
     // The tab bar: tab i is MissionTab i; its buttons carry the badges.
     Engine::Ref<UITabManager> tabManager;
@@ -204,6 +208,9 @@ private:
     // resetList: the list starts over at its first cell (a tab shown afresh), else it keeps its
     // place (lists that changed under the player).
     void ShowTab(bool resetList = true);
+    // The header: the events' text, else the missions' text naming the tab (missionTypeName, a
+    // localised name). The image path is not shown.
+    void SetHeader(const std::string& headerImagePath, const std::string& missionTypeName, bool setRBE);
     // The list's records: a copy of each cell of list.
     void SetScrollerData(const MissionCellList& list);
     void ResetScroller(bool keepPosition);

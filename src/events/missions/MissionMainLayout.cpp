@@ -41,6 +41,7 @@ using Tile = MissionTileController;
     Register<Screen>("OnClickTab_Missions", &Screen::OnClickTab_Missions);
     Register<Screen>("OnClickTab_Achievements", &Screen::OnClickTab_Achievements);
     Register<Screen>("OnClickTab_RBE", &Screen::OnClickTab_RBE);
+    Register<Screen>("OnClickTab_Ftue_Missions", &Screen::OnClickTab_Ftue_Missions);
     Register<Screen>("OnClickInfo", &Screen::OnClickInfo);
     Register<Screen>("OnClickClaimAll", &Screen::OnClickClaimAll);
     Register<Screen>("OnClickClaimGrabBag", &Screen::OnClickClaimGrabBag);
@@ -167,11 +168,16 @@ Engine::GameObject* BuildScreen() {
     Engine::Button* info = MakeButton("Info", top, {470, 400}, {70, 60}, "i");
     info->onClick.AddPersistentListener(screen, "OnClickInfo");
     screen->toolTipRoot.Reset(info->gameObject());
+    screen->toolTipConfig = std::make_shared<UIToolTipController::Config>();
 
     Engine::GameObject* timer = Box("Timer", top, {0, 400}, {1000, 60});
     screen->timerRoot.Reset(timer);
     screen->val_TopCounterDesc.Reset(Label(Box("CounterDesc", timer->transform(), {-200, 0}, {560, 56}), "", 28));
     screen->val_TopCounter.Reset(Label(Box("Counter", timer->transform(), {300, 0}, {360, 56}), "", 32));
+    Engine::GameObject* clock = Box("Clock", timer->transform(), {100, 0}, {36, 36});
+    Paint(clock, Engine::Color(0.85f, 0.85f, 0.9f))->raycastTarget = false;
+    clock->SetActive(false);
+    screen->topClockIcon.Reset(clock);
     screen->missionsText.Reset(Label(Box("Header", top, {0, 330}, {1000, 50}), "", 26));
 
     // The mission list: only the visible cells have tiles, reused as the list scrolls.
