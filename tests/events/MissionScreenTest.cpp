@@ -171,6 +171,11 @@ TEST_F(MissionScreen, EachTabListsItsCellsAndCountsWhatWaits) {
     EXPECT_FALSE(screen->topClockIcon->activeSelf()) << "a count, not a countdown";
     EXPECT_FALSE(screen->claimAllButtonHolder->activeSelf());
     EXPECT_EQ(FirstTile(screen)->progress->text(), "1/3");
+    const Engine::RectTransform* fill = FirstTile(screen)->progressFillRect.Get();
+    ASSERT_TRUE(fill);
+    EXPECT_FLOAT_EQ(fill->sizeDelta().x, 600.0f / 3) << "a third of the bar";
+    EXPECT_FLOAT_EQ(fill->pivot().x, 0.0f) << "grown from the bar's left end";
+    EXPECT_FLOAT_EQ(fill->anchorMin().x, 0.0f);
     TapTab(screen, 2);
     world.StepSeconds(0.5f);
     EXPECT_FALSE(screen->nonRBEScrollerRoot->activeInHierarchy()) << "no mission tile shows on the events tab";

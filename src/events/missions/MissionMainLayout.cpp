@@ -101,6 +101,11 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     fillPaint->raycastTarget = false;
     tile->typeColoredBarImages.emplace_back(fillPaint);
     auto* fillRect = dynamic_cast<Engine::RectTransform*>(fill->transform());
+    // The fill grows from the bar's left end.
+    fillRect->SetAnchorMin({0, 0.5f});
+    fillRect->SetAnchorMax({0, 0.5f});
+    fillRect->SetPivot({0, 0.5f});
+    fillRect->SetAnchoredPosition({0, 0});
     tile->progressFillRect.Reset(fillRect);
     tile->progressFillWidth = 600;
     for (int i = 0; i < 2; ++i) {
