@@ -125,21 +125,24 @@ protected:
         return dynamic_cast<MissionMainController*>(manager->TopScreen());
     }
     static MissionTileController* FirstTile(MissionMainController* screen) {
-        return screen && screen->Scroller ? screen->Scroller->GetComponentInChildren<MissionTileController>() : nullptr;
+        return screen && screen->Scroller ? screen->Scroller->GetComponentInChildren<MissionTileController>()
+                                          : nullptr;
     }
     // What the badge of the tab's button shows, empty when it shows nothing.
     static std::string BadgeText(MissionMainController* screen, int tab) {
         const GenericTabButtonScript* button =
-            screen && screen->tabManager ? screen->tabManager->tabs[std::size_t(tab)]->genericTabButtonScript.Get()
-                                         : nullptr;
+            screen && screen->tabManager
+                ? screen->tabManager->tabs[std::size_t(tab)]->genericTabButtonScript.Get()
+                : nullptr;
         EXPECT_TRUE(button && button->stackSpawner) << "the tab bar made its buttons";
         return button && button->stackSpawner ? button->stackSpawner->shownText() : "-";
     }
     // A tap on the tab's button, as the player gives it.
     static void TapTab(MissionMainController* screen, int tab) {
         GenericTabButtonScript* button =
-            screen && screen->tabManager ? screen->tabManager->tabs[std::size_t(tab)]->genericTabButtonScript.Get()
-                                         : nullptr;
+            screen && screen->tabManager
+                ? screen->tabManager->tabs[std::size_t(tab)]->genericTabButtonScript.Get()
+                : nullptr;
         auto* control = button ? button->GetComponent<Engine::Button>() : nullptr;
         ASSERT_TRUE(control) << "tab " << tab << " has its button";
         control->onClick.Invoke();
@@ -178,7 +181,8 @@ TEST_F(MissionScreen, EachTabListsItsCellsAndCountsWhatWaits) {
     EXPECT_FLOAT_EQ(fill->anchorMin().x, 0.0f);
     TapTab(screen, 2);
     world.StepSeconds(0.5f);
-    EXPECT_FALSE(screen->nonRBEScrollerRoot->activeInHierarchy()) << "no mission tile shows on the events tab";
+    EXPECT_FALSE(screen->nonRBEScrollerRoot->activeInHierarchy())
+        << "no mission tile shows on the events tab";
     EXPECT_TRUE(journey.Contains("missions tab Missions cells 1 claimable 1"));
     EXPECT_TRUE(journey.Contains("missions tab Achievements cells 1 claimable 0"));
     EXPECT_TRUE(journey.Contains("missions tab RBEs cells 1 "));
@@ -644,7 +648,8 @@ TEST_F(MissionScreen, AClaimAllRevealsEachMergedRewardOnItsOwnTile) {
     };
     Frames(2);
     ASSERT_TRUE(screen->claimAllRewardLayoutScrollRect);
-    EXPECT_FALSE(screen->claimAllRewardLayoutScrollRect->enabled()) << "the row does not scroll under the reveal";
+    EXPECT_FALSE(screen->claimAllRewardLayoutScrollRect->enabled())
+        << "the row does not scroll under the reveal";
     ASSERT_EQ(tiles().size(), 1u) << "the first tile, then one a quarter second";
     world.StepSeconds(0.3f);
     ASSERT_EQ(tiles().size(), 2u) << "soft currency once, with its amounts summed";
@@ -774,7 +779,8 @@ namespace {
 // The tab bar asks the screen whether a tab opens; a tab's button, the tile's tab request and the
 // push all go through it, and a tab whose menu is locked stays shut with the bottom menu's notice.
 TEST_F(MissionScreen, TheTabBarAsksTheScreenAndItsButtonsSwitchTheTabs) {
-    Reload(PlayerRankRewardsDataManager::Instance(), R"([{"Level": "1"}, {"Level": "2", "Unlocks": "RBEEvent"}])");
+    Reload(PlayerRankRewardsDataManager::Instance(),
+           R"([{"Level": "1"}, {"Level": "2", "Unlocks": "RBEEvent"}])");
     Rank() = 1;
     WakeBottomMenu();
     MissionMainController* screen = Open();
@@ -796,7 +802,8 @@ TEST_F(MissionScreen, TheTabBarAsksTheScreenAndItsButtonsSwitchTheTabs) {
 
     TapTab(screen, 2);
     world.StepSeconds(0.5f);
-    EXPECT_EQ(screen->currentMissionTab, MissionMainController::MissionTab::Achievements) << "the events menu is locked";
+    EXPECT_EQ(screen->currentMissionTab, MissionMainController::MissionTab::Achievements)
+        << "the events menu is locked";
     EXPECT_EQ(bar.lastKnownSelectedTabIndex, 1);
     EXPECT_EQ(bottom->lastLockedNotice(), "Reach rank 2 to unlock");
     EXPECT_EQ(journey.Count("missions tab "), 1);
@@ -815,10 +822,12 @@ TEST_F(MissionScreen, TheListMakesTilesForTheCellsInViewAndStartsOverOnATabChang
     std::string progress = "[";
     for (int i = 0; i < 12; ++i) {
         const std::string id = "Daily" + std::to_string(i);
-        events += std::string(i ? "," : "") + R"({"EventID": ")" + id +
-                  R"(", "EventType": "Mission", "PointMethodGroup": "G", "RBESegmentGroup": "SThree", "ListPriority": )" +
-                  std::to_string(100 - i) + "}";
-        progress += std::string(i ? "," : "") + R"({"eventID": ")" + id + R"(", "segment": "S1", "score": 0})";
+        events +=
+            std::string(i ? "," : "") + R"({"EventID": ")" + id +
+            R"(", "EventType": "Mission", "PointMethodGroup": "G", "RBESegmentGroup": "SThree", "ListPriority": )" +
+            std::to_string(100 - i) + "}";
+        progress +=
+            std::string(i ? "," : "") + R"({"eventID": ")" + id + R"(", "segment": "S1", "score": 0})";
     }
     events += "]";
     progress += "]";

@@ -188,7 +188,8 @@ void MissionMainController::OnClickInfo() {
     }
     // No width limit: the tip is as wide as its text wants.
     UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(),
-                                          toolTipConfig ? toolTipConfig : std::make_shared<UIToolTipController::Config>(),
+                                          toolTipConfig ? toolTipConfig
+                                                        : std::make_shared<UIToolTipController::Config>(),
                                           OrvCore::OrvLocalization::Get("!!MISSION_INFO_BUTTON"), -1);
 }
 
@@ -269,8 +270,8 @@ MissionMainController::MissionTab MissionMainController::DefaultTab(const Missio
     return tab;
 }
 
-std::vector<std::shared_ptr<RewardRangeEntry>> MissionMainController::PresentedClaimAllRewards(
-    const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
+std::vector<std::shared_ptr<RewardRangeEntry>>
+MissionMainController::PresentedClaimAllRewards(const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
     std::vector<std::shared_ptr<RewardEntry>> merged;
     std::map<std::string, std::size_t> at;
     for (const auto& reward : rewards) {

@@ -79,8 +79,8 @@ public:
                                  std::optional<MissionTab> startTab);
     // The claim-all's rewards as presented: one range of 1 per item (later amounts added to the
     // first), in the reward order, "PlayerRankXP" last.
-    static std::vector<std::shared_ptr<RewardRangeEntry>> PresentedClaimAllRewards(
-        const std::vector<std::shared_ptr<RewardEntry>>& rewards);
+    static std::vector<std::shared_ptr<RewardRangeEntry>>
+    PresentedClaimAllRewards(const std::vector<std::shared_ptr<RewardEntry>>& rewards);
     // A presented reward: the template under root with an item tile of the reward on its attach
     // node (the first child without one), the tap leading nowhere; a range shows both ends.
     static SimRewardTileScript* CreateRewardTile(Engine::Transform* root, const RewardRangeEntry& range,

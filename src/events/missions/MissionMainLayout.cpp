@@ -1,7 +1,7 @@
 // The template of the missions screen and of its mission tile: the tab bar of three tabs, the
-// counter and header, the recycling list of tiles, the claim-all control with its claiming and refusal labels; a tile
-// with its title, objective, points, fill bar, two reward holders and the Claim, Show Me and Go
-// controls.
+// counter and header, the recycling list of tiles, the claim-all control with its claiming and refusal
+// labels; a tile with its title, objective, points, fill bar, two reward holders and the Claim, Show Me and
+// Go controls.
 #include <memory>
 #include <string>
 
@@ -13,8 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -25,8 +25,8 @@
 #include "ui/lists/ScrollerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
-#include "ui/tweens/Tweens.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/GenericTabButtonLayout.h"
 
