@@ -470,7 +470,7 @@ void MissionMainController::OnFocus() {
         missions.OnRewardUpdate.Subscribe(this, &MissionMainController::OnRewardUpdate);
     }
     Refresh();
-    UIScreen::OnFocus();
+    SetFocusRootState(true);
     if (!IsFTUEComplete && TutorialHooks::IsFTUEComplete()) {
         IsFTUEComplete = true;
         Engine::Ref<MissionMainController> self(this);
@@ -480,6 +480,7 @@ void MissionMainController::OnFocus() {
             }
         });
     }
+    UIScreen::OnFocus();
     SetBottomTitle();
 }
 
