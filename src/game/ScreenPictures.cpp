@@ -23,6 +23,7 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "events/missions/MissionMainController.h"
 #include "events/pvp/PVPScreens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ListView.h"
@@ -252,6 +253,17 @@ bool TopScreenSettled() {
     return !top || ScreenSettled(top->m_PrefabShortName);
 }
 
+// The missions screen with its list faded in: a tab shows its list as the list starts to fade in.
+bool MissionsSettled() {
+    const auto* screen =
+        UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<MissionMainController>() : nullptr;
+    if (screen && (Playing(screen->switchTabHideTween) || Playing(screen->switchTabShowTween) ||
+                   Playing(screen->hideRBEEventList) || Playing(screen->showRBEEventList))) {
+        return false;
+    }
+    return TopScreenSettled();
+}
+
 // The leaderboard screen with its title, bottom bar and board in place.
 bool LeaderboardSettled() {
     const auto* screen =
@@ -439,7 +451,7 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // A missions tab once its list is shown and the screen has settled with it; the events tab
         // once its list has come.
         picture.what = "missions-tab-" + (line.starts_with("rbe list ") ? std::string("RBEs") : rest.substr(0, rest.find(' ')));
-        picture.settled = TopScreenSettled;
+        picture.settled = MissionsSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "rbe list ", &rest) && UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
                UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_rbe_event_list") {

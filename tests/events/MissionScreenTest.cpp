@@ -16,6 +16,8 @@
 #include "core/data/MiscParams.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "events/missions/MissionDataDataManager.h"
@@ -38,6 +40,7 @@
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "roster/posters/PosterManagementController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/SimRewardTileScript.h"
@@ -47,6 +50,9 @@
 #include "support/FakeAnalyticsHost.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/ScrollerController.h"
+#include "ui/screens/UITabManager.h"
+#include "ui/widgets/GenericTabButtonScript.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
@@ -119,7 +125,27 @@ protected:
         return dynamic_cast<MissionMainController*>(manager->TopScreen());
     }
     static MissionTileController* FirstTile(MissionMainController* screen) {
-        return screen && screen->listRoot ? screen->listRoot->GetComponentInChildren<MissionTileController>() : nullptr;
+        return screen && screen->Scroller ? screen->Scroller->GetComponentInChildren<MissionTileController>()
+                                          : nullptr;
+    }
+    // What the badge of the tab's button shows, empty when it shows nothing.
+    static std::string BadgeText(MissionMainController* screen, int tab) {
+        const GenericTabButtonScript* button =
+            screen && screen->tabManager
+                ? screen->tabManager->tabs[std::size_t(tab)]->genericTabButtonScript.Get()
+                : nullptr;
+        EXPECT_TRUE(button && button->stackSpawner) << "the tab bar made its buttons";
+        return button && button->stackSpawner ? button->stackSpawner->shownText() : "-";
+    }
+    // A tap on the tab's button, as the player gives it.
+    static void TapTab(MissionMainController* screen, int tab) {
+        GenericTabButtonScript* button =
+            screen && screen->tabManager
+                ? screen->tabManager->tabs[std::size_t(tab)]->genericTabButtonScript.Get()
+                : nullptr;
+        auto* control = button ? button->GetComponent<Engine::Button>() : nullptr;
+        ASSERT_TRUE(control) << "tab " << tab << " has its button";
+        control->onClick.Invoke();
     }
 };
 
@@ -139,15 +165,24 @@ TEST_F(MissionScreen, EachTabListsItsCellsAndCountsWhatWaits) {
     EXPECT_FALSE(tile->GoButtonHolder->activeSelf());
     EXPECT_EQ(tile->progress->text(), "1/1");
 
-    screen->OnClickTab_Achievements();
+    ASSERT_TRUE(screen->topClockIcon);
+    EXPECT_TRUE(screen->topClockIcon->activeSelf()) << "the countdown to the daily reset";
+    TapTab(screen, 1);
     world.StepSeconds(0.5f); // the shown list fades out before the new one comes
     EXPECT_EQ(screen->TileCount(), 1) << "the mission tile leaves the list as the tab changes";
     EXPECT_EQ(screen->val_TopCounter->text(), "1 / 2");
+    EXPECT_FALSE(screen->topClockIcon->activeSelf()) << "a count, not a countdown";
     EXPECT_FALSE(screen->claimAllButtonHolder->activeSelf());
     EXPECT_EQ(FirstTile(screen)->progress->text(), "1/3");
-    screen->OnClickTab_RBE();
+    const Engine::RectTransform* fill = FirstTile(screen)->progressFillRect.Get();
+    ASSERT_TRUE(fill);
+    EXPECT_FLOAT_EQ(fill->sizeDelta().x, 600.0f / 3) << "a third of the bar";
+    EXPECT_FLOAT_EQ(fill->pivot().x, 0.0f) << "grown from the bar's left end";
+    EXPECT_FLOAT_EQ(fill->anchorMin().x, 0.0f);
+    TapTab(screen, 2);
     world.StepSeconds(0.5f);
-    EXPECT_EQ(screen->TileCount(), 0);
+    EXPECT_FALSE(screen->nonRBEScrollerRoot->activeInHierarchy())
+        << "no mission tile shows on the events tab";
     EXPECT_TRUE(journey.Contains("missions tab Missions cells 1 claimable 1"));
     EXPECT_TRUE(journey.Contains("missions tab Achievements cells 1 claimable 0"));
     EXPECT_TRUE(journey.Contains("missions tab RBEs cells 1 "));
@@ -324,7 +359,7 @@ TEST_F(MissionScreen, ProgressThatArrivesWhileTheScreenIsOpenIsShown) {
     EXPECT_EQ(tile->progress->text(), "1/1");
     EXPECT_EQ(tile->currState(), MissionTileController::MissionTileState::COMPLETED);
     EXPECT_TRUE(screen->claimAllButtonHolder->activeSelf());
-    EXPECT_EQ(screen->tabBadges[0]->shownText(), "1");
+    EXPECT_EQ(BadgeText(screen, 0), "1");
     EXPECT_EQ(journey.Count("missions tab Missions cells 1 claimable 1"), 1);
 
     progress(arrived);
@@ -468,9 +503,8 @@ TEST_F(MissionScreen, TheTabsCarryTheirBadgesAndTheEventsTabShowsItsListInPlace)
     EXPECT_EQ(screen->TabBadge(Tab::Achievements), 0);
     EXPECT_EQ(screen->TabBadge(Tab::RBEs), RBEManager::Instance().GetCurrentRBEStackCount());
     Frames(2);
-    ASSERT_TRUE(screen->tabBadges[0] && screen->tabBadges[1] && screen->tabBadges[2]);
-    EXPECT_EQ(screen->tabBadges[0]->shownText(), "1") << "the tab's badge shows it";
-    EXPECT_FALSE(screen->tabBadges[1]->IsShown());
+    EXPECT_EQ(BadgeText(screen, 0), "1") << "the tab's badge shows it";
+    EXPECT_EQ(BadgeText(screen, 1), "");
     EXPECT_TRUE(screen->nonRBEScrollerRoot->activeSelf());
     EXPECT_FALSE(screen->RBEScrollerRoot->activeSelf());
 
@@ -613,6 +647,9 @@ TEST_F(MissionScreen, AClaimAllRevealsEachMergedRewardOnItsOwnTile) {
         return screen->claimAllRewardLayoutGrid->GetComponentsInChildren<SimRewardTileScript>(false);
     };
     Frames(2);
+    ASSERT_TRUE(screen->claimAllRewardLayoutScrollRect);
+    EXPECT_FALSE(screen->claimAllRewardLayoutScrollRect->enabled())
+        << "the row does not scroll under the reveal";
     ASSERT_EQ(tiles().size(), 1u) << "the first tile, then one a quarter second";
     world.StepSeconds(0.3f);
     ASSERT_EQ(tiles().size(), 2u) << "soft currency once, with its amounts summed";
@@ -733,6 +770,98 @@ TEST_F(MissionScreen, ARungsRewardIconsScaleByTheirNumberDimOnceCollectedAndOpen
     ASSERT_TRUE(poster);
     EXPECT_EQ(poster->currPoster, PosterDataManager::Instance().GetData("Poster_X", true));
     PosterDataManager::Instance().Unload();
+}
+
+} // namespace
+
+namespace {
+
+// The tab bar asks the screen whether a tab opens; a tab's button, the tile's tab request and the
+// push all go through it, and a tab whose menu is locked stays shut with the bottom menu's notice.
+TEST_F(MissionScreen, TheTabBarAsksTheScreenAndItsButtonsSwitchTheTabs) {
+    Reload(PlayerRankRewardsDataManager::Instance(),
+           R"([{"Level": "1"}, {"Level": "2", "Unlocks": "RBEEvent"}])");
+    Rank() = 1;
+    WakeBottomMenu();
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen && screen->tabManager);
+    Frames(2);
+    UITabManager& bar = *screen->tabManager;
+    EXPECT_EQ(bar.dataProvider(), static_cast<IUITabController*>(screen));
+    EXPECT_EQ(bar.lastKnownSelectedTabIndex, 0) << "the push marks the tab it opens on";
+    JourneyLines journey;
+    TapTab(screen, 1);
+    EXPECT_EQ(screen->currentMissionTab, MissionMainController::MissionTab::Achievements);
+    EXPECT_EQ(bar.lastKnownSelectedTabIndex, 1);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(journey.Count("missions tab Achievements "), 1);
+
+    TapTab(screen, 1);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(journey.Count("missions tab "), 1) << "the tab that is on does not open again";
+
+    TapTab(screen, 2);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(screen->currentMissionTab, MissionMainController::MissionTab::Achievements)
+        << "the events menu is locked";
+    EXPECT_EQ(bar.lastKnownSelectedTabIndex, 1);
+    EXPECT_EQ(bottom->lastLockedNotice(), "Reach rank 2 to unlock");
+    EXPECT_EQ(journey.Count("missions tab "), 1);
+
+    screen->OnTapTab(0);
+    EXPECT_EQ(screen->currentMissionTab, MissionMainController::MissionTab::Missions);
+    EXPECT_EQ(bar.lastKnownSelectedTabIndex, 0);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(journey.Count("missions tab Missions "), 1);
+}
+
+// Twelve daily missions: only the cells in view have tiles, reused as the list scrolls, and a tab
+// shown afresh starts at its first cell.
+TEST_F(MissionScreen, TheListMakesTilesForTheCellsInViewAndStartsOverOnATabChange) {
+    std::string events = "[";
+    std::string progress = "[";
+    for (int i = 0; i < 12; ++i) {
+        const std::string id = "Daily" + std::to_string(i);
+        events +=
+            std::string(i ? "," : "") + R"({"EventID": ")" + id +
+            R"(", "EventType": "Mission", "PointMethodGroup": "G", "RBESegmentGroup": "SThree", "ListPriority": )" +
+            std::to_string(100 - i) + "}";
+        progress +=
+            std::string(i ? "," : "") + R"({"eventID": ")" + id + R"(", "segment": "S1", "score": 0})";
+    }
+    events += "]";
+    progress += "]";
+    Reload(RBEEventDataManager::Instance(), events);
+    RBEManager::Instance().ParseRBEEvents(Engine::Json::Parse(events).as_array());
+    RBEManager::Instance().ParseRBEProgress(Engine::Json::Parse(progress).as_array(), false);
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen && screen->Scroller && screen->Scroller->myScroller);
+    ASSERT_EQ(screen->Missions.size(), 12u);
+    const auto shown = [screen] {
+        std::vector<std::string> ids;
+        for (Engine::GameObject* cell : screen->Scroller->GetActiveCells()) {
+            const auto* tile = cell->GetComponent<MissionTileController>();
+            ids.push_back(tile && tile->Cell.Event ? tile->Cell.Event->ID() : "?");
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    // A 700-high view over cells 184 apart (170 and the spacing): cells 0 to 3 start in view.
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(shown(), (Ids{"Daily0", "Daily1", "Daily2", "Daily3"}));
+    const int made = screen->Scroller->myScroller->CreatedCellCount();
+    EXPECT_EQ(made, 4);
+
+    screen->Scroller->SetScrollerPos(8 * 184.0f);
+    EXPECT_EQ(shown(), (Ids{"Daily10", "Daily11", "Daily8", "Daily9"}));
+    EXPECT_EQ(screen->Scroller->myScroller->CreatedCellCount(), made) << "the tiles scrolled out are reused";
+
+    screen->OnTapTab(1);
+    world.StepSeconds(0.5f);
+    screen->OnTapTab(0);
+    world.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(screen->Scroller->GetScrollerPos(), 0.0f);
+    EXPECT_EQ(shown(), (Ids{"Daily0", "Daily1", "Daily2", "Daily3"}));
 }
 
 } // namespace

@@ -43,8 +43,10 @@ class Missions : public ::testing::Test {
 protected:
     void SetUp() override {
         RBEManager::Reset();
-        Reload(CurrencyDataManager::Instance(),
-               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}, {"CurrencyID": "PlayerRankXP"}])");
+        Reload(
+            CurrencyDataManager::Instance(),
+            R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}, {"CurrencyID": "PlayerRankXP"},
+                  {"CurrencyID": "Shard_A", "CurrencyCategory": "CharacterShard"}])");
         Reload(RBEPointMethodDataManager::Instance(), R"([
             {"PointType": "Win", "PointTypeDescription": "Win {1} race", "CompletionCondition": "win", "Score": "1"}])");
         Reload(RBEPointMethodGroupDataManager::Instance(), R"([{"PointMethodGroup": "G", "PointType": "Win"}])");
@@ -196,13 +198,17 @@ TEST_F(Missions, ClaimAllPresentsEachItemOnceWithItsSummedAmountAndRankXPLast) {
         return std::make_shared<RewardEntry>(id, amount, 0, -1, PosterUsageType::None, 0);
     };
     const auto shown = MissionMainController::PresentedClaimAllRewards(
-        {reward("PlayerRankXP", 10), reward("SoftCurrency", 20), reward("HardCurrency", 2), reward("SoftCurrency", 30),
-         reward("PlayerRankXP", 5)});
+        {reward("PlayerRankXP", 10), reward("SoftCurrency", 20), reward("HardCurrency", 2),
+         reward("SoftCurrency", 30), reward("PlayerRankXP", 5), reward("Shard_A", 3)});
     std::vector<std::string> lines;
     for (const auto& entry : shown) {
-        lines.push_back(entry->GetItemID() + ":" + std::to_string(entry->Amount));
+        EXPECT_EQ(entry->min, 1);
+        EXPECT_EQ(entry->max, 1);
+        lines.push_back(entry->Entry->GetItemID() + ":" + std::to_string(entry->Entry->Amount));
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"SoftCurrency:50", "HardCurrency:2", "PlayerRankXP:15"}));
+    // In the reward order: a racer's shards before the two main currencies.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Shard_A:3", "SoftCurrency:50", "HardCurrency:2",
+                                               "PlayerRankXP:15"}));
 }
 
 TEST_F(Missions, TheMissionTableReadsItsConditionWordsAndNumbersAsWritten) {

@@ -226,12 +226,13 @@ TEST_F(TutorialMissionTargets, AFrontEndMenuStepKnowsTheScreenOnTopAndItsTabThat
     EXPECT_FALSE(holds("IsFrontEndMenuActive()")) << "an empty name means no screen at all";
     EXPECT_FALSE(holds("IsFrontEndMenuActive(frontEnd_test_page)")) << "the screen has no tabs";
 
-    auto* tabs = Engine::GameObject::Create("Tabs", manager->TopScreen()->transform())->AddComponent<UITabManager>();
-    tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::persistentEvent;
+    // The screen's tab bar switches its own lists: no tab has a page until one is given one.
+    auto* tabs = manager->TopScreen()->GetComponentInChildren<UITabManager>(true);
+    ASSERT_TRUE(tabs);
     auto page = std::make_shared<UITabManager::TabConfig>();
     page->tabScreenPrefabName = "frontEnd_test_page";
     tabs->tabs.push_back(page);
-    EXPECT_FALSE(holds("IsFrontEndMenuActive()")) << "no tab is on";
+    EXPECT_FALSE(holds("IsFrontEndMenuActive()")) << "the tab that is on has no page";
     tabs->ChangeOnTab(page);
     EXPECT_TRUE(holds("IsFrontEndMenuActive(frontEnd_test_page)"));
     EXPECT_TRUE(holds("IsFrontEndMenuActive(frontEnd_test_page, true)"));

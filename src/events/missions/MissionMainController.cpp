@@ -13,6 +13,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -33,16 +34,17 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/SimRewardTileScript.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
-#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -136,6 +138,7 @@ void MissionMainController::CollectActiveMissions(MissionCellList& list, const R
             }
         }
         cell.GetProgress();
+        cell.DataPopulateCallback = &MissionMainController::PopulateMissionEntryTile;
         (cell.claimable ? claimable : cell.IsComplete() ? complete : inProgress).push_back(std::move(cell));
     }
     for (MissionCellList* group : {&claimable, &inProgress, &complete}) {
@@ -171,10 +174,11 @@ int MissionMainController::TabBadge(MissionTab tab) const {
 }
 
 void MissionMainController::UpdateTabStack() {
-    for (int tab = 0; tab < static_cast<int>(tabBadges.size()); ++tab) {
-        if (tabBadges[tab]) {
-            tabBadges[tab]->SetCount(TabBadge(static_cast<MissionTab>(tab)), false);
-        }
+    if (!tabManager) {
+        return;
+    }
+    for (int tab = 0; tab < 3; ++tab) {
+        tabManager->SetStackCount(tab, TabBadge(static_cast<MissionTab>(tab)), false);
     }
 }
 
@@ -182,9 +186,11 @@ void MissionMainController::OnClickInfo() {
     if (!UIToolTipController::HasInstance()) {
         return;
     }
-    auto config = std::make_shared<UIToolTipController::Config>();
-    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), config,
-                                          OrvCore::OrvLocalization::Get("!!MISSION_INFO_BUTTON"));
+    // No width limit: the tip is as wide as its text wants.
+    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(),
+                                          toolTipConfig ? toolTipConfig
+                                                        : std::make_shared<UIToolTipController::Config>(),
+                                          OrvCore::OrvLocalization::Get("!!MISSION_INFO_BUTTON"), -1);
 }
 
 MissionTileController* MissionMainController::GetMissionTileByID(const std::string& rbeId) const {
@@ -197,8 +203,9 @@ MissionTileController* MissionMainController::GetMissionTileByID(const std::stri
 }
 
 Engine::GameObject* MissionMainController::GetTrainingMissionShowMeObject(const std::string& rbeId, bool scrollOnly) {
-    if (TileCount() == 0) {
-        PopulateTiles(FTUE_Achievements);
+    if (Scroller && (!Scroller->GetData() || Scroller->GetData()->empty())) {
+        SetScrollerData(FTUE_Achievements);
+        ResetScroller(false);
     }
     if (scrollOnly) {
         return nullptr;
@@ -263,8 +270,8 @@ MissionMainController::MissionTab MissionMainController::DefaultTab(const Missio
     return tab;
 }
 
-std::vector<std::shared_ptr<RewardEntry>> MissionMainController::PresentedClaimAllRewards(
-    const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
+std::vector<std::shared_ptr<RewardRangeEntry>>
+MissionMainController::PresentedClaimAllRewards(const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
     std::vector<std::shared_ptr<RewardEntry>> merged;
     std::map<std::string, std::size_t> at;
     for (const auto& reward : rewards) {
@@ -279,18 +286,21 @@ std::vector<std::shared_ptr<RewardEntry>> MissionMainController::PresentedClaimA
         at.emplace(id, merged.size());
         merged.push_back(std::make_shared<RewardEntry>(*reward));
     }
-    std::shared_ptr<RewardEntry> rankXp;
-    std::erase_if(merged, [&rankXp](const std::shared_ptr<RewardEntry>& entry) {
+    std::vector<std::shared_ptr<RewardRangeEntry>> ranges;
+    std::shared_ptr<RewardRangeEntry> rankXp;
+    for (auto& entry : merged) {
+        auto range = std::make_shared<RewardRangeEntry>(entry, 1, 1);
         if (entry->GetItemID() == "PlayerRankXP") {
-            rankXp = entry;
-            return true;
+            rankXp = std::move(range);
+        } else {
+            ranges.push_back(std::move(range));
         }
-        return false;
-    });
-    if (rankXp) {
-        merged.push_back(std::move(rankXp));
     }
-    return merged;
+    RewardManager::SortRewardList(ranges);
+    if (rankXp) {
+        ranges.push_back(std::move(rankXp));
+    }
+    return ranges;
 }
 
 SimRewardTileScript* MissionMainController::CreateRewardTile(Engine::Transform* root,
@@ -340,6 +350,7 @@ Engine::Routine MissionMainController::PushRoutine(InfoPtr info) {
         start = info->TryGet<MissionTab>(infoStartTab);
     }
     currentMissionTab = DefaultTab(Missions, Achievements, start);
+    MarkTab(currentMissionTab);
     TutorialHooks::ClearBattleCountForMissionTutorialTrigger();
     // No match is being set up from here: the match context speaks for no particular mode.
     if (PlayerInfoScript::HasInstance()) {
@@ -385,7 +396,7 @@ void MissionMainController::ManagedUpdate() {
     listsChanged_ = false;
     UpdateMissionProgress_V2();
     if (ShownState() != shownState_) {
-        ShowTab();
+        ShowTab(false);
     }
 }
 
@@ -432,6 +443,21 @@ void MissionMainController::SetBottomTitle() {
     }
 }
 
+void MissionMainController::Setup() {
+    if (tabManager) {
+        tabManager->SetDataProvider(this);
+    }
+}
+
+void MissionMainController::MarkTab(MissionTab tab) {
+    const int index = static_cast<int>(tab);
+    if (!tabManager || index < 0 || index >= tabManager->tabCount()) {
+        return;
+    }
+    tabManager->SetDefaultOnTab(index);
+    tabManager->switchTabButtons(index, true, true);
+}
+
 void MissionMainController::PostPush() {
     UIScreen::PostPush();
     Setup();
@@ -444,7 +470,7 @@ void MissionMainController::OnFocus() {
         missions.OnRewardUpdate.Subscribe(this, &MissionMainController::OnRewardUpdate);
     }
     Refresh();
-    UIScreen::OnFocus();
+    SetFocusRootState(true);
     if (!IsFTUEComplete && TutorialHooks::IsFTUEComplete()) {
         IsFTUEComplete = true;
         Engine::Ref<MissionMainController> self(this);
@@ -454,6 +480,7 @@ void MissionMainController::OnFocus() {
             }
         });
     }
+    UIScreen::OnFocus();
     SetBottomTitle();
 }
 
@@ -489,41 +516,23 @@ bool MissionMainController::CanTabBeOpened(int tabIndex, const std::string&) {
     return false;
 }
 
+// The tab bar has asked CanTabBeOpened before a tab's show event calls these.
 void MissionMainController::OnClickTab_Missions() {
-    if (!CanTabBeOpened(0)) {
-        return;
-    }
     currentMissionTab = MissionTab::Missions;
     RefreshTab();
 }
 void MissionMainController::OnClickTab_Achievements() {
-    if (!CanTabBeOpened(1)) {
-        return;
-    }
     currentMissionTab = MissionTab::Achievements;
     RefreshTab();
 }
 void MissionMainController::OnClickTab_RBE() {
-    if (!CanTabBeOpened(2)) {
-        return;
-    }
     currentMissionTab = MissionTab::RBEs;
     RefreshTab();
 }
 
 void MissionMainController::OnTapTab(int index) {
-    switch (index) {
-    case 0:
-        OnClickTab_Missions();
-        break;
-    case 1:
-        OnClickTab_Achievements();
-        break;
-    case 2:
-        OnClickTab_RBE();
-        break;
-    default:
-        break;
+    if (tabManager) {
+        tabManager->ClickTab(index);
     }
 }
 
@@ -754,19 +763,14 @@ Engine::Routine MissionMainController::RefreshTabCo(bool standalone) {
     }
 }
 
-void MissionMainController::ShowTab() {
+void MissionMainController::ShowTab(bool resetList) {
     UpdateMissionProgress_V2();
     if (CoRoutineMissionTimerReset) {
         StopRoutine(CoRoutineMissionTimerReset);
     }
     CoRoutineMissionTimerReset = {};
     const auto header = [this](const char* tabKey) {
-        std::string text = OrvCore::OrvLocalization::Get("!!MISSION_DESC");
-        const std::string name = OrvCore::OrvLocalization::Get(tabKey);
-        if (const std::size_t at = text.find("<missionType>"); at != std::string::npos) {
-            text.replace(at, 13, name);
-        }
-        UIUtils::SetText(missionsText, text);
+        SetHeader("UI/Misc/Missions_Logo", OrvCore::OrvLocalization::Get(tabKey), false);
     };
     int cells = 0;
     int claimable = 0;
@@ -775,19 +779,17 @@ void MissionMainController::ShowTab() {
         UIUtils::SetShown(timerRoot, true);
         UIUtils::SetText(val_TopCounterDesc, OrvCore::OrvLocalization::Get("!!ACHIEVEMENTS_COMPLETE_SIMPLE"));
         UIUtils::SetText(val_TopCounter, AchievementsCounterText(Achievements));
+        UIUtils::SetShown(topClockIcon, false);
         header("!!MISSION_TYPE_ACHIEVEMENTS");
         UpdateClaimbutton(Achievements);
-        PopulateTiles(Achievements);
+        SetScrollerData(Achievements);
         cells = static_cast<int>(Achievements.size());
         claimable = GetClaimableCount(Achievements);
         break;
     case MissionTab::RBEs:
         UIUtils::SetShown(timerRoot, false);
-        UIUtils::SetText(missionsText, OrvCore::OrvLocalization::Get("!!MISSION_DESC_RBE"));
-        {
-            MissionCellList none;
-            PopulateTiles(none);
-        }
+        SetHeader("UI/Misc/Missions_Logo", {}, true);
+        // The claim-all control and the (hidden) mission list keep what they show.
         if (rbeEventListNestedController) {
             rbeEventListNestedController->RefreshDataAndPopulate();
         }
@@ -802,7 +804,7 @@ void MissionMainController::ShowTab() {
         }
         header("!!MISSION_TYPE_MISSIONS");
         UpdateClaimbutton(Missions);
-        PopulateTiles(Missions);
+        SetScrollerData(Missions);
         cells = static_cast<int>(Missions.size());
         claimable = GetClaimableCount(Missions);
         break;
@@ -810,6 +812,7 @@ void MissionMainController::ShowTab() {
     // One list shown at a time: the events' on their tab, the missions' on the others.
     UIUtils::SetShown(nonRBEScrollerRoot, currentMissionTab != MissionTab::RBEs);
     UIUtils::SetShown(RBEScrollerRoot, currentMissionTab == MissionTab::RBEs);
+    ResetScroller(!resetList);
     lastKnownMissionTab = currentMissionTab;
     listsChanged_ = false;
     shownState_ = ShownState();
@@ -817,29 +820,50 @@ void MissionMainController::ShowTab() {
                          " claimable " + std::to_string(claimable));
 }
 
-void MissionMainController::PopulateTiles(MissionCellList& list) {
-    UIUtils::DestroyChildren(listRoot);
-    if (!listRoot || !tilePrefab) {
+void MissionMainController::SetHeader(const std::string&, const std::string& missionTypeName, bool setRBE) {
+    if (!missionsText) {
         return;
     }
+    if (setRBE) {
+        UIUtils::SetText(missionsText, OrvCore::OrvLocalization::Get("!!MISSION_DESC_RBE"));
+        return;
+    }
+    std::string text = OrvCore::OrvLocalization::Get("!!MISSION_DESC");
+    if (const std::size_t at = text.find("<missionType>"); at != std::string::npos) {
+        text.replace(at, std::string("<missionType>").size(), missionTypeName);
+    }
+    UIUtils::SetText(missionsText, text);
+}
+
+void MissionMainController::SetScrollerData(const MissionCellList& list) {
+    if (!Scroller) {
+        return;
+    }
+    // The list keeps its own copies: the screen's lists are rebuilt under it.
+    ScrollerController::Records records;
+    records.reserve(list.size());
     for (const MissionTileCell& cell : list) {
-        Engine::GameObject* tileObject = ScenicExtensions::InstantiateAsChild(listRoot.Get(), tilePrefab.Get());
-        if (!tileObject) {
-            break;
-        }
-        tileObject->SetActive(true);
-        PopulateMissionEntryTile(&cell, tileObject);
+        records.push_back(std::make_shared<MissionTileCell>(cell));
+    }
+    Scroller->SetData(std::move(records));
+}
+
+void MissionMainController::ResetScroller(bool keepPosition) {
+    if (Scroller) {
+        Scroller->Reset(keepPosition);
     }
 }
 
-void MissionMainController::PopulateMissionEntryTile(const MissionTileCell* data, Engine::GameObject* go) {
-    if (auto* tile = data && go ? go->GetComponent<MissionTileController>() : nullptr) {
-        tile->Populate(*data);
+void MissionMainController::PopulateMissionEntryTile(ScrollerTileCellView*, ScrollerDataBase* data,
+                                                     Engine::GameObject* go) {
+    auto* cell = dynamic_cast<MissionTileCell*>(data);
+    if (auto* tile = cell && go ? go->GetComponent<MissionTileController>() : nullptr) {
+        tile->Populate(*cell);
     }
 }
 
 int MissionMainController::TileCount() const {
-    return listRoot ? listRoot->transform()->childCount() : 0;
+    return Scroller ? static_cast<int>(Scroller->GetActiveCells().size()) : 0;
 }
 
 void MissionMainController::SetClaimAllLabel(const std::string& text) {
@@ -869,6 +893,7 @@ void MissionMainController::UpdateResetTimer() {
         desc.erase(at, 6);
     }
     UIUtils::SetText(val_TopCounterDesc, desc);
+    UIUtils::SetShown(topClockIcon, true);
 }
 
 Engine::Routine MissionMainController::MissionResetTimerCoroutine() {
@@ -974,6 +999,9 @@ void MissionMainController::OnClaimAllRBEMilestoneRewardsCallback(bool success, 
 
 Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) {
     UIUtils::SetShown(claimAllRewardsGroup, true);
+    if (claimAllRewardLayoutScrollRect) {
+        claimAllRewardLayoutScrollRect->SetEnabled(false);
+    }
     UIUtils::DestroyChildren(claimAllRewardLayoutGrid);
     const auto rewards = PresentedClaimAllRewards(RBEManager::Instance().GetLastClaimAllRewards());
     co_await Engine::WaitForSecondsRealtime{initialPresentationWait};
@@ -981,9 +1009,8 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
     std::vector<Engine::Ref<SimRewardTileScript>> tiles;
     for (const auto& reward : rewards) {
         if (claimAllRewardLayoutGrid) {
-            if (SimRewardTileScript* tile =
-                    CreateRewardTile(claimAllRewardLayoutGrid->transform(), RewardRangeEntry(reward, 1, 1),
-                                     claimAllRewardTemplate.Get())) {
+            if (SimRewardTileScript* tile = CreateRewardTile(claimAllRewardLayoutGrid->transform(), *reward,
+                                                             claimAllRewardTemplate.Get())) {
                 if (tile->preRevealTween) {
                     tile->preRevealTween->Play();
                 }

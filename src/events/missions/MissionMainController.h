@@ -1,9 +1,11 @@
 // The missions screen "frontEnd_mission_main": the daily missions, the achievements and the running
-// rules-based events in three tabs. The first two list mission cells (claimable, then in progress,
-// then complete, each group by list priority), with a counter at the top (the time to the daily
+// rules-based events in three tabs of its tab bar (the screen is the bar's data provider: it says
+// which tab may open; each tab's show event switches the screen). The first two list mission cells
+// (claimable, then in progress, then complete, each group by list priority) in a recycling list,
+// with a counter at the top (the time to the daily
 // reset, or the achievement rungs reached), a claim-all control and the presentations of claimed
 // rewards. The events tab shows the running events' list inside the screen. Each tab carries the
-// badge of what waits on it.
+// badge of what waits on it, shown by its tab button.
 //
 // Input holds are owned: the tile's claim and the claim-all each hold one count, handed to the
 // presentation that ends them, and released by it however it ends (stopped by a refresh included).
@@ -21,6 +23,7 @@
 #include "events/missions/MissionTileCell.h"
 #include "events/rbe/RBEManager.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
 
@@ -29,6 +32,7 @@ struct AudioClip;
 class Button;
 class GameObject;
 class Image;
+class ScrollRect;
 class TextLabel;
 } // namespace Engine
 
@@ -38,8 +42,10 @@ class MissionTileController;
 class RBEEventListNestedController;
 class RewardEntry;
 class RewardRangeEntry;
+class ScrollerController;
+class ScrollerDataBase;
+class ScrollerTileCellView;
 class SimRewardTileScript;
-class StackBubbleSpawner;
 class UITweenController;
 
 class MissionMainController : public UIScreen, public IUITabController {
@@ -71,10 +77,10 @@ public:
     // missions; a start tab whose menu is open replaces it.
     static MissionTab DefaultTab(const MissionCellList& missions, const MissionCellList& achievements,
                                  std::optional<MissionTab> startTab);
-    // The claim-all's rewards as presented: one entry per item (later amounts added to the first),
-    // "PlayerRankXP" last.
-    static std::vector<std::shared_ptr<RewardEntry>> PresentedClaimAllRewards(
-        const std::vector<std::shared_ptr<RewardEntry>>& rewards);
+    // The claim-all's rewards as presented: one range of 1 per item (later amounts added to the
+    // first), in the reward order, "PlayerRankXP" last.
+    static std::vector<std::shared_ptr<RewardRangeEntry>>
+    PresentedClaimAllRewards(const std::vector<std::shared_ptr<RewardEntry>>& rewards);
     // A presented reward: the template under root with an item tile of the reward on its attach
     // node (the first child without one), the tap leading nowhere; a range shows both ends.
     static SimRewardTileScript* CreateRewardTile(Engine::Transform* root, const RewardRangeEntry& range,
@@ -90,22 +96,30 @@ public:
     float presentationWait = 1.0f;
     int preClaimAllPlayerLevel = 0;
 
-    Engine::Ref<Engine::GameObject> listRoot, tilePrefab, timerRoot, claimAllButtonHolder, claimingLabel, claimingSpinner,
+    Engine::Ref<Engine::GameObject> timerRoot, claimAllButtonHolder, claimingLabel, claimingSpinner,
         unableClaimLabel, claimAllRewardsGroup, claimAllRewardLayoutGrid;
     Engine::Ref<Engine::TextLabel> val_TopCounter, val_TopCounterDesc, missionsText;
+    // Beside the counter while it counts down to the daily reset.
+    Engine::Ref<Engine::GameObject> topClockIcon;
     Engine::Ref<Engine::Button> claimAllButton;
     // The mission list's root and the embedded events list's, one shown at a time.
     Engine::Ref<Engine::GameObject> nonRBEScrollerRoot, RBEScrollerRoot, toolTipRoot;
+    std::shared_ptr<UIToolTipController::Config> toolTipConfig;
     Engine::Ref<RBEEventListNestedController> rbeEventListNestedController;
-    // The badges of the three tabs, in tab order.
-    std::array<Engine::Ref<StackBubbleSpawner>, 3> tabBadges;
+    // The tab bar: tab i is MissionTab i; its buttons carry the badges.
+    Engine::Ref<UITabManager> tabManager;
+    // The recycling list of the shown tab's cells, one tile per visible cell.
+    Engine::Ref<ScrollerController> Scroller;
+    // The claim-all's presented rewards scroll, except while they are being presented.
+    Engine::Ref<Engine::ScrollRect> claimAllRewardLayoutScrollRect;
     Engine::Ref<UITweenController> showClaimAllTween, hideClaimAllTween;
     // One presented reward of a claim-all (carrying a SimRewardTileScript).
     Engine::Ref<Engine::GameObject> claimAllRewardTemplate;
     // A tab refresh hides the shown list (the events' or the missions'), then shows the new one.
     Engine::Ref<UITweenController> switchTabHideTween, switchTabShowTween, hideRBEEventList, showRBEEventList;
 
-    void Setup() override {}
+    // Makes the screen the tab bar's data provider.
+    void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     // The bottom menu's title over the screen, after the push and at each focus.
     void PostPush() override;
@@ -138,9 +152,10 @@ public:
     // the first-time achievements when empty; none with scrollOnly or without such a tile.
     Engine::GameObject* GetTrainingMissionShowMeObject(const std::string& rbeId, bool scrollOnly);
     MissionTileController* GetMissionTileByID(const std::string& rbeId) const;
-    // Fills one list tile from its cell: the list's tile filler (the screen's column stands in for
-    // a recycling scroller, so every cell gets its own tile).
-    static void PopulateMissionEntryTile(const MissionTileCell* data, Engine::GameObject* go);
+    // The cells' populate callback: fills a list tile from the cell it now shows.
+    static void PopulateMissionEntryTile(ScrollerTileCellView* cellView, ScrollerDataBase* data,
+                                         Engine::GameObject* go);
+    // Clicks the tab through the tab bar, as a tap on its button would.
     void OnTapTab(int index);
     void Refresh();
     // Stops the running presentation (which lets go of its hold) and refreshes the shown tab.
@@ -148,6 +163,7 @@ public:
     // The tile's claim landed with this screen on top: the tile's hold goes to the presentation.
     void StartCollectionSequence(MissionTileController* tile, InputLock::Scope hold);
     bool IsTopScreen() const;
+    // The tiles the list shows now.
     int TileCount() const;
 
     Engine::RoutineHandle claimCo;
@@ -189,8 +205,17 @@ private:
     Engine::Routine CollectionSequence(Engine::Ref<MissionTileController> tile, InputLock::Scope hold);
     Engine::Routine OnClaimAllSucceed(InputLock::Scope hold);
     Engine::Routine OnClaimAllFail(InputLock::Scope hold);
-    void ShowTab();
-    void PopulateTiles(MissionCellList& list);
+    // resetList: the list starts over at its first cell (a tab shown afresh), else it keeps its
+    // place (lists that changed under the player).
+    void ShowTab(bool resetList = true);
+    // The header: the events' text, else the missions' text naming the tab (missionTypeName, a
+    // localised name). The image path is not shown.
+    void SetHeader(const std::string& headerImagePath, const std::string& missionTypeName, bool setRBE);
+    // The list's records: a copy of each cell of list.
+    void SetScrollerData(const MissionCellList& list);
+    void ResetScroller(bool keepPosition);
+    // The tab bar's buttons show tab as the one that is on, without its show event.
+    void MarkTab(MissionTab tab);
     void UpdateClaimbutton(const MissionCellList& list);
     void UpdateResetTimer();
     void OnMissionsUpdateFinished();

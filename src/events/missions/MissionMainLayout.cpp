@@ -1,7 +1,8 @@
-// The template of the missions screen and of its mission tile: the three tab buttons, the counter
-// and header, the list of tiles, the claim-all control with its claiming and refusal labels; a tile
-// with its title, objective, points, fill bar, two reward holders and the Claim, Show Me and Go
-// controls.
+// The template of the missions screen and of its mission tile: the tab bar of three tabs, the
+// counter and header, the recycling list of tiles, the claim-all control with its claiming and refusal
+// labels; a tile with its title, objective, points, fill bar, two reward holders and the Claim, Show Me and
+// Go controls.
+#include <memory>
 #include <string>
 
 #include "content/audio/OrvSoundPlayer.h"
@@ -12,18 +13,22 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/MissionTileController.h"
 #include "events/rbe/RBEEventListController.h"
 #include "session/tiles/SimRewardTileScript.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
-#include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 
 namespace {
 
@@ -36,6 +41,7 @@ using Tile = MissionTileController;
     Register<Screen>("OnClickTab_Missions", &Screen::OnClickTab_Missions);
     Register<Screen>("OnClickTab_Achievements", &Screen::OnClickTab_Achievements);
     Register<Screen>("OnClickTab_RBE", &Screen::OnClickTab_RBE);
+    Register<Screen>("OnClickTab_Ftue_Missions", &Screen::OnClickTab_Ftue_Missions);
     Register<Screen>("OnClickInfo", &Screen::OnClickInfo);
     Register<Screen>("OnClickClaimAll", &Screen::OnClickClaimAll);
     Register<Screen>("OnClickClaimGrabBag", &Screen::OnClickClaimGrabBag);
@@ -76,10 +82,14 @@ UITweenController* ShrinkAway(Engine::GameObject* part, Engine::Transform* holde
     return RevealScale(part, holderParent, name, 1.0f, 0.0f, duration);
 }
 
+constexpr float kTileHeight = 170;
+constexpr float kTileSpacing = 14;
+
 Engine::GameObject* BuildTile(Engine::Transform* parent) {
-    Engine::GameObject* root = Box("MissionTile", parent, {0, 0}, {980, 170});
+    Engine::GameObject* root = Box("MissionTile", parent, {0, 0}, {980, kTileHeight});
     Paint(root, Engine::Color(0.13f, 0.15f, 0.22f));
     auto* tile = root->AddComponent<Tile>();
+    root->AddComponent<ScrollerTileCellView>();
     Engine::Transform* t = root->transform();
     tile->title.Reset(Label(Box("Title", t, {-170, 55}, {600, 44}), "", 32));
     tile->description.Reset(Label(Box("Description", t, {-170, 10}, {600, 40}), "", 24));
@@ -91,6 +101,11 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     fillPaint->raycastTarget = false;
     tile->typeColoredBarImages.emplace_back(fillPaint);
     auto* fillRect = dynamic_cast<Engine::RectTransform*>(fill->transform());
+    // The fill grows from the bar's left end.
+    fillRect->SetAnchorMin({0, 0.5f});
+    fillRect->SetAnchorMax({0, 0.5f});
+    fillRect->SetPivot({0, 0.5f});
+    fillRect->SetAnchoredPosition({0, 0});
     tile->progressFillRect.Reset(fillRect);
     tile->progressFillWidth = 600;
     for (int i = 0; i < 2; ++i) {
@@ -132,33 +147,51 @@ Engine::GameObject* BuildScreen() {
     screen->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     screen->CheckMarkSound = Engine::AudioClip::Named("SFX_Feud_Checkmark");
     Engine::Transform* top = root->transform();
-    const Engine::Button* tabs[] = {
-        KeyButton("TabMissions", top, {-340, 500}, {320, 90}, "!!MISSION_TYPE_MISSIONS", screen, "OnClickTab_Missions"),
-        KeyButton("TabAchievements", top, {0, 500}, {320, 90}, "!!MISSION_TYPE_ACHIEVEMENTS", screen,
-                  "OnClickTab_Achievements"),
-        KeyButton("TabRBEs", top, {340, 500}, {320, 90}, "!!MISSION_TYPE_RBES", screen, "OnClickTab_RBE")};
-    for (std::size_t i = 0; i < screen->tabBadges.size(); ++i) {
-        Engine::GameObject* badge = Box("Badge", tabs[i]->transform(), {140, 40}, {44, 44});
-        screen->tabBadges[i].Reset(badge->AddComponent<StackBubbleSpawner>());
+    // The tabs switch the screen through their show events (the screen keeps its own lists); the
+    // push marks the tab it opens on, so the bar fires nothing as it starts.
+    Engine::GameObject* bar = Box("TabBar", top, {0, 500}, {1020, 90});
+    auto* tabs = bar->AddComponent<UITabManager>();
+    tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::persistentEvent;
+    tabs->dontFireEventsOnLoad = true;
+    const struct {
+        const char* key;
+        const char* name;
+        const char* method;
+    } tabRows[] = {{"!!MISSION_TYPE_MISSIONS", "TabMissions", "OnClickTab_Missions"},
+                   {"!!MISSION_TYPE_ACHIEVEMENTS", "TabAchievements", "OnClickTab_Achievements"},
+                   {"!!MISSION_TYPE_RBES", "TabRBEs", "OnClickTab_RBE"}};
+    for (const auto& row : tabRows) {
+        auto config = std::make_shared<UITabManager::TabConfig>();
+        config->tabLocString = row.key;
+        config->tabInstanceName = row.name;
+        config->isOn = tabs->tabs.empty();
+        config->showEvent.AddPersistentListener(screen, row.method);
+        tabs->tabs.push_back(std::move(config));
     }
+    GenericTabButtonLayout::GenerateButtonsInto(tabs, bar, 20);
+    screen->tabManager.Reset(tabs);
     Engine::Button* info = MakeButton("Info", top, {470, 400}, {70, 60}, "i");
     info->onClick.AddPersistentListener(screen, "OnClickInfo");
     screen->toolTipRoot.Reset(info->gameObject());
+    screen->toolTipConfig = std::make_shared<UIToolTipController::Config>();
 
     Engine::GameObject* timer = Box("Timer", top, {0, 400}, {1000, 60});
     screen->timerRoot.Reset(timer);
     screen->val_TopCounterDesc.Reset(Label(Box("CounterDesc", timer->transform(), {-200, 0}, {560, 56}), "", 28));
     screen->val_TopCounter.Reset(Label(Box("Counter", timer->transform(), {300, 0}, {360, 56}), "", 32));
+    Engine::GameObject* clock = Box("Clock", timer->transform(), {100, 0}, {36, 36});
+    Paint(clock, Engine::Color(0.85f, 0.85f, 0.9f))->raycastTarget = false;
+    clock->SetActive(false);
+    screen->topClockIcon.Reset(clock);
     screen->missionsText.Reset(Label(Box("Header", top, {0, 330}, {1000, 50}), "", 26));
 
+    // The mission list: only the visible cells have tiles, reused as the list scrolls.
     Engine::GameObject* list = Box("Missions", top, {0, -60}, {1000, 700});
-    auto* layout = list->AddComponent<Engine::VerticalLayoutGroup>();
-    // Tiles keep their own height, stacked from the top.
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandHeight(false);
-    layout->SetSpacing(14);
-    screen->listRoot.Reset(list);
+    list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* scroller = list->AddComponent<ScrollerController>();
+    scroller->myScroller.Reset(list->AddComponent<Engine::ListView>());
+    scroller->SetTileSize(1000, kTileHeight + kTileSpacing);
+    screen->Scroller.Reset(scroller);
     screen->nonRBEScrollerRoot.Reset(list);
     // The events tab's list, shown in place of the missions.
     Engine::GameObject* events = Box("Events", top, {0, -60}, {1000, 700});
@@ -186,7 +219,7 @@ Engine::GameObject* BuildScreen() {
     screen->showRBEEventList.Reset(Fade(events, top, "ShowEvents", true, 0.15f, false));
     Engine::GameObject* tile = BuildTile(top);
     tile->SetActive(false);
-    screen->tilePrefab.Reset(tile);
+    scroller->SetCellViewPrefab(tile);
     // The table-driven missions' list and their completion reward; shown only with a track.
     Engine::GameObject* tableList = Box("TableMissions", top, {0, -60}, {1000, 700});
     tableList->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(14);
@@ -233,10 +266,17 @@ Engine::GameObject* BuildScreen() {
     screen->unableClaimLabel.Reset(unable);
     Engine::GameObject* group = Box("ClaimAllRewards", top, {0, -300}, {900, 200});
     Paint(group, Engine::Color(0, 0, 0, 0.75f));
-    group->AddComponent<Engine::HorizontalLayoutGroup>();
+    // The rewards in a row that scrolls sideways when they do not fit.
+    auto* rewardsScroll = group->AddComponent<Engine::ScrollRect>();
+    rewardsScroll->vertical = false;
+    rewardsScroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    Engine::GameObject* grid = Box("Grid", group->transform(), {0, 0}, {900, 200});
+    grid->AddComponent<Engine::HorizontalLayoutGroup>();
+    rewardsScroll->SetContent(dynamic_cast<Engine::RectTransform*>(grid->transform()));
     group->SetActive(false);
     screen->claimAllRewardsGroup.Reset(group);
-    screen->claimAllRewardLayoutGrid.Reset(group);
+    screen->claimAllRewardLayoutGrid.Reset(grid);
+    screen->claimAllRewardLayoutScrollRect.Reset(rewardsScroll);
     // One presented reward: it comes in at 60% and grows to full size as it is revealed.
     Engine::GameObject* reward = Box("ClaimAllReward", top, {0, 0}, {160, 160});
     auto* rewardScript = reward->AddComponent<SimRewardTileScript>();

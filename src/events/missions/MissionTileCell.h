@@ -1,11 +1,14 @@
 // One mission of the missions screen: an event of type Mission, Achievement or FTUE_Achievement
 // with the player's progress in it, and what the screen works out from them (the points, the rung
 // that is the current target, whether a rung waits to be claimed). Cells are made anew each time
-// a list is rebuilt.
+// a list is rebuilt. A cell is a record of the screen's recycling list: its populate callback fills
+// the tile that shows it.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "ui/lists/ScrollerController.h"
 
 class RBEEventData;
 class RBEMilestoneData;
@@ -13,7 +16,7 @@ class RBEMilestoneEntry;
 class RBEPointMethodData;
 class RBEUser;
 
-class MissionTileCell {
+class MissionTileCell : public ScrollerDataBase {
 public:
     std::shared_ptr<RBEEventData> Event;
     // None when the server sent no progress for the event.
