@@ -50,8 +50,11 @@ public:
     // tournaments are fetched again. done(ok, the server's error code on a refusal); nothing
     // happens without a reward mail.
     static void ClaimFameMilestone(int index, std::function<void(bool ok, int code)> done);
-    // The tournament the milestones belong to: the hub's, else the bus's last active one.
+    // The running tournament of the PVP roads: the hub's, else the bus's last active one.
     static std::shared_ptr<PVPTournamentEntry> CurrentTournament();
+    // The tournament the fame milestones belong to: the last active one the tournament handlers
+    // keep on the bus, whatever the hub holds; null without a bus.
+    static std::shared_ptr<PVPTournamentEntry> MilestoneTournament();
 
     // The entry from a menu button: a locked PVP menu shows its notice; otherwise the tournament
     // (fetched when none is known), then OnClickPVPEnter.
