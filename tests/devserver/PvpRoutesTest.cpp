@@ -162,11 +162,11 @@ TEST_F(PvpRoutes, ARaceAgainstAnotherPlayerMovesBothRecordsAndWritesBothLogs) {
     ASSERT_FALSE(revenge.empty());
     EXPECT_TRUE(Engine::Json::TryParse(std::string(defence.at("opponent_data").as_string())));
 
-    // Marking answers with the log as it now stands, as the fetch does.
+    // Marking keeps the rows read in the store; the answer carries no log, the next fetch does.
     const Array marked = As("N1", "mark_battle_logs_as_read/", {});
     ASSERT_EQ(Code(marked), 0);
+    EXPECT_EQ(marked.back().as_array().size(), 2u) << "type and code only";
     const Array readReply = As("N1", "get_battle_log/", {});
-    EXPECT_EQ(Item(marked), Item(readReply));
     const Object read = Engine::Json::Parse(Item(readReply).as_array().at(0).as_string()).as_object();
     EXPECT_EQ(read.at("read"), true);
 

@@ -151,6 +151,18 @@ TEST(PvpJourney, TwoPlayersRaceEachOthersTeamsAndARevengeIsGrantedOnce) {
     ASSERT_EQ(revenge.status, 0) << revenge.out;
     const auto revengeLines = Testing::SplitLines(revenge.out);
     EXPECT_EQ(LineWith(revengeLines, "pvp battlelog "), "pvp battlelog off 0 def 1 unread 1");
+    // Opening the tab marks the log read on the server only: the held rows keep their unread marks
+    // until the next fetch, so no log is taken in between.
+    const std::size_t marked = IndexOf(revengeLines, "request qf_tournament/r6/mark_battle_logs_as_read/");
+    ASSERT_LT(marked, revengeLines.size()) << revenge.out;
+    const std::size_t refetched =
+        IndexOf(revengeLines, "request qf_tournament/r6/get_battle_log/", marked + 1);
+    const std::size_t taken = IndexOf(revengeLines, "pvp battlelog ", marked + 1);
+    EXPECT_TRUE(taken >= refetched) << revenge.out;
+    const auto storedLog =
+        Engine::Json::TryParse(server.Store().Get("pvp_log:PVP_Season1_Cup:" + playerA).value_or(""));
+    ASSERT_TRUE(storedLog && storedLog->is_array() && !storedLog->as_array().empty());
+    EXPECT_EQ(storedLog->as_array().at(0).as_object().at("read"), true);
     EXPECT_EQ(CountOf(revengeLines, "pvp revenge "), 1u);
     EXPECT_LT(IndexOf(revengeLines, "popup \"Opponent unavailable\""), revengeLines.size())
         << "the second revenge is refused";

@@ -127,8 +127,9 @@ TEST(PVPBoards, BattleLogRowsReadTheirDefaultsAndABadRowKeepsNothing) {
         {R"(, "revenge_id": "r1", "defender": false, "read": false)", false, false, {}},
         {R"(, "revenge_id": "", "wrestlers": "[\"a\",\"b\"]")", false, true, {"a", "b"}},
         {R"(, "revenge_id": "", "wrestlers": ["a", "b"])", false, true, {"a", "b"}},
-        // The team's talent and the league are read each on its own.
-        {R"(, "revenge_id": "", "total_player_talent": 3200)", false, true, {}, 3200},
+        // The player's talent is read only with a league: alone it reads 0.
+        {R"(, "revenge_id": "", "total_player_talent": 3200)", false, true, {}, 0},
+        {R"(, "revenge_id": "", "my_league_id": "L2")", false, true, {}, 0, "L2"},
         {R"(, "revenge_id": "", "my_league_id": "L4", "total_player_talent": "75")",
          false,
          true,

@@ -72,17 +72,16 @@ TEST_F(PVPMessages, ABattleLogWithABadRowKeepsThePreviousLog) {
     const auto kept = PVPHubController::Instance().BattleLog;
     Deliver(R"([[2080, 0, ["not json"]]])");
     EXPECT_EQ(PVPHubController::Instance().BattleLog, kept);
-    // A refused log is passed over without a word, for either type.
+    // A refused log is passed over without a word.
     Engine::LogCapture log;
     Deliver(R"([[2080, -1]])");
-    Deliver(R"([[2082, -2000]])");
     EXPECT_EQ(PVPHubController::Instance().BattleLog, kept);
     EXPECT_EQ(log.Count(Engine::LogType::Error) + log.Count(Engine::LogType::Warning), 0);
 }
 
-// The answer to marking the log read carries the log as it now stands and replaces the held one;
-// a refusal keeps it.
-TEST_F(PVPMessages, AMarkedLogReplacesTheHeldOne) {
+// Marking the log read has no handler: whatever its answer carries, the held rows keep their
+// unread marks until the next fetch brings the rows as the server now holds them.
+TEST_F(PVPMessages, TheUnreadMarksGoOnlyWithTheNextFetch) {
     auto reply = [](int type, int code, bool read) {
         Engine::Json::Object row = Engine::Json::Parse(R"({"win": true, "timestamp": "12/29/2026 10:00:00",
             "elo_delta": 16, "opponent_elo": 984, "current_elo": 1016, "opponent_name": "Alder",
@@ -96,14 +95,16 @@ TEST_F(PVPMessages, AMarkedLogReplacesTheHeldOne) {
     const auto unread = PVPHubController::Instance().BattleLog;
     ASSERT_TRUE(unread && unread->Entries);
     EXPECT_FALSE(unread->Entries->front()->read);
-    Deliver(reply(2082, -2000, true));
-    EXPECT_EQ(PVPHubController::Instance().BattleLog, unread);
+    Engine::LogCapture log;
     Deliver(reply(2082, 0, true));
-    const auto marked = PVPHubController::Instance().BattleLog;
-    ASSERT_TRUE(marked && marked->Entries);
-    EXPECT_NE(marked, unread);
-    ASSERT_EQ(marked->Entries->size(), 1u);
-    EXPECT_TRUE(marked->Entries->front()->read);
+    Deliver(R"([[2082, 0], [2082, -2000]])");
+    EXPECT_EQ(PVPHubController::Instance().BattleLog, unread);
+    EXPECT_FALSE(unread->Entries->front()->read);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+    Deliver(reply(2080, 0, true));
+    const auto fetched = PVPHubController::Instance().BattleLog;
+    ASSERT_TRUE(fetched && fetched->Entries);
+    EXPECT_TRUE(fetched->Entries->front()->read);
 }
 
 TEST_F(PVPMessages, BoardsReachTheirListenersWithTheirTypeAndARevengeKeepsItsOpponent) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/OrvLODManager.h"
 #include "core/StackCountManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
@@ -117,6 +118,68 @@ TEST_F(PVPMilestones, EachMilestoneIsPaidByTheFirstMailOfItsIndexAndTournament) 
     }
     // The badge counts the tournament's unclaimed reward mails by their "tourney".
     EXPECT_EQ(mail->GetUnclaimedFameRewards(), 2);
+}
+
+// The milestones belong to the tournament the bus last received, even while the hub still holds
+// another one (an earlier tournament, before the hub is entered again).
+TEST_F(PVPMilestones, TheMilestonesFollowTheBussLastTournamentNotTheHubs) {
+    Reload(PVPMilestoneRewardDataManager::Instance(), R"([
+        {"MilestoneID": "F", "FamePointRequired": "10", "MilestoneReward1": "HardCurrency:5"},
+        {"MilestoneID": "^", "FamePointRequired": "30", "MilestoneReward1": "SoftCurrency:3"},
+        {"MilestoneID": "^", "FamePointRequired": "60", "MilestoneReward1": "HardCurrency:20"},
+        {"MilestoneID": "H", "FamePointRequired": "5", "MilestoneReward1": "HardCurrency:1"}])");
+    const auto entry = [](const char* json) {
+        return std::make_shared<PVPTournamentEntry>(Engine::Json::Parse(json).as_object());
+    };
+    bus->lastActiveTournamentEntry =
+        entry(R"({"TournamentID": "T", "LeaderboardRewardTable": "G", "MilestoneRewardTable": "F"})");
+    PVPHubController::Instance().ActiveTournament =
+        entry(R"({"TournamentID": "Old", "LeaderboardRewardTable": "G", "MilestoneRewardTable": "H"})");
+    Mail("old", R"({"notify_id": "MilestoneReward", "fame_idx": 0, "tourney": "Old"})", false);
+    Mail("new", R"({"notify_id": "MilestoneReward", "fame_idx": 0, "tourney": "T"})", false);
+    Fame(12);
+    ASSERT_TRUE(PVPHubController::GetMilestoneMail(0));
+    EXPECT_EQ(PVPHubController::GetMilestoneMail(0)->Id, "new");
+    EXPECT_EQ(PVPHubController::GetUnclaimedFameRewards(), (std::vector<int>{0}));
+
+    PVPScreens::RegisterTemplates();
+    Engine::GameObject* made = Engine::Instantiate(
+        Engine::Resources::Load(UIPrefabs::Paths.at(PVPMilestoneRewardController::PREFAB_NAME)));
+    auto* screen = made ? made->GetComponent<PVPMilestoneRewardController>() : nullptr;
+    ASSERT_NE(screen, nullptr);
+    screen->Populate();
+    ASSERT_EQ(screen->mEntryCellList.size(), 3u) << "the group of T (10, 30, 60), not Old's single 5";
+    EXPECT_EQ(screen->mEntryCellList.back()->Entry->FamePointRequired, 10);
+    ASSERT_TRUE(screen->mEntryCellList.back()->RewardMailData);
+    EXPECT_EQ(screen->mEntryCellList.back()->RewardMailData->Id, "new");
+    Engine::Object::Destroy(made);
+    world.Step();
+}
+
+// A tile's prize template gets the post-load fix-ups when the tile is made: on a low-end device
+// its "DestroyInLow" parts are off before any prize is copied from it.
+TEST_F(PVPMilestones, ATileFixesUpItsPrizeTemplateWhenItIsMade) {
+    struct LowEnd {
+        bool was = OrvCore::OrvLODManager::forceLowEndDevice;
+        LowEnd() { OrvCore::OrvLODManager::forceLowEndDevice = true; }
+        ~LowEnd() { OrvCore::OrvLODManager::forceLowEndDevice = was; }
+    } lowEnd;
+    Engine::GameObject* holder = Engine::GameObject::Create("Holder");
+    PVPMilestoneRewardTileScript* row = PVPMilestoneRewardTileScript::BuildTemplate(holder->transform(), 170);
+    Engine::GameObject* prize = Engine::GameObject::Create("Prize");
+    Engine::GameObject* glow = Engine::GameObject::Create("Glow");
+    glow->transform()->SetParent(prize->transform());
+    glow->tag = "DestroyInLow";
+    row->AwardTilePrefab.Reset(prize);
+    EXPECT_TRUE(glow->activeSelf()) << "the template row was never made live";
+    Engine::GameObject* copy = Engine::Instantiate(row->gameObject(), holder->transform());
+    EXPECT_TRUE(glow->activeSelf()) << "a hidden copy is not made yet";
+    copy->SetActive(true);
+    EXPECT_FALSE(glow->activeSelf());
+    EXPECT_EQ(copy->GetComponent<PVPMilestoneRewardTileScript>()->AwardTilePrefab.Get(), prize);
+    Engine::Object::Destroy(holder);
+    Engine::Object::Destroy(prize);
+    world.Step();
 }
 
 TEST_F(PVPMilestones, TheHubsBadgeFollowsTheMilestoneMailsAsTheyComeAndAreClaimed) {

@@ -29,6 +29,10 @@
 #include "events/playhub/PlayEventsTabScreen.h"
 #include "events/playhub/PlayHubController.h"
 #include "events/playhub/PlayWorldTabScreen.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/SessionManager.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
@@ -232,6 +236,32 @@ TEST_F(PlayHub, TheWorldTabsPVPBadgeFollowsTheCountWhileTheTabIsOpen) {
     badge->SetCount(7, false);
     stacks.Set(StackCountType::Stack_PVP, 3);
     EXPECT_EQ(badge->startingCount, 7) << "a destroyed tab no longer sets the badge";
+}
+
+// Without a message bus the tournaments cannot be asked for: the refresh hears of the failure,
+// goes on and lets the next one start.
+TEST_F(PlayHub, TheWorldTabsRefreshEndsWhenTheTournamentsCannotBeAsked) {
+    struct Restore {
+        std::shared_ptr<PVPTournamentEntry> active = PVPHubController::Instance().ActiveTournament;
+        std::shared_ptr<QFTournamentPlayerData> record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+        ~Restore() {
+            PVPHubController::Instance().ActiveTournament = active;
+            OrvCore::KQMultiplayer::lastTournamentPlayerData = record;
+        }
+    } restore;
+    PVPHubController::Instance().ActiveTournament.reset();
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
+    ASSERT_FALSE(OrvCore::KQMultiplayer::HasInstance());
+    Engine::GameObject* managers = Engine::GameObject::Create("Managers");
+    managers->AddComponent<SessionManager>()->session = std::make_unique<Session>();
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    auto* tab = Engine::GameObject::Create("world")->AddComponent<PlayWorldTabScreen>();
+    tab->Populate(nullptr);
+    world.Step(3);
+    EXPECT_FALSE(tab->IsBlockingCall) << "the refresh did not wait for an answer that never comes";
+    Engine::Object::Destroy(managers);
+    world.Step();
 }
 
 // The events hub's events tab counts the new fight cards beside the new limited-time leagues,

@@ -909,8 +909,8 @@ void AddPvpRoutes(httplib::Server& http, const ServerOptions& options, Store& st
                        row.as_object()["read"] = true;
                    }
                    Save(store, LogKey(j.id, player), log);
-                   // The client replaces its log with the one now read.
-                   return Answer(T::MARK_BATTLE_LOGS_READ, JValue(BattleLogTexts(log)));
+                   // The client does not read this answer: its rows change with its next fetch.
+                   return Answer(T::MARK_BATTLE_LOGS_READ);
                });
 }
 

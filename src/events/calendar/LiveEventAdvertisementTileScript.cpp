@@ -395,6 +395,10 @@ void LiveEventAdvertisementTileScript::GetPvPTournamentEvent(OrvCore::MessageCal
     SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     if (!sessions || !sessions->session || !OrvCore::KQMultiplayer::HasInstance()) {
         Engine::Debug::LogWarning("no session to ask for the PVP tournaments with");
+        // A caller waiting on the answer hears of the failure instead of waiting for ever.
+        if (callback) {
+            callback(false, nullptr);
+        }
         return;
     }
     auto op = Multiplayer::Multiplayer::GetTournaments(*sessions->session, std::move(callback));

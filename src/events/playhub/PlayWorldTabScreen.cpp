@@ -258,7 +258,10 @@ void PlayWorldTabScreen::OnClickPVP() {
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->TrackPvPAction("open", "");
     }
-    // The PVP entry fetches the tournament, the name and the record before its hub opens.
+    // Through the PVP entry rather than a bare bottom-menu change to PVPHub: the bottom menu would
+    // queue "frontEnd_pvp_hub" as a plain screen, without the tournament fetch, the defence sent,
+    // the join and the record that the hub reads, so it would open empty. The entry is the one the
+    // top bar's PVP button and the PVP links take; it shows the locked notice the same way.
     PVPHubController::Instance().OnClickRivalries(MenuType::PVPHub);
 }
 

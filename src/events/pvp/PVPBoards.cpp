@@ -134,8 +134,10 @@ std::shared_ptr<QFBattleLogEntry> ParseBattleLogRow(const Engine::Json::Value& e
     entry->defender = Flag(o, "defender", !entry->revengeId.empty());
     entry->elosnapshot = RJRecordUtils::LoadInt(o, "current_elo");
     entry->read = Flag(o, "read", true);
+    // The player's talent travels with the league: without a league it is not read.
     entry->currentLeagueName = RJRecordUtils::LoadString(o, "my_league_id", "");
-    entry->totalplayertalent = RJRecordUtils::LoadInt(o, "total_player_talent", 0);
+    entry->totalplayertalent =
+        o.contains("my_league_id") ? RJRecordUtils::LoadInt(o, "total_player_talent", 0) : 0;
     if (const Value* wrestlers = o.if_contains("wrestlers"); wrestlers && !wrestlers->is_null()) {
         std::vector<std::string> ids;
         if (wrestlers->is_string()) {

@@ -66,7 +66,7 @@ PVPHubController& PVPHubController::Instance() {
 }
 
 std::shared_ptr<MailData> PVPHubController::GetMilestoneMail(int index) {
-    const auto tournament = CurrentTournament();
+    const auto tournament = MilestoneTournament();
     Mailbox* box = MailManager::HasInstance() ? MailManager::Instance()->GetMailBox(MailManager::kPVP) : nullptr;
     if (!tournament || !box) {
         return nullptr;
@@ -87,7 +87,7 @@ std::shared_ptr<MailData> PVPHubController::GetMilestoneMail(int index) {
 std::vector<int> PVPHubController::GetUnclaimedFameRewards() {
     std::vector<int> unclaimed;
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
-    const auto tournament = CurrentTournament();
+    const auto tournament = MilestoneTournament();
     if (!record || !tournament || !tournament->MilestoneReward) {
         return unclaimed;
     }
@@ -139,6 +139,10 @@ std::shared_ptr<PVPTournamentEntry> PVPHubController::CurrentTournament() {
     if (Instance().ActiveTournament) {
         return Instance().ActiveTournament;
     }
+    return MilestoneTournament();
+}
+
+std::shared_ptr<PVPTournamentEntry> PVPHubController::MilestoneTournament() {
     OrvCore::KQMultiplayer* bus = Bus();
     return bus ? bus->lastActiveTournamentEntry : nullptr;
 }

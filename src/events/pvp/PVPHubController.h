@@ -53,8 +53,11 @@ public:
     // Fetches the tournaments again, the UI blocked until they arrive; their handler updates the
     // model, so the reply needs nothing more.
     static void RefreshTournaments();
-    // The tournament the milestones belong to: the hub's, else the bus's last active one.
+    // The running tournament of the PVP roads: the hub's, else the bus's last active one.
     static std::shared_ptr<PVPTournamentEntry> CurrentTournament();
+    // The tournament the fame milestones belong to: the last active one the tournament handlers
+    // keep on the bus, whatever the hub holds; null without a bus.
+    static std::shared_ptr<PVPTournamentEntry> MilestoneTournament();
 
     // The entry from a menu button: a locked PVP menu shows its notice; otherwise the tournament
     // (fetched when none is known), then OnClickPVPEnter.

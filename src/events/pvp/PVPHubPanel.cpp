@@ -245,7 +245,8 @@ void PVPBattleLogTileScript::Populate(std::shared_ptr<QFBattleLogEntry> entry) {
     SetText(WinLossText, OrvLocalization::Get(Entry->win ? "!!ENDMATCH_VICTORY" : "!!ENDMATCH_DEFEAT"));
     const auto& opponent = Entry->opponent;
     SetText(PlayerName, opponent ? opponent->playerName : std::string());
-    // The league's own name, not its ID.
+    // The league's localised name rather than its ID as received: a row id is never shown to a
+    // player, so a league the table lacks shows nothing.
     const PVPLeaderboardData* league =
         opponent ? PVPLeaderboardDataManager::Find(opponent->currentLeagueName) : nullptr;
     SetText(LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());

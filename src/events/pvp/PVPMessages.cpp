@@ -188,8 +188,9 @@ void RegisterPvpHandlers(OrvCore::KQMultiplayer& bus) {
     add({T::MATCH_REVENGE}, &ProcessRequestRevenge);
     add({T::MATCH_CANCEL}, &ProcessMatchCancel);
     add({T::CLEAR_PVP_COOLDOWN}, &ProcessBypassPVPCooldown);
-    // Marking the log read answers with the log as it now stands.
-    add({T::GET_BATTLE_LOG, T::MARK_BATTLE_LOGS_READ}, &ProcessGetBattleLog);
+    // Marking the log read (2082) is sent without a callback and has no handler: the held rows
+    // keep their read flags until the next fetch.
+    add({T::GET_BATTLE_LOG}, &ProcessGetBattleLog);
     bus.AddCommMessageHandlerAction(
         T::USER_LEADERBOARD, [&bus](const std::string& type, MessageCursor payload) {
             DoProcessLeaderboard(bus, type, LeaderboardType::User, std::move(payload));

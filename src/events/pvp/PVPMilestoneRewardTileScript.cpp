@@ -3,9 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "content/OrvPrefabManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -76,8 +78,19 @@ PVPMilestoneRewardTileScript* PVPMilestoneRewardTileScript::BuildTemplate(Engine
     claim->SetActive(false);
     tile->ClaimGroup.Reset(claim);
     tile->ClaimedGroup.emplace_back(Mark("Claimed", t, {300, 0}, {30, 30}, Engine::Color(0.5f, 0.5f, 0.5f)));
+    // The item tiles come from the shared template read straight from the resources, without the
+    // resource manager's fix-ups: each tile created from this row fixes it up once more.
+    if (Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
+        tile->AwardTilePrefab.Reset(Engine::Resources::Load(ItemTileScript::kTemplatePath));
+    }
     row->SetActive(false);
     return tile;
+}
+
+void PVPMilestoneRewardTileScript::Awake() {
+    if (AwardTilePrefab) {
+        OrvCore::OrvPrefabManager::FixPrefab(AwardTilePrefab.Get());
+    }
 }
 
 void PVPMilestoneRewardTileScript::Populate(const RBEEventData* eventData, const RBERewardTileCell& cell,

@@ -39,6 +39,8 @@ public:
     Engine::Ref<Engine::GameObject> CurrentBG, CollectedBG, collectedCheck, FameIcon, RBEIcon, CurrentGroup,
         ClaimGroup, RewardSpawnRoot;
     std::vector<Engine::Ref<Engine::GameObject>> ClaimedGroup;
+    // The prizes' item tile template: it gets its post-load fix-ups when the tile is created.
+    Engine::Ref<Engine::GameObject> AwardTilePrefab;
     Engine::Ref<UITweenController> ClaimTween, HidePrizeTween, ShowPrizeTween;
 
     const PVPMilestoneEntry* MilestoneEntry = nullptr;
@@ -78,6 +80,7 @@ public:
     // Once the mail service holds a claim's rewards: they are added and the rewards-earned popup
     // is queued.
     Engine::Routine RewardEarnedOpenSequence();
+    void Awake() override;
     void Update() override;
 
 private:

@@ -437,7 +437,8 @@ void PVPMilestoneRewardController::OnDisable() {
 Engine::Routine PVPMilestoneRewardController::UpdateSeasonEndTimer() {
     bool told = false;
     while (mSeasonTimerOn) {
-        if (const auto tournament = PVPHubController::CurrentTournament(); tournament && TournamentEndDate) {
+        if (const auto tournament = PVPHubController::MilestoneTournament();
+            tournament && TournamentEndDate) {
             const int left = std::max(PVPHubController::SecondsUntilTournamentEnd(tournament.get()), 0);
             TournamentEndDate->SetText(PVPLeaderboardController::SeasonText(left, "!!PVP_TOURNAMENT_END_COUNTDOWN"));
             if (!told) {
@@ -469,7 +470,7 @@ void PVPMilestoneRewardController::Populate() {
     }
     const int fame = record->fame;
     SetText(FamePoint, std::to_string(fame));
-    const auto tournament = PVPHubController::CurrentTournament();
+    const auto tournament = PVPHubController::MilestoneTournament();
     const PVPMilestoneRewardData* milestones = tournament ? tournament->MilestoneReward : nullptr;
     if (!milestones) {
         const auto& groups = PVPMilestoneRewardDataManager::Instance().GetDatabase();
