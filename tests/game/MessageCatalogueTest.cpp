@@ -23,7 +23,8 @@ TEST(MessageCatalogue, EveryTypeButTheUnhandledOnesHasAHandler) {
     OrvCore::InstallServerHooks();
     Engine::Testing::World world;
     auto* bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
-    // Types the server may send that the client has no use for, and the two the bus itself owns
+    // Types the server may send that the client has no use for (the battle log's read marks come
+    // with its next fetch), and the two the bus itself owns
     // (the caller's data, taken by a one-shot handler, and the value of no block).
     const std::set<std::string_view> unhandled = {"SERVER_MESSAGE",
                                                   "GET_CLOSED_ALLIANCES_BY_NAME",
@@ -38,6 +39,7 @@ TEST(MessageCatalogue, EveryTypeButTheUnhandledOnesHasAHandler) {
                                                   "DEBUG_UNLOCK",
                                                   "DEBUG_MISSION_PROGRESS",
                                                   "DEBUG_REVENGE_OPPONENTS",
+                                                  "MARK_BATTLE_LOGS_READ",
                                                   "FUSE_WRESTLER",
                                                   "UPDATE_TICKET_TIMESTAMP",
                                                   "FF_MATCH_RESULT_BROADCAST",
