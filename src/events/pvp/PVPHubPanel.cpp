@@ -716,8 +716,9 @@ void PVPHubPanel::PopulateHubPanel() {
 
 namespace {
 // A copy of the template under the root, switched on, and its component T; none without either.
-template <class T> T* MakeFromTemplate(const Engine::Ref<Engine::GameObject>& prefab,
-                                       const Engine::Ref<Engine::GameObject>& root) {
+template <class T>
+T* MakeFromTemplate(const Engine::Ref<Engine::GameObject>& prefab,
+                    const Engine::Ref<Engine::GameObject>& root) {
     T* original = prefab && root ? prefab->GetComponent<T>() : nullptr;
     T* made = original ? Engine::Instantiate(original, root->transform()) : nullptr;
     if (made) {
