@@ -50,7 +50,8 @@ public:
     int Get(StackCountType type) const;
     // The sum of Get over every kind in the set.
     int Get(int types) const;
-    // Stores the count when it differs from Get(type) and tells the listeners.
+    // Stores the count when it differs from the stored one (a mark and a count of 1 differ) and
+    // tells the listeners.
     void Set(StackCountType type, int newCount);
     // Change the stored value and always tell the listeners.
     void Increment(StackCountType type, int delta);

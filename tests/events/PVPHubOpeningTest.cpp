@@ -1,29 +1,40 @@
 // The PVP hub's opening against a devserver: a player without a PVP record joins the tournament
-// before the hub fills, and a refused join ends the opening with its popup and critical log; a
-// failed tournaments request leaves no tournament, so the hub empties itself to close after its
-// intro.
+// before the hub fills, and a refused join ends the opening with its popup and critical log, as
+// does a record still missing after the join; a failed tournaments request leaves no tournament,
+// so the hub empties itself to close after its intro. A league remembered on the device that is
+// not the served one plays the league change; the battle-log tab tells the server the log was
+// read at each opening but is made once.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRankRewardsDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "game/ServerHooks.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "support/TableRows.h"
 #include "support/TestDevserver.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupLayouts.h"
@@ -88,13 +99,26 @@ protected:
         }(panel, done));
         return Testing::StepUntilServed(world, [done] { return *done; });
     }
-    bool Logged(const std::string& prefix) const {
+    // The sample data's league tables, which the served tournament names, loaded on the client.
+    template <class T> static void LoadSample(T& table, const char* file) {
+        std::ifstream in(std::string(QUILLFEN_SOURCE_DIR) + "/data/blueprints/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        TableRows::Reload(table, text.str());
+    }
+    void LoadLeagueTables() {
+        LoadSample(CurrencyDataManager::Instance(), "db_Currency.json");
+        LoadSample(PVPLeaderboardDataManager::Instance(), "db_PVPLeaderboard.json");
+        LoadSample(PVPLeaderboardRewardDataManager::Instance(), "db_PVPLeaderboardReward.json");
+        LoadSample(PVPLeaderboardRankRewardsDataManager::Instance(), "db_PVPLeaderboardRankRewards.json");
+    }
+    bool Logged(const std::string& prefix) const { return Count(prefix) > 0; }
+    std::size_t Count(const std::string& prefix) const {
+        std::size_t n = 0;
         for (const auto& line : journey) {
-            if (line.rfind(prefix, 0) == 0) {
-                return true;
-            }
+            n += line.rfind(prefix, 0) == 0;
         }
-        return false;
+        return n;
     }
     std::vector<OrvCore::PopupHandle> Raised() const {
         std::vector<OrvCore::PopupHandle> raised = popups->Waiting(OrvCore::PopupPriority::Normal);
@@ -147,6 +171,72 @@ TEST_F(PVPHubOpening, AFailedTournamentsRequestLeavesTheHubToCloseAfterItsIntro)
     EXPECT_FALSE(Logged("pvp hub league "));
     panel->PostTween();
     EXPECT_TRUE(Shown("!!NO_ACTIVE_TOURN_TITLE", "!!NO_ACTIVE_TOURN_DESC"));
+}
+
+// The join goes through but the record is still missing after it: the opening ends with its own
+// popup and critical log, before the battle log is fetched and without filling the hub.
+TEST_F(PVPHubOpening, ARecordStillMissingAfterTheJoinEndsTheOpening) {
+    // Both record requests, before and after the join, are refused.
+    server.Faults().Fail(std::string("/") + Multiplayer::KQUrls::GET_PVP, 2, 200,
+                         R"({"success": false, "data": [[2050, -1]]})");
+    Engine::LogCapture log;
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Count("request qf_tournament/r6/join_tournament/"), 1u);
+    EXPECT_EQ(Count("request qf_tournament/r6/get_pvp/"), 2u);
+    EXPECT_EQ(Count("request qf_tournament/r6/get_battle_log/"), 0u);
+    EXPECT_TRUE(Shown("!!ERR_FAILED_GET_PVPDATA", "!!ERR_CODE_111"));
+    EXPECT_TRUE(log.Contains("Failed to GET PVPDATA - Error code 111"));
+    EXPECT_FALSE(Logged("pvp hub league "));
+    EXPECT_FALSE(panel->mLeagueTile) << "the tile is made only when the hub fills";
+}
+
+// The device remembers a higher league than the one the server puts a new player in: the opening
+// plays the demotion on the tile made from its template and then remembers the served league.
+TEST_F(PVPHubOpening, ALeagueRememberedOnTheDeviceThatIsNotTheServedOnePlaysTheChange) {
+    TableRows::UnloadOnExit tables(CurrencyDataManager::Instance(), PVPLeaderboardDataManager::Instance(),
+                                   PVPLeaderboardRewardDataManager::Instance(),
+                                   PVPLeaderboardRankRewardsDataManager::Instance());
+    LoadLeagueTables();
+    Engine::SettingsStore::SetString(PVPLeaderboardData::kPrefsKey, "PVPLeague_Silver");
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Logged("pvp hub league PVPLeague_Bronze ")) << "a new player starts in the lowest league";
+    ASSERT_TRUE(panel->mLeagueTile);
+    EXPECT_EQ(panel->mLeagueTile->transform()->parent(), panel->leagueRoot->transform());
+    EXPECT_TRUE(panel->mLeagueChangeAnimating);
+    EXPECT_EQ(panel->mLeagueTile->LeagueName->text(), OrvCore::OrvLocalization::Get("!!PVP_LEAGUE_SILVER"))
+        << "the remembered league shows first";
+    EXPECT_EQ(Engine::SettingsStore::GetString(PVPLeaderboardData::kPrefsKey, ""), "PVPLeague_Bronze");
+    ASSERT_TRUE(world.StepUntil([&] { return !panel->mLeagueChangeAnimating; }, 2000));
+    EXPECT_EQ(panel->LeagueChangeText->text(), OrvCore::OrvLocalization::Get("!!PVP_LEAGUE_DOWN"));
+    EXPECT_EQ(panel->mLeagueTile->LeagueName->text(), OrvCore::OrvLocalization::Get("!!PVP_LEAGUE_BRONZE"));
+    Engine::SettingsStore::DeleteKey(PVPLeaderboardData::kPrefsKey);
+}
+
+// Each opening of the battle-log tab tells the server the log was read; the view is made and
+// filled on the first opening only, and a tap on the open tab sends nothing.
+TEST_F(PVPHubOpening, TheBattleLogTabMarksTheLogReadAtEachOpeningButIsMadeOnce) {
+    TableRows::UnloadOnExit tables(CurrencyDataManager::Instance(), PVPLeaderboardDataManager::Instance(),
+                                   PVPLeaderboardRewardDataManager::Instance(),
+                                   PVPLeaderboardRankRewardsDataManager::Instance());
+    LoadLeagueTables();
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Logged("pvp hub league "));
+    const std::string mark = "request qf_tournament/r6/mark_battle_logs_as_read/";
+    const auto openTab = [&](void (PVPHubPanel::*tap)(), const char* line, std::size_t times) {
+        (panel->*tap)();
+        return Testing::StepUntilServed(world, [&] { return Count(line) == times; });
+    };
+    ASSERT_TRUE(openTab(&PVPHubPanel::OnClickBattleLogTab, "pvp hub tab BattleLog", 1));
+    EXPECT_EQ(Count(mark), 1u);
+    PVPBattleLogList* made = panel->battleLogView.Get();
+    ASSERT_NE(made, nullptr);
+    panel->OnClickBattleLogTab();
+    ASSERT_TRUE(openTab(&PVPHubPanel::OnClickRewardTab, "pvp hub tab Rewards", 1));
+    EXPECT_EQ(Count(mark), 1u) << "the open tab tapped again sends nothing";
+    ASSERT_TRUE(openTab(&PVPHubPanel::OnClickBattleLogTab, "pvp hub tab BattleLog", 2));
+    EXPECT_EQ(Count(mark), 2u);
+    EXPECT_EQ(panel->battleLogView.Get(), made);
+    EXPECT_EQ(panel->BattleLogTab_Root->transform()->childCount(), 1);
 }
 
 } // namespace

@@ -57,8 +57,11 @@ protected:
         ASSERT_NE(hub, nullptr);
         panel = hub->GetComponent<PVPHubPanel>();
         ASSERT_NE(panel, nullptr);
-        tile = panel->mLeagueTile.Get();
+        // The hub makes these when it fills and when its battle-log tab first opens; the cases
+        // here look at their parts before that.
+        tile = panel->CreateLeagueTile();
         ASSERT_NE(tile, nullptr);
+        ASSERT_NE(panel->CreateBattleLogView(), nullptr);
         world.StepSeconds(0.1f);
         home = X();
     }

@@ -68,7 +68,8 @@ protected:
         ASSERT_NE(hub, nullptr);
         panel = hub->GetComponent<PVPHubPanel>();
         ASSERT_NE(panel, nullptr);
-        tile = panel->mLeagueTile.Get();
+        // The hub makes its tile when it fills; these cases use it before that.
+        tile = panel->CreateLeagueTile();
         ASSERT_NE(tile, nullptr);
         world.StepSeconds(0.1f);
         home = X();
@@ -253,12 +254,18 @@ TEST_F(PVPHubScreen, TabsSwitchTheirPagesAfterTheStartTweenAndFillEachOnce) {
     auto log = std::make_shared<QFBattleLog>();
     log->AddEntry(std::make_shared<QFBattleLogEntry>());
     PVPHubController::Instance().BattleLog = log;
+    EXPECT_FALSE(panel->battleLogView) << "no view before the tab first opens";
+    EXPECT_EQ(panel->BattleLogTab_Root->transform()->childCount(), 0);
     panel->OnClickBattleLogTab();
     EXPECT_TRUE(panel->isBattleLogOpen);
     EXPECT_FALSE(panel->BattleLogTab_Root->activeSelf()) << "not before the start tween has played";
     world.StepSeconds(0.5f);
     EXPECT_TRUE(panel->BattleLogTab_Root->activeSelf());
-    EXPECT_EQ(panel->battleLogView->mEntryCellList.size(), 1u);
+    ASSERT_TRUE(panel->battleLogView);
+    PVPBattleLogList* made = panel->battleLogView.Get();
+    EXPECT_EQ(made->transform()->parent(), panel->BattleLogTab_Root->transform()) << "made under its root";
+    EXPECT_TRUE(made->gameObject()->activeInHierarchy());
+    EXPECT_EQ(made->mEntryCellList.size(), 1u);
 
     log->AddEntry(std::make_shared<QFBattleLogEntry>());
     panel->OnClickRewardTab();
@@ -268,7 +275,16 @@ TEST_F(PVPHubScreen, TabsSwitchTheirPagesAfterTheStartTweenAndFillEachOnce) {
     panel->OnClickBattleLogTab();
     world.StepSeconds(0.5f);
     EXPECT_TRUE(panel->BattleLogTab_Root->activeSelf());
+    EXPECT_EQ(panel->battleLogView.Get(), made);
+    EXPECT_EQ(panel->BattleLogTab_Root->transform()->childCount(), 1) << "made on the first opening only";
     EXPECT_EQ(panel->battleLogView->mEntryCellList.size(), 1u) << "filled on the first opening only";
+
+    EXPECT_FALSE(panel->leaderboardView);
+    panel->OnClickLeaderboardTab();
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(panel->leaderboardView);
+    EXPECT_EQ(panel->leaderboardView->transform()->parent(), panel->LeaderboardTab_Root->transform());
+    EXPECT_TRUE(panel->leaderboardView->rewardsOnGlobalOnly) << "the template's settings come along";
 }
 
 TEST_F(PVPHubScreen, AJumpToTheHubItselfOnlyTakesAwayTheDarkPanel) {

@@ -686,6 +686,7 @@ void PVPHubPanel::PopulateHubPanel() {
     SetText(val_FactionName, faction && faction->hasRealAllianceName()
                                  ? faction->Name
                                  : OrvLocalization::Get("!!FACTION_NOT_IN_FACTION"));
+    CreateLeagueTile();
     const PVPLeaderboardData* remembered = PVPLeaderboardData::LoadFromPlayerPrefs();
     const bool showPlain = !remembered || remembered == mLeagueData || !mLeagueData;
     // Without a league of its own the device keeps the one it remembers: an empty ID would forget it.
@@ -712,6 +713,41 @@ void PVPHubPanel::PopulateHubPanel() {
     Engine::Journey::Log("pvp hub league " + (record ? record->leagueID : std::string("Unranked")) + " elo " +
                          std::to_string(record ? record->rankpoint : 0) + " fame " +
                          std::to_string(record ? record->fame : 0));
+}
+
+namespace {
+// A copy of the template under the root, switched on, and its component T; none without either.
+template <class T>
+T* MakeFromTemplate(const Engine::Ref<Engine::GameObject>& prefab,
+                    const Engine::Ref<Engine::GameObject>& root) {
+    T* original = prefab && root ? prefab->GetComponent<T>() : nullptr;
+    T* made = original ? Engine::Instantiate(original, root->transform()) : nullptr;
+    if (made) {
+        made->gameObject()->SetActive(true);
+    }
+    return made;
+}
+} // namespace
+
+PVPLeagueTileScript* PVPHubPanel::CreateLeagueTile() {
+    if (!mLeagueTile) {
+        mLeagueTile.Reset(MakeFromTemplate<PVPLeagueTileScript>(LeagueTilePrefab, leagueRoot));
+    }
+    return mLeagueTile.Get();
+}
+
+PVPBattleLogList* PVPHubPanel::CreateBattleLogView() {
+    if (!battleLogView) {
+        battleLogView.Reset(MakeFromTemplate<PVPBattleLogList>(BattleLogPrefab, BattleLogTab_Root));
+    }
+    return battleLogView.Get();
+}
+
+PVPLeaderboardList* PVPHubPanel::CreateLeaderboardView() {
+    if (!leaderboardView) {
+        leaderboardView.Reset(MakeFromTemplate<PVPLeaderboardList>(LeaderboardPrefab, LeaderboardTab_Root));
+    }
+    return leaderboardView.Get();
 }
 
 void PVPHubPanel::UpdateLeaderboardPrizes() {
@@ -859,7 +895,6 @@ Engine::Routine PVPHubPanel::DeeplinkSequence() {
     while (AnyIntroFocusTweensPlaying()) {
         co_await Engine::NextFrame{};
     }
-    PVPHubController& controller = PVPHubController::Instance();
     switch (deepLinkJump) {
     case MenuType::PVPLeaderboardReward:
         OnClickLeaderboardReward(true);
@@ -941,11 +976,11 @@ void PVPHubPanel::OnClickFameAwards() {
 }
 
 void PVPHubPanel::OnClickBack(bool /*doNotShow*/) {
-    Back();
+    UIScreen::Back();
 }
 
 void PVPHubPanel::TournamentEndCallback() {
-    Back();
+    UIScreen::Back();
 }
 
 void PVPHubPanel::OnClickPrizes() {
@@ -995,12 +1030,12 @@ void PVPHubPanel::ShowTab(int tab) {
     UIUtils::SetShown(RewardsTab_Root, tab == 0);
     UIUtils::SetShown(BattleLogTab_Root, tab == 1);
     UIUtils::SetShown(LeaderboardTab_Root, tab == 2);
-    // Each tab's content is filled on its first opening only.
-    if (tab == 1 && !mBattleLogFilled && battleLogView) {
+    // Each tab's content is made from its template and filled on its first opening only.
+    if (tab == 1 && !mBattleLogFilled && CreateBattleLogView()) {
         mBattleLogFilled = true;
         battleLogView->Populate();
     }
-    if (tab == 2 && !mLeaderboardFilled && leaderboardView) {
+    if (tab == 2 && !mLeaderboardFilled && CreateLeaderboardView()) {
         mLeaderboardFilled = true;
         leaderboardView->Request(LeaderboardType::Global);
     }

@@ -347,7 +347,11 @@ Engine::GameObject* BuildHub() {
     Engine::GameObject* league = Box("LeagueRoot", top, {0, 300}, {900, 260});
     league->transform()->SetLocalScale({0.8f, 0.8f, 1.0f});
     screen->leagueRoot.Reset(league);
-    screen->mLeagueTile.Reset(BuildLeagueTile(league->transform(), {0, 0}));
+    // The templates the hub makes its league tile and tab views from, kept out of sight; each copy
+    // lands at the same place under its own root.
+    Engine::GameObject* templates = Box("Templates", top, {0, 0}, {1000, 600});
+    templates->SetActive(false);
+    screen->LeagueTilePrefab.Reset(BuildLeagueTile(templates->transform(), {0, 0})->gameObject());
     KeyButton("Battle", top, {-260, 130}, {380, 110}, "!!PVP_BUTTON_BATTLE", screen, "OnClickOffensiveSS");
     KeyButton("Defence", top, {260, 130}, {380, 110}, "!!PVP_BUTTON_DEFENCE", screen, "OnClickDefensiveSS");
     Engine::GameObject* battleAttract = Box("BattleAttract", top, {-90, 180}, {30, 30});
@@ -393,16 +397,19 @@ Engine::GameObject* BuildHub() {
     rewards->SetActive(false);
     screen->RewardsTab_Root.Reset(rewards);
     Engine::GameObject* log = Box("BattleLogTab", pages->transform(), {0, 0}, {1000, 600});
-    // The rows stop above the chat strip.
-    screen->battleLogView.Reset(BuildLogList(log, {0, 250}, 300, true));
     log->SetActive(false);
     screen->BattleLogTab_Root.Reset(log);
+    Engine::GameObject* logView = Box("BattleLogView", templates->transform(), {0, 0}, {1000, 600});
+    // The rows stop above the chat strip.
+    BuildLogList(logView, {0, 250}, 300, true);
+    screen->BattleLogPrefab.Reset(logView);
     Engine::GameObject* board = Box("LeaderboardTab", pages->transform(), {0, 0}, {1000, 600});
-    // The rows stop above the chat strip (below the board buttons and the rank line).
-    screen->leaderboardView.Reset(BuildBoardList(board, {0, 250}, 240));
-    screen->leaderboardView->rewardsOnGlobalOnly = true;
     board->SetActive(false);
     screen->LeaderboardTab_Root.Reset(board);
+    Engine::GameObject* boardView = Box("LeaderboardView", templates->transform(), {0, 0}, {1000, 600});
+    // The rows stop above the chat strip (below the board buttons and the rank line).
+    BuildBoardList(boardView, {0, 250}, 240)->rewardsOnGlobalOnly = true;
+    screen->LeaderboardPrefab.Reset(boardView);
     return root;
 }
 

@@ -281,6 +281,9 @@ public:
     Engine::Ref<UITweenController> newLeagueTween, SwitchTabStartTween, SwitchTabFinishTween;
     // Developer switches: replay the league change as a promotion or a demotion.
     bool PlayDebugLeaguePromote = false, PlayDebugLeagueDemote = false;
+    // The object templates of the league tile and of the two tab views; each is instantiated once,
+    // under its root, when the hub first needs it.
+    Engine::Ref<Engine::GameObject> LeagueTilePrefab, BattleLogPrefab, LeaderboardPrefab;
     Engine::Ref<PVPLeagueTileScript> mLeagueTile;
     Engine::Ref<PVPBattleLogList> battleLogView;
     Engine::Ref<PVPLeaderboardList> leaderboardView;
@@ -308,6 +311,11 @@ public:
     void Update() override;
 
     void PopulateHubPanel();
+    // The league tile under leagueRoot and the tab views under their roots, each made from its
+    // template on the first call and kept; none without the template or the root.
+    PVPLeagueTileScript* CreateLeagueTile();
+    PVPBattleLogList* CreateBattleLogView();
+    PVPLeaderboardList* CreateLeaderboardView();
     void UpdateLeaderboardPrizes();
     void UpdateButtonAttract();
     // Fetches the "PVP" mailbox when it needs it, then draws the fame track from it.
@@ -328,6 +336,8 @@ public:
     void OnClickFameReward(bool deepLink);
     void OnClickFameAwards();
     void OnClickBack(bool doNotShow = false);
+    // The title bar's back reaches the hub here.
+    void Back() override { OnClickBack(false); }
     void TournamentEndCallback();
     void OnClickPrizes();
     void OnClickMilestoneRewards();
