@@ -49,14 +49,10 @@ int StackCountManager::Get(int types) const {
 }
 
 void StackCountManager::Set(StackCountType type, int newCount) {
-    // Compared with the stored value, not Get(): a stored mark (-1) reads as 1, and a real count of
-    // 1 set over it must replace it, or the mark outlives the count it stood for and a later
-    // Increment/Decrement works from -1.
-    int& stored = StackCounts[std::size_t(GetIndex(type))];
-    if (newCount == stored) {
+    if (newCount == Get(type)) {
         return;
     }
-    stored = newCount;
+    StackCounts[std::size_t(GetIndex(type))] = newCount;
     DispatchChangedEvent(type);
 }
 

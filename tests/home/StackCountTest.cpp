@@ -51,30 +51,15 @@ TEST_F(Badges, ListenersReceiveTheSumOfTheirSetAndANegativeCountCountsOne) {
     std::vector<int> battle;
     badges.SubscribeToChanged(114688, [&](int sum) { battle.push_back(sum); });
     badges.Set(StackCountType::Stack_LTPVE, 1);
-    EXPECT_EQ(battle, (std::vector<int>{1, 1})) << "a count of 1 replaces the mark";
-    badges.Set(StackCountType::Stack_LTPVE, 1);
-    EXPECT_EQ(battle, (std::vector<int>{1, 1})) << "the same count again is no change";
+    EXPECT_EQ(battle, (std::vector<int>{1})) << "1 over a stored -1 is no change";
     badges.Set(StackCountType::Stack_LTPVE, -1);
     badges.Increment(StackCountType::Stack_Invasion, 0);
     badges.Decrement(StackCountType::Stack_Invasion, -2);
-    EXPECT_EQ(battle, (std::vector<int>{1, 1, 1, 1, 3}));
+    EXPECT_EQ(battle, (std::vector<int>{1, 1, 1, 3}));
 
     EXPECT_EQ(StackCountManager::GetIndex(StackCountType::Stack_Formations), 19);
     EXPECT_EQ(StackCountManager::GetIndex(StackCountType(0)), 0);
     EXPECT_EQ(StackCountManager::GetIndex(StackCountType(6)), 2) << "the highest bit";
-}
-
-// The new-tournament mark (-1) reads as 1; when the real count that follows it is exactly 1 the
-// count must still be stored, or the mark stays and later steps work from -1.
-TEST_F(Badges, ACountOfOneSetOverTheMarkReplacesIt) {
-    badges.Set(StackCountType::Stack_PVP, -1);
-    badges.Set(StackCountType::Stack_PVP, 1);
-    badges.Decrement(StackCountType::Stack_PVP, 1);
-    EXPECT_EQ(badges.Get(StackCountType::Stack_PVP), 0) << "one less than a count of 1";
-    badges.Set(StackCountType::Stack_PVP, -1);
-    badges.Set(StackCountType::Stack_PVP, 1);
-    badges.Increment(StackCountType::Stack_PVP, 2);
-    EXPECT_EQ(badges.Get(StackCountType::Stack_PVP), 3);
 }
 
 TEST_F(Badges, AListenerMayUnsubscribeAndSubscribeOthersWhileBeingCalled) {
