@@ -148,7 +148,8 @@ void PVPLeagueTileScript::PopulateRewards(const std::vector<std::shared_ptr<Rewa
     const std::size_t shown = std::min(rewards.size(), AwardParents.size());
     mAwardInstances.resize(AwardParents.size());
     for (std::size_t i = 0; i < AwardParents.size(); ++i) {
-        UIUtils::SetShown(AwardParents[i], i < shown);
+        // A holder without a prize is hidden, so it never shows an earlier fill's prize.
+        UIUtils::SetShown(AwardParents[i], i < shown && rewards[i]);
         if (i >= shown || !AwardParents[i] || !rewards[i]) {
             continue;
         }
@@ -806,7 +807,8 @@ void PVPHubPanel::DrawMilestoneTrack() {
         return;
     }
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
-    const auto& tournament = PVPHubController::Instance().ActiveTournament;
+    // The milestones are the bus's last active tournament's, as the milestone screen's are.
+    const auto tournament = PVPHubController::MilestoneTournament();
     const PVPMilestoneRewardData* milestones = tournament ? tournament->MilestoneReward : nullptr;
     MilestoneRewardTrack::NodeList nodes;
     if (record && milestones) {
