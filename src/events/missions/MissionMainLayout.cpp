@@ -28,6 +28,7 @@
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIWidthFillBar.h"
 #include "ui/widgets/GenericTabButtonLayout.h"
 
 namespace {
@@ -90,7 +91,10 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     Paint(root, Engine::Color(0.13f, 0.15f, 0.22f));
     auto* tile = root->AddComponent<Tile>();
     root->AddComponent<ScrollerTileCellView>();
-    Engine::Transform* t = root->transform();
+    // What a cell shows sits in MainContent, over the whole tile.
+    Engine::GameObject* content = Box("MainContent", root->transform(), {0, 0}, {980, kTileHeight});
+    tile->MainContent.Reset(content);
+    Engine::Transform* t = content->transform();
     tile->title.Reset(Label(Box("Title", t, {-170, 55}, {600, 44}), "", 32));
     tile->description.Reset(Label(Box("Description", t, {-170, 10}, {600, 40}), "", 24));
     tile->progress.Reset(Label(Box("Progress", t, {-170, -35}, {600, 36}), "", 26));
@@ -108,6 +112,16 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     fillRect->SetAnchoredPosition({0, 0});
     tile->progressFillRect.Reset(fillRect);
     tile->progressFillWidth = 600;
+    auto* fillBar = bar->AddComponent<UIWidthFillBar>();
+    fillBar->Track.Reset(dynamic_cast<Engine::RectTransform*>(bar->transform()));
+    fillBar->Fill.Reset(fillRect);
+    tile->progressFillBar.Reset(fillBar);
+    // The mission type's picture, for a table-driven mission, whose fill hides its holder; a cell
+    // does not show it.
+    Engine::GameObject* typeHolder = Box("MissionType", t, {-440, 0}, {60, 60});
+    tile->img_MissionType.Reset(Paint(Box("Image", typeHolder->transform(), {0, 0}, {60, 60}),
+                                      Engine::Color(1, 1, 1)));
+    typeHolder->SetActive(false);
     for (int i = 0; i < 2; ++i) {
         Engine::GameObject* reward = Box("Reward" + std::to_string(i + 1), t, {110.0f + 120.0f * float(i), 0}, {80, 80});
         // An item tile is made for a larger frame: its attach point shows it smaller (the tile
