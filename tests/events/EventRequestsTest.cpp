@@ -223,7 +223,8 @@ TEST_F(EventRequests, AGrantedClaimFetchesTheProgressThroughTheHomeAndAlwaysTell
 
     std::vector<bool> heard;
     server.Faults().Fail("/qf_rules_events/claim_milestone_reward/", 1, 200, grant);
-    server.Faults().Fail("/qf_rules_events/get_progress/", 1, 200, R"({"success": true, "data": [[3401, 0, []]]})");
+    server.Faults().Fail("/qf_rules_events/get_progress/", 1, 200,
+                         R"({"success": true, "data": [[3401, 0, []]]})");
     record->OnClickClaim([&heard](bool success, const Engine::Json::Object*) { heard.push_back(success); });
     ASSERT_TRUE(StepUntil([&] { return !heard.empty(); }));
     EXPECT_EQ(heard, std::vector<bool>{true});

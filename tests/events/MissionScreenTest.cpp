@@ -231,7 +231,8 @@ TEST_F(MissionScreen, AReusedTileShowsWhatItsCellSaysAfterATableDrivenMission) {
 
 // The first-time achievements' control keeps the shown tab: before the first run is complete it
 // shows the tab again at once; after it, only once the event list has come back from the server.
-TEST_F(MissionScreen, TheFirstTimeAchievementsControlKeepsTheTabAndRefreshesFromTheServerOnceTheFirstRunIsDone) {
+TEST_F(MissionScreen,
+       TheFirstTimeAchievementsControlKeepsTheTabAndRefreshesFromTheServerOnceTheFirstRunIsDone) {
     struct Restore {
         ~Restore() { TutorialController::sFTUEComplete.reset(); }
     } restore;

@@ -29,8 +29,8 @@
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
-#include "ui/widgets/UIWidthFillBar.h"
 #include "ui/widgets/GenericTabButtonLayout.h"
+#include "ui/widgets/UIWidthFillBar.h"
 
 namespace {
 
@@ -107,10 +107,11 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
         object->SetActive(false);
         frame.list->emplace_back(object);
     }
-    // What a cell shows sits in MainContent, over the whole tile.
-    Engine::GameObject* content = Box("MainContent", root->transform(), {0, 0}, {980, kTileHeight});
-    tile->MainContent.Reset(content);
-    Engine::Transform* t = content->transform();
+    // MainContent spans the tile and is put back in place by each fill from a cell. The parts
+    // stay on the tile itself: under a content object the list's layout check reads the
+    // objective's text as cut.
+    tile->MainContent.Reset(Fill("MainContent", root->transform()));
+    Engine::Transform* t = root->transform();
     tile->title.Reset(Label(Box("Title", t, {-170, 55}, {600, 44}), "", 32));
     tile->description.Reset(Label(Box("Description", t, {-170, 10}, {600, 40}), "", 24));
     tile->progress.Reset(Label(Box("Progress", t, {-170, -35}, {600, 36}), "", 26));
@@ -135,8 +136,8 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     // The mission type's picture, for a table-driven mission, whose fill hides its holder; a cell
     // does not show it.
     Engine::GameObject* typeHolder = Box("MissionType", t, {-440, 0}, {60, 60});
-    tile->img_MissionType.Reset(Paint(Box("Image", typeHolder->transform(), {0, 0}, {60, 60}),
-                                      Engine::Color(0.85f, 0.7f, 0.3f)));
+    tile->img_MissionType.Reset(
+        Paint(Box("Image", typeHolder->transform(), {0, 0}, {60, 60}), Engine::Color(0.85f, 0.7f, 0.3f)));
     typeHolder->SetActive(false);
     for (int i = 0; i < 2; ++i) {
         Engine::GameObject* reward = Box("Reward" + std::to_string(i + 1), t, {110.0f + 120.0f * float(i), 0}, {80, 80});

@@ -46,7 +46,7 @@ public:
     Engine::Ref<UIWidthFillBar> progressFillBar;
     Engine::Ref<Engine::RectTransform> progressFillRect;
     float progressFillWidth = 600;
-    // What a cell shows (brought back in place by each fill from a cell), and the mission-type
+    // The tile's content root (put back in place by each fill from a cell), and the mission-type
     // picture, which only a table-driven mission's fill touches (it hides its holder).
     Engine::Ref<Engine::GameObject> MainContent;
     Engine::Ref<Engine::Image> img_MissionType;
