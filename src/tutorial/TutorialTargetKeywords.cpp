@@ -81,9 +81,13 @@ MissionTileController* TutorialController::GetMissionTile(const std::string& typ
     if (!missions) {
         return nullptr;
     }
-    for (MissionTileController* tile : missions->gameObject()->GetComponentsInChildren<MissionTileController>(true)) {
-        if (tile->GetCondition() == type) {
-            return tile;
+    // Shown tiles first: the list keeps its pooled (hidden) tiles with the last cell they showed.
+    for (const bool hidden : {false, true}) {
+        for (MissionTileController* tile :
+             missions->gameObject()->GetComponentsInChildren<MissionTileController>(hidden)) {
+            if ((!hidden || !tile->gameObject()->activeInHierarchy()) && tile->GetCondition() == type) {
+                return tile;
+            }
         }
     }
     return nullptr;

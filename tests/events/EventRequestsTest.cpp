@@ -16,9 +16,11 @@
 #include "events/pvp/FameAwardCellScript.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/rbe/RBEManager.h"
+#include "events/rbe/RBEUser.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "game/EventCalendarServerController.h"
 #include "game/ServerHooks.h"
+#include "navigation/HomeHooks.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
@@ -182,6 +184,61 @@ TEST_F(EventRequests, TheDeveloperProgressOperationsFetchTheProgressBlockedOnThe
 
     bus->UpdateMessagesHandler(R"([[3414, -1]])", 0.0);
     EXPECT_FALSE(bus->IsBlocked()) << "an error fetches nothing";
+}
+
+// The home's progress fetch, counted: the one a granted claim must send so that the home's steps
+// after a progress reply run.
+class CountingHome : public HomeHooks::Home {
+public:
+    void RemoveEventAdvertisement(const std::string&) override {}
+    void UpdateOffers(bool) override {}
+    void StartNoticeSequence() override {}
+    void OpenMapWithCoRoutine(const QuestData*) override {}
+    std::shared_ptr<OrvCore::RJServerOp> GetRBEEvents(OrvCore::MessageCallback) override { return nullptr; }
+    std::shared_ptr<OrvCore::RJServerOp> GetRBEEventProgress(OrvCore::MessageCallback callback) override {
+        ++progressFetches;
+        return Multiplayer::Multiplayer::GetRulesBasedEventsProgress(*SessionManager::Instance()->session,
+                                                                     std::move(callback));
+    }
+    void UpdateRBE() override {}
+    std::shared_ptr<OrvCore::RJServerOp> CashContractCheck(std::function<void()>) override { return nullptr; }
+    void SetSSPreviewLightObject(bool) override {}
+    int progressFetches = 0;
+};
+
+// A granted claim fetches the progress through the home; one whose session is gone by the time
+// the grant arrives still tells the caller, with failure, so that the caller's hold ends.
+TEST_F(EventRequests, AGrantedClaimFetchesTheProgressThroughTheHomeAndAlwaysTellsTheCaller) {
+    CountingHome home;
+    struct Guard {
+        std::function<HomeHooks::Home*()> saved = HomeHooks::current;
+        ~Guard() { HomeHooks::current = saved; }
+    } guard;
+    HomeHooks::EnsureInstalled();
+    guard.saved = HomeHooks::current;
+    HomeHooks::current = [&home] { return &home; };
+    const char* grant = R"({"success": true, "data": [[3403, 0, {"milestone": 1}]]})";
+    auto record = std::make_shared<RBEUser>();
+    record->EventID = "RBE_Rally";
+
+    std::vector<bool> heard;
+    server.Faults().Fail("/qf_rules_events/claim_milestone_reward/", 1, 200, grant);
+    server.Faults().Fail("/qf_rules_events/get_progress/", 1, 200,
+                         R"({"success": true, "data": [[3401, 0, []]]})");
+    record->OnClickClaim([&heard](bool success, const Engine::Json::Object*) { heard.push_back(success); });
+    ASSERT_TRUE(StepUntil([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    EXPECT_EQ(home.progressFetches, 1) << "the progress came through the home's fetch";
+
+    heard.clear();
+    server.Faults().Fail("/qf_rules_events/claim_milestone_reward/", 1, 200, grant);
+    record->OnClickClaim([&heard](bool success, const Engine::Json::Object*) { heard.push_back(success); });
+    // The session goes while the claim is under way (kept alive here for the request in flight).
+    std::unique_ptr<Session> away = std::move(SessionManager::Instance()->session);
+    ASSERT_TRUE(StepUntil([&] { return !heard.empty(); }));
+    SessionManager::Instance()->session = std::move(away);
+    EXPECT_EQ(heard, std::vector<bool>{false});
+    EXPECT_EQ(home.progressFetches, 1) << "no progress fetch without a session";
 }
 
 } // namespace

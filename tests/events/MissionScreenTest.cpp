@@ -14,8 +14,10 @@
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
@@ -186,6 +188,73 @@ TEST_F(MissionScreen, EachTabListsItsCellsAndCountsWhatWaits) {
     EXPECT_TRUE(journey.Contains("missions tab Missions cells 1 claimable 1"));
     EXPECT_TRUE(journey.Contains("missions tab Achievements cells 1 claimable 0"));
     EXPECT_TRUE(journey.Contains("missions tab RBEs cells 1 "));
+}
+
+// The list reuses its tiles: a tile that showed a table-driven mission (title and mission type
+// hidden, its own fill) shows a cell whole again, its content in place.
+TEST_F(MissionScreen, AReusedTileShowsWhatItsCellSaysAfterATableDrivenMission) {
+    MissionMainController* screen = Open();
+    MissionTileController* tile = FirstTile(screen);
+    ASSERT_TRUE(tile && tile->MainContent && tile->img_MissionType && tile->progressFillBar);
+    auto mission = std::make_shared<MissionInfo>();
+    mission->ID = "m";
+    mission->Description = "Win two races";
+    mission->Progress = 1;
+    mission->Target = 4;
+    tile->Populate(mission);
+    EXPECT_FALSE(tile->title->gameObject()->activeSelf()) << "a table-driven mission has no title";
+    EXPECT_FALSE(tile->img_MissionType->transform()->parent()->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(tile->progressFillRect->sizeDelta().x, 600.0f / 4) << "a quarter of the bar's track";
+    EXPECT_EQ(tile->progress->text(), "1/4");
+    ASSERT_TRUE(tile->completeButton && !tile->NormalFrames.empty() && !tile->CompletedFrames.empty());
+    EXPECT_TRUE(tile->NormalFrames.front()->activeSelf()) << "in progress: the normal look";
+    EXPECT_FALSE(tile->completeButton->activeSelf());
+
+    tile->MainContent->transform()->SetLocalPosition({40, 12, 0});
+    tile->MainContent->SetActive(false);
+    tile->Populate(screen->Missions.front());
+    EXPECT_TRUE(tile->title->gameObject()->activeSelf()) << "the cell's title shows again";
+    EXPECT_TRUE(tile->MainContent->activeSelf());
+    EXPECT_EQ(tile->MainContent->transform()->localPosition(), Engine::Vector3(0, 0, 0));
+    EXPECT_FLOAT_EQ(tile->progressFillRect->sizeDelta().x, 600.0f) << "the rung is reached";
+    EXPECT_TRUE(tile->CompletedFrames.front()->activeSelf()) << "a rung waits: the complete look";
+    EXPECT_FALSE(tile->NormalFrames.front()->activeSelf());
+    EXPECT_TRUE(tile->completeButton->activeSelf());
+    world.StepSeconds(0.1f);
+    EXPECT_FLOAT_EQ(tile->progressFillRect->sizeDelta().x, 600.0f) << "the bar keeps the fill it was given";
+    // The table-driven list's insert and remove animate nothing.
+    tile->PlayInsertTween();
+    bool removed = false;
+    tile->PlayRemoveTween([&removed] { removed = true; });
+    EXPECT_FALSE(removed);
+}
+
+// The first-time achievements' control keeps the shown tab: before the first run is complete it
+// shows the tab again at once; after it, only once the event list has come back from the server.
+TEST_F(MissionScreen,
+       TheFirstTimeAchievementsControlKeepsTheTabAndRefreshesFromTheServerOnceTheFirstRunIsDone) {
+    struct Restore {
+        ~Restore() { TutorialController::sFTUEComplete.reset(); }
+    } restore;
+    TutorialController::sFTUEComplete = false;
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    TapTab(screen, 1);
+    world.StepSeconds(0.5f);
+    ASSERT_EQ(screen->currentMissionTab, MissionMainController::MissionTab::Achievements);
+    {
+        JourneyLines journey;
+        screen->OnClickTab_Ftue_Missions();
+        world.StepSeconds(0.5f);
+        EXPECT_EQ(screen->currentMissionTab, MissionMainController::MissionTab::Achievements);
+        EXPECT_EQ(journey.Count("missions tab Achievements "), 1) << "shown again at once";
+    }
+    TutorialController::sFTUEComplete = true;
+    JourneyLines journey;
+    screen->OnClickTab_Ftue_Missions();
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(screen->currentMissionTab, MissionMainController::MissionTab::Achievements);
+    EXPECT_EQ(journey.Count("missions tab "), 0) << "the refresh waits for the server's event list";
 }
 
 TEST_F(MissionScreen, AClaimThatLandsUnderAnotherScreenLetsGoOfItsHold) {

@@ -217,7 +217,8 @@ TEST_F(Missions, TheMissionTableReadsItsConditionWordsAndNumbersAsWritten) {
         {"ID": "a", "CompletionCondition": "levelAbility", "Number": "3", "Reward": "SoftCurrency:5,Nothing:1"},
         {"ID": "b", "CompletionCondition": "ability", "Number": "many"},
         {"ID": "c", "CompletionCondition": "Talent"},
-        {"ID": "d", "CompletionCondition": "gacha", "MinLevel": "2", "MaxLevel": "9", "Category": "base"}])");
+        {"ID": "d", "CompletionCondition": "gacha", "MinLevel": "2", "MaxLevel": "9", "Category": "base"},
+        {"ID": "e", "Number": ""}])");
     const struct {
         const char* id;
         MissionType type;
@@ -228,6 +229,7 @@ TEST_F(Missions, TheMissionTableReadsItsConditionWordsAndNumbersAsWritten) {
         {"b", MissionType::Moves_Levelup, 2147483647, INT_MIN, INT_MAX, 0},
         {"c", MissionType::Victory, 0, INT_MIN, INT_MAX, 0},
         {"d", MissionType::Loot, 0, 2, 9, 0},
+        {"e", MissionType::Victory, 2147483647, INT_MIN, INT_MAX, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

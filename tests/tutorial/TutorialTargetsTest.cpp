@@ -208,8 +208,17 @@ TEST_F(TutorialMissionTargets, MissionKeywordsFindTheTileAndItsActiveButtons) {
     // The achievements tab: its tile's rung is not reached, so its claim is no target.
     screen->OnClickTab_Achievements();
     world.StepSeconds(0.5f); // the missions' list fades out before the achievements' comes
-    ASSERT_TRUE(TutorialController::GetMissionTile("Win_PVE"));
+    MissionTileController* shown = TutorialController::GetMissionTile("Win_PVE");
+    ASSERT_TRUE(shown);
     EXPECT_TRUE(Targets("MissionClaim:Win_PVE").empty());
+
+    // A tile the list has put aside keeps the cell it showed last: the shown tile is the one named,
+    // even when the hidden one comes first.
+    Engine::GameObject* pooled = Engine::GameObject::Create("Pooled", screen->transform());
+    pooled->transform()->SetSiblingIndex(0);
+    pooled->AddComponent<MissionTileController>()->Populate(screen->Missions.front());
+    pooled->SetActive(false);
+    EXPECT_EQ(TutorialController::GetMissionTile("Win_PVE"), shown);
 }
 
 TEST_F(TutorialMissionTargets, AFrontEndMenuStepKnowsTheScreenOnTopAndItsTabThatIsOn) {

@@ -91,9 +91,10 @@ void MissionData::Populate(const Engine::Json::Object* row) {
         }
     }
     Category = RowText(row, "Category");
+    // Missing, 0; present but no whole number (an empty text included), 2147483647.
     const std::string number = RowText(row, "Number");
     Number = 0;
-    if (!number.empty() && !Engine::TryParseInt(number, Number)) {
+    if (row && row->if_contains("Number") && !Engine::TryParseInt(number, Number)) {
         Number = 2147483647;
     }
     Condition = RowText(row, "CompletionCondition");

@@ -4,6 +4,7 @@
 // Go controls.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
@@ -29,6 +30,7 @@
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/GenericTabButtonLayout.h"
+#include "ui/widgets/UIWidthFillBar.h"
 
 namespace {
 
@@ -90,6 +92,25 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     Paint(root, Engine::Color(0.13f, 0.15f, 0.22f));
     auto* tile = root->AddComponent<Tile>();
     root->AddComponent<ScrollerTileCellView>();
+    // The frame of each look, under the content: normal, complete (a rung waits), dull (timed
+    // out or collected).
+    const struct {
+        const char* name;
+        Engine::Color color;
+        std::vector<Engine::Ref<Engine::GameObject>>* list;
+    } frames[] = {{"NormalFrame", Engine::Color(0.2f, 0.3f, 0.5f, 0.5f), &tile->NormalFrames},
+                  {"CompletedFrame", Engine::Color(0.3f, 0.75f, 0.4f, 0.5f), &tile->CompletedFrames},
+                  {"DullFrame", Engine::Color(0.25f, 0.25f, 0.28f, 0.6f), &tile->DullFrames}};
+    for (const auto& frame : frames) {
+        Engine::GameObject* object = Box(frame.name, root->transform(), {0, 0}, {980, kTileHeight});
+        Paint(object, frame.color)->raycastTarget = false;
+        object->SetActive(false);
+        frame.list->emplace_back(object);
+    }
+    // MainContent spans the tile and is put back in place by each fill from a cell. The parts
+    // stay on the tile itself: under a content object the list's layout check reads the
+    // objective's text as cut.
+    tile->MainContent.Reset(Fill("MainContent", root->transform()));
     Engine::Transform* t = root->transform();
     tile->title.Reset(Label(Box("Title", t, {-170, 55}, {600, 44}), "", 32));
     tile->description.Reset(Label(Box("Description", t, {-170, 10}, {600, 40}), "", 24));
@@ -108,6 +129,16 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     fillRect->SetAnchoredPosition({0, 0});
     tile->progressFillRect.Reset(fillRect);
     tile->progressFillWidth = 600;
+    auto* fillBar = bar->AddComponent<UIWidthFillBar>();
+    fillBar->Track.Reset(dynamic_cast<Engine::RectTransform*>(bar->transform()));
+    fillBar->Fill.Reset(fillRect);
+    tile->progressFillBar.Reset(fillBar);
+    // The mission type's picture, for a table-driven mission, whose fill hides its holder; a cell
+    // does not show it.
+    Engine::GameObject* typeHolder = Box("MissionType", t, {-440, 0}, {60, 60});
+    tile->img_MissionType.Reset(
+        Paint(Box("Image", typeHolder->transform(), {0, 0}, {60, 60}), Engine::Color(0.85f, 0.7f, 0.3f)));
+    typeHolder->SetActive(false);
     for (int i = 0; i < 2; ++i) {
         Engine::GameObject* reward = Box("Reward" + std::to_string(i + 1), t, {110.0f + 120.0f * float(i), 0}, {80, 80});
         // An item tile is made for a larger frame: its attach point shows it smaller (the tile
@@ -118,6 +149,16 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
         tile->RewardHolders.emplace_back(reward);
         tile->RewardHoldersAttachPoints.emplace_back(attach);
     }
+    // The glow behind the Claim control while a rung waits.
+    Engine::GameObject* glow = Box("CompleteGlow", t, {370, -40}, {216, 92});
+    Paint(glow, Engine::Color(0.95f, 0.8f, 0.3f, 0.35f))->raycastTarget = false;
+    glow->SetActive(false);
+    tile->completeButton.Reset(glow);
+    // The check of a collected (or timed-out) tile.
+    Engine::GameObject* check = Box("CollectedCheck", t, {440, 50}, {40, 40});
+    Paint(check, Engine::Color(0.3f, 0.75f, 0.4f))->raycastTarget = false;
+    check->SetActive(false);
+    tile->CollectedChecks.emplace_back(check);
     tile->ClaimButtonHolder.Reset(Holder("Claim", t, {370, -40}, "!!BUTTON_CLAIM", tile, "OnClickClaim"));
     // The claimed rung's presentation: the Claim control shrinks away (the claimed state puts its
     // scale back), then each reward icon fades out (a new fill puts its alpha back).

@@ -36,6 +36,7 @@
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/UIWidthFillBar.h"
 
 namespace {
 
@@ -246,6 +247,12 @@ void MissionTileController::OnClickReward(const CurrencyData* currency, int amou
 
 void MissionTileController::ShowFill(int value, int of) {
     const float fill = of > 0 ? std::clamp(float(value) / float(of), 0.0f, 1.0f) : 0.0f;
+    if (progressFillBar) {
+        progressFillBar->fillPercent = fill;
+        // Sized now rather than at the bar's next frame, so the fill never shows the last cell's.
+        progressFillBar->Update();
+        return;
+    }
     if (progressFillRect) {
         const Engine::Vector2 size = progressFillRect->sizeDelta();
         progressFillRect->SetSizeDelta({progressFillWidth * fill, size.y});
@@ -256,6 +263,10 @@ void MissionTileController::Populate(const MissionTileCell& entry) {
     Cell = entry;
     hasCell = true;
     m_Mission.reset();
+    if (MainContent) {
+        MainContent->SetActive(true);
+        MainContent->transform()->SetLocalPosition({0, 0, 0});
+    }
     MissionTileState state = MissionTileState::PROGRESS;
     if (Cell.point >= Cell.target) {
         state = Cell.MSClaimableEntry ? MissionTileState::COMPLETED : MissionTileState::COLLECTED;
@@ -264,7 +275,10 @@ void MissionTileController::Populate(const MissionTileCell& entry) {
     const int shown = std::min(Cell.point, Cell.target);
     UIUtils::SetText(progress, std::to_string(shown) + "/" + std::to_string(Cell.target));
     ShowFill(shown, Cell.target);
+    // The event's name; shown again, since a table-driven mission shown before on this (reused)
+    // tile hid the title.
     UIUtils::SetText(title, Cell.Event ? OrvCore::OrvLocalization::Get(Cell.Event->EventName) : std::string());
+    UIUtils::SetShown(title, true);
     if (const RBEPointMethodData* method = Cell.PointMethod) {
         UIUtils::SetText(description,
                          Engine::Format(OrvCore::OrvLocalization::Get(method->PointTypeDescription),
@@ -302,6 +316,7 @@ void MissionTileController::Populate(const MissionTileCell& entry) {
     UIUtils::SetShown(NewLabel, false);
     if (state == MissionTileState::COLLECTED) {
         UIUtils::SetText(description, OrvCore::OrvLocalization::Get("!!COLLECTED"));
+        ShowFill(0, 1);
         if (progressFillRect) {
             progressFillRect->SetSizeDelta({0, progressFillRect->sizeDelta().y});
         }
@@ -332,6 +347,9 @@ void MissionTileController::Populate(std::shared_ptr<MissionInfo> mission) {
     UIUtils::SetText(description, state == MissionTileState::COLLECTED ? OrvCore::OrvLocalization::Get("!!COLLECTED")
                                                                       : m_Mission->Description);
     UIUtils::SetText(progress, std::to_string(m_Mission->Progress) + "/" + std::to_string(m_Mission->Target));
+    if (img_MissionType && img_MissionType->transform()->parent()) {
+        img_MissionType->transform()->parent()->gameObject()->SetActive(false);
+    }
     ShowFill(m_Mission->Progress, m_Mission->Target);
     ClearRewardHolders();
     for (std::size_t i = 0; i < m_Mission->Reward.size() && i < RewardHolders.size(); ++i) {

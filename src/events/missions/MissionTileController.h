@@ -4,6 +4,7 @@
 // claim lands while another screen is over the missions screen there is no presentation, and the
 // tile lets its hold go itself.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class RectTransform;
 class CurrencyData;
 class MissionInfo;
 class UITweenController;
+class UIWidthFillBar;
 class ItemTileScript;
 class PosterData;
 class RewardEntry;
@@ -39,8 +41,15 @@ public:
                               const std::string& pointType);
 
     Engine::Ref<Engine::TextLabel> title, description, progress;
+    // The fill bar sizes its fill rectangle to a fraction of its track; progressFillWidth is the
+    // fill's full width for a template without a bar.
+    Engine::Ref<UIWidthFillBar> progressFillBar;
     Engine::Ref<Engine::RectTransform> progressFillRect;
     float progressFillWidth = 600;
+    // The tile's content root (put back in place by each fill from a cell), and the mission-type
+    // picture, which only a table-driven mission's fill touches (it hides its holder).
+    Engine::Ref<Engine::GameObject> MainContent;
+    Engine::Ref<Engine::Image> img_MissionType;
     Engine::Ref<Engine::GameObject> GoButtonHolder, ShowMeButtonHolder, ClaimButtonHolder, NewLabel;
     // Each reward holder's icon sits on the attach point of the same index, which carries the
     // icon's scale and its dimming.
@@ -87,6 +96,10 @@ public:
     void SetRewardScale(int numrewards);
     void SetBGStyle(bool setNormal, bool setComplete);
     bool IsTrashable() const;
+    // The table-driven list's insert and remove have no animation of their own; the remove's
+    // callback is not called (the screen's RemoveMissionTile removes the tile).
+    void PlayInsertTween() {}
+    void PlayRemoveTween(const std::function<void()>&) {}
     // False while a call is pending; otherwise marks one pending.
     bool ReadyForServerCall();
     void OnMissionCallback(bool success);

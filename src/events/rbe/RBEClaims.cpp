@@ -8,6 +8,7 @@
 #include "engine/util/Log.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rbe/RBEUser.h"
+#include "navigation/HomeHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -30,15 +31,21 @@ int ErrorCodeOf(KQMPMessageType type) {
     return response ? response->errorCode : 0;
 }
 
-// After a granted claim: the full progress list again, then the caller.
+// After a granted claim: the full progress list again, then the caller. The home's fetch is the
+// one sent when the home stands: after its reply it also reads back what the player was shown,
+// tells an ended event and updates the home's event button, as every progress fetch does.
 void RefreshThen(Session& session, KQMultiplayer& bus, const std::string& what, OrvCore::MessageCallback after) {
-    auto op = Multiplayer::Multiplayer::GetRulesBasedEventsProgress(
-        session, [what, after](bool success, const Engine::Json::Object* data) {
-            Engine::Journey::Log("rbe claim " + what + " ok");
-            if (after) {
-                after(success, data);
-            }
-        });
+    OrvCore::MessageCallback done = [what, after](bool success, const Engine::Json::Object* data) {
+        Engine::Journey::Log("rbe claim " + what + " ok");
+        if (after) {
+            after(success, data);
+        }
+    };
+    HomeHooks::Home* home = HomeHooks::Current();
+    std::shared_ptr<OrvCore::RJServerOp> op = home ? home->GetRBEEventProgress(done) : nullptr;
+    if (!op) {
+        op = Multiplayer::Multiplayer::GetRulesBasedEventsProgress(session, std::move(done));
+    }
     bus.BlockTillMessage(KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS, nullptr, op);
     op->Execute();
 }
@@ -66,9 +73,18 @@ void Claim(const std::string& what, KQMPMessageType reply, OrvCore::MessageCallb
             }
             return;
         }
-        if (Session* live = LiveSession(); live && KQMultiplayer::Instance()) {
-            RefreshThen(*live, *KQMultiplayer::Instance(), what, after);
+        Session* live = LiveSession();
+        if (!live || !KQMultiplayer::Instance()) {
+            // Granted, but the progress cannot be fetched: the caller still hears, so that what it
+            // holds (a tile's input lock) is let go.
+            Engine::Debug::LogError("no session to fetch the progress after the claim of " + what);
+            Engine::Journey::Log("rbe claim " + what + " failed 0");
+            if (after) {
+                after(false, data);
+            }
+            return;
         }
+        RefreshThen(*live, *KQMultiplayer::Instance(), what, after);
     });
     bus->BlockTillMessage(reply, nullptr, op);
     op->Execute();
