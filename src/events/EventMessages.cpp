@@ -118,8 +118,9 @@ void ProcessGetRulesBasedEventProgress(KQMultiplayer& bus, const std::string& ty
     if (IsError(bus, type)) {
         return;
     }
+    // Read as the merge reads it, so a numeric id names the same record.
     const Engine::Json::Value* id = payload.Current();
-    const std::string eventId = id && id->is_string() ? std::string(id->as_string()) : std::string();
+    const std::string eventId = id ? Engine::Json::ToText(*id) : std::string();
     payload.MoveNext();
     const Engine::Json::Value* record = payload.Current();
     if (!record) {
@@ -162,8 +163,9 @@ void ProcessLevelUpRBEProgress(KQMultiplayer& bus, const std::string& type, Mess
     for (const Engine::Json::Value& element : *list) {
         std::string eventId;
         if (element.is_object()) {
-            if (const auto* id = element.as_object().if_contains("eventID"); id && id->is_string()) {
-                eventId = std::string(id->as_string());
+            // The merge reads the id with ToText; the list names the same events.
+            if (const auto* id = element.as_object().if_contains("eventID")) {
+                eventId = Engine::Json::ToText(*id);
             }
         }
         bus.eventsWithProgress.push_back(std::move(eventId));
@@ -189,8 +191,9 @@ void ProcessSetRulesBasedEventsAlmostCompletion(KQMultiplayer& bus, const std::s
     RefetchProgress(bus, OrvCore::KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS);
 }
 
-// Missions cleared: the same fetch, blocked on the event list, which the progress reply does not
-// carry, so the block ends by the success rule a second after the reply.
+// Missions cleared: the same fetch, but blocked on the event list (3400) on purpose, not on the
+// progress reply it asks for: the progress reply never carries that list, so the block ends by
+// the success rule a second after the reply instead of at once.
 void ProcessClearRulesBasedEventsMissions(KQMultiplayer& bus, const std::string& type, MessageCursor) {
     if (IsError(bus, type)) {
         return;

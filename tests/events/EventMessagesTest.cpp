@@ -3,6 +3,7 @@
 // none after an error or an empty list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -154,6 +155,15 @@ TEST(RBELeaderboardSnapshot, RanksAreBoardPositionsAndTheDebugSwitchPadsToTwenty
     EXPECT_FALSE(plain.FindUser(""));
     EXPECT_FALSE(plain.FindUser("d")) << "found by user id, not by name";
 
+    // Numeric fields read as their text, so the player's row is found by a numeric id.
+    const auto numeric = Engine::Json::Parse(
+        R"({"eventID": 31, "lb": [{"name": 2024, "user_id": 5501, "alliance_id": 77, "score": 8}]})");
+    const RBELeaderboard byNumber(numeric.as_object(), false);
+    EXPECT_EQ(byNumber.EventID, "31");
+    ASSERT_TRUE(byNumber.FindUser("5501"));
+    EXPECT_EQ(byNumber.FindUser("5501")->UserName, "2024");
+    EXPECT_EQ(byNumber.FindUser("5501")->AllianceID, "77");
+
     std::mt19937 random(7);
     const RBELeaderboard padded(board.as_object(), true, &random);
     ASSERT_EQ(padded.LeaderboardEntries.size(), 20u);
@@ -208,6 +218,10 @@ TEST_F(EventMessages, ProgressGainsMergeOnAnyCodeButANegativeOneAndNameTheirEven
     EXPECT_EQ(RBEManager::Instance().GetRBEUser("e2")->Score, 5);
     EXPECT_FALSE(RBEManager::Instance().GetRBEUser("unheld")) << "progress of an event the client does not hold";
     EXPECT_EQ(bus->eventsWithProgress, (std::vector<std::string>{"e1", "e2", "unheld"}));
+
+    Deliver(R"([[3412, 0, [{"eventID": 12, "score": 1}, {"score": 2}]]])");
+    EXPECT_EQ(bus->eventsWithProgress, (std::vector<std::string>{"12", ""}))
+        << "a numeric id is named as the merge reads it";
 }
 
 TEST_F(EventMessages, OneEventsProgressReplacesOrRemovesOnlyItsRecord) {
@@ -231,6 +245,16 @@ TEST_F(EventMessages, OneEventsProgressReplacesOrRemovesOnlyItsRecord) {
         EXPECT_EQ(e2 ? e2->Score : -1, c.e2) << c.message;
     }
     EXPECT_TRUE(RBEManager::Instance().GetRBEUser("e3")) << "a single reply keeps an event the client does not hold";
+
+    // A numeric id names the record the merge files under its text.
+    Deliver(R"([[3404, 0, 7, {"eventID": 7, "score": 1}]])");
+    Deliver(R"([[3404, 0, 7, {"eventID": 7, "score": 4}]])");
+    ASSERT_TRUE(RBEManager::Instance().GetRBEUser("7"));
+    EXPECT_EQ(RBEManager::Instance().GetRBEUser("7")->Score, 4);
+    const auto& records = RBEManager::Instance().lastRBEUserData;
+    EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const auto& r) { return r->EventID == "7"; }),
+              1)
+        << "replaced, not added beside";
 }
 
 TEST_F(EventMessages, AClaimMarksTheMissionTransactionOnlyWithASecondItem) {

@@ -70,12 +70,14 @@ protected:
     Session* session = nullptr;
 };
 
-// A milestone collected from the compact track fetches the tournaments again, the UI blocked until
-// they arrive.
+// A milestone collected from the compact track sends no tournament refresh (the host redraws from
+// its mail); the track's own refresh fetches the tournaments, the UI blocked until they arrive.
 TEST_F(EventRequests, ACollectedMilestoneRefreshesTheTournamentsWithTheUIBlockedTillTheyArrive) {
     auto* track = Engine::GameObject::Create("Track")->AddComponent<MilestoneRewardTrack>();
     EXPECT_FALSE(bus->IsBlocked());
     track->RewardClaimCallback(true);
+    EXPECT_FALSE(bus->IsBlocked()) << "the compact claim itself fetches nothing";
+    track->OnCollectComplete();
     EXPECT_TRUE(bus->IsBlocked());
     EXPECT_TRUE(StepUntil([this] { return !bus->IsBlocked(); }));
     const OrvCore::KQMessageResponse* reply =

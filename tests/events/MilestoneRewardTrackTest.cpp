@@ -262,8 +262,13 @@ TEST_F(Track, TheCompactFormShowsTheFirstUnclaimedMilestoneAndTheOneAfterIt) {
         ASSERT_EQ(track->tiles.size(), c.nodes.size()) << c.what;
         EXPECT_EQ(track->currentCollectReward.Get(), track->tiles[c.current].Get()) << c.what;
         EXPECT_EQ(track->nextReward.Get(), track->tiles[c.next].Get()) << c.what;
-        EXPECT_EQ(track->currentCollectReward->transform()->parent(), track->currentRewardParent->transform())
+        // One tile as both current and next ends under the next holder, the current one left empty.
+        const bool same = c.current == c.next;
+        EXPECT_EQ(track->currentCollectReward->transform()->parent(),
+                  (same ? track->nextRewardParent : track->currentRewardParent)->transform())
             << c.what;
+        EXPECT_EQ(track->nextReward->transform()->parent(), track->nextRewardParent->transform()) << c.what;
+        EXPECT_EQ(track->currentRewardParent->transform()->childCount(), same ? 0 : 1) << c.what;
         EXPECT_TRUE(track->currentCollectReward->gameObject()->activeSelf()) << c.what;
         EXPECT_EQ(track->claimButton->gameObject()->activeSelf(), c.claim) << c.what;
         EXPECT_EQ(track->claimButton->IsInteractable(), c.claim) << c.what;

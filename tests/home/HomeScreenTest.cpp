@@ -401,6 +401,15 @@ TEST_F(HomeScreen, TheSideButtonsFollowTheirFeaturesAndTheirBadgesFollowTheCount
     PlayerRankRewardsDataManager::Instance().Unload();
 }
 
+TEST_F(HomeScreen, AFreshPlayerIsNotOfferedTheFreeLootBeforeAnyCalendar) {
+    ASSERT_TRUE(home->rewardsButton);
+    notices->que.clear();
+    notices->active = false;
+    Frames(2);
+    ASSERT_TRUE(home->isPopulated());
+    EXPECT_FALSE(home->rewardsButton->button->interactable());
+}
+
 TEST_F(HomeScreen, TheFreeLootIsOfferedOnceADaysCalendarWasShown) {
     ASSERT_TRUE(home->rewardsButton);
     EXPECT_FALSE(home->rewardsButton->button->interactable()) << "built not interactable";

@@ -9,9 +9,11 @@
 
 namespace {
 
+// Any scalar as its text, as the progress records read theirs: a numeric user id must still
+// match the player's own when the board looks the player up.
 std::string Text(const Engine::Json::Object& o, std::string_view key) {
     const auto* v = o.if_contains(key);
-    return v && v->is_string() ? std::string(v->as_string()) : std::string();
+    return v ? Engine::Json::ToText(*v) : std::string();
 }
 
 // A number cut to a whole number, or a text of one; 0 otherwise.

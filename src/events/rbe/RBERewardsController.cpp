@@ -7,8 +7,6 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
@@ -16,9 +14,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "events/pvp/FameAwardCellScript.h"
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEEventDetailsController.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBESegmentDataManager.h"
@@ -40,6 +41,9 @@ namespace {
 constexpr const char* kTemplatePath = "UI/Popups/RBERewards";
 // A milestone row holds one item tile at its full size.
 constexpr float kMilestoneRowHeight = 180;
+// The ladder's list runs from under the award cell to the foot of the content.
+constexpr float kMilestoneListTop = 230;
+constexpr float kMilestoneListMaxHeight = 770;
 
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<FameAwardCellScript>("OnClickCollect", &FameAwardCellScript::OnClickCollect);
@@ -135,6 +139,8 @@ Engine::GameObject* BuildPopup() {
     script->thisIsYouObj.Reset(you);
     row->SetActive(false);
     screen->MilestoneTileTemplate.Reset(PVPMilestoneRewardTileScript::BuildTemplate(content->transform(), kMilestoneRowHeight));
+    // Milestone rows are cells of the same scrolling list as the brackets.
+    screen->MilestoneTileTemplate->gameObject()->AddComponent<ScrollerTileCellView>();
     screen->awardCell.Reset(BuildAwardCell(content->transform()));
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
@@ -292,6 +298,16 @@ void RBERewardsController::PopulateRewardEntryTile(ScrollerTileCellView*, Scroll
         return;
     }
     auto* cell = dynamic_cast<RBERewardTileCell*>(data);
+    if (auto* tile = obj->GetComponent<PVPMilestoneRewardTileScript>();
+        tile && cell && cell->MilestoneEntry) {
+        tile->Populate(milestoneEvent, *cell, milestoneSegment, Engine::Color::white(), cell->index,
+                       cell == mFocusedTile);
+        // A recycled row keeps its one subscription.
+        if (!tile->onClaimed.Contains(this, &RBERewardsController::OnClaimed)) {
+            tile->onClaimed.Subscribe(this, &RBERewardsController::OnClaimed);
+        }
+        return;
+    }
     auto* row = obj->GetComponent<RBELeaderboardRewardsTileScript>();
     if (!row || !cell || !cell->BoardEntry) {
         Engine::Debug::LogError("TVW: RBERewardsTileScript null");
@@ -326,7 +342,12 @@ Engine::Routine RBERewardsController::DoCenterToFocusedTile() {
     co_await Engine::WaitForSeconds{0.2f};
     if (mFocusedTile && simpleScroller) {
         simpleScroller->CenteringCell(mFocusedTile);
-        Engine::Journey::Log("rbe rewards centred " + mFocusedTile->BoardEntry->GetLeaderboardRankRangeString());
+        const std::string what =
+            mFocusedTile->BoardEntry ? mFocusedTile->BoardEntry->GetLeaderboardRankRangeString()
+            : mFocusedTile->MilestoneEntry
+                ? "milestone " + std::to_string(mFocusedTile->MilestoneEntry->MilestonePoint)
+                : std::string("-");
+        Engine::Journey::Log("rbe rewards centred " + what);
     }
 }
 
@@ -341,69 +362,113 @@ void RBERewardsController::SetFocusTile() {
 void RBERewardsController::PopulateMilestones() {
     mEntryCellList.clear();
     mFocusedTile = nullptr;
-    UIUtils::DestroyChildren(listContent);
     milestoneTiles.clear();
-    UIUtils::SetShown(simpleScroller ? simpleScroller->gameObject() : nullptr, false);
     const RBEMilestoneData* ladder = milestoneSegment ? milestoneSegment->MilestoneReward : nullptr;
-    const std::shared_ptr<RBEUser> user =
-        milestoneEvent ? RBEManager::Instance().GetRBEUser(milestoneEvent->ID()) : nullptr;
-    const int score = user ? user->Score : 0;
-    const RBEMilestoneEntry* claimable = user ? user->GetNextClaimable() : nullptr;
-    const RBEMilestoneEntry* next = ladder ? ladder->GetNextMilestoneEntry(score) : nullptr;
-    const RBEMilestoneEntry* focus = claimable ? claimable : next;
+    const RBEMilestoneEntry* focus = FocusedMilestone();
     FillAwardCell();
-    if (!ladder) {
-        return;
-    }
-    const int n = static_cast<int>(ladder->MilestoneEntries.size());
-    const float height = float(n) * (kMilestoneRowHeight + 10) + 20;
+    const int n = ladder ? static_cast<int>(ladder->MilestoneEntries.size()) : 0;
+    // A long ladder scrolls inside the popup instead of running off it.
+    const float height = std::min(float(n) * kMilestoneRowHeight + 20, kMilestoneListMaxHeight);
     if (mainLayoutElement) {
         mainLayoutElement->SetMinHeight(height);
         mainLayoutElement->SetPreferredHeight(height);
     }
-    // The ladder hangs below the award cell.
-    if (auto* rect = listContent ? dynamic_cast<Engine::RectTransform*>(listContent->transform()) : nullptr) {
-        rect->SetSizeDelta({rect->sizeDelta().x, height});
-        rect->SetAnchoredPosition({0, 230 - height / 2});
+    const bool listed = simpleScroller && MilestoneTileTemplate;
+    if (listed) {
+        simpleScroller->SetCellViewPrefab(MilestoneTileTemplate->gameObject());
+        MilestoneTileTemplate->gameObject()->SetActive(true);
+        if (auto* rect = dynamic_cast<Engine::RectTransform*>(simpleScroller->transform())) {
+            simpleScroller->SetTileSize(rect->sizeDelta().x, kMilestoneRowHeight);
+            rect->SetSizeDelta({rect->sizeDelta().x, height});
+            rect->SetAnchoredPosition({0, kMilestoneListTop - height / 2});
+        }
     }
     // The highest rung first.
+    Engine::Ref<RBERewardsController> self(this);
     for (int i = n - 1; i >= 0; --i) {
         auto cell = std::make_shared<RBERewardTileCell>();
         cell->index = i;
         cell->MilestoneEntry = ladder->MilestoneEntries[std::size_t(i)].get();
+        cell->DataPopulateCallback = [self](ScrollerTileCellView* view, ScrollerDataBase* data,
+                                            Engine::GameObject* obj) {
+            if (self) {
+                self->PopulateRewardEntryTile(view, data, obj);
+            }
+        };
         if (cell->MilestoneEntry == focus) {
             mFocusedTile = cell.get();
         }
         mEntryCellList.push_back(std::move(cell));
     }
-    if (!listContent || !MilestoneTileTemplate) {
+    if (!listed) {
         return;
     }
-    for (const auto& cell : mEntryCellList) {
-        auto* tile = ScenicExtensions::InstantiateAsChild(listContent.Get(), MilestoneTileTemplate.Get());
-        tile->gameObject()->SetActive(true);
-        tile->Populate(milestoneEvent, *cell, milestoneSegment, Engine::Color::white(), cell->index,
-                       cell.get() == mFocusedTile);
-        tile->onClaimed.Subscribe(this, &RBERewardsController::OnClaimed);
+    simpleScroller->SetData(ScrollerController::Records(mEntryCellList.begin(), mEntryCellList.end()));
+    simpleScroller->Reset();
+    CollectMilestoneTiles();
+    if (mFocusedTile) {
+        StopRoutine("DoCenterToFocusedTile");
+        StartRoutine(DoCenterToFocusedTile(), "DoCenterToFocusedTile");
+    }
+    MilestoneTileTemplate->gameObject()->SetActive(false);
+}
+
+const RBEMilestoneEntry* RBERewardsController::FocusedMilestone() const {
+    // The rung to claim, else the next one to reach.
+    const std::shared_ptr<RBEUser> user =
+        milestoneEvent ? RBEManager::Instance().GetRBEUser(milestoneEvent->ID()) : nullptr;
+    if (const RBEMilestoneEntry* claimable = user ? user->GetNextClaimable() : nullptr) {
+        return claimable;
+    }
+    const RBEMilestoneData* ladder = milestoneSegment ? milestoneSegment->MilestoneReward : nullptr;
+    return ladder ? ladder->GetNextMilestoneEntry(user ? user->Score : 0) : nullptr;
+}
+
+void RBERewardsController::CollectMilestoneTiles() {
+    std::vector<std::pair<int, PVPMilestoneRewardTileScript*>> shown;
+    if (simpleScroller) {
+        for (Engine::GameObject* view : simpleScroller->GetActiveCells()) {
+            auto* cell = view ? view->GetComponent<ScrollerTileCellView>() : nullptr;
+            auto* record = cell ? dynamic_cast<RBERewardTileCell*>(cell->data) : nullptr;
+            if (auto* tile = record ? view->GetComponent<PVPMilestoneRewardTileScript>() : nullptr) {
+                shown.emplace_back(-record->index, tile);
+            }
+        }
+    }
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    milestoneTiles.clear();
+    for (const auto& [order, tile] : shown) {
         milestoneTiles.emplace_back(tile);
     }
 }
 
 void RBERewardsController::OnClaimed(PVPMilestoneRewardTileScript* /*tile*/) {
-    // The claim moved the player's progress on: every tile and the award cell follow it.
-    const std::shared_ptr<RBEUser> user =
-        milestoneEvent ? RBEManager::Instance().GetRBEUser(milestoneEvent->ID()) : nullptr;
-    const RBEMilestoneEntry* claimable = user ? user->GetNextClaimable() : nullptr;
-    const RBEMilestoneData* ladder = milestoneSegment ? milestoneSegment->MilestoneReward : nullptr;
-    const RBEMilestoneEntry* focus = claimable ? claimable
-                                     : ladder  ? ladder->GetNextMilestoneEntry(user ? user->Score : 0)
-                                               : nullptr;
-    for (const auto& tile : milestoneTiles) {
-        if (tile) {
-            tile->RefreshOverlayRBE(tile->rbeMilestoneEntry == focus, milestoneSegment);
+    // The claim moved the player's progress on: the focus, every shown row, the award cell and
+    // the details screen's track under this popup follow it.
+    const RBEMilestoneEntry* focus = FocusedMilestone();
+    mFocusedTile = nullptr;
+    for (const auto& cell : mEntryCellList) {
+        if (cell->MilestoneEntry && cell->MilestoneEntry == focus) {
+            mFocusedTile = cell.get();
         }
     }
+    CollectMilestoneTiles();
+    for (const auto& tile : milestoneTiles) {
+        if (tile) {
+            tile->RefreshOverlayRBE(mFocusedTile && tile->rbeMilestoneEntry == mFocusedTile->MilestoneEntry,
+                                    milestoneSegment);
+        }
+    }
+    if (mFocusedTile) {
+        StopRoutine("DoCenterToFocusedTile");
+        StartRoutine(DoCenterToFocusedTile(), "DoCenterToFocusedTile");
+    }
     FillAwardCell();
+    if (UIManager::HasInstance()) {
+        if (auto* details = UIManager::Instance()->TryGetScreen<RBEEventDetailsController>()) {
+            details->PopulateRewardSection();
+        }
+    }
 }
 
 void RBERewardsController::FillAwardCell() {

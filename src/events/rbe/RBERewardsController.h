@@ -91,6 +91,10 @@ public:
     // Milestone mode: the rungs from the highest down, focused on the rung to claim or to reach.
     void PopulateMilestones();
     void OnClaimed(PVPMilestoneRewardTileScript* tile);
+    // The rung the list centres on: the one to claim, else the next to reach.
+    const RBEMilestoneEntry* FocusedMilestone() const;
+    // milestoneTiles becomes the rows the list shows now, highest rung first.
+    void CollectMilestoneTiles();
     void FillAwardCell();
     void OnClickBack() { CloseScreen(); }
 

@@ -211,9 +211,9 @@ void MilestoneRewardTrack::PopulateNew(NodeList nodes, int score) {
     if (!claimable) {
         UIUtils::SetText(val_CurrentScoreNeeded, std::to_string(currentCollectReward->nodeData->pointValue));
     }
-    if (nextReward != currentCollectReward) {
-        place(nextReward.Get(), nextRewardParent);
-    }
+    // With one tile as both current and next (the last one open, or all claimed) it ends under the
+    // next holder and the current holder stays empty.
+    place(nextReward.Get(), nextRewardParent);
     UIUtils::SetText(val_NextScoreNeeded, std::to_string(nextReward->nodeData->pointValue));
     UIUtils::SetInteractable(claimButton, claimable);
     UIUtils::SetText(claimButtonLabel, OrvCore::OrvLocalization::Get("!!BUTTON_CLAIM"));
@@ -246,8 +246,8 @@ void MilestoneRewardTrack::RewardClaimCallback(bool success) {
     if (currentCollectReward && currentCollectReward->nodeData && currentCollectReward->nodeData->mailData) {
         currentCollectReward->nodeData->mailData->IsClaimed = true;
     }
+    // No tournament refresh here: the host answers OnMilestoneClaimed by redrawing from its mail.
     collectCo = StartRoutine(ClaimCurrentMilestone(), "ClaimCurrentMilestone");
-    OnCollectComplete();
 }
 
 Engine::Routine MilestoneRewardTrack::ClaimCurrentMilestone() {

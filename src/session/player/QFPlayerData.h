@@ -228,7 +228,8 @@ public:
     std::uint32_t PVPStaminaFullAtTime = 0;
     std::uint32_t ExtraPVEStamina = 0;
     std::uint32_t ExtraPVPStamina = 0;
-    int DailyRewardNotificationProgress = 0;
+    // -1 until a daily reward is first shown: the menus offer the calendar only from then on.
+    int DailyRewardNotificationProgress = -1;
 
     // ---- run-time only -------------------------------------------------------------------------
     long long AdvertNoFillSeenTime = 0;

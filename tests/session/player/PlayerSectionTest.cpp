@@ -437,6 +437,8 @@ TEST_F(PlayerSection, NewPlayersDocument) {
     EXPECT_EQ(player.at("CreatedAt"), player.at("LevelupAt"));
     EXPECT_FALSE(player.contains("RankXP"));
     EXPECT_EQ(fresh.at("TournamentData").as_object().at("CurrentLeague"), "Unranked");
+    // No daily reward shown yet: the menus keep the calendar closed until the first notice.
+    EXPECT_EQ(player.at("DailyRewardNoticeProgress"), -1);
     EXPECT_EQ(fresh.at("MultiplayerData").as_object().at("OffensiveSS"), Engine::Json::Array());
     EXPECT_EQ(Engine::Json::Write(fresh.at("ResourceData").as_object().at("WrestlerSorts")),
               "[{\"Sort\":1,\"Rv\":false}]");
