@@ -6,12 +6,16 @@
 // read at each opening but is made once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/OrvLogger.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -146,15 +150,28 @@ protected:
     std::uint64_t token = 0;
 };
 
+// Collects what goes out on the critical channel while it lives.
+struct CriticalLogs {
+    std::vector<std::string> messages;
+    std::uint64_t token = OrvDebug::AddCriticalMessageRecieved(
+        [this](const std::string& condition, const std::string&, OrvDebug::CriticalLogType) {
+            messages.push_back(condition);
+        });
+    ~CriticalLogs() { OrvDebug::RemoveCriticalMessageRecieved(token); }
+    bool Contains(const std::string& text) const {
+        return std::find(messages.begin(), messages.end(), text) != messages.end();
+    }
+};
+
 TEST_F(PVPHubOpening, ARefusedJoinEndsTheOpeningWithItsPopupAndCriticalLog) {
     // The server's refusal: an error code on the join's message.
     server.Faults().Fail(std::string("/") + Multiplayer::KQUrls::JOIN_TOURNAMENT, 1, 200,
                          R"({"success": false, "data": [[2003, -111]]})");
-    Engine::LogCapture log;
+    CriticalLogs critical;
     ASSERT_TRUE(Open());
     EXPECT_FALSE(OrvCore::KQMultiplayer::lastTournamentPlayerData) << "no record before the join";
     EXPECT_TRUE(Shown("!!ERR_FAILED_JOIN_TOURN", "!!ERR_CODE_111"));
-    EXPECT_TRUE(log.Contains("Failed to Join Tournament - Error code 111"));
+    EXPECT_TRUE(critical.Contains("Failed to Join Tournament - Error code 111"));
     EXPECT_FALSE(Logged("pvp hub league ")) << "the hub is not filled";
 }
 
@@ -179,13 +196,13 @@ TEST_F(PVPHubOpening, ARecordStillMissingAfterTheJoinEndsTheOpening) {
     // Both record requests, before and after the join, are refused.
     server.Faults().Fail(std::string("/") + Multiplayer::KQUrls::GET_PVP, 2, 200,
                          R"({"success": false, "data": [[2050, -1]]})");
-    Engine::LogCapture log;
+    CriticalLogs critical;
     ASSERT_TRUE(Open());
     EXPECT_EQ(Count("request qf_tournament/r6/join_tournament/"), 1u);
     EXPECT_EQ(Count("request qf_tournament/r6/get_pvp/"), 2u);
     EXPECT_EQ(Count("request qf_tournament/r6/get_battle_log/"), 0u);
     EXPECT_TRUE(Shown("!!ERR_FAILED_GET_PVPDATA", "!!ERR_CODE_111"));
-    EXPECT_TRUE(log.Contains("Failed to GET PVPDATA - Error code 111"));
+    EXPECT_TRUE(critical.Contains("Failed to GET PVPDATA - Error code 111"));
     EXPECT_FALSE(Logged("pvp hub league "));
     EXPECT_FALSE(panel->mLeagueTile) << "the tile is made only when the hub fills";
 }

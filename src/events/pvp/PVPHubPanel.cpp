@@ -14,6 +14,7 @@
 #include "content/OrvResourceManager.h"
 #include "core/RJUtils.h"
 #include "core/ScenicExtensions.h"
+#include "core/OrvLogger.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
@@ -514,7 +515,7 @@ Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
         if (*joined < 0) {
             OrvCore::SimplePopupController::Instance()->ShowMessage(
                 OrvLocalization::Get("!!ERR_FAILED_JOIN_TOURN"), OrvLocalization::Get("!!ERR_CODE_111"));
-            Engine::Debug::LogError("Failed to Join Tournament - Error code 111");
+            OrvDebug::LogCritical("Failed to Join Tournament - Error code 111");
             co_await UIScreen::PushRoutine(std::move(info));
             co_return;
         }
@@ -523,7 +524,7 @@ Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
         if (!OrvCore::KQMultiplayer::lastTournamentPlayerData) {
             OrvCore::SimplePopupController::Instance()->ShowMessage(
                 OrvLocalization::Get("!!ERR_FAILED_GET_PVPDATA"), OrvLocalization::Get("!!ERR_CODE_111"));
-            Engine::Debug::LogError("Failed to GET PVPDATA - Error code 111");
+            OrvDebug::LogCritical("Failed to GET PVPDATA - Error code 111");
             co_await UIScreen::PushRoutine(std::move(info));
             co_return;
         }
@@ -561,6 +562,7 @@ Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
     boardToken_ = PVPHubController::onProcessLeaderboard.Subscribe(
         [self](LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board) {
             if (self && type == LeaderboardType::Global && board) {
+                // A player the board has not ranked yet has no ordinal to show.
                 SetText(self->val_Rank, board->myrank > 0 ? OrvLocalization::GetOrdinalNumber(board->myrank)
                                                           : OrvLocalization::Get("!!PVP_UNRANKED"));
             }
@@ -910,7 +912,7 @@ Engine::Routine PVPHubPanel::DeeplinkSequence() {
     case MenuType::PVPBattleLog:
         OnClickBattleLogTab();
         break;
-    case MenuType::PVPOffensiveSS:
+    case MenuType::PVPVSScreen:
         OnClickOffensiveSS(true);
         break;
     default:

@@ -237,7 +237,7 @@ Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
         co_await DoPVPNavigate(MenuType::PVPBattleLog, "");
         co_return;
     case L::PvpPreMatch:
-        co_await DoPVPNavigate(MenuType::PVPOffensiveSS, "");
+        co_await DoPVPNavigate(MenuType::PVPVSScreen, "");
         co_return;
     case L::RBE:
         co_await StackMenuTransitionSequence(RBEEventListController::kShortName, nullptr);
