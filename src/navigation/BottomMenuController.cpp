@@ -291,9 +291,13 @@ void BottomMenuController::OnClickButtonScreenInfo(MenuType type, UIScreen::Info
     OnClickButtonScreenInfo(MenuTypes::Name(type), std::move(inf), waitName);
 }
 
+bool BottomMenuController::AcceptsMenuChange() const {
+    return !mMenuChangeInProgress && !mMenuLocked && !InputLock::IsLocked();
+}
+
 bool BottomMenuController::OnClickButtonScreenInfo(const std::string& name, UIScreen::InfoPtr inf,
                                                    const std::string& waitName) {
-    if (mMenuChangeInProgress || mMenuLocked || InputLock::IsLocked()) {
+    if (!AcceptsMenuChange()) {
         return false;
     }
     const MenuType target = GetMenuTypeFromString(name);

@@ -104,6 +104,8 @@ public:
     MenuType GetCurrentTopMenu() const { return CurrentTopMenu; }
     bool MenuLocked() const { return mMenuLocked; }
     bool IsMenuChanging() const { return mMenuChangeInProgress; }
+    // False while a menu change would be refused: one runs, a panel is activating, input is locked.
+    bool AcceptsMenuChange() const;
     BottomMenuStatus CheckMenuStatus() const { return mStatus; }
     // The player's feature lock for the menu; open while no player data has loaded.
     static bool IsMenuUnlocked(MenuType type);

@@ -167,6 +167,32 @@ TEST(PVPLeaderboardController, RowsShowTheFactionNoRankChangeAndTheOwnRowHighlig
               0);
 }
 
+// The player's row is the row at the board's rank for the player, whatever player id it carries:
+// rows that share that rank are all framed, and without a rank none is.
+TEST(PVPLeaderboardController, EveryRowAtThePlayersRankIsTheirsWhateverItsPlayerId) {
+    BoardScreen w;
+    ASSERT_NE(w.screen, nullptr);
+    auto* holder = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    holder->SaveData.PlayerData->ID = "me";
+    for (const int myrank : {2, 0}) {
+        SCOPED_TRACE(myrank);
+        auto board = std::make_shared<QFLeaderboard>();
+        board->leaderboard = {Row("First", 1), Row("TiedA", 2), Row("TiedB", 2), Row("Last", 3)};
+        board->leaderboard[1].playerId = "someone-else";
+        board->myrank = myrank;
+        w.list().Show(LeaderboardType::Global, board);
+        w.world.Step();
+        const auto rows = w.Rows();
+        ASSERT_EQ(rows.size(), 4u);
+        for (const PVPLeaderboardTileScript* row : rows) {
+            const bool tied = row->PlayerName->text().rfind("Tied", 0) == 0;
+            EXPECT_EQ(row->YouMark->activeSelf(), myrank == 2 && tied) << row->PlayerName->text();
+        }
+    }
+    Engine::Object::Destroy(holder->gameObject());
+}
+
 TEST(PVPLeaderboardController, EachBoardShowsItsRowsInItsModeWithItsPointIcons) {
     BoardScreen w;
     ASSERT_NE(w.screen, nullptr);
@@ -418,7 +444,8 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
                   journey.end());
     }
     // A tile filled again (a reused one) holds only its new league's prizes.
-    leagueTiles[0]->Populate(&tournament->LeaderboardReward->Entries[0]);
+    leagueTiles[0]->Populate(
+        std::make_shared<const PVPLeaderboardEntry>(tournament->LeaderboardReward->Entries[0]));
     world.Step();
     EXPECT_EQ(leagueTiles[0]->TileGrid->transform()->childCount(), 1);
     EXPECT_FALSE(leagueTiles[0]->CurrentGroup->activeSelf());
@@ -444,6 +471,29 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     popup->OnClickInfo();
     EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!PVP_TOURN_PRIZES_HELP"));
     Engine::Object::DestroyImmediate(tips->gameObject());
+
+    // While the popup is open the reward table reloads and the hub takes another tournament: the
+    // cells still fill their tiles with the leagues they were made with.
+    TableRows::Reload(
+        PVPLeaderboardRewardDataManager::Instance(),
+        R"([{"LeaderboardRewardID": "H", "LeaderboardID": "A"}, {"LeaderboardRewardID": "^", "LeaderboardID": "A"},
+                          {"LeaderboardRewardID": "^", "LeaderboardID": "A"}])");
+    PVPHubController::Instance().ActiveTournament = std::make_shared<PVPTournamentEntry>(
+        Engine::Json::Parse(R"({"TournamentID": "U", "LeaderboardRewardTable": "H"})").as_object());
+    tournament.reset();
+    const struct {
+        const char* league;
+        std::size_t prizes;
+    } kept[] = {{"B", 2}, {"A", 1}};
+    ASSERT_EQ(popup->mEntryCellList.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(kept[i].league);
+        popup->PopulateLeaderboardRewardEntryTile(nullptr, popup->mEntryCellList[i].get(),
+                                                  leagueTiles[i]->gameObject());
+        ASSERT_TRUE(leagueTiles[i]->LeaderboardEntry);
+        EXPECT_EQ(leagueTiles[i]->LeaderboardEntry->LeaderboardID, kept[i].league);
+        EXPECT_EQ(leagueTiles[i]->LeaderboardEntry->RewardEntries.size(), kept[i].prizes);
+    }
 
     record.reset();
     Engine::Journey::lineLogged().Unsubscribe(token);

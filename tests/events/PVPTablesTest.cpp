@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +187,28 @@ TEST_F(PVPTables, MilestonesGroupAndFindTheNextAndTheLastReached) {
     EXPECT_EQ(f->GetNextMilestoneEntry(60), nullptr);
     EXPECT_EQ(f->GetLastMilestoneEntry(30)->FamePointRequired, 10);
     EXPECT_EQ(f->GetLastMilestoneEntry(10), nullptr);
+}
+
+// A league or milestone reward key holds one reward: a comma does not make a second one, and the
+// rest after the colon is then no whole number, so the amount is 0.
+TEST_F(PVPTables, AKeyWithACommaIsStillOneReward) {
+    Reload(
+        PVPLeaderboardRewardDataManager::Instance(),
+        R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A", "LeaderboardReward1": "HardCurrency:5,SoftCurrency:3"}])");
+    Reload(
+        PVPMilestoneRewardDataManager::Instance(),
+        R"([{"MilestoneID": "F", "FamePointRequired": "10", "MilestoneReward1": "SoftCurrency:3,HardCurrency:1"}])");
+    const auto* league = PVPLeaderboardRewardDataManager::Instance().GetData("G", true);
+    const auto* milestones = PVPMilestoneRewardDataManager::Instance().GetData("F", true);
+    ASSERT_TRUE(league && milestones);
+    const std::vector<std::shared_ptr<RewardEntry>>* cells[] = {
+        &league->Entries.at(0).RewardEntries, &milestones->MilestoneEntries.at(0).RewardEntries};
+    const char* ids[] = {"HardCurrency", "SoftCurrency"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(cells[i]->size(), 1u) << ids[i];
+        EXPECT_EQ(cells[i]->front()->GetItemID(), ids[i]);
+        EXPECT_EQ(cells[i]->front()->Amount, 0) << ids[i];
+    }
 }
 
 TEST_F(PVPTables, TheTournamentRecordReadsItsEntryRulesAndCosts) {

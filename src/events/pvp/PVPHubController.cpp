@@ -260,8 +260,13 @@ void PVPHubController::GetBattleLogAfterPVPGet() {
         PVPHubController& self = PVPHubController::Instance();
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Set("DeepLinkJump", self.deepLinkJumpLocation);
-        if (BottomMenuController::HasInstance()) {
-            BottomMenuController::Instance()->OnClickButtonScreenInfo(MenuType::PVPHub, info, "");
+        // The bottom menu's change returns to the home stack and marks the PVP button; while it
+        // refuses one (input held, a change under way) the hub is queued directly, so the
+        // sequence never ends with nothing shown.
+        BottomMenuController* menu =
+            BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+        if (menu && menu->AcceptsMenuChange()) {
+            menu->OnClickButtonScreenInfo(MenuType::PVPHub, info, "");
         } else if (UIManager::HasInstance()) {
             UIManager::Instance()->QueuePush("frontEnd_pvp_hub", info);
         }

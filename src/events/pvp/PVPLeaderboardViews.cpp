@@ -319,15 +319,15 @@ float PVPLeaderboardList::ScrollTo(const QFLeaderboard& board, float cellHeight)
 }
 
 void PVPLeaderboardList::DrawRows(const char* modeName) {
-    const std::string me = MyPlayerId();
-    const QFLeaderboardEntry* mine = Board ? Board->MyRow(me) : nullptr;
+    // The player's row is every row at the board's rank for the player (none below rank 1).
+    const int myrank = Board ? Board->myrank : 0;
     mEntryCellList.clear();
     Engine::Ref<PVPLeaderboardList> self(this);
     if (Board) {
         for (const QFLeaderboardEntry& row : Board->leaderboard) {
             auto cell = std::make_shared<PVPLeaderboardTileCell>();
             cell->Entry = ShownRow(row);
-            cell->isMyself = &row == mine;
+            cell->isMyself = myrank >= 1 && row.rank == myrank;
             cell->DataPopulateCallback = [self](ScrollerTileCellView* view, ScrollerDataBase* data,
                                                 Engine::GameObject* obj) {
                 if (self) {

@@ -190,7 +190,7 @@ Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
         const auto& entries = tournament->LeaderboardReward->Entries;
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
             auto cell = std::make_shared<PVPLeaderboardRewardTileCell>();
-            cell->Entry = &*it;
+            cell->Entry = std::make_shared<const PVPLeaderboardEntry>(*it);
             cell->DataPopulateCallback = [self](ScrollerTileCellView* view, ScrollerDataBase* data,
                                                 Engine::GameObject* obj) {
                 if (self) {
@@ -265,8 +265,9 @@ std::string PVPLeaderboardRewardTileScript::RangeText(int start, int end) {
     return std::to_string(start) + " - " + (end != 0 ? std::to_string(end) : std::string());
 }
 
-void PVPLeaderboardRewardTileScript::Populate(const PVPLeaderboardEntry* reward) {
-    LeaderboardEntry = reward;
+void PVPLeaderboardRewardTileScript::Populate(std::shared_ptr<const PVPLeaderboardEntry> entry) {
+    LeaderboardEntry = std::move(entry);
+    const PVPLeaderboardEntry* reward = LeaderboardEntry.get();
     const PVPLeaderboardData* league = reward ? reward->LeaderboardLeague : nullptr;
     SetText(LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
     if (league && OrvCore::OrvResourceManager::HasInstance()) {

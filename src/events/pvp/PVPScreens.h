@@ -453,9 +453,11 @@ private:
 };
 
 // One league of the league rewards list.
+// The league row is a copy: the popup outlives neither a reload of the reward table nor a new
+// tournament in the hub, and the cell must not read into either.
 class PVPLeaderboardRewardTileCell : public ScrollerDataBase {
 public:
-    const PVPLeaderboardEntry* Entry = nullptr;
+    std::shared_ptr<const PVPLeaderboardEntry> Entry;
 };
 
 // A league of the league rewards list: its name, icon and gem backgrounds, its rank point range,
@@ -466,9 +468,9 @@ public:
     Engine::Ref<Engine::Image> LeagueIcon;
     std::vector<Engine::Ref<Engine::Image>> LeagueBackgrounds;
     Engine::Ref<Engine::GameObject> TileGrid, CurrentGroup;
-    const PVPLeaderboardEntry* LeaderboardEntry = nullptr;
+    std::shared_ptr<const PVPLeaderboardEntry> LeaderboardEntry;
 
-    void Populate(const PVPLeaderboardEntry* reward);
+    void Populate(std::shared_ptr<const PVPLeaderboardEntry> reward);
     // The mark, on the player's league only.
     void RefreshOverlay();
     // "1200 - 1499"; a league without an upper end (0) shows "1500 - ".

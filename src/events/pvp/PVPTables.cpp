@@ -69,13 +69,13 @@ int CellInt(const Object& row, std::string_view key, int fallback) {
                                                                                   : fallback;
 }
 
-// One reward cell of a single item ("HardCurrency:5"); none for an empty cell or an item the
-// game cannot grant.
+// One reward cell is one reward ("HardCurrency:5"), commas and all: none for an empty cell or an
+// item the game cannot grant.
 void AddReward(std::vector<std::shared_ptr<RewardEntry>>& into, const std::string& cell) {
     if (cell.empty()) {
         return;
     }
-    for (auto& reward : RBEBoardEntry::ParseRewardCell(cell)) {
+    if (auto reward = RBEBoardEntry::ParseReward(cell)) {
         into.push_back(std::move(reward));
     }
 }

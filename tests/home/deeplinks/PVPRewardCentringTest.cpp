@@ -51,7 +51,7 @@ TEST(PVPRewardCentring, APresentLeagueOrMilestoneIsCentredAndAnAbsentOneIsNot) {
     // The list shows the best league first.
     for (auto it = leagues.Entries.rbegin(); it != leagues.Entries.rend(); ++it) {
         auto cell = std::make_shared<PVPLeaderboardRewardTileCell>();
-        cell->Entry = &*it;
+        cell->Entry = std::make_shared<const PVPLeaderboardEntry>(*it);
         rewards->mEntryCellList.push_back(cell);
     }
     // The list shows the highest milestone first.
