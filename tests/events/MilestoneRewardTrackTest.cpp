@@ -219,6 +219,15 @@ TEST_F(Track, TheClaimSequenceRevealsEachReachedMilestoneAndGivesTheLockBack) {
     world.StepUntil([&] { return !track->IsClaimRunning() && !track->IsPanRunning(); }, 600);
     EXPECT_EQ(track->highestClaimedValue, 150);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+
+    // A fresh track with a claimed milestone and none claimable: the claimed value keeps the
+    // claimed milestone's points rather than taking the claimable value of 0.
+    track->Populate(Nodes({{50, 2}, {100, 0}}), 60);
+    ASSERT_EQ(track->highestClaimedValue, 50);
+    track->PlayClaimSequence();
+    world.StepUntil([&] { return !track->IsClaimRunning() && !track->IsPanRunning(); }, 600);
+    EXPECT_EQ(track->highestClaimedValue, 50);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
 TEST_F(Track, ReplacedSequencesGiveBackTheirLock) {

@@ -357,6 +357,7 @@ void PVPMilestoneRewardTileScript::RewardClaimCallback(bool granted) {
             hub->DrawMilestoneTrack();
         }
     }
+    // The tile's collect-complete step: the tournaments again, blocked until they arrive.
     PVPHubController::RefreshTournaments();
 }
 

@@ -244,7 +244,8 @@ public:
     std::shared_ptr<QFBattleLogEntry> Entry;
 };
 
-// The rows of the battle log, with the win strip and percentages on the hub tab.
+// The rows of the battle log, with the win strip and percentages on the hub tab: both the hub
+// tab's nested view and the battle-log screen's list.
 class PVPBattleLogList : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::GameObject> EmptyListObject;
