@@ -983,6 +983,9 @@ void MissionMainController::OnClickClaimAll() {
         Engine::Journey::Log("missions claim all " + typeName + (success ? " ok" : " failed"));
         if (self) {
             self->OnClaimAllRBEMilestoneRewardsCallback(success, std::move(*hold));
+        } else {
+            // The manager keeps this callback until the next claim-all: the hold goes now.
+            hold->Release();
         }
     });
 }
