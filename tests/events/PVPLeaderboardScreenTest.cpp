@@ -356,6 +356,8 @@ TEST(PVPLeaderboardController, TheTitleAndBottomBarFollowTheBoardAndTheSeasonCou
 // no list, one with a record the tournament's leagues.
 TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecordGetsTheList) {
     Engine::Testing::World world;
+    // The popup reads the last active tournament the bus keeps.
+    auto* bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
     Engine::DateTime now{2026, 12, 2, 12, 0, 0, Engine::DateTimeKind::Utc};
     Engine::DateTime::SetUtcNowSource([&] { return now; });
     OrvCore::RJUtils::UpdateServerTime(now);
@@ -378,7 +380,9 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     auto tournament = std::make_shared<PVPTournamentEntry>(
         Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G"})").as_object());
     tournament->TournamentEndTime = now.AddSeconds(90061);
-    PVPHubController::Instance().ActiveTournament = tournament;
+    bus->lastActiveTournamentEntry = tournament;
+    // The hub holds no tournament of its own: the popup still lists the bus's.
+    PVPHubController::Instance().ActiveTournament.reset();
     auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
     record.reset();
     PVPScreens::RegisterTemplates();
@@ -478,7 +482,7 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
         PVPLeaderboardRewardDataManager::Instance(),
         R"([{"LeaderboardRewardID": "H", "LeaderboardID": "A"}, {"LeaderboardRewardID": "^", "LeaderboardID": "A"},
                           {"LeaderboardRewardID": "^", "LeaderboardID": "A"}])");
-    PVPHubController::Instance().ActiveTournament = std::make_shared<PVPTournamentEntry>(
+    bus->lastActiveTournamentEntry = std::make_shared<PVPTournamentEntry>(
         Engine::Json::Parse(R"({"TournamentID": "U", "LeaderboardRewardTable": "H"})").as_object());
     tournament.reset();
     const struct {

@@ -138,7 +138,7 @@ void PVPLeaderboardTileScript::RefreshOverlay() {
 }
 
 void PVPLeaderboardTileScript::OnClick() {
-    PlayerContextualMenu::Show(Entry.playerId, Entry.allianceId, {});
+    PlayerContextualMenu::Show(Entry.playerId, Entry.allianceId, {}, gameObject());
 }
 
 // ---- the list ---------------------------------------------------------------------------------------

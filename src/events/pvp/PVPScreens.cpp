@@ -166,7 +166,8 @@ bool PVPLeaderboardRewardController::PVPLeaderboardRewardOpen() const {
 }
 
 Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
-    const auto& tournament = PVPHubController::Instance().ActiveTournament;
+    // The rewards are the last active tournament's the bus keeps, whatever the hub last showed.
+    const auto tournament = PVPHubController::MilestoneTournament();
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
     const std::string playerLeague = PlayerLeagueId();
     const PVPLeaderboardData* league = PVPLeaderboardDataManager::Find(playerLeague);
@@ -226,7 +227,7 @@ void PVPLeaderboardRewardController::OnDisable() {
 
 Engine::Routine PVPLeaderboardRewardController::UpdateSeasonEndTimer() {
     while (mSeasonTimerOn) {
-        if (const auto& tournament = PVPHubController::Instance().ActiveTournament; tournament && val_Timer) {
+        if (const auto tournament = PVPHubController::MilestoneTournament(); tournament && val_Timer) {
             val_Timer->SetText(
                 PVPLeaderboardController::SeasonText(PVPHubController::SecondsUntilTournamentEnd(tournament.get())));
         }
