@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/tables/LeagueData.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -316,6 +317,155 @@ TEST_F(Carousel, AnEntrysTileComesFromItsTemplateUnlessSpawningIsSwitchedOff) {
     EXPECT_EQ(root->transform()->childCount(), 3);
     Testing::SetFeatureGates({});
     EXPECT_NE(spawn(bare("Live")), nullptr);
+    PVPLeaderboardRewardDataManager::Instance().Unload();
+    PVPLeaderboardDataManager::Instance().Unload();
+}
+
+} // namespace
+
+namespace {
+
+// The comparer's sort functions decide in turn; the first that tells two entries apart wins, its
+// sign turned round when it is reversed. The carousel's default puts lower priorities first and
+// keeps entries of one priority in the order the sources gave.
+TEST_F(Carousel, TheComparerLetsTheFirstDecidingFunctionOrderTwoEntries) {
+    TableRows::Reload(EventCarouselDataManager::Instance(), R"([
+        {"ID": "Low", "Priority": 3}, {"ID": "High", "Priority": 7},
+        {"ID": "A", "Priority": 5}, {"ID": "B", "Priority": 2}, {"ID": "C", "Priority": 5},
+        {"ID": "D", "Priority": 1}, {"ID": "E", "Priority": 5}])");
+    const auto row = [](const char* id) { return EventCarouselDataManager::Instance().GetData(id, true); };
+    LimitedTimeEventItem low(row("Low")), high(row("High"));
+    EXPECT_GT(EventItemComparer::Priority(low, high), 0) << "high's priority compared with low's";
+    EXPECT_LT(EventItemComparer::Priority(high, low), 0);
+    EXPECT_EQ(EventItemComparer::Priority(low, low), 0);
+
+    const EventItemComparer byDefault;
+    ASSERT_EQ(byDefault.mSortFunctions.size(), 1u);
+    EXPECT_TRUE(byDefault.mSortFunctions[0].Reversed);
+    EXPECT_LT(byDefault.Compare(low, high), 0) << "lower first";
+    EXPECT_GT(byDefault.Compare(high, low), 0);
+
+    const auto tie = +[](LimitedTimeEventItem&, LimitedTimeEventItem&) { return 0; };
+    const auto advertFirst =
+        +[](LimitedTimeEventItem& a, LimitedTimeEventItem& b) { return int(b.isAdvert) - int(a.isAdvert); };
+    high.isAdvert = true;
+    const struct {
+        const char* name;
+        std::vector<EventItemComparer::SortFunction> functions;
+        int sign;
+    } cases[] = {
+        {"none decides", {{tie, false}}, 0},
+        {"a tie passes to the next", {{tie, true}, {advertFirst, false}}, -1},
+        {"the next reversed", {{tie, false}, {advertFirst, true}}, 1},
+        {"the first that decides wins", {{&EventItemComparer::Priority, false}, {advertFirst, true}}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventItemComparer comparer;
+        comparer.mSortFunctions = c.functions;
+        const int result = comparer.Compare(high, low);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign);
+    }
+
+    std::vector<std::shared_ptr<LimitedTimeEventItem>> list;
+    for (const char* id : {"A", "B", "C", "D", "E"}) {
+        list.push_back(std::make_shared<LimitedTimeEventItem>(row(id)));
+    }
+    const std::vector<LimitedTimeEventItem*> fives = {list[0].get(), list[2].get(), list[4].get()};
+    EXPECT_EQ(&EventCarousel::SortLimitedTimeEvent(list), &list) << "the sorted list comes back";
+    EXPECT_EQ(list[0]->Priority, 1);
+    EXPECT_EQ(list[1]->Priority, 2);
+    EXPECT_EQ((std::vector<LimitedTimeEventItem*>{list[2].get(), list[3].get(), list[4].get()}), fives)
+        << "equal priorities keep their order";
+}
+
+// An offer that has run out shows no countdown; a tournament that has ended still counts its zero.
+TEST_F(Carousel, OnlyAnOfferThatHasRunOutShowsNoCountdown) {
+    OffersData offer;
+    offer.LimitedTimeOffer = true;
+    offer.OfferInteractedDate = DateTime(2000, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc);
+    offer.DurationInMin = 1;
+    EXPECT_EQ(LimitedTimeEventItem(&offer).GetCountDownTime(), "");
+
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "A"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
+    auto tournament = std::make_shared<PVPTournamentEntry>(
+        Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G"})").as_object());
+    tournament->TournamentEndTime = DateTime(2000, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc);
+    const std::string ended = LimitedTimeEventItem(tournament).GetCountDownTime();
+    EXPECT_FALSE(ended.empty());
+    EXPECT_NE(ended.find('0'), std::string::npos) << ended;
+    PVPLeaderboardRewardDataManager::Instance().Unload();
+    PVPLeaderboardDataManager::Instance().Unload();
+}
+
+// Which kinds hide their countdown, and the starbursts: each shows through its holder, as many as
+// the texts, the numbers and the labels all have.
+TEST_F(Carousel, TimersHideByKindAndStarburstsShowThroughTheirHolders) {
+    LeagueData mainLeague, eventLeague;
+    eventLeague.QuestLine = QuestLineEnum::Event;
+    OffersData offer;
+    auto rbe = std::make_shared<RBEEventData>();
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "A"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
+    auto tournament = std::make_shared<PVPTournamentEntry>(
+        Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G"})").as_object());
+    const struct {
+        const char* kind;
+        std::shared_ptr<LimitedTimeEventItem> item;
+        bool hidden;
+    } cases[] = {
+        {"no entry", nullptr, true},
+        {"main-line league", std::make_shared<LimitedTimeEventItem>(&mainLeague), true},
+        {"event league", std::make_shared<LimitedTimeEventItem>(&eventLeague), false},
+        {"tournament", std::make_shared<LimitedTimeEventItem>(tournament), false},
+        {"offer", std::make_shared<LimitedTimeEventItem>(&offer), false},
+        {"rules-based event", std::make_shared<LimitedTimeEventItem>(rbe), true},
+        {"bare row", std::make_shared<LimitedTimeEventItem>(), true},
+    };
+    Engine::GameObject* root = Engine::GameObject::Create("Carousel");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto* tile = LiveEventAdvertisementTileScript::Spawn(root->transform());
+        tile->mEvent = c.item;
+        EXPECT_EQ(tile->HideTimer(), c.hidden);
+    }
+
+    // The countdown is written every frame, whatever the kind: a stale text does not stay.
+    auto* ticking = LiveEventAdvertisementTileScript::Spawn(root->transform());
+    ticking->Populate(std::make_shared<LimitedTimeEventItem>(rbe));
+    ASSERT_TRUE(ticking->mTextTimer);
+    ticking->mTextTimer->SetText("stale");
+    ticking->Update();
+    EXPECT_EQ(ticking->mTextTimer->text(), ticking->mEvent->GetCountDownTime());
+
+    EventCarouselData* row =
+        Row(R"(, "StarburstText": "Save <Percent>%,Win <Percent>,Third", "StarburstNum": "10,20")");
+    ASSERT_TRUE(row);
+    auto* tile = LiveEventAdvertisementTileScript::Spawn(root->transform());
+    ASSERT_EQ(tile->mStarBurst.size(), 1u);
+    Engine::Transform* holder = tile->mStarBurst[0]->transform()->parent();
+    ASSERT_NE(holder, tile->transform()) << "the code-built starburst sits in a holder";
+    for (int i = 0; i < 2; ++i) {
+        Engine::GameObject* extra = Engine::GameObject::Create("Burst", tile->transform());
+        tile->mStarBurst.emplace_back(
+            Engine::GameObject::Create("Label", extra->transform())->AddComponent<Engine::Text>());
+    }
+    tile->Populate(std::make_shared<LimitedTimeEventItem>(row));
+    const struct {
+        std::size_t slot;
+        bool shown;
+        const char* text;
+    } bursts[] = {{0, true, "Save 10%"}, {1, true, "Win 20"}, {2, false, ""}};
+    for (const auto& b : bursts) {
+        SCOPED_TRACE(b.slot);
+        const auto& label = tile->mStarBurst[b.slot];
+        EXPECT_EQ(label->transform()->parent()->gameObject()->activeSelf(), b.shown);
+        EXPECT_TRUE(label->gameObject()->activeSelf()) << "the label itself is left as the template has it";
+        EXPECT_EQ(label->text(), b.text);
+    }
     PVPLeaderboardRewardDataManager::Instance().Unload();
     PVPLeaderboardDataManager::Instance().Unload();
 }

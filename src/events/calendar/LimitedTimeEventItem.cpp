@@ -53,7 +53,7 @@ EventCarouselData* Row(const std::string& id) {
 }
 
 std::string Countdown(long long seconds) {
-    return seconds > 0 ? PlayerInfoScript::BuildSeasonDaysString(int(seconds)) : std::string();
+    return PlayerInfoScript::BuildSeasonDaysString(int(std::max(0LL, seconds)));
 }
 
 } // namespace
@@ -232,7 +232,9 @@ std::string LimitedTimeEventItem::GetCountDownTime() const {
         return Countdown(PVPHubController::SecondsUntilTournamentEnd(PvPTournament.get()));
     }
     if (Offer) {
-        return Countdown(static_cast<long long>(Offer->GetTimeLeftInSec()));
+        // An offer that has run out shows no countdown; the other kinds show their zero.
+        const auto left = static_cast<long long>(Offer->GetTimeLeftInSec());
+        return left > 0 ? Countdown(left) : std::string();
     }
     if (FightCardD) {
         FightCardFeature* feature = FightCardFeature::HasInstance() ? FightCardFeature::Instance() : nullptr;
@@ -265,7 +267,8 @@ std::string LimitedTimeEventItem::GetLink() {
     if (!row || row->LinkUri.empty()) {
         return {};
     }
-    // The row keeps its own link: two events sharing one row each link to their own id.
+    // The row keeps its own link: two events sharing one row each link to their own id. The
+    // scheme is the game's own one for every link; the redirect reads only what follows it.
     return "quillfen://" + row->LinkUri + (RBEEventD ? "/" + RBEEventD->ID() : std::string());
 }
 
@@ -295,7 +298,7 @@ std::string LimitedTimeEventItem::TileTemplatePath() {
         EventCarousel = Row(id);
         resolved_ = true;
         if (EventCarousel) {
-            path = kAssetFolder + EventCarousel->Prefab;
+            path = GetAssetPath(EventCarousel->Prefab);
         }
     } else if (League) {
         path = League->AdvertisementPrefab;
@@ -305,7 +308,7 @@ std::string LimitedTimeEventItem::TileTemplatePath() {
         path = Offer->Prefab;
     }
     if (path.empty() && EventCarousel) {
-        path = kAssetFolder + EventCarousel->Prefab;
+        path = GetAssetPath(EventCarousel->Prefab);
     }
     return path;
 }
@@ -355,7 +358,8 @@ LimitedTimeEventItem::SpawnAdvertisementTile(const std::shared_ptr<LimitedTimeEv
     if (auto* autoHide = made->GetComponent<ScrollerTileAutoHide>()) {
         autoHide->Init(scrollRect);
     }
-    // The template decides the kind of tile: a loot event's tile fills itself its own way.
+    // The template decides the kind of tile: a loot event's tile fills itself its own way. A
+    // template without a tile component would be left showing its template texts, so it goes.
     auto* tile = made->GetComponent<LiveEventAdvertisementTileScript>();
     if (!tile) {
         Engine::Debug::LogError("DATA ERROR: the tile template " + path + " of carousel entry " + item->LogName() +
@@ -404,6 +408,24 @@ void LimitedTimeEventItem::JumpToEvent() {
 }
 
 // ---- the list --------------------------------------------------------------------------------------
+
+int EventItemComparer::Compare(LimitedTimeEventItem& a, LimitedTimeEventItem& b) const {
+    for (const SortFunction& sort : mSortFunctions) {
+        if (!sort.Function) {
+            continue;
+        }
+        if (const int result = sort.Function(a, b); result != 0) {
+            return sort.Reversed ? -result : result;
+        }
+    }
+    return 0;
+}
+
+int EventItemComparer::Priority(LimitedTimeEventItem& a, LimitedTimeEventItem& b) {
+    const int pa = a.GetPriority();
+    const int pb = b.GetPriority();
+    return pb < pa ? -1 : (pb > pa ? 1 : 0);
+}
 
 namespace EventCarousel {
 
@@ -529,9 +551,13 @@ std::vector<ItemPtr> GetLimitedTimeEventList() {
     return list;
 }
 
-void SortLimitedTimeEvent(std::vector<ItemPtr>& list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const ItemPtr& a, const ItemPtr& b) { return a->GetPriority() < b->GetPriority(); });
+std::vector<ItemPtr>& SortLimitedTimeEvent(std::vector<ItemPtr>& list) {
+    // Stable, so entries of one priority keep the order the sources gave them.
+    const EventItemComparer comparer;
+    std::stable_sort(list.begin(), list.end(), [&comparer](const ItemPtr& a, const ItemPtr& b) {
+        return comparer.Compare(*a, *b) < 0;
+    });
+    return list;
 }
 
 bool IsPvPTournamentExist(const std::vector<ItemPtr>& list) {

@@ -28,6 +28,8 @@ class RBEEventData;
 class LimitedTimeEventItem {
 public:
     static constexpr const char* kAssetFolder = "UI/Advertisements/";
+    // A carousel asset's path: the advertisements folder followed by the file.
+    static std::string GetAssetPath(const std::string& file) { return kAssetFolder + file; }
 
     std::optional<GachaEventStatus> Gacha;
     LeagueData* League = nullptr;
@@ -93,14 +95,37 @@ private:
     bool resolved_ = false;
 };
 
+// Orders carousel entries: its sort functions run in turn, the first that tells two entries
+// apart decides (negated when the function is reversed).
+class EventItemComparer {
+public:
+    using CompareFunction = int (*)(LimitedTimeEventItem& a, LimitedTimeEventItem& b);
+    struct SortFunction {
+        CompareFunction Function = nullptr;
+        bool Reversed = false;
+        SortFunction(CompareFunction function, bool reversed) : Function(function), Reversed(reversed) {}
+    };
+    std::vector<SortFunction> mSortFunctions;
+
+    // By priority, reversed: lower numbers first.
+    EventItemComparer() { mSortFunctions.emplace_back(&Priority, true); }
+    int Compare(LimitedTimeEventItem& a, LimitedTimeEventItem& b) const;
+    // b's priority compared with a's: negative when b's is lower.
+    static int Priority(LimitedTimeEventItem& a, LimitedTimeEventItem& b);
+};
+
+// The carousel's list operations live here as free functions rather than as statics of the tile
+// class, so the tile and the lists can be used apart.
 namespace EventCarousel {
 
 // The active entries from every source, unsorted: the onboarding tile, gacha events, grab bags,
 // leagues, the tournament; after the first-run tutorial, offers, an advert and the rules-based
 // events, the player's current fight cards and the feuds being prepared or running.
 std::vector<std::shared_ptr<LimitedTimeEventItem>> GetLimitedTimeEventList();
-// Lower priority first; equal priorities keep their order.
-void SortLimitedTimeEvent(std::vector<std::shared_ptr<LimitedTimeEventItem>>& list);
+// Ordered by EventItemComparer (lower priority first); equal priorities keep their order. Returns
+// the list.
+std::vector<std::shared_ptr<LimitedTimeEventItem>>&
+SortLimitedTimeEvent(std::vector<std::shared_ptr<LimitedTimeEventItem>>& list);
 bool IsPvPTournamentExist(const std::vector<std::shared_ptr<LimitedTimeEventItem>>& list);
 // None when the tournament has less than a second left or neither a template nor a row.
 std::shared_ptr<LimitedTimeEventItem> CreatePVPTournamentItem(const std::shared_ptr<PVPTournamentEntry>& entry);

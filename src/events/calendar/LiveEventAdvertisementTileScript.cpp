@@ -77,7 +77,12 @@ void LiveEventAdvertisementTileScript::Initialize() {
     }
 }
 
-void LiveEventAdvertisementTileScript::CreateScrollText() {
+void LiveEventAdvertisementTileScript::CreateScrollText(float waitSec) {
+    StartAdDescriptionScroll(mTextDesc ? mTextDesc->text() : std::string(), 0.f, 0.f, waitSec);
+}
+
+void LiveEventAdvertisementTileScript::StartAdDescriptionScroll(const std::string& message, float, float,
+                                                                float) {
     if (mCurrentTextIndex < 0 || std::size_t(mCurrentTextIndex) >= mDescriptionRoots.size()) {
         return;
     }
@@ -85,11 +90,14 @@ void LiveEventAdvertisementTileScript::CreateScrollText() {
     if (!root) {
         return;
     }
-    const std::string text = mTextDesc ? OrvCore::OrvLocalization::Get(mTextDesc->text()) : std::string();
     if (auto* label = root->GetComponentInChildren<Engine::TextLabel>(true)) {
-        label->SetText(text);
+        label->SetText(OrvCore::OrvLocalization::Get(message));
     }
     root->SetActive(true);
+}
+
+std::string LiveEventAdvertisementTileScript::GetLogoTexturePath(const std::string& texture) {
+    return LimitedTimeEventItem::GetAssetPath(texture);
 }
 
 void LiveEventAdvertisementTileScript::SetScrollAnimation() {
@@ -115,12 +123,17 @@ void LiveEventAdvertisementTileScript::Populate(std::shared_ptr<LimitedTimeEvent
         return;
     }
     Initialize();
-    Show(mTextName, mEvent->GetName());
+    if (mTextName) {
+        mTextName->SetText(mEvent->GetName());
+    }
     if (mTextDesc) {
         mTextDesc->SetText(OrvCore::OrvLocalization::Get(mEvent->GetDescription()));
     }
+    // A starburst shows through its holder, the label's parent.
     for (const auto& label : mStarBurst) {
-        Show(label, "");
+        if (label && label->transform()->parent()) {
+            label->transform()->parent()->gameObject()->SetActive(false);
+        }
     }
     for (const auto* slots : {&mPrizeAmountGroup1, &mPrizeAmountGroup2}) {
         for (const auto& label : *slots) {
@@ -166,7 +179,7 @@ void LiveEventAdvertisementTileScript::Populate(std::shared_ptr<LimitedTimeEvent
         if (row->Logos) {
             for (std::size_t i = 0; i < row->Logos->size() && i < mLogos.size(); ++i) {
                 if (!(*row->Logos)[i].empty()) {
-                    SetTextureToImage(LimitedTimeEventItem::kAssetFolder + (*row->Logos)[i], mLogos[i]);
+                    SetTextureToImage(GetLogoTexturePath((*row->Logos)[i]), mLogos[i]);
                 }
             }
         }
@@ -176,7 +189,12 @@ void LiveEventAdvertisementTileScript::Populate(std::shared_ptr<LimitedTimeEvent
             for (std::size_t i = 0; i < row->StarburstText->size() && i < row->StarburstNum->size() && i < mStarBurst.size(); ++i) {
                 std::string text = OrvCore::OrvLocalization::Get((*row->StarburstText)[i]);
                 Engine::ReplaceAll(text, "<Percent>", (*row->StarburstNum)[i]);
-                Show(mStarBurst[i], text);
+                if (const auto& label = mStarBurst[i]) {
+                    label->SetText(text);
+                    if (Engine::Transform* holder = label->transform()->parent()) {
+                        holder->gameObject()->SetActive(true);
+                    }
+                }
             }
         }
     }
@@ -210,16 +228,25 @@ void LiveEventAdvertisementTileScript::SetTextureToImage(const std::string& path
     Engine::Ref<Engine::Image> target = image;
     OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
         path, image.Get(), {},
-        [self, target](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
-            if (!self || !target || !texture) {
-                return;
-            }
-            target->gameObject()->SetActive(true);
-            const EventCarouselData* row = self->mEvent ? self->mEvent->GetEventCarouselData() : nullptr;
-            if (row && row->ColorProvided) {
-                target->SetColor(row->Color);
+        [self, target](const std::string& name, const std::shared_ptr<Engine::Texture>& texture,
+                       const std::any&) {
+            if (self) {
+                self->LoadODLTextureCallback(name, texture, target);
             }
         });
+}
+
+void LiveEventAdvertisementTileScript::LoadODLTextureCallback(
+    const std::string&, const std::shared_ptr<Engine::Texture>& loadedTexture,
+    const Engine::Ref<Engine::Image>& image) {
+    if (!image || !loadedTexture) {
+        return;
+    }
+    image->gameObject()->SetActive(true);
+    const EventCarouselData* row = mEvent ? mEvent->GetEventCarouselData() : nullptr;
+    if (row && row->ColorProvided) {
+        image->SetColor(row->Color);
+    }
 }
 
 void LiveEventAdvertisementTileScript::SetPrizeInformation(const std::vector<Engine::Ref<Engine::Image>>& images,
@@ -338,7 +365,8 @@ void LiveEventAdvertisementTileScript::OnClickAdButton() {
 }
 
 void LiveEventAdvertisementTileScript::Update() {
-    if (mEvent && mTextTimer && !HideTimer()) {
+    // A hidden timer sits in a hidden holder, so writing it shows nothing.
+    if (mEvent && mTextTimer) {
         mTextTimer->SetText(mEvent->GetCountDownTime());
     }
 }
@@ -368,7 +396,9 @@ LiveEventAdvertisementTileScript* LiveEventAdvertisementTileScript::Spawn(Engine
             (row == 1 ? tile->mPrizeAmountGroup1 : tile->mPrizeAmountGroup2).emplace_back(amount);
         }
     }
-    tile->mStarBurst.emplace_back(BlankText("Starburst", t, {240, 80}, {120, 50}, 24));
+    Engine::GameObject* starburst = Box("Starburst", t, {240, 80}, {120, 50});
+    tile->mStarBurst.emplace_back(BlankText("Val_Starburst", starburst->transform(), {0, 0}, {120, 50}, 24));
+    starburst->SetActive(false);
     tile->mTexturesGroup.emplace_back(ArtImage("Portrait", t, {230, -20}, {120, 160}));
     Engine::GameObject* price = Box("StorePrice", t, {200, -95}, {180, 44});
     tile->StorePriceText.Reset(BlankText("Val_Price", price->transform(), {0, 0}, {180, 44}, 28));

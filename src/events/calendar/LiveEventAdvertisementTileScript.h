@@ -17,6 +17,9 @@
 #include "engine/util/DateTime.h"
 #include "server/ServerCallbacks.h"
 
+namespace Engine {
+class Texture;
+} // namespace Engine
 class LimitedTimeEventItem;
 class RewardEntry;
 
@@ -49,8 +52,12 @@ public:
     // first description root, "Val_ActiveTimer"), hides "Label_CallToAction", and gives a timer
     // found so the entry's countdown, hiding its holder when there is none to show.
     void Initialize();
-    // The description label's text, localised, in the description root in use, which shows.
-    void CreateScrollText();
+    // The description label's text, localised, in the description root in use, which shows. The
+    // wait is kept for the template's callers: the description does not scroll.
+    void CreateScrollText(float waitSec = 0.f);
+    // Writes the description into the root in use; the sizes and the wait are not used.
+    void StartAdDescriptionScroll(const std::string& message, float width, float preferredWidth,
+                                  float waitSec);
     // Shows the description again and marks the tile filled.
     virtual void SetScrollAnimation();
     // A tile shown again after its fill shows its description afresh.
@@ -86,11 +93,16 @@ public:
     // Loads the texture into the image; once loaded the image shows, in the entry's colour when its
     // carousel row gives one.
     void SetTextureToImage(const std::string& path, const Engine::Ref<Engine::Image>& image);
+    // A texture's load finished: the image shows, tinted with the carousel row's colour when it gives one.
+    void LoadODLTextureCallback(const std::string& textureName,
+                                const std::shared_ptr<Engine::Texture>& loadedTexture,
+                                const Engine::Ref<Engine::Image>& image);
 
     // A reward's icon loaded into the image, and its amount (the item tiles' loader, which the game
     // sets); unset, only the amount.
     static inline std::function<void(Engine::Image*, const std::shared_ptr<RewardEntry>&, int&)> LoadItemSprite;
 
+    static std::string GetLogoTexturePath(const std::string& texture);
     static std::string GetPortraitBigTexturePath(const std::string& texture) { return "UI/WrestlersPortraitBig/" + texture; }
     static std::string GetExtraImagePath(const std::string& texture) { return "UI/" + texture; }
     // Asks the platform's store for a product's price text and answers once (none: no product).
