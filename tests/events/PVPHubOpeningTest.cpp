@@ -3,7 +3,8 @@
 // does a record still missing after the join; a failed tournaments request leaves no tournament,
 // so the hub empties itself to close after its intro. A league remembered on the device that is
 // not the served one plays the league change; the battle-log tab tells the server the log was
-// read at each opening but is made once.
+// read at each opening but is made once; while the bottom menu refuses a change the hub is
+// queued directly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "core/OrvLogger.h"
@@ -32,6 +34,7 @@
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "game/ServerHooks.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "navigation/BottomMenuController.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
@@ -43,6 +46,7 @@
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 
 namespace {
@@ -254,6 +258,38 @@ TEST_F(PVPHubOpening, TheBattleLogTabMarksTheLogReadAtEachOpeningButIsMadeOnce) 
     EXPECT_EQ(Count(mark), 2u);
     EXPECT_EQ(panel->battleLogView.Get(), made);
     EXPECT_EQ(panel->BattleLogTab_Root->transform()->childCount(), 1);
+}
+
+// The opening ends through the bottom menu; while the menu refuses a change (one under way) the
+// hub is queued directly, marked as a deep-link jump, rather than leaving nothing shown.
+TEST_F(PVPHubOpening, WhileTheBottomMenuRefusesAChangeTheHubIsQueuedDirectly) {
+    // An opening first, so the player has joined and the server hands out the battle log.
+    ASSERT_TRUE(Open());
+    ASSERT_FALSE(Raised().front() || Raised().back()) << "the opening went through";
+    auto* ui = Engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    ui->Init();
+    // The screen stack's start takes the registered screens afresh; the hub's goes back in.
+    PVPScreens::RegisterTemplates();
+    auto* menu = Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+    menu->mMenuChangeInProgress = true;
+    ASSERT_FALSE(menu->AcceptsMenuChange());
+    std::vector<std::type_index> queued;
+    const auto listener =
+        ui->onScreenQueued.Subscribe([&](std::type_index type, bool) { queued.push_back(type); });
+    PVPHubController::Instance().deepLinkJumpLocation = MenuType::Missions; // carried as "DeepLinkJump"
+    PVPHubController::Instance().GetBattleLogAfterPVPGet();
+    const bool reached = Testing::StepUntilServed(world, [&] { return !queued.empty(); });
+    ui->onScreenQueued.Unsubscribe(listener);
+    PVPHubController::Instance().deepLinkJumpLocation = MenuType::None;
+    ASSERT_TRUE(reached) << "the hub was never queued";
+    EXPECT_EQ(queued, (std::vector<std::type_index>{typeid(PVPHubPanel)}));
+    world.Step(2);
+    UIScreen* shown = ui->TopScreen();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_PrefabShortName, PVPHubPanel::PREFAB_NAME);
+    EXPECT_FALSE(Logged("menu ")) << "the refused menu took no change";
+    Engine::Object::Destroy(menu->gameObject());
+    Engine::Object::Destroy(ui->gameObject());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/OrvLODManager.h"
@@ -235,9 +236,37 @@ TEST_F(PVPMilestones, ARefusedClaimIsLoggedWithItsCodeAndShownAndAGrantIsLogged)
 
 TEST_F(PVPMilestones, WithoutItsMailAMilestoneCannotBeClaimed) {
     Fame(10);
-    int answers = 0;
-    PVPHubController::ClaimFameMilestone(0, [&](bool, int) { ++answers; });
-    EXPECT_EQ(answers, 0) << "no reward mail: nothing is sent and nothing answers";
+    std::vector<std::pair<bool, int>> answers;
+    PVPHubController::ClaimFameMilestone(0, [&](bool ok, int code) { answers.emplace_back(ok, code); });
+    EXPECT_EQ(answers, (std::vector<std::pair<bool, int>>{{false, 0}})) << "no reward mail: refused at once";
+}
+
+TEST_F(PVPMilestones, AClaimWhoseMailHasGoneGivesTheTileItsButtonBack) {
+    Mail("one", R"({"notify_id": "MilestoneReward", "fame_idx": 0, "tourney": "T"})", false);
+    Fame(20);
+    PVPScreens::RegisterTemplates();
+    Engine::GameObject* made = Engine::Instantiate(
+        Engine::Resources::Load(UIPrefabs::Paths.at(PVPMilestoneRewardController::PREFAB_NAME)));
+    auto* screen = made ? made->GetComponent<PVPMilestoneRewardController>() : nullptr;
+    ASSERT_NE(screen, nullptr);
+    screen->Populate();
+    PVPMilestoneRewardTileScript* tile = nullptr;
+    for (Engine::GameObject* view : screen->Scroller->GetActiveCells()) {
+        auto* shown = view->GetComponent<PVPMilestoneRewardTileScript>();
+        if (shown->index() == 0) {
+            tile = shown;
+        }
+    }
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->ClaimGroup->activeSelf());
+    // The mail goes (another device claimed it) while the tile still holds it.
+    mail->DeleteMail(mail->GetMail("one"));
+    tile->OnClaimClick();
+    EXPECT_EQ(journey.back(), "pvp milestone 0 claim failed 0");
+    EXPECT_TRUE(tile->ClaimGroup->activeSelf()) << "the claim was answered, so the button is back";
+    EXPECT_FALSE(tile->mIsClaimed);
+    Engine::Object::Destroy(made);
+    world.Step();
 }
 
 TEST_F(PVPMilestones, TheHubsTrackShowsTheFirstUnclaimedMilestoneAndClaimsItsMail) {

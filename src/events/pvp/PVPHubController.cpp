@@ -107,6 +107,10 @@ std::vector<int> PVPHubController::GetUnclaimedFameRewards() {
 void PVPHubController::ClaimFameMilestone(int index, std::function<void(bool, int)> done) {
     const auto mail = GetMilestoneMail(index);
     if (!mail || !MailManager::HasInstance()) {
+        // The tile has already hidden its claim button; an answer brings it back.
+        if (done) {
+            done(false, 0);
+        }
         return;
     }
     MailManager* mails = MailManager::Instance();

@@ -53,12 +53,9 @@ void SetXP(const std::string& type, MessageCursor payload) {
     CheckRankUp(type, payload.Current(), false);
 }
 
-// A reward text's amount: the whole number after the colon, 1 without one; none when the text
-// is empty, names no item or its amount is no whole number.
-std::optional<int> RewardAmount(std::string_view text) {
-    if (text.empty() || text.front() == ':') {
-        return std::nullopt;
-    }
+// A reward text's amount: the whole number after the colon, 1 without a colon, 0 when what
+// follows the colon is no whole number.
+int RewardAmount(std::string_view text) {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos) {
         return 1;
@@ -67,16 +64,14 @@ std::optional<int> RewardAmount(std::string_view text) {
     const char* first = text.data() + colon + 1;
     const char* last = text.data() + text.size();
     const auto [end, error] = std::from_chars(first, last, amount);
-    if (error != std::errc() || end != last || first == last) {
-        return std::nullopt;
-    }
-    return amount;
+    return error == std::errc() && end == last && first != last ? amount : 0;
 }
 
 // 3080: the day, then one reward text per reward ("<currency>" or "<currency>:<amount>"). Each
-// reward makes its own notice for the day, so a day paying two rewards opens its calendar twice;
-// the new day's resets run once however many notices the day has. A reward that does not read is
-// told and skipped; the day's other rewards still make their notices. A reply without a day
+// element makes its own notice for the day, so a day paying two rewards opens its calendar twice;
+// the new day's resets run once however many notices the day has. The server has granted the
+// rewards and the notice keeps only the day, so an element that does not read as a reward still
+// opens the calendar (read as text, amount 0 when it is no whole number). A reply without a day
 // changes nothing.
 void DailyRewards(const std::string& type, MessageCursor payload) {
     const Engine::Json::Value* item = payload.Current();
@@ -88,14 +83,9 @@ void DailyRewards(const std::string& type, MessageCursor payload) {
     }
     for (std::size_t i = 1; i < list->size(); ++i) {
         const Engine::Json::Value& reward = (*list)[i];
-        const std::optional<int> amount =
-            reward.is_string() ? RewardAmount(std::string_view(reward.as_string())) : std::nullopt;
-        if (!amount) {
-            Engine::Debug::LogError("DATA ERROR: message " + type + " reward " + std::to_string(i) +
-                                    " is no reward: " + Engine::Json::ToText(reward).substr(0, 200));
-            continue;
-        }
-        DailyRewardNoticeNode::CreateDailyRewardNotice(*day, std::string(reward.as_string()), *amount);
+        const std::string text =
+            reward.is_string() ? std::string(reward.as_string()) : Engine::Json::ToText(reward);
+        DailyRewardNoticeNode::CreateDailyRewardNotice(*day, text, RewardAmount(text));
     }
     int notices = 0;
     if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {

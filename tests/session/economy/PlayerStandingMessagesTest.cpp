@@ -127,37 +127,35 @@ TEST_F(PlayerStanding, TheLevelUpCheckNeedsARankGained) {
     EXPECT_EQ(Player().GetPlayerRank(), 1);
 }
 
-// Each reward of the day makes a notice of its own (each opens the calendar in turn); a reward
-// that does not read is told and skipped, the rewards after it still make theirs; a reply without
-// a day makes none.
+// Each element of the day makes a notice of its own (each opens the calendar in turn), also one
+// that does not read as a reward: the server has granted the day and the notice keeps only the
+// day. A reply without a day makes none.
 TEST_F(PlayerStanding, DailyRewardsSaveANoticePerRewardOfTheDay) {
     const struct {
         const char* message;
         std::size_t notices;
-        bool dataError;
     } cases[] = {
-        {R"([[3080,0,[5,"gold:100"]]])", 1, false},
-        {R"([[3080,0,[5,"gold:100","gems"]]])", 2, false},
-        {R"([[3080,0,[5]]])", 0, false},
-        {R"([[3080,0,[5,"gold:2","gems:x","oil"]]])", 2, true},
-        {R"([[3080,0,[5,":4"]]])", 0, true},
-        {R"([[3080,0,[5,"gold:"]]])", 0, true},
-        {R"([[3080,0,[5,7,"gold:3"]]])", 1, true},
-        {R"([[3080,0,[5,"gold:3","oil","gold:1.5","gems"]]])", 3, true},
-        {R"([[3080,0,[5,"gold:1.5"]]])", 0, true},
+        {R"([[3080,0,[5,"gold:100"]]])", 1},
+        {R"([[3080,0,[5,"gold:100","gems"]]])", 2},
+        {R"([[3080,0,[5]]])", 0},
+        {R"([[3080,0,[5,"gold:2","gems:x","oil"]]])", 3},
+        {R"([[3080,0,[5,":4"]]])", 1},
+        {R"([[3080,0,[5,"gold:"]]])", 1},
+        {R"([[3080,0,[5,7,"gold:3"]]])", 2},
+        {R"([[3080,0,[5,"gold:3","oil","gold:1.5","gems"]]])", 4},
+        {R"([[3080,0,[5,"gold:1.5"]]])", 1},
         // No day, a negative day, a refusal or a payload that is no list: nothing changes.
-        {R"([[3080,0,[]]])", 0, false},
-        {R"([[3080,0,["x","gold"]]])", 0, false},
-        {R"([[3080,0,[-2,"gold"]]])", 0, false},
-        {R"([[3080,-1,[5,"gold"]]])", 0, false},
-        {R"([[3080,0,"[5,\"gold\"]"]])", 0, false},
+        {R"([[3080,0,[]]])", 0},
+        {R"([[3080,0,["x","gold"]]])", 0},
+        {R"([[3080,0,[-2,"gold"]]])", 0},
+        {R"([[3080,-1,[5,"gold"]]])", 0},
+        {R"([[3080,0,"[5,\"gold\"]"]])", 0},
     };
     for (const auto& c : cases) {
         Player().Notices.clear();
-        Engine::LogCapture log;
         Dispatch(c.message);
-        EXPECT_EQ(Notices("DailyReward_DayCount"), Texts(c.notices, "DailyRewardNoticeNode 5 5")) << c.message;
-        EXPECT_EQ(log.Contains("DATA ERROR"), c.dataError) << c.message;
+        EXPECT_EQ(Notices("DailyReward_DayCount"), Texts(c.notices, "DailyRewardNoticeNode 5 5"))
+            << c.message;
     }
     // A second day's reply adds its notices behind those waiting.
     Player().Notices.clear();
