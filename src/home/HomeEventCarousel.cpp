@@ -285,9 +285,10 @@ void HomeEventCarousel::CheckEventAvailability() {
             UpdateOffers(false);
             const auto item = ItemOf(tile);
             Engine::Journey::Log("carousel expired " + (item ? item->LogName() : std::string("entry")));
-            if (item && item->Offer && GameSegmentationManager::HasInstance()) {
-                auto& ids = GameSegmentationManager::Instance().allOfferIds;
-                std::erase(ids, item->Offer->ID);
+            // The tile says which offer it showed; an ended offer leaves the segmentation's list.
+            if (const std::string offerId = tile->GetOfferID();
+                !offerId.empty() && GameSegmentationManager::HasInstance()) {
+                std::erase(GameSegmentationManager::Instance().allOfferIds, offerId);
             }
             tile->StopAllRoutines();
             dropped.push_back(tile);

@@ -118,9 +118,9 @@ TEST_F(Carousel, ARulesBasedEventLinksToItsOwnIdAndTheSharedRowKeepsItsLink) {
     b->SetID("RBE_B");
     b->EventCarouselID = "Shared";
     LimitedTimeEventItem first(a), second(b);
-    EXPECT_EQ(first.GetLink(), "quillfen://dat.Action.rbe/RBE_A");
-    EXPECT_EQ(first.GetLink(), "quillfen://dat.Action.rbe/RBE_A") << "asking again does not lengthen it";
-    EXPECT_EQ(second.GetLink(), "quillfen://dat.Action.rbe/RBE_B");
+    EXPECT_EQ(first.GetLink(), "sorrelbay://dat.Action.rbe/RBE_A");
+    EXPECT_EQ(first.GetLink(), "sorrelbay://dat.Action.rbe/RBE_A") << "asking again does not lengthen it";
+    EXPECT_EQ(second.GetLink(), "sorrelbay://dat.Action.rbe/RBE_B");
     EXPECT_EQ(EventCarouselDataManager::Instance().GetData("Shared", true)->LinkUri, "dat.Action.rbe");
     EXPECT_EQ(LimitedTimeEventItem().GetLink(), "") << "no row, no link";
 }

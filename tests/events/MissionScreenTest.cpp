@@ -526,11 +526,11 @@ TEST_F(MissionScreen, GoLeadsToTheObjectivesPlaceAndBeforeTheTutorialEndsToItsFi
         const char* pointType;
         std::string link;
     } cases[] = {
-        {"Win", "quillfen://dat.Action.fight"},
+        {"Win", "sorrelbay://dat.Action.fight"},
         // No quest played yet: the fight screen instead of a quest.
-        {"Stars", "quillfen://dat.Action.fight"},
-        {"Pvp", "quillfen://dat.Action.rivalries"},
-        {"Mission_LevelWeapon", "quillfen://dat.Action.rosterweapons"},
+        {"Stars", "sorrelbay://dat.Action.fight"},
+        {"Pvp", "sorrelbay://dat.Action.rivalries"},
+        {"Mission_LevelWeapon", "sorrelbay://dat.Action.rosterweapons"},
         {"Job", ""},
         {"Daily", ""},
     };

@@ -268,8 +268,8 @@ std::string LimitedTimeEventItem::GetLink() {
         return {};
     }
     // The row keeps its own link: two events sharing one row each link to their own id. The
-    // scheme is the game's own one for every link; the redirect reads only what follows it.
-    return "quillfen://" + row->LinkUri + (RBEEventD ? "/" + RBEEventD->ID() : std::string());
+    // carousel's links carry their own scheme; the redirect reads only what follows it.
+    return "sorrelbay://" + row->LinkUri + (RBEEventD ? "/" + RBEEventD->ID() : std::string());
 }
 
 std::string LimitedTimeEventItem::LogName() {

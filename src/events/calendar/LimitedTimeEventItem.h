@@ -68,7 +68,7 @@ public:
     std::string GetDescription();
     // The countdown text of the source's time left; empty for kinds without one.
     std::string GetCountDownTime() const;
-    // The link "quillfen://<row link>", with "/<event id>" after a rules-based event's; empty
+    // The link "sorrelbay://<row link>", with "/<event id>" after a rules-based event's; empty
     // without a row or link.
     std::string GetLink();
     // The item's name for the log: the carousel row's id, else the source's id.

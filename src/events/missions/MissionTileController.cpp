@@ -69,7 +69,8 @@ Engine::GameObject* FirstButtonIn(const Engine::Ref<Engine::GameObject>& holder)
 
 std::string MissionTileController::GoLink(const std::string& condition, const std::string& completionType1,
                                           const std::string& pointType) {
-    static const std::string kRoot = "quillfen://dat.Action.";
+    // The tiles' Go links carry their own scheme; the redirect reads only the host and path.
+    static const std::string kRoot = "sorrelbay://dat.Action.";
     if (condition == "win" || condition == "factionXP" || condition == "obtainItem" || condition == "playerXP") {
         return kRoot + "fight";
     }
