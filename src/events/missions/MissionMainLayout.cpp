@@ -62,26 +62,12 @@ Engine::GameObject* Holder(const char* name, Engine::Transform* parent, Engine::
     return holder;
 }
 
-// A scale of part between two sizes, played by the group it returns (no input lock).
-UITweenController* RevealScale(Engine::GameObject* part, Engine::Transform* holderParent,
-                               const std::string& name, float from, float to, float duration) {
-    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
-    holder->SetActive(false); // the group collects its tween when it wakes
-    auto* controller = holder->AddComponent<UITweenController>();
-    controller->DisableInput = false;
-    auto* tween = holder->AddComponent<TweenScale>();
-    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
-    tween->duration = duration;
-    tween->from = Engine::Vector3(from, from, 1);
-    tween->to = Engine::Vector3(to, to, 1);
-    holder->SetActive(true);
-    return controller;
-}
+using ScreenLayout::Scale;
 
 // The Claim control shrinking away.
 UITweenController* ShrinkAway(Engine::GameObject* part, Engine::Transform* holderParent,
                               const std::string& name, float duration) {
-    return RevealScale(part, holderParent, name, 1.0f, 0.0f, duration);
+    return Scale(part, holderParent, name, 1.0f, 0.0f, duration);
 }
 
 constexpr float kTileHeight = 170;
@@ -324,8 +310,8 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* rewardNode = Box("Item", reward->transform(), {0, 0}, {160, 160});
     rewardScript->rewardAttachNode.Reset(rewardNode);
     rewardScript->preRevealTween.Reset(
-        RevealScale(rewardNode, reward->transform(), "PreReveal", 1.0f, 0.6f, 0.01f));
-    rewardScript->revealTween.Reset(RevealScale(rewardNode, reward->transform(), "Reveal", 0.6f, 1.0f, 0.2f));
+        Scale(rewardNode, reward->transform(), "PreReveal", 1.0f, 0.6f, 0.01f));
+    rewardScript->revealTween.Reset(Scale(rewardNode, reward->transform(), "Reveal", 0.6f, 1.0f, 0.2f));
     reward->SetActive(false);
     screen->claimAllRewardTemplate.Reset(reward);
     screen->showClaimAllTween.Reset(Fade(group, top, "ShowClaimAll", true, 0.2f, false));

@@ -36,17 +36,7 @@ constexpr float kDescriptionHeight = 56;
 // A short pulse of the part's scale, played by a group that takes no input lock.
 UITweenController* Pulse(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
                          float scale, float duration) {
-    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
-    holder->SetActive(false); // the group collects its tween when it wakes
-    auto* controller = holder->AddComponent<UITweenController>();
-    controller->DisableInput = false;
-    auto* tween = holder->AddComponent<TweenScale>();
-    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
-    tween->duration = duration;
-    tween->from = Engine::Vector3(scale, scale, 1);
-    tween->to = Engine::Vector3::one();
-    holder->SetActive(true);
-    return controller;
+    return ScreenLayout::Scale(part, holderParent, name, scale, 1.0f, duration);
 }
 
 UITweenController* Quiet(UITweenController* controller) {

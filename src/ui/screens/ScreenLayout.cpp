@@ -172,4 +172,19 @@ UITweenController* Fade(Engine::GameObject* part, Engine::Transform* holderParen
     return controller;
 }
 
+UITweenController* Scale(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                         float from, float to, float duration) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenScale>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->duration = duration;
+    tween->from = Engine::Vector3(from, from, 1);
+    tween->to = Engine::Vector3(to, to, 1);
+    holder->SetActive(true);
+    return controller;
+}
+
 } // namespace ScreenLayout

@@ -59,5 +59,9 @@ Engine::GameObject* OverlayRoot(const std::string& name, Engine::Transform* pare
 // end. The group's object is made under holderParent.
 UITweenController* Fade(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
                         bool show, float duration, bool switchOff);
+// A scale of part from one size to another, played by the group it returns (which takes no
+// input lock). The group's object is made under holderParent.
+UITweenController* Scale(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                         float from, float to, float duration);
 
 } // namespace ScreenLayout
