@@ -15,8 +15,10 @@
 #include "characters/visuals/VisualComponentTypes.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CharacterClipEventReceiver.h"
-#include "engine/components/Animator.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AnimationClip.h"
+#include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/PhysicsBody.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -51,7 +53,6 @@ protected:
         targets->SetActive(false);
         characters->CatchTargetPrefab.Reset(targets);
     }
-    ~ClipEvents() override { CharacterClipEventReceiver::IndexedGenericSound() = nullptr; }
 
     // A court model with both prop bones.
     CharacterModelScript* Model() {
@@ -131,8 +132,13 @@ TEST_F(ClipEvents, ShotsReachTheBallUnlessGhostOrRefused) {
 
 TEST_F(ClipEvents, ThrowFreezeAndSoundsCarryTheirValues) {
     CharacterModelScript* model = Model();
-    std::vector<std::pair<int, float>> sounds;
-    CharacterClipEventReceiver::IndexedGenericSound() = [&](int index, float pitch) { sounds.emplace_back(index, pitch); };
+    auto& generic = OrvCore::OrvSoundPlayer::UnplacedGenericSounds();
+    const auto saved = generic;
+    generic = {};
+    for (int i = 0; i < 6; ++i) {
+        generic.push_back(Engine::AudioClip::Named("Generic_" + std::to_string(i)));
+    }
+    const auto heard = [] { return OrvCore::OrvSoundPlayer::heardClips(); };
     auto* physics = Engine::GameObject::Create("PhysicsBall");
     auto* body = physics->AddComponent<Engine::PhysicsBody>();
     ball->physicsBall = Engine::Ref<VRNBasketballPhysics>(physics->AddComponent<VRNBasketballPhysics>());
@@ -142,10 +148,13 @@ TEST_F(ClipEvents, ThrowFreezeAndSoundsCarryTheirValues) {
     Fire(model, {0, "PlayIndexedGenericSound", "", 4, 0.25f});
     EXPECT_EQ(ball->throws, std::vector<bool>{false}) << "a plain pass, never bounced";
     EXPECT_TRUE(body->freezeRotation) << "the physics ball's spin is held";
-    EXPECT_EQ(sounds, (std::vector<std::pair<int, float>>{{4, 0.25f}}));
+    ASSERT_FALSE(heard().empty());
+    EXPECT_EQ(heard().back(), "Generic_4")
+        << "the clip marker sounds the sound player's generic sound of its number";
     director->activeTL = "Ability";
     Fire(model, {0, "PlayIndexedGenericSound", "", 5, 0});
-    EXPECT_EQ(sounds.size(), 1u) << "no sound while a timeline plays";
+    EXPECT_EQ(heard().back(), "Generic_4") << "no sound while a timeline plays";
+    generic = saved;
 }
 
 TEST_F(ClipEvents, CatchTargetsAndHandsByName) {

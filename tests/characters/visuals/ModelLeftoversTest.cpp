@@ -59,6 +59,37 @@ TEST_F(ModelLeftovers, RimLightGoesIntoEachMeshsOwnMaterialsWithTheSidesSetting)
     EXPECT_EQ(arm->sharedMaterial()->GetColor("_RimColor"), (Engine::Color{0, 1, 0, 1}));
 }
 
+// Framing a one-on-one gives both players their side's rim light for the attack a moment later.
+TEST_F(ModelLeftovers, AOneOnOneFramingLightsBothPlayersForTheAttackersSide) {
+    auto* court = GameObject::Create("Court");
+    auto* camera = GameObject::Create("CourtCamera")->AddComponent<Engine::Camera>();
+    camera->transform()->SetPosition({0, 0, -10});
+    auto* worldController = court->AddComponent<BattleWorldController>();
+    worldController->BattleCamera.Reset(camera);
+    worldController->BodyRimLight.RimSpread_Off = 7;
+    worldController->BodyRimLight.RimSpread_Def = 9;
+
+    ModelTesting::TeamsGame game;
+    const auto framed = [&](const char* name, int side) {
+        GameObject* model = ModelTesting::Model(name, false);
+        auto* arm = ModelTesting::Mesh("Body_Arm", model, {}, 2,
+                                       std::make_shared<Engine::Material>(Engine::Shader::Find("Standard")));
+        auto* script = model->AddComponent<CharacterModelScript>();
+        script->Player = &game.Add(side, std::make_shared<CharacterItem>());
+        return std::pair{script, arm};
+    };
+    for (const int attackerSide : {0, 1}) {
+        auto [attacker, attackerArm] = framed("A", attackerSide);
+        auto [defender, defenderArm] = framed("D", 1 - attackerSide);
+        worldController->BindActorsTo1on1TargetGroup(attacker, defender);
+        EXPECT_FLOAT_EQ(attackerArm->sharedMaterial()->GetFloat("_RimSpread"), 0) << "not at once";
+        world.StepSeconds(0.1f);
+        // Whichever side attacks, the attacker wears the offense light and the defender the defense one.
+        EXPECT_FLOAT_EQ(attackerArm->sharedMaterial()->GetFloat("_RimSpread"), 7) << attackerSide;
+        EXPECT_FLOAT_EQ(defenderArm->sharedMaterial()->GetFloat("_RimSpread"), 9) << attackerSide;
+    }
+}
+
 TEST_F(ModelLeftovers, ClothSwitchesActOnlyWhereTheModelHasClothAndTheDetailIsHigh) {
     GameObject* model = ModelTesting::Model("M", false);
     auto* script = model->AddComponent<CharacterModelScript>();

@@ -50,7 +50,7 @@ TEST_F(CharacterTables, PropColumnsAndVectors) {
          "BoneToAttach": "Hand_R", "Rotation": "1, 2.5,-3", "MeshToHide": "Cap", "Position": "0,0,1",
          "PreTurnedOn": "Y"},
         {"ID": "P2", "PropTargetType": "1", "NeedTrigger": "y", "Rotation": "1,2", "Position": "1,2,3,4"},
-        {"ID": "P3", "Rotation": "1,x,3", "Position": ""}])");
+        {"ID": "P3", "Position": ""}])");
     const CharacterPropData* p1 = Prop("P1");
     EXPECT_EQ(p1->PropTargetName, "Swing");
     EXPECT_EQ(p1->PlayerToAttachProp, "B");
@@ -74,18 +74,11 @@ TEST_F(CharacterTables, PropColumnsAndVectors) {
     EXPECT_EQ(p2->Position, Engine::Vector3::zero()) << "four parts";
     EXPECT_EQ(Prop("P3")->Position, Engine::Vector3::zero());
 
-    // Only the part that is not a number is a data error; the row still loads unturned.
-    EXPECT_EQ(Prop("P3")->Rotation, Engine::Vector3::zero());
-    int errors = 0;
-    for (const auto& line : log.lines) {
-        if (line.message.starts_with("DATA ERROR")) {
-            ++errors;
-            EXPECT_NE(line.message.find("P3"), std::string::npos) << line.message;
-            EXPECT_NE(line.message.find("Rotation"), std::string::npos) << line.message;
-        }
-    }
-    EXPECT_EQ(errors, 1);
-
+    // A vector part that is not a number fails the whole table.
+    const std::string badVector =
+        TableRows::LoadError(CharacterPropDataManager::Instance(), R"([{"ID": "P4", "Rotation": "1,x,3"}])");
+    EXPECT_NE(badVector.find("P4"), std::string::npos) << badVector;
+    EXPECT_NE(badVector.find("Rotation"), std::string::npos) << badVector;
     EXPECT_NE(TableRows::LoadError(CharacterPropDataManager::Instance(), R"([{"ID": "X", "PropTargetType": "Kick"}])"),
               "");
 }

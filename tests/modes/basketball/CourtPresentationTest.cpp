@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "CourtArena.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
+#include "characters/CharacterItem.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/VisualComponentTypes.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "characters/visuals/components/ScenarioController.h"
 #include "characters/visuals/components/VFXManagerVRN.h"
 #include "engine/components/Animator.h"
 #include "engine/components/DrawOrderGroup.h"
@@ -24,10 +27,12 @@
 #include "engine/objects/LayerMask.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
-#include "characters/visuals/components/ScenarioController.h"
+#include "fightcard/formations/FormationDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
-#include "CourtArena.h"
 #include "modes/basketball/court/BasketballScenarioCourt.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -450,3 +455,56 @@ TEST_F(EndOfGameCast, TheWinnersFocusedPlayerActsAloneAtItsOwnSizeWithoutItsHeig
 }
 
 } // namespace
+
+// A running match hands its period to the players' sweat look; once it is gone the look stays.
+TEST(CourtSweat, ThePlayersSweatFollowsTheRunningMatchsPeriod) {
+    Engine::Testing::World world;
+    auto shared = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
+    shared->SetFloat("_SpecBlend", 0.5f);
+    auto* root = GameObject::Create("Model");
+    auto* mesh = GameObject::Create("Body_LOD0", root->transform())->AddComponent<Engine::SkinnedMesh>();
+    mesh->SetSharedMaterial(shared);
+    auto* model = root->AddComponent<CharacterModelScript>();
+    model->sweatGroup = 1;
+    const auto sweat = [&] { return mesh->sharedMaterial()->GetFloat("_SpecBlend"); };
+
+    auto* match = GameObject::Create("BattleGameVRN")->AddComponent<BattleGameVRN>();
+    match->GamePeriod = 1;
+    model->InitSweatValue();
+    EXPECT_EQ(sweat(), 0.0f) << "a player of the second group is dry in the first period";
+    match->GamePeriod = 2;
+    model->InitSweatValue();
+    EXPECT_EQ(sweat(), 1.0f);
+    GameObject::Destroy(match->gameObject());
+    world.Step();
+    match = nullptr;
+    model->sweatGroup = 5;
+    model->InitSweatValue();
+    EXPECT_EQ(sweat(), 1.0f) << "without a match nothing changes";
+}
+
+// A court model's name carries its player's 1-based place in the team's formation layout; a
+// player of no team, or a team without a layout, has none.
+TEST(CourtModelNames, APlayersSlotNumberIsItsPlaceInItsTeamsFormationLayout) {
+    Engine::Testing::World world;
+    TableRows::UnloadOnExit unload(FormationLayoutDataManager::Instance(), FormationDataManager::Instance());
+    TableRows::Reload(FormationLayoutDataManager::Instance(), R"([
+        {"id": "L3", "s": [{"z": "LeftPost"}, {"z": "CenterMid"}, {"z": "LeftPerim"}]}])");
+    TableRows::Reload(FormationDataManager::Instance(), R"([
+        {"id": "F3", "t": "Normal", "l": "L3"}, {"id": "FNone", "t": "Normal", "l": "Missing"}])");
+    auto* courtMatch = GameObject::Create("Court")->AddComponent<BattleCourtMatch>();
+    auto* game = GameObject::Create("BattleGameVRN")->AddComponent<BattleGameVRN>();
+    const std::vector<std::shared_ptr<CharacterItem>> three{nullptr, nullptr, nullptr};
+    game->Teams[0] =
+        std::make_unique<BattleGameVRN::TeamInfo>("U", nullptr, OrvCore::PlayerType::User(), three,
+                                                  FormationDataManager::Instance().GetData("F3"), nullptr);
+    game->Teams[1] =
+        std::make_unique<BattleGameVRN::TeamInfo>("O", nullptr, OrvCore::PlayerType::Opponent(), three,
+                                                  FormationDataManager::Instance().GetData("FNone"), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(courtMatch->SlotNumberOf(game->Teams[0]->Players[std::size_t(i)].get()), i + 1) << i;
+        EXPECT_EQ(courtMatch->SlotNumberOf(game->Teams[1]->Players[std::size_t(i)].get()), -1) << "no layout";
+    }
+    PlayerState stranger;
+    EXPECT_EQ(courtMatch->SlotNumberOf(&stranger), -1);
+}

@@ -114,6 +114,10 @@ void BattleWorldController::BindActorsTo1on1TargetGroup(CharacterModelScript* of
     if (hoopParent) {
         Set1v1Camera(hoopParent, offense);
     }
+    // Both framed players take the side's rim light once the framing has settled.
+    const bool offenseTurn = SideOf(offense) == 0;
+    StartRoutine(offense->DelayedInitialRimLightSetup(0.05f, offenseTurn));
+    StartRoutine(defense->DelayedInitialRimLightSetup(0.05f, offenseTurn));
     if (Virtual1on1CamScript* cam = virtual1on1CamScript.Get()) {
         cam->SetCharactersTo1v1Script(offense, defense);
     }

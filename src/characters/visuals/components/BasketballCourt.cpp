@@ -47,7 +47,10 @@ namespace {
 
 int BattleCourtMatch::SlotNumberOf(const PlayerState* player) const {
     const auto it = formationSlotNumbers.find(player);
-    return it == formationSlotNumbers.end() ? -1 : it->second;
+    if (it != formationSlotNumbers.end()) {
+        return it->second;
+    }
+    return slotNumberOfPlayer ? slotNumberOfPlayer(player) : -1;
 }
 
 bool BallShooterController::ShootBall(int side, Engine::GameObject* target, ShotType type) {

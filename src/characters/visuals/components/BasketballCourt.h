@@ -50,6 +50,8 @@ class BattleCourtMatch : public OrvCore::Singleton<BattleCourtMatch> {
 public:
     int GamePeriod = 1;
     std::map<const PlayerState*, int> formationSlotNumbers;
+    // The match's own answer for a player with no entry above (filled by the match).
+    std::function<int(const PlayerState*)> slotNumberOfPlayer;
     // Each side's focused player, by side index.
     std::map<int, PlayerState*> focusedTeammates;
     // The match's own answer for a side with no entry above (filled by the match).

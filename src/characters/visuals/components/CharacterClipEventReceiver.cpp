@@ -3,15 +3,11 @@
 #include <cmath>
 
 #include "characters/visuals/components/BasketballCourt.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
 #include "ui/input/OrvButton.h"
-
-std::function<void(int, float)>& CharacterClipEventReceiver::IndexedGenericSound() {
-    static std::function<void(int, float)> player;
-    return player;
-}
 
 void CharacterClipEventReceiver::RegisterEvents() {
     static bool done = false;
@@ -87,9 +83,7 @@ void CharacterClipEventReceiver::PlayIndexedGenericSound(Engine::ClipEvent event
 }
 
 void CharacterClipEventReceiver::PlayGenSound(int index, float pitchAdjust) {
-    if (IndexedGenericSound()) {
-        IndexedGenericSound()(index, pitchAdjust);
-    }
+    OrvCore::OrvSoundPlayer::PlayIndexedGenericSound(index, pitchAdjust);
 }
 
 float CharacterClipEventReceiver::GetCatchEventTime(const Engine::AnimationClip* clip) {

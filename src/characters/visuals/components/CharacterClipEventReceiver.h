@@ -21,8 +21,6 @@ public:
     Engine::Ref<CharacterModelScript> characterModel;
     float gravityMultiplier = 0.5f;
 
-    // Plays an indexed generic sound with a pitch adjustment; filled by the sound layer's owner.
-    static std::function<void(int, float)>& IndexedGenericSound();
     static void RegisterEvents();
 
     void Start() override;

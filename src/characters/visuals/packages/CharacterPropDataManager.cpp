@@ -7,6 +7,7 @@ template class OrvCore::DataManager<CharacterPropDataManager, CharacterPropData>
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "core/RJUtils.h"
+#include "core/ReaderErrors.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 
@@ -48,15 +49,14 @@ void CharacterPropData::Populate(const Engine::Json::Object* row) {
     BoneToAttach = RJUtils::LoadString(r, "BoneToAttach", "");
     MeshToHide = RJUtils::LoadString(r, "MeshToHide", "");
     PreTurnedOn = RJUtils::LoadString(r, "PreTurnedOn", "") == "Y";
-    // A vector with a part that is not a number is a data error; the prop then sits unturned at
-    // its bone rather than failing the whole table.
+    // A vector with a part that is not a number fails the table's parse, as any other bad cell.
     for (auto [key, field] : {std::pair{"Rotation", &Rotation}, std::pair{"Position", &Position}}) {
         const std::string text = RJUtils::LoadString(r, key, "");
         bool bad = false;
         *field = GetVector(text, &bad);
         if (bad) {
-            Engine::Debug::LogError("DATA ERROR: db_CharacterProp row " + ID() + " \"" + key +
-                                    "\" is not three numbers: " + text);
+            throw OrvCore::FormatException("\"" + std::string(key) + "\" of character prop " + ID() +
+                                           " is not three numbers: " + text);
         }
     }
 }

@@ -19,7 +19,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
-#include "navigation/loading/LoadingScreenController.h"
+#include "fightcard/formations/FormationDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
@@ -27,11 +28,12 @@
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/racing/BattleGameZU.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "teams/BattlePauseController.h"
 #include "teams/QuestTeamMatchupFeature.h"
-#include "session/tutorial/TutorialHooks.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
@@ -77,6 +79,36 @@ void BattleGameVRN::Awake() {
     // The match's rules replay from the run's seed.
     rules = Engine::RandomStream(Engine::Random::RunSeed() * 7919 + 17);
     crowd = Engine::RandomStream(Engine::Random::RunSeed() * 7919 + 29);
+    // The players' sweat look follows the match's period.
+    CharacterModelScript::CurrentGamePeriod() = [] {
+        return BattleGameVRN::HasInstance() ? std::optional<int>(BattleGameVRN::Instance()->GamePeriod)
+                                            : std::nullopt;
+    };
+    // A model's name carries its player's place in the team's formation.
+    if (BattleCourtMatch::HasInstance()) {
+        BattleCourtMatch::Instance()->slotNumberOfPlayer = [](const PlayerState* player) {
+            return BattleGameVRN::HasInstance() ? BattleGameVRN::Instance()->FormationSlotNumber(player) : -1;
+        };
+    }
+}
+
+int BattleGameVRN::FormationSlotNumber(const PlayerState* player) const {
+    for (const auto& team : Teams) {
+        if (!team) {
+            continue;
+        }
+        for (const auto& member : team->Players) {
+            if (member.get() != player) {
+                continue;
+            }
+            const FormationLayoutData* layout = team->Formation ? team->Formation->GetLayout() : nullptr;
+            const std::vector<const FormationSlotData*> slots =
+                layout ? layout->GetSlots() : std::vector<const FormationSlotData*>{};
+            const auto at = std::find(slots.begin(), slots.end(), member->formationSlot);
+            return member->formationSlot && at != slots.end() ? int(at - slots.begin()) + 1 : -1;
+        }
+    }
+    return -1;
 }
 
 void BattleGameVRN::Start() {
@@ -103,6 +135,9 @@ void BattleGameVRN::Update() {
 void BattleGameVRN::OnDestroy() {
     if (!inert_ && BattlePauseController::HasInstance()) {
         BattlePauseController::Instance()->RemoveForfeitHandler(this);
+    }
+    if (!inert_) {
+        CharacterModelScript::CurrentGamePeriod() = nullptr;
     }
     OrvCore::Singleton<BattleGameVRN>::OnDestroy();
 }

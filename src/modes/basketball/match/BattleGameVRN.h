@@ -177,6 +177,8 @@ public:
     int GemMatchLimit = 0;
     float SecondsPerAction = 0;
     int GamePeriod = 0;
+    // The 1-based place of the player's slot in its team's formation layout; -1 when it has none.
+    int FormationSlotNumber(const PlayerState* player) const;
     int LastGamePeriodActivePlay = -1;
     float GameSecondsRemaining = 0;
     float ShotClockSecondsRemaining = 0;
