@@ -250,18 +250,29 @@ Engine::Routine CostumeODBManager::LoadPackageCo(std::shared_ptr<UniformPackageB
     if (FromBundles() && !package->odbPackageBundle) {
         co_await package->LoadAssetBundleCoroutine(nullptr, {});
     }
-    // The controller is built with its scene; one frame covers a load started while the scene
-    // is being made. A scene without one never dresses anybody: say so and end, so that nothing
-    // waits on the package for ever.
-    if (!FindController()) {
-        co_await Engine::NextFrame{};
-    }
-    if (!FindController()) {
-        Engine::Debug::LogError("costume package '" + package->packageName +
-                                "' cannot load: the scene has no costume controller");
-        package->isDoneLoading = true;
-        package->IsGenerateDecalDone = true;
+    // The objects are made under the scene's costume controller, which may come after the load
+    // was asked for: wait for it while the package is still cached. A package marked loaded
+    // without its objects would let the drivers dress with nothing; one dropped from the cache
+    // (the scene's tear-down) ends its wait.
+    const auto wanted = [this, &package] {
+        return std::find(Cached.begin(), Cached.end(), package) != Cached.end();
+    };
+    if (!wanted()) {
+        // Dropped while its bundle loaded: the bundle that came in after the release goes too.
+        package->UnloadAssetBundle();
         co_return;
+    }
+    bool told = false;
+    while (!FindController()) {
+        if (!wanted()) {
+            co_return;
+        }
+        if (!told) {
+            told = true;
+            Engine::Debug::LogWarning("costume package '" + package->packageName +
+                                      "' waits for the scene's costume controller");
+        }
+        co_await Engine::NextFrame{};
     }
     if (package->packageName == SHARED_BODY_PACKAGE_ID) {
         package->LoadSharedBodyPrefab();
