@@ -10,6 +10,7 @@
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 #include "modes/racing/RacingGameFeature.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
+#include "engine/components/Camera.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/screens/KartStand.h"
@@ -43,6 +44,11 @@ void RosterFeatureHooks::Install() {
     exitFoundStand = [] {
         if (CarODBManager* cars = CarODBManager::FindInstance()) {
             cars->onExitRoster();
+        }
+    };
+    enableStandCamera = [](bool enable) {
+        if (Engine::Camera* camera = RosterWorldViewZU::_camera.Get()) {
+            camera->SetEnabled(enable);
         }
     };
     standCameraDepth = RosterWorldViewZU::GetCameraDepth;
