@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/components/Camera.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "factions/AllianceData.h"
@@ -10,7 +11,6 @@
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 #include "modes/racing/RacingGameFeature.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
-#include "engine/components/Camera.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/screens/KartStand.h"

@@ -24,8 +24,8 @@
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/details/RosterSuperstarClassStyleInfoScript.h"
-#include "roster/levelup/CharacterLevelUpFlyout.h"
 #include "roster/inventory/RosterSortBar.h"
+#include "roster/levelup/CharacterLevelUpFlyout.h"
 #include "teams/LinkBonusController.h"
 #include "teams/screens/TeamsController.h"
 #include "ui/input/InputLock.h"
@@ -194,7 +194,8 @@ TEST_F(SuperstarHub, TheStandCameraIsOffUnderAnotherFullScreenAndOnAgainAfter) {
 // The hub puts its superstar on the roster stand: the model routine, the superstar's uniform
 // packages (their decal flags reset first) and the costume set-up; popping the hub tears it down.
 TEST_F(SuperstarHub, TheSuperstarIsShownOnTheRosterStandUntilTheHubCloses) {
-    auto* driver = Engine::GameObject::Create("Costumes", root->transform())->AddComponent<CostumeControllerRoster>();
+    auto* driver =
+        Engine::GameObject::Create("Costumes", root->transform())->AddComponent<CostumeControllerRoster>();
     CostumeODBManager* uniforms = CostumeODBManager::Instance();
     uniforms->UnloadUniformAssetBundle();
     Hub* hub = Push(one, nullptr);

@@ -96,11 +96,13 @@ protected:
         for (int i = 0; i < 10; ++i) {
             const std::string n = std::to_string(i);
             groups += std::string(i ? "," : "") + R"({"ID": "G)" + n + R"(", "sn": "Player)" + n +
-                      R"(", "nm2": ")" + std::to_string(10 + i) + R"(", "b1": "brawlers", "d1": "Look_1", "fp1": "Fidget_Wave", "nj": "Costume_Quill"})";
+                      R"(", "nm2": ")" + std::to_string(10 + i) +
+                      R"(", "b1": "brawlers", "d1": "Look_1", "fp1": "Fidget_Wave", "nj": "Costume_Quill"})";
             characters += std::string(i ? "," : "") + R"({"ID": "C)" + n + R"(", "e8": "G)" + n + R"("})";
         }
         TableRows::Reload(SSGroupDataManager::Instance(), groups + "]");
-        TableRows::Reload(CostumeDataManager::Instance(), R"([{"id": "Costume_Quill", "pkg": "Uniform_Quill"}])");
+        TableRows::Reload(CostumeDataManager::Instance(),
+                          R"([{"id": "Costume_Quill", "pkg": "Uniform_Quill"}])");
         TableRows::Reload(CharacterDataManager::Instance(), characters + "]");
         TableRows::Reload(CharacterAccessoryDataManager::Instance(),
                           R"([{"id": "A0", "cid": "G0", "ac": ["Headband", "Wrist", "ArmWrap_L"]}])");
@@ -174,7 +176,8 @@ TEST_F(DressedModels, TheStandShowsTheSampleSuperstarDressedForEachDeviceClass) 
         bool shown = false;
         stand->LoadRosterAssets(character, nullptr, BodyThicknessType::Unknown, {}, [&] { shown = true; });
         ASSERT_TRUE(ContentTesting::Pump(world, [&] {
-            return shown && RosterODBManager::Instance()->isDoneLoadingAllAnim() && stand->rosterBGDict.count("gameplay_stand") &&
+            return shown && RosterODBManager::Instance()->isDoneLoadingAllAnim() &&
+                   stand->rosterBGDict.count("gameplay_stand") &&
                    CostumeODBManager::Instance()->isDoneUniformLoadingAll();
         }));
         ASSERT_NE(CostumeODBManager::Instance()->GetUniformPkgFromTeamIndex(0), nullptr);

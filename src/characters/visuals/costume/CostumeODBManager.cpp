@@ -10,10 +10,11 @@
 #include "content/OrvResourceManager.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "content/bundles/BattleBGODBManager.h"
-#include "core/ScenicExtensions.h"
 #include "core/SceneFlowManager.h"
+#include "core/ScenicExtensions.h"
 #include "engine/components/Cloth.h"
 #include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -164,6 +165,14 @@ void UniformPackageBundle::DestroyCachedObjects() {
     if (sharedBodyAcc) {
         Engine::Object::Destroy(sharedBodyAcc.Get());
     }
+}
+
+std::shared_ptr<Engine::Texture2D>
+UniformPackageBundle::toTexture2D(const std::shared_ptr<Engine::RenderTexture>& rTex) {
+    auto texture = std::make_shared<Engine::Texture2D>(512, 256, Engine::TextureFormat::RGBA32, false);
+    Engine::RenderTexture::SetActive(rTex);
+    texture->CopyFromActiveTarget();
+    return texture;
 }
 
 void UniformPackageBundle::DestroyPreGeneratedTexture() {
