@@ -186,11 +186,10 @@ void RegisterScenes() {
     // With the home-screen race on, a background race runs behind them.
     RegisterScene("FrontEndScene", [](Engine::Scene&) {
         BackToBootWithoutRoot();
-        RosterWorldViewZU* stand = RosterWorldViewZU::Build();
+        RosterWorldViewZU::Build();
         SharedSpritesHolderZU::Build();
-        // The roster screens switch the stand's camera through the roster stand's manager.
-        Engine::GameObject::Create("RosterWorldController")->AddComponent<RosterWorldController>()->RosterCamera =
-            stand->rosterCamera;
+        // The superstar's own stand behind the roster screens, beside the racers' kart stand.
+        RosterWorldController::Build();
         // The roster stand's costume driver, parent of its uniform objects and lettering stages.
         Engine::GameObject::Create("CostumeController")
             ->AddComponent<CostumeControllerRoster>()

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class GameObject;
+} // namespace Engine
 class CharacterData;
 class SkinData;
 class SkinVisualData;
@@ -38,6 +41,10 @@ public:
     // Whether a links row of that link names the row's superstar group (the link bonuses' rule);
     // empty: no link.
     static inline std::function<bool(const CharacterData& row, std::string_view linkId)> HasLink;
+    // The developer's scene-placed player of a debug team (team, index); null without the scene's
+    // debug team container or that player. The costume drivers dress it when no match or stand
+    // supplies models.
+    static inline std::function<Engine::GameObject*(int team, int index)> DebugTeamModel;
 
 private:
     static void Install();

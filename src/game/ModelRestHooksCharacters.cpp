@@ -4,6 +4,7 @@
 
 #include "crew/skins/SkinDataManager.h"
 #include "fightcard/FightCardFeature.h"
+#include "teams/AIvsAISettings.h"
 #include "teams/LinkBonusController.h"
 
 namespace {
@@ -37,4 +38,13 @@ void CharacterModelHooks::Install() {
     LookOf = [](const SkinData& skin) { return Look(skin, nullptr); };
     FightCardFeatureExists = [] { return Orv::GameFeatures::FightCardFeature::HasInstance(); };
     HasLink = LinkBonusController::DoesWrestlerHaveLink;
+    DebugTeamModel = [](int team, int index) -> Engine::GameObject* {
+        const DebugTeamContainer* container =
+            DebugTeamContainer::HasInstance() ? DebugTeamContainer::Instance() : nullptr;
+        if (!container || team < 0 || index < 0 || team >= int(container->DebugTeams.size())) {
+            return nullptr;
+        }
+        const auto& players = container->DebugTeams[std::size_t(team)].PlayerObjects;
+        return index < int(players.size()) ? players[std::size_t(index)].Get() : nullptr;
+    };
 }

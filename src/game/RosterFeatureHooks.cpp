@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/components/Camera.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "factions/AllianceData.h"
@@ -43,6 +44,11 @@ void RosterFeatureHooks::Install() {
     exitFoundStand = [] {
         if (CarODBManager* cars = CarODBManager::FindInstance()) {
             cars->onExitRoster();
+        }
+    };
+    enableStandCamera = [](bool enable) {
+        if (Engine::Camera* camera = RosterWorldViewZU::_camera.Get()) {
+            camera->SetEnabled(enable);
         }
     };
     standCameraDepth = RosterWorldViewZU::GetCameraDepth;

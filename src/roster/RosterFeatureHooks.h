@@ -46,6 +46,8 @@ public:
     // Takes the model off the stand: the loader known so far, or the one found in the scene.
     static inline std::function<void()> exitStand;
     static inline std::function<void()> exitFoundStand;
+    // Switches the stand's camera (the hub's cover rule); empty: nothing to switch.
+    static inline std::function<void(bool enable)> enableStandCamera;
     // The depth of the stand's camera.
     static inline std::function<float()> standCameraDepth;
     static inline std::function<void(float depth)> setStandCameraDepth;

@@ -12,6 +12,8 @@
 #include "SuperstarHubFixture.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/RPSDataManager.h"
+#include "characters/visuals/costume/CostumeControllerRoster.h"
+#include "characters/visuals/costume/CostumeODBManager.h"
 #include "content/OrvLODManager.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/EventSystem.h"
@@ -22,8 +24,8 @@
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/details/RosterSuperstarClassStyleInfoScript.h"
-#include "roster/levelup/CharacterLevelUpFlyout.h"
 #include "roster/inventory/RosterSortBar.h"
+#include "roster/levelup/CharacterLevelUpFlyout.h"
 #include "teams/LinkBonusController.h"
 #include "teams/screens/TeamsController.h"
 #include "ui/input/InputLock.h"
@@ -187,6 +189,41 @@ TEST_F(SuperstarHub, TheStandCameraIsOffUnderAnotherFullScreenAndOnAgainAfter) {
     Frames(2);
     EXPECT_FALSE(hub->hasLostVisibility);
     EXPECT_TRUE(rosterWorld->IsRosterCamEnabled());
+}
+
+// The hub puts its superstar on the roster stand: the model routine, the superstar's uniform
+// packages (their decal flags reset first) and the costume set-up; popping the hub tears it down.
+TEST_F(SuperstarHub, TheSuperstarIsShownOnTheRosterStandUntilTheHubCloses) {
+    auto* driver =
+        Engine::GameObject::Create("Costumes", root->transform())->AddComponent<CostumeControllerRoster>();
+    CostumeODBManager* uniforms = CostumeODBManager::Instance();
+    uniforms->UnloadUniformAssetBundle();
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    Frames(3);
+    EXPECT_EQ(rosterWorld->loadedCharacter, one) << "the model routine ran for the hub's superstar";
+    EXPECT_TRUE(driver->isCharacterODBDone);
+    EXPECT_TRUE(driver->LoadingRosterDoneCallback.empty()) << "the costume set-up ran its handlers";
+    ASSERT_NE(uniforms->GetUniformPkgFromTeamIndex(0), nullptr) << "the superstar's packages are cached";
+    EXPECT_NE(uniforms->GetUniformPkgFromTeamIndex(-1), nullptr);
+    EXPECT_TRUE(rosterWorld->IsRosterCamEnabled());
+
+    // Another superstar: the decal flags of the packages in the cache are cleared before dressing.
+    uniforms->GetUniformPkgFromTeamIndex(0)->IsGenerateDecalDone = true;
+    std::shared_ptr<UniformPackageBundle> before = uniforms->Cached.back();
+    rosterWorld->LoadRosterAssets(three, nullptr, BodyThicknessType::Unknown, {}, {});
+    EXPECT_FALSE(before->IsGenerateDecalDone);
+    Frames(3);
+    EXPECT_EQ(rosterWorld->loadedCharacter, three);
+
+    manager->QueuePop();
+    Settle();
+    Frames(2);
+    EXPECT_EQ(HubOnStack(), nullptr);
+    EXPECT_EQ(rosterWorld->loadedCharacter, nullptr);
+    EXPECT_TRUE(uniforms->Cached.empty()) << "the uniform packages go with the stand";
+    EXPECT_FALSE(rosterWorld->IsRosterCamEnabled());
+    Engine::Object::DestroyImmediate(driver->gameObject());
 }
 
 TEST_F(SuperstarHub, ASuperstarWhoseGroupIsGoneSendsTheHubBack) {

@@ -21,6 +21,34 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 
+RosterWorldController* RosterWorldController::Build() {
+    Engine::GameObject* root = Engine::GameObject::Create("RosterWorldController");
+    root->SetActive(false);
+    Engine::GameObject* environment = Engine::GameObject::Create("EnvironmentSpawnPoint", root->transform());
+    environment->layer = kStandLayer;
+    Engine::GameObject* character = Engine::GameObject::Create("CharacterSpawnPoint", root->transform());
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("RosterCamera", root->transform());
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    // Layer 0 stays unseen, so that a model put back on it while it is dressed is hidden.
+    camera->cullingMask = 1 << kStandLayer;
+    camera->SetEnabled(false);
+    auto* stand = root->AddComponent<RosterWorldController>();
+    stand->EnvironmentSpawnPoint.Reset(environment->transform());
+    stand->CharacterSpawnPoint.Reset(character->transform());
+    stand->RosterCamera.Reset(camera);
+    const auto tinted = [&](const char* name, std::vector<Engine::Ref<Engine::SpriteQuad>>& into) {
+        Engine::GameObject* sprite = Engine::GameObject::Create(name, environment->transform());
+        sprite->layer = kStandLayer;
+        into.emplace_back(sprite->AddComponent<Engine::SpriteQuad>());
+    };
+    tinted("ClassColor", stand->ClassColorSprites);
+    tinted("ClassColorDark", stand->ClassColorDarkSprites);
+    Engine::GameObject* ball = Engine::GameObject::Create("Ball", character->transform());
+    stand->ballRb.Reset(ball->AddComponent<Engine::Rigidbody>());
+    root->SetActive(true);
+    return stand;
+}
+
 void RosterWorldController::LoadRosterBG(const std::string& bgName) {
     const std::string name = bgName.empty() ? RosterODBManager::kDefaultBG : bgName;
     if (rosterBGDict.count(name) && rosterBGDict[name]) {
@@ -118,6 +146,12 @@ void RosterWorldController::LoadRosterAssets(std::shared_ptr<CharacterItem> char
     // The model shown so far goes first, with its bundle; the completion handlers wait for the new
     // model so that the low-detail shader fix reaches it.
     UnloadRosterModel();
+    // The uniform packages are the superstar's team's: those of the one shown before go, or the
+    // cache would keep them and refuse the new team's.
+    if (CostumeODBManager* uniforms = CostumeODBManager::GetInstance(false, false)) {
+        uniforms->UnloadUniformAssetBundle();
+    }
+    CostumeODBManager::Instance()->LoadUniformPackages(*character);
     Engine::Ref<RosterWorldController> self(this);
     LoadPlayerModel(character, [self, character, overrideBodyType, accList = std::move(overrideAccList),
                                 callback = std::move(callback)]() mutable {

@@ -32,6 +32,13 @@ class CostumeData;
 
 class RosterWorldController : public OrvCore::Singleton<RosterWorldController> {
 public:
+    // The layer the stand's camera draws: the backgrounds' and, once dressed, the model's.
+    static constexpr int kStandLayer = 20;
+
+    // The stand as the front end places it: backgrounds' and model's spawn points, its own camera
+    // (off until a superstar is shown), the class-colour sprites and the ball.
+    static RosterWorldController* Build();
+
     // Set on the placed object: the backgrounds' parent (its layer is the stand's visible one), the
     // model's parent, the stand's camera and the sprites tinted in the class colour.
     Engine::Ref<Engine::Transform> EnvironmentSpawnPoint;

@@ -405,15 +405,11 @@ void RosterSuperstarHubController::Update() {
     const bool upgradeSequence = full && full->m_PrefabShortName == UpgradeSequenceController::kShortName;
     if (!hasLostVisibility && !hubOnTop && !upgradeSequence) {
         hasLostVisibility = true;
-        if (RosterWorldController::HasInstance()) {
-            RosterWorldController::Instance()->EnableCamera(false);
-        }
+        EnableStandCameras(false);
     } else if (hasLostVisibility && hubOnTop) {
         hasLostVisibility = false;
         UpdateWrestler();
-        if (RosterWorldController::HasInstance()) {
-            RosterWorldController::Instance()->EnableCamera(true);
-        }
+        EnableStandCameras(true);
         Play(IntroTween);
     }
     if (!areStacksUpdated) {
@@ -1185,8 +1181,28 @@ void RosterSuperstarHubController::SpawnWrestler2dSprite(const CharacterItem& wr
     }
 }
 
+void RosterSuperstarHubController::EnableStandCameras(bool enable) {
+    if (RosterWorldController::HasInstance()) {
+        RosterWorldController::Instance()->EnableCamera(enable);
+    }
+    RosterFeatureHooks::EnsureInstalled();
+    if (RosterFeatureHooks::enableStandCamera) {
+        RosterFeatureHooks::enableStandCamera(enable);
+    }
+}
+
+void RosterSuperstarHubController::ShowOnRosterStand() {
+    if (!currentCharacter || !RosterWorldController::HasInstance()) {
+        return;
+    }
+    RosterWorldController* stand = RosterWorldController::Instance();
+    stand->LoadRosterBG("");
+    stand->LoadRosterAssets(currentCharacter, nullptr, BodyThicknessType::Unknown, {}, {});
+}
+
 void RosterSuperstarHubController::LoadCharacterModel(bool showAppearVFX, bool showPartEquip,
                                                       bool showStuffEquip) {
+    ShowOnRosterStand();
     RosterFeatureHooks::EnsureInstalled();
     if (!currentCharacter || !RosterFeatureHooks::standExists || !RosterFeatureHooks::standExists()) {
         return;
@@ -1225,6 +1241,10 @@ void RosterSuperstarHubController::ReloadCurrentCharacterModel() {
     }
     isInSSTransition = true;
     RaiseExitRoster();
+    // The same superstar in a new look: the roster stand shows it anew.
+    if (RosterWorldController::HasInstance()) {
+        RosterWorldController::Instance()->UnloadRosterModel();
+    }
     Engine::Ref<RosterSuperstarHubController> self(this);
     Play(HideInfoTween, [self] {
         if (self) {

@@ -231,6 +231,10 @@ public:
     void ResetUpgradeStar();
     void PlayIncreaseOVREffect();
     void LoadCharacterModel(bool showAppearVFX, bool showPartEquipVFX, bool showStuffEquipVFX);
+    // The superstar on the roster stand, on its background; the kart stand shows the racer.
+    void ShowOnRosterStand();
+    // The roster stand's camera and the kart stand's, by the cover rule.
+    void EnableStandCameras(bool enable);
     void SpawnWrestler2dSprite(const CharacterItem& wrestler);
     void ReloadCurrentCharacterModel();
     void ToggleInfoUI(bool show, std::function<void()> optionalAction);

@@ -24,6 +24,7 @@
 #include "characters/visuals/costume/CharacterAccessoryDataManager.h"
 #include "characters/visuals/costume/CostumeControllerBattle.h"
 #include "characters/visuals/costume/CostumeControllerRoster.h"
+#include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
 #include "characters/visuals/packages/RosterODBManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
@@ -95,10 +96,13 @@ protected:
         for (int i = 0; i < 10; ++i) {
             const std::string n = std::to_string(i);
             groups += std::string(i ? "," : "") + R"({"ID": "G)" + n + R"(", "sn": "Player)" + n +
-                      R"(", "nm2": ")" + std::to_string(10 + i) + R"(", "b1": "brawlers", "d1": "Look_1", "fp1": "Fidget_Wave"})";
+                      R"(", "nm2": ")" + std::to_string(10 + i) +
+                      R"(", "b1": "brawlers", "d1": "Look_1", "fp1": "Fidget_Wave", "nj": "Costume_Quill"})";
             characters += std::string(i ? "," : "") + R"({"ID": "C)" + n + R"(", "e8": "G)" + n + R"("})";
         }
         TableRows::Reload(SSGroupDataManager::Instance(), groups + "]");
+        TableRows::Reload(CostumeDataManager::Instance(),
+                          R"([{"id": "Costume_Quill", "pkg": "Uniform_Quill"}])");
         TableRows::Reload(CharacterDataManager::Instance(), characters + "]");
         TableRows::Reload(CharacterAccessoryDataManager::Instance(),
                           R"([{"id": "A0", "cid": "G0", "ac": ["Headband", "Wrist", "ArmWrap_L"]}])");
@@ -120,6 +124,7 @@ protected:
         }
         OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::None;
         CharacterAccessoryDataManager::Instance().Unload();
+        CostumeDataManager::Instance().Unload();
         CharacterDataManager::Instance().Unload();
         SSGroupDataManager::Instance().Unload();
         SkinVisualDataManager::Instance().Unload();
@@ -163,15 +168,21 @@ TEST_F(DressedModels, TheStandShowsTheSampleSuperstarDressedForEachDeviceClass) 
         stand->RosterCamera.Reset(cameraObject->AddComponent<Engine::Camera>());
         auto* driver = GameObject::Create("Costumes")->AddComponent<CostumeControllerRoster>();
         driver->RenderSpaceBase.Reset(CostumeTesting::RenderSpaceTemplate());
-        LoadUniforms("Uniform_Quill", "");
+        // A package left from before gives way to the superstar's own team's.
+        LoadUniforms("Uniform_Fen", "");
         stand->LoadRosterBG("");
 
         auto character = Superstar(0);
         bool shown = false;
         stand->LoadRosterAssets(character, nullptr, BodyThicknessType::Unknown, {}, [&] { shown = true; });
         ASSERT_TRUE(ContentTesting::Pump(world, [&] {
-            return shown && RosterODBManager::Instance()->isDoneLoadingAllAnim() && stand->rosterBGDict.count("gameplay_stand");
+            return shown && RosterODBManager::Instance()->isDoneLoadingAllAnim() &&
+                   stand->rosterBGDict.count("gameplay_stand") &&
+                   CostumeODBManager::Instance()->isDoneUniformLoadingAll();
         }));
+        ASSERT_NE(CostumeODBManager::Instance()->GetUniformPkgFromTeamIndex(0), nullptr);
+        EXPECT_EQ(CostumeODBManager::Instance()->GetUniformPkgFromTeamIndex(0)->packageName, "Uniform_Quill")
+            << "the superstar's costume";
         GameObject* model = stand->loadedCharacterModel.Get();
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(model->name, "Roster_Slot-1[Kit(Clone)]C0");

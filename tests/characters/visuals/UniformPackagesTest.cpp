@@ -3,6 +3,7 @@
 // placeholder for a missing variant or package, and the release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -118,19 +119,28 @@ TEST_F(UniformPackages, EachTeamIndexKeepsTheFirstPackageItWasGiven) {
 }
 
 TEST_F(UniformPackages, ObjectsAreMadeUnderTheSceneController) {
-    // A scene without a costume controller: the loads end with an error instead of waiting.
-    {
-        Engine::LogCapture log;
-        manager->CacheUniformPackages(std::string("Uniform_Home"), std::string());
-        ASSERT_TRUE(LoadAll()) << "nothing is left waiting";
-        EXPECT_TRUE(log.Contains("costume package 'Uniform_Home' cannot load: the scene has no costume controller"));
-        EXPECT_EQ(manager->SharedBodyPackage(), nullptr);
-        EXPECT_TRUE(manager->GetUniformPkgFromTeamIndex(0)->uniMeshes.empty());
-        manager->UnloadUniformAssetBundle();
-    }
-    AddController();
+    // Before the scene's controller exists the packages wait, unmarked, so that nothing waiting
+    // on them goes on with empty packages; a controller that comes frames later is used.
+    Engine::LogCapture log;
     manager->CacheUniformPackages(std::string("Uniform_Home"), std::string());
-    ASSERT_TRUE(LoadAll());
+    manager->LoadUniformPackages();
+    const auto waits = [&] {
+        return std::count_if(log.lines.begin(), log.lines.end(), [](const Engine::LogCapture::Line& line) {
+            return line.message.find("waits for the scene's costume controller") != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return waits() >= 2; }));
+    for (int frame = 0; frame < 5; ++frame) {
+        world.Step();
+    }
+    EXPECT_FALSE(manager->isDoneUniformLoadingAll());
+    EXPECT_FALSE(manager->GetUniformPkgFromTeamIndex(0)->IsGenerateDecalDone);
+    EXPECT_TRUE(manager->GetUniformPkgFromTeamIndex(0)->uniMeshes.empty());
+    EXPECT_TRUE(log.Contains("costume package 'Uniform_Home' waits for the scene's costume controller"));
+    EXPECT_EQ(waits(), 2) << "once per package, not once per frame";
+    EXPECT_EQ(manager->SharedBodyPackage(), nullptr);
+    AddController();
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return manager->isDoneUniformLoadingAll(); }));
 
     UniformPackageBundle* home = manager->GetUniformPkgFromTeamIndex(0);
     ASSERT_TRUE(home);
@@ -198,6 +208,32 @@ TEST_F(UniformPackages, AMissingVariantOrPackageFallsBackToThePlaceholder) {
         manager->CacheUniformPackages(std::string(c.package), std::string());
         EXPECT_TRUE(log.Contains("It has package 'PH'. Cannot set it to '" + std::string(c.package) + "'."));
     }
+}
+
+// A package dropped while it waits for a controller stops waiting and makes nothing, even when a
+// controller turns up later; the package cached after it loads as usual.
+TEST_F(UniformPackages, ADroppedPackageStopsWaitingForTheController) {
+    manager->CacheUniformPackages(std::string("Uniform_Home"), std::string());
+    manager->LoadUniformPackages();
+    world.Step();
+    std::shared_ptr<UniformPackageBundle> dropped = manager->Cached.back();
+    manager->UnloadUniformAssetBundle();
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step();
+    }
+    AddController();
+    CostumeData noBig;
+    noBig.PackageName = "Uniform_NoBig";
+    manager->CacheUniformPackages(&noBig, nullptr);
+    ASSERT_TRUE(LoadAll());
+    EXPECT_TRUE(dropped->uniMeshes.empty());
+    EXPECT_FALSE(dropped->isDoneLoading);
+    EXPECT_FALSE(dropped->odbPackageBundle) << "a bundle that came in after the release is let go";
+    for (int i = 0; i < controller->transform()->childCount(); ++i) {
+        EXPECT_FALSE(Made(controller->transform()->GetChild(i)->gameObject()).starts_with("Uniform_Home"));
+    }
+    EXPECT_EQ(Made(manager->GetUniformPkgFromTeamIndex(0)->GetUniMesh(BodyThicknessType::Normal)),
+              "Uniform_NoBig_Uniform_Normal");
 }
 
 TEST_F(UniformPackages, ReleasingDropsEveryPackageAndItsObjects) {

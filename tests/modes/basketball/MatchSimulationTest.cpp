@@ -8,15 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleSceneRegistry.h"
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/ui/BattleAudioController.h"
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
+#include "characters/model/QFOpponentData.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballBall.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "characters/visuals/costume/CostumeControllerBattle.h"
+#include "characters/visuals/costume/CostumeDataManager.h"
+#include "characters/visuals/costume/CostumeODBManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/TableInstance.h"
@@ -28,16 +33,16 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
-#include "teams/court/SportsCharacterItem.h"
 #include "modes/basketball/court/CrowdController.h"
-#include "teams/court/SportsCharacterData.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/match/BasketballMode.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/BattleGameVRNSimulation.h"
 #include "session/PlayerInfoScript.h"
+#include "teams/AIvsAISettings.h"
 #include "teams/BattlePauseController.h"
-#include "characters/model/QFOpponentData.h"
+#include "teams/court/SportsCharacterData.h"
+#include "teams/court/SportsCharacterItem.h"
 #include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/tweens/Tweens.h"
@@ -657,6 +662,68 @@ TEST(BasketballScene, PausingTheBuiltSceneMufflesTheMatchThroughItsAudioControll
     BattlePauseController::Instance()->OnClicResume();
     EXPECT_EQ(Engine::AudioMixer::Master().GetFloat("musicLPF"), BattleAudioController::kMusicUp);
     Engine::Time::SetTimeScale(1.0f);
+}
+
+// The costume driver's load request, handled while the built court's match runs, caches the
+// match's own teams' uniforms, not the driver's fixed pair.
+TEST(BasketballScene, TheCostumeLoadRequestCachesTheRunningMatchTeamsUniforms) {
+    Engine::Testing::World world;
+    auto* flow = OrvCore::SceneFlowManager::Instance();
+    const auto scene = flow->mCurrentScene;
+    flow->mCurrentScene = OrvCore::SceneFlowManager::Scene::Battle;
+    BasketballMode::BuildScene();
+    world.Step(2);
+    ASSERT_TRUE(BattleGameVRN::HasInstance());
+    BattleGameVRN* match = BattleGameVRN::Instance();
+    CostumeData home, away;
+    home.PackageName = "Uniform_Home";
+    away.PackageName = "Uniform_Away";
+    const CostumeData* costumes[2] = {&home, &away};
+    for (int side = 0; side < 2; ++side) {
+        match->Teams[std::size_t(side)] = std::make_unique<BattleGameVRN::TeamInfo>(
+            "Side", nullptr, side ? PlayerType::Opponent() : PlayerType::User(),
+            std::vector<std::shared_ptr<CharacterItem>>{}, nullptr, nullptr);
+        match->Teams[std::size_t(side)]->Costume = costumes[side];
+    }
+    CostumeODBManager* uniforms = CostumeODBManager::Instance();
+    uniforms->UnloadUniformAssetBundle();
+    CostumeControllerBattle* driver = CostumeControllerBattle::Instance();
+    ASSERT_NE(driver, nullptr);
+    driver->LoadUniformsFull = true;
+    Engine::LogCapture log;
+    world.Step();
+    ASSERT_EQ(uniforms->Cached.size(), 3u);
+    // The sample has no such packages: each team's load names the package it was asked for as
+    // it falls back to the placeholder.
+    EXPECT_TRUE(log.Contains("uniform package 'Uniform_Home' of team 0 has no"));
+    EXPECT_TRUE(log.Contains("uniform package 'Uniform_Away' of team 1 has no"));
+    EXPECT_FALSE(driver->LoadUniformsFull);
+    EXPECT_TRUE(driver->isCharacterODBDone);
+    uniforms->UnloadUniformAssetBundle();
+    flow->mCurrentScene = scene;
+}
+
+// A developer's court without a match: the battle driver dresses the players placed in the scene's
+// debug teams, by team and teammate.
+TEST(BasketballScene, WithoutAMatchTheDriverDressesTheDebugTeamsPlayers) {
+    Engine::Testing::World world;
+    ASSERT_FALSE(BattleSceneRegistry::HasInstance());
+    auto* container = Engine::GameObject::Create("DebugTeams")->AddComponent<DebugTeamContainer>();
+    container->DebugTeams.resize(2);
+    std::vector<Engine::GameObject*> placed;
+    for (int team = 0; team < 2; ++team) {
+        for (int j = 0; j < (team ? 2 : 5); ++j) {
+            placed.push_back(Engine::GameObject::Create("P" + std::to_string(team) + std::to_string(j)));
+            container->DebugTeams[std::size_t(team)].PlayerObjects.emplace_back(placed.back());
+        }
+    }
+    EXPECT_EQ(CostumeControllerBattle::ModelOf(0, 0), placed[0]);
+    EXPECT_EQ(CostumeControllerBattle::ModelOf(0, 4), placed[4]);
+    EXPECT_EQ(CostumeControllerBattle::ModelOf(1, 1), placed[6]);
+    EXPECT_EQ(CostumeControllerBattle::ModelOf(1, 2), nullptr) << "a short team skips the rest";
+    EXPECT_EQ(CostumeControllerBattle::CharacterOf(0, 0), nullptr) << "placed players have no character";
+    Engine::Object::DestroyImmediate(container->gameObject());
+    EXPECT_EQ(CostumeControllerBattle::ModelOf(0, 0), nullptr);
 }
 
 } // namespace

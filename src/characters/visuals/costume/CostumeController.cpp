@@ -551,9 +551,6 @@ Engine::Routine CostumeController::toTexture2DCo(const CharacterItem* character,
         co_return;
     }
     Engine::Ref<UniformRenderSpace> stage = it->second;
-    auto texture = std::make_shared<Engine::Texture2D>(UniformRenderSpace::kTextureWidth,
-                                                       UniformRenderSpace::kTextureHeight,
-                                                       Engine::TextureFormat::RGBA32, false);
     if (stage->RenderCamera) {
         stage->RenderCamera->SetEnabled(false);
     }
@@ -568,8 +565,7 @@ Engine::Routine CostumeController::toTexture2DCo(const CharacterItem* character,
     if (!stage) {
         co_return;
     }
-    Engine::RenderTexture::SetActive(stage->UniformRT);
-    texture->CopyFromActiveTarget();
+    std::shared_ptr<Engine::Texture2D> texture = UniformPackageBundle::toTexture2D(stage->UniformRT);
     if (callback) {
         callback(texture);
     }

@@ -3,6 +3,7 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
+#include "characters/CharacterModelHooks.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
@@ -38,6 +39,12 @@ const CharacterItem* CostumeControllerBattle::CharacterOf(int team, int teammate
 }
 
 Engine::GameObject* CostumeControllerBattle::ModelOf(int team, int teammate) {
+    if (!RegistryExists()) {
+        // A developer's scene without a match dresses its placed debug teams.
+        CharacterModelHooks::EnsureInstalled();
+        return CharacterModelHooks::DebugTeamModel ? CharacterModelHooks::DebugTeamModel(team, teammate)
+                                                   : nullptr;
+    }
     const PlayerState* player = PlayerOf(team, teammate);
     if (!player || !BattleCharacterController::HasInstance()) {
         return nullptr;
@@ -233,7 +240,12 @@ void CostumeControllerBattle::UndoCombineMeshes() {
 void CostumeControllerBattle::Update() {
     if (LoadUniformsFull) {
         CostumeODBManager* manager = CostumeODBManager::Instance();
-        manager->CacheUniformPackages(CostumePkgName1, CostumePkgName2);
+        const auto match = matchTeamCostumes ? matchTeamCostumes() : std::nullopt;
+        if (match) {
+            manager->CacheUniformPackages(match->first, match->second);
+        } else {
+            manager->CacheUniformPackages(CostumePkgName1, CostumePkgName2);
+        }
         manager->LoadUniformPackages();
         LoadUniformsFull = false;
         isCharacterODBDone = true;

@@ -2,8 +2,11 @@
 // teams' uniform packages, over frames: every player's lettering stage, then uniform, body and
 // accessories, the lettering read back, per team the decals and the merge, and the clean-up.
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "characters/visuals/costume/CostumeController.h"
 #include "engine/objects/Routine.h"
@@ -12,6 +15,7 @@ namespace Engine {
 class GameObject;
 } // namespace Engine
 class CharacterItem;
+class CostumeData;
 class UniformPackageBundle;
 
 class CostumeControllerBattle : public CostumeController {
@@ -21,6 +25,11 @@ public:
 
     // The scene's costume controller as a battle driver, or null.
     static CostumeControllerBattle* Instance();
+
+    // The user and opponent teams' costumes of the running basketball match (either may be null);
+    // nullopt while no match controller exists. The basketball mode fills it.
+    static inline std::function<std::optional<std::pair<const CostumeData*, const CostumeData*>>()>
+        matchTeamCostumes;
 
     // The packages of the load flag while no basketball match runs.
     std::string CostumePkgName1 = "Uniform_Quill";

@@ -1,6 +1,7 @@
 #include "characters/visuals/costume/CostumeControllerRoster.h"
 
 #include "characters/CharacterItem.h"
+#include "characters/CharacterModelHooks.h"
 #include "characters/visuals/RosterWorldController.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
@@ -26,7 +27,12 @@ Engine::Routine CostumeControllerRoster::SetupUniformToAll(std::shared_ptr<Chara
 
 Engine::GameObject* CostumeControllerRoster::StandModel() {
     RosterWorldController* stand = RosterWorldController::HasInstance() ? RosterWorldController::Instance() : nullptr;
-    return stand ? stand->loadedCharacterModel.Get() : nullptr;
+    return stand ? stand->loadedCharacterModel.Get() : DebugModel();
+}
+
+Engine::GameObject* CostumeControllerRoster::DebugModel() {
+    CharacterModelHooks::EnsureInstalled();
+    return CharacterModelHooks::DebugTeamModel ? CharacterModelHooks::DebugTeamModel(0, 0) : nullptr;
 }
 
 void CostumeControllerRoster::SetupUniformMeshesToPlayers(const CharacterItem* character,
@@ -34,7 +40,7 @@ void CostumeControllerRoster::SetupUniformMeshesToPlayers(const CharacterItem* c
                                                           const std::optional<std::vector<std::string>>& accList) {
     BodyAccSetupShould = 1;
     BodyAccSetupDone = 0;
-    Engine::GameObject* model = character && character->Form ? StandModel() : nullptr;
+    Engine::GameObject* model = character && character->Form ? StandModel() : DebugModel();
     if (!model) {
         return;
     }

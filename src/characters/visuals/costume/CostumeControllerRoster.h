@@ -53,5 +53,7 @@ public:
     void Update() override;
 
 private:
+    // The stand's shown model; without a stand, the first player of the debug team 0.
     static Engine::GameObject* StandModel();
+    static Engine::GameObject* DebugModel();
 };

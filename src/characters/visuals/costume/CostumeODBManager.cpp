@@ -10,10 +10,11 @@
 #include "content/OrvResourceManager.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "content/bundles/BattleBGODBManager.h"
-#include "core/ScenicExtensions.h"
 #include "core/SceneFlowManager.h"
+#include "core/ScenicExtensions.h"
 #include "engine/components/Cloth.h"
 #include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -166,6 +167,14 @@ void UniformPackageBundle::DestroyCachedObjects() {
     }
 }
 
+std::shared_ptr<Engine::Texture2D>
+UniformPackageBundle::toTexture2D(const std::shared_ptr<Engine::RenderTexture>& rTex) {
+    auto texture = std::make_shared<Engine::Texture2D>(512, 256, Engine::TextureFormat::RGBA32, false);
+    Engine::RenderTexture::SetActive(rTex);
+    texture->CopyFromActiveTarget();
+    return texture;
+}
+
 void UniformPackageBundle::DestroyPreGeneratedTexture() {
     for (auto& texture : PreGeneratedTextures) {
         texture.reset();
@@ -250,18 +259,29 @@ Engine::Routine CostumeODBManager::LoadPackageCo(std::shared_ptr<UniformPackageB
     if (FromBundles() && !package->odbPackageBundle) {
         co_await package->LoadAssetBundleCoroutine(nullptr, {});
     }
-    // The controller is built with its scene; one frame covers a load started while the scene
-    // is being made. A scene without one never dresses anybody: say so and end, so that nothing
-    // waits on the package for ever.
-    if (!FindController()) {
-        co_await Engine::NextFrame{};
-    }
-    if (!FindController()) {
-        Engine::Debug::LogError("costume package '" + package->packageName +
-                                "' cannot load: the scene has no costume controller");
-        package->isDoneLoading = true;
-        package->IsGenerateDecalDone = true;
+    // The objects are made under the scene's costume controller, which may come after the load
+    // was asked for: wait for it while the package is still cached. A package marked loaded
+    // without its objects would let the drivers dress with nothing; one dropped from the cache
+    // (the scene's tear-down) ends its wait.
+    const auto wanted = [this, &package] {
+        return std::find(Cached.begin(), Cached.end(), package) != Cached.end();
+    };
+    if (!wanted()) {
+        // Dropped while its bundle loaded: the bundle that came in after the release goes too.
+        package->UnloadAssetBundle();
         co_return;
+    }
+    bool told = false;
+    while (!FindController()) {
+        if (!wanted()) {
+            co_return;
+        }
+        if (!told) {
+            told = true;
+            Engine::Debug::LogWarning("costume package '" + package->packageName +
+                                      "' waits for the scene's costume controller");
+        }
+        co_await Engine::NextFrame{};
     }
     if (package->packageName == SHARED_BODY_PACKAGE_ID) {
         package->LoadSharedBodyPrefab();

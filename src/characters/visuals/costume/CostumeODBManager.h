@@ -17,7 +17,9 @@
 namespace Engine {
 class GameObject;
 class Material;
+class RenderTexture;
 class Texture;
+class Texture2D;
 } // namespace Engine
 class CharacterItem;
 class CostumeData;
@@ -40,6 +42,9 @@ public:
     void LoadSharedBodyPrefab();
     void DestroyCachedObjects();
     void DestroyPreGeneratedTexture();
+    // A new 512 x 256 RGBA32 texture without mipmaps, copied from the render texture made the
+    // active target.
+    static std::shared_ptr<Engine::Texture2D> toTexture2D(const std::shared_ptr<Engine::RenderTexture>& rTex);
 };
 
 class CostumeODBManager : public OrvCore::OrvSingleton<CostumeODBManager> {

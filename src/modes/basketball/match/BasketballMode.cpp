@@ -329,6 +329,15 @@ void BuildScene() {
     auto* costumes = Engine::GameObject::Create("CostumeController")->AddComponent<CostumeControllerBattle>();
     costumes->RenderSpaceBase.Reset(UniformRenderSpace::StageTemplate());
     CostumeODBManager::basketballMatchRunning = [] { return BattleGameVRN::HasInstance(); };
+    CostumeControllerBattle::matchTeamCostumes =
+        []() -> std::optional<std::pair<const CostumeData*, const CostumeData*>> {
+        if (!BattleGameVRN::HasInstance()) {
+            return std::nullopt;
+        }
+        const BattleGameVRN* match = BattleGameVRN::Instance();
+        return std::make_pair(match->Teams[0] ? match->Teams[0]->Costume : nullptr,
+                              match->Teams[1] ? match->Teams[1]->Costume : nullptr);
+    };
     BattleHudControllerVRN::Build();
     // The pause menu muffles the match through the scene's audio controller.
     Engine::GameObject::Create("BattleAudioController")->AddComponent<BattleAudioController>();
