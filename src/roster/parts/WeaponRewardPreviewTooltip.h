@@ -34,10 +34,19 @@ public:
     void Populate(const WeaponData& weaponData, bool showAtMax);
 };
 
-class WeaponRewardPreviewTooltip : public Engine::Behaviour,
-                                   public UIToolTipScreen,
-                                   public Engine::IBeginDragHandler,
-                                   public Engine::IEndDragHandler {
+// The event system hands a drag's start and end only to the nearest object with a drag handler,
+// the scroll view; this sits beside the scroll view and passes both on to the body.
+class WeaponRewardPreviewDragRelay : public Engine::Behaviour,
+                                     public Engine::IBeginDragHandler,
+                                     public Engine::IEndDragHandler {
+public:
+    Engine::Ref<class WeaponRewardPreviewTooltip> body;
+
+    void OnBeginDrag(Engine::PointerEventData& eventData) override;
+    void OnEndDrag(Engine::PointerEventData& eventData) override;
+};
+
+class WeaponRewardPreviewTooltip : public Engine::Behaviour, public UIToolTipScreen {
 public:
     static constexpr const char* kInfoWeaponData = "WeaponData";
     static constexpr const char* kTemplatePath = "UI/Tooltips/WeaponRewardPreviewTooltip";
@@ -67,8 +76,7 @@ public:
     bool RestsAtPage(float currXpos) const;
     void CheckSnap(float currXpos);
     void StartSnap(float startingXpos, float endingXpos);
-    void OnBeginDrag(Engine::PointerEventData& eventData) override;
-    void OnEndDrag(Engine::PointerEventData& eventData) override;
+    // The scroll view's drag start and end, through its relay.
     void OnBeginDrag();
     void OnEndDrag();
 
