@@ -12,6 +12,7 @@
 #include "roster/parts/WeaponRewardPreviewTooltip.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 
 using namespace ScreenLayout;
@@ -127,6 +128,7 @@ void RegisterTemplates() {
     if (!Engine::Resources::HasTemplate(kTabPath)) {
         Engine::Resources::RegisterTemplate(kTabPath, BuildTab);
     }
+    UIPrefabs::Paths.try_emplace(RosterWeaponController::kShortName, kTabPath);
     if (!Engine::Resources::HasTemplate(kTooltipPath)) {
         Engine::Resources::RegisterTemplate(kTooltipPath, BuildTooltip);
     }
