@@ -205,6 +205,7 @@ Engine::GameObject* BuildTooltip() {
     row->SetChildForceExpandHeight(false);
     scroll->SetContent(content->GetComponent<Engine::RectTransform>());
     body->scroller.Reset(scroll);
+    body->WeaponPagesRoot.Reset(view);
     body->WeaponPagesContent.Reset(content->transform());
     body->WeaponPage1.Reset(BuildPage(content->transform()));
     body->pageXcoord = {300, -300};

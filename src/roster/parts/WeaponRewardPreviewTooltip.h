@@ -30,6 +30,9 @@ public:
     Engine::Color baseLevelColor = Engine::Color::white();
     Engine::Color maxLevelColor = Engine::Color(1, 0.8f, 0.2f);
     Engine::Ref<Engine::TextLabel> val_EffectList;
+    // Per-effect lines of older page layouts; the effect list replaced them and nothing reads them.
+    std::vector<Engine::Ref<Engine::TextLabel>> weaponDescs;
+    std::vector<Engine::Ref<Engine::GameObject>> weaponDesc_Roots;
 
     void Populate(const WeaponData& weaponData, bool showAtMax);
 };
@@ -55,6 +58,8 @@ public:
     static constexpr float kFarthest = 9999;
 
     Engine::Ref<Engine::ScrollRect> scroller;
+    // The scroll view's object; kept for the template, nothing reads it.
+    Engine::Ref<Engine::GameObject> WeaponPagesRoot;
     Engine::Ref<Engine::Transform> WeaponPagesContent;
     Engine::Ref<WeaponRewardPreviewTooltipPage> WeaponPage1;
     // Made from page 1 the first time the body is filled, when the template has none.
