@@ -8,6 +8,7 @@
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "roster/moves/MoveListScreens.h"
 #include "roster/moves/MoveTooltip.h"
@@ -123,8 +124,13 @@ SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner,
         tab->tabLocString = entry.caption;
         tab->tabScreenPrefabName = entry.page;
         manager->tabs.push_back(tab);
-        Engine::Button* button =
-            MakeButton(std::string(entry.caption) + "Tab", bar->transform(), {entry.x, 0}, {150, 80}, entry.caption);
+        Engine::TextLabel* caption = nullptr;
+        Engine::Button* button = MakeButton(std::string(entry.caption) + "Tab", bar->transform(), {entry.x, 0},
+                                            {150, 80}, entry.caption, &caption);
+        // Five tabs share the bar: a smaller caption keeps "Character" whole on its button.
+        if (auto* text = dynamic_cast<Engine::Text*>(caption)) {
+            text->SetFontSize(28);
+        }
         button->onClick.AddPersistentListener(tabs, entry.method);
     }
     tabs->pages.Reset(manager);
