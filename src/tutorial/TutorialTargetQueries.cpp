@@ -135,8 +135,9 @@ std::vector<Engine::GameObject*> TutorialController::RunTargetQuery(const std::s
         // The parts page opens under the hub's page tabs, not under the hub's first tab manager.
         const SuperstarPageTabs* tabs =
             SuperstarHub() ? SuperstarHub()->GetComponentInChildren<SuperstarPageTabs>(true) : nullptr;
-        if (auto* parts = tabs && tabs->pages ? dynamic_cast<RosterWeaponController*>(tabs->pages->activeTabScreen())
-                                              : nullptr) {
+        if (auto* parts = tabs && tabs->pages
+                              ? dynamic_cast<RosterWeaponController*>(tabs->pages->activeTabScreen())
+                              : nullptr) {
             if (query == "find_equippable_weapons") {
                 return parts->GetNonEquippedWeaponTiles();
             }

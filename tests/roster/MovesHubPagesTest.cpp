@@ -7,13 +7,13 @@
 #include "engine/util/Journey.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
-#include "tutorial/TutorialController.h"
 #include "roster/moves/MoveListScreens.h"
 #include "roster/moves/RosterSuperstarMovesController.h"
 #include "roster/parts/RosterWeaponController.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "roster/superstar/SuperstarPageTabs.h"
+#include "tutorial/TutorialController.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ using namespace RosterTest;
 
 class MovesHubPages : public SuperstarHubFixture {};
 
-// The parts page, reached by its tab button (named after the slot it shows): it shows the hub's superstar, and the tutorial's part
-// queries find the tiles of the select flyout it hosts.
+// The parts page, reached by its tab button (named after the slot it shows): it shows the hub's superstar,
+// and the tutorial's part queries find the tiles of the select flyout it hosts.
 class PartsHubPage : public SuperstarHubFixture {
 protected:
     void SetUp() override {
@@ -35,12 +35,14 @@ protected:
             WeaponDataManager::Instance().GetData(id, true)->Color = one->GetMainGemType();
         }
         for (const char* uid : {"free", "worn"}) {
-            auto part = std::make_shared<WeaponItem>(std::string(uid) == "free" ? "E1" : "E2", 1.0f, 0, false);
+            auto part =
+                std::make_shared<WeaponItem>(std::string(uid) == "free" ? "E1" : "E2", 1.0f, 0, false);
             part->UniqueID = uid;
             player->SaveData.ResourceData.Weapons.emplace_back(uid, part);
         }
         three->UpdateEquippedWeapon(player->SaveData.ResourceData.GetWeapon("worn"), int(WeaponType::Engine));
-        journeyToken = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
+        journeyToken = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { lines.push_back(line); });
     }
     void TearDown() override {
         Engine::Journey::lineLogged().Unsubscribe(journeyToken);
@@ -55,7 +57,8 @@ protected:
 TEST_F(PartsHubPage, TheTabOpensThePartsPageAndTheTutorialFindsItsFlyoutTiles) {
     Hub* hub = Push(one, nullptr);
     ASSERT_NE(hub, nullptr);
-    EXPECT_TRUE(TutorialController::FindTargetObj("<find_equippable_weapons>").empty()) << "no parts page yet";
+    EXPECT_TRUE(TutorialController::FindTargetObj("<find_equippable_weapons>").empty())
+        << "no parts page yet";
 
     ASSERT_TRUE(Engine::Testing::TapButton("Engine"));
     Frames(2);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/tables/CharacterStatsDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
@@ -21,25 +22,24 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "roster/PartsFixture.h"
-#include "characters/tables/CharacterStatsDataManager.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponUpgradeCost.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
+#include "roster/PartsFixture.h"
 #include "roster/parts/PartsPopupController.h"
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
 #include "roster/parts/WeaponCacheTabController.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "session/economy/WeaponMessages.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
+#include "ui/input/InputLock.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
-#include "ui/input/InputLock.h"
 
 namespace RosterTest {
 namespace {

@@ -53,8 +53,8 @@ WeaponSelectFlyoutController* BuildFlyout(Engine::Transform* parent) {
     row->SetChildForceExpandWidth(false);
     row->SetChildForceExpandHeight(false);
     flyout->listContent.Reset(list->transform());
-    Engine::Button* more =
-        KeyButton("GetWeapons", root->transform(), {0, -25}, {300, 90}, "!!WEAPON_GET_MORE", flyout, "OnTapGetMore");
+    Engine::Button* more = KeyButton("GetWeapons", root->transform(), {0, -25}, {300, 90},
+                                     "!!WEAPON_GET_MORE", flyout, "OnTapGetMore");
     more->gameObject()->SetActive(false);
     flyout->GetWeaponsButton.Reset(more->gameObject());
     flyout->tooltipEquipConfig = std::make_shared<UIToolTipController::Config>();

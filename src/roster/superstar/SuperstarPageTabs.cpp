@@ -125,8 +125,8 @@ SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner,
         tab->tabScreenPrefabName = entry.page;
         manager->tabs.push_back(tab);
         Engine::TextLabel* caption = nullptr;
-        Engine::Button* button = MakeButton(std::string(entry.caption) + "Tab", bar->transform(), {entry.x, 0},
-                                            {150, 80}, entry.caption, &caption);
+        Engine::Button* button = MakeButton(std::string(entry.caption) + "Tab", bar->transform(),
+                                            {entry.x, 0}, {150, 80}, entry.caption, &caption);
         // Five tabs share the bar: a smaller caption keeps "Character" whole on its button.
         if (auto* text = dynamic_cast<Engine::Text*>(caption)) {
             text->SetFontSize(28);
