@@ -25,6 +25,7 @@
 #include "roster/parts/RosterWeaponController.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
+#include "roster/superstar/SuperstarPageTabs.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"
@@ -131,7 +132,12 @@ std::vector<Engine::GameObject*> TutorialController::RunTargetQuery(const std::s
         return out;
     }
     if (query == "find_selected_weapons" || query == "find_equippable_weapons") {
-        if (auto* parts = UITabManager::GetActiveTab<RosterSuperstarHubController, RosterWeaponController>()) {
+        // The parts page opens under the hub's page tabs, not under the hub's first tab manager.
+        const SuperstarPageTabs* tabs =
+            SuperstarHub() ? SuperstarHub()->GetComponentInChildren<SuperstarPageTabs>(true) : nullptr;
+        if (auto* parts = tabs && tabs->pages
+                              ? dynamic_cast<RosterWeaponController*>(tabs->pages->activeTabScreen())
+                              : nullptr) {
             if (query == "find_equippable_weapons") {
                 return parts->GetNonEquippedWeaponTiles();
             }

@@ -294,10 +294,15 @@ TEST(CarPartsJourney, AnEquippedLevelledPartRaisesTheRacerReachesTheRaceAndIsCha
     EXPECT_EQ(after.soft, before.soft + SoftRewards(lines) - price)
         << "before " << before.soft << ", rewards " << SoftRewards(lines) << ", price " << price;
 
-    // The pictures: the parts panel, the popup with its inventory, the level-up and the part cache
-    // in improve mode.
+    // The hub's parts page, opened from its tab before leaving the hub.
+    const std::size_t partsPage = IndexOf(lines, "superstar page parts open");
+    ASSERT_LT(partsPage, lines.size());
+    EXPECT_LT(partsPage, IndexOf(lines, "screen pop frontEnd_roster_ss"));
+
+    // The pictures: the parts panel, the popup with its inventory, the level-up, the hub's parts
+    // page and the part cache in improve mode.
     E2e::ExpectPictured(journey.pictures, {"flyout-parts", "push-frontEnd_parts_popup", "parts-popup-level",
-                                           "part-cache-improve"});
+                                           "page-parts", "part-cache-improve"});
 
     // Both sides again on the same database: the racer races with the same parts at the same levels.
     {

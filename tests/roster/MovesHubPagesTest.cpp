@@ -3,16 +3,85 @@
 #include <gtest/gtest.h>
 
 #include "SuperstarHubFixture.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/util/Journey.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
 #include "roster/moves/MoveListScreens.h"
 #include "roster/moves/RosterSuperstarMovesController.h"
+#include "roster/parts/RosterWeaponController.h"
+#include "roster/parts/WeaponSelectFlyoutController.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "roster/superstar/SuperstarPageTabs.h"
+#include "tutorial/TutorialController.h"
 
 namespace {
 
 using namespace RosterTest;
 
 class MovesHubPages : public SuperstarHubFixture {};
+
+// The parts page, reached by its tab button (named after the slot it shows): it shows the hub's superstar,
+// and the tutorial's part queries find the tiles of the select flyout it hosts.
+class PartsHubPage : public SuperstarHubFixture {
+protected:
+    void SetUp() override {
+        SuperstarHubFixture::SetUp();
+        Reload(WeaponDataManager::Instance(), R"([
+            {"ID": "E1", "a0": "!!E1", "a5": "Red", "fam1": "Engine", "a7": "10"},
+            {"ID": "E2", "a0": "!!E2", "a5": "Red", "fam1": "Engine", "a7": "10"}])");
+        // The flyout offers parts of the superstar's class, whatever the sample rows make it.
+        for (const char* id : {"E1", "E2"}) {
+            WeaponDataManager::Instance().GetData(id, true)->Color = one->GetMainGemType();
+        }
+        for (const char* uid : {"free", "worn"}) {
+            auto part =
+                std::make_shared<WeaponItem>(std::string(uid) == "free" ? "E1" : "E2", 1.0f, 0, false);
+            part->UniqueID = uid;
+            player->SaveData.ResourceData.Weapons.emplace_back(uid, part);
+        }
+        three->UpdateEquippedWeapon(player->SaveData.ResourceData.GetWeapon("worn"), int(WeaponType::Engine));
+        journeyToken = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { lines.push_back(line); });
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(journeyToken);
+        player->SaveData.ResourceData.Weapons.clear();
+        WeaponDataManager::Instance().Unload();
+        SuperstarHubFixture::TearDown();
+    }
+    std::vector<std::string> lines;
+    Engine::SubscriptionToken journeyToken = 0;
+};
+
+TEST_F(PartsHubPage, TheTabOpensThePartsPageAndTheTutorialFindsItsFlyoutTiles) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(TutorialController::FindTargetObj("<find_equippable_weapons>").empty())
+        << "no parts page yet";
+
+    ASSERT_TRUE(Engine::Testing::TapButton("Engine"));
+    Frames(2);
+    auto* tabs = hub->GetComponentInChildren<SuperstarPageTabs>(true);
+    ASSERT_NE(tabs, nullptr);
+    auto* parts = dynamic_cast<RosterWeaponController*>(tabs->pages->activeTabScreen());
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->currentCharacter, one);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "superstar page parts open"), lines.end());
+
+    parts->OnTapEquip();
+    Frames(2);
+    const auto equippable = TutorialController::FindTargetObj("<find_equippable_weapons>");
+    ASSERT_EQ(equippable.size(), 1u) << "the free part; the one another racer wears is not offered as free";
+    ASSERT_NE(parts->flyoutController->GetWeaponTile("free"), nullptr);
+    EXPECT_EQ(equippable[0], parts->flyoutController->GetWeaponTile("free")->gameObject());
+    EXPECT_TRUE(TutorialController::FindTargetObj("<find_selected_weapons>").empty()) << "nothing picked yet";
+
+    parts->flyoutController->weaponEquipping = player->SaveData.ResourceData.GetWeapon("free");
+    const auto selected = TutorialController::FindTargetObj("<find_selected_weapons>");
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0], equippable[0]);
+}
 
 TEST_F(MovesHubPages, EachPageShowsTheHubsSuperstar) {
     Hub* hub = Push(one, nullptr);

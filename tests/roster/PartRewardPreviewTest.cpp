@@ -10,6 +10,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -158,6 +162,61 @@ TEST_F(PartRewardPreview, ADragPausesTheGlideUntilItEnds) {
     world.Step(30);
     EXPECT_FLOAT_EQ(X(), -600.0f);
     EXPECT_TRUE(scroller->inertia);
+}
+
+// The shown tool tip on a screen, dragged by a finger through the event system: the drag's start
+// and end reach the body from the scroll view, so the content follows the finger instead of
+// gliding back to the page under it.
+class PartRewardPreviewOnScreen : public PartsFixture {
+protected:
+    void SetUp() override {
+        PartsFixture::SetUp();
+        Engine::Screen::SetResolution(1000, 2000);
+        Engine::GameObject* canvasObject = Engine::GameObject::Create("Canvas");
+        canvasObject->AddComponent<Engine::Canvas>();
+        canvasObject->AddComponent<Engine::GraphicRaycaster>();
+        Engine::Testing::EnsureEventSystem();
+        Preview::RegisterTemplate();
+        Engine::GameObject* shown =
+            Engine::Instantiate(Engine::Resources::Load(Preview::kTemplatePath), canvasObject->transform());
+        body = shown->GetComponent<Preview>();
+        ASSERT_NE(body, nullptr);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Preview::kInfoWeaponData, WeaponDataManager::Instance().GetData("X1", true));
+        body->Populate(info);
+        world.Step(1);
+    }
+    void TearDown() override {
+        Engine::Input::EndTouch(0);
+        Engine::Screen::Reset();
+        PartsFixture::TearDown();
+    }
+    float X() const { return body->WeaponPagesContent->localPosition().x; }
+
+    Preview* body = nullptr;
+};
+
+TEST_F(PartRewardPreviewOnScreen, AFingerDragMovesThePagesAndTheGlideWaitsForTheRelease) {
+    ASSERT_FLOAT_EQ(X(), body->pageXcoord[0]);
+    const auto start = Engine::Testing::ScreenPointOf(body->scroller->gameObject());
+    ASSERT_TRUE(start.has_value());
+    Engine::Input::BeginTouch(0, *start);
+    world.Step(1);
+    for (int i = 1; i <= 10; ++i) {
+        Engine::Input::MoveTouch(0, *start + Engine::Vector2(-25.0f * float(i), 0));
+        world.Step(1);
+    }
+    EXPECT_TRUE(body->isSnapping) << "the drag pauses the snap check";
+    EXPECT_LT(X(), body->pageXcoord[0] - 2 * body->threshold) << "the content stays with the finger";
+    const float held = X();
+    world.Step(10); // the finger rests, still down
+    EXPECT_FLOAT_EQ(X(), held);
+
+    Engine::Input::EndTouch(0);
+    world.Step(60);
+    EXPECT_FALSE(body->isSnapping);
+    const float rest = X();
+    EXPECT_TRUE(rest == body->pageXcoord[0] || rest == body->pageXcoord[1]) << rest;
 }
 
 } // namespace

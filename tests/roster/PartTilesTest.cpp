@@ -92,7 +92,7 @@ TEST_F(PartTiles, LevelTextAndMeterFollowThePartAndLayout) {
 
     tile->Populate(racer, racer->GetEquippedWeapon(int(WeaponType::Exhaust), true), WeaponType::Exhaust,
                    Layout::Inventory_Featured);
-    EXPECT_EQ(tile->levelText->text(), "") << "a stock part has no tier to show, not dashes";
+    EXPECT_EQ(tile->levelText->text(), lvl + "--") << "a stock part has no tier: dashes stand for it";
     EXPECT_FALSE(Shown(tile->upgradeMeter));
     EXPECT_FALSE(tile->IsEquipped()) << "a stock part never counts as held";
     EXPECT_FALSE(Shown(tile->equippedBadge));

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "characters/tables/CharacterStatsDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -19,23 +22,24 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "roster/PartsFixture.h"
-#include "characters/tables/CharacterStatsDataManager.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponUpgradeCost.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
+#include "roster/PartsFixture.h"
 #include "roster/parts/PartsPopupController.h"
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
 #include "roster/parts/WeaponCacheTabController.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "session/economy/WeaponMessages.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
-#include "ui/screens/ScreenLayout.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace RosterTest {
 namespace {
@@ -543,6 +547,29 @@ TEST_F(PartLevelUp, PartsInASlotCountButAreNeverSent) {
     Answer(true);
     EXPECT_TRUE(Owns("held")) << "the held part stays";
     EXPECT_FALSE(Owns("small"));
+}
+
+// Confirming a selection of equipped parts alone used to do nothing at all: the pane stayed up
+// with a dead button. The player is told why and is back in the inventory with the choice kept.
+TEST_F(PartLevelUp, ConfirmingOnlyEquippedPartsSaysWhyAndReturnsToTheInventory) {
+    OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
+    ASSERT_TRUE(popups && popups->SimpleNotice);
+    auto held = Own("X2", 2, "held");
+    racer->UpdateEquippedWeapon(held, int(WeaponType::Exhaust));
+    Hold("SoftCurrency", 10000);
+    popup->SetSelectedPart(racer, held);
+    popup->OnTapLevelUp();
+    ASSERT_EQ(popup->currentState, State::LevelUpConfirm);
+
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    popup->OnTapLevelUpConfirm();
+    EXPECT_TRUE(upgrades.empty());
+    EXPECT_EQ(popup->currentState, State::Level) << "the confirm pane closes";
+    EXPECT_TRUE(popup->IsSelectedForConsume(*held)) << "the choice survives, as after a cancel";
+    EXPECT_EQ(popups->SimpleNotice->text(), OrvCore::OrvLocalization::Get("!!PARTS_LEVELUP_ALL_EQUIPPED"));
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), OrvCore::OrvSoundPlayer::kErrorClip);
+    EXPECT_EQ(journey.back(), "part popup level-up refused: every chosen part is equipped");
+    Engine::Object::DestroyImmediate(popups->gameObject());
 }
 
 TEST_F(PartLevelUp, ConfirmSendsTheSelectionAndAppliesOnlyTheAnswer) {

@@ -67,6 +67,10 @@ protected:
         return int(tab->tileAnchor->gameObject()->GetComponentsInChildren<WeaponTileScript>(true).size());
     }
     static bool Shown(const Engine::Ref<Engine::GameObject>& go) { return go && go->activeSelf(); }
+    Engine::Ref<Engine::GameObject> StockLabel() const {
+        auto tiles = tab->tileAnchor->gameObject()->GetComponentsInChildren<WeaponTileScript>(true);
+        return tiles.empty() ? Engine::Ref<Engine::GameObject>() : tiles.front()->stockLabel;
+    }
 
     RosterWeaponController* tab = nullptr;
 };
@@ -79,12 +83,14 @@ TEST_F(RosterPartTab, AnEmptyEngineSlotShowsTheStockPartAndTheNoPartGroup) {
     EXPECT_EQ(TilesOnAnchor(), 1);
     EXPECT_TRUE(Shown(tab->goNoWeaponGroup));
     EXPECT_FALSE(Shown(tab->goWeaponGroup));
+    EXPECT_TRUE(Shown(StockLabel())) << "the tile says it is the stock part";
 
     // The tile is built again only for another part.
     Equip("E1", 1, "e1");
     Show();
     EXPECT_EQ(tab->currentWeapon->UniqueID, "e1");
     EXPECT_EQ(TilesOnAnchor(), 1);
+    EXPECT_FALSE(Shown(StockLabel()));
     EXPECT_FALSE(Shown(tab->goNoWeaponGroup));
     EXPECT_TRUE(Shown(tab->goWeaponGroup));
     EXPECT_EQ(tab->valWeaponName->text(), tab->currentWeapon->Weapon->Name);

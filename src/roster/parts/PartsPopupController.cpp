@@ -8,6 +8,7 @@
 
 #include "characters/CharacterItem.h"
 #include "city/CityUpsellPopup.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -1156,8 +1157,16 @@ void PartsPopupController::OnTapLevelUpConfirm() {
             consumed.push_back(uid);
         }
     }
-    // The server refuses an empty merge; nothing goes out.
+    // Parts held in a slot are never consumed, and the server refuses an empty merge: tell the
+    // player why nothing happens and return to the inventory so other parts can be chosen.
     if (consumed.empty()) {
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            OrvCore::SimplePopupController::Instance()->ShowNotice(
+                OrvCore::OrvLocalization::Get("!!PARTS_LEVELUP_ALL_EQUIPPED"), kHeldPartsNoticeSeconds);
+        }
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
+        Engine::Journey::Log("part popup level-up refused: every chosen part is equipped");
+        ChangeState(State::Level, true);
         return;
     }
     const std::string uid = weaponItem->UniqueID;

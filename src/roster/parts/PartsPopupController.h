@@ -41,6 +41,8 @@ public:
     static constexpr const char* kShortName = "frontEnd_parts_popup";
     static constexpr const char* info_Character = "racingCharacter";
     static constexpr const char* info_Weapon = "weaponItem";
+    // How long the notice stays up when a level-up would consume only equipped parts.
+    static constexpr float kHeldPartsNoticeSeconds = 1.5f;
 
     enum class PartsPopupState : std::int32_t {
         Level = 0,

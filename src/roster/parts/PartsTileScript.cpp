@@ -187,9 +187,10 @@ void PartsTileScript::BasePopulate() {
         return;
     }
     const bool stock = weaponItem && weaponItem->IsStockWeapon;
-    // A stock part has no tier to show: its level is left out, not written as dashes.
-    UIUtils::SetText(levelText, stock || !row ? std::string()
-                                              : OrvCore::OrvLocalization::Get("!!LVL") + std::to_string(row->Tier));
+    // A stock part has no tier: its level reads as dashes.
+    UIUtils::SetText(levelText, stock ? OrvCore::OrvLocalization::Get("!!LVL") + "--"
+                                : row ? OrvCore::OrvLocalization::Get("!!LVL") + std::to_string(row->Tier)
+                                      : std::string());
     if (row && !row->OverlayPath.empty() && rarityBG) {
         UIUtils::SetShown(rarityBG, true);
         rarityBG->SetColor(Engine::Color::white());

@@ -87,6 +87,7 @@ void RosterWeaponController::UpdateCurrentWeaponInfo() {
             tile->gameObject()->SetActive(true);
             tile->Populate(std::make_shared<WeaponTileCell>(currentWeapon, 0), false);
             tile->SetNewLabel(false);
+            tile->SetStockLabel(currentWeapon->IsStockWeapon);
         }
         displayedWeapon = currentWeapon;
     }

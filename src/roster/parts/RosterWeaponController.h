@@ -32,6 +32,8 @@ void RegisterTemplates();
 
 class RosterWeaponController : public UITabScreen {
 public:
+    // The hub's parts page.
+    static constexpr const char* kShortName = "frontEnd_roster_ss_weapon_tab";
     static constexpr const char* infoCharacter = "infoCharacter";
     static constexpr float kLockedNoticeSeconds = 1.5f;
 

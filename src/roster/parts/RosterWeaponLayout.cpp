@@ -12,6 +12,7 @@
 #include "roster/parts/WeaponRewardPreviewTooltip.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 
 using namespace ScreenLayout;
@@ -40,20 +41,20 @@ Engine::TextLabel* Text(Engine::Transform* parent, const std::string& name, Engi
 // The flyout in list mode: the requirement line over a row of part tiles, and the way to more
 // parts when there are none.
 WeaponSelectFlyoutController* BuildFlyout(Engine::Transform* parent) {
-    Engine::GameObject* root = Box("WeaponSelectFlyout", parent, {0, -380}, {1000, 360});
+    Engine::GameObject* root = Box("WeaponSelectFlyout", parent, {0, -440}, {1000, 300});
     Paint(root, kPanel);
     auto* flyout = root->AddComponent<WeaponSelectFlyoutController>();
-    Engine::GameObject* requirement = Box("RequirementRoot", root->transform(), {0, 140}, {960, 50});
+    Engine::GameObject* requirement = Box("RequirementRoot", root->transform(), {0, 115}, {960, 50});
     flyout->requirementRoot.Reset(requirement);
     flyout->valRequirement.Reset(Text(requirement->transform(), "Requirement", {0, 0}, {960, 50}, 24));
-    Engine::GameObject* list = Box("WeaponList", root->transform(), {0, -20}, {960, 240});
+    Engine::GameObject* list = Box("WeaponList", root->transform(), {0, -25}, {960, 220});
     auto* row = list->AddComponent<Engine::HorizontalLayoutGroup>();
     row->SetSpacing(12);
     row->SetChildForceExpandWidth(false);
     row->SetChildForceExpandHeight(false);
     flyout->listContent.Reset(list->transform());
-    Engine::Button* more =
-        KeyButton("GetWeapons", root->transform(), {0, -20}, {300, 90}, "!!WEAPON_GET_MORE", flyout, "OnTapGetMore");
+    Engine::Button* more = KeyButton("GetWeapons", root->transform(), {0, -25}, {300, 90},
+                                     "!!WEAPON_GET_MORE", flyout, "OnTapGetMore");
     more->gameObject()->SetActive(false);
     flyout->GetWeaponsButton.Reset(more->gameObject());
     flyout->tooltipEquipConfig = std::make_shared<UIToolTipController::Config>();
@@ -69,17 +70,20 @@ Engine::GameObject* BuildTab() {
     Engine::GameObject* root = Box("RosterWeaponTab", nullptr, {0, 0}, {1040, 1200});
     auto* tab = root->AddComponent<RosterWeaponController>();
     Engine::Transform* top = root->transform();
-    tab->valWeaponName.Reset(Text(top, "WeaponName", {0, 420}, {900, 60}, 34));
-    tab->tileAnchor.Reset(Box("TileAnchor", top, {-380, 260}, {160, 160})->transform());
-    Engine::GameObject* effects = Box("Effects", top, {120, 220}, {700, 260});
+    // Everything below the hub's page tabs, which sit over the top of the page area, on a backdrop
+    // that hides the hub's panels behind the page.
+    Paint(Box("Backdrop", top, {0, -310}, {1040, 600}), Engine::Color{0.08f, 0.09f, 0.13f, 1.0f});
+    tab->valWeaponName.Reset(Text(top, "WeaponName", {-60, -60}, {760, 60}, 34));
+    tab->tileAnchor.Reset(Box("TileAnchor", top, {-400, -170}, {160, 160})->transform());
+    Engine::GameObject* effects = Box("Effects", top, {100, -170}, {760, 180});
     for (int i = 0; i < 3; ++i) {
         Engine::GameObject* line = Box("EffectLine" + std::to_string(i), effects->transform(),
-                                       {0, 90.0f - 90.0f * float(i)}, {700, 80});
+                                       {0, 60.0f - 60.0f * float(i)}, {760, 60});
         line->SetActive(false);
-        tab->valEffects.emplace_back(Text(line->transform(), "Text", {0, 0}, {700, 80}, 24));
+        tab->valEffects.emplace_back(Text(line->transform(), "Text", {0, 0}, {760, 60}, 24));
     }
     // The buttons under the part, hidden while the flyout is open.
-    Engine::GameObject* buttons = Box("Buttons", top, {0, 20}, {1000, 100});
+    Engine::GameObject* buttons = Box("Buttons", top, {0, -330}, {1000, 100});
     Engine::GameObject* withPart = Box("WeaponGroup", buttons->transform(), {0, 0}, {1000, 100});
     KeyButton("Swap", withPart->transform(), {-250, 0}, {220, 80}, "!!WEAPON_BUTTON_EQUIP", tab, "OnTapSwap");
     KeyButton("Improve", withPart->transform(), {0, 0}, {220, 80}, "!!WEAPON_BUTTON_IMPROVE", tab, "OnTapImprove");
@@ -92,7 +96,7 @@ Engine::GameObject* BuildTab() {
     tab->goNoWeaponGroup.Reset(noPart);
     tab->hideWhenFlyoutOpen = {Engine::Ref<Engine::GameObject>(buttons)};
     Engine::Button* confirm =
-        KeyButton("Confirm", top, {0, -620}, {300, 90}, "!!BUTTON_CONFIRM", tab, "OnClickConfirm");
+        KeyButton("Confirm", top, {420, -60}, {180, 70}, "!!BUTTON_CONFIRM", tab, "OnClickConfirm");
     confirm->gameObject()->SetActive(false);
     tab->confirmButton.Reset(confirm->gameObject());
     WeaponSelectFlyoutController* flyout = BuildFlyout(top);
@@ -127,6 +131,7 @@ void RegisterTemplates() {
     if (!Engine::Resources::HasTemplate(kTabPath)) {
         Engine::Resources::RegisterTemplate(kTabPath, BuildTab);
     }
+    UIPrefabs::Paths.try_emplace(RosterWeaponController::kShortName, kTabPath);
     if (!Engine::Resources::HasTemplate(kTooltipPath)) {
         Engine::Resources::RegisterTemplate(kTooltipPath, BuildTooltip);
     }

@@ -123,12 +123,16 @@ Engine::Routine WeaponRewardPreviewTooltip::SnapSequence(float startingXpos, flo
     isSnapping = false;
 }
 
-void WeaponRewardPreviewTooltip::OnBeginDrag(Engine::PointerEventData&) {
-    OnBeginDrag();
+void WeaponRewardPreviewDragRelay::OnBeginDrag(Engine::PointerEventData&) {
+    if (body) {
+        body->OnBeginDrag();
+    }
 }
 
-void WeaponRewardPreviewTooltip::OnEndDrag(Engine::PointerEventData&) {
-    OnEndDrag();
+void WeaponRewardPreviewDragRelay::OnEndDrag(Engine::PointerEventData&) {
+    if (body) {
+        body->OnEndDrag();
+    }
 }
 
 void WeaponRewardPreviewTooltip::OnBeginDrag() {
@@ -189,7 +193,10 @@ Engine::GameObject* BuildTooltip() {
     Engine::GameObject* root = Box("WeaponRewardPreviewTooltip", nullptr, {0, 0}, {600, 620});
     auto* body = root->AddComponent<WeaponRewardPreviewTooltip>();
     Engine::GameObject* view = Box("Pages", root->transform(), {0, 30}, {600, 540});
+    // Clear paint, so a drag anywhere in the view reaches the scroll view.
+    Paint(view, Engine::Color(0, 0, 0, 0));
     auto* scroll = view->AddComponent<Engine::ScrollRect>();
+    view->AddComponent<WeaponRewardPreviewDragRelay>()->body.Reset(body);
     scroll->horizontal = true;
     scroll->vertical = false;
     Engine::GameObject* content = Box("PagesContent", view->transform(), {300, 0}, {1200, 540});
@@ -198,6 +205,7 @@ Engine::GameObject* BuildTooltip() {
     row->SetChildForceExpandHeight(false);
     scroll->SetContent(content->GetComponent<Engine::RectTransform>());
     body->scroller.Reset(scroll);
+    body->WeaponPagesRoot.Reset(view);
     body->WeaponPagesContent.Reset(content->transform());
     body->WeaponPage1.Reset(BuildPage(content->transform()));
     body->pageXcoord = {300, -300};

@@ -30,14 +30,26 @@ public:
     Engine::Color baseLevelColor = Engine::Color::white();
     Engine::Color maxLevelColor = Engine::Color(1, 0.8f, 0.2f);
     Engine::Ref<Engine::TextLabel> val_EffectList;
+    // Per-effect lines of older page layouts; the effect list replaced them and nothing reads them.
+    std::vector<Engine::Ref<Engine::TextLabel>> weaponDescs;
+    std::vector<Engine::Ref<Engine::GameObject>> weaponDesc_Roots;
 
     void Populate(const WeaponData& weaponData, bool showAtMax);
 };
 
-class WeaponRewardPreviewTooltip : public Engine::Behaviour,
-                                   public UIToolTipScreen,
-                                   public Engine::IBeginDragHandler,
-                                   public Engine::IEndDragHandler {
+// The event system hands a drag's start and end only to the nearest object with a drag handler,
+// the scroll view; this sits beside the scroll view and passes both on to the body.
+class WeaponRewardPreviewDragRelay : public Engine::Behaviour,
+                                     public Engine::IBeginDragHandler,
+                                     public Engine::IEndDragHandler {
+public:
+    Engine::Ref<class WeaponRewardPreviewTooltip> body;
+
+    void OnBeginDrag(Engine::PointerEventData& eventData) override;
+    void OnEndDrag(Engine::PointerEventData& eventData) override;
+};
+
+class WeaponRewardPreviewTooltip : public Engine::Behaviour, public UIToolTipScreen {
 public:
     static constexpr const char* kInfoWeaponData = "WeaponData";
     static constexpr const char* kTemplatePath = "UI/Tooltips/WeaponRewardPreviewTooltip";
@@ -46,6 +58,8 @@ public:
     static constexpr float kFarthest = 9999;
 
     Engine::Ref<Engine::ScrollRect> scroller;
+    // The scroll view's object; kept for the template, nothing reads it.
+    Engine::Ref<Engine::GameObject> WeaponPagesRoot;
     Engine::Ref<Engine::Transform> WeaponPagesContent;
     Engine::Ref<WeaponRewardPreviewTooltipPage> WeaponPage1;
     // Made from page 1 the first time the body is filled, when the template has none.
@@ -67,8 +81,7 @@ public:
     bool RestsAtPage(float currXpos) const;
     void CheckSnap(float currXpos);
     void StartSnap(float startingXpos, float endingXpos);
-    void OnBeginDrag(Engine::PointerEventData& eventData) override;
-    void OnEndDrag(Engine::PointerEventData& eventData) override;
+    // The scroll view's drag start and end, through its relay.
     void OnBeginDrag();
     void OnEndDrag();
 

@@ -8,10 +8,12 @@
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "roster/moves/MoveListScreens.h"
 #include "roster/moves/MoveTooltip.h"
 #include "roster/moves/RosterSuperstarMovesController.h"
+#include "roster/parts/RosterWeaponController.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
@@ -28,6 +30,7 @@ namespace {
     Register<SuperstarPageTabs>("OnClickMovesTab", &SuperstarPageTabs::OnClickMovesTab);
     Register<SuperstarPageTabs>("OnClickMoveListTab", &SuperstarPageTabs::OnClickMoveListTab);
     Register<SuperstarPageTabs>("OnClickTrainersTab", &SuperstarPageTabs::OnClickTrainersTab);
+    Register<SuperstarPageTabs>("OnClickPartsTab", &SuperstarPageTabs::OnClickPartsTab);
     return true;
 }();
 
@@ -65,7 +68,7 @@ void SuperstarPageTabs::Open(int index) {
             pages->SetDataProvider(hub.Get());
         }
         pages->ClickTab(index);
-        static const char* const names[] = {"character", "moves", "movelist", "trainers"};
+        static const char* const names[] = {"character", "moves", "movelist", "trainers", "parts"};
         if (index >= 0 && index < static_cast<int>(std::size(names))) {
             Engine::Journey::Log(std::string("superstar page ") + names[index] + " open");
         }
@@ -88,6 +91,10 @@ void SuperstarPageTabs::OnClickTrainersTab() {
     Open(TRAINERS_TAB);
 }
 
+void SuperstarPageTabs::OnClickPartsTab() {
+    Open(PARTS_TAB);
+}
+
 SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner, Engine::Transform* parent) {
     using namespace ScreenLayout;
     // The page area first, so the bar stays tappable over an open page; the bar sits between the
@@ -106,18 +113,24 @@ SuperstarPageTabs* SuperstarPageTabs::Build(RosterSuperstarHubController* owner,
         const char* method;
         float x;
     } entries[] = {
-        {"Character", RosterSuperstarCharacterController_TabSceen::kShortName, "OnClickCharacterTab", -292},
-        {"Moves", RosterSuperstarMovesController::kShortName, "OnClickMovesTab", -97},
-        {"Move list", RosterSuperstarMoveController_TabScreen::kShortName, "OnClickMoveListTab", 97},
-        {"Trainers", RosterSuperstarTrainersController::kShortName, "OnClickTrainersTab", 292},
+        {"Character", RosterSuperstarCharacterController_TabSceen::kShortName, "OnClickCharacterTab", -312},
+        {"Moves", RosterSuperstarMovesController::kShortName, "OnClickMovesTab", -156},
+        {"Move list", RosterSuperstarMoveController_TabScreen::kShortName, "OnClickMoveListTab", 0},
+        {"Trainers", RosterSuperstarTrainersController::kShortName, "OnClickTrainersTab", 156},
+        {"Engine", RosterWeaponController::kShortName, "OnClickPartsTab", 312},
     };
     for (const auto& entry : entries) {
         auto tab = std::make_shared<UITabManager::TabConfig>();
         tab->tabLocString = entry.caption;
         tab->tabScreenPrefabName = entry.page;
         manager->tabs.push_back(tab);
-        Engine::Button* button =
-            MakeButton(std::string(entry.caption) + "Tab", bar->transform(), {entry.x, 0}, {188, 80}, entry.caption);
+        Engine::TextLabel* caption = nullptr;
+        Engine::Button* button = MakeButton(std::string(entry.caption) + "Tab", bar->transform(),
+                                            {entry.x, 0}, {150, 80}, entry.caption, &caption);
+        // Five tabs share the bar: a smaller caption keeps "Character" whole on its button.
+        if (auto* text = dynamic_cast<Engine::Text*>(caption)) {
+            text->SetFontSize(28);
+        }
         button->onClick.AddPersistentListener(tabs, entry.method);
     }
     tabs->pages.Reset(manager);
@@ -132,4 +145,5 @@ void SuperstarPageTabs::RegisterTemplates() {
     RosterSuperstarTrainersController::RegisterTemplate();
     RosterSuperstarTrainersSelectController::RegisterTemplate();
     RosterSuperstarTrainersInfoController::RegisterTemplate();
+    RosterWeaponLayout::RegisterTemplates();
 }

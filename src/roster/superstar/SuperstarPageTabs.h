@@ -1,4 +1,5 @@
-// The hub's page tabs: the character tab, the moves tab, the move list tab and the trainers tab,
+// The hub's page tabs: the character tab, the moves tab, the move list tab, the trainers tab and the
+// parts tab,
 // one at a time under the hub's page area, each filled from the hub's superstar. After a move
 // upgrade the moves tab's host refreshes the hub's stats and the page.
 #pragma once
@@ -19,6 +20,7 @@ public:
     static constexpr int MOVES_TAB = 1;
     static constexpr int MOVE_LIST_TAB = 2;
     static constexpr int TRAINERS_TAB = 3;
+    static constexpr int PARTS_TAB = 4;
 
     Engine::Ref<UITabManager> pages;
     Engine::Ref<RosterSuperstarHubController> hub;
@@ -29,6 +31,7 @@ public:
     void OnClickMovesTab();
     void OnClickMoveListTab();
     void OnClickTrainersTab();
+    void OnClickPartsTab();
 
     // The tab buttons and the page area, under the hub's layout.
     static SuperstarPageTabs* Build(RosterSuperstarHubController* hub, Engine::Transform* parent);
