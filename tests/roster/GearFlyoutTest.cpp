@@ -24,6 +24,8 @@
 #include "roster/gear/RosterSuperstarGearController.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
+#include "ui/popups/BannerController.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace RosterTest {
 namespace {
@@ -148,10 +150,32 @@ TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
     EXPECT_EQ(sequence->currencyIDs, (std::vector<std::string>{"Gear_A_1", "Gear_B_1", "Gear_A_1", "Gear_A_1",
                                                                 "Gear_A_1", "Gear_A_1"}));
     EXPECT_TRUE(panel->upgardeSequenceInProgress);
+    // One flying item per anchor, each showing its slot's item.
+    ASSERT_EQ(sequence->gearTiles.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        ASSERT_TRUE(sequence->gearTiles[i]);
+        EXPECT_EQ(sequence->gearTiles[i]->shownItem, sequence->currencyIDs[i]) << i;
+        EXPECT_EQ(sequence->gearTiles[i]->fadingGroup->alpha(), 1.0f) << i;
+    }
+    const int ovrEffects = hub->IncreaseOVREffectsPlayed();
+
+    // After the arrows' second and six flights of 0.15 s, every item has flown; the banner and
+    // the hub's effect wait for the second after that.
+    world.StepSeconds(1.0f + 6 * 0.15f + 0.05f);
+    for (const auto& tile : sequence->gearTiles) {
+        EXPECT_EQ(tile->triggerTween->timesPlayed, 1);
+    }
+    EXPECT_EQ(hub->IncreaseOVREffectsPlayed(), ovrEffects);
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(hub->IncreaseOVREffectsPlayed(), ovrEffects + 1);
+    EXPECT_TRUE(sequence->bannerAnchor->GetComponentInChildren<BannerController>(true)) << "the level-up banner";
+    ASSERT_TRUE(hub->ShowFromUpgradeSeq);
+    EXPECT_EQ(hub->ShowFromUpgradeSeq->timesPlayed, 0);
 
     // The sequence closes itself and the hub's focus ends it on the panel's side.
-    world.StepSeconds(6);
+    world.StepSeconds(4);
     Settle();
+    EXPECT_EQ(hub->ShowFromUpgradeSeq->timesPlayed, 1) << "the hub comes back as the sequence hands over";
     EXPECT_FALSE(Top<UpgradeSequenceController>());
     EXPECT_EQ(std::count(effects.begin(), effects.end(), Effect::LevelUpStuffParticles), 1)
         << "the stand marks the gear's level-up";
