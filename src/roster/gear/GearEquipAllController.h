@@ -12,6 +12,7 @@
 #include "session/tiles/ItemTileScript.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 #include "ui/popups/UIToolTipController.h"
 
 namespace Engine {

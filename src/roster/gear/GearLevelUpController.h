@@ -14,6 +14,7 @@
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
