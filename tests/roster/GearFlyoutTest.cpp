@@ -173,7 +173,8 @@ TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
     EXPECT_EQ(hub->IncreaseOVREffectsPlayed(), ovrEffects);
     world.StepSeconds(1.0f);
     EXPECT_EQ(hub->IncreaseOVREffectsPlayed(), ovrEffects + 1);
-    EXPECT_TRUE(sequence->bannerAnchor->GetComponentInChildren<BannerController>(true)) << "the level-up banner";
+    EXPECT_TRUE(sequence->bannerAnchor->GetComponentInChildren<BannerController>(true))
+        << "the level-up banner";
     ASSERT_TRUE(hub->ShowFromUpgradeSeq);
     EXPECT_EQ(hub->ShowFromUpgradeSeq->timesPlayed, 0);
 
@@ -206,8 +207,8 @@ TEST_F(GearFlyout, TheEquipAllPopupShowsTheCraftsMaterialsAndConsumesThemOnConfi
         unblock = std::move(test);
         return true;
     };
-    RosterSuperstarGearController::Sender().multiEquip = [&](const std::string&, const std::vector<int>& slots,
-                                                              auto reply) {
+    RosterSuperstarGearController::Sender().multiEquip = [&](const std::string&,
+                                                             const std::vector<int>& slots, auto reply) {
         sent.push_back("multi " + std::to_string(slots.size()));
         done = std::move(reply);
         return true;
@@ -242,7 +243,8 @@ TEST_F(GearFlyout, TheEquipAllPopupShowsTheCraftsMaterialsAndConsumesThemOnConfi
         EXPECT_TRUE(popup->HasResourceBar(currency)) << currency;
     }
     ASSERT_TRUE(popup->purchaseButton->gameObject()->activeSelf());
-    EXPECT_EQ(popup->purchaseArt->currentPriceIconCurrencyData, CurrencyDataManager::Instance().GetData("SoftCurrency_Supply", true));
+    EXPECT_EQ(popup->purchaseArt->currentPriceIconCurrencyData,
+              CurrencyDataManager::Instance().GetData("SoftCurrency_Supply", true));
     // Two tiles of 200 with 10 between are taller than the window allows: it stops at 400 and scrolls.
     Frames(2);
     EXPECT_EQ(popup->gearListLayout->preferredHeight(), 400.0f);
@@ -265,7 +267,8 @@ TEST_F(GearFlyout, TheEquipAllPopupShowsTheCraftsMaterialsAndConsumesThemOnConfi
     ASSERT_TRUE(bolt);
     Engine::Transform* holder = bolt->transform()->parent();
     ASSERT_TRUE(holder && holder->parent());
-    EXPECT_TRUE(holder->parent()->GetComponent<GearMaterialEffect>()) << "the tile sits in the effect's fading group";
+    EXPECT_TRUE(holder->parent()->GetComponent<GearMaterialEffect>())
+        << "the tile sits in the effect's fading group";
     // Two flashes and the pause after them, then one collect each 0.2 s: the last one is out
     // before the popup closes.
     ASSERT_EQ(tiles.size(), 6u) << "a tile for every slot that equip-all weighed, hidden ones too";

@@ -381,14 +381,19 @@ TEST_F(GearLevelUp, FillsThePriceRowTheSlotItemsAndABonusLineFromEachBoostsBuff)
          "s": [{"c": "Gear_Helmet_1:1"}, {"c": "Gear_Gloves_1:1"}, {"c": "Gear_Boots_2:1"}, {"c": "Gear_Nowhere:1"}]},
         {"id": "G_2", "gid": "G", "t": 2}])");
     auto* holder = popup->gameObject();
-    popup->bonusLabel.Reset(ScreenLayout::Label(Engine::GameObject::Create("Bonus", holder->transform()), "", 20));
-    popup->costIcon.Reset(Engine::GameObject::Create("CostIcon", holder->transform())->AddComponent<Engine::Image>());
+    popup->bonusLabel.Reset(
+        ScreenLayout::Label(Engine::GameObject::Create("Bonus", holder->transform()), "", 20));
+    popup->costIcon.Reset(
+        Engine::GameObject::Create("CostIcon", holder->transform())->AddComponent<Engine::Image>());
     auto* art = Engine::GameObject::Create("Upgrade", holder->transform())->AddComponent<UIButtonArt>();
-    art->val_PurchaseCost.Reset(ScreenLayout::KeyLabel(Engine::GameObject::Create("Price", art->transform()), "", 20));
+    art->val_PurchaseCost.Reset(
+        ScreenLayout::KeyLabel(Engine::GameObject::Create("Price", art->transform()), "", 20));
     popup->upgradeArt.Reset(art);
     for (int i = 0; i < 4; ++i) {
-        popup->slotImages.emplace_back(Engine::GameObject::Create("Item", holder->transform())->AddComponent<Engine::Image>());
-        Engine::TextLabel* numeral = ScreenLayout::Label(Engine::GameObject::Create("Numeral", holder->transform()), "", 20);
+        popup->slotImages.emplace_back(
+            Engine::GameObject::Create("Item", holder->transform())->AddComponent<Engine::Image>());
+        Engine::TextLabel* numeral =
+            ScreenLayout::Label(Engine::GameObject::Create("Numeral", holder->transform()), "", 20);
         numeral->gameObject()->SetActive(false);
         popup->numeralLabels.emplace_back(numeral);
     }
@@ -398,14 +403,16 @@ TEST_F(GearLevelUp, FillsThePriceRowTheSlotItemsAndABonusLineFromEachBoostsBuff)
 
     EXPECT_EQ(TextOf(popup->bonusLabel),
               "<color=white><b>+ </b></color> +3 power\n<color=white><b>+ </b></color> +4 power");
-    EXPECT_EQ(art->currentPriceIconCurrencyData, CurrencyDataManager::Instance().GetData("SoftCurrency", true));
+    EXPECT_EQ(art->currentPriceIconCurrencyData,
+              CurrencyDataManager::Instance().GetData("SoftCurrency", true));
     EXPECT_NE(TextOf(art->val_PurchaseCost).find("100"), std::string::npos) << TextOf(art->val_PurchaseCost);
     ASSERT_TRUE(popup->costEntry);
     EXPECT_EQ(popup->costEntry->GetItemID(), "SoftCurrency");
     // Items with a row get their icon and numeral; the unknown fourth item gets neither.
     ASSERT_EQ(popup->slotEntries.size(), 3u);
     EXPECT_EQ(popup->slotEntries[2]->GetItemID(), "Gear_Boots_2");
-    const std::vector<std::pair<bool, std::string>> numerals = {{true, "I"}, {true, "I"}, {true, "II"}, {false, ""}};
+    const std::vector<std::pair<bool, std::string>> numerals = {
+        {true, "I"}, {true, "I"}, {true, "II"}, {false, ""}};
     for (std::size_t i = 0; i < numerals.size(); ++i) {
         EXPECT_EQ(popup->numeralLabels[i]->gameObject()->activeSelf(), numerals[i].first) << i;
         EXPECT_EQ(TextOf(popup->numeralLabels[i]), numerals[i].second) << i;

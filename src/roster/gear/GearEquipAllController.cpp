@@ -56,8 +56,8 @@ void GearEquipAllController::Update() {
     if (!gearListLayout || !gearList) {
         return;
     }
-    const float height =
-        ListHeightFor(Engine::LayoutUtility::GetPreferredHeight(dynamic_cast<Engine::RectTransform*>(gearList.Get())));
+    const float height = ListHeightFor(
+        Engine::LayoutUtility::GetPreferredHeight(dynamic_cast<Engine::RectTransform*>(gearList.Get())));
     gearListLayout->SetMinHeight(height);
     gearListLayout->SetPreferredHeight(height);
 }
@@ -97,7 +97,8 @@ void GearEquipAllController::Populate() {
             continue;
         }
         tile->Populate(item.currency, ItemNumberOrientation::Overlapping, item.amount);
-        tile->OverrideCountDisplay(UIButtonArt::FormatPriceText(item.amount, GearRead::Balance(item.currency), true));
+        tile->OverrideCountDisplay(
+            UIButtonArt::FormatPriceText(item.amount, GearRead::Balance(item.currency), true));
         materialTiles.emplace_back(tile);
     }
     const bool priced = !plan.priceCurrency.empty();
@@ -107,7 +108,8 @@ void GearEquipAllController::Populate() {
         if (purchaseArt) {
             purchaseArt->UpdateButtonPriceIconByCurrencyData(UIButtonArt::CurrencyRow(plan.priceCurrency));
         }
-        UIUtils::SetText(priceLabel, UIButtonArt::FormatPriceText(plan.price, GearRead::Balance(plan.priceCurrency)));
+        UIUtils::SetText(priceLabel,
+                         UIButtonArt::FormatPriceText(plan.price, GearRead::Balance(plan.priceCurrency)));
         CreateResourceBar(plan.priceCurrency);
     }
     const std::string caption = Loc(recipes.empty() ? "!!BUTTON_EQUIP" : "!!CRAFT_CRAFT");
@@ -119,8 +121,8 @@ void GearEquipAllController::Populate() {
 
 void GearEquipAllController::OnClickInfo() {
     if (UIToolTipController::HasInstance()) {
-        UIToolTipController::Instance()->Show(toolTipAnchor ? toolTipAnchor.Get() : gameObject(), toolTipConfig,
-                                              Loc("!!GEAR_EQUIP_ALL_WARNING_TOOLTIP"));
+        UIToolTipController::Instance()->Show(toolTipAnchor ? toolTipAnchor.Get() : gameObject(),
+                                              toolTipConfig, Loc("!!GEAR_EQUIP_ALL_WARNING_TOOLTIP"));
     }
 }
 
@@ -216,7 +218,8 @@ Engine::Routine GearEquipAllController::GearCraftSequence() {
             if (tile && materialEffectTemplate) {
                 // The effect stands at the tile beside the grid rather than inside the tile: the
                 // tile moves under the effect, which cannot be its own child.
-                Engine::Transform* holder = materialsBlock ? materialsBlock->transform() : tile->transform()->parent();
+                Engine::Transform* holder =
+                    materialsBlock ? materialsBlock->transform() : tile->transform()->parent();
                 if (GearMaterialEffect* effect = Engine::Instantiate(materialEffectTemplate.Get(), holder)) {
                     effect->transform()->SetPosition(tile->transform()->position());
                     effect->gameObject()->SetActive(true);

@@ -8,12 +8,12 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "roster/gear/GearPlanning.h"
-#include "ui/popups/PopupContentScreen.h"
 #include "session/tiles/ItemTileScript.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
-#include "ui/popups/UIToolTipController.h"
 
 namespace Engine {
 class Button;

@@ -43,7 +43,8 @@ Engine::TextLabel* LabelIn(const char* name, Engine::Transform* parent, Engine::
 UIButtonArt* PriceArt(Engine::Transform* parent, Engine::Vector2 at) {
     Engine::GameObject* holder = Box("PriceIcon", parent, at, {40, 40});
     auto* art = holder->AddComponent<UIButtonArt>();
-    art->img_PurchaseIcon.Reset(Paint(Box("Icon", holder->transform(), {0, 0}, {40, 40}), Engine::Color::white()));
+    art->img_PurchaseIcon.Reset(
+        Paint(Box("Icon", holder->transform(), {0, 0}, {40, 40}), Engine::Color::white()));
     return art;
 }
 
@@ -151,7 +152,8 @@ Engine::GameObject* BuildEquipAll() {
     rows->SetChildForceExpandHeight(false);
     rows->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     rows->SetSpacing(10);
-    list->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    list->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
     auto* scroll = window->AddComponent<Engine::ScrollRect>();
     scroll->horizontal = false;
     scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
@@ -216,7 +218,8 @@ Engine::GameObject* BuildLevelUp() {
         screen->descriptionBlocks.emplace_back(block);
         screen->slotImages.emplace_back(ArtImage("Item", block->transform(), {-390, 0}, {80, 80}));
         screen->numeralLabels.emplace_back(LabelIn("Numeral", block->transform(), {-290, 0}, {90, 80}, 32));
-        screen->descriptionLabels.emplace_back(LabelIn("Description", block->transform(), {100, 0}, {680, 80}, 24));
+        screen->descriptionLabels.emplace_back(
+            LabelIn("Description", block->transform(), {100, 0}, {680, 80}, 24));
     }
     screen->bonusImage.Reset(Box("BonusImage", c, {0, -280}, {900, 100}));
     screen->bonusLabel.Reset(LabelIn("Bonus", c, {0, -280}, {900, 100}, 26));
@@ -226,7 +229,8 @@ Engine::GameObject* BuildLevelUp() {
     // The price row over the button: the cost item's icon, then the price against the balance.
     screen->costIcon.Reset(ArtImage("CostIcon", screen->costButton->transform(), {-150, 75}, {40, 40}));
     auto* art = upgrade->gameObject()->AddComponent<UIButtonArt>();
-    art->val_PurchaseCost.Reset(KeyLabel(Box("Price", screen->costButton->transform(), {30, 75}, {300, 40}), "", 26));
+    art->val_PurchaseCost.Reset(
+        KeyLabel(Box("Price", screen->costButton->transform(), {30, 75}, {300, 40}), "", 26));
     art->parentButton.Reset(upgrade);
     screen->upgradeArt.Reset(art);
     screen->freeButton.Reset(Box("FreeButton", c, {0, -430}, {360, 100}));
@@ -276,8 +280,8 @@ Engine::GameObject* BuildSequence() {
     Engine::Transform* area = Box("GearArea", root->transform(), {0, 200}, {1000, 200})->transform();
     for (int i = 0; i < UpgradeSequenceController::kGearAnchors; ++i) {
         const float x = -400.0f + float(i) * 160;
-        screen->gearAnchors.emplace_back(Box(("GearAnchor" + std::to_string(i)).c_str(), area, {x, 0}, {150, 150})
-                                             ->transform());
+        screen->gearAnchors.emplace_back(
+            Box(("GearAnchor" + std::to_string(i)).c_str(), area, {x, 0}, {150, 150})->transform());
     }
     screen->gearTileTemplate.Reset(SequenceTile(root->transform()));
     // The items fly down into the superstar, under the arrows that point the way.

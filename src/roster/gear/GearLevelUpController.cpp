@@ -6,8 +6,6 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "gear/economy/RewardEntry.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -16,14 +14,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "roster/RosterFeatureHooks.h"
 #include "roster/gear/GearPlanning.h"
 #include "roster/gear/GearRead.h"
 #include "roster/gear/RosterSuperstarGearController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
-#include "store/FindItemController.h"
 #include "session/tiles/ItemTileScript.h"
+#include "store/FindItemController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/BannerController.h"
 #include "ui/screens/UIManager.h"
@@ -96,7 +96,8 @@ void GearLevelUpController::Populate(const std::shared_ptr<CharacterItem>& chara
     // The frame shows the balance the tier is paid from.
     CreateResourceBar(costCurrency);
     if (upgradeArt) {
-        upgradeArt->UpdateMultipurchaseByCosts({UIButtonArt::CostEntry(costCurrency, UpgradeCost->CurrencyAmount())});
+        upgradeArt->UpdateMultipurchaseByCosts(
+            {UIButtonArt::CostEntry(costCurrency, UpgradeCost->CurrencyAmount())});
     }
     costEntry = EntryOf(costCurrency, UpgradeCost->CurrencyAmount());
     if (costEntry && costIcon) {
@@ -127,7 +128,8 @@ void GearLevelUpController::Populate(const std::shared_ptr<CharacterItem>& chara
             label->SetText(GearRead::BenefitText(slot, *character, i));
         }
         const std::string currency = GearRead::SlotCurrency(slot);
-        if (auto entry = GearRead::HasCurrencyRow(currency) ? EntryOf(currency, GearRead::SlotAmount(slot)) : nullptr) {
+        if (auto entry = GearRead::HasCurrencyRow(currency) ? EntryOf(currency, GearRead::SlotAmount(slot))
+                                                            : nullptr) {
             if (auto* image = At(slotImages, i)) {
                 entry->LoadItemTextureToImage(image, nullptr);
             }
@@ -202,6 +204,7 @@ void UpgradeSequence_GearTile::Populate(const std::string& currencyID, bool) {
     if (!tile || !GearRead::HasCurrencyRow(currencyID)) {
         return;
     }
+    tile->FitToParent();
     tile->Populate(currencyID, ItemNumberOrientation::None, 1);
     shownItem = currencyID;
     if (fadingGroup) {
@@ -241,7 +244,9 @@ Engine::Routine UpgradeSequenceController::UpgradeGearSequence() {
     // One tile per anchor; the waits below go tile by tile.
     for (std::size_t i = 0; i < gearAnchors.size(); ++i) {
         UpgradeSequence_GearTile* tile =
-            gearAnchors[i] && gearTileTemplate ? Engine::Instantiate(gearTileTemplate.Get(), gearAnchors[i].Get()) : nullptr;
+            gearAnchors[i] && gearTileTemplate
+                ? Engine::Instantiate(gearTileTemplate.Get(), gearAnchors[i].Get())
+                : nullptr;
         if (!tile) {
             continue;
         }
@@ -262,7 +267,8 @@ Engine::Routine UpgradeSequenceController::UpgradeGearSequence() {
     }
     co_await Engine::WaitForSeconds{1.0f};
     RosterSuperstarHubController* hub =
-        UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>() : nullptr;
+        UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()
+                                 : nullptr;
     RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::LevelUpStuffParticles);
     if (hub) {
         hub->PlayIncreaseOVREffect();

@@ -12,10 +12,10 @@
 #include "engine/objects/Routine.h"
 #include "gear/economy/ItemDataStrings.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/screens/UIScreen.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
-#include "ui/screens/UIScreen.h"
 
 namespace Engine {
 struct AudioClip;
