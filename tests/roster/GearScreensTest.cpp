@@ -16,6 +16,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "support/FakeAnalyticsHost.h"
 #include "engine/components/AudioSource.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
@@ -418,8 +420,13 @@ TEST_F(GearLevelUp, FillsThePriceRowTheSlotItemsAndABonusLineFromEachBoostsBuff)
         EXPECT_EQ(TextOf(popup->numeralLabels[i]), numerals[i].second) << i;
     }
 
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    analytics->SetCharacterUpgradeCost(-1);
     OrvCore::OrvSoundPlayer::ResetCounts();
     popup->OnTapUpgrade();
+    EXPECT_EQ(analytics->mCharacterUpgradeCost, 100) << "the upgrade report carries the tier's price";
     EXPECT_EQ(sent, (std::vector<std::string>{"upgrade R"}));
     EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{"SFX_Gear_LevelUp"});
 }
