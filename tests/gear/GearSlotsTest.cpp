@@ -22,6 +22,7 @@
 #include "engine/util/Log.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/gearslots/RecipeDataManager.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
@@ -87,7 +88,10 @@ protected:
         player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
         racer = Character("R", 1);
     }
-    void TearDown() override { RecipeDataManager::craftSender = nullptr; }
+    void TearDown() override {
+        RecipeDataManager::craftSender = nullptr;
+        TrainerBuffDescDataManager::Instance().Unload();
+    }
 
     std::shared_ptr<CharacterItem> Character(const char* id, int level) {
         auto c = CharacterItem::Create();
@@ -171,6 +175,16 @@ TEST_F(GearSlots, DerivedValuesOfARow) {
     GearSlot loose;
     EXPECT_EQ(loose.GearCurrency(), nullptr) << "before its row is set";
     EXPECT_EQ(loose.Unlock(), nullptr);
+}
+
+TEST_F(GearSlots, ABoostWithoutItsOwnDescriptionReadsItsBuffsText) {
+    Reload(TrainerBuffDescDataManager::Instance(),
+           R"([{"ID": "Control_Perc", "Desc": "+<val1>% control", "DescAI": "Foe +<val1>% control"}])");
+    // Tier 2's first slot grants B_Slot2, which has no description key of its own.
+    const GearSlot* slot = Gear().GetData("G", 2)->GetSlot(0);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->GetGearBoostDescriptions(), (std::vector<std::string>{"+3% control"}));
+    EXPECT_EQ(slot->GetGearBenefitDescription(racer.get(), 0), "+3% control\n");
 }
 
 TEST_F(GearSlots, TheStateOfEverySlotKind) {

@@ -18,12 +18,19 @@
 #include "roster/racers/RacingCharacterItem.h"
 #include "roster/RosterFeatureHooks.h"
 #include "roster/SuperstarHubFixture.h"
+#include "roster/gear/GearEquipAllController.h"
 #include "roster/gear/GearEquipController.h"
+#include "roster/gear/GearTiles.h"
+#include "gear/economy/RewardEntry.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Layout.h"
 #include "roster/gear/GearLevelUpController.h"
 #include "roster/gear/GearRead.h"
 #include "roster/gear/RosterSuperstarGearController.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
+#include "ui/popups/BannerController.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace RosterTest {
 namespace {
@@ -148,13 +155,132 @@ TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
     EXPECT_EQ(sequence->currencyIDs, (std::vector<std::string>{"Gear_A_1", "Gear_B_1", "Gear_A_1", "Gear_A_1",
                                                                 "Gear_A_1", "Gear_A_1"}));
     EXPECT_TRUE(panel->upgardeSequenceInProgress);
+    // One flying item per anchor, each showing its slot's item.
+    ASSERT_EQ(sequence->gearTiles.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        ASSERT_TRUE(sequence->gearTiles[i]);
+        EXPECT_EQ(sequence->gearTiles[i]->shownItem, sequence->currencyIDs[i]) << i;
+        EXPECT_EQ(sequence->gearTiles[i]->fadingGroup->alpha(), 1.0f) << i;
+    }
+    const int ovrEffects = hub->IncreaseOVREffectsPlayed();
+
+    // After the arrows' second and six flights of 0.15 s, every item has flown; the banner and
+    // the hub's effect wait for the second after that.
+    world.StepSeconds(1.0f + 6 * 0.15f + 0.05f);
+    for (const auto& tile : sequence->gearTiles) {
+        EXPECT_EQ(tile->triggerTween->timesPlayed, 1);
+    }
+    EXPECT_EQ(hub->IncreaseOVREffectsPlayed(), ovrEffects);
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(hub->IncreaseOVREffectsPlayed(), ovrEffects + 1);
+    EXPECT_TRUE(sequence->bannerAnchor->GetComponentInChildren<BannerController>(true))
+        << "the level-up banner";
+    ASSERT_TRUE(hub->ShowFromUpgradeSeq);
+    EXPECT_EQ(hub->ShowFromUpgradeSeq->timesPlayed, 0);
 
     // The sequence closes itself and the hub's focus ends it on the panel's side.
-    world.StepSeconds(6);
+    world.StepSeconds(4);
     Settle();
+    EXPECT_EQ(hub->ShowFromUpgradeSeq->timesPlayed, 1) << "the hub comes back as the sequence hands over";
     EXPECT_FALSE(Top<UpgradeSequenceController>());
     EXPECT_EQ(std::count(effects.begin(), effects.end(), Effect::LevelUpStuffParticles), 1)
         << "the stand marks the gear's level-up";
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(GearFlyout, TheEquipAllPopupShowsTheCraftsMaterialsAndConsumesThemOnConfirm) {
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+                          {"CurrencyID": "SoftCurrency_Supply"},
+                          {"CurrencyID": "Gear_A_1", "CurrencyCategory": "Materials"},
+                          {"CurrencyID": "Gear_B_1", "CurrencyCategory": "Materials"},
+                          {"CurrencyID": "Mat_Bolt", "CurrencyCategory": "Materials"}])");
+    TableRows::Reload(RecipeDataManager::Instance(),
+                      R"([{"ID": "Rec_B", "out": "Gear_B_1:1", "in": "Mat_Bolt:2,SoftCurrency_Supply:30"}])");
+    player->SaveData.ResourceData.SetCurrencyToInventoryLocal("Mat_Bolt", 3, nullptr);
+    player->SaveData.ResourceData.SetCurrencyToInventoryLocal("SoftCurrency_Supply", 30, nullptr);
+    std::vector<std::string> sent;
+    RosterSuperstarGearController::Requests::Unblock unblock;
+    RosterSuperstarGearController::Requests::Done done;
+    RosterSuperstarGearController::Sender().craft = [&](const std::string& recipe, auto test, auto) {
+        sent.push_back("craft " + recipe);
+        unblock = std::move(test);
+        return true;
+    };
+    RosterSuperstarGearController::Sender().multiEquip = [&](const std::string&,
+                                                             const std::vector<int>& slots, auto reply) {
+        sent.push_back("multi " + std::to_string(slots.size()));
+        done = std::move(reply);
+        return true;
+    };
+    Hub* hub = Push(racer, nullptr);
+    ASSERT_TRUE(hub);
+    hub->OnClickGearFlyout();
+    RosterSuperstarGearController* panel = hub->characterGearFlyout.Get();
+    ASSERT_TRUE(panel);
+    panel->OnTapUpgradeAll();
+    Settle();
+    auto* popup = Top<GearEquipAllController>();
+    ASSERT_TRUE(popup);
+    // Slot 0 takes the one A in hand, slot 1 is crafted; the other A slots find none left.
+    EXPECT_EQ(popup->slotIndicesToEquip, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(popup->warningBlock->activeSelf());
+    // Every reserved item that is no price is a material, in the order first reserved: the A
+    // equipped from hand, then the craft's bolts.
+    ASSERT_EQ(popup->materialTiles.size(), 2u);
+    ItemTileScript* bolt = popup->materialTiles[1].Get();
+    ASSERT_TRUE(popup->materialTiles[0] && popup->materialTiles[0]->rewardEntry && bolt && bolt->rewardEntry);
+    EXPECT_EQ(popup->materialTiles[0]->rewardEntry->GetItemID(), "Gear_A_1");
+    EXPECT_EQ(bolt->rewardEntry->GetItemID(), "Mat_Bolt");
+    // The amount reads as held over needed, over the icon.
+    std::string amount = bolt->numAmountText->text();
+    for (auto open = amount.find('<'); open != std::string::npos; open = amount.find('<')) {
+        amount.erase(open, amount.find('>', open) - open + 1);
+    }
+    EXPECT_EQ(amount, "3 / 2");
+    EXPECT_EQ(bolt->itemNumberOrientation, ItemNumberOrientation::Overlapping);
+    for (const char* currency : {"SoftCurrency_Supply", "Mat_Bolt"}) {
+        EXPECT_TRUE(popup->HasResourceBar(currency)) << currency;
+    }
+    ASSERT_TRUE(popup->purchaseButton->gameObject()->activeSelf());
+    EXPECT_EQ(popup->purchaseArt->currentPriceIconCurrencyData,
+              CurrencyDataManager::Instance().GetData("SoftCurrency_Supply", true));
+    // Two tiles of 200 with 10 between are taller than the window allows: it stops at 400 and scrolls.
+    Frames(2);
+    EXPECT_EQ(popup->gearListLayout->preferredHeight(), 400.0f);
+    EXPECT_EQ(popup->gearListLayout->minHeight(), 400.0f);
+    auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    popup->OnClickInfo();
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!GEAR_EQUIP_ALL_WARNING_TOOLTIP"));
+
+    popup->OnClickCraft();
+    Frames(1);
+    ASSERT_EQ(sent, (std::vector<std::string>{"craft Rec_B"}));
+    ASSERT_TRUE(unblock);
+    unblock("9000");
+    Frames(2);
+    ASSERT_EQ(sent, (std::vector<std::string>{"craft Rec_B", "multi 2"}));
+    const auto tiles = popup->gearTiles;
+    done(true, 0);
+    // The material fades out inside its effect, then each gear tile is collected.
+    world.StepSeconds(0.15f);
+    ASSERT_TRUE(bolt);
+    Engine::Transform* holder = bolt->transform()->parent();
+    ASSERT_TRUE(holder && holder->parent());
+    EXPECT_TRUE(holder->parent()->GetComponent<GearMaterialEffect>())
+        << "the tile sits in the effect's fading group";
+    // Two flashes and the pause after them, then one collect each 0.2 s: the last one is out
+    // before the popup closes.
+    ASSERT_EQ(tiles.size(), 6u) << "a tile for every slot that equip-all weighed, hidden ones too";
+    world.StepSeconds(0.3f + 0.2f * 5 + 0.05f - 0.15f);
+    for (const auto& tile : tiles) {
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->collectTween->timesPlayed, 1);
+    }
+    EXPECT_TRUE(Top<GearEquipAllController>());
+    world.StepSeconds(0.3f);
+    Settle();
+    EXPECT_FALSE(Top<GearEquipAllController>());
     EXPECT_FALSE(InputLock::IsLocked());
 }
 

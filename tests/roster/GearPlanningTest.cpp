@@ -74,8 +74,9 @@ TEST(GearEquipAllPlan, PriceCurrenciesComeFirstAndOnlyOneIsPriced) {
          Craft(1, "Gear_B_1", "Rec_B", {{"Mat_Bolt", 1}, {"SoftCurrency_Supply", 30}, {"Mat_Wire", 1}})},
         Holding({{"Mat_Wire", 2}, {"Mat_Bolt", 1}, {"SoftCurrency_Oil", 40}, {"SoftCurrency_Supply", 30}}));
     ASSERT_EQ(plan.reservations.size(), 4u);
+    // Each group in the order its currencies were first reserved: slot 0 reserved Oil first.
     const std::vector<std::pair<std::string, int>> expected = {
-        {"SoftCurrency_Supply", 30}, {"SoftCurrency_Oil", 40}, {"Mat_Wire", 2}, {"Mat_Bolt", 1}};
+        {"SoftCurrency_Oil", 40}, {"SoftCurrency_Supply", 30}, {"Mat_Wire", 2}, {"Mat_Bolt", 1}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(plan.reservations[i].currency, expected[i].first) << i;
         EXPECT_EQ(plan.reservations[i].amount, expected[i].second) << i;

@@ -15,6 +15,17 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "support/FakeAnalyticsHost.h"
+#include "engine/components/AudioSource.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
+#include "support/TableRows.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "roster/GearFixture.h"
 #include "roster/gear/GearEquipAllController.h"
 #include "roster/gear/GearEquipController.h"
@@ -351,6 +362,73 @@ TEST_F(GearLevelUp, TheTopAndTheFreeTiers) {
     }
     // Tier 2's next row is the top row: the tier can still be raised, for nothing.
     EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(GearLevelUp, FillsThePriceRowTheSlotItemsAndABonusLineFromEachBoostsBuff) {
+    struct Restore {
+        ~Restore() {
+            TrainerBuffDescDataManager::Instance().Unload();
+            BoostDataManager::Instance().Unload();
+        }
+    } restore;
+    TableRows::Reload(TrainerBuffDescDataManager::Instance(),
+                      R"([{"ID": "Power_Abs", "Desc": "+<val1> power", "DescAI": "Foe +<val1> power"}])");
+    // The first boost's own key is not what the bonus reads: both lines come from the buff.
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "B_One", "Type": "ConditionLimited", "BuffType": "Power_Abs", "BoostResultValue1": "3",
+         "Description": "!!GEAR_BONUS_ONE"},
+        {"ID": "B_Two", "Type": "ConditionLimited", "BuffType": "Power_Abs", "BoostResultValue1": "4"}])");
+    TableRows::Reload(CharacterGearDataManager::Instance(), R"([
+        {"id": "G_1", "gid": "G", "t": 1, "c": "SoftCurrency:100", "pl": 10, "ps": 5, "b": ["B_One", "B_Gone", "B_Two"],
+         "s": [{"c": "Gear_Helmet_1:1"}, {"c": "Gear_Gloves_1:1"}, {"c": "Gear_Boots_2:1"}, {"c": "Gear_Nowhere:1"}]},
+        {"id": "G_2", "gid": "G", "t": 2}])");
+    auto* holder = popup->gameObject();
+    popup->bonusLabel.Reset(
+        ScreenLayout::Label(Engine::GameObject::Create("Bonus", holder->transform()), "", 20));
+    popup->costIcon.Reset(
+        Engine::GameObject::Create("CostIcon", holder->transform())->AddComponent<Engine::Image>());
+    auto* art = Engine::GameObject::Create("Upgrade", holder->transform())->AddComponent<UIButtonArt>();
+    art->val_PurchaseCost.Reset(
+        ScreenLayout::KeyLabel(Engine::GameObject::Create("Price", art->transform()), "", 20));
+    popup->upgradeArt.Reset(art);
+    for (int i = 0; i < 4; ++i) {
+        popup->slotImages.emplace_back(
+            Engine::GameObject::Create("Item", holder->transform())->AddComponent<Engine::Image>());
+        Engine::TextLabel* numeral =
+            ScreenLayout::Label(Engine::GameObject::Create("Numeral", holder->transform()), "", 20);
+        numeral->gameObject()->SetActive(false);
+        popup->numeralLabels.emplace_back(numeral);
+    }
+    popup->levelUpSound = Engine::AudioClip::Named("SFX_Gear_LevelUp");
+    Hold("SoftCurrency", 100);
+    popup->Populate(racer);
+
+    EXPECT_EQ(TextOf(popup->bonusLabel),
+              "<color=white><b>+ </b></color> +3 power\n<color=white><b>+ </b></color> +4 power");
+    EXPECT_EQ(art->currentPriceIconCurrencyData,
+              CurrencyDataManager::Instance().GetData("SoftCurrency", true));
+    EXPECT_NE(TextOf(art->val_PurchaseCost).find("100"), std::string::npos) << TextOf(art->val_PurchaseCost);
+    ASSERT_TRUE(popup->costEntry);
+    EXPECT_EQ(popup->costEntry->GetItemID(), "SoftCurrency");
+    // Items with a row get their icon and numeral; the unknown fourth item gets neither.
+    ASSERT_EQ(popup->slotEntries.size(), 3u);
+    EXPECT_EQ(popup->slotEntries[2]->GetItemID(), "Gear_Boots_2");
+    const std::vector<std::pair<bool, std::string>> numerals = {
+        {true, "I"}, {true, "I"}, {true, "II"}, {false, ""}};
+    for (std::size_t i = 0; i < numerals.size(); ++i) {
+        EXPECT_EQ(popup->numeralLabels[i]->gameObject()->activeSelf(), numerals[i].first) << i;
+        EXPECT_EQ(TextOf(popup->numeralLabels[i]), numerals[i].second) << i;
+    }
+
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    analytics->SetCharacterUpgradeCost(-1);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    popup->OnTapUpgrade();
+    EXPECT_EQ(analytics->mCharacterUpgradeCost, 100) << "the upgrade report carries the tier's price";
+    EXPECT_EQ(sent, (std::vector<std::string>{"upgrade R"}));
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{"SFX_Gear_LevelUp"});
 }
 
 TEST_F(GearScreens, ARisenTierPlaysTheSequenceOnceOnFocus) {

@@ -130,7 +130,8 @@ std::string GearSlot::GetGearBenefitDescription(const CharacterItem*, int) const
     std::string out;
     if (const auto* boosts = GearBoosts()) {
         for (const BoostData* row : *boosts) {
-            std::string text = OrvCore::OrvLocalization::Get(row->Description);
+            // A row without its own description key reads its buff's text.
+            std::string text = OrvCore::OrvLocalization::Get(row->GetBoostDescription(true));
             Engine::ReplaceAll(text, "{0}", row->BoostResultValue1);
             out += text + "\n";
         }
@@ -142,7 +143,7 @@ std::vector<std::string> GearSlot::GetGearBoostDescriptions() const {
     std::vector<std::string> out;
     if (const auto* boosts = GearBoosts()) {
         for (const BoostData* row : *boosts) {
-            out.push_back(row->Description);
+            out.push_back(row->GetBoostDescription(true));
         }
     }
     return out;

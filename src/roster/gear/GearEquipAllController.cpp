@@ -4,20 +4,24 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "roster/gear/GearRead.h"
 #include "roster/gear/GearTiles.h"
 #include "roster/gear/RosterSuperstarGearController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
-#include "ui/popups/SimplePopupController.h"
-#include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -44,10 +48,25 @@ Engine::Routine GearEquipAllController::PushRoutine(InfoPtr info) {
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
+float GearEquipAllController::ListHeightFor(float contentHeight) {
+    return std::clamp(contentHeight, kMinListHeight, kMaxListHeight);
+}
+
+void GearEquipAllController::Update() {
+    if (!gearListLayout || !gearList) {
+        return;
+    }
+    const float height = ListHeightFor(
+        Engine::LayoutUtility::GetPreferredHeight(dynamic_cast<Engine::RectTransform*>(gearList.Get())));
+    gearListLayout->SetMinHeight(height);
+    gearListLayout->SetPreferredHeight(height);
+}
+
 void GearEquipAllController::Populate() {
     UIUtils::DestroyChildren(gearList);
     UIUtils::DestroyChildren(materialsGrid);
     gearTiles.clear();
+    materialTiles.clear();
     if (!parentScreen || !parentScreen->w) {
         return;
     }
@@ -57,37 +76,41 @@ void GearEquipAllController::Populate() {
     recipes = plan.recipes;
     showNotAllPartsWarning = plan.showNotAllPartsWarning;
     const CharacterGearData* row = parentScreen->DisplayedRow();
-    float y = 150;
     for (const GearPlanning::Candidate& c : candidates) {
-        const bool listed = std::find(slotIndicesToEquip.begin(), slotIndicesToEquip.end(), c.index) !=
-                            slotIndicesToEquip.end();
-        if (!listed || !gearList) {
+        if (c.need == GearPlanning::SlotNeed::Skip || !gearList) {
             continue;
         }
-        auto* tile = RosterSuperstarGearTileScript::Create(gearList.Get(), {0, y});
+        auto* tile = RosterSuperstarGearTileScript::Create(gearList.Get(), {0, 0});
         tile->Init(c.currency, parentScreen->w, GearRead::SlotAt(row, c.index), c.index);
         gearTiles.emplace_back(tile);
-        y -= 210;
+        // What the holdings cannot cover stays out of the list; the warning says why.
+        const auto& hidden = plan.hiddenSlots;
+        tile->gameObject()->SetActive(std::find(hidden.begin(), hidden.end(), c.index) == hidden.end());
     }
-    float x = -330;
     for (const GearPlanning::Item& item : plan.reservations) {
+        CreateResourceBar(item.currency);
         if (GearPlanning::IsPriceCurrency(item.currency) || !materialsGrid) {
             continue;
         }
-        Engine::GameObject* cell = ScreenLayout::Box("Material", materialsGrid.Get(), {x, 0}, {200, 80});
-        ScreenLayout::Label(cell,
-                            GearRead::CurrencyName(item.currency) + " " +
-                                UIButtonArt::FormatPriceText(item.amount, GearRead::Balance(item.currency), true),
-                            22);
-        x += 220;
+        ItemTileScript* tile = ItemTileScript::CreateItemTile(materialsGrid.Get());
+        if (!tile) {
+            continue;
+        }
+        tile->Populate(item.currency, ItemNumberOrientation::Overlapping, item.amount);
+        tile->OverrideCountDisplay(
+            UIButtonArt::FormatPriceText(item.amount, GearRead::Balance(item.currency), true));
+        materialTiles.emplace_back(tile);
     }
     const bool priced = !plan.priceCurrency.empty();
     UIUtils::SetShown(actionButton, !priced);
     UIUtils::SetShown(purchaseButton, priced);
     if (priced) {
+        if (purchaseArt) {
+            purchaseArt->UpdateButtonPriceIconByCurrencyData(UIButtonArt::CurrencyRow(plan.priceCurrency));
+        }
         UIUtils::SetText(priceLabel,
-                         GearRead::CurrencyName(plan.priceCurrency) + " " +
-                             UIButtonArt::FormatPriceText(plan.price, GearRead::Balance(plan.priceCurrency)));
+                         UIButtonArt::FormatPriceText(plan.price, GearRead::Balance(plan.priceCurrency)));
+        CreateResourceBar(plan.priceCurrency);
     }
     const std::string caption = Loc(recipes.empty() ? "!!BUTTON_EQUIP" : "!!CRAFT_CRAFT");
     UIUtils::SetText(actionLabel, caption);
@@ -97,8 +120,9 @@ void GearEquipAllController::Populate() {
 }
 
 void GearEquipAllController::OnClickInfo() {
-    if (OrvCore::SimplePopupController::HasInstance()) {
-        OrvCore::SimplePopupController::Instance()->ShowNotice(Loc("!!GEAR_EQUIP_ALL_WARNING_TOOLTIP"), 2.0f);
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(toolTipAnchor ? toolTipAnchor.Get() : gameObject(),
+                                              toolTipConfig, Loc("!!GEAR_EQUIP_ALL_WARNING_TOOLTIP"));
     }
 }
 
@@ -137,6 +161,13 @@ Engine::Routine GearEquipAllController::MultiCraftSeq() {
         }
     }
     if (parentScreen && parentScreen->w) {
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            // One snapshot per slot: the equip report compares each slot's stats with these.
+            for (std::size_t i = 0; i < slotIndicesToEquip.size(); ++i) {
+                analytics->TakeOwnedCharacterStatsSnapshot(parentScreen->w->ID);
+                analytics->SetCharacterUpgradeCost(0);
+            }
+        }
         isWaitingOnServer = true;
         if (!RosterSuperstarGearController::MultiEquipGear(
                 GearRead::RequestID(*parentScreen->w), slotIndicesToEquip,
@@ -183,12 +214,31 @@ void GearEquipAllController::RefreshPopupAfterCraft() {
 Engine::Routine GearEquipAllController::GearCraftSequence() {
     InputLock::Lock();
     if (!recipes.empty()) {
-        for (std::size_t i = 0; i < plan.reservations.size(); ++i) {
+        for (const Engine::Ref<ItemTileScript>& tile : materialTiles) {
+            if (tile && materialEffectTemplate) {
+                // The effect stands at the tile beside the grid rather than inside the tile: the
+                // tile moves under the effect, which cannot be its own child.
+                Engine::Transform* holder =
+                    materialsBlock ? materialsBlock->transform() : tile->transform()->parent();
+                if (GearMaterialEffect* effect = Engine::Instantiate(materialEffectTemplate.Get(), holder)) {
+                    effect->transform()->SetPosition(tile->transform()->position());
+                    effect->gameObject()->SetActive(true);
+                    if (effect->fadingGroup) {
+                        tile->transform()->SetParent(effect->fadingGroup.Get(), true);
+                    }
+                    if (effect->tween) {
+                        effect->tween->Play();
+                    }
+                }
+            }
             co_await Engine::WaitForSeconds{0.1f};
         }
     }
     co_await Engine::WaitForSeconds{0.1f};
-    for (std::size_t i = 0; i < gearTiles.size(); ++i) {
+    for (const Engine::Ref<RosterSuperstarGearTileScript>& tile : gearTiles) {
+        if (tile && tile->collectTween) {
+            tile->collectTween->Play();
+        }
         co_await Engine::WaitForSeconds{0.2f};
     }
     InputLock::Unlock();

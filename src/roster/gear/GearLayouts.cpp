@@ -11,7 +11,16 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/components/AudioSource.h"
+#include "engine/ui/Canvas.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "roster/gear/GearEquipAllController.h"
 #include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearLevelUpController.h"
@@ -27,6 +36,16 @@ using namespace ScreenLayout;
 Engine::TextLabel* LabelIn(const char* name, Engine::Transform* parent, Engine::Vector2 at, Engine::Vector2 size,
                            int fontSize) {
     return Label(Box(name, parent, at, size), "", fontSize);
+}
+
+// A price icon beside a price, driven by a button art so that it shows the currency's icon as the
+// game's other prices do.
+UIButtonArt* PriceArt(Engine::Transform* parent, Engine::Vector2 at) {
+    Engine::GameObject* holder = Box("PriceIcon", parent, at, {40, 40});
+    auto* art = holder->AddComponent<UIButtonArt>();
+    art->img_PurchaseIcon.Reset(
+        Paint(Box("Icon", holder->transform(), {0, 0}, {40, 40}), Engine::Color::white()));
+    return art;
 }
 
 Engine::GameObject* BuildSlot() {
@@ -112,13 +131,60 @@ Engine::GameObject* BuildEquipAll() {
     Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {1000, 1100});
     auto* screen = root->AddComponent<GearEquipAllController>();
     Engine::Transform* c = content->transform();
-    screen->gearList.Reset(Box("GearList", c, {0, 200}, {900, 600})->transform());
-    screen->materialsBlock.Reset(Box("Materials", c, {0, -180}, {900, 120}));
-    screen->materialsGrid.Reset(
-        Box("Grid", screen->materialsBlock->transform(), {0, 0}, {900, 100})->transform());
+    // The list's window sits at the top of its column and takes the list's height (kept in
+    // bounds by the popup each frame); a longer list scrolls inside it.
+    Engine::GameObject* column = Box("GearColumn", c, {0, 300}, {900, 400});
+    auto* stack = column->AddComponent<Engine::VerticalLayoutGroup>();
+    stack->SetChildControlHeight(true);
+    stack->SetChildForceExpandHeight(false);
+    Engine::GameObject* window = Box("GearWindow", column->transform(), {0, 0}, {900, 400});
+    screen->gearListLayout.Reset(window->AddComponent<Engine::LayoutElement>());
+    Engine::GameObject* list = Box("GearList", window->transform(), {0, 0}, {900, 400});
+    auto* listRect = list->GetComponent<Engine::RectTransform>();
+    listRect->SetAnchorMin({0.5f, 1.0f});
+    listRect->SetAnchorMax({0.5f, 1.0f});
+    listRect->SetPivot({0.5f, 1.0f});
+    listRect->SetAnchoredPosition({0, 0});
+    auto* rows = list->AddComponent<Engine::VerticalLayoutGroup>();
+    rows->SetChildControlWidth(false);
+    rows->SetChildControlHeight(false);
+    rows->SetChildForceExpandWidth(false);
+    rows->SetChildForceExpandHeight(false);
+    rows->SetChildAlignment(Engine::TextAnchor::UpperCenter);
+    rows->SetSpacing(10);
+    list->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = window->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    scroll->SetViewport(window->GetComponent<Engine::RectTransform>());
+    scroll->SetContent(listRect);
+    screen->gearScroller.Reset(scroll);
+    screen->gearList.Reset(list->transform());
+    screen->materialsBlock.Reset(Box("Materials", c, {0, -150}, {900, 160}));
+    Engine::GameObject* grid = Box("Grid", screen->materialsBlock->transform(), {0, 0}, {900, 150});
+    auto* cells = grid->AddComponent<Engine::HorizontalLayoutGroup>();
+    cells->SetChildControlWidth(false);
+    cells->SetChildControlHeight(false);
+    cells->SetChildForceExpandWidth(false);
+    cells->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    cells->SetSpacing(20);
+    screen->materialsGrid.Reset(grid->transform());
+    // The flash over a consumed material: the tile fades out inside its fading group.
+    Engine::GameObject* effect = Box("MaterialEffect", c, {0, 0}, {150, 150});
+    auto* flash = effect->AddComponent<GearMaterialEffect>();
+    Engine::GameObject* fading = Fill("Fading", effect->transform());
+    flash->fadingGroup.Reset(fading->transform());
+    flash->tween.Reset(Fade(fading, effect->transform(), "ConsumeTween", false, 0.1f, false));
+    effect->SetActive(false);
+    screen->materialEffectTemplate.Reset(flash);
     screen->warningBlock.Reset(Box("Warning", c, {0, -290}, {900, 70}));
     KeyLabel(Box("Text", screen->warningBlock->transform(), {-60, 0}, {700, 60}), "!!GEAR_EQUIP_ALL_WARNING", 24);
-    KeyButton("Info", screen->warningBlock->transform(), {400, 0}, {70, 60}, "?", screen, "OnClickInfo");
+    Engine::Button* info =
+        KeyButton("Info", screen->warningBlock->transform(), {400, 0}, {70, 60}, "?", screen, "OnClickInfo");
+    screen->toolTipAnchor.Reset(info->gameObject());
+    screen->toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    screen->toolTipConfig->tailDirection = UIToolTipController::TailDirection::Up;
     Engine::TextLabel* actionText = nullptr;
     Engine::Button* action = MakeButton("Action", c, {0, -420}, {360, 100}, "", &actionText);
     action->onClick.AddPersistentListener(screen, "OnClickCraft");
@@ -129,7 +195,8 @@ Engine::GameObject* BuildEquipAll() {
     purchase->onClick.AddPersistentListener(screen, "OnClickCraft");
     screen->purchaseButton.Reset(purchase);
     screen->purchaseLabel.Reset(purchaseText);
-    screen->priceLabel.Reset(LabelIn("Price", c, {0, -345}, {500, 40}, 26));
+    screen->purchaseArt.Reset(PriceArt(purchase->transform(), {-140, 75}));
+    screen->priceLabel.Reset(LabelIn("Price", c, {40, -345}, {300, 40}, 26));
     screen->errorLabel.Reset(LabelIn("Error", c, {0, -500}, {900, 40}, 24));
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
@@ -149,22 +216,60 @@ Engine::GameObject* BuildLevelUp() {
         const float y = 330.0f - float(i) * 95;
         Engine::GameObject* block = Box(("Slot" + std::to_string(i)).c_str(), c, {0, y}, {900, 90});
         screen->descriptionBlocks.emplace_back(block);
-        screen->numeralLabels.emplace_back(LabelIn("Numeral", block->transform(), {-380, 0}, {100, 80}, 32));
-        screen->descriptionLabels.emplace_back(LabelIn("Description", block->transform(), {60, 0}, {760, 80}, 24));
+        screen->slotImages.emplace_back(ArtImage("Item", block->transform(), {-390, 0}, {80, 80}));
+        screen->numeralLabels.emplace_back(LabelIn("Numeral", block->transform(), {-290, 0}, {90, 80}, 32));
+        screen->descriptionLabels.emplace_back(
+            LabelIn("Description", block->transform(), {100, 0}, {680, 80}, 24));
     }
     screen->bonusImage.Reset(Box("BonusImage", c, {0, -280}, {900, 100}));
     screen->bonusLabel.Reset(LabelIn("Bonus", c, {0, -280}, {900, 100}, 26));
     screen->costButton.Reset(Box("CostButton", c, {0, -430}, {360, 100}));
-    KeyButton("Upgrade", screen->costButton->transform(), {0, 0}, {360, 100}, "!!BTN_UPGRADE", screen, "OnTapUpgrade");
-    screen->costLabel.Reset(LabelIn("Cost", c, {0, -360}, {500, 40}, 26));
+    Engine::Button* upgrade = KeyButton("Upgrade", screen->costButton->transform(), {0, 0}, {360, 100},
+                                        "!!BTN_UPGRADE", screen, "OnTapUpgrade");
+    // The price row over the button: the cost item's icon, then the price against the balance.
+    screen->costIcon.Reset(ArtImage("CostIcon", screen->costButton->transform(), {-150, 75}, {40, 40}));
+    auto* art = upgrade->gameObject()->AddComponent<UIButtonArt>();
+    art->val_PurchaseCost.Reset(
+        KeyLabel(Box("Price", screen->costButton->transform(), {30, 75}, {300, 40}), "", 26));
+    art->parentButton.Reset(upgrade);
+    screen->upgradeArt.Reset(art);
     screen->freeButton.Reset(Box("FreeButton", c, {0, -430}, {360, 100}));
     KeyButton("Free", screen->freeButton->transform(), {0, 0}, {360, 100}, "!!FREE", screen, "OnTapUpgrade");
     screen->freeButton->SetActive(false);
     screen->errorLabel.Reset(LabelIn("Error", c, {0, -510}, {900, 40}, 24));
+    screen->levelUpSound = Engine::AudioClip::Named("SFX_Gear_LevelUp");
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     screen->showCloseButton = true;
     return root;
+}
+
+// A flying item of the upgrade sequence: its item appears, then rides from the start marker to
+// the destination marker (moved to the screen's destination when the flight starts).
+UpgradeSequence_GearTile* SequenceTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("SequenceGearTile", parent, {0, 0}, {150, 150});
+    auto* tile = root->AddComponent<UpgradeSequence_GearTile>();
+    Engine::Transform* t = root->transform();
+    tile->startMarker.Reset(Box("Start", t, {0, 0}, {10, 10})->transform());
+    tile->destinationMarker.Reset(Box("Destination", t, {0, 0}, {10, 10})->transform());
+    Engine::GameObject* fading = Fill("Fading", t);
+    tile->fadingGroup.Reset(fading->AddComponent<Engine::CanvasGroup>());
+    tile->fadingGroup->SetAlpha(0.0f);
+    tile->itemArea.Reset(Box("ItemArea", fading->transform(), {0, 0}, {140, 140})->transform());
+    tile->showTween.Reset(Scale(tile->itemArea->gameObject(), t, "ShowTween", 0.5f, 1.0f, 0.25f));
+    Engine::GameObject* holder = Engine::GameObject::Create("TriggerTween", t);
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* trigger = holder->AddComponent<UITweenController>();
+    trigger->DisableInput = false;
+    auto* fly = holder->AddComponent<TweenTransform>();
+    fly->target.Reset(dynamic_cast<Engine::RectTransform*>(tile->itemArea.Get()));
+    fly->from.Reset(tile->startMarker.Get());
+    fly->to.Reset(tile->destinationMarker.Get());
+    fly->duration = 0.5f;
+    holder->SetActive(true);
+    tile->triggerTween.Reset(trigger);
+    root->SetActive(false);
+    return tile;
 }
 
 Engine::GameObject* BuildSequence() {
@@ -172,9 +277,18 @@ Engine::GameObject* BuildSequence() {
     auto* screen = root->AddComponent<UpgradeSequenceController>();
     // A dark backdrop: the sequence plays over the hub, whose texts would show through.
     Paint(Fill("Backdrop", root->transform()), Engine::Color(0.02f, 0.03f, 0.06f, 0.92f));
-    screen->gearArea.Reset(Box("GearArea", root->transform(), {0, 200}, {1000, 200})->transform());
+    Engine::Transform* area = Box("GearArea", root->transform(), {0, 200}, {1000, 200})->transform();
+    for (int i = 0; i < UpgradeSequenceController::kGearAnchors; ++i) {
+        const float x = -400.0f + float(i) * 160;
+        screen->gearAnchors.emplace_back(
+            Box(("GearAnchor" + std::to_string(i)).c_str(), area, {x, 0}, {150, 150})->transform());
+    }
+    screen->gearTileTemplate.Reset(SequenceTile(root->transform()));
+    // The items fly down into the superstar, under the arrows that point the way.
+    screen->destination.Reset(Box("Destination", root->transform(), {0, -500}, {10, 10})->transform());
+    Engine::GameObject* arrows = Box("Arrows", root->transform(), {0, -40}, {200, 120});
+    screen->arrowsTween.Reset(Fade(arrows, root->transform(), "ArrowsTween", true, 0.3f, false));
     screen->bannerAnchor.Reset(Box("Banner", root->transform(), {0, -200}, {900, 120})->transform());
-    screen->bannerLabel.Reset(Label(screen->bannerAnchor->gameObject(), "", 48));
     return root;
 }
 

@@ -3,22 +3,31 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
-#include "gear/boosts/BoostDataManager.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "roster/RosterFeatureHooks.h"
 #include "roster/gear/GearPlanning.h"
 #include "roster/gear/GearRead.h"
 #include "roster/gear/RosterSuperstarGearController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
 #include "ui/lists/UIUtils.h"
-#include "ui/screens/ScreenLayout.h"
+#include "ui/popups/BannerController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -31,6 +40,15 @@ namespace {
 
 std::string Loc(const std::string& key) {
     return OrvCore::OrvLocalization::Get(key);
+}
+
+// An entry of the item, or none for an ID that names no item.
+std::shared_ptr<RewardEntry> EntryOf(const std::string& currency, int amount) {
+    try {
+        return std::make_shared<RewardEntry>(currency, amount, 0);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 template <class T> T* At(const std::vector<Engine::Ref<T>>& list, int i) {
@@ -74,12 +92,17 @@ void GearLevelUpController::Populate(const std::shared_ptr<CharacterItem>& chara
     }
     UIUtils::SetShown(costButton, true);
     UIUtils::SetShown(freeButton, false);
+    const std::string& costCurrency = UpgradeCost->CurrencyID();
     // The frame shows the balance the tier is paid from.
-    CreateResourceBar(UpgradeCost->CurrencyID());
-    UIUtils::SetText(costLabel,
-                     GearRead::CurrencyName(UpgradeCost->CurrencyID()) + " " +
-                         UIButtonArt::FormatPriceText(UpgradeCost->CurrencyAmount(),
-                                                      GearRead::Balance(UpgradeCost->CurrencyID())));
+    CreateResourceBar(costCurrency);
+    if (upgradeArt) {
+        upgradeArt->UpdateMultipurchaseByCosts(
+            {UIButtonArt::CostEntry(costCurrency, UpgradeCost->CurrencyAmount())});
+    }
+    costEntry = EntryOf(costCurrency, UpgradeCost->CurrencyAmount());
+    if (costEntry && costIcon) {
+        costEntry->LoadItemTextureToImage(costIcon.Get(), nullptr);
+    }
     std::string bonus;
     for (const std::string& description : GearRead::BaseBoostDescriptions(row)) {
         if (!bonus.empty()) {
@@ -92,6 +115,7 @@ void GearLevelUpController::Populate(const std::shared_ptr<CharacterItem>& chara
     for (auto& numeral : numeralLabels) {
         UIUtils::SetShown(numeral, false);
     }
+    slotEntries.clear();
     for (int i = 0; i < GearRead::SlotCount(row); ++i) {
         const GearSlot* slot = GearRead::SlotAt(row, i);
         if (!slot) {
@@ -104,7 +128,12 @@ void GearLevelUpController::Populate(const std::shared_ptr<CharacterItem>& chara
             label->SetText(GearRead::BenefitText(slot, *character, i));
         }
         const std::string currency = GearRead::SlotCurrency(slot);
-        if (GearRead::HasCurrencyRow(currency)) {
+        if (auto entry = GearRead::HasCurrencyRow(currency) ? EntryOf(currency, GearRead::SlotAmount(slot))
+                                                            : nullptr) {
+            if (auto* image = At(slotImages, i)) {
+                entry->LoadItemTextureToImage(image, nullptr);
+            }
+            slotEntries.push_back(std::move(entry));
             if (auto* numeral = At(numeralLabels, i)) {
                 numeral->SetText(GearPlanning::TierNumeralOf(currency));
                 numeral->gameObject()->SetActive(true);
@@ -140,11 +169,18 @@ void GearLevelUpController::OnUpgradeGearLevel() {
     }
     nonActive = true;
     UIUtils::SetText(errorLabel, "");
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        // The upgrade report compares the superstar's stats with these.
+        analytics->TakeOwnedCharacterStatsSnapshot(W->ID);
+        analytics->SetCharacterUpgradeCost(UpgradeCost ? UpgradeCost->CurrencyAmount() : 0);
+    }
     ++requestsSent;
     if (!RosterSuperstarGearController::GearLevelUpgrade(
             GearRead::RequestID(*W), [this](bool success, int code) { RefreshPopupAfterUpgrade(success, code); })) {
         nonActive = false;
+        return;
     }
+    OrvCore::OrvSoundPlayer::PlayOneShot(levelUpSound);
 }
 
 void GearLevelUpController::RefreshPopupAfterUpgrade(bool success, int errorCode) {
@@ -160,6 +196,33 @@ void GearLevelUpController::RefreshPopupAfterUpgrade(bool success, int errorCode
 }
 
 // ---- upgrade sequence --------------------------------------------------------------------------
+
+void UpgradeSequence_GearTile::Populate(const std::string& currencyID, bool) {
+    shownItem.clear();
+    ItemTileScript* tile = itemArea ? ItemTileScript::CreateItemTile(itemArea.Get()) : nullptr;
+    // An item without a row leaves its tile empty and unseen.
+    if (!tile || !GearRead::HasCurrencyRow(currencyID)) {
+        return;
+    }
+    tile->FitToParent();
+    tile->Populate(currencyID, ItemNumberOrientation::None, 1);
+    shownItem = currencyID;
+    if (fadingGroup) {
+        fadingGroup->SetAlpha(1.0f);
+    }
+    if (showTween) {
+        showTween->Play();
+    }
+}
+
+void UpgradeSequence_GearTile::PlayTriggerTween(Engine::Transform* target) {
+    if (destinationMarker && target) {
+        destinationMarker->SetPosition(target->position());
+    }
+    if (triggerTween) {
+        triggerTween->Play();
+    }
+}
 
 Engine::Routine UpgradeSequenceController::PushRoutine(InfoPtr info) {
     if (info) {
@@ -177,26 +240,46 @@ void UpgradeSequenceController::StartGearSequence() {
 }
 
 Engine::Routine UpgradeSequenceController::UpgradeGearSequence() {
-    tilesShown.clear();
-    float x = -400;
-    for (const std::string& currency : currencyIDs) {
-        // An item without a row leaves its tile empty.
-        const bool shown = GearRead::HasCurrencyRow(currency);
-        tilesShown.push_back(shown ? GearRead::CurrencyName(currency) : std::string());
-        if (shown && gearArea) {
-            Engine::GameObject* tile = ScreenLayout::Box("GearTile", gearArea.Get(), {x, 0}, {150, 150});
-            ScreenLayout::Label(tile, GearRead::CurrencyName(currency), 24);
+    gearTiles.clear();
+    // One tile per anchor; the waits below go tile by tile.
+    for (std::size_t i = 0; i < gearAnchors.size(); ++i) {
+        UpgradeSequence_GearTile* tile =
+            gearAnchors[i] && gearTileTemplate
+                ? Engine::Instantiate(gearTileTemplate.Get(), gearAnchors[i].Get())
+                : nullptr;
+        if (!tile) {
+            continue;
         }
-        x += 160;
+        tile->transform()->SetLocalPosition({0, 0, 0});
+        tile->gameObject()->SetActive(true);
+        tile->Populate(i < currencyIDs.size() ? currencyIDs[i] : std::string(), i % 2 == 1);
+        gearTiles.emplace_back(tile);
+    }
+    if (arrowsTween) {
+        arrowsTween->Play();
     }
     co_await Engine::WaitForSeconds{1.0f};
-    for (std::size_t i = 0; i < currencyIDs.size(); ++i) {
+    for (const Engine::Ref<UpgradeSequence_GearTile>& tile : gearTiles) {
+        if (tile) {
+            tile->PlayTriggerTween(destination.Get());
+        }
         co_await Engine::WaitForSeconds{0.15f};
     }
     co_await Engine::WaitForSeconds{1.0f};
-    UIUtils::SetText(bannerLabel, Loc("!!LOC_GEARLEVELUP"));
+    RosterSuperstarHubController* hub =
+        UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()
+                                 : nullptr;
     RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::LevelUpStuffParticles);
+    if (hub) {
+        hub->PlayIncreaseOVREffect();
+    }
+    if (bannerAnchor) {
+        BannerController::CreateAndShowBanner(bannerAnchor->gameObject(), "!!LOC_GEARLEVELUP", 2.0f);
+    }
     co_await Engine::WaitForSeconds{2.5f};
+    if (hub && hub->ShowFromUpgradeSeq) {
+        hub->ShowFromUpgradeSeq->Play();
+    }
     finished = true;
     CloseScreen();
 }

@@ -13,14 +13,21 @@
 #include "gear/economy/ItemDataStrings.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
+class CanvasGroup;
 class GameObject;
+class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
 class CharacterItem;
+class RewardEntry;
 
 class GearLevelUpController : public PopupContentScreen {
 public:
@@ -36,10 +43,18 @@ public:
     int requestsSent = 0;
 
     // ---- template ------------------------------------------------------------------------------
-    Engine::Ref<Engine::TextLabel> currentLevelLabel, nextLevelLabel, bonusLabel, costLabel, errorLabel;
+    Engine::Ref<Engine::TextLabel> currentLevelLabel, nextLevelLabel, bonusLabel, errorLabel;
     Engine::Ref<Engine::GameObject> costButton, freeButton, bonusImage;
     std::vector<Engine::Ref<Engine::TextLabel>> descriptionLabels, numeralLabels;
     std::vector<Engine::Ref<Engine::GameObject>> descriptionBlocks;
+    std::vector<Engine::Ref<Engine::Image>> slotImages;
+    // The upgrade button's price row and the cost item's icon.
+    Engine::Ref<UIButtonArt> upgradeArt;
+    Engine::Ref<Engine::Image> costIcon;
+    std::shared_ptr<Engine::AudioClip> levelUpSound;
+    // The entries whose icons load into the images, kept while they load.
+    std::shared_ptr<RewardEntry> costEntry;
+    std::vector<std::shared_ptr<RewardEntry>> slotEntries;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void Populate(const std::shared_ptr<CharacterItem>& character);
@@ -48,18 +63,34 @@ public:
     void RefreshPopupAfterUpgrade(bool success, int errorCode);
 };
 
+// One flying item of the upgrade sequence: its item tile shows in the fading group and the trigger
+// tween carries it from the start marker to the destination marker.
+class UpgradeSequence_GearTile : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::CanvasGroup> fadingGroup;
+    Engine::Ref<Engine::Transform> itemArea, startMarker, destinationMarker;
+    Engine::Ref<UITweenController> showTween, triggerTween;
+    // The item shown; empty for an ID without a currency row.
+    std::string shownItem;
+
+    // The right-side flag is not used.
+    void Populate(const std::string& currencyID, bool rightSide);
+    void PlayTriggerTween(Engine::Transform* destination);
+};
+
 class UpgradeSequenceController : public UIScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_upgradeSequence";
     static constexpr int kGearAnchors = 6;
 
     std::vector<std::string> currencyIDs;
-    // The names of the tiles shown, one per anchor (empty for an item without a row).
-    std::vector<std::string> tilesShown;
+    std::vector<Engine::Ref<UpgradeSequence_GearTile>> gearTiles;
     bool finished = false;
 
-    Engine::Ref<Engine::Transform> gearArea, bannerAnchor;
-    Engine::Ref<Engine::TextLabel> bannerLabel;
+    std::vector<Engine::Ref<Engine::Transform>> gearAnchors;
+    Engine::Ref<UpgradeSequence_GearTile> gearTileTemplate;
+    Engine::Ref<Engine::Transform> bannerAnchor, destination;
+    Engine::Ref<UITweenController> arrowsTween;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;

@@ -28,14 +28,11 @@ public:
     }
     std::vector<Item> Ordered() const {
         std::vector<Item> out;
-        for (const char* price : kPriceOrder) {
-            if (amounts_.count(price)) {
-                out.push_back({price, Of(price)});
-            }
-        }
-        for (const std::string& currency : order_) {
-            if (!IsPriceCurrency(currency)) {
-                out.push_back({currency, Of(currency)});
+        for (const bool price : {true, false}) {
+            for (const std::string& currency : order_) {
+                if (IsPriceCurrency(currency) == price) {
+                    out.push_back({currency, Of(currency)});
+                }
             }
         }
         return out;

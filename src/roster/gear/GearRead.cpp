@@ -6,7 +6,6 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "gear/boosts/BoostDataManager.h"
-#include "engine/util/Text.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/gearslots/RecipeDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
@@ -82,9 +81,7 @@ std::vector<std::string> BaseBoostDescriptions(const CharacterGearData* row) {
     }
     for (const std::string& id : row->BaseBoosts()) {
         if (const BoostData* boost = BoostDataManager::Instance().GetData(id, true)) {
-            std::string text = OrvCore::OrvLocalization::Get(boost->Description);
-            Engine::ReplaceAll(text, "{0}", boost->BoostResultValue1);
-            out.push_back(std::move(text));
+            out.push_back(OrvCore::OrvLocalization::Get(boost->GetBoostDescriptionForceUpdate(true)));
         }
     }
     return out;

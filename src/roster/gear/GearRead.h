@@ -34,7 +34,8 @@ std::string UpsellBagOf(const CharacterGearData* row);
 bool GrabBagExists(const std::string& bagID);
 // The price of going from the row's tier to the next.
 ItemDataStrings UpgradeCostOf(const CharacterGearData* row);
-// The player-side descriptions of the row's own boosts, boosts without a row skipped.
+// The player-side descriptions of the row's own boosts, each built from its buff (so two rows of
+// one buff read alike whatever their own keys); boosts without a row skipped.
 std::vector<std::string> BaseBoostDescriptions(const CharacterGearData* row);
 
 // The slot's item ("Invalid" when it names no currency row) and how many it takes.

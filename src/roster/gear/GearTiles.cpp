@@ -14,6 +14,7 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ RosterSuperstarGearTileScript* RosterSuperstarGearTileScript::Create(Engine::Tra
     Engine::Button* tap = MakeButton("Tap", root->transform(), {0, -85}, {200, 30}, ">");
     tap->onClick.AddPersistentListener(tile, "OnTapGearOnCraftList");
     tile->button.Reset(tap);
+    tile->collectTween.Reset(Scale(root, root->transform(), "CollectTween", 1.0f, 0.0f, 0.2f));
     return tile;
 }
 

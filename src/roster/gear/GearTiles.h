@@ -15,6 +15,7 @@ class Transform;
 } // namespace Engine
 class CharacterItem;
 class GearSlot;
+class UITweenController;
 
 class RosterSuperstarGearCraftTileScript : public Engine::Behaviour {
 public:
@@ -50,6 +51,8 @@ public:
     Engine::Ref<Engine::TextLabel> nameLabel, ownLabel, statsLabel;
     Engine::Ref<Engine::GameObject> arrow;
     Engine::Ref<Engine::Button> button;
+    // Played when the equip-all popup hands the tile's item to its slot.
+    Engine::Ref<UITweenController> collectTween;
 
     static RosterSuperstarGearTileScript* Create(Engine::Transform* parent, Engine::Vector2 at);
     // A step of the craft chain.
