@@ -23,6 +23,14 @@
 #include "ui/tweens/UITweenController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Layout.h"
+#include "gear/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
+#include "support/ItemTileTemplate.h"
+#include "support/TableRows.h"
 
 namespace RosterTest {
 namespace {
@@ -134,10 +142,13 @@ TEST_F(GearScreens, EquipAllSendsOnlySlotsTheServerCanTake) {
     ASSERT_EQ(sent, (std::vector<std::string>{"multi R 0 1"}));
     EXPECT_TRUE(InputLock::IsLocked());
 
-    Answer(false, kRefused);
+    // A refusal shows the player nothing: input comes back and the log keeps the answer.
+    Engine::LogCapture log;
+    const std::vector<std::string> lines = JourneyOf([&] { Answer(false, kRefused); });
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_TRUE(panel->slotIndicesToEquip.empty());
-    EXPECT_EQ(TextOf(panel->errorLabel), OrvCore::KQMultiplayer::TranslateErrorCode(kRefused));
+    EXPECT_TRUE(log.Contains("gear multi-equip refused: " + OrvCore::KQMultiplayer::TranslateErrorCode(kRefused)));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("popup "); }), 0);
 }
 
 TEST_F(GearScreens, EquipAllPopupCraftsEachListedSlotThenSendsOneMultiEquip) {
@@ -287,6 +298,84 @@ TEST_F(GearEquipPopup, ARefusedCraftFreesTheScreenWithoutTheAnimation) {
     EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_EQUIP);
     EXPECT_TRUE(popup->RecipeGears.empty());
     EXPECT_FALSE(InputLock::IsLocked());
+}
+
+// The popup as the game makes it: the item it is about as an item tile, the recipe's price icon
+// on the craft button, the craft block's height by its tile count, and the craft animation that
+// pulses each ingredient, then the popup, and sounds the item going on.
+TEST_F(GearEquipPopup, TheTemplatePopupShowsTheItemAndAnimatesTheCraft) {
+    Testing::ItemTileTemplate itemTiles;
+    GearLayouts::Register();
+    Engine::GameObject* copy = Engine::Instantiate(Engine::Resources::Load(GearLayouts::kEquipPath), nullptr);
+    ASSERT_TRUE(copy);
+    popup = copy->GetComponent<GearEquipController>();
+    ASSERT_TRUE(popup);
+    popup->W = racer;
+    Open(1);
+
+    ASSERT_TRUE(popup->targetTile);
+    ASSERT_TRUE(popup->targetTile->rewardEntry);
+    EXPECT_EQ(popup->targetTile->rewardEntry->GetItemID(), "Gear_Gloves_1");
+    EXPECT_EQ(popup->targetTile->transform()->parent(), popup->itemArea.Get());
+    ASSERT_TRUE(popup->craftButtonArt);
+    EXPECT_EQ(popup->craftButtonArt->currentPriceIconCurrencyData, UIButtonArt::CurrencyRow("SoftCurrency_Supply"));
+    const auto* layout = popup->craftBlock->GetComponent<Engine::LayoutElement>();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->minHeight(), 145.0f) << "one ingredient tile";
+    ASSERT_EQ(popup->gearCraftTileList.size(), 1u);
+    ASSERT_TRUE(popup->gearCraftTileList[0]->itemTile) << "the ingredient shows as an item tile";
+    EXPECT_EQ(popup->gearCraftTileList[0]->itemTile->rewardEntry->GetItemID(), "Mat_Bolt");
+    const Engine::Ref<UITweenController> ingredientPulse = popup->gearCraftTileList[0]->craftEffectTween;
+    ASSERT_TRUE(ingredientPulse && popup->craftEffectTween);
+
+    popup->OnTapCraft();
+    ASSERT_TRUE(pendingUnblock);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    EXPECT_TRUE(pendingUnblock("9000"));
+    // One tile: it pulses after 0.5 s, the popup 0.5 s later, and the sound ends the sequence.
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(ingredientPulse->timesPlayed, 1);
+    EXPECT_EQ(popup->craftEffectTween->timesPlayed, 0);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(popup->craftEffectTween->timesPlayed, 1);
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty()) << "the item is not in hand before the end";
+    world.StepSeconds(1.2f);
+    EXPECT_EQ(popup->craftSequencesPlayed, 1);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{GearEquipController::kEquipSound});
+    Engine::Object::Destroy(copy);
+}
+
+TEST_F(GearEquipPopup, TheCraftBlockGrowsForMoreThanFourIngredients) {
+    const struct {
+        int inputs;
+        float height;
+    } cases[] = {{4, 145.0f}, {5, 245.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inputs);
+        std::string in;
+        for (int i = 0; i < c.inputs; ++i) {
+            in += (i ? "," : "") + std::string(i % 2 ? "Mat_Ore:" : "Mat_Bolt:") + std::to_string(10 + i);
+        }
+        in += ",SoftCurrency_Supply:50";
+        TableRows::Reload(RecipeDataManager::Instance(), R"([{"ID": "Rec_Gloves", "out": "Gear_Gloves_1:1", "in": ")" + in +
+                                                             R"("}])");
+        popup->RecipeGears.clear();
+        Open(1);
+        EXPECT_EQ(popup->gearCraftTileList.size(), std::size_t(c.inputs));
+        EXPECT_EQ(popup->craftBlockMinHeight, int(c.height));
+        EXPECT_EQ(popup->craftBlock->GetComponent<Engine::LayoutElement>()->minHeight(), c.height);
+    }
+}
+
+TEST_F(GearEquipPopup, AGrantedEquipClosesWithTheEquipSound) {
+    Hold("Gear_Helmet_1", 1);
+    Open(0);
+    popup->OnTapEquip();
+    ASSERT_EQ(sent, (std::vector<std::string>{"equip R 0"}));
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Answer(true);
+    EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_EQUIPPED);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{GearEquipController::kEquipSound});
 }
 
 TEST_F(GearEquipPopup, ARefusedEquipShowsNothingAndLeavesThePopupAsItWas) {

@@ -19,6 +19,7 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -197,6 +198,11 @@ Engine::Routine UpgradeSequenceController::UpgradeGearSequence() {
     UIUtils::SetText(bannerLabel, Loc("!!LOC_GEARLEVELUP"));
     RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::LevelUpStuffParticles);
     co_await Engine::WaitForSeconds{2.5f};
+    // The gear panel faded the hub out when it pushed the sequence; it comes back as we leave.
+    if (auto* hub = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>() : nullptr;
+        hub && hub->ShowFromUpgradeSeq) {
+        hub->ShowFromUpgradeSeq->Play();
+    }
     finished = true;
     CloseScreen();
 }
