@@ -31,6 +31,9 @@
 #include "session/tiles/ItemTileScript.h"
 #include "support/ItemTileTemplate.h"
 #include "support/TableRows.h"
+#include "content/OrvResourceManager.h"
+#include "engine/ui/Canvas.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 
 namespace RosterTest {
 namespace {
@@ -56,6 +59,14 @@ template <class Act> std::vector<std::string> JourneyOf(Act act) {
     Engine::Journey::lineLogged().Unsubscribe(token);
     return lines;
 }
+
+class GearEquipPopupChain : public GearFixture {
+protected:
+    void SetUp() override {
+        GearFixture::SetUp();
+        Hold("Mat_Ore", 1);
+    }
+};
 
 class GearScreens : public GearFixture {
 protected:
@@ -149,6 +160,58 @@ TEST_F(GearScreens, EquipAllSendsOnlySlotsTheServerCanTake) {
     EXPECT_TRUE(panel->slotIndicesToEquip.empty());
     EXPECT_TRUE(log.Contains("gear multi-equip refused: " + OrvCore::KQMultiplayer::TranslateErrorCode(kRefused)));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("popup "); }), 0);
+}
+
+// A shortage on a tier whose row names an existing bag: the offer button shows the bag's store
+// picture, loaded on demand.
+TEST_F(GearScreens, TheOfferButtonLoadsItsBagsStorePicture) {
+    struct Tables {
+        ~Tables() { GrabBagDataManager::Instance().Unload(); }
+    } tables;
+    TableRows::Reload(GrabBagDataManager::Instance(), R"([{"BagID": "Bag_Gear", "BagTextureStore": "Bag_Gear_Store"}])");
+    TableRows::Reload(CharacterGearDataManager::Instance(), R"([
+        {"id": "G_1", "gid": "G", "t": 1, "c": "SoftCurrency:100", "pl": 10, "ps": 5, "ub": "Bag_Gear",
+         "s": [{"c": "Gear_Boots_2:1"}]}])");
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    ShowPanel();
+    ASSERT_TRUE(Shown(panel->offerButton));
+    EXPECT_FALSE(Shown(panel->getPartsButton));
+    ASSERT_TRUE(panel->offerImage);
+    EXPECT_TRUE(resources->IsODLLoading("UI/GrabBags/Bag_Gear_Store", panel->offerImage.Get()));
+}
+
+// The chain's tiles: the item being looked at stands out in full, the steps above it are dimmed
+// and lead back when their item is tapped.
+TEST_F(GearEquipPopupChain, TheSelectedChainTileStandsOutAndTheOthersLeadBack) {
+    Testing::ItemTileTemplate itemTiles;
+    auto* popup = Engine::GameObject::Create("Equip")->AddComponent<GearEquipController>();
+    popup->craftListArea.Reset(Engine::GameObject::Create("Chain", popup->transform())->transform());
+    popup->W = racer;
+    const CharacterGearData* row = GearRead::RowOf(*racer, 1);
+    popup->Index = 1;
+    popup->Gear = GearRead::SlotAt(row, 1);
+    popup->State = GearRead::StateOf(*racer, 1, popup->Gear);
+    popup->Populate({"Gear_Gloves_1", 1});
+    popup->Populate({"Mat_Bolt", 2});
+    ASSERT_EQ(popup->chainTiles.size(), 2u);
+    // Last entry first: the bolt is the target.
+    const struct {
+        std::size_t tile;
+        const char* item;
+        bool selected;
+    } cases[] = {{0, "Mat_Bolt", true}, {1, "Gear_Gloves_1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        RosterSuperstarGearTileScript* tile = popup->chainTiles[c.tile].Get();
+        ASSERT_TRUE(tile && tile->fade && tile->itemTile);
+        EXPECT_EQ(tile->fade->alpha(), c.selected ? 1.0f : 0.5f);
+        const Engine::Color want = c.selected ? tile->colorSelected : tile->colorNormal;
+        EXPECT_EQ(tile->nameLabel->color().r, want.r);
+        EXPECT_EQ(tile->nameLabel->color().b, want.b);
+        EXPECT_EQ(tile->itemTile->rewardEntry->GetItemID(), c.item);
+        EXPECT_EQ(bool(tile->itemTile->onClick), !c.selected);
+    }
+    Engine::Object::Destroy(popup->gameObject());
 }
 
 TEST_F(GearScreens, EquipAllPopupCraftsEachListedSlotThenSendsOneMultiEquip) {
