@@ -258,7 +258,7 @@ void GearEquipController::RefreshButtons() {
 }
 
 void GearEquipController::PopulateCraftListPanel() {
-    UIUtils::DestroyChildren(craftListArea);
+    CleanupChildsInScrollView(craftListArea.Get());
     chainTiles.clear();
     if (RecipeGears.size() < 2) {
         UIUtils::SetShown(craftListBlock, false);
@@ -279,7 +279,7 @@ void GearEquipController::PopulateCraftListPanel() {
 
 void GearEquipController::PopulateCraftBodyPanel(const std::string& itemID) {
     UIUtils::SetInteractable(craftButton, GearRead::CanCraftNow(itemID, true));
-    UIUtils::DestroyChildren(recipeGrid);
+    CleanupChildsInScrollView(recipeGrid.Get());
     gearCraftTileList.clear();
     craftSCID.clear();
     craftSCCost = 0;
@@ -321,6 +321,10 @@ void GearEquipController::AttachTokenImage(Engine::Transform* area, const std::s
     // The item the popup is about is already on show: its tile opens nothing more.
     const int amount = GearRead::HasCurrencyRow(currency) ? GearRead::Balance(currency) : 0;
     targetTile.Reset(ShowGearItemTile(area, GearRewardEntry(currency, amount), nullptr));
+}
+
+void GearEquipController::CleanupChildsInScrollView(Engine::Transform* area) {
+    UIUtils::DestroyChildren(Engine::Ref<Engine::Transform>(area));
 }
 
 void GearEquipController::ShowLockedNotice() {
@@ -412,6 +416,8 @@ void GearEquipController::OnTapCraft() {
 
 bool GearEquipController::ServercallBlockCompleteCallback(const std::string& messageType) {
     if (RosterSuperstarGearController::LastErrorCode(messageType) < 0) {
+        // A refused craft still lifts the block, without the animation: answering false would
+        // leave the popup blocked, as no later update would come to end it.
         return true;
     }
     StartRoutine(CraftSequence(true));

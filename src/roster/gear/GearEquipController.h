@@ -98,6 +98,8 @@ public:
     void PopulateCraftBodyPanel(const std::string& itemID);
     void UpdateTokenDescription();
     void AttachTokenImage(Engine::Transform* area, const std::string& currency);
+    // Removes every child of the area.
+    static void CleanupChildsInScrollView(Engine::Transform* area);
     void ShowLockedNotice();
 
     void OnTapEquip();

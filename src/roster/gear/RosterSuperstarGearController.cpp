@@ -422,6 +422,8 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
         }
         UIUtils::SetText(val_Locked, "");
     }
+    // A panel left mid-scale by a tween starts whole again.
+    gameObject()->transform()->SetLocalScale({1, 1, 1});
     auto character = RosterSuperstarHubController::TabCharacterOf(info.get(), infoCharacter);
     if (!character) {
         Engine::Debug::LogError("ERROR: Tab doesn't receive Valid Wrestler Data");
