@@ -84,8 +84,6 @@ TEST_F(GearScreens, PanelShowsEachSlotsStateAndTheButtonsThatFollow) {
     Hold("Gear_Helmet_1", 1);
     Hold("Mat_Bolt", 2);
     Hold("SoftCurrency_Supply", 50);
-    // Left shrunk by an interrupted tween, the panel fills in at full size.
-    panel->transform()->SetLocalScale({0.3f, 0.3f, 1});
     {
         Engine::LogCapture log;
         ShowPanel();
@@ -94,6 +92,9 @@ TEST_F(GearScreens, PanelShowsEachSlotsStateAndTheButtonsThatFollow) {
     }
     // Four slots on six anchors: no view past the row's slot list; the unknown item stays unread.
     EXPECT_EQ(States(), (std::vector<int>{kEquip, kCraft, kFind, kInit, -1, -1}));
+    // Left shrunk by an interrupted tween, the panel fills in again at its laid-out size.
+    panel->transform()->SetLocalScale({0.3f, 0.3f, 1});
+    ShowPanel();
     EXPECT_EQ(panel->transform()->localScale().x, 1.0f);
     EXPECT_TRUE(Shown(panel->equipAllButton));
     EXPECT_FALSE(Shown(panel->upgradeButton));

@@ -422,8 +422,12 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
         }
         UIUtils::SetText(val_Locked, "");
     }
-    // A panel left mid-scale by a tween starts whole again.
-    gameObject()->transform()->SetLocalScale({1, 1, 1});
+    // A panel left mid-scale by a tween starts whole again. Whole is the scale the hub laid the
+    // flyout out at (drawn smaller to clear the chat strip), not 1, which would overlap it.
+    if (!restScale_) {
+        restScale_ = gameObject()->transform()->localScale();
+    }
+    gameObject()->transform()->SetLocalScale(*restScale_);
     auto character = RosterSuperstarHubController::TabCharacterOf(info.get(), infoCharacter);
     if (!character) {
         Engine::Debug::LogError("ERROR: Tab doesn't receive Valid Wrestler Data");

@@ -139,6 +139,7 @@ public:
     const CharacterGearData* DisplayedRow() const;
 
 private:
+    std::optional<Engine::Vector3> restScale_;
     static RosterSuperstarHubController* OpenHub();
     // The offer bag's store picture into the offer image, unless it is on its way already.
     void LoadOfferImage(const std::string& bag);
