@@ -13,20 +13,20 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Selectable.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/gearslots/RecipeDataManager.h"
-#include "roster/racers/RacingCharacterItem.h"
 #include "roster/RosterFeatureHooks.h"
 #include "roster/SuperstarHubFixture.h"
 #include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearLevelUpController.h"
 #include "roster/gear/GearRead.h"
 #include "roster/gear/RosterSuperstarGearController.h"
-#include "gear/economy/CurrencyDataManager.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "session/tiles/ItemTileScript.h"
 #include "support/ItemTileTemplate.h"
 #include "support/TableRows.h"
-#include "gear/economy/RewardEntry.h"
-#include "session/tiles/ItemTileScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -142,8 +142,8 @@ TEST_F(GearFlyout, EquipAllFromHandPlaysTheEffectsAndShowsTheEquippedItem) {
     RosterFeatureHooks::playStandEffect = [&](Effect e) { effects.push_back(e); };
     std::vector<int> sentSlots;
     RosterSuperstarGearController::Requests::Done reply;
-    RosterSuperstarGearController::Sender().multiEquip = [&](const std::string&, const std::vector<int>& slots,
-                                                             auto done) {
+    RosterSuperstarGearController::Sender().multiEquip = [&](const std::string&,
+                                                             const std::vector<int>& slots, auto done) {
         sentSlots = slots;
         reply = std::move(done);
         return true;

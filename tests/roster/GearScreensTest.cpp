@@ -10,30 +10,30 @@
 #include <string>
 #include <vector>
 
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "roster/GearFixture.h"
 #include "roster/gear/GearEquipAllController.h"
 #include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearLevelUpController.h"
 #include "roster/gear/GearTiles.h"
-#include "ui/tweens/UITweenController.h"
 #include "server/bus/KQMultiplayer.h"
-#include "ui/screens/ScreenLayout.h"
-#include "ui/widgets/UIButtonArt.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "engine/objects/Resources.h"
-#include "engine/ui/Layout.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "support/ItemTileTemplate.h"
 #include "support/TableRows.h"
-#include "content/OrvResourceManager.h"
-#include "engine/ui/Canvas.h"
-#include "loot/grabbags/GrabBagDataManager.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace RosterTest {
 namespace {
@@ -162,8 +162,11 @@ TEST_F(GearScreens, EquipAllSendsOnlySlotsTheServerCanTake) {
     const std::vector<std::string> lines = JourneyOf([&] { Answer(false, kRefused); });
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_TRUE(panel->slotIndicesToEquip.empty());
-    EXPECT_TRUE(log.Contains("gear multi-equip refused: " + OrvCore::KQMultiplayer::TranslateErrorCode(kRefused)));
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("popup "); }), 0);
+    EXPECT_TRUE(
+        log.Contains("gear multi-equip refused: " + OrvCore::KQMultiplayer::TranslateErrorCode(kRefused)));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("popup "); }),
+              0);
 }
 
 // A shortage on a tier whose row names an existing bag: the offer button shows the bag's store
@@ -172,7 +175,8 @@ TEST_F(GearScreens, TheOfferButtonLoadsItsBagsStorePicture) {
     struct Tables {
         ~Tables() { GrabBagDataManager::Instance().Unload(); }
     } tables;
-    TableRows::Reload(GrabBagDataManager::Instance(), R"([{"BagID": "Bag_Gear", "BagTextureStore": "Bag_Gear_Store"}])");
+    TableRows::Reload(GrabBagDataManager::Instance(),
+                      R"([{"BagID": "Bag_Gear", "BagTextureStore": "Bag_Gear_Store"}])");
     TableRows::Reload(CharacterGearDataManager::Instance(), R"([
         {"id": "G_1", "gid": "G", "t": 1, "c": "SoftCurrency:100", "pl": 10, "ps": 5, "ub": "Bag_Gear",
          "s": [{"c": "Gear_Boots_2:1"}]}])");
@@ -385,7 +389,8 @@ TEST_F(GearEquipPopup, TheTemplatePopupShowsTheItemAndAnimatesTheCraft) {
     EXPECT_EQ(popup->targetTile->rewardEntry->GetItemID(), "Gear_Gloves_1");
     EXPECT_EQ(popup->targetTile->transform()->parent(), popup->itemArea.Get());
     ASSERT_TRUE(popup->craftButtonArt);
-    EXPECT_EQ(popup->craftButtonArt->currentPriceIconCurrencyData, UIButtonArt::CurrencyRow("SoftCurrency_Supply"));
+    EXPECT_EQ(popup->craftButtonArt->currentPriceIconCurrencyData,
+              UIButtonArt::CurrencyRow("SoftCurrency_Supply"));
     const auto* layout = popup->craftBlock->GetComponent<Engine::LayoutElement>();
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->minHeight(), 145.0f) << "one ingredient tile";
@@ -408,7 +413,8 @@ TEST_F(GearEquipPopup, TheTemplatePopupShowsTheItemAndAnimatesTheCraft) {
     EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty()) << "the item is not in hand before the end";
     world.StepSeconds(1.2f);
     EXPECT_EQ(popup->craftSequencesPlayed, 1);
-    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{GearEquipController::kEquipSound});
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{GearEquipController::kEquipSound});
     Engine::Object::Destroy(copy);
 }
 
@@ -424,8 +430,8 @@ TEST_F(GearEquipPopup, TheCraftBlockGrowsForMoreThanFourIngredients) {
             in += (i ? "," : "") + std::string(i % 2 ? "Mat_Ore:" : "Mat_Bolt:") + std::to_string(10 + i);
         }
         in += ",SoftCurrency_Supply:50";
-        TableRows::Reload(RecipeDataManager::Instance(), R"([{"ID": "Rec_Gloves", "out": "Gear_Gloves_1:1", "in": ")" + in +
-                                                             R"("}])");
+        TableRows::Reload(RecipeDataManager::Instance(),
+                          R"([{"ID": "Rec_Gloves", "out": "Gear_Gloves_1:1", "in": ")" + in + R"("}])");
         popup->RecipeGears.clear();
         Open(1);
         EXPECT_EQ(popup->gearCraftTileList.size(), std::size_t(c.inputs));
@@ -442,7 +448,8 @@ TEST_F(GearEquipPopup, AGrantedEquipClosesWithTheEquipSound) {
     OrvCore::OrvSoundPlayer::ResetCounts();
     Answer(true);
     EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_EQUIPPED);
-    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{GearEquipController::kEquipSound});
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{GearEquipController::kEquipSound});
 }
 
 TEST_F(GearEquipPopup, ARefusedEquipShowsNothingAndLeavesThePopupAsItWas) {

@@ -17,12 +17,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "roster/gear/GearRead.h"
 #include "roster/gear/GearTiles.h"
 #include "roster/gear/RosterSuperstarGearController.h"
 #include "server/bus/KQMultiplayer.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
 #include "ui/input/InputLock.h"
@@ -31,7 +32,6 @@
 #include "ui/popups/ToastController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
-#include "engine/util/Log.h"
 
 namespace {
 

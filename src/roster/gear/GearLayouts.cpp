@@ -11,9 +11,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/tweens/UITweenController.h"
-#include "ui/widgets/UIButtonArt.h"
-#include "ui/widgets/UIButtonArtSpawner.h"
 #include "roster/gear/GearEquipAllController.h"
 #include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearLevelUpController.h"
@@ -21,6 +18,9 @@
 #include "roster/gear/RosterSuperstarGearController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ Engine::GameObject* BuildEquip() {
     screen->craftPriceLabel.Reset(LabelIn("Price", k, {250, -160}, {200, 50}, 26));
     // The price's icon sits at the button's left end, clear of its caption.
     auto* craftArt = screen->craftButton->gameObject()->AddComponent<UIButtonArt>();
-    craftArt->img_PurchaseIcon.Reset(Paint(Box("PriceIcon", screen->craftButton->transform(), {-125, 0}, {40, 40}),
-                                           Engine::Color::white()));
+    craftArt->img_PurchaseIcon.Reset(Paint(
+        Box("PriceIcon", screen->craftButton->transform(), {-125, 0}, {40, 40}), Engine::Color::white()));
     craftArt->img_PurchaseIcon->raycastTarget = false;
     screen->craftButtonArt.Reset(craftArt);
     screen->craftEffectTween.Reset(Scale(content, root->transform(), "CraftEffect", 1.05f, 1.0f, 0.3f));

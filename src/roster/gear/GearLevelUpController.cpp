@@ -4,11 +4,11 @@
 
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
-#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Text.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "roster/RosterFeatureHooks.h"
 #include "roster/gear/GearPlanning.h"
 #include "roster/gear/GearRead.h"
@@ -199,7 +199,9 @@ Engine::Routine UpgradeSequenceController::UpgradeGearSequence() {
     RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::LevelUpStuffParticles);
     co_await Engine::WaitForSeconds{2.5f};
     // The gear panel faded the hub out when it pushed the sequence; it comes back as we leave.
-    if (auto* hub = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>() : nullptr;
+    if (auto* hub = UIManager::HasInstance()
+                        ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()
+                        : nullptr;
         hub && hub->ShowFromUpgradeSeq) {
         hub->ShowFromUpgradeSeq->Play();
     }

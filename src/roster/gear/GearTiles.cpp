@@ -10,8 +10,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
-#include "roster/gear/GearRead.h"
 #include "gear/economy/RewardEntry.h"
+#include "roster/gear/GearRead.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
 #include "ui/lists/UIUtils.h"
@@ -154,7 +154,8 @@ RosterSuperstarGearTileScript* RosterSuperstarGearTileScript::Create(Engine::Tra
     tile->fade.Reset(root->AddComponent<Engine::CanvasGroup>());
     tile->frame.Reset(Paint(Box("Frame", root->transform(), {0, 0}, {220, 200}), tile->colorNormal));
     tile->frame->raycastTarget = false;
-    tile->frame->SetColor(Engine::Color(tile->colorNormal.r, tile->colorNormal.g, tile->colorNormal.b, 0.15f));
+    tile->frame->SetColor(
+        Engine::Color(tile->colorNormal.r, tile->colorNormal.g, tile->colorNormal.b, 0.15f));
     tile->itemArea.Reset(Box("ItemArea", root->transform(), {-70, 45}, {70, 70})->transform());
     tile->nameLabel.Reset(Label(Box("Name", root->transform(), {40, 60}, {140, 50}), "", 22));
     tile->ownLabel.Reset(Label(Box("Own", root->transform(), {40, 10}, {140, 40}), "", 20));

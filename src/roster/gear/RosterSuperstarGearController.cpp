@@ -22,12 +22,12 @@
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "navigation/BottomMenuController.h"
 #include "roster/RosterFeatureHooks.h"
-#include "roster/racers/RacingCharacterItem.h"
 #include "roster/gear/GearEquipAllController.h"
 #include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearLayouts.h"
 #include "roster/gear/GearLevelUpController.h"
 #include "roster/gear/GearRead.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -561,7 +561,8 @@ void RosterSuperstarGearController::EquipeServerCallback(bool success, int error
     // A refusal shows nothing: the refresh below puts every slot back in its true state, and the
     // answer goes to the log.
     if (!success) {
-        Engine::Debug::LogWarning("gear multi-equip refused: " + OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
+        Engine::Debug::LogWarning("gear multi-equip refused: " +
+                                  OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
     }
     InputLock::Unlock();
     slotIndicesToEquip.clear();
