@@ -13,9 +13,10 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Selectable.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/gearslots/RecipeDataManager.h"
-#include "roster/racers/RacingCharacterItem.h"
 #include "roster/RosterFeatureHooks.h"
 #include "roster/SuperstarHubFixture.h"
 #include "roster/gear/GearEquipAllController.h"
@@ -27,9 +28,12 @@
 #include "roster/gear/GearLevelUpController.h"
 #include "roster/gear/GearRead.h"
 #include "roster/gear/RosterSuperstarGearController.h"
-#include "gear/economy/CurrencyDataManager.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "session/tiles/ItemTileScript.h"
+#include "support/ItemTileTemplate.h"
 #include "support/TableRows.h"
 #include "ui/popups/BannerController.h"
+#include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace RosterTest {
@@ -129,6 +133,72 @@ TEST_F(GearFlyout, ASlotsStateLabelNamesItsOwnButton) {
     EXPECT_EQ(popup->Index, 1);
 }
 
+// Equip all from what is in hand: whatever the server answers, input comes back, the stand's
+// equip particles and the hub's power effect play, and the panel shows the slots' true state; a
+// slot now equipped shows its item, and tapping the item opens the slot as tapping it would.
+TEST_F(GearFlyout, EquipAllFromHandPlaysTheEffectsAndShowsTheEquippedItem) {
+    Testing::ItemTileTemplate itemTiles;
+    RosterFeatureHooks::EnsureInstalled();
+    using Effect = RosterFeatureHooks::StandEffect;
+    std::vector<Effect> effects;
+    struct Restore {
+        decltype(RosterFeatureHooks::playStandEffect) saved = RosterFeatureHooks::playStandEffect;
+        ~Restore() { RosterFeatureHooks::playStandEffect = saved; }
+    } restore;
+    RosterFeatureHooks::playStandEffect = [&](Effect e) { effects.push_back(e); };
+    std::vector<int> sentSlots;
+    RosterSuperstarGearController::Requests::Done reply;
+    RosterSuperstarGearController::Sender().multiEquip = [&](const std::string&,
+                                                             const std::vector<int>& slots, auto done) {
+        sentSlots = slots;
+        reply = std::move(done);
+        return true;
+    };
+    for (const bool granted : {false, true}) {
+        SCOPED_TRACE(granted ? "granted" : "refused");
+        racer->GearSlotState = std::vector<bool>(6, false);
+        Hub* hub = Push(racer, nullptr);
+        ASSERT_TRUE(hub);
+        hub->OnClickGearFlyout();
+        RosterSuperstarGearController* panel = hub->characterGearFlyout.Get();
+        ASSERT_TRUE(panel && panel->SlotController[0]);
+        effects.clear();
+        const int powerEffects = hub->IncreaseOVREffectsPlayed();
+
+        panel->OnTapUpgradeAll();
+        // One helmet in hand for five slots that want it: only the first is sent.
+        ASSERT_EQ(sentSlots, std::vector<int>{0});
+        ASSERT_TRUE(InputLock::IsLocked());
+        if (granted) {
+            racer->GearSlotState[0] = true;
+        }
+        auto done = std::move(reply);
+        done(granted, granted ? 0 : -7003);
+        Settle();
+        EXPECT_FALSE(InputLock::IsLocked());
+        EXPECT_EQ(std::count(effects.begin(), effects.end(), Effect::EquipStuffParticles), 1);
+        EXPECT_EQ(hub->IncreaseOVREffectsPlayed(), powerEffects + 1);
+        RosterSuperstarGearSlotController* slot = panel->SlotController[0].Get();
+        ASSERT_TRUE(slot && slot->itemArea);
+        EXPECT_EQ(GearRead::Value(slot->State), granted ? GearRead::kEquipped : GearRead::kEquip);
+        ItemTileScript* tile = slot->itemArea->GetComponentInChildren<ItemTileScript>(true);
+        if (!granted) {
+            EXPECT_FALSE(tile) << "nothing equipped, nothing shown";
+            manager->QueuePop();
+            Settle();
+            continue;
+        }
+        ASSERT_TRUE(tile && tile->rewardEntry && tile->onClick);
+        EXPECT_EQ(tile->rewardEntry->GetItemID(), "Gear_A_1");
+        tile->onClick(tile->gameObject());
+        Settle();
+        auto* popup = Top<GearEquipController>();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_EQUIPPED);
+        EXPECT_EQ(popup->Index, 0);
+    }
+}
+
 TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
     // The stand's effects as the sequence asks for them.
     RosterFeatureHooks::EnsureInstalled();
@@ -155,6 +225,8 @@ TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
     EXPECT_EQ(sequence->currencyIDs, (std::vector<std::string>{"Gear_A_1", "Gear_B_1", "Gear_A_1", "Gear_A_1",
                                                                 "Gear_A_1", "Gear_A_1"}));
     EXPECT_TRUE(panel->upgardeSequenceInProgress);
+    ASSERT_TRUE(hub->HideForUpgradeSeq && hub->ShowFromUpgradeSeq);
+    EXPECT_EQ(hub->HideForUpgradeSeq->timesPlayed, 1) << "the hub fades out under the sequence";
     // One flying item per anchor, each showing its slot's item.
     ASSERT_EQ(sequence->gearTiles.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
@@ -183,6 +255,7 @@ TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
     Settle();
     EXPECT_EQ(hub->ShowFromUpgradeSeq->timesPlayed, 1) << "the hub comes back as the sequence hands over";
     EXPECT_FALSE(Top<UpgradeSequenceController>());
+    EXPECT_EQ(hub->ShowFromUpgradeSeq->timesPlayed, 1) << "and comes back as it leaves";
     EXPECT_EQ(std::count(effects.begin(), effects.end(), Effect::LevelUpStuffParticles), 1)
         << "the stand marks the gear's level-up";
     EXPECT_FALSE(InputLock::IsLocked());

@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -26,14 +31,19 @@
 #include "support/TableRows.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "roster/GearFixture.h"
 #include "roster/gear/GearEquipAllController.h"
 #include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearLevelUpController.h"
 #include "roster/gear/GearTiles.h"
-#include "ui/tweens/UITweenController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/tiles/ItemTileScript.h"
+#include "support/ItemTileTemplate.h"
+#include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace RosterTest {
 namespace {
@@ -60,6 +70,14 @@ template <class Act> std::vector<std::string> JourneyOf(Act act) {
     return lines;
 }
 
+class GearEquipPopupChain : public GearFixture {
+protected:
+    void SetUp() override {
+        GearFixture::SetUp();
+        Hold("Mat_Ore", 1);
+    }
+};
+
 class GearScreens : public GearFixture {
 protected:
     GearEquipAllController* EquipAllPopup() {
@@ -84,6 +102,10 @@ TEST_F(GearScreens, PanelShowsEachSlotsStateAndTheButtonsThatFollow) {
     }
     // Four slots on six anchors: no view past the row's slot list; the unknown item stays unread.
     EXPECT_EQ(States(), (std::vector<int>{kEquip, kCraft, kFind, kInit, -1, -1}));
+    // Left shrunk by an interrupted tween, the panel fills in again at its laid-out size.
+    panel->transform()->SetLocalScale({0.3f, 0.3f, 1});
+    ShowPanel();
+    EXPECT_EQ(panel->transform()->localScale().x, 1.0f);
     EXPECT_TRUE(Shown(panel->equipAllButton));
     EXPECT_FALSE(Shown(panel->upgradeButton));
     EXPECT_TRUE(Shown(panel->getPartsButton));
@@ -145,10 +167,69 @@ TEST_F(GearScreens, EquipAllSendsOnlySlotsTheServerCanTake) {
     ASSERT_EQ(sent, (std::vector<std::string>{"multi R 0 1"}));
     EXPECT_TRUE(InputLock::IsLocked());
 
-    Answer(false, kRefused);
+    // A refusal shows the player nothing: input comes back and the log keeps the answer.
+    Engine::LogCapture log;
+    const std::vector<std::string> lines = JourneyOf([&] { Answer(false, kRefused); });
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_TRUE(panel->slotIndicesToEquip.empty());
-    EXPECT_EQ(TextOf(panel->errorLabel), OrvCore::KQMultiplayer::TranslateErrorCode(kRefused));
+    EXPECT_TRUE(
+        log.Contains("gear multi-equip refused: " + OrvCore::KQMultiplayer::TranslateErrorCode(kRefused)));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("popup "); }),
+              0);
+}
+
+// A shortage on a tier whose row names an existing bag: the offer button shows the bag's store
+// picture, loaded on demand.
+TEST_F(GearScreens, TheOfferButtonLoadsItsBagsStorePicture) {
+    struct Tables {
+        ~Tables() { GrabBagDataManager::Instance().Unload(); }
+    } tables;
+    TableRows::Reload(GrabBagDataManager::Instance(),
+                      R"([{"BagID": "Bag_Gear", "BagTextureStore": "Bag_Gear_Store"}])");
+    TableRows::Reload(CharacterGearDataManager::Instance(), R"([
+        {"id": "G_1", "gid": "G", "t": 1, "c": "SoftCurrency:100", "pl": 10, "ps": 5, "ub": "Bag_Gear",
+         "s": [{"c": "Gear_Boots_2:1"}]}])");
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    ShowPanel();
+    ASSERT_TRUE(Shown(panel->offerButton));
+    EXPECT_FALSE(Shown(panel->getPartsButton));
+    ASSERT_TRUE(panel->offerImage);
+    EXPECT_TRUE(resources->IsODLLoading("UI/GrabBags/Bag_Gear_Store", panel->offerImage.Get()));
+}
+
+// The chain's tiles: the item being looked at stands out in full, the steps above it are dimmed
+// and lead back when their item is tapped.
+TEST_F(GearEquipPopupChain, TheSelectedChainTileStandsOutAndTheOthersLeadBack) {
+    Testing::ItemTileTemplate itemTiles;
+    auto* popup = Engine::GameObject::Create("Equip")->AddComponent<GearEquipController>();
+    popup->craftListArea.Reset(Engine::GameObject::Create("Chain", popup->transform())->transform());
+    popup->W = racer;
+    const CharacterGearData* row = GearRead::RowOf(*racer, 1);
+    popup->Index = 1;
+    popup->Gear = GearRead::SlotAt(row, 1);
+    popup->State = GearRead::StateOf(*racer, 1, popup->Gear);
+    popup->Populate({"Gear_Gloves_1", 1});
+    popup->Populate({"Mat_Bolt", 2});
+    ASSERT_EQ(popup->chainTiles.size(), 2u);
+    // Last entry first: the bolt is the target.
+    const struct {
+        std::size_t tile;
+        const char* item;
+        bool selected;
+    } cases[] = {{0, "Mat_Bolt", true}, {1, "Gear_Gloves_1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        RosterSuperstarGearTileScript* tile = popup->chainTiles[c.tile].Get();
+        ASSERT_TRUE(tile && tile->fade && tile->itemTile);
+        EXPECT_EQ(tile->fade->alpha(), c.selected ? 1.0f : 0.5f);
+        const Engine::Color want = c.selected ? tile->colorSelected : tile->colorNormal;
+        EXPECT_EQ(tile->nameLabel->color().r, want.r);
+        EXPECT_EQ(tile->nameLabel->color().b, want.b);
+        EXPECT_EQ(tile->itemTile->rewardEntry->GetItemID(), c.item);
+        EXPECT_EQ(bool(tile->itemTile->onClick), !c.selected);
+    }
+    Engine::Object::Destroy(popup->gameObject());
 }
 
 TEST_F(GearScreens, EquipAllPopupCraftsEachListedSlotThenSendsOneMultiEquip) {
@@ -298,6 +379,87 @@ TEST_F(GearEquipPopup, ARefusedCraftFreesTheScreenWithoutTheAnimation) {
     EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_EQUIP);
     EXPECT_TRUE(popup->RecipeGears.empty());
     EXPECT_FALSE(InputLock::IsLocked());
+}
+
+// The popup as the game makes it: the item it is about as an item tile, the recipe's price icon
+// on the craft button, the craft block's height by its tile count, and the craft animation that
+// pulses each ingredient, then the popup, and sounds the item going on.
+TEST_F(GearEquipPopup, TheTemplatePopupShowsTheItemAndAnimatesTheCraft) {
+    Testing::ItemTileTemplate itemTiles;
+    GearLayouts::Register();
+    Engine::GameObject* copy = Engine::Instantiate(Engine::Resources::Load(GearLayouts::kEquipPath), nullptr);
+    ASSERT_TRUE(copy);
+    popup = copy->GetComponent<GearEquipController>();
+    ASSERT_TRUE(popup);
+    popup->W = racer;
+    Open(1);
+
+    ASSERT_TRUE(popup->targetTile);
+    ASSERT_TRUE(popup->targetTile->rewardEntry);
+    EXPECT_EQ(popup->targetTile->rewardEntry->GetItemID(), "Gear_Gloves_1");
+    EXPECT_EQ(popup->targetTile->transform()->parent(), popup->itemArea.Get());
+    ASSERT_TRUE(popup->craftButtonArt);
+    EXPECT_EQ(popup->craftButtonArt->currentPriceIconCurrencyData,
+              UIButtonArt::CurrencyRow("SoftCurrency_Supply"));
+    const auto* layout = popup->craftBlock->GetComponent<Engine::LayoutElement>();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->minHeight(), 145.0f) << "one ingredient tile";
+    ASSERT_EQ(popup->gearCraftTileList.size(), 1u);
+    ASSERT_TRUE(popup->gearCraftTileList[0]->itemTile) << "the ingredient shows as an item tile";
+    EXPECT_EQ(popup->gearCraftTileList[0]->itemTile->rewardEntry->GetItemID(), "Mat_Bolt");
+    const Engine::Ref<UITweenController> ingredientPulse = popup->gearCraftTileList[0]->craftEffectTween;
+    ASSERT_TRUE(ingredientPulse && popup->craftEffectTween);
+
+    popup->OnTapCraft();
+    ASSERT_TRUE(pendingUnblock);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    EXPECT_TRUE(pendingUnblock("9000"));
+    // One tile: it pulses after 0.5 s, the popup 0.5 s later, and the sound ends the sequence.
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(ingredientPulse->timesPlayed, 1);
+    EXPECT_EQ(popup->craftEffectTween->timesPlayed, 0);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(popup->craftEffectTween->timesPlayed, 1);
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty()) << "the item is not in hand before the end";
+    world.StepSeconds(1.2f);
+    EXPECT_EQ(popup->craftSequencesPlayed, 1);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{GearEquipController::kEquipSound});
+    Engine::Object::Destroy(copy);
+}
+
+TEST_F(GearEquipPopup, TheCraftBlockGrowsForMoreThanFourIngredients) {
+    const struct {
+        int inputs;
+        float height;
+    } cases[] = {{4, 145.0f}, {5, 245.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inputs);
+        std::string in;
+        for (int i = 0; i < c.inputs; ++i) {
+            in += (i ? "," : "") + std::string(i % 2 ? "Mat_Ore:" : "Mat_Bolt:") + std::to_string(10 + i);
+        }
+        in += ",SoftCurrency_Supply:50";
+        TableRows::Reload(RecipeDataManager::Instance(),
+                          R"([{"ID": "Rec_Gloves", "out": "Gear_Gloves_1:1", "in": ")" + in + R"("}])");
+        popup->RecipeGears.clear();
+        Open(1);
+        EXPECT_EQ(popup->gearCraftTileList.size(), std::size_t(c.inputs));
+        EXPECT_EQ(popup->craftBlockMinHeight, int(c.height));
+        EXPECT_EQ(popup->craftBlock->GetComponent<Engine::LayoutElement>()->minHeight(), c.height);
+    }
+}
+
+TEST_F(GearEquipPopup, AGrantedEquipClosesWithTheEquipSound) {
+    Hold("Gear_Helmet_1", 1);
+    Open(0);
+    popup->OnTapEquip();
+    ASSERT_EQ(sent, (std::vector<std::string>{"equip R 0"}));
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Answer(true);
+    EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_EQUIPPED);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{GearEquipController::kEquipSound});
 }
 
 TEST_F(GearEquipPopup, ARefusedEquipShowsNothingAndLeavesThePopupAsItWas) {

@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Time.h"
@@ -15,19 +17,21 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "roster/gear/GearRead.h"
 #include "roster/gear/GearTiles.h"
 #include "roster/gear/RosterSuperstarGearController.h"
 #include "server/bus/KQMultiplayer.h"
-#include "gear/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
-#include "engine/util/Log.h"
 
 namespace {
 
@@ -45,7 +49,8 @@ std::string Loc(const std::string& key) {
 
 } // namespace
 
-GearEquipController::GearEquipController() : State(GearRead::StateFrom(GearRead::kFind)) {}
+GearEquipController::GearEquipController()
+    : State(GearRead::StateFrom(GearRead::kFind)), equipSound(Engine::AudioClip::Named(kEquipSound)) {}
 
 Engine::Routine GearEquipController::PushRoutine(InfoPtr info) {
     SetTitle(Loc("!!GEAR_EQUIP_POPUP_HEADER"), false, titleWidth, true);
@@ -131,6 +136,7 @@ void GearEquipController::Populate() {
     }
     RefreshButtons();
     UpdateTokenDescription();
+    AttachTokenImage(itemArea.Get(), TargetGear);
     if (W) {
         UIUtils::SetText(statsLabel, GearRead::BenefitText(Gear, *W, Index));
     }
@@ -252,7 +258,7 @@ void GearEquipController::RefreshButtons() {
 }
 
 void GearEquipController::PopulateCraftListPanel() {
-    UIUtils::DestroyChildren(craftListArea);
+    CleanupChildsInScrollView(craftListArea.Get());
     chainTiles.clear();
     if (RecipeGears.size() < 2) {
         UIUtils::SetShown(craftListBlock, false);
@@ -273,7 +279,7 @@ void GearEquipController::PopulateCraftListPanel() {
 
 void GearEquipController::PopulateCraftBodyPanel(const std::string& itemID) {
     UIUtils::SetInteractable(craftButton, GearRead::CanCraftNow(itemID, true));
-    UIUtils::DestroyChildren(recipeGrid);
+    CleanupChildsInScrollView(recipeGrid.Get());
     gearCraftTileList.clear();
     craftSCID.clear();
     craftSCCost = 0;
@@ -290,12 +296,18 @@ void GearEquipController::PopulateCraftBodyPanel(const std::string& itemID) {
         } else {
             craftSCID = input.currency;
             craftSCCost = input.amount;
+            if (craftButtonArt) {
+                craftButtonArt->UpdateButtonPriceIconByCurrencyData(UIButtonArt::CurrencyRow(input.currency));
+            }
             CreateResourceBar(input.currency);
             UIUtils::SetText(craftPriceLabel,
                              UIButtonArt::FormatPriceText(input.amount, GearRead::Balance(input.currency)));
         }
     }
     craftBlockMinHeight = tiles <= 4 ? 145 : 245;
+    if (craftBlock) {
+        craftBlock->GetOrAddComponent<Engine::LayoutElement>()->SetMinHeight(float(craftBlockMinHeight));
+    }
 }
 
 void GearEquipController::UpdateTokenDescription() {
@@ -303,6 +315,16 @@ void GearEquipController::UpdateTokenDescription() {
     UIUtils::SetText(countLabel, GearRead::HasCurrencyRow(TargetGear)
                                      ? Loc("!!OWN") + ": x" + std::to_string(GearRead::Balance(TargetGear))
                                      : std::string());
+}
+
+void GearEquipController::AttachTokenImage(Engine::Transform* area, const std::string& currency) {
+    // The item the popup is about is already on show: its tile opens nothing more.
+    const int amount = GearRead::HasCurrencyRow(currency) ? GearRead::Balance(currency) : 0;
+    targetTile.Reset(ShowGearItemTile(area, GearRewardEntry(currency, amount), nullptr));
+}
+
+void GearEquipController::CleanupChildsInScrollView(Engine::Transform* area) {
+    UIUtils::DestroyChildren(Engine::Ref<Engine::Transform>(area));
 }
 
 void GearEquipController::ShowLockedNotice() {
@@ -340,6 +362,7 @@ void GearEquipController::RefreshPopupAfterEquip(bool success, int errorCode) {
     closeOnEquipRefresh = true;
     Populate();
     RosterSuperstarGearController::RefreshOnCallback(false);
+    OrvCore::OrvSoundPlayer::PlayOneShot(equipSound);
 }
 
 void GearEquipController::OnTapFind() {
@@ -393,6 +416,8 @@ void GearEquipController::OnTapCraft() {
 
 bool GearEquipController::ServercallBlockCompleteCallback(const std::string& messageType) {
     if (RosterSuperstarGearController::LastErrorCode(messageType) < 0) {
+        // A refused craft still lifts the block, without the animation: answering false would
+        // leave the popup blocked, as no later update would come to end it.
         return true;
     }
     StartRoutine(CraftSequence(true));
@@ -412,10 +437,18 @@ Engine::Routine GearEquipController::CraftSequence(bool refresh) {
     InputLock::Lock();
     crafting = true;
     const float delay = gearCraftTileList.empty() ? 0.0f : 0.5f / float(gearCraftTileList.size());
-    for (std::size_t i = 0; i < gearCraftTileList.size(); ++i) {
+    // The tiles are read as they stand now: a refresh below rebuilds them.
+    const std::vector<Engine::Ref<RosterSuperstarGearCraftTileScript>> tiles = gearCraftTileList;
+    for (const auto& tile : tiles) {
         co_await Engine::WaitForSeconds{delay};
+        if (tile && tile->craftEffectTween) {
+            tile->craftEffectTween->Play();
+        }
     }
     co_await Engine::WaitForSeconds{0.5f};
+    if (craftEffectTween) {
+        craftEffectTween->Play();
+    }
     co_await Engine::WaitForSeconds{1.0f};
     if (refresh) {
         Mode = PopupMode::MODE_EQUIP;
@@ -423,6 +456,7 @@ Engine::Routine GearEquipController::CraftSequence(bool refresh) {
             RecipeGears.pop_back();
         }
         Populate();
+        OrvCore::OrvSoundPlayer::PlayOneShot(equipSound);
     }
     ++craftSequencesPlayed;
     crafting = false;

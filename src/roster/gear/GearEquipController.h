@@ -10,9 +10,12 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
 class TextLabel;
@@ -74,6 +77,14 @@ public:
     Engine::Ref<Engine::Transform> itemArea, craftListArea, recipeGrid;
     std::vector<Engine::Ref<RosterSuperstarGearCraftTileScript>> gearCraftTileList;
     std::vector<Engine::Ref<RosterSuperstarGearTileScript>> chainTiles;
+    // The item tile of TargetGear in the item area.
+    Engine::Ref<ItemTileScript> targetTile;
+    // The craft button's art: it carries the icon of the recipe's price.
+    Engine::Ref<UIButtonArt> craftButtonArt;
+    // Played once the ingredients have gone into the craft.
+    Engine::Ref<UITweenController> craftEffectTween;
+    std::shared_ptr<Engine::AudioClip> equipSound;
+    static constexpr const char* kEquipSound = "SFX_Gear_Equip";
     int craftBlockMinHeight = 145;
 
     GearEquipController();
@@ -86,6 +97,9 @@ public:
     void PopulateCraftListPanel();
     void PopulateCraftBodyPanel(const std::string& itemID);
     void UpdateTokenDescription();
+    void AttachTokenImage(Engine::Transform* area, const std::string& currency);
+    // Removes every child of the area.
+    static void CleanupChildsInScrollView(Engine::Transform* area);
     void ShowLockedNotice();
 
     void OnTapEquip();

@@ -28,6 +28,9 @@
 #include "roster/gear/RosterSuperstarGearController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -102,6 +105,13 @@ Engine::GameObject* BuildEquip() {
     screen->craftButton.Reset(KeyButton("CraftButton", k, {0, -160}, {300, 80}, "!!GEAR_SLOT_LABEL_CRAFT", screen,
                                         "OnTapCraft"));
     screen->craftPriceLabel.Reset(LabelIn("Price", k, {250, -160}, {200, 50}, 26));
+    // The price's icon sits at the button's left end, clear of its caption.
+    auto* craftArt = screen->craftButton->gameObject()->AddComponent<UIButtonArt>();
+    craftArt->img_PurchaseIcon.Reset(Paint(
+        Box("PriceIcon", screen->craftButton->transform(), {-125, 0}, {40, 40}), Engine::Color::white()));
+    craftArt->img_PurchaseIcon->raycastTarget = false;
+    screen->craftButtonArt.Reset(craftArt);
+    screen->craftEffectTween.Reset(Scale(content, root->transform(), "CraftEffect", 1.05f, 1.0f, 0.3f));
     screen->buttonBlock.Reset(Box("Buttons", c, {0, -390}, {900, 110}));
     Engine::Transform* b = screen->buttonBlock->transform();
     screen->equipButton.Reset(KeyButton("EquipButton", b, {-170, 0}, {300, 90}, "!!BTN_EQUIP", screen, "OnTapEquip"));
@@ -323,12 +333,15 @@ void FillPanel(RosterSuperstarGearController& panel) {
     // The flyout's caption and close button hold the top row's left and right ends.
     panel.tierLabel.Reset(LabelIn("Tier", t, {210, 130}, {260, 60}, 30));
     panel.val_Locked.Reset(LabelIn("Locked", t, {0, -130}, {140, 60}, 20));
-    panel.errorLabel.Reset(LabelIn("Error", t, {0, -168}, {900, 24}, 18));
     panel.upgradeButton.Reset(
         KeyButton("Upgrade", t, {-220, -130}, {260, 60}, "!!BTN_UPGRADE", &panel, "OnTapUpgrade"));
     panel.equipAllButton.Reset(
         KeyButton("EquipAll", t, {-220, -130}, {260, 60}, "!!GEAR_EQUIP_ALL", &panel, "OnTapUpgradeAll"));
     panel.offerButton.Reset(KeyButton("Offer", t, {220, -130}, {260, 60}, "!!GEAR_OFFER", &panel, "OnTapGearOffer"));
+    // The bag's picture at the button's left end, clear of its caption.
+    Engine::GameObject* offerArt = Box("OfferImage", panel.offerButton->transform(), {-105, 0}, {44, 44});
+    panel.offerImage.Reset(Paint(offerArt, Engine::Color(1, 1, 1, 0)));
+    panel.offerImage->raycastTarget = false;
     panel.getPartsButton.Reset(
         KeyButton("GetParts", t, {220, -130}, {260, 60}, "!!GEAR_GET_MORE", &panel, "OnTapGearStore"));
     for (auto* button : {panel.upgradeButton.Get(), panel.equipAllButton.Get(), panel.offerButton.Get()}) {

@@ -277,6 +277,7 @@ Engine::Routine UpgradeSequenceController::UpgradeGearSequence() {
         BannerController::CreateAndShowBanner(bannerAnchor->gameObject(), "!!LOC_GEARLEVELUP", 2.0f);
     }
     co_await Engine::WaitForSeconds{2.5f};
+    // The gear panel faded the hub out when it pushed the sequence; it comes back as we leave.
     if (hub && hub->ShowFromUpgradeSeq) {
         hub->ShowFromUpgradeSeq->Play();
     }

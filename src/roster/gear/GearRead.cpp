@@ -70,6 +70,14 @@ bool GrabBagExists(const std::string& bagID) {
     return !bagID.empty() && GrabBagDataManager::HasInstance() && GrabBagDataManager::Instance().ContainsKey(bagID);
 }
 
+std::string BagStoreTexture(const std::string& bagID) {
+    if (!GrabBagExists(bagID)) {
+        return {};
+    }
+    const GrabBagData* bag = GrabBagDataManager::Instance().GetData(bagID, true);
+    return bag ? bag->BagTextureStore : std::string();
+}
+
 ItemDataStrings UpgradeCostOf(const CharacterGearData* row) {
     return row ? row->UpgradeCost() : ItemDataStrings();
 }

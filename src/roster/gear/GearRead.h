@@ -32,6 +32,8 @@ const GearSlot* SlotAt(const CharacterGearData* row, int index);
 bool IsMaxLevel(const CharacterGearData* row);
 std::string UpsellBagOf(const CharacterGearData* row);
 bool GrabBagExists(const std::string& bagID);
+// The bag's store picture; empty without a row.
+std::string BagStoreTexture(const std::string& bagID);
 // The price of going from the row's tier to the next.
 ItemDataStrings UpgradeCostOf(const CharacterGearData* row);
 // The player-side descriptions of the row's own boosts, each built from its buff (so two rows of

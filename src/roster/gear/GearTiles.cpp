@@ -5,11 +5,14 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
-#include "roster/gear/GearRead.h"
 #include "gear/economy/RewardEntry.h"
+#include "roster/gear/GearRead.h"
+#include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
@@ -41,6 +44,40 @@ GearEquipController* OpenEquipPopup() {
 
 } // namespace
 
+std::shared_ptr<RewardEntry> GearRewardEntry(const std::string& currency, int amount) {
+    if (!GearRead::HasCurrencyRow(currency)) {
+        return nullptr;
+    }
+    try {
+        return std::make_shared<RewardEntry>(currency, amount, 0);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+ItemTileScript* ShowGearItemTile(Engine::Transform* parent, const std::shared_ptr<RewardEntry>& entry,
+                                 std::function<void()> onTap) {
+    if (!parent) {
+        return nullptr;
+    }
+    UIUtils::DestroyChildren(Engine::Ref<Engine::Transform>(parent));
+    if (!entry) {
+        return nullptr;
+    }
+    ItemTileScript* tile = ItemTileScript::CreateItemTile(parent);
+    if (!tile) {
+        return nullptr;
+    }
+    ItemTileScript::ClickAction click;
+    if (onTap) {
+        click = [onTap = std::move(onTap)](Engine::GameObject*) { onTap(); };
+    }
+    // A tile that leads nowhere opens no information either: the gear screens explain the item.
+    tile->Populate(entry, ItemNumberOrientation::Overlapping, -1, std::move(click), !onTap, true);
+    tile->FitToParent();
+    return tile;
+}
+
 // ---- ingredient tile ---------------------------------------------------------------------------
 
 RosterSuperstarGearCraftTileScript* RosterSuperstarGearCraftTileScript::Create(Engine::Transform* parent,
@@ -48,8 +85,9 @@ RosterSuperstarGearCraftTileScript* RosterSuperstarGearCraftTileScript::Create(E
     using namespace ScreenLayout;
     Engine::GameObject* root = Box("Ingredient", parent, at, {200, 200});
     auto* tile = root->AddComponent<RosterSuperstarGearCraftTileScript>();
-    tile->nameLabel.Reset(Label(Box("Name", root->transform(), {0, 60}, {200, 50}), "", 24));
-    tile->ownLabel.Reset(Label(Box("Own", root->transform(), {0, 10}, {200, 40}), "", 22));
+    tile->itemArea.Reset(Box("ItemArea", root->transform(), {0, 55}, {90, 90})->transform());
+    tile->ownLabel.Reset(Label(Box("Own", root->transform(), {0, -5}, {200, 36}), "", 22));
+    tile->craftEffectTween.Reset(Scale(root, root->transform(), "CraftEffect", 1.2f, 1.0f, 0.25f));
     Engine::Button* open = MakeButton("Open", root->transform(), {0, -60}, {180, 60}, "?");
     open->onClick.AddPersistentListener(tile, "ExploreGear");
     tile->button.Reset(open);
@@ -75,7 +113,12 @@ void RosterSuperstarGearCraftTileScript::UpdateGearImage(int balance) {
     if (button) {
         button->SetInteractable(tappable);
     }
-    UIUtils::SetText(nameLabel, GearRead::CurrencyName(currency));
+    gearAsReward = GearRewardEntry(currency, stock);
+    std::function<void()> onTap;
+    if (tappable) {
+        onTap = [this] { ExploreGear(); };
+    }
+    itemTile.Reset(ShowGearItemTile(itemArea.Get(), gearAsReward, std::move(onTap)));
     UIUtils::SetText(ownLabel, OwnText(stock, amount));
 }
 
@@ -90,13 +133,10 @@ void RosterSuperstarGearCraftTileScript::ExploreGear() {
 
 void RosterSuperstarGearCraftTileScript::OnTapFind() {
     Engine::Debug::Log("Gear Craft - OnTapFind");
-    std::shared_ptr<RewardEntry> entry;
-    try {
-        entry = std::make_shared<RewardEntry>(currency, stock, 0);
-    } catch (const std::exception&) {
+    if (!gearAsReward) {
         return;
     }
-    FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, entry);
+    FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, gearAsReward);
 }
 
 void RosterSuperstarGearCraftTileScript::OnTapCraft() {
@@ -111,8 +151,14 @@ RosterSuperstarGearTileScript* RosterSuperstarGearTileScript::Create(Engine::Tra
     using namespace ScreenLayout;
     Engine::GameObject* root = Box("GearTile", parent, at, {220, 200});
     auto* tile = root->AddComponent<RosterSuperstarGearTileScript>();
-    tile->nameLabel.Reset(Label(Box("Name", root->transform(), {0, 60}, {220, 50}), "", 24));
-    tile->ownLabel.Reset(Label(Box("Own", root->transform(), {0, 10}, {220, 40}), "", 22));
+    tile->fade.Reset(root->AddComponent<Engine::CanvasGroup>());
+    tile->frame.Reset(Paint(Box("Frame", root->transform(), {0, 0}, {220, 200}), tile->colorNormal));
+    tile->frame->raycastTarget = false;
+    tile->frame->SetColor(
+        Engine::Color(tile->colorNormal.r, tile->colorNormal.g, tile->colorNormal.b, 0.15f));
+    tile->itemArea.Reset(Box("ItemArea", root->transform(), {-70, 45}, {70, 70})->transform());
+    tile->nameLabel.Reset(Label(Box("Name", root->transform(), {40, 60}, {140, 50}), "", 22));
+    tile->ownLabel.Reset(Label(Box("Own", root->transform(), {40, 10}, {140, 40}), "", 20));
     tile->statsLabel.Reset(Label(Box("Stats", root->transform(), {0, -40}, {220, 60}), "", 20));
     tile->arrow.Reset(Box("Arrow", root->transform(), {-125, 0}, {30, 30}));
     Engine::Button* tap = MakeButton("Tap", root->transform(), {0, -85}, {200, 30}, ">");
@@ -130,6 +176,10 @@ void RosterSuperstarGearTileScript::Init(const std::string& currency, int layer,
     amtNeeded = amountNeeded;
     isClickable = true;
     UIUtils::SetShown(arrow, showArrow);
+    if (fade) {
+        fade->SetAlpha(selected ? 1.0f : 0.5f);
+    }
+    Colorize(selected);
     UpdateGearImage();
 }
 
@@ -144,7 +194,22 @@ void RosterSuperstarGearTileScript::Init(const std::string& currency, std::share
     UpdateGearImage();
 }
 
+void RosterSuperstarGearTileScript::Colorize(bool selected) {
+    const Engine::Color colour = selected ? colorSelected : colorNormal;
+    if (nameLabel) {
+        nameLabel->SetColor(colour);
+    }
+    if (frame) {
+        // The frame keeps its own see-through fill; only its hue follows the selection.
+        frame->SetColor(Engine::Color(colour.r, colour.g, colour.b, frame->color().a));
+    }
+}
+
 void RosterSuperstarGearTileScript::UpdateGearImage() {
+    if (itemArea) {
+        UIUtils::DestroyChildren(itemArea);
+    }
+    itemTile.Reset(nullptr);
     if (!GearRead::HasCurrencyRow(currencyID)) {
         return;
     }
@@ -162,6 +227,11 @@ void RosterSuperstarGearTileScript::UpdateGearImage() {
     if (button) {
         button->SetInteractable(isClickable && !current_target);
     }
+    std::function<void()> onTap;
+    if (!current_target) {
+        onTap = [this] { OnTapGearOnCraftList(); };
+    }
+    itemTile.Reset(ShowGearItemTile(itemArea.Get(), GearRewardEntry(currencyID, balance), std::move(onTap)));
 }
 
 void RosterSuperstarGearTileScript::OnTapGearOnCraftList() {

@@ -1,6 +1,7 @@
 // The two tiles the gear popups fill: an ingredient of a recipe (its stock against the amount,
 // tappable to open it when short) and a gear item of a craft chain or of the equip-all list.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,12 +11,23 @@
 
 namespace Engine {
 class Button;
+class CanvasGroup;
+class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
 class CharacterItem;
 class GearSlot;
+class ItemTileScript;
+class RewardEntry;
 class UITweenController;
+
+// The item tile a gear tile shows: the item and an amount under parent, replacing what was there;
+// tappable (onTap) only when onTap is given. Null for an item that names no row.
+ItemTileScript* ShowGearItemTile(Engine::Transform* parent, const std::shared_ptr<RewardEntry>& entry,
+                                 std::function<void()> onTap);
+// The entry of an item and an amount; null for an item that names no row.
+std::shared_ptr<RewardEntry> GearRewardEntry(const std::string& currency, int amount);
 
 class RosterSuperstarGearCraftTileScript : public Engine::Behaviour {
 public:
@@ -23,9 +35,15 @@ public:
     int amount = 0;
     int stock = 0;
     GearEquipController::RecipeGearItem gearAsRecipeItem;
+    // The item with the player's balance as its amount.
+    std::shared_ptr<RewardEntry> gearAsReward;
     bool tappable = false;
-    Engine::Ref<Engine::TextLabel> nameLabel, ownLabel;
+    Engine::Ref<Engine::TextLabel> ownLabel;
+    Engine::Ref<Engine::Transform> itemArea;
+    Engine::Ref<ItemTileScript> itemTile;
     Engine::Ref<Engine::Button> button;
+    // Played on this tile by the equip popup's craft animation.
+    Engine::Ref<UITweenController> craftEffectTween;
 
     // A tile under parent, built in code, its taps bound to itself.
     static RosterSuperstarGearCraftTileScript* Create(Engine::Transform* parent, Engine::Vector2 at);
@@ -53,6 +71,12 @@ public:
     Engine::Ref<Engine::Button> button;
     // Played when the equip-all popup hands the tile's item to its slot.
     Engine::Ref<UITweenController> collectTween;
+    Engine::Ref<Engine::Transform> itemArea;
+    Engine::Ref<ItemTileScript> itemTile;
+    Engine::Ref<Engine::Image> frame;
+    Engine::Ref<Engine::CanvasGroup> fade;
+    Engine::Color colorNormal{0.85f, 0.85f, 0.85f, 1.0f};
+    Engine::Color colorSelected{1.0f, 0.82f, 0.2f, 1.0f};
 
     static RosterSuperstarGearTileScript* Create(Engine::Transform* parent, Engine::Vector2 at);
     // A step of the craft chain.
@@ -61,5 +85,7 @@ public:
     void Init(const std::string& currency, std::shared_ptr<CharacterItem> character, const GearSlot* slot,
               int index);
     void UpdateGearImage();
+    // The name and the frame in the selected colour, or in the normal one.
+    void Colorize(bool selected);
     void OnTapGearOnCraftList();
 };

@@ -5,6 +5,7 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
@@ -12,18 +13,21 @@
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "gear/gearslots/RecipeDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "navigation/BottomMenuController.h"
-#include "roster/racers/RacingCharacterItem.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/gear/GearEquipAllController.h"
 #include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearLayouts.h"
 #include "roster/gear/GearLevelUpController.h"
 #include "roster/gear/GearRead.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -32,6 +36,7 @@
 #include "session/SessionManager.h"
 #include "session/economy/WeaponMessages.h"
 #include "session/player/QFPlayerData.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
@@ -170,7 +175,24 @@ void RosterSuperstarGearSlotController::UpdateSlotState() {
 
 void RosterSuperstarGearSlotController::UpdateSlotImage() {
     // The equipped item shows in the item area; any other state leaves it empty.
-    UIUtils::SetShown(itemArea, GearRead::Value(State) == GearRead::kEquipped);
+    const bool equipped = GearRead::Value(State) == GearRead::kEquipped;
+    UIUtils::SetShown(itemArea, equipped);
+    if (!itemArea) {
+        return;
+    }
+    if (!equipped) {
+        UIUtils::DestroyChildren(itemArea);
+        return;
+    }
+    if (itemArea->transform()->childCount() > 0) {
+        return;
+    }
+    if (ItemTileScript* tile = ItemTileScript::CreateItemTile(itemArea->transform())) {
+        // The tile answers a tap as the slot would: it covers the slot's button.
+        tile->Populate(currency_id, ItemNumberOrientation::Overlapping, GearRead::SlotAmount(gear_slot),
+                       [this](Engine::GameObject*) { OnTap(); });
+        tile->FitToParent();
+    }
 }
 
 void RosterSuperstarGearSlotController::SetIcon(bool equipable, bool craftable, bool findable, bool locked) {
@@ -321,9 +343,13 @@ bool RosterSuperstarGearController::CurrencyCraft(const std::string& recipeID, R
     return Sender().craft && Sender().craft(recipeID, std::move(shouldUnblock), std::move(done));
 }
 
-void RosterSuperstarGearController::RefreshOnCallback(bool showLevelUp) {
+RosterSuperstarHubController* RosterSuperstarGearController::OpenHub() {
     UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
-    auto* hub = screens ? screens->TryGetScreen<RosterSuperstarHubController>() : nullptr;
+    return screens ? screens->TryGetScreen<RosterSuperstarHubController>() : nullptr;
+}
+
+void RosterSuperstarGearController::RefreshOnCallback(bool showLevelUp) {
+    RosterSuperstarHubController* hub = OpenHub();
     if (!hub) {
         return;
     }
@@ -396,6 +422,12 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
         }
         UIUtils::SetText(val_Locked, "");
     }
+    // A panel left mid-scale by a tween starts whole again. Whole is the scale the hub laid the
+    // flyout out at (drawn smaller to clear the chat strip), not 1, which would overlap it.
+    if (!restScale_) {
+        restScale_ = gameObject()->transform()->localScale();
+    }
+    gameObject()->transform()->SetLocalScale(*restScale_);
     auto character = RosterSuperstarHubController::TabCharacterOf(info.get(), infoCharacter);
     if (!character) {
         Engine::Debug::LogError("ERROR: Tab doesn't receive Valid Wrestler Data");
@@ -413,7 +445,6 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
     if (!row) {
         return;
     }
-    UIUtils::SetText(errorLabel, "");
     const std::string tier = std::to_string(GearRead::TierOf(*w));
     if (GearRead::IsMaxLevel(row)) {
         ClearSlotViews();
@@ -454,6 +485,9 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
         }
         if (std::find(slotIndicesToEquip.begin(), slotIndicesToEquip.end(), i) != slotIndicesToEquip.end()) {
             view->PlayEquipVFX();
+            if (RosterSuperstarHubController* hub = OpenHub()) {
+                hub->RefreshStats();
+            }
         }
     }
     if (menuUnlocked) {
@@ -462,6 +496,9 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
     const std::string bag = GearRead::UpsellBagOf(row);
     const bool offer = !canUpgrade && shortage && !bag.empty() && GearRead::GrabBagExists(bag);
     ShowButtons(canUpgrade, equipReady && !canUpgrade, offer, !canUpgrade && !offer);
+    if (offer) {
+        LoadOfferImage(bag);
+    }
     UIUtils::SetInteractable(equipAllButton, menuUnlocked && equipReady && !canUpgrade);
 }
 
@@ -496,6 +533,13 @@ void RosterSuperstarGearController::OnTapUpgradeAll() {
         return;
     }
     if (CheckEquipOnly()) {
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            // The equip report compares the superstar's stats with these, one per slot sent.
+            for (std::size_t i = 0; i < slotIndicesToEquip.size(); ++i) {
+                analytics->TakeOwnedCharacterStatsSnapshot(w->ID);
+                analytics->SetCharacterUpgradeCost(0);
+            }
+        }
         InputLock::Lock();
         const bool sent = MultiEquipGear(GearRead::RequestID(*w), slotIndicesToEquip,
                                          [this](bool success, int code) { EquipeServerCallback(success, code); });
@@ -514,13 +558,19 @@ void RosterSuperstarGearController::OnTapUpgradeAll() {
 }
 
 void RosterSuperstarGearController::EquipeServerCallback(bool success, int errorCode) {
+    // A refusal shows nothing: the refresh below puts every slot back in its true state, and the
+    // answer goes to the log.
+    if (!success) {
+        Engine::Debug::LogWarning("gear multi-equip refused: " +
+                                  OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
+    }
     InputLock::Unlock();
     slotIndicesToEquip.clear();
-    RefreshOnCallback(false);
-    if (!success) {
-        ShowGearError(errorCode);
-        UIUtils::SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
+    RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::EquipStuffParticles);
+    if (RosterSuperstarHubController* hub = OpenHub()) {
+        hub->PlayIncreaseOVREffect();
     }
+    RefreshOnCallback(false);
 }
 
 void RosterSuperstarGearController::OnTapUpgrade() {
@@ -570,8 +620,34 @@ void RosterSuperstarGearController::OnFocus() {
     }
 }
 
+void RosterSuperstarGearController::LoadOfferImage(const std::string& bag) {
+    const std::string texture = GearRead::BagStoreTexture(bag);
+    if (texture.empty() || !offerImage || !OrvCore::OrvResourceManager::HasInstance()) {
+        return;
+    }
+    OrvCore::OrvResourceManager* loader = OrvCore::OrvResourceManager::Instance();
+    if (loader->IsODLLoading(texture, offerImage.Get())) {
+        return;
+    }
+    loader->LoadOnDemandLooseTextureToImage(texture, offerImage.Get(), {}, {}, false, true, {}, 0.25f, true);
+}
+
+void RosterSuperstarGearController::ForceBiDirectionalStretch() {
+    auto* rect = dynamic_cast<Engine::RectTransform*>(gameObject()->transform());
+    if (!rect) {
+        return;
+    }
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta({0, 0});
+}
+
 void RosterSuperstarGearController::PlayUpgradeSequence() {
     upgardeSequenceInProgress = true;
+    if (RosterSuperstarHubController* hub = OpenHub(); hub && hub->HideForUpgradeSeq) {
+        hub->HideForUpgradeSeq->Play();
+    }
     if (!UIManager::HasInstance()) {
         return;
     }

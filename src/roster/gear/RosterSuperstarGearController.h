@@ -19,12 +19,14 @@
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
 class CharacterItem;
 class CharacterGearData;
 class GearSlot;
+class RosterSuperstarHubController;
 class UITweenController;
 enum class GearSlotState;
 
@@ -94,8 +96,10 @@ public:
 
     // ---- template ------------------------------------------------------------------------------
     std::vector<Engine::Ref<Engine::Transform>> slotAnchors;
-    Engine::Ref<Engine::TextLabel> tierLabel, val_Locked, errorLabel;
+    Engine::Ref<Engine::TextLabel> tierLabel, val_Locked;
     Engine::Ref<Engine::Button> upgradeButton, equipAllButton, offerButton, getPartsButton;
+    // The offer button's picture of the bag it sells.
+    Engine::Ref<Engine::Image> offerImage;
     Engine::Ref<UITweenController> introTween, outroTween;
 
     const std::vector<Engine::Ref<RosterSuperstarGearSlotController>>& GearSlotControllers() const {
@@ -114,6 +118,8 @@ public:
     void OnTapGearStore();
     bool CheckEquipOnly();
     void PlayUpgradeSequence();
+    // Fills the parent: anchored to its corners with no offset.
+    void ForceBiDirectionalStretch();
     void EquipeServerCallback(bool success, int errorCode);
     // What equip-all sees of the slot views, in slot order.
     std::vector<GearPlanning::Candidate> Candidates() const;
@@ -133,6 +139,10 @@ public:
     const CharacterGearData* DisplayedRow() const;
 
 private:
+    std::optional<Engine::Vector3> restScale_;
+    static RosterSuperstarHubController* OpenHub();
+    // The offer bag's store picture into the offer image, unless it is on its way already.
+    void LoadOfferImage(const std::string& bag);
     void ShowButtons(bool upgrade, bool equipAll, bool offer, bool getParts);
     void ClearSlotViews();
     void CreateSlotView(int i);

@@ -106,6 +106,8 @@ public:
     // The level-up panel's fade while its level-up runs: the panel stays on, as the level-up
     // sequence is the panel's own routine.
     Engine::Ref<UITweenController> HideLevelUpFlyoutForLevelUpTween;
+    // The hub's fade under the gear upgrade sequence and back.
+    Engine::Ref<UITweenController> HideForUpgradeSeq, ShowFromUpgradeSeq;
     Engine::Ref<Engine::GameObject> infoToolTipRoot;
     UIToolTipController::ConfigPtr infoToolTipConfig;
     Engine::Ref<Engine::GameObject> infoToolTipPrefab;

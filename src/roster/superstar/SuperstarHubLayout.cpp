@@ -279,6 +279,7 @@ Engine::GameObject* BuildHub() {
     hub->infoToolTipPrefab.Reset(Engine::Resources::Load(CharacterDetailsPopup::kInfoTooltipPath));
     hub->QuickHideAllTween.Reset(Fade(info, top, "QuickHideAll", false, 0.2f, false));
     hub->QuickShowAllTween.Reset(Fade(info, top, "QuickShowAll", true, 0.2f, false));
+    hub->HideForUpgradeSeq.Reset(Fade(info, top, "HideForUpgradeSeq", false, 0.2f, false));
     hub->ShowFromUpgradeSeq.Reset(Fade(info, top, "ShowFromUpgradeSeq", true, 0.2f, false));
     SuperstarPageTabs::Build(hub, top);
     return root;
