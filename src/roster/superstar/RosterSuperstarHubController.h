@@ -87,8 +87,6 @@ public:
     Engine::Ref<Engine::GameObject> PromoteVFX;
     Engine::Ref<Engine::GameObject> BannerAttachPoint;
     Engine::Ref<UITweenController> ShowInfoTween, HideInfoTween, QuickHideAllTween, QuickShowAllTween;
-    // Brings the page back as the gear upgrade sequence hands over to the hub.
-    Engine::Ref<UITweenController> ShowFromUpgradeSeq;
     Engine::Ref<Engine::GameObject> nextCharButton, prevCharButton;
     std::vector<Engine::Ref<Engine::GameObject>> SSSelectArrows;
     Engine::Ref<Engine::GameObject> arrowsRoot;
