@@ -923,7 +923,9 @@ void CharacterItem::ReadWeapons(const JValue& list) {
                 Engine::Debug::LogError("owned weapon not found for uid: " + uid + " (" + Who() + ")");
             }
         } else if (entry.is_object() && !entry.as_object().empty()) {
-            part = std::make_shared<WeaponItem>(entry.as_object());
+            // A broken record leaves its slot empty (the stock part races there) rather than
+            // holding a part of no kind.
+            part = WeaponItem::Read(entry.as_object());
         }
         // null and the empty map (an empty slot as older writers wrote it) stay empty.
         set.push_back(std::move(part));

@@ -14,6 +14,7 @@
 #include "characters/tables/WrestlerLinksDataManager.h"
 #include "crew/boosts/BoostController.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 void GearModelHooks::Install() {
     PassiveAbility = [](std::string_view id) -> PassiveAbilityData* {
@@ -88,6 +89,14 @@ void GearModelHooks::Install() {
             return nullptr;
         }
         return &WrestlerLinksDataManager::Instance().EraLinkGroups();
+    };
+    GroupPortrait = [](std::string_view id) -> std::shared_ptr<Engine::Sprite> {
+        const SSGroupData* group =
+            SSGroupDataManager::HasInstance() ? SSGroupDataManager::Instance().GetData(id, true) : nullptr;
+        if (!group || !SharedSpritesHolder::HasInstance()) {
+            return nullptr;
+        }
+        return SharedSpritesHolder::Instance()->GetWrestlerPortrait(group->PortraitTexture());
     };
     GroupExists = [](std::string_view id) {
         return SSGroupDataManager::HasInstance() && SSGroupDataManager::Instance().GetData(id, true);

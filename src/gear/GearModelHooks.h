@@ -22,6 +22,9 @@ class CharacterData;
 class CharacterItem;
 class PassiveAbilityData;
 class WeaponItem;
+namespace Engine {
+class Sprite;
+} // namespace Engine
 namespace OrvCore {
 class IDataManager;
 class PlayerType;
@@ -79,6 +82,9 @@ public:
         EraLinkGroups;
     // A superstar group of that ID exists.
     static inline std::function<bool(std::string_view groupId)> GroupExists;
+    // The portrait sprite of a superstar group (its portrait texture in the shared sprites); null
+    // without the row or the sprite.
+    static inline std::function<std::shared_ptr<Engine::Sprite>(std::string_view groupId)> GroupPortrait;
     // The stock part of a character's superstar group; nullopt without the row or group.
     static inline std::function<std::optional<std::string>(std::string_view characterId)> StockPartOf;
     // The character and superstar-group tables the gear table reads.

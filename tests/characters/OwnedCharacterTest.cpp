@@ -122,14 +122,15 @@ protected:
 
 } // namespace
 
-// Percent boost rows give both values in percent; both become fractions, so a part's boost read
-// between them is in one unit at every level. The sample wheels carry "Control_Perc" 5 to 20.
-TEST_F(OwnedCharacter, PercentBoostsHoldBothValuesAsFractions) {
+// Percent boost rows give both values in percent; the first becomes a fraction and the second
+// stays as written (a part's boost brings it to one unit itself, below). The sample wheels carry
+// "Control_Perc" 5 to 20.
+TEST_F(OwnedCharacter, PercentBoostsHoldTheirFirstValueAsAFraction) {
     const BuffData buff(*BoostDataManager::Instance().GetData("Boost_Part_Wheels"));
     EXPECT_EQ(buff.Effect, Effect::Control);
     EXPECT_EQ(buff.ParamType, BuffData::BuffParamType::Percent);
     EXPECT_FLOAT_EQ(buff.Value, 0.05f);
-    EXPECT_FLOAT_EQ(buff.Value2, 0.20f);
+    EXPECT_FLOAT_EQ(buff.Value2, 20.0f);
     // An absolute boost keeps its amounts.
     const BuffData engine(*BoostDataManager::Instance().GetData("Boost_Part_Engine"));
     EXPECT_EQ(engine.ParamType, BuffData::BuffParamType::Absolute);

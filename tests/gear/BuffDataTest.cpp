@@ -2,20 +2,29 @@
 // a trigger; its second value as a number or a list of names; the class-advantage buff.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/GemModifierDataManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/boosts/BoostItem.h"
-#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/ScaledBoostItem.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
 #include "support/TableRows.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 using Effect = BuffData::BuffEffectType;
@@ -278,4 +287,118 @@ TEST(BuffNames, ALinkCategoryDescribesItsBuffWithTheValueAsWritten) {
     EXPECT_EQ(player + enemy, "");
     CharacterCategoryDataManager::Instance().Unload();
     TrainerBuffDescDataManager::Instance().Unload();
+}
+
+namespace {
+// Boost rows and buff texts put in for one test and taken away after it.
+class BoostBuffs : public ::testing::Test {
+protected:
+    void TearDown() override {
+        BuffData::ChanceRoll() = savedRoll;
+        BoostDataManager::Instance().Unload();
+        TrainerBuffDescDataManager::Instance().Unload();
+    }
+    std::function<int()> savedRoll = BuffData::ChanceRoll();
+};
+} // namespace
+
+// A percent boost's first value becomes a fraction but its second stays as written: the regain
+// chance of a "Health_Regen_Perc" boost whose second value is 25 fires on a quarter of the rolls.
+TEST_F(BoostBuffs, APercentBoostsSecondValueIsTheChanceAsWritten) {
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Regen", "Type": "Persistent", "BuffType": "Health_Regen_Perc", "BoostResultValue1": "10",
+         "BoostResultValue2": "25"}])");
+    const BuffData buff(*BoostDataManager::Instance().GetData("Regen"));
+    EXPECT_FLOAT_EQ(buff.Value, 0.1f);
+    EXPECT_FLOAT_EQ(buff.Value2, 25.0f);
+    const struct {
+        int roll; // 0..10000, read as roll / 100 percent
+        bool applies;
+    } cases[] = {{0, true}, {2499, true}, {2500, false}, {9000, false}};
+    for (const auto& c : cases) {
+        BuffData::ChanceRoll() = [&] { return c.roll; };
+        EXPECT_EQ(buff.IsActive(GemType::None, GemModifier::None, GemType::None, 0, false), c.applies)
+            << c.roll;
+    }
+}
+
+// A part's boost still moves from the first value to the second in one unit: 10 % at level 1,
+// 30 % at the top, so 20 % half way.
+TEST_F(BoostBuffs, APartsPercentBoostClimbsBetweenItsValuesInOneUnit) {
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Speed", "Type": "Persistent", "BuffType": "Power_Perc", "BoostResultValue1": "10",
+         "BoostResultValue2": "30"}])");
+    TableRows::Reload(WeaponDataManager::Instance(),
+                      R"([{"ID": "W", "a5": "Red", "fam1": "Engine", "a7": "3"}])");
+    const WeaponItem part("W", 1.0f, 0, false);
+    const BoostData* row = BoostDataManager::Instance().GetData("Speed");
+    const struct {
+        int quality;
+        float value;
+    } cases[] = {{1, 0.1f}, {2, 0.2f}, {3, 0.3f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(ScaledBoostItem(row, &part, c.quality).ScaledBoostValue(), c.value, 1e-6f) << c.quality;
+    }
+    EXPECT_NEAR(ScaledBoostItem(row, nullptr, -1).ScaledBoostValue(), 0.3f, 1e-6f)
+        << "no part: the top value";
+    WeaponDataManager::Instance().Unload();
+}
+
+// The class-advantage buff fills its texts like every other buff, so no screen shows "<val1>".
+TEST_F(BoostBuffs, TheClassAdvantageTextsShowTheirValues) {
+    TableRows::Reload(TrainerBuffDescDataManager::Instance(), R"([
+        {"ID": "RPS_Dmg_Perc", "Desc": "+<val1>% damage to <gem_type>", "DescAI": "Foe +<val1>%"},
+        {"ID": "RPS_Dmg_Down_Perc", "Desc": "-<val1>% damage", "DescAI": "Foe -<val1>%"}])");
+    const std::string all = OrvCore::OrvLocalization::Get("!!GEM_ALL");
+    const struct {
+        float percent;
+        std::string desc, descAI;
+    } cases[] = {{0.15f, "+15% damage to " + all, "Foe +15%"}, {-0.2f, "-20% damage", "Foe -20%"}};
+    for (const auto& c : cases) {
+        BuffData rps;
+        rps.SetRPSBuffData(c.percent, "icon");
+        EXPECT_EQ(rps.Desc, c.desc) << c.percent;
+        EXPECT_EQ(rps.DescAI, c.descAI) << c.percent;
+        EXPECT_EQ(rps.spIcon, nullptr);
+    }
+    TrainerBuffDescDataManager::Instance().Unload();
+    BuffData missing;
+    missing.SetRPSBuffData(0.1f, "icon");
+    EXPECT_EQ(missing.Desc, "null");
+}
+
+// The boost controller's copy of a buff starts without a time limit; ordinary value copies (the
+// lists and maps of buffs) keep every field.
+TEST(BuffCopies, TheTakenOverCopyDropsTheTimeLimitOnly) {
+    BuffData limited;
+    limited.BuffID = "B";
+    limited.Value = 0.5f;
+    limited.LoadValue2("Farm");
+    limited.IsLimitedTime = true;
+    const BuffData taken = BuffData::CopyOf(limited);
+    EXPECT_FALSE(taken.IsLimitedTime);
+    EXPECT_EQ(taken.BuffID, "B");
+    EXPECT_FLOAT_EQ(taken.Value, 0.5f);
+    EXPECT_EQ(taken.GetValue2List(), limited.GetValue2List());
+    const std::vector<BuffData> listed{limited};
+    EXPECT_TRUE(listed[0].IsLimitedTime);
+}
+
+// A trainer's buff shows its superstar group's portrait, found by the portrait texture of the
+// group's default look; none for a group the tables lack.
+TEST(TrainerBuffs, ATrainersBuffCarriesItsGroupsPortrait) {
+    Engine::Testing::World world;
+    TableRows::Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_G", "a6": "Portrait_G"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G0", "d1": "Look_G"}])");
+    auto* holder = Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
+    const auto portrait = Engine::Sprite::Create("Portrait_G", {64, 64});
+    holder->WrestlerPortraits = {Engine::Sprite::Create("Portrait_H", {64, 64}), portrait};
+    TrainerData trainer;
+    trainer.BuffID = "Power_Abs";
+    trainer.SSGroup = "G0";
+    EXPECT_EQ(BuffData(trainer).spIcon, portrait);
+    trainer.SSGroup = "Gone";
+    EXPECT_EQ(BuffData(trainer).spIcon, nullptr);
+    SSGroupDataManager::Instance().Unload();
+    SkinVisualDataManager::Instance().Unload();
 }

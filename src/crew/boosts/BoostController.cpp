@@ -476,8 +476,7 @@ void BoostController::UpdateWeaponBuffs(BuffMap& map, const CharacterItem& chara
                 continue;
             }
             // A copy: merging another part's buff of the same ID must not raise the part's own.
-            auto buff = std::make_shared<BuffData>(*effect.buffEffect);
-            buff->IsLimitedTime = false;
+            auto buff = std::make_shared<BuffData>(BuffData::CopyOf(*effect.buffEffect));
             const std::string key = BuffData::SourceName(buff->Source) + buff->BuffID;
             UpdateBuff(map, std::move(buff), key);
         }

@@ -141,8 +141,7 @@ std::vector<QFOpponentCharacterData> PVPRecords::ParsePVPLoadout(const Engine::J
         if (o.contains("Weapons")) {
             std::vector<std::shared_ptr<WeaponItem>> weapons;
             for (const auto& slot : ListAt(o, "Weapons")) {
-                weapons.push_back(slot.is_object() ? std::make_shared<WeaponItem>(slot.as_object(), &c.ID)
-                                                   : nullptr);
+                weapons.push_back(slot.is_object() ? WeaponItem::Read(slot.as_object(), &c.ID) : nullptr);
             }
             c.weapons = std::move(weapons);
         }

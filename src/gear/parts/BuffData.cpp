@@ -53,8 +53,18 @@ BuffData::BuffData(const TrainerData& trainer)
     : BuffID(trainer.ID()), TrainerType(trainer.trainerType), Source(BuffSource::Trainer),
       Value(trainer.param2), MinTalent(trainer.minTalentScore), TrainerRarity(1) {
     LoadValue2(trainer.param1);
+    GearModelHooks::EnsureInstalled();
+    if (GearModelHooks::GroupPortrait) {
+        spIcon = GearModelHooks::GroupPortrait(trainer.SSGroup);
+    }
     RegisterBuffData(trainer.BuffID);
     FillDescriptions(trainer.BuffID);
+}
+
+BuffData BuffData::CopyOf(const BuffData& original) {
+    BuffData copy(original);
+    copy.IsLimitedTime = false;
+    return copy;
 }
 
 void BuffData::FillDescriptions(const std::string& buffName) {
@@ -386,6 +396,9 @@ void BuffData::SetRPSBuffData(float percent, const std::string& iconName) {
         }
     }
     IconName = iconName;
+    spIcon.reset();
+    ReplaceDescription(Desc);
+    ReplaceDescription(DescAI);
 }
 
 BuffData::BuffData(const BoostData& boost) : BuffID(boost.ID()), Source(BuffSource::Boost) {
@@ -394,9 +407,10 @@ BuffData::BuffData(const BoostData& boost) : BuffID(boost.ID()), Source(BuffSour
     LoadValue2(boost.BoostResultValue2);
     IconName = boost.LogoTexture;
     RegisterBuffData(boost.Buff);
+    // Only the first value becomes a fraction: the second stays as written, which is what the
+    // regain-health chance compares its 0..100 roll with.
     if (ParamType == BuffParamType::Percent) {
         Value *= 0.01f;
-        Value2 *= 0.01f;
     }
     FillDescriptions(boost.Buff);
 }

@@ -1,10 +1,11 @@
 // One buff in effect: a named modifier with a kind, a direction, a value that is a percentage or
 // an amount, an optional second value, what it is limited to and its texts. Buffs are made from
-// trainer rows, boost rows and a part's level-scaled boosts. A percent buff holds fractions
-// (10 % is 0.1): a boost row writes both of its values in percent, and both are divided by 100,
-// so a part's boost read between them stays in one unit at every level.
+// trainer rows, boost rows and a part's level-scaled boosts. A percent buff's first value is a
+// fraction (10 % is 0.1); a boost row's second value stays as the row writes it (the regain-health
+// chance reads it as a percent), so a part's boost brings it to the first value's unit itself.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 #include "gear/parts/TrainerData.h"
 #include "engine/util/Enum.h"
 
+namespace Engine {
+class Sprite;
+} // namespace Engine
 class AbilityItem;
 class BoostData;
 class BoostItem;
@@ -116,6 +120,10 @@ public:
     static std::string SourceName(BuffSource source);
 
     BuffData() = default;
+    // A buff taken over from another source (the boost controller's copy of a part's buff): every
+    // field but IsLimitedTime, which starts false. Plain value copies keep every field, as any
+    // list or map of buffs must.
+    static BuffData CopyOf(const BuffData& original);
     // A trainer's buff: the row's ID, its main value, its second value (a number, or the names it
     // lists), its band's lower edge and its sides.
     explicit BuffData(const TrainerData& trainer);
@@ -188,6 +196,8 @@ public:
     // Move kind flags the buff is limited to; 0 for none.
     int Move = 0;
     std::string IconName;
+    // The icon as a ready sprite: a trainer buff's is its superstar group's portrait.
+    std::shared_ptr<Engine::Sprite> spIcon;
     float Value = 0;
     float Value2 = 0;
     std::optional<std::vector<std::string>> Value2Strings;

@@ -59,7 +59,10 @@ float ScaledBoostItem::ValueAt(float fraction) const {
     if (boostData_->BoostResultValue2.empty()) {
         return buff.Value;
     }
-    return buff.Value + (buff.Value2 - buff.Value) * std::clamp(fraction, 0.0f, 1.0f);
+    // The buff keeps a percent row's second value as written while its first is a fraction; the
+    // value between them is taken in one unit, or a part's boost would climb a hundredfold.
+    const float top = buff.ParamType == BuffData::BuffParamType::Percent ? buff.Value2 * 0.01f : buff.Value2;
+    return buff.Value + (top - buff.Value) * std::clamp(fraction, 0.0f, 1.0f);
 }
 
 float ScaledBoostItem::ScaledBoostValue() const {

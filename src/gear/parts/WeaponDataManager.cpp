@@ -177,8 +177,11 @@ Engine::Routine WeaponData::LoadWeaponPackageCo(ODBPackageType packageType, Load
             continue;
         }
         const std::string& name = entry == textureType ? texture : base;
-        if (!GetODBPackage(entry)) {
-            if (auto loaded = OrvCore::OrvAssetBundleManager::Instance()->GetAssetBundleByName(name)) {
+        // A bundle another owner has unloaded since (the kart parts share these) is loaded anew.
+        const auto held = GetODBPackage(entry);
+        if (!held || !held->IsAlive()) {
+            if (auto loaded = OrvCore::OrvAssetBundleManager::Instance()->GetAssetBundleByName(name);
+                loaded && loaded->IsAlive()) {
                 CacheBundleToDict(entry, std::move(loaded));
             } else {
                 std::shared_ptr<Engine::AssetBundle> bundle;

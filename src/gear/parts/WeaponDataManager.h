@@ -103,7 +103,8 @@ public:
 
     // The part screens skip their level gate while it is set.
     bool NoLevelGateToEquip() const { return noLevelGateToEquip_; }
-    // The first row of that line (its name key, the same in every language) at that tier.
+    // The first row of that line at that tier. Rows are matched by their name key, not the shown
+    // name, so the tiers of one line stay one line in every language.
     WeaponData* GetWeaponAtTier(std::string_view name, int tier) const;
     void UnloadAllWeaponAssetBundles();
 

@@ -123,6 +123,17 @@ WeaponItem::WeaponItem(const Engine::Json::Object& dict, const std::string* char
     }
 }
 
+std::shared_ptr<WeaponItem> WeaponItem::Read(const Engine::Json::Object& dict,
+                                             const std::string* characterID) {
+    const auto* id = dict.if_contains("ID");
+    if (!id || !id->is_string()) {
+        Engine::Debug::LogError("DATA ERROR -- part record without an \"ID\"; left out: " +
+                                Engine::Json::ToText(Engine::Json::Value(dict)));
+        return nullptr;
+    }
+    return std::make_shared<WeaponItem>(dict, characterID);
+}
+
 void WeaponItem::SetLevel(float level) {
     level_ = level;
     const int whole = static_cast<int>(std::floor(level));

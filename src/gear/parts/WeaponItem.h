@@ -37,6 +37,10 @@ public:
     // `characterID` names the character of an opponent's loadout: a part whose row is gone falls
     // back to that character's stock part.
     explicit WeaponItem(const Engine::Json::Object& dict, const std::string* characterID = nullptr);
+    // The reader of a part record from the server, a save or a loadout: a record without a text
+    // "ID" is a data error, logged and refused (null), so no caller holds a part of no kind.
+    static std::shared_ptr<WeaponItem> Read(const Engine::Json::Object& dict,
+                                            const std::string* characterID = nullptr);
 
     std::string UniqueID;
     // The part's id in the weapon table (kept when the row is missing).

@@ -704,7 +704,10 @@ void QFResourceData::ProcessUpdateInventory(const JObject& update, const QFTrans
                         }
                         continue;
                     }
-                    auto part = std::make_shared<WeaponItem>((*list)[std::size_t(k)].as_object());
+                    auto part = WeaponItem::Read((*list)[std::size_t(k)].as_object());
+                    if (!part) {
+                        continue;
+                    }
                     auto it = std::find_if(Weapons.begin(), Weapons.end(),
                                            [&](const auto& e) { return e.first == part->UniqueID; });
                     if (it == Weapons.end()) {
@@ -981,7 +984,10 @@ void QFResourceData::ReplaceOwnedWeapons(const Array& records) {
             Engine::Debug::LogError("owned part record is not an object: " + Engine::Json::ToText(record));
             continue;
         }
-        auto part = std::make_shared<WeaponItem>(record.as_object());
+        auto part = WeaponItem::Read(record.as_object());
+        if (!part) {
+            continue;
+        }
         if (std::any_of(owned.begin(), owned.end(),
                         [&part](const auto& entry) { return entry.first == part->UniqueID; })) {
             throw OrvCore::FormatException("owned part " + part->UniqueID + " listed twice");
@@ -1245,7 +1251,10 @@ bool QFResourceData::AddOwnedWeapon(const Engine::Json::Value& record) {
         Engine::Debug::LogError("created part record is not a part: " + Engine::Json::ToText(record));
         return false;
     }
-    auto part = std::make_shared<WeaponItem>(record.as_object());
+    auto part = WeaponItem::Read(record.as_object());
+    if (!part) {
+        return false;
+    }
     if (part->UniqueID.empty() || GetWeapon(part->UniqueID)) {
         Engine::Debug::LogError("created part " + part->UniqueID + " has no new unique id; not added");
         return false;

@@ -10,15 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "VisualsTesting.h"
+#include "characters/CharacterItem.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/WrestlerModel.h"
+#include "characters/visuals/packages/ODBManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
-#include "VisualsTesting.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
 #include "server/http/OrvWWWManager.h"
 #include "support/TableRows.h"
 
@@ -162,7 +166,8 @@ protected:
         model = part->GetWeaponAssetBundleName(ODBPackageType::WEAPON_MODEL);
         texture = part->GetWeaponAssetBundleName(ODBPackageType::WEAPON_MODEL_TEX_VARIANT);
         std::map<std::string, std::vector<std::uint8_t>> files;
-        for (const std::string& name : {model, texture}) {
+        for (const std::string& name :
+             {model, texture, part->GetWeaponAssetBundleName(ODBPackageType::WEAPON)}) {
             files[name] = ContentTesting::PackTexts(name, {"assets/" + name + ".txt"});
         }
         VisualsTesting::ServeOnDemand(content, files);
@@ -204,6 +209,49 @@ TEST_F(PartPackageLoading, AModelBringsItsTextureVariantFirstAndLoadsOneAtATime)
     part->UnloadweaponAssetBundle();
     EXPECT_FALSE(part->GetODBPackage(ODBPackageType::WEAPON_MODEL));
     EXPECT_FALSE(part->GetODBPackage(ODBPackageType::WEAPON_MODEL_TEX_VARIANT));
+}
+
+// Loading a character's model also brings its engine part's own package, which stays cached on
+// the part's row, whether or not the model is found.
+TEST_F(PartPackageLoading, LoadingAModelLoadsItsEnginePartsPackage) {
+    TableRows::Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_1", "a4": "kit"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G0", "b1": "brawlers", "d1": "Look_1"}])");
+    auto character = CharacterItem::Create();
+    character->EquipedSkinVisual = SkinVisualDataManager::Instance().GetData("Look_1");
+    character->WeaponSet.assign(3, nullptr);
+    character->WeaponSet[0] = std::make_shared<WeaponItem>("Motor", 1.0f, 0, false);
+    auto result = std::make_shared<ODBManager::LoadCharacterResult>();
+    bool ended = false;
+    ODBManager* manager = ODBManager::Instance();
+    manager->StartRoutine(
+        manager->LoadCharacterModel(character, result, nullptr, [&](const std::any&) { ended = true; }, {}));
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return ended; }));
+    const Bundle engine = part->GetODBPackage(ODBPackageType::WEAPON);
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->name(), part->GetWeaponAssetBundleName(ODBPackageType::WEAPON));
+    EXPECT_FALSE(part->GetODBPackage(ODBPackageType::WEAPON_MODEL)) << "only the part's own package";
+    if (result->model) {
+        Engine::Object::Destroy(result->model->gameObject());
+    }
+    SkinVisualDataManager::Instance().GetData("Look_1")->UnloadCachedBundles();
+    SSGroupDataManager::Instance().Unload();
+    SkinVisualDataManager::Instance().Unload();
+}
+
+// A bundle unloaded by another owner (the kart parts load the same bundles) is loaded again, not
+// handed out dead.
+TEST_F(PartPackageLoading, ABundleUnloadedElsewhereIsLoadedAgain) {
+    Answer first, again;
+    part->LoadWeaponAssetBundleAsync(ODBPackageType::WEAPON, Into(first), {});
+    ASSERT_TRUE(Wait(first));
+    ASSERT_TRUE(first.bundle);
+    OrvCore::OrvAssetBundleManager::Instance()->UnloadAssetBundle(first.bundle, false, false);
+    ASSERT_FALSE(first.bundle->IsAlive());
+    part->LoadWeaponAssetBundleAsync(ODBPackageType::WEAPON, Into(again), {});
+    ASSERT_TRUE(Wait(again));
+    ASSERT_TRUE(again.bundle);
+    EXPECT_TRUE(again.bundle->IsAlive());
+    EXPECT_EQ(part->GetODBPackage(ODBPackageType::WEAPON), again.bundle);
 }
 
 TEST_F(PartPackageLoading, AMissingPackageAnswersNoneAndIsReportedWithTheRequestedType) {

@@ -488,6 +488,39 @@ TEST_F(Economy, OwnedPartsAreReplacedWholeAndCharactersShareThem) {
     EXPECT_EQ(Res().Weapons.size(), 2u);
 }
 
+// A part record must name its kind: one without an "ID" is a data error of whichever reader meets
+// it (the owned list, an inventory update, a character's own list), and is left out rather than
+// kept as a part of no kind with power 0.
+TEST_F(Economy, APartRecordWithoutAnIdIsReportedAndLeftOut) {
+    const struct {
+        const char* road;
+        const char* message;
+    } cases[] = {
+        {"owned list", R"([[12100, 0, [{"UniqueID": "ghost", "Xp": 40}, {"UniqueID": "p1", "ID": "W_1"}]]])"},
+        {"owned list, id not text",
+         R"([[12100, 0, [{"UniqueID": "ghost", "ID": 7}, {"UniqueID": "p1", "ID": "W_1"}]]])"},
+        {"inventory update",
+         R"([[9001, 0, {"Weapons": {"W_1": [1, 2, {"UniqueID": "ghost"}, {"UniqueID": "p1", "ID": "W_1"}]}}]])"},
+    };
+    for (const auto& c : cases) {
+        Res().Weapons.clear();
+        Engine::LogCapture log;
+        Dispatch(c.message);
+        EXPECT_FALSE(Res().GetWeapon("ghost")) << c.road;
+        ASSERT_TRUE(Res().GetWeapon("p1")) << c.road;
+        EXPECT_EQ(Res().Weapons.size(), 1u) << c.road;
+        EXPECT_TRUE(log.Contains("part record without an \"ID\"")) << c.road;
+    }
+    // A saved character's inline record without one leaves its slot empty.
+    Engine::LogCapture log;
+    Dispatch(
+        R"([[7004, 0, {"wrestler_data": "[{\"ID\":\"A_1\",\"Weapons\":[{\"UniqueID\":\"ghost\",\"Level\":3},null,null]}]"}]])");
+    ASSERT_EQ(Res().Characters.size(), 1u);
+    ASSERT_FALSE(Res().Characters[0]->WeaponSet.empty());
+    EXPECT_FALSE(Res().Characters[0]->WeaponSet[0]);
+    EXPECT_TRUE(log.Contains("part record without an \"ID\""));
+}
+
 TEST_F(Economy, WornPartsAreFoundByTheirWearerAndTheFirstFreeCopyByItsRow) {
     Dispatch(R"([[12100, 0, [{"UniqueID": "p1", "ID": "W_1"}, {"UniqueID": "p2", "ID": "W_1"},
                             {"UniqueID": "p3", "ID": "W_1"}]]])");

@@ -117,6 +117,11 @@ Engine::Routine ODBManager::LoadCharacterModel(std::shared_ptr<CharacterItem> ch
     if (visual && fromBundles && !visual->GetODBPackage(ODBPackageType::CHARACTER)) {
         co_await visual->LoadCharacterAssetBundleAsync(nullptr, {});
     }
+    // The character's engine part (its stock one when none is fitted) brings its own package, kept
+    // on the part's row for whoever builds the part's model; it does not wait on the model.
+    co_await StartRoutine(
+        LoadODBPackageCo({}, ODBPackageInfo(ODBPackageType::WEAPON, character, nullptr, nullptr)),
+        "LoadODBPackageCo");
     const std::string path = visual ? visual->GetODBResourcePath(ODBPackageType::CHARACTER) : std::string();
     Engine::GameObject* tmpl =
         visual ? TemplateOf(OrvCore::OrvResourceManager::LoadResource(
@@ -173,9 +178,13 @@ Engine::Routine ODBManager::LoadODBPackageCo(std::vector<Engine::Ref<Engine::Ani
         } else if (info.pkgType == ODBPackageType::WEAPON || info.pkgType == ODBPackageType::WEAPON_MODEL) {
             if (WeaponData* part = const_cast<WeaponData*>(EquippedEngine(info.wrestler.get()))) {
                 co_await part->LoadWeaponAssetBundleAsync(info.pkgType);
-                bundle = part->GetODBPackage(info.pkgType);
             }
         }
+    }
+    if (info.pkgType == ODBPackageType::WEAPON || info.pkgType == ODBPackageType::WEAPON_MODEL) {
+        // A part's package is no animation package: it stays cached on the part's row (a failed
+        // load is reported there), and nothing is applied to the animators.
+        co_return;
     }
     Engine::GameObject* tmpl =
         path.empty() ? nullptr
