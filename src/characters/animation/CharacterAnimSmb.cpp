@@ -1,5 +1,7 @@
 #include "characters/animation/CharacterAnimSmb.h"
 
+#include <algorithm>
+
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
 #include "characters/visuals/WrestlerModel.h"
@@ -58,6 +60,18 @@ CharacterAnimOffsetScript* CharacterAnimSmb::OffsetScript(Engine::Animator& anim
     return offsetScript.Get();
 }
 
+void CharacterAnimSmb::AttachToModelStates(Engine::Animator& animator) {
+    for (const char* state : {"M_Idle", "Defeat", "StatusEffect", "Ability"}) {
+        const auto present = animator.GetBehaviours(state);
+        const bool hooked = std::any_of(present.begin(), present.end(), [](Engine::StateMachineBehaviour* b) {
+            return dynamic_cast<CharacterAnimSmb*>(b) != nullptr;
+        });
+        if (!hooked) {
+            animator.AddStateBehaviour<CharacterAnimSmb>(state);
+        }
+    }
+}
+
 void CharacterAnimSmb::OnStateEnter(Engine::Animator& animator, int layerIndex) {
     if (IgnoredLayer(animator, layerIndex)) {
         return;
@@ -70,7 +84,7 @@ void CharacterAnimSmb::OnStateEnter(Engine::Animator& animator, int layerIndex) 
         return;
     }
     if (state == "M_Idle" && firsttimeLoaded && mIsInBattle) {
-        m->TimedAnimTrigger(Engine::Random::Range(0.1f, 2.5f), "Idle");
+        m->TimedAnimTrigger(m->DrawRange(0.1f, 2.5f), "Idle");
         firsttimeLoaded = false;
     }
     if (state == "Defeat" || state == "StatusEffect") {
@@ -78,7 +92,7 @@ void CharacterAnimSmb::OnStateEnter(Engine::Animator& animator, int layerIndex) 
     } else if (state == "M_Idle") {
         m->SetCharacterOffset(true);
         if (IsOpponent(*m)) {
-            m->fidgetTimer = Engine::Random::Range(5.0f, 35.0f);
+            m->fidgetTimer = m->DrawRange(5.0f, 35.0f);
         }
     }
     if (!mIsInBattle || GetStateName(state) != "Ability") {

@@ -30,6 +30,9 @@ public:
     static std::string GetAnimClipName(const Engine::Animator& animator, int layerIndex);
     static std::vector<std::string> GetClipInfo(const Engine::Animator& animator, int layerIndex);
 
+    // Hooks the model's idle, defeat, status-effect and ability states, once each.
+    static void AttachToModelStates(Engine::Animator& animator);
+
     void OnStateEnter(Engine::Animator& animator, int layerIndex) override;
     void OnStateExit(Engine::Animator& animator, int layerIndex) override;
 

@@ -9,11 +9,13 @@
 #include "characters/animation/AnimMirrorScript.h"
 #include "characters/animation/AnimStateBehaviours.h"
 #include "characters/animation/BoneScaleController.h"
+#include "characters/animation/CharacterAnimSmb.h"
 #include "characters/animation/ClothDelayScript.h"
 #include "characters/animation/DummyClipEventReceiver.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/WrestlerModel.h"
 #include "characters/visuals/components/AnimOffsets.h"
+#include "characters/visuals/components/BoneOffsets.h"
 #include "characters/visuals/components/CharacterClipEventReceiver.h"
 #include "characters/visuals/components/TreadUVAnimScript.h"
 #include "characters/visuals/packages/ODBManager.h"
@@ -56,6 +58,11 @@ void RegisterStateBehaviour(const std::string& name, std::map<std::string, Field
 }
 
 void RegisterStateBehaviours() {
+    RegisterStateBehaviour<CharacterAnimSmb>(
+        "CharacterAnimSmb", {{"StateNames", Member(&CharacterAnimSmb::StateNames)},
+                             {"IsExitSeqence", Member(&CharacterAnimSmb::IsExitSeqence)},
+                             {"ShowPlayerDuringAbility", Member(&CharacterAnimSmb::ShowPlayerDuringAbility)},
+                             {"ShouldYield", Member(&CharacterAnimSmb::ShouldYield)}});
     RegisterStateBehaviour<ClothAnimSmb>("ClothAnimSmb", {{"delay", Member(&ClothAnimSmb::delay)}});
     RegisterStateBehaviour<ScaleAnimSmb>(
         "ScaleAnimSmb", {{"UseXMLData", Member(&ScaleAnimSmb::UseXMLData)},
@@ -166,6 +173,19 @@ void RegisterCharacterVisualComponentTypes() {
         .Field("onoff", &TempCharOffset::onoff)
         .Field("pelvis", &TempCharOffset::pelvis);
     ComponentFactory::Register<DummyClipEventReceiver>("DummyClipEventReceiver");
+    // The battle model's editor fields; the rest is set up from its packages at run time.
+    ComponentFactory::Register<WrestlerModel>("WrestlerModel")
+        .Field("myShadow", &WrestlerModel::myShadow)
+        .Field("shootTarget", &WrestlerModel::shootTarget)
+        .Field("shootTargetForPortrait", &WrestlerModel::shootTargetForPortrait)
+        .Field("meleeTrailScript", &WrestlerModel::meleeTrailScript)
+        .Field("BodyGroup", &WrestlerModel::BodyGroup)
+        .Field("ReticlePlacementOffset", &WrestlerModel::ReticlePlacementOffset)
+        .Field("OffsetBetweenCharX", &WrestlerModel::OffsetBetweenCharX)
+        .Field("OffsetBetweenCharZ", &WrestlerModel::OffsetBetweenCharZ);
+    CharacterOffset::RegisterType();
+    SimpleMirrorAnimation::RegisterType();
+    CharacterCustomSetting::RegisterType();
     RegisterStateBehaviours();
     ComponentFactory::Register<TreadUVAnimScript>("TreadUVAnimScript")
         .Field("DebugStopDriver", &TreadUVAnimScript::DebugStopDriver)

@@ -244,8 +244,8 @@ float WrestlerModel::GetAbilityHitInterval() const {
 }
 
 Engine::Vector3 WrestlerModel::GetRandomDamageSpawnPosition() const {
-    const float x = Engine::Random::Range(0.0f, 0.6f);
-    const float z = Engine::Random::Range(-0.15f, 0.15f);
+    const float x = DrawRange(0.0f, 0.6f);
+    const float z = DrawRange(-0.15f, 0.15f);
     const Engine::Transform* bone = head.Get();
     return bone ? bone->TransformPoint({x, 0.3f, z}) : Engine::Vector3{x, 0.3f, z};
 }
@@ -274,17 +274,22 @@ void WrestlerModel::FixedUpdate() {
     }
 }
 
+float WrestlerModel::DrawRange(float minInclusive, float maxInclusive) const {
+    return matchDraws ? matchDraws->Range(minInclusive, maxInclusive)
+                      : Engine::Random::Range(minInclusive, maxInclusive);
+}
+
 void WrestlerModel::TriggerFidget() {
     currentFidgetTimer = 0;
-    const float r = Engine::Random::Range(0.0f, 2.9f);
+    const float r = DrawRange(0.0f, 2.9f);
     if (IsIdle()) {
         animator->SetTrigger("Fidget");
         animator->SetFloat("Fidget_Index", float(int(r)));
     }
     if (fidgetTimer <= 10) {
-        fidgetTimer += Engine::Random::Range(0.0f, 5.0f);
+        fidgetTimer += DrawRange(0.0f, 5.0f);
     } else if (fidgetTimer >= 25) {
-        fidgetTimer -= Engine::Random::Range(0.0f, 5.0f);
+        fidgetTimer -= DrawRange(0.0f, 5.0f);
     }
 }
 

@@ -5,19 +5,22 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/ui/StrikeAnimPackage.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/BattleModelPackages.h"
+#include "content/fx/FXTimedComponents.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Render.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
-#include "engine/objects/Transform.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Math.h"
+#include "engine/util/Random.h"
 
 namespace OrvCore {
 class PlayerType;
@@ -36,6 +39,8 @@ public:
     Engine::Ref<Engine::Transform> spine2;
     Engine::Ref<Engine::Transform> RootBone;
     Engine::Ref<Engine::GameObject> myShadow;
+    Engine::Ref<Engine::GameObject> shootTarget;
+    Engine::Ref<Engine::Transform> shootTargetForPortrait;
     Engine::Ref<Engine::GameObject> oppZoomCamTarget;
     Engine::Ref<Engine::Transform> MuzzleBone;
     float ReticlePlacementOffset = 1;
@@ -64,6 +69,7 @@ public:
     OpponentAttackBehavior OpponentAtkBehavior = OpponentAttackBehavior::LungeForward;
     AttackEffectType HitEffectType = AttackEffectType::None;
     Engine::Ref<Engine::GameObject> HitEffectPrefab;
+    Engine::Ref<FX_MeleeWeaponTrail> meleeTrailScript;
     float fidgetTimer = 100;
     float currentFidgetTimer = 0;
     float OffsetBetweenCharX = 1;
@@ -75,6 +81,10 @@ public:
     bool isFired = false;
     // The longest wait of an attack animation, in seconds.
     float forceTimer = 3.5f;
+    // The match's own stream for this model's idle draws (fidgets, the first idle's delay), so a
+    // match replays the same; outside a match the shared generator serves.
+    mutable std::optional<Engine::RandomStream> matchDraws;
+    float DrawRange(float minInclusive, float maxInclusive) const;
 
     // The player's teammate index in the registered battle game (0 without one).
     int PlayerIndex() const;
@@ -103,6 +113,8 @@ public:
     Engine::GameObject* GetP1ShortAttackVFX() const;
     Engine::GameObject* GetMuzzleAttach() const;
     Engine::GameObject* GetSmokeAttach() const;
+    // The model's melee trail; none when its template has none.
+    FX_MeleeWeaponTrail* GetTrailEffect() const { return meleeTrailScript.Get(); }
     // "GunFire" events of the ability clip and "GunFireAttack" events of the attack clip; 1 when
     // the package or the clip is missing.
     int GetAbilityTotalHitCount() const;

@@ -12,24 +12,29 @@
 #include "characters/CharacterTablesFixture.h"
 #include "characters/animation/CharacterAnimSmb.h"
 #include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/ModelTesting.h"
 #include "characters/visuals/RosterWorldController.h"
+#include "characters/visuals/VisualComponentTypes.h"
 #include "characters/visuals/WrestlerModel.h"
 #include "characters/visuals/components/AnimOffsets.h"
 #include "characters/visuals/components/BoneOffsets.h"
-#include "characters/visuals/ModelTesting.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/fx/FxComponentTypes.h"
 #include "core/SceneFlowManager.h"
 #include "core/ScenicExtensions.h"
-#include "engine/components/Animator.h"
 #include "engine/components/AnimationClip.h"
+#include "engine/components/Animator.h"
 #include "engine/components/Light.h"
 #include "engine/components/Physics.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
-#include "engine/objects/Transform.h"
-#include "engine/util/Random.h"
 #include "engine/objects/Resources.h"
-#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "engine/objects/Transform.h"
+#include "engine/testing/World.h"
+#include "engine/util/Json.h"
+#include "engine/util/Random.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -517,6 +522,40 @@ TEST_F(BattleModel, AnOpponentThatStepsOutComesBackToWhereItStood) {
     EXPECT_NEAR(model->transform()->position().z, 2.0f, 1e-3f);
     EXPECT_NEAR(model->transform()->localEulerAngles().y, 90.0f, 1e-2f);
     (void)jump;
+}
+
+} // namespace
+
+namespace {
+
+// The model's template sets its editor fields; the trail query answers the melee trail it names,
+// and none when it names none.
+TEST(BattleModelTemplate, EditorFieldsAndTheMeleeTrail) {
+    Engine::Testing::World world;
+    RegisterCharacterVisualComponentTypes();
+    OrvCore::RegisterFxComponentTypes();
+    const Engine::Json::Value doc = Engine::Json::Parse(R"({"name": "Fighter",
+        "components": [{"type": "WrestlerModel", "fields": {"shootTarget": "Target", "shootTargetForPortrait": "Portrait",
+          "meleeTrailScript": "Blade", "myShadow": "Shadow", "OffsetBetweenCharX": 2}}],
+        "children": [{"name": "Target"}, {"name": "Portrait"}, {"name": "Shadow"},
+          {"name": "Blade", "components": [{"type": "FX_MeleeWeaponTrail"}]}]})");
+    GameObject* model = Engine::ComponentFactory::Build(doc, "test fighter");
+    ASSERT_NE(model, nullptr);
+    const auto* fighter = model->GetComponent<WrestlerModel>();
+    ASSERT_NE(fighter, nullptr);
+    ASSERT_TRUE(fighter->shootTarget);
+    EXPECT_EQ(fighter->shootTarget->name, "Target");
+    ASSERT_TRUE(fighter->shootTargetForPortrait);
+    EXPECT_EQ(fighter->shootTargetForPortrait->gameObject()->name, "Portrait");
+    EXPECT_EQ(fighter->myShadow->name, "Shadow");
+    EXPECT_FLOAT_EQ(fighter->OffsetBetweenCharX, 2.0f);
+    ASSERT_NE(fighter->GetTrailEffect(), nullptr);
+    EXPECT_EQ(fighter->GetTrailEffect()->gameObject()->name, "Blade");
+    Engine::Object::Destroy(model);
+
+    auto* bare = GameObject::Create("Bare")->AddComponent<WrestlerModel>();
+    EXPECT_EQ(bare->GetTrailEffect(), nullptr);
+    Engine::Object::Destroy(bare->gameObject());
 }
 
 } // namespace

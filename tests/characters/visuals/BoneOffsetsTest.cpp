@@ -3,10 +3,14 @@
 
 #include <string>
 
+#include "characters/visuals/VisualComponentTypes.h"
 #include "characters/visuals/components/BoneOffsets.h"
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
 
 namespace {
 
@@ -155,6 +159,72 @@ TEST_F(Grip, NoPropNoGripPoint) {
     grip->UpdateOffset({0, 0, 1});
     world.Step();
     EXPECT_EQ(grip->indicator.Get(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A model's template carries the three with their settings: the grip's hand, the mirror's
+// switches and per-bone names, offsets and flags, and the custom settings' bones and values.
+TEST(BoneOffsetTemplates, AModelTemplateSetsTheGripMirrorAndCustomSettings) {
+    Engine::Testing::World world;
+    RegisterCharacterVisualComponentTypes();
+    const Engine::Json::Value doc = Engine::Json::Parse(R"({"name": "Model",
+        "components": [
+          {"type": "CharacterOffset", "fields": {"isForLeft": true, "onoff": false}},
+          {"type": "SimpleMirrorAnimation", "fields": {"mirrorYZ": true, "mirrorXY": false,
+            "leftToeEnd_name": "Puppet_L_Toe0", "headXOffset": 0, "headYOffset": 2, "headZOffset": 3,
+            "mirrorRightHandXY": true}},
+          {"type": "CharacterCustomSetting", "fields": {"LHand": "Puppet_L_Hand", "RProp": "Puppet_R_Hand/Puppet_R_Prop",
+            "Dummy": "Dummy", "checkDummyOnRHand": true, "originalLHandPos": [0.1, 0.2, 0.3],
+            "SpineOffsetVal": [0, 5, 0], "HandAttachOn": true, "SpineOffset": true}}],
+        "children": [{"name": "Puppet_L_Clavicle"}, {"name": "Puppet_R_Clavicle"}, {"name": "Puppet_L_Hand",
+          "children": [{"name": "Puppet_L_Prop"}]}, {"name": "Puppet_R_Hand", "children": [{"name": "Puppet_R_Prop"}]},
+          {"name": "Dummy"}]})");
+    GameObject* prefab = Engine::ComponentFactory::Build(doc, "test model");
+    ASSERT_NE(prefab, nullptr);
+    GameObject* model = Engine::Instantiate(prefab);
+    world.Step();
+    const auto* grip = model->GetComponent<CharacterOffset>();
+    ASSERT_NE(grip, nullptr);
+    EXPECT_FALSE(grip->onoff);
+    // Held in the left hand: the right arm bends towards the left prop.
+    ASSERT_TRUE(grip->myShoulder);
+    EXPECT_EQ(grip->myShoulder->gameObject()->name, "Puppet_R_Clavicle");
+    ASSERT_TRUE(grip->myWeapon);
+    EXPECT_EQ(grip->myWeapon->gameObject()->name, "Puppet_L_Prop");
+
+    const auto* mirror = model->GetComponent<SimpleMirrorAnimation>();
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_TRUE(mirror->mirrorYZ);
+    const auto& head = mirror->bones[0];
+    EXPECT_EQ(head.name, "Puppet_Head");
+    EXPECT_EQ(head.XOffset, 0.0f);
+    EXPECT_EQ(head.YOffset, 2.0f);
+    EXPECT_EQ(head.ZOffset, 3.0f);
+    EXPECT_EQ(mirror->bones[37].name, "Puppet_L_Toe0") << "the left toe end, renamed";
+    EXPECT_EQ(mirror->bones[46].name, "Puppet_BN_Eye(R)") << "the right toe end keeps its default";
+    EXPECT_EQ(mirror->bones[1].XOffset, 1.0f) << "an offset the template leaves starts at 1 degree";
+    // mirrorXY is off, so the first frame forces every flag off again.
+    EXPECT_FALSE(mirror->bones[41].mirrorXY);
+    ASSERT_TRUE(mirror->bones[41].bone) << "the right hand is found by its name";
+
+    const auto* custom = model->GetComponent<CharacterCustomSetting>();
+    ASSERT_NE(custom, nullptr);
+    ASSERT_TRUE(custom->LHand);
+    EXPECT_EQ(custom->LHand->gameObject()->name, "Puppet_L_Hand");
+    ASSERT_TRUE(custom->RProp);
+    EXPECT_EQ(custom->RProp->gameObject()->name, "Puppet_R_Prop");
+    EXPECT_FALSE(custom->Spine2);
+    ASSERT_TRUE(custom->Dummy);
+    EXPECT_TRUE(custom->checkDummyOnRHand);
+    EXPECT_FLOAT_EQ(custom->originalLHandPos.z, 0.3f);
+    EXPECT_FLOAT_EQ(custom->SpineOffsetVal.y, 5.0f);
+    EXPECT_TRUE(custom->HandAttachOn);
+    EXPECT_TRUE(custom->SpineOffset);
+    Engine::Object::Destroy(model);
+    Engine::Object::Destroy(prefab);
 }
 
 } // namespace

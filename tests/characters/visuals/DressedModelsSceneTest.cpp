@@ -3,6 +3,8 @@
 // from the stages' pictures, the drag on the shown model, and what the stand's tear-down releases.
 #include <gtest/gtest.h>
 
+#include "characters/visuals/components/BoneOffsets.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -297,6 +299,12 @@ TEST_F(DressedModels, TheBattleDriverDressesTenPlayersWithTheirOwnNamesAndNumber
     ASSERT_EQ(kitAnimator->GetBehaviours("Battle_Run").size(), 1u);
     EXPECT_EQ(dynamic_cast<AnimSpeedSmb*>(kitAnimator->GetBehaviours("Battle_Run")[0])->SpeedParameter,
               "RunSpeed");
+    // Its grip bend, pose mirror and hand settings come with it, for the battle model and the
+    // tutorial's actors to find.
+    EXPECT_NE(kit->GetComponent<CharacterOffset>(), nullptr);
+    EXPECT_NE(kit->GetComponent<SimpleMirrorAnimation>(), nullptr);
+    ASSERT_NE(kit->GetComponent<CharacterCustomSetting>(), nullptr);
+    EXPECT_TRUE(kit->GetComponent<CharacterCustomSetting>()->LHand);
     std::vector<std::shared_ptr<CharacterItem>> characters;
     std::vector<GameObject*> players;
     for (int i = 0; i < 10; ++i) {

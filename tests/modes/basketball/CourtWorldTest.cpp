@@ -15,12 +15,14 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/WrestlerModel.h"
 #include "characters/visuals/components/BasketballBall.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "characters/visuals/components/ScenarioController.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/OrvRingCollider.h"
+#include "core/SceneFlowManager.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Physics.h"
 #include "engine/components/PhysicsBody.h"
@@ -31,6 +33,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
 #include "modes/basketball/court/ArenaLights.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
@@ -319,6 +322,59 @@ TEST_F(CourtWorld, IdleStatesGiveTheBallToTheHolderAndMarkOnlyItsDefender) {
     }
     EXPECT_EQ(characters->GetOffensePositionedModel(1, BasketPositionEnum::C), model[1][2]);
     EXPECT_EQ(characters->GetOffensePositionedModel(0, BasketPositionEnum::SF), model[0][4]);
+}
+
+// Each player's model in the match is also a battle model: the formation's idle settles it into the
+// hooked idle, whose first entry in the battle scene schedules one delayed idle, and the opponent's
+// fidget timer is drawn from the match's own stream, never the shared generator.
+TEST_F(CourtWorld, MatchModelsSettleIntoTheHookedIdleOnTheMatchsOwnDraws) {
+    struct BattleScene {
+        OrvCore::SceneFlowManager::Scene before = OrvCore::SceneFlowManager::Instance()->mCurrentScene;
+        BattleScene() {
+            OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::Battle;
+        }
+        ~BattleScene() {
+            OrvCore::SceneFlowManager::Instance()->mCurrentScene = before;
+            Engine::Random::ClearForcedValues();
+        }
+    } battleScene;
+    PlayerState players[2];
+    CharacterModelScript* models[2];
+    for (int side : {0, 1}) {
+        players[side].Init(OrvCore::PlayerType::FromIndex(side), nullptr);
+        auto* object = GameObject::Create("M" + std::to_string(side));
+        auto* animator = object->AddComponent<Engine::Animator>();
+        models[side] = characters->AddCharacterComponentsRuntime(&players[side], object, 0);
+        // These players have no character, so the setup does not take the animator itself.
+        models[side]->animator = Engine::Ref<Engine::Animator>(animator);
+    }
+    // A draw from the shared generator would take this value (a 5 s fidget, a 0.1 s delay).
+    Engine::Random::ForceNextValues({0.0f});
+    for (CharacterModelScript* model : models) {
+        model->TriggerIdle();
+    }
+    world.Step();
+    for (int side : {0, 1}) {
+        auto* battle = models[side]->gameObject()->GetComponent<WrestlerModel>();
+        ASSERT_NE(battle, nullptr) << side;
+        EXPECT_EQ(battle->Player, &players[side]);
+        EXPECT_EQ(models[side]->animator->currentState(), "M_Idle") << side;
+    }
+    const float opponentFidget = models[1]->gameObject()->GetComponent<WrestlerModel>()->fidgetTimer;
+    EXPECT_GE(opponentFidget, 5.0f);
+    EXPECT_LE(opponentFidget, 35.0f);
+    EXPECT_NE(opponentFidget, 5.0f) << "drawn from the shared generator";
+    EXPECT_EQ(models[0]->gameObject()->GetComponent<WrestlerModel>()->fidgetTimer, 100.0f)
+        << "only the opponent fidgets";
+    Engine::Random::ClearForcedValues();
+    world.StepSeconds(3.0f);
+    models[0]->TriggerIdle();
+    world.StepSeconds(3.0f);
+    int idles = 0;
+    for (const std::string& trigger : models[0]->animator->firedTriggers()) {
+        idles += trigger == "Idle";
+    }
+    EXPECT_EQ(idles, 3) << "two formation idles and one delayed idle, for the first entry only";
 }
 
 // A slot inside the arc is worth two points whatever it said; one outside keeps its own.

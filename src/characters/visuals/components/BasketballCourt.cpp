@@ -1,39 +1,42 @@
 #include "characters/visuals/components/BasketballCourt.h"
 
+#include "characters/animation/CharacterAnimSmb.h"
 #include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/WrestlerModel.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "engine/components/Physics.h"
-#include "engine/components/Render.h"
-#include "engine/objects/GameObject.h"
 #include "battle/BattleSceneRegistry.h"
+#include "battle/model/BattleBackgroundDataManager.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
-#include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "characters/visuals/packages/SkinModelLoading.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/visuals/packages/SkinModelLoading.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/OrvRuntimeLODManager.h"
-#include "core/analytics/QFAnalyticsManager.h"
+#include "content/bundles/BattleBGODBManager.h"
 #include "core/OrvRingCollider.h"
-#include "ui/screens/SetCanvasBounds.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/DataTables.h"
+#include "engine/components/Physics.h"
+#include "engine/components/Render.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "battle/model/BattleBackgroundDataManager.h"
-#include "characters/tables/CharacterCategoryDataManager.h"
-#include "content/OrvResourceManager.h"
-#include "content/bundles/BattleBGODBManager.h"
+#include "ui/screens/SetCanvasBounds.h"
 #include <cctype>
 #include <functional>
+#include <limits>
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
@@ -59,6 +62,21 @@ bool BallShooterController::ShootBall(int side, Engine::GameObject* target, Shot
     }
     shots.push_back({side, Engine::Ref<Engine::GameObject>(target), type});
     return LaunchShot(side, target, type);
+}
+
+void BattleCharacterController::AddBattleModel(PlayerState* player, Engine::GameObject* object) {
+    WrestlerModel* battle = object->GetComponent<WrestlerModel>();
+    if (!battle) {
+        battle = object->AddComponent<WrestlerModel>();
+    }
+    battle->Player = player;
+    battle->Type = player->Type();
+    battle->matchDraws.emplace(modelDraws.Next(0, std::numeric_limits<int>::max()));
+    if (Engine::Animator* animator = object->GetComponent<Engine::Animator>()) {
+        CharacterAnimSmb::AttachToModelStates(*animator);
+        // The formation's idle trigger settles the model into the idle its hooks listen on.
+        animator->SetTriggerTransition("Idle", "M_Idle");
+    }
 }
 
 CharacterModelScript* BattleCharacterController::GetCharacterModel(const PlayerState* player) const {
@@ -607,6 +625,7 @@ CharacterModelScript* BattleCharacterController::AddCharacterComponentsRuntime(P
     row[std::size_t(teammateIndex)] = Engine::Ref<CharacterModelScript>(model);
     models[player] = Engine::Ref<CharacterModelScript>(model);
     model->CharacterSetup(player);
+    AddBattleModel(player, object);
     return model;
 }
 

@@ -235,6 +235,11 @@ public:
     // Another model of the player's side, drawn from the presentation stream; none without one.
     CharacterModelScript* GetRandomTeammateModel(const PlayerState* player);
     Engine::RandomStream teammateDraws{0};
+    // Seeds each battle model's own stream of idle draws, in the order the models are made.
+    Engine::RandomStream modelDraws{0};
+    // Gives a player's model its battle model beside the court's one, with the idle, defeat,
+    // status and ability hooks on its animator.
+    void AddBattleModel(PlayerState* player, Engine::GameObject* object);
     // Every model shown again; one that was hidden takes its idle (offense for the user's side).
     void UnhideAllPlayers();
     // Every model's object on, or off.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ScenicExtensions.h"
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
 
@@ -18,6 +19,61 @@ struct MirrorEntry {
     const char* name;
     int partner;
 };
+
+// Each bone's field name on a template, with its mirror flag's.
+struct MirrorFieldNames {
+    const char* bone;
+    const char* flag;
+};
+constexpr std::array<MirrorFieldNames, SimpleMirrorAnimation::kBoneCount> kMirrorFields{{
+    {"head", "mirrorHeadXY"},
+    {"neck", "mirrorNeckXY"},
+    {"spine2", "mirrorSpine2XY"},
+    {"spine1", "mirrorSpine1XY"},
+    {"spine0", "mirrorSpine0XY"},
+    {"spine", "mirrorSpineXY"},
+    {"hips", "mirrorHipsXY"},
+    {"leftShoulder", "mirrorLeftShoulderXY"},
+    {"leftArm", "mirrorLeftArmXY"},
+    {"leftForeArm", "mirrorLeftForearmXY"},
+    {"leftHand", "mirrorLeftHandXY"},
+    {"leftThumbFinger1", "mirrorLeftThumbFinger1XY"},
+    {"leftThumbFinger2", "mirrorLeftThumbFinger2XY"},
+    {"rightThumbFinger1", "mirrorRightThumbFinger1XY"},
+    {"rightThumbFinger2", "mirrorRightThumbFinger2XY"},
+    {"leftThumbFinger3", "mirrorLeftThumbFinger3XY"},
+    {"rightThumbFinger3", "mirrorRightThumbFinger3XY"},
+    {"leftIndexFinger1", "mirrorLeftIndexFinger1XY"},
+    {"leftIndexFinger2", "mirrorLeftIndexFinger2XY"},
+    {"rightIndexFinger1", "mirrorRightIndexFinger1XY"},
+    {"rightIndexFinger2", "mirrorRightIndexFinger2XY"},
+    {"leftMiddleFinger1", "mirrorLeftMiddleFinger1XY"},
+    {"leftMiddleFinger2", "mirrorLeftMiddleFinger2XY"},
+    {"rightMiddleFinger1", "mirrorRightMiddleFinger1XY"},
+    {"rightMiddleFinger2", "mirrorRightMiddleFinger2XY"},
+    {"leftRingFinger1", "mirrorLeftRingFinger1XY"},
+    {"leftRingFinger2", "mirrorLeftRingFinger2XY"},
+    {"rightRingFinger1", "mirrorRightRingFinger1XY"},
+    {"rightRingFinger2", "mirrorRightRingFinger2XY"},
+    {"leftPinkyFinger1", "mirrorLeftPinkyFinger1XY"},
+    {"leftPinkyFinger2", "mirrorLeftPinkyFinger2XY"},
+    {"rightPinkyFinger1", "mirrorRightPinkyFinger1XY"},
+    {"rightPinkyFinger2", "mirrorRightPinkyFinger2XY"},
+    {"leftThigh", "mirrorLeftThighXY"},
+    {"leftShin", "mirrorLeftShinXY"},
+    {"leftFoot", "mirrorLeftFootXY"},
+    {"leftToe", "mirrorLeftToeXY"},
+    {"leftToeEnd", "mirrorLeftToeEndXY"},
+    {"rightShoulder", "mirrorRightShoulderXY"},
+    {"rightArm", "mirrorRightArmXY"},
+    {"rightForeArm", "mirrorRightForearmXY"},
+    {"rightHand", "mirrorRightHandXY"},
+    {"rightThigh", "mirrorRightThighXY"},
+    {"rightShin", "mirrorRightShinXY"},
+    {"rightFoot", "mirrorRightFootXY"},
+    {"rightToe", "mirrorRightToeXY"},
+    {"rightToeEnd", "mirrorRightToeEndXY"},
+}};
 
 // The skeleton's bones in field order, each with the bone whose rotation it takes.
 constexpr std::array<MirrorEntry, SimpleMirrorAnimation::kBoneCount> kMirrorTable{{
@@ -43,6 +99,12 @@ void Walk(Engine::GameObject* object, std::vector<Engine::GameObject*>& out) {
 }
 
 } // namespace
+
+void CharacterOffset::RegisterType() {
+    Engine::ComponentFactory::Register<CharacterOffset>("CharacterOffset")
+        .Field("isForLeft", &CharacterOffset::isForLeft)
+        .Field("onoff", &CharacterOffset::onoff);
+}
 
 void CharacterOffset::Awake() {
     Engine::GameObject* owner = gameObject();
@@ -79,6 +141,26 @@ void CharacterOffset::LateUpdate() {
 SimpleMirrorAnimation::SimpleMirrorAnimation() {
     for (std::size_t i = 0; i < kBoneCount; ++i) {
         bones[i].name = kMirrorTable[i].name;
+    }
+}
+
+void SimpleMirrorAnimation::RegisterType() {
+    using Setter = std::function<void(SimpleMirrorAnimation&, const Engine::Json::Value&)>;
+    auto builder = Engine::ComponentFactory::Register<SimpleMirrorAnimation>("SimpleMirrorAnimation");
+    builder.Field("mirrorYZ", &SimpleMirrorAnimation::mirrorYZ)
+        .Field("mirrorXY", &SimpleMirrorAnimation::mirrorXY);
+    for (std::size_t i = 0; i < kBoneCount; ++i) {
+        const std::string bone = kMirrorFields[i].bone;
+        const auto member = [i](auto field) {
+            return Setter([i, field](SimpleMirrorAnimation& m, const Engine::Json::Value& v) {
+                Engine::TemplateFields::Read(v, m.bones[i].*field);
+            });
+        };
+        builder.Field(bone + "_name", member(&MirrorBone::name))
+            .Field(bone + "XOffset", member(&MirrorBone::XOffset))
+            .Field(bone + "YOffset", member(&MirrorBone::YOffset))
+            .Field(bone + "ZOffset", member(&MirrorBone::ZOffset))
+            .Field(kMirrorFields[i].flag, member(&MirrorBone::mirrorXY));
     }
 }
 
@@ -144,4 +226,18 @@ Engine::GameObject* SimpleMirrorAnimation::FindChildObject(Engine::GameObject* p
         }
     }
     return nullptr;
+}
+
+void CharacterCustomSetting::RegisterType() {
+    Engine::ComponentFactory::Register<CharacterCustomSetting>("CharacterCustomSetting")
+        .Field("LHand", &CharacterCustomSetting::LHand)
+        .Field("RProp", &CharacterCustomSetting::RProp)
+        .Field("Spine2", &CharacterCustomSetting::Spine2)
+        .Field("Spine1", &CharacterCustomSetting::Spine1)
+        .Field("Dummy", &CharacterCustomSetting::Dummy)
+        .Field("checkDummyOnRHand", &CharacterCustomSetting::checkDummyOnRHand)
+        .Field("originalLHandPos", &CharacterCustomSetting::originalLHandPos)
+        .Field("SpineOffsetVal", &CharacterCustomSetting::SpineOffsetVal)
+        .Field("HandAttachOn", &CharacterCustomSetting::HandAttachOn)
+        .Field("SpineOffset", &CharacterCustomSetting::SpineOffset);
 }

@@ -25,6 +25,9 @@ public:
     // "OffsetTarget" under the prop bone; none until placed.
     Engine::Ref<Engine::GameObject> indicator;
 
+    // The fields a model's template may set.
+    static void RegisterType();
+
     void Awake() override;
     // Places the grip point once, at `offset` under the prop bone; later calls change nothing.
     void UpdateOffset(Engine::Vector3 offset);
@@ -52,6 +55,9 @@ public:
     std::array<MirrorBone, kBoneCount> bones;
 
     SimpleMirrorAnimation();
+    // The switches and, per bone, "<bone>_name", "<bone>XOffset" .. "<bone>ZOffset" and its
+    // mirror flag, as a template sets them.
+    static void RegisterType();
     // The bone whose rotation bone i takes.
     static std::size_t PartnerOf(std::size_t i);
 
@@ -63,4 +69,21 @@ public:
     // The first of parent and its descendants (inactive ones too, in hierarchy order) whose name
     // equals name (contains it, with contains set).
     static Engine::GameObject* FindChildObject(Engine::GameObject* parent, std::string_view name, bool contains);
+};
+
+// Per-character hand and upper-body settings a template keeps for its art; nothing reads them.
+class CharacterCustomSetting : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Transform> LHand;
+    Engine::Ref<Engine::Transform> RProp;
+    Engine::Ref<Engine::Transform> Spine2;
+    Engine::Ref<Engine::Transform> Spine1;
+    Engine::Ref<Engine::GameObject> Dummy;
+    bool checkDummyOnRHand = false;
+    Engine::Vector3 originalLHandPos;
+    Engine::Vector3 SpineOffsetVal;
+    bool HandAttachOn = false;
+    bool SpineOffset = false;
+
+    static void RegisterType();
 };

@@ -98,13 +98,6 @@ void ODBManager::RegisterTemplate() {
 
 // --- the model ----------------------------------------------------------------------------------------------
 
-namespace {
-
-// The battle model's states whose entry and exit the state hooks act on.
-constexpr const char* kHookedStates[] = {"M_Idle", "Defeat", "StatusEffect", "Ability"};
-
-} // namespace
-
 Engine::Routine ODBManager::LoadCharacterModel(std::shared_ptr<CharacterItem> character,
                                                std::shared_ptr<LoadCharacterResult> result,
                                                Engine::Transform* spawnPoint, Callback callback, std::any param) {
@@ -141,9 +134,7 @@ Engine::Routine ODBManager::LoadCharacterModel(std::shared_ptr<CharacterItem> ch
         result->model.Reset(instance->AddComponent<WrestlerModel>());
         // The model's own controller carries the idle, defeat, status and ability hooks.
         if (Engine::Animator* animator = instance->GetComponent<Engine::Animator>()) {
-            for (const char* state : kHookedStates) {
-                animator->AddStateBehaviour<CharacterAnimSmb>(state);
-            }
+            CharacterAnimSmb::AttachToModelStates(*animator);
         }
         ODBPackageInfo info(ODBPackageType::CHARACTER_ANIM, character, instance,
                             instance->GetComponentInChildren<Engine::Animator>(true));
