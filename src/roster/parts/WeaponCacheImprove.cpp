@@ -113,4 +113,8 @@ void WeaponCacheTabController::OnFocus() {
         openWeaponUpgradeModalOnFocus = false;
         OpenWeaponUpgradeModal();
     }
+    // The currency owned may have changed while the page was hidden: the price and its fraction.
+    if (menuMode == WeaponMenuMode::IMPROVE) {
+        UpdataWeaponUpgrade(false);
+    }
 }

@@ -258,9 +258,7 @@ void WeaponCacheTabController::SetMenuMode(WeaponMenuMode mode) {
     }
     UpdateUnequippedFilterForImproveMenu();
     if (mode == WeaponMenuMode::IMPROVE) {
-        preview = ComputeUpgradePreview();
-        UpdateImproveTexts();
-        StartXpPresentation(currentWeapon ? currentWeapon->Level() : 1, preview.barValue, 0.05f);
+        UpdataWeaponUpgrade(false);
     }
     ShowModeBlocks();
     RefreshTiles();
@@ -346,9 +344,7 @@ bool WeaponCacheTabController::HandleTapInImproveMode(WeaponTileCell& cell) {
         return false;
     }
     cell.Selected = !cell.Selected;
-    preview = ComputeUpgradePreview();
-    UpdateImproveTexts();
-    StartXpPresentation(currentWeapon ? currentWeapon->Level() : 1, preview.barValue, XpPresentationTime);
+    UpdataWeaponUpgrade(true);
     return true;
 }
 

@@ -12,9 +12,12 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "navigation/dropdown/DropDownFilterControllerScript.h"
 #include "roster/parts/WeaponCacheCompareTileScript.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UITabScreen.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -26,6 +29,7 @@ enum class GemType;
 class CharacterItem;
 class WeaponItem;
 class WeaponTileCell;
+class WeaponCharacterSelectTileCell;
 
 class WeaponCacheTabController : public UITabScreen {
 public:
@@ -99,6 +103,25 @@ public:
         EquipBlock, ButtonBarBlock, CompareBlock, CurrentWeaponBlock;
     // The blocks of the current mode shown, the others hidden; the warning's while it is up.
     void ShowModeBlocks();
+    // Every layout block, with its height when shown at the same index.
+    std::vector<Engine::Ref<Engine::GameObject>> FlexBlocks;
+    std::vector<float> FlexBlockHeights;
+    static constexpr float FlexBlockTime = 0.2f;
+    // Before the intro has finished the block is shown or hidden at once; afterwards a change runs
+    // over 0.2 s (height, alpha and vertical scale eased) with the input locked.
+    void FlexBlock(Engine::GameObject* block, bool show);
+    // The shown state a block has or is heading to.
+    bool FlexBlockShown(const Engine::GameObject* block) const;
+    void OnIntroFinished() override { introComplete = true; }
+    bool introComplete = false;
+    bool isShowingWarning = false;
+    // The running change of each block (by its index in FlexBlocks) and where it is heading.
+    struct FlexRun {
+        Engine::RoutineHandle routine;
+        bool show = false;
+    };
+    std::vector<FlexRun> flexRuns;
+    Engine::Routine FlexBlockRoutine(int index, bool show);
     Engine::Ref<Engine::TextLabel> val_EquipRequirement;
     // The focused part's tile (rebuilt when the part changes) and its effect lines; in IMPROVE
     // the lines as they would read at the preview's level.
@@ -136,6 +159,9 @@ public:
     };
     // The merge preview of the marked parts for the focused part.
     UpgradePreview ComputeUpgradePreview() const;
+    // The preview again: the panel, its description and price, the effect lines, and the bar moving
+    // over 0.4 s with presentation, 0.05 s without.
+    void UpdataWeaponUpgrade(bool presentation);
     // A tap in IMPROVE: below the cap, or on a marked part, flips its mark and recomputes.
     // Answers whether the mark changed.
     bool HandleTapInImproveMode(WeaponTileCell& cell);
@@ -175,6 +201,8 @@ public:
         int baseLevel = 1;
     } xpPresentation;
     Engine::Ref<Engine::TextLabel> val_ImproveLevel, val_ImproveDesc, val_ImprovePrice;
+    // The price's currency icon beside its text.
+    Engine::Ref<Engine::Image> img_ImprovePriceIcon;
     Engine::Ref<Engine::GameObject> improveFillTrack, improveFill, improveProceed;
 
     WeaponMenuMode menuMode = WeaponMenuMode::UNKNOWN;
@@ -221,7 +249,11 @@ public:
     void OnTapEquip();
     void OnTapCancelImprove() { SetMenuMode(WeaponMenuMode::MAIN); }
     void OnTapCancelCompare() { SetMenuMode(WeaponMenuMode::MAIN); }
-    void OnTapCancelEquip() { SetMenuMode(WeaponMenuMode::MAIN); }
+    void OnTapCancelEquip();
+    // Leaves the equip-ready state: the open tool tip closed, the picked racer's cell back to WAIT,
+    // the equip tool tip and the picked racer forgotten.
+    void CancelEquipReadyState();
+    void OnLostFocus() override;
     // Asks before dropping the focused part.
     void OnTapDrop();
     // The drop itself, after the prompt.
@@ -244,6 +276,16 @@ public:
     Engine::Ref<Engine::GameObject> tileGrid;
     // The tiles again from the shown list; in EQUIP the racers who may take the focused part.
     void RefreshTiles();
+    // One cell per owned racer in roster order, rebuilt on Populate only: a cell keeps the
+    // comparison it made for the focused part across refreshes.
+    std::vector<std::shared_ptr<WeaponCharacterSelectTileCell>> mCharacterList;
+    void BuildCharacterList();
+    // EQUIP: the tool tip shown at the picked racer's tile, when the template gives one.
+    Engine::Ref<Engine::GameObject> equipToolTip;
+    UIToolTipController::ConfigPtr equipToolTipConfig;
+    // Each frame in EQUIP: the tool tip follows the picked racer's tile; with the tile gone, the
+    // equip-ready state is left.
+    void PlaceEquipToolTip();
     // For the tutorial: the shown part tiles, in grid order.
     std::vector<Engine::GameObject*> GetWeaponTiles() const;
     // A racer's tile in EQUIP: name, level and the change of power the focused part brings.
