@@ -320,9 +320,10 @@ TEST_F(WeaponCacheTabTest, TheMergePreviewAddsDuplicatesAtTheMultiplierAndPrices
         {"copies, own XP ignored", {{"c1", "RedA", 20}, {"c2", "RedA", 20}}, true, 300, 3, false, 3.45f, 930},
         // Another row: its row XP and own XP, unmultiplied.
         {"another row", {{"o1", "BlueA", 25}}, false, 55, 1, false, 1.95f, 55 * 2},
-        // Past the top level: capped, one short of it on the bar.
+        // Past the top level: capped, one short of it on the bar; the table ends at 700 XP, and
+        // the 90 XP past it are free.
         {"past the cap", {{"c1", "RedA", 400}}, false, 750, 4, true, 3.999f,
-         60 * 2 + 150 * 3 + 200 * 4 + 340 * 5},
+         60 * 2 + 150 * 3 + 200 * 4 + 250 * 5},
     };
     for (const auto& c : cases) {
         Gate(c.ignoreOwnXp);

@@ -385,7 +385,7 @@ void WeaponCacheTabController::UpdateImproveTexts() {
     const auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, 0, 2147483647)); };
     SetText(val_ImprovePrice, UIButtonArt::FormatPriceText(clamp(preview.cost), clamp(owned), true, currency, "0"));
     if (Engine::Image* icon = img_ImprovePriceIcon.Get()) {
-        const CurrencyData* row = UIButtonArt::CurrencyRow(currency);
+        const CurrencyData* row = CurrencyDataManager::Instance().GetData(currency, true);
         if (const std::string texture = row ? UIButtonArt::IconTextureOf(*row) : std::string(); !texture.empty()) {
             UIAssets::Current().LoadLooseTextureToImage(texture, icon, {}, {});
         }
