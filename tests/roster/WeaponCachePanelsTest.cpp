@@ -685,6 +685,31 @@ TEST_F(WeaponCachePanels, AfterTheIntroTheModesBlocksChangeOverAFifthOfASecondWi
     EXPECT_FALSE(Active(page->ButtonBarBlock));
 }
 
+TEST_F(WeaponCachePanels, AfterTheIntroANewOrderFadesTheListOutRebuildsItAndFadesItIn) {
+    Open("r1");
+    const auto order = [&] {
+        std::string out;
+        for (Engine::GameObject* child : ShownChildren(page->tileGrid)) {
+            auto* tile = child->GetComponent<WeaponTileScript>();
+            out += (out.empty() ? "" : " ") + (tile && tile->weaponItem ? tile->weaponItem->UniqueID : "?");
+        }
+        return out;
+    };
+    const std::string before = order();
+    ASSERT_EQ(before, Shown());
+    page->OnIntroFinished();
+    page->OnClickSortReverseButton();
+    const std::string reversed = Shown();
+    ASSERT_NE(reversed, before);
+    EXPECT_TRUE(page->swappingList);
+    EXPECT_EQ(order(), before) << "the old tiles fade out first";
+    page->RefreshTexts();
+    EXPECT_EQ(order(), before) << "a refresh meanwhile waits for the swap";
+    ASSERT_TRUE(world.StepUntil([&] { return !page->swappingList; }, 60));
+    EXPECT_EQ(order(), reversed);
+    EXPECT_TRUE(page->listShowTween->AnyTweenPlaying()) << "and the new ones fade in";
+}
+
 class IconAssets final : public UIAssets {
 public:
     void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,

@@ -104,8 +104,12 @@ void WeaponCacheTabController::OnFocus() {
         weaponUpgraded = false;
         openWeaponUpgradeModalOnFocus = false;
         BuildMasterList();
-        SetMenuMode(WeaponMenuMode::MAIN);
         RefreshShownList();
+        if (menuMode != WeaponMenuMode::MAIN) {
+            SetMenuMode(WeaponMenuMode::MAIN);
+        } else {
+            SwapListContent();
+        }
         RefreshTexts();
         return;
     }

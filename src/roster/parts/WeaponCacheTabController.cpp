@@ -171,7 +171,7 @@ void WeaponCacheTabController::OnClickSortType(int index) {
     UpdateSortDirectionArrow();
     SortMasterList();
     RefreshShownList();
-    RefreshTiles();
+    SwapListContent();
 }
 
 void WeaponCacheTabController::OnClickSortReverseButton() {
@@ -200,7 +200,7 @@ void WeaponCacheTabController::OnClickFilterType(int index) {
         }
     }
     RefreshShownList();
-    RefreshTiles();
+    SwapListContent();
 }
 
 void WeaponCacheTabController::UpdateUnequippedFilterForImproveMenu() {
@@ -261,7 +261,7 @@ void WeaponCacheTabController::SetMenuMode(WeaponMenuMode mode) {
         UpdataWeaponUpgrade(false);
     }
     ShowModeBlocks();
-    RefreshTiles();
+    SwapListContent();
 }
 
 void WeaponCacheTabController::RefreshShownList() {

@@ -274,8 +274,14 @@ public:
     Engine::Ref<Engine::GameObject> WarningMessageBlock;
     // The shown parts' tiles go under it, one per shown cell.
     Engine::Ref<Engine::GameObject> tileGrid;
-    // The tiles again from the shown list; in EQUIP the racers who may take the focused part.
+    // The tiles again from the shown list; in EQUIP the racers who may take the focused part. While
+    // the list's content is being swapped, the swap's own rebuild shows the latest lists.
     void RefreshTiles();
+    // The list's content swapped: the hide tween, the tiles rebuilt, the show tween. Before the
+    // intro has finished, or without the tweens, the tiles are rebuilt at once.
+    void SwapListContent();
+    Engine::Ref<UITweenController> listHideTween, listShowTween;
+    bool swappingList = false;
     // One cell per owned racer in roster order, rebuilt on Populate only: a cell keeps the
     // comparison it made for the focused part across refreshes.
     std::vector<std::shared_ptr<WeaponCharacterSelectTileCell>> mCharacterList;

@@ -109,6 +109,9 @@ Engine::GameObject* BuildPage() {
     auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
     layout->SetCellSize({160, 160});
     tab->tileGrid.Reset(grid);
+    // The list fades out, takes its new content and fades back in.
+    tab->listHideTween.Reset(Fade(grid, r, "ListHideTween", false, 0.15f, false));
+    tab->listShowTween.Reset(Fade(grid, r, "ListShowTween", true, 0.15f, false));
     tab->weaponButton_Top.Reset(
         KeyButton("weaponButton_Top", r, {0, 0}, {300, 90}, "!!WEAPON_GET_MORE", tab, "OnTapGetMore")->gameObject());
 

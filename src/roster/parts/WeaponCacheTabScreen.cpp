@@ -282,6 +282,7 @@ void WeaponCacheTabController::DropFocusedWeapon() {
         std::erase_if(mMasterList, [&](const auto& cell) { return cell->weaponItem->UniqueID == uid; });
         currentWeapon.reset();
         RefreshShownList();
+        SwapListContent();
         RefreshFocusPanel(true);
         RefreshTexts();
         RosterSuperstarHubController::UpdateCharacterBanner();
@@ -319,8 +320,27 @@ bool WeaponCacheTabController::CanDrop() const {
     return currentWeapon && !favoriteIds.contains(currentWeapon->UniqueID);
 }
 
+void WeaponCacheTabController::SwapListContent() {
+    UITweenController* hide = listHideTween.Get();
+    if (swappingList) {
+        return;
+    }
+    if (!introComplete || !hide || !gameObject()->activeInHierarchy()) {
+        RefreshTiles();
+        return;
+    }
+    swappingList = true;
+    UITweenController::PlayThen(hide, this, [this] {
+        swappingList = false;
+        RefreshTiles();
+        if (UITweenController* show = listShowTween.Get()) {
+            show->Play(false);
+        }
+    });
+}
+
 void WeaponCacheTabController::RefreshTiles() {
-    if (!tileGrid) {
+    if (!tileGrid || swappingList) {
         return;
     }
     Engine::Transform* grid = tileGrid->transform();
