@@ -710,6 +710,23 @@ TEST_F(WeaponCachePanels, AfterTheIntroANewOrderFadesTheListOutRebuildsItAndFade
     EXPECT_TRUE(page->listShowTween->AnyTweenPlaying()) << "and the new ones fade in";
 }
 
+TEST_F(WeaponCachePanels, TheBackKeyCancelsTheModeItWasGivenFor) {
+    Open("r1");
+    const size_t before = back->backCalls().size();
+    for (Mode mode : {Mode::IMPROVE, Mode::EQUIP, Mode::COMPARE}) {
+        page->SetMenuMode(mode);
+        ASSERT_EQ(page->menuMode, mode);
+        ASSERT_EQ(back->backCalls().size(), before + 1) << int(mode);
+        EXPECT_EQ(back->backCalls().back().method, Tab::BackMethod(mode));
+        EXPECT_TRUE(back->ProcessBack());
+        EXPECT_EQ(page->menuMode, Mode::MAIN) << int(mode);
+        EXPECT_EQ(back->backCalls().size(), before) << "MAIN leaves the key to the hub";
+    }
+    page->SetMenuMode(Mode::IMPROVE);
+    page->Cleanup();
+    EXPECT_EQ(back->backCalls().size(), before) << "the page's cleanup takes its action away";
+}
+
 class IconAssets final : public UIAssets {
 public:
     void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,

@@ -10,6 +10,7 @@
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponUpgradeCost.h"
+#include "ui/screens/BackButtonManager.h"
 
 WeaponCacheTabController::SortType WeaponCacheTabController::mSortType = WeaponCacheTabController::SortType::Talent;
 WeaponCacheTabController::Filters WeaponCacheTabController::mFilters{};
@@ -244,7 +245,23 @@ void WeaponCacheTabController::SetMenuMode(WeaponMenuMode mode) {
         return;
     }
     const WeaponMenuMode left = menuMode;
+    BackButtonManager::RemoveBackCall(this, BackMethod(left));
     menuMode = mode;
+    if (const std::string method = BackMethod(mode); !method.empty()) {
+        BackButtonManager::AddBackCall({this, method, [page = Engine::Ref<WeaponCacheTabController>(this), mode] {
+                                            WeaponCacheTabController* tab = page.Get();
+                                            if (!tab || tab->menuMode != mode) {
+                                                return;
+                                            }
+                                            if (mode == WeaponMenuMode::EQUIP) {
+                                                tab->OnTapCancelEquip();
+                                            } else if (mode == WeaponMenuMode::IMPROVE) {
+                                                tab->OnTapCancelImprove();
+                                            } else {
+                                                tab->OnTapCancelCompare();
+                                            }
+                                        }});
+    }
     // Marks live only within IMPROVE and COMPARE; the focused part keeps its own.
     if (left == WeaponMenuMode::IMPROVE || left == WeaponMenuMode::COMPARE) {
         for (const auto& cell : mMasterList) {
@@ -262,6 +279,23 @@ void WeaponCacheTabController::SetMenuMode(WeaponMenuMode mode) {
     }
     ShowModeBlocks();
     SwapListContent();
+}
+
+std::string WeaponCacheTabController::BackMethod(WeaponMenuMode mode) {
+    switch (mode) {
+    case WeaponMenuMode::IMPROVE: return "OnTapCancelImprove";
+    case WeaponMenuMode::EQUIP: return "OnTapCancelEquip";
+    case WeaponMenuMode::COMPARE: return "OnTapCancelCompare";
+    default: return {};
+    }
+}
+
+void WeaponCacheTabController::Cleanup() {
+    BackButtonManager::RemoveBackCall(this, BackMethod(menuMode));
+}
+
+void WeaponCacheTabController::OnDestroy() {
+    Cleanup();
 }
 
 void WeaponCacheTabController::RefreshShownList() {

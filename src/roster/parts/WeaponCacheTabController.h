@@ -82,8 +82,14 @@ public:
     // The mode's forced filters (IMPROVE: Unequipped; COMPARE: the focused part's colour only;
     // MAIN and EQUIP: the player's own back), then the shown list again.
     void UpdateUnequippedFilterForImproveMenu();
-    // Stores the mode (nothing when it is current) and applies its filters.
+    // Stores the mode (nothing when it is current), moves the back key to the mode's cancel and
+    // applies its filters.
     void SetMenuMode(WeaponMenuMode mode);
+    // The cancel the back key runs in a mode; empty in MAIN.
+    static std::string BackMethod(WeaponMenuMode mode);
+    // The current mode's back-key action removed.
+    void Cleanup() override;
+    void OnDestroy() override;
 
     // ---- the lists --------------------------------------------------------------------------
     // The shown list from the master list: the cell marks from the saved state, the filters, and
