@@ -64,6 +64,9 @@ bool WeaponCacheTabController::CrewCapStops(int newLevel) {
         Engine::Journey::Log("part cache crew cap " + level + " building " + house->DataID.value_or("") + " level " +
                              std::to_string(house->Level));
         std::string text = OrvCore::OrvLocalization::Get("!!TOAST_UPGRADE_CREW_MAX");
+        if (text.empty() || text == "!!TOAST_UPGRADE_CREW_MAX") {
+            text = "To upgrade your crew to level <val1> you need to upgrade your barracks to level <val1>.";
+        }
         Engine::ReplaceAll(text, "<val1>", level);
         OrvCore::ToastController::ShowSimpleText(text);
         return true;
@@ -113,6 +116,7 @@ void WeaponCacheTabController::OnFocus() {
         RefreshTexts();
         return;
     }
+    RefreshTexts();
     if (openWeaponUpgradeModalOnFocus) {
         openWeaponUpgradeModalOnFocus = false;
         OpenWeaponUpgradeModal();

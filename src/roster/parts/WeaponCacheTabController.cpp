@@ -298,6 +298,22 @@ void WeaponCacheTabController::OnDestroy() {
     Cleanup();
 }
 
+void WeaponCacheTabController::OnDisable() {
+    for (size_t i = 0; i < flexRuns.size() && i < FlexBlocks.size(); ++i) {
+        if (flexRuns[i].routine.IsRunning()) {
+            StopRoutine(flexRuns[i].routine);
+            if (Engine::GameObject* block = FlexBlocks[i].Get()) {
+                block->SetActive(flexRuns[i].show);
+            }
+        }
+    }
+    flexRuns.clear();
+    if (swappingList) {
+        swappingList = false;
+        RefreshTiles();
+    }
+}
+
 void WeaponCacheTabController::RefreshShownList() {
     LoadSavedMarks();
     mDispList.clear();

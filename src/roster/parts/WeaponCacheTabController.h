@@ -90,6 +90,9 @@ public:
     // The current mode's back-key action removed.
     void Cleanup() override;
     void OnDestroy() override;
+    // A page switched off mid-change ends its block changes (and their input lock) and its list
+    // swap at once.
+    void OnDisable() override;
 
     // ---- the lists --------------------------------------------------------------------------
     // The shown list from the master list: the cell marks from the saved state, the filters, and
@@ -138,6 +141,8 @@ public:
     // Each frame: Equip, Improve, Compare and Drop usable as their checks allow; the favourite
     // and Drop buttons only in MAIN with a focused part.
     Engine::Ref<Engine::GameObject> equipButton, improveButton, compareButton, dropButton, favoriteButton;
+    // Where the favourite button's tool tip shows.
+    UIToolTipController::ConfigPtr favoriteToolTipConfig;
     void RefreshButtons();
     // "!!WEAPON_EQUIP_REQUIREMENT" with the class of the focused part's colour and, under a level
     // gate, its level.

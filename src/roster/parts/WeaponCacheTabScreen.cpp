@@ -210,7 +210,13 @@ void WeaponCacheTabController::OnTapFavorite() {
         return;
     }
     WeaponTileCell& cell = **found;
-    Notice(cell.Favorite ? "!!WEAPON_CACHE_FAVORTIE_UNLOCKED" : "!!WEAPON_CACHE_FAVORTIE_LOCKED", 1.0f);
+    const char* key = cell.Favorite ? "!!WEAPON_CACHE_FAVORTIE_UNLOCKED" : "!!WEAPON_CACHE_FAVORTIE_LOCKED";
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(favoriteButton ? favoriteButton.Get() : gameObject(),
+                                              favoriteToolTipConfig, OrvCore::OrvLocalization::Get(key));
+    } else {
+        Notice(key, 1.0f);
+    }
     cell.Favorite = !cell.Favorite;
     if (QFPlayerData* player = Profile()) {
         player->SetFavoriteWeapon(currentWeapon->UniqueID, cell.Favorite);
