@@ -27,12 +27,10 @@ TEST(MergePrice, TheClientsPreviewIsTheServersChargeOnTheSampleTable) {
         int fromXp, addedXp;
         long long price; // what both must say, where it is worth writing down
     } merges[] = {
-        {0, 150, 175}, // level 1's 100 XP at 1, then 50 at level 2's 1.5
-        {0, 100, 100}, // exactly to the next threshold
-        {0, 0, 0},
-        {0, 101, 102}, // 100 + 1.5, rounded up once
-        {40, 300, -1},
-        {90, 5000, -1},
+        {0, 150, 175},                      // level 1's 100 XP at 1, then 50 at level 2's 1.5
+        {0, 100, 100},                      // exactly to the next threshold
+        {0, 0, 0},           {0, 101, 102}, // 100 + 1.5, rounded up once
+        {40, 300, -1},       {90, 5000, -1},
         {5400, 500, 550}, // the table ends at 5500 XP: 100 at level 10's 5.5, the rest free
         {0, 2147483000, -1},
     };

@@ -320,7 +320,8 @@ TEST_F(WeaponRoutes, TheClientAndTheServerPriceEveryMergeAlike) {
     const Devserver::PartLevels levels = Devserver::ReadPartLevels(options);
     for (int from = 0; from <= 5600; from += 70) {
         for (int added : {0, 1, 49, 75, 150, 333, 1000, 4550, 9000}) {
-            EXPECT_EQ(WeaponUpgradeCost::Cost(from, added), levels.Cost(from, added)) << from << " + " << added;
+            EXPECT_EQ(WeaponUpgradeCost::Cost(from, added), levels.Cost(from, added))
+                << from << " + " << added;
         }
     }
 }

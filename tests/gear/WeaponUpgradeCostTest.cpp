@@ -66,10 +66,11 @@ TEST_F(WeaponUpgradeCostTest, EachLevelIsPricedAtItsOwnRate) {
         int added;
         long long cost;
     } cases[] = {
-        {0, 0, 0},     {40, 10, 20}, // within the level
-        {0, 100, 200},               // exactly to the next threshold
-        {100, 1, 3},                 // the first point of level 2
-        {450, 50, 250},              // at the last level: its own rate
+        {0, 0, 0},
+        {40, 10, 20},   // within the level
+        {0, 100, 200},  // exactly to the next threshold
+        {100, 1, 3},    // the first point of level 2
+        {450, 50, 250}, // at the last level: its own rate
         {200, 300, 50 * 3 + 200 * 4 + 50 * 5},
         {600, 200, 100 * 5}, // the table ends at 700 XP: what lies past it is free
         {700, 50, 0},

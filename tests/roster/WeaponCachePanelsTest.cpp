@@ -10,32 +10,29 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "engine/ui/Layout.h"
-#include "session/PlayerRankRewardsDataManager.h"
-#include "ui/UIAssets.h"
-#include "ui/input/InputLock.h"
-#include "ui/widgets/UIButtonArt.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponType.h"
-#include "engine/ui/Canvas.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "navigation/dropdown/DropDownFilterControllerScript.h"
-#include "loot/grabbags/GrabBagDataManager.h"
-#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "roster/PartCacheRequests.h"
 #include "roster/PartLevelRows.h"
 #include "roster/parts/PartsPopupLayout.h"
@@ -44,13 +41,16 @@
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/parts/WeaponCharacterSelectTileScript.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPlayerData.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/PlayerRanks.h"
 #include "support/TableRows.h"
+#include "ui/UIAssets.h"
+#include "ui/input/InputLock.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -618,7 +618,8 @@ TEST_F(WeaponCachePanels, TheRefusingNoticesSoundTheError) {
     // The part R1 already holds in its exhaust slot; no city building for the limit; the part
     // upgrade still locked at the player's rank 1.
     Racer("R1")->UpdateEquippedWeapon(holder->SaveData.ResourceData.GetWeapon("r1"), 1);
-    Reload(PlayerRankRewardsDataManager::Instance(), R"([{"Level": "1"}, {"Level": "50", "Unlocks": "WeaponUpgrade"}])");
+    Reload(PlayerRankRewardsDataManager::Instance(),
+           R"([{"Level": "1"}, {"Level": "50", "Unlocks": "WeaponUpgrade"}])");
     PlayerRanks::Set(*holder->SaveData.PlayerData, 1);
     const struct {
         const char* notice;
@@ -749,7 +750,8 @@ TEST_F(WeaponCachePanels, ImproveRecomputesOnTheFocusBackAndPricesWithTheCurrenc
     } currency;
     page->SetMenuMode(Mode::IMPROVE);
     ASSERT_FALSE(assets.loaded.empty());
-    EXPECT_EQ(assets.loaded.back(), std::make_pair(std::string("UI/Currency/Soft"), page->img_ImprovePriceIcon.Get()));
+    EXPECT_EQ(assets.loaded.back(),
+              std::make_pair(std::string("UI/Currency/Soft"), page->img_ImprovePriceIcon.Get()));
 
     // Marked while the page was hidden (the upgrade modal's way back), then the focus returns.
     for (const auto& cell : page->mMasterList) {
@@ -764,7 +766,8 @@ TEST_F(WeaponCachePanels, ImproveRecomputesOnTheFocusBackAndPricesWithTheCurrenc
     EXPECT_EQ(page->preview.count, 1);
     // r2 adds 200 XP to r1's 0: level 1's 100 at 2 and 100 of level 2 at 3.
     EXPECT_EQ(page->preview.cost, 100 * 2 + 100 * 3);
-    EXPECT_EQ(page->val_ImprovePrice->text(), UIButtonArt::FormatPriceText(500, 9000, true, "SoftCurrency", "0"));
+    EXPECT_EQ(page->val_ImprovePrice->text(),
+              UIButtonArt::FormatPriceText(500, 9000, true, "SoftCurrency", "0"));
 }
 
 } // namespace

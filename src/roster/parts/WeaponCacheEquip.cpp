@@ -5,7 +5,9 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -13,8 +15,6 @@
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/parts/WeaponCharacterSelectTileScript.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "engine/objects/Transform.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/popups/SimplePopupController.h"
 
@@ -118,13 +118,14 @@ void WeaponCacheTabController::BuildCharacterList() {
         if (!character) {
             continue;
         }
-        auto cell = std::make_shared<WeaponCharacterSelectTileCell>(character, static_cast<int>(mCharacterList.size()));
-        cell->OnTapCallback = [page = Engine::Ref<WeaponCacheTabController>(this)](
-                                  WeaponCharacterSelectTileScript* tile) {
-            if (WeaponCacheTabController* tab = page.Get(); tab && tile) {
-                tab->OnCharacterTileTapped(tile->Character);
-            }
-        };
+        auto cell = std::make_shared<WeaponCharacterSelectTileCell>(character,
+                                                                    static_cast<int>(mCharacterList.size()));
+        cell->OnTapCallback =
+            [page = Engine::Ref<WeaponCacheTabController>(this)](WeaponCharacterSelectTileScript* tile) {
+                if (WeaponCacheTabController* tab = page.Get(); tab && tile) {
+                    tab->OnCharacterTileTapped(tile->Character);
+                }
+            };
         mCharacterList.push_back(std::move(cell));
     }
 }
@@ -155,14 +156,15 @@ void WeaponCacheTabController::OnLostFocus() {
 }
 
 void WeaponCacheTabController::PlaceEquipToolTip() {
-    if (menuMode != WeaponMenuMode::EQUIP || !targetCharacter || !equipToolTip || !UIToolTipController::HasInstance() ||
-        !UIToolTipController::Instance()->IsActive() || !tileGrid) {
+    if (menuMode != WeaponMenuMode::EQUIP || !targetCharacter || !equipToolTip ||
+        !UIToolTipController::HasInstance() || !UIToolTipController::Instance()->IsActive() || !tileGrid) {
         return;
     }
     Engine::Transform* grid = tileGrid->transform();
     for (int i = 0; i < grid->childCount(); ++i) {
         auto* tile = grid->GetChild(i)->GetComponent<WeaponCharacterSelectTileScript>();
-        if (tile && tile->gameObject()->activeSelf() && tile->Character && tile->Character->ID == targetCharacter->ID) {
+        if (tile && tile->gameObject()->activeSelf() && tile->Character &&
+            tile->Character->ID == targetCharacter->ID) {
             Engine::Transform* anchor = tile->toolTipAnchor ? tile->toolTipAnchor.Get() : tile->transform();
             UIToolTipController::Instance()->SetTargetAndConfig(anchor->position(), equipToolTipConfig);
             return;

@@ -248,19 +248,20 @@ void WeaponCacheTabController::SetMenuMode(WeaponMenuMode mode) {
     BackButtonManager::RemoveBackCall(this, BackMethod(left));
     menuMode = mode;
     if (const std::string method = BackMethod(mode); !method.empty()) {
-        BackButtonManager::AddBackCall({this, method, [page = Engine::Ref<WeaponCacheTabController>(this), mode] {
-                                            WeaponCacheTabController* tab = page.Get();
-                                            if (!tab || tab->menuMode != mode) {
-                                                return;
-                                            }
-                                            if (mode == WeaponMenuMode::EQUIP) {
-                                                tab->OnTapCancelEquip();
-                                            } else if (mode == WeaponMenuMode::IMPROVE) {
-                                                tab->OnTapCancelImprove();
-                                            } else {
-                                                tab->OnTapCancelCompare();
-                                            }
-                                        }});
+        BackButtonManager::AddBackCall(
+            {this, method, [page = Engine::Ref<WeaponCacheTabController>(this), mode] {
+                 WeaponCacheTabController* tab = page.Get();
+                 if (!tab || tab->menuMode != mode) {
+                     return;
+                 }
+                 if (mode == WeaponMenuMode::EQUIP) {
+                     tab->OnTapCancelEquip();
+                 } else if (mode == WeaponMenuMode::IMPROVE) {
+                     tab->OnTapCancelImprove();
+                 } else {
+                     tab->OnTapCancelCompare();
+                 }
+             }});
     }
     // Marks live only within IMPROVE and COMPARE; the focused part keeps its own.
     if (left == WeaponMenuMode::IMPROVE || left == WeaponMenuMode::COMPARE) {
@@ -283,10 +284,14 @@ void WeaponCacheTabController::SetMenuMode(WeaponMenuMode mode) {
 
 std::string WeaponCacheTabController::BackMethod(WeaponMenuMode mode) {
     switch (mode) {
-    case WeaponMenuMode::IMPROVE: return "OnTapCancelImprove";
-    case WeaponMenuMode::EQUIP: return "OnTapCancelEquip";
-    case WeaponMenuMode::COMPARE: return "OnTapCancelCompare";
-    default: return {};
+    case WeaponMenuMode::IMPROVE:
+        return "OnTapCancelImprove";
+    case WeaponMenuMode::EQUIP:
+        return "OnTapCancelEquip";
+    case WeaponMenuMode::COMPARE:
+        return "OnTapCancelCompare";
+    default:
+        return {};
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
@@ -25,7 +26,6 @@
 #include "roster/parts/WeaponCacheTabController.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
@@ -235,8 +235,9 @@ Engine::Routine WeaponCacheTabController::FlexBlockRoutine(int index, bool show)
     if (!group) {
         group = block->AddComponent<Engine::CanvasGroup>();
     }
-    const float shownHeight =
-        static_cast<size_t>(index) < FlexBlockHeights.size() ? FlexBlockHeights[static_cast<size_t>(index)] : 0.0f;
+    const float shownHeight = static_cast<size_t>(index) < FlexBlockHeights.size()
+                                  ? FlexBlockHeights[static_cast<size_t>(index)]
+                                  : 0.0f;
     const float target = show ? shownHeight : 0.0f;
     const float start = element->preferredHeight();
     block->SetActive(true);
@@ -386,7 +387,8 @@ void WeaponCacheTabController::UpdateImproveTexts() {
     SetText(val_ImprovePrice, UIButtonArt::FormatPriceText(clamp(preview.cost), clamp(owned), true, currency, "0"));
     if (Engine::Image* icon = img_ImprovePriceIcon.Get()) {
         const CurrencyData* row = CurrencyDataManager::Instance().GetData(currency, true);
-        if (const std::string texture = row ? UIButtonArt::IconTextureOf(*row) : std::string(); !texture.empty()) {
+        if (const std::string texture = row ? UIButtonArt::IconTextureOf(*row) : std::string();
+            !texture.empty()) {
             UIAssets::Current().LoadLooseTextureToImage(texture, icon, {}, {});
         }
     }
