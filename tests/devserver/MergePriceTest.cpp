@@ -1,4 +1,4 @@
-// The price a merge screen shows before a part merge is the price the server charges for it: on
+// The price the part cache shows before a part merge is the price the server charges for it: on
 // the sample part level table, the client's merge arithmetic and the server's agree merge by merge.
 #include <gtest/gtest.h>
 
@@ -24,21 +24,20 @@ TEST(MergePrice, TheClientsPreviewIsTheServersChargeOnTheSampleTable) {
     const Devserver::PartLevels server = Devserver::ReadPartLevels(options);
 
     const struct {
-        int fromXp, addedXp, maxLevel;
+        int fromXp, addedXp;
         long long price; // what both must say, where it is worth writing down
     } merges[] = {
-        {0, 150, 10, 200}, // level 1's 100 XP at 1, then 50 at level 2's 1.5 rounded to even: 2
-        {0, 100, 10, 100}, // exactly to the next threshold
-        {0, 0, 10, 0},
-        {40, 300, 10, -1},
-        {90, 5000, 10, -1}, // past the last level
-        {250, 1, 3, -1},
-        {0, 2147483000, 10, -1},
+        {0, 150, 175},                      // level 1's 100 XP at 1, then 50 at level 2's 1.5
+        {0, 100, 100},                      // exactly to the next threshold
+        {0, 0, 0},           {0, 101, 102}, // 100 + 1.5, rounded up once
+        {40, 300, -1},       {90, 5000, -1},
+        {5400, 500, 550}, // the table ends at 5500 XP: 100 at level 10's 5.5, the rest free
+        {0, 2147483000, -1},
     };
     for (const auto& m : merges) {
         SCOPED_TRACE(std::to_string(m.fromXp) + " + " + std::to_string(m.addedXp));
-        const long long preview = WeaponUpgradeCost::Cost(m.fromXp, m.addedXp, m.maxLevel);
-        EXPECT_EQ(preview, server.Cost(m.fromXp, m.addedXp, m.maxLevel));
+        const long long preview = WeaponUpgradeCost::Cost(m.fromXp, m.addedXp);
+        EXPECT_EQ(preview, server.Cost(m.fromXp, m.addedXp));
         if (m.price >= 0) {
             EXPECT_EQ(preview, m.price);
         }

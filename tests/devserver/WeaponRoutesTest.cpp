@@ -148,32 +148,32 @@ TEST_F(WeaponRoutes, ADropRemovesThePartAndEmptiesItsSlot) {
 
 TEST_F(WeaponRoutes, AMergeAddsTheConsumedXPAndChargesEachLevelAtItsOwnRate) {
     // Two copies of the exhaust's row, 50 XP each times 1.5: 150 XP, level 1 -> 2. Level 1's 100 XP
-    // at 1 and level 2's first 50 at 2 (1.5 rounded to even): 200.
+    // at 1 and level 2's first 50 at 1.5: 175.
     const Form merge{{"weapon_uid", "part-exhaust-1"},
                      {"consumed_weapon_uids", R"(["part-exhaust-2","part-exhaust-3"])"},
                      {"unique_nonce", "u1"}};
     const auto first = Post("/weapons/upgrade/", merge);
     ASSERT_EQ(Codes(first), "9000 0;12103 0;");
-    EXPECT_EQ(Update(first), R"({"Currency":{"SoftCurrency":800}})");
+    EXPECT_EQ(Update(first), R"({"Currency":{"SoftCurrency":825}})");
     const auto& record = first.at(1).as_array().at(2).as_object();
     EXPECT_EQ(record.at("UniqueID"), "part-exhaust-1");
     EXPECT_EQ(record.at("Xp"), 150);
     EXPECT_FALSE(record.contains("Level")) << "records go out with their XP only";
     EXPECT_EQ(first.at(1).as_array().size(), 3u) << "no racer holds the part";
     EXPECT_EQ(Post("/weapons/upgrade/", merge), first);
-    EXPECT_EQ(Balance("SoftCurrency"), 800);
+    EXPECT_EQ(Balance("SoftCurrency"), 825);
     EXPECT_EQ(Part("part-exhaust-1")->at("Xp"), 150);
     EXPECT_FALSE(Part("part-exhaust-2"));
     EXPECT_FALSE(Part("part-exhaust-3"));
 
     // Another row's part adds its row XP and its own XP unmultiplied: 50 + 4500 carries the engine
-    // past its last level; the 50 XP beyond the threshold of level 10 are priced at level 10's 6.
-    // 100x1 + 200x2 + 300x2 + 400x2 + 500x3 + 600x4 + 700x4 + 800x4 + 900x5 + 50x6 = 16600.
+    // past its last level; the 50 XP beyond the threshold of level 10 are priced at level 10's 5.5.
+    // 100x1 + 200x1.5 + 300x2 + 400x2.5 + 500x3 + 600x3.5 + 700x4 + 800x4.5 + 900x5 + 50x5.5 = 16775.
     Edit([](JObject& h) { h["currency"].as_object()["SoftCurrency"] = 20000; });
     const auto equipped = Post("/weapons/upgrade/", {{"weapon_uid", "part-engine-1"},
                                                      {"consumed_weapon_uids", R"(["part-wheels-2"])"}});
     ASSERT_EQ(Codes(equipped), "9000 0;12103 0;");
-    EXPECT_EQ(Update(equipped), R"({"Currency":{"SoftCurrency":3400}})");
+    EXPECT_EQ(Update(equipped), R"({"Currency":{"SoftCurrency":3225}})");
     EXPECT_EQ(equipped.at(1).as_array().at(2).as_object().at("Xp"), 4550);
     // The holder's record comes with it.
     const auto& holders = equipped.at(1).as_array().at(3).as_array();
@@ -183,7 +183,7 @@ TEST_F(WeaponRoutes, AMergeAddsTheConsumedXPAndChargesEachLevelAtItsOwnRate) {
 
 TEST_F(WeaponRoutes, ARefusedMergeChangesNothing) {
     Edit([](JObject& h) {
-        h["currency"].as_object()["SoftCurrency"] = 199; // one short of the two copies' 200
+        h["currency"].as_object()["SoftCurrency"] = 174; // one short of the two copies' 175
         SetXp(h, "part-wheels-2", 4500);
     });
     const auto before = Holdings();
@@ -233,9 +233,9 @@ TEST_F(WeaponRoutes, AMergeWhoseReplyWasLostIsReplayedNotRepeated) {
     EXPECT_EQ(relay.Seen("/weapons/upgrade/"), 2);
     const auto reply = Engine::Json::Parse(retry->body).as_object().at("data").as_array();
     ASSERT_EQ(Codes(reply), "9000 0;12103 0;");
-    EXPECT_EQ(Update(reply), R"({"Currency":{"SoftCurrency":800}})");
+    EXPECT_EQ(Update(reply), R"({"Currency":{"SoftCurrency":825}})");
     EXPECT_EQ(Part("part-exhaust-1")->at("Xp"), 150);
-    EXPECT_EQ(Balance("SoftCurrency"), 800);
+    EXPECT_EQ(Balance("SoftCurrency"), 825);
     EXPECT_FALSE(Part("part-exhaust-2"));
 }
 
@@ -320,10 +320,8 @@ TEST_F(WeaponRoutes, TheClientAndTheServerPriceEveryMergeAlike) {
     const Devserver::PartLevels levels = Devserver::ReadPartLevels(options);
     for (int from = 0; from <= 5600; from += 70) {
         for (int added : {0, 1, 49, 75, 150, 333, 1000, 4550, 9000}) {
-            for (int maxLevel : {1, 4, 10}) {
-                EXPECT_EQ(WeaponUpgradeCost::Cost(from, added, maxLevel), levels.Cost(from, added, maxLevel))
-                    << from << " + " << added << " up to " << maxLevel;
-            }
+            EXPECT_EQ(WeaponUpgradeCost::Cost(from, added), levels.Cost(from, added))
+                << from << " + " << added;
         }
     }
 }

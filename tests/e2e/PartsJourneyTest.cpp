@@ -75,7 +75,8 @@ TEST_F(PartsJourney, AnEquippedAndLevelledPartIsTheRacersOnBothSidesAfterARestar
         EXPECT_TRUE(racer.WeaponSet.at(0)) << "the engine slot keeps its part";
         EXPECT_GT(racer.GetPower(), power);
 
-        // Two copies: 150 XP, level 1 -> 2, 200 soft currency.
+        // Two copies: 150 XP, level 1 -> 2; level 1's 100 XP at 1 and 50 at level 2's 1.5: 175
+        // soft currency.
         const std::vector<std::string> copies{"part-exhaust-2", "part-exhaust-3"};
         ASSERT_TRUE(Send(run, T::UPGRADE_WEAPON, [&](auto done) {
             return M::WeaponUpgrade(session, "part-exhaust-1", copies, done);
@@ -85,7 +86,7 @@ TEST_F(PartsJourney, AnEquippedAndLevelledPartIsTheRacersOnBothSidesAfterARestar
         EXPECT_EQ(Resources().GetWeapon("part-exhaust-1")->Level(), 2);
         EXPECT_EQ(racer.WeaponSet.at(1), Resources().GetWeapon("part-exhaust-1"))
             << "the racer holds the new part";
-        EXPECT_EQ(Resources().SoftCurrency(), 800);
+        EXPECT_EQ(Resources().SoftCurrency(), 825);
         EXPECT_FALSE(Resources().GetWeapon("part-exhaust-2"));
 
         // Consuming a part the racer holds is refused: the error shows, nothing changes.
@@ -95,7 +96,7 @@ TEST_F(PartsJourney, AnEquippedAndLevelledPartIsTheRacersOnBothSidesAfterARestar
         EXPECT_TRUE(
             run.StepUntil([&] { return run.Popup(OrvCore::OrvLocalization::Get("!!SERVER_ERROR")); }));
         EXPECT_EQ(Resources().GetWeapon("part-exhaust-1")->Xp, 150);
-        EXPECT_EQ(Resources().SoftCurrency(), 800);
+        EXPECT_EQ(Resources().SoftCurrency(), 825);
     }
     {
         Testing::TestDevserver server(Options());
@@ -107,7 +108,7 @@ TEST_F(PartsJourney, AnEquippedAndLevelledPartIsTheRacersOnBothSidesAfterARestar
         EXPECT_EQ(racer.WeaponSet.at(1)->Xp, 150);
         EXPECT_FALSE(Resources().GetWeapon("part-exhaust-2"));
         EXPECT_FALSE(Resources().GetWeapon("part-exhaust-3"));
-        EXPECT_EQ(Resources().SoftCurrency(), 800);
+        EXPECT_EQ(Resources().SoftCurrency(), 825);
     }
 }
 

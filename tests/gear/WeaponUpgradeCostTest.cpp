@@ -1,5 +1,5 @@
-// The merge arithmetic both merge screens read: the XP each consumed part adds, the level reached
-// and the price, each level's XP at that level's own currency per XP point.
+// The merge arithmetic both merge screens read: the XP each consumed part adds, the level reached,
+// the popup's rounded rate per level and the part cache's price.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,22 +60,40 @@ protected:
 
 TEST_F(WeaponUpgradeCostTest, EachLevelIsPricedAtItsOwnRate) {
     // From 40 XP, 300 more reach level 3 with 90 beyond its threshold: 60 x 2 + 150 x 3 + 90 x 4.
-    EXPECT_EQ(WeaponUpgradeCost::Cost(40, 300, 4), 930);
+    EXPECT_EQ(WeaponUpgradeCost::Cost(40, 300), 930);
     const struct {
         int from;
         int added;
-        int maxLevel;
         long long cost;
     } cases[] = {
-        {0, 0, 4, 0},           {40, 10, 4, 20}, // within the level
-        {0, 100, 4, 200},                        // exactly to the next threshold
-        {100, 1, 4, 3},                          // the first point of level 2
-        {450, 50, 4, 250},                       // at the last level: its own rate
-        {200, 300, 2, 300 * 3},                  // past the highest level: all at its rate
+        {0, 0, 0},
+        {40, 10, 20},   // within the level
+        {0, 100, 200},  // exactly to the next threshold
+        {100, 1, 3},    // the first point of level 2
+        {450, 50, 250}, // at the last level: its own rate
+        {200, 300, 50 * 3 + 200 * 4 + 50 * 5},
+        {600, 200, 100 * 5}, // the table ends at 700 XP: what lies past it is free
+        {700, 50, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(WeaponUpgradeCost::Cost(c.from, c.added, c.maxLevel), c.cost)
-            << c.from << " + " << c.added << " up to " << c.maxLevel;
+        EXPECT_EQ(WeaponUpgradeCost::Cost(c.from, c.added), c.cost) << c.from << " + " << c.added;
+    }
+}
+
+TEST_F(WeaponUpgradeCostTest, TheCachesPriceKeepsFractionalRatesAndRoundsUpOnce) {
+    Reload(WeaponLevelDataManager::Instance(),
+           R"([{"lvl": "1", "xp": 100, "r": 1.5}, {"lvl": "2", "xp": 100, "r": 2.5}])");
+    const struct {
+        int from, added;
+        long long cost;
+    } cases[] = {
+        {0, 1, 2},     // 1.5 up to 2
+        {0, 3, 5},     // 4.5 up to 5, not 3 x 2
+        {0, 101, 153}, // 150 + 2.5, rounded once
+        {99, 2, 4},    // 1.5 + 2.5 = 4 exactly; rounding each level up would say 5
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WeaponUpgradeCost::Cost(c.from, c.added), c.cost) << c.from << " + " << c.added;
     }
 }
 

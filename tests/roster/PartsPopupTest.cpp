@@ -506,7 +506,7 @@ TEST_F(PartLevelUp, ThePreviewPricesEachLevelReached) {
         EXPECT_EQ(popup->targetLevelsIncreased + 1, c.reached) << c.added;
         EXPECT_EQ(popup->partLevelUpCostSC, c.cost) << c.added;
     }
-    EXPECT_EQ(WeaponUpgradeCost::Cost(40, 300, 4), 930) << "the part cache's walk";
+    EXPECT_EQ(WeaponUpgradeCost::Cost(40, 300), 930) << "the part cache's walk";
 }
 
 TEST_F(PartLevelUp, ALevelWithoutARowIsReportedAndPricedNothing) {

@@ -12,24 +12,27 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponType.h"
-#include "engine/ui/Canvas.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "navigation/dropdown/DropDownFilterControllerScript.h"
-#include "loot/grabbags/GrabBagDataManager.h"
-#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "roster/PartCacheRequests.h"
 #include "roster/PartLevelRows.h"
 #include "roster/parts/PartsPopupLayout.h"
@@ -38,12 +41,16 @@
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/parts/WeaponCharacterSelectTileScript.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPlayerData.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/PlayerRanks.h"
 #include "support/TableRows.h"
+#include "ui/UIAssets.h"
+#include "ui/input/InputLock.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -102,6 +109,10 @@ protected:
         page = WeaponCacheTabLayout::BuildPage()->GetComponent<Tab>();
     }
     void TearDown() override {
+        InputLock::ForceUnlock();
+        UIButtonArt::CurrencyIconTexture = nullptr;
+        UIAssets::Install(nullptr);
+        PlayerRankRewardsDataManager::Instance().Unload();
         Tab::RequestSenders() = {};
         Tab::RaiseAssignPopup() = nullptr;
         Tab::City() = {};
@@ -526,6 +537,237 @@ TEST_F(WeaponCachePanels, TheLimitIsRaisedThroughTheCitysBuildingOnly) {
     Tab::IncreaseCapFromJobHouse();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(sent, std::vector<std::string>{"limit"});
+}
+
+} // namespace
+
+namespace {
+
+std::vector<WeaponCharacterSelectTileScript*> RacerTiles(const Engine::Ref<Engine::GameObject>& grid) {
+    std::vector<WeaponCharacterSelectTileScript*> out;
+    Engine::Transform* t = grid->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        Engine::GameObject* child = t->GetChild(i)->gameObject();
+        if (child->activeSelf()) {
+            out.push_back(child->GetComponent<WeaponCharacterSelectTileScript>());
+        }
+    }
+    return out;
+}
+
+TEST_F(WeaponCachePanels, EachRacerKeepsItsCellAndComparisonAcrossRefreshesUntilThePartChanges) {
+    Open("r1", Mode::EQUIP);
+    auto before = RacerTiles(page->tileGrid);
+    ASSERT_EQ(before.size(), 2u);
+    const std::shared_ptr<WeaponCharacterSelectTileCell> cell = before[0]->Cell;
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->compareWeaponUniqueID, "r1");
+    // Left as the comparison for r1: a comparison made again would replace it.
+    cell->changes = {AbilityItem::AbilityPreviewState::UP};
+    page->RefreshTiles();
+    auto after = RacerTiles(page->tileGrid);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0]->Cell, cell) << "the racer's own cell, not a new one";
+    EXPECT_TRUE(after[0]->arrowUp->activeSelf()) << "the kept comparison is shown, not made again";
+    EXPECT_EQ(cell->changes.size(), 1u);
+
+    // Another focused part of the same class is compared afresh.
+    page->OnTapCancelEquip();
+    page->currentWeapon = holder->SaveData.ResourceData.GetWeapon("r2");
+    page->OnTapEquip();
+    ASSERT_EQ(page->menuMode, Mode::EQUIP);
+    EXPECT_EQ(cell->compareWeaponUniqueID, "r2");
+}
+
+TEST_F(WeaponCachePanels, EveryWayOutOfEquipLeavesTheEquipReadyState) {
+    using State = WeaponCharacterSelectTileCell::CharacterSelectState;
+    const struct {
+        const char* way;
+        void (*leave)(Tab&);
+        Mode after;
+    } ways[] = {
+        {"back", [](Tab& tab) { EXPECT_FALSE(tab.CloseScreen()) << "the page stays"; }, Mode::MAIN},
+        {"cancel", [](Tab& tab) { tab.OnTapCancelEquip(); }, Mode::MAIN},
+        {"focus lost", [](Tab& tab) { tab.OnLostFocus(); }, Mode::EQUIP},
+    };
+    Tab::RaiseAssignPopup() = [](auto&&...) {};
+    for (const auto& w : ways) {
+        Open("r1", Mode::EQUIP);
+        ASSERT_EQ(page->menuMode, Mode::EQUIP) << w.way;
+        ASSERT_EQ(page->OnCharacterTileTapped(Racer("R2")), Tab::EquipTap::AssignRaised) << w.way;
+        ASSERT_EQ(page->targetCharacter, Racer("R2"));
+        std::shared_ptr<WeaponCharacterSelectTileCell> picked;
+        for (const auto& cell : page->mCharacterList) {
+            if (cell->Character == Racer("R2")) {
+                picked = cell;
+            }
+        }
+        ASSERT_TRUE(picked) << w.way;
+        picked->State = State::SELECT;
+        page->equipToolTip.Reset(page->gameObject());
+        w.leave(*page);
+        EXPECT_EQ(page->targetCharacter, nullptr) << w.way;
+        EXPECT_EQ(picked->State, State::WAIT) << w.way;
+        EXPECT_FALSE(page->equipToolTip) << w.way;
+        EXPECT_EQ(page->menuMode, w.after) << w.way;
+        page->SetMenuMode(Mode::MAIN);
+    }
+}
+
+TEST_F(WeaponCachePanels, TheRefusingNoticesSoundTheError) {
+    // The part R1 already holds in its exhaust slot; no city building for the limit; the part
+    // upgrade still locked at the player's rank 1.
+    Racer("R1")->UpdateEquippedWeapon(holder->SaveData.ResourceData.GetWeapon("r1"), 1);
+    Reload(PlayerRankRewardsDataManager::Instance(),
+           R"([{"Level": "1"}, {"Level": "50", "Unlocks": "WeaponUpgrade"}])");
+    PlayerRanks::Set(*holder->SaveData.PlayerData, 1);
+    const struct {
+        const char* notice;
+        void (*tap)(Tab&, const std::shared_ptr<CharacterItem>&);
+    } cases[] = {
+        {"already equipped",
+         [](Tab& tab, const std::shared_ptr<CharacterItem>& r1) {
+             tab.SetMenuMode(Mode::EQUIP);
+             EXPECT_EQ(tab.OnCharacterTileTapped(r1), Tab::EquipTap::AlreadyEquipped);
+         }},
+        {"no building", [](Tab& tab, const std::shared_ptr<CharacterItem>&) { tab.OnTapIncreaseCap(); }},
+        {"improve locked",
+         [](Tab& tab, const std::shared_ptr<CharacterItem>&) {
+             tab.OnTapImprove();
+             EXPECT_EQ(tab.menuMode, Mode::MAIN) << "the mode is not entered";
+         }},
+    };
+    for (const auto& c : cases) {
+        Open("r1");
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        c.tap(*page, Racer("R1"));
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 1) << c.notice;
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), OrvCore::OrvSoundPlayer::kErrorClip) << c.notice;
+        page->SetMenuMode(Mode::MAIN);
+    }
+}
+
+TEST_F(WeaponCachePanels, AfterTheIntroTheModesBlocksChangeOverAFifthOfASecondWithTheInputLocked) {
+    Open("r1");
+    // Before the intro has finished a mode's blocks change at once.
+    page->OnTapCompare();
+    EXPECT_TRUE(Active(page->CompareBlock));
+    EXPECT_FALSE(Active(page->ButtonBarBlock));
+    page->OnTapCancelCompare();
+    ASSERT_TRUE(Active(page->ButtonBarBlock));
+
+    page->OnIntroFinished();
+    ASSERT_FALSE(InputLock::IsLocked());
+    page->OnTapImprove();
+    ASSERT_EQ(page->menuMode, Mode::IMPROVE);
+    EXPECT_TRUE(Active(page->ImproveBlock)) << "made visible as it starts";
+    EXPECT_TRUE(Active(page->ButtonBarBlock)) << "hidden only as it ends";
+    EXPECT_TRUE(InputLock::IsLocked());
+    auto* shown = page->ImproveBlock->GetComponent<Engine::LayoutElement>();
+    auto* hidden = page->ButtonBarBlock->GetComponent<Engine::LayoutElement>();
+    ASSERT_TRUE(shown && hidden);
+    auto* shownGroup = page->ImproveBlock->GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(shownGroup);
+    EXPECT_FLOAT_EQ(shownGroup->alpha(), 0.0f);
+    bool between = false;
+    float last = shown->preferredHeight();
+    for (int frame = 0; frame < 120 && InputLock::IsLocked(); ++frame) {
+        Frames(1);
+        EXPECT_GE(shown->preferredHeight(), last);
+        last = shown->preferredHeight();
+        between = between || (last > 0.0f && last < 160.0f);
+    }
+    EXPECT_FALSE(InputLock::IsLocked()) << "the lock goes with the change's end";
+    EXPECT_TRUE(between) << "the height passes through the values between";
+    EXPECT_FLOAT_EQ(shown->preferredHeight(), 160.0f) << "the block's height as its template gives it";
+    EXPECT_FLOAT_EQ(shown->minHeight(), 160.0f);
+    EXPECT_FLOAT_EQ(shownGroup->alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(hidden->preferredHeight(), 0.0f);
+    EXPECT_FALSE(Active(page->ButtonBarBlock));
+}
+
+TEST_F(WeaponCachePanels, AfterTheIntroANewOrderFadesTheListOutRebuildsItAndFadesItIn) {
+    Open("r1");
+    const auto order = [&] {
+        std::string out;
+        for (Engine::GameObject* child : ShownChildren(page->tileGrid)) {
+            auto* tile = child->GetComponent<WeaponTileScript>();
+            out += (out.empty() ? "" : " ") + (tile && tile->weaponItem ? tile->weaponItem->UniqueID : "?");
+        }
+        return out;
+    };
+    const std::string before = order();
+    ASSERT_EQ(before, Shown());
+    page->OnIntroFinished();
+    page->OnClickSortReverseButton();
+    const std::string reversed = Shown();
+    ASSERT_NE(reversed, before);
+    EXPECT_TRUE(page->swappingList);
+    EXPECT_EQ(order(), before) << "the old tiles fade out first";
+    page->RefreshTexts();
+    EXPECT_EQ(order(), before) << "a refresh meanwhile waits for the swap";
+    ASSERT_TRUE(world.StepUntil([&] { return !page->swappingList; }, 60));
+    EXPECT_EQ(order(), reversed);
+    EXPECT_TRUE(page->listShowTween->AnyTweenPlaying()) << "and the new ones fade in";
+}
+
+TEST_F(WeaponCachePanels, TheBackKeyCancelsTheModeItWasGivenFor) {
+    Open("r1");
+    const size_t before = back->backCalls().size();
+    for (Mode mode : {Mode::IMPROVE, Mode::EQUIP, Mode::COMPARE}) {
+        page->SetMenuMode(mode);
+        ASSERT_EQ(page->menuMode, mode);
+        ASSERT_EQ(back->backCalls().size(), before + 1) << int(mode);
+        EXPECT_EQ(back->backCalls().back().method, Tab::BackMethod(mode));
+        EXPECT_TRUE(back->ProcessBack());
+        EXPECT_EQ(page->menuMode, Mode::MAIN) << int(mode);
+        EXPECT_EQ(back->backCalls().size(), before) << "MAIN leaves the key to the hub";
+    }
+    page->SetMenuMode(Mode::IMPROVE);
+    page->Cleanup();
+    EXPECT_EQ(back->backCalls().size(), before) << "the page's cleanup takes its action away";
+}
+
+class IconAssets final : public UIAssets {
+public:
+    void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,
+                                 const std::any&, bool) override {
+        loaded.emplace_back(path, image);
+    }
+    std::vector<std::pair<std::string, Engine::Image*>> loaded;
+};
+
+TEST_F(WeaponCachePanels, ImproveRecomputesOnTheFocusBackAndPricesWithTheCurrencysIcon) {
+    IconAssets assets;
+    UIAssets::Install(&assets);
+    UIButtonArt::CurrencyIconTexture = [](const CurrencyData&) { return std::string("UI/Currency/Soft"); };
+    holder->SaveData.ResourceData.SetCurrencyToInventoryLocal("SoftCurrency", 50, nullptr);
+    Open("r1");
+    struct Currency {
+        std::string before = MiscParams::WeaponLevelUpCurrency();
+        Currency() { MiscParams::SetWeaponLevelUpCurrency("SoftCurrency"); }
+        ~Currency() { MiscParams::SetWeaponLevelUpCurrency(before); }
+    } currency;
+    page->SetMenuMode(Mode::IMPROVE);
+    ASSERT_FALSE(assets.loaded.empty());
+    EXPECT_EQ(assets.loaded.back(),
+              std::make_pair(std::string("UI/Currency/Soft"), page->img_ImprovePriceIcon.Get()));
+
+    // Marked while the page was hidden (the upgrade modal's way back), then the focus returns.
+    for (const auto& cell : page->mMasterList) {
+        if (cell->weaponItem->UniqueID == "r2") {
+            cell->Selected = true;
+        }
+    }
+    ASSERT_EQ(page->preview.count, 0);
+    holder->SaveData.ResourceData.SetCurrencyToInventoryLocal("SoftCurrency", 9000, nullptr);
+    page->OnFocus();
+    EXPECT_EQ(page->menuMode, Mode::IMPROVE) << "no parts changed";
+    EXPECT_EQ(page->preview.count, 1);
+    // r2 adds 200 XP to r1's 0: level 1's 100 at 2 and 100 of level 2 at 3.
+    EXPECT_EQ(page->preview.cost, 100 * 2 + 100 * 3);
+    EXPECT_EQ(page->val_ImprovePrice->text(),
+              UIButtonArt::FormatPriceText(500, 9000, true, "SoftCurrency", "0"));
 }
 
 } // namespace

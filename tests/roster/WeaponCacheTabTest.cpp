@@ -315,14 +315,27 @@ TEST_F(WeaponCacheTabTest, TheMergePreviewAddsDuplicatesAtTheMultiplierAndPrices
         // 200: 60 x 2 + 150 x 3 + 90 x 4.
         {"two copies", {{"c1", "RedA", 0}, {"c2", "RedA", 0}}, false, 300, 3, false, 3.45f, 930},
         // Copies with own XP: truncated 1.5 x 120 each; with the gate, only the row's 1.5 x 100.
-        {"copies with XP", {{"c1", "RedA", 20}, {"c2", "RedA", 20}}, false, 360, 3, false, 3.75f,
+        {"copies with XP",
+         {{"c1", "RedA", 20}, {"c2", "RedA", 20}},
+         false,
+         360,
+         3,
+         false,
+         3.75f,
          60 * 2 + 150 * 3 + 150 * 4},
         {"copies, own XP ignored", {{"c1", "RedA", 20}, {"c2", "RedA", 20}}, true, 300, 3, false, 3.45f, 930},
         // Another row: its row XP and own XP, unmultiplied.
         {"another row", {{"o1", "BlueA", 25}}, false, 55, 1, false, 1.95f, 55 * 2},
-        // Past the top level: capped, one short of it on the bar.
-        {"past the cap", {{"c1", "RedA", 400}}, false, 750, 4, true, 3.999f,
-         60 * 2 + 150 * 3 + 200 * 4 + 340 * 5},
+        // Past the top level: capped, one short of it on the bar; the table ends at 700 XP, and
+        // the 90 XP past it are free.
+        {"past the cap",
+         {{"c1", "RedA", 400}},
+         false,
+         750,
+         4,
+         true,
+         3.999f,
+         60 * 2 + 150 * 3 + 200 * 4 + 250 * 5},
     };
     for (const auto& c : cases) {
         Gate(c.ignoreOwnXp);

@@ -318,7 +318,7 @@ std::string Upgrade(const ServerOptions& options, JObject& h, const Form& form, 
         added += xp;
     }
     const std::string currencyId = MiscParam(options, "WeaponLevelUpCurrency").value_or("SoftCurrency");
-    std::map<std::string, long long> prices{{currencyId, levels.Cost(fromXp, added, maxLevel)}};
+    std::map<std::string, long long> prices{{currencyId, levels.Cost(fromXp, added)}};
     JObject& currency = Member(h, "currency");
     if (!Covers(currency, prices)) {
         return Refusal(T::UPGRADE_WEAPON, QuillfenErrorCode::INSUFFICIENTFUNDS);
@@ -522,30 +522,23 @@ int PartLevels::LevelAtXp(long long xp) const {
     return level;
 }
 
-long long PartLevels::Cost(long long fromXp, long long addedXp, int maxLevel) const {
+long long PartLevels::Cost(long long fromXp, long long addedXp) const {
     if (addedXp < 1) {
         return 0;
     }
-    auto perXp = [this](int level) {
-        return level >= 1 && static_cast<std::size_t>(level) <= costPerXp.size()
-                   ? costPerXp[static_cast<std::size_t>(level - 1)]
-                   : 0;
-    };
     const long long end = fromXp + addedXp;
-    int level = std::min(LevelAtXp(fromXp), std::max(1, maxLevel));
+    int level = LevelAtXp(fromXp);
     long long at = fromXp;
-    long long sum = 0;
-    while (at < end) {
-        if (level >= maxLevel) {
-            sum += (end - at) * perXp(level);
-            break;
-        }
+    float sum = 0;
+    while (at < end && static_cast<int>(ratios.size()) >= level) {
         const long long stop = std::min(end, XpToReachLevel(level + 1));
-        sum += std::max<long long>(0, stop - at) * perXp(level);
-        at = std::max(at, stop);
+        if (stop > at) {
+            sum += ratios[static_cast<std::size_t>(level - 1)] * static_cast<float>(stop - at);
+            at = stop;
+        }
         ++level;
     }
-    return sum;
+    return static_cast<long long>(std::ceil(sum));
 }
 
 PartLevels ReadPartLevels(const ServerOptions& options) {
@@ -569,7 +562,7 @@ PartLevels ReadPartLevels(const ServerOptions& options) {
         levels.totals.push_back(sum);
         const auto* ratio = row->if_contains("r");
         const double r = ratio && ratio->is_number() ? ratio->to_number<double>() : 0.0;
-        levels.costPerXp.push_back(static_cast<long long>(std::nearbyint(static_cast<float>(r))));
+        levels.ratios.push_back(static_cast<float>(r));
     }
     return levels;
 }

@@ -22,18 +22,18 @@ struct ServerOptions;
 void AddWeaponRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay);
 
 // The part level table as the client builds it: the running XP totals of its rows in level order
-// and each level's currency per XP point (its ratio to the nearest integer, halves to even).
+// and each level's currency per XP point (its ratio, as a float).
 struct PartLevels {
     std::vector<long long> totals;
-    std::vector<long long> costPerXp;
+    std::vector<float> ratios;
 
     // 0 below level 2; past the table's end, the last total.
     long long XpToReachLevel(int level) const;
     // 1 + the count of totals at or below xp.
     int LevelAtXp(long long xp) const;
-    // The price of addedXp from fromXp on a part whose highest level is maxLevel: each level's XP
-    // at its own cost per XP point, and the XP past maxLevel's threshold at maxLevel's.
-    long long Cost(long long fromXp, long long addedXp, int maxLevel) const;
+    // The price of addedXp from fromXp: level by level from the level at fromXp, the XP gained
+    // within each level times its ratio, summed and rounded up once; XP past the table is free.
+    long long Cost(long long fromXp, long long addedXp) const;
 };
 
 PartLevels ReadPartLevels(const ServerOptions& options);

@@ -52,30 +52,16 @@ int CostPerXP(int level) {
     return static_cast<int>(rounded);
 }
 
-long long Cost(int fromXp, int addedXp, int maxLevel) {
-    if (addedXp < 1) {
-        return 0;
-    }
-    const auto& levels = WeaponLevelDataManager::Instance();
-    const long long end = static_cast<long long>(fromXp) + addedXp;
-    int level = std::min(levels.GetLevelAtXP(fromXp), std::max(1, maxLevel));
-    long long at = fromXp;
-    long long sum = 0;
-    while (at < end) {
-        if (level >= maxLevel) {
-            sum += (end - at) * CostPerXP(level);
-            break;
-        }
-        const long long stop = std::min<long long>(end, levels.GetXPToReachLevel(level + 1));
-        sum += std::max<long long>(0, stop - at) * CostPerXP(level);
-        at = std::max(at, stop);
-        ++level;
-    }
-    return sum;
+long long Cost(int fromXp, int addedXp) {
+    return WeaponLevelDataManager::Instance().CalcCostForXP(fromXp, addedXp);
 }
 
 long long Cost(const WeaponItem& target, int addedXp) {
-    return Cost(target.Xp, addedXp, target.Weapon ? target.Weapon->MaxLevel : 1);
+    if (!target.Weapon) {
+        return Cost(target.Xp, addedXp);
+    }
+    return WeaponLevelDataManager::Instance().CalcCostForXP(target.Xp, addedXp, target.Weapon->XpCurve,
+                                                            target.Weapon->ModifierCurve);
 }
 
 } // namespace WeaponUpgradeCost

@@ -1,6 +1,7 @@
 // The arithmetic of merging parts into a part: the XP each consumed part adds, the level it
-// reaches and its price in the level-up currency. Both merge screens and the server price a merge
-// the same way: each level's XP at that level's own currency per XP point.
+// reaches and, for the part cache and the server, its price in the level-up currency. The parts
+// popup prices its own preview level by level with CostPerXP; the part cache and the server price
+// by the level table's CalcCostForXP.
 #pragma once
 #include <vector>
 
@@ -19,11 +20,11 @@ int LevelReached(const WeaponItem& target, int addedXp);
 // A level's currency per XP point: its row's SCPerXPRatio to the nearest integer, halves to even;
 // 0 for a level without a row.
 int CostPerXP(int level);
-// The price of adding addedXp to a part at fromXp whose highest level is maxLevel: the XP gained
-// within each level (at most that level's XPToNextLevel) at that level's CostPerXP, and the XP past
-// the threshold of maxLevel at maxLevel's.
-long long Cost(int fromXp, int addedXp, int maxLevel);
-// The same for the target part.
+// The price of adding addedXp to a part at fromXp (CalcCostForXP on the part level table): level by
+// level, the XP gained within each level times that level's ratio, summed and rounded up once;
+// XP past the table's last level is free.
+long long Cost(int fromXp, int addedXp);
+// The same for the target part, on its row's XP and modifier curves.
 long long Cost(const WeaponItem& target, int addedXp);
 
 } // namespace WeaponUpgradeCost

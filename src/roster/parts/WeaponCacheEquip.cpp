@@ -5,12 +5,16 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "roster/parts/WeaponAssignPopup.h"
 #include "roster/parts/WeaponCacheTabController.h"
+#include "roster/parts/WeaponCharacterSelectTileScript.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/popups/SimplePopupController.h"
 
@@ -67,6 +71,7 @@ WeaponCacheTabController::OnCharacterTileTapped(const std::shared_ptr<CharacterI
             OrvCore::SimplePopupController::Instance()->ShowNotice(
                 OrvCore::OrvLocalization::Get("!!WEAPON_ASSIGN_ALREADY_EQUIPPED"), 0.5f);
         }
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
         return EquipTap::AlreadyEquipped;
     }
     // The popup may outlive the page: a confirmation after the page is gone changes nothing.
@@ -94,9 +99,76 @@ void WeaponCacheTabController::WeaponAssignCallback(const std::shared_ptr<Charac
         if (!success) {
             return;
         }
+        RosterSuperstarHubController::UpdateCharacterBanner();
         BuildMasterList();
+        CancelEquipReadyState();
         SetMenuMode(WeaponMenuMode::MAIN);
         RefreshShownList();
+        RefreshFocusPanel(true);
         RefreshTexts();
     });
+}
+
+void WeaponCacheTabController::BuildCharacterList() {
+    mCharacterList.clear();
+    if (!PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    for (const auto& character : PlayerInfoScript::Instance()->SaveData.ResourceData.Characters) {
+        if (!character) {
+            continue;
+        }
+        auto cell = std::make_shared<WeaponCharacterSelectTileCell>(character,
+                                                                    static_cast<int>(mCharacterList.size()));
+        cell->OnTapCallback =
+            [page = Engine::Ref<WeaponCacheTabController>(this)](WeaponCharacterSelectTileScript* tile) {
+                if (WeaponCacheTabController* tab = page.Get(); tab && tile) {
+                    tab->OnCharacterTileTapped(tile->Character);
+                }
+            };
+        mCharacterList.push_back(std::move(cell));
+    }
+}
+
+void WeaponCacheTabController::CancelEquipReadyState() {
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->CloseIfOpen();
+    }
+    if (targetCharacter) {
+        for (const auto& cell : mCharacterList) {
+            if (cell->Character && cell->Character->ID == targetCharacter->ID) {
+                cell->State = WeaponCharacterSelectTileCell::CharacterSelectState::WAIT;
+            }
+        }
+    }
+    equipToolTip.Reset(nullptr);
+    targetCharacter.reset();
+}
+
+void WeaponCacheTabController::OnTapCancelEquip() {
+    CancelEquipReadyState();
+    SetMenuMode(WeaponMenuMode::MAIN);
+}
+
+void WeaponCacheTabController::OnLostFocus() {
+    CancelEquipReadyState();
+    UITabScreen::OnLostFocus();
+}
+
+void WeaponCacheTabController::PlaceEquipToolTip() {
+    if (menuMode != WeaponMenuMode::EQUIP || !targetCharacter || !equipToolTip ||
+        !UIToolTipController::HasInstance() || !UIToolTipController::Instance()->IsActive() || !tileGrid) {
+        return;
+    }
+    Engine::Transform* grid = tileGrid->transform();
+    for (int i = 0; i < grid->childCount(); ++i) {
+        auto* tile = grid->GetChild(i)->GetComponent<WeaponCharacterSelectTileScript>();
+        if (tile && tile->gameObject()->activeSelf() && tile->Character &&
+            tile->Character->ID == targetCharacter->ID) {
+            Engine::Transform* anchor = tile->toolTipAnchor ? tile->toolTipAnchor.Get() : tile->transform();
+            UIToolTipController::Instance()->SetTargetAndConfig(anchor->position(), equipToolTipConfig);
+            return;
+        }
+    }
+    CancelEquipReadyState();
 }

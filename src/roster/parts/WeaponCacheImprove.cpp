@@ -64,6 +64,9 @@ bool WeaponCacheTabController::CrewCapStops(int newLevel) {
         Engine::Journey::Log("part cache crew cap " + level + " building " + house->DataID.value_or("") + " level " +
                              std::to_string(house->Level));
         std::string text = OrvCore::OrvLocalization::Get("!!TOAST_UPGRADE_CREW_MAX");
+        if (text.empty() || text == "!!TOAST_UPGRADE_CREW_MAX") {
+            text = "To upgrade your crew to level <val1> you need to upgrade your barracks to level <val1>.";
+        }
         Engine::ReplaceAll(text, "<val1>", level);
         OrvCore::ToastController::ShowSimpleText(text);
         return true;
@@ -104,13 +107,22 @@ void WeaponCacheTabController::OnFocus() {
         weaponUpgraded = false;
         openWeaponUpgradeModalOnFocus = false;
         BuildMasterList();
-        SetMenuMode(WeaponMenuMode::MAIN);
         RefreshShownList();
+        if (menuMode != WeaponMenuMode::MAIN) {
+            SetMenuMode(WeaponMenuMode::MAIN);
+        } else {
+            SwapListContent();
+        }
         RefreshTexts();
         return;
     }
+    RefreshTexts();
     if (openWeaponUpgradeModalOnFocus) {
         openWeaponUpgradeModalOnFocus = false;
         OpenWeaponUpgradeModal();
+    }
+    // The currency owned may have changed while the page was hidden: the price and its fraction.
+    if (menuMode == WeaponMenuMode::IMPROVE) {
+        UpdataWeaponUpgrade(false);
     }
 }

@@ -10,6 +10,7 @@
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponUpgradeCost.h"
+#include "ui/screens/BackButtonManager.h"
 
 WeaponCacheTabController::SortType WeaponCacheTabController::mSortType = WeaponCacheTabController::SortType::Talent;
 WeaponCacheTabController::Filters WeaponCacheTabController::mFilters{};
@@ -171,7 +172,7 @@ void WeaponCacheTabController::OnClickSortType(int index) {
     UpdateSortDirectionArrow();
     SortMasterList();
     RefreshShownList();
-    RefreshTiles();
+    SwapListContent();
 }
 
 void WeaponCacheTabController::OnClickSortReverseButton() {
@@ -200,7 +201,7 @@ void WeaponCacheTabController::OnClickFilterType(int index) {
         }
     }
     RefreshShownList();
-    RefreshTiles();
+    SwapListContent();
 }
 
 void WeaponCacheTabController::UpdateUnequippedFilterForImproveMenu() {
@@ -244,7 +245,24 @@ void WeaponCacheTabController::SetMenuMode(WeaponMenuMode mode) {
         return;
     }
     const WeaponMenuMode left = menuMode;
+    BackButtonManager::RemoveBackCall(this, BackMethod(left));
     menuMode = mode;
+    if (const std::string method = BackMethod(mode); !method.empty()) {
+        BackButtonManager::AddBackCall(
+            {this, method, [page = Engine::Ref<WeaponCacheTabController>(this), mode] {
+                 WeaponCacheTabController* tab = page.Get();
+                 if (!tab || tab->menuMode != mode) {
+                     return;
+                 }
+                 if (mode == WeaponMenuMode::EQUIP) {
+                     tab->OnTapCancelEquip();
+                 } else if (mode == WeaponMenuMode::IMPROVE) {
+                     tab->OnTapCancelImprove();
+                 } else {
+                     tab->OnTapCancelCompare();
+                 }
+             }});
+    }
     // Marks live only within IMPROVE and COMPARE; the focused part keeps its own.
     if (left == WeaponMenuMode::IMPROVE || left == WeaponMenuMode::COMPARE) {
         for (const auto& cell : mMasterList) {
@@ -258,12 +276,47 @@ void WeaponCacheTabController::SetMenuMode(WeaponMenuMode mode) {
     }
     UpdateUnequippedFilterForImproveMenu();
     if (mode == WeaponMenuMode::IMPROVE) {
-        preview = ComputeUpgradePreview();
-        UpdateImproveTexts();
-        StartXpPresentation(currentWeapon ? currentWeapon->Level() : 1, preview.barValue, 0.05f);
+        UpdataWeaponUpgrade(false);
     }
     ShowModeBlocks();
-    RefreshTiles();
+    SwapListContent();
+}
+
+std::string WeaponCacheTabController::BackMethod(WeaponMenuMode mode) {
+    switch (mode) {
+    case WeaponMenuMode::IMPROVE:
+        return "OnTapCancelImprove";
+    case WeaponMenuMode::EQUIP:
+        return "OnTapCancelEquip";
+    case WeaponMenuMode::COMPARE:
+        return "OnTapCancelCompare";
+    default:
+        return {};
+    }
+}
+
+void WeaponCacheTabController::Cleanup() {
+    BackButtonManager::RemoveBackCall(this, BackMethod(menuMode));
+}
+
+void WeaponCacheTabController::OnDestroy() {
+    Cleanup();
+}
+
+void WeaponCacheTabController::OnDisable() {
+    for (size_t i = 0; i < flexRuns.size() && i < FlexBlocks.size(); ++i) {
+        if (flexRuns[i].routine.IsRunning()) {
+            StopRoutine(flexRuns[i].routine);
+            if (Engine::GameObject* block = FlexBlocks[i].Get()) {
+                block->SetActive(flexRuns[i].show);
+            }
+        }
+    }
+    flexRuns.clear();
+    if (swappingList) {
+        swappingList = false;
+        RefreshTiles();
+    }
 }
 
 void WeaponCacheTabController::RefreshShownList() {
@@ -346,9 +399,7 @@ bool WeaponCacheTabController::HandleTapInImproveMode(WeaponTileCell& cell) {
         return false;
     }
     cell.Selected = !cell.Selected;
-    preview = ComputeUpgradePreview();
-    UpdateImproveTexts();
-    StartXpPresentation(currentWeapon ? currentWeapon->Level() : 1, preview.barValue, XpPresentationTime);
+    UpdataWeaponUpgrade(true);
     return true;
 }
 

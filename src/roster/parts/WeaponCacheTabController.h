@@ -12,9 +12,12 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "navigation/dropdown/DropDownFilterControllerScript.h"
 #include "roster/parts/WeaponCacheCompareTileScript.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UITabScreen.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -26,6 +29,7 @@ enum class GemType;
 class CharacterItem;
 class WeaponItem;
 class WeaponTileCell;
+class WeaponCharacterSelectTileCell;
 
 class WeaponCacheTabController : public UITabScreen {
 public:
@@ -78,8 +82,17 @@ public:
     // The mode's forced filters (IMPROVE: Unequipped; COMPARE: the focused part's colour only;
     // MAIN and EQUIP: the player's own back), then the shown list again.
     void UpdateUnequippedFilterForImproveMenu();
-    // Stores the mode (nothing when it is current) and applies its filters.
+    // Stores the mode (nothing when it is current), moves the back key to the mode's cancel and
+    // applies its filters.
     void SetMenuMode(WeaponMenuMode mode);
+    // The cancel the back key runs in a mode; empty in MAIN.
+    static std::string BackMethod(WeaponMenuMode mode);
+    // The current mode's back-key action removed.
+    void Cleanup() override;
+    void OnDestroy() override;
+    // A page switched off mid-change ends its block changes (and their input lock) and its list
+    // swap at once.
+    void OnDisable() override;
 
     // ---- the lists --------------------------------------------------------------------------
     // The shown list from the master list: the cell marks from the saved state, the filters, and
@@ -99,6 +112,25 @@ public:
         EquipBlock, ButtonBarBlock, CompareBlock, CurrentWeaponBlock;
     // The blocks of the current mode shown, the others hidden; the warning's while it is up.
     void ShowModeBlocks();
+    // Every layout block, with its height when shown at the same index.
+    std::vector<Engine::Ref<Engine::GameObject>> FlexBlocks;
+    std::vector<float> FlexBlockHeights;
+    static constexpr float FlexBlockTime = 0.2f;
+    // Before the intro has finished the block is shown or hidden at once; afterwards a change runs
+    // over 0.2 s (height, alpha and vertical scale eased) with the input locked.
+    void FlexBlock(Engine::GameObject* block, bool show);
+    // The shown state a block has or is heading to.
+    bool FlexBlockShown(const Engine::GameObject* block) const;
+    void OnIntroFinished() override { introComplete = true; }
+    bool introComplete = false;
+    bool isShowingWarning = false;
+    // The running change of each block (by its index in FlexBlocks) and where it is heading.
+    struct FlexRun {
+        Engine::RoutineHandle routine;
+        bool show = false;
+    };
+    std::vector<FlexRun> flexRuns;
+    Engine::Routine FlexBlockRoutine(int index, bool show);
     Engine::Ref<Engine::TextLabel> val_EquipRequirement;
     // The focused part's tile (rebuilt when the part changes) and its effect lines; in IMPROVE
     // the lines as they would read at the preview's level.
@@ -109,6 +141,8 @@ public:
     // Each frame: Equip, Improve, Compare and Drop usable as their checks allow; the favourite
     // and Drop buttons only in MAIN with a focused part.
     Engine::Ref<Engine::GameObject> equipButton, improveButton, compareButton, dropButton, favoriteButton;
+    // Where the favourite button's tool tip shows.
+    UIToolTipController::ConfigPtr favoriteToolTipConfig;
     void RefreshButtons();
     // "!!WEAPON_EQUIP_REQUIREMENT" with the class of the focused part's colour and, under a level
     // gate, its level.
@@ -136,6 +170,9 @@ public:
     };
     // The merge preview of the marked parts for the focused part.
     UpgradePreview ComputeUpgradePreview() const;
+    // The preview again: the panel, its description and price, the effect lines, and the bar moving
+    // over 0.4 s with presentation, 0.05 s without.
+    void UpdataWeaponUpgrade(bool presentation);
     // A tap in IMPROVE: below the cap, or on a marked part, flips its mark and recomputes.
     // Answers whether the mark changed.
     bool HandleTapInImproveMode(WeaponTileCell& cell);
@@ -175,6 +212,8 @@ public:
         int baseLevel = 1;
     } xpPresentation;
     Engine::Ref<Engine::TextLabel> val_ImproveLevel, val_ImproveDesc, val_ImprovePrice;
+    // The price's currency icon beside its text.
+    Engine::Ref<Engine::Image> img_ImprovePriceIcon;
     Engine::Ref<Engine::GameObject> improveFillTrack, improveFill, improveProceed;
 
     WeaponMenuMode menuMode = WeaponMenuMode::UNKNOWN;
@@ -221,7 +260,11 @@ public:
     void OnTapEquip();
     void OnTapCancelImprove() { SetMenuMode(WeaponMenuMode::MAIN); }
     void OnTapCancelCompare() { SetMenuMode(WeaponMenuMode::MAIN); }
-    void OnTapCancelEquip() { SetMenuMode(WeaponMenuMode::MAIN); }
+    void OnTapCancelEquip();
+    // Leaves the equip-ready state: the open tool tip closed, the picked racer's cell back to WAIT,
+    // the equip tool tip and the picked racer forgotten.
+    void CancelEquipReadyState();
+    void OnLostFocus() override;
     // Asks before dropping the focused part.
     void OnTapDrop();
     // The drop itself, after the prompt.
@@ -242,8 +285,24 @@ public:
     Engine::Ref<Engine::GameObject> WarningMessageBlock;
     // The shown parts' tiles go under it, one per shown cell.
     Engine::Ref<Engine::GameObject> tileGrid;
-    // The tiles again from the shown list; in EQUIP the racers who may take the focused part.
+    // The tiles again from the shown list; in EQUIP the racers who may take the focused part. While
+    // the list's content is being swapped, the swap's own rebuild shows the latest lists.
     void RefreshTiles();
+    // The list's content swapped: the hide tween, the tiles rebuilt, the show tween. Before the
+    // intro has finished, or without the tweens, the tiles are rebuilt at once.
+    void SwapListContent();
+    Engine::Ref<UITweenController> listHideTween, listShowTween;
+    bool swappingList = false;
+    // One cell per owned racer in roster order, rebuilt on Populate only: a cell keeps the
+    // comparison it made for the focused part across refreshes.
+    std::vector<std::shared_ptr<WeaponCharacterSelectTileCell>> mCharacterList;
+    void BuildCharacterList();
+    // EQUIP: the tool tip shown at the picked racer's tile, when the template gives one.
+    Engine::Ref<Engine::GameObject> equipToolTip;
+    UIToolTipController::ConfigPtr equipToolTipConfig;
+    // Each frame in EQUIP: the tool tip follows the picked racer's tile; with the tile gone, the
+    // equip-ready state is left.
+    void PlaceEquipToolTip();
     // For the tutorial: the shown part tiles, in grid order.
     std::vector<Engine::GameObject*> GetWeaponTiles() const;
     // A racer's tile in EQUIP: name, level and the change of power the focused part brings.

@@ -109,6 +109,9 @@ Engine::GameObject* BuildPage() {
     auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
     layout->SetCellSize({160, 160});
     tab->tileGrid.Reset(grid);
+    // The list fades out, takes its new content and fades back in.
+    tab->listHideTween.Reset(Fade(grid, r, "ListHideTween", false, 0.15f, false));
+    tab->listShowTween.Reset(Fade(grid, r, "ListShowTween", true, 0.15f, false));
     tab->weaponButton_Top.Reset(
         KeyButton("weaponButton_Top", r, {0, 0}, {300, 90}, "!!WEAPON_GET_MORE", tab, "OnTapGetMore")->gameObject());
 
@@ -145,7 +148,9 @@ Engine::GameObject* BuildPage() {
     Engine::Button* proceed = KeyButton("Proceed", im, {200, -40}, {260, 70}, "!!WEAPON_IMPROVE", tab,
                                         "OnTapImproveProceed");
     tab->improveProceed.Reset(proceed->gameObject());
-    tab->val_ImprovePrice.Reset(Text(improve, "ImprovePrice", {420, -40}, {160, 50}, 22));
+    tab->val_ImprovePrice.Reset(Text(improve, "ImprovePrice", {444, -40}, {150, 50}, 22));
+    Engine::GameObject* priceIcon = Box("ImprovePriceIcon", im, {352, -40}, {32, 32});
+    tab->img_ImprovePriceIcon.Reset(priceIcon->AddComponent<Engine::Image>());
 
     // EQUIP: the requirement over the racers, and the way back.
     Engine::GameObject* requirement = Box("EquipRequirementBlock", r, {0, 490}, {1000, 60});
@@ -175,6 +180,11 @@ Engine::GameObject* BuildPage() {
               "OnTapCancelCompare");
 
     KeyButton("Close", r, {450, 640}, {140, 60}, "!!BUTTON_CLOSE", tab, "OnTapClose");
+    // Every block with its height when shown, in one order.
+    for (Engine::GameObject* block : {sortBar, improve, requirement, equip, warning, bar, compare, current}) {
+        tab->FlexBlocks.emplace_back(block);
+        tab->FlexBlockHeights.push_back(block->GetComponent<Engine::RectTransform>()->sizeDelta().y);
+    }
     for (Engine::GameObject* block : {improve, requirement, equip, compare}) {
         block->SetActive(false);
     }

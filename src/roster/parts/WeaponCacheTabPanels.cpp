@@ -10,10 +10,13 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
@@ -23,6 +26,8 @@
 #include "roster/parts/WeaponCacheTabController.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "ui/UIAssets.h"
+#include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -159,14 +164,20 @@ void WeaponCacheTabController::ShowModeBlocks() {
     const bool improve = menuMode == WeaponMenuMode::IMPROVE;
     const bool equip = menuMode == WeaponMenuMode::EQUIP;
     const bool compare = menuMode == WeaponMenuMode::COMPARE;
-    UIUtils::SetShown(SortBarBlock.Get(), main || improve || compare);
-    UIUtils::SetShown(SortBarInstructionBlock.Get(), improve);
-    UIUtils::SetShown(ImproveBlock.Get(), improve);
-    UIUtils::SetShown(EquipRequirementBlock.Get(), equip);
-    UIUtils::SetShown(EquipBlock.Get(), equip);
-    UIUtils::SetShown(ButtonBarBlock.Get(), main);
-    UIUtils::SetShown(CompareBlock.Get(), compare);
-    UIUtils::SetShown(CurrentWeaponBlock.Get(), main || improve || equip);
+    const std::pair<Engine::GameObject*, bool> blocks[] = {
+        {SortBarBlock.Get(), main || improve || compare},
+        {SortBarInstructionBlock.Get(), improve},
+        {ImproveBlock.Get(), improve},
+        {EquipRequirementBlock.Get(), equip},
+        {EquipBlock.Get(), equip},
+        {ButtonBarBlock.Get(), main},
+        {CompareBlock.Get(), compare},
+        {CurrentWeaponBlock.Get(), main || improve || equip},
+        {WarningMessageBlock.Get(), isShowingWarning},
+    };
+    for (const auto& [block, shown] : blocks) {
+        FlexBlock(block, shown);
+    }
     if (equip) {
         SetText(val_EquipRequirement, EquipRequirementText());
     }
@@ -174,6 +185,83 @@ void WeaponCacheTabController::ShowModeBlocks() {
     if (compare) {
         RefreshCompareTiles();
     }
+}
+
+bool WeaponCacheTabController::FlexBlockShown(const Engine::GameObject* block) const {
+    for (size_t i = 0; i < FlexBlocks.size() && i < flexRuns.size(); ++i) {
+        if (FlexBlocks[i].Get() == block && flexRuns[i].routine.IsRunning()) {
+            return flexRuns[i].show;
+        }
+    }
+    return block && block->activeSelf();
+}
+
+void WeaponCacheTabController::FlexBlock(Engine::GameObject* block, bool show) {
+    if (!block) {
+        return;
+    }
+    int index = -1;
+    for (size_t i = 0; i < FlexBlocks.size(); ++i) {
+        if (FlexBlocks[i].Get() == block) {
+            index = static_cast<int>(i);
+        }
+    }
+    // Before the intro has finished, and for a block the page does not animate, at once.
+    if (!introComplete || index < 0 || !gameObject()->activeInHierarchy()) {
+        block->SetActive(show);
+        return;
+    }
+    if (FlexBlockShown(block) == show) {
+        return;
+    }
+    flexRuns.resize(FlexBlocks.size());
+    FlexRun& run = flexRuns[static_cast<size_t>(index)];
+    StopRoutine(run.routine);
+    run.show = show;
+    run.routine = StartRoutine([this, index, show] { return FlexBlockRoutine(index, show); });
+}
+
+Engine::Routine WeaponCacheTabController::FlexBlockRoutine(int index, bool show) {
+    Engine::GameObject* block = FlexBlocks[static_cast<size_t>(index)].Get();
+    if (!block) {
+        co_return;
+    }
+    InputLock::Scope lock;
+    auto* element = block->GetComponent<Engine::LayoutElement>();
+    if (!element) {
+        element = block->AddComponent<Engine::LayoutElement>();
+    }
+    auto* group = block->GetComponent<Engine::CanvasGroup>();
+    if (!group) {
+        group = block->AddComponent<Engine::CanvasGroup>();
+    }
+    const float shownHeight = static_cast<size_t>(index) < FlexBlockHeights.size()
+                                  ? FlexBlockHeights[static_cast<size_t>(index)]
+                                  : 0.0f;
+    const float target = show ? shownHeight : 0.0f;
+    const float start = element->preferredHeight();
+    block->SetActive(true);
+    // The templates draw a block upright at scale 1, so the scale runs between 0 and 1.
+    const auto apply = [&](float e) {
+        const float height = start + (target - start) * e;
+        element->SetMinHeight(height);
+        element->SetPreferredHeight(height);
+        const float amount = show ? e : 1.0f - e;
+        group->SetAlpha(amount);
+        Engine::Vector3 scale = block->transform()->localScale();
+        scale.y = amount;
+        block->transform()->SetLocalScale(scale);
+    };
+    float elapsed = 0.0f;
+    while (elapsed < FlexBlockTime) {
+        const float p = elapsed / 0.1f;
+        apply(p < 1.0f ? p * p / 2.0f : -((p - 1.0f) * (p - 3.0f) - 1.0f) / 2.0f);
+        co_await Engine::NextFrame{};
+        elapsed += Engine::Time::deltaTime();
+    }
+    apply(1.0f);
+    block->SetActive(show);
+    lock.Release();
 }
 
 std::string WeaponCacheTabController::EquipRequirementText() const {
@@ -297,11 +385,26 @@ void WeaponCacheTabController::UpdateImproveTexts() {
     const long long owned = resources ? resources->GetCurrencyAmount(currency) : 0;
     const auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, 0, 2147483647)); };
     SetText(val_ImprovePrice, UIButtonArt::FormatPriceText(clamp(preview.cost), clamp(owned), true, currency, "0"));
+    if (Engine::Image* icon = img_ImprovePriceIcon.Get()) {
+        const CurrencyData* row = CurrencyDataManager::Instance().GetData(currency, true);
+        if (const std::string texture = row ? UIButtonArt::IconTextureOf(*row) : std::string();
+            !texture.empty()) {
+            UIAssets::Current().LoadLooseTextureToImage(texture, icon, {}, {});
+        }
+    }
     if (Engine::GameObject* proceed = improveProceed.Get()) {
         if (auto* button = proceed->GetComponent<Engine::Button>()) {
             button->SetInteractable(preview.count >= 1);
         }
     }
+}
+
+void WeaponCacheTabController::UpdataWeaponUpgrade(bool presentation) {
+    preview = ComputeUpgradePreview();
+    RefreshFocusPanel(true);
+    StartXpPresentation(currentWeapon ? currentWeapon->Level() : 1, preview.barValue,
+                        presentation ? XpPresentationTime : 0.05f);
+    UpdateImproveTexts();
 }
 
 void WeaponCacheTabController::StartXpPresentation(int currentLevel, float target, float duration) {
@@ -344,4 +447,5 @@ void WeaponCacheTabController::RefreshButtons() {
 void WeaponCacheTabController::Update() {
     StepXpPresentation(Engine::Time::deltaTime());
     RefreshButtons();
+    PlaceEquipToolTip();
 }

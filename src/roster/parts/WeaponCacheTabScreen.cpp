@@ -4,6 +4,7 @@
 #include <string>
 
 #include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
@@ -25,6 +26,7 @@
 #include "roster/RosterHubController.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/parts/WeaponCharacterSelectTileScript.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -103,6 +105,7 @@ void WeaponCacheTabController::Populate(UIScreen::InfoPtr info) {
     PopulateDropdownMenu();
     PopulateDropdownFilterMenu();
     BuildMasterList();
+    BuildCharacterList();
     const bool focusGiven = currentWeapon != nullptr;
     RefreshShownList();
     // Without a focus the first listed part is focused, as if tapped.
@@ -158,6 +161,9 @@ bool WeaponCacheTabController::CloseScreen() {
     if (menuMode == WeaponMenuMode::MAIN || menuMode == WeaponMenuMode::UNKNOWN) {
         return true;
     }
+    if (menuMode == WeaponMenuMode::EQUIP) {
+        CancelEquipReadyState();
+    }
     SetMenuMode(WeaponMenuMode::MAIN);
     return false;
 }
@@ -204,7 +210,13 @@ void WeaponCacheTabController::OnTapFavorite() {
         return;
     }
     WeaponTileCell& cell = **found;
-    Notice(cell.Favorite ? "!!WEAPON_CACHE_FAVORTIE_UNLOCKED" : "!!WEAPON_CACHE_FAVORTIE_LOCKED", 1.0f);
+    const char* key = cell.Favorite ? "!!WEAPON_CACHE_FAVORTIE_UNLOCKED" : "!!WEAPON_CACHE_FAVORTIE_LOCKED";
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(favoriteButton ? favoriteButton.Get() : gameObject(),
+                                              favoriteToolTipConfig, OrvCore::OrvLocalization::Get(key));
+    } else {
+        Notice(key, 1.0f);
+    }
     cell.Favorite = !cell.Favorite;
     if (QFPlayerData* player = Profile()) {
         player->SetFavoriteWeapon(currentWeapon->UniqueID, cell.Favorite);
@@ -226,9 +238,11 @@ void WeaponCacheTabController::OnTapImprove() {
     std::string requirement;
     if (const QFPlayerData* player = Profile(); player && !player->IsFeatureUnlocked(MenuType::WeaponUpgrade, requirement)) {
         Notice("!!CITY_BLD_CREWUPGRADE_REQUIRED", 1.5f);
+        OrvCore::OrvSoundPlayer::PlayErrorSound();
         return;
     }
-    // The panel starts from the part's own level; the preview's bar moves on from there.
+    // The panel is first drawn at the part's own level, not at 1: drawn at 1 on a part above level
+    // 1 the level text would read a negative gain until the bar reached the preview.
     const int level = currentWeapon ? currentWeapon->Level() : 1;
     UpdateImproveInfo(level, static_cast<float>(level));
     SetMenuMode(WeaponMenuMode::IMPROVE);
@@ -272,11 +286,12 @@ void WeaponCacheTabController::DropFocusedWeapon() {
             return;
         }
         std::erase_if(mMasterList, [&](const auto& cell) { return cell->weaponItem->UniqueID == uid; });
-        if (currentWeapon && currentWeapon->UniqueID == uid) {
-            currentWeapon.reset();
-        }
+        currentWeapon.reset();
         RefreshShownList();
+        SwapListContent();
+        RefreshFocusPanel(true);
         RefreshTexts();
+        RosterSuperstarHubController::UpdateCharacterBanner();
     });
 }
 
@@ -311,8 +326,27 @@ bool WeaponCacheTabController::CanDrop() const {
     return currentWeapon && !favoriteIds.contains(currentWeapon->UniqueID);
 }
 
+void WeaponCacheTabController::SwapListContent() {
+    UITweenController* hide = listHideTween.Get();
+    if (swappingList) {
+        return;
+    }
+    if (!introComplete || !hide || !gameObject()->activeInHierarchy()) {
+        RefreshTiles();
+        return;
+    }
+    swappingList = true;
+    UITweenController::PlayThen(hide, this, [this] {
+        swappingList = false;
+        RefreshTiles();
+        if (UITweenController* show = listShowTween.Get()) {
+            show->Play(false);
+        }
+    });
+}
+
 void WeaponCacheTabController::RefreshTiles() {
-    if (!tileGrid) {
+    if (!tileGrid || swappingList) {
         return;
     }
     Engine::Transform* grid = tileGrid->transform();
@@ -332,15 +366,15 @@ void WeaponCacheTabController::RefreshTiles() {
         if (!currentWeapon) {
             return;
         }
-        int index = 0;
+        // The racers' own cells, kept from Populate: each keeps the comparison it made for the
+        // focused part, which is made again only when that part changes.
         for (const auto& racer : EquipCandidates()) {
-            auto cell = std::make_shared<WeaponCharacterSelectTileCell>(racer, index++);
-            cell->OnTapCallback = [page = Engine::Ref<WeaponCacheTabController>(this)](
-                                      WeaponCharacterSelectTileScript* tile) {
-                if (WeaponCacheTabController* tab = page.Get(); tab && tile) {
-                    tab->OnCharacterTileTapped(tile->Character);
-                }
-            };
+            const auto found = std::find_if(mCharacterList.begin(), mCharacterList.end(),
+                                            [&](const auto& cell) { return cell->Character == racer; });
+            if (found == mCharacterList.end()) {
+                continue;
+            }
+            const std::shared_ptr<WeaponCharacterSelectTileCell>& cell = *found;
             WeaponCharacterSelectTileScript* tile = WeaponCharacterSelectTileScript::Create(grid);
             if (!tile) {
                 continue;
@@ -401,6 +435,7 @@ void WeaponCacheTabController::OnTapIncreaseCap() {
     if (OrvCore::SimplePopupController::HasInstance()) {
         OrvCore::SimplePopupController::Instance()->ShowNotice(text, 1.0f);
     }
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
 }
 
 void WeaponCacheTabController::IncreaseCapFromJobHouse() {
@@ -434,9 +469,8 @@ void WeaponCacheTabController::RefreshTexts() {
         val_Warning->SetText(full ? Loc("!!WEAPON_CACHE_FULL_WARNING", "CACHE FULL! EXPAND CACHE OR DROP OR CONSUME WEAPONS")
                                   : std::string());
     }
-    if (WarningMessageBlock) {
-        WarningMessageBlock->SetActive(full);
-    }
+    isShowingWarning = full;
+    FlexBlock(WarningMessageBlock.Get(), full);
     RefreshFocusPanel(false);
     RefreshTiles();
 }
