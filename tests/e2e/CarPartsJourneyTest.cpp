@@ -75,7 +75,8 @@ long long ServerMergePrice(long long from, long long to) {
     std::stringstream text;
     text << in.rdbuf();
     std::map<long long, std::pair<long long, double>> rows;
-    for (const Value& row : Engine::Json::Parse(text.str()).as_array()) {
+    const Value table = Engine::Json::Parse(text.str());
+    for (const Value& row : table.as_array()) {
         rows[static_cast<long long>(Number(row.as_object(), "lvl"))] = {
             static_cast<long long>(Number(row.as_object(), "xp")), Number(row.as_object(), "r")};
     }
