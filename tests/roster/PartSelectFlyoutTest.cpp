@@ -237,6 +237,27 @@ TEST_F(PartSelectFlyout, FirstTapComparesWithThePartOfTheSameFamilyAndTheSecondS
     EXPECT_EQ(successes, 1);
 }
 
+// The comparison opens at the tile's attach point and then follows the tile's tool tip root.
+TEST_F(PartSelectFlyout, TheComparisonPointsAtTheTilesAnchorsAndFollowsItsRoot) {
+    Own("X2", 1, "x2");
+    Open();
+    WeaponTileScript* tile = Tile("x2");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->tooltipRoot && tile->tooltipAttachPoint);
+    tile->tooltipAttachPoint->transform()->SetLocalPosition({40, 90, 0});
+    tile->tooltipRoot->transform()->SetLocalPosition({-30, 60, 0});
+    const Engine::Vector3 attach = tile->tooltipAttachPoint->transform()->position();
+    tile->OnTap();
+    ASSERT_TRUE(flyout->tooltipEquip);
+    EXPECT_EQ(tip.controller->root->position(), attach) << "shown at the attach point";
+    world.Step(2);
+    EXPECT_EQ(tip.controller->root->position(), tile->tooltipRoot->transform()->position()) << "then kept at the root";
+    // The tile moves (a scroll): the tip goes with it.
+    tile->transform()->SetLocalPosition({0, -120, 0});
+    world.Step(1);
+    EXPECT_EQ(tip.controller->root->position(), tile->tooltipRoot->transform()->position());
+}
+
 TEST_F(PartSelectFlyout, ARefusedEquipLeavesThePartAndTheOpenerAlone) {
     Own("X2", 1, "x2");
     Open();
