@@ -3,11 +3,11 @@
 
 #include <utility>
 
+#include "engine/objects/GameObject.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "engine/objects/GameObject.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 #include "modes/racing/RacingGameFeature.h"
@@ -120,7 +120,8 @@ void RosterFeatureHooks::Install() {
     };
     populateGridSelector = [](Engine::GameObject* selector, const std::shared_ptr<WeaponTileCell>& cell,
                               std::function<void(WeaponTileScript*)> tap) {
-        if (auto* tile = selector ? selector->GetComponent<PreMatchWeaponTileScript>() : nullptr; tile && cell) {
+        if (auto* tile = selector ? selector->GetComponent<PreMatchWeaponTileScript>() : nullptr;
+            tile && cell) {
             tile->PopulateSelector(cell->weaponItem, std::move(tap), cell);
         }
     };

@@ -90,7 +90,8 @@ public:
     // The part selector's grid tiles, made from the pre-match screen's selector template: one is
     // filled with a listed part's cell and the tap its part tile calls; its selected mark is set
     // (false when the object is no selector tile).
-    static inline std::function<void(Engine::GameObject* selector, const std::shared_ptr<WeaponTileCell>& cell,
+    static inline std::function<void(Engine::GameObject* selector,
+                                     const std::shared_ptr<WeaponTileCell>& cell,
                                      std::function<void(WeaponTileScript*)> tap)>
         populateGridSelector;
     static inline std::function<bool(Engine::GameObject* selector, bool selected)> setGridSelectorSelected;

@@ -251,7 +251,8 @@ TEST_F(PartSelectFlyout, TheComparisonPointsAtTheTilesAnchorsAndFollowsItsRoot) 
     ASSERT_TRUE(flyout->tooltipEquip);
     EXPECT_EQ(tip.controller->root->position(), attach) << "shown at the attach point";
     world.Step(2);
-    EXPECT_EQ(tip.controller->root->position(), tile->tooltipRoot->transform()->position()) << "then kept at the root";
+    EXPECT_EQ(tip.controller->root->position(), tile->tooltipRoot->transform()->position())
+        << "then kept at the root";
     // The tile moves (a scroll): the tip goes with it.
     tile->transform()->SetLocalPosition({0, -120, 0});
     world.Step(1);

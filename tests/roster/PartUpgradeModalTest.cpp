@@ -37,7 +37,8 @@ class PartUpgradeModal : public ScreensTest::ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
         // Merges are paid in the hard currency here, so the icon cannot be the default's by chance.
         Reload(MiscParams::Instance(), R"([{"Parameter": "WeaponLevelUpCurrency", "Value": "HardCurrency"},
             {"Parameter": "BattlePrepHealthWarning", "Value": 0.25}, {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"},

@@ -255,7 +255,8 @@ TEST_F(PartsPopupPanes, PromotionConfirmShowsTheChosenCopyAndItsPrice) {
 // full size back to the pane's own scale.
 TEST_F(PartsPopupPanes, APromotionPopsThePromotedPartsTileInItsDetails) {
     PartsPopupController::Requests::Replied answer;
-    PartsPopupController::Sender().promote = [&](const std::string&, const std::optional<std::vector<std::string>>&,
+    PartsPopupController::Sender().promote = [&](const std::string&,
+                                                 const std::optional<std::vector<std::string>>&,
                                                  PartsPopupController::Requests::Replied done) {
         answer = std::move(done);
         return true;

@@ -51,19 +51,20 @@ class PartsPopup : public PartsFixture {
 protected:
     void SetUp() override {
         PartsFixture::SetUp();
-        PartsPopupController::Sender().equip = [this](const std::string& character, const std::string& uid, int slot,
+        PartsPopupController::Sender().equip = [this](const std::string& character, const std::string& uid,
+                                                      int slot,
                                                       PartsPopupController::Requests::Replied done) {
             equips.push_back(character + " " + uid + " " + std::to_string(slot));
             pending = [this, done = std::move(done)](bool success) { done(success, replyData); };
             return true;
         };
-        PartsPopupController::Sender().promote = [this](const std::string& uid,
-                                                        const std::optional<std::vector<std::string>>& consumed,
-                                                        PartsPopupController::Requests::Replied done) {
-            promotes.push_back({uid, consumed});
-            pending = [this, done = std::move(done)](bool success) { done(success, replyData); };
-            return true;
-        };
+        PartsPopupController::Sender().promote =
+            [this](const std::string& uid, const std::optional<std::vector<std::string>>& consumed,
+                   PartsPopupController::Requests::Replied done) {
+                promotes.push_back({uid, consumed});
+                pending = [this, done = std::move(done)](bool success) { done(success, replyData); };
+                return true;
+            };
         PartsPopupController::Sender().upgrade = [this](const std::string& uid,
                                                         const std::vector<std::string>& consumed,
                                                         PartsPopupController::Requests::Replied done) {

@@ -1940,7 +1940,8 @@ TEST_F(PreMatchParts, TheSelectorGridMarksThePartsTheLineUpWears) {
     for (const char* uid : {"w1", "w2"}) {
         WeaponTileScript* tile = selector->GetWeaponTile(uid);
         ASSERT_NE(tile, nullptr) << uid;
-        auto* cell = tile->transform()->parent()->parent()->gameObject()->GetComponent<PreMatchWeaponTileScript>();
+        auto* cell =
+            tile->transform()->parent()->parent()->gameObject()->GetComponent<PreMatchWeaponTileScript>();
         ASSERT_NE(cell, nullptr) << uid << " sits in a selector tile";
         EXPECT_EQ(cell->selectedGroup->activeSelf(), std::string(uid) == "w1") << uid;
     }

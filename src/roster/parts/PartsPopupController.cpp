@@ -142,7 +142,9 @@ bool SendEquip(const std::string& characterId, const std::string& uid, int slot,
     }
     auto op = Multiplayer::Multiplayer::WeaponEquip(
         *manager->session, characterId, uid, slot,
-        [done = std::move(done)](bool success, const Engine::Json::Object* data) { done(success, Printed(data)); });
+        [done = std::move(done)](bool success, const Engine::Json::Object* data) {
+            done(success, Printed(data));
+        });
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::EQUIP_WEAPON, [](const std::string&) { return true; }, op);
     op->Execute();
@@ -158,7 +160,9 @@ bool SendUpgrade(const std::string& uid, const std::vector<std::string>& consume
     }
     auto op = Multiplayer::Multiplayer::WeaponUpgrade(
         *manager->session, uid, consumed,
-        [done = std::move(done)](bool success, const Engine::Json::Object* data) { done(success, Printed(data)); });
+        [done = std::move(done)](bool success, const Engine::Json::Object* data) {
+            done(success, Printed(data));
+        });
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::UPGRADE_WEAPON, [](const std::string&) { return true; }, op);
     op->Execute();
@@ -185,7 +189,9 @@ bool SendPromote(const std::string& uid, const std::optional<std::vector<std::st
     }
     auto op = Multiplayer::Multiplayer::PromoteWeapon(
         *manager->session, uid, consumed,
-        [done = std::move(done)](bool success, const Engine::Json::Object* data) { done(success, Printed(data)); });
+        [done = std::move(done)](bool success, const Engine::Json::Object* data) {
+            done(success, Printed(data));
+        });
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::PROMOTE_WEAPON, [](const std::string&) { return true; }, op);
     op->Execute();
@@ -831,15 +837,17 @@ void PartsPopupController::EquipFinal() {
     Engine::Ref<PartsPopupController> self(this);
     // The reply's event names the part, so it is preset before the request goes.
     WeaponCacheTabController::PresetWeaponEventParams(uid);
-    Sender().equip(characterId, uid, slot, [self, uid, characterId, slot](bool success, const std::string& reply) {
-        if (success) {
-            Engine::Journey::Log("part equip " + uid + " " + characterId + " family=" +
-                                 FamilyWord(WeaponType(slot)) + " slot_sent=" + std::to_string(slot));
-        }
-        if (self) {
-            self->OnEquipCallback(success, reply);
-        }
-    });
+    Sender().equip(characterId, uid, slot,
+                   [self, uid, characterId, slot](bool success, const std::string& reply) {
+                       if (success) {
+                           Engine::Journey::Log("part equip " + uid + " " + characterId +
+                                                " family=" + FamilyWord(WeaponType(slot)) +
+                                                " slot_sent=" + std::to_string(slot));
+                       }
+                       if (self) {
+                           self->OnEquipCallback(success, reply);
+                       }
+                   });
 }
 
 void PartsPopupController::OnEquipCallback(bool success, const std::string& reply) {

@@ -78,7 +78,8 @@ public:
         // A completion also carries the reply's data, printed when the request failed.
         using Replied = std::function<void(bool success, const std::string& reply)>;
         std::function<bool(const std::string& characterId, const std::string& uid, int slot, Replied)> equip;
-        std::function<bool(const std::string& uid, const std::optional<std::vector<std::string>>& consumed, Replied)>
+        std::function<bool(const std::string& uid, const std::optional<std::vector<std::string>>& consumed,
+                           Replied)>
             promote;
         std::function<bool(const std::string& uid, const std::vector<std::string>& consumed, Replied)> upgrade;
     };

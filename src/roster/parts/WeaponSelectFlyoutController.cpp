@@ -173,7 +173,9 @@ void WeaponSelectFlyoutController::PopulateGrid() {
     RosterFeatureHooks::EnsureInstalled();
     const bool selectors = gridTilePrefab && RosterFeatureHooks::populateGridSelector;
     for (const auto& cell : mMasterList) {
-        std::function<void(WeaponTileScript*)> tap = [this](WeaponTileScript* tile) { OnTapGridTileCallback(tile); };
+        std::function<void(WeaponTileScript*)> tap = [this](WeaponTileScript* tile) {
+            OnTapGridTileCallback(tile);
+        };
         cell->OnTapCallback = tap;
         if (selectors) {
             // The selector's part tile shows the listed cell, so a cancel's cleared states are the
@@ -201,8 +203,8 @@ void WeaponSelectFlyoutController::RefreshGridSelectors() {
     RosterFeatureHooks::EnsureInstalled();
     std::vector<std::string> lineUpIds;
     std::string hubId;
-    if (const auto lineUp = RosterFeatureHooks::preMatchLineUp ? RosterFeatureHooks::preMatchLineUp()
-                                                                : std::nullopt) {
+    if (const auto lineUp =
+            RosterFeatureHooks::preMatchLineUp ? RosterFeatureHooks::preMatchLineUp() : std::nullopt) {
         for (const auto& character : *lineUp) {
             if (character) {
                 lineUpIds.push_back(IdOf(*character));
@@ -381,7 +383,8 @@ void WeaponSelectFlyoutController::SwitchTileStateShow(WeaponTileScript* tile) {
         }
         tips->Cleanup();
         currentTooltipConfig = tooltipEquipConfig;
-        Engine::GameObject* anchor = tile->tooltipAttachPoint ? tile->tooltipAttachPoint.Get() : tile->gameObject();
+        Engine::GameObject* anchor =
+            tile->tooltipAttachPoint ? tile->tooltipAttachPoint.Get() : tile->gameObject();
         tips->Show(anchor, currentTooltipConfig, tooltipEquipPrefab.Get(), nullptr, -1, nullptr);
         auto* body = tips->Screen() ? tips->Screen()->GetComponent<WeaponEquipTooltip>() : nullptr;
         tooltipEquip.Reset(body);

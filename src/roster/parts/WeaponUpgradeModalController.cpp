@@ -149,7 +149,9 @@ void WeaponUpgradeModalController::Populate() {
         UIUtils::DestroyChildren(consumedGrid);
         for (const auto& cell : mItemList) {
             cell->DataPopulateCallback = [this](ScrollerTileCellView* view, ScrollerDataBase* data,
-                                                Engine::GameObject* object) { PopulateWeaponTile(view, data, object); };
+                                                Engine::GameObject* object) {
+                PopulateWeaponTile(view, data, object);
+            };
             if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(consumedGrid->transform())) {
                 tile->gameObject()->SetActive(true);
                 cell->DataPopulateCallback(nullptr, cell.get(), tile->gameObject());

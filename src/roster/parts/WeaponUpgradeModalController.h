@@ -40,7 +40,8 @@ public:
     // The merge's answer: on success the part cache hears of it; the popup closes either way.
     void WeaponUpgradeCallback(bool success);
     // Fills one consumed part's tile from its cell (none for data of another kind).
-    void PopulateWeaponTile(ScrollerTileCellView* cellView, ScrollerDataBase* data, Engine::GameObject* object);
+    void PopulateWeaponTile(ScrollerTileCellView* cellView, ScrollerDataBase* data,
+                            Engine::GameObject* object);
     // Once the consumed list has a tile, its grid's cells are set to this size.
     void ForceScrollerCellSize(float width, float height);
     void OnFocus() override;
