@@ -365,6 +365,27 @@ TEST_F(PartSelectFlyout, InTheGridATapEquipsAtOnceAndTheWornPartClearsTheSelecti
     EXPECT_TRUE(sent.empty());
 }
 
+// A second grid tap on a part another racer wears closes its confirmation (whose cancel forgets
+// the selection) and asks again: that confirmation still equips the part.
+TEST_F(PartSelectFlyout, InTheGridTheConfirmationAskedAgainStillEquips) {
+    auto worn = Own("X2", 1, "x2");
+    other->UpdateEquippedWeapon(worn, int(WeaponType::Exhaust));
+    flyout->gridScroller.Reset(Engine::GameObject::Create("GridScroller", flyout->transform()));
+    flyout->gridLayout.Reset(Engine::GameObject::Create("Grid", flyout->transform())->transform());
+    Open();
+    Tap("x2");
+    ASSERT_TRUE(flyout->tooltipConfirm);
+    Tap("x2");
+    world.Step(10);
+    ASSERT_TRUE(tip.controller->IsActive());
+    ASSERT_TRUE(flyout->tooltipConfirm);
+    EXPECT_EQ(StateOf("x2"), State::CONFIRM);
+    flyout->tooltipConfirm->onClickEquip();
+    world.Step(3);
+    EXPECT_EQ(sent, (std::vector<std::string>{"R x2 " + std::to_string(int(WeaponType::Exhaust))}));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
 TEST_F(PartSelectFlyout, ClosingThePanelTakesTheConfirmationAwayWithoutReselecting) {
     auto worn = Own("X2", 1, "x2");
     other->UpdateEquippedWeapon(worn, int(WeaponType::Exhaust));

@@ -329,6 +329,11 @@ void WeaponSelectFlyoutController::SwitchTileStateShow(WeaponTileScript* tile) {
     if (isGridMode && (cell->State == State::WAIT || cell->State == State::CONFIRM)) {
         cell->State = State::EQUIP;
     }
+    // Closing the last confirmation on the way here ran its cancel, which forgets the selection;
+    // the part shown now is the tile's, so the next confirmation has a part to equip.
+    if (!weaponEquipping) {
+        weaponEquipping = cell->weaponItem;
+    }
     UIToolTipController* tips = Tips();
     switch (cell->State) {
     case State::CONFIRM:
