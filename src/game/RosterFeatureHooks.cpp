@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "engine/components/Camera.h"
+#include "engine/objects/GameObject.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "gear/parts/WeaponTileScript.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 #include "modes/racing/RacingGameFeature.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
@@ -17,7 +19,9 @@
 #include "modes/racing/skills/RacingSkillScriptBase.h"
 #include "roster/racers/RacingSkillsDataManager.h"
 #include "teams/PreMatchUtils.h"
+#include "teams/prematch/PreMatchCharacterTileScript.h"
 #include "teams/prematch/PreMatchController.h"
+#include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "teams/screens/TeamsController.h"
 #include "ui/screens/UIManager.h"
 
@@ -105,6 +109,34 @@ void RosterFeatureHooks::Install() {
     preMatchOpen = [] {
         UIManager* screens = Screens();
         return screens && screens->GetScreen<PreMatchController>();
+    };
+    preMatchLineUp = []() -> std::optional<std::vector<CharacterPtr>> {
+        UIManager* screens = Screens();
+        const auto* preMatch = screens ? screens->TryGetScreen<PreMatchController>() : nullptr;
+        if (!preMatch) {
+            return std::nullopt;
+        }
+        std::vector<CharacterPtr> lineUp;
+        for (const auto& tile : preMatch->playerCharacterTiles) {
+            if (tile && tile->characterItem) {
+                lineUp.push_back(tile->characterItem);
+            }
+        }
+        return lineUp;
+    };
+    populateGridSelector = [](Engine::GameObject* selector, const std::shared_ptr<WeaponTileCell>& cell,
+                              std::function<void(WeaponTileScript*)> tap) {
+        if (auto* tile = selector ? selector->GetComponent<PreMatchWeaponTileScript>() : nullptr;
+            tile && cell) {
+            tile->PopulateSelector(cell->weaponItem, std::move(tap), cell);
+        }
+    };
+    setGridSelectorSelected = [](Engine::GameObject* selector, bool selected) {
+        auto* tile = selector ? selector->GetComponent<PreMatchWeaponTileScript>() : nullptr;
+        if (tile) {
+            tile->SetSelected(selected);
+        }
+        return tile != nullptr;
     };
     hideTeamsScrim = [] {
         UIManager* screens = Screens();

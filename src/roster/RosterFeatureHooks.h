@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gear/boosts/MatchMode.h"
 
@@ -17,6 +18,8 @@ class PVPLeaderboardEntry;
 class PVPMilestoneEntry;
 class RacingSkillScriptBase;
 class RacingSkillsData;
+class WeaponTileCell;
+class WeaponTileScript;
 namespace Engine {
 class GameObject;
 class Transform;
@@ -83,6 +86,17 @@ public:
     static inline std::function<MatchMode()> currentGameMode;
     // Whether the pre-match screen is among the screens.
     static inline std::function<bool()> preMatchOpen;
+    // The racers of the open pre-match screen's player tiles (tiles without one left out); none
+    // when that screen is not open.
+    static inline std::function<std::optional<std::vector<CharacterPtr>>()> preMatchLineUp;
+    // The part selector's grid tiles, made from the pre-match screen's selector template: one is
+    // filled with a listed part's cell and the tap its part tile calls; its selected mark is set
+    // (false when the object is no selector tile).
+    static inline std::function<void(Engine::GameObject* selector,
+                                     const std::shared_ptr<WeaponTileCell>& cell,
+                                     std::function<void(WeaponTileScript*)> tap)>
+        populateGridSelector;
+    static inline std::function<bool(Engine::GameObject* selector, bool selected)> setGridSelectorSelected;
     // Hides an open teams screen's black-out scrim.
     static inline std::function<void()> hideTeamsScrim;
     // Tells an open teams screen that the superstar was upgraded; false without one.

@@ -237,6 +237,28 @@ TEST_F(PartSelectFlyout, FirstTapComparesWithThePartOfTheSameFamilyAndTheSecondS
     EXPECT_EQ(successes, 1);
 }
 
+// The comparison opens at the tile's attach point and then follows the tile's tool tip root.
+TEST_F(PartSelectFlyout, TheComparisonPointsAtTheTilesAnchorsAndFollowsItsRoot) {
+    Own("X2", 1, "x2");
+    Open();
+    WeaponTileScript* tile = Tile("x2");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->tooltipRoot && tile->tooltipAttachPoint);
+    tile->tooltipAttachPoint->transform()->SetLocalPosition({40, 90, 0});
+    tile->tooltipRoot->transform()->SetLocalPosition({-30, 60, 0});
+    const Engine::Vector3 attach = tile->tooltipAttachPoint->transform()->position();
+    tile->OnTap();
+    ASSERT_TRUE(flyout->tooltipEquip);
+    EXPECT_EQ(tip.controller->root->position(), attach) << "shown at the attach point";
+    world.Step(2);
+    EXPECT_EQ(tip.controller->root->position(), tile->tooltipRoot->transform()->position())
+        << "then kept at the root";
+    // The tile moves (a scroll): the tip goes with it.
+    tile->transform()->SetLocalPosition({0, -120, 0});
+    world.Step(1);
+    EXPECT_EQ(tip.controller->root->position(), tile->tooltipRoot->transform()->position());
+}
+
 TEST_F(PartSelectFlyout, ARefusedEquipLeavesThePartAndTheOpenerAlone) {
     Own("X2", 1, "x2");
     Open();
@@ -341,6 +363,27 @@ TEST_F(PartSelectFlyout, InTheGridATapEquipsAtOnceAndTheWornPartClearsTheSelecti
     Tap("x2");
     EXPECT_EQ(compared, (std::vector<std::string>{"x2"}));
     EXPECT_TRUE(sent.empty());
+}
+
+// A second grid tap on a part another racer wears closes its confirmation (whose cancel forgets
+// the selection) and asks again: that confirmation still equips the part.
+TEST_F(PartSelectFlyout, InTheGridTheConfirmationAskedAgainStillEquips) {
+    auto worn = Own("X2", 1, "x2");
+    other->UpdateEquippedWeapon(worn, int(WeaponType::Exhaust));
+    flyout->gridScroller.Reset(Engine::GameObject::Create("GridScroller", flyout->transform()));
+    flyout->gridLayout.Reset(Engine::GameObject::Create("Grid", flyout->transform())->transform());
+    Open();
+    Tap("x2");
+    ASSERT_TRUE(flyout->tooltipConfirm);
+    Tap("x2");
+    world.Step(10);
+    ASSERT_TRUE(tip.controller->IsActive());
+    ASSERT_TRUE(flyout->tooltipConfirm);
+    EXPECT_EQ(StateOf("x2"), State::CONFIRM);
+    flyout->tooltipConfirm->onClickEquip();
+    world.Step(3);
+    EXPECT_EQ(sent, (std::vector<std::string>{"R x2 " + std::to_string(int(WeaponType::Exhaust))}));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
 TEST_F(PartSelectFlyout, ClosingThePanelTakesTheConfirmationAwayWithoutReselecting) {

@@ -58,7 +58,7 @@ protected:
         PartsFixture::SetUp();
         PartsPopupController::Sender().promote = [](const std::string&,
                                                     const std::optional<std::vector<std::string>>&,
-                                                    PartsPopupController::Requests::Done) { return true; };
+                                                    PartsPopupController::Requests::Replied) { return true; };
         PartsPopupController::Sender().upgrade = [this](const std::string&, const std::vector<std::string>&,
                                                         PartsPopupController::Requests::Replied done) {
             pending = [done = std::move(done)](bool success) { done(success, std::string()); };
@@ -249,6 +249,42 @@ TEST_F(PartsPopupPanes, PromotionConfirmShowsTheChosenCopyAndItsPrice) {
     EXPECT_NE(PriceOf(popup->promoteConfirmCostButton).find("500"), std::string::npos)
         << PriceOf(popup->promoteConfirmCostButton);
     EXPECT_FALSE(Shown(popup->leftButtonObj));
+}
+
+// A promotion answered opens the promoted part's details, whose tile the promotion tween pops from
+// full size back to the pane's own scale.
+TEST_F(PartsPopupPanes, APromotionPopsThePromotedPartsTileInItsDetails) {
+    PartsPopupController::Requests::Replied answer;
+    PartsPopupController::Sender().promote = [&](const std::string&,
+                                                 const std::optional<std::vector<std::string>>&,
+                                                 PartsPopupController::Requests::Replied done) {
+        answer = std::move(done);
+        return true;
+    };
+    auto part = Own("XSoft", 10, "old");
+    Open(part);
+    OpenDetails(*popup, "XSoft", 5000, 0);
+    popup->OnTapPromoteConfirm();
+    ASSERT_TRUE(answer);
+    ASSERT_TRUE(popup->PromoteTween);
+    Engine::Transform* node = popup->equipConfirmTileNode.Get();
+    const float paneScale = node->localScale().x;
+    ASSERT_LT(paneScale, 1.0f);
+    EXPECT_FALSE(popup->PromoteTween->AnyTweenPlaying()) << "nothing plays before the answer";
+
+    auto promoted = std::make_shared<WeaponItem>("XSoft", 1, 0, false);
+    promoted->UniqueID = "promoted";
+    player->SaveData.ResourceData.Weapons.emplace_back("promoted", promoted);
+    Economy::LastUpgradedWeapon = promoted;
+    answer(true, "{}");
+    ASSERT_EQ(popup->currentState, State::EquipConfrim);
+    ASSERT_EQ(TilesUnder(popup->equipConfirmTileNode).size(), 1u);
+    EXPECT_EQ(TilesUnder(popup->equipConfirmTileNode)[0]->weaponItem, promoted);
+    EXPECT_TRUE(popup->PromoteTween->AnyTweenPlaying());
+    world.Step(1);
+    EXPECT_GT(node->localScale().x, paneScale) << "the tile starts larger";
+    EXPECT_TRUE(world.StepUntil([&] { return !popup->PromoteTween->AnyTweenPlaying(); }));
+    EXPECT_FLOAT_EQ(node->localScale().x, paneScale);
 }
 
 class PartsPopupLevelPanes : public PartsPopupPanes {

@@ -55,19 +55,20 @@ class PartsPopup : public PartsFixture {
 protected:
     void SetUp() override {
         PartsFixture::SetUp();
-        PartsPopupController::Sender().equip = [this](const std::string& character, const std::string& uid, int slot,
-                                                      PartsPopupController::Requests::Done done) {
+        PartsPopupController::Sender().equip = [this](const std::string& character, const std::string& uid,
+                                                      int slot,
+                                                      PartsPopupController::Requests::Replied done) {
             equips.push_back(character + " " + uid + " " + std::to_string(slot));
-            pending = std::move(done);
+            pending = [this, done = std::move(done)](bool success) { done(success, replyData); };
             return true;
         };
-        PartsPopupController::Sender().promote = [this](const std::string& uid,
-                                                        const std::optional<std::vector<std::string>>& consumed,
-                                                        PartsPopupController::Requests::Done done) {
-            promotes.push_back({uid, consumed});
-            pending = std::move(done);
-            return true;
-        };
+        PartsPopupController::Sender().promote =
+            [this](const std::string& uid, const std::optional<std::vector<std::string>>& consumed,
+                   PartsPopupController::Requests::Replied done) {
+                promotes.push_back({uid, consumed});
+                pending = [this, done = std::move(done)](bool success) { done(success, replyData); };
+                return true;
+            };
         PartsPopupController::Sender().upgrade = [this](const std::string& uid,
                                                         const std::vector<std::string>& consumed,
                                                         PartsPopupController::Requests::Replied done) {
@@ -116,7 +117,7 @@ protected:
     std::vector<std::string> equips;
     std::vector<SentPromote> promotes;
     std::vector<std::string> upgrades;
-    // The reply's data the level-up's completion gets.
+    // The reply's data the requests' completions get.
     std::string replyData;
     PartsPopupController::Requests::Done pending;
     std::vector<std::string> journey;
@@ -306,8 +307,9 @@ TEST_F(PartsPopup, EquipSendsTheFamilySlotAndChangesNothingBeforeTheAnswer) {
 
     {
         Engine::LogCapture log;
+        replyData = R"({"code":-3})";
         Answer(false);
-        EXPECT_TRUE(log.Contains("EQUIP WEAPON FAILED"));
+        EXPECT_TRUE(log.Contains("EQUIP WEAPON FAILED\n{\"code\":-3}")) << "with the reply's data";
     }
     EXPECT_EQ(popup->currentState, State::EquipConfrim) << "a refusal leaves the pane for another try";
     EXPECT_TRUE(journey.empty());
@@ -408,8 +410,9 @@ TEST_F(PartsPopup, RefusedPromotionKeepsEverything) {
     popup->EquipSelectedPart(racer, part, true);
     popup->OnTapPromoteConfirm();
     Engine::LogCapture log;
+    replyData = R"({"code":-9})";
     Answer(false);
-    EXPECT_TRUE(log.Contains("UPGRADE WEAPON FAILED"));
+    EXPECT_TRUE(log.Contains("UPGRADE WEAPON FAILED\n{\"code\":-9}")) << "with the reply's data";
     EXPECT_TRUE(Owns("kept"));
     EXPECT_EQ(popup->currentState, State::EquipConfrim);
 }
@@ -527,8 +530,9 @@ TEST_F(PartLevelUp, PartsInASlotCountButAreNeverSent) {
     racer->UpdateEquippedWeapon(held, int(WeaponType::Exhaust));
     popup->ChangeState(State::Level, true);
     const auto listed = Listed();
-    ASSERT_EQ(listed.size(), 3u) << "parts of every type are offered, the held one too";
-    EXPECT_EQ(listed.back(), "held") << "after the loose parts, whatever its level";
+    // Held or not, each part takes its place by level: big (3), held (2), small (1).
+    EXPECT_EQ(listed, (std::vector<std::string>{"big", "held", "small"}))
+        << "parts of every type are offered, the held one too";
     EXPECT_EQ(std::find(listed.begin(), listed.end(), "target"), listed.end());
 
     Hold("SoftCurrency", 10000);

@@ -1927,6 +1927,31 @@ TEST_F(PreMatchParts, ComparingShowsThePickedPartBesideTheCurrentAndSwapEquipsIt
     EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "the part flyout";
 }
 
+// The part selector's grid is made of the screen's selector tiles; a part a racer of the line-up
+// wears is marked whichever slot the flyout was opened for, and a part nobody wears is not.
+TEST_F(PreMatchParts, TheSelectorGridMarksThePartsTheLineUpWears) {
+    PreMatchController* screen = OpenWithParts("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->OpenWeaponFlyout(1); // the racer with the stock part
+    Settle();
+    WeaponSelectFlyoutController* selector = screen->weaponSelector.Get();
+    ASSERT_TRUE(selector->isGridMode);
+    ASSERT_EQ(selector->gridLayout->childCount(), 2);
+    for (const char* uid : {"w1", "w2"}) {
+        WeaponTileScript* tile = selector->GetWeaponTile(uid);
+        ASSERT_NE(tile, nullptr) << uid;
+        auto* cell =
+            tile->transform()->parent()->parent()->gameObject()->GetComponent<PreMatchWeaponTileScript>();
+        ASSERT_NE(cell, nullptr) << uid << " sits in a selector tile";
+        EXPECT_EQ(cell->selectedGroup->activeSelf(), std::string(uid) == "w1") << uid;
+    }
+    // A tap on the selector's part reaches the flyout.
+    selector->GetWeaponTile("w2")->OnTap();
+    Settle();
+    ASSERT_NE(selector->weaponEquipping, nullptr);
+    EXPECT_EQ(selector->weaponEquipping->UniqueID, "w2");
+}
+
 // The team card: the overall rating with the arrow of its boost, the switcher only for a choice of
 // several teams, named from 1, and a switch reported to the opener.
 TEST_F(PreMatchScreen, TheTeamCardMarksTheBoostAndShowsTheSwitcherOnlyForSeveralTeams) {

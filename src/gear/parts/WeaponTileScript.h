@@ -91,6 +91,9 @@ public:
     Engine::Ref<Engine::GameObject> arrowUp, arrowDown;
     Engine::Ref<Engine::GameObject> stockLabel;
     Engine::Ref<Engine::GameObject> equipButtonArt, upsellButtonArt;
+    // Where a tool tip about the part points: the comparison is shown at the attach point, and a
+    // tip that follows the tile as it scrolls is kept at the root. Unset, the tile itself.
+    Engine::Ref<Engine::GameObject> tooltipRoot, tooltipAttachPoint;
     Engine::Ref<Engine::TextLabel> upsellButtonName;
     Engine::Ref<UITweenController> showButtonsTween, hideButtonsTween;
     bool useHiddenButtons = true;

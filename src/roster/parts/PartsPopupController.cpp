@@ -129,8 +129,13 @@ std::shared_ptr<CharacterItem> HolderOf(const std::string& uid) {
     return resources ? resources->GetCharacterWithWeapon(uid) : nullptr;
 }
 
+// The reply's data as the failure logs print it.
+std::string Printed(const Engine::Json::Object* data) {
+    return data ? Engine::Json::Write(Engine::Json::Value(*data)) : std::string();
+}
+
 bool SendEquip(const std::string& characterId, const std::string& uid, int slot,
-               PartsPopupController::Requests::Done done) {
+               PartsPopupController::Requests::Replied done) {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
     if (!manager || !manager->session || !bus) {
@@ -138,7 +143,9 @@ bool SendEquip(const std::string& characterId, const std::string& uid, int slot,
     }
     auto op = Multiplayer::Multiplayer::WeaponEquip(
         *manager->session, characterId, uid, slot,
-        [done = std::move(done)](bool success, const Engine::Json::Object*) { done(success); });
+        [done = std::move(done)](bool success, const Engine::Json::Object* data) {
+            done(success, Printed(data));
+        });
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::EQUIP_WEAPON, [](const std::string&) { return true; }, op);
     op->Execute();
@@ -155,7 +162,7 @@ bool SendUpgrade(const std::string& uid, const std::vector<std::string>& consume
     auto op = Multiplayer::Multiplayer::WeaponUpgrade(
         *manager->session, uid, consumed,
         [done = std::move(done)](bool success, const Engine::Json::Object* data) {
-            done(success, data ? Engine::Json::Write(Engine::Json::Value(*data)) : std::string());
+            done(success, Printed(data));
         });
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::UPGRADE_WEAPON, [](const std::string&) { return true; }, op);
@@ -175,7 +182,7 @@ float Ratio(float part, int whole) {
 }
 
 bool SendPromote(const std::string& uid, const std::optional<std::vector<std::string>>& consumed,
-                 PartsPopupController::Requests::Done done) {
+                 PartsPopupController::Requests::Replied done) {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
     if (!manager || !manager->session || !bus) {
@@ -183,7 +190,9 @@ bool SendPromote(const std::string& uid, const std::optional<std::vector<std::st
     }
     auto op = Multiplayer::Multiplayer::PromoteWeapon(
         *manager->session, uid, consumed,
-        [done = std::move(done)](bool success, const Engine::Json::Object*) { done(success); });
+        [done = std::move(done)](bool success, const Engine::Json::Object* data) {
+            done(success, Printed(data));
+        });
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::PROMOTE_WEAPON, [](const std::string&) { return true; }, op);
     op->Execute();
@@ -504,9 +513,6 @@ void PartsPopupController::SortPartsToShow() {
     if (sortAscending) {
         std::reverse(partsToShow.begin(), partsToShow.end());
     }
-    // Parts in a racer's slot come after the loose ones, each group in the chosen order.
-    std::stable_partition(partsToShow.begin(), partsToShow.end(),
-                          [](const auto& part) { return !IsWeaponEquipped(part->UniqueID); });
     static const char* const labels[] = {"!!LEVEL", "!!RARITY", "!!TIER"};
     UIUtils::SetText(sortButtonText, OrvCore::OrvLocalization::Get(labels[int(sortType)]));
 }
@@ -832,20 +838,22 @@ void PartsPopupController::EquipFinal() {
     Engine::Ref<PartsPopupController> self(this);
     // The reply's event names the part, so it is preset before the request goes.
     WeaponCacheTabController::PresetWeaponEventParams(uid);
-    Sender().equip(characterId, uid, slot, [self, uid, characterId, slot](bool success) {
-        if (success) {
-            Engine::Journey::Log("part equip " + uid + " " + characterId + " family=" +
-                                 FamilyWord(WeaponType(slot)) + " slot_sent=" + std::to_string(slot));
-        }
-        if (self) {
-            self->OnEquipCallback(success);
-        }
-    });
+    Sender().equip(characterId, uid, slot,
+                   [self, uid, characterId, slot](bool success, const std::string& reply) {
+                       if (success) {
+                           Engine::Journey::Log("part equip " + uid + " " + characterId +
+                                                " family=" + FamilyWord(WeaponType(slot)) +
+                                                " slot_sent=" + std::to_string(slot));
+                       }
+                       if (self) {
+                           self->OnEquipCallback(success, reply);
+                       }
+                   });
 }
 
-void PartsPopupController::OnEquipCallback(bool success) {
+void PartsPopupController::OnEquipCallback(bool success, const std::string& reply) {
     if (!success) {
-        Engine::Debug::LogError("EQUIP WEAPON FAILED\n");
+        Engine::Debug::LogError("EQUIP WEAPON FAILED\n" + reply);
         return;
     }
     ChangeState(State::Equip, false);
@@ -884,17 +892,18 @@ void PartsPopupController::OnTapPromoteConfirm() {
     std::vector<std::string> consumedList = consumed.value_or(std::vector<std::string>{});
     Engine::Ref<PartsPopupController> self(this);
     WeaponCacheTabController::PresetWeaponEventParams(oldUid);
-    Sender().promote(oldUid, consumed, [self, oldUid, oldTier, consumedList](bool success) {
-        if (self) {
-            self->OnEvoCallback(success, oldUid, oldTier, consumedList);
-        }
-    });
+    Sender().promote(oldUid, consumed,
+                     [self, oldUid, oldTier, consumedList](bool success, const std::string& reply) {
+                         if (self) {
+                             self->OnEvoCallback(success, oldUid, oldTier, consumedList, reply);
+                         }
+                     });
 }
 
 void PartsPopupController::OnEvoCallback(bool success, const std::string& oldUid, int oldTier,
-                                         const std::vector<std::string>& consumed) {
+                                         const std::vector<std::string>& consumed, const std::string& reply) {
     if (!success) {
-        Engine::Debug::LogError("UPGRADE WEAPON FAILED\n");
+        Engine::Debug::LogError("UPGRADE WEAPON FAILED\n" + reply);
         return;
     }
     const std::shared_ptr<WeaponItem> promoted = Economy::LastUpgradedWeapon;

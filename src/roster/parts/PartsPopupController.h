@@ -77,11 +77,12 @@ public:
     // What the popup sends; tests put recorders here. A sender returns false when nothing went.
     struct Requests {
         using Done = std::function<void(bool success)>;
-        std::function<bool(const std::string& characterId, const std::string& uid, int slot, Done)> equip;
-        std::function<bool(const std::string& uid, const std::optional<std::vector<std::string>>& consumed, Done)>
-            promote;
-        // The level-up's completion also carries the reply's data, printed when it failed.
+        // A completion also carries the reply's data, printed when the request failed.
         using Replied = std::function<void(bool success, const std::string& reply)>;
+        std::function<bool(const std::string& characterId, const std::string& uid, int slot, Replied)> equip;
+        std::function<bool(const std::string& uid, const std::optional<std::vector<std::string>>& consumed,
+                           Replied)>
+            promote;
         std::function<bool(const std::string& uid, const std::vector<std::string>& consumed, Replied)> upgrade;
     };
     static Requests& Sender();
@@ -232,9 +233,9 @@ public:
     static bool CanAffordPromotion(const WeaponData& row);
 
     void EquipFinal();
-    void OnEquipCallback(bool success);
+    void OnEquipCallback(bool success, const std::string& reply = {});
     void OnEvoCallback(bool success, const std::string& oldUid, int oldTier,
-                       const std::vector<std::string>& consumed);
+                       const std::vector<std::string>& consumed, const std::string& reply = {});
 
 private:
     void StepSlot(int delta);

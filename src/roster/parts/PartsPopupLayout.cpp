@@ -302,6 +302,11 @@ Engine::GameObject* BuildPartsPopup() {
     screen->showPromoteConfirmTween.Reset(
         Fade(evoConfirm, root->transform(), "ShowPromoteConfirm", true, 0.2f, false));
     screen->LevelUpTween.Reset(Fade(level, root->transform(), "LevelUp", true, 0.3f, false));
+    // A promotion opens the promoted part's details: its tile pops in from full size to the
+    // pane's own scale.
+    Engine::GameObject* promotedTile = screen->equipConfirmTileNode->gameObject();
+    screen->PromoteTween.Reset(Scale(promotedTile, root->transform(), "Promote", 1.0f,
+                                     promotedTile->transform()->localScale().x, 0.3f));
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     screen->showCloseButton = true;

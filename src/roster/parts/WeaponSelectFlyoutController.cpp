@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "characters/CharacterItem.h"
 #include "characters/model/CharacterItemExtensions.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
@@ -164,8 +170,22 @@ void WeaponSelectFlyoutController::PopulateGrid() {
     for (int i = grid->childCount() - 1; i >= 0; --i) {
         Engine::Object::DestroyImmediate(grid->GetChild(i)->gameObject());
     }
+    RosterFeatureHooks::EnsureInstalled();
+    const bool selectors = gridTilePrefab && RosterFeatureHooks::populateGridSelector;
     for (const auto& cell : mMasterList) {
-        cell->OnTapCallback = [this](WeaponTileScript* tile) { OnTapGridTileCallback(tile); };
+        std::function<void(WeaponTileScript*)> tap = [this](WeaponTileScript* tile) {
+            OnTapGridTileCallback(tile);
+        };
+        cell->OnTapCallback = tap;
+        if (selectors) {
+            // The selector's part tile shows the listed cell, so a cancel's cleared states are the
+            // grid's.
+            if (Engine::GameObject* selector = Engine::Instantiate(gridTilePrefab.Get(), grid)) {
+                selector->SetActive(true);
+                RosterFeatureHooks::populateGridSelector(selector, cell, std::move(tap));
+            }
+            continue;
+        }
         if (auto* tile = WeaponTileScript::CreateWeaponTile(grid)) {
             tile->gameObject()->SetActive(true);
             tile->Populate(cell, false);
@@ -178,28 +198,49 @@ void WeaponSelectFlyoutController::RefreshGridSelectors() {
     if (!grid) {
         return;
     }
-    // The line-up the marks are for: the superstar the hub shows, when the hub is open.
-    std::string lineUpId;
-    if (UIManager::HasInstance()) {
-        if (auto* hub = UIManager::Instance()->GetScreen<RosterSuperstarHubController>();
+    // The line-up the marks are for: the racers of the pre-match screen's player tiles while that
+    // screen is open, else the superstar the hub shows, when the hub is open.
+    RosterFeatureHooks::EnsureInstalled();
+    std::vector<std::string> lineUpIds;
+    std::string hubId;
+    if (const auto lineUp =
+            RosterFeatureHooks::preMatchLineUp ? RosterFeatureHooks::preMatchLineUp() : std::nullopt) {
+        for (const auto& character : *lineUp) {
+            if (character) {
+                lineUpIds.push_back(IdOf(*character));
+            }
+        }
+    } else if (UIManager::HasInstance()) {
+        if (auto* hub = UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>();
             hub && hub->currentCharacter) {
-            lineUpId = IdOf(*hub->currentCharacter);
+            hubId = IdOf(*hub->currentCharacter);
         }
     }
     const int currentPower = currentWeapon ? currentWeapon->GetPower() : -1;
-    for (auto* tile : grid->gameObject()->GetComponentsInChildren<WeaponTileScript>(true)) {
-        if (!tile->weaponItem) {
+    for (int i = 0; i < grid->childCount(); ++i) {
+        Engine::GameObject* entry = grid->GetChild(i)->gameObject();
+        WeaponTileScript* tile = entry->GetComponent<WeaponTileScript>();
+        if (!tile) {
+            tile = entry->GetComponentInChildren<WeaponTileScript>(true);
+        }
+        if (!tile || !tile->weaponItem) {
             continue;
         }
-        const int power = tile->weaponItem->GetPower();
-        UIUtils::SetShown(tile->arrowUp.Get(), currentPower >= 0 && power > currentPower);
-        UIUtils::SetShown(tile->arrowDown.Get(), currentPower >= 0 && power < currentPower);
-        if (const auto wearer = WearerOf(tile->weaponItem->UniqueID)) {
-            const bool selected = !lineUpId.empty() && IdOf(*wearer) == lineUpId;
+        tile->UpdatePowerDelta(currentPower);
+        // A part nobody wears keeps its mark.
+        const auto wearer = WearerOf(tile->weaponItem->UniqueID);
+        if (!wearer) {
+            continue;
+        }
+        const std::string wearerId = IdOf(*wearer);
+        const bool selected = std::find(lineUpIds.begin(), lineUpIds.end(), wearerId) != lineUpIds.end() ||
+                              (!hubId.empty() && wearerId == hubId);
+        if (tile->Cell) {
+            tile->Cell->Selected = selected;
+        }
+        if (!RosterFeatureHooks::setGridSelectorSelected ||
+            !RosterFeatureHooks::setGridSelectorSelected(entry, selected)) {
             UIUtils::SetShown(tile->selectedMark.Get(), selected);
-            if (tile->Cell) {
-                tile->Cell->Selected = selected;
-            }
         }
     }
 }
@@ -288,6 +329,11 @@ void WeaponSelectFlyoutController::SwitchTileStateShow(WeaponTileScript* tile) {
     if (isGridMode && (cell->State == State::WAIT || cell->State == State::CONFIRM)) {
         cell->State = State::EQUIP;
     }
+    // Closing the last confirmation on the way here ran its cancel, which forgets the selection;
+    // the part shown now is the tile's, so the next confirmation has a part to equip.
+    if (!weaponEquipping) {
+        weaponEquipping = cell->weaponItem;
+    }
     UIToolTipController* tips = Tips();
     switch (cell->State) {
     case State::CONFIRM:
@@ -304,6 +350,7 @@ void WeaponSelectFlyoutController::SwitchTileStateShow(WeaponTileScript* tile) {
             if (!tips) {
                 break;
             }
+            tips->Cleanup();
             currentTooltipConfig = tooltipEquipConfirmConfig;
             Engine::Ref<WeaponSelectFlyoutController> self(this);
             tips->Show(tile->gameObject(), currentTooltipConfig, tooltipEquipConfirmPrefab.Get(), nullptr, -1,
@@ -339,8 +386,11 @@ void WeaponSelectFlyoutController::SwitchTileStateShow(WeaponTileScript* tile) {
         if (!tips) {
             break;
         }
+        tips->Cleanup();
         currentTooltipConfig = tooltipEquipConfig;
-        tips->Show(tile->gameObject(), currentTooltipConfig, tooltipEquipPrefab.Get(), nullptr, -1, nullptr);
+        Engine::GameObject* anchor =
+            tile->tooltipAttachPoint ? tile->tooltipAttachPoint.Get() : tile->gameObject();
+        tips->Show(anchor, currentTooltipConfig, tooltipEquipPrefab.Get(), nullptr, -1, nullptr);
         auto* body = tips->Screen() ? tips->Screen()->GetComponent<WeaponEquipTooltip>() : nullptr;
         tooltipEquip.Reset(body);
         if (body && weaponEquipping) {
@@ -475,7 +525,9 @@ void WeaponSelectFlyoutController::Update() {
         return;
     }
     if (currentTooltipConfig) {
-        tips->SetTargetAndConfig(tile->transform()->position(), currentTooltipConfig);
+        Engine::GameObject* anchor = tile->tooltipRoot ? tile->tooltipRoot.Get() : tile->gameObject();
+        tips->SetTargetAndConfig(anchor->transform()->position(), currentTooltipConfig);
+        tips->StartPivotUpdate();
     }
 }
 

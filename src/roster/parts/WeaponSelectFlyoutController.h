@@ -38,6 +38,9 @@ public:
     // Both set: grid mode.
     Engine::Ref<Engine::GameObject> gridScroller;
     Engine::Ref<Engine::Transform> gridLayout;
+    // A grid selector tile: each listed part gets a copy under the grid. Without it the grid holds
+    // plain part tiles.
+    Engine::Ref<Engine::GameObject> gridTilePrefab;
     Engine::Ref<Engine::GameObject> GetWeaponsButton;
     UIToolTipController::ConfigPtr tooltipEquipConfig, tooltipEquipConfirmConfig;
     Engine::Ref<Engine::GameObject> tooltipEquipPrefab, tooltipEquipConfirmPrefab;

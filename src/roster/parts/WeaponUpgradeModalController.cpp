@@ -7,18 +7,23 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -44,12 +49,41 @@ Engine::GameObject* BuildModal() {
     screen->showCloseButton = true;
     screen->weaponAttachPoint.Reset(Box("WeaponAttachPoint", content->transform(), {0, 300}, {120, 120}));
     screen->valImproveLv.Reset(Label(Box("ImproveLv", content->transform(), {0, 180}, {700, 60}), "", 36));
-    Engine::GameObject* grid = Box("ConsumedParts", content->transform(), {0, -60}, {700, 360});
-    grid->AddComponent<Engine::GridLayoutGroup>()->SetCellSize({100, 100});
+    // The consumed parts scroll up and down in a clipped view; the grid grows down from its top.
+    Engine::GameObject* view = Box("ConsumedParts", content->transform(), {0, -60}, {700, 360});
+    Paint(view, Engine::Color(0, 0, 0, 0)); // drags on the gaps scroll too
+    view->AddComponent<Engine::RectMask2D>();
+    Engine::GameObject* grid = Box("Grid", view->transform(), {0, 0}, {700, 0});
+    auto* gridRect = dynamic_cast<Engine::RectTransform*>(grid->transform());
+    gridRect->SetAnchorMin({0.5f, 1});
+    gridRect->SetAnchorMax({0.5f, 1});
+    gridRect->SetPivot({0.5f, 1});
+    gridRect->SetAnchoredPosition({0, 0});
+    auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
+    layout->SetCellSize({120, 120});
+    layout->SetSpacing({10, 10});
+    grid->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = view->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    scroll->SetViewport(dynamic_cast<Engine::RectTransform*>(view->transform()));
+    scroll->SetContent(gridRect);
+    screen->mMultiScroller.Reset(scroll);
     screen->consumedGrid.Reset(grid);
     Engine::Button* upgrade =
         KeyButton("Upgrade", content->transform(), {0, -360}, {400, 100}, "!!CREW_UPGRADE", screen, "OnTapUpgrade");
-    screen->valPrice.Reset(Label(Box("Price", upgrade->transform(), {0, -70}, {400, 40}), "", 28));
+    // The price under the button: the cost currency's icon, then the price text.
+    auto* art = upgrade->gameObject()->AddComponent<UIButtonArt>();
+    art->parentButton.Reset(upgrade);
+    Engine::GameObject* priceGroup = Box("PriceGroup", upgrade->transform(), {0, -70}, {400, 40});
+    art->BottomPriceGroup.Reset(priceGroup);
+    art->img_PurchaseIcon.Reset(ArtImage("PriceIcon", priceGroup->transform(), {-120, 0}, {36, 36}));
+    auto* price = KeyLabel(Box("Price", priceGroup->transform(), {20, 0}, {240, 40}), "", 28);
+    art->val_PurchaseCost.Reset(price);
+    screen->upgardeButtonArt.Reset(art);
+    screen->valPrice.Reset(price);
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     return root;
@@ -114,11 +148,65 @@ void WeaponUpgradeModalController::Populate() {
     if (consumedGrid) {
         UIUtils::DestroyChildren(consumedGrid);
         for (const auto& cell : mItemList) {
+            cell->DataPopulateCallback = [this](ScrollerTileCellView* view, ScrollerDataBase* data,
+                                                Engine::GameObject* object) {
+                PopulateWeaponTile(view, data, object);
+            };
             if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(consumedGrid->transform())) {
                 tile->gameObject()->SetActive(true);
-                tile->Populate(cell, false);
+                cell->DataPopulateCallback(nullptr, cell.get(), tile->gameObject());
             }
         }
+    }
+    // Every opening starts at the first consumed part.
+    if (Engine::ScrollRect* scroll = mMultiScroller.Get()) {
+        scroll->StopMovement();
+        if (Engine::RectTransform* list = scroll->content()) {
+            list->SetAnchoredPosition({0, 0});
+        }
+    }
+    ForceScrollerCellSize(100, 100);
+}
+
+void WeaponUpgradeModalController::PopulateWeaponTile(ScrollerTileCellView*, ScrollerDataBase* data,
+                                                      Engine::GameObject* object) {
+    auto* tile = object ? object->GetComponent<WeaponTileScript>() : nullptr;
+    if (!tile) {
+        return;
+    }
+    auto* cell = dynamic_cast<WeaponTileCell*>(data);
+    std::shared_ptr<WeaponTileCell> shown;
+    for (const auto& listed : mItemList) {
+        if (listed.get() == cell) {
+            shown = listed;
+        }
+    }
+    tile->Populate(shown, false);
+}
+
+void WeaponUpgradeModalController::ForceScrollerCellSize(float width, float height) {
+    StopRoutine("CellSize");
+    if (gameObject()->activeInHierarchy()) {
+        StartRoutine(CellSizeRoutine(width, height), "CellSize");
+    }
+}
+
+Engine::Routine WeaponUpgradeModalController::CellSizeRoutine(float width, float height) {
+    // The grid may be made late: it is looked for every frame until the list shows a tile.
+    for (;;) {
+        Engine::ScrollRect* scroll = mMultiScroller.Get();
+        if (!scroll) {
+            co_return;
+        }
+        Engine::RectTransform* list = scroll->content();
+        if (list && list->childCount() > 0) {
+            if (auto* grid = scroll->gameObject()->GetComponentInChildren<Engine::GridLayoutGroup>(true)) {
+                grid->SetCellSize({width, height});
+                co_await Engine::NextFrame{};
+                co_return;
+            }
+        }
+        co_await Engine::NextFrame{};
     }
 }
 
@@ -139,11 +227,16 @@ void WeaponUpgradeModalController::RefreshFocusedWeapon() {
     }
     // The frame shows the balance the upgrade is paid from.
     CreateResourceBar(MiscParams::WeaponLevelUpCurrency());
-    if (valPrice) {
-        const QFResourceData* resources = Economy::Resources();
-        const long long owned = resources ? resources->GetCurrencyAmount(MiscParams::WeaponLevelUpCurrency()) : 0;
-        valPrice->SetText(UIButtonArt::FormatPriceText(
-            cost, static_cast<int>(std::clamp<long long>(owned, 0, 2147483647)), false, {}, {}));
+    const std::string costCurrencyID = MiscParams::WeaponLevelUpCurrency();
+    const QFResourceData* resources = Economy::Resources();
+    const long long owned = resources ? resources->GetCurrencyAmount(costCurrencyID) : 0;
+    const std::string priceText = UIButtonArt::FormatPriceText(
+        cost, static_cast<int>(std::clamp<long long>(owned, 0, 2147483647)), false, {}, {});
+    if (upgardeButtonArt) {
+        upgardeButtonArt->UpdateButtonPriceText(priceText);
+        upgardeButtonArt->UpdateButtonPriceIconByCurrencyData(UIButtonArt::CurrencyRow(costCurrencyID));
+    } else if (valPrice) {
+        valPrice->SetText(priceText);
     }
     if (weaponAttachPoint) {
         UIUtils::DestroyChildren(weaponAttachPoint);
@@ -173,7 +266,19 @@ void WeaponUpgradeModalController::WeaponUpgradeCallback(bool success) {
     if (success) {
         WeaponCacheTabController::SetWeaponUpgradedFlag();
     }
-    if (UIManager::HasInstance() && UIManager::Instance()->TopScreen() == this) {
-        UIManager::Instance()->QueuePop();
+    // Closing pops the top screen: with another screen over the popup, that one would go in its
+    // place, so the popup closes once it is on top again.
+    if (UIManager::HasInstance() && UIManager::Instance()->TopScreen() != this) {
+        closeOnFocus = true;
+        return;
+    }
+    CloseScreen();
+}
+
+void WeaponUpgradeModalController::OnFocus() {
+    PopupContentScreen::OnFocus();
+    if (closeOnFocus) {
+        closeOnFocus = false;
+        CloseScreen();
     }
 }

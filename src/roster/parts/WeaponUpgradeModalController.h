@@ -7,9 +7,14 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/widgets/UIButtonArt.h"
 
+class ScrollerDataBase;
+class ScrollerTileCellView;
 class WeaponItem;
 class WeaponTileCell;
 
@@ -34,6 +39,12 @@ public:
     void OnTapUpgrade();
     // The merge's answer: on success the part cache hears of it; the popup closes either way.
     void WeaponUpgradeCallback(bool success);
+    // Fills one consumed part's tile from its cell (none for data of another kind).
+    void PopulateWeaponTile(ScrollerTileCellView* cellView, ScrollerDataBase* data,
+                            Engine::GameObject* object);
+    // Once the consumed list has a tile, its grid's cells are set to this size.
+    void ForceScrollerCellSize(float width, float height);
+    void OnFocus() override;
 
     std::shared_ptr<WeaponItem> targetWeapon;
     int currentLevel = 0;
@@ -45,5 +56,15 @@ public:
     Engine::Ref<Engine::TextLabel> valImproveLv;
     Engine::Ref<Engine::TextLabel> valPrice;
     Engine::Ref<Engine::GameObject> weaponAttachPoint;
+    // The consumed parts: a scroll view over a grid of part tiles. A merge consumes a few dozen
+    // parts at most, so the tiles are made once rather than recycled.
+    Engine::Ref<Engine::ScrollRect> mMultiScroller;
     Engine::Ref<Engine::GameObject> consumedGrid;
+    // The upgrade button's price: the text and the cost currency's icon.
+    Engine::Ref<UIButtonArt> upgardeButtonArt;
+    // The answer came while another screen lay over the popup: it closes once it is on top again.
+    bool closeOnFocus = false;
+
+private:
+    Engine::Routine CellSizeRoutine(float width, float height);
 };

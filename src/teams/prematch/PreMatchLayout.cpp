@@ -358,6 +358,24 @@ PreMatchWeaponTileScript* BuildPartSlot(Engine::Transform* slot) {
     return tile;
 }
 
+constexpr const char* kPartSelectorPath = "UI/FrontEnd/PreMatch/PartSelectorTile";
+
+// A cell of the part selector's grid: the part's tile over a frame that shows while a racer of the
+// line-up wears the part.
+Engine::GameObject* BuildPartSelectorTile() {
+    Engine::GameObject* root = Engine::GameObject::Create("PartSelectorTile");
+    root->AddComponent<Engine::RectTransform>()->SetSizeDelta({150, 150});
+    auto* tile = root->AddComponent<PreMatchWeaponTileScript>();
+    Engine::GameObject* selected = Box("Selected", root->transform(), {0, 0}, {150, 150});
+    Paint(selected, Engine::Color(0.85f, 0.65f, 0.1f))->raycastTarget = false;
+    selected->SetActive(false);
+    tile->selectedGroup.Reset(selected);
+    tile->attachRoot.Reset(Box("Attach", root->transform(), {0, 0}, {150, 150})->transform());
+    tile->toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    tile->toolTipRoot.Reset(root);
+    return root;
+}
+
 // The part flyout: the part selector's grid under the equipped part's name and effects, and its
 // buttons; the comparison sits where the info bar was.
 void BuildPartFlyout(PreMatchController* screen, Engine::Transform* flyoutBlock,
@@ -389,6 +407,10 @@ void BuildPartFlyout(PreMatchController* screen, Engine::Transform* flyoutBlock,
     row->SetChildForceExpandHeight(false);
     selector->gridScroller.Reset(scroller);
     selector->gridLayout.Reset(grid->transform());
+    if (!Engine::Resources::HasTemplate(kPartSelectorPath)) {
+        Engine::Resources::RegisterTemplate(kPartSelectorPath, BuildPartSelectorTile);
+    }
+    selector->gridTilePrefab.Reset(Engine::Resources::Load(kPartSelectorPath));
     Engine::Button* more =
         KeyButton("GetWeapons", top, {0, -20}, {300, 90}, "!!WEAPON_GET_MORE", screen, "OnClickWeaponsCache");
     more->gameObject()->SetActive(false);

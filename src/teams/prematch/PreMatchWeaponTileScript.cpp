@@ -34,6 +34,7 @@ void PreMatchWeaponTileScript::Populate(std::shared_ptr<CharacterItem> character
     isPvpOpp = opponent;
     actionSelect = std::move(select);
     actionGridSelect = nullptr;
+    listCell_ = nullptr;
     weaponItem = characterItem ? characterItem->GetEquippedWeapon(int(WeaponType::Engine), true) : nullptr;
     locked_ = !isPvpOpp && !BottomMenuController::IsMenuUnlocked(MenuType::Roster_Weapons);
     UIUtils::SetShown(lockGroup, locked_);
@@ -44,9 +45,11 @@ void PreMatchWeaponTileScript::Populate(std::shared_ptr<CharacterItem> character
 }
 
 void PreMatchWeaponTileScript::PopulateSelector(std::shared_ptr<WeaponItem> part,
-                                                std::function<void(WeaponTileScript*)> gridSelect) {
+                                                std::function<void(WeaponTileScript*)> gridSelect,
+                                                std::shared_ptr<WeaponTileCell> listCell) {
     weaponItem = std::move(part);
     actionGridSelect = std::move(gridSelect);
+    listCell_ = listCell && listCell->weaponItem == weaponItem ? std::move(listCell) : nullptr;
     UIUtils::SetShown(emptyGroup, false);
     UIUtils::SetShown(addGroup, false);
     MakePartTile();
@@ -67,7 +70,7 @@ void PreMatchWeaponTileScript::MakePartTile() {
     if (actionGridSelect) {
         tile->useHiddenButtons = false;
     }
-    auto cell = std::make_shared<WeaponTileCell>(weaponItem, 0);
+    auto cell = listCell_ ? listCell_ : std::make_shared<WeaponTileCell>(weaponItem, 0);
     Engine::Ref<PreMatchWeaponTileScript> self(this);
     cell->OnTapCallback = [self](WeaponTileScript* tapped) {
         if (self) {

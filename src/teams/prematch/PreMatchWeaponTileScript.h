@@ -16,6 +16,7 @@ class Transform;
 } // namespace Engine
 class CharacterItem;
 class WeaponItem;
+class WeaponTileCell;
 class WeaponTileScript;
 
 class PreMatchWeaponTileScript : public Engine::Behaviour {
@@ -35,7 +36,10 @@ public:
     Engine::Ref<Engine::GameObject> emptyGroup, selectedGroup, addGroup, lockGroup;
 
     void Populate(std::shared_ptr<CharacterItem> character, int slot, bool opponent, std::function<void(int)> select);
-    void PopulateSelector(std::shared_ptr<WeaponItem> part, std::function<void(WeaponTileScript*)> gridSelect);
+    // A cell of a part-choice grid. Given the list's cell of the part, the part tile shows that
+    // cell, so the list's selection states are the tile's.
+    void PopulateSelector(std::shared_ptr<WeaponItem> part, std::function<void(WeaponTileScript*)> gridSelect,
+                          std::shared_ptr<WeaponTileCell> listCell = nullptr);
     void SetSelected(bool selected);
     bool IsLocked() const { return locked_; }
 
@@ -50,4 +54,5 @@ private:
     void MakePartTile();
 
     bool locked_ = false;
+    std::shared_ptr<WeaponTileCell> listCell_;
 };

@@ -330,6 +330,10 @@ void UIToolTipController::BeginShow() {
     AddBackCall();
 }
 
+void UIToolTipController::StartPivotUpdate() {
+    StartRoutine(PivotRoutine(), "UpdatePivot");
+}
+
 Engine::Routine UIToolTipController::PivotRoutine() {
     // The bubble's size is known once the layout has run.
     co_await Engine::NextFrame();

@@ -125,6 +125,11 @@ public:
     void SetTailDirection(TailDirection direction);
     Engine::GameObject* Screen() const { return screen.Get(); }
     void SetTargetAndConfig(Engine::Vector3 targetPosition, const ConfigPtr& config);
+    // Recomputes the bubble's pivot on the next frame, once the layout has run. A tip that follows
+    // a moving target starts one every frame; each ends after its frame.
+    void StartPivotUpdate();
+    // Puts the tip away at once: its scale back, its body destroyed, its close action run.
+    void Cleanup() { CleanUp(); }
     // Copies the group's first (colour) and second (alpha) tween onto the target and plays both.
     static void CopyAndPlayTweenController(const UITweenController* source, Engine::GameObject* target);
 

@@ -351,6 +351,9 @@ Engine::GameObject* BuildWeaponTile() {
     tile->upsellButtonName.Reset(Label(upsell, "", 26));
     upsell->SetActive(false);
     tile->upsellButtonArt.Reset(upsell);
+    // Tool tips about the part point at the middle of its top edge.
+    tile->tooltipRoot.Reset(Box("TooltipRoot", root->transform(), {0, 75}, {1, 1}));
+    tile->tooltipAttachPoint.Reset(Box("TooltipAttachPoint", root->transform(), {0, 75}, {1, 1}));
     return root;
 }
 
