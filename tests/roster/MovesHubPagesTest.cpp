@@ -14,6 +14,7 @@
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "tutorial/TutorialController.h"
+#include "ui/screens/UITabManager.h"
 
 namespace {
 
@@ -101,6 +102,9 @@ TEST_F(MovesHubPages, EachPageShowsTheHubsSuperstar) {
     ASSERT_NE(moves, nullptr);
     EXPECT_EQ(moves->mWrestler, one);
     EXPECT_TRUE(moves->onUpgradeShown) << "the hub refreshes after an upgrade";
+    EXPECT_EQ((UITabManager::GetActiveTab<RosterSuperstarHubController, RosterSuperstarMovesController>()),
+              moves)
+        << "the tutorial's move queries find the page under the page tabs";
 
     tabs->OnClickMoveListTab();
     Frames(2);

@@ -191,8 +191,14 @@ template <class Screen, class Page> Page* UITabManager::GetActiveTab() {
     if (!screen) {
         return nullptr;
     }
-    auto* manager = screen->template GetComponentInChildren<UITabManager>(true);
-    return manager ? dynamic_cast<Page*>(manager->activeTabScreen()) : nullptr;
+    // A screen may hold several tab bars (a hub's button bar beside its page tabs): the page is
+    // whichever bar has it open.
+    for (UITabManager* manager : screen->template GetComponentsInChildren<UITabManager>(true)) {
+        if (Page* page = manager ? dynamic_cast<Page*>(manager->activeTabScreen()) : nullptr) {
+            return page;
+        }
+    }
+    return nullptr;
 }
 
 template <class Screen> void UITabManager::CloseParentScreen() {
