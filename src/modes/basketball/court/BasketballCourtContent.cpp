@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/costume/CostumeODBManager.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "core/OrvRandom.h"
@@ -26,6 +27,7 @@
 #include "engine/components/Render.h"
 #include <memory>
 #include "engine/objects/GameObject.h"
+#include "engine/objects/PackedMaterials.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "teams/court/SportsAbilityData.h"
@@ -277,6 +279,13 @@ void RegisterTemplates() {
     Register(kPlacementTargetsPath, BuildPlacementTargets);
     Register("PlaceholderPackages/PH_Character",
                                         [] { return Engine::GameObject::Create("PH_Character"); });
+    // A team whose uniform turned into the placeholder dresses its accessories in this one.
+    if (!Engine::Resources::FindMaterial(CostumeODBManager::PH_AccessoryMaterialPath)) {
+        auto accessory = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
+        accessory->name = "PH_Accessory";
+        accessory->SetColor("_Color", Engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
+        Engine::Resources::RegisterMaterial(CostumeODBManager::PH_AccessoryMaterialPath, std::move(accessory));
+    }
     Register(CinemaTLController::kPlaceholderPackage, [] {
         return BuildPackage("PH_TLPackage", {{"PH_TLPackage", 1.0f,
                                               {At(0.5f, TimelineMarkerKinds::Score), At(0.8f, TimelineMarkerKinds::Fadeout)},
