@@ -246,6 +246,25 @@ namespace {
 
 constexpr const char* kPlacementTargetsPath = "Court/PlacementTargets";
 
+// The points round a basketball model where a pass is caught, in the model's own space (it
+// faces +Z, its left is -X): over the head, and high, middle and low on either side in front.
+Engine::GameObject* BuildCatchTargets() {
+    Engine::GameObject* root = Engine::GameObject::Create("CatchTargets");
+    root->AddComponent<CatchTargetsScript>();
+    const struct {
+        const char* name;
+        Engine::Vector3 at;
+    } points[] = {
+        {"AboveHead", {0.0f, 2.3f, 0.2f}}, {"High_L", {-0.35f, 1.7f, 0.35f}}, {"Mid_L", {-0.4f, 1.2f, 0.35f}},
+        {"Low_L", {-0.35f, 0.7f, 0.35f}}, {"High_R", {0.35f, 1.7f, 0.35f}},   {"Mid_R", {0.4f, 1.2f, 0.35f}},
+        {"Low_R", {0.35f, 0.7f, 0.35f}},
+    };
+    for (const auto& point : points) {
+        Engine::GameObject::Create(point.name, root->transform())->transform()->SetLocalPosition(point.at);
+    }
+    return root;
+}
+
 // The named spots a side's plays are placed at, in metres from the basket: out along the court
 // (z), across it (x), the rim at its height.
 Engine::GameObject* BuildPlacementTargets() {
@@ -277,6 +296,7 @@ void RegisterTemplates() {
     Register(std::string(BattleWorldController::kArenaFolder) + "Arena_Quill", BuildArena);
     Register(BattleWorldController::kNetRigPath, BuildNetRig);
     Register(kPlacementTargetsPath, BuildPlacementTargets);
+    Register(kCatchTargetsPath, BuildCatchTargets);
     Register("PlaceholderPackages/PH_Character",
                                         [] { return Engine::GameObject::Create("PH_Character"); });
     // A team whose uniform turned into the placeholder dresses its accessories in this one.
@@ -383,6 +403,10 @@ void BuildCourt(Engine::GameObject* court) {
     world->CharacterSpawnPoint =
         Engine::Ref<Engine::Transform>(Engine::GameObject::Create("CharacterSpawnPoint", court->transform())->transform());
     world->NetRigPrefab = Engine::Ref<Engine::GameObject>(Engine::Resources::Load(BattleWorldController::kNetRigPath));
+    // Every model made on this court carries a copy of the catch targets (passes aim at them).
+    if (auto* characters = court->GetComponent<BattleCharacterController>(); characters && !characters->CatchTargetPrefab) {
+        characters->CatchTargetPrefab.Reset(Engine::Resources::Load(kCatchTargetsPath));
+    }
     if (auto* director = court->GetComponent<CinemaTLController>()) {
         director->slotZonesOf = [](const PlayerState* player) -> std::optional<std::pair<std::string, std::string>> {
             const auto* sports = dynamic_cast<const SportsPlayerState*>(player);
