@@ -10,6 +10,7 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/CostumeTesting.h"
 #include "characters/visuals/ModelTesting.h"
+#include "characters/visuals/VisualComponentTypes.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CharacterClipEventReceiver.h"
 #include "engine/components/Animator.h"
@@ -17,12 +18,11 @@
 #include "engine/components/Cloth.h"
 #include "engine/components/SkinnedMesh.h"
 #include "engine/objects/ComponentFactory.h"
-#include "engine/util/Json.h"
-#include "characters/visuals/VisualComponentTypes.h"
-#include "engine/objects/Resources.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
 #include "ui/input/OrvButton.h"
 
 namespace {
@@ -182,7 +182,8 @@ TEST(ModelTemplates, CatchTargetsAndTheCollisionTriggerComeWithTheirTemplates) {
     auto* copy = Engine::Instantiate(targets)->GetComponent<CatchTargetsScript>();
     ASSERT_NE(copy, nullptr);
     world.Step();
-    for (auto [target, name] : {std::pair{CatchTargetEnum::AboveHead, "AboveHead"}, {CatchTargetEnum::Mid_L, "Mid_L"},
+    for (auto [target, name] : {std::pair{CatchTargetEnum::AboveHead, "AboveHead"},
+                                {CatchTargetEnum::Mid_L, "Mid_L"},
                                 {CatchTargetEnum::Low_R, "Low_R"}}) {
         ASSERT_NE(copy->Get(target), nullptr) << name;
         EXPECT_EQ(copy->Get(target)->gameObject()->name, name);

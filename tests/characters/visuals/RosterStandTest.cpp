@@ -286,8 +286,9 @@ TEST_P(RosterStandOvertaken, AModelStillOnItsWayIsOvertakenOrDroppedNeverLeftBeh
                             [&laterDone] { ++laterDone; });
     ASSERT_TRUE(ContentTesting::Pump(world, [&] { return laterDone > 0; }));
     // Until the first superstar's bundle has come in and been let go, and some frames more.
-    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return !Look("Look_A")->GetODBPackage(OrvCore::ODBPackageType::CHARACTER); }))
-        << "the first superstar's model bundle is let go";
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] {
+        return !Look("Look_A")->GetODBPackage(OrvCore::ODBPackageType::CHARACTER);
+    })) << "the first superstar's model bundle is let go";
     world.Step(30);
     std::vector<std::string> models;
     for (Engine::Transform* child : stand->CharacterSpawnPoint->children()) {

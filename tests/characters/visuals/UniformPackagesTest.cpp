@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "VisualsTesting.h"
 #include "characters/visuals/costume/CostumeController.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
-#include "VisualsTesting.h"
 #include "engine/components/Cloth.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
@@ -52,11 +52,12 @@ void AddPackage(Files& files, const std::string& bundle, const std::vector<std::
                            Engine::AssetKind::Template, Template(name)});
     }
     if (!material.empty()) {
-        entries.push_back({"assets/_hirez/odb/resources/uniforms/materials/" + Lower(material) + ".mat",
-                           Engine::AssetKind::Material,
-                           Engine::Json::Write(Engine::Json::Object{
-                               {"shader", "Standard"},
-                               {"colors", Engine::Json::Object{{"_Color", Engine::Json::Array{red, 0.5, 0.5, 1}}}}})});
+        entries.push_back(
+            {"assets/_hirez/odb/resources/uniforms/materials/" + Lower(material) + ".mat",
+             Engine::AssetKind::Material,
+             Engine::Json::Write(Engine::Json::Object{
+                 {"shader", "Standard"},
+                 {"colors", Engine::Json::Object{{"_Color", Engine::Json::Array{red, 0.5, 0.5, 1}}}}})});
     }
     files[bundle] = Engine::AssetBundle::Pack(bundle, entries);
     files[bundle + "_tex.high"] = ContentTesting::PackTexts(bundle + "_tex.high", {"assets/" + bundle + ".txt"});
@@ -72,9 +73,10 @@ protected:
         AddPackage(files, "odb/parts_exhausts/uniform_plain",
                    {"Uniform_Plain_Uniform_Normal", "Uniform_Plain_Uniform_Thin", "Uniform_Plain_Uniform_Big",
                     "Uniform_Plain_RenderSpace"});
-        AddPackage(files, "odb/parts_exhausts/uniform_nobig",
-                   {"Uniform_NoBig_Uniform_Normal", "Uniform_NoBig_Uniform_Thin", "Uniform_NoBig_RenderSpace"},
-                   "Uniform_NoBig_Accessory", 0.75f);
+        AddPackage(
+            files, "odb/parts_exhausts/uniform_nobig",
+            {"Uniform_NoBig_Uniform_Normal", "Uniform_NoBig_Uniform_Thin", "Uniform_NoBig_RenderSpace"},
+            "Uniform_NoBig_Accessory", 0.75f);
         AddPackage(files, "odb/parts_exhausts/bodyacc_shared", {"BodyAcc_Shared"});
         VisualsTesting::ServeOnDemand(content, files);
         for (const char* name : {"PH_Uniform_Normal", "PH_Uniform_Thin", "PH_Uniform_Big", "PH_RenderSpace"}) {
@@ -226,7 +228,8 @@ TEST_F(UniformPackages, AMissingVariantOrPackageFallsBackToThePlaceholder) {
         EXPECT_EQ(made, c.made) << c.package;
         EXPECT_EQ(team->packageName, "PH");
         EXPECT_EQ(Made(team->rdMesh.Get()), "PH_RenderSpace") << c.package;
-        EXPECT_EQ(team->accMat, placeholderMaterial) << c.package << ": the placeholder's, not the package's own";
+        EXPECT_EQ(team->accMat, placeholderMaterial)
+            << c.package << ": the placeholder's, not the package's own";
         EXPECT_TRUE(log.Contains(std::string("DATA ERROR: uniform package '") + c.package + "' of team 0 has no " +
                                  c.missing))
             << c.package;

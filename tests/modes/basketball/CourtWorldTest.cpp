@@ -352,9 +352,12 @@ TEST_F(CourtWorld, APassFliesToTheCatchPointItChoseOnTheCatcher) {
         float height;
         float out;
     } points[] = {
-        {CatchTargetEnum::AboveHead, "AboveHead", 2.3f, 0.2f}, {CatchTargetEnum::High_L, "High_L", 1.7f, 0.4950f},
-        {CatchTargetEnum::Mid_L, "Mid_L", 1.2f, 0.5315f},       {CatchTargetEnum::Low_L, "Low_L", 0.7f, 0.4950f},
-        {CatchTargetEnum::High_R, "High_R", 1.7f, 0.4950f},     {CatchTargetEnum::Mid_R, "Mid_R", 1.2f, 0.5315f},
+        {CatchTargetEnum::AboveHead, "AboveHead", 2.3f, 0.2f},
+        {CatchTargetEnum::High_L, "High_L", 1.7f, 0.4950f},
+        {CatchTargetEnum::Mid_L, "Mid_L", 1.2f, 0.5315f},
+        {CatchTargetEnum::Low_L, "Low_L", 0.7f, 0.4950f},
+        {CatchTargetEnum::High_R, "High_R", 1.7f, 0.4950f},
+        {CatchTargetEnum::Mid_R, "Mid_R", 1.2f, 0.5315f},
         {CatchTargetEnum::Low_R, "Low_R", 0.7f, 0.4950f},
     };
     for (const auto& p : points) {

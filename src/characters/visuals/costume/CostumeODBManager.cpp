@@ -49,8 +49,8 @@ std::shared_ptr<Engine::Material> MaterialFromBundle(const std::shared_ptr<Engin
     if (!bundle) {
         return nullptr;
     }
-    auto* asset =
-        dynamic_cast<Engine::MaterialAsset*>(OrvCore::FindAssetByFileName(bundle, name + ".mat", Engine::AssetKind::Material).get());
+    auto* asset = dynamic_cast<Engine::MaterialAsset*>(
+        OrvCore::FindAssetByFileName(bundle, name + ".mat", Engine::AssetKind::Material).get());
     return asset ? asset->material : nullptr;
 }
 

@@ -256,7 +256,7 @@ Engine::GameObject* BuildCatchTargets() {
         Engine::Vector3 at;
     } points[] = {
         {"AboveHead", {0.0f, 2.3f, 0.2f}}, {"High_L", {-0.35f, 1.7f, 0.35f}}, {"Mid_L", {-0.4f, 1.2f, 0.35f}},
-        {"Low_L", {-0.35f, 0.7f, 0.35f}}, {"High_R", {0.35f, 1.7f, 0.35f}},   {"Mid_R", {0.4f, 1.2f, 0.35f}},
+        {"Low_L", {-0.35f, 0.7f, 0.35f}},  {"High_R", {0.35f, 1.7f, 0.35f}},  {"Mid_R", {0.4f, 1.2f, 0.35f}},
         {"Low_R", {0.35f, 0.7f, 0.35f}},
     };
     for (const auto& point : points) {
@@ -304,7 +304,8 @@ void RegisterTemplates() {
         auto accessory = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
         accessory->name = "PH_Accessory";
         accessory->SetColor("_Color", Engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
-        Engine::Resources::RegisterMaterial(CostumeODBManager::PH_AccessoryMaterialPath, std::move(accessory));
+        Engine::Resources::RegisterMaterial(CostumeODBManager::PH_AccessoryMaterialPath,
+                                            std::move(accessory));
     }
     Register(CinemaTLController::kPlaceholderPackage, [] {
         return BuildPackage("PH_TLPackage", {{"PH_TLPackage", 1.0f,
@@ -404,7 +405,8 @@ void BuildCourt(Engine::GameObject* court) {
         Engine::Ref<Engine::Transform>(Engine::GameObject::Create("CharacterSpawnPoint", court->transform())->transform());
     world->NetRigPrefab = Engine::Ref<Engine::GameObject>(Engine::Resources::Load(BattleWorldController::kNetRigPath));
     // Every model made on this court carries a copy of the catch targets (passes aim at them).
-    if (auto* characters = court->GetComponent<BattleCharacterController>(); characters && !characters->CatchTargetPrefab) {
+    if (auto* characters = court->GetComponent<BattleCharacterController>();
+        characters && !characters->CatchTargetPrefab) {
         characters->CatchTargetPrefab.Reset(Engine::Resources::Load(kCatchTargetsPath));
     }
     if (auto* director = court->GetComponent<CinemaTLController>()) {

@@ -25,8 +25,8 @@ void RegisterTemplates();
 inline constexpr const char* kCatchTargetsPath = "Court/CatchTargets";
 
 // The court's own parts beside the controllers on the court object: the net rig and catch-target
-// templates and the floor, board and rim materials of the court, the ball shooter with its two balls and the board
-// sound manager with its clips.
+// templates and the floor, board and rim materials of the court, the ball shooter with its two balls and the
+// board sound manager with its clips.
 void BuildCourt(Engine::GameObject* court);
 
 // The match's arena step: the quest's background, or the home team's where it names one and the
