@@ -18,6 +18,7 @@
 #include "core/OrvLogger.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/PackedMaterials.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Application.h"
@@ -154,7 +155,15 @@ void OrvResourceManager::SetUsingAssetBundles(bool bUsingAssetBundles, bool bFor
 // ---- synchronous loads -------------------------------------------------------------------------------
 
 OrvResourceManager::Asset OrvResourceManager::ReadPacked(std::string_view path, Engine::AssetKind t) {
-    // The resources packed with the app are the registered object templates.
+    // The resources packed with the app are the registered object templates and materials.
+    if (t == Engine::AssetKind::Any || t == Engine::AssetKind::Material) {
+        if (auto material = Engine::Resources::FindMaterial(path)) {
+            auto asset = std::make_shared<Engine::MaterialAsset>();
+            asset->name = material->name;
+            asset->material = std::move(material);
+            return asset;
+        }
+    }
     if (t != Engine::AssetKind::Any && t != Engine::AssetKind::Template) {
         return nullptr;
     }

@@ -121,11 +121,13 @@ void RosterWorldController::LoadRosterAssets(std::shared_ptr<CharacterItem> char
                                              std::vector<std::string> overrideAccList,
                                              std::function<void()> callback) {
     EnableCamera(true);
-    if (character && character == loadedCharacter) {
+    // A superstar whose model is still on its way counts as shown: loading it a second time
+    // would make a second model.
+    if (character && (character == loadedCharacter || character == pendingCharacter_)) {
         return;
     }
     if (!character) {
-        character = loadedCharacter;
+        character = pendingCharacter_ ? pendingCharacter_ : loadedCharacter;
     }
     if (CostumeController* costume = CostumeControllerRoster::Instance()) {
         costume->isCostumeSetupDone = false;
@@ -195,13 +197,29 @@ void RosterWorldController::StartCostumeSetup(std::shared_ptr<CharacterItem> cha
 
 Engine::RoutineHandle RosterWorldController::LoadPlayerModel(std::shared_ptr<CharacterItem> character,
                                                              std::function<void()> callback) {
+    ++modelLoads_;
+    pendingCharacter_ = character;
     return StartRoutine(LoadPlayerModelCo(std::move(character), std::move(callback)), "LoadPlayerModel");
 }
 
 Engine::Routine RosterWorldController::LoadPlayerModelCo(std::shared_ptr<CharacterItem> character,
                                                          std::function<void()> callback) {
     SkinVisualData* visual = character ? character->EquipedSkinVisual : nullptr;
+    const int load = modelLoads_;
     co_await SkinModelLoading::LoadModelBundles(visual);
+    if (load != modelLoads_) {
+        // Overtaken by a later load or a tear-down while its bundle was on the way: it makes no
+        // model (one would stay under the spawn point for good) and lets go of the bundle that
+        // nothing shown uses.
+        const auto uses = [visual](const std::shared_ptr<CharacterItem>& other) {
+            return other && other->EquipedSkinVisual == visual;
+        };
+        if (visual && !uses(loadedCharacter) && !uses(pendingCharacter_)) {
+            visual->UnloadODBAssetBundle(OrvCore::ODBPackageType::CHARACTER);
+        }
+        co_return;
+    }
+    pendingCharacter_ = nullptr;
     loadedCharacter = character;
     loadedCharacterModel.Reset(
         visual ? LoadPrefab(*character, OrvCore::ODBPackageType::CHARACTER,
@@ -235,6 +253,9 @@ Engine::GameObject* RosterWorldController::LoadPrefab(const CharacterItem& chara
 }
 
 void RosterWorldController::UnloadRosterModel() {
+    // A model still on its way is dropped when it comes in.
+    ++modelLoads_;
+    pendingCharacter_ = nullptr;
     if (CostumeController* costume = CostumeControllerRoster::Instance(); costume && loadedCharacter) {
         costume->UnloadUniformRenderSpace(loadedCharacter.get());
     }

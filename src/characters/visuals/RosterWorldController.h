@@ -69,7 +69,8 @@ public:
     void LoadRosterAssets(std::shared_ptr<CharacterItem> character, const CostumeData* overrideCostume,
                           BodyThicknessType overrideBodyType, std::vector<std::string> overrideAccList,
                           std::function<void()> callback);
-    // Loads and shows the superstar's model alone; the callback runs when the routine ends.
+    // Loads and shows the superstar's model alone; the callback runs when the routine ends. A load
+    // still under way is overtaken: it makes no model and runs no callback.
     Engine::RoutineHandle LoadPlayerModel(std::shared_ptr<CharacterItem> character, std::function<void()> callback);
 
     // Shows the named background ("gameplay_stand" for none), making it on first use; the others
@@ -81,7 +82,7 @@ public:
     void HideCharacterByLayer(bool enable);
     void EnableCamera(bool enable);
     bool IsRosterCamEnabled() const;
-    // Destroys the shown model, if any, and forgets the superstar.
+    // Destroys the shown model, if any, drops a model load under way, and forgets the superstar.
     void UnloadRosterModel();
     // The model goes and the camera is switched off.
     void UnloadRosterAssets();
@@ -99,4 +100,8 @@ private:
                            BodyThicknessType overrideBodyType, std::vector<std::string> overrideAccList,
                            std::function<void()> callback);
     Engine::RoutineHandle costumeSetup_;
+    // Model loads started so far (a load whose number is no longer the last is dropped when its
+    // bundle comes in), and the superstar of the one under way.
+    int modelLoads_ = 0;
+    std::shared_ptr<CharacterItem> pendingCharacter_;
 };

@@ -173,6 +173,10 @@ void RegisterCharacterVisualComponentTypes() {
         .Field("onoff", &TempCharOffset::onoff)
         .Field("pelvis", &TempCharOffset::pelvis);
     ComponentFactory::Register<DummyClipEventReceiver>("DummyClipEventReceiver");
+    // Its points are found by name among the object's children when it starts.
+    ComponentFactory::Register<CatchTargetsScript>("CatchTargetsScript");
+    ComponentFactory::Register<CharacterCollisionEventTrigger>("CharacterCollisionEventTrigger")
+        .Field("button", &CharacterCollisionEventTrigger::button);
     // The battle model's editor fields; the rest is set up from its packages at run time.
     ComponentFactory::Register<WrestlerModel>("WrestlerModel")
         .Field("myShadow", &WrestlerModel::myShadow)

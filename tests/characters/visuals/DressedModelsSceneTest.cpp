@@ -195,6 +195,9 @@ TEST_F(DressedModels, TheStandShowsTheSampleSuperstarDressedForEachDeviceClass) 
         driver->GenerateDecalTextures(character.get(), nullptr);
         UniformPackageBundle* team = CostumeODBManager::Instance()->GetUniformPkgFromTeamIndex(0);
         ASSERT_NE(team, nullptr);
+        // The sample package's own accessory material, blue.
+        ASSERT_TRUE(team->accMat);
+        EXPECT_FLOAT_EQ(team->accMat->GetColor("_Color").b, 0.78f);
         EXPECT_FLOAT_EQ(driver->UniformRenderSpaceDict.at(character.get())->transform()->localPosition().x, 0);
         bool read = false;
         driver->StartRoutine(driver->toTexture2DCo(character.get(), [&](std::shared_ptr<Engine::Texture2D> texture) {

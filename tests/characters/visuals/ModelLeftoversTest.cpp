@@ -10,15 +10,19 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/CostumeTesting.h"
 #include "characters/visuals/ModelTesting.h"
+#include "characters/visuals/VisualComponentTypes.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CharacterClipEventReceiver.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Cloth.h"
 #include "engine/components/SkinnedMesh.h"
+#include "engine/objects/ComponentFactory.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
 #include "ui/input/OrvButton.h"
 
 namespace {
@@ -162,6 +166,38 @@ TEST_F(ModelLeftovers, PressesOnACharacterReachItsButtonUnlessTheTutorialHoldsTh
     trigger->OnPointerClick(data);
     EXPECT_EQ(clicks, 1) << "a restricted click is dropped";
     CharacterCollisionEventTrigger::ClickRestriction() = nullptr;
+}
+
+// Both components come on objects from templates: the catch targets read from a template's text,
+// and a copied character whose trigger presses the copy's own button.
+TEST(ModelTemplates, CatchTargetsAndTheCollisionTriggerComeWithTheirTemplates) {
+    Engine::Testing::World world;
+    RegisterCharacterVisualComponentTypes();
+    const Engine::Json::Value doc = Engine::Json::Parse(R"({"name": "CatchTargets",
+        "components": [{"type": "CatchTargetsScript"}],
+        "children": [{"name": "AboveHead"}, {"name": "High_L"}, {"name": "Mid_L"}, {"name": "Low_L"},
+                     {"name": "High_R"}, {"name": "Mid_R"}, {"name": "Low_R"}]})");
+    GameObject* targets = Engine::ComponentFactory::Build(doc, "catch targets");
+    ASSERT_NE(targets, nullptr);
+    auto* copy = Engine::Instantiate(targets)->GetComponent<CatchTargetsScript>();
+    ASSERT_NE(copy, nullptr);
+    world.Step();
+    for (auto [target, name] : {std::pair{CatchTargetEnum::AboveHead, "AboveHead"},
+                                {CatchTargetEnum::Mid_L, "Mid_L"},
+                                {CatchTargetEnum::Low_R, "Low_R"}}) {
+        ASSERT_NE(copy->Get(target), nullptr) << name;
+        EXPECT_EQ(copy->Get(target)->gameObject()->name, name);
+        EXPECT_EQ(copy->Get(target)->parent(), copy->transform());
+    }
+
+    auto* character = GameObject::Create("Character");
+    auto* tap = GameObject::Create("Tap", character->transform())->AddComponent<OrvButton>();
+    character->AddComponent<CharacterCollisionEventTrigger>()->button.Reset(tap);
+    GameObject* twin = Engine::Instantiate(character);
+    auto* trigger = twin->GetComponent<CharacterCollisionEventTrigger>();
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_TRUE(trigger->button);
+    EXPECT_EQ(trigger->button->transform()->parent(), twin->transform()) << "the copy's own button";
 }
 
 } // namespace

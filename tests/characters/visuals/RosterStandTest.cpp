@@ -2,6 +2,8 @@
 // does not; the class colour on its sprites; the backgrounds shown one at a time, made once.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -257,6 +259,49 @@ TEST_F(RosterStandShow, TheCompletionHandlersMeetTheNewModelAndTheOldOneIsGone) 
     ASSERT_TRUE(ContentTesting::Pump(world, [&] { return seenAtCallback.size() == 2; }));
     EXPECT_EQ(seenAtCallback.back(), "Roster_Slot-1[van(Clone)]C_B");
 }
+
+// The hub may show a superstar again, or another, or leave, before the model asked for first has
+// come in: the stand ends with the models of what was asked last, never a leftover beneath them.
+// Each case on a fresh stand, so that the first model is truly still on its way.
+// A tear-down is followed by another superstar: its arrival tells when the first one's would have.
+enum class BeforeArrival { Another, SameAgainThenAnother, TornDownThenAnother };
+
+class RosterStandOvertaken : public RosterStandShow, public ::testing::WithParamInterface<BeforeArrival> {};
+
+TEST_P(RosterStandOvertaken, AModelStillOnItsWayIsOvertakenOrDroppedNeverLeftBehind) {
+    const BeforeArrival what = GetParam();
+    auto a = Superstar("C_A", "Look_A");
+    int firstDone = 0;
+    int laterDone = 0;
+    stand->LoadRosterAssets(a, nullptr, BodyThicknessType::Unknown, {}, [&firstDone] { ++firstDone; });
+    ASSERT_EQ(stand->loadedCharacterModel.Get(), nullptr) << "the model is still on its way";
+    if (what == BeforeArrival::SameAgainThenAnother) {
+        stand->LoadRosterAssets(a, nullptr, BodyThicknessType::Unknown, {}, [&laterDone] { ++laterDone; });
+    }
+    if (what == BeforeArrival::TornDownThenAnother) {
+        stand->UnloadRosterAssets();
+        EXPECT_FALSE(stand->loadedCharacter);
+    }
+    stand->LoadRosterAssets(Superstar("C_B", "Look_B"), nullptr, BodyThicknessType::Unknown, {},
+                            [&laterDone] { ++laterDone; });
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return laterDone > 0; }));
+    // Until the first superstar's bundle has come in and been let go, and some frames more.
+    ASSERT_TRUE(ContentTesting::Pump(world, [&] {
+        return !Look("Look_A")->GetODBPackage(OrvCore::ODBPackageType::CHARACTER);
+    })) << "the first superstar's model bundle is let go";
+    world.Step(30);
+    std::vector<std::string> models;
+    for (Engine::Transform* child : stand->CharacterSpawnPoint->children()) {
+        models.push_back(child->gameObject()->name);
+    }
+    EXPECT_EQ(models, std::vector<std::string>{"Roster_Slot-1[van(Clone)]C_B"});
+    EXPECT_EQ(firstDone, 0) << "the overtaken load finishes nothing";
+    EXPECT_EQ(laterDone, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RosterStandOvertaken,
+                         ::testing::Values(BeforeArrival::Another, BeforeArrival::SameAgainThenAnother,
+                                           BeforeArrival::TornDownThenAnother));
 
 TEST_F(RosterStandShow, TearingDownKeepsTheSharedFidgetsAndTheBackgrounds) {
     auto a = Superstar("C_A", "Look_A");

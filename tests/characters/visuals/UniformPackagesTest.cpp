@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "VisualsTesting.h"
 #include "characters/visuals/costume/CostumeController.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
-#include "VisualsTesting.h"
 #include "engine/components/Cloth.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/PackedMaterials.h"
 #include "engine/objects/Resources.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/util/Json.h"
@@ -33,17 +34,30 @@ std::string Template(const std::string& name) {
     return Engine::Json::Write(Engine::Json::Object{{"name", name}});
 }
 
-// A uniform package's bundle holding the named templates.
-void AddPackage(Files& files, const std::string& bundle, const std::vector<std::string>& templates) {
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// A uniform package's bundle holding the named templates, and its accessory material of that
+// red when one is given.
+void AddPackage(Files& files, const std::string& bundle, const std::vector<std::string>& templates,
+                const std::string& material = {}, float red = 0) {
     std::vector<Engine::AssetBundle::PackEntry> entries;
     for (const std::string& name : templates) {
         // Asset paths in bundles are lower case.
-        std::string file = name;
-        for (char& c : file) {
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        }
-        entries.push_back({"assets/_hirez/odb/resources/uniforms/" + file + ".prefab", Engine::AssetKind::Template,
-                           Template(name)});
+        entries.push_back({"assets/_hirez/odb/resources/uniforms/" + Lower(name) + ".prefab",
+                           Engine::AssetKind::Template, Template(name)});
+    }
+    if (!material.empty()) {
+        entries.push_back(
+            {"assets/_hirez/odb/resources/uniforms/materials/" + Lower(material) + ".mat",
+             Engine::AssetKind::Material,
+             Engine::Json::Write(Engine::Json::Object{
+                 {"shader", "Standard"},
+                 {"colors", Engine::Json::Object{{"_Color", Engine::Json::Array{red, 0.5, 0.5, 1}}}}})});
     }
     files[bundle] = Engine::AssetBundle::Pack(bundle, entries);
     files[bundle + "_tex.high"] = ContentTesting::PackTexts(bundle + "_tex.high", {"assets/" + bundle + ".txt"});
@@ -54,17 +68,30 @@ protected:
     UniformPackages() {
         AddPackage(files, "odb/parts_exhausts/uniform_home",
                    {"Uniform_Home_Uniform_Normal", "Uniform_Home_Uniform_Thin", "Uniform_Home_Uniform_Big",
-                    "Uniform_Home_RenderSpace"});
-        AddPackage(files, "odb/parts_exhausts/uniform_nobig",
-                   {"Uniform_NoBig_Uniform_Normal", "Uniform_NoBig_Uniform_Thin", "Uniform_NoBig_RenderSpace"});
+                    "Uniform_Home_RenderSpace"},
+                   "Uniform_Home_Accessory", 0.25f);
+        AddPackage(files, "odb/parts_exhausts/uniform_plain",
+                   {"Uniform_Plain_Uniform_Normal", "Uniform_Plain_Uniform_Thin", "Uniform_Plain_Uniform_Big",
+                    "Uniform_Plain_RenderSpace"});
+        AddPackage(
+            files, "odb/parts_exhausts/uniform_nobig",
+            {"Uniform_NoBig_Uniform_Normal", "Uniform_NoBig_Uniform_Thin", "Uniform_NoBig_RenderSpace"},
+            "Uniform_NoBig_Accessory", 0.75f);
         AddPackage(files, "odb/parts_exhausts/bodyacc_shared", {"BodyAcc_Shared"});
         VisualsTesting::ServeOnDemand(content, files);
         for (const char* name : {"PH_Uniform_Normal", "PH_Uniform_Thin", "PH_Uniform_Big", "PH_RenderSpace"}) {
             Engine::Resources::RegisterTemplate(std::string("PlaceholderPackages/PH/") + name,
                                                 [name] { return Engine::GameObject::Create(name); });
         }
+        placeholderMaterial->name = "PH_Accessory";
+        Engine::Resources::RegisterMaterial(kPlaceholderMaterial, placeholderMaterial);
         manager = CostumeODBManager::Instance();
     }
+    ~UniformPackages() override { Engine::Resources::UnregisterMaterial(kPlaceholderMaterial); }
+
+    static constexpr const char* kPlaceholderMaterial = "PlaceholderPackages/PH/Materials/PH_Accessory";
+    std::shared_ptr<Engine::Material> placeholderMaterial =
+        std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
 
     void AddController() {
         controller = Engine::GameObject::Create("Costumes")->AddComponent<CostumeController>();
@@ -155,8 +182,10 @@ TEST_F(UniformPackages, ObjectsAreMadeUnderTheSceneController) {
     }
     EXPECT_EQ(Made(home->rdMesh.Get()), "Uniform_Home_RenderSpace");
     EXPECT_FALSE(home->rdMesh->activeSelf());
+    // The accessories wear the material the package ships, not one made up by its name.
     ASSERT_TRUE(home->accMat);
-    EXPECT_EQ(home->accMat->name, "Uniform_Home_Accessory");
+    EXPECT_EQ(Lower(home->accMat->name), "uniform_home_accessory");
+    EXPECT_FLOAT_EQ(home->accMat->GetColor("_Color").r, 0.25f);
     UniformPackageBundle* shared = manager->SharedBodyPackage();
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->TeamIndex, -1);
@@ -199,7 +228,8 @@ TEST_F(UniformPackages, AMissingVariantOrPackageFallsBackToThePlaceholder) {
         EXPECT_EQ(made, c.made) << c.package;
         EXPECT_EQ(team->packageName, "PH");
         EXPECT_EQ(Made(team->rdMesh.Get()), "PH_RenderSpace") << c.package;
-        EXPECT_EQ(team->accMat ? team->accMat->name : "", "PH_Accessory") << c.package;
+        EXPECT_EQ(team->accMat, placeholderMaterial)
+            << c.package << ": the placeholder's, not the package's own";
         EXPECT_TRUE(log.Contains(std::string("DATA ERROR: uniform package '") + c.package + "' of team 0 has no " +
                                  c.missing))
             << c.package;
@@ -208,6 +238,19 @@ TEST_F(UniformPackages, AMissingVariantOrPackageFallsBackToThePlaceholder) {
         manager->CacheUniformPackages(std::string(c.package), std::string());
         EXPECT_TRUE(log.Contains("It has package 'PH'. Cannot set it to '" + std::string(c.package) + "'."));
     }
+}
+
+// A package that ships no accessory material has none: its accessories are made bare rather than
+// with a stand-in, and nothing else is taken for it.
+TEST_F(UniformPackages, APackageWithoutAMaterialHasNone) {
+    AddController();
+    manager->CacheUniformPackages(std::string("Uniform_Plain"), std::string());
+    ASSERT_TRUE(LoadAll());
+    UniformPackageBundle* team = manager->GetUniformPkgFromTeamIndex(0);
+    ASSERT_TRUE(team);
+    EXPECT_EQ(team->packageName, "Uniform_Plain");
+    EXPECT_EQ(Made(team->rdMesh.Get()), "Uniform_Plain_RenderSpace");
+    EXPECT_EQ(team->accMat, nullptr);
 }
 
 // A package dropped while it waits for a controller stops waiting and makes nothing, even when a

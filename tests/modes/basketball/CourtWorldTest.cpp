@@ -4,6 +4,7 @@
 // trigger's package by the player's slot, and the package cache's player abilities.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -322,6 +323,62 @@ TEST_F(CourtWorld, IdleStatesGiveTheBallToTheHolderAndMarkOnlyItsDefender) {
     }
     EXPECT_EQ(characters->GetOffensePositionedModel(1, BasketPositionEnum::C), model[1][2]);
     EXPECT_EQ(characters->GetOffensePositionedModel(0, BasketPositionEnum::SF), model[0][4]);
+}
+
+// Every model on the court carries the court's catch targets, and a pass flies from the thrower's
+// right prop bone to the point the pass chose on the catcher, not to the catcher's feet.
+TEST_F(CourtWorld, APassFliesToTheCatchPointItChoseOnTheCatcher) {
+    BasketballCourtContent::BuildCourt(court);
+    court->AddComponent<BattleCourtMatch>();
+    ASSERT_TRUE(characters->CatchTargetPrefab);
+    PlayerState players[2];
+    CharacterModelScript* model[2];
+    for (int i : {0, 1}) {
+        players[i].Init(OrvCore::PlayerType::FromIndex(0), std::make_shared<CharacterItem>());
+        auto* object = GameObject::Create("M" + std::to_string(i));
+        object->AddComponent<Engine::Animator>();
+        auto* puppet = GameObject::Create("Puppet", object->transform());
+        for (const char* bone : {"Puppet_L_Prop", "Puppet_R_Prop", "Puppet_Head", "Puppet_Pelvis"}) {
+            GameObject::Create(bone, puppet->transform())->transform()->SetLocalPosition({0.3f, 1.2f, 0.0f});
+        }
+        object->transform()->SetPosition({i == 0 ? 0.0f : 3.0f, 0.0f, 0.0f});
+        model[i] = characters->AddCharacterComponentsRuntime(&players[i], object, i);
+    }
+    world.Step();
+    // Height over the floor and distance out from the body's axis of each point.
+    const struct {
+        CatchTargetEnum target;
+        const char* name;
+        float height;
+        float out;
+    } points[] = {
+        {CatchTargetEnum::AboveHead, "AboveHead", 2.3f, 0.2f},
+        {CatchTargetEnum::High_L, "High_L", 1.7f, 0.4950f},
+        {CatchTargetEnum::Mid_L, "Mid_L", 1.2f, 0.5315f},
+        {CatchTargetEnum::Low_L, "Low_L", 0.7f, 0.4950f},
+        {CatchTargetEnum::High_R, "High_R", 1.7f, 0.4950f},
+        {CatchTargetEnum::Mid_R, "Mid_R", 1.2f, 0.5315f},
+        {CatchTargetEnum::Low_R, "Low_R", 0.7f, 0.4950f},
+    };
+    for (const auto& p : points) {
+        const Engine::Transform* point = model[1]->GetCatchTarget(p.target);
+        ASSERT_TRUE(point) << p.name;
+        EXPECT_EQ(point->gameObject()->name, p.name);
+    }
+
+    director->CurrentTeam = 0;
+    courtWorld->PassBallToAbilityPlayer(&players[1], nullptr, 0);
+    auto* shooter = BallShooterController::Instance();
+    ASSERT_EQ(shooter->catcher.Get(), model[1]);
+    shooter->ThrowBall(false);
+    const auto& chosen = points[std::size_t(shooter->catchTarget)];
+    const Engine::Vector3 point = model[1]->GetCatchTarget(chosen.target)->position();
+    EXPECT_NEAR(point.y, chosen.height, 1e-4f) << chosen.name;
+    EXPECT_NEAR(Engine::Vector2(point.x - 3.0f, point.z).magnitude(), chosen.out, 1e-3f) << chosen.name;
+    const Engine::Vector3 hand = model[0]->ThrowCatchNodeR->position();
+    EXPECT_NEAR(shooter->PassDistance, (point - hand).magnitude(), 1e-4f) << chosen.name;
+    EXPECT_GT(std::fabs(shooter->PassDistance - (model[1]->transform()->position() - hand).magnitude()), 0.1f)
+        << "aimed at the point, not at the catcher's root";
 }
 
 // Each player's model in the match is also a battle model: the formation's idle settles it into the

@@ -42,6 +42,24 @@ Engine::GameObject* FromResources(const std::string& path) {
     return OrvCore::OrvResourceManager::LoadResource(path);
 }
 
+// The package's accessory material: an asset it ships, shared by its accessories and never
+// destroyed here; none when the package has no material under that name.
+std::shared_ptr<Engine::Material> MaterialFromBundle(const std::shared_ptr<Engine::AssetBundle>& bundle,
+                                                     const std::string& name) {
+    if (!bundle) {
+        return nullptr;
+    }
+    auto* asset = dynamic_cast<Engine::MaterialAsset*>(
+        OrvCore::FindAssetByFileName(bundle, name + ".mat", Engine::AssetKind::Material).get());
+    return asset ? asset->material : nullptr;
+}
+
+std::shared_ptr<Engine::Material> MaterialFromResources(const std::string& path) {
+    auto asset = OrvCore::OrvResourceManager::LoadResource(path, Engine::AssetKind::Any);
+    auto* material = dynamic_cast<Engine::MaterialAsset*>(asset.get());
+    return material ? material->material : nullptr;
+}
+
 // The scene's costume controller, found without the missing-singleton warning.
 CostumeController* FindController() {
     return CostumeController::HasInstance() ? CostumeController::Instance()
@@ -102,14 +120,14 @@ void UniformPackageBundle::LoadUniformPrefab() {
     const Engine::GameObject* lettering = nullptr;
     if (placeholder) {
         lettering = FromResources(std::string(CostumeODBManager::PH_UniformPath) + kPlaceholder + "_RenderSpace");
+        accMat = MaterialFromResources(CostumeODBManager::PH_AccessoryMaterialPath);
     } else if (fromBundles) {
         lettering = FromBundle(odbPackageBundle, packageName + "_RenderSpace");
+        accMat = MaterialFromBundle(odbPackageBundle, packageName + "_Accessory");
     } else {
         lettering = FromResources(folder + packageName + "_RenderSpace");
+        accMat = MaterialFromResources(folder + "Materials/" + packageName + "_Accessory");
     }
-    // Materials are named assets that the package's meshes share by name: the accessories take
-    // the package's own (the placeholder's once the package has turned into it).
-    accMat = Engine::Material::Shared(packageName + "_Accessory");
     const bool matchRunning = CostumeODBManager::basketballMatchRunning && CostumeODBManager::basketballMatchRunning();
     for (auto& variant : uniMeshes) {
         if (Engine::GameObject* object = variant.Get()) {

@@ -51,6 +51,8 @@ class CostumeODBManager : public OrvCore::OrvSingleton<CostumeODBManager> {
 public:
     static constexpr const char* SHARED_BODY_PACKAGE_ID = "BodyAcc_Shared";
     static constexpr const char* PH_UniformPath = "PlaceholderPackages/PH/";
+    // The placeholder uniform's accessory material, a packed resource.
+    static constexpr const char* PH_AccessoryMaterialPath = "PlaceholderPackages/PH/Materials/PH_Accessory";
 
     // In the order added; at most one per team index.
     std::vector<std::shared_ptr<UniformPackageBundle>> Cached;

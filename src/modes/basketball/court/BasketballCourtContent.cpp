@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/costume/CostumeODBManager.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "core/OrvRandom.h"
@@ -26,6 +27,7 @@
 #include "engine/components/Render.h"
 #include <memory>
 #include "engine/objects/GameObject.h"
+#include "engine/objects/PackedMaterials.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "teams/court/SportsAbilityData.h"
@@ -244,6 +246,25 @@ namespace {
 
 constexpr const char* kPlacementTargetsPath = "Court/PlacementTargets";
 
+// The points round a basketball model where a pass is caught, in the model's own space (it
+// faces +Z, its left is -X): over the head, and high, middle and low on either side in front.
+Engine::GameObject* BuildCatchTargets() {
+    Engine::GameObject* root = Engine::GameObject::Create("CatchTargets");
+    root->AddComponent<CatchTargetsScript>();
+    const struct {
+        const char* name;
+        Engine::Vector3 at;
+    } points[] = {
+        {"AboveHead", {0.0f, 2.3f, 0.2f}}, {"High_L", {-0.35f, 1.7f, 0.35f}}, {"Mid_L", {-0.4f, 1.2f, 0.35f}},
+        {"Low_L", {-0.35f, 0.7f, 0.35f}},  {"High_R", {0.35f, 1.7f, 0.35f}},  {"Mid_R", {0.4f, 1.2f, 0.35f}},
+        {"Low_R", {0.35f, 0.7f, 0.35f}},
+    };
+    for (const auto& point : points) {
+        Engine::GameObject::Create(point.name, root->transform())->transform()->SetLocalPosition(point.at);
+    }
+    return root;
+}
+
 // The named spots a side's plays are placed at, in metres from the basket: out along the court
 // (z), across it (x), the rim at its height.
 Engine::GameObject* BuildPlacementTargets() {
@@ -275,8 +296,17 @@ void RegisterTemplates() {
     Register(std::string(BattleWorldController::kArenaFolder) + "Arena_Quill", BuildArena);
     Register(BattleWorldController::kNetRigPath, BuildNetRig);
     Register(kPlacementTargetsPath, BuildPlacementTargets);
+    Register(kCatchTargetsPath, BuildCatchTargets);
     Register("PlaceholderPackages/PH_Character",
                                         [] { return Engine::GameObject::Create("PH_Character"); });
+    // A team whose uniform turned into the placeholder dresses its accessories in this one.
+    if (!Engine::Resources::FindMaterial(CostumeODBManager::PH_AccessoryMaterialPath)) {
+        auto accessory = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
+        accessory->name = "PH_Accessory";
+        accessory->SetColor("_Color", Engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
+        Engine::Resources::RegisterMaterial(CostumeODBManager::PH_AccessoryMaterialPath,
+                                            std::move(accessory));
+    }
     Register(CinemaTLController::kPlaceholderPackage, [] {
         return BuildPackage("PH_TLPackage", {{"PH_TLPackage", 1.0f,
                                               {At(0.5f, TimelineMarkerKinds::Score), At(0.8f, TimelineMarkerKinds::Fadeout)},
@@ -374,6 +404,11 @@ void BuildCourt(Engine::GameObject* court) {
     world->CharacterSpawnPoint =
         Engine::Ref<Engine::Transform>(Engine::GameObject::Create("CharacterSpawnPoint", court->transform())->transform());
     world->NetRigPrefab = Engine::Ref<Engine::GameObject>(Engine::Resources::Load(BattleWorldController::kNetRigPath));
+    // Every model made on this court carries a copy of the catch targets (passes aim at them).
+    if (auto* characters = court->GetComponent<BattleCharacterController>();
+        characters && !characters->CatchTargetPrefab) {
+        characters->CatchTargetPrefab.Reset(Engine::Resources::Load(kCatchTargetsPath));
+    }
     if (auto* director = court->GetComponent<CinemaTLController>()) {
         director->slotZonesOf = [](const PlayerState* player) -> std::optional<std::pair<std::string, std::string>> {
             const auto* sports = dynamic_cast<const SportsPlayerState*>(player);

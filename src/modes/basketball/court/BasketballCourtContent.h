@@ -17,14 +17,16 @@ class GameObject;
 
 namespace BasketballCourtContent {
 
-// Registers the arena "Arenas/Arena_Quill", the placement spots "Court/PlacementTargets",
-// "PlaceholderPackages/PH_Character", "PlaceholderPackages/PH_TLPackage" and the packages under
-// "TLPackages/"; a second call does nothing.
+// Registers the arena "Arenas/Arena_Quill", the placement spots "Court/PlacementTargets", the
+// catch targets "Court/CatchTargets", "PlaceholderPackages/PH_Character",
+// "PlaceholderPackages/PH_TLPackage", the placeholder uniform's accessory material and the
+// packages under "TLPackages/"; a second call does nothing.
 void RegisterTemplates();
+inline constexpr const char* kCatchTargetsPath = "Court/CatchTargets";
 
-// The court's own parts beside the controllers on the court object: the net rig template and the
-// floor, board and rim materials of the court, the ball shooter with its two balls and the board
-// sound manager with its clips.
+// The court's own parts beside the controllers on the court object: the net rig and catch-target
+// templates and the floor, board and rim materials of the court, the ball shooter with its two balls and the
+// board sound manager with its clips.
 void BuildCourt(Engine::GameObject* court);
 
 // The match's arena step: the quest's background, or the home team's where it names one and the

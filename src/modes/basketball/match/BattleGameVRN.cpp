@@ -241,6 +241,8 @@ void BattleGameVRN::UpdateGameState() {
         CostumeODBManager::Instance()->LoadUniformPackages(uniforms[0], uniforms[1]);
         Engine::Ref<CostumeControllerBattle> costumes(CostumeControllerBattle::Instance());
         if (costumes) {
+            // The dressing routine runs on the driver rather than on this controller: the driver
+            // may be destroyed first, and a routine held here would go on touching it.
             costumes->StartRoutine(costumes->SetupUniformToAll());
         }
         Engine::Journey::Log(std::string("basketball level playlist=1 uniforms=") +
