@@ -870,3 +870,22 @@ TEST_F(WeaponCachePanels, TheListsCellsAndContainerFollowItsContent) {
     EXPECT_FALSE(fitter->enabled());
     EXPECT_FLOAT_EQ(size(), 680.0f) << "the list's own height back";
 }
+
+// Opening without a focus fills the tiles and takes the first as tapped: focused, selected, seen.
+TEST_F(WeaponCachePanels, TheFirstTileFilledWithoutAFocusIsTakenAsTapped) {
+    for (const char* uid : {"r1", "r2", "b1", "g1"}) {
+        holder->SaveData.PlayerData->ClearWeaponNotNewStatus(uid);
+    }
+    Open();
+    ASSERT_FALSE(page->mDispList.empty());
+    const std::string first = page->mDispList.front()->weaponItem->UniqueID;
+    ASSERT_TRUE(page->currentWeapon);
+    EXPECT_EQ(page->currentWeapon->UniqueID, first);
+    EXPECT_TRUE(page->mDispList.front()->Selected);
+    EXPECT_FALSE(holder->SaveData.PlayerData->IsWeaponNew(first));
+    int stillNew = 0;
+    for (const char* uid : {"r1", "r2", "b1", "g1"}) {
+        stillNew += holder->SaveData.PlayerData->IsWeaponNew(uid) ? 1 : 0;
+    }
+    EXPECT_EQ(stillNew, 3) << "only the focused part is seen";
+}

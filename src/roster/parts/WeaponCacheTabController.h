@@ -311,6 +311,9 @@ public:
     // The list's content swapped: the hide tween, the tiles rebuilt, the show tween. Before the
     // intro has finished, or without the tweens, the tiles are rebuilt at once.
     void SwapListContent();
+    // A part tile filled without a focus, or showing the focused part, counts as tapped in MAIN:
+    // selected, focused and seen. Answers whether it did.
+    bool TakeFilledTileAsTapped(WeaponTileCell& cell);
     Engine::Ref<UITweenController> listHideTween, listShowTween;
     bool swappingList = false;
     // One cell per owned racer in roster order, rebuilt on Populate only: a cell keeps the

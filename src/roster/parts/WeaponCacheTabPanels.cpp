@@ -68,6 +68,7 @@ WeaponTileScript* PartTile(Engine::Transform* parent, const std::shared_ptr<Weap
     tile->gameObject()->SetActive(true);
     tile->Populate(std::make_shared<WeaponTileCell>(part, 0), false);
     UIUtils::SetShown(tile->newLabel.Get(), false);
+    tile->SetStockLabel(part->IsStockWeapon);
     return tile;
 }
 

@@ -391,8 +391,36 @@ void WeaponCacheTabController::RefreshTiles() {
             tile->transform()->SetLocalScale({kPartTileScale, kPartTileScale, 1});
             tile->gameObject()->SetActive(true);
             tile->Populate(cell, false);
+            if ((!currentWeapon || cell->weaponItem == currentWeapon) && TakeFilledTileAsTapped(*cell)) {
+                tile->Populate(cell, false);
+            }
         }
     }
+}
+
+bool WeaponCacheTabController::TakeFilledTileAsTapped(WeaponTileCell& cell) {
+    // Only MAIN lists the focused part; the other modes start with a focus and leave it out.
+    if ((menuMode != WeaponMenuMode::MAIN && menuMode != WeaponMenuMode::UNKNOWN) || !cell.weaponItem) {
+        return false;
+    }
+    for (const auto& other : mMasterList) {
+        other->Selected = false;
+    }
+    cell.Selected = true;
+    const bool refocus = currentWeapon != cell.weaponItem;
+    currentWeapon = cell.weaponItem;
+    cell.newItem = false;
+    // The save is written only when the seen mark changes: the focused tile is filled on every
+    // refresh.
+    if (QFPlayerData* player = Profile(); player && player->IsWeaponNew(cell.weaponItem->UniqueID)) {
+        player->SetWeaponNotNewStatus(cell.weaponItem->UniqueID);
+        seenIds.insert(cell.weaponItem->UniqueID);
+        WriteSave();
+    }
+    if (refocus) {
+        RefreshFocusPanel(false);
+    }
+    return true;
 }
 
 void WeaponCacheTabController::SetCellSizes(bool racers) {
