@@ -144,7 +144,8 @@ public:
     // Each frame: Equip, Improve, Compare and Drop usable as their checks allow; the favourite
     // and Drop buttons only in MAIN with a focused part.
     Engine::Ref<Engine::GameObject> equipButton, improveButton, compareButton, dropButton, favoriteButton;
-    // Where the favourite button's tool tip shows.
+    // Where the favourite button's tool tip shows (the button itself without a target).
+    Engine::Ref<Engine::GameObject> favoriteToolTipTarget;
     UIToolTipController::ConfigPtr favoriteToolTipConfig;
     // The favourite button's marks, from the focused part's saved favourite state.
     Engine::Ref<Engine::GameObject> favoriteOnMark, favoriteOffMark;

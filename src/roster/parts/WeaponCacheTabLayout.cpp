@@ -155,6 +155,8 @@ Engine::GameObject* BuildPage() {
     Engine::GameObject* favoriteOff = Box("FavoriteOff", favorite->transform(), {48, 28}, {16, 16});
     Paint(favoriteOff, Engine::Color(0.35f, 0.35f, 0.4f));
     tab->favoriteOffMark.Reset(favoriteOff);
+    // The favourite message points at the button's top edge.
+    tab->favoriteToolTipTarget.Reset(Box("FavoriteToolTipTarget", favorite->transform(), {0, 40}, {10, 10}));
 
     // IMPROVE: the level bar and its text, the description, then cancel and proceed with its price.
     Engine::GameObject* improve = Box("ImproveBlock", r, {0, -420}, {1040, 160});

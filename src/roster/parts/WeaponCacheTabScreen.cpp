@@ -213,8 +213,11 @@ void WeaponCacheTabController::OnTapFavorite() {
     WeaponTileCell& cell = **found;
     const char* key = cell.Favorite ? "!!WEAPON_CACHE_FAVORTIE_UNLOCKED" : "!!WEAPON_CACHE_FAVORTIE_LOCKED";
     if (UIToolTipController::HasInstance()) {
-        UIToolTipController::Instance()->Show(favoriteButton ? favoriteButton.Get() : gameObject(),
-                                              favoriteToolTipConfig, OrvCore::OrvLocalization::Get(key));
+        Engine::GameObject* target = favoriteToolTipTarget ? favoriteToolTipTarget.Get()
+                                     : favoriteButton      ? favoriteButton.Get()
+                                                           : gameObject();
+        UIToolTipController::Instance()->Show(target, favoriteToolTipConfig,
+                                              OrvCore::OrvLocalization::Get(key));
     } else {
         Notice(key, 1.0f);
     }
