@@ -50,6 +50,7 @@
 #include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -771,3 +772,120 @@ TEST_F(WeaponCachePanels, ImproveRecomputesOnTheFocusBackAndPricesWithTheCurrenc
 }
 
 } // namespace
+
+TEST_F(WeaponCachePanels, TheFavouriteMarksFollowTheFocusedPartsSavedState) {
+    holder->SaveData.PlayerData->SetFavoriteWeapon("r2", true);
+    Open("r1");
+    const auto marks = [&] {
+        return std::string(Active(page->favoriteOnMark) ? "on" : "") +
+               (Active(page->favoriteOffMark) ? "off" : "");
+    };
+    EXPECT_EQ(marks(), "off");
+    page->OnTapFavorite();
+    EXPECT_EQ(marks(), "on") << "the tap shows the new state at once";
+    EXPECT_TRUE(holder->SaveData.PlayerData->IsFavoriteWeapon("r1"));
+    for (const auto& cell : page->mMasterList) {
+        if (cell->weaponItem->UniqueID == "r2") {
+            page->OnWeaponTileTapped(*cell);
+        }
+    }
+    ASSERT_EQ(page->currentWeapon->UniqueID, "r2");
+    EXPECT_EQ(marks(), "on") << "a part saved as a favourite before the page opened";
+    page->OnTapFavorite();
+    EXPECT_EQ(marks(), "off");
+}
+
+TEST_F(WeaponCachePanels, TheWarningBackgroundsComeAndGoWithTheCacheFullWarning) {
+    ASSERT_FALSE(page->warningBackgrounds.empty());
+    holder->SaveData.ResourceData.WeaponInventorySpace = 3; // four parts owned
+    Open("r1");
+    EXPECT_TRUE(Active(page->WarningMessageBlock));
+    for (const auto& background : page->warningBackgrounds) {
+        EXPECT_TRUE(Active(background));
+    }
+    holder->SaveData.ResourceData.WeaponInventorySpace = 4;
+    page->RefreshTexts();
+    EXPECT_FALSE(Active(page->WarningMessageBlock));
+    for (const auto& background : page->warningBackgrounds) {
+        EXPECT_FALSE(Active(background));
+    }
+}
+
+// The top button over an empty list, the corner one beside a list while the cache has room, and
+// neither while the loot hub is open.
+TEST_F(WeaponCachePanels, TheGetPartsButtonsFollowTheListTheCacheAndTheLootHub) {
+    const std::string before =
+        UIPrefabs::Paths.contains("frontEnd_gacha_main") ? UIPrefabs::Paths["frontEnd_gacha_main"] : "";
+    struct Restore {
+        std::string path;
+        ~Restore() {
+            if (path.empty()) {
+                UIPrefabs::Paths.erase("frontEnd_gacha_main");
+            } else {
+                UIPrefabs::Paths["frontEnd_gacha_main"] = path;
+            }
+        }
+    } restore{before};
+    const auto buttons = [&] {
+        return std::string(Active(page->weaponButton_Top) ? "top" : "") +
+               (Active(page->weaponButton_Corner) ? "corner" : "");
+    };
+    Open("r1");
+    EXPECT_EQ(buttons(), "corner");
+    holder->SaveData.ResourceData.WeaponInventorySpace = 3;
+    page->SwapListContent();
+    EXPECT_EQ(buttons(), "") << "no corner button on a full cache";
+    holder->SaveData.ResourceData.WeaponInventorySpace = 10;
+    page->OnClickFilterType(static_cast<int>(Tab::FilterType::Purple)); // no purple parts
+    ASSERT_TRUE(page->mDispList.empty());
+    EXPECT_EQ(buttons(), "top");
+    ScreensTest::RegisterScreen<ScreensTest::Probe<0>>("frontEnd_gacha_main");
+    manager->QueuePush("frontEnd_gacha_main");
+    Settle();
+    ASSERT_TRUE(Tab::GachaHubOpen());
+    page->SwapListContent();
+    EXPECT_EQ(buttons(), "");
+}
+
+// The swap's reset sizes the grid's cells for its content and lets only the tall racer rows set
+// the container's height.
+TEST_F(WeaponCachePanels, TheListsCellsAndContainerFollowItsContent) {
+    Open("r1");
+    auto* grid = page->tileGrid->GetComponent<Engine::GridLayoutGroup>();
+    auto* fitter = page->tileGrid->GetComponent<Engine::ContentSizeFitter>();
+    ASSERT_TRUE(grid && fitter);
+    ASSERT_EQ(page->tileGrid->name, "Container");
+    ASSERT_EQ(page->tileGrid->transform()->parent(), page->listScroller->transform());
+    const auto size = [&] { return page->tileGrid->GetComponent<Engine::RectTransform>()->sizeDelta().y; };
+    EXPECT_EQ(grid->cellSize(), (Engine::Vector2{110, 110}));
+    EXPECT_FALSE(fitter->enabled());
+    page->OnTapEquip();
+    ASSERT_EQ(page->menuMode, Mode::EQUIP);
+    EXPECT_EQ(grid->cellSize(), (Engine::Vector2{110, 330}));
+    EXPECT_TRUE(fitter->enabled());
+    Engine::Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(size(), 330.0f) << "one row of the two red racers";
+    page->OnTapCancelEquip();
+    EXPECT_EQ(grid->cellSize(), (Engine::Vector2{110, 110}));
+    EXPECT_FALSE(fitter->enabled());
+    EXPECT_FLOAT_EQ(size(), 680.0f) << "the list's own height back";
+}
+
+// Opening without a focus fills the tiles and takes the first as tapped: focused, selected, seen.
+TEST_F(WeaponCachePanels, TheFirstTileFilledWithoutAFocusIsTakenAsTapped) {
+    for (const char* uid : {"r1", "r2", "b1", "g1"}) {
+        holder->SaveData.PlayerData->ClearWeaponNotNewStatus(uid);
+    }
+    Open();
+    ASSERT_FALSE(page->mDispList.empty());
+    const std::string first = page->mDispList.front()->weaponItem->UniqueID;
+    ASSERT_TRUE(page->currentWeapon);
+    EXPECT_EQ(page->currentWeapon->UniqueID, first);
+    EXPECT_TRUE(page->mDispList.front()->Selected);
+    EXPECT_FALSE(holder->SaveData.PlayerData->IsWeaponNew(first));
+    int stillNew = 0;
+    for (const char* uid : {"r1", "r2", "b1", "g1"}) {
+        stillNew += holder->SaveData.PlayerData->IsWeaponNew(uid) ? 1 : 0;
+    }
+    EXPECT_EQ(stillNew, 3) << "only the focused part is seen";
+}

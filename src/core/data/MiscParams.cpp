@@ -139,6 +139,11 @@ std::string MiscParams::BuildFilePath() {
 
 void MiscParams::ParseRows(const Engine::Json::Array& rows) {
     if (rows.empty()) {
+        // Nothing is assigned, but a level-up currency never set would price every merge in a
+        // currency of no name: it takes its default instead.
+        if (s_WeaponLevelUpCurrency.empty()) {
+            s_WeaponLevelUpCurrency = "SoftCurrency";
+        }
         return;
     }
     Record r;

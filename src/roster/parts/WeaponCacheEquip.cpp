@@ -38,7 +38,8 @@ WeaponCacheTabController::Characters WeaponCacheTabController::EquipCandidates()
         return candidates;
     }
     for (const auto& character : PlayerInfoScript::Instance()->SaveData.ResourceData.Characters) {
-        if (character && character->GetMainGemType() == currentWeapon->Weapon->Color) {
+        if (character && character->Form &&
+            character->Form->GetCharacterClass() == currentWeapon->Weapon->Color) {
             candidates.push_back(character);
         }
     }
@@ -81,10 +82,18 @@ WeaponCacheTabController::OnCharacterTileTapped(const std::shared_ptr<CharacterI
             tab->WeaponAssignCallback(chosen);
         }
     };
+    // The popup steps through the listed racers whose main colour is the part's.
+    availableCharacters.clear();
+    for (const auto& listed : EquipCandidates()) {
+        if (listed->GetMainGemType() == currentWeapon->Weapon->Color) {
+            availableCharacters.push_back(listed);
+        }
+    }
     if (RaiseAssignPopup()) {
-        RaiseAssignPopup()(currentWeapon, character, EquipCandidates(), std::move(confirm));
+        RaiseAssignPopup()(currentWeapon, character, availableCharacters, std::move(confirm));
     } else {
-        WeaponAssignPopup::RaiseWeaponAssignPopup(currentWeapon, character, EquipCandidates(), std::move(confirm));
+        WeaponAssignPopup::RaiseWeaponAssignPopup(currentWeapon, character, availableCharacters,
+                                                  std::move(confirm));
     }
     return EquipTap::AssignRaised;
 }

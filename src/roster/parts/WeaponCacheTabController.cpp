@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/data/GemType.h"
+#include "engine/ui/Layout.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
@@ -313,6 +314,12 @@ void WeaponCacheTabController::OnDisable() {
         }
     }
     flexRuns.clear();
+    if (cellSizeRun.IsRunning()) {
+        StopRoutine(cellSizeRun);
+        if (auto* grid = tileGrid ? tileGrid->GetComponent<Engine::GridLayoutGroup>() : nullptr) {
+            ApplyCellSizes(*grid, cellSizeRacers);
+        }
+    }
     if (swappingList) {
         swappingList = false;
         RefreshTiles();

@@ -22,6 +22,9 @@
 #include "ui/tweens/UITweenController.h"
 
 // The page's template, "frontEnd_roster_weaponTabScreen".
+namespace Engine {
+class GridLayoutGroup;
+}
 namespace WeaponCacheTabLayout {
 Engine::GameObject* BuildPage();
 }
@@ -141,8 +144,14 @@ public:
     // Each frame: Equip, Improve, Compare and Drop usable as their checks allow; the favourite
     // and Drop buttons only in MAIN with a focused part.
     Engine::Ref<Engine::GameObject> equipButton, improveButton, compareButton, dropButton, favoriteButton;
-    // Where the favourite button's tool tip shows.
+    // Where the favourite button's tool tip shows (the button itself without a target).
+    Engine::Ref<Engine::GameObject> favoriteToolTipTarget;
     UIToolTipController::ConfigPtr favoriteToolTipConfig;
+    // The favourite button's marks, from the focused part's saved favourite state.
+    Engine::Ref<Engine::GameObject> favoriteOnMark, favoriteOffMark;
+    void RefreshFavoriteMarks();
+    // Shown and hidden with the cache-full warning.
+    std::vector<Engine::Ref<Engine::GameObject>> warningBackgrounds;
     void RefreshButtons();
     // "!!WEAPON_EQUIP_REQUIREMENT" with the class of the focused part's colour and, under a level
     // gate, its level.
@@ -155,8 +164,10 @@ public:
     void OnTapManageCompare();
     // The get-parts buttons: the top one over an empty list, the corner one beside a list while the
     // cache has room.
+    // While the loot hub is open in the screen stack both stay hidden.
     Engine::Ref<Engine::GameObject> weaponButton_Top, weaponButton_Corner;
-    void RefreshGetMoreButtons();
+    void RefreshGetMoreButtons(int shownParts);
+    static bool GachaHubOpen();
 
     // ---- IMPROVE ---------------------------------------------------------------------------
     struct UpgradePreview {
@@ -283,14 +294,27 @@ public:
     Engine::Ref<Engine::TextLabel> val_WeaponName;
     Engine::Ref<Engine::TextLabel> val_Warning;
     Engine::Ref<Engine::GameObject> WarningMessageBlock;
-    // The shown parts' tiles go under it, one per shown cell.
+    // The list's place on the page; its child "Container" (tileGrid) holds the grid of tiles, one
+    // per shown cell, and a fitter of its height to the grid.
+    Engine::Ref<Engine::GameObject> listScroller;
     Engine::Ref<Engine::GameObject> tileGrid;
+    // The swap's reset: a routine that, once the list has children, finds the grid under it and
+    // sizes its cells (110 by 330 for racers, 110 by 110 for parts), fits the container's height
+    // to the tall racer rows only, then sets the get-parts buttons from the shown parts.
+    void SetCellSizes(bool racers);
+    Engine::Routine CellSizeRoutine(bool racers);
+    void ApplyCellSizes(Engine::GridLayoutGroup& grid, bool racers);
+    Engine::RoutineHandle cellSizeRun;
+    bool cellSizeRacers = false;
     // The tiles again from the shown list; in EQUIP the racers who may take the focused part. While
     // the list's content is being swapped, the swap's own rebuild shows the latest lists.
     void RefreshTiles();
     // The list's content swapped: the hide tween, the tiles rebuilt, the show tween. Before the
     // intro has finished, or without the tweens, the tiles are rebuilt at once.
     void SwapListContent();
+    // A part tile filled without a focus, or showing the focused part, counts as tapped in MAIN:
+    // selected, focused and seen. Answers whether it did.
+    bool TakeFilledTileAsTapped(WeaponTileCell& cell);
     Engine::Ref<UITweenController> listHideTween, listShowTween;
     bool swappingList = false;
     // One cell per owned racer in roster order, rebuilt on Populate only: a cell keeps the
@@ -327,8 +351,10 @@ public:
 
     // ---- EQUIP ------------------------------------------------------------------------------
     using Characters = std::vector<std::shared_ptr<CharacterItem>>;
-    // The owned racers of the focused part's class, in roster order.
+    // The owned racers whose row's class is the focused part's colour, in roster order.
     Characters EquipCandidates() const;
+    // The candidates last handed to the assign popup.
+    Characters availableCharacters;
     enum class EquipTap { Ignored, RequirementNotMet, AlreadyEquipped, AssignRaised };
     // A racer picked in EQUIP: below the part's level the requirement message; holding the part in
     // the slot of its family already, the notice; otherwise the assign popup with the candidates.

@@ -72,6 +72,11 @@ Engine::GameObject* BuildPage() {
     Engine::GameObject* current = Box("CurrentWeaponBlock", r, {-200, 640}, {600, 60});
     tab->CurrentWeaponBlock.Reset(current);
     tab->val_WeaponName.Reset(Label(current, "", 34));
+    // Behind the slot count, lit with the cache-full warning.
+    Engine::GameObject* slotWarning = Box("SlotCountWarning", r, {270, 640}, {220, 60});
+    Paint(slotWarning, Engine::Color(0.45f, 0.08f, 0.08f));
+    slotWarning->SetActive(false);
+    tab->warningBackgrounds.emplace_back(slotWarning);
     tab->val_SlotCount.Reset(Text(root, "SlotCount", {270, 640}, {220, 60}, 30));
     Engine::GameObject* warning = Box("WarningMessageBlock", r, {-100, 570}, {800, 60});
     Paint(warning, Engine::Color(0.5f, 0.1f, 0.1f));
@@ -105,13 +110,25 @@ Engine::GameObject* BuildPage() {
     // The focused part: its tile and its effect lines over the list.
     tab->focusTileAnchor.Reset(Box("FocusTile", r, {-440, 370}, {110, 110}));
     tab->val_EffectList.Reset(Text(root, "EffectList", {80, 370}, {860, 110}, 22));
-    Engine::GameObject* grid = Box("WeaponGrid", r, {0, -40}, {1000, 680});
+    // The list: its "Container" holds the tiles' grid, kept to the list's top edge so that a
+    // container fitted to the tall racer rows grows downwards.
+    Engine::GameObject* list = Box("WeaponGrid", r, {0, -40}, {1000, 680});
+    tab->listScroller.Reset(list);
+    Engine::GameObject* grid = Box("Container", list->transform(), {0, 0}, {0, 680});
+    auto* gridRect = grid->GetComponent<Engine::RectTransform>();
+    gridRect->SetAnchorMin({0, 1});
+    gridRect->SetAnchorMax({1, 1});
+    gridRect->SetPivot({0.5f, 1});
+    gridRect->SetAnchoredPosition({0, 0});
     auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
     layout->SetCellSize({160, 160});
+    auto* fitter = grid->AddComponent<Engine::ContentSizeFitter>();
+    fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    fitter->SetEnabled(false);
     tab->tileGrid.Reset(grid);
     // The list fades out, takes its new content and fades back in.
-    tab->listHideTween.Reset(Fade(grid, r, "ListHideTween", false, 0.15f, false));
-    tab->listShowTween.Reset(Fade(grid, r, "ListShowTween", true, 0.15f, false));
+    tab->listHideTween.Reset(Fade(list, r, "ListHideTween", false, 0.15f, false));
+    tab->listShowTween.Reset(Fade(list, r, "ListShowTween", true, 0.15f, false));
     tab->weaponButton_Top.Reset(
         KeyButton("weaponButton_Top", r, {0, 0}, {300, 90}, "!!WEAPON_GET_MORE", tab, "OnTapGetMore")->gameObject());
 
@@ -127,9 +144,19 @@ Engine::GameObject* BuildPage() {
         KeyButton("Compare", b, {-20, 0}, {180, 80}, "!!WEAPON_BUTTON_COMPARE", tab, "OnTapCompare")->gameObject());
     tab->dropButton.Reset(
         KeyButton("Drop", b, {180, 0}, {160, 80}, "!!WEAPON_BUTTON_DROP", tab, "OnTapDrop")->gameObject());
-    tab->favoriteButton.Reset(
+    Engine::GameObject* favorite =
         KeyButton("Favorite", b, {350, 0}, {120, 80}, "!!WEAPON_BUTTON_FAVORITE", tab, "OnTapFavorite")
-            ->gameObject());
+            ->gameObject();
+    tab->favoriteButton.Reset(favorite);
+    // The marks in the button's top corner: gold on a favourite, grey otherwise.
+    Engine::GameObject* favoriteOn = Box("FavoriteOn", favorite->transform(), {48, 28}, {16, 16});
+    Paint(favoriteOn, Engine::Color(0.95f, 0.75f, 0.1f));
+    tab->favoriteOnMark.Reset(favoriteOn);
+    Engine::GameObject* favoriteOff = Box("FavoriteOff", favorite->transform(), {48, 28}, {16, 16});
+    Paint(favoriteOff, Engine::Color(0.35f, 0.35f, 0.4f));
+    tab->favoriteOffMark.Reset(favoriteOff);
+    // The favourite message points at the button's top edge.
+    tab->favoriteToolTipTarget.Reset(Box("FavoriteToolTipTarget", favorite->transform(), {0, 40}, {10, 10}));
 
     // IMPROVE: the level bar and its text, the description, then cancel and proceed with its price.
     Engine::GameObject* improve = Box("ImproveBlock", r, {0, -420}, {1040, 160});

@@ -20,16 +20,20 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "loot/gacha/screens/GachaMainController.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "navigation/dropdown/DropDownFilterControllerScript.h"
 #include "roster/parts/WeaponCacheCompareTileScript.h"
 #include "roster/parts/WeaponCacheTabController.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
 #include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -64,6 +68,7 @@ WeaponTileScript* PartTile(Engine::Transform* parent, const std::shared_ptr<Weap
     tile->gameObject()->SetActive(true);
     tile->Populate(std::make_shared<WeaponTileCell>(part, 0), false);
     UIUtils::SetShown(tile->newLabel.Get(), false);
+    tile->SetStockLabel(part->IsStockWeapon);
     return tile;
 }
 
@@ -180,6 +185,8 @@ void WeaponCacheTabController::ShowModeBlocks() {
     }
     if (equip) {
         SetText(val_EquipRequirement, EquipRequirementText());
+        // Until the swap's cell sizes set both buttons from the shown parts.
+        UIUtils::SetShown(weaponButton_Top.Get(), EquipCandidates().empty() && !GachaHubOpen());
     }
     RefreshFocusPanel(false);
     if (compare) {
@@ -288,6 +295,7 @@ void WeaponCacheTabController::RefreshFocusPanel(bool force) {
         }
     }
     displayedWeapon = currentWeapon;
+    RefreshFavoriteMarks();
     std::string effects;
     if (currentWeapon) {
         effects = menuMode == WeaponMenuMode::IMPROVE
@@ -295,6 +303,18 @@ void WeaponCacheTabController::RefreshFocusPanel(bool force) {
                       : currentWeapon->GetAllEffectDescriptions();
     }
     SetText(val_EffectList, effects);
+}
+
+void WeaponCacheTabController::RefreshFavoriteMarks() {
+    if (!currentWeapon) {
+        return;
+    }
+    const QFPlayerData* player =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    const bool favorite = player ? player->IsFavoriteWeapon(currentWeapon->UniqueID)
+                                 : favoriteIds.contains(currentWeapon->UniqueID);
+    UIUtils::SetShown(favoriteOnMark.Get(), favorite);
+    UIUtils::SetShown(favoriteOffMark.Get(), !favorite);
 }
 
 // ---- COMPARE ---------------------------------------------------------------------------------
@@ -333,13 +353,17 @@ void WeaponCacheTabController::OnTapManageCompare() {
 
 // ---- get more --------------------------------------------------------------------------------
 
-void WeaponCacheTabController::RefreshGetMoreButtons() {
+bool WeaponCacheTabController::GachaHubOpen() {
+    return UIManager::HasInstance() &&
+           UIManager::Instance()->GetScreen(GachaMainController::kShortName) != nullptr;
+}
+
+void WeaponCacheTabController::RefreshGetMoreButtons(int shownParts) {
     const QFResourceData* resources = Economy::Resources();
     const bool full = resources && resources->IsWeaponCacheFull();
-    const bool racers = menuMode == WeaponMenuMode::EQUIP;
-    const bool empty = racers ? EquipCandidates().empty() : mDispList.empty();
-    UIUtils::SetShown(weaponButton_Top.Get(), empty);
-    UIUtils::SetShown(weaponButton_Corner.Get(), !empty && !full);
+    const bool hub = GachaHubOpen();
+    UIUtils::SetShown(weaponButton_Top.Get(), !hub && shownParts == 0);
+    UIUtils::SetShown(weaponButton_Corner.Get(), !hub && shownParts > 0 && !full);
 }
 
 // ---- EQUIP's racers --------------------------------------------------------------------------

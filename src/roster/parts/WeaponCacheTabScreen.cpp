@@ -32,6 +32,7 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "store/StoreMain.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -212,8 +213,11 @@ void WeaponCacheTabController::OnTapFavorite() {
     WeaponTileCell& cell = **found;
     const char* key = cell.Favorite ? "!!WEAPON_CACHE_FAVORTIE_UNLOCKED" : "!!WEAPON_CACHE_FAVORTIE_LOCKED";
     if (UIToolTipController::HasInstance()) {
-        UIToolTipController::Instance()->Show(favoriteButton ? favoriteButton.Get() : gameObject(),
-                                              favoriteToolTipConfig, OrvCore::OrvLocalization::Get(key));
+        Engine::GameObject* target = favoriteToolTipTarget ? favoriteToolTipTarget.Get()
+                                     : favoriteButton      ? favoriteButton.Get()
+                                                           : gameObject();
+        UIToolTipController::Instance()->Show(target, favoriteToolTipConfig,
+                                              OrvCore::OrvLocalization::Get(key));
     } else {
         Notice(key, 1.0f);
     }
@@ -227,6 +231,7 @@ void WeaponCacheTabController::OnTapFavorite() {
         favoriteIds.erase(currentWeapon->UniqueID);
     }
     WriteSave();
+    RefreshFavoriteMarks();
     // The visible tile's favourite mark follows.
     RefreshTiles();
 }
@@ -333,12 +338,14 @@ void WeaponCacheTabController::SwapListContent() {
     }
     if (!introComplete || !hide || !gameObject()->activeInHierarchy()) {
         RefreshTiles();
+        SetCellSizes(menuMode == WeaponMenuMode::EQUIP);
         return;
     }
     swappingList = true;
     UITweenController::PlayThen(hide, this, [this] {
         swappingList = false;
         RefreshTiles();
+        SetCellSizes(menuMode == WeaponMenuMode::EQUIP);
         if (UITweenController* show = listShowTween.Get()) {
             show->Play(false);
         }
@@ -356,13 +363,7 @@ void WeaponCacheTabController::RefreshTiles() {
         child->SetActive(false);
         Engine::Object::Destroy(child);
     }
-    const bool racers = menuMode == WeaponMenuMode::EQUIP;
-    if (auto* layout = tileGrid->GetComponent<Engine::GridLayoutGroup>()) {
-        layout->SetCellSize(racers ? Engine::Vector2{110, 330} : Engine::Vector2{110, 110});
-        layout->SetPadding(racers ? Engine::RectOffset{} : Engine::RectOffset{0, 0, kPartRowsTop, 0});
-    }
-    RefreshGetMoreButtons();
-    if (racers) {
+    if (menuMode == WeaponMenuMode::EQUIP) {
         if (!currentWeapon) {
             return;
         }
@@ -393,8 +394,88 @@ void WeaponCacheTabController::RefreshTiles() {
             tile->transform()->SetLocalScale({kPartTileScale, kPartTileScale, 1});
             tile->gameObject()->SetActive(true);
             tile->Populate(cell, false);
+            if ((!currentWeapon || cell->weaponItem == currentWeapon) && TakeFilledTileAsTapped(*cell)) {
+                tile->Populate(cell, false);
+            }
         }
     }
+}
+
+bool WeaponCacheTabController::TakeFilledTileAsTapped(WeaponTileCell& cell) {
+    // Only MAIN lists the focused part; the other modes start with a focus and leave it out.
+    if ((menuMode != WeaponMenuMode::MAIN && menuMode != WeaponMenuMode::UNKNOWN) || !cell.weaponItem) {
+        return false;
+    }
+    for (const auto& other : mMasterList) {
+        other->Selected = false;
+    }
+    cell.Selected = true;
+    const bool refocus = currentWeapon != cell.weaponItem;
+    currentWeapon = cell.weaponItem;
+    cell.newItem = false;
+    // The save is written only when the seen mark changes: the focused tile is filled on every
+    // refresh.
+    if (QFPlayerData* player = Profile(); player && player->IsWeaponNew(cell.weaponItem->UniqueID)) {
+        player->SetWeaponNotNewStatus(cell.weaponItem->UniqueID);
+        seenIds.insert(cell.weaponItem->UniqueID);
+        WriteSave();
+    }
+    if (refocus) {
+        RefreshFocusPanel(false);
+    }
+    return true;
+}
+
+void WeaponCacheTabController::SetCellSizes(bool racers) {
+    StopRoutine(cellSizeRun);
+    cellSizeRacers = racers;
+    Engine::GameObject* list = listScroller ? listScroller.Get() : tileGrid.Get();
+    if (!list || !gameObject()->activeInHierarchy()) {
+        // Nothing runs on a page switched off: sized at once.
+        if (auto* grid = list ? list->GetComponentInChildren<Engine::GridLayoutGroup>(true) : nullptr) {
+            ApplyCellSizes(*grid, racers);
+        } else {
+            RefreshGetMoreButtons(static_cast<int>(mDispList.size()));
+        }
+        return;
+    }
+    cellSizeRun = StartRoutine([this, racers] { return CellSizeRoutine(racers); });
+}
+
+Engine::Routine WeaponCacheTabController::CellSizeRoutine(bool racers) {
+    for (;;) {
+        Engine::GameObject* list = listScroller ? listScroller.Get() : tileGrid.Get();
+        if (!list) {
+            co_return;
+        }
+        if (list->transform()->childCount() > 0) {
+            if (auto* grid = list->GetComponentInChildren<Engine::GridLayoutGroup>(true)) {
+                ApplyCellSizes(*grid, racers);
+                co_return;
+            }
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+void WeaponCacheTabController::ApplyCellSizes(Engine::GridLayoutGroup& grid, bool racers) {
+    grid.SetCellSize(racers ? Engine::Vector2{110, 330} : Engine::Vector2{110, 110});
+    grid.SetPadding(racers ? Engine::RectOffset{} : Engine::RectOffset{0, 0, kPartRowsTop, 0});
+    if (Engine::GameObject* list = listScroller.Get()) {
+        if (Engine::Transform* container = list->transform()->Find("Container")) {
+            if (auto* fitter = container->gameObject()->GetComponent<Engine::ContentSizeFitter>()) {
+                fitter->SetEnabled(racers);
+            }
+            // A fitter switched off leaves the racers' height behind: the parts' grid gets the
+            // list's own height back.
+            auto* rect = container->gameObject()->GetComponent<Engine::RectTransform>();
+            auto* listRect = list->GetComponent<Engine::RectTransform>();
+            if (!racers && rect && listRect) {
+                rect->SetSizeDelta({rect->sizeDelta().x, listRect->sizeDelta().y});
+            }
+        }
+    }
+    RefreshGetMoreButtons(static_cast<int>(mDispList.size()));
 }
 
 void WeaponCacheTabController::RedirectToGetMore() {
@@ -471,6 +552,9 @@ void WeaponCacheTabController::RefreshTexts() {
     }
     isShowingWarning = full;
     FlexBlock(WarningMessageBlock.Get(), full);
+    for (const auto& background : warningBackgrounds) {
+        UIUtils::SetShown(background.Get(), full);
+    }
     RefreshFocusPanel(false);
     RefreshTiles();
 }

@@ -14,6 +14,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/WrestlerModel.h"
+#include "characters/visuals/packages/CharacterPackages.h"
 #include "characters/visuals/packages/ODBManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/ContentServer.h"
@@ -252,6 +253,21 @@ TEST_F(PartPackageLoading, ABundleUnloadedElsewhereIsLoadedAgain) {
     ASSERT_TRUE(again.bundle);
     EXPECT_TRUE(again.bundle->IsAlive());
     EXPECT_EQ(part->GetODBPackage(ODBPackageType::WEAPON), again.bundle);
+}
+
+// Back at the front end every part package is released, the ones cached on the part rows too.
+TEST_F(PartPackageLoading, TheFrontEndReleasesThePartsOwnPackages) {
+    PartsODBManager* parts = PartsODBManager::Instance();
+    ASSERT_TRUE(parts);
+    Answer answer;
+    part->LoadWeaponAssetBundleAsync(ODBPackageType::WEAPON, Into(answer), {});
+    ASSERT_TRUE(Wait(answer));
+    ASSERT_TRUE(answer.bundle);
+    world.AddScene("FrontEndScene", nullptr);
+    world.LoadSceneNow("FrontEndScene");
+    EXPECT_FALSE(part->GetODBPackage(ODBPackageType::WEAPON));
+    EXPECT_FALSE(answer.bundle->IsAlive());
+    Engine::Object::Destroy(parts->gameObject());
 }
 
 TEST_F(PartPackageLoading, AMissingPackageAnswersNoneAndIsReportedWithTheRequestedType) {

@@ -167,6 +167,21 @@ TEST_F(MiscParamsTest, AnEmptyFileAssignsNothing) {
     EXPECT_EQ(MiscParams::FirstFTUEQuest(), "Q_X");
 }
 
+// An empty table keeps what is set, but the level-up currency is never left without a name.
+TEST_F(MiscParamsTest, AnEmptyFileStillGivesTheLevelUpCurrency) {
+    const std::string before = MiscParams::WeaponLevelUpCurrency();
+    const struct {
+        const char* set;
+        const char* expected;
+    } cases[] = {{"", "SoftCurrency"}, {"HardCurrency", "HardCurrency"}};
+    for (const auto& c : cases) {
+        MiscParams::SetWeaponLevelUpCurrency(c.set);
+        Parse("[]");
+        EXPECT_EQ(MiscParams::WeaponLevelUpCurrency(), c.expected) << "set to '" << c.set << "'";
+    }
+    MiscParams::SetWeaponLevelUpCurrency(before);
+}
+
 TEST_F(MiscParamsTest, BadFilesFailTheLoad) {
     const std::string cases[] = {
         R"([{"Parameter": "BattlePrepTalentWarning", "Value": 1}, {"Parameter": "ChildDirectedAdsAge", "Value": 1}])",

@@ -116,4 +116,9 @@ Engine::GameObject* PartsODBManager::LoadPartsPrefab(const PartsBundle& pkg) {
 
 void PartsODBManager::UnloadCarPartsODB() {
     OrvCore::UnloadAllPackages(PartsBundleDict);
+    // The parts' own packages, cached on their rows when a racer's model was loaded, go too:
+    // otherwise nothing releases them for the rest of the run.
+    if (WeaponDataManager::HasInstance()) {
+        WeaponDataManager::Instance().UnloadAllWeaponAssetBundles();
+    }
 }
