@@ -512,6 +512,7 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
     if (offer) {
         LoadOfferImage(bag);
     }
+    // A locked gear menu keeps it off as it keeps the others: nothing on the panel can be pressed.
     UIUtils::SetInteractable(equipAllButton, menuUnlocked && equipReady && !canUpgrade);
 }
 
