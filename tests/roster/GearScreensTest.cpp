@@ -686,7 +686,8 @@ TEST_F(GearScreens, ALockedGearMenuShowsTheTierAndLetsNothingBePressed) {
         ~Restore() { FeatureUnlockHook::buildingRequirement = saved; }
     } restore;
     bool locked = true;
-    FeatureUnlockHook::buildingRequirement = [&locked](MenuType menu) -> std::optional<FeatureUnlockHook::Verdict> {
+    FeatureUnlockHook::buildingRequirement =
+        [&locked](MenuType menu) -> std::optional<FeatureUnlockHook::Verdict> {
         if (menu != MenuType::Gear) {
             return std::nullopt;
         }
@@ -696,7 +697,8 @@ TEST_F(GearScreens, ALockedGearMenuShowsTheTierAndLetsNothingBePressed) {
         {"id": "G_3", "gid": "G", "t": 3},
         {"id": "G_2", "gid": "G", "t": 2, "c": "SoftCurrency:0", "pl": 20, "ps": 5,
          "s": [{"c": "Gear_Helmet_1:1"}, {"c": "Gear_Nowhere:1"}]}])");
-    UiParts::Languages languages({{"!!BTN_GEAR_LEVEL_UP", "Gear tier &lt;level&gt;"}, {"!!LOCKED", "Locked"}});
+    UiParts::Languages languages(
+        {{"!!BTN_GEAR_LEVEL_UP", "Gear tier &lt;level&gt;"}, {"!!LOCKED", "Locked"}});
     racer->GearLevel = 2;
     Hold("Gear_Helmet_1", 1);
     ShowPanel();

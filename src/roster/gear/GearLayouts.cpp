@@ -81,8 +81,8 @@ Engine::GameObject* BuildSlot() {
     // The state's label sits on the button so that the slot reads as the button it names.
     view->label.Reset(LabelIn("Label", button->transform(), {0, -60}, {150, 40}, 22));
     view->lockLevelLabel.Reset(LabelIn("LockLevel", t, {0, -90}, {150, 30}, 20));
-    for (auto* part : {view->itemArea.Get(), view->equipIcon.Get(), view->craftIcon.Get(), view->findIcon.Get(),
-                       view->lockIcon.Get(), view->equipEffectTemplate.Get()}) {
+    for (auto* part : {view->itemArea.Get(), view->equipIcon.Get(), view->craftIcon.Get(),
+                       view->findIcon.Get(), view->lockIcon.Get(), view->equipEffectTemplate.Get()}) {
         part->SetActive(false);
     }
     root->SetActive(false);

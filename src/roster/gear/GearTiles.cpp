@@ -89,10 +89,10 @@ RosterSuperstarGearCraftTileScript* RosterSuperstarGearCraftTileScript::Create(E
     tile->ownLabel.Reset(Label(Box("Own", root->transform(), {0, -5}, {200, 36}), "", 22));
     tile->craftEffectTween.Reset(Scale(root, root->transform(), "CraftEffect", 1.2f, 1.0f, 0.25f));
     // Their captions differ from the popup's own find and craft buttons, so each names one button.
-    tile->findButton.Reset(
-        KeyButton("Find", root->transform(), {-50, -62}, {96, 50}, "!!GEAR_INGREDIENT_FIND", tile, "OnTapFind"));
-    tile->craftButton.Reset(KeyButton("Craft", root->transform(), {50, -62}, {96, 50}, "!!GEAR_INGREDIENT_CRAFT",
-                                      tile, "OnTapCraft"));
+    tile->findButton.Reset(KeyButton("Find", root->transform(), {-50, -62}, {96, 50},
+                                     "!!GEAR_INGREDIENT_FIND", tile, "OnTapFind"));
+    tile->craftButton.Reset(KeyButton("Craft", root->transform(), {50, -62}, {96, 50},
+                                      "!!GEAR_INGREDIENT_CRAFT", tile, "OnTapCraft"));
     return tile;
 }
 

@@ -20,8 +20,8 @@ BannerController* BannerController::CreateAndShowBanner(Engine::GameObject* pare
     return controller;
 }
 
-BannerController* BannerController::CreateAndShowBanner(Engine::Transform* parent, const std::string& bannerText,
-                                                        float autoHideTime) {
+BannerController* BannerController::CreateAndShowBanner(Engine::Transform* parent,
+                                                        const std::string& bannerText, float autoHideTime) {
     return CreateAndShowBanner(parent ? parent->gameObject() : nullptr, bannerText, autoHideTime);
 }
 
