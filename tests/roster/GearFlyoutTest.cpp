@@ -30,6 +30,7 @@
 #include "roster/gear/RosterSuperstarGearController.h"
 #include "roster/racers/RacingCharacterItem.h"
 #include "session/tiles/ItemTileScript.h"
+#include "store/FindItemController.h"
 #include "support/ItemTileTemplate.h"
 #include "support/TableRows.h"
 #include "ui/popups/BannerController.h"
@@ -225,6 +226,9 @@ TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
     EXPECT_EQ(sequence->currencyIDs, (std::vector<std::string>{"Gear_A_1", "Gear_B_1", "Gear_A_1", "Gear_A_1",
                                                                 "Gear_A_1", "Gear_A_1"}));
     EXPECT_TRUE(panel->upgardeSequenceInProgress);
+    ASSERT_TRUE(panel->introTween && panel->outroTween);
+    EXPECT_EQ(panel->introTween->timesPlayed, 1) << "the panel makes way for the sequence";
+    EXPECT_EQ(panel->outroTween->timesPlayed, 0);
     ASSERT_TRUE(hub->HideForUpgradeSeq && hub->ShowFromUpgradeSeq);
     EXPECT_EQ(hub->HideForUpgradeSeq->timesPlayed, 1) << "the hub fades out under the sequence";
     // One flying item per anchor, each showing its slot's item.
@@ -256,6 +260,10 @@ TEST_F(GearFlyout, ARisenTierPlaysTheSequenceWithTheCompletedTiersItems) {
     EXPECT_EQ(hub->ShowFromUpgradeSeq->timesPlayed, 1) << "the hub comes back as the sequence hands over";
     EXPECT_FALSE(Top<UpgradeSequenceController>());
     EXPECT_EQ(hub->ShowFromUpgradeSeq->timesPlayed, 1) << "and comes back as it leaves";
+    EXPECT_EQ(panel->introTween->timesPlayed, 1);
+    EXPECT_EQ(panel->outroTween->timesPlayed, 1) << "the panel comes back with the new tier";
+    world.StepSeconds(0.3f);
+    EXPECT_NEAR(panel->transform()->localScale().x, 0.65f, 1e-4f) << "at the size it was laid out at";
     EXPECT_EQ(std::count(effects.begin(), effects.end(), Effect::LevelUpStuffParticles), 1)
         << "the stand marks the gear's level-up";
     EXPECT_FALSE(InputLock::IsLocked());
@@ -355,6 +363,72 @@ TEST_F(GearFlyout, TheEquipAllPopupShowsTheCraftsMaterialsAndConsumesThemOnConfi
     Settle();
     EXPECT_FALSE(Top<GearEquipAllController>());
     EXPECT_FALSE(InputLock::IsLocked());
+}
+
+// A short ingredient of the recipe has its own find and craft buttons, each named by a caption of
+// its own: find opens the find flow for the ingredient with what is held, craft has the open
+// popup read what is held again.
+TEST_F(GearFlyout, AnIngredientsFindAndCraftButtonsReachTheFindFlowAndThePopup) {
+    Testing::ItemTileTemplate itemTiles;
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+                          {"CurrencyID": "SoftCurrency_Supply"},
+                          {"CurrencyID": "Gear_A_1", "CurrencyCategory": "Materials"},
+                          {"CurrencyID": "Gear_B_1", "CurrencyCategory": "Materials"},
+                          {"CurrencyID": "Mat_Bolt", "CurrencyCategory": "Materials"}])");
+    TableRows::Reload(RecipeDataManager::Instance(),
+                      R"([{"ID": "Rec_B", "out": "Gear_B_1:1", "in": "Mat_Bolt:2,SoftCurrency_Supply:30"}])");
+    player->SaveData.ResourceData.SetCurrencyToInventoryLocal("Mat_Bolt", 1, nullptr);
+    struct Restore {
+        decltype(FindItemController::OnFind) saved = FindItemController::OnFind;
+        ~Restore() { FindItemController::OnFind = saved; }
+    } restore;
+    std::vector<std::pair<std::string, std::string>> finds;
+    FindItemController::OnFind = [&finds](const std::string& key, const std::shared_ptr<RewardEntry>& item) {
+        finds.emplace_back(key, item ? item->GetItemID() + " x" + std::to_string(item->Amount) : "");
+    };
+    Hub* hub = Push(racer, nullptr);
+    ASSERT_TRUE(hub);
+    hub->OnClickGearFlyout();
+    RosterSuperstarGearController* panel = hub->characterGearFlyout.Get();
+    ASSERT_TRUE(panel && panel->SlotController[1]);
+    panel->SlotController[1]->OnTap();
+    Settle();
+    world.StepSeconds(0.5f);
+    auto* popup = Top<GearEquipController>();
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->gearCraftTileList.size(), 1u);
+    RosterSuperstarGearCraftTileScript* bolt = popup->gearCraftTileList[0].Get();
+    ASSERT_TRUE(bolt && bolt->findButton && bolt->craftButton);
+    EXPECT_EQ(bolt->stock, 1);
+
+    // Each caption names one button only: the popup's own craft button keeps "Craft".
+    const struct {
+        const char* key;
+        Engine::Selectable* button;
+    } captions[] = {{"!!GEAR_INGREDIENT_FIND", bolt->findButton.Get()},
+                    {"!!GEAR_INGREDIENT_CRAFT", bolt->craftButton.Get()},
+                    {"!!GEAR_SLOT_LABEL_CRAFT", popup->craftButton.Get()}};
+    for (const auto& c : captions) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Engine::Testing::FindTappablesByLabel(OrvCore::OrvLocalization::Get(c.key)),
+                  std::vector<Engine::Selectable*>{c.button});
+    }
+
+    ASSERT_TRUE(Engine::Testing::TapButton(OrvCore::OrvLocalization::Get("!!GEAR_INGREDIENT_FIND")));
+    EXPECT_EQ(finds, (std::vector<std::pair<std::string, std::string>>{{"target_currency", "Mat_Bolt x1"}}));
+
+    // A bolt came in meanwhile (the find flow is still over the popup, which has not refreshed):
+    // the tile's craft has the popup fill its recipe again.
+    player->SaveData.ResourceData.SetCurrencyToInventoryLocal("Mat_Bolt", 2, nullptr);
+    ASSERT_EQ(popup->gearCraftTileList.size(), 1u);
+    EXPECT_EQ(popup->gearCraftTileList[0]->stock, 1);
+    ASSERT_TRUE(popup->gearCraftTileList[0]);
+    popup->gearCraftTileList[0]->craftButton->onClick.Invoke();
+    ASSERT_EQ(popup->gearCraftTileList.size(), 1u);
+    ASSERT_TRUE(popup->gearCraftTileList[0]);
+    EXPECT_EQ(popup->gearCraftTileList[0]->stock, 2);
+    EXPECT_FALSE(popup->gearCraftTileList[0]->tappable) << "two held, two needed";
 }
 
 TEST_F(GearFlyout, AGrantedTierRaiseClosesThePopupAndBuildsTheNewTierBehindTheSequence) {

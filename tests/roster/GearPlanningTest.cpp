@@ -92,10 +92,11 @@ TEST(GearEquipAllPlan, LeavesOutWhatCannotBeSentOrFilled) {
         {Other(0, SlotNeed::Unread), Other(1, SlotNeed::Skip), Equip(2, "Gear_A_1"), Equip(3, "Gear_A_1"),
          Craft(4, "Gear_B_1", "", {})},
         Holding({{"Gear_A_1", 1}}));
-    // The unread slot would make the server refuse the whole request; a craft without a recipe
-    // cannot be made.
+    // The unread slot would make the server refuse the whole request, so it is not listed either;
+    // a craft without a recipe cannot be made.
     EXPECT_EQ(plan.slotIndicesToEquip, (std::vector<int>{2}));
-    EXPECT_EQ(plan.hiddenSlots, (std::vector<int>{3, 4}));
+    EXPECT_EQ(plan.hiddenSlots, (std::vector<int>{0, 3, 4}));
+    EXPECT_TRUE(plan.showNotAllPartsWarning);
     EXPECT_TRUE(plan.recipes.empty());
     EXPECT_TRUE(plan.priceCurrency.empty());
     EXPECT_EQ(plan.price, 0);

@@ -23,6 +23,12 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "support/FakeAnalyticsHost.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
+#include "session/SessionHooks.h"
+#include "session/player/FeatureUnlockHook.h"
+#include "ui/widgets/UIButtonFeedback.h"
+#include "ui/UiPartsTesting.h"
 #include "engine/components/AudioSource.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
@@ -82,6 +88,7 @@ class GearScreens : public GearFixture {
 protected:
     GearEquipAllController* EquipAllPopup() {
         auto* popup = Engine::GameObject::Create("EquipAll")->AddComponent<GearEquipAllController>();
+        popup->gearList.Reset(Engine::GameObject::Create("GearList", popup->transform())->transform());
         popup->errorLabel.Reset(
             ScreenLayout::Label(Engine::GameObject::Create("Error", popup->transform()), "", 20));
         popup->parentScreen = panel;
@@ -97,8 +104,7 @@ TEST_F(GearScreens, PanelShowsEachSlotsStateAndTheButtonsThatFollow) {
     {
         Engine::LogCapture log;
         ShowPanel();
-        EXPECT_TRUE(log.Contains("DATA ERROR: Can't find Gear Currency!! [Gear_Nowhere:1] (db_CharacterGear row G_1, "
-                                 "slot 3)"));
+        EXPECT_TRUE(log.Contains("DATA ERROR: Can't find Gear Currency!! [Invalid]"));
     }
     // Four slots on six anchors: no view past the row's slot list; the unknown item stays unread.
     EXPECT_EQ(States(), (std::vector<int>{kEquip, kCraft, kFind, kInit, -1, -1}));
@@ -120,19 +126,27 @@ TEST_F(GearScreens, PanelShowsEachSlotsStateAndTheButtonsThatFollow) {
     EXPECT_EQ(panel->SlotController[0]->equipEffectsPlayed, 1);
 }
 
-// The equip effect is a flash over the slot: shown when the item goes on, gone a moment later.
+// The equip effect is a flash over the slot, made from its template when the item goes on and
+// gone a moment later; the template itself stays hidden.
 TEST_F(GearScreens, TheEquipEffectFlashesAndGoes) {
     Hold("Gear_Helmet_1", 1);
     ShowPanel();
     RosterSuperstarGearSlotController* slot = panel->SlotController[0].Get();
-    ASSERT_TRUE(slot->equipEffect);
+    ASSERT_TRUE(slot->equipEffectTemplate);
+    EXPECT_FALSE(slot->equipEffect);
     ASSERT_EQ(States()[0], kEquip);
     racer->GearSlotState = {true, false, false, false, false, false};
     panel->OnFocus();
     ASSERT_EQ(slot->equipEffectsPlayed, 1);
-    EXPECT_TRUE(slot->equipEffect->activeSelf());
+    const Engine::Ref<Engine::GameObject> flash = slot->equipEffect;
+    ASSERT_TRUE(flash);
+    EXPECT_NE(flash.Get(), slot->equipEffectTemplate.Get());
+    EXPECT_EQ(flash->transform()->parent(), slot->transform());
+    EXPECT_TRUE(flash->activeSelf());
+    EXPECT_FALSE(slot->equipEffectTemplate->activeSelf());
     world.StepSeconds(RosterSuperstarGearSlotController::kEquipEffectSeconds + 0.1f);
-    EXPECT_FALSE(slot->equipEffect->activeSelf());
+    EXPECT_FALSE(flash) << "the flash removes itself";
+    EXPECT_FALSE(slot->equipEffectTemplate->activeSelf());
 }
 
 TEST(GearSlotView, EachStateOpensTheEquipPopupInItsMode) {
@@ -243,6 +257,13 @@ TEST_F(GearScreens, EquipAllPopupCraftsEachListedSlotThenSendsOneMultiEquip) {
     EXPECT_EQ(popup->plan.priceCurrency, "SoftCurrency_Supply");
     EXPECT_EQ(popup->plan.price, 50);
 
+    // Only what is sent is listed: the unread slot's tile stays hidden with the warning.
+    const auto unread = std::find_if(popup->gearTiles.begin(), popup->gearTiles.end(),
+                                     [](const auto& tile) { return tile && tile->targetIndex == 3; });
+    ASSERT_NE(unread, popup->gearTiles.end());
+    EXPECT_FALSE((*unread)->gameObject()->activeSelf());
+    EXPECT_TRUE(popup->showNotAllPartsWarning);
+
     popup->OnClickCraft();
     world.Step();
     ASSERT_EQ(sent, (std::vector<std::string>{"craft Rec_Gloves"}));
@@ -277,6 +298,30 @@ TEST_F(GearScreens, EquipAllPopupGoesOnAfterARefusedCraftAndShowsTheError) {
     EXPECT_EQ(TextOf(popup->errorLabel), OrvCore::KQMultiplayer::TranslateErrorCode(kRefused));
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_FALSE(popup->sequenceRunning);
+}
+
+// A refused craft heard twice, by its completion and then by the block's test over the stored
+// refusal, counts as one refusal.
+TEST_F(GearScreens, EquipAllPopupCountsARefusedCraftOnce) {
+    Hold("Gear_Helmet_1", 1);
+    Hold("Mat_Bolt", 2);
+    Hold("SoftCurrency_Supply", 50);
+    ShowPanel();
+    auto* bus = Engine::GameObject::Create("bus")->AddComponent<OrvCore::KQMultiplayer>();
+    const std::string update = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::INVENTORY_UPDATE_PARTIAL);
+    auto* popup = EquipAllPopup();
+    popup->OnClickCraft();
+    world.Step();
+    ASSERT_TRUE(pendingUnblock);
+    const auto unblock = pendingUnblock;
+    bus->SetMessageResponse(update, kRefused, true);
+    Answer(false, kRefused);
+    EXPECT_TRUE(unblock(update)) << "the block ends all the same";
+    world.Step(2);
+    ASSERT_EQ(sent, (std::vector<std::string>{"craft Rec_Gloves", "multi R 0 1"}));
+    Answer(true);
+    world.Step(2);
+    EXPECT_EQ(popup->refusals, (std::vector<int>{kRefused}));
 }
 
 class GearEquipPopup : public GearFixture {
@@ -596,12 +641,91 @@ TEST_F(GearLevelUp, FillsThePriceRowTheSlotItemsAndABonusLineFromEachBoostsBuff)
 TEST_F(GearScreens, ARisenTierPlaysTheSequenceOnceOnFocus) {
     ShowPanel();
     EXPECT_EQ(panel->gearLevelOnLastFocus, 1);
+    ASSERT_TRUE(panel->introTween && panel->outroTween);
     racer->GearLevel = 2;
     panel->OnFocus();
     EXPECT_TRUE(panel->upgardeSequenceInProgress);
     EXPECT_EQ(panel->gearLevelOnLastFocus, 2);
+    EXPECT_EQ(panel->introTween->timesPlayed, 1);
+    EXPECT_EQ(panel->outroTween->timesPlayed, 0);
     panel->OnFocus();
     EXPECT_FALSE(panel->upgardeSequenceInProgress) << "the next focus ends it";
+    EXPECT_EQ(panel->introTween->timesPlayed, 1) << "the tier did not rise again";
+    EXPECT_EQ(panel->outroTween->timesPlayed, 1);
+    panel->OnFocus();
+    EXPECT_EQ(panel->outroTween->timesPlayed, 1) << "nothing to end";
+}
+
+// A panel filled again while equip-all's request is out pops each slot being sent, once; the
+// reply clears the list, so later fills pop none.
+TEST_F(GearScreens, ARefillDuringEquipAllPopsTheSlotsBeingSent) {
+    Hold("Gear_Helmet_1", 1);
+    Hold("Gear_Gloves_1", 1);
+    ShowPanel();
+    panel->OnTapUpgradeAll();
+    ASSERT_EQ(sent, (std::vector<std::string>{"multi R 0 1"}));
+    ShowPanel();
+    const std::vector<int> popsAfterRefill = {1, 1, 0, 0};
+    for (std::size_t i = 0; i < popsAfterRefill.size(); ++i) {
+        ASSERT_TRUE(panel->SlotController[i] && panel->SlotController[i]->equipTween) << i;
+        EXPECT_EQ(panel->SlotController[i]->equipTween->timesPlayed, popsAfterRefill[i]) << i;
+        EXPECT_EQ(panel->SlotController[i]->equipEffectsPlayed, 0) << "the pop is not the equip flash";
+    }
+    Answer(true);
+    ShowPanel();
+    EXPECT_EQ(panel->SlotController[0]->equipTween->timesPlayed, 1);
+    EXPECT_EQ(panel->SlotController[1]->equipTween->timesPlayed, 1);
+}
+
+// A locked gear menu shows everything but lets nothing be pressed: every slot (the unread one
+// too) is off with its press effect, and the tier label reads the racer's tier.
+TEST_F(GearScreens, ALockedGearMenuShowsTheTierAndLetsNothingBePressed) {
+    SessionHooks::EnsureInstalled(); // the game's own unlock hook goes in first, not over ours
+    struct Restore {
+        FeatureUnlockHook::Check saved = FeatureUnlockHook::buildingRequirement;
+        ~Restore() { FeatureUnlockHook::buildingRequirement = saved; }
+    } restore;
+    bool locked = true;
+    FeatureUnlockHook::buildingRequirement =
+        [&locked](MenuType menu) -> std::optional<FeatureUnlockHook::Verdict> {
+        if (menu != MenuType::Gear) {
+            return std::nullopt;
+        }
+        return FeatureUnlockHook::Verdict{!locked, locked ? "Build the garage first" : ""};
+    };
+    TableRows::Reload(CharacterGearDataManager::Instance(), R"([
+        {"id": "G_3", "gid": "G", "t": 3},
+        {"id": "G_2", "gid": "G", "t": 2, "c": "SoftCurrency:0", "pl": 20, "ps": 5,
+         "s": [{"c": "Gear_Helmet_1:1"}, {"c": "Gear_Nowhere:1"}]}])");
+    UiParts::Languages languages(
+        {{"!!BTN_GEAR_LEVEL_UP", "Gear tier &lt;level&gt;"}, {"!!LOCKED", "Locked"}});
+    racer->GearLevel = 2;
+    Hold("Gear_Helmet_1", 1);
+    ShowPanel();
+    const std::string tierTwo = "Gear tier 2";
+    EXPECT_EQ(TextOf(panel->tierLabel), tierTwo);
+    EXPECT_EQ(TextOf(panel->val_Locked), "Build the garage first");
+    ASSERT_EQ(States()[1], kInit);
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        RosterSuperstarGearSlotController* view = panel->SlotController[std::size_t(i)].Get();
+        ASSERT_TRUE(view && view->button && view->buttonScale);
+        EXPECT_FALSE(view->button->IsInteractable());
+        EXPECT_FALSE(view->buttonScale->enabled());
+        EXPECT_EQ(TextOf(view->lockLevelLabel), "Locked");
+    }
+
+    // Unlocked, the slots can be pressed again and the press effect comes back.
+    locked = false;
+    ShowPanel();
+    EXPECT_EQ(TextOf(panel->tierLabel), tierTwo);
+    EXPECT_EQ(TextOf(panel->val_Locked), "");
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        RosterSuperstarGearSlotController* view = panel->SlotController[std::size_t(i)].Get();
+        EXPECT_TRUE(view->button->IsInteractable());
+        EXPECT_TRUE(view->buttonScale->enabled());
+    }
 }
 
 } // namespace

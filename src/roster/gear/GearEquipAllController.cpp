@@ -148,7 +148,8 @@ Engine::Routine GearEquipAllController::MultiCraftSeq() {
         if (!RosterSuperstarGearController::CurrencyCraft(
                 recipe, [this](const std::string& messageType) { return CraftServerCallback(messageType); },
                 [this](bool success, int code) {
-                    // A refused craft sends no update to wait for.
+                    // A refused craft sends no update to wait for. Whichever of this and the
+                    // block's test hears the refusal first records it, once.
                     if (!success && isWaitingOnServer) {
                         isWaitingOnServer = false;
                         refusals.push_back(code);
@@ -191,9 +192,11 @@ Engine::Routine GearEquipAllController::MultiCraftSeq() {
 }
 
 bool GearEquipAllController::CraftServerCallback(const std::string& messageType) {
+    const bool waiting = isWaitingOnServer;
     isWaitingOnServer = false;
     const int code = RosterSuperstarGearController::LastErrorCode(messageType);
-    if (code < 0) {
+    // A refusal the craft's completion has already recorded is not counted again.
+    if (code < 0 && waiting) {
         refusals.push_back(code);
     }
     // The block ends either way: the next request follows at once.

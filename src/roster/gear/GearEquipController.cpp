@@ -472,6 +472,6 @@ void GearEquipController::RefreshCraftList(int layer) {
     Populate(step);
 }
 
-void GearEquipController::OnTapCraftFromGearTile() {
+void GearEquipController::OnTapCraftFromGearTile(const RecipeGearItem&) {
     Populate();
 }

@@ -105,9 +105,10 @@ public:
     void OnTapEquip();
     void OnTapFind();
     void OnTapCraft();
-    // The tiles' calls: back to a layer of the chain, and a refresh from an ingredient's craft.
+    // The tiles' calls: back to a layer of the chain, and a refresh from an ingredient's craft
+    // button (the ingredient tapped is not needed: the popup reads its recipe again).
     void RefreshCraftList(int layer);
-    void OnTapCraftFromGearTile();
+    void OnTapCraftFromGearTile(const RecipeGearItem& item);
 
     void RefreshPopupAfterEquip(bool success, int errorCode);
     // Whether the craft's update may end the block: it starts the craft animation.

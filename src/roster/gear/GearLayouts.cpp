@@ -19,6 +19,7 @@
 #include "session/tiles/ItemTileScript.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
+#include "ui/widgets/UIButtonFeedback.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "roster/gear/GearEquipAllController.h"
@@ -58,6 +59,9 @@ Engine::GameObject* BuildSlot() {
     Engine::Button* button = MakeButton("Button", t, {0, 0}, {150, 200}, "");
     button->onClick.AddPersistentListener(view, "OnTap");
     view->button.Reset(button);
+    auto* press = button->gameObject()->AddComponent<UIButtonScale>();
+    press->mButtonRoot.Reset(button);
+    view->buttonScale.Reset(press);
     view->itemArea.Reset(Box("ItemArea", t, {0, 30}, {110, 110}));
     Paint(view->itemArea.Get(), Engine::Color(0.9f, 0.8f, 0.3f, 0.9f));
     view->equipIcon.Reset(Box("EquipIcon", t, {50, 70}, {30, 30}));
@@ -68,13 +72,17 @@ Engine::GameObject* BuildSlot() {
     Paint(view->findIcon.Get(), Engine::Color(1.0f, 0.6f, 0.2f));
     view->lockIcon.Reset(Box("LockIcon", t, {50, 70}, {30, 30}));
     Paint(view->lockIcon.Get(), Engine::Color(0.6f, 0.6f, 0.6f));
-    view->equipEffect.Reset(Box("EquipEffect", t, {0, 30}, {130, 130}));
-    Paint(view->equipEffect.Get(), Engine::Color(1, 1, 1, 0.3f));
+    // The flash's template: each equip shows a copy of it over the slot for a moment.
+    view->equipEffectTemplate.Reset(Box("EquipEffectTemplate", t, {0, 30}, {130, 130}));
+    Paint(view->equipEffectTemplate.Get(), Engine::Color(1, 1, 1, 0.3f))->raycastTarget = false;
+    // Kept within the anchor's 160 of width so that it never covers a neighbour.
+    view->equipTween.Reset(Scale(root, t, "EquipTween", 1.05f, 1.0f, 0.3f));
+    view->equipTween->ResetOnPlay = true;
     // The state's label sits on the button so that the slot reads as the button it names.
     view->label.Reset(LabelIn("Label", button->transform(), {0, -60}, {150, 40}, 22));
     view->lockLevelLabel.Reset(LabelIn("LockLevel", t, {0, -90}, {150, 30}, 20));
-    for (auto* part : {view->itemArea.Get(), view->equipIcon.Get(), view->craftIcon.Get(), view->findIcon.Get(),
-                       view->lockIcon.Get(), view->equipEffect.Get()}) {
+    for (auto* part : {view->itemArea.Get(), view->equipIcon.Get(), view->craftIcon.Get(),
+                       view->findIcon.Get(), view->lockIcon.Get(), view->equipEffectTemplate.Get()}) {
         part->SetActive(false);
     }
     root->SetActive(false);
@@ -347,6 +355,16 @@ void FillPanel(RosterSuperstarGearController& panel) {
     for (auto* button : {panel.upgradeButton.Get(), panel.equipAllButton.Get(), panel.offerButton.Get()}) {
         button->gameObject()->SetActive(false);
     }
+    // The panel shrinks away as the upgrade sequence takes over and grows back, at the size it
+    // was laid out at, when the sequence hands the hub back.
+    const float rest = t->localScale().x;
+    panel.introTween.Reset(Scale(panel.gameObject(), t, "IntroTween", rest, 0.0f, 0.25f));
+    panel.outroTween.Reset(Scale(panel.gameObject(), t, "OutroTween", 0.0f, rest, 0.25f));
+    for (auto* tween : {panel.introTween.Get(), panel.outroTween.Get()}) {
+        tween->ResetOnPlay = true;
+    }
+    panel.introTween->TweenToCancel = panel.outroTween;
+    panel.outroTween->TweenToCancel = panel.introTween;
 }
 
 } // namespace GearLayouts

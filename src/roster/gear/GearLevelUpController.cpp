@@ -274,7 +274,7 @@ Engine::Routine UpgradeSequenceController::UpgradeGearSequence() {
         hub->PlayIncreaseOVREffect();
     }
     if (bannerAnchor) {
-        BannerController::CreateAndShowBanner(bannerAnchor->gameObject(), "!!LOC_GEARLEVELUP", 2.0f);
+        BannerController::CreateAndShowBanner(bannerAnchor.Get(), "!!LOC_GEARLEVELUP", 2.0f);
     }
     co_await Engine::WaitForSeconds{2.5f};
     // The gear panel faded the hub out when it pushed the sequence; it comes back as we leave.

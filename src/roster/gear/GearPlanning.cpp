@@ -83,7 +83,10 @@ EquipAllPlan PlanEquipAll(const std::vector<Candidate>& slots, const Balance& ba
     for (const Candidate& slot : slots) {
         switch (slot.need) {
         case SlotNeed::Skip:
+            break;
         case SlotNeed::Unread:
+            // Never sent, so never listed: the list shows only what equip-all will fill.
+            leaveOut(slot.index);
             break;
         case SlotNeed::Craft: {
             const bool fits = !slot.recipeID.empty() &&

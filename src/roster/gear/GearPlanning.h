@@ -19,7 +19,7 @@ enum class SlotNeed {
     // The item is short but a recipe makes it from held inputs.
     Craft,
     // The view never read its slot (its gear item has no currency row): never sent, since the
-    // server would refuse the whole multi-equip for it.
+    // server would refuse the whole multi-equip for it, and left out of the equip-all list.
     Unread,
 };
 

@@ -88,9 +88,11 @@ RosterSuperstarGearCraftTileScript* RosterSuperstarGearCraftTileScript::Create(E
     tile->itemArea.Reset(Box("ItemArea", root->transform(), {0, 55}, {90, 90})->transform());
     tile->ownLabel.Reset(Label(Box("Own", root->transform(), {0, -5}, {200, 36}), "", 22));
     tile->craftEffectTween.Reset(Scale(root, root->transform(), "CraftEffect", 1.2f, 1.0f, 0.25f));
-    Engine::Button* open = MakeButton("Open", root->transform(), {0, -60}, {180, 60}, "?");
-    open->onClick.AddPersistentListener(tile, "ExploreGear");
-    tile->button.Reset(open);
+    // Their captions differ from the popup's own find and craft buttons, so each names one button.
+    tile->findButton.Reset(KeyButton("Find", root->transform(), {-50, -62}, {96, 50},
+                                     "!!GEAR_INGREDIENT_FIND", tile, "OnTapFind"));
+    tile->craftButton.Reset(KeyButton("Craft", root->transform(), {50, -62}, {96, 50},
+                                      "!!GEAR_INGREDIENT_CRAFT", tile, "OnTapCraft"));
     return tile;
 }
 
@@ -110,9 +112,6 @@ void RosterSuperstarGearCraftTileScript::UpdateGearImage(int balance) {
     stock = balance;
     gearAsRecipeItem = {currency, amount};
     tappable = stock < amount;
-    if (button) {
-        button->SetInteractable(tappable);
-    }
     gearAsReward = GearRewardEntry(currency, stock);
     std::function<void()> onTap;
     if (tappable) {
@@ -141,7 +140,7 @@ void RosterSuperstarGearCraftTileScript::OnTapFind() {
 
 void RosterSuperstarGearCraftTileScript::OnTapCraft() {
     if (GearEquipController* popup = OpenEquipPopup()) {
-        popup->OnTapCraftFromGearTile();
+        popup->OnTapCraftFromGearTile(gearAsRecipeItem);
     }
 }
 

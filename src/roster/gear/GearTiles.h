@@ -41,11 +41,12 @@ public:
     Engine::Ref<Engine::TextLabel> ownLabel;
     Engine::Ref<Engine::Transform> itemArea;
     Engine::Ref<ItemTileScript> itemTile;
-    Engine::Ref<Engine::Button> button;
+    // The item tile opens the ingredient when it is short; these two find it or craft it.
+    Engine::Ref<Engine::Button> findButton, craftButton;
     // Played on this tile by the equip popup's craft animation.
     Engine::Ref<UITweenController> craftEffectTween;
 
-    // A tile under parent, built in code, its taps bound to itself.
+    // A tile under parent, built in code, its buttons bound to itself.
     static RosterSuperstarGearCraftTileScript* Create(Engine::Transform* parent, Engine::Vector2 at);
     void Init(const std::string& inputCurrency, int inputAmount);
     void UpdateGearImage(int balance);

@@ -41,6 +41,7 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -150,10 +151,11 @@ void RosterSuperstarGearSlotController::Init(std::shared_ptr<CharacterItem> char
     // A null entry of the row has nothing to equip; its state says so.
     currency_id = slot ? GearRead::SlotCurrency(slot) : std::string();
     if (currency_id == "Invalid") {
-        Engine::Debug::LogError("DATA ERROR: Can't find Gear Currency!! [" + GearRead::SlotText(slot) +
-                                "] (db_CharacterGear row " + GearRead::RowIDOf(slot) + ", slot " +
-                                std::to_string(slotIndex) + ")");
+        // The table's own load names the row and the item text; this says the slot cannot be used.
+        Engine::Debug::LogError("DATA ERROR: Can't find Gear Currency!! [" + currency_id + "]");
         State = PrevState = GearRead::StateFrom(GearRead::kInit);
+        // Label and icons stay as they are; the gear menu's lock still covers the button.
+        UpdateButton();
         return;
     }
     Refresh();
@@ -234,9 +236,14 @@ void RosterSuperstarGearSlotController::UpdateButton() {
         }
         break;
     default:
-        return;
+        // An unread slot keeps its label and icons; the lock below still applies to it.
+        break;
     }
-    if (GearMenuUnlocked()) {
+    const bool menuUnlocked = GearMenuUnlocked();
+    if (buttonScale) {
+        buttonScale->SetEnabled(menuUnlocked);
+    }
+    if (menuUnlocked) {
         UIUtils::SetInteractable(button, true);
         const bool lockedByCondition = GearRead::IsLocked(State) && w && !GearRead::SlotUnlocked(gear_slot, *w);
         UIUtils::SetText(lockLevelLabel, lockedByCondition
@@ -251,17 +258,22 @@ void RosterSuperstarGearSlotController::UpdateButton() {
 
 void RosterSuperstarGearSlotController::PlayEquipVFX() {
     ++equipEffectsPlayed;
-    // The flash plays anew from its start and then goes; a slot that is not shown plays none.
-    StopRoutine("EquipEffectFlash");
-    UIUtils::SetShown(equipEffect, false);
-    if (gameObject()->activeInHierarchy()) {
-        StartRoutine(EquipEffectFlash(), "EquipEffectFlash");
+    // A new flash replaces one still on show.
+    if (equipEffect) {
+        Engine::Object::Destroy(equipEffect.Get());
+        equipEffect.Reset(nullptr);
     }
-}
-
-Engine::Routine RosterSuperstarGearSlotController::EquipEffectFlash() {
-    UIUtils::ShownScope flash(equipEffect);
-    co_await Engine::WaitForSeconds{kEquipEffectSeconds};
+    if (!equipEffectTemplate) {
+        return;
+    }
+    Engine::GameObject* effect = Engine::Instantiate(equipEffectTemplate.Get(), transform());
+    if (!effect) {
+        return;
+    }
+    effect->name = "EquipEffect";
+    effect->SetActive(true);
+    equipEffect.Reset(effect);
+    Engine::Object::Destroy(effect, kEquipEffectSeconds);
 }
 
 GearPlanning::SlotNeed RosterSuperstarGearSlotController::Need() const {
@@ -484,21 +496,23 @@ void RosterSuperstarGearController::Populate(UIScreen::InfoPtr info) {
             break;
         }
         if (std::find(slotIndicesToEquip.begin(), slotIndicesToEquip.end(), i) != slotIndicesToEquip.end()) {
-            view->PlayEquipVFX();
+            if (view->equipTween) {
+                view->equipTween->Play();
+            }
             if (RosterSuperstarHubController* hub = OpenHub()) {
                 hub->RefreshStats();
             }
         }
     }
-    if (menuUnlocked) {
-        UIUtils::SetText(tierLabel, TierText(tier));
-    }
+    // The racer's own tier, over the "1" a locked gear menu put up.
+    UIUtils::SetText(tierLabel, TierText(tier));
     const std::string bag = GearRead::UpsellBagOf(row);
     const bool offer = !canUpgrade && shortage && !bag.empty() && GearRead::GrabBagExists(bag);
     ShowButtons(canUpgrade, equipReady && !canUpgrade, offer, !canUpgrade && !offer);
     if (offer) {
         LoadOfferImage(bag);
     }
+    // A locked gear menu keeps it off as it keeps the others: nothing on the panel can be pressed.
     UIUtils::SetInteractable(equipAllButton, menuUnlocked && equipReady && !canUpgrade);
 }
 

@@ -27,6 +27,7 @@ class CharacterItem;
 class CharacterGearData;
 class GearSlot;
 class RosterSuperstarHubController;
+class UIButtonScale;
 class UITweenController;
 enum class GearSlotState;
 
@@ -41,11 +42,17 @@ public:
     GearSlotState PrevState;
 
     Engine::Ref<Engine::TextLabel> label, lockLevelLabel;
-    Engine::Ref<Engine::GameObject> equipIcon, craftIcon, findIcon, lockIcon, itemArea, equipEffect;
+    Engine::Ref<Engine::GameObject> equipIcon, craftIcon, findIcon, lockIcon, itemArea;
     Engine::Ref<Engine::Button> button;
-    // How often the equip effect played (the effect itself is a short flash).
+    // The button's shrink while a finger holds it; off with the button while the gear menu is locked.
+    Engine::Ref<UIButtonScale> buttonScale;
+    // The flash made from equipEffectTemplate when the slot's item goes on; equipEffect is the one
+    // on show (null once it has gone). It removes itself after kEquipEffectSeconds.
+    Engine::Ref<Engine::GameObject> equipEffectTemplate, equipEffect;
     int equipEffectsPlayed = 0;
     static constexpr float kEquipEffectSeconds = 0.6f;
+    // The pop of the slot that equip-all has just filled.
+    Engine::Ref<UITweenController> equipTween;
 
     RosterSuperstarGearSlotController();
     void Init(std::shared_ptr<CharacterItem> character, const GearSlot* slot, int slotIndex);
@@ -60,9 +67,6 @@ public:
     static std::optional<GearEquipController::PopupMode> PopupModeFor(GearSlotState state);
     // What equip-all asks of this slot.
     GearPlanning::SlotNeed Need() const;
-
-private:
-    Engine::Routine EquipEffectFlash();
 };
 
 class RosterSuperstarGearController : public Engine::Behaviour {
@@ -100,6 +104,8 @@ public:
     Engine::Ref<Engine::Button> upgradeButton, equipAllButton, offerButton, getPartsButton;
     // The offer button's picture of the bag it sells.
     Engine::Ref<Engine::Image> offerImage;
+    // Played when a risen tier hands the hub to the upgrade sequence (intro) and when the
+    // sequence hands it back (outro).
     Engine::Ref<UITweenController> introTween, outroTween;
 
     const std::vector<Engine::Ref<RosterSuperstarGearSlotController>>& GearSlotControllers() const {

@@ -3,6 +3,7 @@
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 #include "ui/screens/UIPrefabs.h"
 
 BannerController* BannerController::CreateAndShowBanner(Engine::GameObject* parent,
@@ -17,6 +18,11 @@ BannerController* BannerController::CreateAndShowBanner(Engine::GameObject* pare
         controller->ShowBanner(bannerText, autoHideTime);
     }
     return controller;
+}
+
+BannerController* BannerController::CreateAndShowBanner(Engine::Transform* parent,
+                                                        const std::string& bannerText, float autoHideTime) {
+    return CreateAndShowBanner(parent ? parent->gameObject() : nullptr, bannerText, autoHideTime);
 }
 
 void BannerController::ShowBanner(const std::string& bannerText, float hideAfter) {

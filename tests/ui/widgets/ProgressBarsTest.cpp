@@ -304,6 +304,15 @@ TEST_F(BannerTest, AnAutoHidingBannerHoldsTheLockUntilItsHideTweenEnds) {
     EXPECT_FALSE(alive);
 }
 
+// A screen's anchor is often a transform: the banner goes under it as under its object.
+TEST_F(BannerTest, ATransformParentHoldsTheBannerAsItsObjectWould) {
+    BannerController* banner = BannerController::CreateAndShowBanner(screen->transform(), "!!HELLO", -1.0f);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->transform()->parent(), screen->transform());
+    EXPECT_EQ(banner->val_BannerText->text(), "Hello");
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "a banner that stays up holds no lock";
+}
+
 TEST_F(BannerTest, ADeactivatedScreenTakesNoLockCountWithItsBanner) {
     int hidden = 0;
     BannerController* banner = BannerController::CreateAndShowBanner(screen, "!!HELLO", 1.0f);
