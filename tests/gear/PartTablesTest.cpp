@@ -338,6 +338,34 @@ TEST_F(PartTables, TheLevelCurveIsARunningSumOfTheSteps) {
     EXPECT_EQ(levels.GetXPToReachLevel(3), INT_MAX);
 }
 
+TEST_F(PartTables, ALevelRowsConditionDecidesForTheCharacter) {
+    Engine::LogCapture log;
+    Reload(WeaponLevelDataManager::Instance(), R"([
+        {"lvl": "1", "xp": 100}, {"lvl": "2", "xp": 100, "l": "level:4"},
+        {"lvl": "3", "xp": 100, "l": "level:1, nonsense:x"}])");
+    const struct {
+        const char* level;
+        int characterLevel;
+        bool unlocked;
+    } cases[] = {
+        {"1", 1, true}, // no condition
+        {"2", 3, false},
+        {"2", 4, true},
+        {"3", 9, false}, // an unreadable term never holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " at " + std::to_string(c.characterLevel));
+        const WeaponLevelData* row = WeaponLevelDataManager::Instance().GetData(c.level, true);
+        ASSERT_NE(row, nullptr);
+        auto character = CharacterItem::Create();
+        character->Populate(std::string("X"), 0);
+        character->SetLevel(c.characterLevel);
+        EXPECT_EQ(row->IsLevelUnlocked(character.get()), c.unlocked);
+    }
+    EXPECT_EQ(WeaponLevelDataManager::Instance().GetData("1", true)->Unlock(), nullptr);
+    EXPECT_TRUE(log.Contains("db_WeaponLevels.json row 3"));
+}
+
 TEST_F(PartTables, APartsCapStaysWithinItsOwnMaximum) {
     Reload(WeaponDataManager::Instance(),
            R"([{"ID": "P", "a5": "Red", "a7": "10"}, {"ID": "Big", "a5": "Red", "a7": "40"}])");
