@@ -447,9 +447,9 @@ TEST_F(PartTables, OwnedPartsOrderByTierThenLevelAndPromoteWithAMaxedCopy) {
     EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(int(WeaponType::Engine)), Parts{});
     EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(-1), (Parts{low, copy}));
 
-    // The parts the characters hold, in roster order, their empty slots left out.
+    // The parts the characters hold, in roster order, their empty slots and stock parts left out.
     auto second = CharacterItem::Create();
-    second->WeaponSet = {nullptr, low};
+    second->WeaponSet = {nullptr, low, std::make_shared<WeaponItem>("Pipe_1", 1.0f, 0, true)};
     owned.Characters.push_back(nullptr);
     owned.Characters.push_back(second);
     EXPECT_EQ(WeaponItem::GetAllEquippedWeapons(), (Parts{cog, maxed, low}));

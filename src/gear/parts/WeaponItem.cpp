@@ -278,7 +278,7 @@ std::vector<std::shared_ptr<WeaponItem>> WeaponItem::GetAllEquippedWeapons() {
     GearModelHooks::EnsureInstalled();
     for (const auto& part : GearModelHooks::EquippedParts ? GearModelHooks::EquippedParts()
                                                           : std::vector<std::shared_ptr<WeaponItem>>{}) {
-        if (part) {
+        if (part && !part->IsStockWeapon) {
             equipped.push_back(part);
         }
     }
