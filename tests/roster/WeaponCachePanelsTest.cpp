@@ -453,7 +453,8 @@ TEST_F(WeaponCachePanels, EnteringImproveOnAPartAboveLevelOneNeverShowsANegative
     page->OnTapImprove();
     ASSERT_EQ(page->menuMode, Mode::IMPROVE);
     do {
-        EXPECT_EQ(page->val_ImproveLevel->text().find("+-"), std::string::npos) << page->val_ImproveLevel->text();
+        EXPECT_EQ(page->val_ImproveLevel->text().find("+-"), std::string::npos)
+            << page->val_ImproveLevel->text();
     } while (page->StepXpPresentation(0.01f));
     EXPECT_EQ(page->val_ImproveLevel->text(), "3 <#00CF33>+0");
 }
@@ -499,7 +500,8 @@ TEST_F(WeaponCachePanels, ShortOfTheLevelUpCurrencyTheUpsellIsRaisedAndTheModalO
     Settle();
     ASSERT_TRUE(manager->TopScreen());
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, WeaponUpgradeModalController::prefabName);
-    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::string>(WeaponUpgradeModalController::infoWeaponIds), "r2");
+    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::string>(WeaponUpgradeModalController::infoWeaponIds),
+              "r2");
     manager->TopScreen()->CloseScreen();
     Settle();
 

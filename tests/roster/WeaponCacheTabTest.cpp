@@ -617,7 +617,10 @@ TEST_F(WeaponCacheRequestTest, WithoutASessionEveryRequestAnswersNo) {
     } cases[] = {
         {"equip", [](Tab::RequestDone done) { Tab::EquipWeapon("G_1", "w1", std::move(done)); }},
         {"drop", [](Tab::RequestDone done) { Tab::DropWeapon("c1", std::move(done)); }},
-        {"upgrade", [](Tab::RequestDone done) { Tab::UpgradeWeapon("t", {"c1", "c2"}, std::move(done)); }},
+        {"upgrade",
+         [](Tab::RequestDone done) {
+             Tab::UpgradeWeapon("t", {"c1", "c2"}, std::move(done));
+         }},
         {"limit", [](Tab::RequestDone done) { Tab::IncreaseWeaponLimit(std::move(done)); }},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,12 @@
 #include "gear/parts/ScaledBoostItem.h"
 
+#include "engine/util/Format.h"
+#include "engine/util/Log.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/boosts/BoostItem.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
-#include "engine/util/Format.h"
-#include "engine/util/Log.h"
 
 #include <algorithm>
 
@@ -63,7 +63,8 @@ float ScaledBoostItem::ValueAt(float fraction) const {
     }
     // The buff keeps a percent row's second value as written while its first is a fraction; the
     // value between them is taken in one unit, or a part's boost would climb a hundredfold.
-    const float top = buff.ParamType == ::BuffData::BuffParamType::Percent ? buff.Value2 * 0.01f : buff.Value2;
+    const float top =
+        buff.ParamType == ::BuffData::BuffParamType::Percent ? buff.Value2 * 0.01f : buff.Value2;
     return buff.Value + (top - buff.Value) * std::clamp(fraction, 0.0f, 1.0f);
 }
 
@@ -96,7 +97,8 @@ std::string ScaledBoostItem::ToString() const {
     text += "\nScaled Boost Value: " + Engine::ToString(ScaledBoostValue());
     const char* paramType = "";
     if (boostData_) {
-        paramType = ::BuffData(*boostData_).ParamType == ::BuffData::BuffParamType::Percent ? "Percent" : "Absolute";
+        paramType =
+            ::BuffData(*boostData_).ParamType == ::BuffData::BuffParamType::Percent ? "Percent" : "Absolute";
     }
     text += std::string("\nBuff Param Type: ") + paramType;
     return text;
@@ -108,13 +110,14 @@ void ScaledBoostItem::Debug_Log() const {
         // The boost's own buff: its two values before any scaling.
         const ::BuffData buff(*boostData_);
         text += "\nValue 1: " + boostData_->BoostResultValue1 + "\nValue 2: " + boostData_->BoostResultValue2;
-        text += "\nBuff Value: " + Engine::ToString(buff.Value) + "\nBuff Value 2: " + Engine::ToString(buff.Value2) +
-                "\nt: " + Engine::ToString(t());
+        text += "\nBuff Value: " + Engine::ToString(buff.Value) +
+                "\nBuff Value 2: " + Engine::ToString(buff.Value2) + "\nt: " + Engine::ToString(t());
         if (buff.Value2 > 0) {
             text += "\nValue at t: " + Engine::ToString(ScaledBoostValue());
             const int top = weaponItem_ && weaponItem_->Weapon ? weaponItem_->Weapon->MaxLevel : 1;
             for (int level = 1; level <= top; ++level) {
-                text += "\nLevel " + std::to_string(level) + ": " + Engine::ToString(GetScaledBoostValueAtLevel(level));
+                text += "\nLevel " + std::to_string(level) + ": " +
+                        Engine::ToString(GetScaledBoostValueAtLevel(level));
             }
         }
     }

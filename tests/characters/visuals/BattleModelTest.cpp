@@ -135,9 +135,9 @@ TEST_F(BattleModel, AbilityStatesSetTheHeadOffsetsByPackageAndSide) {
         bool onEntry;
         bool noPackage = false;
     } cases[] = {
-        {0, true, false, false},      // the user's model follows the package's need
-        {1, false, false, false},     // an opponent with clips of its own likewise
-        {1, true, false, true},       // an opponent on the shared clips keeps what it had
+        {0, true, false, false},       // the user's model follows the package's need
+        {1, false, false, false},      // an opponent with clips of its own likewise
+        {1, true, false, true},        // an opponent on the shared clips keeps what it had
         {1, false, false, true, true}, // an opponent without a package counts as on the shared clips
     };
     for (const Case& c : cases) {
