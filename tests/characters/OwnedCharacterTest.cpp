@@ -254,6 +254,45 @@ TEST_F(OwnedCharacter, APartReadBackFromItsWrittenFormKeepsItsWholeLevelOnly) {
     EXPECT_TRUE(again.RandomBoosts.empty());
 }
 
+TEST_F(OwnedCharacter, ACopiedPartsRandomBoostsReadTheCopysLevel) {
+    WeaponItem original(Record(R"({"UniqueID": "p", "ID": "Weapon_Engine_1", "Level": 2,
+                                  "RandomBoosts": {"Boost_Part_Wheels": -1, "Boost_Part_Engine": 3}})"));
+    WeaponItem copy = original;
+    copy.SetLevel(5);
+    ASSERT_EQ(copy.RandomBoosts.size(), 2u);
+    EXPECT_EQ(copy.RandomBoosts[0]->ScaledLevel(), 5);
+    EXPECT_EQ(original.RandomBoosts[0]->ScaledLevel(), 2);
+    EXPECT_EQ(copy.RandomBoosts[1]->ScaledLevel(), 3);
+    EXPECT_EQ(copy.RandomBoosts[1]->Data(), original.RandomBoosts[1]->Data());
+    WeaponItem assigned;
+    assigned = copy;
+    assigned.SetLevel(7);
+    EXPECT_EQ(assigned.RandomBoosts[0]->ScaledLevel(), 7);
+    EXPECT_EQ(copy.RandomBoosts[0]->ScaledLevel(), 5);
+}
+
+TEST_F(OwnedCharacter, AScaledBoostDescribesItsPartAndItsBuff) {
+    // The engine boost climbs 2 -> 6 over the part's ten levels; the wheels boost is a percent one.
+    WeaponItem part(Record(R"({"UniqueID": "p", "ID": "Weapon_Engine_1", "Level": 4})"));
+    const ScaledBoostItem fixed("Boost_Part_Engine", &part, 1);
+    EXPECT_EQ(fixed.ToString(), "Weapon UID: p\nWeapon ID: Weapon_Engine_1\nWeapon Level: 4\n"
+                                "Boost ID: Boost_Part_EngineScaled Level: 1\nScaled Boost Value: 2\n"
+                                "Buff Param Type: Absolute");
+    // Without a part the boost is taken at its top value.
+    const ScaledBoostItem alone("Boost_Part_Engine", nullptr, 0);
+    EXPECT_EQ(alone.ToString(), "Weapon UID: Null!\nWeapon ID: Null!\nWeapon Level: 0\n"
+                                "Boost ID: Boost_Part_EngineQuality: 0 --> Scaled Level: 1\n"
+                                "Scaled Boost Value: 6\nBuff Param Type: Absolute");
+    const ScaledBoostItem wheels("Boost_Part_Wheels", &part, -1);
+    EXPECT_NE(wheels.ToString().find("Quality: -1 --> Scaled Level: 4\n"), std::string::npos);
+    EXPECT_NE(wheels.ToString().find("\nBuff Param Type: Percent"), std::string::npos);
+    EXPECT_EQ(wheels.BuffEffectType(), Effect::Control);
+    EXPECT_FLOAT_EQ(fixed.BuffData().Value, 2.0f);
+    Engine::LogCapture log;
+    fixed.Debug_Log();
+    EXPECT_TRUE(log.Contains("Level 10: 6"));
+}
+
 TEST_F(OwnedCharacter, AnOpponentsUnknownPartFallsBackToItsCharactersStockPart) {
     TableRows::Reload(SSGroupDataManager::Instance(),
                       R"([{"ID": "G", "d1": "Look_1", "wpn": ["Weapon_Engine_1", "Weapon_Wheels_1"]}])");

@@ -298,6 +298,10 @@ TEST_F(PartEffects, APartsLinesDescribeEachEffectAndSayWhichAreInForce) {
     // An item with nothing to say shows the row's base boost, its value in for "{0}".
     EXPECT_EQ(Part("Plain", 1.0f)->GetEffectDescription(0), "<indent=16px>+10% power</indent>");
     EXPECT_EQ(Part("Nothing", 1.0f)->GetEffectDescription(0), "") << "no base boost row either";
+    // The percent keeps every digit it was written with.
+    Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Base", "Type": "ConditionLimited", "BuffType": "Power_Perc", "BoostResultValue1": "12.34"}])");
+    EXPECT_EQ(Part("Plain", 1.0f)->GetEffectDescription(0), "<indent=16px>+12.34% power</indent>");
 
     BoostDataManager::Instance().Unload();
     Language::Reset();

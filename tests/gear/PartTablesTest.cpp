@@ -338,6 +338,34 @@ TEST_F(PartTables, TheLevelCurveIsARunningSumOfTheSteps) {
     EXPECT_EQ(levels.GetXPToReachLevel(3), INT_MAX);
 }
 
+TEST_F(PartTables, ALevelRowsConditionDecidesForTheCharacter) {
+    Engine::LogCapture log;
+    Reload(WeaponLevelDataManager::Instance(), R"([
+        {"lvl": "1", "xp": 100}, {"lvl": "2", "xp": 100, "l": "level:4"},
+        {"lvl": "3", "xp": 100, "l": "level:1, nonsense:x"}])");
+    const struct {
+        const char* level;
+        int characterLevel;
+        bool unlocked;
+    } cases[] = {
+        {"1", 1, true}, // no condition
+        {"2", 3, false},
+        {"2", 4, true},
+        {"3", 9, false}, // an unreadable term never holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " at " + std::to_string(c.characterLevel));
+        const WeaponLevelData* row = WeaponLevelDataManager::Instance().GetData(c.level, true);
+        ASSERT_NE(row, nullptr);
+        auto character = CharacterItem::Create();
+        character->Populate(std::string("X"), 0);
+        character->SetLevel(c.characterLevel);
+        EXPECT_EQ(row->IsLevelUnlocked(character.get()), c.unlocked);
+    }
+    EXPECT_EQ(WeaponLevelDataManager::Instance().GetData("1", true)->Unlock(), nullptr);
+    EXPECT_TRUE(log.Contains("db_WeaponLevels.json row 3"));
+}
+
 TEST_F(PartTables, APartsCapStaysWithinItsOwnMaximum) {
     Reload(WeaponDataManager::Instance(),
            R"([{"ID": "P", "a5": "Red", "a7": "10"}, {"ID": "Big", "a5": "Red", "a7": "40"}])");
@@ -419,9 +447,9 @@ TEST_F(PartTables, OwnedPartsOrderByTierThenLevelAndPromoteWithAMaxedCopy) {
     EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(int(WeaponType::Engine)), Parts{});
     EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(-1), (Parts{low, copy}));
 
-    // The parts the characters hold, in roster order, their empty slots left out.
+    // The parts the characters hold, in roster order, their empty slots and stock parts left out.
     auto second = CharacterItem::Create();
-    second->WeaponSet = {nullptr, low};
+    second->WeaponSet = {nullptr, low, std::make_shared<WeaponItem>("Pipe_1", 1.0f, 0, true)};
     owned.Characters.push_back(nullptr);
     owned.Characters.push_back(second);
     EXPECT_EQ(WeaponItem::GetAllEquippedWeapons(), (Parts{cog, maxed, low}));

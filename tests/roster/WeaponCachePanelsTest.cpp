@@ -12,6 +12,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "city/CityUpsellPopup.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
@@ -40,6 +41,7 @@
 #include "roster/parts/WeaponCacheCompareTileScript.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/parts/WeaponCharacterSelectTileScript.h"
+#include "roster/parts/WeaponUpgradeModalController.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
@@ -443,6 +445,71 @@ TEST_F(WeaponCachePanels, TheImproveBarMovesToThePreviewAndCarriesThePrice) {
     EXPECT_TRUE(page->improveProceed->GetComponent<Engine::Button>()->interactable());
     EXPECT_NE(page->val_ImprovePrice->text().find(std::to_string(page->preview.cost)), std::string::npos);
     EXPECT_EQ(page->val_ImproveDesc->text(), "!!WEAPON_IMPROVE_DESC");
+}
+
+TEST_F(WeaponCachePanels, EnteringImproveOnAPartAboveLevelOneNeverShowsANegativeGain) {
+    // g1 (260 XP) is at level 3; nothing is marked, so the preview is its own level.
+    Open("g1");
+    ASSERT_EQ(holder->SaveData.ResourceData.GetWeapon("g1")->Level(), 3);
+    page->OnTapImprove();
+    ASSERT_EQ(page->menuMode, Mode::IMPROVE);
+    do {
+        EXPECT_EQ(page->val_ImproveLevel->text().find("+-"), std::string::npos)
+            << page->val_ImproveLevel->text();
+    } while (page->StepXpPresentation(0.01f));
+    EXPECT_EQ(page->val_ImproveLevel->text(), "3 <#00CF33>+0");
+}
+
+TEST_F(WeaponCachePanels, ShortOfTheLevelUpCurrencyTheUpsellIsRaisedAndTheModalOpensOnTheFocusBack) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<7>>(CityUpsellPopup::kScreenName);
+    ScreensTest::RegisterScreen<ScreensTest::Probe<8>>(WeaponUpgradeModalController::prefabName);
+    const std::string currencyBefore = MiscParams::WeaponLevelUpCurrency();
+    MiscParams::SetWeaponLevelUpCurrency("SoftCurrency");
+    struct Restore {
+        std::string before;
+        ~Restore() { MiscParams::SetWeaponLevelUpCurrency(before); }
+    } restore{currencyBefore};
+    holder->SaveData.ResourceData.SetCurrencyToInventoryLocal("SoftCurrency", 100, nullptr);
+    Open("r1");
+    page->SetMenuMode(Mode::IMPROVE);
+    for (const auto& cell : page->mDispList) {
+        if (cell->weaponItem->UniqueID == "r2") {
+            cell->OnTapCallback(nullptr);
+        }
+    }
+    // r2 adds 200 XP to r1's 0: level 1's 100 at 2 and 100 of level 2 at 3.
+    ASSERT_EQ(page->preview.cost, 100 * 2 + 100 * 3);
+    page->OnTapImproveProceed();
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, CityUpsellPopup::kScreenName);
+    const auto& info = *manager->TopScreen()->InfoParam;
+    EXPECT_EQ(info.Get<std::string>(CityUpsellPopup::infoLowCurrency), "SoftCurrency");
+    EXPECT_EQ(info.Get<int>(CityUpsellPopup::infoLowAmount), 500);
+    const auto bought = info.Get<CityUpsellPopup::Callback>(CityUpsellPopup::infoCallback);
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    ASSERT_TRUE(bought);
+    EXPECT_FALSE(page->openWeaponUpgradeModalOnFocus) << "nothing bought yet";
+    holder->SaveData.ResourceData.SetCurrencyToInventoryLocal("SoftCurrency", 600, nullptr);
+    bought();
+    EXPECT_TRUE(page->openWeaponUpgradeModalOnFocus);
+
+    // The focus comes back with the same parts: the flag is spent on the modal.
+    page->OnFocus();
+    EXPECT_FALSE(page->openWeaponUpgradeModalOnFocus);
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, WeaponUpgradeModalController::prefabName);
+    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::string>(WeaponUpgradeModalController::infoWeaponIds),
+              "r2");
+    manager->TopScreen()->CloseScreen();
+    Settle();
+
+    // A callback that comes after the page is gone finds nothing to set.
+    Engine::Object::DestroyImmediate(page->gameObject());
+    page = nullptr;
+    bought();
 }
 
 TEST_F(WeaponCachePanels, EachPartTileWithItsNewMarkStaysInsideItsOwnCell) {

@@ -609,6 +609,28 @@ TEST_F(WeaponCacheRequestTest, AMergeAnsweredAfterItsModalClosedStillConsumesThe
     EXPECT_TRUE(OwnsPart("c2"));
 }
 
+TEST_F(WeaponCacheRequestTest, WithoutASessionEveryRequestAnswersNo) {
+    Tab::RequestSenders() = {};
+    const struct {
+        const char* request;
+        void (*send)(Tab::RequestDone);
+    } cases[] = {
+        {"equip", [](Tab::RequestDone done) { Tab::EquipWeapon("G_1", "w1", std::move(done)); }},
+        {"drop", [](Tab::RequestDone done) { Tab::DropWeapon("c1", std::move(done)); }},
+        {"upgrade",
+         [](Tab::RequestDone done) {
+             Tab::UpgradeWeapon("t", {"c1", "c2"}, std::move(done));
+         }},
+        {"limit", [](Tab::RequestDone done) { Tab::IncreaseWeaponLimit(std::move(done)); }},
+    };
+    for (const auto& c : cases) {
+        std::vector<bool> answers;
+        c.send([&answers](bool success) { answers.push_back(success); });
+        EXPECT_EQ(answers, std::vector<bool>{false}) << c.request;
+    }
+    EXPECT_TRUE(OwnsPart("c1") && OwnsPart("c2")) << "nothing is consumed on a refusal";
+}
+
 TEST_F(WeaponCacheRequestTest, ProceedOpensNothingWithoutAMarkedPart) {
     auto* page = Engine::GameObject::Create("Page")->AddComponent<Tab>();
     auto info = std::make_shared<UIScreen::ScreenInfo>();

@@ -98,6 +98,7 @@ void CharacterAnimSmb::OnStateEnter(Engine::Animator& animator, int layerIndex) 
     if (!mIsInBattle || GetStateName(state) != "Ability") {
         return;
     }
+    // An opponent without a package of its own plays the shared P2 clips, so it counts as on them.
     if (IsOpponent(*m) && (!m->TankAnimPkg || m->TankAnimPkg->UseSharedP2Ability())) {
         return;
     }

@@ -184,6 +184,8 @@ Engine::Routine WeaponData::LoadWeaponPackageCo(ODBPackageType packageType, Load
                 loaded && loaded->IsAlive()) {
                 CacheBundleToDict(entry, std::move(loaded));
             } else {
+                // The shared row loader waits on loadingODB and hands the bundle back through its
+                // own holder callback, so a row needs no completion callback of its own.
                 std::shared_ptr<Engine::AssetBundle> bundle;
                 co_await resources->LoadRowPackageCo(name, &loadingODB, false, &bundle);
                 CacheBundleToDict(entry, std::move(bundle));

@@ -75,6 +75,8 @@ public:
     // Makes sure of the package of that type (a model brings its texture variant first; one
     // load of this row at a time), then calls back once with the cached bundle, none when the
     // load failed.
+    // The completion callback that stores each load's bundle into its holder is the shared row
+    // loader's (OrvResourceManager::LoadRowPackageCo), used by every table that loads packages.
     Engine::RoutineHandle LoadWeaponAssetBundleAsync(OrvCore::ODBPackageType packageType,
                                                      LoadCallback callback = {}, std::any param = {});
     std::shared_ptr<Engine::AssetBundle> GetODBPackage(OrvCore::ODBPackageType type) const;

@@ -150,6 +150,22 @@ void WeaponItem::SetLevel(float level) {
     }
 }
 
+void WeaponItem::CopyFrom(const WeaponItem& other) {
+    UniqueID = other.UniqueID;
+    WeaponID = other.WeaponID;
+    Weapon = other.Weapon;
+    VariantNo = other.VariantNo;
+    Xp = other.Xp;
+    IsStockWeapon = other.IsStockWeapon;
+    RandomBoosts.clear();
+    for (const auto& boost : other.RandomBoosts) {
+        RandomBoosts.push_back(boost ? std::make_shared<ScaledBoostItem>(*boost, this) : nullptr);
+    }
+    EffectItems = other.EffectItems;
+    Data = other.Data;
+    level_ = other.level_;
+}
+
 void WeaponItem::RebuildEffectItems() {
     EffectItems.clear();
     if (IsStockWeapon || !Weapon) {
@@ -262,7 +278,7 @@ std::vector<std::shared_ptr<WeaponItem>> WeaponItem::GetAllEquippedWeapons() {
     GearModelHooks::EnsureInstalled();
     for (const auto& part : GearModelHooks::EquippedParts ? GearModelHooks::EquippedParts()
                                                           : std::vector<std::shared_ptr<WeaponItem>>{}) {
-        if (part) {
+        if (part && !part->IsStockWeapon) {
             equipped.push_back(part);
         }
     }
@@ -325,13 +341,14 @@ std::string WeaponItem::GetEffectDescription(int index, int cooldownOverride) co
         }
         std::string text = BoostDescription(*row);
         if (text.find("{0}") != std::string::npos) {
-            // A percent value as the buff texts show it (a fraction read as a percent), an
-            // amount as it is.
+            // A percent buff holds a fraction: it shows as the percent it stands for, all its
+            // digits. The fraction made from the row's percent text carries float noise (10 comes
+            // back as 9.999999), so the percent is first rounded to four places.
             const BuffData buff(*row);
-            ReplaceAll(text, "{0}",
-                       buff.ParamType == BuffData::BuffParamType::Percent
-                           ? Engine::ToString(buff.Value * 100.0f, "0.#")
-                           : Engine::Format("{0}", buff.Value));
+            const float shown = buff.ParamType == BuffData::BuffParamType::Percent
+                                    ? std::round(buff.Value * 100.0f * 10000.0f) / 10000.0f
+                                    : buff.Value;
+            ReplaceAll(text, "{0}", Engine::Format("{0}", shown));
         }
         return "<indent=16px>" + text + "</indent>";
     }

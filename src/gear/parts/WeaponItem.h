@@ -31,6 +31,15 @@ public:
     static std::function<std::string()>& GuidSource();
 
     WeaponItem() = default;
+    // A copy's random boosts are its own and read its level: a shared boost would keep pointing
+    // at the source part and follow that one's level, or outlive it.
+    WeaponItem(const WeaponItem& other) { CopyFrom(other); }
+    WeaponItem& operator=(const WeaponItem& other) {
+        if (this != &other) {
+            CopyFrom(other);
+        }
+        return *this;
+    }
     // A new part of row `id` at `level`, with a fresh unique id.
     WeaponItem(const std::string& id, float level, int variant, bool stock);
     // From a part record ("UniqueID", "ID", "Variant", "Level" or else "Xp", "RandomBoosts").
@@ -78,8 +87,8 @@ public:
     // At its maximum level, not a stock part, a next tier exists, and the player owns another
     // part of the same row that is at its maximum level too.
     bool CanPromote() const;
-    // "UniqueID" (when asked), "ID", "Xp", "Variant", "Level" (floored), and "RandomBoosts"
-    // (boost id -> quality) when the part has any: read back, the part is the same.
+    // "UniqueID" (when asked), "ID", "Xp", "Variant", "Level" (floored). Random boosts and the XP
+    // within the level are not written: read back, the part has none and the XP of its level.
     Engine::Json::Object ToDict(bool includeUniqueId) const;
     // Whether the candidate would be an upgrade here: the same family, not a stock part, another
     // part, and this one a stock part or the candidate of a higher tier, or of the same tier and
@@ -117,6 +126,8 @@ public:
 
 private:
     void RebuildEffectItems();
+    // Every field below; a field added to the class is copied here too.
+    void CopyFrom(const WeaponItem& other);
 
     float level_ = 0;
 };

@@ -7,6 +7,8 @@ template class OrvCore::DataManager<WeaponLevelDataManager, WeaponLevelData>;
 
 #include "core/RJUtils.h"
 #include "engine/util/Format.h"
+#include "engine/util/Log.h"
+#include "gear/parts/UnlockCondition.h"
 #include "gear/parts/WeaponItem.h"
 
 using OrvCore::RJUtils;
@@ -23,7 +25,8 @@ void WeaponLevelData::Populate(const Engine::Json::Object* object) {
     }
     XPToNextLevel = RJUtils::LoadInt(row, "xp", 2147483647);
     SCPerXPRatio = RJUtils::LoadFloat(row, "r", 3.4028235E+38f);
-    Unlock = RJUtils::LoadString(row, "l", "");
+    l = RJUtils::LoadString(row, "l", "");
+    unlock_.reset();
     ContextualUpsellBag = RJUtils::LoadString(row, "b", "");
     Params.clear();
     if (WeaponLevelDataManager::HasInstance()) {
@@ -35,6 +38,21 @@ void WeaponLevelData::Populate(const Engine::Json::Object* object) {
             Params[name] = RJUtils::LoadFloat(row, name, SCPerXPRatio);
         }
     }
+}
+
+const UnlockCondition* WeaponLevelData::Unlock() const {
+    if (!unlock_ && !l.empty()) {
+        const std::string where = "db_WeaponLevels.json row " + ID();
+        unlock_ = std::make_shared<UnlockCondition>(l, where);
+        for (const std::string& term : unlock_->Malformed()) {
+            Engine::Debug::LogError("DATA ERROR: " + where + " has an unreadable unlock term: " + term);
+        }
+    }
+    return unlock_.get();
+}
+
+bool WeaponLevelData::IsLevelUnlocked(const CharacterItem* character) const {
+    return !Unlock() || Unlock()->IsUnlocked(character, nullptr);
 }
 
 void WeaponLevelDataManager::AddCurveKeys(std::string_view xpKey, std::string_view modKey) {

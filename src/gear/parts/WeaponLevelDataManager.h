@@ -3,6 +3,7 @@
 // it loads; only the "default" curve is built.
 #pragma once
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "gear/levels/LevelDataManagerBase.h"
 #include "gear/parts/WeaponDataManager.h"
 
+class CharacterItem;
+class UnlockCondition;
 class WeaponItem;
 
 class WeaponLevelData : public OrvCore::LoadableData {
@@ -21,13 +24,18 @@ public:
     int Level() const { return level_; }
     int XPToNextLevel = 2147483647;
     float SCPerXPRatio = 3.4028235E+38f;
-    // The level's condition text; empty for none.
-    std::string Unlock;
     std::string ContextualUpsellBag;
     std::map<std::string, float, std::less<>> Params;
 
+    // The level's condition, made from "l" on first use; null when "l" is empty.
+    const UnlockCondition* Unlock() const;
+    // Nothing in the game asks this: the part screens gate levels by the level cap instead.
+    bool IsLevelUnlocked(const CharacterItem* character) const;
+
 private:
     int level_ = 0;
+    std::string l;
+    mutable std::shared_ptr<UnlockCondition> unlock_;
 };
 
 class WeaponLevelDataManager : public LevelDataManagerBase<WeaponLevelDataManager, WeaponLevelData> {

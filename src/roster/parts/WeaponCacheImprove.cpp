@@ -33,9 +33,14 @@ void WeaponCacheTabController::OnTapImproveProceed() {
         OpenWeaponUpgradeModal();
         return;
     }
+    // The popup can outlive the page (the player may leave the roster from it): the callback
+    // holds a reference that goes null with the page.
     const int cost = static_cast<int>(std::min<long long>(preview.cost, 2147483647));
-    CityUpsellPopup::AttemptPurchase([this] { OpenWeaponUpgradeModalOnFocus(); },
-                                     CityUpsellPopup::CostMap{{currency, cost}});
+    CityUpsellPopup::RaiseUpsellPopup(currency, cost, [page = Engine::Ref<WeaponCacheTabController>(this)] {
+        if (page) {
+            page->OpenWeaponUpgradeModalOnFocus();
+        }
+    });
 }
 
 // With the crew cap on, the first building of the city that has unlocked the part upgrade caps
@@ -105,6 +110,8 @@ void WeaponCacheTabController::OnFocus() {
     }
     if (weaponUpgraded) {
         weaponUpgraded = false;
+        // The page goes back to MAIN, which clears the merge marks: a modal opened later would
+        // have nothing to merge, so the bought upgrade is not carried over either.
         openWeaponUpgradeModalOnFocus = false;
         BuildMasterList();
         RefreshShownList();

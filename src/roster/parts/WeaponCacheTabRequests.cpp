@@ -104,6 +104,8 @@ void WeaponCacheTabController::EquipWeapon(const std::string& characterID, const
     Session* session = SessionOrNull();
     if (!session) {
         Engine::Debug::LogWarning("no session to equip the part " + uniqueID);
+        // The caller waits on the answer (a modal, a popup): it is told the request failed.
+        done(false);
         return;
     }
     BlockAndSend(Multiplayer::Multiplayer::WeaponEquip(*session, characterID, uniqueID, slot, Answer(std::move(done))),
@@ -136,6 +138,8 @@ void WeaponCacheTabController::DropWeapon(const std::string& uniqueID, RequestDo
     Session* session = SessionOrNull();
     if (!session) {
         Engine::Debug::LogWarning("no session to drop the part " + uniqueID);
+        // The caller waits on the answer (a modal, a popup): it is told the request failed.
+        done(false);
         return;
     }
     BlockAndSend(Multiplayer::Multiplayer::WeaponDrop(*session, uniqueID, Answer(std::move(done))),
@@ -190,6 +194,8 @@ void WeaponCacheTabController::UpgradeWeapon(const std::string& uniqueID, const 
     Session* session = SessionOrNull();
     if (!session) {
         Engine::Debug::LogWarning("no session to merge into the part " + uniqueID);
+        // The caller waits on the answer (a modal, a popup): it is told the request failed.
+        done(false);
         return;
     }
     BlockAndSend(Multiplayer::Multiplayer::WeaponUpgrade(*session, uniqueID, consumedUids, Answer(std::move(done))),
@@ -204,6 +210,9 @@ void WeaponCacheTabController::IncreaseWeaponLimit(RequestDone callback) {
     Session* session = SessionOrNull();
     if (!session) {
         Engine::Debug::LogWarning("no session to raise the part cache limit");
+        if (callback) {
+            callback(false);
+        }
         return;
     }
     // The reply's handler stores the new limit; the page shows it at its next refresh.

@@ -187,7 +187,7 @@ void RacingCharacterItem::PopulateAssignedBuffs(const CharacterItem* opponent) {
     }
     for (const auto& scaled : scaledBoostsToAssign) {
         if (scaled->Data()) {
-            ApplyBuff(BuffData(*scaled), AssignedParameterBoost);
+            ApplyBuff(scaled->BuffData(), AssignedParameterBoost);
         }
     }
 }

@@ -133,16 +133,18 @@ TEST_F(BattleModel, AbilityStatesSetTheHeadOffsetsByPackageAndSide) {
         bool sharedP2Ability;
         bool needsOffset;
         bool onEntry;
+        bool noPackage = false;
     } cases[] = {
-        {0, true, false, false},  // the user's model follows the package's need
-        {1, false, false, false}, // an opponent with clips of its own likewise
-        {1, true, false, true},   // an opponent on the shared clips keeps what it had
+        {0, true, false, false},       // the user's model follows the package's need
+        {1, false, false, false},      // an opponent with clips of its own likewise
+        {1, true, false, true},        // an opponent on the shared clips keeps what it had
+        {1, false, false, true, true}, // an opponent without a package counts as on the shared clips
     };
     for (const Case& c : cases) {
         WrestlerModel* model = Fighter(c.side);
         auto* package = GameObject::Create("Pkg")->AddComponent<TankAnimPackage>();
         package->AB2.Char = c.sharedP2Ability ? "" : "Tank_AB2";
-        model->TankAnimPkg.Reset(package);
+        model->TankAnimPkg.Reset(c.noPackage ? nullptr : package);
         model->ABNeedsOffset = c.needsOffset;
         aim->ApplyOffset = true;
         animator->Play("Ability");
