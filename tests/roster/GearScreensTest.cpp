@@ -91,7 +91,7 @@ protected:
         popup->gearList.Reset(Engine::GameObject::Create("GearList", popup->transform())->transform());
         popup->errorLabel.Reset(
             ScreenLayout::Label(Engine::GameObject::Create("Error", popup->transform()), "", 20));
-        popup->parentScreen = panel;
+        popup->parentScreen.Reset(panel);
         popup->Populate();
         return popup;
     }
@@ -281,7 +281,9 @@ TEST_F(GearScreens, EquipAllPopupCraftsEachListedSlotThenSendsOneMultiEquip) {
     EXPECT_TRUE(popup->refusals.empty());
 }
 
-TEST_F(GearScreens, EquipAllPopupGoesOnAfterARefusedCraftAndShowsTheError) {
+// A refused step does not stop the sequence and shows the player nothing: the popup plays its
+// closing sequence as after a success.
+TEST_F(GearScreens, EquipAllPopupGoesOnAfterARefusedCraftAndClosesWithoutAnError) {
     Hold("Gear_Helmet_1", 1);
     Hold("Mat_Bolt", 2);
     Hold("SoftCurrency_Supply", 50);
@@ -295,9 +297,11 @@ TEST_F(GearScreens, EquipAllPopupGoesOnAfterARefusedCraftAndShowsTheError) {
     Answer(false, kRefused);
     world.Step(2);
     EXPECT_EQ(popup->refusals, (std::vector<int>{kRefused, kRefused}));
-    EXPECT_EQ(TextOf(popup->errorLabel), OrvCore::KQMultiplayer::TranslateErrorCode(kRefused));
-    EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_EQ(TextOf(popup->errorLabel), "");
     EXPECT_FALSE(popup->sequenceRunning);
+    EXPECT_TRUE(InputLock::IsLocked()) << "the closing sequence holds the input";
+    world.StepSeconds(2);
+    EXPECT_FALSE(InputLock::IsLocked());
 }
 
 // A refused craft heard twice, by its completion and then by the block's test over the stored

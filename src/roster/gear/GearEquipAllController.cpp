@@ -42,7 +42,8 @@ std::string Loc(const std::string& key) {
 Engine::Routine GearEquipAllController::PushRoutine(InfoPtr info) {
     SetTitle(Loc("!!GEAR_EQUIP_ALL_TITLE"), false, titleWidth, true);
     if (info) {
-        parentScreen = info->TryGet<RosterSuperstarGearController*>(infoRosterSuperstarGearController);
+        parentScreen = Engine::Ref<RosterSuperstarGearController>(
+            info->TryGet<RosterSuperstarGearController*>(infoRosterSuperstarGearController));
     }
     Populate();
     co_await PopupContentScreen::PushRoutine(std::move(info));
@@ -181,12 +182,11 @@ Engine::Routine GearEquipAllController::MultiCraftSeq() {
     }
     InputLock::Unlock();
     sequenceRunning = false;
-    if (!refusals.empty()) {
-        // The player sees why; the popup stays so the slots' true state can be seen in the panel.
-        RosterSuperstarGearController::ShowGearError(refusals.front());
-        UIUtils::SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(refusals.front()));
-        RosterSuperstarGearController::RefreshOnCallback(false);
-        co_return;
+    // A refused step only reaches the log; the popup closes as after a full success, and the
+    // panel's refresh shows which slots were really equipped. Staying open would let a second
+    // confirm send every craft again.
+    for (const int code : refusals) {
+        Engine::Debug::LogWarning("gear equip-all step refused: " + std::to_string(code));
     }
     RefreshPopupAfterCraft();
 }

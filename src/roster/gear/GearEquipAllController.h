@@ -40,7 +40,8 @@ public:
     static constexpr const char* kShortName = "frontEnd_gear_equip_all";
     static constexpr const char* infoRosterSuperstarGearController = "infoRosterSuperstarGearController";
 
-    RosterSuperstarGearController* parentScreen = nullptr;
+    // Held by reference: the replies are awaited across frames, and the panel may go meanwhile.
+    Engine::Ref<RosterSuperstarGearController> parentScreen;
     GearPlanning::EquipAllPlan plan;
     std::vector<int> slotIndicesToEquip;
     std::vector<std::string> recipes;

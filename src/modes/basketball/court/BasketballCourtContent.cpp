@@ -297,16 +297,7 @@ void RegisterTemplates() {
     Register(BattleWorldController::kNetRigPath, BuildNetRig);
     Register(kPlacementTargetsPath, BuildPlacementTargets);
     Register(kCatchTargetsPath, BuildCatchTargets);
-    Register("PlaceholderPackages/PH_Character",
-                                        [] { return Engine::GameObject::Create("PH_Character"); });
-    // A team whose uniform turned into the placeholder dresses its accessories in this one.
-    if (!Engine::Resources::FindMaterial(CostumeODBManager::PH_AccessoryMaterialPath)) {
-        auto accessory = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
-        accessory->name = "PH_Accessory";
-        accessory->SetColor("_Color", Engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
-        Engine::Resources::RegisterMaterial(CostumeODBManager::PH_AccessoryMaterialPath,
-                                            std::move(accessory));
-    }
+    Register("PlaceholderPackages/PH_Character", [] { return Engine::GameObject::Create("PH_Character"); });
     Register(CinemaTLController::kPlaceholderPackage, [] {
         return BuildPackage("PH_TLPackage", {{"PH_TLPackage", 1.0f,
                                               {At(0.5f, TimelineMarkerKinds::Score), At(0.8f, TimelineMarkerKinds::Fadeout)},
