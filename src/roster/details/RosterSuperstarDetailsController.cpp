@@ -4,10 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "characters/tables/CharacterLevelDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/CharacterLevelDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/GemType.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerDataManager.h"
@@ -17,7 +19,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "content/audio/OrvSoundPlayer.h"
 #include "navigation/TopMenuController.h"
 #include "roster/details/RosterSuperstarDetailStatTileController.h"
 #include "roster/inventory/RosterInventoryController.h"
@@ -285,7 +286,7 @@ void RosterSuperstarDetailsController::ShowTrainerSkillTip(RosterSuperstarDetail
     if (tile && UIToolTipController::HasInstance()) {
         UIToolTipController::Instance()->Show(tile->InfoButton(), statToolTipConfig, skill.Desc);
     }
-    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }
 
 void RosterSuperstarDetailsController::UpdateHubLevelStack() {
@@ -373,11 +374,12 @@ void RosterSuperstarDetailsController::SendLevelUp() {
         hub->ShowBanner(EvoSequenceMode::LevelUp, BannerAttachPoint.Get());
     }
     Engine::Ref<RosterSuperstarDetailsController> self(this);
-    LevelUpRequest::Send(wrestler, LevelUpRequest::SingleItemDictionary(panel.xpCost), [self](bool success) {
-        if (self) {
-            self->LevelUpCallback(success);
-        }
-    });
+    LevelUpRequest::Send(wrestler, LevelUpRequest::SingleItemDictionary(panel.xpCost), panel.levelUpCost,
+                         [self](bool success) {
+                             if (self) {
+                                 self->LevelUpCallback(success);
+                             }
+                         });
 }
 
 void RosterSuperstarDetailsController::LevelUpCallback(bool success) {
@@ -394,6 +396,9 @@ void RosterSuperstarDetailsController::LevelUpCallback(bool success) {
             // The same superstar again: its rows count up from before the level-up.
             self->levelUpCountUpPending_ = true;
             self->Populate(self->wrestler);
+            if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                analytics->TrackLeanPlumTotalTalent(true);
+            }
         }
     };
     if (RosterSuperstarHubController* hub = Hub()) {
@@ -485,6 +490,7 @@ Engine::Routine RosterSuperstarDetailsController::StatsAnimation(bool presentLev
             tile->SetValue(static_cast<int>(toStats[k]), static_cast<int>(nextStats[k] - toStats[k]));
         }
     }
+    OrvCore::OrvSoundPlayer::Play(arrowSound);
     UpdateHubLevelStack();
     statsAnimCo_ = {};
     isAnimating = false;

@@ -1,5 +1,6 @@
 #include "roster/details/RosterSuperstarDetailsLayout.h"
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -68,6 +69,8 @@ RosterSuperstarDetailsController* Build(Engine::Transform* parent) {
     tab->StatTilePrefab.Reset(StatTileTemplate(p));
     tab->movesToolTipPrefab.Reset(RosterSuperstarDetailsMovesTooltip::Template());
     tab->BannerAttachPoint.Reset(Box("BannerAttach", p, {0, 300}, {900, 160}));
+    tab->arrowSound = Engine::AudioClip::Named("SFX_Roster_StatsCountUp");
+    tab->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
 
     LevelUpPanel& panel = tab->panel;
     panel.val_SelectedLevelCount.Reset(Label(Box("SelectedLevel", p, {-80, -150}, {160, 60}), "", 44));
@@ -97,10 +100,7 @@ RosterSuperstarDetailsController* Build(Engine::Transform* parent) {
     row->SetChildControlHeight(false);
     panel.CostBlock.Reset(costs);
     panel.CostGrid.Reset(costs->transform());
-    Engine::GameObject* costTile = Box("CostTile", p, {0, 0}, {300, 80});
-    Label(costTile, "", 34);
-    costTile->SetActive(false);
-    panel.CostPrefab.Reset(costTile);
+    panel.CostPrefab.Reset(LevelUpPanel::CostTileTemplate(p));
     Engine::GameObject* cant = Box("CantLevel", p, {0, -300}, {980, 80});
     panel.cantLevelText.Reset(Label(cant, "", 34));
     cant->SetActive(false);
