@@ -15,6 +15,7 @@
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -104,6 +105,23 @@ TEST_F(DetailsTabTest, ThePageHidesTheHubBeneathIt) {
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(backdrop->color().a * backdrop->tintColor().a, 1.0f);
     EXPECT_TRUE(backdrop->raycastTarget) << "taps meant for the page must not reach the hub";
+}
+
+// Every frame the page fills the area its host gives it, whatever moved or sized it.
+TEST_F(DetailsTabTest, ThePageFillsItsAreaEveryFrame) {
+    auto* rect = Engine::AsRectTransform(tab->transform());
+    ASSERT_NE(rect, nullptr);
+    rect->SetSizeDelta({-200, -300});
+    rect->SetLocalPosition({50, 40, 0});
+    world.StepSeconds(0.05f);
+    EXPECT_EQ(rect->anchorMin().x, 0.0f);
+    EXPECT_EQ(rect->anchorMin().y, 0.0f);
+    EXPECT_EQ(rect->anchorMax().x, 1.0f);
+    EXPECT_EQ(rect->anchorMax().y, 1.0f);
+    EXPECT_EQ(rect->sizeDelta().x, 0.0f);
+    EXPECT_EQ(rect->sizeDelta().y, 0.0f);
+    EXPECT_EQ(rect->localPosition().x, 0.0f);
+    EXPECT_EQ(rect->localPosition().y, 0.0f);
 }
 
 TEST_F(DetailsTabTest, TheRowsShowTheGainsOfTheChosenTarget) {

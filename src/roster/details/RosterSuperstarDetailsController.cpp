@@ -7,6 +7,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterLevelDataManager.h"
+#include "content/OrvPrefabManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -16,6 +17,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
@@ -80,6 +82,8 @@ void RosterSuperstarDetailsController::Setup() {
         Engine::Debug::LogError("RosterSuperstarDetailsController: no stat tile group or template");
         return;
     }
+    OrvCore::OrvPrefabManager::FixPrefab(StatTilePrefab->gameObject());
+    OrvCore::OrvPrefabManager::FixPrefab(movesToolTipPrefab.Get());
     ScenicExtensions::DestroyAllChildren(group);
     statTiles.clear();
     trainerStatTiles.clear();
@@ -113,6 +117,15 @@ void RosterSuperstarDetailsController::OnFocus() {
 void RosterSuperstarDetailsController::OnDisable() {
     CloseToolTip();
     SetCurrencyBars();
+}
+
+void RosterSuperstarDetailsController::Update() {
+    if (auto* rect = Engine::AsRectTransform(transform())) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetLocalPosition({0, 0, 0});
+        rect->SetSizeDelta({0, 0});
+    }
 }
 
 void RosterSuperstarDetailsController::Populate(UIScreen::InfoPtr info) {

@@ -66,6 +66,8 @@ public:
     void OnIntroFinished() override {}
     void OnFocus() override;
     void OnDisable() override;
+    // Every frame the page fills the area its host gives it.
+    void Update() override;
     // Shows a superstar directly (after a level-up, the same one again).
     void Populate(std::shared_ptr<CharacterItem> character);
 

@@ -55,7 +55,9 @@ namespace RosterSuperstarDetailsLayout {
 RosterSuperstarDetailsController* Build(Engine::Transform* parent) {
     // Opaque, and as wide as the hub's racer arrows: the page stands over the hub's stat rows,
     // flyouts and arrows, none of which may show through or beside it.
-    Engine::GameObject* page = Box("DetailsPage", parent, {0, -180}, {1060, 1080});
+    // The area the page fills (it stretches over it every frame).
+    Engine::GameObject* area = Box("DetailsArea", parent, {0, -180}, {1060, 1080});
+    Engine::GameObject* page = Box("DetailsPage", area->transform(), {0, 0}, {1060, 1080});
     Paint(page, Engine::Color(0.1f, 0.12f, 0.2f, 1.0f));
     auto* tab = page->AddComponent<RosterSuperstarDetailsController>();
     Engine::Transform* p = page->transform();
