@@ -40,6 +40,9 @@ RosterSuperstarDetailStatTileController* StatTileTemplate(Engine::Transform* par
     tile->title.Reset(Label(Box("Title", row->transform(), {-250, 0}, {340, 50}), "", 30));
     tile->value.Reset(Label(Box("Value", row->transform(), {150, 0}, {200, 50}), "", 30));
     tile->updateValue.Reset(Label(Box("Gain", row->transform(), {330, 0}, {160, 50}), "", 30));
+    // The value swells and settles as its count-up ends.
+    tile->pulseGreenTween.Reset(
+        Scale(tile->value->gameObject(), row->transform(), "PulseGreen", 1.25f, 1.0f, 0.2f));
     Engine::Button* info = MakeButton("Info", row->transform(), {440, 0}, {60, 50}, "i");
     info->onClick.AddPersistentListener(tile, "OnClickInfo");
     tile->infoButton.Reset(info->gameObject());
