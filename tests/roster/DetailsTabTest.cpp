@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "LevelUpFixture.h"
+#include "city/crafting/CraftingRecipeTile.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -20,6 +23,8 @@
 #include "roster/details/RosterSuperstarDetailsController.h"
 #include "roster/details/RosterSuperstarDetailsLayout.h"
 #include "roster/levelup/LevelUpRequest.h"
+#include "session/tiles/ItemTileScript.h"
+#include "support/ItemTileTemplate.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -100,6 +105,23 @@ TEST_F(DetailsTabTest, ThePageHidesTheHubBeneathIt) {
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(backdrop->color().a * backdrop->tintColor().a, 1.0f);
     EXPECT_TRUE(backdrop->raycastTarget) << "taps meant for the page must not reach the hub";
+}
+
+// Every frame the page fills the area its host gives it, whatever moved or sized it.
+TEST_F(DetailsTabTest, ThePageFillsItsAreaEveryFrame) {
+    auto* rect = Engine::AsRectTransform(tab->transform());
+    ASSERT_NE(rect, nullptr);
+    rect->SetSizeDelta({-200, -300});
+    rect->SetLocalPosition({50, 40, 0});
+    world.StepSeconds(0.05f);
+    EXPECT_EQ(rect->anchorMin().x, 0.0f);
+    EXPECT_EQ(rect->anchorMin().y, 0.0f);
+    EXPECT_EQ(rect->anchorMax().x, 1.0f);
+    EXPECT_EQ(rect->anchorMax().y, 1.0f);
+    EXPECT_EQ(rect->sizeDelta().x, 0.0f);
+    EXPECT_EQ(rect->sizeDelta().y, 0.0f);
+    EXPECT_EQ(rect->localPosition().x, 0.0f);
+    EXPECT_EQ(rect->localPosition().y, 0.0f);
 }
 
 TEST_F(DetailsTabTest, TheRowsShowTheGainsOfTheChosenTarget) {
@@ -281,9 +303,14 @@ TEST_F(DetailsTabTest, ALevelUpSendsTheItemsThenTheRowsCountUpFromTheOldValues) 
     world.StepSeconds(0.1f);
     EXPECT_EQ(Value(Row(Tab::StatType::Level)), "2") << "the level row waits its turn";
 
+    OrvCore::OrvSoundPlayer::ResetCounts();
     world.StepSeconds(5.0f);
     EXPECT_FALSE(tab->isAnimating);
     EXPECT_FALSE(tab->IsStatsAnimationRunning());
+    EXPECT_EQ(std::count(OrvCore::OrvSoundPlayer::heardClips().begin(),
+                         OrvCore::OrvSoundPlayer::heardClips().end(), tab->arrowSound->name),
+              1)
+        << "the count-up ends on its sound, once";
     EXPECT_EQ(Value(Row(Tab::StatType::Talent)), std::to_string(powerAfter));
     EXPECT_EQ(Value(Row(Tab::StatType::Level)), "3");
     EXPECT_EQ(tab->panel.levelUpState, LevelUpState::Available);
@@ -390,4 +417,56 @@ TEST_F(DetailsTabTest, ACappedLevelUpCurrencyStopsTheLevelUpOnlyBelowTheCostASto
         tab->OnClickLevelUp();
         EXPECT_EQ(sends, c.sends) << "capacity " << c.capacity;
     }
+}
+
+// A level-up reports against this superstar: its own stats snapshot and the coins it costs are
+// taken as it goes out, whatever an earlier upgrade of another superstar left; a granted one
+// refreshes the marketing power figures, a refused one not.
+TEST_F(DetailsTabTest, ALevelUpReportsAgainstThisSuperstarsOwnSnapshotAndCost) {
+    RosterTest::StaleSnapshotAnalytics report(world, "R");
+    for (const bool granted : {false, true}) {
+        report.Stale();
+        HoldXpItems(8);
+        Hold("SoftCurrency", 90);
+        Fresh();
+        Show(Owned(2, 120));
+        tab->OnClickLevelUp();
+        ASSERT_TRUE(reply);
+        ASSERT_TRUE(report.analytics->StatsSnapshot().has_value());
+        EXPECT_EQ(*report.analytics->StatsSnapshot(), RosterTest::StaleSnapshotAnalytics::OwnStats());
+        EXPECT_EQ(report.analytics->mCharacterUpgradeCost, 90) << "level 3 costs 180 XP at half a coin each";
+        const long before = report.PowerReports();
+        reply(granted);
+        EXPECT_EQ(report.PowerReports() - before, granted ? 1 : 0) << granted;
+        world.StepSeconds(5.0f);
+    }
+}
+
+// Each cost tile names what it prices with an item tile at its attach point, with no number on
+// it: the level-up currency, then the XP item. Its requirement check mark never shows, even with
+// plenty held.
+TEST_F(DetailsTabTest, TheCostTilesNameTheirItemsAndShowNoCheckMark) {
+    Testing::ItemTileTemplate itemTiles;
+    HoldXpItems(1000);
+    Hold("SoftCurrency", 100000);
+    Show(Owned(2, 120));
+    LevelUpPanel& panel = tab->panel;
+    EXPECT_EQ(panel.CostItemIds(), (std::vector<std::string>{"SoftCurrency", "XP_Gantrek_1"}));
+    ASSERT_EQ(panel.costTiles.size(), 2u);
+    ASSERT_EQ(panel.costItemTiles.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto* material = panel.costTiles[i]->GetComponent<CraftingMaterialTile>();
+        ASSERT_NE(material, nullptr);
+        ASSERT_TRUE(material->ReqCheck);
+        EXPECT_FALSE(material->ReqCheck->activeSelf()) << "tile " << i;
+        const ItemTileScript* item = panel.costItemTiles[i].Get();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->transform()->parent(), material->ItemAttachPoint.Get());
+        EXPECT_EQ(item->itemNumberOrientation, ItemNumberOrientation::None);
+    }
+    // Another level-up currency is named at the next fill, on the same two tiles.
+    MiscParams::SetCharacterLevelUpCurrency("HardCurrency");
+    tab->OnFocus();
+    EXPECT_EQ(panel.CostItemIds(), (std::vector<std::string>{"HardCurrency", "XP_Gantrek_1"}));
+    EXPECT_EQ(panel.costTiles.size(), 2u);
 }

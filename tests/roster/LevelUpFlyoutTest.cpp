@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LevelUpFixture.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Selectable.h"
@@ -98,10 +99,16 @@ TEST_F(LevelUpFlyoutTest, HoldingPlusStepsAtOnceThenAfterTheLongPausesThenTheSho
     Hold("XP_Gantrek_1", 0);
     Open(2, 120);
     ASSERT_EQ(flyout->setTargetLevel, 2);
+    flyout->buttonPressAudio = Engine::AudioClip::Named("press");
+    OrvCore::OrvSoundPlayer::ResetCounts();
     flyout->OnLevelSelectDown(true);
     EXPECT_EQ(flyout->setTargetLevel, 3) << "one step at once";
     world.StepSeconds(1.15f);
     EXPECT_EQ(flyout->setTargetLevel, 6) << "steps at 0, 0.5, 1.0 and 1.1 s";
+    EXPECT_EQ(std::count(OrvCore::OrvSoundPlayer::heardClips().begin(),
+                         OrvCore::OrvSoundPlayer::heardClips().end(), "press"),
+              4)
+        << "one press sound a step";
     flyout->OnLevelSelectUp();
     world.StepSeconds(1.0f);
     EXPECT_EQ(flyout->setTargetLevel, 6) << "the release ends it at its next wake";
@@ -181,6 +188,22 @@ TEST_F(LevelUpFlyoutTest, AGrantedLevelUpRefreshesThePowerFiguresOnceAndARefused
         EXPECT_EQ(powerReports() - before, granted ? 1 : 0) << granted;
         world.StepSeconds(3.0f);
     }
+}
+
+// Paid with any mix of XP items, the level-up still reports against this superstar's own
+// snapshot and the coins of the chosen target.
+TEST_F(LevelUpFlyoutTest, ALevelUpReportsAgainstThisSuperstarsOwnSnapshotAndCost) {
+    RosterTest::StaleSnapshotAnalytics report(world, "R");
+    Hold("XP_Gantrek_1", 500);
+    Hold("SoftCurrency", 1000);
+    Open(2, 120);
+    ASSERT_EQ(flyout->setTargetLevel, 3);
+    flyout->OnClickLevelUp();
+    ASSERT_EQ(sends, 1);
+    ASSERT_TRUE(report.analytics->StatsSnapshot().has_value());
+    EXPECT_EQ(*report.analytics->StatsSnapshot(), RosterTest::StaleSnapshotAnalytics::OwnStats());
+    EXPECT_EQ(report.analytics->mCharacterUpgradeCost, 90);
+    reply(false);
 }
 
 TEST_F(LevelUpFlyoutTest, TheCapAndTheRowsMaximumOfferNoStep) {

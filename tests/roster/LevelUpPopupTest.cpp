@@ -114,6 +114,26 @@ TEST_F(LevelUpPopupTest, AGrantedLevelUpIsToldOnceAndTheHubCountsUp) {
     EXPECT_FALSE(InputLock::IsLocked());
 }
 
+// The cost fill asks the frame for a counter of each currency it prices, and the level-up goes
+// out with this superstar's own snapshot and coins, whatever another upgrade left before.
+TEST_F(LevelUpPopupTest, ItsCostsBringCounterBarsAndItsLevelUpReportsAgainstThisSuperstar) {
+    Hold("XP_Gantrek_1", 8);
+    Hold("SoftCurrency", 90);
+    RosterTest::StaleSnapshotAnalytics report(world, racer->ID);
+    CharacterLevelUpPopup* popup = Raise();
+    ASSERT_NE(popup, nullptr);
+    for (const char* currency : {"SoftCurrency", "XP_Gantrek_1"}) {
+        EXPECT_TRUE(popup->HasResourceBar(currency)) << currency;
+    }
+    popup->OnClickLevelUp();
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_TRUE(report.analytics->StatsSnapshot().has_value());
+    EXPECT_EQ(*report.analytics->StatsSnapshot(), RosterTest::StaleSnapshotAnalytics::OwnStats());
+    EXPECT_EQ(report.analytics->mCharacterUpgradeCost, 90);
+    reply(false);
+    Settle();
+}
+
 TEST_F(LevelUpPopupTest, APopupWithoutASuperstarClosesItself) {
     manager->QueuePush(CharacterLevelUpPopup::kShortName, std::make_shared<UIScreen::ScreenInfo>());
     Settle();

@@ -143,6 +143,8 @@ public:
     void TakeCharacterStatsSnapshot(const OrvCore::AnalyticsCharacter* _w);
     // The snapshot of the owned character with that character id; nothing when none is owned.
     void TakeOwnedCharacterStatsSnapshot(const std::string& characterId);
+    // The stats held for the next progression report; none between reports.
+    const std::optional<std::vector<int>>& StatsSnapshot() const { return statsSnapshot_; }
     void SetCharacterUpgradeCost(int _cost) { mCharacterUpgradeCost = _cost; }
     int mCharacterUpgradeCost = 0;
     struct AnalyticsMove {

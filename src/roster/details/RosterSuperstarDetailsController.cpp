@@ -4,20 +4,23 @@
 #include <cmath>
 #include <utility>
 
-#include "characters/tables/CharacterLevelDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/CharacterLevelDataManager.h"
+#include "content/OrvPrefabManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/GemType.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "content/audio/OrvSoundPlayer.h"
 #include "navigation/TopMenuController.h"
 #include "roster/details/RosterSuperstarDetailStatTileController.h"
 #include "roster/inventory/RosterInventoryController.h"
@@ -79,6 +82,8 @@ void RosterSuperstarDetailsController::Setup() {
         Engine::Debug::LogError("RosterSuperstarDetailsController: no stat tile group or template");
         return;
     }
+    OrvCore::OrvPrefabManager::FixPrefab(StatTilePrefab->gameObject());
+    OrvCore::OrvPrefabManager::FixPrefab(movesToolTipPrefab.Get());
     ScenicExtensions::DestroyAllChildren(group);
     statTiles.clear();
     trainerStatTiles.clear();
@@ -112,6 +117,15 @@ void RosterSuperstarDetailsController::OnFocus() {
 void RosterSuperstarDetailsController::OnDisable() {
     CloseToolTip();
     SetCurrencyBars();
+}
+
+void RosterSuperstarDetailsController::Update() {
+    if (auto* rect = Engine::AsRectTransform(transform())) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetLocalPosition({0, 0, 0});
+        rect->SetSizeDelta({0, 0});
+    }
 }
 
 void RosterSuperstarDetailsController::Populate(UIScreen::InfoPtr info) {
@@ -285,7 +299,7 @@ void RosterSuperstarDetailsController::ShowTrainerSkillTip(RosterSuperstarDetail
     if (tile && UIToolTipController::HasInstance()) {
         UIToolTipController::Instance()->Show(tile->InfoButton(), statToolTipConfig, skill.Desc);
     }
-    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }
 
 void RosterSuperstarDetailsController::UpdateHubLevelStack() {
@@ -373,11 +387,12 @@ void RosterSuperstarDetailsController::SendLevelUp() {
         hub->ShowBanner(EvoSequenceMode::LevelUp, BannerAttachPoint.Get());
     }
     Engine::Ref<RosterSuperstarDetailsController> self(this);
-    LevelUpRequest::Send(wrestler, LevelUpRequest::SingleItemDictionary(panel.xpCost), [self](bool success) {
-        if (self) {
-            self->LevelUpCallback(success);
-        }
-    });
+    LevelUpRequest::Send(wrestler, LevelUpRequest::SingleItemDictionary(panel.xpCost), panel.levelUpCost,
+                         [self](bool success) {
+                             if (self) {
+                                 self->LevelUpCallback(success);
+                             }
+                         });
 }
 
 void RosterSuperstarDetailsController::LevelUpCallback(bool success) {
@@ -394,6 +409,9 @@ void RosterSuperstarDetailsController::LevelUpCallback(bool success) {
             // The same superstar again: its rows count up from before the level-up.
             self->levelUpCountUpPending_ = true;
             self->Populate(self->wrestler);
+            if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                analytics->TrackLeanPlumTotalTalent(true);
+            }
         }
     };
     if (RosterSuperstarHubController* hub = Hub()) {
@@ -485,6 +503,7 @@ Engine::Routine RosterSuperstarDetailsController::StatsAnimation(bool presentLev
             tile->SetValue(static_cast<int>(toStats[k]), static_cast<int>(nextStats[k] - toStats[k]));
         }
     }
+    OrvCore::OrvSoundPlayer::Play(arrowSound);
     UpdateHubLevelStack();
     statsAnimCo_ = {};
     isAnimating = false;

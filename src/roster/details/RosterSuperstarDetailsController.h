@@ -17,6 +17,7 @@
 #include "ui/screens/UITabScreen.h"
 
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class Sprite;
 class Transform;
@@ -44,6 +45,8 @@ public:
     // The moves tool tip's template, which the pre-match screens open too.
     Engine::Ref<Engine::GameObject> movesToolTipPrefab;
     LevelUpPanel panel;
+    // The count-up's closing sound, and the tap on a trainer skill's info.
+    std::shared_ptr<Engine::AudioClip> arrowSound, clickSound;
     float levelUpDuration = 0.6f;
     float delayBetweenStatAnimation = 0.2f;
 
@@ -63,6 +66,8 @@ public:
     void OnIntroFinished() override {}
     void OnFocus() override;
     void OnDisable() override;
+    // Every frame the page fills the area its host gives it.
+    void Update() override;
     // Shows a superstar directly (after a level-up, the same one again).
     void Populate(std::shared_ptr<CharacterItem> character);
 

@@ -1,5 +1,6 @@
 #include "roster/details/RosterSuperstarDetailsLayout.h"
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -39,6 +40,9 @@ RosterSuperstarDetailStatTileController* StatTileTemplate(Engine::Transform* par
     tile->title.Reset(Label(Box("Title", row->transform(), {-250, 0}, {340, 50}), "", 30));
     tile->value.Reset(Label(Box("Value", row->transform(), {150, 0}, {200, 50}), "", 30));
     tile->updateValue.Reset(Label(Box("Gain", row->transform(), {330, 0}, {160, 50}), "", 30));
+    // The value swells and settles as its count-up ends.
+    tile->pulseGreenTween.Reset(
+        Scale(tile->value->gameObject(), row->transform(), "PulseGreen", 1.25f, 1.0f, 0.2f));
     Engine::Button* info = MakeButton("Info", row->transform(), {440, 0}, {60, 50}, "i");
     info->onClick.AddPersistentListener(tile, "OnClickInfo");
     tile->infoButton.Reset(info->gameObject());
@@ -54,7 +58,9 @@ namespace RosterSuperstarDetailsLayout {
 RosterSuperstarDetailsController* Build(Engine::Transform* parent) {
     // Opaque, and as wide as the hub's racer arrows: the page stands over the hub's stat rows,
     // flyouts and arrows, none of which may show through or beside it.
-    Engine::GameObject* page = Box("DetailsPage", parent, {0, -180}, {1060, 1080});
+    // The area the page fills (it stretches over it every frame).
+    Engine::GameObject* area = Box("DetailsArea", parent, {0, -180}, {1060, 1080});
+    Engine::GameObject* page = Box("DetailsPage", area->transform(), {0, 0}, {1060, 1080});
     Paint(page, Engine::Color(0.1f, 0.12f, 0.2f, 1.0f));
     auto* tab = page->AddComponent<RosterSuperstarDetailsController>();
     Engine::Transform* p = page->transform();
@@ -68,6 +74,8 @@ RosterSuperstarDetailsController* Build(Engine::Transform* parent) {
     tab->StatTilePrefab.Reset(StatTileTemplate(p));
     tab->movesToolTipPrefab.Reset(RosterSuperstarDetailsMovesTooltip::Template());
     tab->BannerAttachPoint.Reset(Box("BannerAttach", p, {0, 300}, {900, 160}));
+    tab->arrowSound = Engine::AudioClip::Named("SFX_Roster_StatsCountUp");
+    tab->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
 
     LevelUpPanel& panel = tab->panel;
     panel.val_SelectedLevelCount.Reset(Label(Box("SelectedLevel", p, {-80, -150}, {160, 60}), "", 44));
@@ -97,10 +105,7 @@ RosterSuperstarDetailsController* Build(Engine::Transform* parent) {
     row->SetChildControlHeight(false);
     panel.CostBlock.Reset(costs);
     panel.CostGrid.Reset(costs->transform());
-    Engine::GameObject* costTile = Box("CostTile", p, {0, 0}, {300, 80});
-    Label(costTile, "", 34);
-    costTile->SetActive(false);
-    panel.CostPrefab.Reset(costTile);
+    panel.CostPrefab.Reset(LevelUpPanel::CostTileTemplate(p));
     Engine::GameObject* cant = Box("CantLevel", p, {0, -300}, {980, 80});
     panel.cantLevelText.Reset(Label(cant, "", 34));
     cant->SetActive(false);

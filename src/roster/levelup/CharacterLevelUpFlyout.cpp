@@ -7,6 +7,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
@@ -16,15 +17,15 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "roster/RosterFeatureHooks.h"
-#include "roster/racers/RacingCharacterItem.h"
 #include "roster/inventory/RosterInventoryController.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
@@ -244,6 +245,7 @@ Engine::Routine CharacterLevelUpFlyout::ContinuousSelection() {
         } else {
             OnClickXPSliderMinus();
         }
+        OrvCore::OrvSoundPlayer::PlayOneShot(buttonPressAudio);
         ++steps;
         co_await Engine::WaitForSeconds{steps < 3 ? LevelSelectPauseLong : LevelSelectPauseShort};
         if (!LevelSelectIsPressed) {
@@ -287,7 +289,7 @@ void CharacterLevelUpFlyout::SendRequest() {
     lastSentItems = BuildCurrencyDictionary(xpCost);
     Engine::Ref<CharacterLevelUpFlyout> self(this);
     const int fromLevel = characterItem->Level;
-    LevelUpRequest::Send(characterItem, lastSentItems, [self, fromLevel](bool success) {
+    LevelUpRequest::Send(characterItem, lastSentItems, levelUpCost, [self, fromLevel](bool success) {
         CharacterLevelUpFlyout* flyout = self.Get();
         if (!flyout) {
             return;

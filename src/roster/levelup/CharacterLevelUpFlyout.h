@@ -15,6 +15,7 @@
 #include "ui/widgets/UIButtonArt.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
 class TextLabel;
@@ -36,6 +37,8 @@ public:
     Engine::Ref<UIButtonArt> LevelUpButtonArt;
     Engine::Ref<Engine::GameObject> cantLevelMessage, levelMaxObj;
     Engine::Ref<Engine::TextLabel> cantLevelText;
+    // Heard with every step of a held plus or minus (optional).
+    std::shared_ptr<Engine::AudioClip> buttonPressAudio;
     float LevelSelectPauseLong = 0.5f;
     float LevelSelectPauseShort = 0.1f;
 

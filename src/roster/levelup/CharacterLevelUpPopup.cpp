@@ -10,6 +10,7 @@
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "roster/CharacterDetailsPopup.h"
@@ -17,11 +18,11 @@
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "ui/UIAssets.h"
-#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/screens/ScreenLayout.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ Engine::Routine CharacterLevelUpPopup::PushRoutine(InfoPtr info) {
     characterItem = info ? info->TryGet<std::shared_ptr<CharacterItem>>(infoCharacterItem) : nullptr;
     if (characterItem) {
         titleString = OrvCore::OrvLocalization::Get("!!BUTTON_LEVELUP");
+        // The frame shows a counter of each currency the cost tiles price.
+        panel.askCounterBar = [this](const std::string& currencyID) { CreateResourceBar(currencyID); };
         Fill();
     } else {
         CloseScreen();
@@ -160,11 +163,12 @@ void CharacterLevelUpPopup::OnClickLevelUp() {
         return;
     }
     panel.DisableButtons();
-    LevelUpRequest::Send(characterItem, LevelUpRequest::SingleItemDictionary(panel.xpCost), [self](bool success) {
-        if (self) {
-            self->LevelUpCallback(success);
-        }
-    });
+    LevelUpRequest::Send(characterItem, LevelUpRequest::SingleItemDictionary(panel.xpCost), panel.levelUpCost,
+                         [self](bool success) {
+                             if (self) {
+                                 self->LevelUpCallback(success);
+                             }
+                         });
 }
 
 void CharacterLevelUpPopup::LevelUpCallback(bool success) {
@@ -237,12 +241,12 @@ Engine::GameObject* BuildPopup() {
     panel.MaxButton.Reset(max);
     panel.MaxButtonLabel.Reset(max->GetComponentInChildren<Engine::TextLabel>(true));
     Engine::GameObject* costs = Box("CostBlock", c, {0, -230}, {760, 100});
+    auto* costRow = costs->AddComponent<Engine::HorizontalLayoutGroup>();
+    costRow->SetChildControlWidth(false);
+    costRow->SetChildControlHeight(false);
     panel.CostBlock.Reset(costs);
     panel.CostGrid.Reset(costs->transform());
-    Engine::GameObject* costTile = Box("CostTile", c, {0, 0}, {300, 80});
-    Label(costTile, "", 34);
-    costTile->SetActive(false);
-    panel.CostPrefab.Reset(costTile);
+    panel.CostPrefab.Reset(LevelUpPanel::CostTileTemplate(c));
     Engine::Button* levelUp = MakeButton("LevelUp", c, {0, -360}, {420, 100},
                                          OrvCore::OrvLocalization::Get("!!BUTTON_LEVELUP"));
     levelUp->onClick.AddPersistentListener(popup, "OnClickLevelUp");

@@ -1,5 +1,6 @@
 #include "roster/levelup/LevelUpFlyoutLayout.h"
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/ui/Layout.h"
@@ -44,6 +45,7 @@ void Fill(CharacterLevelUpFlyout& flyout) {
     };
     flyout.ButtonMinus.Reset(hold(MakeButton("Minus", panel, {100, 20}, {100, 90}, "-"), false));
     flyout.ButtonPlus.Reset(hold(MakeButton("Plus", panel, {220, 20}, {100, 90}, "+"), true));
+    flyout.buttonPressAudio = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     Engine::Button* levelUp =
         KeyButton("LevelUp", panel, {0, -110}, {360, 100}, "!!LEVEL_UP", &flyout, "OnClickLevelUp");
     flyout.LevelUpButton.Reset(levelUp->gameObject());

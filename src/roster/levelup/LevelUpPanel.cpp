@@ -2,6 +2,7 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterLevelDataManager.h"
+#include "city/crafting/CraftingRecipeTile.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -9,11 +10,17 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "gear/economy/RewardEntry.h"
 #include "roster/levelup/LevelUpRequest.h"
 #include "session/PlayerInfoScript.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/lists/UIUtils.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
+
+const std::string kXPItemId = LevelUpPanel::kXPItem;
 
 void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
     if (Engine::GameObject* o = object.Get()) {
@@ -33,9 +40,14 @@ int Held(const std::string& currency) {
                : 0;
 }
 
-Engine::TextLabel* PriceLabel(const Engine::Ref<Engine::GameObject>& tile) {
+CraftingMaterialTile* Material(const Engine::Ref<Engine::GameObject>& tile) {
     Engine::GameObject* o = tile.Get();
-    return o ? o->GetComponentInChildren<Engine::TextLabel>(true) : nullptr;
+    return o ? o->GetComponent<CraftingMaterialTile>() : nullptr;
+}
+
+Engine::TextLabel* PriceLabel(const Engine::Ref<Engine::GameObject>& tile) {
+    CraftingMaterialTile* material = Material(tile);
+    return material ? material->val_AmtOwned.Get() : nullptr;
 }
 
 } // namespace
@@ -161,18 +173,51 @@ void LevelUpPanel::FillCostTiles() {
             Engine::GameObject* tile = Engine::Instantiate(CostPrefab.Get(), CostGrid.Get());
             tile->SetActive(true);
             costTiles.emplace_back(tile);
+            CraftingMaterialTile* material = Material(costTiles.back());
+            ItemTileScript* item = material && material->ItemAttachPoint
+                                       ? ItemTileScript::CreateItemTile(material->ItemAttachPoint.Get())
+                                       : nullptr;
+            if (item) {
+                item->FitToParent(); // beside the price, not over it
+            }
+            costItemTiles.emplace_back(item);
         }
+    }
+    const std::string currency = MiscParams::CharacterLevelUpCurrency();
+    if (askCounterBar) {
+        askCounterBar(currency);
+        askCounterBar(kXPItem);
     }
     if (costTiles.size() < 2) {
         return;
     }
-    const std::string currency = MiscParams::CharacterLevelUpCurrency();
-    if (Engine::TextLabel* price = PriceLabel(costTiles[0])) {
-        price->SetText(UIButtonArt::FormatPriceText(levelUpCost, Held(currency)));
+    const struct {
+        const std::string& id;
+        std::string price;
+    } costs[] = {
+        {currency, UIButtonArt::FormatPriceText(levelUpCost, Held(currency))},
+        {kXPItemId, UIButtonArt::FormatPriceText(LevelUpRequest::SingleItemCount(xpCost), Held(kXPItem))},
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (ItemTileScript* item = i < costItemTiles.size() ? costItemTiles[i].Get() : nullptr) {
+            item->Populate(costs[i].id, ItemNumberOrientation::None, 0);
+        }
+        if (Engine::TextLabel* price = PriceLabel(costTiles[i])) {
+            price->SetText(costs[i].price);
+        }
+        // A price, not a requirement: the tile's check mark never shows here.
+        if (CraftingMaterialTile* material = Material(costTiles[i])) {
+            UIUtils::SetShown(material->ReqCheck, false);
+        }
     }
-    if (Engine::TextLabel* price = PriceLabel(costTiles[1])) {
-        price->SetText(UIButtonArt::FormatPriceText(LevelUpRequest::SingleItemCount(xpCost), Held(kXPItem)));
+}
+
+std::vector<std::string> LevelUpPanel::CostItemIds() const {
+    std::vector<std::string> out;
+    for (const auto& item : costItemTiles) {
+        out.push_back(item && item->rewardEntry ? item->rewardEntry->GetItemID() : std::string());
     }
+    return out;
 }
 
 std::vector<std::string> LevelUpPanel::CostTexts() const {
@@ -182,4 +227,15 @@ std::vector<std::string> LevelUpPanel::CostTexts() const {
         out.push_back(price ? price->text() : std::string());
     }
     return out;
+}
+
+Engine::GameObject* LevelUpPanel::CostTileTemplate(Engine::Transform* parent) {
+    using namespace ScreenLayout;
+    Engine::GameObject* tile = Box("CostTile", parent, {0, 0}, {300, 80});
+    auto* material = tile->AddComponent<CraftingMaterialTile>();
+    material->ItemAttachPoint.Reset(Box("Item", tile->transform(), {-110, 0}, {70, 70})->transform());
+    material->val_AmtOwned.Reset(Label(Box("Amount", tile->transform(), {40, 0}, {200, 60}), "", 34));
+    material->ReqCheck.Reset(Box("Check", tile->transform(), {125, 25}, {30, 30}));
+    tile->SetActive(false);
+    return tile;
 }

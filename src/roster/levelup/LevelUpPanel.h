@@ -4,12 +4,14 @@
 // screens hold one, so their panels cannot drift apart; the targets and prices are the shared
 // ones of LevelUpTargets.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
 #include "roster/levelup/LevelUpTargets.h"
+#include "session/tiles/ItemTileScript.h"
 
 namespace Engine {
 class Button;
@@ -31,7 +33,8 @@ public:
     Engine::Color color_Gray{0.6f, 0.6f, 0.6f, 1.0f};
     Engine::Ref<Engine::GameObject> CostBlock, ButtonBlock;
     Engine::Ref<Engine::Transform> CostGrid;
-    // A cost tile: its first text label reads the price.
+    // A cost tile: a CraftingMaterialTile whose item attach point gets the item tile, whose
+    // amount label reads the price and whose requirement check mark stays hidden.
     Engine::Ref<Engine::GameObject> CostPrefab;
     Engine::Ref<Engine::TextLabel> MaxButtonLabel;
     Engine::Ref<Engine::Button> MaxButton, MinusButton, PlusButton, LevelUpButton;
@@ -45,8 +48,13 @@ public:
     int levelUpCost = 0;
     int xpCost = 0;
     bool firstRefresh = true;
-    // The two cost tiles, made on first use: the level-up currency's, then the XP item's.
+    // The two cost tiles, made on first use: the level-up currency's, then the XP item's, and
+    // the item tile made at each one's item attach point.
     std::vector<Engine::Ref<Engine::GameObject>> costTiles;
+    std::vector<Engine::Ref<ItemTileScript>> costItemTiles;
+    // Asked at every fill for a counter bar of each currency the tiles price (the popup's frame
+    // shows them; the details tab has none).
+    std::function<void(const std::string& currencyID)> askCounterBar;
 
     // Works the targets out anew (HideSlider while animating, the targets then left as they
     // were) and shows the panel. On a first refresh the target becomes the default one.
@@ -61,6 +69,11 @@ public:
     void DisableButtons();
     // The chosen target's prices in the two tiles.
     void FillCostTiles();
+    // A screen template's cost tile under parent: the item attach point, the price and the
+    // requirement check mark, hidden as a template is.
+    static Engine::GameObject* CostTileTemplate(Engine::Transform* parent);
     // The tiles' price texts, in order (empty before their first use).
     std::vector<std::string> CostTexts() const;
+    // The items the tiles' item tiles show, in order (empty where a tile has none).
+    std::vector<std::string> CostItemIds() const;
 };

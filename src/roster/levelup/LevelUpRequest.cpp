@@ -7,6 +7,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Journey.h"
@@ -46,10 +47,14 @@ void SendThroughSession(const std::string& id, const XPItemDictionary& items, st
 
 } // namespace
 
-void Send(const std::shared_ptr<CharacterItem>& character, const XPItemDictionary& items,
+void Send(const std::shared_ptr<CharacterItem>& character, const XPItemDictionary& items, int levelUpCost,
           std::function<void(bool success)> done) {
     if (!character) {
         return;
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TakeOwnedCharacterStatsSnapshot(character->ID);
+        analytics->SetCharacterUpgradeCost(levelUpCost);
     }
     const std::string id = character->Form ? character->Form->ID() : character->ID;
     const LevelUpSnapshot before = LevelUpSnapshot::Of(*character);

@@ -18,9 +18,12 @@ using Sender = std::function<void(const std::string& characterId, const XPItemDi
                                   std::function<void(bool success)> done)>;
 inline Sender sender;
 
-// Sends it for the owned character. On success the "character levelup ..." line is told (the
-// record has been updated in place by then) and a presentation is owed; then done(success).
-void Send(const std::shared_ptr<CharacterItem>& character, const XPItemDictionary& items,
+// Sends it for the owned character. First the progression report's snapshot is taken of this
+// character and its upgrade cost set to levelUpCost, so the report never compares against
+// another character's stats left by an earlier upgrade. On success the "character levelup ..."
+// line is told (the record has been updated in place by then) and a presentation is owed; then
+// done(success).
+void Send(const std::shared_ptr<CharacterItem>& character, const XPItemDictionary& items, int levelUpCost,
           std::function<void(bool success)> done);
 
 enum class Check {
