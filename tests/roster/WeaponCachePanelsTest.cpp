@@ -362,6 +362,31 @@ TEST_F(WeaponCachePanels, EquipsRacerTilesShowTheirOwnEnginePartWithoutTakingIts
     EXPECT_TRUE(dynamic_cast<WeaponAssignPopup*>(manager->TopScreen())) << "a racer's tile leads to the assign popup";
 }
 
+// An exhaust part is marked on the racer's exhaust slot, where its equip goes, though the tile
+// shows the engine part; a fresh record of the held part (same unique id) is still marked.
+TEST_F(WeaponCachePanels, RacerTilesCompareAndMarkTheSlotOfThePartsFamily) {
+    auto& owned = holder->SaveData.ResourceData;
+    Racer("R1")->UpdateEquippedWeapon(owned.GetWeapon("b1"), int(WeaponType::Engine));
+    Racer("R1")->UpdateEquippedWeapon(owned.GetWeapon("r2"), int(WeaponType::Exhaust));
+    Open("r1", Mode::EQUIP);
+    WeaponCharacterSelectTileScript* tile = nullptr;
+    for (Engine::GameObject* child : ShownChildren(page->tileGrid)) {
+        auto* t = child->GetComponent<WeaponCharacterSelectTileScript>();
+        tile = t && t->Character == Racer("R1") ? t : tile;
+    }
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FALSE(tile->selectionRoot->activeSelf()) << "r1 is not the racer's";
+    tile->Populate(tile->Cell, owned.GetWeapon("r2"));
+    EXPECT_TRUE(tile->selectionRoot->activeSelf()) << "the exhaust the racer holds";
+
+    auto refreshed = std::make_shared<WeaponItem>(*owned.GetWeapon("r2"));
+    ASSERT_EQ(refreshed->UniqueID, "r2");
+    tile->Populate(tile->Cell, refreshed);
+    EXPECT_TRUE(tile->selectionRoot->activeSelf()) << "the exhaust the racer holds, by unique id";
+    tile->Populate(tile->Cell, owned.GetWeapon("g1"));
+    EXPECT_FALSE(tile->selectionRoot->activeSelf()) << "a wheels part: the racer's wheels slot is stock";
+}
+
 TEST_F(WeaponCachePanels, APartTilesHiddenButtonsFollowItsCellsState) {
     using S = WeaponTileCell::SelectState;
     WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(root->transform());
