@@ -223,6 +223,32 @@ TEST_F(WeaponCachePanels, TheDropDownsOnThePageSortAndFilterTheTiles) {
     EXPECT_TRUE(world.StepUntil([&] { return !filter->isOpen; }, 60));
 }
 
+// Manage sits on the compared side's tile: its button focuses that part and leaves COMPARE; the
+// focused side shows none.
+TEST_F(WeaponCachePanels, TheComparedSidesManageButtonFocusesItsPart) {
+    Open("r1");
+    page->OnTapCompare();
+    ASSERT_EQ(page->menuMode, Mode::COMPARE);
+    page->mDispList.front()->OnTapCallback(nullptr);
+    WeaponCacheCompareTileScript* other = page->compareTileOther.Get();
+    ASSERT_TRUE(other && other->weapon);
+    ASSERT_EQ(other->weapon->UniqueID, "r2");
+    ASSERT_TRUE(other->manageRoot);
+    EXPECT_EQ(other->manageRoot->transform()->parent(), other->transform()) << "under the tile";
+    EXPECT_TRUE(other->manageRoot->activeInHierarchy());
+    EXPECT_FALSE(page->compareTileCurrent->manageRoot->activeSelf()) << "none on the focused side";
+    page->compareTileCurrent->OnClickManage();
+    EXPECT_EQ(page->menuMode, Mode::COMPARE) << "the focused side manages nothing";
+
+    auto* button = other->manageRoot->GetComponent<Engine::Button>();
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
+    EXPECT_EQ(page->menuMode, Mode::MAIN);
+    EXPECT_EQ(page->currentWeapon->UniqueID, "r2");
+    other->OnClickManage();
+    EXPECT_EQ(page->menuMode, Mode::MAIN) << "outside COMPARE it does nothing";
+}
+
 TEST_F(WeaponCachePanels, CompareHidesTheColourEntriesAndGivesThePlayersFilterBack) {
     Open("r1");
     page->OnClickFilterType(static_cast<int>(Tab::FilterType::Blue));
