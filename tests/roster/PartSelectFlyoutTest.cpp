@@ -11,9 +11,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponTileScript.h"
@@ -265,7 +265,8 @@ TEST_F(PartSelectFlyout, TheComparisonPointsAtTheTilesAnchorsAndFollowsItsRoot) 
 // the last part is reached by scrolling, and a selected tile scrolled out drops the selection.
 TEST_F(PartSelectFlyout, TheHubsListScrollsToEveryPartAndATileScrolledOutDropsTheSelection) {
     RosterWeaponLayout::RegisterTemplates();
-    auto* tab = Engine::Instantiate(Engine::Resources::Load(RosterWeaponLayout::kTabPath), tip.controller->transform()->parent())
+    auto* tab = Engine::Instantiate(Engine::Resources::Load(RosterWeaponLayout::kTabPath),
+                                    tip.controller->transform()->parent())
                     ->GetComponent<RosterWeaponController>();
     ASSERT_TRUE(tab && tab->flyoutController && tab->flyoutController->mMultiScroller);
     Flyout* list = tab->flyoutController.Get();
@@ -299,7 +300,8 @@ TEST_F(PartSelectFlyout, TheHubsListScrollsToEveryPartAndATileScrolledOutDropsTh
     EXPECT_EQ(list->GetWeaponTile("p0"), nullptr);
     EXPECT_FALSE(list->weaponEquipping) << "the selected tile scrolled out";
     EXPECT_FALSE(last->Cell && last->Cell->State == State::EQUIP);
-    EXPECT_TRUE(world.StepUntil([&] { return !tip.controller->IsActive(); }, 30)) << "and its tool tip closes";
+    EXPECT_TRUE(world.StepUntil([&] { return !tip.controller->IsActive(); }, 30))
+        << "and its tool tip closes";
 
     // Initialize and a refresh hand the list its cells again and send it back to the start.
     list->RefreshGird();

@@ -432,7 +432,8 @@ TEST_F(PartsPopup, EquippingAWornPartAsksBeforeSending) {
     OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
     ASSERT_TRUE(popups);
     auto other = CharacterItem::Create();
-    other->Populate(Engine::Json::Parse(R"({"ID": "O", "StartedRarity": 1, "Level": 1})").as_object(), true, false);
+    other->Populate(Engine::Json::Parse(R"({"ID": "O", "StartedRarity": 1, "Level": 1})").as_object(), true,
+                    false);
     player->SaveData.ResourceData.Characters.push_back(other);
     auto pipe = Own("X1", 3, "pipe");
     other->UpdateEquippedWeapon(pipe, int(WeaponType::Exhaust));

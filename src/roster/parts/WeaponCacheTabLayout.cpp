@@ -57,9 +57,9 @@ WeaponCacheCompareTileScript* CompareTile(Engine::Transform* parent) {
     tile->val_Power.Reset(Text(box, "Power", {60, -14}, {140, 26}, 18));
     tile->val_Effects.Reset(Text(box, "Effects", {60, -44}, {140, 32}, 12));
     // Manage stands to the right of the compared side, clear of the block's cancel button.
-    tile->manageRoot.Reset(
-        KeyButton("Manage", box->transform(), {240, 0}, {180, 70}, "!!WEAPON_BUTTON_MANAGE", tile, "OnClickManage")
-            ->gameObject());
+    tile->manageRoot.Reset(KeyButton("Manage", box->transform(), {240, 0}, {180, 70},
+                                     "!!WEAPON_BUTTON_MANAGE", tile, "OnClickManage")
+                               ->gameObject());
     box->SetActive(false);
     return tile;
 }

@@ -414,7 +414,8 @@ void BuildPartFlyout(PreMatchController* screen, Engine::Transform* flyoutBlock,
     row->SetChildControlHeight(false);
     row->SetChildForceExpandWidth(false);
     row->SetChildForceExpandHeight(false);
-    grid->AddComponent<Engine::ContentSizeFitter>()->SetHorizontalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    grid->AddComponent<Engine::ContentSizeFitter>()->SetHorizontalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
     auto* gridScroll = scroller->AddComponent<Engine::ScrollRect>();
     gridScroll->horizontal = true;
     gridScroll->vertical = false;
