@@ -125,6 +125,12 @@ void WeaponSelectFlyoutController::UpdateWeaponList() {
         if (const QFPlayerData* data = PlayerInfoScript::Instance()->SaveData.PlayerData.get()) {
             cell->newItem = data->IsWeaponNew(part->UniqueID);
         }
+        Engine::Ref<WeaponSelectFlyoutController> self(this);
+        cell->DataPopulateCallback = [self](ScrollerTileCellView*, ScrollerDataBase* record, Engine::GameObject* go) {
+            if (self) {
+                self->PopulateWeaponTile(go, record);
+            }
+        };
         cell->OnTapCallback = [this](WeaponTileScript* tile) { OnWeaponTileTapped(tile); };
         mMasterList.push_back(std::move(cell));
         std::sort(mMasterList.begin(), mMasterList.end(),
@@ -149,18 +155,7 @@ Engine::Transform* WeaponSelectFlyoutController::TileContainer() const {
 
 void WeaponSelectFlyoutController::RebuildListTiles() {
     if (MultiViewScrollerController* list = mMultiScroller.Get()) {
-        Engine::Ref<WeaponSelectFlyoutController> self(this);
-        MultiViewScrollerController::Records records;
-        for (const auto& cell : mMasterList) {
-            cell->DataPopulateCallback = [self](ScrollerTileCellView*, ScrollerDataBase* record,
-                                                Engine::GameObject* go) {
-                if (self) {
-                    self->PopulateWeaponTile(go, record);
-                }
-            };
-            records.push_back(cell);
-        }
-        list->SetData(std::move(records));
+        list->SetData(MultiViewScrollerController::Records(mMasterList.begin(), mMasterList.end()));
         list->Reset(false);
         return;
     }
