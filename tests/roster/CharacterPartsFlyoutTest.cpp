@@ -15,6 +15,7 @@
 #include "gear/parts/WeaponItem.h"
 #include "roster/SuperstarHubFixture.h"
 #include "roster/parts/CharacterPartsFlyout.h"
+#include "roster/parts/PartsPopupController.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/racers/RacingCharacterItem.h"
 #include "roster/promote/PromotePopup.h"
@@ -213,6 +214,46 @@ TEST_F(PartsFlyout, TheTilesCaptionCloseButtonAndShardCountKeepClearOfEachOther)
     EXPECT_FALSE(rectOf(flyout->valShards->transform()).Overlaps(rectOf(close)));
     ASSERT_TRUE(flyout->shardArt);
     EXPECT_FALSE(flyout->shardArt->enabled()) << "the shard has no icon to show";
+}
+
+// A level-up short of coins sends nothing and offers the coins (the price, not the difference);
+// once they are bought the offer's completion confirms again, and the merge goes out.
+TEST_F(PartsFlyout, ALevelUpShortOfCoinsOffersThemAndConfirmsAgainOnceBought) {
+    auto& owned = player->SaveData.ResourceData.Weapons;
+    for (const char* uid : {"target", "food"}) {
+        auto part = std::make_shared<WeaponItem>("X1", 1, 0, false);
+        part->UniqueID = uid;
+        owned.emplace_back(uid, part);
+    }
+    struct RestoreSender {
+        PartsPopupController::Requests saved = PartsPopupController::Sender();
+        ~RestoreSender() { PartsPopupController::Sender() = saved; }
+    } restore;
+    std::vector<std::string> merges;
+    PartsPopupController::Sender().upgrade = [&merges](const std::string& uid, const std::vector<std::string>& used,
+                                                       PartsPopupController::Requests::Replied) {
+        merges.push_back(uid + " " + (used.empty() ? std::string() : used.front()));
+        return true;
+    };
+    auto* popup = Engine::GameObject::Create("PartsPopup", root->transform())->AddComponent<PartsPopupController>();
+    popup->racingCharacterItem = one;
+    popup->weaponItem = player->SaveData.ResourceData.GetWeapon("target");
+    popup->weaponsToConsume = {{"food", player->SaveData.ResourceData.GetWeapon("food")}};
+    popup->partLevelUpCostSC = 500;
+    SetBalance("SoftCurrency", 120);
+
+    popup->OnTapLevelUpConfirm();
+    Settle();
+    EXPECT_TRUE(merges.empty()) << "nothing is sent short of coins";
+    UIScreen* offer = manager->TopScreen();
+    ASSERT_TRUE(offer && offer->InfoParam);
+    ASSERT_EQ(offer->m_PrefabShortName, CityUpsellPopup::kScreenName);
+    EXPECT_EQ(offer->InfoParam->Get<std::string>(CityUpsellPopup::infoLowCurrency), "SoftCurrency");
+    EXPECT_EQ(offer->InfoParam->Get<int>(CityUpsellPopup::infoLowAmount), 500);
+
+    SetBalance("SoftCurrency", 500);
+    offer->InfoParam->Get<CityUpsellPopup::Callback>(CityUpsellPopup::infoCallback)();
+    EXPECT_EQ(merges, (std::vector<std::string>{"target food"}));
 }
 
 } // namespace

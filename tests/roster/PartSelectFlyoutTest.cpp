@@ -11,19 +11,21 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/PartLevelRows.h"
 #include "roster/PartsFixture.h"
+#include "roster/parts/RosterWeaponController.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/screens/TabsTesting.h"
 
 namespace RosterTest {
@@ -257,6 +259,55 @@ TEST_F(PartSelectFlyout, TheComparisonPointsAtTheTilesAnchorsAndFollowsItsRoot) 
     tile->transform()->SetLocalPosition({0, -120, 0});
     world.Step(1);
     EXPECT_EQ(tip.controller->root->position(), tile->tooltipRoot->transform()->position());
+}
+
+// The hub tab's list shows ten parts in a sideways recycling list: only the tiles on view exist,
+// the last part is reached by scrolling, and a selected tile scrolled out drops the selection.
+TEST_F(PartSelectFlyout, TheHubsListScrollsToEveryPartAndATileScrolledOutDropsTheSelection) {
+    RosterWeaponLayout::RegisterTemplates();
+    auto* tab = Engine::Instantiate(Engine::Resources::Load(RosterWeaponLayout::kTabPath),
+                                    tip.controller->transform()->parent())
+                    ->GetComponent<RosterWeaponController>();
+    ASSERT_TRUE(tab && tab->flyoutController && tab->flyoutController->mMultiScroller);
+    Flyout* list = tab->flyoutController.Get();
+    list->gameObject()->SetActive(true);
+    // Ten parts, strongest first: p0 (level 10) ... p9 (level 1).
+    for (int i = 0; i < 10; ++i) {
+        Own("X1", float(10 - i), "p" + std::to_string(i));
+    }
+    list->Initialize(racer, racer->GetEquippedWeapon(int(WeaponType::Exhaust), true), [] {});
+    world.Step(2);
+    ASSERT_EQ(list->mMasterList.size(), 10u);
+    const auto onView = list->GetNonEquippedWeaponTiles();
+    // 150-wide tiles in a 960-wide view: seven at most, never all ten.
+    EXPECT_GE(onView.size(), 6u);
+    EXPECT_LE(onView.size(), 7u);
+    ASSERT_NE(list->GetWeaponTile("p0"), nullptr);
+    EXPECT_EQ(list->GetWeaponTile("p9"), nullptr) << "off view: no tile";
+
+    WeaponTileScript* first = list->GetWeaponTile("p0");
+    first->OnTap();
+    world.Step(3);
+    ASSERT_TRUE(list->weaponEquipping);
+    EXPECT_EQ(list->weaponEquipping->UniqueID, "p0");
+    ASSERT_TRUE(tip.controller->IsActive());
+
+    list->mMultiScroller->SetScrollerPos(100000);
+    world.Step(3);
+    WeaponTileScript* last = list->GetWeaponTile("p9");
+    ASSERT_NE(last, nullptr) << "the last part is reached by scrolling";
+    EXPECT_EQ(last->weaponItem->UniqueID, "p9");
+    EXPECT_EQ(list->GetWeaponTile("p0"), nullptr);
+    EXPECT_FALSE(list->weaponEquipping) << "the selected tile scrolled out";
+    EXPECT_FALSE(last->Cell && last->Cell->State == State::EQUIP);
+    EXPECT_TRUE(world.StepUntil([&] { return !tip.controller->IsActive(); }, 30))
+        << "and its tool tip closes";
+
+    // Initialize and a refresh hand the list its cells again and send it back to the start.
+    list->RefreshGird();
+    world.Step(2);
+    EXPECT_NE(list->GetWeaponTile("p0"), nullptr);
+    EXPECT_EQ(list->GetWeaponTile("p9"), nullptr);
 }
 
 TEST_F(PartSelectFlyout, ARefusedEquipLeavesThePartAndTheOpenerAlone) {

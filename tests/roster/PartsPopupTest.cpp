@@ -403,6 +403,63 @@ TEST_F(PartsPopup, AfterPromotionTheOldPartLeavesOnlyUnderAnotherUniqueId) {
     }
 }
 
+// The promoted part's details keep the equip button the pane had: shown when the part came from
+// the inventory, hidden when it was the worn one.
+TEST_F(PartsPopup, ThePromotedPartsDetailsKeepTheEquipButtonThePaneHad) {
+    Hold("SoftCurrency", 5000);
+    for (const bool worn : {false, true}) {
+        SCOPED_TRACE(worn ? "the worn part" : "an inventory part");
+        const std::string uid = worn ? "worn" : "loose";
+        auto part = worn ? Equip("XSoft", 10, uid) : Own("XSoft", 10, uid);
+        Open(part);
+        popup->equipButton.Reset(Engine::GameObject::Create("EquipButton"));
+        popup->EquipSelectedPart(racer, part, worn);
+        popup->OnTapPromoteConfirm();
+        auto promoted = std::make_shared<WeaponItem>("XSoft", 1, 0, false);
+        promoted->UniqueID = uid + "+";
+        player->SaveData.ResourceData.Weapons.emplace_back(promoted->UniqueID, promoted);
+        Economy::LastUpgradedWeapon = promoted;
+        Answer(true);
+        ASSERT_EQ(popup->currentState, State::EquipConfrim);
+        EXPECT_EQ(popup->weaponToEquip, promoted);
+        EXPECT_EQ(popup->equipButtonShown, !worn);
+        EXPECT_EQ(popup->equipButton->activeSelf(), !worn);
+    }
+}
+
+// Equipping a part another racer wears asks first: only a yes sends the equip.
+TEST_F(PartsPopup, EquippingAWornPartAsksBeforeSending) {
+    OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
+    ASSERT_TRUE(popups);
+    auto other = CharacterItem::Create();
+    other->Populate(Engine::Json::Parse(R"({"ID": "O", "StartedRarity": 1, "Level": 1})").as_object(), true,
+                    false);
+    player->SaveData.ResourceData.Characters.push_back(other);
+    auto pipe = Own("X1", 3, "pipe");
+    other->UpdateEquippedWeapon(pipe, int(WeaponType::Exhaust));
+    Open(racer->GetEquippedWeapon(int(WeaponType::Exhaust), true));
+    popup->EquipSelectedPart(racer, pipe, false);
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        popup->OnTapEquipConfirm();
+        world.Step(3);
+        EXPECT_TRUE(equips.empty()) << "nothing is sent before the answer";
+        OrvCore::PopupHandle shown = popups->currentPopupData();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->Title, OrvCore::OrvLocalization::Get("!!ALREADY_EQUIPPED"));
+        EXPECT_EQ(shown->Body, OrvCore::OrvLocalization::Get("!!ALREADY_EQUIPPED_PROMPT"));
+        if (yes) {
+            popups->OnClickYes();
+        } else {
+            popups->OnClickNo();
+        }
+        world.Step(3);
+        EXPECT_EQ(equips.size(), yes ? 1u : 0u);
+    }
+    EXPECT_EQ(equips, (std::vector<std::string>{"R pipe " + std::to_string(int(WeaponType::Exhaust))}));
+    Engine::Object::DestroyImmediate(popups->gameObject());
+}
+
 TEST_F(PartsPopup, RefusedPromotionKeepsEverything) {
     Hold("SoftCurrency", 5000);
     auto part = Own("XSoft", 10, "kept");

@@ -225,6 +225,32 @@ TEST_F(WeaponCachePanels, TheDropDownsOnThePageSortAndFilterTheTiles) {
     EXPECT_TRUE(world.StepUntil([&] { return !filter->isOpen; }, 60));
 }
 
+// Manage sits on the compared side's tile: its button focuses that part and leaves COMPARE; the
+// focused side shows none.
+TEST_F(WeaponCachePanels, TheComparedSidesManageButtonFocusesItsPart) {
+    Open("r1");
+    page->OnTapCompare();
+    ASSERT_EQ(page->menuMode, Mode::COMPARE);
+    page->mDispList.front()->OnTapCallback(nullptr);
+    WeaponCacheCompareTileScript* other = page->compareTileOther.Get();
+    ASSERT_TRUE(other && other->weapon);
+    ASSERT_EQ(other->weapon->UniqueID, "r2");
+    ASSERT_TRUE(other->manageRoot);
+    EXPECT_EQ(other->manageRoot->transform()->parent(), other->transform()) << "under the tile";
+    EXPECT_TRUE(other->manageRoot->activeInHierarchy());
+    EXPECT_FALSE(page->compareTileCurrent->manageRoot->activeSelf()) << "none on the focused side";
+    page->compareTileCurrent->OnClickManage();
+    EXPECT_EQ(page->menuMode, Mode::COMPARE) << "the focused side manages nothing";
+
+    auto* button = other->manageRoot->GetComponent<Engine::Button>();
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
+    EXPECT_EQ(page->menuMode, Mode::MAIN);
+    EXPECT_EQ(page->currentWeapon->UniqueID, "r2");
+    other->OnClickManage();
+    EXPECT_EQ(page->menuMode, Mode::MAIN) << "outside COMPARE it does nothing";
+}
+
 TEST_F(WeaponCachePanels, CompareHidesTheColourEntriesAndGivesThePlayersFilterBack) {
     Open("r1");
     page->OnClickFilterType(static_cast<int>(Tab::FilterType::Blue));
@@ -362,6 +388,31 @@ TEST_F(WeaponCachePanels, EquipsRacerTilesShowTheirOwnEnginePartWithoutTakingIts
     tiles[1]->OnTap();
     Settle();
     EXPECT_TRUE(dynamic_cast<WeaponAssignPopup*>(manager->TopScreen())) << "a racer's tile leads to the assign popup";
+}
+
+// An exhaust part is marked on the racer's exhaust slot, where its equip goes, though the tile
+// shows the engine part; a fresh record of the held part (same unique id) is still marked.
+TEST_F(WeaponCachePanels, RacerTilesCompareAndMarkTheSlotOfThePartsFamily) {
+    auto& owned = holder->SaveData.ResourceData;
+    Racer("R1")->UpdateEquippedWeapon(owned.GetWeapon("b1"), int(WeaponType::Engine));
+    Racer("R1")->UpdateEquippedWeapon(owned.GetWeapon("r2"), int(WeaponType::Exhaust));
+    Open("r1", Mode::EQUIP);
+    WeaponCharacterSelectTileScript* tile = nullptr;
+    for (Engine::GameObject* child : ShownChildren(page->tileGrid)) {
+        auto* t = child->GetComponent<WeaponCharacterSelectTileScript>();
+        tile = t && t->Character == Racer("R1") ? t : tile;
+    }
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FALSE(tile->selectionRoot->activeSelf()) << "r1 is not the racer's";
+    tile->Populate(tile->Cell, owned.GetWeapon("r2"));
+    EXPECT_TRUE(tile->selectionRoot->activeSelf()) << "the exhaust the racer holds";
+
+    auto refreshed = std::make_shared<WeaponItem>(*owned.GetWeapon("r2"));
+    ASSERT_EQ(refreshed->UniqueID, "r2");
+    tile->Populate(tile->Cell, refreshed);
+    EXPECT_TRUE(tile->selectionRoot->activeSelf()) << "the exhaust the racer holds, by unique id";
+    tile->Populate(tile->Cell, owned.GetWeapon("g1"));
+    EXPECT_FALSE(tile->selectionRoot->activeSelf()) << "a wheels part: the racer's wheels slot is stock";
 }
 
 TEST_F(WeaponCachePanels, APartTilesHiddenButtonsFollowItsCellsState) {

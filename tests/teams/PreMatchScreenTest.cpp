@@ -40,6 +40,8 @@
 #include "roster/RosterLayouts.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Layout.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -1950,6 +1952,33 @@ TEST_F(PreMatchParts, TheSelectorGridMarksThePartsTheLineUpWears) {
     Settle();
     ASSERT_NE(selector->weaponEquipping, nullptr);
     EXPECT_EQ(selector->weaponEquipping->UniqueID, "w2");
+}
+
+// Ten parts make a row wider than the selector's view: it is clipped and scrolls sideways to the
+// last selector.
+TEST_F(PreMatchParts, TheSelectorRowScrollsSidewaysToItsLastPart) {
+    for (int i = 0; i < 8; ++i) {
+        OwnPart("E2", "more" + std::to_string(i));
+    }
+    PreMatchController* screen = OpenWithParts("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->OpenWeaponFlyout(1);
+    Settle();
+    WeaponSelectFlyoutController* selector = screen->weaponSelector.Get();
+    ASSERT_EQ(selector->gridLayout->childCount(), 10);
+    auto* scroll = selector->gridScroller->GetComponent<Engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NE(selector->gridScroller->GetComponent<Engine::RectMask2D>(), nullptr) << "clipped";
+    auto* content = dynamic_cast<Engine::RectTransform*>(selector->gridLayout.Get());
+    ASSERT_EQ(scroll->content(), content);
+    Engine::Canvas::ForceUpdateCanvases(); // the frame's layout pass
+    // Ten 150-wide selectors 12 apart: 1608 wide in a 960-wide view.
+    EXPECT_FLOAT_EQ(content->rect().width, 1608);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().x, 0);
+    scroll->SetHorizontalNormalizedPosition(1);
+    Settle();
+    Engine::Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(content->anchoredPosition().x, -648) << "the last selector comes into view";
 }
 
 // The team card: the overall rating with the arrow of its boost, the switcher only for a choice of

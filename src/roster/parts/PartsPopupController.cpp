@@ -921,8 +921,9 @@ void PartsPopupController::OnEvoCallback(bool success, const std::string& oldUid
     }
     ChangeState(State::Equip, true);
     if (promoted) {
+        // The equip button and arrow stay as the details pane last set them: a part promoted from an
+        // inventory tile can still be equipped from here.
         weaponToEquip = promoted;
-        equipButtonShown = false;
         ChangeState(State::EquipConfrim, true);
     }
     RefreshFlyout();

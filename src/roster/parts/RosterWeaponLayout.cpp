@@ -6,11 +6,15 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "gear/parts/WeaponTileScript.h"
 #include "roster/parts/RosterWeaponController.h"
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/parts/WeaponRewardPreviewTooltip.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
@@ -47,12 +51,18 @@ WeaponSelectFlyoutController* BuildFlyout(Engine::Transform* parent) {
     Engine::GameObject* requirement = Box("RequirementRoot", root->transform(), {0, 115}, {960, 50});
     flyout->requirementRoot.Reset(requirement);
     flyout->valRequirement.Reset(Text(requirement->transform(), "Requirement", {0, 0}, {960, 50}, 24));
+    // The parts scroll sideways in a clipped recycling list: only the cells on view exist.
     Engine::GameObject* list = Box("WeaponList", root->transform(), {0, -25}, {960, 220});
-    auto* row = list->AddComponent<Engine::HorizontalLayoutGroup>();
-    row->SetSpacing(12);
-    row->SetChildForceExpandWidth(false);
-    row->SetChildForceExpandHeight(false);
-    flyout->listContent.Reset(list->transform());
+    list->AddComponent<Engine::RectMask2D>();
+    auto* scroll = list->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* view = list->AddComponent<Engine::ListView>();
+    view->scrollDirection = Engine::ListView::ScrollDirection::Horizontal;
+    auto* scroller = list->AddComponent<MultiViewScrollerController>();
+    scroller->myScroller.Reset(view);
+    flyout->mMultiScroller.Reset(scroller);
     Engine::Button* more = KeyButton("GetWeapons", root->transform(), {0, -25}, {300, 90},
                                      "!!WEAPON_GET_MORE", flyout, "OnTapGetMore");
     more->gameObject()->SetActive(false);
@@ -64,6 +74,16 @@ WeaponSelectFlyoutController* BuildFlyout(Engine::Transform* parent) {
     flyout->tooltipEquipPrefab.Reset(Engine::Resources::Load(WeaponEquipTooltips::kTooltipPath));
     flyout->tooltipEquipConfirmPrefab.Reset(Engine::Resources::Load(WeaponEquipTooltips::kConfirmPath));
     return flyout;
+}
+
+constexpr const char* kListCellPath = "UI/FrontEnd/Roster/WeaponListCell";
+
+// A cell of the part list: a part tile the recycling list can place and fill.
+Engine::GameObject* BuildListCell() {
+    WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(nullptr);
+    Engine::GameObject* cell = tile ? tile->gameObject() : Box("WeaponListCell", nullptr, {0, 0}, {150, 150});
+    cell->AddComponent<ScrollerTileCellView>();
+    return cell;
 }
 
 Engine::GameObject* BuildTab() {
@@ -136,6 +156,10 @@ void RegisterTemplates() {
         Engine::Resources::RegisterTemplate(kTooltipPath, BuildTooltip);
     }
     WeaponRewardPreviewTooltip::RegisterTemplate();
+    if (!Engine::Resources::HasTemplate(kListCellPath)) {
+        Engine::Resources::RegisterTemplate(kListCellPath, BuildListCell);
+    }
+    UIPrefabs::Paths.try_emplace(WeaponTileScript::PREFAB_NAME, kListCellPath);
 }
 
 } // namespace RosterWeaponLayout

@@ -10,6 +10,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "roster/parts/WeaponCacheTabController.h"
 #include "ui/lists/UIUtils.h"
 
 void WeaponCacheCompareTileScript::Populate(std::shared_ptr<WeaponItem> part, bool showManage) {
@@ -34,4 +35,14 @@ void WeaponCacheCompareTileScript::Populate(std::shared_ptr<WeaponItem> part, bo
             tile->SetNewLabel(false);
         }
     }
+}
+
+void WeaponCacheCompareTileScript::OnClickManage() {
+    // Only on the tab's compared side while the tab compares: the focused side has no Manage.
+    WeaponCacheTabController* tab = GetComponentInParent<WeaponCacheTabController>();
+    if (!tab || !weapon || tab->menuMode != WeaponCacheTabController::WeaponMenuMode::COMPARE ||
+        tab->compareWeapon != weapon) {
+        return;
+    }
+    tab->OnTapManageCompare();
 }

@@ -19,6 +19,8 @@ public:
     // Shown only with a part; the Manage root on the compared side, the current-part root and the
     // background on the focused one.
     void Populate(std::shared_ptr<WeaponItem> part, bool showManage);
+    // Manage: the part cache tab this side belongs to focuses the compared part and leaves COMPARE.
+    void OnClickManage();
 
     std::shared_ptr<WeaponItem> weapon;
     Engine::Ref<WeaponTileScript> weaponTile;

@@ -32,6 +32,7 @@ namespace {
     Register<Tab>("OnTapImproveProceed", &Tab::OnTapImproveProceed);
     Register<Tab>("OnClickSortReverseButton", &Tab::OnClickSortReverseButton);
     Register<Tab>("OnTapManageCompare", &Tab::OnTapManageCompare);
+    Register<WeaponCacheCompareTileScript>("OnClickManage", &WeaponCacheCompareTileScript::OnClickManage);
     Register<Tab>("OnTapIncreaseCap", &Tab::OnTapIncreaseCap);
     return true;
 }();
@@ -55,6 +56,10 @@ WeaponCacheCompareTileScript* CompareTile(Engine::Transform* parent) {
     tile->val_Level.Reset(Text(box, "Level", {60, 12}, {140, 26}, 18));
     tile->val_Power.Reset(Text(box, "Power", {60, -14}, {140, 26}, 18));
     tile->val_Effects.Reset(Text(box, "Effects", {60, -44}, {140, 32}, 12));
+    // Manage stands to the right of the compared side, clear of the block's cancel button.
+    tile->manageRoot.Reset(KeyButton("Manage", box->transform(), {240, 0}, {180, 70},
+                                     "!!WEAPON_BUTTON_MANAGE", tile, "OnClickManage")
+                               ->gameObject());
     box->SetActive(false);
     return tile;
 }
@@ -199,10 +204,7 @@ Engine::GameObject* BuildPage() {
     Engine::GameObject* blank = Box("CompareBlank", compareRoot->transform(), {0, 0}, {110, 110});
     Paint(blank, Engine::Color(0.15f, 0.15f, 0.2f));
     tab->compareBlank.Reset(blank);
-    tab->compareManage.Reset(
-        KeyButton("Manage", compare->transform(), {150, 0}, {180, 70}, "!!WEAPON_BUTTON_MANAGE", tab,
-                  "OnTapManageCompare")
-            ->gameObject());
+    tab->compareManage.Reset(tab->compareTileOther->manageRoot.Get());
     KeyButton("CancelCompare", compare->transform(), {380, 0}, {200, 70}, "!!BUTTON_CANCEL", tab,
               "OnTapCancelCompare");
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponType.h"
@@ -111,13 +112,19 @@ void WeaponCharacterSelectTileScript::Populate(std::shared_ptr<WeaponCharacterSe
             }
         }
     }
+    // The comparison and the mark take the slot of the part's own family, not the Engine slot the
+    // tile shows: that is where the equip puts the part (as in the assign popup).
+    std::shared_ptr<WeaponItem> replaced = engine;
+    if (part && Character && part->Weapon) {
+        replaced = Character->GetEquippedWeapon(int(part->Weapon->Family), true);
+    }
     bool up = false, down = false;
     if (part && Cell && Character) {
         if (part->UniqueID != Cell->compareWeaponUniqueID) {
             Cell->compareWeaponUniqueID = part->UniqueID;
             std::vector<int> changes;
             std::vector<std::string> descriptions, icons;
-            Character->GetWeaponComparison(engine.get(), part.get(), changes, descriptions, icons);
+            Character->GetWeaponComparison(replaced.get(), part.get(), changes, descriptions, icons);
             Cell->changes.clear();
             for (const int c : changes) {
                 Cell->changes.push_back(Change(c));
@@ -130,7 +137,8 @@ void WeaponCharacterSelectTileScript::Populate(std::shared_ptr<WeaponCharacterSe
     }
     Show(arrowUp, up);
     Show(arrowDown, down);
-    Show(selectionRoot, part && engine && part == engine);
+    // By unique id: a refreshed record of the same part is still the one the racer holds.
+    Show(selectionRoot, part && replaced && !replaced->IsStockWeapon && part->UniqueID == replaced->UniqueID);
 }
 
 void WeaponCharacterSelectTileScript::OnTap() {

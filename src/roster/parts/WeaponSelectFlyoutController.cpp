@@ -24,6 +24,7 @@
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -124,6 +125,12 @@ void WeaponSelectFlyoutController::UpdateWeaponList() {
         if (const QFPlayerData* data = PlayerInfoScript::Instance()->SaveData.PlayerData.get()) {
             cell->newItem = data->IsWeaponNew(part->UniqueID);
         }
+        Engine::Ref<WeaponSelectFlyoutController> self(this);
+        cell->DataPopulateCallback = [self](ScrollerTileCellView*, ScrollerDataBase* record, Engine::GameObject* go) {
+            if (self) {
+                self->PopulateWeaponTile(go, record);
+            }
+        };
         cell->OnTapCallback = [this](WeaponTileScript* tile) { OnWeaponTileTapped(tile); };
         mMasterList.push_back(std::move(cell));
         std::sort(mMasterList.begin(), mMasterList.end(),
@@ -147,6 +154,11 @@ Engine::Transform* WeaponSelectFlyoutController::TileContainer() const {
 }
 
 void WeaponSelectFlyoutController::RebuildListTiles() {
+    if (MultiViewScrollerController* list = mMultiScroller.Get()) {
+        list->SetData(MultiViewScrollerController::Records(mMasterList.begin(), mMasterList.end()));
+        list->Reset(false);
+        return;
+    }
     Engine::Transform* content = listContent.Get();
     if (!content) {
         return;
@@ -160,6 +172,30 @@ void WeaponSelectFlyoutController::RebuildListTiles() {
             tile->Populate(cell, false);
         }
     }
+}
+
+void WeaponSelectFlyoutController::PopulateWeaponTile(Engine::GameObject* cell, ScrollerDataBase* record) {
+    WeaponTileScript* tile = cell ? cell->GetComponent<WeaponTileScript>() : nullptr;
+    auto found = std::find_if(mMasterList.begin(), mMasterList.end(),
+                              [record](const auto& listed) { return listed.get() == record; });
+    if (tile && found != mMasterList.end()) {
+        tile->Populate(*found, false);
+    }
+}
+
+std::vector<WeaponTileScript*> WeaponSelectFlyoutController::ListTiles() const {
+    std::vector<WeaponTileScript*> tiles;
+    if (mMultiScroller) {
+        // Only the cells on view: recycled cells and the list's measuring copy keep stale parts.
+        for (Engine::GameObject* cell : mMultiScroller->GetActiveCells()) {
+            if (auto* tile = cell ? cell->GetComponent<WeaponTileScript>() : nullptr) {
+                tiles.push_back(tile);
+            }
+        }
+    } else if (Engine::Transform* content = listContent.Get()) {
+        tiles = content->gameObject()->GetComponentsInChildren<WeaponTileScript>(true);
+    }
+    return tiles;
 }
 
 void WeaponSelectFlyoutController::PopulateGrid() {
@@ -475,11 +511,9 @@ void WeaponSelectFlyoutController::OnTapGetMore() {
 
 std::vector<Engine::GameObject*> WeaponSelectFlyoutController::GetNonEquippedWeaponTiles() const {
     std::vector<Engine::GameObject*> tiles;
-    if (Engine::Transform* content = listContent.Get()) {
-        for (auto* tile : content->gameObject()->GetComponentsInChildren<WeaponTileScript>(false)) {
-            if (tile->Cell && !tile->Cell->Equipped) {
-                tiles.push_back(tile->gameObject());
-            }
+    for (WeaponTileScript* tile : ListTiles()) {
+        if (tile->gameObject()->activeInHierarchy() && tile->Cell && !tile->Cell->Equipped) {
+            tiles.push_back(tile->gameObject());
         }
     }
     return tiles;
@@ -495,10 +529,13 @@ Engine::GameObject* WeaponSelectFlyoutController::GetSelectedWeaponTile() const 
 
 WeaponTileScript* WeaponSelectFlyoutController::GetWeaponTile(const std::string& wuid) const {
     Engine::Transform* content = TileContainer();
-    if (!content) {
-        return nullptr;
+    std::vector<WeaponTileScript*> tiles;
+    if (!isGridMode) {
+        tiles = ListTiles();
+    } else if (content) {
+        tiles = content->gameObject()->GetComponentsInChildren<WeaponTileScript>(true);
     }
-    for (auto* tile : content->gameObject()->GetComponentsInChildren<WeaponTileScript>(true)) {
+    for (auto* tile : tiles) {
         if (tile->weaponItem && tile->weaponItem->UniqueID == wuid) {
             return tile;
         }

@@ -19,6 +19,8 @@ class TextLabel;
 class Transform;
 } // namespace Engine
 class CharacterItem;
+class MultiViewScrollerController;
+class ScrollerDataBase;
 class WeaponEquipConfirmTooltip;
 class WeaponEquipTooltip;
 class WeaponItem;
@@ -33,7 +35,9 @@ public:
     // ---- template ------------------------------------------------------------------------------
     Engine::Ref<Engine::GameObject> requirementRoot;
     Engine::Ref<Engine::TextLabel> valRequirement;
-    // List mode's tiles go under it, one per listed part.
+    // List mode: the recycling list that shows the listed parts' cells. A panel without one puts a
+    // plain tile per part under listContent.
+    Engine::Ref<MultiViewScrollerController> mMultiScroller;
     Engine::Ref<Engine::Transform> listContent;
     // Both set: grid mode.
     Engine::Ref<Engine::GameObject> gridScroller;
@@ -76,6 +80,9 @@ public:
     // The opener closes the panel: its tool tip goes without bringing a selection back.
     void Close();
     void OnTapGetMore();
+    // The list's cells fill themselves through it: the cell's tile shows the record's part.
+    void PopulateWeaponTile(Engine::GameObject* cell, ScrollerDataBase* record);
+    // The tiles on view (list mode) of parts nobody wears.
     std::vector<Engine::GameObject*> GetNonEquippedWeaponTiles() const;
     Engine::GameObject* GetSelectedWeaponTile() const;
     WeaponTileScript* GetWeaponTile(const std::string& wuid) const;
@@ -101,4 +108,6 @@ private:
     void ReleaseSwitchLock();
     UIToolTipController* Tips() const;
     Engine::Transform* TileContainer() const;
+    // The list mode tiles on view, or every plain tile without a recycling list.
+    std::vector<WeaponTileScript*> ListTiles() const;
 };

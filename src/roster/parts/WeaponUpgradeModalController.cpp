@@ -263,6 +263,7 @@ void WeaponUpgradeModalController::OnTapUpgrade() {
 }
 
 void WeaponUpgradeModalController::WeaponUpgradeCallback(bool success) {
+    // The consumed parts and their "new" marks already left in UpgradeWeapon's completion, before this.
     if (success) {
         WeaponCacheTabController::SetWeaponUpgradedFlag();
     }

@@ -189,6 +189,9 @@ void WeaponChange(KQMultiplayer& bus, const std::string& type, MessageCursor pay
     if (!res) {
         return;
     }
+    // A reply without a readable part must not leave the previous change's part for the screens
+    // that read it after the answer.
+    Economy::LastUpgradedWeapon.reset();
     const Engine::Json::Value* item = payload.Current();
     const JObject* record = item && item->is_object() ? &item->as_object() : nullptr;
     const auto* id = record ? record->if_contains("ID") : nullptr;

@@ -397,14 +397,31 @@ void BuildPartFlyout(PreMatchController* screen, Engine::Transform* flyoutBlock,
     KeyLabel(prompt, "!!PREMATCH_SELECT_PART", 24);
     screen->weaponPromptRoot.Reset(prompt);
     screen->weaponEffectsText.Reset(BlankText("WeaponEffects", info, {0, -25}, {960, 50}, 20));
+    // The selectors scroll sideways in a clipped view: the row grows rightwards from the view's
+    // left edge with the parts it holds.
     Engine::GameObject* scroller = Box("Grid", top, {0, -20}, {960, 180});
-    Engine::GameObject* grid = Box("GridLayout", scroller->transform(), {0, 0}, {960, 150});
+    Paint(scroller, Engine::Color(0, 0, 0, 0)); // drags between the tiles scroll too
+    scroller->AddComponent<Engine::RectMask2D>();
+    Engine::GameObject* grid = Box("GridLayout", scroller->transform(), {0, 0}, {0, 150});
+    auto* gridRect = dynamic_cast<Engine::RectTransform*>(grid->transform());
+    gridRect->SetAnchorMin({0, 0.5f});
+    gridRect->SetAnchorMax({0, 0.5f});
+    gridRect->SetPivot({0, 0.5f});
+    gridRect->SetAnchoredPosition({0, 0});
     auto* row = grid->AddComponent<Engine::HorizontalLayoutGroup>();
     row->SetSpacing(12);
     row->SetChildControlWidth(false);
     row->SetChildControlHeight(false);
     row->SetChildForceExpandWidth(false);
     row->SetChildForceExpandHeight(false);
+    grid->AddComponent<Engine::ContentSizeFitter>()->SetHorizontalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* gridScroll = scroller->AddComponent<Engine::ScrollRect>();
+    gridScroll->horizontal = true;
+    gridScroll->vertical = false;
+    gridScroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    gridScroll->SetViewport(dynamic_cast<Engine::RectTransform*>(scroller->transform()));
+    gridScroll->SetContent(gridRect);
     selector->gridScroller.Reset(scroller);
     selector->gridLayout.Reset(grid->transform());
     if (!Engine::Resources::HasTemplate(kPartSelectorPath)) {

@@ -128,7 +128,8 @@ TEST_F(PartMessages, AChangedPartReplacesTheOldOneEverywhere) {
         Dispatch(bad);
         EXPECT_EQ(State(), before) << bad;
     }
-    EXPECT_EQ(::Economy::LastUpgradedWeapon->UniqueID, "n2");
+    // Nor does the last good change's part stay behind for the popup to open as the promoted one.
+    EXPECT_FALSE(::Economy::LastUpgradedWeapon);
     // A record without a unique id is stored under the empty id, and no racer holds it.
     Dispatch(R"([[12103, 0, {"ID": "W_1", "Xp": 5}]])");
     ASSERT_TRUE(Res().GetWeapon(""));
