@@ -803,6 +803,10 @@ TEST_F(WeaponCachePanels, AfterTheIntroTheModesBlocksChangeOverAFifthOfASecondWi
     EXPECT_FLOAT_EQ(shownGroup->alpha(), 1.0f);
     EXPECT_FLOAT_EQ(hidden->preferredHeight(), 0.0f);
     EXPECT_FALSE(Active(page->ButtonBarBlock));
+    EXPECT_TRUE(Active(page->SortBarInstructionBlock)) << "IMPROVE says what to pick";
+    page->OnTapCancelImprove();
+    Frames(30);
+    EXPECT_FALSE(Active(page->SortBarInstructionBlock));
 }
 
 TEST_F(WeaponCachePanels, AfterTheIntroANewOrderFadesTheListOutRebuildsItAndFadesItIn) {

@@ -47,7 +47,7 @@ public:
     Engine::Vector3 damagePos;
     std::vector<Engine::Ref<Engine::Renderer>> renderers;
     std::vector<std::shared_ptr<Engine::Material>> TankDupMats;
-    // The model's "exclusion": the strike variations it cannot play from idle, found on Init.
+    // The model's "exclusion": the strike variations it cannot play from idle, found on Awake.
     Engine::Ref<StrikeExclusionScript> exclusionScript;
     // Only the opponent's model fidgets; none: no side.
     const OrvCore::PlayerType* Type = nullptr;

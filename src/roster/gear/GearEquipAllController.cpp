@@ -137,6 +137,8 @@ void GearEquipAllController::OnClickCraft() {
 }
 
 Engine::Routine GearEquipAllController::MultiCraftSeq() {
+    // The replies may come after the popup has gone (a screen-stack reset): they then touch nothing.
+    const Engine::Ref<GearEquipAllController> self(this);
     sequenceRunning = true;
     refusals.clear();
     UIUtils::SetText(errorLabel, "");
@@ -147,13 +149,19 @@ Engine::Routine GearEquipAllController::MultiCraftSeq() {
         }
         isWaitingOnServer = true;
         if (!RosterSuperstarGearController::CurrencyCraft(
-                recipe, [this](const std::string& messageType) { return CraftServerCallback(messageType); },
-                [this](bool success, int code) {
+                recipe,
+                [self](const std::string& messageType) {
+                    return !self || self->CraftServerCallback(messageType);
+                },
+                [self](bool success, int code) {
+                    if (!self) {
+                        return;
+                    }
                     // A refused craft sends no update to wait for. Whichever of this and the
                     // block's test hears the refusal first records it, once.
-                    if (!success && isWaitingOnServer) {
-                        isWaitingOnServer = false;
-                        refusals.push_back(code);
+                    if (!success && self->isWaitingOnServer) {
+                        self->isWaitingOnServer = false;
+                        self->refusals.push_back(code);
                     }
                 })) {
             isWaitingOnServer = false;
@@ -172,8 +180,11 @@ Engine::Routine GearEquipAllController::MultiCraftSeq() {
         }
         isWaitingOnServer = true;
         if (!RosterSuperstarGearController::MultiEquipGear(
-                GearRead::RequestID(*parentScreen->w), slotIndicesToEquip,
-                [this](bool success, int code) { EquipeServerCallback(success, code); })) {
+                GearRead::RequestID(*parentScreen->w), slotIndicesToEquip, [self](bool success, int code) {
+                    if (self) {
+                        self->EquipeServerCallback(success, code);
+                    }
+                })) {
             isWaitingOnServer = false;
         }
         while (isWaitingOnServer) {

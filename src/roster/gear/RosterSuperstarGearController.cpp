@@ -555,8 +555,14 @@ void RosterSuperstarGearController::OnTapUpgradeAll() {
             }
         }
         InputLock::Lock();
-        const bool sent = MultiEquipGear(GearRead::RequestID(*w), slotIndicesToEquip,
-                                         [this](bool success, int code) { EquipeServerCallback(success, code); });
+        // The reply may come after the panel has gone; it then touches nothing.
+        const bool sent =
+            MultiEquipGear(GearRead::RequestID(*w), slotIndicesToEquip,
+                           [self = Engine::Ref<RosterSuperstarGearController>(this)](bool success, int code) {
+                               if (self) {
+                                   self->EquipeServerCallback(success, code);
+                               }
+                           });
         if (!sent) {
             InputLock::Unlock();
             slotIndicesToEquip.clear();

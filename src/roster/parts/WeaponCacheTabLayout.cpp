@@ -163,6 +163,11 @@ Engine::GameObject* BuildPage() {
     // The favourite message points at the button's top edge.
     tab->favoriteToolTipTarget.Reset(Box("FavoriteToolTipTarget", favorite->transform(), {0, 40}, {10, 10}));
 
+    // IMPROVE: a line above the sort bar telling what to pick.
+    Engine::GameObject* instruction = Box("SortBarInstructionBlock", r, {-100, 575}, {700, 40});
+    KeyLabel(instruction, "!!WEAPON_IMPROVE_INSTRUCTION", 24);
+    tab->SortBarInstructionBlock.Reset(instruction);
+
     // IMPROVE: the level bar and its text, the description, then cancel and proceed with its price.
     Engine::GameObject* improve = Box("ImproveBlock", r, {0, -420}, {1040, 160});
     tab->ImproveBlock.Reset(improve);
@@ -210,11 +215,12 @@ Engine::GameObject* BuildPage() {
 
     KeyButton("Close", r, {450, 640}, {140, 60}, "!!BUTTON_CLOSE", tab, "OnTapClose");
     // Every block with its height when shown, in one order.
-    for (Engine::GameObject* block : {sortBar, improve, requirement, equip, warning, bar, compare, current}) {
+    for (Engine::GameObject* block :
+         {sortBar, instruction, improve, requirement, equip, warning, bar, compare, current}) {
         tab->FlexBlocks.emplace_back(block);
         tab->FlexBlockHeights.push_back(block->GetComponent<Engine::RectTransform>()->sizeDelta().y);
     }
-    for (Engine::GameObject* block : {improve, requirement, equip, compare}) {
+    for (Engine::GameObject* block : {instruction, improve, requirement, equip, compare}) {
         block->SetActive(false);
     }
     return root;

@@ -298,6 +298,7 @@ void WeaponCacheTabController::RefreshFocusPanel(bool force) {
     RefreshFavoriteMarks();
     std::string effects;
     if (currentWeapon) {
+        // In IMPROVE this is the effect preview at the merge's new level.
         effects = menuMode == WeaponMenuMode::IMPROVE
                       ? currentWeapon->GetAllEffectPreviewDescriptions(static_cast<float>(preview.newLevel), colImprove)
                       : currentWeapon->GetAllEffectDescriptions();
