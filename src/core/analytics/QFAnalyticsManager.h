@@ -144,6 +144,8 @@ public:
     // The snapshot of the owned character with that character id; nothing when none is owned.
     void TakeOwnedCharacterStatsSnapshot(const std::string& characterId);
     void SetCharacterUpgradeCost(int _cost) { mCharacterUpgradeCost = _cost; }
+    // The stats a progression report will compare with, when one was taken.
+    const std::optional<std::vector<int>>& CharacterStatsSnapshot() const { return statsSnapshot_; }
     int mCharacterUpgradeCost = 0;
     struct AnalyticsMove {
         std::string id;

@@ -427,6 +427,7 @@ void ActivatePromoteController::OnClickActivatePromote() {
         return;
     }
     case Mode::Promote:
+        PromotePopup::NoteUpgradeForAnalytics(wrestlerID, Costs);
         if (requests.evo) {
             requests.evo(wrestlerID, std::move(reply));
         }
