@@ -43,6 +43,7 @@
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "roster/promote/PromoteArt.h"
+#include "loot/reveal/GachaResultController.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -398,6 +399,10 @@ void PromotePopup::PromoteCallback(bool success) {
         });
     }
     CloseScreen();
+    GachaResultController* results = screens ? screens->TryGetScreen<GachaResultController>() : nullptr;
+    if (results && results->HasBeenSetup) {
+        results->ReserveCharacterActivation(promoted);
+    }
 }
 
 namespace {
