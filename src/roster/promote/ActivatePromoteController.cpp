@@ -265,8 +265,9 @@ void ActivatePromoteController::PopulatePromote(const CharacterItem& owned) {
     UIUtils::SetText(val_Info, OrvCore::OrvLocalization::Get("!!PROMOTE_READY_ENHANCE"));
     PopulateHeader(owned);
     if (next) {
-        // A loss reads "-3", never "+ -3".
-        UIUtils::SetText(val_PowerChange, CurrencyShortfall::SignedGain(next->GetPower() - owned.GetPower()));
+        // A gain reads "+ 3"; a loss "-3", never "+ -3".
+        const int gain = next->GetPower() - owned.GetPower();
+        UIUtils::SetText(val_PowerChange, gain < 0 ? std::to_string(gain) : "+ " + std::to_string(gain));
     }
     UIUtils::SetText(val_Country, WrestlerTileScript::GetLocalizedCountryName(&owned, true));
     WrestlerTileScript::PopulateCountryFlagODL(&owned, img_Flag.Get());
