@@ -20,6 +20,7 @@
 #include "roster/superstar/EvoSequenceController.h"
 #include "social/GameNoticeManager.h"
 #include "content/OrvResourceManager.h"
+#include "loot/reveal/GachaResultController.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
@@ -263,6 +264,26 @@ TEST_F(PromotePopupTest, TheFillShowsTheAltNameThePortraitTheShardTileAndABarSiz
         popup->CloseScreen();
         Settle();
     }
+}
+
+// A promotion granted over the loot results leaves them the promoted racer to present.
+TEST_F(PromotePopupTest, APromotionOverTheLootResultsReservesThePromotedRacerForThem) {
+    RegisterScreen<GachaResultController>(GachaResultController::PREFAB_NAME);
+    manager->QueuePush(GachaResultController::PREFAB_NAME, nullptr);
+    Settle();
+    auto* results = dynamic_cast<GachaResultController*>(manager->TopScreen());
+    ASSERT_NE(results, nullptr);
+    SetBalance("Shard_1", 10);
+    SetBalance("Tokens", 5);
+    PromotePopup* popup = Raise();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickPromote();
+    ASSERT_EQ(replies.size(), 1u);
+    player->SaveData.ResourceData.Characters.clear();
+    Own("Character_1b");
+    replies[0](true);
+    ASSERT_TRUE(results->presentationReservedCharacter);
+    EXPECT_EQ(results->presentationReservedCharacter->ID, "Character_1b");
 }
 
 } // namespace

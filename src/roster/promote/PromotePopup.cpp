@@ -44,6 +44,9 @@
 #include "ui/widgets/UIButtonArt.h"
 #include "roster/promote/PromoteArt.h"
 #include "loot/reveal/GachaResultController.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "ui/screens/UITabManager.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -368,6 +371,10 @@ void PromotePopup::PromoteCallback(bool success) {
     }
     if (GameNoticeManager::HasInstance()) {
         GameNoticeManager::Instance()->isPauseActivatePromoteNotices = true;
+    }
+    // The roster's list shows the old row until it is rebuilt.
+    if (auto* inventory = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>()) {
+        inventory->FlagForFullRefresh();
     }
     QFResourceData* resources = Resources();
     std::shared_ptr<CharacterItem> promoted =
