@@ -18,6 +18,9 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "store/StoreDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "core/data/OrvLocalization.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "roster/CharacterSelectController.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/ui/Graphic.h"
 #include "roster/moves/MoveTooltip.h"
@@ -331,6 +334,52 @@ TEST_F(PromoteFlyout, ThePromotionIsSentAfterTheStatsSnapshotAndTheFirstCost) {
     EXPECT_TRUE(snapshotAtSend);
     EXPECT_EQ(costAtSend, flyout->Costs.front().CurrencyAmount());
     EXPECT_EQ(costAtSend, 10);
+}
+
+// Where more shards are: the event that drops them, by its name, a generic line when its row is
+// missing, and the racer's own name when no event drops them.
+TEST_F(PromoteFlyout, TheShardSourceNamesTheLootEventThatDropsTheShards) {
+    Reload(GachaEventDataManager::Instance(), R"([{"ID": "Ev1", "Name": "Lucky Box", "Currency": "Tokens", "Cost": 1,
+        "GachaPullOption_1": 1, "WeightsTable": "T1", "Priority": 1}])");
+    const auto saved = CharacterSelectUtils::AvailableLootEvents;
+    struct Restore {
+        decltype(CharacterSelectUtils::AvailableLootEvents) kept;
+        ~Restore() {
+            CharacterSelectUtils::AvailableLootEvents = kept;
+            GachaEventDataManager::Instance().Unload();
+        }
+    } restore{saved};
+    std::string event;
+    CharacterSelectUtils::AvailableLootEvents = [&event] {
+        std::vector<std::pair<std::string, std::vector<std::string>>> events;
+        if (!event.empty()) {
+            events.push_back({event, {"Shard_1"}});
+        }
+        return events;
+    };
+    auto named = [](const char* key, const std::string& name) {
+        std::string text = OrvCore::OrvLocalization::Get(key);
+        const std::size_t at = text.find("<val1>");
+        return at == std::string::npos ? text : text.replace(at, 6, name);
+    };
+    CharacterPromoteFlyout* flyout = Open(Push(one, nullptr));
+    ASSERT_NE(flyout, nullptr);
+
+    event = "Ev1";
+    flyout->Populate(one);
+    ASSERT_NE(flyout->loot_jump_event, nullptr);
+    EXPECT_EQ(flyout->val_GoToGacha->text(), named("!!GACHA_SHARDS_FOUND_IN_SPECIFIC", "Lucky Box"));
+    EXPECT_NE(flyout->val_GoToGacha->text().find("Lucky Box"), std::string::npos);
+
+    event = "Gone";
+    flyout->Populate(one);
+    EXPECT_EQ(flyout->loot_jump_event, nullptr);
+    EXPECT_EQ(flyout->val_GoToGacha->text(), OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_GENERIC"));
+
+    event.clear();
+    flyout->Populate(one);
+    EXPECT_EQ(flyout->loot_jump_event, nullptr);
+    EXPECT_EQ(flyout->val_NoGacha->text(), named("!!GACHA_SHARDS_NOT_FOUND", one->Name()));
 }
 
 } // namespace
