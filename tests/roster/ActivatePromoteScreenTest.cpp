@@ -5,11 +5,11 @@
 // whose finish (or, with nothing to present, the flow itself) lifts the pause.
 #include <gtest/gtest.h>
 
-#include "loot/reveal/GachaResultController.h"
-#include "ui/widgets/SharedSpritesHolder.h"
-#include "engine/ui/Graphic.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "engine/ui/Graphic.h"
+#include "loot/reveal/GachaResultController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 #include <string>
 #include <vector>
@@ -463,7 +463,8 @@ TEST_F(ActivatePromoteScreen, TheCostsAddCountersTheBandTakesTheClassColourAndTh
     ASSERT_NE(row, nullptr);
     auto shown = CharacterItem::Create();
     shown->Populate(row->ID(), 0);
-    EXPECT_EQ(activate->classColoredImages.front()->color(), SharedSpritesHolder::ClassColorFor(shown->GetClassName()));
+    EXPECT_EQ(activate->classColoredImages.front()->color(),
+              SharedSpritesHolder::ClassColorFor(shown->GetClassName()));
     activate->CloseScreen();
     Settle();
 

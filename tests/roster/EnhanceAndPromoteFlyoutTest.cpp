@@ -8,25 +8,25 @@
 
 #include "SuperstarHubFixture.h"
 #include "battle/abilities/AbilityDataManager.h"
-#include "city/CityUpsellPopup.h"
 #include "characters/tables/CharacterGemDataManager.h"
+#include "city/CityUpsellPopup.h"
+#include "content/OrvResourceManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/Graphic.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "roster/CharacterSelectController.h"
 #include "roster/RosterFeatureHooks.h"
+#include "roster/moves/MoveTooltip.h"
 #include "roster/promote/CharacterPromoteFlyout.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "store/StoreDataManager.h"
-#include "content/OrvResourceManager.h"
-#include "core/data/OrvLocalization.h"
-#include "loot/gacha/GachaEventDataManager.h"
-#include "roster/CharacterSelectController.h"
-#include "core/analytics/QFAnalyticsManager.h"
-#include "engine/ui/Graphic.h"
-#include "roster/moves/MoveTooltip.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIWidthFillBar.h"
-#include "ui/text/OrvRichGlyphLabel.h"
 
 namespace RosterTest {
 namespace {
@@ -275,8 +275,8 @@ TEST_F(PromoteFlyout, ThePanelDrawsTheShardArtBarButtonLookPricesStarsAndMoveToo
     flyout->shardArt->SetSprite(Engine::Sprite::Create("Other", {4, 4}));
     Open(hub);
     EXPECT_FALSE(flyout->shardArt->enabled()) << "another file: hidden until the shard's icon comes";
-    const auto shardIcon =
-        Engine::Sprite::Create(std::string(OrvCore::OrvResourceManager::kODLSpritePrefix) + "UI/Icons/Shard_1", {4, 4});
+    const auto shardIcon = Engine::Sprite::Create(
+        std::string(OrvCore::OrvResourceManager::kODLSpritePrefix) + "UI/Icons/Shard_1", {4, 4});
     flyout->shardArt->SetSprite(shardIcon);
     flyout->shardArt->SetEnabled(true);
 
@@ -317,7 +317,8 @@ TEST_F(PromoteFlyout, ThePanelDrawsTheShardArtBarButtonLookPricesStarsAndMoveToo
 
 // The flyout's request, like the popup's, goes after the stats snapshot and the first cost.
 TEST_F(PromoteFlyout, ThePromotionIsSentAfterTheStatsSnapshotAndTheFirstCost) {
-    auto* analytics = Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+    auto* analytics =
+        Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
     bool snapshotAtSend = false;
     int costAtSend = -1;
     PromotePopup::SendPromoteRequest() = [&](const std::string& id, std::function<void(bool)>) {
@@ -339,7 +340,8 @@ TEST_F(PromoteFlyout, ThePromotionIsSentAfterTheStatsSnapshotAndTheFirstCost) {
 // Where more shards are: the event that drops them, by its name, a generic line when its row is
 // missing, and the racer's own name when no event drops them.
 TEST_F(PromoteFlyout, TheShardSourceNamesTheLootEventThatDropsTheShards) {
-    Reload(GachaEventDataManager::Instance(), R"([{"ID": "Ev1", "Name": "Lucky Box", "Currency": "Tokens", "Cost": 1,
+    Reload(GachaEventDataManager::Instance(),
+           R"([{"ID": "Ev1", "Name": "Lucky Box", "Currency": "Tokens", "Cost": 1,
         "GachaPullOption_1": 1, "WeightsTable": "T1", "Priority": 1}])");
     const auto saved = CharacterSelectUtils::AvailableLootEvents;
     struct Restore {
@@ -374,7 +376,8 @@ TEST_F(PromoteFlyout, TheShardSourceNamesTheLootEventThatDropsTheShards) {
     event = "Gone";
     flyout->Populate(one);
     EXPECT_EQ(flyout->loot_jump_event, nullptr);
-    EXPECT_EQ(flyout->val_GoToGacha->text(), OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_GENERIC"));
+    EXPECT_EQ(flyout->val_GoToGacha->text(),
+              OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_GENERIC"));
 
     event.clear();
     flyout->Populate(one);

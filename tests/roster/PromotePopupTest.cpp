@@ -8,22 +8,22 @@
 
 #include "SuperstarHubFixture.h"
 #include "city/CityUpsellPopup.h"
+#include "city/crafting/CraftingRecipeTile.h"
+#include "content/OrvResourceManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/testing/UiTesting.h"
-#include "city/crafting/CraftingRecipeTile.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "roster/promote/PromotePopup.h"
-#include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "gear/economy/RewardEntry.h"
+#include "loot/reveal/GachaResultController.h"
+#include "roster/promote/PromotePopup.h"
+#include "roster/superstar/EvoSequenceController.h"
+#include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
+#include "social/GameNoticeManager.h"
 #include "store/FindItemController.h"
 #include "ui/widgets/UIButtonArt.h"
-#include "roster/superstar/EvoSequenceController.h"
-#include "social/GameNoticeManager.h"
-#include "content/OrvResourceManager.h"
-#include "loot/reveal/GachaResultController.h"
-#include "core/analytics/QFAnalyticsManager.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Graphic.h"
 
 namespace RosterTest {
 namespace {
@@ -202,7 +202,8 @@ TEST_F(PromotePopupTest, TheUpgradesStartWithTheRarityAndTheCostTilesLeaveTheSha
 // The request goes only after the progression report has the racer as it was and the first
 // cost's amount: asked at the moment the request is made, not afterwards.
 TEST_F(PromotePopupTest, ThePromotionIsSentAfterTheStatsSnapshotAndTheFirstCost) {
-    auto* analytics = Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+    auto* analytics =
+        Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
     ASSERT_EQ(QFAnalyticsManager::IfPresent(), analytics);
     bool snapshotAtSend = false;
     int costAtSend = -1;
@@ -233,7 +234,7 @@ TEST_F(PromotePopupTest, TheFillShowsTheAltNameThePortraitTheShardTileAndABarSiz
     Engine::GameObject::Create("Resources", root->transform())->AddComponent<OrvCore::OrvResourceManager>();
     const struct {
         int held;
-        float width;  // of a 360 wide track
+        float width; // of a 360 wide track
         bool complete;
     } cases[] = {{0, 0}, {4, 144, false}, {10, 360, true}, {25, 360, true}};
     for (const auto& c : cases) {
@@ -251,7 +252,8 @@ TEST_F(PromotePopupTest, TheFillShowsTheAltNameThePortraitTheShardTileAndABarSiz
         popup->OnFocus();
         EXPECT_FALSE(portrait->enabled());
         const auto shown = Engine::Sprite::Create(std::string(OrvCore::OrvResourceManager::kODLSpritePrefix) +
-                                                      "UI/PortraitAltCombined/" + popup->characterItem->PortraitTextureAltCombined(),
+                                                      "UI/PortraitAltCombined/" +
+                                                      popup->characterItem->PortraitTextureAltCombined(),
                                                   {4, 4});
         portrait->SetSprite(shown);
         portrait->SetEnabled(true);

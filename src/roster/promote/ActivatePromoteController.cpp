@@ -21,14 +21,12 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "loot/reveal/GachaResultController.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/promote/CurrencyShortfall.h"
-#include "roster/promote/PromotePopup.h"
 #include "roster/promote/PromoteArt.h"
-#include "ui/widgets/SharedSpritesHolder.h"
-#include "engine/ui/Graphic.h"
-#include "loot/reveal/GachaResultController.h"
+#include "roster/promote/PromotePopup.h"
 #include "roster/promote/StorePurchaseObserver.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
@@ -43,6 +41,7 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 
@@ -293,8 +292,10 @@ void ActivatePromoteController::ColorByClass(const CharacterItem& character) {
 }
 
 void ActivatePromoteController::PopulateHeader(const CharacterItem& character) {
-    SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
-    UIUtils::ShowIcon(img_ClassIcon, sprites ? sprites->GetClassIcon(character.GetMainGemType(), false) : nullptr);
+    SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    UIUtils::ShowIcon(img_ClassIcon,
+                      sprites ? sprites->GetClassIcon(character.GetMainGemType(), false) : nullptr);
     PromoteArt::Load(character.PortraitTextureODL(), img_Portrait);
     UIUtils::ShowIcon(img_Tier, WrestlerTileScript::GetTierSprite(&character));
     UIUtils::SetText(val_Name, character.Name());

@@ -5,24 +5,30 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
-#include "city/CityUpsellPopup.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
+#include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "loot/gacha/GachaEventDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "roster/RosterFeatureHooks.h"
-#include "roster/racers/RacingCharacterItem.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
+#include "roster/moves/MoveTooltip.h"
+#include "roster/promote/PromoteArt.h"
 #include "roster/promote/PromotePopup.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
-#include "gear/economy/CurrencyDataManager.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "ui/input/InputLock.h"
@@ -33,12 +39,6 @@
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 #include "ui/widgets/UIWidthFillBar.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
-#include "loot/gacha/GachaEventDataManager.h"
-#include "roster/moves/MoveTooltip.h"
-#include "roster/promote/PromoteArt.h"
-#include "roster/tiles/WrestlerTileScript.h"
 
 namespace {
 
@@ -147,7 +147,8 @@ void CharacterPromoteFlyout::Populate(std::shared_ptr<CharacterItem> characterIt
     starsShown = canPromote ? rarity + 1 : rarity;
     if (RarityStarsGrid) {
         // The grid is refilled from its template each time.
-        for (Engine::Transform* child : std::vector<Engine::Transform*>(RarityStarsGrid->transform()->children())) {
+        for (Engine::Transform* child :
+             std::vector<Engine::Transform*>(RarityStarsGrid->transform()->children())) {
             if (child->gameObject() != RarityStar.Get()) {
                 Engine::Object::DestroyImmediate(child->gameObject());
             }
@@ -200,7 +201,8 @@ void CharacterPromoteFlyout::PopulateMoves(const CharacterItem& character, bool 
                                      [](const auto& card) { return card && !card->isPassive; });
     if (active != character.InnateCards.end()) {
         std::shared_ptr<AbilityItem> move = *active;
-        tip(move->AbilityID, [&](UIScreen::ScreenInfo& info) { info.Add(MoveTooltip::infoAbilityItem, move); });
+        tip(move->AbilityID,
+            [&](UIScreen::ScreenInfo& info) { info.Add(MoveTooltip::infoAbilityItem, move); });
     }
     RosterFeatureHooks::EnsureInstalled();
     const CharacterData* row = character.Form;
@@ -229,15 +231,17 @@ void CharacterPromoteFlyout::PopulateShardSource(const CharacterItem& character,
     loot_jump_event = nullptr;
     const std::string eventID = WrestlerTileScript::GetGachaForCharacterShards(character.SSGroupID);
     if (eventID.empty()) {
-        UIUtils::SetText(val_NoGacha, named(OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_NOT_FOUND"), character.Name()));
+        UIUtils::SetText(val_NoGacha,
+                         named(OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_NOT_FOUND"), character.Name()));
     } else {
         if (GachaEventDataManager::HasInstance()) {
             loot_jump_event = GachaEventDataManager::Instance().GetData(eventID, true);
         }
         UIUtils::SetText(val_GoToGacha,
-                         loot_jump_event ? named(OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_SPECIFIC"),
-                                                 OrvCore::OrvLocalization::Get(loot_jump_event->Name()))
-                                         : OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_GENERIC"));
+                         loot_jump_event
+                             ? named(OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_SPECIFIC"),
+                                     OrvCore::OrvLocalization::Get(loot_jump_event->Name()))
+                             : OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_GENERIC"));
     }
     if (!canPromote) {
         UIUtils::SetText(val_GoToGacha, OrvCore::OrvLocalization::Get("!!ROSTER_RARITY_MAXED"));

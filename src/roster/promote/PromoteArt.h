@@ -16,8 +16,8 @@ inline void Load(const std::string& path, const Engine::Ref<Engine::Image>& imag
     if (!image || path.empty() || !OrvCore::OrvResourceManager::HasInstance()) {
         return;
     }
-    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false, true,
-                                                                             {}, kFadeSeconds);
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false,
+                                                                             true, {}, kFadeSeconds);
 }
 
 } // namespace PromoteArt

@@ -16,13 +16,19 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "roster/levelup/RosterSuperstarXPSpinner.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "loot/reveal/GachaResultController.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/CurrencyShortfall.h"
+#include "roster/promote/PromoteArt.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
@@ -32,23 +38,17 @@
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "session/tiles/ItemTileScript.h"
 #include "session/economy/EconomyMessages.h"
+#include "session/tiles/ItemTileScript.h"
 #include "social/GameNoticeManager.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIButtonArt.h"
-#include "roster/promote/PromoteArt.h"
-#include "loot/reveal/GachaResultController.h"
-#include "roster/RosterHubController.h"
-#include "roster/inventory/RosterInventoryController.h"
-#include "ui/screens/UITabManager.h"
-#include "engine/ui/RectTransform.h"
-#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ PromotePopup::PromoteRequest& PromotePopup::SendPromoteRequest() {
     return request;
 }
 
-void PromotePopup::NoteUpgradeForAnalytics(const std::string& characterID, const std::vector<ItemDataStrings>& costs) {
+void PromotePopup::NoteUpgradeForAnalytics(const std::string& characterID,
+                                           const std::vector<ItemDataStrings>& costs) {
     QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
     if (!analytics) {
         return;
@@ -157,10 +158,11 @@ void PromotePopup::Populate() {
         }
     }
     // A cost of 0 or less is a full bar.
-    const float fill = cost < 1 ? 1.0f : std::clamp(static_cast<float>(owned) / static_cast<float>(cost), 0.0f, 1.0f);
+    const float fill =
+        cost < 1 ? 1.0f : std::clamp(static_cast<float>(owned) / static_cast<float>(cost), 0.0f, 1.0f);
     if (ShardProgBarFill && ShardProgBarTrack) {
         ShardProgBarFill->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal,
-                                                     fill * ShardProgBarTrack->rect().width);
+                                                    fill * ShardProgBarTrack->rect().width);
     }
     for (const auto& complete : completeObjs) {
         UIUtils::SetShown(complete, fill >= 1.0f);
@@ -171,8 +173,10 @@ void PromotePopup::Populate() {
     // A cost of 0 or less counts as enough.
     UIUtils::SetShown(EnhanceButton, owned >= cost);
     UIUtils::SetShown(FindButton, owned < cost);
-    SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
-    UIUtils::ShowIcon(img_Class, sprites ? sprites->GetClassIcon(character.GetMainGemType(), false) : nullptr);
+    SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    UIUtils::ShowIcon(img_Class,
+                      sprites ? sprites->GetClassIcon(character.GetMainGemType(), false) : nullptr);
     UIUtils::ShowIcon(img_AttackGem, sprites ? sprites->GetGemSprite(character.GetMainGemType()) : nullptr);
     UIUtils::SetText(val_Power, std::to_string(character.GetPower()));
     UIUtils::SetText(val_Health, std::to_string(Health(character)));
@@ -433,7 +437,8 @@ Engine::GameObject* BuildPopup() {
     };
     screen->val_CharacterName.Reset(label("Name", {0, 360}, 52));
     screen->val_ShardProgText.Reset(label("ShardProg", {0, 260}, 40));
-    screen->val_CommanderName.Reset(Label(Box("CommanderName", content->transform(), {0, 415}, {360, 50}), "", 34));
+    screen->val_CommanderName.Reset(
+        Label(Box("CommanderName", content->transform(), {0, 415}, {360, 50}), "", 34));
     auto art = [&](const char* name, Engine::Vector2 at, Engine::Vector2 size) {
         return ArtImage(name, content->transform(), at, size);
     };
@@ -441,7 +446,8 @@ Engine::GameObject* BuildPopup() {
     screen->img_Tier.Reset(art("Tier", {300, 360}, {80, 80}));
     screen->img_Class.Reset(art("Class", {300, 270}, {80, 80}));
     screen->img_AttackGem.Reset(art("AttackGem", {-180, 60}, {50, 50}));
-    screen->ShardItemAttachPoint.Reset(Box("ShardItem", content->transform(), {-220, 200}, {60, 60})->transform());
+    screen->ShardItemAttachPoint.Reset(
+        Box("ShardItem", content->transform(), {-220, 200}, {60, 60})->transform());
     Engine::GameObject* track = Box("ShardTrack", content->transform(), {0, 200}, {360, 20});
     Paint(track, Engine::Color(0.1f, 0.1f, 0.1f));
     Engine::GameObject* fill = Box("ShardFill", track->transform(), {0, 0}, {360, 20});

@@ -57,7 +57,8 @@ public:
     static PromoteRequest& SendPromoteRequest();
     // What every front end does just before it sends a promotion: the progression report then
     // compares with the racer as it was and reports the first cost's amount.
-    static void NoteUpgradeForAnalytics(const std::string& characterID, const std::vector<ItemDataStrings>& costs);
+    static void NoteUpgradeForAnalytics(const std::string& characterID,
+                                        const std::vector<ItemDataStrings>& costs);
 
     std::shared_ptr<CharacterItem> characterItem;
     std::shared_ptr<PromoteChangeData> promoteChangeData;
