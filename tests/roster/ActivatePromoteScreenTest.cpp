@@ -5,6 +5,12 @@
 // whose finish (or, with nothing to present, the flow itself) lifts the pause.
 #include <gtest/gtest.h>
 
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "engine/ui/Graphic.h"
+#include "loot/reveal/GachaResultController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
+
 #include <string>
 #include <vector>
 
@@ -170,8 +176,8 @@ TEST_F(ActivatePromoteScreen, EachModeFillsItsStarsCostsAndPosterOrShards) {
     EXPECT_EQ(promote->backgroundTexture, "UI/Backgrounds/BG_Enhance");
     const std::string gain = promote->val_PowerChange->text();
     ASSERT_FALSE(gain.empty());
-    EXPECT_TRUE(gain[0] == '+' || gain[0] == '-') << gain;
-    EXPECT_EQ(gain.find(' '), std::string::npos) << gain;
+    EXPECT_TRUE(gain.rfind("+ ", 0) == 0 || gain[0] == '-') << gain;
+    EXPECT_EQ(gain.find("+ -"), std::string::npos) << gain;
     EXPECT_EQ(gain.find("+-"), std::string::npos) << gain;
 }
 
@@ -441,6 +447,43 @@ TEST_F(ActivatePromoteScreen, AShortfallOfCoinsOrGemsNamesTheAmountAndTheBalance
     ASSERT_TRUE(shown);
     EXPECT_NE(shown->Body.find("25"), std::string::npos) << shown->Body;
     EXPECT_NE(shown->Body.find(": 7 "), std::string::npos) << shown->Body;
+}
+
+// The costs put their currencies' counters on the frame (the shards of a multi-cost excepted),
+// the class band takes the racer's class colour, and a granted promotion over the loot results
+// leaves them the promoted racer to present.
+TEST_F(ActivatePromoteScreen, TheCostsAddCountersTheBandTakesTheClassColourAndTheLootResultsGetTheRacer) {
+    SetBalance("SoftCurrency", 100);
+    SetBalance("Shard_2", 5);
+    Screen* activate = Open(Mode::Activate, "Character_2");
+    ASSERT_NE(activate, nullptr);
+    EXPECT_TRUE(activate->HasResourceBar("SoftCurrency")) << "the single cost's counter";
+    ASSERT_FALSE(activate->classColoredImages.empty());
+    const auto row = CharacterDataManager::Instance().GetData("Character_2", true);
+    ASSERT_NE(row, nullptr);
+    auto shown = CharacterItem::Create();
+    shown->Populate(row->ID(), 0);
+    EXPECT_EQ(activate->classColoredImages.front()->color(),
+              SharedSpritesHolder::ClassColorFor(shown->GetClassName()));
+    activate->CloseScreen();
+    Settle();
+
+    RegisterScreen<GachaResultController>(GachaResultController::PREFAB_NAME);
+    manager->QueuePush(GachaResultController::PREFAB_NAME, nullptr);
+    Settle();
+    auto* results = dynamic_cast<GachaResultController*>(manager->TopScreen());
+    ASSERT_NE(results, nullptr);
+    Screen* screen = OpenPaidPromote();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->HasResourceBar("Tokens"));
+    EXPECT_FALSE(screen->HasResourceBar("Shard_1")) << "the shards have their own line";
+    screen->OnClickActivatePromote();
+    ASSERT_EQ(sent, (std::vector<std::string>{"evo Character_1"}));
+    player->SaveData.ResourceData.Characters.clear();
+    Own("Character_1b");
+    replies[0](true);
+    ASSERT_TRUE(results->presentationReservedCharacter);
+    EXPECT_EQ(results->presentationReservedCharacter->ID, "Character_1b");
 }
 
 } // namespace

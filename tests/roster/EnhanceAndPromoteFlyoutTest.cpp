@@ -8,15 +8,25 @@
 
 #include "SuperstarHubFixture.h"
 #include "battle/abilities/AbilityDataManager.h"
-#include "city/CityUpsellPopup.h"
 #include "characters/tables/CharacterGemDataManager.h"
+#include "city/CityUpsellPopup.h"
+#include "content/OrvResourceManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/Graphic.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "roster/CharacterSelectController.h"
 #include "roster/RosterFeatureHooks.h"
+#include "roster/moves/MoveTooltip.h"
 #include "roster/promote/CharacterPromoteFlyout.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "store/StoreDataManager.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIWidthFillBar.h"
 
 namespace RosterTest {
 namespace {
@@ -243,6 +253,136 @@ TEST_F(PromoteFlyout, ThePressHandsEveryCostToThePurchaseStepAndAGrantRefreshesT
     EXPECT_FALSE(hub->isLevelUpAnimationPlaying);
     EXPECT_FALSE(hub->PromoteVFX->activeSelf()) << "and goes with the animation";
     EXPECT_EQ(hub->currentCharacter->ID, "Character_1b") << "the refresh reads the promoted racer";
+}
+
+// What the panel computes is drawn: the shard icon, the bar, the button's look and prices, the
+// stars (rebuilt, not piled up on a reopen) and one tooltip per move shown.
+TEST_F(PromoteFlyout, ThePanelDrawsTheShardArtBarButtonLookPricesStarsAndMoveTooltips) {
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}, {"CurrencyID": "Tokens"},
+            {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard", "IconTexture": "UI/Icons/Shard_1"}])");
+    Engine::GameObject::Create("Resources", root->transform())->AddComponent<OrvCore::OrvResourceManager>();
+    SetBalance("Shard_1", 10);
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    CharacterPromoteFlyout* flyout = hub->characterPromoteFlyout.Get();
+    ASSERT_NE(flyout, nullptr);
+    ASSERT_TRUE(flyout->PromoteButtonArt);
+    const auto enabled = Engine::Sprite::Create("Enabled", {4, 4});
+    const auto disabled = Engine::Sprite::Create("Disabled", {4, 4});
+    flyout->PromoteButtonArt->ProgressSprite = enabled;
+    flyout->PromoteButtonArt->DisabledSprite = disabled;
+    flyout->shardArt->SetSprite(Engine::Sprite::Create("Other", {4, 4}));
+    Open(hub);
+    EXPECT_FALSE(flyout->shardArt->enabled()) << "another file: hidden until the shard's icon comes";
+    const auto shardIcon = Engine::Sprite::Create(
+        std::string(OrvCore::OrvResourceManager::kODLSpritePrefix) + "UI/Icons/Shard_1", {4, 4});
+    flyout->shardArt->SetSprite(shardIcon);
+    flyout->shardArt->SetEnabled(true);
+
+    const struct {
+        int tokens;
+        bool enabledLook;
+    } cases[] = {{0, false}, {5, true}, {2, false}};
+    std::size_t stars = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tokens);
+        SetBalance("Tokens", c.tokens);
+        flyout = Open(hub);
+        EXPECT_EQ(flyout->PromoteButtonArt->img_Background->sprite(), c.enabledLook ? enabled : disabled);
+        // The tokens are the one price (the shards have their bar), red while short.
+        const std::string price = flyout->PromoteButtonArt->val_PurchaseCost->text();
+        EXPECT_NE(price.find(">5"), std::string::npos) << price;
+        EXPECT_EQ(price.find("fc5659") != std::string::npos, c.tokens < 5) << price;
+        EXPECT_FLOAT_EQ(flyout->fillBar_Shards->fillPercent, 1.0f);
+        // Already showing the shard's icon, the image keeps it (another file would hide it).
+        EXPECT_TRUE(flyout->shardArt->enabled());
+        EXPECT_EQ(flyout->shardArt->sprite(), shardIcon);
+        const std::size_t now = flyout->RarityStarsGrid->transform()->childCount();
+        EXPECT_GT(now, 1u);
+        if (stars) {
+            EXPECT_EQ(now, stars) << "a reopen rebuilds the stars";
+        }
+        stars = now;
+        ASSERT_EQ(flyout->MovesGrid->childCount(), static_cast<int>(flyout->moveTips.size()));
+        ASSERT_EQ(flyout->moveTips.size(), 1u);
+        auto* tip = flyout->MovesGrid->GetChild(0)->gameObject()->GetComponent<MoveTooltip>();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_FALSE(tip->val_Name->text().empty()) << "the tooltip is filled for the move";
+    }
+    SetBalance("Shard_1", 4);
+    flyout = Open(hub);
+    EXPECT_FLOAT_EQ(flyout->fillBar_Shards->fillPercent, 0.4f);
+}
+
+// The flyout's request, like the popup's, goes after the stats snapshot and the first cost.
+TEST_F(PromoteFlyout, ThePromotionIsSentAfterTheStatsSnapshotAndTheFirstCost) {
+    auto* analytics =
+        Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+    bool snapshotAtSend = false;
+    int costAtSend = -1;
+    PromotePopup::SendPromoteRequest() = [&](const std::string& id, std::function<void(bool)>) {
+        sent.push_back(id);
+        snapshotAtSend = analytics->CharacterStatsSnapshot().has_value();
+        costAtSend = analytics->mCharacterUpgradeCost;
+    };
+    SetBalance("Shard_1", 10);
+    SetBalance("Tokens", 5);
+    CharacterPromoteFlyout* flyout = Open(Push(one, nullptr));
+    ASSERT_NE(flyout, nullptr);
+    flyout->OnClickPromote();
+    ASSERT_EQ(sent, (std::vector<std::string>{"Character_1"}));
+    EXPECT_TRUE(snapshotAtSend);
+    EXPECT_EQ(costAtSend, flyout->Costs.front().CurrencyAmount());
+    EXPECT_EQ(costAtSend, 10);
+}
+
+// Where more shards are: the event that drops them, by its name, a generic line when its row is
+// missing, and the racer's own name when no event drops them.
+TEST_F(PromoteFlyout, TheShardSourceNamesTheLootEventThatDropsTheShards) {
+    Reload(GachaEventDataManager::Instance(),
+           R"([{"ID": "Ev1", "Name": "Lucky Box", "Currency": "Tokens", "Cost": 1,
+        "GachaPullOption_1": 1, "WeightsTable": "T1", "Priority": 1}])");
+    const auto saved = CharacterSelectUtils::AvailableLootEvents;
+    struct Restore {
+        decltype(CharacterSelectUtils::AvailableLootEvents) kept;
+        ~Restore() {
+            CharacterSelectUtils::AvailableLootEvents = kept;
+            GachaEventDataManager::Instance().Unload();
+        }
+    } restore{saved};
+    std::string event;
+    CharacterSelectUtils::AvailableLootEvents = [&event] {
+        std::vector<std::pair<std::string, std::vector<std::string>>> events;
+        if (!event.empty()) {
+            events.push_back({event, {"Shard_1"}});
+        }
+        return events;
+    };
+    auto named = [](const char* key, const std::string& name) {
+        std::string text = OrvCore::OrvLocalization::Get(key);
+        const std::size_t at = text.find("<val1>");
+        return at == std::string::npos ? text : text.replace(at, 6, name);
+    };
+    CharacterPromoteFlyout* flyout = Open(Push(one, nullptr));
+    ASSERT_NE(flyout, nullptr);
+
+    event = "Ev1";
+    flyout->Populate(one);
+    ASSERT_NE(flyout->loot_jump_event, nullptr);
+    EXPECT_EQ(flyout->val_GoToGacha->text(), named("!!GACHA_SHARDS_FOUND_IN_SPECIFIC", "Lucky Box"));
+    EXPECT_NE(flyout->val_GoToGacha->text().find("Lucky Box"), std::string::npos);
+
+    event = "Gone";
+    flyout->Populate(one);
+    EXPECT_EQ(flyout->loot_jump_event, nullptr);
+    EXPECT_EQ(flyout->val_GoToGacha->text(),
+              OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_GENERIC"));
+
+    event.clear();
+    flyout->Populate(one);
+    EXPECT_EQ(flyout->loot_jump_event, nullptr);
+    EXPECT_EQ(flyout->val_NoGacha->text(), named("!!GACHA_SHARDS_NOT_FOUND", one->Name()));
 }
 
 } // namespace

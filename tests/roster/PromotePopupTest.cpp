@@ -8,32 +8,38 @@
 
 #include "SuperstarHubFixture.h"
 #include "city/CityUpsellPopup.h"
+#include "city/crafting/CraftingRecipeTile.h"
+#include "content/OrvResourceManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/testing/UiTesting.h"
-#include "city/crafting/CraftingRecipeTile.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "roster/promote/PromotePopup.h"
-#include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "gear/economy/RewardEntry.h"
+#include "loot/reveal/GachaResultController.h"
+#include "roster/promote/PromotePopup.h"
+#include "roster/superstar/EvoSequenceController.h"
+#include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
+#include "social/GameNoticeManager.h"
 #include "store/FindItemController.h"
 #include "ui/widgets/UIButtonArt.h"
-#include "roster/superstar/EvoSequenceController.h"
-#include "social/GameNoticeManager.h"
 
 namespace RosterTest {
 namespace {
 
 class PromotePopupTest : public SuperstarHubFixture {
 protected:
+    static constexpr const char* kCharacters = R"([
+            {"ID": "Character_1", "a0": "1", "e5": "2", "f1": "Shard_1", "f4": "10", "f7": "Tokens:5", "e8": "SSGroup_1"},
+            {"ID": "Character_1b", "a0": "2", "e5": "2", "f1": "Shard_1", "f4": "20", "e8": "SSGroup_1"},
+            {"ID": "Character_2", "a0": "1", "e8": "SSGroup_2"}, {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"}])";
     void SetUp() override {
         SuperstarHubFixture::SetUp();
         Reload(CurrencyDataManager::Instance(),
                R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
             {"CurrencyID": "Tokens"}, {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"}])");
-        Reload(CharacterDataManager::Instance(), R"([
-            {"ID": "Character_1", "a0": "1", "e5": "2", "f1": "Shard_1", "f4": "10", "f7": "Tokens:5", "e8": "SSGroup_1"},
-            {"ID": "Character_1b", "a0": "2", "e5": "2", "f1": "Shard_1", "f4": "20", "e8": "SSGroup_1"},
-            {"ID": "Character_2", "a0": "1", "e8": "SSGroup_2"}, {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"}])");
+        Reload(CharacterDataManager::Instance(), kCharacters);
         player->SaveData.ResourceData.Characters.clear();
         one = Own("Character_1");
         PromotePopup::RegisterTemplate();
@@ -191,6 +197,95 @@ TEST_F(PromotePopupTest, TheUpgradesStartWithTheRarityAndTheCostTilesLeaveTheSha
             Settle();
         }
     }
+}
+
+// The request goes only after the progression report has the racer as it was and the first
+// cost's amount: asked at the moment the request is made, not afterwards.
+TEST_F(PromotePopupTest, ThePromotionIsSentAfterTheStatsSnapshotAndTheFirstCost) {
+    auto* analytics =
+        Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+    ASSERT_EQ(QFAnalyticsManager::IfPresent(), analytics);
+    bool snapshotAtSend = false;
+    int costAtSend = -1;
+    PromotePopup::SendPromoteRequest() = [&](const std::string& id, std::function<void(bool)>) {
+        sent.push_back(id);
+        snapshotAtSend = analytics->CharacterStatsSnapshot().has_value();
+        costAtSend = analytics->mCharacterUpgradeCost;
+    };
+    SetBalance("Shard_1", 10);
+    SetBalance("Tokens", 5);
+    PromotePopup* popup = Raise();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(analytics->CharacterStatsSnapshot().has_value());
+    popup->OnClickPromote();
+    ASSERT_EQ(sent, (std::vector<std::string>{"Character_1"}));
+    EXPECT_TRUE(snapshotAtSend);
+    EXPECT_EQ(costAtSend, 10) << "the first cost is the shard entry";
+}
+
+// The header and the shard progress: the alternate name, the portrait loaded on demand, the shard
+// tile made once however often the popup fills, and a bar sized by the shards held.
+TEST_F(PromotePopupTest, TheFillShowsTheAltNameThePortraitTheShardTileAndABarSizedByTheShards) {
+    // The character rows point at their group: reloaded after it.
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "Racer One", "nm2": "The First"}])");
+    Reload(CharacterDataManager::Instance(), kCharacters);
+    player->SaveData.ResourceData.Characters.clear();
+    one = Own("Character_1");
+    Engine::GameObject::Create("Resources", root->transform())->AddComponent<OrvCore::OrvResourceManager>();
+    const struct {
+        int held;
+        float width; // of a 360 wide track
+        bool complete;
+    } cases[] = {{0, 0}, {4, 144, false}, {10, 360, true}, {25, 360, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        SetBalance("Shard_1", c.held);
+        PromotePopup* popup = Raise();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->titleString, OrvCore::OrvLocalization::Get("!!PROMOTE"));
+        EXPECT_EQ(popup->val_CommanderName->text(), "The First");
+        // The portrait loads on demand: an image showing another file is hidden till its texture
+        // comes; one already showing the racer's portrait is left as it is.
+        Engine::Image* portrait = popup->img_Portrait.Get();
+        portrait->SetSprite(Engine::Sprite::Create("Other", {4, 4}));
+        portrait->SetEnabled(true);
+        popup->OnFocus();
+        EXPECT_FALSE(portrait->enabled());
+        const auto shown = Engine::Sprite::Create(std::string(OrvCore::OrvResourceManager::kODLSpritePrefix) +
+                                                      "UI/PortraitAltCombined/" +
+                                                      popup->characterItem->PortraitTextureAltCombined(),
+                                                  {4, 4});
+        portrait->SetSprite(shown);
+        portrait->SetEnabled(true);
+        popup->OnFocus();
+        EXPECT_TRUE(portrait->enabled());
+        EXPECT_EQ(portrait->sprite(), shown);
+        ASSERT_EQ(popup->ShardItemAttachPoint->childCount(), 1) << "one shard tile, also after a refill";
+        EXPECT_NEAR(popup->ShardProgBarFill->rect().width, c.width, 0.01f);
+        EXPECT_EQ(popup->completeObjs.front()->activeSelf(), c.complete);
+        popup->CloseScreen();
+        Settle();
+    }
+}
+
+// A promotion granted over the loot results leaves them the promoted racer to present.
+TEST_F(PromotePopupTest, APromotionOverTheLootResultsReservesThePromotedRacerForThem) {
+    RegisterScreen<GachaResultController>(GachaResultController::PREFAB_NAME);
+    manager->QueuePush(GachaResultController::PREFAB_NAME, nullptr);
+    Settle();
+    auto* results = dynamic_cast<GachaResultController*>(manager->TopScreen());
+    ASSERT_NE(results, nullptr);
+    SetBalance("Shard_1", 10);
+    SetBalance("Tokens", 5);
+    PromotePopup* popup = Raise();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickPromote();
+    ASSERT_EQ(replies.size(), 1u);
+    player->SaveData.ResourceData.Characters.clear();
+    Own("Character_1b");
+    replies[0](true);
+    ASSERT_TRUE(results->presentationReservedCharacter);
+    EXPECT_EQ(results->presentationReservedCharacter->ID, "Character_1b");
 }
 
 } // namespace

@@ -21,9 +21,11 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "loot/reveal/GachaResultController.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/promote/CurrencyShortfall.h"
+#include "roster/promote/PromoteArt.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/promote/StorePurchaseObserver.h"
 #include "roster/superstar/EvoSequenceController.h"
@@ -39,6 +41,7 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 
@@ -240,7 +243,9 @@ void ActivatePromoteController::PopulateActivate(const CharacterData& row, const
     PopulateHeader(character);
     UIUtils::SetText(val_PowerChange, "");
     backgroundTexture = "UI/Backgrounds/BG_Poster";
+    PromoteArt::Load(backgroundTexture, img_Background);
     UIUtils::SetShown(CornerGlows, true);
+    ColorByClass(character);
     PopulateStars(row.Rarity() - 1);
 }
 
@@ -259,18 +264,40 @@ void ActivatePromoteController::PopulatePromote(const CharacterItem& owned) {
     UIUtils::SetText(val_Info, OrvCore::OrvLocalization::Get("!!PROMOTE_READY_ENHANCE"));
     PopulateHeader(owned);
     if (next) {
-        // A loss reads "-3", never "+ -3".
-        UIUtils::SetText(val_PowerChange, CurrencyShortfall::SignedGain(next->GetPower() - owned.GetPower()));
+        // A gain reads "+ 3"; a loss "-3", never "+ -3".
+        const int gain = next->GetPower() - owned.GetPower();
+        UIUtils::SetText(val_PowerChange, gain < 0 ? std::to_string(gain) : "+ " + std::to_string(gain));
     }
     UIUtils::SetText(val_Country, WrestlerTileScript::GetLocalizedCountryName(&owned, true));
+    WrestlerTileScript::PopulateCountryFlagODL(&owned, img_Flag.Get());
     backgroundTexture = "UI/Backgrounds/BG_Enhance";
+    PromoteArt::Load(backgroundTexture, img_Background);
     UIUtils::SetShown(CornerGlows, false);
+    ColorByClass(owned);
+    if (img_Background) {
+        img_Background->SetColor(SharedSpritesHolder::ClassColorFor(owned.GetClassName()));
+    }
     if (next) {
         PopulateStars(next->Form->Rarity() - 1);
     }
 }
 
+void ActivatePromoteController::ColorByClass(const CharacterItem& character) {
+    const Engine::Color color = SharedSpritesHolder::ClassColorFor(character.GetClassName());
+    for (const auto& image : classColoredImages) {
+        if (image) {
+            image->SetColor(color);
+        }
+    }
+}
+
 void ActivatePromoteController::PopulateHeader(const CharacterItem& character) {
+    SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    UIUtils::ShowIcon(img_ClassIcon,
+                      sprites ? sprites->GetClassIcon(character.GetMainGemType(), false) : nullptr);
+    PromoteArt::Load(character.PortraitTextureODL(), img_Portrait);
+    UIUtils::ShowIcon(img_Tier, WrestlerTileScript::GetTierSprite(&character));
     UIUtils::SetText(val_Name, character.Name());
     UIUtils::SetText(val_ClassName, character.GetClassName());
     UIUtils::SetText(val_Power, std::to_string(character.GetPower()));
@@ -296,6 +323,10 @@ void ActivatePromoteController::PopulateNewMove(const CharacterItem& character, 
                                            OrvCore::OrvLocalization::Get("!!LV") +
                                            std::to_string(move.AbilityLevel()));
         UIUtils::SetText(val_MoveDesc, move.GetParsedPreviewDescription().value_or(""));
+        if (img_MoveIcon) {
+            img_MoveIcon->SetColor(SharedSpritesHolder::GemColorFor(config->data->CostType()));
+            PromoteArt::Load(config->data->MoveCardIconTexture(), img_MoveIcon);
+        }
     }
     UIUtils::SetShown(TacticsLabel, showFirstMove);
     UIUtils::SetShown(NewTacticsLabel, !showFirstMove);
@@ -303,6 +334,12 @@ void ActivatePromoteController::PopulateNewMove(const CharacterItem& character, 
 }
 
 void ActivatePromoteController::PopulateStars(int newStarIndex) {
+    std::vector<Engine::Ref<Engine::GameObject>> roots;
+    for (const ActivatePromoteStar& star : Stars) {
+        Engine::Transform* parent = star.filledStar ? star.filledStar->transform()->parent() : nullptr;
+        roots.emplace_back(parent ? parent->gameObject() : nullptr);
+    }
+    WrestlerTileScript::SetRarityStars(newStarIndex, roots);
     for (int i = 0; i < kStarCount; ++i) {
         const bool atNew = i == newStarIndex;
         Stars[static_cast<std::size_t>(i)].SetStar(atNew || i < newStarIndex, atNew && mode == Mode::Promote, i);
@@ -323,11 +360,13 @@ void ActivatePromoteController::PopulatePosterOrShards() {
     if (mode == Mode::PosterActivate) {
         if (const PosterData* poster = PosterDataManager::Instance().GetPosterThatRecruitWrestler(character->ID)) {
             posterTexture = poster->PosterTexture;
+            PromoteArt::Load(posterTexture, img_Poster);
         }
         return;
     }
     const std::string shard = row.ShardType ? row.ShardType->ID() : std::string();
     shardIcon = row.ShardType ? row.ShardType->IconTexture() : std::string();
+    PromoteArt::Load(shardIcon, img_ShardIcon);
     const int needed = mode == Mode::Activate ? row.UnlockShardCost : row.PromotionShardCost;
     UIUtils::SetText(val_ShardAmount, std::to_string(Owned(shard)) + "/" + std::to_string(needed));
 }
@@ -353,9 +392,11 @@ void ActivatePromoteController::PopulateCostButton(const std::vector<ItemDataStr
             continue;
         }
         resourceBars.push_back(entry.CurrencyID());
+        CreateResourceBar(entry.CurrencyID());
         const std::string price = UIButtonArt::FormatPriceText(entry.CurrencyAmount(), Owned(entry.CurrencyID()));
         if (single) {
             UIUtils::SetText(val_SinglePrice, price);
+            PromoteArt::Load(currency->IconTexture(), img_SinglePriceIcon);
             return;
         }
         prices += (prices.empty() ? "" : " ") + price;
@@ -427,6 +468,7 @@ void ActivatePromoteController::OnClickActivatePromote() {
         return;
     }
     case Mode::Promote:
+        PromotePopup::NoteUpgradeForAnalytics(wrestlerID, Costs);
         if (requests.evo) {
             requests.evo(wrestlerID, std::move(reply));
         }
@@ -479,6 +521,10 @@ void ActivatePromoteController::ActivatePromoteCallback(bool success) {
         Present(changed, owned);
     }
     CloseScreen();
+    // The loot results present the racer they hold back for.
+    if (GachaResultController* results = screens ? screens->TryGetScreen<GachaResultController>() : nullptr) {
+        results->ReserveCharacterActivation(owned);
+    }
 }
 
 namespace {
@@ -510,11 +556,25 @@ Engine::GameObject* BuildScreen() {
     screen->val_Power.Reset(label(content->transform(), "Power", {200, 300}, 40));
     screen->val_PowerChange.Reset(label(content->transform(), "PowerChange", {200, 240}, 36));
     screen->val_Country.Reset(label(content->transform(), "Country", {-200, 240}, 32));
+    // First, so that it lies under everything.
+    screen->img_Background.Reset(ArtImage("Background", content->transform(), {0, 0}, {900, 1000}));
+    content->transform()->GetChild(content->transform()->childCount() - 1)->SetAsFirstSibling();
     screen->CornerGlows.Reset(group("CornerGlows", {0, 0}, {900, 1000}));
+    auto art = [&](Engine::Transform* parent, const char* name, Engine::Vector2 at, Engine::Vector2 size) {
+        return ArtImage(name, parent, at, size);
+    };
+    screen->img_Portrait.Reset(art(content->transform(), "Portrait", {-380, 375}, {70, 70}));
+    screen->img_ClassIcon.Reset(art(content->transform(), "ClassIcon", {270, 370}, {60, 60}));
+    screen->img_Tier.Reset(art(content->transform(), "Tier", {350, 370}, {60, 60}));
+    screen->img_Flag.Reset(art(content->transform(), "Flag", {-430, 240}, {30, 20}));
+    screen->classColoredImages.emplace_back(
+        Paint(Box("ClassBand", content->transform(), {0, 205}, {840, 6}), Engine::Color(1, 1, 1)));
     screen->PosterGroup.Reset(group("PosterGroup", {0, 60}, {400, 300}));
     Engine::GameObject* shards = group("ShardGroup", {0, 160}, {400, 80});
     screen->ShardGroup.Reset(shards);
     screen->val_ShardAmount.Reset(label(shards->transform(), "ShardAmount", {0, 0}, 36));
+    screen->img_ShardIcon.Reset(art(shards->transform(), "ShardIcon", {-240, 0}, {40, 40}));
+    screen->img_Poster.Reset(art(screen->PosterGroup->transform(), "Poster", {0, 0}, {400, 300}));
     Engine::GameObject* stars = group("StarGrid", {0, 90}, {600, 60});
     for (int i = 0; i < ActivatePromoteController::kStarCount; ++i) {
         Engine::GameObject* star = Box("Star" + std::to_string(i), stars->transform(), {-250.0f + 100.0f * i, 0}, {80, 60});
@@ -532,6 +592,7 @@ Engine::GameObject* BuildScreen() {
                                         OrvCore::OrvLocalization::Get("!!NEW_TACTICS"), 32)
                                       ->gameObject());
     screen->val_MoveName.Reset(label(move->transform(), "MoveName", {0, 40}, 36));
+    screen->img_MoveIcon.Reset(art(move->transform(), "MoveIcon", {-340, 40}, {60, 60}));
     Engine::TextLabel* description = Label(Box("MoveDesc", move->transform(), {0, -50}, {780, 100}), "", 28);
     ShrinkToFit(description, 22);
     screen->val_MoveDesc.Reset(description);
@@ -545,6 +606,7 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* single = button("SingleButton");
     screen->SingleButton.Reset(single);
     screen->val_SinglePrice.Reset(label(single->transform(), "Price", {0, -25}, 32));
+    screen->img_SinglePriceIcon.Reset(art(single->transform(), "PriceIcon", {-215, -25}, {20, 20}));
     Engine::GameObject* multi = button("MultiButton");
     screen->MultiButton.Reset(multi);
     screen->val_MultiPrices.Reset(label(multi->transform(), "Prices", {0, -25}, 28));

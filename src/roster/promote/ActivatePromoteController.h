@@ -20,8 +20,9 @@
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
+class Image;
 class TextLabel;
-}
+} // namespace Engine
 class CharacterItem;
 class CharacterData;
 class UIButtonArtSpawner;
@@ -97,6 +98,10 @@ public:
     // costs add to the frame.
     std::string backgroundTexture, posterTexture, shardIcon;
     std::vector<std::string> resourceBars;
+    Engine::Ref<Engine::Image> img_ClassIcon, img_Portrait, img_Tier, img_Flag, img_Background, img_Poster,
+        img_ShardIcon, img_MoveIcon, img_SinglePriceIcon;
+    // The images that take the racer's class colour.
+    std::vector<Engine::Ref<Engine::Image>> classColoredImages;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -111,6 +116,7 @@ private:
     void PopulateActivate(const CharacterData& row, const CharacterItem& character);
     void PopulatePromote(const CharacterItem& owned);
     void PopulateHeader(const CharacterItem& character);
+    void ColorByClass(const CharacterItem& character);
     void PopulateNewMove(const CharacterItem& character, const CharacterItem* next, bool showFirstMove);
     void PopulateStars(int newStarIndex);
     void PopulatePosterOrShards();

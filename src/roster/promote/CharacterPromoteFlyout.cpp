@@ -5,22 +5,30 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
-#include "city/CityUpsellPopup.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
+#include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "loot/gacha/GachaEventDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "roster/RosterFeatureHooks.h"
-#include "roster/racers/RacingCharacterItem.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
+#include "roster/moves/MoveTooltip.h"
+#include "roster/promote/PromoteArt.h"
 #include "roster/promote/PromotePopup.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
-#include "gear/economy/CurrencyDataManager.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "ui/input/InputLock.h"
@@ -28,6 +36,9 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
+#include "ui/widgets/UIWidthFillBar.h"
 
 namespace {
 
@@ -68,12 +79,16 @@ void CharacterPromoteFlyout::Populate(std::shared_ptr<CharacterItem> characterIt
     const std::shared_ptr<CharacterItem> next = character.CreateNextSS(true, false);
     auto* preview = dynamic_cast<RacingCharacterItem*>(next.get());
     const int nextOVR = preview ? preview->GetOverallRating() : -1;
+    PromoteArt::Load(row && row->ShardType ? row->ShardType->IconTexture() : std::string(), shardArt);
 
     const int cost = row ? row->PromotionShardCost : 0;
     const std::string shard = row && row->ShardType ? row->ShardType->ID() : std::string();
     const int owned = Owned(shard);
     // A shard cost of 0 or less is a full bar and counts as enough.
     shardFill = cost < 1 ? 1.0f : std::clamp(static_cast<float>(owned) / static_cast<float>(cost), 0.0f, 1.0f);
+    if (fillBar_Shards) {
+        fillBar_Shards->fillPercent = shardFill;
+    }
 
     const bool canPromote = character.CanPromote();
     const bool ready = canPromote && owned >= cost;
@@ -99,6 +114,13 @@ void CharacterPromoteFlyout::Populate(std::shared_ptr<CharacterItem> characterIt
     // Ready but short of another currency: the button keeps reacting, in its disabled look.
     UIUtils::SetShown(PromoteVFX, ready && othersOwned);
     buttonEnabledLook = ready && othersOwned;
+    if (PromoteButtonArt) {
+        if (buttonEnabledLook) {
+            PromoteButtonArt->SetEnabledState();
+        } else {
+            PromoteButtonArt->SetDisabledState();
+        }
+    }
     UIUtils::SetShown(shardCheckIcon, ready);
     UIUtils::SetShown(shardFindButtonObj, !ready);
 
@@ -113,9 +135,26 @@ void CharacterPromoteFlyout::Populate(std::shared_ptr<CharacterItem> characterIt
             shownCosts.push_back(entry);
         }
     }
+    if (PromoteButtonArt) {
+        std::vector<UIButtonArt::CostEntry> prices;
+        for (const ItemDataStrings& entry : shownCosts) {
+            prices.emplace_back(entry.CurrencyID(), entry.CurrencyAmount());
+        }
+        PromoteButtonArt->UpdateMultipurchaseByCosts(prices);
+    }
 
     UIUtils::SetText(val_TitleText, OrvCore::OrvLocalization::Get(canPromote ? "!!PROMOTE_TO" : "!!MAX"));
     starsShown = canPromote ? rarity + 1 : rarity;
+    if (RarityStarsGrid) {
+        // The grid is refilled from its template each time.
+        for (Engine::Transform* child :
+             std::vector<Engine::Transform*>(RarityStarsGrid->transform()->children())) {
+            if (child->gameObject() != RarityStar.Get()) {
+                Engine::Object::DestroyImmediate(child->gameObject());
+            }
+        }
+        WrestlerTileScript::PopulateRarityStars(RarityStarsGrid.Get(), RarityStar.Get(), starsShown, false);
+    }
     if (OnActionChangeRarity) {
         OnActionChangeRarity(ready ? rarity + 1 : rarity);
     }
@@ -128,31 +167,85 @@ void CharacterPromoteFlyout::Populate(std::shared_ptr<CharacterItem> characterIt
         }
     }
 
+    PopulateMoves(character, canPromote);
+    PopulateShardSource(character, canPromote);
+}
+
+void CharacterPromoteFlyout::PopulateMoves(const CharacterItem& character, bool canPromote) {
     moveTips.clear();
+    if (MovesGrid) {
+        for (Engine::Transform* child : std::vector<Engine::Transform*>(MovesGrid->children())) {
+            Engine::Object::DestroyImmediate(child->gameObject());
+        }
+    }
+    auto tip = [&](const std::string& id, auto&& fill) {
+        moveTips.push_back(id);
+        if (!MovesGrid || !MovesPrefab) {
+            return;
+        }
+        Engine::GameObject* copy = Engine::Instantiate(MovesPrefab.Get(), MovesGrid.Get());
+        copy->SetActive(true);
+        copy->transform()->SetLocalScale(Engine::Vector3(kMoveTipScale, kMoveTipScale, 1));
+        if (auto* fitter = copy->GetComponent<Engine::ContentSizeFitter>()) {
+            fitter->SetEnabled(false);
+        }
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(MoveTooltip::infoCharacterItem, currentCharacter);
+        info->Add(MoveTooltip::infoAbilityShowUpgradeDesc, canPromote);
+        fill(*info);
+        if (auto* content = copy->GetComponent<MoveTooltip>()) {
+            content->Populate(std::move(info));
+        }
+    };
     const auto active = std::find_if(character.InnateCards.begin(), character.InnateCards.end(),
                                      [](const auto& card) { return card && !card->isPassive; });
     if (active != character.InnateCards.end()) {
-        moveTips.push_back((*active)->AbilityID);
+        std::shared_ptr<AbilityItem> move = *active;
+        tip(move->AbilityID,
+            [&](UIScreen::ScreenInfo& info) { info.Add(MoveTooltip::infoAbilityItem, move); });
     }
     RosterFeatureHooks::EnsureInstalled();
+    const CharacterData* row = character.Form;
     if (RosterFeatureHooks::useOpponentActiveAbilities && RosterFeatureHooks::useOpponentActiveAbilities()) {
         const auto alternates = character.GetAlternateAbilities();
         if (!alternates.empty() && alternates.front()) {
-            moveTips.push_back(alternates.front()->AbilityID);
+            std::shared_ptr<AbilityItem> move = alternates.front();
+            tip(move->AbilityID, [&](UIScreen::ScreenInfo& info) {
+                info.Add(MoveTooltip::infoIsAlternateAbility, true);
+                info.Add(MoveTooltip::infoAbilityItem, move);
+            });
         }
     } else if (row && row->CharacterGems[0]) {
-        moveTips.push_back(row->CharacterGems[0]->ID());
+        CharacterGemData* gem = row->CharacterGems[0];
+        tip(gem->ID(), [&](UIScreen::ScreenInfo& info) { info.Add(MoveTooltip::infoCharacterGem, gem); });
     }
+}
 
-    const std::string name = character.Name();
-    std::string noGacha = OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_NOT_FOUND");
-    if (const std::size_t at = noGacha.find("<val1>"); at != std::string::npos) {
-        noGacha.replace(at, 6, name);
+void CharacterPromoteFlyout::PopulateShardSource(const CharacterItem& character, bool canPromote) {
+    auto named = [](std::string text, const std::string& name) {
+        if (const std::size_t at = text.find("<val1>"); at != std::string::npos) {
+            text.replace(at, 6, name);
+        }
+        return text;
+    };
+    loot_jump_event = nullptr;
+    const std::string eventID = WrestlerTileScript::GetGachaForCharacterShards(character.SSGroupID);
+    if (eventID.empty()) {
+        UIUtils::SetText(val_NoGacha,
+                         named(OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_NOT_FOUND"), character.Name()));
+    } else {
+        if (GachaEventDataManager::HasInstance()) {
+            loot_jump_event = GachaEventDataManager::Instance().GetData(eventID, true);
+        }
+        UIUtils::SetText(val_GoToGacha,
+                         loot_jump_event
+                             ? named(OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_SPECIFIC"),
+                                     OrvCore::OrvLocalization::Get(loot_jump_event->Name()))
+                             : OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_GENERIC"));
     }
-    UIUtils::SetText(val_NoGacha, noGacha);
-    UIUtils::SetText(val_GoToGacha, canPromote
-                                        ? OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_FOUND_IN_GENERIC")
-                                        : OrvCore::OrvLocalization::Get("!!ROSTER_RARITY_MAXED"));
+    if (!canPromote) {
+        UIUtils::SetText(val_GoToGacha, OrvCore::OrvLocalization::Get("!!ROSTER_RARITY_MAXED"));
+    }
 }
 
 void CharacterPromoteFlyout::OnClickPromote() {
@@ -183,6 +276,7 @@ void CharacterPromoteFlyout::SendPromote() {
     if (!request) {
         return;
     }
+    PromotePopup::NoteUpgradeForAnalytics(currentCharacter->ID, Costs);
     Engine::Ref<CharacterPromoteFlyout> self(this);
     std::shared_ptr<CharacterItem> before = currentCharacter;
     request(currentCharacter->ID, [self, before](bool success) {
@@ -274,6 +368,36 @@ void CharacterPromoteFlyout::FillTemplate(CharacterPromoteFlyout& flyout) {
     Paint(button, Engine::Color(0.16f, 0.45f, 0.85f));
     // By name, so that the hub made from the template calls its own panel.
     button->AddComponent<Engine::Button>()->onClick.AddPersistentListener(&flyout, "OnClickPromote");
-    flyout.val_ButtonName.Reset(Label(Fill("Label", button->transform()), "", 30));
+    flyout.val_ButtonName.Reset(Label(Box("Label", button->transform(), {0, 15}, {300, 50}), "", 30));
     flyout.PromoteButton.Reset(button);
+    auto* art = button->AddComponent<UIButtonArt>();
+    art->img_Background.Reset(button->GetComponent<Engine::Image>());
+    art->val_PurchaseCost.Reset(KeyLabel(Box("Price", button->transform(), {0, -30}, {300, 30}), "", 24));
+    art->parentButton.Reset(button->GetComponent<Engine::Button>());
+    flyout.PromoteButtonArt.Reset(art);
+    flyout.shardArt.Reset(ArtImage("ShardArt", panel, {-420, 10}, {50, 50}));
+    Engine::GameObject* track = part("ShardTrack", {-250, -20}, {400, 12});
+    Paint(track, Engine::Color(0.1f, 0.1f, 0.1f));
+    Engine::GameObject* fill = Box("ShardFill", track->transform(), {0, 0}, {400, 12});
+    Paint(fill, Engine::Color(0.3f, 0.8f, 0.3f));
+    auto* bar = track->AddComponent<UIWidthFillBar>();
+    bar->Track.Reset(track->GetComponent<Engine::RectTransform>());
+    bar->Fill.Reset(fill->GetComponent<Engine::RectTransform>());
+    flyout.fillBar_Shards.Reset(bar);
+    Engine::GameObject* stars = part("RarityStars", {200, 120}, {300, 40});
+    auto* starsLayout = stars->AddComponent<Engine::HorizontalLayoutGroup>();
+    starsLayout->SetChildControlWidth(false);
+    starsLayout->SetChildControlHeight(false);
+    Engine::GameObject* star = Box("RarityStar", stars->transform(), {0, 0}, {36, 36});
+    Paint(star, Engine::Color(1, 1, 1));
+    star->SetActive(false);
+    flyout.RarityStarsGrid.Reset(stars);
+    flyout.RarityStar.Reset(star);
+    Engine::GameObject* moves = part("MovesGrid", {-250, -170}, {340, 110});
+    auto* movesLayout = moves->AddComponent<Engine::HorizontalLayoutGroup>();
+    movesLayout->SetChildControlWidth(false);
+    movesLayout->SetChildControlHeight(false);
+    flyout.MovesGrid.Reset(moves->transform());
+    MoveTooltip::RegisterTemplate();
+    flyout.MovesPrefab.Reset(Engine::Resources::Load(MoveTooltip::kTemplatePath));
 }

@@ -14,15 +14,22 @@
 #include "gear/economy/ItemDataStrings.h"
 
 namespace Engine {
+class Image;
 class TextLabel;
-}
+class Transform;
+} // namespace Engine
 class CharacterItem;
+class GachaEventData;
+class UIButtonArt;
+class UIWidthFillBar;
 class RosterSuperstarHubController;
 
 class CharacterPromoteFlyout : public Engine::Behaviour {
 public:
     // Seconds the animation waits after closing the panel before the hub refreshes.
     static constexpr float kCloseSeconds = 0.2f;
+    // The move tooltips sit shrunk in the panel's moves row.
+    static constexpr float kMoveTipScale = 0.25f;
 
     // Fills the panel for the racer; the hub calls it on every open and after a switch.
     void Populate(std::shared_ptr<CharacterItem> characterItem);
@@ -49,6 +56,14 @@ public:
     // The move tooltips built: ability ids, or the class gem's id.
     std::vector<std::string> moveTips;
 
+    // The loot event that holds the racer's shards; none when no event does or its row is missing.
+    const GachaEventData* loot_jump_event = nullptr;
+    Engine::Ref<Engine::Image> shardArt;
+    Engine::Ref<UIWidthFillBar> fillBar_Shards;
+    Engine::Ref<UIButtonArt> PromoteButtonArt;
+    // The stars are copies of the hidden RarityStar; the tooltips copies of MovesPrefab.
+    Engine::Ref<Engine::GameObject> RarityStarsGrid, RarityStar, MovesPrefab;
+    Engine::Ref<Engine::Transform> MovesGrid;
     Engine::Ref<Engine::TextLabel> val_TitleText, val_Shards, val_GoToGacha, val_NoGacha, val_ButtonName;
     Engine::Ref<Engine::GameObject> FX_PromoteBarReady, PromoteVFX, CannotPromoteRoot, MaxTierRoot, reqsGridObj,
         PromoteButton, shardCheckIcon, shardFindButtonObj;
@@ -56,4 +71,6 @@ public:
 private:
     RosterSuperstarHubController* Hub() const;
     void SendPromote();
+    void PopulateMoves(const CharacterItem& character, bool canPromote);
+    void PopulateShardSource(const CharacterItem& character, bool canPromote);
 };

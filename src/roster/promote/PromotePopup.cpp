@@ -8,6 +8,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "city/crafting/CraftingRecipeTile.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -15,13 +16,19 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "roster/levelup/RosterSuperstarXPSpinner.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "loot/reveal/GachaResultController.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/CurrencyShortfall.h"
+#include "roster/promote/PromoteArt.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
@@ -31,16 +38,17 @@
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "session/tiles/ItemTileScript.h"
 #include "session/economy/EconomyMessages.h"
+#include "session/tiles/ItemTileScript.h"
 #include "social/GameNoticeManager.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
-#include "ui/widgets/UIButtonArt.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -54,6 +62,8 @@ int Owned(const std::string& currency) {
 int Attack(const CharacterItem& character) {
     return character.GetStat(CharacterInfoTooltip::StatForGemType(character.GetMainGemType()));
 }
+
+void ClearChildren(Engine::Transform* parent);
 
 int Health(const CharacterItem& character) {
     return character.GetStat(0);
@@ -84,6 +94,16 @@ void SendEvoWrestler(const std::string& characterID, std::function<void(bool)> d
 PromotePopup::PromoteRequest& PromotePopup::SendPromoteRequest() {
     static PromoteRequest request = SendEvoWrestler;
     return request;
+}
+
+void PromotePopup::NoteUpgradeForAnalytics(const std::string& characterID,
+                                           const std::vector<ItemDataStrings>& costs) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics) {
+        return;
+    }
+    analytics->TakeOwnedCharacterStatsSnapshot(characterID);
+    analytics->SetCharacterUpgradeCost(costs.empty() ? 0 : costs.front().CurrencyAmount());
 }
 
 bool PromotePopup::RaisePromotePopup(const std::string& characterID) {
@@ -121,17 +141,43 @@ void PromotePopup::OnFocus() {
 void PromotePopup::Populate() {
     const CharacterItem& character = *characterItem;
     const CharacterData* row = character.Form;
+    SetTitle(OrvCore::OrvLocalization::Get("!!PROMOTE"), false, 0, false);
+    UIUtils::SetText(val_Title, titleString);
     UIUtils::SetText(val_CharacterName, character.Name());
+    UIUtils::SetText(val_CommanderName, row ? row->NameAlt() : std::string());
+    PromoteArt::Load(character.PortraitTextureAltCombinedODL(), img_Portrait);
+    UIUtils::ShowIcon(img_Tier, WrestlerTileScript::GetTierSprite(&character));
 
     const int cost = row ? row->PromotionShardCost : 0;
     const std::string shard = row && row->ShardType ? row->ShardType->ID() : std::string();
     const int owned = shard.empty() ? 0 : Owned(shard);
+    ClearChildren(ShardItemAttachPoint.Get());
+    if (!shard.empty() && ShardItemAttachPoint) {
+        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(ShardItemAttachPoint.Get())) {
+            tile->Populate(shard, ItemNumberOrientation::None, 0);
+        }
+    }
+    // A cost of 0 or less is a full bar.
+    const float fill =
+        cost < 1 ? 1.0f : std::clamp(static_cast<float>(owned) / static_cast<float>(cost), 0.0f, 1.0f);
+    if (ShardProgBarFill && ShardProgBarTrack) {
+        ShardProgBarFill->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal,
+                                                    fill * ShardProgBarTrack->rect().width);
+    }
+    for (const auto& complete : completeObjs) {
+        UIUtils::SetShown(complete, fill >= 1.0f);
+    }
     UIUtils::SetText(val_ShardProgText, character.CanPromote()
                                             ? std::to_string(owned) + " / " + std::to_string(cost)
                                             : OrvCore::OrvLocalization::Get("!!MAX"));
     // A cost of 0 or less counts as enough.
     UIUtils::SetShown(EnhanceButton, owned >= cost);
     UIUtils::SetShown(FindButton, owned < cost);
+    SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    UIUtils::ShowIcon(img_Class,
+                      sprites ? sprites->GetClassIcon(character.GetMainGemType(), false) : nullptr);
+    UIUtils::ShowIcon(img_AttackGem, sprites ? sprites->GetGemSprite(character.GetMainGemType()) : nullptr);
     UIUtils::SetText(val_Power, std::to_string(character.GetPower()));
     UIUtils::SetText(val_Health, std::to_string(Health(character)));
 
@@ -314,6 +360,7 @@ void PromotePopup::OnClickPromote() {
     if (!request) {
         return;
     }
+    NoteUpgradeForAnalytics(characterItem->ID, Costs);
     Engine::Ref<PromotePopup> self(this);
     request(characterItem->ID, [self](bool success) {
         if (self) {
@@ -328,6 +375,10 @@ void PromotePopup::PromoteCallback(bool success) {
     }
     if (GameNoticeManager::HasInstance()) {
         GameNoticeManager::Instance()->isPauseActivatePromoteNotices = true;
+    }
+    // The roster's list shows the old row until it is rebuilt.
+    if (auto* inventory = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>()) {
+        inventory->FlagForFullRefresh();
     }
     QFResourceData* resources = Resources();
     std::shared_ptr<CharacterItem> promoted =
@@ -359,6 +410,10 @@ void PromotePopup::PromoteCallback(bool success) {
         });
     }
     CloseScreen();
+    GachaResultController* results = screens ? screens->TryGetScreen<GachaResultController>() : nullptr;
+    if (results && results->HasBeenSetup) {
+        results->ReserveCharacterActivation(promoted);
+    }
 }
 
 namespace {
@@ -382,6 +437,24 @@ Engine::GameObject* BuildPopup() {
     };
     screen->val_CharacterName.Reset(label("Name", {0, 360}, 52));
     screen->val_ShardProgText.Reset(label("ShardProg", {0, 260}, 40));
+    screen->val_CommanderName.Reset(
+        Label(Box("CommanderName", content->transform(), {0, 415}, {360, 50}), "", 34));
+    auto art = [&](const char* name, Engine::Vector2 at, Engine::Vector2 size) {
+        return ArtImage(name, content->transform(), at, size);
+    };
+    screen->img_Portrait.Reset(art("Portrait", {-300, 320}, {140, 140}));
+    screen->img_Tier.Reset(art("Tier", {300, 360}, {80, 80}));
+    screen->img_Class.Reset(art("Class", {300, 270}, {80, 80}));
+    screen->img_AttackGem.Reset(art("AttackGem", {-180, 60}, {50, 50}));
+    screen->ShardItemAttachPoint.Reset(
+        Box("ShardItem", content->transform(), {-220, 200}, {60, 60})->transform());
+    Engine::GameObject* track = Box("ShardTrack", content->transform(), {0, 200}, {360, 20});
+    Paint(track, Engine::Color(0.1f, 0.1f, 0.1f));
+    Engine::GameObject* fill = Box("ShardFill", track->transform(), {0, 0}, {360, 20});
+    Paint(fill, Engine::Color(0.3f, 0.8f, 0.3f));
+    screen->ShardProgBarTrack.Reset(track->GetComponent<Engine::RectTransform>());
+    screen->ShardProgBarFill.Reset(fill->GetComponent<Engine::RectTransform>());
+    screen->completeObjs.emplace_back(Box("ShardComplete", content->transform(), {210, 200}, {30, 30}));
     screen->val_Power.Reset(label("Power", {-180, 140}, 40));
     screen->val_PowerDelta.Reset(label("PowerDelta", {180, 140}, 40));
     screen->val_AttackDelta.Reset(label("AttackDelta", {180, 60}, 40));

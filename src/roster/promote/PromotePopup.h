@@ -17,6 +17,7 @@
 
 namespace Engine {
 class Image;
+class RectTransform;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -54,13 +55,22 @@ public:
     using PromoteRequest =
         std::function<void(const std::string& characterID, std::function<void(bool)> done)>;
     static PromoteRequest& SendPromoteRequest();
+    // What every front end does just before it sends a promotion: the progression report then
+    // compares with the racer as it was and reports the first cost's amount.
+    static void NoteUpgradeForAnalytics(const std::string& characterID,
+                                        const std::vector<ItemDataStrings>& costs);
 
     std::shared_ptr<CharacterItem> characterItem;
     std::shared_ptr<PromoteChangeData> promoteChangeData;
     std::vector<ItemDataStrings> Costs;
     std::optional<ItemDataStrings> notEnoughCost;
 
-    Engine::Ref<Engine::TextLabel> val_CharacterName;
+    Engine::Ref<Engine::TextLabel> val_Title, val_CharacterName, val_CommanderName;
+    Engine::Ref<Engine::Image> img_Portrait, img_Tier, img_Class, img_AttackGem;
+    // The shard's item tile goes under the attach point; the fill is sized against the track.
+    Engine::Ref<Engine::Transform> ShardItemAttachPoint;
+    Engine::Ref<Engine::RectTransform> ShardProgBarTrack, ShardProgBarFill;
+    std::vector<Engine::Ref<Engine::GameObject>> completeObjs;
     Engine::Ref<Engine::TextLabel> val_Power;
     Engine::Ref<Engine::TextLabel> val_PowerDelta;
     Engine::Ref<Engine::TextLabel> val_AttackDelta;
