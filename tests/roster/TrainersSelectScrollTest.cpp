@@ -15,35 +15,35 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
-#include "core/data/OrvLocalization.h"
 #include "core/data/MiscParams.h"
-#include "gear/parts/TrainerBuffDescDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerDataManager.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/UiTesting.h"
-#include "engine/components/Render.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
+#include "home/MenusFixture.h"
 #include "loot/gacha/GachaDetailInfo.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
-#include "home/MenusFixture.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "roster/trainers/RosterSuperstarTrainersSelectController.h"
 #include "roster/trainers/TrainerCandidates.h"
-#include "roster/tiles/WrestlerTileScript.h"
 #include "roster/trainers/TrainerTileController.h"
-#include "ui/widgets/UIButtonFeedback.h"
 #include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
-#include "ui/popups/PopupFrameController.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/popups/PopupFrameController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -381,8 +381,8 @@ TEST_F(RosterSuperstarTrainersSelectScroll, ACandidateTileShowsItsEngagementTint
     using S = TrainerData::TrainerState;
     Owned("C_0");
     const auto trainee = Owned("C_3");
-    Engine::GameObject* made =
-        Engine::Instantiate(TrainerTileController::BuildTemplate(root->transform(), {900, 130}), root->transform());
+    Engine::GameObject* made = Engine::Instantiate(
+        TrainerTileController::BuildTemplate(root->transform(), {900, 130}), root->transform());
     made->SetActive(true);
     auto* tile = made->GetComponent<TrainerTileController>();
     ASSERT_NE(tile, nullptr);
@@ -403,16 +403,24 @@ TEST_F(RosterSuperstarTrainersSelectScroll, ACandidateTileShowsItsEngagementTint
     };
     const Engine::Color inTraining = tile->colInTraining, grayout = tile->colGrayout;
     const std::vector<Case> cases = {
-        {S::Current, "", training, "Title3", true, 1.0f, tile->colCurrent, false, false, true, WrestlerTileMode::TrainerSelect},
-        {S::InTrain, "", training, "Title3", true, 1.0f, inTraining, false, false, true, WrestlerTileMode::TrainerSelect},
-        {S::SetInAnotherSlot, "", training, "Title3", true, 1.0f, inTraining, true, false, true, WrestlerTileMode::TrainerSelect},
-        {S::Set, "", "Set as trainer", "", false, 1.0f, inTraining, false, false, true, WrestlerTileMode::TrainerSelect},
+        {S::Current, "", training, "Title3", true, 1.0f, tile->colCurrent, false, false, true,
+         WrestlerTileMode::TrainerSelect},
+        {S::InTrain, "", training, "Title3", true, 1.0f, inTraining, false, false, true,
+         WrestlerTileMode::TrainerSelect},
+        {S::SetInAnotherSlot, "", training, "Title3", true, 1.0f, inTraining, true, false, true,
+         WrestlerTileMode::TrainerSelect},
+        {S::Set, "", "Set as trainer", "", false, 1.0f, inTraining, false, false, true,
+         WrestlerTileMode::TrainerSelect},
         // Half way from the least to the most effective colour.
-        {S::Available, "", "", "", false, 1.0f, Engine::Color(0.175f, 0.25f, 0.4f), false, false, true, WrestlerTileMode::TrainerSelect},
-        {S::NoEffect, "", "", "", false, 1.0f, tile->colNoBuffEffect, false, false, true, WrestlerTileMode::TrainerSelect},
+        {S::Available, "", "", "", false, 1.0f, Engine::Color(0.175f, 0.25f, 0.4f), false, false, true,
+         WrestlerTileMode::TrainerSelect},
+        {S::NoEffect, "", "", "", false, 1.0f, tile->colNoBuffEffect, false, false, true,
+         WrestlerTileMode::TrainerSelect},
         {S::NoBuff, "", "", "", false, 1.0f, grayout, true, false, false, WrestlerTileMode::TrainerSelect},
-        {S::Loot, "GachaEvents_1", "", "", false, 0.6f, grayout, false, true, true, WrestlerTileMode::GetInLoot},
-        {S::NotAvailable, "", "", "", false, 0.6f, grayout, true, false, true, WrestlerTileMode::TrainerPreview},
+        {S::Loot, "GachaEvents_1", "", "", false, 0.6f, grayout, false, true, true,
+         WrestlerTileMode::GetInLoot},
+        {S::NotAvailable, "", "", "", false, 0.6f, grayout, true, false, true,
+         WrestlerTileMode::TrainerPreview},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/model/Trainer.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "characters/model/Trainer.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -28,8 +30,6 @@
 #include "roster/trainers/RosterSuperstarTrainersSelectController.h"
 #include "roster/trainers/TrainersTabTiles.h"
 #include "session/player/QFPlayerData.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "core/analytics/QFAnalyticsManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
@@ -436,7 +436,8 @@ TEST_F(TrainersTab, ATapOnASlotAnswersByItsLook) {
     Frames(3);
     ASSERT_TRUE(popups->NewContext_Root);
     std::vector<std::string> entries;
-    for (auto* label : popups->NewContext_Root->gameObject()->GetComponentsInChildren<Engine::TextLabel>(false)) {
+    for (auto* label :
+         popups->NewContext_Root->gameObject()->GetComponentsInChildren<Engine::TextLabel>(false)) {
         entries.push_back(label->text());
     }
     EXPECT_EQ(entries, std::vector<std::string>{OrvCore::OrvLocalization::Get("!!BUTTON_REPLACE")});

@@ -9,29 +9,29 @@
 #include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
-#include "engine/objects/Methods.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "roster/trainers/TrainerAnalytics.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "roster/tiles/WrestlerTileScript.h"
 #include "session/PlayerInfoScript.h"
-#include "store/CurrencyPrompts.h"
-#include "ui/popups/UIToolTipController.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
+#include "store/CurrencyPrompts.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
 
@@ -107,8 +107,9 @@ void LoadCurrencyIcon(const Engine::Ref<Engine::Image>& icon, const CharacterIte
     }
     CurrencyData* currency = BreakCurrency(w);
     if (!currency) {
-        currency = CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData("SoftCurrency", true)
-                                                      : nullptr;
+        currency = CurrencyDataManager::HasInstance()
+                       ? CurrencyDataManager::Instance().GetData("SoftCurrency", true)
+                       : nullptr;
     }
     if (currency) {
         currency->LoadTextureToImage(icon.Get(), 0.0f, nullptr);
@@ -232,14 +233,14 @@ void RosterSuperstarTrainerTileController::OnClick() {
     case State::Filled:
         if (OrvCore::SimplePopupController::HasInstance()) {
             Engine::Ref<RosterSuperstarTrainerTileController> self(this);
-            OrvCore::SimplePopupController::Instance()->ShowNewContext(
-                GetButtonPosition(), {{Loc("!!BUTTON_REPLACE"),
-                                       [self] {
-                                           if (self) {
-                                               self->ReplaceClicked();
-                                           }
-                                       },
-                                       OrvCore::ButtonColor::Orange}});
+            OrvCore::SimplePopupController::Instance()->ShowNewContext(GetButtonPosition(),
+                                                                       {{Loc("!!BUTTON_REPLACE"),
+                                                                         [self] {
+                                                                             if (self) {
+                                                                                 self->ReplaceClicked();
+                                                                             }
+                                                                         },
+                                                                         OrvCore::ButtonColor::Orange}});
         } else {
             ReplaceClicked();
         }
@@ -459,8 +460,8 @@ void RosterSuperstarTrainerTileController::OnClickUnset() {
     std::string body = Loc("!!TRAINERS_UNSET_CONFIRM");
     Engine::ReplaceAll(body, "<superstar>", committed->Name());
     Engine::ReplaceAll(body, "<buffs>", GetBuffDescriptionList(*committed));
-    CurrencyPrompts::ShowSoftCurrencyPurchasePrompt(body, Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT"), cost, confirm,
-                                                    true, Loc("!!TRAINERS_UNSET_TITLE"),
+    CurrencyPrompts::ShowSoftCurrencyPurchasePrompt(body, Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT"), cost,
+                                                    confirm, true, Loc("!!TRAINERS_UNSET_TITLE"),
                                                     Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT_TITLE"));
 }
 
@@ -483,9 +484,9 @@ void RosterSuperstarTrainerTileController::ConfirmUnset() {
             self->sending_ = false;
             if (success) {
                 const auto owner = self->Superstar();
-                Engine::Journey::Log("trainer set " + (owner ? owner->ID : std::string()) + " slot=" +
-                                     std::to_string(self->index()) + " none cost=" +
-                                     TrainerSlot::CostText(paid, committed.get()));
+                Engine::Journey::Log("trainer set " + (owner ? owner->ID : std::string()) +
+                                     " slot=" + std::to_string(self->index()) +
+                                     " none cost=" + TrainerSlot::CostText(paid, committed.get()));
             }
             self->UnsetCallback(success);
         }

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "characters/model/Trainer.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/MiscParams.h"
-#include "battle/abilities/AbilityDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "crew/trainers/TrainerDataManager.h"
@@ -22,20 +22,20 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/util/Json.h"
-#include "roster/RosterFeatureHooks.h"
-#include "roster/RosterLayouts.h"
-#include "ui/lists/UIUtils.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/TrainerShare.h"
+#include "roster/trainers/TrainerTileController.h"
 #include "roster/trainers/TrainersTabTiles.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
@@ -490,14 +490,7 @@ Engine::GameObject* BuildSlotTile(Engine::Transform* parent, float x) {
     // The trainer's portrait card, small, left of the name; the slot's button takes the taps.
     Engine::GameObject* portraitRoot = Box("PortraitRoot", filled->transform(), {-95, 0}, {102, 138});
     tile->wrestlerTileParent.Reset(portraitRoot->transform());
-    Engine::GameObject* card = RosterLayouts::BuildCard();
-    card->transform()->SetParent(root->transform(), false);
-    card->transform()->SetLocalScale({0.6f, 0.6f, 1.0f});
-    for (auto* graphic : card->GetComponentsInChildren<Engine::Graphic>(true)) {
-        graphic->raycastTarget = false;
-    }
-    card->SetActive(false);
-    tile->wrestlerTilePrefab.Reset(card);
+    tile->wrestlerTilePrefab.Reset(TrainerTileController::BuildPortraitTemplate(root->transform(), 0.6f));
     tile->emptySlotButton.Reset(slot);
     Engine::GameObject* empty = Box("Empty", slot->transform(), {0, 0}, {300, 160});
     Label(empty, "+", 80);
@@ -511,7 +504,8 @@ Engine::GameObject* BuildSlotTile(Engine::Transform* parent, float x) {
     tile->setButton.Reset(set);
     tile->setLabel.Reset(setText);
     tile->setCostLabel.Reset(Label(Box("SetCost", set->transform(), {20, -26}, {120, 28}), "", 24));
-    tile->setCostIcon.Reset(Paint(Box("SetCostIcon", set->transform(), {-60, -26}, {24, 24}), Engine::Color::white()));
+    tile->setCostIcon.Reset(
+        Paint(Box("SetCostIcon", set->transform(), {-60, -26}, {24, 24}), Engine::Color::white()));
     tile->setCostGroup.Reset(set->gameObject());
     Engine::TextLabel* unsetText = nullptr;
     Engine::Button* unset =

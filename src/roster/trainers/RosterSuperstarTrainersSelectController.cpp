@@ -1,8 +1,8 @@
 #include "roster/trainers/RosterSuperstarTrainersSelectController.h"
 
 #include "characters/CharacterItem.h"
-#include "content/audio/OrvSoundPlayer.h"
 #include "content/OrvPrefabManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/components/AudioSource.h"
@@ -99,6 +99,13 @@ Engine::Routine RosterSuperstarTrainersSelectController::PushRoutine(InfoPtr inf
 void RosterSuperstarTrainersSelectController::Setup() {
     OrvCore::OrvPrefabManager::FixPrefab(tilePrefab.Get());
     PopupContentScreen::Setup();
+}
+
+void RosterSuperstarTrainersSelectController::OnFocus() {
+    if (IntroTween) {
+        IntroTween->Play();
+    }
+    PopupContentScreen::OnFocus();
 }
 
 void RosterSuperstarTrainersSelectController::PopulateMaterials() {
@@ -578,7 +585,8 @@ Engine::GameObject* BuildScreen() {
     auto* scroller = list->AddComponent<ScrollerController>();
     scroller->myScroller.Reset(view);
     scroller->SetTileSize(900, Screen::kRowHeight);
-    Engine::GameObject* row = TrainerTileController::BuildTemplate(content->transform(), {900, Screen::kRowHeight});
+    Engine::GameObject* row =
+        TrainerTileController::BuildTemplate(content->transform(), {900, Screen::kRowHeight});
     scroller->SetCellViewPrefab(row);
     screen->tilePrefab.Reset(row);
     screen->mMatSource = Engine::Material::Shared(Screen::kPortraitMaterial);

@@ -77,6 +77,7 @@ public:
     Engine::Ref<Engine::GameObject> tilePrefab;
 
     void Setup() override;
+    void OnFocus() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     void RefreshTrainerList();
     void PopulateMaterials();

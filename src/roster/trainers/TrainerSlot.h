@@ -3,10 +3,10 @@
 // one-slot rule between the slots of a superstar, and the trainer lists a set or an unset sends.
 #pragma once
 #include <functional>
-#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CharacterItem;

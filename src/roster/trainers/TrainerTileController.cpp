@@ -16,10 +16,10 @@
 #include "roster/RosterLayouts.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "roster/trainers/TrainerTileData.h"
-#include "ui/widgets/UIButtonFeedback.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ std::string TraineeText(const TrainerTileData& data) {
 
 } // namespace
 
-void TrainerTileController::Populate(std::shared_ptr<TrainerTileData> data, const Engine::Material* material) {
+void TrainerTileController::Populate(std::shared_ptr<TrainerTileData> data,
+                                     const Engine::Material* material) {
     using S = TrainerData::TrainerState;
     TrainerData = std::move(data);
     if (!TrainerData || !TrainerData->wrestler) {
@@ -70,8 +71,12 @@ void TrainerTileController::Populate(std::shared_ptr<TrainerTileData> data, cons
         UIUtils::SetShown(TrainingObject.Get(), true);
         name = Loc("!!TRAINER_SET");
         break;
-    case S::NoEffect: UIUtils::SetShown(NoEffectObject.Get(), true); break;
-    case S::NoBuff: UIUtils::SetShown(NoBuffObject.Get(), true); break;
+    case S::NoEffect:
+        UIUtils::SetShown(NoEffectObject.Get(), true);
+        break;
+    case S::NoBuff:
+        UIUtils::SetShown(NoBuffObject.Get(), true);
+        break;
     case S::Current:
     case S::InTrain:
     case S::SetInAnotherSlot:
@@ -180,6 +185,21 @@ Engine::GameObject* TrainerTileController::GetButtonObject() const {
     return btnTile ? btnTile->gameObject() : nullptr;
 }
 
+Engine::GameObject* TrainerTileController::BuildPortraitTemplate(Engine::Transform* parent, float scale) {
+    Engine::GameObject* card = RosterLayouts::BuildCard();
+    card->transform()->SetParent(parent, false);
+    card->transform()->SetLocalScale({scale, scale, 1.0f});
+    // A picture only: the card has no button of its own and lets every tap through.
+    if (auto* button = card->GetComponent<Engine::Button>()) {
+        Engine::Object::DestroyImmediate(button);
+    }
+    for (auto* graphic : card->GetComponentsInChildren<Engine::Graphic>(true)) {
+        graphic->raycastTarget = false;
+    }
+    card->SetActive(false);
+    return card;
+}
+
 Engine::GameObject* TrainerTileController::BuildTemplate(Engine::Transform* parent, Engine::Vector2 size) {
     using namespace ScreenLayout;
     Engine::GameObject* row = Box("TrainerTile", parent, {0, 0}, {size.x, size.y - 10});
@@ -195,14 +215,7 @@ Engine::GameObject* TrainerTileController::BuildTemplate(Engine::Transform* pare
     // The portrait card, small at the row's left; the row's button takes the taps.
     Engine::GameObject* portraitRoot = Box("WrestlerTileRoot", t, {left + 60, 0}, {72, 98});
     tile->WrestlerTileRoot.Reset(portraitRoot->transform());
-    Engine::GameObject* card = RosterLayouts::BuildCard();
-    card->transform()->SetParent(t, false);
-    card->transform()->SetLocalScale({0.42f, 0.42f, 1.0f});
-    for (auto* graphic : card->GetComponentsInChildren<Engine::Graphic>(true)) {
-        graphic->raycastTarget = false;
-    }
-    card->SetActive(false);
-    tile->WrestlerTilePrefab.Reset(card);
+    tile->WrestlerTilePrefab.Reset(BuildPortraitTemplate(t, 0.42f));
     tile->tSSName.Reset(BlankText("Name", t, {left + 330, 26}, {420, 44}, 32));
     tile->tSSTitle.Reset(BlankText("Title", t, {size.x / 2 - 200, 26}, {380, 40}, 24));
     tile->tBuff.Reset(BlankText("Buffs", t, {60, -26}, {size.x - 160, 50}, 22));

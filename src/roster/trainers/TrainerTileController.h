@@ -50,6 +50,8 @@ public:
 
     // The row of the list: a copy of this tile's object per shown candidate.
     static Engine::GameObject* BuildTemplate(Engine::Transform* parent, Engine::Vector2 size);
+    // A portrait card template at the scale, a picture that leaves the taps to its holder.
+    static Engine::GameObject* BuildPortraitTemplate(Engine::Transform* parent, float scale);
 
 private:
     std::shared_ptr<TrainerTileData> TrainerData;
