@@ -446,3 +446,16 @@ TEST_F(TrainersTab, ATapOnASlotAnswersByItsLook) {
     tile->OnTrainerSelected(nullptr);
     EXPECT_EQ(tile->wrestlerTile(), nullptr);
 }
+
+TEST_F(TrainersTab, TooLittleSoftCurrencyForASetShowsTheNotEnoughMessageAndSendsNothing) {
+    OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
+    tile->OnTrainerSelected(trainer);
+    SetBalance("SoftCurrency", 10);
+    tile->OnClickSet();
+    Frames(3);
+    const OrvCore::PopupHandle shown = popups->currentPopupData();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Title, OrvCore::OrvLocalization::Get("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT_TITLE"));
+    EXPECT_NE(shown->Body.find(": 10 "), std::string::npos) << "the balance is told: " << shown->Body;
+    EXPECT_TRUE(sent.empty());
+}
