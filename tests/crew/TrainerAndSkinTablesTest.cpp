@@ -10,6 +10,7 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/model/Trainer.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
@@ -297,5 +298,57 @@ TEST_F(CrewTables, AMoveCountsATrainerThatRaisesItOrActsWhenLosing) {
                           Case{trainee.get(), debuff, false, 1.0f}, Case{nullptr, gem, true, 0.0f}}) {
         EXPECT_EQ(TrainerDataManager::GetMoveBuffEffectiveness(c.trainee, {c.buff}, c.loseCheck), c.rating)
             << c.loseCheck << " " << (c.trainee != nullptr);
+    }
+}
+
+TEST_F(CrewTables, ATrainerIsEffectiveWhenOneOfItsPlayerSideBuffsWouldAct) {
+    Reload(TriggerScriptDataManager::Instance(),
+           R"([{"ID": "T_Hit", "a0": "DealDamage", "a1": "Deal <damage>", "a3": "10", "a4": "10"}])");
+    Reload(AbilityDataManager::Instance(), R"([{"ID": "Hit", "b1": "Red", "b4": "T_Hit"}])");
+    const auto trainer = Character("G_1", 50);
+    const auto bare = Character("G_3", 0);
+    const auto hitter = Character("G_3", 0);
+    hitter->InnateCards = {std::make_shared<AbilityItem>("Hit", false)};
+    ASSERT_TRUE(hitter->IsInnateCardUnlocked("Hit"));
+    struct Case {
+        const char* buff;
+        const char* side;
+        const CharacterItem* trainee;
+        float rating;
+    };
+    const Case cases[] = {
+        {"Health_Perc", "User", bare.get(), 1.0f},           // acts for anyone
+        {"PinBar_Dmg_Abs", "User", bare.get(), 1.0f},        // so does the pin bar
+        {"Gem_Def_Perc", "User", bare.get(), 1.0f},          // a debuff always acts
+        {"Gem_All_Dmg_Perc", "User", bare.get(), 1.0f},      // gem damage of every colour
+        {"Health_Perc", "AI", bare.get(), 0.0f},             // only the player's side counts
+        {"Move_Dmg_Perc", "User", bare.get(), 0.0f},         // no move to raise
+        {"GemAndMove_Dmg_Perc", "User", hitter.get(), 1.0f}, // acts on the move when losing
+        {"GemAndMove_Dmg_Perc", "User", bare.get(), 0.0f},
+        {"Move_StartCharge_Abs", "User", hitter.get(), 0.0f}, // no innate move of the buff's colour
+        {"Move_StartCharge_Abs", "User", nullptr, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Reload(TrainerDataManager::Instance(), std::string(R"([{"ID": "Only", "a": "G", "b": 0, "d": ")") +
+                                                   c.side + R"(", "e": ")" + c.buff + R"(", "g": 0.5}])");
+        EXPECT_EQ(TrainerDataManager::Instance().GetBuffEffectiveness(trainer.get(), c.trainee), c.rating)
+            << c.buff << " " << c.side << " " << (c.trainee == hitter.get());
+    }
+    EXPECT_EQ(TrainerDataManager::Instance().GetBuffEffectiveness(nullptr, bare.get()), 0.0f);
+}
+
+TEST_F(CrewTables, ATrainerNotOwnedIsAFreshCharacterOfItsRowWithItsMoves) {
+    Reload(TriggerScriptDataManager::Instance(),
+           R"([{"ID": "T_Hit", "a0": "DealDamage", "a1": "Deal <damage>", "a3": "10", "a4": "10"}])");
+    Reload(AbilityDataManager::Instance(), R"([{"ID": "Hit", "b1": "Red", "b4": "T_Hit"}])");
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "G_1", "e8": "G", "c0": "Hit"}])");
+    for (const Trainer& t : {Trainer("G_1", 70, false, false), Trainer("G_1", 70, false, true),
+                             Trainer("G", 70, false, false)}) {
+        const auto made = t.character();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->ID, "G_1");
+        ASSERT_EQ(made->InnateCards.size(), 1u) << "the row's moves come with the item";
+        EXPECT_EQ(made->InnateCards[0]->AbilityID, "Hit");
+        EXPECT_EQ(t.talent(), 70) << "the stored power, not the fresh item's";
     }
 }

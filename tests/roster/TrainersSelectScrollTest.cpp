@@ -15,10 +15,10 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
-#include "core/data/OrvLocalization.h"
 #include "core/data/MiscParams.h"
-#include "gear/parts/TrainerBuffDescDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerDataManager.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/UiTesting.h"
@@ -28,10 +28,12 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
+#include "home/MenusFixture.h"
 #include "loot/gacha/GachaDetailInfo.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
-#include "home/MenusFixture.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "roster/trainers/RosterSuperstarTrainersSelectController.h"
@@ -39,8 +41,9 @@
 #include "roster/trainers/TrainerTileController.h"
 #include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
-#include "ui/popups/PopupFrameController.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/popups/PopupFrameController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -61,7 +64,8 @@ protected:
         for (int i = 0; i <= 10; ++i) {
             const std::string n = std::to_string(i);
             const char* comma = i == 0 ? "" : ",";
-            groups += std::string(comma) + R"({"ID": "G)" + n + R"(", "c7": "true"})";
+            groups += std::string(comma) + R"({"ID": "G)" + n + R"(", "c7": "true", "a0": "Name)" + n +
+                      R"(", "a1": "Title)" + n + R"("})";
             characters += std::string(comma) + R"({"ID": "C_)" + n + R"(", "e8": "G)" + n + R"("})";
             trainers += std::string(comma) + R"({"ID": "T)" + n + R"(", "a": "G)" + n +
                         R"(", "b": 0, "d": "User", "e": "Health_Perc", "g": 0.1})";
@@ -332,4 +336,136 @@ TEST_F(RosterSuperstarTrainersSelectScroll, ALootCandidateOpensItsLootEventsDeta
     GachaManager::Reset();
     GachaEventDataManager::Instance().Unload();
     GachaDetailsProbe::pushed.reset();
+}
+
+TEST_F(RosterSuperstarTrainersSelectScroll, ACandidateBoundToAnotherSuperstarAsksBeforeItIsHandedBack) {
+    Select* screen = Open(3);
+    ASSERT_NE(screen, nullptr);
+    OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
+    Player().DisableWarnings[static_cast<int>(DisableWarningType::TrainerInActiveContract)] = false;
+    const auto& owned = player->SaveData.ResourceData.Characters;
+    owned[2]->SetTraineeID("C_3");
+    screen->RefreshTrainerList();
+    auto bound = std::find_if(screen->trainerTileList.begin(), screen->trainerTileList.end(),
+                              [](const auto& d) { return d->wrestler->ID == "C_2"; });
+    ASSERT_NE(bound, screen->trainerTileList.end());
+    EXPECT_EQ((*bound)->state, TrainerData::TrainerState::InTrain);
+    RosterSuperstarTrainerTileController* slot = tab->trainerTiles[0].Get();
+
+    screen->OnClickTrainerTile(**bound);
+    Frames(3);
+    OrvCore::PopupHandle shown = popups->currentPopupData();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Title, OrvCore::OrvLocalization::Get("!!TRAINER_ACTIVE_CONTRACT_TITLE"));
+    EXPECT_EQ(shown->Body, "This trainer trains Name3. Move it to Name0?");
+    // Another tap waits for the answer.
+    screen->OnClickTrainerTile(*screen->trainerTileList.front());
+    EXPECT_EQ(slot->selectedTrainer(), nullptr);
+
+    popups->OnClickNo();
+    Frames(3);
+    EXPECT_EQ(slot->selectedTrainer(), nullptr) << "a cancel leaves the slot as it was";
+    EXPECT_EQ(screen->selectedTile, nullptr) << "and frees the list for a new choice";
+
+    screen->OnClickTrainerTile(**bound);
+    Frames(3);
+    ASSERT_TRUE(popups->currentPopupData());
+    popups->OnClickYes();
+    Frames(3);
+    ASSERT_NE(slot->selectedTrainer(), nullptr);
+    EXPECT_EQ(slot->selectedTrainer()->ID, "C_2");
+    EXPECT_EQ(slot->state(), TrainerSlot::State::Filled);
+}
+
+TEST_F(RosterSuperstarTrainersSelectScroll, ACandidateTileShowsItsEngagementTintAndPortraitByState) {
+    using S = TrainerData::TrainerState;
+    Owned("C_0");
+    const auto trainee = Owned("C_3");
+    Engine::GameObject* made = Engine::Instantiate(
+        TrainerTileController::BuildTemplate(root->transform(), {900, 130}), root->transform());
+    made->SetActive(true);
+    auto* tile = made->GetComponent<TrainerTileController>();
+    ASSERT_NE(tile, nullptr);
+    const Engine::Color templateTitle(0.1f, 0.2f, 0.3f, 1.0f);
+    Engine::Material grey(*Engine::Material::Shared("UI_Portrait"));
+    grey.SetFloat("_Saturation", 0.0f);
+    const std::string training = "Training Name3";
+    const Engine::Color classColour = trainee->GetClassColor();
+    struct Case {
+        S state;
+        std::string lootId;
+        std::string name, title;
+        bool traineeColour;
+        float titleAlpha;
+        Engine::Color tint;
+        bool inactive, lootOverlay, tappable;
+        WrestlerTileMode mode;
+    };
+    const Engine::Color inTraining = tile->colInTraining, grayout = tile->colGrayout;
+    const std::vector<Case> cases = {
+        {S::Current, "", training, "Title3", true, 1.0f, tile->colCurrent, false, false, true,
+         WrestlerTileMode::TrainerSelect},
+        {S::InTrain, "", training, "Title3", true, 1.0f, inTraining, false, false, true,
+         WrestlerTileMode::TrainerSelect},
+        {S::SetInAnotherSlot, "", training, "Title3", true, 1.0f, inTraining, true, false, true,
+         WrestlerTileMode::TrainerSelect},
+        {S::Set, "", "Set as trainer", "", false, 1.0f, inTraining, false, false, true,
+         WrestlerTileMode::TrainerSelect},
+        // Half way from the least to the most effective colour.
+        {S::Available, "", "", "", false, 1.0f, Engine::Color(0.175f, 0.25f, 0.4f), false, false, true,
+         WrestlerTileMode::TrainerSelect},
+        {S::NoEffect, "", "", "", false, 1.0f, tile->colNoBuffEffect, false, false, true,
+         WrestlerTileMode::TrainerSelect},
+        {S::NoBuff, "", "", "", false, 1.0f, grayout, true, false, false, WrestlerTileMode::TrainerSelect},
+        {S::Loot, "GachaEvents_1", "", "", false, 0.6f, grayout, false, true, true,
+         WrestlerTileMode::GetInLoot},
+        {S::NotAvailable, "", "", "", false, 0.6f, grayout, true, false, true,
+         WrestlerTileMode::TrainerPreview},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        auto data = std::make_shared<TrainerTileData>();
+        data->wrestler = Owned("C_1");
+        data->target_ss = c.traineeColour ? trainee : nullptr;
+        data->state = c.state;
+        data->LootID = c.lootId;
+        data->fEffectiveness = 0.5f;
+        tile->tSSTitle->SetColor(templateTitle);
+        tile->Populate(data, &grey);
+        EXPECT_EQ(tile->tSSName->text(), c.name);
+        EXPECT_EQ(tile->tSSTitle->text(), c.title);
+        const Engine::Color title = tile->tSSTitle->color();
+        const Engine::Color expected = c.traineeColour ? classColour : templateTitle;
+        EXPECT_NEAR(title.r, expected.r, 1e-4f);
+        EXPECT_NEAR(title.b, expected.b, 1e-4f);
+        EXPECT_FLOAT_EQ(title.a, c.titleAlpha);
+        const Engine::Color tint = tile->Images.front()->color();
+        EXPECT_NEAR(tint.r, c.tint.r, 1e-4f);
+        EXPECT_NEAR(tint.g, c.tint.g, 1e-4f);
+        EXPECT_NEAR(tint.b, c.tint.b, 1e-4f);
+        EXPECT_EQ(tile->InactiveOverlayObject->activeSelf(), c.inactive);
+        EXPECT_EQ(tile->GetInLootOverlayObject->activeSelf(), c.lootOverlay);
+        EXPECT_EQ(tile->btnTile->interactable(), c.tappable);
+        EXPECT_EQ(tile->uiscaleTile->enabled(), c.tappable) << "the tap's scale follows the button";
+        ASSERT_NE(tile->mTile.Get(), nullptr);
+        EXPECT_EQ(tile->mTile->TileMode, c.mode);
+        EXPECT_EQ(tile->mTile->GachaIDToJump, c.lootId);
+        EXPECT_EQ(tile->mTile->Wrestler, data->wrestler);
+        ASSERT_NE(tile->mTile->WrestlerPortrait.Get(), nullptr);
+        EXPECT_FLOAT_EQ(tile->mTile->WrestlerPortrait->GetMaterialCopy()->GetFloat("_Saturation"), 0.0f);
+    }
+    EXPECT_EQ(tile->WrestlerTileRoot->childCount(), 1) << "one portrait card, made once";
+}
+
+TEST_F(RosterSuperstarTrainersSelectScroll, OwnedCandidatesTakeTheFullColourPortraitAndOthersTheGreyOne) {
+    Select* screen = Open(3);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->mMatRegular && screen->mMatGrayscale);
+    EXPECT_FLOAT_EQ(screen->mMatRegular->GetFloat("_Saturation"), 1.0f);
+    EXPECT_FLOAT_EQ(screen->mMatGrayscale->GetFloat("_Saturation"), 0.0f);
+    Engine::GameObject* cell = screen->trainerScrollerController->GetActiveCells().front();
+    const auto* tile = cell->GetComponent<TrainerTileController>();
+    ASSERT_TRUE(tile && tile->mTile);
+    EXPECT_EQ(tile->mTile->TileMode, WrestlerTileMode::TrainerSelect);
+    EXPECT_FLOAT_EQ(tile->mTile->WrestlerPortrait->GetMaterialCopy()->GetFloat("_Saturation"), 1.0f);
 }

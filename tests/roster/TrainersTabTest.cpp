@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/model/Trainer.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "characters/model/Trainer.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -28,6 +30,10 @@
 #include "roster/trainers/RosterSuperstarTrainersSelectController.h"
 #include "roster/trainers/TrainersTabTiles.h"
 #include "session/player/QFPlayerData.h"
+#include "support/FakeAnalyticsHost.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace {
 
@@ -322,3 +328,134 @@ TEST_F(RosterSuperstarTrainersGemStatAnim, TheInfoPopupHasItsTitle) {
 }
 
 } // namespace
+
+namespace {
+
+// The analytics events of one kind since the manager came up: "<type> <trainee> <trainer>".
+std::vector<std::string> TrainerEvents(const QFAnalyticsManager& analytics) {
+    std::vector<std::string> out;
+    for (const auto& event : analytics.TrackedEvents()) {
+        if (event.name == "trainer") {
+            out.push_back(event.parameters.TextOf("type").value_or("?") + " " +
+                          event.parameters.TextOf("ss_id_receive").value_or("?") + " " +
+                          event.parameters.TextOf("ss_id_assign").value_or("?"));
+        }
+    }
+    return out;
+}
+
+OrvCore::AnalyticsCharacter Facts(const std::string& id) {
+    OrvCore::AnalyticsCharacter c;
+    c.id = id;
+    c.name = id;
+    return c;
+}
+
+} // namespace
+
+TEST_F(TrainersTab, ASetTellsTheRemovalsThenTheAssignmentAsTheListsGoOut) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    host.owned = {Facts("T_1"), Facts("X_1"), Facts("B_1"), Facts("R_1")};
+    Engine::GameObject* made = Engine::GameObject::Create("Analytics");
+    auto* analytics = made->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    // R_1 trains this superstar in slot 0; B_1, which trains X_1, replaces it.
+    const auto committed = Owned("R_1");
+    committed->SetTraineeID("T_1");
+    trainee->Trainers[0] = std::make_shared<Trainer>("R_1", 0, true, false);
+    tile->Populate(tab, 0);
+    ASSERT_EQ(tile->selectedTrainer(), committed);
+    tile->OnTrainerSelected(trainer);
+    SetBalance("SoftCurrency", 100);
+    tile->OnClickSet();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (TrainerSlot::Changes{{"X_1", {"", "", ""}}, {"T_1", {"B_1", "", ""}}}))
+        << "the superstar that gives the trainer up goes first";
+    EXPECT_EQ(TrainerEvents(*analytics),
+              (std::vector<std::string>{"remove X_1 B_1", "remove T_1 R_1", "assign T_1 B_1"}))
+        << "told as the request goes, before any reply";
+    Engine::Object::Destroy(made);
+}
+
+TEST_F(TrainersTab, TheNoEffectWarningAsksOncePerAttemptUnlessSwitchedOff) {
+    // A move damage trainer does nothing for a superstar without moves.
+    Reload(TrainerDataManager::Instance(),
+           R"([{"ID": "TB", "a": "B", "b": 0, "d": "User", "e": "Move_Dmg_Perc", "g": 0.1}])");
+    trainer->SetTraineeID("");
+    other->Trainers.assign(3, nullptr);
+    ASSERT_EQ(TrainerDataManager::Instance().GetBuffEffectiveness(trainer.get(), trainee.get()), 0.0f);
+    Player().DisableWarnings[static_cast<int>(DisableWarningType::SetNoBuffEffectTrainer)] = false;
+    OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
+    tile->OnTrainerSelected(trainer);
+    EXPECT_EQ(tile->setCostLabel->text(), OrvCore::OrvLocalization::Get("!!FREE"));
+
+    auto warned = [&] {
+        Frames(3);
+        const OrvCore::PopupHandle shown = popups->currentPopupData();
+        return shown && shown->Title == OrvCore::OrvLocalization::Get("!!TRAINER_WARNING_NOBUFF");
+    };
+    tile->OnClickSet();
+    ASSERT_TRUE(warned());
+    EXPECT_TRUE(sent.empty());
+    popups->OnClickNo();
+    Frames(3);
+    EXPECT_TRUE(sent.empty()) << "a cancel sends nothing";
+
+    tile->OnClickSet();
+    ASSERT_TRUE(warned()) << "the next attempt asks again";
+    popups->OnClickYes();
+    Frames(3);
+    ASSERT_EQ(sent.size(), 1u) << "continue sends without asking again";
+    reply(false);
+
+    Player().DisableWarnings[static_cast<int>(DisableWarningType::SetNoBuffEffectTrainer)] = true;
+    tile->OnClickSet();
+    EXPECT_EQ(sent.size(), 2u) << "switched off, nothing asks";
+}
+
+TEST_F(TrainersTab, ATapOnASlotAnswersByItsLook) {
+    UIToolTipController* tips = PopupLayouts::BuildToolTip(root->transform());
+    OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
+
+    tile->SetState(TrainerSlot::State::Locked);
+    tile->OnClick();
+    EXPECT_TRUE(tips->IsActive());
+    ASSERT_TRUE(tips->currentConfig);
+    EXPECT_EQ(tips->currentConfig->tailDirection, UIToolTipController::TailDirection::Down);
+    EXPECT_FLOAT_EQ(tips->currentConfig->timeout, 1.0f);
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!TRAINERS_SLOT_REQUIREMENT"));
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), OrvCore::OrvSoundPlayer::kErrorClip);
+
+    // A filled slot offers the replace menu; only its button opens the selection.
+    tile->OnTrainerSelected(trainer);
+    ASSERT_NE(tile->wrestlerTile(), nullptr);
+    EXPECT_EQ(tile->wrestlerTile()->TileMode, WrestlerTileMode::TrainerBuild);
+    EXPECT_EQ(tile->wrestlerTile()->Wrestler, trainer);
+    tile->OnClick();
+    Frames(3);
+    ASSERT_TRUE(popups->NewContext_Root);
+    std::vector<std::string> entries;
+    for (auto* label :
+         popups->NewContext_Root->gameObject()->GetComponentsInChildren<Engine::TextLabel>(false)) {
+        entries.push_back(label->text());
+    }
+    EXPECT_EQ(entries, std::vector<std::string>{OrvCore::OrvLocalization::Get("!!BUTTON_REPLACE")});
+
+    // Shown nothing, the portrait card goes.
+    tile->OnTrainerSelected(nullptr);
+    EXPECT_EQ(tile->wrestlerTile(), nullptr);
+}
+
+TEST_F(TrainersTab, TooLittleSoftCurrencyForASetShowsTheNotEnoughMessageAndSendsNothing) {
+    OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
+    tile->OnTrainerSelected(trainer);
+    SetBalance("SoftCurrency", 10);
+    tile->OnClickSet();
+    Frames(3);
+    const OrvCore::PopupHandle shown = popups->currentPopupData();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Title, OrvCore::OrvLocalization::Get("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT_TITLE"));
+    EXPECT_NE(shown->Body.find(": 10 "), std::string::npos) << "the balance is told: " << shown->Body;
+    EXPECT_TRUE(sent.empty());
+}

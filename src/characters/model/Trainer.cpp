@@ -64,11 +64,9 @@ std::shared_ptr<CharacterItem> Trainer::character() const {
             return nullptr;
         }
     }
+    // A fresh item of the row at AI level 0: its innate moves, ability set and buffs come with it.
     auto made = CharacterItem::Create();
-    Engine::Json::Object record;
-    record["ID"] = id;
-    record["Talent"] = _Talent;
-    made->Populate(record, false, false);
+    made->Populate(id, 0);
     return made;
 }
 

@@ -252,7 +252,7 @@ float TrainerDataManager::GetMoveBuffEffectiveness(const CharacterItem* trainee,
         AbilityItem::AbilityPreviewState state = AbilityItem::AbilityPreviewState::NO_CHANGE;
         move->ReplaceTokensForPreview(script->Description(), nullptr, &buffs, "#00FF00FF", "#FF0000FF", state,
                                       nullptr, loseCheck, false);
-        if (state == AbilityItem::AbilityPreviewState::UP || state == AbilityItem::AbilityPreviewState::BOTH) {
+        if (state == AbilityItem::AbilityPreviewState::UP) {
             return 1.0f;
         }
     }

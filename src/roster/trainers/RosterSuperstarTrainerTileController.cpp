@@ -3,27 +3,35 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "content/OrvPrefabManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "roster/trainers/TrainerAnalytics.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
+#include "store/CurrencyPrompts.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
 
@@ -35,6 +43,7 @@ namespace {
     Register<T>("OnClick", &T::OnClick);
     Register<T>("OnClickSet", &T::OnClickSet);
     Register<T>("OnClickUnset", &T::OnClickUnset);
+    Register<T>("ReplaceClicked", &T::ReplaceClicked);
     return true;
 }();
 
@@ -87,6 +96,26 @@ bool SendToServer(const TrainerSlot::Changes& changes, std::function<void(bool)>
     return true;
 }
 
+// The break currency of a character, soft currency when its row names none.
+CurrencyData* BreakCurrency(const CharacterItem* w) {
+    return w && w->Form ? w->Form->ContractBreakCurrency : nullptr;
+}
+
+void LoadCurrencyIcon(const Engine::Ref<Engine::Image>& icon, const CharacterItem* w) {
+    if (!icon) {
+        return;
+    }
+    CurrencyData* currency = BreakCurrency(w);
+    if (!currency) {
+        currency = CurrencyDataManager::HasInstance()
+                       ? CurrencyDataManager::Instance().GetData("SoftCurrency", true)
+                       : nullptr;
+    }
+    if (currency) {
+        currency->LoadTextureToImage(icon.Get(), 0.0f, nullptr);
+    }
+}
+
 } // namespace
 
 RosterSuperstarTrainerTileController::SendHook& RosterSuperstarTrainerTileController::Send() {
@@ -124,6 +153,46 @@ void RosterSuperstarTrainerTileController::Populate(RosterSuperstarTrainersContr
 void RosterSuperstarTrainerTileController::SetSelectedTrainer(std::shared_ptr<CharacterItem> trainer) {
     m_SelectedTrainer = std::move(trainer);
     SetText(trainerName, m_SelectedTrainer ? m_SelectedTrainer->Name() : std::string());
+    if (!m_SelectedTrainer) {
+        SetWrestlerTile(nullptr);
+        return;
+    }
+    if (!m_WrestlerTile && wrestlerTilePrefab && wrestlerTileParent) {
+        Engine::GameObject* fixed = OrvCore::OrvPrefabManager::FixPrefab(wrestlerTilePrefab.Get());
+        Engine::GameObject* copy =
+            Engine::Instantiate(fixed ? fixed : wrestlerTilePrefab.Get(), wrestlerTileParent.Get());
+        copy->SetActive(true);
+        SetWrestlerTile(copy->GetComponent<WrestlerTileScript>());
+    }
+    if (WrestlerTileScript* tile = m_WrestlerTile.Get()) {
+        tile->TileMode = WrestlerTileMode::TrainerBuild;
+        tile->Populate(m_SelectedTrainer, false);
+        tile->OverrideTalent(m_SelectedTrainer->Talent);
+        tile->SetRarityGroup(false);
+        tile->SetLevelGroup(false);
+        tile->SetTalentGroup(true);
+    }
+}
+
+void RosterSuperstarTrainerTileController::SetWrestlerTile(WrestlerTileScript* tile) {
+    if (m_WrestlerTile && m_WrestlerTile.Get() != tile) {
+        Engine::Object::Destroy(m_WrestlerTile->gameObject());
+    }
+    m_WrestlerTile.Reset(tile);
+}
+
+Engine::GameObject* RosterSuperstarTrainerTileController::GetEmptySlotButtonObject() const {
+    return emptySlotButton ? emptySlotButton->gameObject() : nullptr;
+}
+
+Engine::GameObject* RosterSuperstarTrainerTileController::GetSetButtonObject() const {
+    return setButton ? setButton->gameObject() : nullptr;
+}
+
+Engine::Vector3 RosterSuperstarTrainerTileController::GetButtonPosition() const {
+    Engine::Vector3 at = wrestlerTileParent ? wrestlerTileParent->position() : transform()->position();
+    at.y += 1.2f;
+    return at;
 }
 
 void RosterSuperstarTrainerTileController::SetState(State value) {
@@ -140,6 +209,7 @@ void RosterSuperstarTrainerTileController::SetState(State value) {
             showUnset = true;
             const int cost = committed->Form ? committed->Form->ContractBreakCost : 0;
             SetText(unsetCostLabel, std::to_string(cost));
+            LoadCurrencyIcon(unsetCostIcon, m_SelectedTrainer.get());
             costParts.clear();
             nCost = 0;
         } else {
@@ -148,6 +218,7 @@ void RosterSuperstarTrainerTileController::SetState(State value) {
             costParts = TrainerSlot::PendingCost(committed.get(), m_SelectedTrainer.get(),
                                                  superstar ? superstar->ID : std::string());
             nCost = TrainerSlot::TotalCost(costParts);
+            LoadCurrencyIcon(setCostIcon, m_SelectedTrainer.get());
             SetText(setLabel, Loc("!!SET"));
             SetText(setCostLabel, nCost < 1 ? Loc("!!FREE") : std::to_string(nCost));
         }
@@ -160,8 +231,19 @@ void RosterSuperstarTrainerTileController::SetState(State value) {
 void RosterSuperstarTrainerTileController::OnClick() {
     switch (m_State) {
     case State::Filled:
-        // The context menu's one entry.
-        ReplaceClicked();
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            Engine::Ref<RosterSuperstarTrainerTileController> self(this);
+            OrvCore::SimplePopupController::Instance()->ShowNewContext(GetButtonPosition(),
+                                                                       {{Loc("!!BUTTON_REPLACE"),
+                                                                         [self] {
+                                                                             if (self) {
+                                                                                 self->ReplaceClicked();
+                                                                             }
+                                                                         },
+                                                                         OrvCore::ButtonColor::Orange}});
+        } else {
+            ReplaceClicked();
+        }
         break;
     case State::Empty:
         OpenSelection();
@@ -177,7 +259,13 @@ void RosterSuperstarTrainerTileController::ReplaceClicked() {
 }
 
 void RosterSuperstarTrainerTileController::ShowLockedNotice(const std::string& text) {
-    Engine::Debug::Log("trainer slot " + std::to_string(m_Index) + " locked: " + text);
+    if (UIToolTipController::HasInstance() && title) {
+        auto config = std::make_shared<UIToolTipController::Config>();
+        config->tailDirection = UIToolTipController::TailDirection::Down;
+        config->timeout = 1.0f;
+        UIToolTipController::Instance()->Show(title->gameObject(), config, text);
+    }
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
 }
 
 void RosterSuperstarTrainerTileController::OpenSelection() {
@@ -237,9 +325,12 @@ void RosterSuperstarTrainerTileController::ConfirmSet() {
     if (short_) {
         if (short_->currency != "SoftCurrency") {
             CityUpsellPopup::RaiseUpsellPopup(short_->currency, short_->amount, retry);
-        } else if (OrvCore::SimplePopupController::HasInstance()) {
-            OrvCore::SimplePopupController::Instance()->ShowMessage(Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT_TITLE"),
-                                                                    Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT"));
+        } else {
+            // Short of soft currency: the prompt shows the not-enough message with the way to the store.
+            CurrencyPrompts::ShowSoftCurrencyPurchasePrompt(
+                Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT"), Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT"),
+                short_->amount, retry, true, Loc("!!TRAINERS_UNSET_TITLE"),
+                Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT_TITLE"));
         }
         return;
     }
@@ -268,7 +359,20 @@ void RosterSuperstarTrainerTileController::ConfirmSet() {
         TrainerSlot::SetChanges(*superstar, m_Index, *m_SelectedTrainer, [res](const std::string& id) {
             return res ? res->GetCharacter(id) : nullptr;
         });
-    prevTrainer = setTrainer();
+    // A trainer taken from another superstar leaves it first, then a replaced trainer leaves this
+    // one, then the new one is assigned.
+    for (const auto& [id, ids] : changes) {
+        if (id != superstar->ID) {
+            const auto previous = res ? res->GetCharacter(id) : nullptr;
+            TrainerAnalytics::Changed(previous.get(), m_SelectedTrainer.get(), false);
+        }
+    }
+    const auto committed = setTrainer();
+    if (committed) {
+        TrainerAnalytics::Changed(superstar.get(), committed.get(), false);
+    }
+    TrainerAnalytics::Changed(superstar.get(), m_SelectedTrainer.get(), true);
+    prevTrainer = committed;
     bIgnoreNoBuffEffectWarning = false;
     const std::string trainerId = m_SelectedTrainer->ID;
     const auto paid = costParts;
@@ -298,7 +402,6 @@ void RosterSuperstarTrainerTileController::SetCallback(bool success) {
         trainerCtrl->RefreshSuperstar();
     }
     SetSelectedTrainer(setTrainer());
-    TrainerAnalytics::Changed(Superstar().get(), m_SelectedTrainer.get(), true);
     SetState(TrainerSlot::StateOf(MiscParams::IsTrainerSlotLocked(m_Index), m_SelectedTrainer.get()));
     if (trainerCtrl) {
         trainerCtrl->OnTrainerSet();
@@ -354,15 +457,12 @@ void RosterSuperstarTrainerTileController::OnClickUnset() {
         }
         return;
     }
-    if (held < cost) {
-        OrvCore::SimplePopupController::Instance()->ShowMessage(Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT_TITLE"),
-                                                                Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT"));
-        return;
-    }
     std::string body = Loc("!!TRAINERS_UNSET_CONFIRM");
     Engine::ReplaceAll(body, "<superstar>", committed->Name());
     Engine::ReplaceAll(body, "<buffs>", GetBuffDescriptionList(*committed));
-    OrvCore::SimplePopupController::Instance()->ShowPrompt(Loc("!!TRAINERS_UNSET_TITLE"), body, confirm, nullptr);
+    CurrencyPrompts::ShowSoftCurrencyPurchasePrompt(body, Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT"), cost,
+                                                    confirm, true, Loc("!!TRAINERS_UNSET_TITLE"),
+                                                    Loc("!!TRAINERS_NOT_ENOUGH_TO_BREAKCONTRACT_TITLE"));
 }
 
 void RosterSuperstarTrainerTileController::ConfirmUnset() {
@@ -373,6 +473,9 @@ void RosterSuperstarTrainerTileController::ConfirmUnset() {
     const auto changes = TrainerSlot::UnsetChanges(*superstar, m_Index);
     // The committed trainer's contract is what the release pays.
     const auto committed = setTrainer();
+    if (m_Index >= 0 && m_Index < int(superstar->GetTrainerIDs().size())) {
+        TrainerAnalytics::Changed(superstar.get(), committed.get(), false);
+    }
     const auto paid = TrainerSlot::PendingCost(committed.get(), nullptr, superstar->ID);
     Engine::Ref<RosterSuperstarTrainerTileController> self(this);
     sending_ = true;
@@ -381,10 +484,9 @@ void RosterSuperstarTrainerTileController::ConfirmUnset() {
             self->sending_ = false;
             if (success) {
                 const auto owner = self->Superstar();
-                Engine::Journey::Log("trainer set " + (owner ? owner->ID : std::string()) + " slot=" +
-                                     std::to_string(self->index()) + " none cost=" +
-                                     TrainerSlot::CostText(paid, committed.get()));
-                TrainerAnalytics::Changed(owner.get(), committed.get(), false);
+                Engine::Journey::Log("trainer set " + (owner ? owner->ID : std::string()) +
+                                     " slot=" + std::to_string(self->index()) +
+                                     " none cost=" + TrainerSlot::CostText(paid, committed.get()));
             }
             self->UnsetCallback(success);
         }

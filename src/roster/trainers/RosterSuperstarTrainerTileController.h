@@ -10,12 +10,16 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "roster/trainers/TrainerSlot.h"
 
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class CharacterItem;
 class RosterSuperstarTrainersController;
@@ -28,7 +32,12 @@ public:
     // Template parts.
     Engine::Ref<Engine::TextLabel> title, trainerName, setCostLabel, setLabel, unsetCostLabel;
     Engine::Ref<Engine::Button> setButton, unsetButton, slotButton;
-    Engine::Ref<Engine::GameObject> filledSlotObjs, emptySlotObjs, lockedSlotObjs, trainerIcon;
+    Engine::Ref<Engine::GameObject> filledSlotObjs, emptySlotObjs, lockedSlotObjs, trainerIcon, setCostGroup;
+    Engine::Ref<Engine::Image> setCostIcon, unsetCostIcon;
+    Engine::Ref<Engine::Button> emptySlotButton;
+    // The portrait tile of the shown trainer: made from the template under its container.
+    Engine::Ref<Engine::GameObject> wrestlerTilePrefab;
+    Engine::Ref<Engine::Transform> wrestlerTileParent;
 
     // Run-time state.
     Engine::Ref<RosterSuperstarTrainersController> trainerCtrl;
@@ -47,6 +56,11 @@ public:
     // The committed trainer: the one the tab's superstar has in this slot.
     std::shared_ptr<CharacterItem> setTrainer() const;
     bool IsUnset() const;
+    WrestlerTileScript* wrestlerTile() const { return m_WrestlerTile.Get(); }
+    Engine::GameObject* GetEmptySlotButtonObject() const;
+    Engine::GameObject* GetSetButtonObject() const;
+    // Where the replace menu opens: a little above the portrait.
+    Engine::Vector3 GetButtonPosition() const;
 
     void Populate(RosterSuperstarTrainersController* tab, int slotIndex);
     void OnClick();
@@ -72,6 +86,9 @@ private:
     std::shared_ptr<CharacterItem> Superstar() const;
     void LogSet(const std::string& trainerId, const std::vector<TrainerSlot::CostPart>& paid);
 
+    void SetWrestlerTile(WrestlerTileScript* tile);
+
+    Engine::Ref<WrestlerTileScript> m_WrestlerTile;
     int m_Index = 0;
     State m_State = State::Empty;
     std::shared_ptr<CharacterItem> m_SelectedTrainer;

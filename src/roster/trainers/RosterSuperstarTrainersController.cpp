@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "characters/model/Trainer.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/MiscParams.h"
-#include "battle/abilities/AbilityDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "crew/trainers/TrainerDataManager.h"
@@ -22,19 +22,20 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/util/Json.h"
-#include "roster/RosterFeatureHooks.h"
-#include "ui/lists/UIUtils.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/TrainerShare.h"
+#include "roster/trainers/TrainerTileController.h"
 #include "roster/trainers/TrainersTabTiles.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
@@ -484,8 +485,13 @@ Engine::GameObject* BuildSlotTile(Engine::Transform* parent, float x) {
     tile->title.Reset(Label(Box("Title", root->transform(), {0, 128}, {300, 40}), "", 30));
     // The looks of the states sit on the slot's button, so a tap on any of them is the slot's.
     Engine::GameObject* filled = Box("Filled", slot->transform(), {0, 0}, {300, 160});
-    tile->trainerName.Reset(Label(Box("Name", filled->transform(), {0, 0}, {300, 80}), "", 34));
+    tile->trainerName.Reset(Label(Box("Name", filled->transform(), {55, 0}, {190, 80}), "", 30));
     tile->filledSlotObjs.Reset(filled);
+    // The trainer's portrait card, small, left of the name; the slot's button takes the taps.
+    Engine::GameObject* portraitRoot = Box("PortraitRoot", filled->transform(), {-95, 0}, {102, 138});
+    tile->wrestlerTileParent.Reset(portraitRoot->transform());
+    tile->wrestlerTilePrefab.Reset(TrainerTileController::BuildPortraitTemplate(root->transform(), 0.6f));
+    tile->emptySlotButton.Reset(slot);
     Engine::GameObject* empty = Box("Empty", slot->transform(), {0, 0}, {300, 160});
     Label(empty, "+", 80);
     tile->emptySlotObjs.Reset(empty);
@@ -497,13 +503,18 @@ Engine::GameObject* BuildSlotTile(Engine::Transform* parent, float x) {
     set->onClick.AddPersistentListener(tile, "OnClickSet");
     tile->setButton.Reset(set);
     tile->setLabel.Reset(setText);
-    tile->setCostLabel.Reset(Label(Box("SetCost", set->transform(), {0, -26}, {300, 28}), "", 24));
+    tile->setCostLabel.Reset(Label(Box("SetCost", set->transform(), {20, -26}, {120, 28}), "", 24));
+    tile->setCostIcon.Reset(
+        Paint(Box("SetCostIcon", set->transform(), {-60, -26}, {24, 24}), Engine::Color::white()));
+    tile->setCostGroup.Reset(set->gameObject());
     Engine::TextLabel* unsetText = nullptr;
     Engine::Button* unset =
         MakeButton("UnsetButton", root->transform(), {0, -110}, {300, 80}, "Unset", &unsetText);
     unset->onClick.AddPersistentListener(tile, "OnClickUnset");
     tile->unsetButton.Reset(unset);
-    tile->unsetCostLabel.Reset(Label(Box("UnsetCost", unset->transform(), {0, -26}, {300, 28}), "", 24));
+    tile->unsetCostLabel.Reset(Label(Box("UnsetCost", unset->transform(), {20, -26}, {120, 28}), "", 24));
+    tile->unsetCostIcon.Reset(
+        Paint(Box("UnsetCostIcon", unset->transform(), {-60, -26}, {24, 24}), Engine::Color::white()));
     tile->trainerIcon.Reset(Box("TrainerIcon", root->transform(), {130, 128}, {30, 30}));
     return root;
 }

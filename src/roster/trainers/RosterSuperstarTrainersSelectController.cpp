@@ -1,10 +1,12 @@
 #include "roster/trainers/RosterSuperstarTrainersSelectController.h"
 
 #include "characters/CharacterItem.h"
+#include "content/OrvPrefabManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -20,6 +22,7 @@
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "roster/CharacterSelectController.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "roster/trainers/TrainerTileController.h"
@@ -85,11 +88,35 @@ Engine::Routine RosterSuperstarTrainersSelectController::PushRoutine(InfoPtr inf
     mTrainer = trainerTile ? trainerTile->selectedTrainer() : nullptr;
     mWrestler = trainerTile && trainerTile->trainerCtrl ? trainerTile->trainerCtrl->wrestler : nullptr;
     PopulateDropdownMenu();
+    PopulateMaterials();
     RefreshTrainerList();
     ShowList(true);
     titleString = Loc("!!TRAINERS_SELECT");
     SetFlexContent(true);
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void RosterSuperstarTrainersSelectController::Setup() {
+    OrvCore::OrvPrefabManager::FixPrefab(tilePrefab.Get());
+    PopupContentScreen::Setup();
+}
+
+void RosterSuperstarTrainersSelectController::OnFocus() {
+    if (IntroTween) {
+        IntroTween->Play();
+    }
+    PopupContentScreen::OnFocus();
+}
+
+void RosterSuperstarTrainersSelectController::PopulateMaterials() {
+    const std::shared_ptr<Engine::Material> source =
+        mMatSource ? mMatSource : Engine::Material::Shared(kPortraitMaterial);
+    mMatRegular = std::make_shared<Engine::Material>(*source);
+    mMatRegular->name = source->name + " Regular";
+    mMatRegular->SetFloat("_Saturation", 1.0f);
+    mMatGrayscale = std::make_shared<Engine::Material>(*source);
+    mMatGrayscale->name = source->name + " Grayscale";
+    mMatGrayscale->SetFloat("_Saturation", 0.0f);
 }
 
 TrainerCandidates::Sources RosterSuperstarTrainersSelectController::GatherSources() const {
@@ -98,6 +125,22 @@ TrainerCandidates::Sources RosterSuperstarTrainersSelectController::GatherSource
         sources.owned = PlayerInfoScript::Instance()->SaveData.ResourceData.Characters;
     }
     sources.notOwned = TrainerCandidates::GetNotOwnedSSList(sources.owned);
+    // The roster inventory open in the hub has worked the loot offers out already.
+    if (const RosterInventoryController* inventory = RosterInventoryController::ActivePage()) {
+        sources.lootOffers = inventory->GET_IN_LOOT_SS_LIST();
+        for (const auto& [group, event] : inventory->GET_LOOT_SS_DICT()) {
+            sources.lootIdByGroup.emplace(group, event);
+        }
+    } else {
+        GatherLootOffers(sources);
+    }
+    if (TutorialHooks::IsBlockActive(ON_BOARDING_BLOCK_ID)) {
+        sources.tutorialGroups = TutorialGroups;
+    }
+    return sources;
+}
+
+void RosterSuperstarTrainersSelectController::GatherLootOffers(TrainerCandidates::Sources& sources) {
     for (const auto& [group, event] : CharacterSelectUtils::GetAvailableWrestlerListInLoot()) {
         sources.lootIdByGroup.emplace(group, event);
         const bool owned = std::any_of(sources.owned.begin(), sources.owned.end(),
@@ -109,10 +152,6 @@ TrainerCandidates::Sources RosterSuperstarTrainersSelectController::GatherSource
             sources.lootOffers.push_back(std::move(offer));
         }
     }
-    if (TutorialHooks::IsBlockActive(ON_BOARDING_BLOCK_ID)) {
-        sources.tutorialGroups = TutorialGroups;
-    }
-    return sources;
 }
 
 void RosterSuperstarTrainersSelectController::RefreshTrainerList() {
@@ -226,7 +265,7 @@ void RosterSuperstarTrainersSelectController::TrainerTileDataPopulateCallback(Sc
     }
     for (const auto& held : trainerTileList) {
         if (held.get() == candidate) {
-            tile->Populate(held, held->bPreview);
+            tile->Populate(held, held->bPreview ? mMatGrayscale.get() : mMatRegular.get());
         }
     }
 }
@@ -546,7 +585,11 @@ Engine::GameObject* BuildScreen() {
     auto* scroller = list->AddComponent<ScrollerController>();
     scroller->myScroller.Reset(view);
     scroller->SetTileSize(900, Screen::kRowHeight);
-    scroller->SetCellViewPrefab(TrainerTileController::BuildTemplate(content->transform(), {900, Screen::kRowHeight}));
+    Engine::GameObject* row =
+        TrainerTileController::BuildTemplate(content->transform(), {900, Screen::kRowHeight});
+    scroller->SetCellViewPrefab(row);
+    screen->tilePrefab.Reset(row);
+    screen->mMatSource = Engine::Material::Shared(Screen::kPortraitMaterial);
     screen->trainerScrollerController.Reset(scroller);
     screen->FilterRefresh_Hide.Reset(Fade(list, content->transform(), "FilterRefresh_Hide", false, 0.15f, false));
     screen->FilterRefresh_Show.Reset(Fade(list, content->transform(), "FilterRefresh_Show", true, 0.15f, false));

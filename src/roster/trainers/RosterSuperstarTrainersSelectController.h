@@ -18,6 +18,7 @@ namespace Engine {
 struct AudioClip;
 class Button;
 class GameObject;
+class Material;
 class TextLabel;
 } // namespace Engine
 class CharacterItem;
@@ -35,6 +36,7 @@ public:
     static constexpr const char* kTemplatePath = "UI/FrontEnd/Roster/TrainersSelect";
     static constexpr const char* ON_BOARDING_BLOCK_ID = "Trainer_Set";
     static constexpr float kRowHeight = 130;
+    static constexpr const char* kPortraitMaterial = "UI_Portrait";
     // The tutorial's two trainer groups, the second led to the front last.
     static inline std::vector<std::string> TutorialGroups = {"SSGroup_1", "SSGroup_2"};
 
@@ -59,6 +61,9 @@ public:
     Engine::Ref<Engine::GameObject> trsSortOrder;
     Engine::Ref<Engine::GameObject> goEmptyText;
     bool mFilterInTransition = false;
+    // The portrait material with a "_Saturation" value and its two copies: full colour for owned
+    // candidates, grey for the others.
+    std::shared_ptr<Engine::Material> mMatSource, mMatRegular, mMatGrayscale;
     // The filter menu: one option per filter made from the option template under its root, shown
     // and hidden by its pair of tweens; it counts as moving until the tween ends.
     Engine::Ref<Engine::GameObject> goSortDropdownRoot, goSortOptionTemplate;
@@ -68,8 +73,14 @@ public:
     bool mSortDropDown_Open = false;
     bool mSortInTransition = false;
 
+    // The candidate row template.
+    Engine::Ref<Engine::GameObject> tilePrefab;
+
+    void Setup() override;
+    void OnFocus() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     void RefreshTrainerList();
+    void PopulateMaterials();
     void RefreshFilter();
     void OnClickFilter();
     void OnClickOrder();
@@ -107,4 +118,5 @@ private:
     void LogShown();
     int lastLoggedFirst_ = -1;
     TrainerCandidates::Sources GatherSources() const;
+    static void GatherLootOffers(TrainerCandidates::Sources& sources);
 };

@@ -27,9 +27,7 @@ void Changed(const CharacterItem* trainee, const CharacterItem* trainer, bool se
     if (!traineeFacts || !trainerFacts) {
         return;
     }
-    // The event counts the trainers from before the change.
-    const int before = trainee->GetTrainerCount() + (set ? -1 : 1);
-    analytics->TrackTrainer(&*traineeFacts, &*trainerFacts, set, before, {});
+    analytics->TrackTrainer(&*traineeFacts, &*trainerFacts, set, trainee->GetTrainerCount(), {});
 }
 
 } // namespace TrainerAnalytics

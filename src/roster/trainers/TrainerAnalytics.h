@@ -1,12 +1,12 @@
-// The analytics of a trainer set on or taken off a superstar, once the server has taken it.
+// The analytics event of a trainer change.
 #pragma once
 
 class CharacterItem;
 
 namespace TrainerAnalytics {
 
-// set: the trainer now trains the trainee; else it no longer does. The trainee's trainer count is
-// read after the change.
+// "assign" (set) or "remove" for trainee and trainer, sent as the change goes to the server: the
+// event counts the trainee's trainers as they are before the change.
 void Changed(const CharacterItem* trainee, const CharacterItem* trainer, bool set);
 
 } // namespace TrainerAnalytics

@@ -142,7 +142,7 @@ Changes SetChanges(const CharacterItem& superstar, int slot, const CharacterItem
             } else {
                 std::vector<std::string> theirs = previous->GetTrainerIDs();
                 theirs[std::size_t(at)].clear();
-                changes[previous->ID] = std::move(theirs);
+                changes.emplace_back(previous->ID, std::move(theirs));
             }
         } else {
             const int at = FindTrainerIndex(superstar, shown.ID);
@@ -156,7 +156,7 @@ Changes SetChanges(const CharacterItem& superstar, int slot, const CharacterItem
     if (slot >= 0 && slot < int(ids.size())) {
         ids[std::size_t(slot)] = shown.ID;
     }
-    changes[superstar.ID] = std::move(ids);
+    changes.emplace_back(superstar.ID, std::move(ids));
     return changes;
 }
 

@@ -3,10 +3,10 @@
 // one-slot rule between the slots of a superstar, and the trainer lists a set or an unset sends.
 #pragma once
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CharacterItem;
@@ -53,8 +53,9 @@ struct View {
 // one now shows, and gets its committed trainer back once the slot that took it shows another.
 void PreventDuplicateTrainer(std::vector<View>& slots, int changed);
 
-// The trainer lists to send: superstar id -> one id per slot (empty for none).
-using Changes = std::map<std::string, std::vector<std::string>>;
+// The trainer lists to send: superstar id -> one id per slot (empty for none), in the order
+// built: the superstar that gives a trainer up comes before the one that takes it.
+using Changes = std::vector<std::pair<std::string, std::vector<std::string>>>;
 // Puts shown into the slot of superstar, taking it out of the slot it holds elsewhere (of
 // another superstar, found by its trainee id among owned, or of this superstar). A trainee that
 // does not hold it is logged and left out.

@@ -1,18 +1,25 @@
 #include "roster/trainers/TrainerTileController.h"
 
+#include <optional>
+
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Text.h"
+#include "roster/RosterLayouts.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "roster/trainers/TrainerTileData.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -33,7 +40,8 @@ std::string TraineeText(const TrainerTileData& data) {
 
 } // namespace
 
-void TrainerTileController::Populate(std::shared_ptr<TrainerTileData> data, bool grayscale) {
+void TrainerTileController::Populate(std::shared_ptr<TrainerTileData> data,
+                                     const Engine::Material* material) {
     using S = TrainerData::TrainerState;
     TrainerData = std::move(data);
     if (!TrainerData || !TrainerData->wrestler) {
@@ -50,11 +58,10 @@ void TrainerTileController::Populate(std::shared_ptr<TrainerTileData> data, bool
     if (tBuff) {
         tBuff->SetText(buffs);
     }
-    if (tSSName) {
-        tSSName->SetText(d.wrestler->Name());
-    }
+    // The name and title texts speak only of an engagement; the portrait card names the candidate.
+    std::string name;
     std::string title;
-    Engine::Color titleColour = Engine::Color::white();
+    std::optional<Engine::Color> titleColour;
     for (const auto& part : {AvailableObject, TrainingObject, NoBuffObject, NoEffectObject}) {
         UIUtils::SetShown(part.Get(), false);
     }
@@ -62,35 +69,55 @@ void TrainerTileController::Populate(std::shared_ptr<TrainerTileData> data, bool
     case S::Available: UIUtils::SetShown(AvailableObject.Get(), true); break;
     case S::Set:
         UIUtils::SetShown(TrainingObject.Get(), true);
-        title = Loc("!!TRAINER_SET");
+        name = Loc("!!TRAINER_SET");
         break;
     case S::NoEffect:
         UIUtils::SetShown(NoEffectObject.Get(), true);
-        title = Loc("!!TRAINER_WARNING_NOBUFF");
         break;
     case S::NoBuff:
         UIUtils::SetShown(NoBuffObject.Get(), true);
-        title = Loc("!!TRAINER_WARNING_NOBUFF");
         break;
     case S::Current:
     case S::InTrain:
     case S::SetInAnotherSlot:
         UIUtils::SetShown(TrainingObject.Get(), true);
-        title = TraineeText(d);
+        name = TraineeText(d);
         if (d.target_ss) {
+            title = d.target_ss->Form ? d.target_ss->Form->Title() : std::string();
             titleColour = d.target_ss->GetClassColor();
         }
         break;
-    case S::Loot: title = Loc("!!BUTTON_LOOT"); break;
+    case S::Loot:
     case S::NotAvailable: break;
+    }
+    if (tSSName) {
+        tSSName->SetText(name);
     }
     if (tSSTitle) {
         tSSTitle->SetText(title);
-        titleColour.a = d.state == S::Loot || d.state == S::NotAvailable ? 0.6f : 1.0f;
-        tSSTitle->SetColor(titleColour);
+        // The template's colour stays outside the training states; only its opacity follows the state.
+        Engine::Color colour = titleColour.value_or(tSSTitle->color());
+        colour.a = d.state == S::Loot || d.state == S::NotAvailable ? 0.6f : 1.0f;
+        tSSTitle->SetColor(colour);
     }
-    if (portrait) {
-        portrait->SetColor(grayscale ? Engine::Color(0.5f, 0.5f, 0.5f) : d.wrestler->GetClassColor());
+    if (!mTile && WrestlerTilePrefab && WrestlerTileRoot) {
+        Engine::GameObject* copy = Engine::Instantiate(WrestlerTilePrefab.Get(), WrestlerTileRoot.Get());
+        copy->SetActive(true);
+        mTile.Reset(copy->GetComponent<WrestlerTileScript>());
+    }
+    if (WrestlerTileScript* card = mTile.Get()) {
+        const bool notOwned = d.state == S::Loot || d.state == S::NotAvailable;
+        if (notOwned && !d.LootID.empty()) {
+            card->TileMode = WrestlerTileMode::GetInLoot;
+            card->GachaIDToJump = d.LootID;
+        } else {
+            card->TileMode = notOwned ? WrestlerTileMode::TrainerPreview : WrestlerTileMode::TrainerSelect;
+            card->GachaIDToJump.clear();
+        }
+        card->Populate(d.wrestler, false);
+        if (material) {
+            card->SetWrestlerPortraitSaturation(material);
+        }
     }
     UpdateTileColor();
     UpdateButton();
@@ -142,6 +169,9 @@ void TrainerTileController::UpdateButtonInteraction(bool on) {
     if (btnTile) {
         btnTile->SetInteractable(on);
     }
+    if (uiscaleTile) {
+        uiscaleTile->SetEnabled(on);
+    }
 }
 
 void TrainerTileController::OnClickTile() {
@@ -155,6 +185,21 @@ Engine::GameObject* TrainerTileController::GetButtonObject() const {
     return btnTile ? btnTile->gameObject() : nullptr;
 }
 
+Engine::GameObject* TrainerTileController::BuildPortraitTemplate(Engine::Transform* parent, float scale) {
+    Engine::GameObject* card = RosterLayouts::BuildCard();
+    card->transform()->SetParent(parent, false);
+    card->transform()->SetLocalScale({scale, scale, 1.0f});
+    // A picture only: the card has no button of its own and lets every tap through.
+    if (auto* button = card->GetComponent<Engine::Button>()) {
+        Engine::Object::DestroyImmediate(button);
+    }
+    for (auto* graphic : card->GetComponentsInChildren<Engine::Graphic>(true)) {
+        graphic->raycastTarget = false;
+    }
+    card->SetActive(false);
+    return card;
+}
+
 Engine::GameObject* TrainerTileController::BuildTemplate(Engine::Transform* parent, Engine::Vector2 size) {
     using namespace ScreenLayout;
     Engine::GameObject* row = Box("TrainerTile", parent, {0, 0}, {size.x, size.y - 10});
@@ -164,9 +209,13 @@ Engine::GameObject* TrainerTileController::BuildTemplate(Engine::Transform* pare
     auto* button = row->AddComponent<Engine::Button>();
     button->onClick.AddPersistentListener(tile, "OnClickTile");
     tile->btnTile.Reset(button);
+    tile->uiscaleTile.Reset(row->AddComponent<UIButtonScale>());
     Engine::Transform* t = row->transform();
     const float left = -size.x / 2;
-    tile->portrait.Reset(Paint(Box("Portrait", t, {left + 60, 0}, {96, 96}), Engine::Color::white()));
+    // The portrait card, small at the row's left; the row's button takes the taps.
+    Engine::GameObject* portraitRoot = Box("WrestlerTileRoot", t, {left + 60, 0}, {72, 98});
+    tile->WrestlerTileRoot.Reset(portraitRoot->transform());
+    tile->WrestlerTilePrefab.Reset(BuildPortraitTemplate(t, 0.42f));
     tile->tSSName.Reset(BlankText("Name", t, {left + 330, 26}, {420, 44}, 32));
     tile->tSSTitle.Reset(BlankText("Title", t, {size.x / 2 - 200, 26}, {380, 40}, 24));
     tile->tBuff.Reset(BlankText("Buffs", t, {60, -26}, {size.x - 160, 50}, 22));

@@ -372,9 +372,11 @@ public:
                                                                           const std::string& character_id,
                                                                           const std::vector<std::string>& ability_ids,
                                                                           OrvCore::MessageCallback callback);
-    // character id -> its trainers' character ids; the reply is UPDATE_TRAINERS.
+    // character id -> its trainers' character ids, sent in the order given (the server empties an
+    // old trainee's slot before it fills the new one); the reply is UPDATE_TRAINERS.
     static std::shared_ptr<OrvCore::RJServerOp>
-    UpdateTrainers(ServerSession& session, const std::map<std::string, std::vector<std::string>>& changes,
+    UpdateTrainers(ServerSession& session,
+                   const std::vector<std::pair<std::string, std::vector<std::string>>>& changes,
                    OrvCore::MessageCallback callback);
     // No skin goes as the empty text; the reply is SET_SKIN.
     static std::shared_ptr<OrvCore::RJServerOp> SetSkin(ServerSession& session, const std::string& superstarID,

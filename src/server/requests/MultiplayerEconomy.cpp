@@ -191,7 +191,8 @@ Multiplayer::WrestlerAssignActiveMoves(ServerSession& session, const std::string
 }
 
 std::shared_ptr<OrvCore::RJServerOp>
-Multiplayer::UpdateTrainers(ServerSession& session, const std::map<std::string, std::vector<std::string>>& changes,
+Multiplayer::UpdateTrainers(ServerSession& session,
+                            const std::vector<std::pair<std::string, std::vector<std::string>>>& changes,
                             OrvCore::MessageCallback callback) {
     Engine::Json::Object list;
     for (const auto& [character, trainers] : changes) {
