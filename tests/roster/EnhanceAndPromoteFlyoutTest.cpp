@@ -323,7 +323,7 @@ TEST_F(PromoteFlyout, ThePromotionIsSentAfterTheStatsSnapshotAndTheFirstCost) {
     int costAtSend = -1;
     PromotePopup::SendPromoteRequest() = [&](const std::string& id, std::function<void(bool)>) {
         sent.push_back(id);
-        snapshotAtSend = analytics->CharacterStatsSnapshot().has_value();
+        snapshotAtSend = analytics->StatsSnapshot().has_value();
         costAtSend = analytics->mCharacterUpgradeCost;
     };
     SetBalance("Shard_1", 10);

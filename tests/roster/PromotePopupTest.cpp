@@ -209,14 +209,14 @@ TEST_F(PromotePopupTest, ThePromotionIsSentAfterTheStatsSnapshotAndTheFirstCost)
     int costAtSend = -1;
     PromotePopup::SendPromoteRequest() = [&](const std::string& id, std::function<void(bool)>) {
         sent.push_back(id);
-        snapshotAtSend = analytics->CharacterStatsSnapshot().has_value();
+        snapshotAtSend = analytics->StatsSnapshot().has_value();
         costAtSend = analytics->mCharacterUpgradeCost;
     };
     SetBalance("Shard_1", 10);
     SetBalance("Tokens", 5);
     PromotePopup* popup = Raise();
     ASSERT_NE(popup, nullptr);
-    ASSERT_FALSE(analytics->CharacterStatsSnapshot().has_value());
+    ASSERT_FALSE(analytics->StatsSnapshot().has_value());
     popup->OnClickPromote();
     ASSERT_EQ(sent, (std::vector<std::string>{"Character_1"}));
     EXPECT_TRUE(snapshotAtSend);

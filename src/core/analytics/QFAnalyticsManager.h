@@ -146,8 +146,6 @@ public:
     // The stats held for the next progression report; none between reports.
     const std::optional<std::vector<int>>& StatsSnapshot() const { return statsSnapshot_; }
     void SetCharacterUpgradeCost(int _cost) { mCharacterUpgradeCost = _cost; }
-    // The stats a progression report will compare with, when one was taken.
-    const std::optional<std::vector<int>>& CharacterStatsSnapshot() const { return statsSnapshot_; }
     int mCharacterUpgradeCost = 0;
     struct AnalyticsMove {
         std::string id;
