@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/util/Unicode.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/details/RosterSuperstarClassStyleInfoScript.h"
 #include "roster/inventory/RosterSortBar.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
@@ -140,6 +142,35 @@ TEST_F(SuperstarHub, TheArrowsSwitchToTheNextOwnedSuperstarAndReopenTheOpenPanel
     EXPECT_EQ(hub->currentCharacter, one);
     // The list is paged, the arrows show.
     EXPECT_TRUE(hub->nextCharButton->activeSelf());
+}
+
+// With a pre-match screen cached the buttons page through the match's racers, so the arrows
+// follow that list and not the pushed one.
+TEST_F(SuperstarHub, TheArrowsFollowTheMatchListWhileAPreMatchScreenIsOpen) {
+    RosterFeatureHooks::EnsureInstalled();
+    struct Restore {
+        std::function<bool()> open = RosterFeatureHooks::preMatchOpen;
+        PlayerInfoScript* player;
+        ~Restore() {
+            RosterFeatureHooks::preMatchOpen = open;
+            player->StateData.PlayerCharacters.fill(nullptr);
+        }
+    } restore{RosterFeatureHooks::preMatchOpen, player};
+    RosterFeatureHooks::preMatchOpen = [] { return true; };
+    player->StateData.PlayerCharacters = {{one}};
+
+    const Hub::CharacterList list{one, two, three};
+    Hub* hub = Push(one, &list);
+    ASSERT_TRUE(hub);
+    hub->UpdateSelectArrows();
+    EXPECT_FALSE(hub->nextCharButton->activeSelf()) << "the match lists one racer";
+    EXPECT_FALSE(hub->prevCharButton->activeSelf());
+
+    player->StateData.PlayerCharacters = {{one, three}};
+    hub->UpdateSelectArrows();
+    EXPECT_TRUE(hub->nextCharButton->activeSelf());
+    hub->OnClickNextSS();
+    EXPECT_EQ(hub->currentCharacter, three);
 }
 
 TEST_F(SuperstarHub, OnePanelIsOpenAtATime) {

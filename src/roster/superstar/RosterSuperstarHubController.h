@@ -206,6 +206,10 @@ public:
     // The list the arrows page through: the match's racers while a pre-match screen is cached,
     // else the pushed list; empty when there is neither.
     CharacterList GetSSList(bool getListFromPrematch) const;
+    // GetSSList's list; refreshInventory false leaves the roster inventory as it is.
+    CharacterList PagingList(bool getListFromPrematch, bool refreshInventory) const;
+    // Whether paging uses the match's list (a pre-match screen is cached).
+    bool PagesPreMatchList() const;
     // The entry a step in that direction lands on: the first owned superstar found within
     // entries - 1 steps from the shown one; none when no other owned entry is there.
     static CharacterPtr FindNextOwned(const CharacterList& list, const std::string& shownId, int direction);
