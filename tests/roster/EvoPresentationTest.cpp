@@ -196,6 +196,20 @@ TEST_F(EvoPresentation, EachStarGlowsAfterItsOwnShortWait) {
     EXPECT_EQ(evo->GlowDelays(), delays) << "later energies start no glow";
 }
 
+// The hub's quick show can end while a newer presentation runs: that presentation stays active and
+// its tap still ends it; on an idle controller the clean-up drops the flag.
+TEST_F(EvoPresentation, AQuickShowEndingMidPresentationLeavesItRunning) {
+    int finished = 0;
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote, [&] { ++finished; }));
+    world.StepSeconds(1.0f);
+    evo->CleanupAfterSequence();
+    EXPECT_TRUE(evo->IsEvoActive());
+    RunOut();
+    EXPECT_EQ(finished, 1) << "the tap ended the presentation";
+    EXPECT_FALSE(evo->IsEvoActive());
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
 TEST_F(EvoPresentation, TheSequenceRunsItsStepsOnTheDefaultTimingsAndHoldsInputUntilThePrompt) {
     ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
     EXPECT_NEAR(evo->BurstInterval, 0.112857f, 1e-5f);

@@ -676,6 +676,15 @@ Engine::Routine EvoSequenceController::ShowUnlockedFeatures() {
     }
 }
 
+void EvoSequenceController::CleanupAfterSequence() {
+    // Only an idle controller drops its flag: a hub quick show that ends while a new presentation
+    // runs would otherwise clear it, and OnClickAdvance would then ignore the tap, leaving that
+    // presentation hanging under the input lock.
+    if (!EvoEnhanceCo.IsRunning()) {
+        mEvoSequenceActive = false;
+    }
+}
+
 void EvoSequenceController::OnClickAdvance() {
     const bool running = mEvoSequenceActive;
     mEvoSequenceActive = false;

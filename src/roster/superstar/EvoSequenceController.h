@@ -189,11 +189,7 @@ public:
     void HideBottomMenu();
     void UnlockBottomMenu();
     // The hub's quick show has finished; a presentation started meanwhile keeps running.
-    void CleanupAfterSequence() {
-        if (!EvoEnhanceCo.IsRunning()) {
-            mEvoSequenceActive = false;
-        }
-    }
+    void CleanupAfterSequence();
     void Init();
     void ShowTitles();
     void HideUnhideRosterBG(bool hide) { (void)hide; }
