@@ -20,6 +20,7 @@
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/stats/StatsPanelController.h"
 #include "roster/stats/StatsPanelPopup.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -95,6 +96,10 @@ TEST_F(StatsPanelPopupRoad, TheStatsButtonShowsTheSelectedSuperstarAndRefreshAsk
     Frames(2);
     EXPECT_EQ(panel->mCurrentWrestler, Owned("C1"));
     EXPECT_EQ(panel->mTextEra->text(), "Dawn");
+    ASSERT_TRUE(panel->mWrestlerTile && panel->EraAndStableTileGrid);
+    EXPECT_EQ(panel->mWrestlerTile->Wrestler, Owned("C1"));
+    EXPECT_EQ(panel->mWrestlerTile->TileMode, WrestlerTileMode::RosterMain);
+    EXPECT_EQ(panel->EraAndStableTileGrid->transform()->childCount(), 1) << "one tile for its era";
 }
 
 TEST_F(StatsPanelPopupRoad, TheLevelUpEffectIsMadeAtTheLevelLabelAndMovedOntoTheParticleCanvas) {

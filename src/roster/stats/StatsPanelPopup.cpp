@@ -1,11 +1,15 @@
 #include "roster/stats/StatsPanelPopup.h"
 
+#include "characters/animation/EraAndStableTileScript.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "roster/RosterLayouts.h"
 #include "roster/stats/StatsPanelController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "ui/screens/ScreenLayout.h"
@@ -38,7 +42,7 @@ Engine::GameObject* BuildPopup() {
     };
 
     // The big portrait with the name and title over the card and the logos beside them.
-    panel->mImageBio.Reset(ArtImage("BioPortrait", p, {-250, 380}, {320, 360}));
+    panel->mImageBio.Reset(ArtImage("BioPortrait", p, {-250, 420}, {300, 300}));
     panel->mTextName = text("Name", {170, 520}, {500, 60}, 40);
     panel->WrestlerName = panel->mTextName;
     panel->mTextSubTitle = text("Title", {170, 460}, {500, 44}, 28);
@@ -57,8 +61,19 @@ Engine::GameObject* BuildPopup() {
     panel->mFocusGems.emplace_back(ArtImage("FocusGem", p, {390, 170}, {60, 60}));
 
     // The category tiles, then the health row and the biography.
-    Engine::GameObject* grid = Box("CategoryTiles", p, {0, 80}, {820, 80});
+    Engine::GameObject* card = RosterLayouts::BuildCard();
+    card->transform()->SetParent(p, false);
+    Engine::AsRectTransform(card->transform())->SetAnchoredPosition({-300, 120});
+    card->SetActive(true);
+    panel->mWrestlerTile.Reset(card->GetComponent<WrestlerTileScript>());
+    Engine::GameObject* grid = Box("CategoryTiles", p, {170, 80}, {480, 80});
+    grid->AddComponent<Engine::HorizontalLayoutGroup>()->SetSpacing(8);
     panel->EraAndStableTileGrid.Reset(grid);
+    Engine::GameObject* categoryTile = Box("CategoryTile", p, {0, 0}, {70, 70});
+    categoryTile->AddComponent<EraAndStableTileScript>()->Icon.Reset(
+        ArtImage("Icon", categoryTile->transform(), {0, 0}, {70, 70}));
+    categoryTile->SetActive(false);
+    panel->EraAndStableTilePrefab.Reset(categoryTile);
     Engine::GameObject* health = Box("HealthBar", p, {-120, -20}, {560, 40});
     Paint(health, Engine::Color(0.25f, 0.05f, 0.05f));
     Engine::Image* fill = Paint(Fill("Fill", health->transform()), Engine::Color(0.2f, 0.8f, 0.3f));
