@@ -41,6 +41,7 @@ namespace {
     Register<WrestlerTileScript>("OnClickPortrait", &WrestlerTileScript::OnClickPortrait);
     Register<RosterInventoryController>("OnClickTeams", &RosterInventoryController::OnClickTeams);
     Register<RosterInventoryController>("OnMoveClicked", &RosterInventoryController::OnMoveClicked);
+    Register<RosterInventoryController>("OnClickStats", &RosterInventoryController::OnClickStats);
     Register<RosterInventoryController>("OnClickHealthPack", &RosterInventoryController::OnClickHealthPack);
     Register<RosterInventoryController>("OnClickAvailable", &RosterInventoryController::OnClickAvailable);
     Register<RosterInventoryController>("OnClickBoosted", &RosterInventoryController::OnClickBoosted);
@@ -202,6 +203,7 @@ Engine::GameObject* BuildInventoryPage() {
     Paint(teamBang, Engine::Color(0.8f, 0.1f, 0.1f));
     teamBang->SetActive(false);
     page->teamStack.Reset(teamBang);
+    KeyButton("Stats", root->transform(), {-380, -540}, {240, 64}, "!!BUTTON_STATS", page, "OnClickStats");
     KeyButton("Moves", root->transform(), {380, -650}, {240, 64}, "!!BUTTON_MOVES", page, "OnMoveClicked");
     KeyButton("HealthPack", root->transform(), {120, -650}, {240, 64}, "CURRENCY_HEALTHPACK", page, "OnClickHealthPack");
 

@@ -175,6 +175,41 @@ TEST_F(EvoPresentation, TheMusicDipsWhileItPlaysAndAnActivationSendsItsTrigger) 
     TutorialController::sFTUEComplete.reset();
 }
 
+// The first energy to land starts every star's glow, each after its own wait of up to 0.2 s,
+// so the stars light one after another rather than all on one frame.
+TEST_F(EvoPresentation, EachStarGlowsAfterItsOwnShortWait) {
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
+    ASSERT_TRUE(world.StepUntil([&] { return evo->EnergyShotCount() > 0; }, 2000));
+    ASSERT_EQ(evo->EnergyShotCount(), 1);
+    const std::vector<float> delays = evo->GlowDelays();
+    ASSERT_FALSE(delays.empty());
+    for (float delay : delays) {
+        EXPECT_GE(delay, 0.0f);
+        EXPECT_LE(delay, 0.2f);
+    }
+    if (delays.size() > 1) {
+        EXPECT_NE(delays.front(), delays.back()) << "each star draws its own wait";
+    }
+    EXPECT_LT(evo->GlowsStarted(), int(delays.size())) << "no glow starts on the frame the energy lands";
+    world.StepSeconds(0.25f);
+    EXPECT_EQ(evo->GlowsStarted(), int(delays.size()));
+    EXPECT_EQ(evo->GlowDelays(), delays) << "later energies start no glow";
+}
+
+// The hub's quick show can end while a newer presentation runs: that presentation stays active and
+// its tap still ends it; on an idle controller the clean-up drops the flag.
+TEST_F(EvoPresentation, AQuickShowEndingMidPresentationLeavesItRunning) {
+    int finished = 0;
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote, [&] { ++finished; }));
+    world.StepSeconds(1.0f);
+    evo->CleanupAfterSequence();
+    EXPECT_TRUE(evo->IsEvoActive());
+    RunOut();
+    EXPECT_EQ(finished, 1) << "the tap ended the presentation";
+    EXPECT_FALSE(evo->IsEvoActive());
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
 TEST_F(EvoPresentation, TheSequenceRunsItsStepsOnTheDefaultTimingsAndHoldsInputUntilThePrompt) {
     ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
     EXPECT_NEAR(evo->BurstInterval, 0.112857f, 1e-5f);

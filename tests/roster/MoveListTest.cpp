@@ -3,6 +3,7 @@
 // back closes it once however often it is pressed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "home/MenusFixture.h"
 #include "roster/moves/MoveInfoTiles.h"
 #include "roster/moves/MoveListScreens.h"
@@ -122,6 +124,45 @@ TEST_F(MoveList, TheListTabRebuildsForItsSuperstarAndALockedMiniTileExplains) {
     tab->OnMiniLockedTileClick(mini);
     EXPECT_FALSE(mini->IsSelected());
     EXPECT_FALSE(mini->Highlight->activeSelf());
+}
+
+// A row of a locked move, made from the list's cell template: its tap is no choice, its small
+// tile explains the lock; an unlocked row's tap still chooses.
+TEST_F(MoveList, ALockedRowsTapExplainsTheLockThroughItsSmallTile) {
+    Engine::GameObject* row =
+        Engine::Instantiate(Engine::Resources::Load("UI/FrontEnd/Roster/MoveInfoTile"), root->transform());
+    ASSERT_TRUE(row);
+    row->SetActive(true);
+    auto* tile = row->GetComponent<MoveInfoTileScript>();
+    ASSERT_TRUE(tile);
+    int chosen = 0;
+    MoveMiniTileScript* explained = nullptr;
+    tile->onLockedTileClick = [&](MoveMiniTileScript* mini) {
+        explained = mini;
+        MoveListPage::OnMiniLockedTileClick(mini);
+    };
+    MoveTileCell cell{.wrestler = character, .ability = slam, .unlocked = false};
+    cell.onClick = [&](MoveTileCell&) { ++chosen; };
+    cell.ability_unlock_level = 4;
+    tile->Populate(cell, true, false);
+    tile->ApplyIfChanged();
+    journey.clear();
+    tile->OnButtonClick();
+    EXPECT_EQ(chosen, 0) << "a locked move is never chosen";
+    ASSERT_TRUE(explained);
+    EXPECT_EQ(explained->LockedDescription, MoveInfoTileScript::LockedDescription(4));
+    EXPECT_FALSE(explained->IsSelected());
+    EXPECT_EQ(std::count_if(journey.begin(), journey.end(),
+                            [](const std::string& l) { return l.starts_with("popup "); }),
+              1);
+
+    cell.unlocked = true;
+    explained = nullptr;
+    tile->Populate(cell, true, false);
+    tile->ApplyIfChanged();
+    tile->OnButtonClick();
+    EXPECT_EQ(chosen, 1);
+    EXPECT_FALSE(explained);
 }
 
 } // namespace

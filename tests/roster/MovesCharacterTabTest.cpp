@@ -6,13 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "LevelUpFixture.h"
 #include "battle/abilities/AbilityItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Unicode.h"
-#include "LevelUpFixture.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -133,6 +137,26 @@ TEST_F(MovesCharacterTab, TheTabPutsItsViewOnItsTemplate) {
     EXPECT_FALSE(tab->buttonPromote->interactable());
     EXPECT_EQ(tab->val_PromtoeButtonText->text(), OrvCore::OrvLocalization::Get("!!MAX"));
     Engine::Object::DestroyImmediate(copy);
+}
+
+// The flag of the superstar's country is loaded into the tab's flag image.
+TEST_F(MovesCharacterTab, TheFlagShowsTheSuperstarsCountry) {
+    auto* resources = Engine::GameObject::Create("Resources")->AddComponent<OrvCore::OrvResourceManager>();
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Land_1", "LinkCategory": "Country", "LogoTexture": "Flags/Land_1"}])");
+    LoadCharacters(R"([{"ID": "R", "a0": "1", "a7": "10", "e8": "G", "g1": "s1", "cat": ["Land_1"]}])");
+    RosterSuperstarCharacterController_TabSceen::RegisterTemplate();
+    Engine::GameObject* copy = Engine::Instantiate(
+        Engine::Resources::Load(RosterSuperstarCharacterController_TabSceen::kTemplatePath), nullptr);
+    copy->SetActive(true);
+    auto* tab = copy->GetComponent<RosterSuperstarCharacterController_TabSceen>();
+    ASSERT_TRUE(tab && tab->img_Country);
+    tab->Fill(Of("R", 1));
+    const auto entry = resources->odlInProgress.find(tab->img_Country.Get());
+    ASSERT_NE(entry, resources->odlInProgress.end()) << "the flag is on its way";
+    EXPECT_NE(entry->second.spritePath.find("Flags/Land_1"), std::string::npos);
+    Engine::Object::DestroyImmediate(copy);
+    Engine::Object::DestroyImmediate(resources->gameObject());
 }
 
 } // namespace

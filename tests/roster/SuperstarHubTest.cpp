@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "characters/visuals/costume/CostumeControllerRoster.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
 #include "content/OrvLODManager.h"
+#include "engine/components/Cloth.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -23,6 +25,7 @@
 #include "engine/util/Unicode.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/details/RosterSuperstarClassStyleInfoScript.h"
 #include "roster/inventory/RosterSortBar.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
@@ -140,6 +143,73 @@ TEST_F(SuperstarHub, TheArrowsSwitchToTheNextOwnedSuperstarAndReopenTheOpenPanel
     EXPECT_EQ(hub->currentCharacter, one);
     // The list is paged, the arrows show.
     EXPECT_TRUE(hub->nextCharButton->activeSelf());
+}
+
+// With a pre-match screen cached the buttons page through the match's racers, so the arrows
+// follow that list and not the pushed one.
+TEST_F(SuperstarHub, TheArrowsFollowTheMatchListWhileAPreMatchScreenIsOpen) {
+    RosterFeatureHooks::EnsureInstalled();
+    struct Restore {
+        std::function<bool()> open = RosterFeatureHooks::preMatchOpen;
+        PlayerInfoScript* player;
+        ~Restore() {
+            RosterFeatureHooks::preMatchOpen = open;
+            player->StateData.PlayerCharacters.fill(nullptr);
+        }
+    } restore{RosterFeatureHooks::preMatchOpen, player};
+    RosterFeatureHooks::preMatchOpen = [] { return true; };
+    player->StateData.PlayerCharacters = {{one}};
+
+    const Hub::CharacterList list{one, two, three};
+    Hub* hub = Push(one, &list);
+    ASSERT_TRUE(hub);
+    hub->UpdateSelectArrows();
+    EXPECT_FALSE(hub->nextCharButton->activeSelf()) << "the match lists one racer";
+    EXPECT_FALSE(hub->prevCharButton->activeSelf());
+
+    player->StateData.PlayerCharacters = {{one, three}};
+    hub->UpdateSelectArrows();
+    EXPECT_TRUE(hub->nextCharButton->activeSelf());
+    hub->OnClickNextSS();
+    EXPECT_EQ(hub->currentCharacter, three);
+}
+
+// The developer kart swap replaces what stands on the spawn point with a vehicle of the named
+// visuals; an unknown name only clears it. Cloth under a part is switched, hidden parts included.
+TEST_F(SuperstarHub, TheDeveloperKartSwapAndTheClothSwitch) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    Engine::GameObject* point = Engine::GameObject::Create("SpawnPoint", root->transform());
+    hub->spawnPoint.Reset(point->transform());
+    Engine::GameObject::Create("OldKart", point->transform());
+    Engine::GameObject* parentVehicle = Engine::GameObject::Create("Vehicle", root->transform());
+    parentVehicle->SetActive(false);
+    hub->ParentVehiclePrefab.Reset(parentVehicle);
+    Engine::GameObject* visuals = Engine::GameObject::Create("KartA", root->transform());
+    visuals->SetActive(false);
+    hub->TempCarPrefabs = {Engine::Ref<Engine::GameObject>(visuals)};
+
+    hub->Debug_TempReplaceModel("KartA");
+    Frames(1);
+    ASSERT_EQ(point->transform()->childCount(), 1) << "the old kart is gone";
+    Engine::Transform* vehicle = point->transform()->GetChild(0);
+    EXPECT_EQ(vehicle->localPosition(), Engine::Vector3(0.0f, 0.0f, 1.3f));
+    EXPECT_EQ(vehicle->childCount(), 1) << "it carries the visuals";
+    EXPECT_TRUE(vehicle->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(point->activeSelf());
+
+    hub->Debug_TempReplaceModel("NoSuchKart");
+    Frames(1);
+    EXPECT_EQ(point->transform()->childCount(), 0);
+
+    Engine::GameObject* part = Engine::GameObject::Create("Part", root->transform());
+    Engine::GameObject* hidden = Engine::GameObject::Create("Hidden", part->transform());
+    hidden->SetActive(false);
+    auto* cloth = hidden->AddComponent<Engine::Cloth>();
+    Hub::ActivateClothObject(part->transform(), false);
+    EXPECT_FALSE(cloth->enabled());
+    Hub::ActivateClothObject(part->transform(), true);
+    EXPECT_TRUE(cloth->enabled());
 }
 
 TEST_F(SuperstarHub, OnePanelIsOpenAtATime) {

@@ -1,4 +1,5 @@
 #include "roster/inventory/RosterInventoryController.h"
+#include "roster/stats/StatsPanelPopup.h"
 
 #include <algorithm>
 
@@ -633,6 +634,10 @@ void RosterInventoryController::OnRPSInfoPressed() {
     if (UIManager::HasInstance()) {
         UIManager::Instance()->QueuePush("all_rps_popup");
     }
+}
+
+void RosterInventoryController::OnClickStats() {
+    StatsPanelPopup::Show();
 }
 
 void RosterInventoryController::OnMoveClicked() {

@@ -118,6 +118,8 @@ public:
     void OnTapTotalTalent();
     void OnRPSInfoPressed();
     void OnClickRPS() { OnRPSInfoPressed(); }
+    // Opens the stats panel of the selected superstar.
+    void OnClickStats();
     void OnMoveClicked();
     void OnClickHealthPack();
     void OnAudioPlay() {}

@@ -156,6 +156,11 @@ void MoveInfoTileScript::Apply() {
         moveTile_->Populate(move, 0);
         moveTile_->SetMoveColor(row->CostType());
     }
+    if (MoveMiniTileScript* mini = moveTile_ ? moveTile_->GetComponent<MoveMiniTileScript>() : nullptr) {
+        mini->LockedDescription =
+            cell_.unlocked ? std::string() : LockedDescription(cell_.ability_unlock_level);
+        mini->SetOnClickCallback(cell_.unlocked ? MoveMiniTileScript::TileCallback() : onLockedTileClick);
+    }
     if (row && GemIcon && SharedSpritesHolder::HasInstance()) {
         if (auto sprite = SharedSpritesHolder::Instance()->GetGemSprite(row->CostType())) {
             GemIcon->SetSprite(sprite);
@@ -246,6 +251,12 @@ void MoveInfoTileScript::UpdateCost(bool show) {
 void MoveInfoTileScript::OnButtonClick() {
     if (clickSound) {
         clickSound();
+    }
+    // A locked row cannot be chosen: its small tile explains the lock instead.
+    MoveMiniTileScript* mini = moveTile_ ? moveTile_->GetComponent<MoveMiniTileScript>() : nullptr;
+    if (!cell_.unlocked && mini && mini->OnClickRefresh) {
+        mini->OnClick();
+        return;
     }
     cell_.OnClick();
 }

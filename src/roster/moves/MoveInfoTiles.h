@@ -27,6 +27,8 @@ class AbilityItem;
 class MoveTileScript;
 class UITweenController;
 
+class MoveMiniTileScript;
+
 class MoveInfoTileScript : public Engine::Behaviour {
 public:
     static constexpr int kMaxLevel = 10;
@@ -43,6 +45,8 @@ public:
     Engine::Ref<Engine::GameObject> moveTilePrefab;
     std::vector<std::string> MoveTileGreyedOutOnLocked;
     std::function<void()> clickSound;
+    // What a tap on a locked row's small tile does (the list's screen explains the lock).
+    std::function<void(MoveMiniTileScript*)> onLockedTileClick;
 
     const MoveTileCell& Cell() const { return cell_; }
     void SetCell(MoveTileCell cell);

@@ -35,6 +35,10 @@ namespace {
 [[maybe_unused]] const bool registered = [] {
     using Engine::Methods::Register;
     Register<RosterSuperstarMoveController>("OnClickBack", &RosterSuperstarMoveController::OnClickBack);
+    Register<RosterSuperstarMoveController>("OnMiniLockedTileClick",
+                                            &RosterSuperstarMoveController::OnMiniLockedTileClick);
+    Register<RosterSuperstarMoveController_TabScreen>(
+        "OnMiniLockedTileClick", &RosterSuperstarMoveController_TabScreen::OnMiniLockedTileClick);
     return true;
 }();
 
@@ -84,6 +88,7 @@ void MoveListPage::Populate(bool listUpdate, bool keepPosition) {
             }
             if (const auto* cell = std::get_if<MoveTileCell>(&row->entry)) {
                 if (auto* tile = view->GetComponent<MoveInfoTileScript>()) {
+                    tile->onLockedTileClick = &MoveListPage::OnMiniLockedTileClick;
                     tile->Populate(*cell, true, false);
                 }
             } else if (const auto* section = std::get_if<MoveTileSection>(&row->entry)) {
@@ -263,6 +268,8 @@ Engine::GameObject* BuildMoveTile() {
     Engine::GameObject* root = Box("MoveTile", nullptr, {0, 0}, {160, 160});
     Engine::Image* face = Paint(root, Engine::Color::white());
     auto* tile = root->AddComponent<MoveTileScript>();
+    // The small tile's part: a locked row's tap explains the lock through it.
+    root->AddComponent<MoveMiniTileScript>();
     // The tile's face takes its move's colour.
     tile->MoveColorList.emplace_back(face);
     Engine::GameObject* level = Box("Level", root->transform(), {50, -55}, {60, 40});

@@ -3,26 +3,57 @@
 #include <algorithm>
 
 #include "characters/CharacterItem.h"
+#include "characters/animation/EraAndStableTileScript.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
-#include "characters/animation/EraAndStableTileScript.h"
 #include "roster/RosterFeatureHooks.h"
 #include "roster/tiles/WrestlerTileScript.h"
-#include "ui/widgets/SharedSpritesHolder.h"
-#include "social/ChatChannel.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "social/ChatChannel.h"
+#include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
 std::shared_ptr<CharacterItem> SelectedSuperstar() {
     QFResourceData* resources = Economy::Resources();
     return resources ? resources->GetCurrentCharacter() : nullptr;
+}
+
+// The panel is driven by its template: its buttons, tweens and animation events call these.
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<StatsPanelController>("PopulateWrestlerStats", &StatsPanelController::PopulateWrestlerStats);
+    Register<StatsPanelController>("UpdateWrestlerAfterEvo", &StatsPanelController::UpdateWrestlerAfterEvo);
+    Register<StatsPanelController>("UpdateMovesStack", &StatsPanelController::UpdateMovesStack);
+    Register<StatsPanelController>("PlayShowTween", &StatsPanelController::PlayShowTween);
+    Register<StatsPanelController>("PlayLevelUpVFX", &StatsPanelController::PlayLevelUpVFX);
+    return true;
+}();
+
+// A category's logo: the packed sprite, else the logo loaded on demand into the image.
+void LoadLogo(const CharacterCategoryData* category, Engine::Image* image) {
+    if (!image) {
+        return;
+    }
+    if (!category->LogoTexture().empty()) {
+        if (auto sprite =
+                OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(category->LogoTexture())) {
+            image->SetSprite(sprite);
+        }
+    }
+    if (!image->sprite()) {
+        CharacterCategoryDataManager::LoadEraIconFromODL(category, image);
+    }
 }
 
 void Join(std::string& text, const std::string& name) {
@@ -102,8 +133,10 @@ void StatsPanelController::PopulateWrestlerStatsImplementation(const std::shared
             }
             if (category->Category() == Link_Category::Era) {
                 Join(era, category->Name());
+                LoadLogo(category, mImageEra.Get());
             } else if (category->Category() == Link_Category::Color) {
                 Join(colour, category->Name());
+                LoadLogo(category, mImageClass.Get());
             }
         }
     }
@@ -133,6 +166,9 @@ void StatsPanelController::PopulateWrestlerStatsImplementation(const std::shared
     UIUtils::SetText(mTextBio, row && !row->Bio().empty() ? OrvCore::OrvLocalization::Get(row->Bio()) : std::string());
     UIUtils::SetText(mTextClass, colour);
     UIUtils::SetText(mTextEra, era);
+    if (Engine::Image* bio = mImageBio.Get(); bio && row) {
+        UIAssets::Current().LoadLooseTextureToImage(character->PortraitTextureBig(), bio, {}, {});
+    }
 
     if (mButtonSell) {
         const QFResourceData* resources = Economy::Resources();
@@ -217,6 +253,21 @@ void StatsPanelController::PlayShowTween() {
     if (ShowTween && !ShowTween->AnyTweenPlaying()) {
         ShowTween->Play();
     }
+}
+
+void StatsPanelController::PlayLevelUpVFX() {
+    if (!LevelUpVFXPrefab || !WrestlerLevel || !ParticleCanvasController::HasInstance()) {
+        return;
+    }
+    Engine::GameObject* canvas = ParticleCanvasController::Instance()->gameObject();
+    Engine::GameObject* effect = Engine::Instantiate(LevelUpVFXPrefab.Get(), WrestlerLevel->transform());
+    // Made at the label, then drawn with the canvas's effects.
+    effect->transform()->SetParent(canvas->transform(), true);
+    for (Engine::Transform* part : effect->GetComponentsInChildren<Engine::Transform>(true)) {
+        part->gameObject()->layer = canvas->layer;
+    }
+    effect->SetActive(true);
+    mLevelUpVFX.Reset(effect);
 }
 
 void StatsPanelController::Update() {

@@ -52,6 +52,12 @@ public:
     Engine::Ref<Engine::GameObject> mPosterStackForMoves;
     Engine::Ref<Engine::Text> mTextPosterStackForMoves;
     Engine::Ref<UITweenController> ShowTween;
+    // The era and class logos and the large portrait.
+    Engine::Ref<Engine::Image> mImageEra;
+    Engine::Ref<Engine::Image> mImageClass;
+    Engine::Ref<Engine::Image> mImageBio;
+    // The level-up effect, made at the level label and moved onto the particle canvas.
+    Engine::Ref<Engine::GameObject> LevelUpVFXPrefab;
 
     std::shared_ptr<CharacterItem> mCurrentWrestler;
 
@@ -61,6 +67,9 @@ public:
     void PopulateWrestlerStatsImplementation(const std::shared_ptr<CharacterItem>& character);
     void UpdateMovesStack();
     void PlayShowTween();
+    void PlayLevelUpVFX();
+    // The effect PlayLevelUpVFX made last.
+    Engine::Ref<Engine::GameObject> mLevelUpVFX;
     void Update() override;
 
     // The template's other controls have no behaviour in this panel.

@@ -564,10 +564,13 @@ Engine::Routine EvoSequenceController::ShootEnergy(int index) {
 
 void EvoSequenceController::GlowStars() {
     if (mEnergyShotCount == 0) {
+        mGlowDelays.clear();
+        mGlowsStarted = 0;
         for (const auto& star : mStarObjects) {
             if (star) {
-                Engine::Tween::Stop(star.Get());
-                Engine::Tween::PunchScale(star.Get(), Engine::Vector3(0.25f, 0.25f, 0.0f), 0.6f);
+                const float delay = mGlowDraws.Range(0.0f, 0.2f);
+                mGlowDelays.push_back(delay);
+                StartRoutine(GlowStar(star, delay), "GlowStar");
             }
         }
         if (GrowStarGridTween) {
@@ -575,6 +578,21 @@ void EvoSequenceController::GlowStars() {
         }
     }
     ++mEnergyShotCount;
+}
+
+Engine::Routine EvoSequenceController::GlowStar(Engine::Ref<Engine::GameObject> star, float delay) {
+    co_await Engine::WaitForSeconds{delay};
+    if (!star) {
+        co_return;
+    }
+    Engine::Tween::Stop(star.Get(), kStarAmbientTween);
+    star->transform()->SetLocalScale(Engine::Vector3(1.0f, 1.0f, 1.0f));
+    Engine::TweenArgs glow;
+    glow.amount = Engine::Vector3(0.25f, 0.25f, 0.0f);
+    glow.time = 0.6f;
+    glow.name = "StarGlow";
+    Engine::Tween::PunchScale(star.Get(), glow);
+    ++mGlowsStarted;
 }
 
 void EvoSequenceController::PopulateStars(const CharacterItem* character, bool ambient) {
@@ -655,6 +673,15 @@ Engine::Routine EvoSequenceController::ShowUnlockedFeatures() {
             Engine::Tween::MoveTo(mSlotTiles[i].Get(), args);
         }
         co_await Engine::WaitForSeconds{0.25f};
+    }
+}
+
+void EvoSequenceController::CleanupAfterSequence() {
+    // Only an idle controller drops its flag: a hub quick show that ends while a new presentation
+    // runs would otherwise clear it, and OnClickAdvance would then ignore the tap, leaving that
+    // presentation hanging under the input lock.
+    if (!EvoEnhanceCo.IsRunning()) {
+        mEvoSequenceActive = false;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/Json.h"
 #include "engine/util/Math.h"
+#include "engine/util/Random.h"
 #include "ui/input/InputLock.h"
 
 class CharacterItem;
@@ -172,6 +173,9 @@ public:
     bool IsFadingBackIn() const { return isFadingCanvasBackIn; }
     int FlyingCount() const { return mFlyingCount; }
     int EnergyShotCount() const { return mEnergyShotCount; }
+    // The wait each star drew before its glow, in star order, and how many glows have started.
+    const std::vector<float>& GlowDelays() const { return mGlowDelays; }
+    int GlowsStarted() const { return mGlowsStarted; }
     int TokenCount() const { return static_cast<int>(mTokenBursts.size()); }
     // The live stars: shown or hidden, in order.
     const std::vector<bool>& Stars() const { return mStars; }
@@ -185,11 +189,7 @@ public:
     void HideBottomMenu();
     void UnlockBottomMenu();
     // The hub's quick show has finished; a presentation started meanwhile keeps running.
-    void CleanupAfterSequence() {
-        if (!EvoEnhanceCo.IsRunning()) {
-            mEvoSequenceActive = false;
-        }
-    }
+    void CleanupAfterSequence();
     void Init();
     void ShowTitles();
     void HideUnhideRosterBG(bool hide) { (void)hide; }
@@ -226,6 +226,8 @@ private:
     Engine::Routine LowerMusicVolume(float fadespeed);
     Engine::Routine RestoreMusicVolume(float fadespeed);
     void GlowStars();
+    // One star's glow: its own short random wait, then its ambient pulse stops and the glow plays.
+    Engine::Routine GlowStar(Engine::Ref<Engine::GameObject> star, float delay);
     void HideHub(bool hide);
 
     EvoSequenceMode mCurrentEvoMode = EvoSequenceMode::None;
@@ -242,6 +244,10 @@ private:
     std::shared_ptr<CharacterItem> mPrevWrestler;
     int mFlyingCount = 0;
     int mEnergyShotCount = 0;
+    // The stars' glow waits come from a stream of their own, never from the global generator.
+    Engine::RandomStream mGlowDraws{Engine::Random::RunSeed()};
+    std::vector<float> mGlowDelays;
+    int mGlowsStarted = 0;
     // Per token: whether its burst has started.
     std::vector<bool> mTokenBursts;
     std::vector<bool> mStars;
@@ -256,7 +262,8 @@ private:
     Engine::GameObject* SpawnFx(const char* name, Engine::GameObject* at, Engine::Color color, float size,
                                 float lifetime);
     Engine::GameObject* MakeFeatureTile(const FeatureTile& tile);
-    // A star of the grid, with its ambient pulse when asked.
+    // A star of the grid, with its ambient pulse (a tween of this name) when asked.
+    static constexpr const char* kStarAmbientTween = "StarAmbient";
     Engine::GameObject* MakeStar(bool ambient);
     Engine::Routine ShootEnergy(int index);
     std::vector<FeatureTile> mSlotObjects;

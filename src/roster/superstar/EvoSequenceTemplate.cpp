@@ -212,7 +212,11 @@ Engine::GameObject* EvoSequenceController::MakeStar(bool ambient) {
     Label(Box("Glyph", star->transform(), {0, 0}, {80, 80}), "*", 60);
     if (ambient) {
         // The ambient pulse of a star waiting for its glow.
-        Engine::Tween::PunchScale(star, Engine::Vector3(0.1f, 0.1f, 0.0f), 1.0f);
+        Engine::TweenArgs pulse;
+        pulse.amount = Engine::Vector3(0.1f, 0.1f, 0.0f);
+        pulse.time = 1.0f;
+        pulse.name = kStarAmbientTween;
+        Engine::Tween::PunchScale(star, pulse);
     }
     return star;
 }

@@ -238,6 +238,9 @@ void Tab::Fill(const std::shared_ptr<CharacterItem>& character) {
                                                         {});
         }
     }
+    if (img_Country) {
+        WrestlerTileScript::PopulateCountryFlagODL(character.get(), img_Country.Get());
+    }
     activeAbilityItem = shown.active;
     passiveAbilityItem = shown.passive;
     if (shown.active && ActiveAbilityMoveTile) {

@@ -497,6 +497,11 @@ UIScreen::InfoPtr RosterSuperstarHubController::GetScreenInfo(const std::string&
 
 RosterSuperstarHubController::CharacterList
 RosterSuperstarHubController::GetSSList(bool getListFromPrematch) const {
+    return PagingList(getListFromPrematch, true);
+}
+
+RosterSuperstarHubController::CharacterList
+RosterSuperstarHubController::PagingList(bool getListFromPrematch, bool refreshInventory) const {
     if (getListFromPrematch) {
         CharacterList out;
         if (PlayerInfoScript::HasInstance()) {
@@ -513,7 +518,9 @@ RosterSuperstarHubController::GetSSList(bool getListFromPrematch) const {
     }
     // Opened without a list from the roster inventory's tab: page through what it shows now.
     if (RosterInventoryController* inventory = RosterInventoryController::ActivePage()) {
-        inventory->CheckForEvoAndRefresh();
+        if (refreshInventory) {
+            inventory->CheckForEvoAndRefresh();
+        }
         return inventory->GetWrestlerList();
     }
     return {};
@@ -556,11 +563,7 @@ void RosterSuperstarHubController::SwitchSuperstar(int direction) {
         return;
     }
     isInSSTransition = true;
-    // Opened around a match, the match's own slots are the ones paged through.
-    UIManager* screens = Screens();
-    RosterFeatureHooks::EnsureInstalled();
-    const CharacterList list =
-        GetSSList(screens && RosterFeatureHooks::preMatchOpen && RosterFeatureHooks::preMatchOpen());
+    const CharacterList list = GetSSList(PagesPreMatchList());
     if (!list.empty()) {
         CharacterPtr next =
             FindNextOwned(list, currentCharacter ? currentCharacter->ID : std::string(), direction);
@@ -590,8 +593,17 @@ void RosterSuperstarHubController::RefreshScreen() {
     isInSSTransition = false;
 }
 
+bool RosterSuperstarHubController::PagesPreMatchList() const {
+    // Opened around a match, the match's own slots are the ones paged through.
+    UIManager* screens = Screens();
+    RosterFeatureHooks::EnsureInstalled();
+    return screens && RosterFeatureHooks::preMatchOpen && RosterFeatureHooks::preMatchOpen();
+}
+
 void RosterSuperstarHubController::UpdateSelectArrows() {
-    const bool show = GetSSList(false).size() > 1;
+    // The arrows follow the list the buttons page through; drawing them must not repopulate the
+    // roster inventory underneath.
+    const bool show = PagingList(PagesPreMatchList(), false).size() > 1;
     for (const auto& arrow : SSSelectArrows) {
         SetShown(arrow, show);
     }

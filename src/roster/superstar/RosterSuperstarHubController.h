@@ -206,6 +206,10 @@ public:
     // The list the arrows page through: the match's racers while a pre-match screen is cached,
     // else the pushed list; empty when there is neither.
     CharacterList GetSSList(bool getListFromPrematch) const;
+    // GetSSList's list; refreshInventory false leaves the roster inventory as it is.
+    CharacterList PagingList(bool getListFromPrematch, bool refreshInventory) const;
+    // Whether paging uses the match's list (a pre-match screen is cached).
+    bool PagesPreMatchList() const;
     // The entry a step in that direction lands on: the first owned superstar found within
     // entries - 1 steps from the shown one; none when no other owned entry is there.
     static CharacterPtr FindNextOwned(const CharacterList& list, const std::string& shownId, int direction);
@@ -246,6 +250,20 @@ public:
     static std::string GetBannerText(EvoSequenceMode mode);
     void LevelUpAnimation(int deltaPower, int deltaAttack, int deltaHealth);
     void PromoteAnimation();
+    // The promotion animation with its badge, tiles, moves, stat changes and target rank: only
+    // stops PromoteAnimationCo (nothing starts that routine; PromoteAnimationSeq ends at once).
+    void PromoteAnimation(Engine::GameObject* badge, const std::vector<Engine::GameObject*>& tiles,
+                          const std::vector<std::string>& abilities, const std::vector<int>& deltas,
+                          int rank);
+    Engine::Routine PromoteAnimationSeq(std::vector<int> deltas, std::vector<Engine::GameObject*> moveTiles);
+    Engine::RoutineHandle PromoteAnimationCo;
+    // Switches every cloth component under parent, inactive ones included, on or off.
+    static void ActivateClothObject(Engine::Transform* parent, bool flag);
+    // Developer kart swap: the stand's spawn point gets a vehicle with the named visuals.
+    std::vector<Engine::Ref<Engine::GameObject>> TempCarPrefabs;
+    Engine::Ref<Engine::GameObject> ParentVehiclePrefab;
+    Engine::Ref<Engine::Transform> spawnPoint;
+    void Debug_TempReplaceModel(const std::string& name);
     void QuickHideHub(bool hide);
     bool QuickHideRunning() const { return quickHideCo.IsRunning(); }
     void PlayHideTween(std::function<void()> onFinished);
