@@ -444,6 +444,32 @@ TEST_F(WeaponCachePanels, APartTilesHiddenButtonsFollowItsCellsState) {
     EXPECT_FALSE(cell->Selected);
 }
 
+// The game's part tile grows its buttons in when its cell leaves WAIT and shrinks them away when it
+// comes back; the tile is held in TRANSITION while either plays.
+TEST_F(WeaponCachePanels, TheGamesPartTileHoldsItsStateWhileItsButtonsTweenInAndOut) {
+    using S = WeaponTileCell::SelectState;
+    Engine::Resources::UnregisterTemplate(WeaponTileScript::kTemplatePath);
+    RaceScreenLayouts::RegisterTemplates();
+    struct Restore {
+        ~Restore() { Engine::Resources::UnregisterTemplate(WeaponTileScript::kTemplatePath); }
+    } restore;
+    WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(root->transform());
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->showButtonsTween && tile->hideButtonsTween);
+    auto cell = std::make_shared<WeaponTileCell>(holder->SaveData.ResourceData.GetWeapon("r1"), 0);
+    tile->Populate(cell, false);
+    for (const auto& [state, tween] : {std::pair{S::EQUIP, tile->showButtonsTween.Get()},
+                                       std::pair{S::WAIT, tile->hideButtonsTween.Get()}}) {
+        const int played = tween->timesPlayed;
+        cell->State = state;
+        Frames(2);
+        EXPECT_EQ(tween->timesPlayed, played + 1) << int(state);
+        EXPECT_EQ(tile->State, WeaponTileScript::TileState::TRANSITION) << int(state);
+        Frames(30);
+        EXPECT_EQ(tile->State, WeaponTileScript::TileState::NORMAL) << int(state);
+    }
+}
+
 TEST_F(WeaponCachePanels, GetMoreOffersThePartsGrabBagAsAPopup) {
     ScreensTest::RegisterScreen<ScreensTest::Probe<9>>(GrabBagModalScript::kShortName);
     Reload(GrabBagDataManager::Instance(), R"([{"BagID": "Bag_Parts"}])");

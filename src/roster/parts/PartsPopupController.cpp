@@ -836,7 +836,8 @@ void PartsPopupController::EquipFinal() {
     const std::string uid = weaponToEquip->UniqueID;
     const std::string characterId = racingCharacterItem->ID;
     Engine::Ref<PartsPopupController> self(this);
-    // The reply's event names the part, so it is preset before the request goes.
+    // The reply's event names the part, so it is preset before the request goes (the part
+    // cache's preset is this popup's too: one body for both).
     WeaponCacheTabController::PresetWeaponEventParams(uid);
     Sender().equip(characterId, uid, slot,
                    [self, uid, characterId, slot](bool success, const std::string& reply) {

@@ -180,6 +180,11 @@ public:
     virtual void ShowNestedWeaponItem_Promote(const std::shared_ptr<WeaponItem>& part);
 
     // Controls.
+    // The inventory size label, the keep box and a nested part's find link take taps and do
+    // nothing.
+    void OnTapInventorySize() {}
+    void OnTapKeepCheckbox() {}
+    void ShowNestedWeaponItem_Find() {}
     void OnTapLeft();
     void OnTapRight();
     void OnTapNavLevel();

@@ -345,12 +345,21 @@ Engine::GameObject* BuildWeaponTile() {
     tile->arrowUp.Reset(mark("Up", {60, 0}, "^"));
     tile->arrowDown.Reset(mark("Down", {60, 0}, "v"));
     tile->stockLabel.Reset(mark("Stock", {0, -20}, "STOCK", {100, 36}));
-    // The buttons a list offers on the tile (equip or confirm, upsell), under the tile's foot.
-    tile->equipButtonArt.Reset(mark("EquipButton", {0, -100}, "Equip", {140, 44}));
-    Engine::GameObject* upsell = Box("UpsellButton", root->transform(), {0, -100}, {140, 44});
+    // The buttons a list offers on the tile (equip or confirm, upsell), under the tile's foot; they
+    // grow in when the cell leaves WAIT and shrink away when it comes back.
+    Engine::GameObject* buttons = Box("HiddenButtons", root->transform(), {0, -100}, {140, 44});
+    Engine::GameObject* equip = Box("EquipButton", buttons->transform(), {0, 0}, {140, 44});
+    Label(equip, "Equip", 26);
+    equip->SetActive(false);
+    tile->equipButtonArt.Reset(equip);
+    Engine::GameObject* upsell = Box("UpsellButton", buttons->transform(), {0, 0}, {140, 44});
     tile->upsellButtonName.Reset(Label(upsell, "", 26));
     upsell->SetActive(false);
     tile->upsellButtonArt.Reset(upsell);
+    tile->showButtonsTween.Reset(
+        ScreenLayout::Scale(buttons, root->transform(), "ShowButtons", 0.0f, 1.0f, 0.15f));
+    tile->hideButtonsTween.Reset(
+        ScreenLayout::Scale(buttons, root->transform(), "HideButtons", 1.0f, 0.0f, 0.15f));
     // Tool tips about the part point at the middle of its top edge.
     tile->tooltipRoot.Reset(Box("TooltipRoot", root->transform(), {0, 75}, {1, 1}));
     tile->tooltipAttachPoint.Reset(Box("TooltipAttachPoint", root->transform(), {0, 75}, {1, 1}));
