@@ -5,6 +5,8 @@
 // and an unlock sends the table's price and changes nothing until the server has answered.
 #include <gtest/gtest.h>
 
+#include "loot/gacha/GachaEventDataManager.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -12,19 +14,20 @@
 
 #include "SuperstarHubFixture.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "gear/boosts/BoostDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
-#include "loot/gacha/GachaManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "home/deeplinks/DeepLinkManager.h"
-#include "session/economy/QFResourceData.h"
+#include "loot/gacha/GachaManager.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/skins/NewSkinsStackManager.h"
 #include "roster/skins/RosterSkinSelectController.h"
+#include "session/economy/QFResourceData.h"
 #include "support/TableRows.h"
 
 namespace RosterTest {
@@ -396,6 +399,20 @@ TEST_F(SkinSelectScreen, ASkinsLootButtonWalksToItsLootEvent) {
         EXPECT_EQ(links->mGachaParam, known ? "E1" : "");
     }
     GachaManager::Reset();
+}
+
+// The loot redirect names the event the look drops from by the event's own name, never its id.
+TEST_F(SkinSelectScreen, TheLootRedirectNamesTheLootEventByItsName) {
+    TableRows::UnloadOnExit unload(GachaEventDataManager::Instance());
+    TableRows::Reload(GachaEventDataManager::Instance(),
+                      R"([{"ID": "GachaEvents_1", "Name": "!!GACHA_STARTER_BOX"}])");
+    auto* tile = Engine::GameObject::Create("Tile")->AddComponent<RosterSkinSelectTileScript>();
+    tile->getInLootEvent = "GachaEvents_1";
+    const std::string text = tile->LootRedirectText();
+    EXPECT_NE(text.find(OrvCore::OrvLocalization::Get("!!GACHA_STARTER_BOX")), std::string::npos) << text;
+    EXPECT_EQ(text.find("GachaEvents_1"), std::string::npos) << text;
+    tile->getInLootEvent = "NoSuchEvent";
+    EXPECT_EQ(tile->LootRedirectText().find("NoSuchEvent"), std::string::npos);
 }
 
 // A look priced in gems the player lacks offers the packs that cover the shortfall, and nothing

@@ -11,10 +11,9 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvLODManager.h"
 #include "content/OrvResourceManager.h"
-#include "core/analytics/QFAnalyticsManager.h"
 #include "core/ScenicExtensions.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
-#include "gear/boosts/BoostDataManager.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -27,9 +26,12 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "engine/util/Text.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/BuffData.h"
-#include "navigation/DeepLinkHooks.h"
+#include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/RosterFeatureHooks.h"
 #include "roster/skins/SkinModalController.h"
@@ -39,7 +41,6 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/QFResourceData.h"
@@ -319,12 +320,21 @@ void RosterSkinSelectTileScript::OnClickUnavailable() {
     QueuePush(SkinModalController::kShortName, std::move(info));
 }
 
+std::string RosterSkinSelectTileScript::LootRedirectText() const {
+    // The tile holds the event's row id; the player reads the event's localised name.
+    const GachaEventData* event = GachaEventDataManager::HasInstance() && !getInLootEvent.empty()
+                                      ? GachaEventDataManager::Instance().GetData(getInLootEvent, true)
+                                      : nullptr;
+    std::string desc = Loc("!!SKINS_LOOT_REDIRECT");
+    Engine::ReplaceAll(desc, "<gacha>", event ? Loc(event->Name()) : std::string());
+    return desc;
+}
+
 void RosterSkinSelectTileScript::OnClickLoot() {
     if (!wrestler || !skinVisual) {
         return;
     }
-    std::string desc = Loc("!!SKINS_LOOT_REDIRECT");
-    Engine::ReplaceAll(desc, "<gacha>", Loc(getInLootEvent));
+    const std::string desc = LootRedirectText();
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add("mode", SkinModalController::Mode::Loot);
     info->Add("wrestler", wrestler);

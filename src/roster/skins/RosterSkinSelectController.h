@@ -80,6 +80,8 @@ public:
     void OnClick();
     void OnClickUnavailable();
     void OnClickLoot();
+    // The loot redirect's text, naming the loot event the look drops from by its own name.
+    std::string LootRedirectText() const;
     void OnClickUnlock();
     // Run by the skin modal's buttons.
     void OnClickUnlockConfirmed();
