@@ -57,8 +57,10 @@ TEST(PromotedRacerJourney, TheNextStartRacesThePromotedRowAndWins) {
     // The home's stand and the pre-race screen show the row the player holds.
     const std::size_t prerace = IndexOf(lines, "prerace racer ", ready);
     ASSERT_LT(prerace, lines.size()) << race.out;
-    const std::size_t stand = IndexOf(lines, "stand kart ");
-    ASSERT_LT(stand, prerace) << race.out;
+    // The home's stand may finish loading its kart before or after the script reaches the
+    // pre-race screen; either way it shows the row held.
+    const std::size_t stand = IndexOf(lines, "stand kart ", ready);
+    ASSERT_LT(stand, lines.size()) << race.out;
     EXPECT_TRUE(lines[stand].starts_with("stand kart Character_1_R2 ")) << lines[stand];
     EXPECT_EQ(IndexOf(lines, "stand kart Character_1 "), lines.size()) << race.out;
     EXPECT_TRUE(lines[prerace].starts_with("prerace racer Character_1_R2 ")) << lines[prerace];
