@@ -79,28 +79,9 @@ Engine::Transform* ScrolledTileGrid(Engine::Transform* pane, float header, float
     auto* viewRect = dynamic_cast<Engine::RectTransform*>(view->transform());
     viewRect->SetSizeDelta({0, -header});
     viewRect->SetAnchoredPosition({0, -header / 2});
-    // Drags on the gaps between tiles scroll too.
-    Paint(view, Engine::Color(0, 0, 0, 0));
-    view->AddComponent<Engine::RectMask2D>();
-    Engine::GameObject* grid = Box("Grid", view->transform(), {0, 0}, {width, 0});
-    auto* gridRect = dynamic_cast<Engine::RectTransform*>(grid->transform());
-    gridRect->SetAnchorMin({0.5f, 1});
-    gridRect->SetAnchorMax({0.5f, 1});
-    gridRect->SetPivot({0.5f, 1});
-    gridRect->SetAnchoredPosition({0, 0});
-    auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
-    layout->SetCellSize({240, 280});
-    layout->SetSpacing({12, 12});
-    auto* fitter = grid->AddComponent<Engine::ContentSizeFitter>();
-    fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
-    auto* scroll = view->AddComponent<Engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->vertical = true;
-    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
-    scroll->SetViewport(viewRect);
-    scroll->SetContent(gridRect);
+    Engine::ScrollRect* scroll = VerticalScrollGrid(view, width, {240, 280}, {12, 12});
     scrollOut.Reset(scroll);
-    return grid->transform();
+    return scroll->content();
 }
 
 // A row of tiles laid out in a grid, drawn at a smaller scale.

@@ -51,25 +51,8 @@ Engine::GameObject* BuildModal() {
     screen->valImproveLv.Reset(Label(Box("ImproveLv", content->transform(), {0, 180}, {700, 60}), "", 36));
     // The consumed parts scroll up and down in a clipped view; the grid grows down from its top.
     Engine::GameObject* view = Box("ConsumedParts", content->transform(), {0, -60}, {700, 360});
-    Paint(view, Engine::Color(0, 0, 0, 0)); // drags on the gaps scroll too
-    view->AddComponent<Engine::RectMask2D>();
-    Engine::GameObject* grid = Box("Grid", view->transform(), {0, 0}, {700, 0});
-    auto* gridRect = dynamic_cast<Engine::RectTransform*>(grid->transform());
-    gridRect->SetAnchorMin({0.5f, 1});
-    gridRect->SetAnchorMax({0.5f, 1});
-    gridRect->SetPivot({0.5f, 1});
-    gridRect->SetAnchoredPosition({0, 0});
-    auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
-    layout->SetCellSize({120, 120});
-    layout->SetSpacing({10, 10});
-    grid->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
-        Engine::ContentSizeFitter::FitMode::PreferredSize);
-    auto* scroll = view->AddComponent<Engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->vertical = true;
-    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
-    scroll->SetViewport(dynamic_cast<Engine::RectTransform*>(view->transform()));
-    scroll->SetContent(gridRect);
+    Engine::ScrollRect* scroll = VerticalScrollGrid(view, 700, {120, 120}, {10, 10});
+    Engine::GameObject* grid = scroll->content()->gameObject();
     screen->mMultiScroller.Reset(scroll);
     screen->consumedGrid.Reset(grid);
     Engine::Button* upgrade =

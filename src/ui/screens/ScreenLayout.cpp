@@ -4,7 +4,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/SetCanvasBounds.h"
@@ -170,6 +172,30 @@ UITweenController* Fade(Engine::GameObject* part, Engine::Transform* holderParen
     tween->disableWhenFinished = switchOff;
     holder->SetActive(true);
     return controller;
+}
+
+Engine::ScrollRect* VerticalScrollGrid(Engine::GameObject* view, float width, Engine::Vector2 cellSize,
+                                       Engine::Vector2 spacing) {
+    Paint(view, Engine::Color(0, 0, 0, 0));
+    view->AddComponent<Engine::RectMask2D>();
+    Engine::GameObject* grid = Box("Grid", view->transform(), {0, 0}, {width, 0});
+    auto* gridRect = dynamic_cast<Engine::RectTransform*>(grid->transform());
+    gridRect->SetAnchorMin({0.5f, 1});
+    gridRect->SetAnchorMax({0.5f, 1});
+    gridRect->SetPivot({0.5f, 1});
+    gridRect->SetAnchoredPosition({0, 0});
+    auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
+    layout->SetCellSize(cellSize);
+    layout->SetSpacing(spacing);
+    grid->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = view->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    scroll->SetViewport(dynamic_cast<Engine::RectTransform*>(view->transform()));
+    scroll->SetContent(gridRect);
+    return scroll;
 }
 
 UITweenController* Scale(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,

@@ -7,6 +7,7 @@
 #include "engine/util/Math.h"
 
 namespace Engine {
+class ScrollRect;
 class Button;
 class Object;
 class GameObject;
@@ -54,6 +55,11 @@ Engine::GameObject* ScreenRoot(const std::string& name, int sortingOrder = 0);
 // A full-screen overlay canvas scaled from 1080 x 1920, without hit testing, under parent. It is
 // made inactive, so that its parts are wired before they wake.
 Engine::GameObject* OverlayRoot(const std::string& name, Engine::Transform* parent, int sortingOrder);
+// A view that clips a grid of cells and scrolls it up and down (clamped): the view takes drags
+// on its gaps too, and the grid, width wide, grows downwards from the view's top. Returns the
+// scroll view, whose content is the grid.
+Engine::ScrollRect* VerticalScrollGrid(Engine::GameObject* view, float width, Engine::Vector2 cellSize,
+                                       Engine::Vector2 spacing);
 // A short fade of part's alpha, played by the group it returns (which takes no input lock): a
 // show fades in from 0, a hide fades out to 0 and, with switchOff, switches the part off at the
 // end. The group's object is made under holderParent.
