@@ -17,6 +17,7 @@
 #include "engine/objects/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/util/Json.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/KQDisconnectIndicator.h"
@@ -152,12 +153,16 @@ TEST_F(ServerFaultsJourney, AnOlderSnapshotArrivingAfterTheOtherDevicesSaveIsRef
     EXPECT_EQ(server.Store().Get("client_data:" + player), progressOfB);
 
     // After the prompt A writes nothing more. A request sent before the prompt may still be on
-    // its way to the relay: it is let through before the count is taken.
+    // its way to the relay: the count is taken once every transfer has been answered, on real
+    // time rather than frames (a loaded machine's relay may take longer than a few frames).
+    const auto settled = [&] { return Engine::Http::PendingCount() == 0; };
     a.world.Step(30);
+    ASSERT_TRUE(a.StepUntil(settled));
     const int saves = Count(a, "save client_data ");
     const int requests = relay.Seen("/");
     holder->SaveQF();
     a.world.Step(30);
+    ASSERT_TRUE(a.StepUntil(settled));
     EXPECT_EQ(Count(a, "save client_data "), saves);
     EXPECT_EQ(relay.Seen("/"), requests);
     EXPECT_EQ(server.Store().Get("client_data:" + player), progressOfB);
