@@ -19,6 +19,7 @@
 #include "modes/racing/skills/RacingSkillScriptBase.h"
 #include "roster/racers/RacingSkillsDataManager.h"
 #include "teams/PreMatchUtils.h"
+#include "teams/court/SportsAbilityData.h"
 #include "teams/prematch/PreMatchCharacterTileScript.h"
 #include "teams/prematch/PreMatchController.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
@@ -159,6 +160,10 @@ void RosterFeatureHooks::Install() {
         return false;
     };
     pushNormalTeams = TeamsController::PushNormalTeams;
+    moveIsDefensive = [](const AbilityData& row) -> std::optional<bool> {
+        const auto* sports = dynamic_cast<const SportsAbilityData*>(&row);
+        return sports ? std::optional<bool>(sports->IsDefensive) : std::nullopt;
+    };
     // The player's faction and the PVP rewards.
     playerFaction = []() -> std::optional<Faction> {
         const std::shared_ptr<AllianceData> faction = AllianceManager::Instance().PlayerAlliance;

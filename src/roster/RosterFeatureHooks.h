@@ -13,6 +13,7 @@
 
 #include "gear/boosts/MatchMode.h"
 
+class AbilityData;
 class CharacterItem;
 class PVPLeaderboardEntry;
 class PVPMilestoneEntry;
@@ -108,6 +109,11 @@ public:
     // Whether the kart mode's parameters have opponents use their alternate abilities, which the
     // promote panel then shows in place of the class gem; false without the mode.
     static inline std::function<bool()> useOpponentActiveAbilities;
+
+    // ---- the move tooltip ----------------------------------------------------------------------
+    // Whether a move row is a defense play (the sports row's flag, on for a row worth under one
+    // point); none for a row that is not a sports row, which the play phase then skips.
+    static inline std::function<std::optional<bool>(const AbilityData& row)> moveIsDefensive;
 
     // ---- the faction and the PVP rewards ------------------------------------------------------
     // The player's faction, when it has a real name.

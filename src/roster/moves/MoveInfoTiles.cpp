@@ -6,6 +6,7 @@
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "content/OrvPrefabManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -250,7 +251,7 @@ void MoveInfoTileScript::UpdateCost(bool show) {
 
 void MoveInfoTileScript::OnButtonClick() {
     if (clickSound) {
-        clickSound();
+        OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     }
     // A locked row cannot be chosen: its small tile explains the lock instead.
     MoveMiniTileScript* mini = moveTile_ ? moveTile_->GetComponent<MoveMiniTileScript>() : nullptr;

@@ -18,6 +18,7 @@
 #include "roster/moves/MoveList.h"
 
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class Graphic;
 class Image;
@@ -44,7 +45,7 @@ public:
     // The inner tile's template and the names of its parts that grey out with the tile.
     Engine::Ref<Engine::GameObject> moveTilePrefab;
     std::vector<std::string> MoveTileGreyedOutOnLocked;
-    std::function<void()> clickSound;
+    std::shared_ptr<Engine::AudioClip> clickSound;
     // What a tap on a locked row's small tile does (the list's screen explains the lock).
     std::function<void(MoveMiniTileScript*)> onLockedTileClick;
 

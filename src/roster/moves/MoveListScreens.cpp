@@ -7,14 +7,16 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/OrvPrefabManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "roster/RosterLayouts.h"
@@ -268,6 +270,7 @@ Engine::GameObject* BuildMoveTile() {
     Engine::GameObject* root = Box("MoveTile", nullptr, {0, 0}, {160, 160});
     Engine::Image* face = Paint(root, Engine::Color::white());
     auto* tile = root->AddComponent<MoveTileScript>();
+    tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     // The small tile's part: a locked row's tap explains the lock through it.
     root->AddComponent<MoveMiniTileScript>();
     // The tile's face takes its move's colour.
@@ -277,6 +280,10 @@ Engine::GameObject* BuildMoveTile() {
     tile->MoveLevelText.Reset(Label(level, "", 26));
     Engine::GameObject* cost = Box("GemCost", root->transform(), {-50, -55}, {60, 40});
     tile->GemCostGroup.Reset(cost);
+    tile->GemIconImageBG.Reset(
+        Paint(Box("GemIconBG", cost->transform(), {-40, 0}, {40, 40}), Engine::Color::white()));
+    tile->GemIconImage.Reset(
+        Paint(Box("GemIcon", cost->transform(), {-40, 0}, {32, 32}), Engine::Color::white()));
     tile->GemCostText.Reset(Label(cost, "", 26));
     Engine::GameObject* locked = Box("Locked", root->transform(), {0, 0}, {160, 160});
     Paint(locked, Engine::Color(0, 0, 0, 0.6f))->raycastTarget = false;
@@ -290,6 +297,10 @@ Engine::GameObject* BuildMoveTile() {
     Label(max, "MAX", 24);
     max->SetActive(false);
     tile->MaxLevelBannerObj.Reset(max);
+    tile->LevelupVfxRoot.Reset(Box("LevelupVfxRoot", root->transform(), {0, 0}, {160, 160})->transform());
+    Engine::GameObject* vfx = Box("LevelupVfx", root->transform(), {0, 0}, {160, 160});
+    vfx->SetActive(false);
+    tile->levelupVfxPrefab.Reset(vfx);
     root->SetActive(false);
     return root;
 }
@@ -300,6 +311,7 @@ Engine::GameObject* BuildMoveCell() {
     HeightOf(root, kCellHeight);
     Paint(root, kPanel);
     auto* tile = root->AddComponent<MoveInfoTileScript>();
+    tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     tile->MoveTileRoot.Reset(Box("MoveTileRoot", root->transform(), {-400, 0}, {160, 160}));
     tile->moveTilePrefab.Reset(BuildMoveTile());
     tile->moveTilePrefab->transform()->SetParent(root->transform(), false);

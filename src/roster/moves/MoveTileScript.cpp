@@ -7,13 +7,18 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "core/ScenicExtensions.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "engine/ui/Graphic.h"
 #include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -35,11 +40,6 @@ void SetLabel(const Engine::Ref<Engine::TextLabel>& label, const std::string& te
 }
 
 } // namespace
-
-std::function<void()>& MoveTileScript::ClickSound() {
-    static std::function<void()> sound = [] {};
-    return sound;
-}
 
 std::function<void()>& MoveTileScript::ErrorSound() {
     static std::function<void()> sound = [] { OrvCore::OrvSoundPlayer::PlayErrorSound(); };
@@ -85,6 +85,9 @@ void MoveTileScript::AfterPopulate(int slot) {
             Engine::Debug::LogWarning("in battle, the movetile has to be populated with slot number");
         }
         Slot = slot;
+        if (CardType == MoveCardType::BattleCard && Ability && Ability->Item && Ability->Item->Form()) {
+            LoadSprites(*Ability->Item->Form());
+        }
     }
     if (const AbilityData* row = AItem && AItem->Form() ? AItem->Form() : AData) {
         LoadSprites(*row);
@@ -142,6 +145,23 @@ void MoveTileScript::SetDropShadows() {
         moveShadow.a = alphas.moveIcon;
         mAbilityIconDropShadow->SetColor(moveShadow);
     }
+}
+
+Engine::GameObject* MoveTileScript::StartLevelupVfx(int level, bool maxLevel) {
+    (void)level;
+    (void)maxLevel;
+    if (!levelupVfxPrefab || !LevelupVfxRoot) {
+        return nullptr;
+    }
+    Engine::GameObject* effect = Engine::Instantiate(levelupVfxPrefab.Get(), LevelupVfxRoot.Get());
+    effect->SetActive(true);
+    if (ParticleCanvasController::HasInstance()) {
+        ParticleCanvasController* canvas = ParticleCanvasController::Instance();
+        effect->transform()->SetParent(canvas->transform(), false);
+        ScenicExtensions::ChangeLayer(effect, canvas->gameObject()->layer);
+    }
+    effect->transform()->SetLocalPosition(kLevelupVfxPosition);
+    return effect;
 }
 
 void MoveTileScript::SetActiveBG(bool active) {
@@ -219,6 +239,16 @@ void MoveTileScript::RefreshOverlay() {
             ShowLevel(true, AItem->AbilityLevel());
             Show(GemCostGroup, true);
             SetLabel(GemCostText, std::to_string(AItem->Cost1()));
+            if (AItem->Form() && SharedSpritesHolder::HasInstance()) {
+                if (auto gem =
+                        SharedSpritesHolder::Instance()->GetGemFillIconSprite(AItem->Form()->CostType())) {
+                    for (const auto* image : {&GemIconImage, &GemIconImageBG}) {
+                        if (*image) {
+                            (*image)->SetSprite(gem);
+                        }
+                    }
+                }
+            }
             ShowUpgradeReady(Wrestler && AItem->isUpgradeAvailable(*Wrestler));
         }
         break;
@@ -229,8 +259,8 @@ void MoveTileScript::RefreshOverlay() {
 }
 
 void MoveTileScript::OnClickTile() {
-    if (const auto& click = ClickSound()) {
-        click();
+    if (clickSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     }
     if (!Ability) {
         if (const auto& error = ErrorSound()) {

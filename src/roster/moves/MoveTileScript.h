@@ -15,9 +15,11 @@
 #include "engine/util/Math.h"
 
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class Image;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class AbilityData;
 class AbilityItem;
@@ -53,6 +55,13 @@ public:
     // The icon, the images tinted with the cost colour, and the background that takes the colour
     // dimmed by BGDimAmount.
     Engine::Ref<Engine::Image> MoveImage, BGImage, mAbilityIcon, mAbilityIconDropShadow, GemIconDropshadow;
+    // The cost gem shown with the cost in Manage mode, over its background.
+    Engine::Ref<Engine::Image> GemIconImage, GemIconImageBG;
+    // The level-up effect's template and the object it is made under.
+    Engine::Ref<Engine::GameObject> levelupVfxPrefab;
+    Engine::Ref<Engine::Transform> LevelupVfxRoot;
+    // Played on every tap.
+    std::shared_ptr<Engine::AudioClip> clickSound;
     std::vector<Engine::Ref<Engine::Image>> MoveColorList;
     float BGDimAmount = 0.5f;
     // Whether the tile's own button takes taps.
@@ -82,6 +91,10 @@ public:
         float moveIcon = 0;
     };
     static ShadowAlphas DropShadowAlphas(GemType gem);
+    // Makes the level-up effect under LevelupVfxRoot and moves it onto the particle canvas at
+    // (-180, 142, 0); null without a template or root. The effect's look belongs to its template.
+    Engine::GameObject* StartLevelupVfx(int level, bool maxLevel);
+    static constexpr Engine::Vector3 kLevelupVfxPosition{-180.0f, 142.0f, 0.0f};
     Engine::Image* AbilityIcon() const { return mAbilityIcon.Get(); }
     void SetSelectedStatus(bool) {}
     void LevelMaxMessageEnd() {}
@@ -91,8 +104,7 @@ public:
     // Owned posters one rarity below the target, held more than 3 times.
     static std::vector<PosterData*> FindLowPostersToSwap(const PosterData& target);
 
-    // The sounds of a tap; tests count them.
-    static std::function<void()>& ClickSound();
+    // The sound of a refused tap; tests count them.
     static std::function<void()>& ErrorSound();
 
 private:

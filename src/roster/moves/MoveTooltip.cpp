@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Log.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/moves/MoveTileScript.h"
 #include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
@@ -50,11 +52,18 @@ void LoadIcon(const std::string& path, const Engine::Ref<Engine::Image>& image) 
 
 MoveTooltip::Phase MoveTooltip::PlayPhase(const CharacterItem& character) {
     bool offense = false, defense = false;
+    RosterFeatureHooks::EnsureInstalled();
     for (const auto& move : character.AbilitySet) {
         if (!move) {
             continue;
         }
-        (HasFlag(move->Type(), AbilityType::Defensive) ? defense : offense) = true;
+        // The sports row's flag decides (a row worth under one point plays defense); a build
+        // whose rows carry no sports columns falls back to the move's own type.
+        std::optional<bool> defensive;
+        if (move->Form() && RosterFeatureHooks::moveIsDefensive) {
+            defensive = RosterFeatureHooks::moveIsDefensive(*move->Form());
+        }
+        (defensive.value_or(HasFlag(move->Type(), AbilityType::Defensive)) ? defense : offense) = true;
     }
     if (offense && defense) {
         return Phase::Both;
@@ -113,6 +122,8 @@ void MoveTooltip::Populate(UIScreen::InfoPtr info) {
     SetLabel(val_Description, description);
     if (move && move->Form() && !move->Form()->MoveCardIconTexture().empty()) {
         LoadIcon(move->Form()->MoveCardIconTexture(), img_Icon);
+    } else if (gem) {
+        LoadIcon(gem->iconPath, img_Icon);
     }
     if (gem) {
         SetLabel(val_Charge, OrvCore::OrvLocalization::Get("!!CHARACTER_GEM_ACTIVATES") + " " +
