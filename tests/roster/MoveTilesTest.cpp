@@ -344,6 +344,11 @@ TEST_F(MoveTilesInfo, TheListRowAndItsMoveTileSoundTheirClicks) {
     cell.onClick = [&](MoveTileCell&) { ++chosen; };
     info->Populate(cell, true, false);
     info->ApplyIfChanged();
+    ASSERT_TRUE(info->MoveCost);
+    EXPECT_EQ(info->MoveCost->text(), std::to_string(kick->Cost1()));
+    for (const auto& shown : info->MoveCostObjs) {
+        EXPECT_TRUE(shown->activeSelf()) << shown->name;
+    }
     OrvCore::OrvSoundPlayer::ResetCounts();
     info->OnButtonClick();
     EXPECT_EQ(chosen, 1);

@@ -13,6 +13,7 @@
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -378,8 +379,10 @@ TEST_F(MoveTiles, TheModesDecideOverlaysAndTaps) {
     EXPECT_EQ(errors, 1);
 
     tile->CardType = MoveCardType::DisplayOnly;
+    auto* button = tile->gameObject()->AddComponent<Engine::Button>();
     tile->Populate(kick, -1);
     EXPECT_FALSE(tile->interactable);
+    EXPECT_FALSE(button->interactable()) << "a display-only tile's button takes no taps";
     EXPECT_TRUE(tile->MaxLevelBannerObj->activeSelf());
     EXPECT_FALSE(tile->UpgradeAvailableGroup->activeSelf());
 

@@ -316,7 +316,18 @@ Engine::GameObject* BuildMoveCell() {
     tile->moveTilePrefab.Reset(BuildMoveTile());
     tile->moveTilePrefab->transform()->SetParent(root->transform(), false);
     tile->MoveName.Reset(Label(Box("MoveName", root->transform(), {90, 60}, {780, 56}), "", 34));
-    tile->MoveDesc.Reset(Label(Box("MoveDesc", root->transform(), {90, -30}, {780, 110}), "", 26));
+    tile->MoveDesc.Reset(Label(Box("MoveDesc", root->transform(), {90, -20}, {780, 90}), "", 26));
+    // The bottom strip: the upgrade progress, then the cost with its gem.
+    Engine::GameObject* progress = Box("UpgradeProgress", root->transform(), {-60, -83}, {480, 14});
+    Engine::Image* fill = Paint(progress, Engine::Color(0.4f, 1, 0.5f));
+    fill->type = Engine::Image::Type::Filled;
+    fill->fillMethod = Engine::Image::FillMethod::Horizontal;
+    tile->UpgradeProgress.Reset(fill);
+    Engine::GameObject* gem = Box("GemIcon", root->transform(), {300, -83}, {30, 30});
+    tile->GemIcon.Reset(Paint(gem, Engine::Color::white()));
+    Engine::GameObject* cost = Box("MoveCost", root->transform(), {380, -83}, {100, 32});
+    tile->MoveCost.Reset(Label(cost, "", 26));
+    tile->MoveCostObjs = {Engine::Ref<Engine::GameObject>(gem), Engine::Ref<Engine::GameObject>(cost)};
     auto* button = root->AddComponent<Engine::Button>();
     button->onClick.AddPersistentListener(tile, "OnButtonClick");
     return root;

@@ -14,6 +14,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
@@ -230,6 +231,9 @@ void MoveTileScript::RefreshOverlay() {
     case MoveCardType::DisplayOnly:
         Show(UpgradeAvailableGroup, false);
         interactable = false;
+        if (auto* button = GetComponent<Engine::Button>()) {
+            button->SetInteractable(false);
+        }
         if (AItem && Wrestler) {
             Show(MaxLevelBannerObj, AItem->IsAtMaxLevel(Wrestler.get()));
         }
