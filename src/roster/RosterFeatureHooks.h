@@ -112,7 +112,7 @@ public:
 
     // ---- the move tooltip ----------------------------------------------------------------------
     // Whether a move row is a defense play (the sports row's flag, on for a row worth under one
-    // point); none for a row that is not a sports row, which the play phase then skips.
+    // point); none for a row that is not a sports row, for which the tooltip reads the move's type.
     static inline std::function<std::optional<bool>(const AbilityData& row)> moveIsDefensive;
 
     // ---- the faction and the PVP rewards ------------------------------------------------------
