@@ -18,6 +18,7 @@
 #include "gear/parts/BuffData.h"
 
 class AbilityItem;
+class CalculatedNumberComposite;
 class CharacterData;
 class CharacterItem;
 class PlayerState;
@@ -74,6 +75,8 @@ public:
         std::string_view triggerScript = {};
         float basePercent = 0;
         float baseAbsolute = 0;
+        // With a breakdown the boost steps go into it and the answer is to be read from there.
+        CalculatedNumberComposite* calculated = nullptr;
     };
     static inline std::function<float(const DamageBoostAsk&)> DamageBoost;
     static inline std::function<int(const PlayerState*, GemType)> ExtraMP;

@@ -42,7 +42,8 @@ void BattleModelHooks::Install() {
     DamageBoost = [](const DamageBoostAsk& ask) {
         return BoostController::Instance().GetWrestlerDamageBoostFloat(
             ask.side, ask.asked, ask.own, ask.opponent, ask.value, ask.secondly, ask.gem, ask.gemMod,
-            ask.moveColor, ask.moveType, ask.ability, ask.triggerScript, ask.basePercent, ask.baseAbsolute);
+            ask.moveColor, ask.moveType, ask.ability, ask.triggerScript, ask.basePercent, ask.baseAbsolute,
+            ask.calculated);
     };
     ExtraMP = [](const PlayerState* player, GemType colour) {
         return BoostController::Instance().GetExtraMP(player, colour);

@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "gear/boosts/BoostDataManager.h"
+#include "core/RJUtils.h"
 #include "crew/boosts/BoostEventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 #include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
-#include "crew/calendar/EventCalendar.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -84,7 +86,11 @@ TEST_F(Calendar, KeysIgnoreCaseAndAmountsTruncate) {
     EXPECT_EQ(BoostEventCalendar::GetActiveBoostAbsolute(calendar, Effect::ProduceJob, kStart), 0);
     EXPECT_TRUE(log.Contains("skipping Percent buff because Absolute buff is required"));
     Add("Nope", After(-10), 60);
-    EXPECT_EQ(BoostEventCalendar::GetActiveBoosts(calendar, kStart).size(), 4u);
+    int active = 0;
+    for (const BoostData* row : BoostEventCalendar::GetActiveBoosts(calendar, kStart)) {
+        active += row != nullptr;
+    }
+    EXPECT_EQ(active, 4);
     EXPECT_TRUE(log.Contains("missing boost data for ID: Nope"));
 }
 
@@ -127,4 +133,60 @@ TEST_F(Calendar, ABoostedEndHalfwayBetweenSecondsGoesToTheEvenCount) {
     const DateTime end = BoostEventCalendar::GetBoostedEndDT(calendar, Effect::BuildJob, kStart, After(10));
     const std::int64_t lower = After(9).Ticks() / TimeSpan::TicksPerSecond;
     EXPECT_EQ(end, lower % 2 == 0 ? After(9) : After(10));
+}
+
+// A kept sequence is worked out when it is walked, every time: a walk reads the server clock and
+// the calendar as they are then, and logs then.
+TEST_F(Calendar, AKeptSequenceReadsTheClockAndTheCalendarAtEachWalk) {
+    DateTime clock = kStart;
+    Engine::DateTime::SetUtcNowSource([&clock] { return clock; });
+    struct RestoreClock {
+        ~RestoreClock() { Engine::DateTime::SetUtcNowSource(nullptr); }
+    } restore;
+    const DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    auto at = [now](int seconds) { return now + TimeSpan::FromTicks(seconds * TimeSpan::TicksPerSecond); };
+    Add("Farm25", at(-10), 60);
+    Add("Nope", at(-10), 60);
+
+    Engine::LogCapture log;
+    const auto boosts = BoostEventCalendar::GetActiveBoosts(calendar);
+    const auto buffs =
+        BoostEventCalendar::GetActiveBuffs(calendar, Effect::ProduceJob, BuffData::BuffParamType::Percent);
+    const auto slices = BoostEventCalendar::GetBuffSlices(calendar, Effect::ProduceJob,
+                                                          BuffData::BuffParamType::Percent, at(0), at(100));
+    EXPECT_FALSE(log.Contains("missing boost data for ID: Nope")) << "nothing is read before the walk";
+    auto ids = [&boosts] {
+        std::vector<std::string> out;
+        for (const BoostData* row : boosts) {
+            out.push_back(row->ID());
+        }
+        return out;
+    };
+    auto values = [&buffs] {
+        std::vector<float> out;
+        for (const BuffData* buff : buffs) {
+            out.push_back(buff->Value);
+        }
+        return out;
+    };
+    auto firstSliceEvents = [&slices] {
+        for (const EventCalendar::EventsTimeSlice& slice : slices) {
+            return slice.events.size();
+        }
+        return std::size_t(99);
+    };
+    EXPECT_EQ(ids(), std::vector<std::string>{"Farm25"});
+    EXPECT_TRUE(log.Contains("missing boost data for ID: Nope"));
+    EXPECT_EQ(values(), std::vector<float>{0.25f});
+    EXPECT_EQ(firstSliceEvents(), 1u);
+
+    // A minute later the first boosts are over and a new one has come.
+    clock = clock + TimeSpan::FromTicks(60 * TimeSpan::TicksPerSecond);
+    Add("Farm50", at(55), 60);
+    Add("Farm50", at(0), 30);
+    EXPECT_EQ(ids(), std::vector<std::string>{"Farm50"});
+    EXPECT_EQ(values(), std::vector<float>{0.5f});
+    EXPECT_EQ(firstSliceEvents(), 2u) << "the window's own slices see the new event";
+    // Each walk runs to its end on its own.
+    EXPECT_EQ(ids(), std::vector<std::string>{"Farm50"});
 }

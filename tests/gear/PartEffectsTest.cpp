@@ -308,3 +308,48 @@ TEST_F(PartEffects, APartsLinesDescribeEachEffectAndSayWhichAreInForce) {
     Engine::DeviceLanguage::ClearOverride();
     Engine::TextAssets::SetFolder(savedFolder);
 }
+
+// A boost row's description for either side: its own text key when it has one, else its buff's
+// text for that side, the buff's values in. A part line that falls back on its base boost shows
+// the player side's, localised, with the value in for "{0}".
+TEST_F(PartEffects, ABaseBoostLineShowsTheBoostsPlayerSideDescription) {
+    const std::string savedFolder = Engine::TextAssets::Folder();
+    struct Restore {
+        const std::string& folder;
+        ~Restore() {
+            Language::Reset();
+            Engine::DeviceLanguage::ClearOverride();
+            Engine::TextAssets::SetFolder(folder);
+        }
+    } restore{savedFolder};
+    Language::Reset();
+    Engine::TextAssets::UnregisterAll();
+    Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+    Engine::DeviceLanguage::SetOverride("English", "en");
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
+    const TableRows::UnloadOnExit unload(BoostDataManager::Instance());
+    Reload(TrainerBuffDescDataManager::Instance(), R"([
+        {"ID": "Drift_Perc", "Desc": "!!BOOST_GEAR_SLOT_ACCEL_DESC", "DescAI": "Rivals drift <val1>% less"}])");
+
+    const struct {
+        const char* row;
+        const char* playerSide;
+        const char* otherSide;
+        const char* line;
+    } cases[] = {
+        {R"({"ID": "Base", "Type": "Item", "BuffType": "Drift_Perc", "BoostResultValue1": "10",
+             "Description": "!!BOOST_GEAR_SLOT_CONTROL_DESC"})",
+         "!!BOOST_GEAR_SLOT_CONTROL_DESC", "!!BOOST_GEAR_SLOT_CONTROL_DESC", "Control +10%"},
+        {R"({"ID": "Base", "Type": "Item", "BuffType": "Drift_Perc", "BoostResultValue1": "10"})",
+         "Acceleration +{0}%", "Rivals drift 10% less", "Acceleration +10%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Reload(BoostDataManager::Instance(), std::string("[") + c.row + "]");
+        const BoostData& row = *BoostDataManager::Instance().GetData("Base", true);
+        EXPECT_EQ(row.GetBoostDescription(true), c.playerSide);
+        EXPECT_EQ(row.GetBoostDescription(false), c.otherSide);
+        EXPECT_EQ(Part("Plain", 1.0f)->GetEffectDescription(0),
+                  std::string("<indent=16px>") + c.line + "</indent>");
+    }
+}

@@ -48,7 +48,8 @@ BattleModelHooks::DamageBoostAsk AskOf(Effect asked, const PlayerState& player, 
 
 namespace AbilityBoosts {
 
-float ApplyGemDamage(const PlayerState* player, float damage, bool secondly, GemType gemType, GemModifier gemModifier,
+float ApplyGemDamage(const PlayerState* player, float damage, bool secondly, GemType gemType,
+                     GemModifier gemModifier, CalculatedNumberComposite* calculatedDamage,
                      float baseBuffPercent, float baseBuffAbsolute) {
     const PlayerState* target = nullptr;
     if (player && BattleSceneRegistry::HasInstance()) {
@@ -56,19 +57,23 @@ float ApplyGemDamage(const PlayerState* player, float damage, bool secondly, Gem
             target = game->GetCurrentTarget(player);
         }
     }
-    return ApplyGemDamage(player, target, damage, secondly, gemType, gemModifier, baseBuffPercent, baseBuffAbsolute);
+    return ApplyGemDamage(player, target, damage, secondly, gemType, gemModifier, calculatedDamage,
+                          baseBuffPercent, baseBuffAbsolute);
 }
 
 float ApplyGemDamage(const PlayerState* player, const PlayerState* target, float damage, bool secondly,
-                     GemType gemType, GemModifier gemModifier, float baseBuffPercent, float baseBuffAbsolute) {
+                     GemType gemType, GemModifier gemModifier, CalculatedNumberComposite* calculatedDamage,
+                     float baseBuffPercent, float baseBuffAbsolute) {
     if (!player) {
-        return damage;
+        return calculatedDamage ? kCalculatedFloat : damage;
     }
     BattleModelHooks::DamageBoostAsk ask = AskOf(Effect::GemDamage, *player, target, damage, secondly, gemType);
     ask.gemMod = gemModifier;
     ask.basePercent = baseBuffPercent;
     ask.baseAbsolute = baseBuffAbsolute;
-    return Boosted(ask);
+    ask.calculated = calculatedDamage;
+    const float boosted = Boosted(ask);
+    return calculatedDamage ? kCalculatedFloat : boosted;
 }
 
 int ApplyMoveDamage(const AbilityItem& ability, const PlayerState* player, const PlayerState* targetPlayer,
@@ -82,12 +87,14 @@ int ApplyMoveDamage(const AbilityItem& ability, const PlayerState* player, const
         ask.moveType = int(moveType);
         ask.ability = &ability;
         ask.triggerScript = triggerScript;
+        ask.calculated = calculatedDamage;
         boosted = Boosted(ask);
+        if (calculatedDamage) {
+            // The rounding up the plain answer gets, as a step of the breakdown.
+            calculatedDamage->RoundUp();
+        }
     }
-    if (calculatedDamage) {
-        calculatedDamage->Add("MoveEffectImprove", boosted - damage);
-    }
-    return int(std::ceil(boosted));
+    return calculatedDamage ? kCalculatedInt : int(std::ceil(boosted));
 }
 
 int GetExtraMP(const PlayerState* player, GemType gemColor) {

@@ -205,9 +205,13 @@ bool BoostController::IsEventTypeLegal(const BoostItem& boost) const {
 // ---- sources ------------------------------------------------------------------------------------
 
 std::vector<const BoostData*> BoostController::GetEventCalendarBoosts() const {
-    const EventCalendar* calendar = Calendar();
-    return calendar ? BoostEventCalendar::GetActiveBoosts(*calendar, ServerClock())
-                    : std::vector<const BoostData*>{};
+    std::vector<const BoostData*> rows;
+    if (const EventCalendar* calendar = Calendar()) {
+        for (const BoostData* row : BoostEventCalendar::GetActiveBoosts(*calendar, ServerClock())) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
 }
 
 std::vector<const BoostData*> BoostController::GetTrophyBoosts() const {

@@ -1,8 +1,10 @@
 #include "crew/boosts/BoostEventCalendar.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "core/RJUtils.h"
 #include "gear/boosts/BoostDataManager.h"
@@ -76,8 +78,8 @@ float SliceSum(const EventCalendar::EventsTimeSlice& slice) {
 // Per key of the buffs' second values (the empty key only when allowed): a new key starts at
 // start + the buff's amount, a present one adds it.
 template <class V, class Amount>
-BoostEventCalendar::KeyedValues<V> ByKey(const std::vector<const BuffData*>& buffs, bool allowEmptyKey,
-                                         V start, Amount amount) {
+BoostEventCalendar::KeyedValues<V> ByKey(const Engine::LazySequence<const BuffData*>& buffs,
+                                         bool allowEmptyKey, V start, Amount amount) {
     BoostEventCalendar::KeyedValues<V> out;
     for (const BuffData* buff : buffs) {
         for (const std::string& key : buff->GetValue2List()) {
@@ -96,6 +98,60 @@ BoostEventCalendar::KeyedValues<V> ByKey(const std::vector<const BuffData*>& buf
 void LogNegative(Effect effect) {
     Engine::Debug::LogError("DATA ERROR: boost is unexpectedly negative, which could cause problems: " +
                             Engine::EnumToString(effect));
+}
+
+// The walks behind the lazy sequences; each takes its arguments by value, so that a kept
+// sequence does not depend on its caller's temporaries.
+Engine::Generator<const BoostData*> WalkActiveBoosts(const EventCalendar& calendar,
+                                                     BoostEventCalendar::Time now) {
+    for (const EventCalendar::EventPtr& event :
+         calendar.GetActiveEvents(std::string(BoostEventCalendar::EVENT_TYPE_BOOST), Now(now))) {
+        if (const BoostData* row = Row(event->eventID)) {
+            co_yield row;
+        }
+    }
+}
+
+Engine::Generator<const BuffData*> WalkActiveBuffs(const EventCalendar& calendar, Effect effect, Kind kind,
+                                                   BoostEventCalendar::Time now,
+                                                   BoostEventCalendar::Key requiredValue2) {
+    for (const EventCalendar::EventPtr& event :
+         calendar.GetActiveEvents(std::string(BoostEventCalendar::EVENT_TYPE_BOOST), Now(now))) {
+        if (const BuffData* buff = Matching(*event, effect, kind, requiredValue2)) {
+            co_yield buff;
+        }
+    }
+}
+
+Engine::Generator<EventCalendar::EventsTimeSlice> WalkBuffSlices(const EventCalendar& calendar, Effect effect,
+                                                                 Kind kind, Engine::DateTime start,
+                                                                 Engine::DateTime end,
+                                                                 BoostEventCalendar::Key requiredValue2) {
+    for (const EventCalendar::EventsTimeSlice& slice :
+         calendar.GetTimeSlices(start, end, std::string(BoostEventCalendar::EVENT_TYPE_BOOST))) {
+        EventCalendar::EventsTimeSlice matching(slice.start);
+        for (const EventCalendar::EventPtr& event : slice.events) {
+            if (Matching(*event, effect, kind, requiredValue2)) {
+                matching.events.push_back(event);
+            }
+        }
+        co_yield std::move(matching);
+    }
+}
+
+// Each pair of consecutive slices of the window's percent buffs, in order: the earlier slice
+// lasts until the later one starts. The visitor returns false to stop the walk there.
+template <class Visit>
+void ForEachSlicePair(const EventCalendar& calendar, Effect effect, Engine::DateTime start,
+                      Engine::DateTime end, const BoostEventCalendar::Key& requiredValue2, Visit visit) {
+    std::optional<EventCalendar::EventsTimeSlice> previous;
+    for (const EventCalendar::EventsTimeSlice& slice :
+         BoostEventCalendar::GetBuffSlices(calendar, effect, Kind::Percent, start, end, requiredValue2)) {
+        if (previous && !visit(*previous, slice)) {
+            return;
+        }
+        previous = slice;
+    }
 }
 } // namespace
 
@@ -116,28 +172,18 @@ const BuffData* BoostEventCalendar::GetBuffData(const EventCalendar::Event& even
     return buff.get();
 }
 
-std::vector<const BoostData*> BoostEventCalendar::GetActiveBoosts(const EventCalendar& calendar, Time now) {
-    std::vector<const BoostData*> rows;
-    for (const EventCalendar::EventPtr& event :
-         calendar.GetActiveEvents(std::string(EVENT_TYPE_BOOST), Now(now))) {
-        if (const BoostData* row = Row(event->eventID)) {
-            rows.push_back(row);
-        }
-    }
-    return rows;
+Engine::LazySequence<const BoostData*> BoostEventCalendar::GetActiveBoosts(const EventCalendar& calendar,
+                                                                           Time now) {
+    return Engine::LazySequence<const BoostData*>(
+        [&calendar, now] { return WalkActiveBoosts(calendar, now); });
 }
 
-std::vector<const BuffData*> BoostEventCalendar::GetActiveBuffs(const EventCalendar& calendar, Effect effect,
-                                                                Kind kind, Time now,
-                                                                const Key& requiredValue2) {
-    std::vector<const BuffData*> out;
-    for (const EventCalendar::EventPtr& event :
-         calendar.GetActiveEvents(std::string(EVENT_TYPE_BOOST), Now(now))) {
-        if (const BuffData* buff = Matching(*event, effect, kind, requiredValue2)) {
-            out.push_back(buff);
-        }
-    }
-    return out;
+Engine::LazySequence<const BuffData*> BoostEventCalendar::GetActiveBuffs(const EventCalendar& calendar,
+                                                                         Effect effect, Kind kind, Time now,
+                                                                         const Key& requiredValue2) {
+    return Engine::LazySequence<const BuffData*>([&calendar, effect, kind, now, requiredValue2] {
+        return WalkActiveBuffs(calendar, effect, kind, now, requiredValue2);
+    });
 }
 
 int BoostEventCalendar::GetActiveBoostAbsolute(const EventCalendar& calendar, Effect effect, Time now,
@@ -172,21 +218,13 @@ BoostEventCalendar::GetActiveBoostMultipliers(const EventCalendar& calendar, Eff
                         [](const BuffData& buff) { return buff.Value; });
 }
 
-std::vector<EventCalendar::EventsTimeSlice>
+Engine::LazySequence<EventCalendar::EventsTimeSlice>
 BoostEventCalendar::GetBuffSlices(const EventCalendar& calendar, Effect effect, Kind kind,
                                   Engine::DateTime start, Engine::DateTime end, const Key& requiredValue2) {
-    std::vector<EventCalendar::EventsTimeSlice> out;
-    for (const EventCalendar::EventsTimeSlice& slice :
-         calendar.GetTimeSlices(start, end, std::string(EVENT_TYPE_BOOST))) {
-        EventCalendar::EventsTimeSlice matching(slice.start);
-        for (const EventCalendar::EventPtr& event : slice.events) {
-            if (Matching(*event, effect, kind, requiredValue2)) {
-                matching.events.push_back(event);
-            }
-        }
-        out.push_back(std::move(matching));
-    }
-    return out;
+    return Engine::LazySequence<EventCalendar::EventsTimeSlice>(
+        [&calendar, effect, kind, start, end, requiredValue2] {
+            return WalkBuffSlices(calendar, effect, kind, start, end, requiredValue2);
+        });
 }
 
 float BoostEventCalendar::GetBoostMultiplier(const EventCalendar& calendar, Effect effect,
@@ -196,14 +234,16 @@ float BoostEventCalendar::GetBoostMultiplier(const EventCalendar& calendar, Effe
     if (!(window > 0)) {
         return 1.0f;
     }
-    const auto slices = GetBuffSlices(calendar, effect, Kind::Percent, start, end, requiredValue2);
     float multiplier = 1.0f;
-    for (std::size_t i = 1; i < slices.size(); ++i) {
-        const float sum = SliceSum(slices[i - 1]);
-        if (std::fabs(sum) > kZero) {
-            multiplier += (sum * Seconds(slices[i].start - slices[i - 1].start)) / window;
-        }
-    }
+    ForEachSlicePair(
+        calendar, effect, start, end, requiredValue2,
+        [&](const EventCalendar::EventsTimeSlice& previous, const EventCalendar::EventsTimeSlice& current) {
+            const float sum = SliceSum(previous);
+            if (std::fabs(sum) > kZero) {
+                multiplier += (sum * Seconds(current.start - previous.start)) / window;
+            }
+            return true;
+        });
     return multiplier;
 }
 
@@ -215,28 +255,31 @@ BoostEventCalendar::GetBoostMultipliers(const EventCalendar& calendar, Effect ef
     if (!(window > 0)) {
         return out;
     }
-    const auto slices = GetBuffSlices(calendar, effect, Kind::Percent, start, end);
-    for (std::size_t i = 1; i < slices.size(); ++i) {
-        KeyedValues<float> sums;
-        for (const EventCalendar::EventPtr& event : slices[i - 1].events) {
-            const BuffData* buff = GetBuffData(*event);
-            for (const std::string& key : buff->GetValue2List()) {
-                if (!key.empty() || allowEmptyKey) {
-                    sums[key] += buff->Value;
+    ForEachSlicePair(
+        calendar, effect, start, end, std::nullopt,
+        [&](const EventCalendar::EventsTimeSlice& previous, const EventCalendar::EventsTimeSlice& current) {
+            KeyedValues<float> sums;
+            for (const EventCalendar::EventPtr& event : previous.events) {
+                const BuffData* buff = GetBuffData(*event);
+                for (const std::string& key : buff->GetValue2List()) {
+                    if (!key.empty() || allowEmptyKey) {
+                        sums[key] += buff->Value;
+                    }
                 }
             }
-        }
-        const float length = Seconds(slices[i].start - slices[i - 1].start);
-        for (const auto& [key, sum] : sums) {
-            if (std::fabs(sum) > kZero) {
-                const float share = (sum * length) / window;
-                auto [it, added] = out.try_emplace(key, 1.0f + share);
-                if (!added) {
-                    it->second += share;
+            const float length = Seconds(current.start - previous.start);
+            for (const auto& [key, sum] : sums) {
+                // Kept unless below the tolerance (at it, too).
+                if (std::fabs(sum) >= kZero) {
+                    const float share = (sum * length) / window;
+                    auto [it, added] = out.try_emplace(key, 1.0f + share);
+                    if (!added) {
+                        it->second += share;
+                    }
                 }
             }
-        }
-    }
+            return true;
+        });
     return out;
 }
 
@@ -244,31 +287,31 @@ Engine::DateTime BoostEventCalendar::GetBoostedEndDT(const EventCalendar& calend
                                                      Engine::DateTime start, Engine::DateTime end,
                                                      const Key& requiredValue2) {
     Engine::DateTime t = end;
-    const auto slices = GetBuffSlices(calendar, effect, Kind::Percent, start, end, requiredValue2);
-    for (std::size_t i = 1; i < slices.size(); ++i) {
-        const EventCalendar::EventsTimeSlice& previous = slices[i - 1];
-        const float a = 1.0f + SliceSum(previous);
-        if (std::fabs(a - 1.0f) < kZero) {
-            continue;
-        }
-        if (a < 1.0f) {
-            LogNegative(effect);
-        }
-        const float length = Seconds(slices[i].start - previous.start);
-        if (!(a > 0)) {
-            // No work gets done at zero speed or less: the job waits out the slice.
-            t = t +
-                Engine::TimeSpan::FromTicks(std::int64_t(double(length) * Engine::TimeSpan::TicksPerSecond));
-            continue;
-        }
-        const float remaining = Seconds(t - previous.start);
-        const float m = std::min(a * length, remaining);
-        const float saved = m - m / a;
-        t = t - Engine::TimeSpan::FromTicks(std::int64_t(double(saved) * Engine::TimeSpan::TicksPerSecond));
-        if (t <= slices[i].start) {
-            break;
-        }
-    }
+    ForEachSlicePair(
+        calendar, effect, start, end, requiredValue2,
+        [&](const EventCalendar::EventsTimeSlice& previous, const EventCalendar::EventsTimeSlice& current) {
+            const float a = 1.0f + SliceSum(previous);
+            if (std::fabs(a - 1.0f) < kZero) {
+                return true;
+            }
+            if (a < 1.0f) {
+                LogNegative(effect);
+            }
+            const float length = Seconds(current.start - previous.start);
+            if (!(a > 0)) {
+                // No work gets done at zero speed or less: the job waits out the slice.
+                t = t + Engine::TimeSpan::FromTicks(
+                            std::int64_t(double(length) * Engine::TimeSpan::TicksPerSecond));
+                return true;
+            }
+            const float remaining = Seconds(t - previous.start);
+            const float m = std::min(a * length, remaining);
+            const float saved = m - m / a;
+            t = t -
+                Engine::TimeSpan::FromTicks(std::int64_t(double(saved) * Engine::TimeSpan::TicksPerSecond));
+            // The job ends inside the slice just done: later slices change nothing.
+            return t > current.start;
+        });
     // To the whole second counted from the minimum date, halves to the even count.
     constexpr std::int64_t perSecond = Engine::TimeSpan::TicksPerSecond;
     std::int64_t seconds = t.Ticks() / perSecond;
@@ -283,16 +326,17 @@ float BoostEventCalendar::GetBoostedAmount(const EventCalendar& calendar, Effect
                                            Engine::DateTime start, Engine::DateTime end, float earnedRate,
                                            float maxAmount, const Key& requiredValue2) {
     float amount = 0;
-    const auto slices = GetBuffSlices(calendar, effect, Kind::Percent, start, end, requiredValue2);
-    for (std::size_t i = 1; i < slices.size(); ++i) {
-        const float a = 1.0f + SliceSum(slices[i - 1]);
-        if (a < 1.0f) {
-            LogNegative(effect);
-        }
-        amount += (a * earnedRate) * Seconds(slices[i].start - slices[i - 1].start);
-        if (maxAmount > 0 && amount >= maxAmount) {
-            return maxAmount;
-        }
-    }
-    return amount;
+    bool capped = false;
+    ForEachSlicePair(
+        calendar, effect, start, end, requiredValue2,
+        [&](const EventCalendar::EventsTimeSlice& previous, const EventCalendar::EventsTimeSlice& current) {
+            const float a = 1.0f + SliceSum(previous);
+            if (a < 1.0f) {
+                LogNegative(effect);
+            }
+            amount += (a * earnedRate) * Seconds(current.start - previous.start);
+            capped = maxAmount > 0 && amount >= maxAmount;
+            return !capped;
+        });
+    return capped ? maxAmount : amount;
 }

@@ -12,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/util/DateTime.h"
-#include "gear/parts/BuffData.h"
 #include "crew/calendar/EventCalendar.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/LazySequence.h"
+#include "gear/parts/BuffData.h"
 
 class BoostData;
 
@@ -49,13 +50,17 @@ public:
 
     // The event's buff, built from its boost row on first use and cached on the event.
     static const BuffData* GetBuffData(const EventCalendar::Event& event);
+    // The three sequences below are lazy and may be kept: each walk reads the calendar, the
+    // clock (when no time is given) and the boost table anew, and logs as it goes. The calendar
+    // must outlive the walks.
+
     // The rows of the active boost events, in calendar order (a missing row is logged and skipped).
-    static std::vector<const BoostData*> GetActiveBoosts(const EventCalendar& calendar,
-                                                         Time now = std::nullopt);
+    static Engine::LazySequence<const BoostData*> GetActiveBoosts(const EventCalendar& calendar,
+                                                                  Time now = std::nullopt);
     // The active buffs of the kind and reading, with the key among their second values.
-    static std::vector<const BuffData*> GetActiveBuffs(const EventCalendar& calendar, Effect effect,
-                                                       Kind kind, Time now = std::nullopt,
-                                                       const Key& requiredValue2 = std::nullopt);
+    static Engine::LazySequence<const BuffData*> GetActiveBuffs(const EventCalendar& calendar, Effect effect,
+                                                                Kind kind, Time now = std::nullopt,
+                                                                const Key& requiredValue2 = std::nullopt);
     // Sum of the active absolute values, each truncated toward zero.
     static int GetActiveBoostAbsolute(const EventCalendar& calendar, Effect effect, Time now = std::nullopt,
                                       const Key& requiredValue2 = std::nullopt);
@@ -67,7 +72,7 @@ public:
     static KeyedValues<float> GetActiveBoostMultipliers(const EventCalendar& calendar, Effect effect,
                                                         Time now = std::nullopt, bool allowEmptyKey = false);
     // The calendar's slices over the window, each holding only its matching events.
-    static std::vector<EventCalendar::EventsTimeSlice>
+    static Engine::LazySequence<EventCalendar::EventsTimeSlice>
     GetBuffSlices(const EventCalendar& calendar, Effect effect, Kind kind, Engine::DateTime start,
                   Engine::DateTime end, const Key& requiredValue2 = std::nullopt);
     // The time-weighted multiplier over the window; 1 for an empty window.

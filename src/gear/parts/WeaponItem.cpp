@@ -49,15 +49,6 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
         text.replace(at, placeholder.size(), with);
     }
 }
-
-// The player-side description of a boost row: its own text key when it has one, else the text of
-// its buff.
-std::string BoostDescription(const BoostData& row) {
-    if (!row.Description.empty()) {
-        return OrvCore::OrvLocalization::Get(row.Description);
-    }
-    return BuffData(row).Desc;
-}
 } // namespace
 
 std::function<std::string()>& WeaponItem::GuidSource() {
@@ -339,7 +330,7 @@ std::string WeaponItem::GetEffectDescription(int index, int cooldownOverride) co
         if (!row) {
             return {};
         }
-        std::string text = BoostDescription(*row);
+        std::string text = OrvCore::OrvLocalization::Get(row->GetBoostDescription(true));
         if (text.find("{0}") != std::string::npos) {
             // A percent buff holds a fraction: it shows as the percent it stands for, all its
             // digits. The fraction made from the row's percent text carries float noise (10 comes

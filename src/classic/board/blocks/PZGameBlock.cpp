@@ -742,10 +742,8 @@ float PZGameBlock::CalculateDamage(const PlayerState* player, GemType gt, int mu
     if (calculatedDamage) {
         calculatedDamage->Add(Engine::EnumToString(CalculatedNumberType::GemBaseAmount) + "_" + Engine::EnumToString(gt), base);
     }
-    const float d = AbilityBoosts::ApplyGemDamage(player, base, false, gt, _gem_mod);
-    if (calculatedDamage && d != base) {
-        calculatedDamage->Add("GemDamageBuffs", d - base);
-    }
+    // With a breakdown the boost steps go into it and d is only its sentinel.
+    const float d = AbilityBoosts::ApplyGemDamage(player, base, false, gt, _gem_mod, calculatedDamage);
     const float boost = player ? float(player->CalculateDamageBoostPercent(gt, DamageBoostInfo::DamageType::Gem)) : 0.0f;
     const float f = 1 + (additionalDamageBoostPercent + boost) * 0.01f;
     if (!calculatedDamage) {

@@ -177,7 +177,8 @@ public:
 
     // ---- damage, healing, charge -----------------------------------------------------------------------
     // One gem's damage for a fighter: its stat for the colour after the gem-damage buffs, times the
-    // multiplier and the damage-boost factor. With an explanation the steps go into it.
+    // multiplier and the damage-boost factor. With an explanation the steps go into it and the
+    // answer is the boosts' sentinel (AbilityBoosts::kCalculatedFloat).
     static float CalculateDamage(const PlayerState* player, GemType gt, int multiplier, float additionalDamageBoostPercent,
                                  GemModifier _gem_mod, CalculatedNumberComposite* calculatedDamage);
     // A gem in a match, counted once for each colour of the match it shares a bit with; nothing

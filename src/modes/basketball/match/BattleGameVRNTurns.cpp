@@ -457,7 +457,7 @@ float BattleGameVRN::GetGemValue(const GXProto::PZGameBlock* block) const {
     const TeamInfo* user = Team(OrvCore::PlayerType::User());
     const SportsPlayerState* player = user ? user->FocusedTeammate() : nullptr;
     const int stat = player ? player->GetCurrentPhaseGemStat(*currentTeam, gem) : 0;
-    return AbilityBoosts::ApplyGemDamage(player, float(count * stat), false, gem, GemModifier::None,
+    return AbilityBoosts::ApplyGemDamage(player, float(count * stat), false, gem, GemModifier::None, nullptr,
                                          float(adjustment) * 0.01f, 0);
 }
 
