@@ -257,6 +257,23 @@ TEST_F(SkinSelectScreen, TheBoostListOpensOnArrivalAndHidesItselfAfterItsTime) {
     EXPECT_EQ(screen->skinBoostButtonLabel->text(), OrvCore::OrvLocalization::Get("!!SKINS_VIEW_BOOSTS"));
 }
 
+// Showing and hiding go by the rows' container: rows hidden inside a shown view are shown again,
+// and a hide with the rows already hidden leaves the view as it is.
+TEST_F(SkinSelectScreen, TheBoostListShowsAndHidesByItsRows) {
+    Screen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->BoostListShown());
+    screen->skinBoostContainer->SetActive(false);
+    screen->ShowSkinBoosts(false, false);
+    EXPECT_TRUE(screen->BoostListShown()) << "nothing to hide";
+    screen->ShowSkinBoosts(true, false);
+    EXPECT_TRUE(screen->skinBoostContainer->activeInHierarchy());
+    EXPECT_EQ(screen->skinBoostButtonLabel->text(), OrvCore::OrvLocalization::Get("!!SKINS_HIDE_BOOSTS"));
+    screen->OnClickBoosts();
+    EXPECT_FALSE(screen->BoostListShown());
+    EXPECT_EQ(screen->skinBoostButtonLabel->text(), OrvCore::OrvLocalization::Get("!!SKINS_VIEW_BOOSTS"));
+}
+
 TEST_F(SkinSelectScreen, AChoiceIsWornOnlyOnceTheServerConfirmsItAndAPreviewIsUndoneOnPopWithoutARequest) {
     struct Case {
         const char* name;
