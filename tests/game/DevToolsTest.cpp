@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/OrvLocalization.h"
 #include "core/devtools/DebugRemoteConsoleController.h"
 #include "core/devtools/DeveloperMode.h"
 #include "engine/objects/Find.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "core/data/OrvLocalization.h"
 #include "home/DeveloperMenu.h"
 #include "roster/boosts/BoostsController.h"
 #include "teams/AIvsAISettings.h"
@@ -225,7 +225,8 @@ TEST_F(DeveloperFrontEnd, TheBoostsPanelFromTheMenuOpensSlotsKeepsPicksAndSwitch
     auto* panel = Engine::FindObjectOfType<BoostsController>();
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->mBoostButtonCtrls.size(), 4u);
-    EXPECT_TRUE(panel->BoostButtons[BoostsController::LinkBoostIndex]->activeSelf()) << "a tag team's link slot";
+    EXPECT_TRUE(panel->BoostButtons[BoostsController::LinkBoostIndex]->activeSelf())
+        << "a tag team's link slot";
 
     // The first slot opens the area after its show animation, with the ten placeholder rows.
     ASSERT_TRUE(Engine::Testing::TapButton("Boost 1"));
@@ -269,7 +270,9 @@ TEST_F(DeveloperFrontEnd, TheBoostsPanelFromTheMenuOpensSlotsKeepsPicksAndSwitch
     ASSERT_TRUE(Engine::Testing::Tap(tiles[1]));
     world.Step();
     EXPECT_EQ(panel->mBoostCurItemIndices, (std::vector<int>{-1, 1, -1, -1}));
-    EXPECT_TRUE(panel->BoostsGridScrollerControl->GetActiveCells()[1]->GetComponent<InventoryTileScript>()->IsHighlightActive());
+    EXPECT_TRUE(panel->BoostsGridScrollerControl->GetActiveCells()[1]
+                    ->GetComponent<InventoryTileScript>()
+                    ->IsHighlightActive());
 
     // The link slot waits for the boosts' hide animation, then tells that no link is active.
     ASSERT_TRUE(Engine::Testing::TapButton("Link"));

@@ -63,8 +63,9 @@ const Engine::Color kPanel(0.1f, 0.12f, 0.2f, 0.95f);
 constexpr float kRowHeight = 110;
 constexpr Engine::Vector2 kGridTile{220, 240};
 
-Engine::Button* Press(const std::string& name, Engine::Transform* parent, Engine::Vector2 at, Engine::Vector2 size,
-                      const std::string& label, BoostsController* panel, BoostsPanelPress::Kind kind, int index) {
+Engine::Button* Press(const std::string& name, Engine::Transform* parent, Engine::Vector2 at,
+                      Engine::Vector2 size, const std::string& label, BoostsController* panel,
+                      BoostsPanelPress::Kind kind, int index) {
     Engine::Button* button = MakeButton(name, parent, at, size, label);
     auto* press = button->gameObject()->AddComponent<BoostsPanelPress>();
     press->kind = kind;
@@ -134,7 +135,8 @@ Engine::GameObject* BuildGridTile(Engine::Transform* parent) {
     quantity->SetFontSize(28);
     quantity->raycastTarget = false;
     tile->QuantityLabel.Reset(quantity);
-    Engine::GameObject* highlight = Box("Highlight", root->transform(), {0, 0}, {kGridTile.x - 20, kGridTile.y - 20});
+    Engine::GameObject* highlight =
+        Box("Highlight", root->transform(), {0, 0}, {kGridTile.x - 20, kGridTile.y - 20});
     Paint(highlight, Engine::Color(1, 0.85f, 0.3f, 0.4f))->raycastTarget = false;
     highlight->SetActive(false);
     tile->Highlight.Reset(highlight);
@@ -192,8 +194,8 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* asGrid = Box("LayoutGrid", layout->transform(), {0, 0}, {180, 80});
     Label(asGrid, "Grid", 30)->raycastTarget = false;
     panel->LayoutToggleImageGrid.Reset(asGrid);
-    Engine::Button* filter = Press("FilterCombobox", a, {-140, 370}, {260, 90}, "", panel,
-                                   BoostsPanelPress::Kind::Filter, 0);
+    Engine::Button* filter =
+        Press("FilterCombobox", a, {-140, 370}, {260, 90}, "", panel, BoostsPanelPress::Kind::Filter, 0);
     panel->FilterCombobox.Reset(filter->gameObject());
     panel->FilterLabel.Reset(Label(Box("FilterLabel", filter->transform(), {0, 0}, {240, 80}), "Filter", 30));
     panel->FilterLabel->raycastTarget = false;
