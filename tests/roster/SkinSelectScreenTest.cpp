@@ -29,6 +29,7 @@
 #include "roster/skins/RosterSkinSelectController.h"
 #include "session/economy/QFResourceData.h"
 #include "support/TableRows.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace RosterTest {
 namespace {
@@ -272,6 +273,19 @@ TEST_F(SkinSelectScreen, TheBoostListShowsAndHidesByItsRows) {
     screen->OnClickBoosts();
     EXPECT_FALSE(screen->BoostListShown());
     EXPECT_EQ(screen->skinBoostButtonLabel->text(), OrvCore::OrvLocalization::Get("!!SKINS_VIEW_BOOSTS"));
+}
+
+// The info tip opens under the info button at the screen's top, as the screen's settings say.
+TEST_F(SkinSelectScreen, TheTipsUseTheScreensOwnSettings) {
+    Screen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    screen->OnClickInfo();
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!SKINS_INFO"));
+    ASSERT_NE(tips->currentConfig, nullptr);
+    EXPECT_EQ(tips->currentConfig->tailDirection, UIToolTipController::TailDirection::Up);
+    EXPECT_EQ(screen->skinInfoConfig.tailDirection, UIToolTipController::TailDirection::Up)
+        << "the screen's settings are not changed by a shown tip";
 }
 
 TEST_F(SkinSelectScreen, AChoiceIsWornOnlyOnceTheServerConfirmsItAndAPreviewIsUndoneOnPopWithoutARequest) {
