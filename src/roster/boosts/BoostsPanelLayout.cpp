@@ -177,8 +177,8 @@ Engine::GameObject* BuildScreen() {
         BlankText("ActiveBoostDescription", detail->transform(), {70, -30}, {820, 70}, 24));
     panel->ShowLinkTween.Reset(Fade(detail, top, "ShowLink", true, 0.2f, false));
     panel->HideLinkTween.Reset(Fade(detail, top, "HideLink", false, 0.2f, false));
-    panel->NoLinkButtonSpriteRef = "UI_LinkNone";
-    panel->NoLinkDetailSpriteRef = "UI_LinkNone";
+    // The sample content has no no-link picture: without a link the slot and the detail row show
+    // no icon, and the text says why.
     panel->NoLinkTextRef = "!!BOOSTS_NO_LINK";
 
     // The drop-down area: its controls on top, the list or the grid under them.
