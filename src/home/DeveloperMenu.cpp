@@ -9,8 +9,10 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/devtools/DebugRemoteConsoleController.h"
 #include "core/devtools/DeveloperMode.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -19,6 +21,7 @@
 #include "engine/util/Journey.h"
 #include "home/MainMenuController.h"
 #include "home/viewers/ViewerScenes.h"
+#include "roster/boosts/BoostsController.h"
 #include "ui/debug/DebugDisplays.h"
 #include "ui/debug/DebugMenuDropdown.h"
 #include "ui/screens/BackButtonEnableDisable.h"
@@ -37,6 +40,8 @@ constexpr const char* kScreenshot = "Screenshot";
 // Ends the home carousel's second tile soon, to watch a tile expire.
 constexpr const char* kCarouselCountdown = "End 2nd Carousel Tile In 10 s";
 constexpr double kCarouselCountdownSeconds = 10;
+// The boosts panel with its placeholder entries and the link slot.
+constexpr const char* kBoostsPanel = "Boosts panel";
 // The viewer scenes follow the first two options.
 constexpr int kFirstViewer = 2;
 
@@ -101,6 +106,23 @@ DebugTextInput* MakeTextInput(Engine::Transform* root) {
     popup->Bind();
     CloseOnBack(panel, OrvCore::Delegate<>::Bind(popup, &DebugTextInput::Close));
     return popup;
+}
+
+// One panel at a time: a second choice while one is open leaves it as it is. Its close button
+// destroys it.
+void OpenBoostsPanel() {
+    if (Engine::FindObjectOfType<BoostsController>()) {
+        return;
+    }
+    BoostsController::RegisterTemplate();
+    Engine::GameObject* copy = Engine::Instantiate(Engine::Resources::Load(BoostsController::kTemplatePath));
+    if (!copy) {
+        return;
+    }
+    // The test population with a tag team: placeholder entries in both layouts, and the link slot
+    // showing the player's active link where a link controller runs.
+    copy->GetComponent<BoostsController>()->PopulateTest(true);
+    Engine::Journey::Log("popup \"" + std::string(kBoostsPanel) + "\"");
 }
 
 } // namespace
@@ -228,6 +250,9 @@ void BuildDevButton(Engine::Transform* parent) {
                 Engine::Methods::Call(*MainMenuController::Instance(), "SetCountdownSec",
                                       kCarouselCountdownSeconds);
             }
+        } else if (index == kFirstViewer + int(ViewerScenes::Entries().size()) + 2) {
+            menu->Close();
+            OpenBoostsPanel();
         }
     });
     // Low on the home's left side.
@@ -239,6 +264,7 @@ void BuildDevButton(Engine::Transform* parent) {
         }
         options.emplace_back(kScreenshot);
         options.emplace_back(kCarouselCountdown);
+        options.emplace_back(kBoostsPanel);
         menu->Init("DEV", options, -1);
         menu->Open();
         Engine::Journey::Log("popup \"DEV\"");

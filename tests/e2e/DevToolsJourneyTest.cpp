@@ -77,8 +77,9 @@ TEST(DevToolsJourney, LoadPhasesOnAFirstRunAndTheViewersAndOlderCallsOnADevelope
     EXPECT_EQ(E2e::CountOf(lines, "loadtime "), 0u) << "a returning player's run is not measured";
     EXPECT_LT(E2e::IndexOf(lines, "screen push frontEnd_powerOptions"), lines.size());
     // The back key closes the open developer menu, not asking to quit, and the menu opens again
-    // (for the track viewer, then for the sample table).
-    EXPECT_EQ(E2e::CountOf(lines, "popup \"DEV\""), 3u) << dev.out;
+    // (for the track viewer, then for the sample table, then for the boosts panel).
+    EXPECT_EQ(E2e::CountOf(lines, "popup \"DEV\""), 4u) << dev.out;
+    EXPECT_EQ(E2e::CountOf(lines, "popup \"Boosts panel\""), 1u) << dev.out;
     EXPECT_EQ(E2e::CountOf(lines, "popup \"Quit game\""), 0u);
     EXPECT_LT(E2e::IndexOf(lines, "scene BGViewerScene"), lines.size());
     EXPECT_LT(E2e::IndexOf(lines, "scene SampleTableScene"), lines.size());

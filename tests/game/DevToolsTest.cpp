@@ -1,6 +1,7 @@
 // The developer's aids: AI-against-AI match settings need characters for both sides, the screenshot
 // trigger saves one picture under its time-named file, the on-screen log lets a line go after its
-// ten seconds and lets a rebuilt front end start clean, and the console keeps the text being edited.
+// ten seconds and lets a rebuilt front end start clean, the console keeps the text being edited, and
+// the boosts panel opened from the menu runs its slots, picks, layouts and link slot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/OrvLocalization.h"
 #include "core/devtools/DebugRemoteConsoleController.h"
 #include "core/devtools/DeveloperMode.h"
 #include "engine/objects/Find.h"
@@ -25,6 +27,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "home/DeveloperMenu.h"
+#include "roster/boosts/BoostsController.h"
 #include "teams/AIvsAISettings.h"
 #include "ui/debug/DebugDisplays.h"
 #include "ui/debug/DebugMenuDropdown.h"
@@ -202,6 +205,91 @@ TEST_F(DeveloperFrontEnd, TheConsoleKeepsTheTextBeingEditedAndTellsOnlyAnEditTha
     world.Step();
     EXPECT_EQ(told, (std::vector<std::string>{"pong again"})) << "a cancelled edit is not told";
     EXPECT_EQ(console->inputText(), "pong again");
+}
+
+// The panel's rows and tiles shown now, with what each is.
+std::vector<BoostsListItemScript*> ShownRows(const BoostsController& panel) {
+    std::vector<BoostsListItemScript*> rows;
+    for (Engine::GameObject* cell : panel.BoostsListScrollerControl->GetActiveCells()) {
+        rows.push_back(cell->GetComponent<BoostsListItemScript>());
+    }
+    return rows;
+}
+
+TEST_F(DeveloperFrontEnd, TheBoostsPanelFromTheMenuOpensSlotsKeepsPicksAndSwitchesLayouts) {
+    ASSERT_TRUE(Engine::Testing::TapButton("DEV"));
+    world.Step();
+    ASSERT_TRUE(Engine::Testing::TapButton("Boosts panel"));
+    world.Step();
+    EXPECT_EQ(Count("popup \"Boosts panel\""), 1);
+    auto* panel = Engine::FindObjectOfType<BoostsController>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->mBoostButtonCtrls.size(), 4u);
+    EXPECT_TRUE(panel->BoostButtons[BoostsController::LinkBoostIndex]->activeSelf())
+        << "a tag team's link slot";
+
+    // The first slot opens the area after its show animation, with the ten placeholder rows.
+    ASSERT_TRUE(Engine::Testing::TapButton("Boost 1"));
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(panel->mCurBoostIndex, 0);
+    EXPECT_TRUE(panel->mBoostButtonCtrls[0]->mIsSelected);
+    std::vector<BoostsListItemScript*> rows = ShownRows(*panel);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->index, 0);
+    EXPECT_EQ(rows[2]->index, 2);
+    ASSERT_EQ(panel->BoostsListScrollerControl->GetData()->size(), 10u);
+    EXPECT_FALSE(panel->RemoveButtonRoot->activeSelf()) << "nothing picked yet";
+
+    // A tapped row is the slot's pick; the remove button clears it.
+    ASSERT_TRUE(Engine::Testing::Tap(rows[2]->gameObject()));
+    world.Step();
+    EXPECT_EQ(panel->mBoostCurItemIndices, (std::vector<int>{2, -1, -1, -1}));
+    rows = ShownRows(*panel);
+    EXPECT_TRUE(rows[2]->IsSelected());
+    EXPECT_FALSE(rows[1]->IsSelected());
+    EXPECT_TRUE(panel->RemoveButtonRoot->activeSelf());
+    ASSERT_TRUE(Engine::Testing::TapButton("Remove"));
+    world.Step();
+    EXPECT_EQ(panel->mBoostCurItemIndices[0], -1);
+    EXPECT_FALSE(panel->RemoveButtonRoot->activeSelf());
+
+    // The second slot takes over at once and keeps a pick of its own, in the grid too.
+    ASSERT_TRUE(Engine::Testing::TapButton("Boost 2"));
+    world.Step();
+    EXPECT_EQ(panel->mCurBoostIndex, 1);
+    EXPECT_FALSE(panel->mBoostButtonCtrls[0]->mIsSelected);
+    ASSERT_TRUE(Engine::Testing::TapButton("List"));
+    world.StepSeconds(0.2f); // the grid's cells settle into place
+    EXPECT_EQ(panel->mCurDisplayMode, BoostsController::LayoutMode::Grid);
+    EXPECT_FALSE(panel->BoostsListScrollerControl->gameObject()->activeSelf());
+    const std::vector<Engine::GameObject*> tiles = panel->BoostsGridScrollerControl->GetActiveCells();
+    ASSERT_GE(tiles.size(), 2u);
+    auto* tile = tiles[1]->GetComponent<InventoryTileScript>();
+    EXPECT_EQ(tile->Quantity, 6);
+    EXPECT_EQ(tile->QuantityLabel->text(), "x6");
+    ASSERT_TRUE(Engine::Testing::Tap(tiles[1]));
+    world.Step();
+    EXPECT_EQ(panel->mBoostCurItemIndices, (std::vector<int>{-1, 1, -1, -1}));
+    EXPECT_TRUE(panel->BoostsGridScrollerControl->GetActiveCells()[1]
+                    ->GetComponent<InventoryTileScript>()
+                    ->IsHighlightActive());
+
+    // The link slot waits for the boosts' hide animation, then tells that no link is active.
+    ASSERT_TRUE(Engine::Testing::TapButton("Link"));
+    world.Step();
+    EXPECT_EQ(panel->mCurBoostIndex, 1) << "still hiding the boosts";
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(panel->isLinkInfoOpen());
+    EXPECT_EQ(panel->ActiveBoostDescription->text(), OrvCore::OrvLocalization::Get("!!BOOSTS_NO_LINK"));
+    EXPECT_EQ(panel->ActiveBoostName->text(), "");
+    ASSERT_TRUE(Engine::Testing::TapButton("Link"));
+    world.Step();
+    EXPECT_EQ(panel->mCurBoostIndex, -1);
+    EXPECT_FALSE(panel->mIsBoostListOpen);
+
+    ASSERT_TRUE(Engine::Testing::TapButton("Close"));
+    world.Step();
+    EXPECT_EQ(Engine::FindObjectOfType<BoostsController>(), nullptr);
 }
 
 } // namespace

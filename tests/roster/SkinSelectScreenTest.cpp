@@ -29,6 +29,7 @@
 #include "roster/skins/RosterSkinSelectController.h"
 #include "session/economy/QFResourceData.h"
 #include "support/TableRows.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace RosterTest {
 namespace {
@@ -255,6 +256,36 @@ TEST_F(SkinSelectScreen, TheBoostListOpensOnArrivalAndHidesItselfAfterItsTime) {
     world.StepSeconds(1.0f);
     EXPECT_FALSE(screen->BoostListShown());
     EXPECT_EQ(screen->skinBoostButtonLabel->text(), OrvCore::OrvLocalization::Get("!!SKINS_VIEW_BOOSTS"));
+}
+
+// Showing and hiding go by the rows' container: rows hidden inside a shown view are shown again,
+// and a hide with the rows already hidden leaves the view as it is.
+TEST_F(SkinSelectScreen, TheBoostListShowsAndHidesByItsRows) {
+    Screen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->BoostListShown());
+    screen->skinBoostContainer->SetActive(false);
+    screen->ShowSkinBoosts(false, false);
+    EXPECT_TRUE(screen->BoostListShown()) << "nothing to hide";
+    screen->ShowSkinBoosts(true, false);
+    EXPECT_TRUE(screen->skinBoostContainer->activeInHierarchy());
+    EXPECT_EQ(screen->skinBoostButtonLabel->text(), OrvCore::OrvLocalization::Get("!!SKINS_HIDE_BOOSTS"));
+    screen->OnClickBoosts();
+    EXPECT_FALSE(screen->BoostListShown());
+    EXPECT_EQ(screen->skinBoostButtonLabel->text(), OrvCore::OrvLocalization::Get("!!SKINS_VIEW_BOOSTS"));
+}
+
+// The info tip opens under the info button at the screen's top, as the screen's settings say.
+TEST_F(SkinSelectScreen, TheTipsUseTheScreensOwnSettings) {
+    Screen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    screen->OnClickInfo();
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!SKINS_INFO"));
+    ASSERT_NE(tips->currentConfig, nullptr);
+    EXPECT_EQ(tips->currentConfig->tailDirection, UIToolTipController::TailDirection::Up);
+    EXPECT_EQ(screen->skinInfoConfig.tailDirection, UIToolTipController::TailDirection::Up)
+        << "the screen's settings are not changed by a shown tip";
 }
 
 TEST_F(SkinSelectScreen, AChoiceIsWornOnlyOnceTheServerConfirmsItAndAPreviewIsUndoneOnPopWithoutARequest) {

@@ -47,8 +47,8 @@ private:
 class BoostsListItemScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::GameObject> InventoryTilePrefab;
-    Engine::Ref<Engine::Text> ItemName;
-    Engine::Ref<Engine::Text> ItemDecription;
+    Engine::Ref<Engine::TextLabel> ItemName;
+    Engine::Ref<Engine::TextLabel> ItemDecription;
     Engine::Ref<Engine::GameObject> ItemParent;
     Engine::Ref<Engine::Image> BGImage;
     Engine::Color BGColor1 = Engine::Color::white();
@@ -74,6 +74,9 @@ class BoostsController : public Engine::Behaviour {
 public:
     enum class LayoutMode { List = 0, Grid = 1, Count = 2 };
     static constexpr int LinkBoostIndex = 3;
+    // The panel's own screen: the header, the detail row and the drop-down area with both lists.
+    static constexpr const char* kTemplatePath = "UI/Roster/BoostsPanel";
+    static void RegisterTemplate();
 
     // What the link slot shows of a side's active link.
     struct LinkShown {
@@ -104,10 +107,10 @@ public:
     Engine::Ref<ScrollerController> BoostsListScrollerControl;
     Engine::Ref<ScrollerController> BoostsGridScrollerControl;
     Engine::Ref<Engine::GameObject> FilterCombobox;
-    Engine::Ref<Engine::Text> FilterLabel;
+    Engine::Ref<Engine::TextLabel> FilterLabel;
     Engine::Ref<Engine::Image> ActiveBoostIcon;
-    Engine::Ref<Engine::Text> ActiveBoostName;
-    Engine::Ref<Engine::Text> ActiveBoostDescription;
+    Engine::Ref<Engine::TextLabel> ActiveBoostName;
+    Engine::Ref<Engine::TextLabel> ActiveBoostDescription;
     Engine::Ref<Engine::GameObject> LayoutToggleImageList;
     Engine::Ref<Engine::GameObject> LayoutToggleImageGrid;
     Engine::Ref<Engine::GameObject> RemoveButtonRoot;

@@ -710,6 +710,12 @@ bool RosterSkinSelectController::BoostListShown() const {
     return skinBoostScrollView && skinBoostScrollView->activeSelf();
 }
 
+// Showing and hiding go by the rows' container, the part the player reads; the boost button
+// goes by the scroll view around it.
+bool RosterSkinSelectController::BoostRowsShown() const {
+    return skinBoostContainer && skinBoostContainer->activeInHierarchy();
+}
+
 bool RosterSkinSelectController::TryStartUnlockSequence(bool selectUnlockedSkin, bool isAutoUnlock) {
     if (!currentWrestler || !NewSkinsStackManager::HasInstance()) {
         return false;
@@ -857,18 +863,19 @@ void RosterSkinSelectController::ShowSkinBoosts(bool isShown, bool autoShowing) 
     StopRoutine(hideBoostCoroutine);
     hideBoostCoroutine = {};
     if (isShown) {
-        if (BoostListShown()) {
+        if (BoostRowsShown()) {
             return;
         }
         UIUtils::SetText(skinBoostButtonLabel, Loc("!!SKINS_HIDE_BOOSTS"));
         UIUtils::SetShown(skinBoostScrollView, true);
+        UIUtils::SetShown(skinBoostContainer, true);
         if (autoShowing) {
             hideBoostCoroutine = StartRoutine(HideBoostsAfter(showBoostDuration), "HideBoosts");
         }
         PlayTween(showBoostListTween);
         return;
     }
-    if (!BoostListShown()) {
+    if (!BoostRowsShown()) {
         return;
     }
     UIUtils::SetText(skinBoostButtonLabel, Loc("!!SKINS_VIEW_BOOSTS"));
@@ -917,7 +924,8 @@ void RosterSkinSelectController::OnClickViewMode() {
 
 void RosterSkinSelectController::OnClickInfo() {
     if (UIToolTipController::HasInstance() && skinInfoTarget) {
-        UIToolTipController::Instance()->Show(skinInfoTarget.Get(), std::make_shared<UIToolTipController::Config>(),
+        UIToolTipController::Instance()->Show(skinInfoTarget.Get(),
+                                              std::make_shared<UIToolTipController::Config>(skinInfoConfig),
                                               Loc("!!SKINS_INFO"));
     }
 }
@@ -929,7 +937,7 @@ void RosterSkinSelectController::OnClickBoosts() {
 void RosterSkinSelectController::OnClickNoBoosts() {
     if (skinBoostButton && !skinBoostButton->interactable() && UIToolTipController::HasInstance()) {
         UIToolTipController::Instance()->Show(skinBoostButton->gameObject(),
-                                              std::make_shared<UIToolTipController::Config>(),
+                                              std::make_shared<UIToolTipController::Config>(noBoostsConfig),
                                               Loc("!!SKIN_NO_BOOSTS"));
     }
 }

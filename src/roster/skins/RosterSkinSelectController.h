@@ -15,6 +15,7 @@
 #include "engine/util/Math.h"
 #include "roster/skins/NewSkinsStackManager.h"
 #include "roster/skins/SkinSelectRules.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
@@ -135,6 +136,8 @@ public:
     // Template references.
     Engine::Ref<Engine::TextLabel> skinsOwned, currentEquippedSkinName;
     Engine::Ref<Engine::GameObject> skinInfoTarget;
+    // How the info tip and the no-boosts tip are shown (each tip gets its own copy).
+    UIToolTipController::Config skinInfoConfig;
     Engine::Ref<Engine::GameObject> skinTileContainer;
     Engine::Ref<RosterSkinSelectTileScript> skinTileTemplate;
     Engine::Ref<Engine::Button> skinBoostButton;
@@ -142,6 +145,7 @@ public:
     Engine::Ref<Engine::GameObject> skinBoostScrollView, skinBoostContainer;
     Engine::Ref<RosterSkinSelectBoostTileScript> skinBoostTemplate;
     float showBoostDuration = 2.0f;
+    UIToolTipController::Config noBoostsConfig;
     Engine::Ref<UITweenController> showBoostListTween, hideBoostListTween, HideInfoTween, ShowInfoTween,
         ShowViewModeTween, HideViewModeTween, HideViewModeButtonTween;
 
@@ -187,6 +191,7 @@ public:
     void PopulateSkinBoostScroller(const CharacterItem& wrestler);
     int GetActiveSkinBoostInDisplay() const;
     bool BoostListShown() const;
+    bool BoostRowsShown() const;
     // The screen on the stack, if any.
     static RosterSkinSelectController* Current();
 

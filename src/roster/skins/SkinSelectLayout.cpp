@@ -152,6 +152,8 @@ Engine::GameObject* BuildScreen() {
     screen->currentEquippedSkinName.Reset(LabelAt("CurrentSkin", header->transform(), {140, 0}, {520, 60}, 34));
     Engine::GameObject* infoButton = Box("InfoTarget", header->transform(), {470, 0}, {80, 80});
     screen->skinInfoTarget.Reset(infoButton);
+    // The header is at the screen's top: the info tip opens below its button.
+    screen->skinInfoConfig.tailDirection = UIToolTipController::TailDirection::Up;
     ButtonAt("InfoButton", infoButton->transform(), {0, 0}, {80, 80}, "i", screen, "OnClickInfo");
     ButtonAt("BackButton", header->transform(), {-470, 0}, {100, 80}, "<", screen, "OnClickBack");
 
@@ -180,6 +182,7 @@ Engine::GameObject* BuildScreen() {
     screen->skinBoostButton.Reset(
         ButtonAt("SkinBoostButton", boostRoot->transform(), {0, 0}, {320, 80}, "", screen, "OnClickBoosts", &boostLabel));
     screen->skinBoostButtonLabel.Reset(boostLabel);
+    screen->noBoostsConfig.tailDirection = UIToolTipController::TailDirection::Down;
     ButtonAt("ViewModeButton", i, {300, -200}, {320, 80}, "View", screen, "OnClickViewMode");
 
     // The tiles, drawn smaller so that their row ends above the chat strip, under the buttons.
