@@ -1,23 +1,26 @@
 // The details tab inside the superstar hub: its button shows it with the hub's superstar, a
-// level-up made from it counts up once, and another superstar of the list is handed on.
+// level-up made from it counts up once, and another superstar of the list is handed on. The hub's
+// level-up panel retries after its upsell only while the hub lives.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "LevelUpHubFixture.h"
 #include "ScreenProbes.h"
 #include "characters/tables/CharacterLevelDataManager.h"
+#include "city/CityUpsellPopup.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "support/TableRows.h"
-#include "LevelUpHubFixture.h"
-#include "engine/ui/Text.h"
 #include "roster/details/RosterSuperstarDetailStatTileController.h"
 #include "roster/details/RosterSuperstarDetailsController.h"
+#include "roster/levelup/CharacterLevelUpFlyout.h"
+#include "support/TableRows.h"
 #include "ui/input/InputLock.h"
 
 namespace RosterTest {
@@ -92,6 +95,56 @@ TEST_F(DetailsHubTest, GetMoreOpensTheBagOfTheLowestTargetLevel) {
     }
     TableRows::Reload(CharacterLevelDataManager::Instance(), sample);
     GrabBagDataManager::Instance().Unload();
+}
+
+// Short of coins, the hub's level-up panel opens the upsell with a retry. The player may leave the
+// hub while the upsell is open; buying then must not run the retry on the panel that went with it.
+TEST_F(DetailsHubTest, TheLevelUpPanelsUpsellRetriesOnlyWhileTheHubLives) {
+    using Upsell = PushedScreenProbe<3>;
+    RegisterScreen<Upsell>(CityUpsellPopup::kScreenName);
+    Hold("XP_Gantrek_1", 8);
+    Hold("SoftCurrency", 0);
+    Hub* hub = Push(racer, nullptr);
+    ASSERT_NE(hub, nullptr);
+    hub->OnClickLevelUpFlyout();
+    Frames(30);
+    CharacterLevelUpFlyout* flyout = hub->characterLevelUpFlyout.Get();
+    ASSERT_NE(flyout, nullptr);
+    auto raiseUpsell = [&] {
+        if (flyout->levelUpCost == 0) {
+            flyout->OnClickXPSliderPlus(); // nothing affordable is preselected
+        }
+        EXPECT_GT(flyout->levelUpCost, 0);
+        Upsell::pushed.reset();
+        flyout->OnClickLevelUp();
+        Settle();
+        return Upsell::pushed ? Upsell::pushed->Get<CityUpsellPopup::Callback>(CityUpsellPopup::infoCallback)
+                              : CityUpsellPopup::Callback();
+    };
+
+    // Bought while the hub lives: the retry sends the level-up.
+    CityUpsellPopup::Callback retry = raiseUpsell();
+    ASSERT_TRUE(retry);
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    Hold("SoftCurrency", 1000);
+    retry();
+    ASSERT_EQ(sent.size(), 1u);
+    reply(false);
+
+    // The hub closed under the open upsell: buying sends nothing.
+    Hold("SoftCurrency", 0);
+    retry = raiseUpsell();
+    ASSERT_TRUE(retry);
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    hub->CloseScreen();
+    Settle();
+    Frames(2);
+    ASSERT_EQ(HubOnStack(), nullptr);
+    Hold("SoftCurrency", 1000);
+    retry();
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 } // namespace RosterTest

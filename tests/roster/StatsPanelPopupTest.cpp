@@ -1,9 +1,11 @@
 // The stats panel in the game: the racers page's Stats button opens its popup, whose intro asks
 // the panel for the selected superstar; the panel's refresh button asks again (shown a frame
 // later), its frame-by-frame refresh follows the packs held, and its level-up effect moves onto
-// the particle canvas.
+// the particle canvas. Back on top after a screen over it, it shows the superstar again, and a
+// level gained meanwhile swells the level label and plays the effect.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,7 @@ protected:
     void SetUp() override {
         MenusFixture::SetUp();
         ScreensTest::RegisterScreen<ScreensTest::Probe<54>>(RosterInventoryController::kSuperstarHubName);
+        ScreensTest::RegisterScreen<ScreensTest::Probe<55>>(kOver);
         Reload(
             CharacterCategoryDataManager::Instance(),
             R"([{"ID": "Era_1", "Name": "Dawn", "LinkCategory": "Era", "LogoTexture": "UI/Logos/NoSuchLogo"}])");
@@ -62,6 +65,16 @@ protected:
             }
         }
         return nullptr;
+    }
+    static constexpr const char* kOver = "screenOverStats";
+    // A screen pushed over the popup and closed again after change.
+    void ScreenOver(const std::function<void()>& change) {
+        manager->QueuePush(kOver);
+        Settle();
+        change();
+        manager->TopScreen()->CloseScreen();
+        Settle();
+        Frames(30);
     }
     StatsPanelController* OpenFromTheRacersPage() {
         Push(RosterHubController::kShortName);
@@ -113,4 +126,34 @@ TEST_F(StatsPanelPopupRoad, TheLevelUpEffectIsMadeAtTheLevelLabelAndMovedOntoThe
     EXPECT_EQ(panel->mLevelUpVFX->transform()->parent(), canvasObject->transform());
     EXPECT_EQ(panel->mLevelUpVFX->layer, 5);
     EXPECT_TRUE(panel->mLevelUpVFX->activeSelf());
+}
+
+TEST_F(StatsPanelPopupRoad, ALevelGainedUnderAScreenOverThePopupPlaysTheLevelUpEffectOnItsReturn) {
+    auto* canvasObject = Engine::GameObject::Create("ParticleCanvas", root->transform());
+    canvasObject->AddComponent<ParticleCanvasController>();
+    StatsPanelController* panel = OpenFromTheRacersPage();
+    ASSERT_TRUE(panel && panel->LevelUpTween);
+    const std::string max = "/" + std::to_string(Owned("C2")->MaxLevel());
+    EXPECT_EQ(panel->WrestlerLevel->text(), "1" + max);
+    EXPECT_FALSE(panel->mLevelUpVFX) << "no effect on the first show";
+
+    // Nothing gained, or another superstar selected at a higher level: shown again, no effect.
+    ScreenOver([] {});
+    EXPECT_FALSE(panel->mLevelUpVFX);
+    ScreenOver([&] {
+        Owned("C1")->Level = 2;
+        QFResourceData::SetSelectedCharacterID("C1");
+    });
+    EXPECT_EQ(panel->mCurrentWrestler, Owned("C1"));
+    EXPECT_FALSE(panel->mLevelUpVFX);
+
+    // The shown superstar levelled up meanwhile: the new level, the label's swell, the effect.
+    const int playsBefore = panel->LevelUpTween->timesPlayed;
+    ScreenOver([&] { Owned("C1")->Level = 3; });
+    EXPECT_EQ(panel->WrestlerLevel->text(), "3/" + std::to_string(Owned("C1")->MaxLevel()));
+    EXPECT_EQ(panel->LevelUpTween->timesPlayed, playsBefore + 1);
+    ASSERT_TRUE(panel->mLevelUpVFX);
+    EXPECT_EQ(panel->mLevelUpVFX->transform()->parent(), canvasObject->transform());
+    const Engine::Vector3 size = panel->WrestlerLevel->transform()->localScale();
+    EXPECT_FLOAT_EQ(size.x, 1.0f) << "the label is back to its size";
 }

@@ -256,6 +256,34 @@ TEST_F(RosterSuperstarTrainersSelectScroll, TheFilterReplaysTheListAfterItsHideT
     Select::mFilterType = Select::FilterType::All;
 }
 
+// The step button beside the menu moves to the next filter, from the last back to all, and the
+// list follows once its hide tween ends.
+TEST_F(RosterSuperstarTrainersSelectScroll, TheStepButtonMovesToTheNextFilterAndWrapsToAll) {
+    Select::mFilterType = Select::FilterType::Move_StatusEffect;
+    Select* screen = Open(3);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->trainerTileList.empty()) << "health trainers give no status effect";
+    EXPECT_EQ(screen->mFilterTypeText->text(),
+              OrvCore::OrvLocalization::Get("!!TRAINER_SORT_MOVE_STATUSEFFECT"));
+    const struct {
+        Select::FilterType after;
+        const char* label;
+        bool listed;
+    } steps[] = {
+        {Select::FilterType::All, "!!TRAINER_SORT_ALL", true},
+        {Select::FilterType::Move_Generate, "!!TRAINER_SORT_MOVE_GENERATE", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        ASSERT_TRUE(Engine::Testing::TapButton(">"));
+        Frames(30);
+        EXPECT_EQ(Select::mFilterType, step.after);
+        EXPECT_FALSE(screen->mFilterInTransition);
+        EXPECT_EQ(screen->mFilterTypeText->text(), OrvCore::OrvLocalization::Get(step.label));
+        EXPECT_EQ(screen->trainerTileList.empty(), !step.listed);
+    }
+}
+
 // The filter button opens a menu of every filter, the current one marked; a choice sounds, closes
 // the menu and refreshes the list with that filter; taps while the menu moves are ignored.
 TEST_F(RosterSuperstarTrainersSelectScroll, TheFilterMenuOffersEveryFilterAndAChoiceClosesIt) {

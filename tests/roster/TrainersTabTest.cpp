@@ -49,12 +49,14 @@ protected:
         MiscParams::SetTrainerSlotsMax(3);
         Reload(TrainerBuffDescDataManager::Instance(), "[]");
         Reload(SSGroupDataManager::Instance(), R"([{"ID": "T", "c7": "true"}, {"ID": "B", "c7": "true"},
-                                                  {"ID": "X", "c7": "true"}, {"ID": "R", "c7": "true"}])");
+                                                  {"ID": "X", "c7": "true"}, {"ID": "R", "c7": "true"},
+                                                  {"ID": "U", "c7": "true"}])");
         // The trainee's stats are 50 at every level; R trains every gem's damage up by 10 %.
         Reload(CharacterDataManager::Instance(), R"([{"ID": "T_1", "e8": "T", "a9": "HardCurrency:30",
                 "b0": "50", "b1": "50", "b2": "50", "b3": "50", "b4": "50", "b5": "50", "b6": "50", "b7": "50",
                 "b8": "50", "b9": "50", "b10": "50", "b11": "50", "b12": "50", "b13": "50"},
-            {"ID": "B_1", "e8": "B", "a9": "SoftCurrency:50"}, {"ID": "X_1", "e8": "X"}, {"ID": "R_1", "e8": "R"}])");
+            {"ID": "B_1", "e8": "B", "a9": "SoftCurrency:50"}, {"ID": "X_1", "e8": "X"}, {"ID": "R_1", "e8": "R"},
+            {"ID": "U_1", "e8": "U", "a9": "NoSuchCurrency:40"}])");
         Reload(TrainerDataManager::Instance(),
                R"([{"ID": "TB", "a": "B", "b": 0, "d": "User", "e": "Health_Perc", "g": 0.1},
                    {"ID": "TR", "a": "R", "b": 0, "d": "User", "e": "Gem_All_Dmg_Perc", "g": 0.1}])");
@@ -170,6 +172,39 @@ TEST_F(TrainersTab, AReleaseIsPaidInTheTrainersOwnCurrencyAndToldOnlyWhenAccepte
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "trainer set T_1 slot=0 none cost=SoftCurrency:50");
     EXPECT_EQ(tile->state(), TrainerSlot::State::Empty);
+}
+
+// A break cost in a currency that is no currency row is still a cost: the set charges it in soft
+// currency, as the release of the same trainer does, instead of showing the change as free.
+TEST_F(TrainersTab, ABreakCostInAnUnknownCurrencyIsPaidInSoftCurrencyBySetAndReleaseAlike) {
+    const auto unknown = Owned("U_1");
+    unknown->SetTraineeID("X_1");
+    other->Trainers[1] = std::make_shared<Trainer>("U_1", 0, false, false);
+    tile->OnTrainerSelected(unknown);
+    EXPECT_EQ(tile->setCostLabel->text(), "40");
+    SetBalance("SoftCurrency", 39);
+    tile->OnClickSet();
+    EXPECT_TRUE(sent.empty()) << "39 soft does not cover it";
+    SetBalance("SoftCurrency", 40);
+    tile->OnClickSet();
+    ASSERT_EQ(sent.size(), 1u);
+    reply(true);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "trainer set T_1 slot=0 U_1 cost=SoftCurrency:40");
+
+    // Committed, its release asks the same 40 soft.
+    trainee->Trainers[0] = std::make_shared<Trainer>("U_1", 0, false, false);
+    unknown->SetTraineeID("T_1");
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Tab::infoWrestler, trainee);
+    tab->wrestler = nullptr;
+    tab->Populate(info);
+    ASSERT_EQ(tile->state(), TrainerSlot::State::Filled);
+    EXPECT_EQ(tile->unsetCostLabel->text(), "40");
+    tile->ConfirmUnset();
+    ASSERT_EQ(sent.size(), 2u);
+    reply(true);
+    EXPECT_EQ(lines.back(), "trainer set T_1 slot=0 none cost=SoftCurrency:40");
 }
 
 TEST_F(TrainersTab, ATrainerChosenForAnotherSlotLeavesItsOldSlot) {

@@ -49,7 +49,7 @@ protected:
         Reload(SSGroupDataManager::Instance(), R"([{"ID": "A", "c7": "true"}, {"ID": "B", "c7": "true"},
                                                   {"ID": "C", "c7": "true"}, {"ID": "D", "c7": "true"},
                                                   {"ID": "E", "c7": "false"}, {"ID": "F", "c7": "true"},
-                                                  {"ID": "G", "c7": "true"}])");
+                                                  {"ID": "G", "c7": "true"}, {"ID": "H", "c7": "true"}])");
         Reload(CharacterDataManager::Instance(), R"([
             {"ID": "A_1", "e8": "A", "a9": "HardCurrency:30"},
             {"ID": "B_1", "e8": "B", "a9": "HardCurrency:50"},
@@ -57,7 +57,8 @@ protected:
             {"ID": "D_1", "e8": "D"},
             {"ID": "E_1", "e8": "E"},
             {"ID": "F_1", "e8": "F"},
-            {"ID": "G_1", "e8": "G"}])");
+            {"ID": "G_1", "e8": "G"},
+            {"ID": "H_1", "e8": "H", "a9": "NoSuchCurrency:25"}])");
         // A gives health; B a start charge; C a taunt; D only from power 500; E's group cannot
         // train; F and G give health (F is not owned).
         Reload(TrainerDataManager::Instance(), R"([
@@ -108,6 +109,8 @@ TEST_F(Trainers, ThePendingCostKeepsEachCurrencyApartAndChecksItAlone) {
     const auto cTrainsOther = Character("C_1", "X_1");
     const auto free = Character("D_1", "X_1");
     const auto replacement = Character("F_1");
+    const auto unknownCurrency = Character("H_1");
+    const auto unknownTrainsOther = Character("H_1", "X_1");
     const struct {
         const char* name;
         const CharacterItem* committed;
@@ -121,6 +124,13 @@ TEST_F(Trainers, ThePendingCostKeepsEachCurrencyApartAndChecksItAlone) {
         {"from another superstar, same currency", a.get(), bTrainsOther.get(), {{"HardCurrency", 80}}, "80"},
         {"from another slot of this superstar", a.get(), bTrainsThis.get(), {{"HardCurrency", 30}}, "30"},
         {"two currencies", a.get(), cTrainsOther.get(), {{"HardCurrency", 30}, {"SoftCurrency", 40}}, "70"},
+        {"a currency that is no row is soft",
+         unknownCurrency.get(),
+         replacement.get(),
+         {{"SoftCurrency", 25}},
+         "25"},
+        {"and adds to soft", unknownCurrency.get(), cTrainsOther.get(), {{"SoftCurrency", 65}}, "65"},
+        {"from another superstar", nullptr, unknownTrainsOther.get(), {{"SoftCurrency", 25}}, "25"},
     };
     for (const auto& c : cases) {
         const auto parts = TrainerSlot::PendingCost(c.committed, c.shown, "T_1");
@@ -137,6 +147,7 @@ TEST_F(Trainers, ThePendingCostKeepsEachCurrencyApartAndChecksItAlone) {
     EXPECT_EQ(TrainerSlot::Shortfall(parts, balance(40)), std::nullopt);
     EXPECT_EQ(TrainerSlot::CostText(parts, cTrainsOther.get()), "HardCurrency:30,SoftCurrency:40");
     EXPECT_EQ(TrainerSlot::CostText({}, a.get()), "HardCurrency:0");
+    EXPECT_EQ(TrainerSlot::CostText({}, unknownCurrency.get()), "SoftCurrency:0");
 }
 
 TEST_F(Trainers, ATrainerShowsInOneSlotAndTheEmptiedSlotGetsItsTrainerBack) {

@@ -259,9 +259,16 @@ void CharacterLevelUpFlyout::OnClickLevelUp() {
     if (!characterItem || !res) {
         return;
     }
+    // The upsell may outlive the hub that holds this flyout: its retry holds the flyout by handle.
+    Engine::Ref<CharacterLevelUpFlyout> self(this);
+    auto retry = [self] {
+        if (self) {
+            self->OnClickLevelUp();
+        }
+    };
     const std::string currency = MiscParams::CharacterLevelUpCurrency();
     if (res->GetCurrencyAmount(currency) < levelUpCost) {
-        CityUpsellPopup::RaiseUpsellPopup(currency, levelUpCost, [this] { OnClickLevelUp(); });
+        CityUpsellPopup::RaiseUpsellPopup(currency, levelUpCost, retry);
         return;
     }
     if (res->GetXPValueOfAllXPCurrencies() >= xpCost) {
@@ -270,7 +277,7 @@ void CharacterLevelUpFlyout::OnClickLevelUp() {
     }
     if (CurrencyDataManager::Instance().GetData("XP_Character_1", false) && MiscParams::HasInstance() &&
         MiscParams::Instance().GetUpsellForCurrency("XP_Character_1")) {
-        CityUpsellPopup::RaiseUpsellPopup("XP_Character_1", xpCost, [this] { OnClickLevelUp(); });
+        CityUpsellPopup::RaiseUpsellPopup("XP_Character_1", xpCost, retry);
     }
 }
 

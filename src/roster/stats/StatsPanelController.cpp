@@ -101,6 +101,13 @@ void StatsPanelController::PopulateWrestlerStatsImplementation(const std::shared
     RefreshHealth();
     RefreshAllianceHelp();
     UIUtils::SetText(WrestlerLevel, std::to_string(character->Level) + "/" + std::to_string(character->MaxLevel()));
+    const bool levelledUp =
+        !shownGroup_.empty() && shownGroup_ == character->SSGroupID && character->Level > shownLevel_;
+    shownGroup_ = character->SSGroupID;
+    shownLevel_ = character->Level;
+    if (levelledUp && LevelUpTween) {
+        LevelUpTween->Play();
+    }
     WrestlerTileScript::SetRarityStars(character.get(), RarityStars);
     if (Engine::GameObject* grid = EraAndStableTileGrid.Get()) {
         Engine::Transform* parent = grid->transform();

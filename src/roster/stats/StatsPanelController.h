@@ -58,6 +58,9 @@ public:
     Engine::Ref<Engine::Image> mImageBio;
     // The level-up effect, made at the level label and moved onto the particle canvas.
     Engine::Ref<Engine::GameObject> LevelUpVFXPrefab;
+    // Played on the level label when the superstar shown again has gained levels since it was
+    // shown last; its end calls PlayLevelUpVFX (a record of the template).
+    Engine::Ref<UITweenController> LevelUpTween;
 
     std::shared_ptr<CharacterItem> mCurrentWrestler;
 
@@ -93,6 +96,9 @@ private:
 
     // The help button's own colours, kept from its first use to be put back.
     std::optional<Engine::ColorBlock> helpColors_;
+    // The superstar group and level shown last, to tell a level-up from a change of superstar.
+    std::string shownGroup_;
+    int shownLevel_ = 0;
     std::shared_ptr<CharacterItem> waiting_;
     Engine::RoutineHandle waitingRoutine_;
 };

@@ -15,6 +15,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/EventDelegate.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -109,6 +110,11 @@ Engine::GameObject* BuildPopup() {
     Paint(vfx, Engine::Color(1.0f, 0.9f, 0.4f, 0.6f))->raycastTarget = false;
     vfx->SetActive(false);
     panel->LevelUpVFXPrefab.Reset(vfx);
+    // A level gained: the level label swells back to size, then the effect plays at it.
+    UITweenController* levelUp =
+        Scale(panel->WrestlerLevel->gameObject(), root->transform(), "LevelUpTween", 1.4f, 1.0f, 0.3f);
+    levelUp->OnFinished.push_back(std::make_shared<EventDelegate>(panel, "PlayLevelUpVFX"));
+    panel->LevelUpTween.Reset(levelUp);
 
     panel->ShowTween.Reset(Fade(panelObject, root->transform(), "PanelShow", true, 0.25f, false));
     screen->frameRoot.Reset(frameRoot);
@@ -124,6 +130,13 @@ void StatsPanelPopup::PostTween() {
     if (StatsPanelController* shown = panel.Get()) {
         shown->PopulateWrestlerStats();
         shown->PlayShowTween();
+    }
+}
+
+void StatsPanelPopup::OnFocus() {
+    PopupContentScreen::OnFocus();
+    if (StatsPanelController* shown = panel.Get()) {
+        shown->UpdateWrestlerAfterEvo();
     }
 }
 

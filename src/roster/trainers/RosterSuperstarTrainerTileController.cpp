@@ -96,21 +96,15 @@ bool SendToServer(const TrainerSlot::Changes& changes, std::function<void(bool)>
     return true;
 }
 
-// The break currency of a character, soft currency when its row names none.
-CurrencyData* BreakCurrency(const CharacterItem* w) {
-    return w && w->Form ? w->Form->ContractBreakCurrency : nullptr;
-}
-
+// The icon of the currency the character's contract break is paid in.
 void LoadCurrencyIcon(const Engine::Ref<Engine::Image>& icon, const CharacterItem* w) {
     if (!icon) {
         return;
     }
-    CurrencyData* currency = BreakCurrency(w);
-    if (!currency) {
-        currency = CurrencyDataManager::HasInstance()
-                       ? CurrencyDataManager::Instance().GetData("SoftCurrency", true)
-                       : nullptr;
-    }
+    CurrencyData* currency =
+        CurrencyDataManager::HasInstance()
+            ? CurrencyDataManager::Instance().GetData(TrainerSlot::BreakCurrencyID(w), true)
+            : nullptr;
     if (currency) {
         currency->LoadTextureToImage(icon.Get(), 0.0f, nullptr);
     }
@@ -432,8 +426,7 @@ void RosterSuperstarTrainerTileController::OnClickUnset() {
     }
     const CharacterItem* payer = committed.get();
     const int cost = payer->Form ? payer->Form->ContractBreakCost : 0;
-    const std::string currency =
-        payer->Form && payer->Form->ContractBreakCurrency ? payer->Form->ContractBreakCurrency->ID() : "SoftCurrency";
+    const std::string currency = TrainerSlot::BreakCurrencyID(payer);
     Engine::Ref<RosterSuperstarTrainerTileController> self(this);
     auto confirm = [self] {
         if (self) {

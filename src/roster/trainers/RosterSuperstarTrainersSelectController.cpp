@@ -567,6 +567,9 @@ Engine::GameObject* BuildScreen() {
     Engine::Button* filter = MakeButton("Filter", content->transform(), {-230, 480}, {440, 90}, "", &filterText);
     filter->onClick.AddPersistentListener(screen, "OnClickFilterDropdownOpen");
     screen->mFilterTypeText.Reset(filterText);
+    // Beside the menu button, a quick step to the next filter, in the gap before the order button.
+    Engine::Button* next = MakeButton("FilterNext", content->transform(), {20, 480}, {50, 90}, ">");
+    next->onClick.AddPersistentListener(screen, "OnClickFilter");
     Engine::TextLabel* orderText = nullptr;
     Engine::Button* order = MakeButton("Order", content->transform(), {150, 480}, {200, 90}, "", &orderText);
     order->onClick.AddPersistentListener(screen, "OnClickOrder");

@@ -11,10 +11,10 @@ namespace TrainerSlot {
 namespace {
 
 void AddBreakCost(std::vector<CostPart>& parts, const CharacterItem* w) {
-    if (!w || !w->Form || !w->Form->ContractBreakCurrency || w->Form->ContractBreakCost == 0) {
+    if (!w || !w->Form || w->Form->ContractBreakCost == 0) {
         return;
     }
-    const std::string& currency = w->Form->ContractBreakCurrency->ID();
+    const std::string currency = BreakCurrencyID(w);
     for (CostPart& part : parts) {
         if (part.currency == currency) {
             part.amount += w->Form->ContractBreakCost;
@@ -25,6 +25,11 @@ void AddBreakCost(std::vector<CostPart>& parts, const CharacterItem* w) {
 }
 
 } // namespace
+
+std::string BreakCurrencyID(const CharacterItem* w) {
+    return w && w->Form && w->Form->ContractBreakCurrency ? w->Form->ContractBreakCurrency->ID()
+                                                          : std::string("SoftCurrency");
+}
 
 std::vector<CostPart> PendingCost(const CharacterItem* committed, const CharacterItem* shown,
                                   const std::string& traineeId) {
@@ -68,8 +73,7 @@ std::string CostText(const std::vector<CostPart>& parts, const CharacterItem* sh
         out += (out.empty() ? "" : ",") + part.currency + ":" + std::to_string(part.amount);
     }
     if (out.empty()) {
-        const bool named = shown && shown->Form && shown->Form->ContractBreakCurrency;
-        out = (named ? shown->Form->ContractBreakCurrency->ID() : std::string("SoftCurrency")) + ":0";
+        out = BreakCurrencyID(shown) + ":0";
     }
     return out;
 }

@@ -22,6 +22,9 @@ struct CostPart {
     bool operator==(const CostPart&) const = default;
 };
 
+// The currency a trainer's contract break is paid in: its row's, soft currency when the row names
+// none or a currency that is no row. A set and a release of the same trainer charge alike.
+std::string BreakCurrencyID(const CharacterItem* w);
 // The committed trainer's break cost when the slot has one, plus the shown trainer's when it
 // trains a superstar other than traineeId; parts of one currency are added, parts of different
 // currencies stay apart (in that order).
