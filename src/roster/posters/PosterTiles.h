@@ -57,22 +57,16 @@ public:
     // The texture the icon was given (the loader may not run where no content is installed).
     std::string posterTexture;
 
-    // A tile inside a gacha container answers the container's state; a container hook is set by
-    // the loot screens (sold or recruited containers only refresh the overlays).
-    struct GachaContainer {
-        bool soldOrRecruited = false;
-        std::function<void()> select;
-    };
-    std::function<std::optional<GachaContainer>(PosterTileScript*)> findGachaContainer;
-
     void Populate(const RewardEntry& reward);
     void Populate(PosterData* poster, int amount);
     void UpdatePosterBanner(PosterUsageType usage) { (void)usage; }
-    // Keeps the glimmer of the first random effect below the tile off, unless the tile sits in a
-    // gacha container (the results screen).
+    // Keeps the glimmer of the first random effect below the tile off, unless the tile sits on a
+    // gacha result screen (which keeps its own shine).
     void RefreshOverlay();
     void RefreshOverlayAll();
     PosterData* GetPosterData() const { return Poster; }
+    // In a gacha list the tile answers for the gacha container above it: a sold or recruited
+    // container only refreshes the overlays, an open one becomes the result screen's selection.
     void OnClickPoster();
     void OnClickPosterDefault(PosterTileScript* p);
     void PrepNewReveal();
@@ -87,6 +81,7 @@ public:
     Engine::Ref<Engine::Image> skinImage;
     Engine::Ref<Engine::GameObject> lockIcon, stackIcon, stackLabel;
     const SkinVisualData* skinVisual = nullptr;
+    // The running icon load's id (0 or below: none running).
     int skinImageLoadId = 0;
     std::string skinIcon;
 
@@ -96,6 +91,10 @@ public:
 
 private:
     void Unsubscribe();
+    // Stops the running icon load and takes its loading icon away.
+    void CancelSkinImageLoad();
+    // The image the running load fills, as the loader keys it (the image may go first).
+    const Engine::Image* loadingImage_ = nullptr;
     std::string subscribedSkin;
     Engine::SubscriptionToken subscription{};
     bool subscribed = false;
