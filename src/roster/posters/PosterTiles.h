@@ -11,10 +11,12 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
-#include "loot/reveal/PosterTileMode.h"
 #include "gear/economy/RewardEntry.h"
+#include "loot/reveal/PosterTileMode.h"
+#include "ui/lists/ScrollerController.h"
 
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class Image;
 class TextLabel;
@@ -33,7 +35,8 @@ struct PosterTapRule {
 };
 PosterTapRule PosterTapRuleFor(PosterTileMode mode);
 
-class PosterTileCell {
+// The list cell of a poster.
+class PosterTileCell : public ScrollerDataBase {
 public:
     PosterData* poster = nullptr;
     bool Selected = false;
@@ -54,6 +57,7 @@ public:
     std::optional<RewardEntry> mReward;
     CallbackDelegate OnClickCallback;
     PosterTileCell PosterTileCellData;
+    std::shared_ptr<Engine::AudioClip> PosterSelectSound, PosterUnselectSound;
     // The texture the icon was given (the loader may not run where no content is installed).
     std::string posterTexture;
 
