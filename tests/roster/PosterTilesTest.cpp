@@ -16,6 +16,7 @@
 #include "content/fx/FXTimedComponents.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,7 @@
 #include "loot/reveal/GachaRevealContainers.h"
 #include "roster/posters/PosterManagementController.h"
 #include "roster/posters/PosterTiles.h"
+#include "roster/skins/NewSkinsStackManager.h"
 #include "roster/tiles/ItemManager.h"
 #include "session/tiles/RewardTiles.h"
 #include "ui/tweens/UITweenController.h"
@@ -48,6 +50,7 @@ protected:
         GachaResultController::SelectedTile.Reset();
         player->SaveData.ResourceData.Skins.clear();
         SkinDataManager::Instance().Unload();
+        SkinVisualDataManager::Instance().Unload();
         PosterDataManager::Instance().Unload();
         SuperstarHubFixture::TearDown();
     }
@@ -313,7 +316,48 @@ TEST_F(PosterTiles, TheSkinTileStopsItsIconLoad) {
     Engine::Object::DestroyImmediate(object);
     EXPECT_EQ(resources->TrackedLoadResourceCoroutines.count(second), 0u) << "stopped with the tile";
     EXPECT_EQ(resources->odlInProgress.count(image), 0u) << "no record left of the gone image";
-    SkinVisualDataManager::Instance().Unload();
+}
+
+// The skin tile's badges follow its look's mark: a lock for a look not owned, the new badge for a
+// marked one, as the marks change; the group's default look shows neither, and a tile stops
+// hearing a look it no longer shows.
+TEST_F(PosterTiles, TheSkinTilesBadgesFollowItsLooksMark) {
+    Engine::SettingsStore::DeleteKey(NewSkinsStackManager::NEW_SKINS_KEY);
+    Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_D"}, {"a0": "Look_A"}])");
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_2", "d1": "Look_D"}])");
+    Reload(SkinDataManager::Instance(),
+           R"([{"SkinID": "Skin_D", "SSGroupID": "SSGroup_2", "SkinVisualsID": "Look_D"},
+        {"SkinID": "Skin_A", "SSGroupID": "SSGroup_2", "SkinVisualsID": "Look_A"}])");
+    auto* marks =
+        Engine::GameObject::Create("Marks", root->transform())->AddComponent<NewSkinsStackManager>();
+    marks->Load();
+    auto& looks = SkinVisualDataManager::Instance();
+    Engine::GameObject* object = Engine::GameObject::Create("SkinTile", root->transform());
+    auto* tile = object->AddComponent<PosterSkinTileScript>();
+    tile->lockIcon.Reset(Engine::GameObject::Create("Lock", object->transform()));
+    tile->stackIcon.Reset(Engine::GameObject::Create("New", object->transform()));
+    tile->stackLabel.Reset(Engine::GameObject::Create("Count", object->transform()));
+    auto badges = [&] {
+        return std::string(tile->lockIcon->activeSelf() ? "L" : "-") +
+               (tile->stackIcon->activeSelf() ? "N" : "-") + (tile->stackLabel->activeSelf() ? "C" : "-");
+    };
+    ASSERT_TRUE(looks.GetData("Look_A") && looks.GetData("Look_A")->GetSkinData()) << "the look's skin row";
+    ASSERT_TRUE(NewSkinsStackManager::HasInstance());
+    tile->Populate(two, looks.GetData("Look_A"));
+    EXPECT_EQ(badges(), "L--") << "a look not owned";
+    marks->Add("Skin_A");
+    EXPECT_EQ(badges(), "-N-") << "marked new";
+    marks->Remove("Skin_A");
+    tile->Populate(two, looks.GetData("Look_A"));
+    EXPECT_EQ(badges(), "L--") << "filled again without the mark";
+
+    tile->Populate(two, looks.GetData("Look_D"));
+    EXPECT_EQ(badges(), "---") << "the group's default look";
+    marks->Add("Skin_A");
+    EXPECT_EQ(badges(), "---") << "the previous look is no longer heard";
+    Engine::Object::DestroyImmediate(object);
+    marks->Remove("Skin_A");
+    Engine::SettingsStore::DeleteKey(NewSkinsStackManager::NEW_SKINS_KEY);
 }
 
 TEST_F(PosterTiles, ARewardsTileOpensThePosterScreen) {
