@@ -22,19 +22,20 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/FrontEndLayouts.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "roster/moves/MoveInfoTiles.h"
 #include "roster/posters/PosterManagementController.h"
-#include "ui/popups/UIToolTipController.h"
-#include "ui/screens/UIPrefabs.h"
+#include "roster/posters/PosterTiles.h"
 #include "roster/promote/ActivatePromoteController.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "game/FrontEndLayouts.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/UIPrefabs.h"
 
 namespace RosterTest {
 namespace {
@@ -375,6 +376,20 @@ TEST_F(PosterScreen, TheAskedTabShowsAndOnlyTheMovesTabListsAnything) {
         Screen* screen = Open(info);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(shownTab(*screen), int(c.shown));
+        if (c.shown == Screen::Tab::Skin) {
+            // The skin tab holds its two tile templates, unshown, and fills neither grid.
+            ASSERT_TRUE(screen->SkinPosterTile && screen->SkinBoostTile);
+            const auto* look = screen->SkinPosterTile->GetComponent<PosterSkinTileScript>();
+            ASSERT_NE(look, nullptr);
+            EXPECT_TRUE(look->skinImage && look->lockIcon && look->stackIcon && look->stackLabel);
+            const auto* boost = screen->SkinBoostTile->GetComponent<PosterSkinBoostTileScript>();
+            ASSERT_NE(boost, nullptr);
+            EXPECT_TRUE(boost->BoostLabel);
+            EXPECT_FALSE(screen->SkinPosterTile->activeSelf());
+            EXPECT_FALSE(screen->SkinBoostTile->activeSelf());
+            EXPECT_EQ(screen->SkinPosterGrid->transform()->childCount(), 0u);
+            EXPECT_EQ(screen->SkinBoostGrid->transform()->childCount(), 0u);
+        }
         screen->OnClickTrainerTab();
         EXPECT_EQ(shownTab(*screen), int(Screen::Tab::Trainer));
         screen->OnClickMovesTab();

@@ -7,6 +7,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "roster/moves/MoveListScreens.h"
 #include "roster/posters/PosterManagementController.h"
+#include "roster/posters/PosterTiles.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
@@ -52,6 +54,34 @@ void ButtonAt(const std::string& name, Engine::Transform* parent, Engine::Vector
               const std::string& text, Screen* screen, const char* method) {
     Engine::Button* button = MakeButton(name, parent, at, size, text);
     button->onClick.AddPersistentListener(screen, method);
+}
+
+// The skin tab: looks along the top, skin boosts below, each grid with its (inactive) tile.
+void BuildSkinTab(PosterManagementController* screen, Engine::GameObject* page) {
+    screen->SkinTabCanvasGroup.Reset(page->GetOrAddComponent<Engine::CanvasGroup>());
+    Engine::GameObject* layout = Box("SkinLayoutGroup", page->transform(), {0, 0}, {1040, 270});
+    screen->SkinLayoutGroup.Reset(layout);
+    screen->SkinPosterGrid.Reset(Box("SkinPosterGrid", layout->transform(), {0, 60}, {1040, 150}));
+    screen->SkinBoostGrid.Reset(Box("SkinBoostGrid", layout->transform(), {0, -90}, {1040, 90}));
+
+    Engine::GameObject* look = Box("SkinPosterTile", layout->transform(), {0, 60}, {120, 140});
+    look->SetActive(false);
+    auto* lookTile = look->AddComponent<PosterSkinTileScript>();
+    lookTile->skinImage.Reset(ArtImage("SkinImage", look->transform(), {0, 0}, {120, 140}));
+    Engine::GameObject* lock = Box("LockIcon", look->transform(), {0, 0}, {48, 48});
+    Paint(lock, Engine::Color(0.1f, 0.1f, 0.1f, 0.8f))->raycastTarget = false;
+    lookTile->lockIcon.Reset(lock);
+    Engine::GameObject* badge = Box("StackIcon", look->transform(), {44, 54}, {32, 32});
+    Paint(badge, Engine::Color(0.9f, 0.2f, 0.2f))->raycastTarget = false;
+    lookTile->stackIcon.Reset(badge);
+    lookTile->stackLabel.Reset(LabelAt("StackLabel", badge->transform(), {0, 0}, {32, 32}, 20)->gameObject());
+    screen->SkinPosterTile.Reset(look);
+
+    Engine::GameObject* boost = Box("SkinBoostTile", layout->transform(), {0, -90}, {1000, 40});
+    boost->SetActive(false);
+    auto* boostTile = boost->AddComponent<PosterSkinBoostTileScript>();
+    boostTile->BoostLabel.Reset(LabelAt("BoostLabel", boost->transform(), {0, 0}, {1000, 40}, 24));
+    screen->SkinBoostTile.Reset(boost);
 }
 
 Engine::GameObject* BuildScreen() {
@@ -191,6 +221,8 @@ Engine::GameObject* BuildScreen() {
     auto* scroller = listObject->AddComponent<MultiViewScrollerController>();
     scroller->myScroller.Reset(listObject->AddComponent<Engine::ListView>());
     screen->moveListView.Reset(scroller);
+
+    BuildSkinTab(screen, screen->tabRoots[3].Get());
 
     Engine::GameObject* rewardPanel = Box("RewardPanelRoot", upper, {-300, 60}, {300, 300});
     rewardPanel->SetActive(false);

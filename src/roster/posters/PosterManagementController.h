@@ -21,6 +21,7 @@
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
+class CanvasGroup;
 class Image;
 class TextLabel;
 } // namespace Engine
@@ -91,6 +92,11 @@ public:
     std::vector<std::shared_ptr<ScrollerDataBase>> mTrainerSkillList, mLinkList, mSkinList;
     PosterData* currPoster = nullptr;
     std::shared_ptr<CharacterItem> currWrestler;
+    // The skin tab's layout: a grid of looks and a grid of skin boosts, with their tile templates
+    // (the tab lists nothing yet, so the grids stay empty).
+    Engine::Ref<Engine::CanvasGroup> SkinTabCanvasGroup;
+    Engine::Ref<Engine::GameObject> SkinLayoutGroup, SkinPosterTile, SkinPosterGrid, SkinBoostTile,
+        SkinBoostGrid;
     std::optional<RewardEntry> reward;
     Tab tab = Tab::Moves;
     bool showCurrent = false;

@@ -2,18 +2,22 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/fx/FXTimedComponents.h"
 #include "core/data/OrvLocalization.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "gear/boosts/BoostItem.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
 #include "gear/parts/BuffData.h"
+#include "loot/reveal/GachaResultController.h"
+#include "loot/reveal/GachaRevealContainers.h"
 #include "roster/posters/PosterManagementController.h"
 #include "roster/skins/NewSkinsStackManager.h"
 #include "session/economy/EconomyMessages.h"
@@ -21,6 +25,7 @@
 #include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 PosterTapRule PosterTapRuleFor(PosterTileMode mode) {
     switch (mode) {
@@ -65,8 +70,18 @@ void PosterTileScript::Populate(PosterData* poster, int amount) {
         }
     }
     const int count = poster ? poster->Rarity() : 0;
+    const SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() || Engine::FindObjectOfType<SharedSpritesHolder>()
+            ? SharedSpritesHolder::Instance()
+            : nullptr;
     for (std::size_t i = 0; i < RarityStars.size(); ++i) {
-        UIUtils::SetShown(RarityStars[i], static_cast<int>(i) < count);
+        const bool shown = static_cast<int>(i) < count;
+        UIUtils::SetShown(RarityStars[i], shown);
+        if (shown && sprites && RarityStars[i]) {
+            if (auto* image = RarityStars[i]->GetComponent<Engine::Image>()) {
+                image->SetSprite(sprites->GetRarityStarSprite(0));
+            }
+        }
     }
     RefreshOverlay();
 }
@@ -77,7 +92,7 @@ void PosterTileScript::RefreshOverlay() {
     }
     ++overlayRefreshes;
     // Poster art is shown still; the gacha results keep their own shine.
-    if (findGachaContainer && findGachaContainer(this)) {
+    if (GetComponentInParent<GachaResultController>(true)) {
         return;
     }
     if (auto* glimmer = gameObject()->GetComponentInChildren<FX_RandomControl>(true)) {
@@ -103,13 +118,12 @@ void PosterTileScript::OnClickPoster() {
         }
     };
     if (TileMode == PosterTileMode::RecruitFromGachaList) {
-        std::optional<GachaContainer> container = findGachaContainer ? findGachaContainer(this) : std::nullopt;
+        GachaContainerTileScript* container = GetComponentInParent<GachaContainerTileScript>(true);
         if (!container) {
             callback();
-        } else if (!container->soldOrRecruited) {
-            if (container->select) {
-                container->select();
-            }
+        } else if (!container->IsSold && !container->IsRecruited) {
+            // The result screen marks this container once the poster is sold or recruited.
+            GachaResultController::SelectedTile.Reset(container);
             callback();
         } else {
             RefreshOverlayAll();
@@ -164,16 +178,40 @@ void PosterSkinTileScript::Populate(const std::shared_ptr<CharacterItem>& wrestl
     }
     skinVisual = look;
     skinIcon = look && look->SkinIcon() ? *look->SkinIcon() : std::string();
+    // A load still running for the previous look would put its icon over this one.
+    CancelSkinImageLoad();
     if (skinImage && !skinIcon.empty()) {
-        UIAssets::Current().LoadLooseTextureToImage(skinIcon, skinImage.Get(), {}, {});
-        ++skinImageLoadId;
+        if (auto* resources = OrvCore::OrvResourceManager::FindInstance()) {
+            skinImageLoadId = resources->LoadOnDemandLooseTextureToImage(skinIcon, skinImage.Get(), {}, {},
+                                                                         false, true, {}, 0.25f);
+            loadingImage_ = skinImage.Get();
+        }
     }
     UIUtils::SetShown(lockIcon, false);
     UIUtils::SetShown(stackIcon, false);
     UIUtils::SetShown(stackLabel, false);
-    if (row && NewSkinsStackManager::HasInstance()) {
+    const SSGroupData* group = look ? look->GetSSGroupData() : nullptr;
+    const bool groupDefault = group && group->DefaultSkinData() == look;
+    if (row && !groupDefault && NewSkinsStackManager::HasInstance()) {
         UpdateSkinStack(NewSkinsStackManager::Instance()->GetStackType(row->ID()));
     }
+}
+
+void PosterSkinTileScript::CancelSkinImageLoad() {
+    auto* resources = OrvCore::OrvResourceManager::FindInstance();
+    if (skinImageLoadId > 0 && resources) {
+        resources->StopLoadResourceCoroutine(skinImageLoadId);
+        // A stopped load never arrives, so its icon and its record would stay behind.
+        auto running = resources->odlInProgress.find(loadingImage_);
+        if (running != resources->odlInProgress.end() && running->second.trackingID == skinImageLoadId) {
+            if (Engine::GameObject* icon = running->second.loadingObject.Get()) {
+                Engine::Object::Destroy(icon);
+            }
+            resources->RemoveOdlLoadingIcon(loadingImage_);
+        }
+    }
+    skinImageLoadId = 0;
+    loadingImage_ = nullptr;
 }
 
 void PosterSkinTileScript::UpdateSkinStack(SkinStackType state) {
@@ -182,6 +220,7 @@ void PosterSkinTileScript::UpdateSkinStack(SkinStackType state) {
 }
 
 void PosterSkinTileScript::OnDestroy() {
+    CancelSkinImageLoad();
     Unsubscribe();
 }
 

@@ -11,10 +11,12 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
-#include "loot/reveal/PosterTileMode.h"
 #include "gear/economy/RewardEntry.h"
+#include "loot/reveal/PosterTileMode.h"
+#include "ui/lists/ScrollerController.h"
 
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class Image;
 class TextLabel;
@@ -33,7 +35,8 @@ struct PosterTapRule {
 };
 PosterTapRule PosterTapRuleFor(PosterTileMode mode);
 
-class PosterTileCell {
+// The list cell of a poster.
+class PosterTileCell : public ScrollerDataBase {
 public:
     PosterData* poster = nullptr;
     bool Selected = false;
@@ -54,25 +57,20 @@ public:
     std::optional<RewardEntry> mReward;
     CallbackDelegate OnClickCallback;
     PosterTileCell PosterTileCellData;
+    std::shared_ptr<Engine::AudioClip> PosterSelectSound, PosterUnselectSound;
     // The texture the icon was given (the loader may not run where no content is installed).
     std::string posterTexture;
-
-    // A tile inside a gacha container answers the container's state; a container hook is set by
-    // the loot screens (sold or recruited containers only refresh the overlays).
-    struct GachaContainer {
-        bool soldOrRecruited = false;
-        std::function<void()> select;
-    };
-    std::function<std::optional<GachaContainer>(PosterTileScript*)> findGachaContainer;
 
     void Populate(const RewardEntry& reward);
     void Populate(PosterData* poster, int amount);
     void UpdatePosterBanner(PosterUsageType usage) { (void)usage; }
-    // Keeps the glimmer of the first random effect below the tile off, unless the tile sits in a
-    // gacha container (the results screen).
+    // Keeps the glimmer of the first random effect below the tile off, unless the tile sits on a
+    // gacha result screen (which keeps its own shine).
     void RefreshOverlay();
     void RefreshOverlayAll();
     PosterData* GetPosterData() const { return Poster; }
+    // In a gacha list the tile answers for the gacha container above it: a sold or recruited
+    // container only refreshes the overlays, an open one becomes the result screen's selection.
     void OnClickPoster();
     void OnClickPosterDefault(PosterTileScript* p);
     void PrepNewReveal();
@@ -87,6 +85,7 @@ public:
     Engine::Ref<Engine::Image> skinImage;
     Engine::Ref<Engine::GameObject> lockIcon, stackIcon, stackLabel;
     const SkinVisualData* skinVisual = nullptr;
+    // The running icon load's id (0 or below: none running).
     int skinImageLoadId = 0;
     std::string skinIcon;
 
@@ -96,6 +95,10 @@ public:
 
 private:
     void Unsubscribe();
+    // Stops the running icon load and takes its loading icon away.
+    void CancelSkinImageLoad();
+    // The image the running load fills, as the loader keys it (the image may go first).
+    const Engine::Image* loadingImage_ = nullptr;
     std::string subscribedSkin;
     Engine::SubscriptionToken subscription{};
     bool subscribed = false;
