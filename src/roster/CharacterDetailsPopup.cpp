@@ -4,6 +4,7 @@
 #include <any>
 #include <utility>
 
+#include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -17,20 +18,22 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "navigation/BottomMenuController.h"
 #include "roster/RosterFeatureHooks.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "roster/tiles/WrestlerTileScript.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/BannerController.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRGlyph_Italicize.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/text/RGlyphTextureOffsetAnimator.h"
-#include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIWidthFillBar.h"
@@ -66,6 +69,14 @@ Engine::Routine CharacterDetailsPopup::PushRoutine(InfoPtr info) {
     showCloseButton = !isUnlockScreen;
     Populate();
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void CharacterDetailsPopup::PostPush() {
+    PopupContentScreen::PostPush();
+    if (PopupFrameController* frame = popupFrame.Get()) {
+        UIUtils::SetShown(frame->thinFrame.Get(), false);
+        UIUtils::SetShown(frame->thinFrame_OpenTop.Get(), true);
+    }
 }
 
 void CharacterDetailsPopup::OnFocus() {
@@ -223,6 +234,8 @@ Engine::Routine CharacterDetailsPopup::UnlockSequence() {
     co_await Engine::WaitForSeconds{kBannerDelaySeconds};
     BannerController::CreateAndShowBanner(bannerAttachPoint ? bannerAttachPoint.Get() : gameObject(), "!!UNLOCKED",
                                           kBannerSeconds);
+    // The racer on the stand celebrates with the banner; nothing plays without a loaded vehicle.
+    RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::LevelUpAnimation);
     co_await Engine::WaitForSeconds{kCloseDelaySeconds};
     UnloadCharacterModel();
     unlockEnded = true;
@@ -253,22 +266,7 @@ void CharacterDetailsPopup::OnDestroy() {
 // ---- character info tool tip ---------------------------------------------------------------------
 
 int CharacterInfoTooltip::StatForGemType(GemType gem) {
-    switch (gem) {
-    case GemType::Black:
-        return 1; // ATK
-    case GemType::Red:
-        return 2; // PWR
-    case GemType::Blue:
-        return 3; // AGI
-    case GemType::Green:
-        return 4; // TEC
-    case GemType::Yellow:
-        return 5; // RES
-    case GemType::Purple:
-        return 6; // CHT
-    default:
-        return -1;
-    }
+    return int(PlayerState::GetCharacterStatForGemType(gem));
 }
 
 void CharacterInfoTooltip::Populate(UIScreen::InfoPtr info) {
@@ -325,9 +323,8 @@ void CharacterInfoTooltip::Populate(UIScreen::InfoPtr info) {
         }
     }
     if (lteBoostObjTarget) {
-        RosterFeatureHooks::EnsureInstalled();
-        const MatchMode mode = RosterFeatureHooks::currentGameMode ? RosterFeatureHooks::currentGameMode() : MatchMode::PVE;
-        lteBoostObjTarget->SetActive(character->IsLTBoosted(mode));
+        // The mode saved for the coming match, as the roster's own tiles read it.
+        lteBoostObjTarget->SetActive(character->IsLTBoosted(RosterInventoryController::GetPreMatchMode()));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/CharacterSelectController.h"
 #include "ui/popups/BannerController.h"
@@ -144,6 +145,38 @@ TEST_F(CharacterDetails, TheInfoToolTipShowsEveryColourButTheRacersOwn) {
     CharacterCategoryDataManager::Instance().Unload();
 }
 
+// The tip's limited-time boost mark reads the mode saved for the coming match, not the screens
+// open: with no pre-match screen up, a boost of PVP matches still marks the racer once the saved
+// match is a PVP one.
+TEST_F(CharacterDetails, TheInfoTipsBoostMarkFollowsTheSavedMatchMode) {
+    Reload(BoostDataManager::Instance(), R"([
+        {"ID": "PvpOnly", "Type": "Automatic", "EventAffected": "PVP", "WrestlerGroupID": "SSGroup_2",
+         "Name": "!!B_PVP", "BuffType": "Move_Cost_Red_Abs", "BoostResultValue1": "2"}])");
+    const MatchMode kept = player->StateData.matchMode;
+    struct Restore {
+        PlayerInfoScript* player;
+        MatchMode mode;
+        ~Restore() {
+            player->StateData.matchMode = mode;
+            BoostDataManager::Instance().Unload();
+        }
+    } restore{player, kept};
+    Engine::GameObject* go = Engine::GameObject::Create("Tip", root->transform());
+    auto* tip = go->AddComponent<CharacterInfoTooltip>();
+    tip->lteBoostObjTarget.Reset(Engine::GameObject::Create("Boost", go->transform()));
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(CharacterInfoTooltip::kCharacterKey, Item("Character_2"));
+    const struct {
+        MatchMode saved;
+        bool marked;
+    } cases[] = {{MatchMode::PVP, true}, {MatchMode::PVE, false}, {MatchMode::FF, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.saved));
+        player->StateData.matchMode = c.saved;
+        tip->Populate(info);
+        EXPECT_EQ(tip->lteBoostObjTarget->activeSelf(), c.marked);
+    }
+}
 
 // The shard store of a racer not owned yet: the button leads to the loot box that drops its
 // shards and is hidden when none does (or the box names a currency nobody knows); a tap on a role
