@@ -8,7 +8,6 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "characters/tables/RPSDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -91,8 +90,11 @@ void CharacterDetailsPopup::Populate() {
     if (!row) {
         return;
     }
-    auto item = std::make_shared<CharacterItem>();
-    item->Populate(characterID, 0);
+    std::shared_ptr<CharacterItem> item = CharacterItem::Create();
+    if (!item) {
+        return;
+    }
+    item->Populate(*row, 0);
     const std::string name = row->SSGroup() ? row->SSGroup()->Name() : std::string();
     if (val_CharacterName) {
         val_CharacterName->SetText(OrvCore::OrvLocalization::Get(name));
@@ -285,8 +287,10 @@ void CharacterInfoTooltip::Populate(UIScreen::InfoPtr info) {
         return;
     }
     const GemType own = character->GetMainGemType();
-    UIUtils::ShowIcon(img_Class, RPSDataManager::HasInstance()
-                                     ? RPSDataManager::Instance().GetIconForClass(character.get())
+    // The icon of the class gem's colour: every colour has one, where the class table's icons
+    // cover only some classes.
+    UIUtils::ShowIcon(img_Class, SharedSpritesHolder::HasInstance()
+                                     ? SharedSpritesHolder::Instance()->GetClassIcon(own, false)
                                      : nullptr);
     if (val_ClassName) {
         val_ClassName->SetText(character->GetClassName());

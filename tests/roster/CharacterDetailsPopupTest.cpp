@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "game/SharedSpritesLayout.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/CharacterSelectController.h"
@@ -20,6 +21,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/text/RGlyphTextureOffsetAnimator.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
 namespace RosterTest {
@@ -108,6 +110,8 @@ TEST_F(CharacterDetails, TheUnlockBannersCaptionLeansAndItsShineSweeps) {
 
 TEST_F(CharacterDetails, TheInfoToolTipShowsEveryColourButTheRacersOwn) {
     Engine::GameObject* go = Engine::GameObject::Create("Tip", root->transform());
+    // The run's shared art, gone with the tip.
+    SharedSpritesLayout::Build(go->transform());
     auto* tip = go->AddComponent<CharacterInfoTooltip>();
     for (int i = 0; i < CharacterInfoTooltip::kGems; ++i) {
         Engine::GameObject* gem = Engine::GameObject::Create("Gem" + std::to_string(i), go->transform());
@@ -136,8 +140,13 @@ TEST_F(CharacterDetails, TheInfoToolTipShowsEveryColourButTheRacersOwn) {
     EXPECT_EQ(tip->val_Attack->text(),
               std::to_string(purple->GetStat(CharacterInfoTooltip::StatForGemType(own))));
     EXPECT_EQ(tip->val_Power->text(), std::to_string(purple->GetPower()));
-    // The class badge is drawn only with its class's picture, never as a blank white square.
+    // The class badge is drawn only with its class's picture, never as a blank white square; a
+    // purple racer has one too.
     EXPECT_EQ(tip->img_Class->enabled(), tip->img_Class->activeSprite() != nullptr);
+    ASSERT_TRUE(SharedSpritesHolder::HasInstance());
+    const auto purpleIcon = SharedSpritesHolder::Instance()->GetClassIcon(GemType::Purple, false);
+    ASSERT_TRUE(purpleIcon);
+    EXPECT_EQ(tip->img_Class->sprite(), purpleIcon);
 
     // No superstar: nothing is filled and nothing breaks.
     tip->Populate(std::make_shared<UIScreen::ScreenInfo>());
