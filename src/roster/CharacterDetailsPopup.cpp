@@ -110,7 +110,8 @@ void CharacterDetailsPopup::Populate() {
     // it back.
     RosterFeatureHooks::EnsureInstalled();
     if (!cameraDepthRaised) {
-        savedCameraDepth = RosterFeatureHooks::standCameraDepth ? RosterFeatureHooks::standCameraDepth() : 0.0f;
+        cacheCameraDepth =
+            RosterFeatureHooks::standCameraDepth ? RosterFeatureHooks::standCameraDepth() : 0.0f;
         cameraDepthRaised = true;
     }
     if (RosterFeatureHooks::setStandCameraDepth) {
@@ -248,7 +249,7 @@ Engine::Routine CharacterDetailsPopup::UnlockSequence() {
 Engine::Routine CharacterDetailsPopup::PopRoutine() {
     if (cameraDepthRaised) {
         if (RosterFeatureHooks::setStandCameraDepth) {
-            RosterFeatureHooks::setStandCameraDepth(savedCameraDepth);
+            RosterFeatureHooks::setStandCameraDepth(cacheCameraDepth);
         }
         cameraDepthRaised = false;
     }

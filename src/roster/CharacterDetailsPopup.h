@@ -104,7 +104,7 @@ private:
     bool onStand = false;
     // The stand camera's depth before the popup raised it.
     bool cameraDepthRaised = false;
-    float savedCameraDepth = 0;
+    float cacheCameraDepth = 0;
     bool unlockEnded = false;
     Engine::RoutineHandle unlockRoutine;
 };
