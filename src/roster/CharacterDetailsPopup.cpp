@@ -4,10 +4,10 @@
 #include <any>
 #include <utility>
 
+#include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "characters/tables/RPSDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -17,20 +17,22 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "navigation/BottomMenuController.h"
 #include "roster/RosterFeatureHooks.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "roster/tiles/WrestlerTileScript.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/BannerController.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRGlyph_Italicize.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/text/RGlyphTextureOffsetAnimator.h"
-#include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIWidthFillBar.h"
@@ -68,6 +70,14 @@ Engine::Routine CharacterDetailsPopup::PushRoutine(InfoPtr info) {
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
+void CharacterDetailsPopup::PostPush() {
+    PopupContentScreen::PostPush();
+    if (PopupFrameController* frame = popupFrame.Get()) {
+        UIUtils::SetShown(frame->thinFrame.Get(), false);
+        UIUtils::SetShown(frame->thinFrame_OpenTop.Get(), true);
+    }
+}
+
 void CharacterDetailsPopup::OnFocus() {
     PopupContentScreen::OnFocus();
     Populate();
@@ -80,8 +90,11 @@ void CharacterDetailsPopup::Populate() {
     if (!row) {
         return;
     }
-    auto item = std::make_shared<CharacterItem>();
-    item->Populate(characterID, 0);
+    std::shared_ptr<CharacterItem> item = CharacterItem::Create();
+    if (!item) {
+        return;
+    }
+    item->Populate(*row, 0);
     const std::string name = row->SSGroup() ? row->SSGroup()->Name() : std::string();
     if (val_CharacterName) {
         val_CharacterName->SetText(OrvCore::OrvLocalization::Get(name));
@@ -97,7 +110,8 @@ void CharacterDetailsPopup::Populate() {
     // it back.
     RosterFeatureHooks::EnsureInstalled();
     if (!cameraDepthRaised) {
-        savedCameraDepth = RosterFeatureHooks::standCameraDepth ? RosterFeatureHooks::standCameraDepth() : 0.0f;
+        cacheCameraDepth =
+            RosterFeatureHooks::standCameraDepth ? RosterFeatureHooks::standCameraDepth() : 0.0f;
         cameraDepthRaised = true;
     }
     if (RosterFeatureHooks::setStandCameraDepth) {
@@ -223,6 +237,8 @@ Engine::Routine CharacterDetailsPopup::UnlockSequence() {
     co_await Engine::WaitForSeconds{kBannerDelaySeconds};
     BannerController::CreateAndShowBanner(bannerAttachPoint ? bannerAttachPoint.Get() : gameObject(), "!!UNLOCKED",
                                           kBannerSeconds);
+    // The racer on the stand celebrates with the banner; nothing plays without a loaded vehicle.
+    RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::LevelUpAnimation);
     co_await Engine::WaitForSeconds{kCloseDelaySeconds};
     UnloadCharacterModel();
     unlockEnded = true;
@@ -233,7 +249,7 @@ Engine::Routine CharacterDetailsPopup::UnlockSequence() {
 Engine::Routine CharacterDetailsPopup::PopRoutine() {
     if (cameraDepthRaised) {
         if (RosterFeatureHooks::setStandCameraDepth) {
-            RosterFeatureHooks::setStandCameraDepth(savedCameraDepth);
+            RosterFeatureHooks::setStandCameraDepth(cacheCameraDepth);
         }
         cameraDepthRaised = false;
     }
@@ -253,22 +269,7 @@ void CharacterDetailsPopup::OnDestroy() {
 // ---- character info tool tip ---------------------------------------------------------------------
 
 int CharacterInfoTooltip::StatForGemType(GemType gem) {
-    switch (gem) {
-    case GemType::Black:
-        return 1; // ATK
-    case GemType::Red:
-        return 2; // PWR
-    case GemType::Blue:
-        return 3; // AGI
-    case GemType::Green:
-        return 4; // TEC
-    case GemType::Yellow:
-        return 5; // RES
-    case GemType::Purple:
-        return 6; // CHT
-    default:
-        return -1;
-    }
+    return int(PlayerState::GetCharacterStatForGemType(gem));
 }
 
 void CharacterInfoTooltip::Populate(UIScreen::InfoPtr info) {
@@ -287,8 +288,10 @@ void CharacterInfoTooltip::Populate(UIScreen::InfoPtr info) {
         return;
     }
     const GemType own = character->GetMainGemType();
-    UIUtils::ShowIcon(img_Class, RPSDataManager::HasInstance()
-                                     ? RPSDataManager::Instance().GetIconForClass(character.get())
+    // The icon of the class gem's colour: every colour has one, where the class table's icons
+    // cover only some classes.
+    UIUtils::ShowIcon(img_Class, SharedSpritesHolder::HasInstance()
+                                     ? SharedSpritesHolder::Instance()->GetClassIcon(own, false)
                                      : nullptr);
     if (val_ClassName) {
         val_ClassName->SetText(character->GetClassName());
@@ -325,9 +328,8 @@ void CharacterInfoTooltip::Populate(UIScreen::InfoPtr info) {
         }
     }
     if (lteBoostObjTarget) {
-        RosterFeatureHooks::EnsureInstalled();
-        const MatchMode mode = RosterFeatureHooks::currentGameMode ? RosterFeatureHooks::currentGameMode() : MatchMode::PVE;
-        lteBoostObjTarget->SetActive(character->IsLTBoosted(mode));
+        // The mode saved for the coming match, as the roster's own tiles read it.
+        lteBoostObjTarget->SetActive(character->IsLTBoosted(RosterInventoryController::GetPreMatchMode()));
     }
 }
 

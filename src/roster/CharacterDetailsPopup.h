@@ -65,6 +65,9 @@ public:
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
+    // The base's frame, then the open-top thin frame in place of the thin one, so the stand's
+    // model shows above the popup.
+    void PostPush() override;
     void OnFocus() override;
     void OnDestroy() override;
 
@@ -101,7 +104,7 @@ private:
     bool onStand = false;
     // The stand camera's depth before the popup raised it.
     bool cameraDepthRaised = false;
-    float savedCameraDepth = 0;
+    float cacheCameraDepth = 0;
     bool unlockEnded = false;
     Engine::RoutineHandle unlockRoutine;
 };

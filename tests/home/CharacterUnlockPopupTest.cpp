@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "MenusFixture.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -11,6 +12,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
+#include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "ui/popups/PopupFrameController.h"
@@ -65,6 +67,32 @@ TEST_F(CharacterUnlockPopup, ShowsTheRacerCelebratesAndClosesByItselfOnce) {
     EXPECT_EQ(std::count(journey.begin(), journey.end(), "screen pop UI_FrontEnd_CharacterDetails_Popup"), 1);
     Frames(60);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// Over the stand the popup's frame opens at the top, and the racer on the stand celebrates once,
+// with the banner and not before it.
+TEST_F(CharacterUnlockPopup, TheFrameOpensAtTheTopAndTheStandsRacerCelebratesWithTheBanner) {
+    auto* shown = Engine::GameObject::Create("Stand")->AddComponent<ZUProto::FrontEndRacingGameVehicle>();
+    struct Restore {
+        Engine::GameObject* stand;
+        ~Restore() {
+            RosterWorldViewZU::loadedVehicleParent.Reset();
+            Engine::Object::DestroyImmediate(stand);
+        }
+    } restore{shown->gameObject()};
+    RosterWorldViewZU::loadedVehicleParent.Reset(shown);
+    CharacterDetailsPopup::RaiseUnlockedPopup("Character_2_R1");
+    Frames(10);
+    CharacterDetailsPopup* popup = Popup();
+    ASSERT_TRUE(popup && popup->popupFrame);
+    ASSERT_TRUE(popup->popupFrame->thinFrame && popup->popupFrame->thinFrame_OpenTop);
+    EXPECT_FALSE(popup->popupFrame->thinFrame->activeSelf());
+    EXPECT_TRUE(popup->popupFrame->thinFrame_OpenTop->activeInHierarchy());
+    EXPECT_TRUE(shown->played.empty()) << "nothing before the banner";
+    ASSERT_TRUE(world.StepUntil([&] { return Shows("Unlocked!"); }, 120));
+    EXPECT_EQ(shown->played, std::vector<std::string>{"levelup"});
+    ASSERT_TRUE(world.StepUntil([] { return !CharacterDetailsPopup::isShowingUnlock; }, 240));
+    EXPECT_EQ(shown->played, std::vector<std::string>{"levelup"}) << "once per unlock";
 }
 
 // The stand's camera comes forward to depth 5 while the popup is open and goes back to where it

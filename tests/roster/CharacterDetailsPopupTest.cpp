@@ -13,12 +13,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "game/SharedSpritesLayout.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/CharacterSelectController.h"
 #include "ui/popups/BannerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/text/RGlyphTextureOffsetAnimator.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
 namespace RosterTest {
@@ -107,6 +110,8 @@ TEST_F(CharacterDetails, TheUnlockBannersCaptionLeansAndItsShineSweeps) {
 
 TEST_F(CharacterDetails, TheInfoToolTipShowsEveryColourButTheRacersOwn) {
     Engine::GameObject* go = Engine::GameObject::Create("Tip", root->transform());
+    // The run's shared art, gone with the tip.
+    SharedSpritesLayout::Build(go->transform());
     auto* tip = go->AddComponent<CharacterInfoTooltip>();
     for (int i = 0; i < CharacterInfoTooltip::kGems; ++i) {
         Engine::GameObject* gem = Engine::GameObject::Create("Gem" + std::to_string(i), go->transform());
@@ -135,8 +140,13 @@ TEST_F(CharacterDetails, TheInfoToolTipShowsEveryColourButTheRacersOwn) {
     EXPECT_EQ(tip->val_Attack->text(),
               std::to_string(purple->GetStat(CharacterInfoTooltip::StatForGemType(own))));
     EXPECT_EQ(tip->val_Power->text(), std::to_string(purple->GetPower()));
-    // The class badge is drawn only with its class's picture, never as a blank white square.
+    // The class badge is drawn only with its class's picture, never as a blank white square; a
+    // purple racer has one too.
     EXPECT_EQ(tip->img_Class->enabled(), tip->img_Class->activeSprite() != nullptr);
+    ASSERT_TRUE(SharedSpritesHolder::HasInstance());
+    const auto purpleIcon = SharedSpritesHolder::Instance()->GetClassIcon(GemType::Purple, false);
+    ASSERT_TRUE(purpleIcon);
+    EXPECT_EQ(tip->img_Class->sprite(), purpleIcon);
 
     // No superstar: nothing is filled and nothing breaks.
     tip->Populate(std::make_shared<UIScreen::ScreenInfo>());
@@ -144,6 +154,38 @@ TEST_F(CharacterDetails, TheInfoToolTipShowsEveryColourButTheRacersOwn) {
     CharacterCategoryDataManager::Instance().Unload();
 }
 
+// The tip's limited-time boost mark reads the mode saved for the coming match, not the screens
+// open: with no pre-match screen up, a boost of PVP matches still marks the racer once the saved
+// match is a PVP one.
+TEST_F(CharacterDetails, TheInfoTipsBoostMarkFollowsTheSavedMatchMode) {
+    Reload(BoostDataManager::Instance(), R"([
+        {"ID": "PvpOnly", "Type": "Automatic", "EventAffected": "PVP", "WrestlerGroupID": "SSGroup_2",
+         "Name": "!!B_PVP", "BuffType": "Move_Cost_Red_Abs", "BoostResultValue1": "2"}])");
+    const MatchMode kept = player->StateData.matchMode;
+    struct Restore {
+        PlayerInfoScript* player;
+        MatchMode mode;
+        ~Restore() {
+            player->StateData.matchMode = mode;
+            BoostDataManager::Instance().Unload();
+        }
+    } restore{player, kept};
+    Engine::GameObject* go = Engine::GameObject::Create("Tip", root->transform());
+    auto* tip = go->AddComponent<CharacterInfoTooltip>();
+    tip->lteBoostObjTarget.Reset(Engine::GameObject::Create("Boost", go->transform()));
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(CharacterInfoTooltip::kCharacterKey, Item("Character_2"));
+    const struct {
+        MatchMode saved;
+        bool marked;
+    } cases[] = {{MatchMode::PVP, true}, {MatchMode::PVE, false}, {MatchMode::FF, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.saved));
+        player->StateData.matchMode = c.saved;
+        tip->Populate(info);
+        EXPECT_EQ(tip->lteBoostObjTarget->activeSelf(), c.marked);
+    }
+}
 
 // The shard store of a racer not owned yet: the button leads to the loot box that drops its
 // shards and is hidden when none does (or the box names a currency nobody knows); a tap on a role

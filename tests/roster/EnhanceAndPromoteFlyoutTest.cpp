@@ -10,11 +10,14 @@
 #include "battle/abilities/AbilityDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "content/OrvLODManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "roster/CharacterSelectController.h"
@@ -24,6 +27,7 @@
 #include "roster/promote/PromotePopup.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "store/StoreDataManager.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIWidthFillBar.h"
@@ -93,14 +97,82 @@ TEST_F(NextRarity, ThePopupPutsFiveEntriesOrMoreInTheScrollingGridAndHidesAMissi
         ASSERT_EQ(popup->tiles.size(), c.entries);
         EXPECT_EQ(popup->ScrollableTileGrid_Root->activeSelf(), c.scrolling) << c.entries;
         EXPECT_EQ(popup->TileGrid_Root->activeSelf(), !c.scrolling) << c.entries;
+        Engine::GameObject* grid =
+            c.scrolling ? popup->ScrollableTileGrid_Root.Get() : popup->TileGrid_Root.Get();
         for (const auto& tile : popup->tiles) {
             EXPECT_EQ(tile->Title->text(), "title");
             EXPECT_FALSE(tile->Icon->gameObject()->activeSelf()) << "no sprite for the kind, no icon";
+            EXPECT_EQ(tile->transform()->parent(), grid->transform()) << "made in the chosen grid";
+            EXPECT_TRUE(tile->gameObject()->activeInHierarchy());
         }
         EXPECT_EQ(popup->Description->text().find("<enhance>"), std::string::npos);
+        // This popup keeps the frame's closed thin outline.
+        ASSERT_TRUE(popup->popupFrame && popup->popupFrame->thinFrame &&
+                    popup->popupFrame->thinFrame_OpenTop);
+        EXPECT_TRUE(popup->popupFrame->thinFrame->activeSelf());
+        EXPECT_FALSE(popup->popupFrame->thinFrame_OpenTop->activeSelf());
         popup->OnClickClose();
         Settle();
     }
+}
+
+// The description names the superstar by its name and its title (not its alternative name), and
+// adds the promotion hint only below the top rarity.
+TEST_F(NextRarity, TheDescriptionNamesTheTitleAndHintsThePromotionOnlyWhenReady) {
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "!!SS_NAME_1", "a1": "!!SS_TITLE_1",
+        "nm2": "!!SS_NAME_ALT_1"}])");
+    // The rows link their group when they load.
+    Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "Character_1", "a0": "1", "e5": "3", "c0": "Kick", "e8": "SSGroup_1"},
+        {"ID": "Character_1c", "a0": "3", "e5": "3", "c0": "Kick", "e8": "SSGroup_1"}])");
+    using OrvCore::OrvLocalization;
+    const std::string title = OrvLocalization::Get("!!SS_TITLE_1");
+    const std::string alt = OrvLocalization::Get("!!SS_NAME_ALT_1");
+    const std::string hint = OrvLocalization::Get("!!ROSTER_ENHANCE_INFO_EVO");
+    const struct {
+        const char* character;
+        bool hinted;
+    } cases[] = {{"Character_1", true}, {"Character_1c", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.character);
+        player->SaveData.ResourceData.Characters.clear();
+        auto character = Own(c.character);
+        ASSERT_EQ(character->CanPromote(), c.hinted);
+        const std::string text = Enhance::EnhanceDescription(*character);
+        EXPECT_NE(text.find(title), std::string::npos) << text;
+        EXPECT_EQ(text.find(alt), std::string::npos) << text;
+        EXPECT_EQ(text.find(hint) != std::string::npos, c.hinted) << text;
+    }
+}
+
+// The tile template gets the load fix-ups when the popup is set up: on a low-end device the parts
+// tagged for removal are gone from every tile made of it.
+TEST_F(NextRarity, SetupFixesTheTileTemplateUpBeforeAnyTileIsMade) {
+    Engine::GameObject* tile = Engine::Resources::Load(Enhance::kTilePath);
+    ASSERT_TRUE(tile);
+    Engine::GameObject* desc = tile->GetComponent<EnhanceInfoTileController>()->Desc->gameObject();
+    struct Restore {
+        Engine::GameObject* desc;
+        bool low = OrvCore::OrvLODManager::forceLowEndDevice;
+        ~Restore() {
+            OrvCore::OrvLODManager::forceLowEndDevice = low;
+            desc->tag = "Untagged";
+            desc->SetActive(true);
+        }
+    } restore{desc};
+    desc->tag = "DestroyInLow";
+    OrvCore::OrvLODManager::forceLowEndDevice = true;
+    Enhance::OpenEnhancePopup(one, Enhance::GetSSEnhanceInfoAtNextRarity(one.get()));
+    Settle();
+    auto* popup = dynamic_cast<Enhance*>(manager->TopScreen());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->tiles.size(), 3u);
+    for (const auto& made : popup->tiles) {
+        EXPECT_FALSE(made->Desc->gameObject()->activeSelf());
+        EXPECT_TRUE(made->Title->gameObject()->activeSelf());
+    }
+    popup->OnClickClose();
+    Settle();
 }
 
 class PromoteFlyout : public NextRarity {

@@ -7,10 +7,15 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/OrvPrefabManager.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
@@ -118,13 +123,16 @@ std::string RosterSuperstarEnhancePopupController::FillEnhanceDescription(std::s
 }
 
 std::string RosterSuperstarEnhancePopupController::EnhanceDescription(const CharacterItem& character) {
-    std::string title;
-    if (character.Form && character.Form->SSGroup()) {
-        title = OrvCore::OrvLocalization::Get(character.Form->SSGroup()->NameAlt());
-    }
+    const std::string title =
+        character.Form ? OrvCore::OrvLocalization::Get(character.Form->Title()) : std::string();
     return FillEnhanceDescription(OrvCore::OrvLocalization::Get("!!ROSTER_ENHANCE_INFO_DESC"),
                                   character.Name(), title, character.MaxLevel(), character.CanPromote(),
                                   OrvCore::OrvLocalization::Get("!!ROSTER_ENHANCE_INFO_EVO"));
+}
+
+void RosterSuperstarEnhancePopupController::Setup() {
+    OrvCore::OrvPrefabManager::FixPrefab(Tile_Prefab.Get());
+    PopupContentScreen::Setup();
 }
 
 Engine::Routine RosterSuperstarEnhancePopupController::PushRoutine(InfoPtr info) {
@@ -144,6 +152,12 @@ void RosterSuperstarEnhancePopupController::Populate() {
     }
     const bool scrolling = EnhanceElementList.size() >= kScrollFrom;
     Engine::GameObject* parent = scrolling ? ScrollableTileGrid_Root.Get() : TileGrid_Root.Get();
+    // A fill replaces the tiles of the one before.
+    for (const auto& old : tiles) {
+        if (old) {
+            Engine::Object::Destroy(old->gameObject());
+        }
+    }
     tiles.clear();
     for (const EnhanceInfo& entry : EnhanceElementList) {
         if (EnhanceInfoTileController* tile = CreateNewTile(parent)) {
@@ -156,20 +170,33 @@ void RosterSuperstarEnhancePopupController::Populate() {
 }
 
 EnhanceInfoTileController* RosterSuperstarEnhancePopupController::CreateNewTile(Engine::GameObject* parent) {
-    if (!parent) {
+    if (!parent || !Tile_Prefab) {
         return nullptr;
     }
-    using namespace ScreenLayout;
-    const float y = 200.0f - 130.0f * static_cast<float>(tiles.size());
-    Engine::GameObject* tileObject = Box("EnhanceTile" + std::to_string(tiles.size()), parent->transform(), {0, y}, {760, 120});
-    auto* tile = tileObject->AddComponent<EnhanceInfoTileController>();
-    tile->Icon.Reset(Paint(Box("Icon", tileObject->transform(), {-320, 0}, {100, 100}), Engine::Color(1, 1, 1)));
-    tile->Title.Reset(Label(Box("Title", tileObject->transform(), {60, 30}, {600, 50}), "", 34));
-    tile->Desc.Reset(Label(Box("Desc", tileObject->transform(), {60, -30}, {600, 50}), "", 26));
-    return tile;
+    Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(parent, Tile_Prefab.Get());
+    if (!copy) {
+        return nullptr;
+    }
+    copy->SetActive(true);
+    return copy->GetComponent<EnhanceInfoTileController>();
 }
 
 namespace {
+
+const Engine::Vector2 kTileSize{760, 120};
+constexpr float kTileGap = 10;
+
+// One information tile: the kind's icon at the left, the title over the body text.
+Engine::GameObject* BuildTile() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = Box("EnhanceTile", nullptr, {0, 0}, kTileSize);
+    Paint(root, Engine::Color(0.16f, 0.18f, 0.25f));
+    auto* tile = root->AddComponent<EnhanceInfoTileController>();
+    tile->Icon.Reset(Paint(Box("Icon", root->transform(), {-320, 0}, {100, 100}), Engine::Color(1, 1, 1)));
+    tile->Title.Reset(Label(Box("Title", root->transform(), {60, 30}, {600, 50}), "", 34));
+    tile->Desc.Reset(Label(Box("Desc", root->transform(), {60, -30}, {600, 50}), "", 26));
+    return root;
+}
 
 Engine::GameObject* BuildPopup() {
     using namespace ScreenLayout;
@@ -179,8 +206,18 @@ Engine::GameObject* BuildPopup() {
     auto* screen = root->AddComponent<RosterSuperstarEnhancePopupController>();
     screen->NoTitleBarTrigger = true;
     screen->Description.Reset(Label(Box("Description", content->transform(), {0, 340}, {760, 160}), "", 30));
-    screen->TileGrid_Root.Reset(Box("TileGrid", content->transform(), {0, -80}, {780, 600}));
-    screen->ScrollableTileGrid_Root.Reset(Box("ScrollableTileGrid", content->transform(), {0, -80}, {780, 600}));
+    // Up to four tiles stand in a fixed column; more scroll in a view of the same place.
+    Engine::GameObject* fixed = Box("TileGrid", content->transform(), {0, -80}, {780, 600});
+    auto* column = fixed->AddComponent<Engine::GridLayoutGroup>();
+    column->SetCellSize(kTileSize);
+    column->SetSpacing({0, kTileGap});
+    screen->TileGrid_Root.Reset(fixed);
+    Engine::ScrollRect* scroll =
+        VerticalScrollGrid(Box("ScrollableTileView", content->transform(), {0, -80}, {780, 600}), kTileSize.x,
+                           kTileSize, {0, kTileGap});
+    screen->ScrollableTileGrid_Root.Reset(scroll->content()->gameObject());
+    screen->ScrollableTileGrid_Root->SetActive(false);
+    screen->Tile_Prefab.Reset(Engine::Resources::Load(RosterSuperstarEnhancePopupController::kTilePath));
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     return root;
@@ -189,6 +226,9 @@ Engine::GameObject* BuildPopup() {
 } // namespace
 
 void RosterSuperstarEnhancePopupController::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTilePath)) {
+        Engine::Resources::RegisterTemplate(kTilePath, BuildTile);
+    }
     if (!Engine::Resources::HasTemplate(kTemplatePath)) {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildPopup);
     }

@@ -48,6 +48,7 @@ class RosterSuperstarEnhancePopupController : public PopupContentScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_ss_enhance_info";
     static constexpr const char* kTemplatePath = "UI/FrontEnd/EnhanceInfoPopup";
+    static constexpr const char* kTilePath = "UI/FrontEnd/EnhanceInfoTile";
     static constexpr const char* kCurrentWrestler = "current_wrestler";
     static constexpr const char* kEnhanceList = "enhance_elm_list";
     // From this many entries on, the tiles go to the scrolling grid.
@@ -70,14 +71,18 @@ public:
 
     Engine::Ref<Engine::TextLabel> Description;
     Engine::Ref<Engine::GameObject> TileGrid_Root;
+    // The scrolling list's grid (its scroll view is the grid's parent).
     Engine::Ref<Engine::GameObject> ScrollableTileGrid_Root;
+    // The template of one tile, with its EnhanceInfoTileController.
+    Engine::Ref<Engine::GameObject> Tile_Prefab;
     std::shared_ptr<CharacterItem> mCurrentWrestler;
     EnhanceList EnhanceElementList;
     bool CanEvo = false;
     // The tiles made by the last fill, in list order.
     std::vector<Engine::Ref<EnhanceInfoTileController>> tiles;
 
-    void Setup() override {}
+    // The tile template gets the load fix-ups once, before any tile is made from it.
+    void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     void OnClickClose() { Back(); }
 

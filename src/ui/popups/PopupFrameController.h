@@ -28,7 +28,8 @@ public:
     using Action = std::function<void()>;
 
     Engine::Ref<Engine::GameObject> backgroundPanel;
-    // Other frame shapes of the template; this class does not switch them.
+    // The frame's thin outline and its form open at the top; this class does not switch them
+    // (a popup that wants the open top does).
     Engine::Ref<Engine::GameObject> thinFrame;
     Engine::Ref<Engine::GameObject> thinFrame_OpenTop;
     Engine::Ref<Engine::GameObject> framePanel;

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ScreenLayout;
@@ -44,6 +45,30 @@ Engine::GameObject* Stretch(const std::string& name, Engine::Transform* parent, 
     Engine::GameObject* part = Fill(name, parent);
     dynamic_cast<Engine::RectTransform*>(part->transform())->SetSizeDelta({-2 * margin, -2 * margin});
     return part;
+}
+
+// A thin line along one edge of its parent, kept there when the parent changes size.
+void EdgeLine(const std::string& name, Engine::Transform* parent, Engine::RectTransform::Edge edge) {
+    constexpr float kLineWidth = 4;
+    Engine::GameObject* line = Fill(name, parent);
+    Paint(line, Engine::Color(0.45f, 0.5f, 0.62f))->raycastTarget = false;
+    dynamic_cast<Engine::RectTransform*>(line->transform())
+        ->SetInsetAndSizeFromParentEdge(edge, 0, kLineWidth);
+}
+
+// The frame's thin outline: all four edges, or, open at the top, all but the top one (a popup
+// over the roster stand lets the model rise out of it).
+Engine::GameObject* ThinFrame(const std::string& name, Engine::Transform* panel, bool openTop) {
+    using Edge = Engine::RectTransform::Edge;
+    Engine::GameObject* outline = Fill(name, panel);
+    if (!openTop) {
+        EdgeLine("Top", outline->transform(), Edge::Top);
+    }
+    for (const auto& [side, edge] :
+         {std::pair{"Bottom", Edge::Bottom}, {"Left", Edge::Left}, {"Right", Edge::Right}}) {
+        EdgeLine(side, outline->transform(), edge);
+    }
+    return outline;
 }
 
 // The frame's show and hide end in the frame they start: popup callers and their tests rely on a
@@ -74,6 +99,10 @@ Engine::GameObject* BuildFrame() {
     Paint(warning, Engine::Color(0.45f, 0.08f, 0.08f));
     warning->SetActive(false);
     frame->warningBG.Reset(warning);
+    // Under the bars, buttons and content, so it never covers what they show.
+    frame->thinFrame.Reset(ThinFrame("ThinFrame", panel->transform(), false));
+    frame->thinFrame_OpenTop.Reset(ThinFrame("ThinFrame_OpenTop", panel->transform(), true));
+    frame->thinFrame_OpenTop->SetActive(false);
 
     Engine::GameObject* bottomBar = AtTop(Box("BottomBar", panel->transform(), {0, -70}, {920, 110}));
     Paint(bottomBar, Engine::Color(0.2f, 0.22f, 0.3f));
