@@ -238,8 +238,6 @@ CharacterSelectController* BuildCharacterSelectList(Engine::Transform* parent, E
     Engine::GameObject* card = BuildCard();
     card->transform()->SetParent(parent, false);
     selector->portraitTileTemplate.Reset(card);
-    // The sample shows carry no show categories yet: the list is unfiltered.
-    selector->useFilteringSystem = false;
     // A tab, sort or filter change fades the list out, refills it and fades it back in.
     selector->SortRefresh_Hide_R15.Reset(
         Fade(listObject, listObject->transform(), "SortRefreshHide", false, 0.1f, false));
