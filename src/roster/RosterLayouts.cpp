@@ -28,6 +28,7 @@
 #include "ui/screens/UITabScreen.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/GenericTabButtonLayout.h"
+#include "ui/widgets/UIButtonFeedback.h"
 #include "ui/widgets/StackBubbleController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -99,6 +100,9 @@ Engine::GameObject* BuildSectionCell(const std::string& name) {
     Engine::Button* info = KeyButton("Info", root->transform(), {460, 0}, {60, 60}, "!!INFO_MARK", script, "OnTapInfo");
     script->info_Btn.Reset(info);
     script->infoButtonObj.Reset(info->gameObject());
+    auto* press = info->gameObject()->AddComponent<UIButtonScale>();
+    press->mButtonRoot.Reset(info);
+    script->info_BtnScale.Reset(press);
     // The headers stand at the top of the list's rows: their tips open below the buttons.
     script->toolTipRoot.Reset(Box("ToolTipRoot", info->transform(), {0, -30}, {1, 1}));
     script->toolTipConfig->tailDirection = UIToolTipController::TailDirection::Up;

@@ -16,6 +16,8 @@
 #include "engine/platform/Bundle.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/RosterLayouts.h"
@@ -164,31 +166,46 @@ TEST_F(InventoryCells, AHeaderIconRowShowsTheCategoryTileInPlaceOfTheFirstCard) 
 }
 
 // A header's title is upper case; every "&" of a title becomes a line break, four spaces, "&" and
-// a space, except in the owned, boost and plain section headers (the blanks around it stay). Only the owned header counts its racers.
-TEST_F(InventoryCells, AHeaderWritesItsTitleAndCountByItsKind) {
+// a space, except in the owned, boost and plain section headers (the blanks around it stay). Only
+// the owned header counts its racers; the boost and link headers offer their info button, and the
+// portrait shows on the owned and link headers.
+TEST_F(InventoryCells, AHeaderWritesItsTitleAndCountAndOffersItsInfoByItsKind) {
     UiParts::Languages languages({{"!!SECTION_CHAR_COUNT", "[0] racers"}});
     auto* header = Cell<RosterInventorySectionScript>("frontEnd_roster_inventory_section");
-    ASSERT_TRUE(header && header->val_SectionTitle && header->val_SectionInfo);
+    ASSERT_TRUE(header && header->val_SectionTitle && header->val_SectionInfo && header->info_Btn &&
+                header->info_BtnScale && header->infoButtonObj && header->WrestlerImage && header->powerButton);
+    auto* layout = header->GetComponent<Engine::LayoutElement>();
+    ASSERT_TRUE(layout);
+    const char* split = "HARBOUR \n    &  DOCKS";
     const struct {
         Section type;
         const char* title;
         const char* info;
+        bool infoButton, portrait;
     } cases[] = {
-        {Section::Owned, "HARBOUR & DOCKS", "3 RACERS"},
-        {Section::Boost, "HARBOUR & DOCKS", ""},
-        {Section::Section, "HARBOUR & DOCKS", ""},
-        {Section::Link, "HARBOUR \n    &  DOCKS", ""},
-        {Section::Find, "HARBOUR \n    &  DOCKS", ""},
-        {Section::Coming, "HARBOUR \n    &  DOCKS", ""},
+        {Section::Owned, "HARBOUR & DOCKS", "3 RACERS", false, true},
+        {Section::Boost, "HARBOUR & DOCKS", "", true, false},
+        {Section::Section, "HARBOUR & DOCKS", "", false, false},
+        {Section::Link, split, "", true, true},
+        {Section::Find, split, "", false, false},
+        {Section::Coming, split, "", false, false},
     };
     for (const auto& c : cases) {
+        const char* kind = RosterInventorySection::SectionName(c.type);
         RosterInventorySection section;
         section.Section = c.type;
         section.Title = "Harbour & Docks";
         section.Count = 3;
+        layout->SetPreferredHeight(5);
         header->Populate(&section);
-        EXPECT_EQ(header->val_SectionTitle->text(), c.title) << RosterInventorySection::SectionName(c.type);
-        EXPECT_EQ(header->val_SectionInfo->text(), c.info) << RosterInventorySection::SectionName(c.type);
+        EXPECT_EQ(header->val_SectionTitle->text(), c.title) << kind;
+        EXPECT_EQ(header->val_SectionInfo->text(), c.info) << kind;
+        EXPECT_EQ(header->infoButtonObj->activeSelf(), c.infoButton) << kind;
+        EXPECT_EQ(header->info_Btn->interactable(), c.infoButton) << kind;
+        EXPECT_EQ(header->info_BtnScale->enabled(), c.infoButton) << kind;
+        EXPECT_EQ(header->WrestlerImage->gameObject()->activeSelf(), c.portrait) << kind;
+        EXPECT_FALSE(header->powerButton->activeSelf()) << kind;
+        EXPECT_FLOAT_EQ(layout->preferredHeight(), header->BasePreferredHeight) << kind;
     }
     RosterInventorySection twice;
     twice.Section = Section::Link;
