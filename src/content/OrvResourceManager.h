@@ -99,8 +99,8 @@ public:
     // plain cast of the loaded asset never found one.
     template <class T> static std::shared_ptr<T> LoadResource(std::string_view path) {
         if constexpr (std::is_same_v<T, Engine::Sprite>) {
-            auto texture =
-                std::dynamic_pointer_cast<Engine::TextureAsset>(LoadResource(path, Engine::AssetKind::Texture));
+            auto texture = std::dynamic_pointer_cast<Engine::TextureAsset>(
+                LoadResource(path, Engine::AssetKind::Texture));
             return texture ? texture->sprite : nullptr;
         } else {
             return std::dynamic_pointer_cast<T>(LoadResource(path, Engine::AssetKind::Any));

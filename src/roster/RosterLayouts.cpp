@@ -28,9 +28,9 @@
 #include "ui/screens/UITabScreen.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/GenericTabButtonLayout.h"
-#include "ui/widgets/UIButtonFeedback.h"
 #include "ui/widgets/StackBubbleController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 using namespace ScreenLayout;
 

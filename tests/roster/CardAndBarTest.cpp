@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "characters/CharacterTablesFixture.h"
 #include "characters/CharacterItem.h"
+#include "characters/CharacterTablesFixture.h"
 #include "engine/objects/GameObject.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "gear/parts/WeaponItem.h"
@@ -340,7 +340,8 @@ TEST(FilterBarData, TheShowsAreTheSampleShowCategoriesAndEveryRacerIsInOne) {
             shows.emplace_back(category.at("ID").as_string());
         }
     }
-    EXPECT_EQ(shows, std::vector<std::string>(RosterSortBar::filterOrder.begin(), RosterSortBar::filterOrder.end()));
+    EXPECT_EQ(shows,
+              std::vector<std::string>(RosterSortBar::filterOrder.begin(), RosterSortBar::filterOrder.end()));
 
     int racers = 0;
     for (const auto& row : characters.as_array()) {

@@ -6,17 +6,17 @@
 #include <string>
 
 #include "characters/CharacterItem.h"
+#include "engine/objects/Resources.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
 #include "home/MenusFixture.h"
 #include "roster/RosterHubController.h"
-#include "engine/objects/Resources.h"
-#include "engine/util/DateTime.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/inventory/RosterInventoryController.h"
+#include "support/PlayerRanks.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
-#include "support/PlayerRanks.h"
 
 namespace {
 
@@ -179,8 +179,8 @@ TEST_F(Hub, TheHeadersTipsShowWhereAndHowTheirTemplateSays) {
     boost.Section = RosterInventorySection::sectionType::Boost;
     boost.tooltipID = "Quicker moves";
     const Engine::DateTime end(2031, 3, 1, 12, 0, 0, Engine::DateTimeKind::Utc);
-    for (const std::optional<Engine::DateTime>& endTime : {std::optional<Engine::DateTime>(end),
-                                                           std::optional<Engine::DateTime>()}) {
+    for (const std::optional<Engine::DateTime>& endTime :
+         {std::optional<Engine::DateTime>(end), std::optional<Engine::DateTime>()}) {
         boost.endTime = endTime;
         header->Populate(&boost);
         header->OnTapInfo();
@@ -194,7 +194,8 @@ TEST_F(Hub, TheHeadersTipsShowWhereAndHowTheirTemplateSays) {
 
     std::vector<RosterInventoryCategoryTileScript*> tiles;
     for (const char* id : {"Link_Harbour", "Link_Docks", "Link_Harbour"}) {
-        auto* tile = cell("frontEnd_roster_inventory_category_tile")->GetComponent<RosterInventoryCategoryTileScript>();
+        auto* tile = cell("frontEnd_roster_inventory_category_tile")
+                         ->GetComponent<RosterInventoryCategoryTileScript>();
         ASSERT_TRUE(tile);
         tile->tooltipID = id;
         tile->Desc = std::string("about ") + id;

@@ -53,9 +53,10 @@ protected:
             auto c = CharacterItem::Create();
             c->ID = "C_" + std::to_string(i);
             row->Wrestlers.push_back(c);
-            row->populate.push_back([this](WrestlerTileScript* tile, const std::shared_ptr<CharacterItem>& w) {
-                fills.emplace_back(tile, w ? w->ID : "-");
-            });
+            row->populate.push_back(
+                [this](WrestlerTileScript* tile, const std::shared_ptr<CharacterItem>& w) {
+                    fills.emplace_back(tile, w ? w->ID : "-");
+                });
         }
         return row;
     }
@@ -173,7 +174,8 @@ TEST_F(InventoryCells, AHeaderWritesItsTitleAndCountAndOffersItsInfoByItsKind) {
     UiParts::Languages languages({{"!!SECTION_CHAR_COUNT", "[0] racers"}});
     auto* header = Cell<RosterInventorySectionScript>("frontEnd_roster_inventory_section");
     ASSERT_TRUE(header && header->val_SectionTitle && header->val_SectionInfo && header->info_Btn &&
-                header->info_BtnScale && header->infoButtonObj && header->WrestlerImage && header->powerButton);
+                header->info_BtnScale && header->infoButtonObj && header->WrestlerImage &&
+                header->powerButton);
     auto* layout = header->GetComponent<Engine::LayoutElement>();
     ASSERT_TRUE(layout);
     const char* split = "HARBOUR \n    &  DOCKS";

@@ -14,25 +14,25 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Journey.h"
 #include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/TrainerBuffDescDataManager.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/RosterLayouts.h"
-#include "ui/UIAssets.h"
-#include "engine/ui/RectTransform.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/inventory/RosterSortBar.h"
-#include "engine/objects/Resources.h"
 #include "session/economy/QFResourceData.h"
 #include "support/FightCardPresent.h"
 #include "support/TableRows.h"
-#include "ui/widgets/SharedSpritesHolder.h"
-#include "gear/economy/CurrencyDataManager.h"
+#include "ui/UIAssets.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -471,13 +471,17 @@ TEST_F(SelectList, TheBuiltListFixesItsCardTemplateOnceAndFindsTheComingSoonCard
 // faded out, and "ALL" brings them back.
 TEST_F(SelectList, TheInventoryPagesShowButtonsNarrowTheListToTheirRacers) {
     const std::string show0 = RosterSortBar::filterOrder[0], show1 = RosterSortBar::filterOrder[1];
-    TableRows::Reload(CharacterCategoryDataManager::Instance(),
-                      R"([{"ID": "A", "LinkCategory": "Era"}, {"ID": ")" + show0 + R"(", "LinkCategory": "Show"},
+    TableRows::Reload(
+        CharacterCategoryDataManager::Instance(), R"([{"ID": "A", "LinkCategory": "Era"}, {"ID": ")" + show0 +
+                                                      R"(", "LinkCategory": "Show"},
                           {"ID": ")" + show1 + R"(", "LinkCategory": "Show"}])");
     LoadCharacters(R"([{"ID": "A_1", "a0": "1", "e8": "GA", "cat": ["A", ")" + show0 + R"("]},
-                       {"ID": "B_1", "a0": "2", "e8": "GB", "cat": [")" + show1 + R"("]},
-                       {"ID": "C_1", "a0": "3", "e8": "GC", "cat": [")" + show0 + "," + show1 + R"("]},
-                       {"ID": "D_1", "a0": "1", "e8": "GD", "f1": "S", "f2": "5", "cat": [")" + show0 + R"("]},
+                       {"ID": "B_1", "a0": "2", "e8": "GB", "cat": [")" +
+                   show1 + R"("]},
+                       {"ID": "C_1", "a0": "3", "e8": "GC", "cat": [")" +
+                   show0 + "," + show1 + R"("]},
+                       {"ID": "D_1", "a0": "1", "e8": "GD", "f1": "S", "f2": "5", "cat": [")" +
+                   show0 + R"("]},
                        {"ID": "E_1", "a0": "1", "e8": "GE", "f1": "S", "f2": "50"},
                        {"ID": "F_1", "a0": "1", "e8": "GF"}])");
     resources.Characters.clear();

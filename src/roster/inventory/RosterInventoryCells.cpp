@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Unicode.h"
+#include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "session/economy/EconomyMessages.h"
@@ -19,7 +20,6 @@
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/widgets/SharedSpritesHolder.h"
-#include "roster/RosterHubController.h"
 
 namespace {
 
@@ -106,7 +106,8 @@ void RosterInventoryRowScript::Populate(RosterInventoryRow* row) {
                     CategoryTile->icon->SetSprite(
                         row->strHeaderTexture.empty()
                             ? nullptr
-                            : OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(row->strHeaderTexture));
+                            : OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(
+                                  row->strHeaderTexture));
                 }
                 CategoryTile->tooltipID = row->tooltipID;
             }

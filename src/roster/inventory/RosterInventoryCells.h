@@ -11,11 +11,11 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
-#include "engine/util/DateTime.h"
-#include "ui/lists/ScrollerController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/popups/UIToolTipController.h"
 
 class BoostData;
