@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "content/bundles/BundleTypes.h"
@@ -94,8 +95,16 @@ public:
     static Engine::GameObject* LoadResource(std::string_view path);
     // The asset at path, of kind t (Any: whatever it is).
     static Asset LoadResource(std::string_view path, Engine::AssetKind t);
+    // A sprite is the one that shows all of the texture at path: a sprite is no asset itself, so a
+    // plain cast of the loaded asset never found one.
     template <class T> static std::shared_ptr<T> LoadResource(std::string_view path) {
-        return std::dynamic_pointer_cast<T>(LoadResource(path, Engine::AssetKind::Any));
+        if constexpr (std::is_same_v<T, Engine::Sprite>) {
+            auto texture = std::dynamic_pointer_cast<Engine::TextureAsset>(
+                LoadResource(path, Engine::AssetKind::Texture));
+            return texture ? texture->sprite : nullptr;
+        } else {
+            return std::dynamic_pointer_cast<T>(LoadResource(path, Engine::AssetKind::Any));
+        }
     }
     static Asset LoadResource(const std::shared_ptr<Engine::AssetBundle>& assetBundle, std::string_view path,
                               AssetBundleType bundleType = AssetBundleType::None, bool forceHirez = false);

@@ -21,6 +21,7 @@
 #include "roster/tiles/WrestlerTileScript.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/lists/ScrollerEdgeShadows.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
@@ -29,6 +30,7 @@
 #include "ui/widgets/GenericTabButtonLayout.h"
 #include "ui/widgets/StackBubbleController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 using namespace ScreenLayout;
 
@@ -98,11 +100,19 @@ Engine::GameObject* BuildSectionCell(const std::string& name) {
     Engine::Button* info = KeyButton("Info", root->transform(), {460, 0}, {60, 60}, "!!INFO_MARK", script, "OnTapInfo");
     script->info_Btn.Reset(info);
     script->infoButtonObj.Reset(info->gameObject());
+    auto* press = info->gameObject()->AddComponent<UIButtonScale>();
+    press->mButtonRoot.Reset(info);
+    script->info_BtnScale.Reset(press);
+    // The headers stand at the top of the list's rows: their tips open below the buttons.
+    script->toolTipRoot.Reset(Box("ToolTipRoot", info->transform(), {0, -30}, {1, 1}));
+    script->toolTipConfig->tailDirection = UIToolTipController::TailDirection::Up;
     // The total-talent button, hidden until a header shows it.
     Engine::Button* power =
         KeyButton("TotalTalent", root->transform(), {390, 0}, {60, 60}, "!!INFO_MARK", script, "OnClickTotalTalent");
     power->gameObject()->SetActive(false);
     script->powerButton.Reset(power->gameObject());
+    script->TotalTalentTipAnchor.Reset(Box("TotalTalentTipAnchor", power->transform(), {0, -30}, {1, 1}));
+    script->TotalTalentTipConfig->tailDirection = UIToolTipController::TailDirection::Up;
     root->SetActive(false);
     return root;
 }
@@ -110,6 +120,7 @@ Engine::GameObject* BuildSectionCell(const std::string& name) {
 Engine::GameObject* BuildCategoryTile() {
     Engine::GameObject* root = Box("CategoryTile", nullptr, {0, 0}, {170, 230});
     auto* script = root->AddComponent<RosterInventoryCategoryTileScript>();
+    script->statToolTipConfig->tailDirection = UIToolTipController::TailDirection::Down;
     script->icon.Reset(Paint(Box("Icon", root->transform(), {0, 20}, {120, 120}), Engine::Color::white()));
     root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(script, "OnTap");
     root->SetActive(false);
@@ -238,8 +249,6 @@ CharacterSelectController* BuildCharacterSelectList(Engine::Transform* parent, E
     Engine::GameObject* card = BuildCard();
     card->transform()->SetParent(parent, false);
     selector->portraitTileTemplate.Reset(card);
-    // The sample shows carry no show categories yet: the list is unfiltered.
-    selector->useFilteringSystem = false;
     // A tab, sort or filter change fades the list out, refills it and fades it back in.
     selector->SortRefresh_Hide_R15.Reset(
         Fade(listObject, listObject->transform(), "SortRefreshHide", false, 0.1f, false));
@@ -425,9 +434,11 @@ void RegisterTemplates() {
     RegisterCell("frontEnd_roster_inventory_boost_all", [] { return BuildSectionCell("RosterBoostAll"); });
     RegisterCell("frontEnd_roster_inventory_row", &BuildRowCell);
     RegisterCell("frontEnd_roster_inventory_spacer", &BuildSpacerCell);
+    // The category tile as a cell of its own: the tile the rows copy into their first slot.
     RegisterCell("frontEnd_roster_inventory_category_tile", [] {
-        Engine::GameObject* cell = BuildSpacerCell();
-        cell->name = "RosterCategory";
+        Engine::GameObject* cell = BuildCategoryTile();
+        cell->AddComponent<ScrollerTileCellView>();
+        HeightOf(cell, 230);
         return cell;
     });
 }

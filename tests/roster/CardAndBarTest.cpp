@@ -2,16 +2,20 @@
 // bar's filter presses; the new-skin marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "characters/CharacterTablesFixture.h"
 #include "characters/CharacterItem.h"
+#include "characters/CharacterTablesFixture.h"
 #include "engine/objects/GameObject.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Json.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponType.h"
@@ -314,6 +318,47 @@ TEST_F(FilterBar, SortCyclesRarityAndNameAndLabelsDropTheShowPrefix) {
     EXPECT_EQ(lastSort, SortTypeEnum::Rarity);
     EXPECT_EQ(RosterSortBar::ButtonLabel("Show_Harbour_Sprint"), "Harbour Sprint");
     EXPECT_EQ(RosterSortBar::ButtonLabel("ALL"), "ALL");
+}
+
+// The bar's shows are the show categories of the sample category table, in its order, and every
+// racer of the sample character table is in one of them: with every show on, the inventory
+// keeps only racers of a show, so a racer in none would never be listed.
+TEST(FilterBarData, TheShowsAreTheSampleShowCategoriesAndEveryRacerIsInOne) {
+    const auto sample = [](const char* file) {
+        std::ifstream in(std::string(QUILLFEN_SOURCE_DIR) + "/data/blueprints/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return Engine::Json::Parse(text.str());
+    };
+    const Engine::Json::Value categories = sample("db_CharacterCategories.json");
+    const Engine::Json::Value characters = sample("db_Character.json");
+    std::vector<std::string> shows;
+    for (const auto& row : categories.as_array()) {
+        const auto& category = row.as_object();
+        const auto* kind = category.if_contains("LinkCategory");
+        if (kind && kind->as_string() == "Show") {
+            shows.emplace_back(category.at("ID").as_string());
+        }
+    }
+    EXPECT_EQ(shows,
+              std::vector<std::string>(RosterSortBar::filterOrder.begin(), RosterSortBar::filterOrder.end()));
+
+    int racers = 0;
+    for (const auto& row : characters.as_array()) {
+        const auto& character = row.as_object();
+        bool inAShow = false;
+        if (const auto* cat = character.if_contains("cat")) {
+            for (const auto& entry : cat->as_array()) {
+                std::stringstream ids{std::string(entry.as_string())};
+                for (std::string id; std::getline(ids, id, ',');) {
+                    inAShow = inAShow || std::find(shows.begin(), shows.end(), id) != shows.end();
+                }
+            }
+        }
+        EXPECT_TRUE(inAShow) << std::string(character.at("ID").as_string()) << " is in no show";
+        ++racers;
+    }
+    EXPECT_GE(racers, 12);
 }
 
 // --- new-skin marks -----------------------------------------------------------------------------------

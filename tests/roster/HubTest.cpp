@@ -6,12 +6,17 @@
 #include <string>
 
 #include "characters/CharacterItem.h"
+#include "engine/objects/Resources.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
 #include "home/MenusFixture.h"
 #include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryCells.h"
 #include "roster/inventory/RosterInventoryController.h"
-#include "ui/screens/UITabManager.h"
 #include "support/PlayerRanks.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
 
 namespace {
 
@@ -147,4 +152,69 @@ TEST_F(Hub, ThePartCacheCloseButtonClosesTheHubThroughItsOwnClose) {
     page->OnTapClose();
     Settle();
     EXPECT_FALSE(manager->TryGetScreen<RosterHubController>());
+}
+
+// The inventory's header tips: a boost header's info shows its tip at the header's tip root in
+// its own look, with a countdown to the header's end time and none when it has none; a link
+// header taps the category tiles of its link in the list and no other; the total-talent tip
+// stands at its own anchor.
+TEST_F(Hub, TheHeadersTipsShowWhereAndHowTheirTemplateSays) {
+    RosterHubController* hub = Open();
+    ASSERT_TRUE(hub);
+    RosterInventoryController* page = RosterInventoryController::ActivePage();
+    ASSERT_TRUE(page && page->GetScrollerRoot());
+    UIToolTipController* tips = UIToolTipController::HasInstance()
+                                    ? UIToolTipController::Instance()
+                                    : Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    Engine::Transform* list = page->GetScrollerRoot()->transform();
+    const auto cell = [&](const char* name) {
+        Engine::GameObject* made = Engine::Instantiate(UIPrefabs::GetPrefab(name), list);
+        made->SetActive(true);
+        return made;
+    };
+    auto* header = cell("frontEnd_roster_inventory_section")->GetComponent<RosterInventorySectionScript>();
+    ASSERT_TRUE(header && header->toolTipRoot && header->TotalTalentTipAnchor);
+
+    RosterInventorySection boost;
+    boost.Section = RosterInventorySection::sectionType::Boost;
+    boost.tooltipID = "Quicker moves";
+    const Engine::DateTime end(2031, 3, 1, 12, 0, 0, Engine::DateTimeKind::Utc);
+    for (const std::optional<Engine::DateTime>& endTime :
+         {std::optional<Engine::DateTime>(end), std::optional<Engine::DateTime>()}) {
+        boost.endTime = endTime;
+        header->Populate(&boost);
+        header->OnTapInfo();
+        EXPECT_EQ(tips->textOrigin, "Quicker moves");
+        EXPECT_EQ(tips->currentConfig, header->toolTipConfig);
+        EXPECT_EQ(tips->endTime, endTime) << (endTime ? "with" : "without") << " an end time";
+        if (tips->root) {
+            EXPECT_EQ(tips->root->position(), header->toolTipRoot->transform()->position());
+        }
+    }
+
+    std::vector<RosterInventoryCategoryTileScript*> tiles;
+    for (const char* id : {"Link_Harbour", "Link_Docks", "Link_Harbour"}) {
+        auto* tile = cell("frontEnd_roster_inventory_category_tile")
+                         ->GetComponent<RosterInventoryCategoryTileScript>();
+        ASSERT_TRUE(tile);
+        tile->tooltipID = id;
+        tile->Desc = std::string("about ") + id;
+        tiles.push_back(tile);
+    }
+    RosterInventorySection link;
+    link.Section = RosterInventorySection::sectionType::Link;
+    link.tooltipID = "Link_Harbour";
+    header->Populate(&link);
+    header->OnTapInfo();
+    EXPECT_EQ(tiles[0]->lastTip, "about Link_Harbour");
+    EXPECT_EQ(tiles[1]->lastTip, "") << "another link's tile";
+    EXPECT_EQ(tiles[2]->lastTip, "about Link_Harbour");
+    EXPECT_EQ(tips->currentConfig, tiles[2]->statToolTipConfig);
+
+    header->OnClickTotalTalent();
+    EXPECT_EQ(tips->textOrigin, "The power of all your racers: 0") << "an empty roster";
+    EXPECT_EQ(tips->currentConfig, header->TotalTalentTipConfig);
+    if (tips->root) {
+        EXPECT_EQ(tips->root->position(), header->TotalTalentTipAnchor->transform()->position());
+    }
 }

@@ -3,6 +3,7 @@
 // a refresh builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,23 +14,25 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Journey.h"
 #include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/TrainerBuffDescDataManager.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/RosterLayouts.h"
-#include "ui/UIAssets.h"
-#include "engine/ui/RectTransform.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/inventory/RosterInventoryController.h"
+#include "roster/inventory/RosterSortBar.h"
 #include "session/economy/QFResourceData.h"
 #include "support/FightCardPresent.h"
 #include "support/TableRows.h"
-#include "ui/widgets/SharedSpritesHolder.h"
-#include "gear/economy/CurrencyDataManager.h"
+#include "ui/UIAssets.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -461,6 +464,63 @@ TEST_F(SelectList, TheBuiltListFixesItsCardTemplateOnceAndFindsTheComingSoonCard
     EXPECT_FLOAT_EQ(grey.GetFloat("_Edge"), 2.0f);
     EXPECT_FLOAT_EQ(list->mMatSource->GetFloat("_Saturation"), 0.0f) << "the source stays as it was";
     Engine::Object::Destroy(canvas);
+}
+
+// The inventory page as the hub opens it: its bar starts with every show on, which keeps the
+// racers of any show; a show's button narrows the list to that show's racers once the list has
+// faded out, and "ALL" brings them back.
+TEST_F(SelectList, TheInventoryPagesShowButtonsNarrowTheListToTheirRacers) {
+    const std::string show0 = RosterSortBar::filterOrder[0], show1 = RosterSortBar::filterOrder[1];
+    TableRows::Reload(
+        CharacterCategoryDataManager::Instance(), R"([{"ID": "A", "LinkCategory": "Era"}, {"ID": ")" + show0 +
+                                                      R"(", "LinkCategory": "Show"},
+                          {"ID": ")" + show1 + R"(", "LinkCategory": "Show"}])");
+    LoadCharacters(R"([{"ID": "A_1", "a0": "1", "e8": "GA", "cat": ["A", ")" + show0 + R"("]},
+                       {"ID": "B_1", "a0": "2", "e8": "GB", "cat": [")" +
+                   show1 + R"("]},
+                       {"ID": "C_1", "a0": "3", "e8": "GC", "cat": [")" +
+                   show0 + "," + show1 + R"("]},
+                       {"ID": "D_1", "a0": "1", "e8": "GD", "f1": "S", "f2": "5", "cat": [")" +
+                   show0 + R"("]},
+                       {"ID": "E_1", "a0": "1", "e8": "GE", "f1": "S", "f2": "50"},
+                       {"ID": "F_1", "a0": "1", "e8": "GF"}])");
+    resources.Characters.clear();
+    for (const char* id : {"A_1", "B_1", "C_1"}) {
+        resources.Characters.push_back(Of(id));
+    }
+    RosterLayouts::RegisterTemplates();
+    Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(RosterLayouts::kInventoryPath));
+    auto* page = made ? made->GetComponent<RosterInventoryController>() : nullptr;
+    ASSERT_TRUE(page && page->selector && page->selector->rosterSortBar);
+    CharacterSelectController* list = page->selector.Get();
+    list->resourcesOverride = &resources;
+    page->Populate(nullptr);
+    world.StepSeconds(0.5f);
+    const auto listed = [&] {
+        auto ids = Ids(list->GetWrestlerList());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"A_1", "B_1", "C_1", "D_1"})) << "every show on";
+
+    RosterSortBar* bar = list->rosterSortBar.Get();
+    const struct {
+        const char* what;
+        int button;
+        std::vector<std::string> listed;
+    } presses[] = {
+        {"the second show alone", 2, {"B_1", "C_1"}},
+        {"the first show joins", 1, {"A_1", "B_1", "C_1", "D_1"}},
+        {"the second show leaves", 2, {"A_1", "C_1", "D_1"}},
+        {"ALL", 0, {"A_1", "B_1", "C_1", "D_1"}},
+    };
+    for (const auto& press : presses) {
+        ASSERT_LT(std::size_t(press.button), bar->filterButtons.size());
+        bar->filterButtons[std::size_t(press.button)]->OnClickButton();
+        world.StepSeconds(0.5f);
+        EXPECT_EQ(listed(), press.listed) << press.what;
+    }
+    Engine::Object::Destroy(made);
 }
 
 // With an exclusive list, a campaign or event pick also offers the racers ready to activate, but

@@ -640,6 +640,33 @@ TEST_F(TeamsScreen, TheFilterRowIsKeptWithoutNarrowingTheCharacterList) {
     EXPECT_EQ(screen->CharacterSelectTiles.size(), 3u) << "the list is rebuilt, every owned character still in it";
 }
 
+// Characters of equal rating are listed by their role, in the order the category table lists its
+// roles (not the order of the rows' IDs); a character without a role comes first.
+TEST_F(TeamsScreen, EqualRatingsListTheCharactersByTheirRoleInTheTablesOrder) {
+    EconomyTest::Reload(CharacterCategoryDataManager::Instance(),
+                        std::string(R"([{"ID": "Role_Wing", "LinkCategory": "Role"},
+                                       {"ID": "Team_X", "LinkCategory": "Team"},
+                                       {"ID": "Role_Centre", "LinkCategory": "Role"}])"));
+    EconomyTest::Reload(CharacterDataManager::Instance(), std::string(R"([
+        {"ID": "A_1", "a0": "1", "e8": "A", "cat": ["Role_Centre"]}, {"ID": "B_1", "a0": "1", "e8": "B", "cat": ["Role_Wing"]},
+        {"ID": "C_1", "a0": "1", "e8": "C", "cat": ["Team_X"]}])"));
+    Res().Characters.clear();
+    for (const char* group : {"A", "B", "C"}) {
+        auto character = CharacterItem::Create();
+        character->Populate(std::string(group) + "_1", 1);
+        Res().Characters.push_back(character);
+    }
+    TeamsController* screen = Open(0);
+    ASSERT_TRUE(screen);
+    screen->OnClickMapCharacterTile(0);
+    world.Step(2);
+    std::vector<std::string> order;
+    for (const auto& tile : screen->CharacterSelectTiles) {
+        order.push_back(tile && tile->character ? tile->character->SSGroupID : "-");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"C", "B", "A"})) << "no role, then the wing, then the centre";
+}
+
 TEST_F(TeamsScreen, TheJerseyFlyoutOffersSelectOrUnlockAndSelectingClosesIt) {
     TeamsController* screen = Open(0);
     ASSERT_TRUE(screen);

@@ -1,5 +1,8 @@
 #include "roster/inventory/RosterInventoryCells.h"
 
+#include <algorithm>
+
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/Resources.h"
@@ -9,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Unicode.h"
+#include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "session/economy/EconomyMessages.h"
@@ -16,7 +20,6 @@
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/widgets/SharedSpritesHolder.h"
-#include "roster/RosterHubController.h"
 
 namespace {
 
@@ -28,9 +31,10 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-void ShowTip(Engine::GameObject* at, const std::string& text) {
+void ShowTip(Engine::GameObject* at, const UIToolTipController::ConfigPtr& config, const std::string& text,
+             std::optional<Engine::DateTime> end = std::nullopt) {
     if (UIToolTipController::HasInstance()) {
-        UIToolTipController::Instance()->Show(at, std::make_shared<UIToolTipController::Config>(), text);
+        UIToolTipController::Instance()->Show(at, config, text, -1, end);
     }
 }
 
@@ -56,7 +60,7 @@ const char* RosterInventorySection::SectionName(sectionType type) {
 
 void RosterInventoryCategoryTileScript::OnTap() {
     lastTip = Desc;
-    ShowTip(gameObject(), Desc);
+    ShowTip(gameObject(), statToolTipConfig, Desc);
 }
 
 // --- row ------------------------------------------------------------------------------------------
@@ -68,7 +72,9 @@ void RosterInventoryRowScript::Populate(RosterInventoryRow* row) {
     cell = row;
     if (!cardsMade) {
         cardsMade = true;
-        WrestlerTiles.resize(row->populate.size());
+        // As many cards as the row has slots: a short last row may be the first record a reused
+        // cell draws, and sized by its characters alone the cell could never fill a full row.
+        WrestlerTiles.resize(std::max(row->populate.size(), std::size_t(std::max(row->numPerRow, 0))));
     }
     if (CategoryTile) {
         CategoryTile->gameObject()->SetActive(false);
@@ -97,7 +103,11 @@ void RosterInventoryRowScript::Populate(RosterInventoryRow* row) {
                 CategoryTile->gameObject()->SetActive(true);
                 CategoryTile->Desc = OrvCore::OrvLocalization::Get(row->HeaderDescription);
                 if (CategoryTile->icon) {
-                    CategoryTile->icon->SetSprite(Engine::Sprite::Create(row->strHeaderTexture, {64, 64}));
+                    CategoryTile->icon->SetSprite(
+                        row->strHeaderTexture.empty()
+                            ? nullptr
+                            : OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(
+                                  row->strHeaderTexture));
                 }
                 CategoryTile->tooltipID = row->tooltipID;
             }
@@ -217,10 +227,7 @@ void RosterInventorySectionScript::OnTapInfo() {
     }
     if (cell->Section == Type::Boost) {
         lastTip = OrvCore::OrvLocalization::Get(cell->tooltipID);
-        if (UIToolTipController::HasInstance()) {
-            UIToolTipController::Instance()->Show(gameObject(), std::make_shared<UIToolTipController::Config>(),
-                                                  lastTip, -1, cell->endTime);
-        }
+        ShowTip(toolTipRoot ? toolTipRoot.Get() : gameObject(), toolTipConfig, lastTip, cell->endTime);
     } else if (cell->Section == Type::Link) {
         if (Engine::GameObject* root = page->GetScrollerRoot()) {
             for (auto* tile : root->GetComponentsInChildren<RosterInventoryCategoryTileScript>(true)) {
@@ -234,5 +241,5 @@ void RosterInventorySectionScript::OnTapInfo() {
 
 void RosterInventorySectionScript::OnClickTotalTalent() {
     lastTip = TotalTalentTip();
-    ShowTip(gameObject(), lastTip);
+    ShowTip(TotalTalentTipAnchor ? TotalTalentTipAnchor.Get() : gameObject(), TotalTalentTipConfig, lastTip);
 }

@@ -11,16 +11,16 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
-#include "engine/util/DateTime.h"
-#include "ui/lists/ScrollerController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
+#include "ui/lists/ScrollerController.h"
+#include "ui/popups/UIToolTipController.h"
 
 class BoostData;
 class CharacterItem;
 class WrestlerTileScript;
-class UIToolTipController;
 
 class RosterInventorySection : public MultiViewScrollerData {
 public:
@@ -91,6 +91,7 @@ public:
 
 class RosterInventoryCategoryTileScript : public Engine::Behaviour {
 public:
+    UIToolTipController::ConfigPtr statToolTipConfig = std::make_shared<UIToolTipController::Config>();
     Engine::Ref<Engine::Image> icon;
     std::string Desc;
     std::string tooltipID;
@@ -119,10 +120,16 @@ public:
     Engine::Ref<Engine::Button> info_Btn;
     Engine::Ref<Engine::Behaviour> info_BtnScale;
     Engine::Ref<Engine::GameObject> infoButtonObj;
+    // The Boost tip's place and look; without a place the tip stands at the header.
+    UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    Engine::Ref<Engine::GameObject> toolTipRoot;
     Engine::Ref<Engine::TextLabel> val_SectionTitle;
     Engine::Ref<Engine::TextLabel> val_SectionInfo;
     Engine::Ref<Engine::GameObject> powerButton;
     Engine::Ref<Engine::Image> WrestlerImage;
+    // The total-talent tip's place (the header without one) and look.
+    Engine::Ref<Engine::GameObject> TotalTalentTipAnchor;
+    UIToolTipController::ConfigPtr TotalTalentTipConfig = std::make_shared<UIToolTipController::Config>();
     RosterInventorySection* cell = nullptr;
     std::string Desc;
     std::string lastTip;

@@ -102,18 +102,24 @@ bool Upgradable(const CharacterItem& character) {
     return character.CanLevelupNow() || (character.Form && character.Form->isPromotable());
 }
 
-int RoleOrder(const CharacterData* row) {
-    const CharacterCategoryData* role = row ? row->GetCategory(Link_Category::Role) : nullptr;
-    if (!role) {
-        return -1;
-    }
-    const auto& order = RosterSortBar::filterOrder;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (role->ID() == order[i]) {
-            return int(i);
+// The role categories of the category table, in its order: equal ratings in the character list
+// go by this. The roster bar's fixed list holds show IDs, against which no role ever matched, so
+// the role sort ordered nothing.
+std::vector<std::string> RoleSortOrder() {
+    std::vector<std::string> roles;
+    for (const CharacterCategoryData* category : CharacterCategoryDataManager::Instance().GetDatabase()) {
+        if (category && category->Category() == Link_Category::Role) {
+            roles.push_back(category->ID());
         }
     }
-    return -1;
+    return roles;
+}
+
+// The position of the row's role in the order; -1 (first) without a role or for a role not in it.
+int RoleOrder(const CharacterData* row, const std::vector<std::string>& order) {
+    const CharacterCategoryData* role = row ? row->GetCategory(Link_Category::Role) : nullptr;
+    const auto it = role ? std::find(order.begin(), order.end(), role->ID()) : order.end();
+    return it == order.end() ? -1 : int(it - order.begin());
 }
 
 } // namespace
@@ -765,12 +771,13 @@ void TeamsController::PopulateCharacterFlyout() {
             (CourtCharacters::IsAllowedInZone(*row, zone) ? allowed : notAllowed).push_back(character);
         }
     }
-    const auto byRating = [](const CharacterItemPtr& a, const CharacterItemPtr& b) {
+    const std::vector<std::string> roles = RoleSortOrder();
+    const auto byRating = [&roles](const CharacterItemPtr& a, const CharacterItemPtr& b) {
         const int ra = TeamRatings::RateCharacter(*a, false), rb = TeamRatings::RateCharacter(*b, false);
         if (ra != rb) {
             return ra > rb;
         }
-        return RoleOrder(a->Form) < RoleOrder(b->Form);
+        return RoleOrder(a->Form, roles) < RoleOrder(b->Form, roles);
     };
     std::stable_sort(allowed.begin(), allowed.end(), byRating);
     std::stable_sort(notAllowed.begin(), notAllowed.end(), byRating);
