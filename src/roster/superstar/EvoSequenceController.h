@@ -118,6 +118,8 @@ public:
     Engine::Ref<Engine::GameObject> PosterBurnTarget;
     Engine::Ref<Engine::GameObject> RarityStarRoot;
     Engine::Ref<Engine::GameObject> SlotParent;
+    // The feature tile's template (an UnlockFeatureTileController).
+    Engine::Ref<Engine::GameObject> UnlockFeaturePrefab;
     Engine::Ref<Engine::GameObject> tapToContinue;
     // The racer's name and what the presentation gives it (its new stars, or that it joined).
     Engine::Ref<Engine::TextLabel> titleText, levelText;
@@ -180,6 +182,8 @@ public:
     // The live stars: shown or hidden, in order.
     const std::vector<bool>& Stars() const { return mStars; }
     const std::vector<FeatureTile>& FeatureTiles() const { return mSlotObjects; }
+    // The feature tiles made from them, in the same order.
+    const std::vector<Engine::Ref<Engine::GameObject>>& FeatureTileObjects() const { return mSlotTiles; }
     int FeatureCellSideNow() const { return featureCellSide; }
     const std::shared_ptr<CharacterItem>& PrevWrestler() const { return mPrevWrestler; }
     // Shows what the next rarity of the superstar before the change unlocks.
