@@ -37,7 +37,9 @@ class RosterSuperstarHubController;
 class EvoSequenceController;
 
 // One flying token of the presentation: its image, the glow before it bursts and the energy it
-// shoots at a star.
+// shoots at a star. The burst, the shot and the class tint of its effects (SpawnBurst,
+// ShootEnergy, SetSSColorToVFX) are run by the controller, which knows every token's index, the
+// star it aims at and the hub's racer; the token keeps what it carries and its landing.
 class EvoSequenceTokenTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Image> tokenImage;
