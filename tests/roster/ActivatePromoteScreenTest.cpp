@@ -16,17 +16,21 @@
 
 #include "SuperstarHubFixture.h"
 #include "characters/tables/PosterDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/ui/Graphic.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "roster/promote/CurrencyShortfall.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/promote/StorePurchaseObserver.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "social/GameNoticeManager.h"
+#include "store/FindItemController.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "tutorial/modules/TutorialModuleController.h"
@@ -41,17 +45,18 @@ using Mode = ActivatePromoteController::Mode;
 
 class ActivatePromoteScreen : public SuperstarHubFixture {
 protected:
+    static constexpr const char* kCharacters = R"([
+            {"ID": "Character_1", "a0": "1", "e5": "2", "f1": "Shard_1", "f4": "10", "f7": "Tokens:5", "e8": "SSGroup_1"},
+            {"ID": "Character_1b", "a0": "2", "e5": "2", "f1": "Shard_1", "f4": "20", "e8": "SSGroup_1"},
+            {"ID": "Character_2", "a0": "3", "e5": "3", "f1": "Shard_2", "f2": "5", "f6": "SoftCurrency:100", "e8": "SSGroup_2"},
+            {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"}])";
     void SetUp() override {
         SuperstarHubFixture::SetUp();
         Reload(CurrencyDataManager::Instance(),
                R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}, {"CurrencyID": "Tokens"},
             {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"},
             {"CurrencyID": "Shard_2", "CurrencyCategory": "CharacterShard"}])");
-        Reload(CharacterDataManager::Instance(), R"([
-            {"ID": "Character_1", "a0": "1", "e5": "2", "f1": "Shard_1", "f4": "10", "f7": "Tokens:5", "e8": "SSGroup_1"},
-            {"ID": "Character_1b", "a0": "2", "e5": "2", "f1": "Shard_1", "f4": "20", "e8": "SSGroup_1"},
-            {"ID": "Character_2", "a0": "3", "e5": "3", "f1": "Shard_2", "f2": "5", "f6": "SoftCurrency:100", "e8": "SSGroup_2"},
-            {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"}])");
+        Reload(CharacterDataManager::Instance(), kCharacters);
         Reload(PosterDataManager::Instance(),
                R"([{"PosterID": "Poster_2", "WrestlerToUnlock": "Character_2", "PosterTexture": "Poster_02"}])");
         player->SaveData.ResourceData.Characters.clear();
@@ -133,6 +138,50 @@ TEST_F(ActivatePromoteScreen, ShowHandsPromoteToThePopupAndQueuesThisScreenForTh
     EXPECT_EQ(screen->mode, Mode::Activate);
     EXPECT_EQ(screen->wrestlerID, "Character_2");
     EXPECT_EQ(screen->groupID, "SSGroup_2");
+}
+
+// The header's portrait is the racer's big one, loaded on demand; so is the owned racer's in the
+// promote layout.
+TEST_F(ActivatePromoteScreen, TheHeaderLoadsTheBigPortraitOnDemand) {
+    Reload(SkinVisualDataManager::Instance(),
+           R"([{"a0": "Look_1", "a7": "Big1"}, {"a0": "Look_2", "a7": "Big2"}])");
+    // The character rows point at their group: reloaded after it.
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "d1": "Look_1"},
+        {"ID": "SSGroup_2", "d1": "Look_2"}, {"ID": "SSGroup_3"}])");
+    Reload(CharacterDataManager::Instance(), kCharacters);
+    player->SaveData.ResourceData.Characters.clear();
+    one = Own("Character_1");
+    ASSERT_TRUE(OrvCore::OrvResourceManager::HasInstance());
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    struct Guard {
+        ~Guard() { SkinVisualDataManager::Instance().Unload(); }
+    } guard;
+
+    // Whether the screen's portrait asks for the file, frame by frame while the screen opens (a
+    // load that finds no texture here ends within a few frames).
+    const auto asksFor = [&](const std::string& path) {
+        for (int frame = 0; frame < 10; ++frame) {
+            Frames(1);
+            auto* screen = dynamic_cast<Screen*>(manager->TopScreen());
+            if (screen && resources->IsODLLoading(path, screen->img_Portrait.Get())) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(Screen::Show(Mode::Activate, "Character_2"));
+    EXPECT_TRUE(asksFor("UI/WrestlersPortraitBig/Big2"));
+    Settle();
+    manager->TopScreen()->CloseScreen();
+    Settle();
+
+    SetBalance("Shard_1", 10);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Screen::MODE, Mode::Promote);
+    info->Add(Screen::WRESTLER_ID, std::string("Character_1"));
+    manager->QueuePush(Screen::PREFAB_NAME, info);
+    EXPECT_TRUE(asksFor("UI/WrestlersPortraitBig/Big1"));
+    Settle();
 }
 
 TEST_F(ActivatePromoteScreen, EachModeFillsItsStarsCostsAndPosterOrShards) {
@@ -226,8 +275,12 @@ TEST_F(ActivatePromoteScreen, TheFirstShortCostIsOfferedAndAPosterRecruitPassesT
     ASSERT_TRUE(activate->notEnoughCost);
     EXPECT_EQ(activate->notEnoughCost->CurrencyID(), "Shard_2");
     Settle();
-    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, CityUpsellPopup::kScreenName);
-    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::string>(CityUpsellPopup::infoLowCurrency), "Shard_2");
+    // Nothing converts into shards: the find-item screen shows where they drop.
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, FindItemController::kShortName);
+    const auto where = manager->TopScreen()->InfoParam->Get<std::shared_ptr<RewardEntry>>(
+        FindItemController::targetCurrency);
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(where->GetItemID(), "Shard_2");
     EXPECT_TRUE(sent.empty());
     manager->TopScreen()->CloseScreen();
     Settle();
@@ -390,7 +443,7 @@ TEST_F(ActivatePromoteScreen, AShortfallOfCoinsWatchesTheStoreVisitThatCoversIt)
     EXPECT_EQ(screen->notEnoughCost->CurrencyID(), "Shard_2");
     EXPECT_FALSE(StorePurchaseObserver::IsWatching()) << "the upsell covers shards; no store visit to watch";
     Settle();
-    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, CityUpsellPopup::kScreenName);
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, FindItemController::kShortName);
     manager->TopScreen()->CloseScreen();
     Settle();
 
@@ -441,7 +494,7 @@ TEST_F(ActivatePromoteScreen, AShortfallOfCoinsOrGemsNamesTheAmountAndTheBalance
     Frames(3);
 
     SetBalance("HardCurrency", 7);
-    CurrencyShortfall::ShowCurrencyNotEnoughPopup("Character_2", "HardCurrency", 25, nullptr);
+    CurrencyShortfall::ShowCurrencyNotEnoughPopup(Mode::Activate, "Character_2", "HardCurrency", 25, nullptr);
     Frames(3);
     shown = popups->currentPopupData();
     ASSERT_TRUE(shown);

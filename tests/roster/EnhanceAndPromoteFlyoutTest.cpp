@@ -8,6 +8,7 @@
 
 #include "SuperstarHubFixture.h"
 #include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
 #include "characters/tables/CharacterGemDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "content/OrvLODManager.h"
@@ -236,7 +237,7 @@ TEST_F(PromoteFlyout, TheSecondMoveIsTheAlternateAbilityInTheKartModeElseTheClas
     Reload(CharacterDataManager::Instance(), R"([
         {"ID": "Character_1", "a0": "1", "e5": "3", "f1": "Shard_1", "f4": "10", "c0": "Kick", "cc0": "Spin",
          "cg1": "Gem_1", "e8": "SSGroup_1"},
-        {"ID": "Character_3", "a0": "2", "c0": "Slam", "e8": "SSGroup_3"}])");
+        {"ID": "Character_3", "a0": "2", "c0": "Slam", "c2": "Kick", "e8": "SSGroup_3"}])");
     RosterFeatureHooks::EnsureInstalled();
     struct HookGuard {
         decltype(RosterFeatureHooks::useOpponentActiveAbilities) kept =
@@ -263,6 +264,20 @@ TEST_F(PromoteFlyout, TheSecondMoveIsTheAlternateAbilityInTheKartModeElseTheClas
         flyout->Populate(Own(c.character));
         EXPECT_EQ(flyout->moveTips, c.tips) << c.character << " alternates=" << c.alternates;
     }
+
+    // The first move is the first one equipped, not the first the row lists.
+    player->SaveData.ResourceData.Characters.clear();
+    auto equipped = Own("Character_3");
+    std::shared_ptr<AbilityItem> kick;
+    for (const auto& card : equipped->InnateCards) {
+        if (card && card->AbilityID == "Kick") {
+            kick = card;
+        }
+    }
+    ASSERT_NE(kick, nullptr);
+    equipped->AbilitySet = {nullptr, kick, nullptr};
+    flyout->Populate(equipped);
+    EXPECT_EQ(flyout->moveTips, (std::vector<std::string>{"Kick"}));
     CharacterGemDataManager::Instance().Unload();
 }
 
@@ -315,16 +330,22 @@ TEST_F(PromoteFlyout, ThePressHandsEveryCostToThePurchaseStepAndAGrantRefreshesT
     Own("Character_1b");
     flyout->OnClickPromote();
     ASSERT_EQ(replies.size(), 2u);
+    const int powerEffects = hub->IncreaseOVREffectsPlayed();
     replies[1](true);
     EXPECT_EQ(JourneyWith("character promote"),
               (std::vector<std::string>{"character promote Character_1->Character_1b rarity 1->2"}));
     EXPECT_TRUE(hub->isLevelUpAnimationPlaying);
     EXPECT_TRUE(hub->PromoteVFX->activeSelf()) << "the hub's promotion effect plays";
+    EXPECT_EQ(hub->IncreaseOVREffectsPlayed(), powerEffects + 1)
+        << "with the power rise, as from the parts panel";
     world.StepSeconds(1.0f);
     EXPECT_FALSE(hub->isPromoteFlyoutShown);
     EXPECT_FALSE(hub->isLevelUpAnimationPlaying);
-    EXPECT_FALSE(hub->PromoteVFX->activeSelf()) << "and goes with the animation";
     EXPECT_EQ(hub->currentCharacter->ID, "Character_1b") << "the refresh reads the promoted racer";
+    world.StepSeconds(2.0f);
+    EXPECT_FALSE(hub->PromoteVFX->activeSelf()) << "and goes with the animation";
+    EXPECT_TRUE(hub->isPartsFlyoutShown) << "which ends on the parts panel";
+    EXPECT_EQ(OpenFlyouts(*hub), 1);
 }
 
 // What the panel computes is drawn: the shard icon, the bar, the button's look and prices, the

@@ -7,19 +7,25 @@
 #include <vector>
 
 #include "SuperstarHubFixture.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "characters/CharacterItem.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/components/AudioSource.h"
-#include "support/FakeAnalyticsHost.h"
-#include "tutorial/TutorialController.h"
-#include "roster/superstar/EvoSequenceController.h"
-#include "social/GameNoticeManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/testing/UiTesting.h"
-#include "characters/CharacterItem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "roster/superstar/EvoSequenceController.h"
+#include "roster/superstar/UnlockFeatureTileController.h"
+#include "social/GameNoticeManager.h"
+#include "support/FakeAnalyticsHost.h"
+#include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
@@ -238,6 +244,107 @@ TEST_F(EvoPresentation, TheSequenceRunsItsStepsOnTheDefaultTimingsAndHoldsInputU
     EXPECT_EQ(JourneyWith("presentation"),
               (std::vector<std::string>{"presentation start promote", "presentation star sound", "presentation wait tap",
                                         "presentation end promote"}));
+}
+
+// A feature tile: its icon only with a sprite, its count badge only above one, and a tap that runs
+// the action it was given (none: nothing).
+TEST_F(EvoPresentation, AFeatureTileShowsItsIconAndCountAndRunsItsAction) {
+    UnlockFeatureTileController::RegisterTemplate();
+    Engine::GameObject* made = Engine::Instantiate(
+        Engine::Resources::Load(UnlockFeatureTileController::kTemplatePath), root->transform());
+    made->SetActive(true);
+    auto* tile = made->GetComponent<UnlockFeatureTileController>();
+    ASSERT_NE(tile, nullptr);
+    const auto sprite = Engine::Sprite::Create("Feature", {4, 4});
+    int taps = 0;
+    const struct {
+        std::shared_ptr<Engine::Sprite> sprite;
+        int count;
+        bool action, iconShown, badgeShown;
+    } cases[] = {
+        {sprite, 1, false, true, false},
+        {sprite, 2, true, true, true},
+        {nullptr, 3, true, false, true},
+        {nullptr, 0, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const int before = taps;
+        tile->Populate(c.sprite, c.count, c.action ? std::function<void()>([&taps] { ++taps; }) : nullptr);
+        EXPECT_EQ(tile->Icon->gameObject()->activeSelf(), c.iconShown);
+        EXPECT_EQ(tile->Icon->sprite(), c.sprite);
+        EXPECT_EQ(tile->goStack->activeSelf(), c.badgeShown);
+        EXPECT_EQ(tile->Stack->text(), std::to_string(c.count));
+        made->GetComponent<Engine::Button>()->onClick.Invoke();
+        EXPECT_EQ(taps, before + (c.action ? 1 : 0));
+    }
+    Engine::Object::DestroyImmediate(made);
+}
+
+// The features the next rarity unlocks come as tiles, one per icon with its count, each popping in
+// with its sound; once the last new star is in, the rising star pitches start over.
+TEST_F(EvoPresentation, TheUnlockedFeaturesPopInAsTilesAndTheStarsResetThePitches) {
+    Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "10"}, {"ID": "Slam", "b0": "10"},
+        {"ID": "Spin", "b0": "10"}])");
+    // Rarity 2 brings a higher level cap and two new moves.
+    Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "Character_1", "a0": "1", "e5": "3", "c0": "Kick", "e8": "SSGroup_1"},
+        {"ID": "Character_1b", "a0": "2", "e5": "3", "c0": "Kick", "c1": "Slam", "c2": "Spin", "e8": "SSGroup_1"},
+        {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"}])");
+    struct Guard {
+        ~Guard() { AbilityDataManager::Instance().Unload(); }
+    } guard;
+    player->SaveData.ResourceData.Characters.clear();
+    auto promoted = Own("Character_1b");
+    if (!OrvCore::OrvSoundPlayer::HasInstance()) {
+        Engine::GameObject::Create("SoundPlayer", root->transform())
+            ->AddComponent<OrvCore::OrvSoundPlayer_FrontEnd>();
+        Frames(1);
+    }
+    ASSERT_TRUE(OrvCore::OrvSoundPlayer::HasInstance());
+    auto& pitches = OrvCore::OrvSoundPlayer::GetInstance()->SFXPitchGroupList;
+    const auto keptPitches = pitches;
+    struct PitchGuard {
+        std::vector<OrvCore::SFXPitchGroup>& list;
+        std::vector<OrvCore::SFXPitchGroup> kept;
+        ~PitchGuard() { list = kept; }
+    } pitchGuard{pitches, keptPitches};
+    pitches.assign(1, OrvCore::SFXPitchGroup{});
+    OrvCore::OrvSoundPlayer::GetSFXPitch(0);
+    OrvCore::OrvSoundPlayer::GetSFXPitch(0);
+
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(promoted, EvoSequenceMode::Promote));
+    world.StepSeconds(EvoSequenceController::kPresentationSeconds);
+    ASSERT_TRUE(evo->IsTapToContinueShown());
+    EXPECT_FLOAT_EQ(OrvCore::OrvSoundPlayer::GetSFXPitch(0), 1.0f) << "the pitches start over";
+
+    const auto& features = evo->FeatureTiles();
+    const auto& tiles = evo->FeatureTileObjects();
+    ASSERT_EQ(tiles.size(), features.size());
+    int entries = 0;
+    bool grouped = false;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(i);
+        entries += features[i].count;
+        grouped = grouped || features[i].count > 1;
+        ASSERT_TRUE(tiles[i]);
+        auto* tile = tiles[i]->GetComponent<UnlockFeatureTileController>();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tiles[i]->transform()->parent(), evo->SlotParent->transform());
+        EXPECT_EQ(tile->Stack->text(), std::to_string(features[i].count));
+        EXPECT_EQ(tile->goStack->activeSelf(), features[i].count > 1);
+        EXPECT_EQ(tile->Icon->sprite(), features[i].icon);
+        EXPECT_EQ(tile->showEvoTween->timesPlayed, 1) << "each tile pops in once";
+        auto* sound = tile->showEvoTween->GetComponent<Engine::AudioSource>();
+        ASSERT_NE(sound, nullptr);
+        ASSERT_NE(sound->clip, nullptr);
+        EXPECT_EQ(sound->clip->name, UnlockFeatureTileController::kShowSound);
+        EXPECT_EQ(sound->playCount(), 1) << "with its sound";
+    }
+    EXPECT_EQ(entries, 3) << "the level cap and the two new moves";
+    EXPECT_TRUE(grouped) << "the two new moves share their icon and one tile";
+    RunOut();
+    EXPECT_TRUE(evo->FeatureTileObjects().empty());
 }
 
 TEST_F(EvoPresentation, TheFeatureCellsAreSquareAndNoLargerThanTheMaximum) {

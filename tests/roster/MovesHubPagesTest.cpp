@@ -11,6 +11,7 @@
 #include "roster/moves/RosterSuperstarMovesController.h"
 #include "roster/parts/RosterWeaponController.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
+#include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "tutorial/TutorialController.h"
@@ -120,6 +121,36 @@ TEST_F(MovesHubPages, EachPageShowsTheHubsSuperstar) {
     auto* screen = dynamic_cast<RosterSuperstarMoveController*>(manager->TopScreen());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->page.mWrestler, one);
+}
+
+// The character tab's promote start clears a routine left in the hub's promote slot, but only when
+// a promotion of the shown superstar waits to be presented.
+TEST_F(MovesHubPages, ThePromoteStartStopsTheHubsPromoteRoutineOnlyWhenAPromotionIsPending) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    auto* tabs = hub->GetComponentInChildren<SuperstarPageTabs>(true);
+    ASSERT_NE(tabs, nullptr);
+    tabs->OnClickCharacterTab();
+    Frames(2);
+    auto* character =
+        dynamic_cast<RosterSuperstarCharacterController_TabSceen*>(tabs->pages->activeTabScreen());
+    ASSERT_NE(character, nullptr);
+    auto* evo = Engine::GameObject::Create("Evo", root->transform())->AddComponent<EvoSequenceController>();
+    Frames(1);
+    const auto lingering = []() -> Engine::Routine { co_await Engine::WaitForSeconds{100.0f}; };
+    hub->PromoteAnimationCo = hub->StartRoutine(lingering());
+    const Engine::RoutineHandle held = hub->PromoteAnimationCo;
+    ASSERT_TRUE(held.IsRunning());
+
+    character->TriggerPromoteAnimation(nullptr);
+    EXPECT_TRUE(held.IsRunning()) << "nothing pending: the slot is left alone";
+
+    evo->QueuePromotePresentation(*one);
+    character->TriggerPromoteAnimation(nullptr);
+    EXPECT_FALSE(held.IsRunning()) << "stopped";
+    EXPECT_FALSE(hub->PromoteAnimationCo.State()) << "and the slot emptied";
+    character->TriggerPromoteAnimation(nullptr); // an empty slot is no trouble
+    evo->RemovePromote(one->SSGroupID);
 }
 
 } // namespace

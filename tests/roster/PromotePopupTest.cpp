@@ -19,10 +19,12 @@
 #include "gear/economy/RewardEntry.h"
 #include "loot/reveal/GachaResultController.h"
 #include "roster/promote/PromotePopup.h"
+#include "roster/promote/StorePurchaseObserver.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "social/GameNoticeManager.h"
 #include "store/FindItemController.h"
+#include "store/StoreDataManager.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace RosterTest {
@@ -82,9 +84,12 @@ TEST_F(PromotePopupTest, TheFirstShortCostIsOfferedAndNothingIsSent) {
     ASSERT_TRUE(popup->notEnoughCost.has_value());
     EXPECT_EQ(popup->notEnoughCost->CurrencyID(), "Shard_1");
     Settle();
-    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, CityUpsellPopup::kScreenName);
-    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::string>(CityUpsellPopup::infoLowCurrency), "Shard_1");
-    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<int>(CityUpsellPopup::infoLowAmount), 10);
+    // Nothing converts into shards: the find-item screen shows where they drop.
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, FindItemController::kShortName);
+    const auto where = manager->TopScreen()->InfoParam->Get<std::shared_ptr<RewardEntry>>(
+        FindItemController::targetCurrency);
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(where->GetItemID(), "Shard_1");
     EXPECT_TRUE(sent.empty());
     manager->TopScreen()->CloseScreen();
     Settle();
@@ -94,6 +99,58 @@ TEST_F(PromotePopupTest, TheFirstShortCostIsOfferedAndNothingIsSent) {
     ASSERT_TRUE(popup->notEnoughCost.has_value());
     EXPECT_EQ(popup->notEnoughCost->CurrencyID(), "Tokens") << "then the next cost in the list";
     EXPECT_TRUE(sent.empty());
+}
+
+// A short currency the store converts into is offered for confirmation; only a bought shortfall
+// presses the promote button again. Coins lead to the store, and a watch of that visit starts.
+TEST_F(PromotePopupTest, TheUpsellPressesAgainOnlyWhenBoughtAndCoinsWatchTheStore) {
+    Reload(StoreDataManager::Instance(), R"([{"PackageID": "Conversion_HC_to_Tokens", "Conversion": true,
+        "Convert_Currency_From": "HardCurrency", "CurrencyCountFrom": 1, "Convert_Currency_To": "Tokens",
+        "CurrencyCountTo": 5}])");
+    SetBalance("Shard_1", 10);
+    SetBalance("Tokens", 1);
+    PromotePopup* popup = Raise();
+    ASSERT_NE(popup, nullptr);
+    const auto offerOnTop = [this]() -> UIScreen* {
+        Settle();
+        UIScreen* top = manager->TopScreen();
+        return top && top->m_PrefabShortName == FindItemController::kShortName ? top : nullptr;
+    };
+    popup->OnClickPromote();
+    UIScreen* offer = offerOnTop();
+    ASSERT_NE(offer, nullptr);
+    offer->CloseScreen();
+    Settle();
+    EXPECT_TRUE(sent.empty()) << "a refused conversion presses nothing";
+    EXPECT_FALSE(StorePurchaseObserver::IsWatching()) << "no store visit to watch";
+
+    popup->OnClickPromote();
+    offer = offerOnTop();
+    ASSERT_NE(offer, nullptr);
+    const auto bought =
+        offer->InfoParam->Get<FindItemController::Finished>(FindItemController::finishCallback);
+    ASSERT_TRUE(bought);
+    SetBalance("Tokens", 5);
+    bought(true);
+    EXPECT_EQ(sent, (std::vector<std::string>{"Character_1"})) << "the bought shortfall presses again";
+    offer->CloseScreen();
+    Settle();
+    popup->CloseScreen();
+    Settle();
+
+    Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "Character_1", "a0": "1", "e5": "2", "f1": "Shard_1", "f4": "10", "f7": "SoftCurrency:100",
+         "e8": "SSGroup_1"}])");
+    player->SaveData.ResourceData.Characters.clear();
+    one = Own("Character_1");
+    SetBalance("SoftCurrency", 40);
+    popup = Raise();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickPromote();
+    ASSERT_TRUE(popup->notEnoughCost.has_value());
+    EXPECT_EQ(popup->notEnoughCost->CurrencyID(), "SoftCurrency");
+    EXPECT_TRUE(StorePurchaseObserver::IsWatching()) << "the coin popup leads to the store";
+    StoreDataManager::Instance().Unload();
 }
 
 TEST_F(PromotePopupTest, AGrantedPromotionPausesTheNoticesLogsTheNewRowAndHandsTheHubItsChange) {
@@ -223,11 +280,13 @@ TEST_F(PromotePopupTest, ThePromotionIsSentAfterTheStatsSnapshotAndTheFirstCost)
     EXPECT_EQ(costAtSend, 10) << "the first cost is the shard entry";
 }
 
-// The header and the shard progress: the alternate name, the portrait loaded on demand, the shard
-// tile made once however often the popup fills, and a bar sized by the shards held.
+// The header and the shard progress: the names in the player's language, the portrait loaded on demand, the
+// shard tile made once however often the popup fills, and a bar sized by the shards held.
 TEST_F(PromotePopupTest, TheFillShowsTheAltNameThePortraitTheShardTileAndABarSizedByTheShards) {
-    // The character rows point at their group: reloaded after it.
-    Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "Racer One", "nm2": "The First"}])");
+    // The character rows point at their group: reloaded after it. Its names are text keys (any
+    // two keys of the language loaded here).
+    Reload(SSGroupDataManager::Instance(),
+           R"([{"ID": "SSGroup_1", "a0": "!!LANG_NAME_EN", "nm2": "!!LANGUAGE_TITLE"}])");
     Reload(CharacterDataManager::Instance(), kCharacters);
     player->SaveData.ResourceData.Characters.clear();
     one = Own("Character_1");
@@ -243,7 +302,8 @@ TEST_F(PromotePopupTest, TheFillShowsTheAltNameThePortraitTheShardTileAndABarSiz
         PromotePopup* popup = Raise();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->titleString, OrvCore::OrvLocalization::Get("!!PROMOTE"));
-        EXPECT_EQ(popup->val_CommanderName->text(), "The First");
+        EXPECT_EQ(popup->val_CharacterName->text(), "English");
+        EXPECT_EQ(popup->val_CommanderName->text(), "Language");
         // The portrait loads on demand: an image showing another file is hidden till its texture
         // comes; one already showing the racer's portrait is left as it is.
         Engine::Image* portrait = popup->img_Portrait.Get();

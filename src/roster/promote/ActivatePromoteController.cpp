@@ -27,7 +27,6 @@
 #include "roster/promote/CurrencyShortfall.h"
 #include "roster/promote/PromoteArt.h"
 #include "roster/promote/PromotePopup.h"
-#include "roster/promote/StorePurchaseObserver.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/tiles/WrestlerTileScript.h"
@@ -296,9 +295,9 @@ void ActivatePromoteController::PopulateHeader(const CharacterItem& character) {
         SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
     UIUtils::ShowIcon(img_ClassIcon,
                       sprites ? sprites->GetClassIcon(character.GetMainGemType(), false) : nullptr);
-    PromoteArt::Load(character.PortraitTextureODL(), img_Portrait);
+    PromoteArt::Load(character.PortraitTextureBig(), img_Portrait);
     UIUtils::ShowIcon(img_Tier, WrestlerTileScript::GetTierSprite(&character));
-    UIUtils::SetText(val_Name, character.Name());
+    UIUtils::SetText(val_Name, OrvCore::OrvLocalization::Get(character.Name()));
     UIUtils::SetText(val_ClassName, character.GetClassName());
     UIUtils::SetText(val_Power, std::to_string(character.GetPower()));
 }
@@ -424,23 +423,12 @@ void ActivatePromoteController::OnClickActivatePromote() {
     }
     Engine::Ref<ActivatePromoteController> self(this);
     if (notEnoughCost) {
-        CurrencyShortfall::ShowCurrencyNotEnoughPopup(wrestlerID, notEnoughCost->CurrencyID(),
+        CurrencyShortfall::ShowCurrencyNotEnoughPopup(mode, wrestlerID, notEnoughCost->CurrencyID(),
                                                       notEnoughCost->CurrencyAmount(), [self] {
                                                           if (self) {
                                                               self->OnClickActivatePromote();
                                                           }
                                                       });
-        // The coin and gem popups lead to the store; once the player is back from it with enough,
-        // the character's notice brings this screen back.
-        const CurrencyShortfall::Offer offer =
-            resources ? CurrencyShortfall::OfferFor(notEnoughCost->CurrencyID(), notEnoughCost->CurrencyAmount(),
-                                                    *resources)
-                      : CurrencyShortfall::Offer::Upsell;
-        if (offer == CurrencyShortfall::Offer::SoftCurrencyPopup ||
-            offer == CurrencyShortfall::Offer::HardCurrencyPopup) {
-            StorePurchaseObserver::StartStorePurchaseObserverForCharacterActivate(mode, wrestlerID,
-                                                                                  kStoreWatchWait);
-        }
         return;
     }
     Reply reply = [self](bool success) {

@@ -38,6 +38,8 @@ public:
     Engine::GameObject* GetFilledStar() const { return filledStar.Get(); }
 };
 
+// The screen's intro and outro animations are its popup frame's tweens, which the screen base
+// plays on push and before every back or close; so Back and CloseScreen need no overrides here.
 class ActivatePromoteController : public PopupContentScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_activatePromote";
@@ -91,6 +93,7 @@ public:
         NewTacticsLabel;
     Engine::Ref<Engine::TextLabel> val_ShardAmount, val_MoveName, val_MoveDesc;
     Engine::Ref<Engine::GameObject> SingleButton, MultiButton;
+    // One action label serves both button arts (single and multi-currency): only one shows.
     Engine::Ref<Engine::TextLabel> val_SinglePrice, val_MultiPrices, val_ButtonLabel;
     // The multi-cost button's currencies (not the shards), set with the costs.
     Engine::Ref<UIButtonArtSpawner> MultiCurrButtonObj;

@@ -50,6 +50,8 @@ namespace {
 
 using Economy::Resources;
 
+constexpr const char* kFlyoutRoutine = "PromoteFlyoutAnimation";
+
 int Owned(const std::string& currency) {
     QFResourceData* resources = Resources();
     return resources && !currency.empty() ? resources->GetCurrencyAmount(currency) : 0;
@@ -197,9 +199,10 @@ void CharacterPromoteFlyout::PopulateMoves(const CharacterItem& character, bool 
             content->Populate(std::move(info));
         }
     };
-    const auto active = std::find_if(character.InnateCards.begin(), character.InnateCards.end(),
-                                     [](const auto& card) { return card && !card->isPassive; });
-    if (active != character.InnateCards.end()) {
+    // The first move the superstar has equipped (its active set), as the character tab counts them.
+    const auto active = std::find_if(character.AbilitySet.begin(), character.AbilitySet.end(),
+                                     [](const auto& card) { return card != nullptr; });
+    if (active != character.AbilitySet.end()) {
         std::shared_ptr<AbilityItem> move = *active;
         tip(move->AbilityID,
             [&](UIScreen::ScreenInfo& info) { info.Add(MoveTooltip::infoAbilityItem, move); });
@@ -231,8 +234,8 @@ void CharacterPromoteFlyout::PopulateShardSource(const CharacterItem& character,
     loot_jump_event = nullptr;
     const std::string eventID = WrestlerTileScript::GetGachaForCharacterShards(character.SSGroupID);
     if (eventID.empty()) {
-        UIUtils::SetText(val_NoGacha,
-                         named(OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_NOT_FOUND"), character.Name()));
+        UIUtils::SetText(val_NoGacha, named(OrvCore::OrvLocalization::Get("!!GACHA_SHARDS_NOT_FOUND"),
+                                            OrvCore::OrvLocalization::Get(character.Name())));
     } else {
         if (GachaEventDataManager::HasInstance()) {
             loot_jump_event = GachaEventDataManager::Instance().GetData(eventID, true);
@@ -296,9 +299,16 @@ void CharacterPromoteFlyout::SendPromote() {
 }
 
 void CharacterPromoteFlyout::PromoteCallback(bool success) {
-    if (success) {
-        PromoteAnimation();
+    if (!success) {
+        return;
     }
+    // Both presentations run: the hub's plays the stand's promotion effects and ends on the parts
+    // panel, as a promotion from the parts panel does; this panel's own then closes it at once and
+    // keeps the hub's animation flag up while it slides out.
+    if (RosterSuperstarHubController* hub = Hub()) {
+        hub->PromoteAnimation();
+    }
+    PromoteAnimation();
 }
 
 void CharacterPromoteFlyout::OnClickDraft() {
@@ -318,7 +328,8 @@ void CharacterPromoteFlyout::PromoteAnimation() {
     }
     // The routine runs on the hub: closing this panel deactivates it.
     Engine::Ref<RosterSuperstarHubController> hub(found);
-    found->StopRoutine("PromoteAnimation");
+    // Named apart from the hub's own promote routine, which runs beside this one.
+    found->StopRoutine(kFlyoutRoutine);
     found->isLevelUpAnimationPlaying = true;
     found->StartRoutine(
         [hub]() -> Engine::Routine {
@@ -341,7 +352,7 @@ void CharacterPromoteFlyout::PromoteAnimation() {
             hub->isLevelUpAnimationPlaying = false;
             hub->RefreshStats();
         },
-        "PromoteAnimation");
+        kFlyoutRoutine);
 }
 
 void CharacterPromoteFlyout::FillTemplate(CharacterPromoteFlyout& flyout) {

@@ -2,13 +2,14 @@
 
 #include <utility>
 
-#include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/ItemDataStrings.h"
+#include "roster/promote/StorePurchaseObserver.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
 #include "store/CurrencyPrompts.h"
+#include "store/FindItemController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
 
@@ -63,28 +64,35 @@ void NeedMoneyPopup(bool hard, int amount) {
 
 } // namespace
 
-void ShowCurrencyNotEnoughPopup(const std::string& characterID, const std::string& currencyID, int amount,
-                                std::function<void()> repress) {
+void ShowCurrencyNotEnoughPopup(ActivatePromoteController::Mode mode, const std::string& characterID,
+                                const std::string& currencyID, int amount, std::function<void()> repress) {
     const QFResourceData* resources =
         PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.ResourceData : nullptr;
     const Offer offer = resources ? OfferFor(currencyID, amount, *resources) : Offer::Upsell;
-    // The activate screen starts the store watch that brings the character back; the other
-    // screens leave the player to press again.
-    (void)characterID;
     switch (offer) {
     case Offer::CapToast:
         OrvCore::ToastController::ShowSimpleText(
             OrvCore::OrvLocalization::Get("!!TOAST_UPSELL_FAILED_CURRENCY_MAX"));
         return;
     case Offer::SoftCurrencyPopup:
-        NeedMoneyPopup(false, amount);
-        return;
     case Offer::HardCurrencyPopup:
-        NeedMoneyPopup(true, amount);
+        NeedMoneyPopup(offer == Offer::HardCurrencyPopup, amount);
+        // Once the player is back from the store with enough, the character's notice brings its
+        // screen back.
+        StorePurchaseObserver::StartStorePurchaseObserverForCharacterActivate(
+            mode, characterID, ActivatePromoteController::kStoreWatchWait);
         return;
     case Offer::Upsell:
-        // The upsell for exactly that currency and amount; its success presses the button again.
-        CityUpsellPopup::RaiseUpsellPopup(currencyID, amount, std::move(repress));
+        // The upsell for exactly that currency and amount, confirmed by the player; a currency
+        // nothing converts into is shown where it is found. Only a bought shortfall presses again.
+        FindItemController::ShowUpsellAndFind(
+            currencyID, amount, false,
+            [repress = std::move(repress)](bool success) {
+                if (success && repress) {
+                    repress();
+                }
+            },
+            true);
         return;
     }
 }

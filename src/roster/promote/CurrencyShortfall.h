@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "roster/promote/ActivatePromoteController.h"
+
 class ItemDataStrings;
 class QFResourceData;
 
@@ -29,10 +31,12 @@ enum class Offer {
 // cap, so it never ends in the cap toast.
 Offer OfferFor(std::string_view currencyID, int amount, const QFResourceData& resources);
 
-// Shows the offer for the short cost; repress runs when an upsell has bought the shortfall, so
-// the caller can press its button again.
-void ShowCurrencyNotEnoughPopup(const std::string& characterID, const std::string& currencyID, int amount,
-                                std::function<void()> repress);
+// Shows the offer for the short cost of the character's activation or promotion (mode). The coin
+// and gem popups lead to the store, so a store watch for the character starts with them; repress
+// runs when the upsell of any other currency has bought the shortfall, so the caller can press its
+// button again.
+void ShowCurrencyNotEnoughPopup(ActivatePromoteController::Mode mode, const std::string& characterID,
+                                const std::string& currencyID, int amount, std::function<void()> repress);
 
 // A gain as the screens write it: "+3", "-3", "+0".
 std::string SignedGain(int value);

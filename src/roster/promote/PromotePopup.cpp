@@ -143,8 +143,8 @@ void PromotePopup::Populate() {
     const CharacterData* row = character.Form;
     SetTitle(OrvCore::OrvLocalization::Get("!!PROMOTE"), false, 0, false);
     UIUtils::SetText(val_Title, titleString);
-    UIUtils::SetText(val_CharacterName, character.Name());
-    UIUtils::SetText(val_CommanderName, row ? row->NameAlt() : std::string());
+    UIUtils::SetText(val_CharacterName, OrvCore::OrvLocalization::Get(character.Name()));
+    UIUtils::SetText(val_CommanderName, row ? OrvCore::OrvLocalization::Get(row->NameAlt()) : std::string());
     PromoteArt::Load(character.PortraitTextureAltCombinedODL(), img_Portrait);
     UIUtils::ShowIcon(img_Tier, WrestlerTileScript::GetTierSprite(&character));
 
@@ -348,7 +348,8 @@ void PromotePopup::OnClickPromote() {
     }
     if (notEnoughCost) {
         Engine::Ref<PromotePopup> self(this);
-        CurrencyShortfall::ShowCurrencyNotEnoughPopup(characterItem->ID, notEnoughCost->CurrencyID(),
+        CurrencyShortfall::ShowCurrencyNotEnoughPopup(ActivatePromoteController::Mode::Promote,
+                                                      characterItem->ID, notEnoughCost->CurrencyID(),
                                                       notEnoughCost->CurrencyAmount(), [self] {
                                                           if (self) {
                                                               self->OnClickPromote();

@@ -625,6 +625,8 @@ Engine::Routine EvoSequenceController::StaggerRarityStar() {
         mStars[i] = shown;
         co_await Engine::WaitForSeconds{0.2f};
     }
+    // The stars' pops rise in pitch one after another; the next rising run starts low again.
+    OrvCore::OrvSoundPlayer::ResetSFXPitchList();
 }
 
 int EvoSequenceController::FeatureCellSide(int distinctIcons, int slotSizeMax) {

@@ -37,7 +37,9 @@ class RosterSuperstarHubController;
 class EvoSequenceController;
 
 // One flying token of the presentation: its image, the glow before it bursts and the energy it
-// shoots at a star.
+// shoots at a star. The burst, the shot and the class tint of its effects (SpawnBurst,
+// ShootEnergy, SetSSColorToVFX) are run by the controller, which knows every token's index, the
+// star it aims at and the hub's racer; the token keeps what it carries and its landing.
 class EvoSequenceTokenTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Image> tokenImage;
@@ -118,6 +120,8 @@ public:
     Engine::Ref<Engine::GameObject> PosterBurnTarget;
     Engine::Ref<Engine::GameObject> RarityStarRoot;
     Engine::Ref<Engine::GameObject> SlotParent;
+    // The feature tile's template (an UnlockFeatureTileController).
+    Engine::Ref<Engine::GameObject> UnlockFeaturePrefab;
     Engine::Ref<Engine::GameObject> tapToContinue;
     // The racer's name and what the presentation gives it (its new stars, or that it joined).
     Engine::Ref<Engine::TextLabel> titleText, levelText;
@@ -180,6 +184,8 @@ public:
     // The live stars: shown or hidden, in order.
     const std::vector<bool>& Stars() const { return mStars; }
     const std::vector<FeatureTile>& FeatureTiles() const { return mSlotObjects; }
+    // The feature tiles made from them, in the same order.
+    const std::vector<Engine::Ref<Engine::GameObject>>& FeatureTileObjects() const { return mSlotTiles; }
     int FeatureCellSideNow() const { return featureCellSide; }
     const std::shared_ptr<CharacterItem>& PrevWrestler() const { return mPrevWrestler; }
     // Shows what the next rarity of the superstar before the change unlocks.

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/components/AudioSource.h"
 #include "engine/components/Tween.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
+#include "roster/superstar/UnlockFeatureTileController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -35,13 +38,19 @@ Engine::RectTransform* Rect(Engine::GameObject* go) {
     return go ? dynamic_cast<Engine::RectTransform*>(go->transform()) : nullptr;
 }
 
-// A tween group of one scale tween on part.
-UITweenController* ScaleTween(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
-                              Engine::Vector3 from, Engine::Vector3 to, float duration) {
+// A tween group of one scale tween on part, with the sound it plays when given one.
+UITweenController* ScaleTween(Engine::GameObject* part, Engine::Transform* holderParent,
+                              const std::string& name, Engine::Vector3 from, Engine::Vector3 to,
+                              float duration, std::shared_ptr<Engine::AudioClip> sound = nullptr) {
     Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
     holder->SetActive(false);
     auto* controller = holder->AddComponent<UITweenController>();
     controller->DisableInput = false;
+    if (sound) {
+        auto* source = holder->AddComponent<Engine::AudioSource>();
+        source->playOnAwake = false;
+        source->clip = std::move(sound);
+    }
     auto* tween = holder->AddComponent<TweenScale>();
     tween->target.Reset(Rect(part));
     tween->duration = duration;
@@ -120,6 +129,8 @@ void EvoSequenceController::BuildTemplate() {
     grid->SetChildControlWidth(false);
     grid->SetChildControlHeight(false);
     SlotParent.Reset(slots);
+    UnlockFeatureTileController::RegisterTemplate();
+    UnlockFeaturePrefab.Reset(Engine::Resources::Load(UnlockFeatureTileController::kTemplatePath));
     Engine::Button* prompt = MakeButton("TapToContinue", t, {0, -760}, {520, 110}, "Continue");
     prompt->onClick.AddPersistentListener(this, "OnClickAdvance");
     tapToContinue.Reset(prompt->gameObject());
@@ -222,16 +233,53 @@ Engine::GameObject* EvoSequenceController::MakeStar(bool ambient) {
 }
 
 Engine::GameObject* EvoSequenceController::MakeFeatureTile(const FeatureTile& tile) {
+    if (!UnlockFeaturePrefab || !SlotParent) {
+        return nullptr;
+    }
+    Engine::GameObject* made = Engine::Instantiate(UnlockFeaturePrefab.Get(), SlotParent->transform());
     const float side = static_cast<float>(featureCellSide);
-    Engine::GameObject* root = Box("UnlockFeatureTile", SlotParent->transform(), {0, 0}, {side, side});
-    Paint(root, Engine::Color(0.15f, 0.2f, 0.3f));
-    Engine::Image* icon = Paint(Box("Icon", root->transform(), {0, 0}, {side - 16, side - 16}), Engine::Color::white());
-    icon->SetSprite(tile.icon);
-    icon->gameObject()->SetActive(tile.icon != nullptr);
-    Engine::GameObject* badge = Box("Stack", root->transform(), {side / 2 - 16, side / 2 - 16}, {36, 36});
-    Paint(badge, Engine::Color(0.8f, 0.1f, 0.1f));
-    Label(badge, std::to_string(tile.count), 24);
-    badge->SetActive(tile.badgeShown);
-    Engine::Tween::PunchScale(root, Engine::Vector3(0.3f, 0.3f, 0.0f), 0.3f);
-    return root;
+    if (Engine::RectTransform* rect = Rect(made)) {
+        rect->SetSizeDelta({side, side});
+    }
+    made->SetActive(true);
+    if (auto* feature = made->GetComponent<UnlockFeatureTileController>()) {
+        if (feature->Icon) {
+            if (Engine::RectTransform* icon = Rect(feature->Icon->gameObject())) {
+                icon->SetSizeDelta({side - 16, side - 16});
+            }
+        }
+        feature->Populate(tile.icon, tile.count, nullptr);
+        feature->ShowForEvo();
+    }
+    return made;
+}
+
+// Defined with the presentation's other templates, whose tween helper it shares.
+void UnlockFeatureTileController::RegisterTemplate() {
+    if (Engine::Resources::HasTemplate(kTemplatePath)) {
+        return;
+    }
+    Engine::Resources::RegisterTemplate(kTemplatePath, [] {
+        constexpr float side = 120;
+        Engine::GameObject* root = Box("UnlockFeatureTile", nullptr, {0, 0}, {side, side});
+        Paint(root, Engine::Color(0.15f, 0.2f, 0.3f));
+        auto* tile = root->AddComponent<UnlockFeatureTileController>();
+        tile->Icon.Reset(
+            Paint(Box("Icon", root->transform(), {0, 0}, {side - 16, side - 16}), Engine::Color::white()));
+        Engine::GameObject* badge = Box("Stack", root->transform(), {side / 2 - 16, side / 2 - 16}, {36, 36});
+        Paint(badge, Engine::Color(0.8f, 0.1f, 0.1f));
+        tile->Stack.Reset(Label(badge, "", 24));
+        badge->SetActive(false);
+        tile->goStack.Reset(badge);
+        Engine::GameObject* levelUp =
+            Box("LevelUpIndicator", root->transform(), {16 - side / 2, side / 2 - 16}, {24, 24});
+        Paint(levelUp, Engine::Color(0.4f, 1.0f, 0.5f));
+        levelUp->SetActive(false);
+        tile->lvlUpIndicator.Reset(levelUp);
+        tile->showEvoTween.Reset(ScaleTween(
+            root, root->transform(), "ShowEvoTween", Engine::Vector3(0.6f, 0.6f, 1.0f),
+            Engine::Vector3::one(), 0.3f, Engine::AudioClip::Named(UnlockFeatureTileController::kShowSound)));
+        root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClick");
+        return root;
+    });
 }

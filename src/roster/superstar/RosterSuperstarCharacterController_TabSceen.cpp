@@ -330,6 +330,14 @@ void Tab::TriggerPromoteAnimation(const std::shared_ptr<PromoteChangeData>& data
         !EvoSequenceController::Instance()->ShouldShowPresentation(characterItem->SSGroupID, mode)) {
         return;
     }
+    // A promote routine left in the hub's slot would run on over the start tween.
+    if (UIManager::HasInstance()) {
+        if (auto* hub = UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>();
+            hub && hub->PromoteAnimationCo) {
+            hub->StopRoutine(hub->PromoteAnimationCo);
+            hub->PromoteAnimationCo = {};
+        }
+    }
     if (PromoteStartsTween) {
         PromoteStartsTween->Play();
     }
