@@ -1184,9 +1184,8 @@ void RosterSuperstarHubController::SpawnWrestler2dSprite(const CharacterItem& wr
     }
     Roster_2d_Character_Texture->gameObject()->SetActive(true);
     Roster_2d_Character_Texture->SetSprite(nullptr);
-    const std::string big = wrestler.EquipedSkinVisual
-                                ? wrestler.EquipedSkinVisual->PortraitTextureBig().value_or("")
-                                : std::string();
+    // The item's own lookup falls back to the group's default look when no look is equipped.
+    const std::string big = wrestler.PortraitTextureBig();
     if (!big.empty() && OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
             big, Roster_2d_Character_Texture.Get(), {}, {}, false, true, {}, 0.25f);
