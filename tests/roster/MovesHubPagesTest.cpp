@@ -15,6 +15,7 @@
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "tutorial/TutorialController.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/screens/UITabManager.h"
 
 namespace {
@@ -142,13 +143,17 @@ TEST_F(MovesHubPages, ThePromoteStartStopsTheHubsPromoteRoutineOnlyWhenAPromotio
     const Engine::RoutineHandle held = hub->PromoteAnimationCo;
     ASSERT_TRUE(held.IsRunning());
 
+    ASSERT_TRUE(character->PromoteStartsTween);
     character->TriggerPromoteAnimation(nullptr);
     EXPECT_TRUE(held.IsRunning()) << "nothing pending: the slot is left alone";
+    EXPECT_FALSE(character->PromoteStartsTween->AnyTweenPlaying());
 
     evo->QueuePromotePresentation(*one);
     character->TriggerPromoteAnimation(nullptr);
     EXPECT_FALSE(held.IsRunning()) << "stopped";
     EXPECT_FALSE(hub->PromoteAnimationCo.State()) << "and the slot emptied";
+    EXPECT_TRUE(character->PromoteStartsTween->AnyTweenPlaying()) << "the start tween swells the promote block";
+    EXPECT_FALSE(character->PromoteEndsTween->AnyTweenPlaying()) << "the end tween is the template's to play";
     character->TriggerPromoteAnimation(nullptr); // an empty slot is no trouble
     evo->RemovePromote(one->SSGroupID);
 }

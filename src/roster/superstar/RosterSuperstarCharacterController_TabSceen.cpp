@@ -434,6 +434,10 @@ Engine::GameObject* BuildTab() {
     Engine::GameObject* badge = Box("EnhanceBadge", promote->transform(), {200, -40}, {50, 50});
     Label(badge, "!", 36);
     tab->enhanceStackSpawner.Reset(badge);
+    // A pending promotion swells the promote block as the tab opens on it; the closing tween is
+    // the matching settle, kept for screens that end the swell themselves.
+    tab->PromoteStartsTween.Reset(ScreenLayout::Scale(promote, root->transform(), "PromoteStartsTween", 1.0f, 1.08f, 0.25f));
+    tab->PromoteEndsTween.Reset(ScreenLayout::Scale(promote, root->transform(), "PromoteEndsTween", 1.08f, 1.0f, 0.25f));
     return root;
 }
 
