@@ -17,10 +17,12 @@
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
+#include "navigation/BottomMenuController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/RosterFeatureHooks.h"
 #include "roster/moves/MoveTooltip.h"
@@ -193,6 +195,24 @@ protected:
     std::vector<std::string> sent;
     std::vector<std::function<void(bool)>> replies;
 };
+
+// The panel's store button takes the player to the store, where the shard boxes are.
+TEST_F(PromoteFlyout, TheStoreButtonOpensTheStoreFromTheBottomMenu) {
+    BuildFrontEnd();
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    CharacterPromoteFlyout* flyout = Open(hub);
+    ASSERT_NE(flyout, nullptr);
+    Frames(30); // the parts panel the hub opened on has slid away
+    Engine::Transform* store = flyout->gameObject()->transform()->Find("StoreButton");
+    ASSERT_NE(store, nullptr);
+    const auto storeOnTop = [&] {
+        return manager->TopScreen() && manager->TopScreen()->m_PrefabShortName == "frontEnd_store";
+    };
+    ASSERT_FALSE(storeOnTop());
+    ASSERT_TRUE(Engine::Testing::Tap(store->gameObject()));
+    EXPECT_TRUE(world.StepUntil(storeOnTop, 300));
+}
 
 TEST_F(PromoteFlyout, ThePanelShowsTheShardShortfallTheReadyButtonOrTheTopRarity) {
     SetBalance("Shard_1", 4);

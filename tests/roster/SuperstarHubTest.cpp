@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "SuperstarHubFixture.h"
+#include "content/OrvResourceManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/RPSDataManager.h"
 #include "characters/visuals/costume/CostumeControllerRoster.h"
@@ -591,6 +593,43 @@ TEST_F(SuperstarHub, OnALowEndDeviceAPendingPromotionOpensThePromotePanelAfterIt
     ASSERT_TRUE(world.StepUntil([&] { return hub->isPromoteFlyoutShown; }, 300));
     EXPECT_EQ(OpenFlyouts(*hub), 1);
     ASSERT_TRUE(world.StepUntil([] { return !InputLock::IsLocked(); }, 300));
+}
+
+// A racer shown as a 2D portrait: its big portrait comes from the look it wears, the group's
+// default when none is set.
+TEST_F(SuperstarHub, ThePortraitOfARacerWithoutALookIsItsGroupsDefaultBigPortrait) {
+    Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_1", "a7": "Big1"}])");
+    struct Guard {
+        ~Guard() { SkinVisualDataManager::Instance().Unload(); }
+    } guard;
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "d1": "Look_1"}, {"ID": "SSGroup_2"},
+        {"ID": "SSGroup_3"}])");
+    // The character rows point at their group: reloaded after it.
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_1", "a0": "1", "e8": "SSGroup_1"},
+        {"ID": "Character_1b", "a0": "2", "e8": "SSGroup_1"}, {"ID": "Character_2", "a0": "1", "e8": "SSGroup_2"},
+        {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"}])");
+    player->SaveData.ResourceData.Characters.clear();
+    one = Own("Character_1");
+    // A low-end device shows every racer as its 2D portrait; this one's look was never chosen.
+    one->EquipedSkinVisual = nullptr;
+    ASSERT_TRUE(OrvCore::OrvResourceManager::HasInstance());
+    OrvCore::OrvLODManager::forceLowEndDevice = true;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Hub::infoCurrentCharacter, one);
+    manager->QueuePush(Hub::kShortName, info);
+    // Frame by frame while the hub opens: a load that finds no texture here ends within a few.
+    bool asked = false;
+    Hub* hub = nullptr;
+    for (int frame = 0; frame < 20 && !asked; ++frame) {
+        Frames(1);
+        hub = HubOnStack();
+        asked = hub && OrvCore::OrvResourceManager::Instance()->IsODLLoading(
+                           "UI/WrestlersPortraitBig/Big1", hub->Roster_2d_Character_Texture.Get());
+    }
+    OrvCore::OrvLODManager::forceLowEndDevice = false;
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(hub->Roster_2d_Character_Texture->gameObject()->activeSelf());
 }
 
 TEST_F(SuperstarHub, OnlyTheLevelUpBannerUnlocksTheBottomMenuWhenItHides) {

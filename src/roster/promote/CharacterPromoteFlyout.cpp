@@ -45,6 +45,7 @@ namespace {
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<CharacterPromoteFlyout>("OnClickPromote", &CharacterPromoteFlyout::OnClickPromote);
     Engine::Methods::Register<CharacterPromoteFlyout>("OnClickFindShard", &CharacterPromoteFlyout::OnClickFindShard);
+    Engine::Methods::Register<CharacterPromoteFlyout>("OnClickDraft", &CharacterPromoteFlyout::OnClickDraft);
     return true;
 }();
 
@@ -386,6 +387,11 @@ void CharacterPromoteFlyout::FillTemplate(CharacterPromoteFlyout& flyout) {
     art->val_PurchaseCost.Reset(KeyLabel(Box("Price", button->transform(), {0, -30}, {300, 30}), "", 24));
     art->parentButton.Reset(button->GetComponent<Engine::Button>());
     flyout.PromoteButtonArt.Reset(art);
+    // Shards come from the store's loot boxes: the panel's way there, under the promote button.
+    Engine::GameObject* store = Box("StoreButton", panel, {250, -170}, {240, 60});
+    Paint(store, Engine::Color(0.2f, 0.2f, 0.3f));
+    store->AddComponent<Engine::Button>()->onClick.AddPersistentListener(&flyout, "OnClickDraft");
+    KeyLabel(Box("Label", store->transform(), {0, 0}, {220, 50}), "!!BUTTON_STORE", 26);
     flyout.shardArt.Reset(ArtImage("ShardArt", panel, {-420, 10}, {50, 50}));
     Engine::GameObject* track = part("ShardTrack", {-250, -20}, {400, 12});
     Paint(track, Engine::Color(0.1f, 0.1f, 0.1f));
