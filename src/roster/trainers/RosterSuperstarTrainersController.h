@@ -19,6 +19,7 @@ class GameObject;
 class TextLabel;
 } // namespace Engine
 class CharacterItem;
+class RosterSuperstarHubController;
 class RosterSuperstarTrainerTileController;
 class RosterSuperstarTrainersGemStatAnim;
 class TrainerMoveTileController;
@@ -39,10 +40,17 @@ public:
     struct GemStats {
         std::array<Engine::Ref<Engine::TextLabel>, 7> texts;
         std::array<Engine::Ref<Engine::GameObject>, 7> up, down;
+        // The object of the stat text of a gem colour (Black attack, Red power, Blue agility, Green
+        // technique, Yellow resilience, Purple cheat); none for any other colour or a missing text.
+        Engine::GameObject* ByGemColor(GemType gem) const;
     };
 
     std::shared_ptr<CharacterItem> wrestler;
+    // The slot tiles' container and template; Setup creates one tile per trainer slot.
+    Engine::Ref<Engine::GameObject> trainerTileGroup, trainerTilePrefab;
     std::vector<Engine::Ref<RosterSuperstarTrainerTileController>> trainerTiles;
+    // The open superstar hub, or none.
+    Engine::Ref<RosterSuperstarHubController> hub;
     GemStats offenseGems, defenseGems;
     // The move tiles' container and template, the moves' scroll view, the stat change template.
     Engine::Ref<Engine::GameObject> trainerMoveTileGroup, trainerMoveTilePrefab, GemStatAnimationTemplate;
@@ -56,7 +64,10 @@ public:
     std::vector<int> changedOffense, changedDefense;
 
     void Setup() override;
+    // Empties the slot container and creates MiscParams::TrainerSlotsMax slot tiles in it.
+    void SetUpTrainerTileGroup();
     void Populate(UIScreen::InfoPtr info) override;
+    void OnIntroFinished() override;
     void OnTrainerSelect(RosterSuperstarTrainerTileController* changedTile);
     void OnTrainerSet();
     // Reads the superstar again from the saved resources (after the server changed it).
@@ -66,6 +77,13 @@ public:
     std::vector<std::shared_ptr<CharacterItem>> GetSelectedTrainers() const;
     static std::vector<BuffData> GetBuffsForTrainers(const std::vector<std::shared_ptr<CharacterItem>>& trainers);
     bool AnyTrainerUnset() const;
+    // Slot i's empty-slot button object and set button object (the tutorial points at them); none
+    // for a slot out of range or without a tile.
+    Engine::GameObject* GetTrainerSlotEmptyButton(int slot) const;
+    Engine::GameObject* GetTrainerSlotSetButton(int slot) const;
+    // The stat objects the pending trainers' gem damage buffs touch: a debuff's defence stat of its
+    // gem colour, a buff's offence stat; the defence power stat alone when there is none.
+    std::vector<Engine::GameObject*> GetTrainerBuffStatObjects() const;
 
     void PopulateGems(const std::vector<BuffData>& buffsNow, const std::vector<BuffData>* buffsNew);
     // The previewed offence (damage) and defence (fraction) of each stat under buffs.
