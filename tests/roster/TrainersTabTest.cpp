@@ -280,6 +280,18 @@ TEST_F(TrainersTab, AConfirmedChangeKeepsPreviewingAChoiceStillPending) {
     EXPECT_EQ(tab->hub.Get(), nullptr) << "no hub is open here";
 }
 
+// The stat colours come from the tab's template colours, written as the stat texts' hex colour.
+TEST_F(TrainersTab, TheStatTextsTakeTheTemplatesColours) {
+    tab->positiveGemStatColor = Engine::Color(1, 0.5f, 0);
+    tab->Setup();
+    EXPECT_EQ(tab->positiveGemStatColorHex, "#FF7F00");
+    EXPECT_EQ(tab->baseGemStatColorHex, "#FFFFFF");
+    const auto raised = Tab::GetBuffsForTrainers({Owned("R_1")});
+    tab->PopulateGems({}, &raised);
+    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "PWR <color=#FF7F00>55</color>");
+    EXPECT_EQ(tab->defenseGems.texts[2]->text(), "<color=#FFFFFF>0%</color>");
+}
+
 } // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/model/Trainer.h"
 #include "core/RJUtilsClock.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
@@ -85,6 +86,9 @@ RosterSuperstarHubController* OpenHub() {
 } // namespace
 
 void RosterSuperstarTrainersController::Setup() {
+    baseGemStatColorHex = "#" + ScenicExtensions::ToHexString(baseGemStatColor);
+    positiveGemStatColorHex = "#" + ScenicExtensions::ToHexString(positiveGemStatColor);
+    negativeGemStatColorHex = "#" + ScenicExtensions::ToHexString(negativeGemStatColor);
     if (trainerMoveTileGroup) {
         const std::vector<Engine::Transform*> children = trainerMoveTileGroup->transform()->children();
         for (Engine::Transform* child : children) {
@@ -319,12 +323,12 @@ void RosterSuperstarTrainersController::GetOffensiveDefensiveStats(const std::ve
     }
 }
 
-std::string RosterSuperstarTrainersController::GemStatText(float value, float base, bool percent) {
-    const char* colour = value < base   ? negativeGemStatColorHex
-                         : value > base ? positiveGemStatColorHex
-                                        : baseGemStatColorHex;
-    return percent ? std::string("<color=") + colour + ">" + ShortFloat(value * 100.0f) + "%</color>"
-                   : std::string("<color=") + colour + ">" + ShortFloat(value) + "</color>";
+std::string RosterSuperstarTrainersController::GemStatText(float value, float base, bool percent,
+                                                           std::string_view baseHex, std::string_view positiveHex,
+                                                           std::string_view negativeHex) {
+    const std::string colour(value < base ? negativeHex : value > base ? positiveHex : baseHex);
+    return percent ? "<color=" + colour + ">" + ShortFloat(value * 100.0f) + "%</color>"
+                   : "<color=" + colour + ">" + ShortFloat(value) + "</color>";
 }
 
 void RosterSuperstarTrainersController::PopulateGems(const std::vector<BuffData>& buffsNow,
@@ -369,7 +373,8 @@ void RosterSuperstarTrainersController::SetGemStats(GemStats& block, const std::
             // own, and six bare numbers side by side do not say which is which. The coloured value
             // itself is written as the stat text always is.
             block.texts[i]->SetText((percent ? std::string() : std::string(kStatNames[s]) + " ") +
-                                    GemStatText(values[i], baseValues[i], percent));
+                                    GemStatText(values[i], baseValues[i], percent, baseGemStatColorHex,
+                                                positiveGemStatColorHex, negativeGemStatColorHex));
         }
     }
 }
@@ -418,7 +423,10 @@ void RosterSuperstarTrainersController::SetGemStatAnimations(GemStats& block, co
         }
         anim->statName = kStatNames[s];
         anim->plainValue = percent ? ShortFloat(values[i] * 100.0f) + "%" : ShortFloat(values[i]);
-        anim->Populate(GemSpriteIndex(s), GemStatText(values[i], baseValues[i], percent), baseValues[i] < values[i]);
+        anim->Populate(GemSpriteIndex(s),
+                       GemStatText(values[i], baseValues[i], percent, baseGemStatColorHex, positiveGemStatColorHex,
+                                   negativeGemStatColorHex),
+                       baseValues[i] < values[i]);
         GemStatAnimations.emplace_back(anim);
     }
 }

@@ -6,10 +6,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
 #include "gear/parts/BuffData.h"
 #include "ui/screens/UITabScreen.h"
 
@@ -32,9 +34,13 @@ public:
     static constexpr const char* kShortName = "frontEnd_roster_ss_trainers_tab";
     static constexpr const char* kTemplatePath = "UI/FrontEnd/Roster/TrainersTab";
     static constexpr const char* infoWrestler = "wrestler";
-    static constexpr const char* baseGemStatColorHex = "#FFFFFF";
-    static constexpr const char* positiveGemStatColorHex = "#00FF00";
-    static constexpr const char* negativeGemStatColorHex = "#FF0000";
+    // The stat colours of the template, and their "#RRGGBB" texts made from them by Setup.
+    Engine::Color baseGemStatColor = Engine::Color::white();
+    Engine::Color positiveGemStatColor = Engine::Color(0, 1, 0);
+    Engine::Color negativeGemStatColor = Engine::Color(1, 0, 0);
+    std::string baseGemStatColorHex = "#FFFFFF";
+    std::string positiveGemStatColorHex = "#00FF00";
+    std::string negativeGemStatColorHex = "#FF0000";
 
     // The stat texts and their up and down arrows, indexed by stat (0, health, is not shown).
     struct GemStats {
@@ -90,7 +96,8 @@ public:
     void GetOffensiveDefensiveStats(const std::vector<BuffData>& buffs, std::array<float, 7>& offense,
                                     std::array<float, 7>& defense) const;
     // "<color=#..>value</color>" (a percent value x 100 with "%"), coloured against its base.
-    static std::string GemStatText(float value, float base, bool percent);
+    static std::string GemStatText(float value, float base, bool percent, std::string_view baseHex = "#FFFFFF",
+                                   std::string_view positiveHex = "#00FF00", std::string_view negativeHex = "#FF0000");
     void SetGemStats(GemStats& block, const std::array<float, 7>& values, const std::array<float, 7>& baseValues,
                      bool percent);
     void SetGemStatsArrow(GemStats& block, const std::array<float, 7>& values, const std::array<float, 7>& baseValues);
