@@ -83,7 +83,7 @@ public:
     std::vector<std::shared_ptr<CharacterItem>> GetSelectedTrainers() const;
     static std::vector<BuffData> GetBuffsForTrainers(const std::vector<std::shared_ptr<CharacterItem>>& trainers);
     bool AnyTrainerUnset() const;
-    // Slot i's empty-slot button object and set button object (the tutorial points at them); none
+    // Slot i's empty-slot button object and set button object, for pointing at a slot; none
     // for a slot out of range or without a tile.
     Engine::GameObject* GetTrainerSlotEmptyButton(int slot) const;
     Engine::GameObject* GetTrainerSlotSetButton(int slot) const;
