@@ -17,8 +17,8 @@
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "tutorial/TutorialController.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -182,17 +182,20 @@ TEST_F(MovesHubPages, TheTrainersPageHasATileForEverySlotAndKnowsItsHub) {
         EXPECT_EQ(page->hub.Get(), hub);
         EXPECT_EQ(page->transform()->localScale(), (Engine::Vector3{1, 1, 1}));
         ASSERT_EQ(int(page->trainerTiles.size()), slots);
-        EXPECT_EQ(int(page->trainerTileGroup->transform()->children().size()), slots) << "only the slot tiles";
+        EXPECT_EQ(int(page->trainerTileGroup->transform()->children().size()), slots)
+            << "only the slot tiles";
         for (int i = 0; i < slots; ++i) {
             const auto& tile = page->trainerTiles[std::size_t(i)];
             ASSERT_TRUE(tile) << i;
             EXPECT_EQ(tile->index(), i);
             EXPECT_TRUE(tile->gameObject()->activeInHierarchy());
             if (i > 0) {
-                const auto* left = dynamic_cast<Engine::RectTransform*>(page->trainerTiles[std::size_t(i - 1)]->transform());
+                const auto* left =
+                    dynamic_cast<Engine::RectTransform*>(page->trainerTiles[std::size_t(i - 1)]->transform());
                 const auto* right = dynamic_cast<Engine::RectTransform*>(tile->transform());
                 const float width = 320.0f * right->localScale().x;
-                EXPECT_GE(right->anchoredPosition().x - left->anchoredPosition().x, width) << slots << " tiles overlap";
+                EXPECT_GE(right->anchoredPosition().x - left->anchoredPosition().x, width)
+                    << slots << " tiles overlap";
                 EXPECT_LE(right->anchoredPosition().x + width / 2, 520.0f) << "inside the page";
             }
         }

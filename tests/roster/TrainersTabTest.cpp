@@ -251,9 +251,9 @@ TEST_F(TrainersTab, TheStatOfAGemColourAndThePendingTrainersStats) {
     const struct {
         GemType gem;
         int stat; // 0: none
-    } cases[] = {{GemType::Black, 1}, {GemType::Red, 2},    {GemType::Blue, 3},    {GemType::Green, 4},
-                 {GemType::Yellow, 5}, {GemType::Purple, 6}, {GemType::None, 0},    {GemType::Loot, 0},
-                 {GemType::Rainbow, 0}};
+    } cases[] = {{GemType::Black, 1}, {GemType::Red, 2},    {GemType::Blue, 3},
+                 {GemType::Green, 4}, {GemType::Yellow, 5}, {GemType::Purple, 6},
+                 {GemType::None, 0},  {GemType::Loot, 0},   {GemType::Rainbow, 0}};
     for (const auto& c : cases) {
         for (const Tab::GemStats* block : {&tab->offenseGems, &tab->defenseGems}) {
             Engine::GameObject* expected = c.stat ? block->texts[std::size_t(c.stat)]->gameObject() : nullptr;
@@ -261,7 +261,8 @@ TEST_F(TrainersTab, TheStatOfAGemColourAndThePendingTrainersStats) {
         }
     }
     Engine::GameObject* defencePower = tab->defenseGems.texts[2]->gameObject();
-    EXPECT_EQ(tab->GetTrainerBuffStatObjects(), std::vector<Engine::GameObject*>{defencePower}) << "no trainer";
+    EXPECT_EQ(tab->GetTrainerBuffStatObjects(), std::vector<Engine::GameObject*>{defencePower})
+        << "no trainer";
     // R's buff raises every colour's damage at once, so it names no single stat.
     tile->OnTrainerSelected(Owned("R_1"));
     EXPECT_EQ(tab->GetTrainerBuffStatObjects(), std::vector<Engine::GameObject*>{defencePower});

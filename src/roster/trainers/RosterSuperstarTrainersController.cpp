@@ -80,7 +80,8 @@ std::string ShortFloat(float value) {
 }
 
 RosterSuperstarHubController* OpenHub() {
-    return UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>() : nullptr;
+    return UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()
+                                    : nullptr;
 }
 
 } // namespace
@@ -324,7 +325,8 @@ void RosterSuperstarTrainersController::GetOffensiveDefensiveStats(const std::ve
 }
 
 std::string RosterSuperstarTrainersController::GemStatText(float value, float base, bool percent,
-                                                           std::string_view baseHex, std::string_view positiveHex,
+                                                           std::string_view baseHex,
+                                                           std::string_view positiveHex,
                                                            std::string_view negativeHex) {
     const std::string colour(value < base ? negativeHex : value > base ? positiveHex : baseHex);
     return percent ? "<color=" + colour + ">" + ShortFloat(value * 100.0f) + "%</color>"
@@ -424,8 +426,8 @@ void RosterSuperstarTrainersController::SetGemStatAnimations(GemStats& block, co
         anim->statName = kStatNames[s];
         anim->plainValue = percent ? ShortFloat(values[i] * 100.0f) + "%" : ShortFloat(values[i]);
         anim->Populate(GemSpriteIndex(s),
-                       GemStatText(values[i], baseValues[i], percent, baseGemStatColorHex, positiveGemStatColorHex,
-                                   negativeGemStatColorHex),
+                       GemStatText(values[i], baseValues[i], percent, baseGemStatColorHex,
+                                   positiveGemStatColorHex, negativeGemStatColorHex),
                        baseValues[i] < values[i]);
         GemStatAnimations.emplace_back(anim);
     }

@@ -96,8 +96,10 @@ public:
     void GetOffensiveDefensiveStats(const std::vector<BuffData>& buffs, std::array<float, 7>& offense,
                                     std::array<float, 7>& defense) const;
     // "<color=#..>value</color>" (a percent value x 100 with "%"), coloured against its base.
-    static std::string GemStatText(float value, float base, bool percent, std::string_view baseHex = "#FFFFFF",
-                                   std::string_view positiveHex = "#00FF00", std::string_view negativeHex = "#FF0000");
+    static std::string GemStatText(float value, float base, bool percent,
+                                   std::string_view baseHex = "#FFFFFF",
+                                   std::string_view positiveHex = "#00FF00",
+                                   std::string_view negativeHex = "#FF0000");
     void SetGemStats(GemStats& block, const std::array<float, 7>& values, const std::array<float, 7>& baseValues,
                      bool percent);
     void SetGemStatsArrow(GemStats& block, const std::array<float, 7>& values, const std::array<float, 7>& baseValues);
