@@ -14,9 +14,11 @@
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "roster/superstar/SuperstarPageTabs.h"
+#include "roster/trainers/RosterSuperstarTrainerTileController.h"
+#include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "tutorial/TutorialController.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -156,6 +158,51 @@ TEST_F(MovesHubPages, ThePromoteStartStopsTheHubsPromoteRoutineOnlyWhenAPromotio
     EXPECT_FALSE(character->PromoteEndsTween->AnyTweenPlaying()) << "the end tween is the template's to play";
     character->TriggerPromoteAnimation(nullptr); // an empty slot is no trouble
     evo->RemovePromote(one->SSGroupID);
+}
+
+// The trainers page opened from its tab: one slot tile for every trainer slot the game allows, side by
+// side without overlap, the open hub known to the page, and the page at full scale whatever it was.
+TEST_F(MovesHubPages, TheTrainersPageHasATileForEverySlotAndKnowsItsHub) {
+    const int slotsBefore = MiscParams::TrainerSlotsMax();
+    struct Restore {
+        int slots;
+        ~Restore() { MiscParams::SetTrainerSlotsMax(slots); }
+    } restore{slotsBefore};
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    auto* tabs = hub->GetComponentInChildren<SuperstarPageTabs>(true);
+    ASSERT_NE(tabs, nullptr);
+    for (const int slots : {3, 5}) {
+        MiscParams::SetTrainerSlotsMax(slots);
+        tabs->OnClickTrainersTab();
+        Frames(2);
+        auto* page = dynamic_cast<RosterSuperstarTrainersController*>(tabs->pages->activeTabScreen());
+        ASSERT_NE(page, nullptr) << slots;
+        EXPECT_EQ(page->wrestler, one);
+        EXPECT_EQ(page->hub.Get(), hub);
+        EXPECT_EQ(page->transform()->localScale(), (Engine::Vector3{1, 1, 1}));
+        ASSERT_EQ(int(page->trainerTiles.size()), slots);
+        EXPECT_EQ(int(page->trainerTileGroup->transform()->children().size()), slots)
+            << "only the slot tiles";
+        for (int i = 0; i < slots; ++i) {
+            const auto& tile = page->trainerTiles[std::size_t(i)];
+            ASSERT_TRUE(tile) << i;
+            EXPECT_EQ(tile->index(), i);
+            EXPECT_TRUE(tile->gameObject()->activeInHierarchy());
+            if (i > 0) {
+                const auto* left =
+                    dynamic_cast<Engine::RectTransform*>(page->trainerTiles[std::size_t(i - 1)]->transform());
+                const auto* right = dynamic_cast<Engine::RectTransform*>(tile->transform());
+                const float width = 320.0f * right->localScale().x;
+                EXPECT_GE(right->anchoredPosition().x - left->anchoredPosition().x, width)
+                    << slots << " tiles overlap";
+                EXPECT_LE(right->anchoredPosition().x + width / 2, 520.0f) << "inside the page";
+            }
+        }
+        tabs->OnClickTrainersTab();
+        Frames(2);
+        ASSERT_EQ(tabs->pages->activeTabScreen(), nullptr);
+    }
 }
 
 } // namespace

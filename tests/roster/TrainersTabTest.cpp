@@ -225,6 +225,74 @@ TEST_F(TrainersTab, ATrainerChosenForAnotherSlotLeavesItsOldSlot) {
     EXPECT_EQ(tile->selectedTrainer()->ID, "X_1");
 }
 
+// The tutorial's handles on the slots: slot i's empty-slot and set buttons, none past either end
+// or where the slot has no tile.
+TEST_F(TrainersTab, TheSlotButtonsAreFoundByIndexAndNoneOutsideTheSlots) {
+    for (int i = 0; i < 3; ++i) {
+        const Tile* slot = tab->trainerTiles[std::size_t(i)].Get();
+        ASSERT_NE(tab->GetTrainerSlotEmptyButton(i), nullptr) << i;
+        EXPECT_EQ(tab->GetTrainerSlotEmptyButton(i), slot->emptySlotButton->gameObject()) << i;
+        EXPECT_EQ(tab->GetTrainerSlotSetButton(i), slot->setButton->gameObject()) << i;
+        EXPECT_NE(tab->GetTrainerSlotSetButton(i), tab->GetTrainerSlotEmptyButton(i)) << i;
+    }
+    EXPECT_NE(tab->GetTrainerSlotSetButton(0), tab->GetTrainerSlotSetButton(1)) << "each slot its own tile";
+    for (const int outside : {-1, 3, 16}) {
+        EXPECT_EQ(tab->GetTrainerSlotEmptyButton(outside), nullptr) << outside;
+        EXPECT_EQ(tab->GetTrainerSlotSetButton(outside), nullptr) << outside;
+    }
+    tab->trainerTiles[1].Reset(nullptr);
+    EXPECT_EQ(tab->GetTrainerSlotEmptyButton(1), nullptr);
+    EXPECT_EQ(tab->GetTrainerSlotSetButton(1), nullptr);
+}
+
+// A gem colour names one stat of a block; the pending trainers' gem damage buffs point at theirs,
+// and without such a buff of one colour the defence power stat stands for them.
+TEST_F(TrainersTab, TheStatOfAGemColourAndThePendingTrainersStats) {
+    const struct {
+        GemType gem;
+        int stat; // 0: none
+    } cases[] = {{GemType::Black, 1}, {GemType::Red, 2},    {GemType::Blue, 3},
+                 {GemType::Green, 4}, {GemType::Yellow, 5}, {GemType::Purple, 6},
+                 {GemType::None, 0},  {GemType::Loot, 0},   {GemType::Rainbow, 0}};
+    for (const auto& c : cases) {
+        for (const Tab::GemStats* block : {&tab->offenseGems, &tab->defenseGems}) {
+            Engine::GameObject* expected = c.stat ? block->texts[std::size_t(c.stat)]->gameObject() : nullptr;
+            EXPECT_EQ(block->ByGemColor(c.gem), expected) << int(c.gem);
+        }
+    }
+    Engine::GameObject* defencePower = tab->defenseGems.texts[2]->gameObject();
+    EXPECT_EQ(tab->GetTrainerBuffStatObjects(), std::vector<Engine::GameObject*>{defencePower})
+        << "no trainer";
+    // R's buff raises every colour's damage at once, so it names no single stat.
+    tile->OnTrainerSelected(Owned("R_1"));
+    EXPECT_EQ(tab->GetTrainerBuffStatObjects(), std::vector<Engine::GameObject*>{defencePower});
+    tab->defenseGems.texts[2].Reset(nullptr);
+    EXPECT_TRUE(tab->GetTrainerBuffStatObjects().empty()) << "a missing text is skipped";
+}
+
+// After another slot's change went through, a choice still pending on this one is previewed in the
+// stats as it is in the moves.
+TEST_F(TrainersTab, AConfirmedChangeKeepsPreviewingAChoiceStillPending) {
+    tile->OnTrainerSelected(Owned("R_1"));
+    ASSERT_TRUE(tile->IsUnset());
+    tab->OnTrainerSet();
+    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "PWR <color=#00FF00>55</color>");
+    EXPECT_EQ(tab->GemStatAnimations.size(), 6u);
+    EXPECT_EQ(tab->hub.Get(), nullptr) << "no hub is open here";
+}
+
+// The stat colours come from the tab's template colours, written as the stat texts' hex colour.
+TEST_F(TrainersTab, TheStatTextsTakeTheTemplatesColours) {
+    tab->positiveGemStatColor = Engine::Color(1, 0.5f, 0);
+    tab->Setup();
+    EXPECT_EQ(tab->positiveGemStatColorHex, "#FF7F00");
+    EXPECT_EQ(tab->baseGemStatColorHex, "#FFFFFF");
+    const auto raised = Tab::GetBuffsForTrainers({Owned("R_1")});
+    tab->PopulateGems({}, &raised);
+    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "PWR <color=#FF7F00>55</color>");
+    EXPECT_EQ(tab->defenseGems.texts[2]->text(), "<color=#FFFFFF>0%</color>");
+}
+
 } // namespace
 
 namespace {

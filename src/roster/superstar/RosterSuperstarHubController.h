@@ -219,6 +219,11 @@ public:
     void RefreshStackSpawners();
     void UpdateSSNewStack();
     void UpdateLevelUpStatus();
+    // Asked by the trainers tab after the superstar's trainers change or it shows another superstar:
+    // the hub lists no trainer buffs of its own and shows its model whatever tab is open, so
+    // neither changes what it shows.
+    void PopulateTrainerBoostInfo() {}
+    void Handle3DModelVisibility() {}
     // Whether the promote tab shows its mark for this superstar.
     static bool PromoteTabMarked(const CharacterItem& character);
 

@@ -9,6 +9,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/model/Trainer.h"
 #include "core/RJUtilsClock.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
@@ -27,6 +28,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "roster/RosterFeatureHooks.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/TrainerShare.h"
 #include "roster/trainers/TrainerTileController.h"
@@ -38,6 +40,7 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -51,7 +54,9 @@ namespace {
     return true;
 }();
 
-constexpr int kSlotTiles = 3;
+// The slot row's width; three tiles fill it at full size, more share it at a smaller scale.
+constexpr float kSlotRowWidth = 1020;
+constexpr float kSlotTileStep = 340;
 constexpr float kMoveTileHeight = 36;
 // The gem colour of each shown stat, in stat order (1 to 6).
 constexpr GemType kStatGems[7] = {GemType::None, GemType::Black, GemType::Red,   GemType::Blue,
@@ -74,16 +79,58 @@ std::string ShortFloat(float value) {
     return Engine::Json::FloatText(value);
 }
 
+RosterSuperstarHubController* OpenHub() {
+    return UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()
+                                    : nullptr;
+}
+
 } // namespace
 
 void RosterSuperstarTrainersController::Setup() {
-    for (int i = 0; i < int(trainerTiles.size()); ++i) {
-        UIUtils::SetShown(trainerTiles[std::size_t(i)] ? trainerTiles[std::size_t(i)]->gameObject() : nullptr,
-                          i < MiscParams::TrainerSlotsMax());
+    baseGemStatColorHex = "#" + ScenicExtensions::ToHexString(baseGemStatColor);
+    positiveGemStatColorHex = "#" + ScenicExtensions::ToHexString(positiveGemStatColor);
+    negativeGemStatColorHex = "#" + ScenicExtensions::ToHexString(negativeGemStatColor);
+    if (trainerMoveTileGroup) {
+        const std::vector<Engine::Transform*> children = trainerMoveTileGroup->transform()->children();
+        for (Engine::Transform* child : children) {
+            Engine::Object::Destroy(child->gameObject());
+        }
+    }
+    moveTiles.clear();
+    SetUpTrainerTileGroup();
+}
+
+void RosterSuperstarTrainersController::SetUpTrainerTileGroup() {
+    trainerTiles.clear();
+    if (!trainerTileGroup) {
+        return;
+    }
+    const std::vector<Engine::Transform*> children = trainerTileGroup->transform()->children();
+    for (Engine::Transform* child : children) {
+        Engine::Object::DestroyImmediate(child->gameObject());
+    }
+    const int slots = std::max(0, MiscParams::TrainerSlotsMax());
+    if (!trainerTilePrefab) {
+        return;
+    }
+    const float step = slots > 3 ? kSlotRowWidth / float(slots) : kSlotTileStep;
+    const float scale = step / kSlotTileStep;
+    for (int i = 0; i < slots; ++i) {
+        Engine::GameObject* go = Engine::Instantiate(trainerTilePrefab.Get(), trainerTileGroup->transform());
+        go->SetActive(true);
+        go->transform()->SetLocalScale({scale, scale, 1});
+        if (auto* rect = dynamic_cast<Engine::RectTransform*>(go->transform())) {
+            rect->SetAnchoredPosition({step * (float(i) - float(slots - 1) / 2.0f), 0});
+        }
+        trainerTiles.emplace_back(go->GetComponent<RosterSuperstarTrainerTileController>());
     }
 }
 
 void RosterSuperstarTrainersController::Populate(UIScreen::InfoPtr info) {
+    hub.Reset(OpenHub());
+    if (hub) {
+        hub->PopulateTrainerBoostInfo();
+    }
     auto shown = info ? info->TryGet<std::shared_ptr<CharacterItem>>(infoWrestler) : nullptr;
     if (!shown) {
         Engine::Debug::LogError("ERROR: Tab doesn't receive Valid Wrestler Data");
@@ -92,16 +139,24 @@ void RosterSuperstarTrainersController::Populate(UIScreen::InfoPtr info) {
     if (wrestler && shown->ID == wrestler->ID && shown == wrestler) {
         return;
     }
+    PrepGemStatAnimations();
     wrestler = std::move(shown);
     for (int i = 0; i < int(trainerTiles.size()); ++i) {
         if (trainerTiles[std::size_t(i)]) {
             trainerTiles[std::size_t(i)]->Populate(this, i);
         }
     }
+    transform()->SetLocalScale({1, 1, 1});
     const auto now = GetBuffsForTrainers(GetSetTrainers());
     PopulateEquippedMoves(now, now);
     PopulateGems(now, nullptr);
     UpdateShareButton();
+}
+
+void RosterSuperstarTrainersController::OnIntroFinished() {
+    if (auto* open = OpenHub()) {
+        open->Handle3DModelVisibility();
+    }
 }
 
 void RosterSuperstarTrainersController::RefreshSuperstar() {
@@ -156,6 +211,47 @@ bool RosterSuperstarTrainersController::AnyTrainerUnset() const {
     return std::any_of(trainerTiles.begin(), trainerTiles.end(), [](const auto& t) { return t && t->IsUnset(); });
 }
 
+Engine::GameObject* RosterSuperstarTrainersController::GetTrainerSlotEmptyButton(int slot) const {
+    return slot >= 0 && slot < int(trainerTiles.size()) && trainerTiles[std::size_t(slot)]
+               ? trainerTiles[std::size_t(slot)]->GetEmptySlotButtonObject()
+               : nullptr;
+}
+
+Engine::GameObject* RosterSuperstarTrainersController::GetTrainerSlotSetButton(int slot) const {
+    return slot >= 0 && slot < int(trainerTiles.size()) && trainerTiles[std::size_t(slot)]
+               ? trainerTiles[std::size_t(slot)]->GetSetButtonObject()
+               : nullptr;
+}
+
+Engine::GameObject* RosterSuperstarTrainersController::GemStats::ByGemColor(GemType gem) const {
+    for (int s = 1; s <= 6; ++s) {
+        if (kStatGems[s] == gem) {
+            return texts[std::size_t(s)] ? texts[std::size_t(s)]->gameObject() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Engine::GameObject*> RosterSuperstarTrainersController::GetTrainerBuffStatObjects() const {
+    std::vector<Engine::GameObject*> out;
+    for (const BuffData& buff : GetBuffsForTrainers(GetSelectedTrainers())) {
+        if (buff.Effect != BuffData::BuffEffectType::GemDamage &&
+            buff.Effect != BuffData::BuffEffectType::GemDamageAndMoveEffectImprove) {
+            continue;
+        }
+        const GemStats& block = buff.Type == BuffData::BuffType::Debuff ? defenseGems : offenseGems;
+        if (Engine::GameObject* stat = block.ByGemColor(buff.Gem)) {
+            out.push_back(stat);
+        }
+    }
+    if (out.empty()) {
+        if (Engine::GameObject* power = defenseGems.ByGemColor(GemType::Red)) {
+            out.push_back(power);
+        }
+    }
+    return out;
+}
+
 void RosterSuperstarTrainersController::OnTrainerSelect(RosterSuperstarTrainerTileController* changedTile) {
     if (!AnyTrainerUnset() || !changedTile) {
         return;
@@ -206,7 +302,13 @@ void RosterSuperstarTrainersController::OnTrainerSet() {
     const auto buffsNow = GetBuffsForTrainers(GetSetTrainers());
     const auto buffsNew = GetBuffsForTrainers(GetSelectedTrainers());
     PopulateEquippedMoves(buffsNow, buffsNew);
-    PopulateGems(buffsNow, nullptr);
+    // The stats preview the shown trainers like the moves do, so a choice still pending on another
+    // slot reads the same in both.
+    PopulateGems(buffsNow, &buffsNew);
+    hub.Reset(OpenHub());
+    if (hub) {
+        hub->PopulateTrainerBoostInfo();
+    }
     ClearShareTimer();
     UpdateShareButton();
 }
@@ -222,12 +324,13 @@ void RosterSuperstarTrainersController::GetOffensiveDefensiveStats(const std::ve
     }
 }
 
-std::string RosterSuperstarTrainersController::GemStatText(float value, float base, bool percent) {
-    const char* colour = value < base   ? negativeGemStatColorHex
-                         : value > base ? positiveGemStatColorHex
-                                        : baseGemStatColorHex;
-    return percent ? std::string("<color=") + colour + ">" + ShortFloat(value * 100.0f) + "%</color>"
-                   : std::string("<color=") + colour + ">" + ShortFloat(value) + "</color>";
+std::string RosterSuperstarTrainersController::GemStatText(float value, float base, bool percent,
+                                                           std::string_view baseHex,
+                                                           std::string_view positiveHex,
+                                                           std::string_view negativeHex) {
+    const std::string colour(value < base ? negativeHex : value > base ? positiveHex : baseHex);
+    return percent ? "<color=" + colour + ">" + ShortFloat(value * 100.0f) + "%</color>"
+                   : "<color=" + colour + ">" + ShortFloat(value) + "</color>";
 }
 
 void RosterSuperstarTrainersController::PopulateGems(const std::vector<BuffData>& buffsNow,
@@ -268,9 +371,12 @@ void RosterSuperstarTrainersController::SetGemStats(GemStats& block, const std::
     for (int s = 1; s <= 6; ++s) {
         const auto i = std::size_t(s);
         if (block.texts[i]) {
-            // Offence reads with its stat's short name before it.
+            // Offence reads with its stat's short name before it: the row carries no caption of its
+            // own, and six bare numbers side by side do not say which is which. The coloured value
+            // itself is written as the stat text always is.
             block.texts[i]->SetText((percent ? std::string() : std::string(kStatNames[s]) + " ") +
-                                    GemStatText(values[i], baseValues[i], percent));
+                                    GemStatText(values[i], baseValues[i], percent, baseGemStatColorHex,
+                                                positiveGemStatColorHex, negativeGemStatColorHex));
         }
     }
 }
@@ -319,7 +425,10 @@ void RosterSuperstarTrainersController::SetGemStatAnimations(GemStats& block, co
         }
         anim->statName = kStatNames[s];
         anim->plainValue = percent ? ShortFloat(values[i] * 100.0f) + "%" : ShortFloat(values[i]);
-        anim->Populate(GemSpriteIndex(s), GemStatText(values[i], baseValues[i], percent), baseValues[i] < values[i]);
+        anim->Populate(GemSpriteIndex(s),
+                       GemStatText(values[i], baseValues[i], percent, baseGemStatColorHex,
+                                   positiveGemStatColorHex, negativeGemStatColorHex),
+                       baseValues[i] < values[i]);
         GemStatAnimations.emplace_back(anim);
     }
 }
@@ -475,8 +584,9 @@ namespace {
 
 using namespace ScreenLayout;
 
-Engine::GameObject* BuildSlotTile(Engine::Transform* parent, float x) {
-    Engine::GameObject* root = Box("TrainerSlot", parent, {x, 0}, {320, 300});
+Engine::GameObject* BuildSlotTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("TrainerSlot", parent, {0, 0}, {320, 300});
+    root->SetActive(false);
     Paint(root, Engine::Color{0.12f, 0.14f, 0.2f, 0.9f});
     auto* tile = root->AddComponent<RosterSuperstarTrainerTileController>();
     Engine::Button* slot = MakeButton("SlotButton", root->transform(), {0, 15}, {300, 160}, "");
@@ -574,11 +684,8 @@ Engine::GameObject* BuildTab() {
     // Everything below the hub's page tabs, which sit over the top of the page area, on a backdrop
     // that hides the hub's panels behind the page.
     Paint(Box("Backdrop", root->transform(), {0, -310}, {1040, 600}), Engine::Color{0.08f, 0.09f, 0.13f, 1.0f});
-    Engine::GameObject* slots = Box("TrainerTileGroup", root->transform(), {0, -160}, {1040, 300});
-    for (int i = 0; i < kSlotTiles; ++i) {
-        Engine::GameObject* tile = BuildSlotTile(slots->transform(), -340.0f + 340.0f * float(i));
-        tab->trainerTiles.emplace_back(tile->GetComponent<RosterSuperstarTrainerTileController>());
-    }
+    tab->trainerTileGroup.Reset(Box("TrainerTileGroup", root->transform(), {0, -160}, {1040, 300}));
+    tab->trainerTilePrefab.Reset(BuildSlotTile(root->transform()));
     Engine::GameObject* stats = Box("GemStats", root->transform(), {0, -350}, {1040, 76});
     // Six columns right of the chat button, which stands over the row's left end.
     for (int s = 1; s <= 6; ++s) {
