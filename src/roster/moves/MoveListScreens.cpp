@@ -391,6 +391,12 @@ namespace MoveListScreens {
 
 void RegisterTemplates() {
     Register(MoveTileCell::kCellTemplate, "UI/FrontEnd/Roster/MoveInfoTile", &BuildMoveCell);
+    // The move details panel makes its tile from the same template, by its resource path.
+    if (!Engine::Resources::HasTemplate(
+            RosterSuperstarMoveUpgradeController::DEFAULT_MOVE_TILE_PREFAB_NAME)) {
+        Engine::Resources::RegisterTemplate(
+            RosterSuperstarMoveUpgradeController::DEFAULT_MOVE_TILE_PREFAB_NAME, &BuildMoveCell);
+    }
     Register(MoveTileSection::kCellTemplate, "UI/FrontEnd/Roster/MoveSection", &BuildSectionCell);
     Register(RosterSuperstarMoveController::kShortName, RosterSuperstarMoveController::kTemplatePath, &BuildScreen);
     Register(RosterSuperstarMoveController_TabScreen::kShortName, RosterSuperstarMoveController_TabScreen::kTemplatePath,
