@@ -12,6 +12,7 @@
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "characters/CharacterItem.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -329,6 +330,28 @@ TEST_F(MovesRows, TheTabStretchesOverItsParentEveryFrame) {
     EXPECT_EQ(rect->anchorMax(), Engine::Vector2(1, 1));
     EXPECT_EQ(rect->sizeDelta(), Engine::Vector2(0, 0));
     EXPECT_EQ(rect->anchoredPosition(), Engine::Vector2(0, 0));
+}
+
+// A row's two presses reach only a subscriber, each with its own click sound.
+TEST_F(MovesRows, ARowsPressesGoToTheirSubscribersWithTheirClicks) {
+    auto* tab = MakeTab();
+    Show(tab);
+    RosterMovesTileScript* row = tab->rowViews[0].Get();
+    std::vector<RosterMovesTileScript*> pressed, replaced;
+    const std::size_t before = OrvCore::OrvSoundPlayer::heardClips().size();
+    row->OnButtonClick();
+    row->OnReplaceClick();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips().size(), before) << "no subscriber: no sound";
+    row->onClicked = [&](RosterMovesTileScript* r) { pressed.push_back(r); };
+    row->onReplaceClicked = [&](RosterMovesTileScript* r) { replaced.push_back(r); };
+    row->OnButtonClick();
+    row->OnReplaceClick();
+    EXPECT_EQ(pressed, std::vector<RosterMovesTileScript*>{row});
+    EXPECT_EQ(replaced, std::vector<RosterMovesTileScript*>{row});
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    ASSERT_EQ(heard.size(), before + 2);
+    EXPECT_EQ(heard[before], OrvCore::OrvSoundPlayer::kClickClip2);
+    EXPECT_EQ(heard[before + 1], OrvCore::OrvSoundPlayer::kClickClip1);
 }
 
 } // namespace

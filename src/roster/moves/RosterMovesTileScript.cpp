@@ -5,6 +5,7 @@
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "characters/CharacterItem.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
@@ -30,6 +31,9 @@ namespace {
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<RosterMovesTileScript>("OnClickUpgradeMove", &RosterMovesTileScript::OnClickUpgradeMove);
     Engine::Methods::Register<RosterMovesTileScript>("OnClickGetMore", &RosterMovesTileScript::OnClickGetMore);
+    Engine::Methods::Register<RosterMovesTileScript>("OnButtonClick", &RosterMovesTileScript::OnButtonClick);
+    Engine::Methods::Register<RosterMovesTileScript>("OnReplaceClick",
+                                                     &RosterMovesTileScript::OnReplaceClick);
     return true;
 }();
 
@@ -273,6 +277,20 @@ void RosterMovesTileScript::OnClickGetMore() {
     }
     if (!costRow_->ContextualUpsellBag().empty()) {
         GrabBagModalScript::ShowUpsellBag(costRow_->ContextualUpsellBag());
+    }
+}
+
+void RosterMovesTileScript::OnButtonClick() {
+    if (onClicked) {
+        onClicked(this);
+        OrvCore::OrvSoundPlayer::PlayClickSound2();
+    }
+}
+
+void RosterMovesTileScript::OnReplaceClick() {
+    if (onReplaceClicked) {
+        onReplaceClicked(this);
+        OrvCore::OrvSoundPlayer::PlayClickSound1();
     }
 }
 

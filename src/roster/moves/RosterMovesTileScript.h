@@ -101,6 +101,12 @@ public:
     void Populate(AbilityItem& move, CharacterItem& character, bool unlocked, int unlockRarity,
                   const MoveUpgradeBlock& block);
     void OnClickUpgradeMove();
+    // The row's own press and its replace press, raised with the row to whoever subscribed (with
+    // the second and the first click sound); nothing happens without a subscriber.
+    std::function<void(RosterMovesTileScript*)> onClicked, onReplaceClicked;
+    void OnButtonClick();
+    void OnReplaceClick();
+    void ShowSelected(bool /*isOn*/, bool /*instant*/) {}
     // The get-more button: the upsell bag of the move's next level.
     void OnClickGetMore();
     // A token's item tile: the find-item screen on that token, offering every upgrade token.

@@ -60,6 +60,9 @@ std::string Replace(std::string text, const std::string& macro, const std::strin
     Register<Panel>("OnClickPosterTip", &Panel::OnClickPosterTip);
     Register<Panel>("OnClickColorPosterTip", &Panel::OnClickColorPosterTip);
     Register<Panel>("OnClickEquip", &Panel::OnClickEquip);
+    // For templates: the equip animation's end, and the already-maxed message.
+    Register<Panel>("IntroTweenCallbackAfterEquip", &Panel::IntroTweenCallbackAfterEquip);
+    Register<Panel>("ShowAlreadyMaxPopup", &Panel::ShowAlreadyMaxPopup);
     return true;
 }();
 
@@ -320,9 +323,15 @@ Engine::GameObject* BuildPanel() {
     ssPoster->onClick.AddPersistentListener(panel, "OnClickPosterTip");
     panel->mSS_TP_Poster.Reset(ArtImage("PosterImage", ssPoster->transform(), {0, 0}, {280, 280}));
     panel->toolTipRoot_SSPoster.Reset(ssPoster->gameObject());
+
     Engine::Button* colorPoster = MakeButton("ColorPoster", c, {220, 40}, {300, 300}, "");
     colorPoster->onClick.AddPersistentListener(panel, "OnClickColorPosterTip");
     panel->toolTipRoot_ColorPoster.Reset(colorPoster->gameObject());
+    for (Engine::Button* frame : {ssPoster, colorPoster}) {
+        if (auto* face = frame->GetComponent<Engine::Image>()) {
+            face->SetColor(Engine::Color(0.16f, 0.2f, 0.3f));
+        }
+    }
     Engine::TextLabel* equipText = nullptr;
     panel->BtnEquip.Reset(MakeButton("Equip", c, {-180, -420}, {320, 100}, "", &equipText));
     panel->mEquipButtonText.Reset(equipText);

@@ -76,6 +76,7 @@ public:
     void OnClickEquip();
     void OnEquipped();
     void OnEquipCanceled();
+    void IntroTweenCallbackAfterEquip() { UpdateEquipButton(); }
     // Tip 1 is the poster's, 2 the colour poster's, any other the upgrade's; returns its key.
     std::string OnClickInfo(int tipIndex);
     void OnClickUpgradeTip() { OnClickInfo(0); }
