@@ -65,9 +65,10 @@ class AbilityUpgradeCostData;
 class UIButtonArt;
 // The row is a view of the tab's row record: the tab keeps the move, its unlock state and rarity,
 // the results of the requirement check and the upgrade state (RosterSuperstarMovesController::Row),
-// and the upgrade block's fill and check are MoveUpgradeBlock::Build and CheckRequirements. The
-// row's upgrade click hands its index to the tab, which sends the upgrade and runs the completion
-// and the presentation.
+// and the upgrade block's fill and check are MoveUpgradeBlock::Build and CheckRequirements (the
+// row puts the result on screen: ClearUpgradeTiles empties the requirement lists, FillUpgradeTiles
+// makes the token tiles and requirement lines, HasTokens is the block's). The row's upgrade click
+// hands its index to the tab, which sends the upgrade and runs the completion and the presentation.
 class RosterMovesTileScript : public Engine::Behaviour {
 public:
     static constexpr float kUnlockedHeight = 331;
