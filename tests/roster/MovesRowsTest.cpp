@@ -11,23 +11,46 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "characters/CharacterItem.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/Text.h"
-#include "core/data/OrvLocalization.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
 #include "home/MenusFixture.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
-#include "session/tiles/ItemTileScript.h"
-#include "ui/widgets/UIButtonArt.h"
 #include "roster/moves/RosterMovesTileScript.h"
 #include "roster/moves/RosterSuperstarMovesController.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/widgets/SharedSpritesHolder.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
 using namespace MenusTest;
+
+// The filled stars among the shown ones of a star grid.
+int FilledStars(Engine::Transform* grid) {
+    const Engine::Color fill = SharedSpritesHolder::HasInstance()
+                                   ? SharedSpritesHolder::Instance()->RarityStarFillColor
+                                   : SharedSpritesHolder::kRarityStarFill;
+    int filled = 0;
+    for (int i = 0; grid && i < grid->childCount(); ++i) {
+        Engine::GameObject* star = grid->GetChild(i)->gameObject();
+        auto* image = star->GetComponent<Engine::Image>();
+        filled += star->activeSelf() && image && image->color() == fill ? 1 : 0;
+    }
+    return filled;
+}
 
 class MovesRows : public MenusFixture {
 protected:
@@ -181,6 +204,10 @@ TEST_F(MovesRows, TokenTilesOpenTheFindItemScreenAndALockedRowNamesItsRarity) {
     ASSERT_EQ(asked[0].targetCurrencyList.size(), 9u);
     EXPECT_EQ(asked[0].targetCurrencyList.back(), "AbilityUpgrade_Token_09");
 
+    // The grids hold as many stars as the highest rarity, the first ones filled.
+    Reload(MiscParams::Instance(), R"([{"Parameter": "WrestlerRarityMax", "Value": 6},
+        {"Parameter": "BattlePrepHealthWarning", "Value": 0.25}, {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"},
+        {"Parameter": "ChildDirectedAdsAge", "Value": 13}, {"Parameter": "HelpCount", "Value": 1}])");
     RosterMovesTileScript* row = tab->rowViews[0].Get();
     row->Populate(*kick, *character, false, 3, MoveUpgradeBlock{});
     EXPECT_TRUE(row->tokenTileList.empty());
@@ -190,12 +217,141 @@ TEST_F(MovesRows, TokenTilesOpenTheFindItemScreenAndALockedRowNamesItsRarity) {
     EXPECT_EQ(line->val_RequirementText->text(), OrvCore::OrvLocalization::Get("!!MOVES_REQ_GANTREK_RARITY"));
     EXPECT_TRUE(line->XMark->activeSelf());
     EXPECT_TRUE(line->RarityStarGroup->activeSelf());
-    int stars = 0;
-    for (int i = 0; i < line->RarityStarGrid->childCount(); ++i) {
-        stars += line->RarityStarGrid->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
-    }
-    EXPECT_EQ(stars, 3);
+    EXPECT_EQ(FilledStars(line->RarityStarGrid.Get()), 3);
+    // The row itself shows the rarity's stars too, and none for a move that names no rarity.
+    EXPECT_TRUE(row->unlockRarityStarsGroup->activeSelf());
+    EXPECT_EQ(FilledStars(row->RarityStarGrid->transform()), 3);
+    EXPECT_FALSE(row->val_UnlockCriteria->gameObject()->activeSelf());
+    row->Populate(*kick, *character, false, 0, MoveUpgradeBlock{});
+    EXPECT_FALSE(row->unlockRarityStarsGroup->activeSelf());
+    EXPECT_TRUE(row->val_UnlockCriteria->gameObject()->activeSelf());
+    MiscParams::Instance().Unload();
     RosterSuperstarXPSpinner::ShowUpsellAndFind = saved;
+}
+
+// What a row draws beside its texts: the move's icon from its row, the cost colour's gem and the
+// active mark for an active move, the passive mark for a passive one; name and level white and the
+// description in the unlocked colour while unlocked, all three in the locked colour once locked.
+TEST_F(MovesRows, ARowShowsItsMovesArtAndTakesItsColoursFromItsLockState) {
+    Reload(AbilityDataManager::Instance(),
+           R"([{"ID": "Kick", "b0": "10", "a0": "Kick", "a3": "P", "a2": "Gem_Frame_Red"},
+        {"ID": "Slam", "b0": "10", "a0": "Slam", "a3": "Bare"}])");
+    SharedSpritesHolder* holder =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    if (!holder) {
+        holder = Engine::GameObject::Create("SharedSprites", root->transform())
+                     ->AddComponent<SharedSpritesHolder>();
+    }
+    const auto keptGems = holder->GemIcons;
+    holder->GemIcons.clear();
+    for (int i = 0; i < 8; ++i) {
+        holder->GemIcons.push_back(Engine::Sprite::Create("Gem" + std::to_string(i), {4, 4}));
+    }
+    const std::string red = "Gem" + std::to_string(SharedSpritesHolder::GetGemTypeIndex(GemType::Red));
+    auto* tab = MakeTab();
+    RosterMovesTileScript* row =
+        Engine::Instantiate(tab->rowTemplate.Get(), root->transform())->GetComponent<RosterMovesTileScript>();
+    row->gameObject()->SetActive(true);
+    const Engine::Color locked = row->color_DescLocked;
+    ASSERT_FALSE(locked == Engine::Color::white()) << "the template's locked colour stands out";
+    const struct {
+        const char* name;
+        bool unlocked, passive;
+        Engine::Color title, description;
+    } cases[] = {{"unlocked active", true, false, Engine::Color::white(), row->color_DescUnlocked},
+                 {"unlocked passive", true, true, Engine::Color::white(), row->color_DescUnlocked},
+                 {"locked active", false, false, locked, locked}};
+    // Made after the table it reads.
+    AbilityItem move("Kick", false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        move.isPassive = c.passive;
+        row->img_GemIcon->SetSprite(nullptr);
+        Engine::LogCapture log;
+        row->Populate(move, *character, c.unlocked, 0, MoveUpgradeBlock::Build(move, *character, c.unlocked));
+        EXPECT_TRUE(row->val_MoveName->color() == c.title);
+        EXPECT_TRUE(row->val_MoveLevel->color() == c.title);
+        EXPECT_TRUE(row->val_MoveDesc->color() == c.description);
+        EXPECT_EQ(row->icon_Passive->activeSelf(), c.passive);
+        EXPECT_EQ(row->icon_Active->activeSelf(), !c.passive);
+        EXPECT_EQ(row->img_GemIcon->sprite() ? row->img_GemIcon->sprite()->name : "", c.passive ? "" : red);
+        // The icon is the packed picture the move's row names (none is packed here).
+        EXPECT_TRUE(log.Contains("UI/Gems/Gem_Frame_Red"));
+        EXPECT_FALSE(row->img_MoveIcon->enabled()) << "no picture: nothing drawn";
+    }
+    holder->GemIcons = keptGems;
+}
+
+// The price art shows the cost over the balance with the cost currency's row for its icon and
+// takes taps only while tokens and conditions hold; a row short of tokens that names a bag shows
+// the get-more button with the bag's store picture, asked for once while it loads.
+TEST_F(MovesRows, ThePriceCarriesItsCurrencyAndTheGetMoreButtonLoadsItsBagsPicture) {
+    Reload(AbilityUpgradeCostDataManager::Instance(), R"([{"ID": "2_P", "c": "SoftCurrency:100",
+        "a0": "AbilityUpgrade_Token_01:1", "bag": "Bag_Tokens"}])");
+    Reload(GrabBagDataManager::Instance(), R"([{"BagID": "Bag_Tokens", "BagTextureStore": "Store_Tokens"}])");
+    SetBalance("SoftCurrency", 40);
+    auto* tab = MakeTab();
+    for (int tokens : {1, 0}) {
+        SCOPED_TRACE(tokens);
+        SetBalance("AbilityUpgrade_Token_01", tokens);
+        Engine::LogCapture log;
+        Show(tab);
+        RosterMovesTileScript* row = tab->rowViews[0].Get();
+        ASSERT_NE(row->upgradeButtonArt, nullptr);
+        EXPECT_EQ(row->upgradeButtonArt->currentPriceIconCurrencyData,
+                  UIButtonArt::CurrencyRow("SoftCurrency"));
+        EXPECT_NE(row->upgradeButtonArt->val_PurchaseCost->text().find(
+                      UIButtonArt::FormatPriceText(100, 40, true, "SoftCurrency", "")),
+                  std::string::npos);
+        EXPECT_EQ(row->upgradeButtonArt->isInteractive, tokens == 1);
+        EXPECT_EQ(row->UpgradeButton->interactable(), tokens == 1);
+        EXPECT_EQ(row->GetMoreButtonRoot->activeSelf(), tokens == 0);
+        EXPECT_EQ(row->UpgradeButton->gameObject()->activeSelf(), tokens == 1);
+        EXPECT_EQ(OrvCore::OrvResourceManager::Instance()->IsODLLoading("UI/GrabBags/Store_Tokens",
+                                                                        row->GetMoreBagImage.Get()),
+                  tokens == 0);
+        if (tokens == 0) {
+            Show(tab);
+            EXPECT_FALSE(log.Contains("ODL is already loading")) << "a running load is not asked again";
+        }
+    }
+    GrabBagDataManager::Instance().Unload();
+}
+
+// The tab covers whatever area hosts it, put back every frame.
+TEST_F(MovesRows, TheTabStretchesOverItsParentEveryFrame) {
+    auto* tab = MakeTab();
+    auto* rect = dynamic_cast<Engine::RectTransform*>(tab->transform());
+    ASSERT_NE(rect, nullptr);
+    rect->SetSizeDelta({-300, 40});
+    rect->SetAnchoredPosition({25, -60});
+    world.Step(1);
+    EXPECT_EQ(rect->anchorMin(), Engine::Vector2(0, 0));
+    EXPECT_EQ(rect->anchorMax(), Engine::Vector2(1, 1));
+    EXPECT_EQ(rect->sizeDelta(), Engine::Vector2(0, 0));
+    EXPECT_EQ(rect->anchoredPosition(), Engine::Vector2(0, 0));
+}
+
+// A row's two presses reach only a subscriber, each with its own click sound.
+TEST_F(MovesRows, ARowsPressesGoToTheirSubscribersWithTheirClicks) {
+    auto* tab = MakeTab();
+    Show(tab);
+    RosterMovesTileScript* row = tab->rowViews[0].Get();
+    std::vector<RosterMovesTileScript*> pressed, replaced;
+    const std::size_t before = OrvCore::OrvSoundPlayer::heardClips().size();
+    row->OnButtonClick();
+    row->OnReplaceClick();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips().size(), before) << "no subscriber: no sound";
+    row->onClicked = [&](RosterMovesTileScript* r) { pressed.push_back(r); };
+    row->onReplaceClicked = [&](RosterMovesTileScript* r) { replaced.push_back(r); };
+    row->OnButtonClick();
+    row->OnReplaceClick();
+    EXPECT_EQ(pressed, std::vector<RosterMovesTileScript*>{row});
+    EXPECT_EQ(replaced, std::vector<RosterMovesTileScript*>{row});
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    ASSERT_EQ(heard.size(), before + 2);
+    EXPECT_EQ(heard[before], OrvCore::OrvSoundPlayer::kClickClip2);
+    EXPECT_EQ(heard[before + 1], OrvCore::OrvSoundPlayer::kClickClip1);
 }
 
 } // namespace

@@ -6,35 +6,44 @@
 #include <string>
 #include <vector>
 
+#include "ScreenProbes.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "core/ScenicExtensions.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "ScreenProbes.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "home/MenusFixture.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "roster/moves/RosterMovesTileScript.h"
-#include "home/MenusFixture.h"
+#include "roster/moves/MoveInfoTiles.h"
 #include "roster/moves/MoveList.h"
 #include "roster/moves/MoveTileScript.h"
 #include "roster/moves/MoveUpgradeBlock.h"
 #include "roster/moves/MoveUpgradeFlow.h"
+#include "roster/moves/RosterMovesTileScript.h"
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
 #include "roster/moves/RosterSuperstarMovesController.h"
 #include "session/player/QFPlayerData.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "store/StoreOfferTile.h"
-#include "core/data/MiscParams.h"
-#include "engine/objects/Transform.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 
@@ -428,8 +437,14 @@ TEST_F(Moves, TheDetailsPanelShowsTheCellsMoveAndLeavesTheListsCellAlone) {
     EXPECT_EQ(panel->mCurrentLevel, 3);
     EXPECT_TRUE(panel->MoveTile.showMaxLevel);
     EXPECT_FALSE(cell.showMaxLevel) << "the panel holds a copy";
-    EXPECT_EQ(panel->val_MoveName->text(), Panel::MoveTitle(*kick));
-    EXPECT_NE(panel->val_MoveName->text().find('3'), std::string::npos);
+    // The panel's information tile shows the move at its level, then the maximum-level text.
+    ASSERT_NE(panel->MoveInfoTile, nullptr);
+    EXPECT_EQ(panel->MoveInfoTile->GetAbility(), kick);
+    const std::string title = panel->MoveInfoTile->MoveName->text();
+    std::string maxText = OrvCore::OrvLocalization::Get("!!MOVE_MAX_LEVEL");
+    maxText.replace(maxText.find("<max_level>"), std::string("<max_level>").size(), "10");
+    EXPECT_NE(title.find(OrvCore::OrvLocalization::Get("!!LV") + "3"), std::string::npos) << title;
+    EXPECT_TRUE(title.ends_with(maxText)) << title;
     // An equipped move's button is spent.
     EXPECT_TRUE(panel->mEquiped);
     EXPECT_FALSE(panel->BtnEquip->interactable());
@@ -446,6 +461,84 @@ TEST_F(Moves, TheDetailsPanelShowsTheCellsMoveAndLeavesTheListsCellAlone) {
     panel->OnClickBack();
     Settle();
     EXPECT_NE(manager->TopScreen(), panel);
+}
+
+// The panel's set-up makes its information tile from the template named by its resource path and
+// the two saturation copies of its material; its fill puts the raised values of a level preview in
+// the template's colour (they were tagged black before), loads the superstar group's poster, and
+// its poster buttons show their tips with the panel's tip settings.
+TEST_F(Moves, TheDetailsPanelFillsItsTileInTheTemplatesColoursWithThePosterAndItsTips) {
+    using Panel = RosterSuperstarMoveUpgradeController;
+    Panel::RegisterTemplate();
+    Reload(TriggerScriptDataManager::Instance(), R"([{"ID": "T_Hit", "a0": "DoDamage", "a1": "Deal <damage>",
+        "a3": "120", "a4": "220", "b0": "30", "b1": "35"}])");
+    Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "10", "a3": "P", "b4": "T_Hit"}])");
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_2", "a0": "1", "e8": "SSGroup_2"}])");
+    Reload(PosterDataManager::Instance(),
+           R"([{"PosterID": "Poster_2", "WrestlerToUnlock": "Character_2", "PosterTexture": "Poster_02"}])");
+    auto kick = Move("Kick", 3);
+    character->SSGroupID = "SSGroup_2";
+    character->InnateCards = {kick};
+    character->AbilitySet = {kick};
+    MoveTileCell cell;
+    cell.wrestler = character;
+    cell.ability = kick;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Panel::infoMoveTile, cell);
+    manager->QueuePush(Panel::kShortName, info);
+    Settle();
+    auto* panel = dynamic_cast<Panel*>(manager->TopScreen());
+    ASSERT_NE(panel, nullptr);
+
+    EXPECT_EQ(panel->mMoveTilePrefabName, "Prefabs/UI_FrontEnd_Roster_Superstar_MoveInfo_Tile");
+    ASSERT_NE(panel->moveTilePrefab, nullptr) << "loaded by its path: the template sets none";
+    EXPECT_EQ(panel->moveTilePrefab.Get(), Engine::Resources::Load(panel->mMoveTilePrefabName));
+    ASSERT_NE(panel->MoveInfoTile, nullptr);
+    EXPECT_EQ(panel->MoveInfoTile->transform()->parent(), panel->MoveTileRoot->transform());
+    ASSERT_TRUE(panel->matRegular && panel->matGrayscale);
+    EXPECT_FLOAT_EQ(panel->matRegular->GetFloat("_Saturation"), 1.0f);
+    EXPECT_FLOAT_EQ(panel->matGrayscale->GetFloat("_Saturation"), 0.0f);
+    EXPECT_NE(panel->matRegular, panel->grayscaleMaterial);
+
+    // The template's raised-value colour (0.4, 1, 0.5) is #66FF7F: channel x 255, cut to whole.
+    EXPECT_EQ(panel->sIncreasedColor, "#66FF7F");
+    EXPECT_EQ(panel->sSelectedColor, "#" + ScenicExtensions::ToHexString(panel->SelectedColor));
+    Engine::TextLabel* description = panel->MoveInfoTile->MoveDescription();
+    ASSERT_NE(description, nullptr);
+    // Damage 120..220 over levels 1..10: level 3 is 2/9 of the way (142), level 4 3/9 (153).
+    EXPECT_EQ(description->text(), "Deal 142") << "its own level: nothing raised";
+    panel->UpdateMoveDescription(4);
+    EXPECT_EQ(description->text(), "Deal <color=#66FF7F>153</color>");
+    Frames(2);
+    EXPECT_EQ(description->text(), "Deal <color=#66FF7F>153</color>") << "the tile's own fill leaves it";
+
+    // The poster of the superstar's group, asked for again at each fill.
+    panel->ShowCardUpgradePanel(nullptr);
+    EXPECT_TRUE(OrvCore::OrvResourceManager::Instance()->IsODLLoading("UI/Posters/Poster_02",
+                                                                      panel->mSS_TP_Poster.Get()));
+
+    auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    panel->toolTipConfig.tailDirection = UIToolTipController::TailDirection::Up;
+    const struct {
+        Engine::GameObject* anchor;
+        const char* key;
+    } bound[] = {{panel->toolTipRoot_SSPoster.Get(), "!!MOVE_POSTER_TIP"},
+                 {panel->toolTipRoot_ColorPoster.Get(), "!!MOVE_COLOR_POSTER_TIP"},
+                 {panel->toolTipRoot_UpgradeButton.Get(), "!!MOVE_UPGRADE_TIP"}};
+    for (const auto& tip : bound) {
+        ASSERT_NE(tip.anchor, nullptr) << tip.key;
+        auto* button = tip.anchor->GetComponent<Engine::Button>();
+        ASSERT_NE(button, nullptr) << tip.key;
+        button->onClick.Invoke();
+        EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get(tip.key));
+        ASSERT_NE(tips->currentConfig, nullptr);
+        EXPECT_EQ(tips->currentConfig->tailDirection, UIToolTipController::TailDirection::Up) << tip.key;
+    }
+    panel->OnClickBack();
+    Settle();
+    PosterDataManager::Instance().Unload();
+    CharacterDataManager::Instance().Unload();
+    TriggerScriptDataManager::Instance().Unload();
 }
 
 // The panel's bag slot: the default object while no bag is on offer (no server here), the sell

@@ -82,23 +82,10 @@ void MoveListPage::Populate(bool listUpdate, bool keepPosition) {
     auto entries = MoveLists::Build(mWrestler, rarityToGet >= 0 ? rarityToGet : MiscParams::AbilityRevealRarityMax(),
                                     [self](MoveTileCell& cell) { self->OnClickMoveInfoTile(cell); });
     for (auto& entry : entries) {
+        const bool section = std::holds_alternative<MoveTileSection>(entry);
         auto record = std::make_shared<MoveListRecord>(std::move(entry));
-        record->DataPopulateCallback = [](ScrollerTileCellView* view, ScrollerDataBase* data, Engine::GameObject*) {
-            auto* row = static_cast<MoveListRecord*>(data);
-            if (!view || !row) {
-                return;
-            }
-            if (const auto* cell = std::get_if<MoveTileCell>(&row->entry)) {
-                if (auto* tile = view->GetComponent<MoveInfoTileScript>()) {
-                    tile->onLockedTileClick = &MoveListPage::OnMiniLockedTileClick;
-                    tile->Populate(*cell, true, false);
-                }
-            } else if (const auto* section = std::get_if<MoveTileSection>(&row->entry)) {
-                if (auto* header = view->GetComponent<MoveInfoSectionScript>()) {
-                    header->Populate(*section);
-                }
-            }
-        };
+        record->DataPopulateCallback =
+            section ? &MoveListPage::PopulateMoveSection : &MoveListPage::PopulateMoveInfoTile;
         mMoveList.push_back(std::move(record));
     }
     if (!mScroller) {
@@ -108,6 +95,25 @@ void MoveListPage::Populate(bool listUpdate, bool keepPosition) {
     mScroller->SetData(std::move(records));
     if (listUpdate) {
         mScroller->Reset(keepPosition);
+    }
+}
+
+void MoveListPage::PopulateMoveInfoTile(ScrollerTileCellView* view, ScrollerDataBase* data,
+                                        Engine::GameObject*) {
+    const auto* row = dynamic_cast<MoveListRecord*>(data);
+    const auto* cell = row ? std::get_if<MoveTileCell>(&row->entry) : nullptr;
+    if (auto* tile = view && cell ? view->GetComponent<MoveInfoTileScript>() : nullptr) {
+        tile->onLockedTileClick = &MoveListPage::OnMiniLockedTileClick;
+        tile->Populate(*cell, true, false);
+    }
+}
+
+void MoveListPage::PopulateMoveSection(ScrollerTileCellView* view, ScrollerDataBase* data,
+                                       Engine::GameObject*) {
+    const auto* row = dynamic_cast<MoveListRecord*>(data);
+    const auto* section = row ? std::get_if<MoveTileSection>(&row->entry) : nullptr;
+    if (auto* header = view && section ? view->GetComponent<MoveInfoSectionScript>() : nullptr) {
+        header->Populate(*section);
     }
 }
 
@@ -374,7 +380,13 @@ Engine::GameObject* BuildScreen() {
 Engine::GameObject* BuildTab() {
     Engine::GameObject* root = Box("MoveListTab", nullptr, {0, 0}, {1040, 1200});
     auto* tab = root->AddComponent<RosterSuperstarMoveController_TabScreen>();
-    tab->page.mScroller.Reset(BuildList(root->transform(), {0, 0}, {1040, 1200}));
+    // As the moves tab: the list scrolls, clipped, between the racer page's header card and the
+    // racer's arrows over the tab bar, on a backdrop that hides the hub's panels behind it.
+    Paint(Box("Backdrop", root->transform(), {0, 370}, {1040, 290}),
+          Engine::Color{0.08f, 0.09f, 0.13f, 1.0f});
+    MultiViewScrollerController* list = BuildList(root->transform(), {0, 370}, {1040, 290});
+    list->gameObject()->AddComponent<Engine::RectMask2D>();
+    tab->page.mScroller.Reset(list);
     return root;
 }
 
@@ -391,6 +403,12 @@ namespace MoveListScreens {
 
 void RegisterTemplates() {
     Register(MoveTileCell::kCellTemplate, "UI/FrontEnd/Roster/MoveInfoTile", &BuildMoveCell);
+    // The move details panel makes its tile from the same template, by its resource path.
+    if (!Engine::Resources::HasTemplate(
+            RosterSuperstarMoveUpgradeController::DEFAULT_MOVE_TILE_PREFAB_NAME)) {
+        Engine::Resources::RegisterTemplate(
+            RosterSuperstarMoveUpgradeController::DEFAULT_MOVE_TILE_PREFAB_NAME, &BuildMoveCell);
+    }
     Register(MoveTileSection::kCellTemplate, "UI/FrontEnd/Roster/MoveSection", &BuildSectionCell);
     Register(RosterSuperstarMoveController::kShortName, RosterSuperstarMoveController::kTemplatePath, &BuildScreen);
     Register(RosterSuperstarMoveController_TabScreen::kShortName, RosterSuperstarMoveController_TabScreen::kTemplatePath,

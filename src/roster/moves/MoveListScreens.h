@@ -50,6 +50,10 @@ public:
     // Queues the details panel for an unlocked cell, once until the next rebuild; true when queued.
     bool OnClickMoveInfoTile(const MoveTileCell& cell);
     static void OnMiniLockedTileClick(MoveMiniTileScript* tile);
+    // The fill callbacks of move cells and section headers; a record of the other kind fills
+    // nothing.
+    static void PopulateMoveInfoTile(ScrollerTileCellView* view, ScrollerDataBase* data, Engine::GameObject*);
+    static void PopulateMoveSection(ScrollerTileCellView* view, ScrollerDataBase* data, Engine::GameObject*);
 
     // The cells of the list in order, headers left out.
     std::vector<const MoveTileCell*> Cells() const;

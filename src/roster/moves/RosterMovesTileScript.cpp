@@ -4,6 +4,8 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "characters/CharacterItem.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
@@ -14,11 +16,14 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
-#include "gear/economy/RewardEntry.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -26,6 +31,9 @@ namespace {
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<RosterMovesTileScript>("OnClickUpgradeMove", &RosterMovesTileScript::OnClickUpgradeMove);
     Engine::Methods::Register<RosterMovesTileScript>("OnClickGetMore", &RosterMovesTileScript::OnClickGetMore);
+    Engine::Methods::Register<RosterMovesTileScript>("OnButtonClick", &RosterMovesTileScript::OnButtonClick);
+    Engine::Methods::Register<RosterMovesTileScript>("OnReplaceClick",
+                                                     &RosterMovesTileScript::OnReplaceClick);
     return true;
 }();
 
@@ -75,10 +83,22 @@ void RosterMovesTileScript::Populate(AbilityItem& move, CharacterItem& character
     SetLabel(val_MoveName, texts.name);
     SetLabel(val_MoveLevel, texts.level);
     SetLabel(val_MoveDesc, texts.description);
+    const Engine::Color titleColor = unlocked ? Engine::Color::white() : color_DescLocked;
+    for (const auto& label : {val_MoveName, val_MoveLevel}) {
+        if (label) {
+            label->SetColor(titleColor);
+        }
+    }
+    if (val_MoveDesc) {
+        val_MoveDesc->SetColor(unlocked ? color_DescUnlocked : color_DescLocked);
+    }
+    ShowMoveArt(move, texts.passive);
     SetLabel(texts.passive ? val_PassiveTurnCost : val_GemFillCost, texts.charge);
     SetLabel(val_ActivePassive, OrvCore::OrvLocalization::Get(texts.passive ? "!!MOVE_PASSIVE" : "!!MOVE_ACTIVE"));
     UIUtils::SetShown(passiveGroup, texts.passive);
     UIUtils::SetShown(chargeGroup, !texts.passive);
+    UIUtils::SetShown(icon_Passive, texts.passive);
+    UIUtils::SetShown(icon_Active, !texts.passive);
     if (innerLayoutElement) {
         innerLayoutElement->SetMinHeight(texts.height);
         innerLayoutElement->SetPreferredHeight(texts.height);
@@ -89,6 +109,10 @@ void RosterMovesTileScript::Populate(AbilityItem& move, CharacterItem& character
     if (!unlocked) {
         FillUpgradeTiles(block, false, unlockRarity);
         UIUtils::SetShown(unlockRarityStarsGroup, texts.showUnlockStars);
+        if (texts.showUnlockStars) {
+            WrestlerTileScript::PopulateRarityStars(RarityStarGrid.Get(), RarityStar.Get(), unlockRarity,
+                                                    false);
+        }
         UIUtils::SetShown(val_UnlockCriteria, !texts.showUnlockStars);
         SetLabel(val_UnlockCriteria, texts.unlockCriteria);
         UIUtils::SetShown(upgradeBlock, false);
@@ -101,13 +125,61 @@ void RosterMovesTileScript::Populate(AbilityItem& move, CharacterItem& character
         return;
     }
     FillUpgradeTiles(block, true, 0);
-    SetLabel(val_Price, UIButtonArt::FormatPriceText(block.priceAmount, block.priceOwned, true, block.priceCurrency, ""));
+    ShowPrice(block);
     UIUtils::SetShown(GetMoreButtonRoot, block.getMoreShown);
+    if (block.getMoreShown && block.costRow) {
+        LoadGetMoreBagImage(block.costRow->ContextualUpsellBag());
+    }
     costRow_ = block.costRow;
     if (UpgradeButton) {
         UpgradeButton->SetInteractable(block.upgradeInteractive);
         UpgradeButton->gameObject()->SetActive(block.upgradeVisible);
     }
+    if (upgradeButtonArt) {
+        upgradeButtonArt->UpdateButtonInteractivity(block.upgradeInteractive);
+    }
+}
+
+void RosterMovesTileScript::ShowMoveArt(AbilityItem& move, bool passive) {
+    const AbilityData* row = move.Form();
+    // The move icons are packed with the game, not fetched on demand.
+    if (img_MoveIcon) {
+        UIUtils::ShowIcon(img_MoveIcon, row && !row->MoveCardIconTexture().empty()
+                                            ? OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(
+                                                  row->MoveCardIconTexture())
+                                            : nullptr);
+    }
+    if (img_GemIcon && !passive) {
+        UIUtils::ShowIcon(img_GemIcon, row && SharedSpritesHolder::HasInstance()
+                                           ? SharedSpritesHolder::Instance()->GetGemSprite(row->CostType())
+                                           : nullptr);
+    }
+}
+
+void RosterMovesTileScript::ShowPrice(const MoveUpgradeBlock& block) {
+    if (!upgradeButtonArt) {
+        return;
+    }
+    // The fraction is dropped while the cost currency's counter is on screen.
+    upgradeButtonArt->UpdateButtonPriceText(
+        UIButtonArt::FormatPriceText(block.priceAmount, block.priceOwned, true, block.priceCurrency, ""));
+    upgradeButtonArt->UpdateButtonPriceIconByCurrencyData(UIButtonArt::CurrencyRow(block.priceCurrency));
+}
+
+void RosterMovesTileScript::LoadGetMoreBagImage(const std::string& bagID) {
+    const GrabBagData* bag = GrabBagDataManager::HasInstance() && !bagID.empty()
+                                 ? GrabBagDataManager::Instance().GetData(bagID, true)
+                                 : nullptr;
+    if (!GetMoreBagImage || !bag || bag->BagTextureStore.empty() ||
+        !OrvCore::OrvResourceManager::HasInstance()) {
+        return;
+    }
+    OrvCore::OrvResourceManager* loader = OrvCore::OrvResourceManager::Instance();
+    if (loader->IsODLLoading(bag->BagTextureStore, GetMoreBagImage.Get())) {
+        return;
+    }
+    loader->LoadOnDemandLooseTextureToImage(bag->BagTextureStore, GetMoreBagImage.Get(), {}, {}, false, true,
+                                            {}, 0.25f, true);
 }
 
 void RosterMovesTileScript::ClearUpgradeTiles() {
@@ -194,17 +266,8 @@ void RosterMovesRequirementTileScript::Populate(const std::string& reqText, bool
     UIUtils::SetShown(img_ReqGearIcon, isGearLevel);
     UIUtils::SetShown(img_ReqRankIcon, isRankLevel);
     UIUtils::SetShown(RarityStarGroup, unlockRarity > 0);
-    if (Engine::Transform* grid = RarityStarGrid.Get(); grid && RarityStar) {
-        for (int i = grid->childCount() - 1; i >= 0; --i) {
-            if (grid->GetChild(i)->gameObject() != RarityStar.Get()) {
-                Engine::Object::DestroyImmediate(grid->GetChild(i)->gameObject());
-            }
-        }
-        RarityStar->SetActive(false);
-        for (int i = 0; i < unlockRarity; ++i) {
-            Engine::Instantiate(RarityStar.Get(), grid)->SetActive(true);
-        }
-    }
+    WrestlerTileScript::PopulateRarityStars(RarityStarGrid ? RarityStarGrid->gameObject() : nullptr,
+                                            RarityStar.Get(), unlockRarity, false);
 }
 
 void RosterMovesTileScript::OnClickGetMore() {
@@ -214,6 +277,20 @@ void RosterMovesTileScript::OnClickGetMore() {
     }
     if (!costRow_->ContextualUpsellBag().empty()) {
         GrabBagModalScript::ShowUpsellBag(costRow_->ContextualUpsellBag());
+    }
+}
+
+void RosterMovesTileScript::OnButtonClick() {
+    if (onClicked) {
+        onClicked(this);
+        OrvCore::OrvSoundPlayer::PlayClickSound2();
+    }
+}
+
+void RosterMovesTileScript::OnReplaceClick() {
+    if (onReplaceClicked) {
+        onReplaceClicked(this);
+        OrvCore::OrvSoundPlayer::PlayClickSound1();
     }
 }
 

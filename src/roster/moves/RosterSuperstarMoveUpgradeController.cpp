@@ -6,31 +6,40 @@
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/PosterDataManager.h"
+#include "content/OrvPrefabManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/ScenicExtensions.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
-#include "core/data/MiscParams.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "roster/moves/MoveEquipFlow.h"
+#include "roster/moves/MoveInfoTiles.h"
+#include "roster/moves/MoveListScreens.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/QFResourceData.h"
 #include "store/StoreLayout.h"
 #include "store/StoreOfferTile.h"
-#include "session/economy/QFResourceData.h"
-#include "ui/popups/SimplePopupController.h"
+#include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
-#include "ui/screens/UIManager.h"
-#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -48,18 +57,39 @@ std::string Replace(std::string text, const std::string& macro, const std::strin
     using Engine::Methods::Register;
     Register<Panel>("OnClickBack", &Panel::OnClickBack);
     Register<Panel>("OnClickUpgradeTip", &Panel::OnClickUpgradeTip);
+    Register<Panel>("OnClickPosterTip", &Panel::OnClickPosterTip);
+    Register<Panel>("OnClickColorPosterTip", &Panel::OnClickColorPosterTip);
     Register<Panel>("OnClickEquip", &Panel::OnClickEquip);
+    // For templates: the equip animation's end, and the already-maxed message.
+    Register<Panel>("IntroTweenCallbackAfterEquip", &Panel::IntroTweenCallbackAfterEquip);
+    Register<Panel>("ShowAlreadyMaxPopup", &Panel::ShowAlreadyMaxPopup);
     return true;
 }();
 
 } // namespace
 
-std::string RosterSuperstarMoveUpgradeController::MoveTitle(const AbilityItem& move) {
-    const std::string name =
-        move.Form() ? OrvCore::OrvLocalization::Get(move.Form()->Name()) : move.AbilityID;
-    return name + " " + OrvCore::OrvLocalization::Get("!!LV") + std::to_string(move.AbilityLevel()) +
-           Replace(OrvCore::OrvLocalization::Get("!!MOVE_MAX_LEVEL"), "<max_level>",
-                   std::to_string(kMaxLevel));
+void RosterSuperstarMoveUpgradeController::Setup() {
+    if (!MoveInfoTile && MoveTileRoot) {
+        if (!moveTilePrefab) {
+            moveTilePrefab.Reset(UIAssets::Current().LoadTemplate(
+                mMoveTilePrefabName.empty() ? DEFAULT_MOVE_TILE_PREFAB_NAME : mMoveTilePrefabName));
+        }
+        if (Engine::GameObject* prefab = OrvCore::OrvPrefabManager::FixPrefab(moveTilePrefab.Get())) {
+            Engine::GameObject* copy = Engine::Instantiate(prefab, MoveTileRoot->transform());
+            copy->SetActive(true);
+            MoveInfoTile.Reset(copy->GetComponent<MoveInfoTileScript>());
+        } else {
+            Engine::Debug::LogError(std::string(kShortName) + ": no move tile template " +
+                                    mMoveTilePrefabName);
+        }
+    }
+    if (grayscaleMaterial) {
+        matRegular = std::make_shared<Engine::Material>(*grayscaleMaterial);
+        matRegular->SetFloat("_Saturation", 1.0f);
+        matGrayscale = std::make_shared<Engine::Material>(*grayscaleMaterial);
+        matGrayscale->SetFloat("_Saturation", 0.0f);
+    }
+    PopupContentScreen::Setup();
 }
 
 Engine::Routine RosterSuperstarMoveUpgradeController::PushRoutine(InfoPtr info) {
@@ -72,7 +102,8 @@ Engine::Routine RosterSuperstarMoveUpgradeController::PushRoutine(InfoPtr info) 
         Engine::Debug::LogError(std::string(kShortName) + ": pushed without \"" + infoMoveTile + "\"");
     }
     Populate(false);
-    // The slot sells a bag only while the server has it on offer.
+    // The bag slot's refresh: the panel asks which bags are on offer, and the reply's callback
+    // fills the slot (the slot sells a bag only while the server has it on offer).
     Engine::Ref<RosterSuperstarMoveUpgradeController> self(this);
     GrabBagManager::Instance().RequestPurchasableBags(
         GrabBagManager::Currency,
@@ -99,14 +130,26 @@ void RosterSuperstarMoveUpgradeController::Populate(bool isOnFocus) {
     if (!Ability) {
         return;
     }
+    sIncreasedColor = "#" + ScenicExtensions::ToHexString(IncreasedColor);
+    sSelectedColor = "#" + ScenicExtensions::ToHexString(SelectedColor);
     mAbilityID = Ability->AbilityID;
     mCurrentLevel = mWrestler ? mWrestler->GetAbilityLevel(mAbilityID) : 0;
     MoveTile.ability = Ability;
     MoveTile.wrestler = mWrestler;
-    if (val_MoveName) {
-        val_MoveName->SetText(MoveTitle(*Ability));
+    if (MoveInfoTile) {
+        MoveInfoTile->Populate(MoveTile, true, false);
+        // Filled now rather than at the tile's next frame, so the description below stays.
+        MoveInfoTile->ApplyIfChanged();
     }
     UpdateMoveDescription(mCurrentLevel);
+    const PosterData* poster = mWrestler && PosterDataManager::HasInstance()
+                                   ? PosterDataManager::Instance().GetPosterBySSGroupId(mWrestler->SSGroupID)
+                                   : nullptr;
+    if (poster && mSS_TP_Poster && !poster->PosterTexture.empty() &&
+        OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            poster->PosterTexture, mSS_TP_Poster.Get(), {}, {}, false, true, {}, kPosterFadeSeconds, true);
+    }
     UpdateEquipButton();
     SetTitle("!!MOVEDETAILS", false, titleWidth, true);
 }
@@ -119,10 +162,11 @@ void RosterSuperstarMoveUpgradeController::ShowCardUpgradePanel(const std::share
 }
 
 void RosterSuperstarMoveUpgradeController::UpdateMoveDescription(int level) {
-    if (!Ability || !val_MoveDesc) {
+    Engine::TextLabel* description = MoveInfoTile ? MoveInfoTile->MoveDescription() : nullptr;
+    if (!Ability || !description) {
         return;
     }
-    val_MoveDesc->SetText(
+    description->SetText(
         Ability->GetParsedPreviewDescription(mCurrentLevel, level, sIncreasedColor).value_or(""));
 }
 
@@ -194,7 +238,7 @@ std::string RosterSuperstarMoveUpgradeController::OnClickInfo(int tipIndex) {
                                        : toolTipRoot_UpgradeButton;
     if (UIToolTipController::HasInstance()) {
         UIToolTipController::Instance()->Show(root ? root.Get() : gameObject(),
-                                              std::make_shared<UIToolTipController::Config>(),
+                                              std::make_shared<UIToolTipController::Config>(toolTipConfig),
                                               OrvCore::OrvLocalization::Get(key));
     }
     return key;
@@ -265,20 +309,38 @@ Engine::GameObject* BuildPanel() {
     Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 1000});
     Paint(content, Engine::Color(0.1f, 0.12f, 0.2f, 0.9f));
     auto* panel = root->AddComponent<Panel>();
-    panel->val_MoveName.Reset(Label(Box("MoveName", content->transform(), {0, 400}, {800, 90}), "", 44));
-    panel->val_MoveDesc.Reset(Label(Box("MoveDesc", content->transform(), {0, 150}, {800, 360}), "", 32));
-    panel->toolTipRoot_SSPoster.Reset(Box("SSPoster", content->transform(), {-220, -200}, {300, 200}));
-    panel->toolTipRoot_ColorPoster.Reset(Box("ColorPoster", content->transform(), {220, -200}, {300, 200}));
+    Engine::Transform* c = content->transform();
+    // The move information tile (a list cell's size) shown at four fifths across the top.
+    Engine::GameObject* tileRoot = Box("MoveTileRoot", c, {0, 340}, {800, 160});
+    tileRoot->transform()->SetLocalScale({0.8f, 0.8f, 1.0f});
+    panel->MoveTileRoot.Reset(tileRoot);
+    panel->IncreasedColor = Engine::Color(0.4f, 1.0f, 0.5f);
+    panel->SelectedColor = Engine::Color(1.0f, 0.85f, 0.2f);
+    panel->grayscaleMaterial = Engine::Material::Shared("UI_Portrait");
+    panel->toolTipConfig.maxWidth = 600;
+    // The superstar's poster and the colour poster, each a tip's button.
+    Engine::Button* ssPoster = MakeButton("SSPoster", c, {-220, 40}, {300, 300}, "");
+    ssPoster->onClick.AddPersistentListener(panel, "OnClickPosterTip");
+    panel->mSS_TP_Poster.Reset(ArtImage("PosterImage", ssPoster->transform(), {0, 0}, {280, 280}));
+    panel->toolTipRoot_SSPoster.Reset(ssPoster->gameObject());
+
+    Engine::Button* colorPoster = MakeButton("ColorPoster", c, {220, 40}, {300, 300}, "");
+    colorPoster->onClick.AddPersistentListener(panel, "OnClickColorPosterTip");
+    panel->toolTipRoot_ColorPoster.Reset(colorPoster->gameObject());
+    for (Engine::Button* frame : {ssPoster, colorPoster}) {
+        if (auto* face = frame->GetComponent<Engine::Image>()) {
+            face->SetColor(Engine::Color(0.16f, 0.2f, 0.3f));
+        }
+    }
     Engine::TextLabel* equipText = nullptr;
-    panel->BtnEquip.Reset(
-        MakeButton("Equip", content->transform(), {-180, -420}, {320, 100}, "", &equipText));
+    panel->BtnEquip.Reset(MakeButton("Equip", c, {-180, -420}, {320, 100}, "", &equipText));
     panel->mEquipButtonText.Reset(equipText);
     panel->BtnEquip->onClick.AddPersistentListener(panel, "OnClickEquip");
-    Engine::Button* tip = MakeButton("UpgradeTip", content->transform(), {180, -420}, {320, 100}, "?");
+    Engine::Button* tip = MakeButton("UpgradeTip", c, {180, -420}, {320, 100}, "?");
     tip->onClick.AddPersistentListener(panel, "OnClickUpgradeTip");
     panel->toolTipRoot_UpgradeButton.Reset(tip->gameObject());
     // The grab-bag slot between the posters and the buttons.
-    Engine::GameObject* slot = Box("GrabBagSlot", content->transform(), {0, -320}, {800, 90});
+    Engine::GameObject* slot = Box("GrabBagSlot", c, {0, -230}, {800, 90});
     Engine::GameObject* bagRoot = Box("NOTP_Tile_Root", slot->transform(), {0, 0}, {1000, 160});
     bagRoot->transform()->SetLocalScale({0.56f, 0.56f, 1.0f});
     bagRoot->SetActive(false);
@@ -294,6 +356,8 @@ Engine::GameObject* BuildPanel() {
 } // namespace
 
 void RosterSuperstarMoveUpgradeController::RegisterTemplate() {
+    // The move information tile's template.
+    MoveListScreens::RegisterTemplates();
     if (!Engine::Resources::HasTemplate(kTemplatePath)) {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildPanel);
     }

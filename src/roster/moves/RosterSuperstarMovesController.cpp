@@ -11,9 +11,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -27,6 +27,8 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -149,6 +151,15 @@ void RosterSuperstarMovesController::ClearMoveTileLists() {
     rowViews.clear();
 }
 
+void RosterSuperstarMovesController::ForceBiDirectionalStretch() {
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform())) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetAnchoredPosition({0, 0});
+        rect->SetSizeDelta({0, 0});
+    }
+}
+
 bool RosterSuperstarMovesController::IsUpgradePresentation() const {
     return std::any_of(allMoveTiles.begin(), allMoveTiles.end(),
                        [](const Row& row) { return row.inUpgradePresentation; });
@@ -267,6 +278,14 @@ namespace {
 
 using namespace ScreenLayout;
 
+// Lays the object's children out side by side at their own sizes.
+void LeftToRight(Engine::GameObject* go) {
+    auto* layout = go->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+}
+
 // A token: its item tile, owned over needed beside it, and a mark when enough is owned.
 RosterMovesTokenTileScript* BuildTokenTile(Engine::Transform* parent) {
     Engine::GameObject* root = Box("TokenTile", parent, {0, 0}, {160, 60});
@@ -303,10 +322,7 @@ RosterMovesRequirementTileScript* BuildRequirementTile(Engine::Transform* parent
     line->val_RequirementText.Reset(Label(Box("Text", t, {0, 0}, {360, 26}), "", 20));
     Engine::GameObject* stars = Box("Stars", t, {200, 0}, {120, 20});
     line->RarityStarGroup.Reset(stars);
-    auto* starRow = stars->AddComponent<Engine::HorizontalLayoutGroup>();
-    starRow->SetChildControlWidth(false);
-    starRow->SetChildControlHeight(false);
-    starRow->SetChildForceExpandWidth(false);
+    LeftToRight(stars);
     line->RarityStarGrid.Reset(stars->transform());
     Engine::GameObject* star = Box("Star", stars->transform(), {0, 0}, {18, 18});
     Paint(star, Engine::Color(1, 0.85f, 0.2f));
@@ -324,6 +340,18 @@ Engine::GameObject* BuildRow(Engine::Transform* parent) {
     row->val_MoveName.Reset(Label(Box("Name", t, {-220, 130}, {540, 56}), "", 34));
     row->val_MoveLevel.Reset(Label(Box("Level", t, {120, 130}, {140, 56}), "", 30));
     row->val_ActivePassive.Reset(Label(Box("Kind", t, {380, 130}, {200, 50}), "", 26));
+    // The active or passive marker beside the kind, clear of the level.
+    Engine::GameObject* activeMark = Box("ActiveIcon", t, {250, 130}, {28, 28});
+    Paint(activeMark, Engine::Color(0.95f, 0.55f, 0.2f));
+    row->icon_Active.Reset(activeMark);
+    Engine::GameObject* passiveMark = Box("PassiveIcon", t, {250, 130}, {28, 28});
+    Paint(passiveMark, Engine::Color(0.45f, 0.6f, 0.95f));
+    row->icon_Passive.Reset(passiveMark);
+    // The move's icon and its cost colour's gem, right of the description.
+    row->img_MoveIcon.Reset(ArtImage("MoveIcon", t, {300, 20}, {64, 64}));
+    row->img_GemIcon.Reset(ArtImage("GemIcon", t, {380, 20}, {40, 40}));
+    row->color_DescUnlocked = Engine::Color(0.92f, 0.93f, 0.97f);
+    row->color_DescLocked = Engine::Color(0.55f, 0.57f, 0.63f);
     Engine::GameObject* charge = Box("Charge", t, {380, 80}, {200, 44});
     row->chargeGroup.Reset(charge);
     row->val_GemFillCost.Reset(Label(charge, "", 24));
@@ -337,10 +365,7 @@ Engine::GameObject* BuildRow(Engine::Transform* parent) {
     row->upgradeBlock.Reset(block);
     // One token tile per required token in a row, and one line per condition below them.
     Engine::GameObject* tokens = Box("Tokens", block->transform(), {-250, 40}, {480, 60});
-    auto* tokenRow = tokens->AddComponent<Engine::HorizontalLayoutGroup>();
-    tokenRow->SetChildControlWidth(false);
-    tokenRow->SetChildControlHeight(false);
-    tokenRow->SetChildForceExpandWidth(false);
+    LeftToRight(tokens);
     row->UpgradeTokenGrid.Reset(tokens->transform());
     Engine::GameObject* requirements = Box("Requirements", block->transform(), {-250, -30}, {480, 80});
     auto* requirementColumn = requirements->AddComponent<Engine::VerticalLayoutGroup>();
@@ -350,11 +375,20 @@ Engine::GameObject* BuildRow(Engine::Transform* parent) {
     row->UpgradeRequirementGrid.Reset(requirements->transform());
     row->tokenTilePrefab.Reset(BuildTokenTile(t));
     row->requirementTilePrefab.Reset(BuildRequirementTile(t));
-    Engine::TextLabel* price = nullptr;
-    row->UpgradeButton.Reset(MakeButton("Upgrade", block->transform(), {320, 0}, {300, 100}, "", &price));
-    row->UpgradeButton->onClick.AddPersistentListener(row, "OnClickUpgradeMove");
-    row->val_Price.Reset(price);
-    Engine::Button* getMoreButton = MakeButton("GetMore", block->transform(), {320, 0}, {300, 100}, "Get more");
+    Engine::Button* upgrade = MakeButton("Upgrade", block->transform(), {320, 0}, {300, 100}, "");
+    upgrade->onClick.AddPersistentListener(row, "OnClickUpgradeMove");
+    row->UpgradeButton.Reset(upgrade);
+    // The price: the cost currency's icon, then the cost against the balance.
+    Engine::Transform* priceRow = Box("PriceRow", upgrade->transform(), {0, 0}, {280, 80})->transform();
+    auto* art = upgrade->gameObject()->AddComponent<UIButtonArt>();
+    art->img_PurchaseIcon.Reset(ArtImage("PriceIcon", priceRow, {-105, 0}, {50, 50}));
+    art->val_PurchaseCost.Reset(KeyLabel(Box("Price", priceRow, {30, 0}, {200, 60}), "", 30));
+    art->parentButton.Reset(upgrade);
+    row->upgradeButtonArt.Reset(art);
+    // The get-more button: the upsell bag's picture, then its caption.
+    Engine::Button* getMoreButton = MakeButton("GetMore", block->transform(), {320, 0}, {300, 100}, "");
+    row->GetMoreBagImage.Reset(ArtImage("BagImage", getMoreButton->transform(), {-105, 0}, {80, 80}));
+    Label(Box("GetMoreText", getMoreButton->transform(), {40, 0}, {200, 100}), "Get more", 36);
     getMoreButton->onClick.AddPersistentListener(row, "OnClickGetMore");
     Engine::GameObject* getMore = getMoreButton->gameObject();
     getMore->SetActive(false);
@@ -364,7 +398,15 @@ Engine::GameObject* BuildRow(Engine::Transform* parent) {
     row->maxedBlock.Reset(maxed);
     Engine::GameObject* locked = Box("Locked", t, {0, -40}, {1000, 60});
     row->lockedGroup.Reset(locked);
-    row->unlockRarityStarsGroup.Reset(Box("UnlockStars", locked->transform(), {0, 0}, {400, 50}));
+    // The unlock rarity's stars, right of the unlock line.
+    Engine::GameObject* unlockStars = Box("UnlockStars", locked->transform(), {380, 0}, {200, 40});
+    LeftToRight(unlockStars);
+    row->unlockRarityStarsGroup.Reset(unlockStars);
+    row->RarityStarGrid.Reset(unlockStars);
+    Engine::GameObject* unlockStar = Box("Star", unlockStars->transform(), {0, 0}, {28, 28});
+    Paint(unlockStar, Engine::Color(1, 0.85f, 0.2f));
+    unlockStar->SetActive(false);
+    row->RarityStar.Reset(unlockStar);
     row->val_UnlockCriteria.Reset(Label(Box("UnlockCriteria", locked->transform(), {0, 0}, {800, 50}), "", 26));
     row->UnlockRequirementGrid.Reset(Box("UnlockRequirement", locked->transform(), {0, -10}, {800, 40})->transform());
     row->BannerAttachRoot.Reset(Box("BannerAttach", t, {0, 0}, {900, 160}));

@@ -22,6 +22,11 @@ class AbilityItem;
 class CharacterItem;
 class RosterMovesTileScript;
 
+// The rows' upgrade runs here, for the row at an index: OnClickUpgradeMove, UpgradeAbility and
+// AbilityRefreshCallback are the row's upgrade click, request and completion, and each Row record
+// keeps what the row holds (its upgrade block with the check results, refreshUpgrade and
+// inUpgradePresentation). MoveLists::BuildTab gives the equipped-and-passive, unequipped and locked
+// lists, which the tab keeps in one list in their order (allMoveTiles).
 class RosterSuperstarMovesController : public UITabScreen {
 public:
     static constexpr const char* infoWrestler = "wrestler";
@@ -51,6 +56,10 @@ public:
     void ReClickUpgradeMoveOnFocus() { reClickUpgradeMoveOnFocus = true; }
     bool IsUpgradePresentation() const;
     void ClearMoveTileLists();
+    // Anchors the tab to its parent's edges (zero position and size offset), every frame, so the
+    // page fills whatever area hosts it.
+    void ForceBiDirectionalStretch();
+    void Update() override { ForceBiDirectionalStretch(); }
 
     void OnClickUpgradeMove(int row);
     void UpgradeAbility(int row);
