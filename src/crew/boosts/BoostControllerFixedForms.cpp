@@ -32,6 +32,16 @@ IBattleGame* BoostController::MatchGame() const {
     return BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
 }
 
+std::optional<std::vector<BuffData>> BoostController::GetCurrentBuffsInBattle(const PlayerState* player) const {
+    if (!player) {
+        return std::nullopt;
+    }
+    const IBattleGame* game = MatchGame();
+    const PlayerState* target = game ? game->GetCurrentTarget(player) : nullptr;
+    return GetCurrentBuffsInBattle(SideOf(*player), player->Character().get(),
+                                   target ? target->Character().get() : nullptr);
+}
+
 int BoostController::GetWrestlerDamageBoostR15(const PlayerState* player, Effect asked, float value, bool secondly,
                                                GemType gem, GemModifier gemMod, GemType moveColor, int moveType,
                                                const AbilityItem* ability, std::string_view triggerScript,

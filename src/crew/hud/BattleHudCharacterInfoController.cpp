@@ -422,8 +422,7 @@ void BattleHudCharacterInfoController::PopulateBoosts(bool inBattle) {
     BoostController& controller = BoostController::Instance();
     std::vector<BuffData> entries;
     if (inBattle) {
-        entries = controller.GetCurrentBuffsInBattle(mPlayer->GetPlayerIndex(), &character)
-                      .value_or(std::vector<BuffData>{});
+        entries = controller.GetCurrentBuffsInBattle(mPlayer).value_or(std::vector<BuffData>{});
         std::vector<BuffData> special = SpecialBattleStateBuffs(*mPlayer);
         entries.insert(entries.begin(), special.begin(), special.end());
     } else {
