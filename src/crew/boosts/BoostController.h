@@ -171,6 +171,10 @@ public:
     // A fighter's match buffs: its side's map of its group, then the class advantage against the
     // target the match game names for it. None for no fighter.
     std::optional<std::vector<BuffData>> GetCurrentBuffsInBattle(const PlayerState* player) const;
+    // A fighter's status effects as display entries, one per effect in order: named by the effect,
+    // described as "<name> - <turns left> - <description>" (no turns text for a permanent effect),
+    // a debuff when negative, with the effect's icon and no effect kind.
+    static std::vector<BuffData> GetSpecialBattleStateBuffs(const PlayerState& player);
     // The buffs of held boosts, merged by boost ID.
     static std::vector<BuffData> GetBuffList(const std::vector<BoostItem>& boosts);
     // The superstar's preview buffs that are not gear buffs.
