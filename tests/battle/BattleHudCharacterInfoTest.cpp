@@ -306,8 +306,8 @@ TEST_F(InfoPanel, TheMatchListShowsTheStatusEffectsThenTheFightersSideBuffs) {
     TeamsGame game;
     registry->Register(&game);
     std::vector<std::unique_ptr<PlayerState>> fighters;
-    for (const auto& [type, group] : {std::pair{&OrvCore::PlayerType::User(), "G"},
-                                      std::pair{&OrvCore::PlayerType::Opponent(), "H"}}) {
+    for (const auto& [type, group] :
+         {std::pair{&OrvCore::PlayerType::User(), "G"}, std::pair{&OrvCore::PlayerType::Opponent(), "H"}}) {
         auto character = std::make_shared<CharacterItem>();
         character->SSGroupID = group;
         fighters.push_back(PlayerState::Create(int(fighters.size())));

@@ -434,8 +434,8 @@ TEST_F(Controller, MatchMapsPutTheLinkLastReplacingAndAnswerTheClassAdvantageOnA
         std::size_t size;
         std::optional<T> advantage; // the class-advantage buff appended last, when there is one
     } cases[] = {
-        {&game, &redFighter, 2, T::Buff},     // red beats green by 20 %
-        {&game, &greenFighter, 2, T::Debuff}, // green hurts red by 10 %
+        {&game, &redFighter, 2, T::Buff},        // red beats green by 20 %
+        {&game, &greenFighter, 2, T::Debuff},    // green hurts red by 10 %
         {nullptr, &redFighter, 1, std::nullopt}, // no match game, no target
     };
     for (const auto& c : cases) {

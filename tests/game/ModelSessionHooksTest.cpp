@@ -11,11 +11,11 @@
 #include "core/features/MenuType.h"
 #include "crew/CrewPlayerHooks.h"
 #include "crew/boosts/BoostController.h"
-#include "gear/boosts/BoostDataManager.h"
-#include "gear/boosts/BoostItem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "gear/GearPlayerHooks.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 

@@ -193,7 +193,8 @@ bool BoostController::IsEventTypeLegal(const BoostItem& boost) const {
     const Boost_Event_Type type = boost.EventType();
     if (InBattleScene()) {
         // A PVP match takes PVP boosts; every other match fights the campaign's way.
-        return CurrentMatchMode() == MatchMode::PVP ? type != Boost_Event_Type::PVE : type != Boost_Event_Type::PVP;
+        return CurrentMatchMode() == MatchMode::PVP ? type != Boost_Event_Type::PVE
+                                                    : type != Boost_Event_Type::PVP;
     }
     // Outside a match the set-up decides, not the last match's state: only PVP and PVE set-ups
     // rule boosts out.

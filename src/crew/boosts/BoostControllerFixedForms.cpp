@@ -55,7 +55,8 @@ std::vector<BuffData> BoostController::GetSpecialBattleStateBuffs(const PlayerSt
     return out;
 }
 
-std::optional<std::vector<BuffData>> BoostController::GetCurrentBuffsInBattle(const PlayerState* player) const {
+std::optional<std::vector<BuffData>>
+BoostController::GetCurrentBuffsInBattle(const PlayerState* player) const {
     if (!player) {
         return std::nullopt;
     }

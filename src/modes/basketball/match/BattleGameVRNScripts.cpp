@@ -111,7 +111,8 @@ bool BattleGameVRN::UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTrig
     std::optional<std::string> instructions;
     if (triggerType == ScriptTriggerType::ActiveAbility && ability->Item) {
         const PlayerState* owner = ability->OwnerPlayer();
-        const std::optional<std::vector<BuffData>> buffs = BoostController::Instance().GetCurrentBuffsInBattle(owner);
+        const std::optional<std::vector<BuffData>> buffs =
+            BoostController::Instance().GetCurrentBuffsInBattle(owner);
         instructions = ability->Item->GetParsedInstructions(buffs ? &*buffs : nullptr, ability);
     }
     waitingOnUseAbilityTriggerScript = true;
