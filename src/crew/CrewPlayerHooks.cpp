@@ -25,3 +25,8 @@ std::shared_ptr<Engine::Sprite> CrewPlayerHooks::TierSprite(const CharacterItem&
     EnsureInstalled();
     return tierSprite ? tierSprite(character) : nullptr;
 }
+
+MatchMode CrewPlayerHooks::PreMatchGameMode() {
+    EnsureInstalled();
+    return preMatchGameMode ? preMatchGameMode() : MatchMode::PVE;
+}

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "gear/boosts/MatchMode.h"
+
 namespace Engine {
 class Sprite;
 } // namespace Engine
@@ -21,9 +23,15 @@ public:
     static inline std::function<void()> installBoostSources;
     // The sprite of a character's tier, as the tier labels pick it.
     static inline std::function<std::shared_ptr<Engine::Sprite>(const CharacterItem&)> tierSprite;
+    // The mode of the match the pre-match screens are setting up (the teams' pre-match rule).
+    static inline std::function<MatchMode()> preMatchGameMode;
 
     // The tier sprite of the character; none before the game fills the slot.
     static std::shared_ptr<Engine::Sprite> TierSprite(const CharacterItem& character);
+
+    // The mode of the match being set up; PVE before the game fills the slot, as with no
+    // pre-match screen open.
+    static MatchMode PreMatchGameMode();
 
     // The boosts the player holds, to read or to add to; none before the player section has
     // loaded.

@@ -6,6 +6,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionHooks.h"
 #include "session/player/QFPlayerData.h"
+#include "teams/PreMatchUtils.h"
 
 void CrewPlayerHooks::Install() {
     activeBoosts = []() -> std::vector<BoostItem>* {
@@ -14,6 +15,7 @@ void CrewPlayerHooks::Install() {
     };
     // The trophy and lineup boosts are filled with the session's hooks.
     installBoostSources = [] { SessionHooks::EnsureInstalled(); };
+    preMatchGameMode = [] { return PreMatchUtils::GetGameMode(); };
     tierSprite = [](const CharacterItem& character) {
         return CharacterTierLabels::GetTierSprite(&character);
     };

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
@@ -188,7 +189,7 @@ TEST(StatusEffectEntries, APermanentEffectHasNoTurnsTextAndANegativeOneIsADebuff
     PlayerState player;
     player.statusEffects().AddStatusEffect(std::make_unique<HealthEffectInfo>(-20, 3, false));
     player.statusEffects().AddStatusEffect(std::make_unique<HealthEffectInfo>(15, -1, false));
-    const std::vector<BuffData> entries = SpecialBattleStateBuffs(player);
+    const std::vector<BuffData> entries = BoostController::GetSpecialBattleStateBuffs(player);
     ASSERT_EQ(entries.size(), 2u);
     const auto& timed = *player.GetStatusEffects()[0];
     EXPECT_EQ(entries[0].Desc, timed.name() + " - " + timed.GetTurnsLeftText() + " - " + timed.description());
@@ -289,6 +290,55 @@ public:
     bool OKToAcceptInputForMove() const override { return true; }
     bool OKToAcceptInputForAbility() const override { return true; }
 };
+
+// In a match the panel lists the fighter's status effects, then the match buffs of the fighter's
+// own side and group; the class advantage against its target is left off the pages.
+TEST_F(InfoPanel, TheMatchListShowsTheStatusEffectsThenTheFightersSideBuffs) {
+    BoostController& controller = BoostController::Instance();
+    const auto saved = controller.buffs;
+    controller.buffs.assign(2, {});
+    for (const auto& [side, group, desc] : {std::tuple{0, "G", "mine"}, std::tuple{1, "H", "theirs"}}) {
+        auto buff = std::make_shared<BuffData>(Buff(desc));
+        buff->Effect = BuffData::BuffEffectType::Health;
+        controller.buffs[std::size_t(side)].GetOrAdd(group).Set(desc, buff);
+    }
+    auto* registry = Engine::GameObject::Create("Registry")->AddComponent<BattleSceneRegistry>();
+    TeamsGame game;
+    registry->Register(&game);
+    std::vector<std::unique_ptr<PlayerState>> fighters;
+    for (const auto& [type, group] :
+         {std::pair{&OrvCore::PlayerType::User(), "G"}, std::pair{&OrvCore::PlayerType::Opponent(), "H"}}) {
+        auto character = std::make_shared<CharacterItem>();
+        character->SSGroupID = group;
+        fighters.push_back(PlayerState::Create(int(fighters.size())));
+        fighters.back()->Init(*type, character);
+        fighters.back()->SetHP(10);
+        game.teams[std::size_t(type->Index())].push_back(fighters.back().get());
+    }
+    fighters[0]->statusEffects().AddStatusEffect(std::make_unique<HealthEffectInfo>(-20, 3, false));
+    const std::string status = fighters[0]->GetStatusEffects()[0]->name();
+    const struct {
+        int fighter;
+        std::vector<std::string> descs;
+    } cases[] = {
+        {0, {status, "mine"}},
+        // The other side's fighter reads the text for the other side.
+        {1, {"theirs (AI)"}},
+    };
+    for (const auto& c : cases) {
+        PlayerState* fighter = fighters[std::size_t(c.fighter)].get();
+        game.target = fighters[std::size_t(1 - c.fighter)].get();
+        panel->mPlayer = fighter;
+        panel->PopulateBoosts(true);
+        std::vector<std::string> shown = Shown();
+        if (c.fighter == 0 && !shown.empty()) {
+            shown[0] = panel->boosts[0].BuffID; // the status entry's text is the effect's own
+        }
+        EXPECT_EQ(shown, c.descs) << c.fighter;
+    }
+    registry->Register(static_cast<IBattleGame*>(nullptr));
+    controller.buffs = saved;
+}
 
 TEST_F(InfoPanel, SteppingThroughASideSkipsEliminatedFightersAndWaitsForItsTweens) {
     auto* registry = Engine::GameObject::Create("Registry")->AddComponent<BattleSceneRegistry>();

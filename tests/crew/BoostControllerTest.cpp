@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/RPSDataManager.h"
@@ -32,6 +35,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"
+#include "support/TwoFighters.h"
 
 namespace {
 
@@ -68,6 +72,7 @@ protected:
         bc().ServerClock = [this] { return now; };
         bc().InBattleScene = [this] { return inBattle; };
         bc().CurrentMatchMode = [this] { return mode; };
+        bc().PreMatchGameMode = [this] { return setUp; };
         bc().Calendar = [] { return nullptr; };
     }
     void TearDown() override { bc().Reset(); }
@@ -103,6 +108,7 @@ protected:
     DateTime now = At(10);
     bool inBattle = false;
     MatchMode mode = MatchMode::PVE;
+    MatchMode setUp = MatchMode::PVE;
     std::vector<std::shared_ptr<CharacterItem>> made;
 };
 
@@ -285,6 +291,39 @@ TEST_F(Controller, AHeldBoostLeavesTheSavedListOnlyAfterItsEnd) {
     }
 }
 
+// The saved record is exactly the ID and the window in whole seconds, whatever the held boost was
+// read from: members a record carried and fractions of a second are not written back.
+TEST_F(Controller, AHeldBoostIsSavedAsItsIdAndItsWindowInWholeSeconds) {
+    const DateTime grantedAt = DateTime(2021, 3, 15, 14, 5, 9, 750, DateTimeKind::Utc);
+    now = grantedAt;
+    const struct {
+        const char* saved; // the player's saved list, before the grant
+        const char* written;
+    } cases[] = {
+        {R"([])", R"([{"ID":"Grant","Start":"03/15/2021 14:05:09 PM","End":"03/15/2021 16:05:09 PM"}])"},
+        {R"([{"ID": "Grant", "Note": "kept?", "Start": "03/15/2021 14:05:09 PM", "End": "03/16/2021 00:30:00 AM"}])",
+         R"([{"ID":"Grant","Start":"03/15/2021 14:05:09 PM","End":"03/16/2021 00:30:00 AM"},)"
+         R"({"ID":"Grant","Start":"03/15/2021 14:05:09 PM","End":"03/15/2021 16:05:09 PM"}])"},
+        // No dates at all: perpetual, and written with the minimum date.
+        {R"([{"ID": "Grant"}])",
+         R"([{"ID":"Grant","Start":"01/01/0001 00:00:00 AM","End":"01/01/0001 00:00:00 AM"},)"
+         R"({"ID":"Grant","Start":"03/15/2021 14:05:09 PM","End":"03/15/2021 16:05:09 PM"}])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        QFPlayerData player;
+        Engine::LogCapture log;
+        player.DeserializeBoosts(Engine::Json::Parse(c.saved).as_array());
+        bc().InitLegalBoosts(player.ActiveBoosts);
+        bc().AddOneTimeBoost(*BoostDataManager::Instance().GetData("Grant", true));
+        Engine::Json::Object section;
+        player.SaveBoostsToDict(section);
+        EXPECT_EQ(Engine::Json::Write(section.at("Boosts")), c.written);
+        // A missing date is no fault of the record: nothing is logged for it.
+        EXPECT_FALSE(log.Contains("unreadable"));
+    }
+}
+
 TEST_F(Controller, GrantingAndPickingConditionalBoosts) {
     bc().InitLegalBoosts({});
     const std::size_t before = bc().legal_boosts.size();
@@ -309,22 +348,31 @@ TEST_F(Controller, EventTypesFitTheMatchOrTheSetUp) {
     BoostItem boost;
     const struct {
         bool battle;
-        MatchMode mode;
+        MatchMode state; // the game state's mode, left from the last match outside one
+        MatchMode setUp; // the pre-match screens' mode
         Boost_Event_Type type;
         bool legal;
     } cases[] = {
-        {true, MatchMode::PVP, Boost_Event_Type::PVE, false},
-        {true, MatchMode::PVP, Boost_Event_Type::PVP, true},
-        {true, MatchMode::FC, Boost_Event_Type::PVP, false},
-        {true, MatchMode::FC, Boost_Event_Type::PVE, true},
-        {false, MatchMode::PVE, Boost_Event_Type::PVP, false},
-        {false, MatchMode::FF, Boost_Event_Type::PVP, true},
+        {true, MatchMode::PVP, MatchMode::PVP, Boost_Event_Type::PVE, false},
+        {true, MatchMode::PVP, MatchMode::PVP, Boost_Event_Type::PVP, true},
+        {true, MatchMode::FC, MatchMode::FC, Boost_Event_Type::PVP, false},
+        {true, MatchMode::FC, MatchMode::FC, Boost_Event_Type::PVE, true},
+        {false, MatchMode::PVE, MatchMode::PVE, Boost_Event_Type::PVP, false},
+        {false, MatchMode::FF, MatchMode::FF, Boost_Event_Type::PVP, true},
+        // After a PVP match with no pre-match screen open the set-up is PVE: a PVP boost is out.
+        {false, MatchMode::PVP, MatchMode::PVE, Boost_Event_Type::PVP, false},
+        {false, MatchMode::PVE, MatchMode::PVP, Boost_Event_Type::PVE, false},
+        {false, MatchMode::PVE, MatchMode::FC, Boost_Event_Type::PVP, true},
+        // In the match the match's own mode decides.
+        {true, MatchMode::PVE, MatchMode::PVP, Boost_Event_Type::PVP, false},
     };
     for (const auto& c : cases) {
         inBattle = c.battle;
-        mode = c.mode;
+        mode = c.state;
+        setUp = c.setUp;
         boost.event_type = static_cast<int>(c.type);
-        EXPECT_EQ(bc().IsEventTypeLegal(boost), c.legal) << int(c.mode) << " " << int(c.type);
+        EXPECT_EQ(bc().IsEventTypeLegal(boost), c.legal)
+            << c.battle << " " << int(c.state) << " " << int(c.setUp) << " " << int(c.type);
     }
 }
 
@@ -370,6 +418,40 @@ TEST_F(Controller, MatchMapsPutTheLinkLastReplacingAndAnswerTheClassAdvantageOnA
     EXPECT_FLOAT_EQ(withTarget->back().Value, 0.2f);
     EXPECT_EQ(bc().GetCurrentBuffsInBattle(0, red.get())->size(), 1u);
     EXPECT_FALSE(bc().GetCurrentBuffsInBattle(5, red.get()));
+
+    // A fighter in the match: its side from its type, its target from the match game.
+    PlayerState redFighter;
+    PlayerState greenFighter;
+    redFighter.Init(OrvCore::PlayerType::User(), red);
+    greenFighter.Init(OrvCore::PlayerType::Opponent(), green);
+    Testing::TwoFighters game;
+    game.a = &redFighter;
+    game.b = &greenFighter;
+    using T = BuffData::BuffType;
+    const struct {
+        IBattleGame* game;
+        const PlayerState* fighter;
+        std::size_t size;
+        std::optional<T> advantage; // the class-advantage buff appended last, when there is one
+    } cases[] = {
+        {&game, &redFighter, 2, T::Buff},        // red beats green by 20 %
+        {&game, &greenFighter, 2, T::Debuff},    // green hurts red by 10 %
+        {nullptr, &redFighter, 1, std::nullopt}, // no match game, no target
+    };
+    for (const auto& c : cases) {
+        bc().BattleGame = c.game;
+        const auto list = bc().GetCurrentBuffsInBattle(c.fighter);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), c.size);
+        EXPECT_EQ(list->back().BuffID == "RPS", c.advantage.has_value());
+        if (c.advantage) {
+            EXPECT_EQ(list->back().Type, *c.advantage);
+            EXPECT_FLOAT_EQ(list->back().Value, *c.advantage == T::Buff ? 0.2f : 0.1f);
+        }
+    }
+    bc().BattleGame = &game;
+    EXPECT_FALSE(bc().GetCurrentBuffsInBattle(nullptr)) << "no fighter, no list";
+    bc().BattleGame = nullptr;
 }
 
 TEST_F(Controller, TeamBuffsAreSharedAsRecordsAndOutsideBuffsMakeTheirOwnMaps) {

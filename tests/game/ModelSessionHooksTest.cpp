@@ -10,9 +10,12 @@
 #include "battle/BattlePlayerHooks.h"
 #include "core/features/MenuType.h"
 #include "crew/CrewPlayerHooks.h"
+#include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "gear/GearPlayerHooks.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 
@@ -58,6 +61,25 @@ TEST(ModelSessionHooks, TheAnswersAreThoseOfThePlayersLiveState) {
     profile.FavoriteCharacterCategoryId = "Blue";
     EXPECT_EQ(GearPlayerHooks::FavouriteCategory(), "Blue");
     EXPECT_EQ(CrewPlayerHooks::ActiveBoosts(), &profile.ActiveBoosts);
+}
+
+// Outside a match the boosts follow the set-up: after a PVP match, with no pre-match screen open,
+// the game state still says PVP but the set-up is PVE, so a PVP-only boost is not legal.
+TEST(ModelSessionHooks, HeldBoostsOutsideAMatchFollowTheSetUpNotTheLastMatch) {
+    Engine::Testing::World world;
+    auto* player = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    player->StateData.matchMode = MatchMode::PVP;
+    EXPECT_EQ(CrewPlayerHooks::PreMatchGameMode(), MatchMode::PVE);
+
+    BoostController& boosts = BoostController::Instance();
+    boosts.Reset();
+    BoostItem pvpOnly;
+    pvpOnly.event_type = static_cast<int>(Boost_Event_Type::PVP);
+    BoostItem pveOnly;
+    pveOnly.event_type = static_cast<int>(Boost_Event_Type::PVE);
+    EXPECT_FALSE(boosts.IsEventTypeLegal(pvpOnly));
+    EXPECT_TRUE(boosts.IsEventTypeLegal(pveOnly));
+    boosts.Reset();
 }
 
 } // namespace

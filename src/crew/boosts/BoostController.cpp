@@ -87,6 +87,7 @@ void BoostController::Reset() {
     ServerClock = [] { return OrvCore::RJUtils::ServerTimeUtc(); };
     InBattleScene = DefaultInBattleScene;
     CurrentMatchMode = DefaultMatchMode;
+    PreMatchGameMode = [] { return CrewPlayerHooks::PreMatchGameMode(); };
     Calendar = DefaultCalendar;
     BattleGame = nullptr;
     legal_boosts.clear();
@@ -190,16 +191,21 @@ void BoostController::AddOneTimeBoost(const BoostData& row) {
 
 bool BoostController::IsEventTypeLegal(const BoostItem& boost) const {
     const Boost_Event_Type type = boost.EventType();
-    const MatchMode mode = CurrentMatchMode();
-    if (mode == MatchMode::PVP) {
+    if (InBattleScene()) {
+        // A PVP match takes PVP boosts; every other match fights the campaign's way.
+        return CurrentMatchMode() == MatchMode::PVP ? type != Boost_Event_Type::PVE
+                                                    : type != Boost_Event_Type::PVP;
+    }
+    // Outside a match the set-up decides, not the last match's state: only PVP and PVE set-ups
+    // rule boosts out.
+    switch (PreMatchGameMode()) {
+    case MatchMode::PVP:
         return type != Boost_Event_Type::PVE;
-    }
-    // Every other match fights the campaign's way; outside a match only PVP and PVE set-ups rule
-    // boosts out.
-    if (InBattleScene() || mode == MatchMode::PVE) {
+    case MatchMode::PVE:
         return type != Boost_Event_Type::PVP;
+    default:
+        return true;
     }
-    return true;
 }
 
 // ---- sources ------------------------------------------------------------------------------------

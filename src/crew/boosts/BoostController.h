@@ -59,8 +59,10 @@ public:
     std::function<Engine::DateTime()> ServerClock;
     // Whether the battle scene is the current scene.
     std::function<bool()> InBattleScene;
-    // The mode of the match being set up or played.
+    // The mode of the match being played (the game state's).
     std::function<MatchMode()> CurrentMatchMode;
+    // Outside the battle scene: the mode of the match the pre-match screens are setting up.
+    std::function<MatchMode()> PreMatchGameMode;
     // The player's event calendar; null when there is none.
     std::function<const EventCalendar*()> Calendar;
 
@@ -166,6 +168,13 @@ public:
     std::optional<std::vector<BuffData>>
     GetCurrentBuffsInBattle(int side, const CharacterItem* character,
                             const CharacterItem* currentTarget = nullptr) const;
+    // A fighter's match buffs: its side's map of its group, then the class advantage against the
+    // target the match game names for it. None for no fighter.
+    std::optional<std::vector<BuffData>> GetCurrentBuffsInBattle(const PlayerState* player) const;
+    // A fighter's status effects as display entries, one per effect in order: named by the effect,
+    // described as "<name> - <turns left> - <description>" (no turns text for a permanent effect),
+    // a debuff when negative, with the effect's icon and no effect kind.
+    static std::vector<BuffData> GetSpecialBattleStateBuffs(const PlayerState& player);
     // The buffs of held boosts, merged by boost ID.
     static std::vector<BuffData> GetBuffList(const std::vector<BoostItem>& boosts);
     // The superstar's preview buffs that are not gear buffs.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "battle/BattleSceneRegistry.h"
+#include "battle/effects/StatusEffectInfo.h"
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
@@ -30,6 +31,39 @@ IBattleGame* BoostController::MatchGame() const {
         return BattleGame;
     }
     return BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
+}
+
+std::vector<BuffData> BoostController::GetSpecialBattleStateBuffs(const PlayerState& player) {
+    std::vector<BuffData> out;
+    for (const auto& effect : player.GetStatusEffects()) {
+        if (!effect) {
+            continue;
+        }
+        BuffData entry;
+        entry.BuffID = effect->name();
+        std::string desc = effect->name() + " - ";
+        if (effect->turnsLeft >= 0) {
+            desc += effect->GetTurnsLeftText() + " - ";
+        }
+        desc += effect->description();
+        entry.Desc = desc;
+        entry.DescAI = desc;
+        entry.Type = effect->isPositiveEffect() ? BuffData::BuffType::Buff : BuffData::BuffType::Debuff;
+        entry.IconName = effect->iconPath();
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+std::optional<std::vector<BuffData>>
+BoostController::GetCurrentBuffsInBattle(const PlayerState* player) const {
+    if (!player) {
+        return std::nullopt;
+    }
+    const IBattleGame* game = MatchGame();
+    const PlayerState* target = game ? game->GetCurrentTarget(player) : nullptr;
+    return GetCurrentBuffsInBattle(SideOf(*player), player->Character().get(),
+                                   target ? target->Character().get() : nullptr);
 }
 
 int BoostController::GetWrestlerDamageBoostR15(const PlayerState* player, Effect asked, float value, bool secondly,

@@ -81,28 +81,6 @@ bool IsUserSide(const PlayerState& player) {
 }
 } // namespace
 
-std::vector<BuffData> SpecialBattleStateBuffs(const PlayerState& player) {
-    std::vector<BuffData> out;
-    for (const auto& effect : player.GetStatusEffects()) {
-        if (!effect) {
-            continue;
-        }
-        BuffData entry;
-        entry.BuffID = effect->name();
-        std::string desc = effect->name() + " - ";
-        if (effect->turnsLeft >= 0) {
-            desc += effect->GetTurnsLeftText() + " - ";
-        }
-        desc += effect->description();
-        entry.Desc = desc;
-        entry.DescAI = desc;
-        entry.Type = effect->isPositiveEffect() ? BuffData::BuffType::Buff : BuffData::BuffType::Debuff;
-        entry.IconName = effect->iconPath();
-        out.push_back(std::move(entry));
-    }
-    return out;
-}
-
 IBattleGame* BattleHudCharacterInfoController::BattleGame() {
     BattleSceneRegistry* registry =
         BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
@@ -422,9 +400,8 @@ void BattleHudCharacterInfoController::PopulateBoosts(bool inBattle) {
     BoostController& controller = BoostController::Instance();
     std::vector<BuffData> entries;
     if (inBattle) {
-        entries = controller.GetCurrentBuffsInBattle(mPlayer->GetPlayerIndex(), &character)
-                      .value_or(std::vector<BuffData>{});
-        std::vector<BuffData> special = SpecialBattleStateBuffs(*mPlayer);
+        entries = controller.GetCurrentBuffsInBattle(mPlayer).value_or(std::vector<BuffData>{});
+        std::vector<BuffData> special = BoostController::GetSpecialBattleStateBuffs(*mPlayer);
         entries.insert(entries.begin(), special.begin(), special.end());
     } else {
         // A character the player does not own previews as the other side's.

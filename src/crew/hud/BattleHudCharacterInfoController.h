@@ -174,8 +174,3 @@ private:
     std::vector<const void*> shownEffects_;
     PreMatchInfoBar* infoBar_ = nullptr;
 };
-
-// The status effects of a fighter as boost entries for the panel's pages: named by the effect,
-// described as "<name> - <turns left> - <description>" (no turns text for a permanent effect),
-// a debuff when negative, with the effect's icon.
-std::vector<BuffData> SpecialBattleStateBuffs(const PlayerState& player);

@@ -6,18 +6,23 @@
 #include "engine/util/Log.h"
 
 #include <cmath>
-#include <tuple>
 
 namespace {
 
-std::optional<Engine::DateTime> ReadDate(const Engine::Json::Object& data, const char* key,
-                                         std::string& text) {
-    text = OrvCore::RJUtils::LoadString(data, key, "");
+// A missing key reads as the minimum without a message; an unreadable text is logged by the
+// caller and reads as the minimum too.
+std::optional<Engine::DateTime> ReadDate(const Engine::Json::Object& data, const char* key) {
+    if (!data.contains(key)) {
+        return Engine::DateTime::SpecifyKind(Engine::DateTime::MinValue(), Engine::DateTimeKind::Utc);
+    }
+    const std::string text = OrvCore::RJUtils::LoadString(data, key, "");
     auto date = Engine::DateTime::TryParseExact(text, "MM/dd/yyyy HH:mm:ss tt", Engine::CultureInfo::EnUS());
     if (!date) {
         date = Engine::DateTime::TryParse(text, Engine::CultureInfo::EnUS());
     }
     if (!date) {
+        Engine::Debug::LogWarning("the held boost " + OrvCore::RJUtils::LoadString(data, "ID", "") +
+                                  " has an unreadable " + key + " date [" + text + "]");
         return std::nullopt;
     }
     return Engine::DateTime::SpecifyKind(*date, Engine::DateTimeKind::Utc);
@@ -58,23 +63,10 @@ Boost_Event_Type BoostItem::EventType() const {
 
 void BoostItem::Deserialize(const Engine::Json::Object& data) {
     ID = OrvCore::RJUtils::LoadString(data, "ID", "");
-    const std::optional<Engine::DateTime> start = ReadDate(data, "Start", startText_);
-    const std::optional<Engine::DateTime> end = ReadDate(data, "End", endText_);
     // An unreadable date reads as the minimum: with both unreadable the boost is kept as a
     // permanent one rather than lost from the saved state.
-    for (const auto& [date, key, text] : {std::tuple{&start, "Start", &startText_}, std::tuple{&end, "End", &endText_}}) {
-        if (!*date) {
-            Engine::Debug::LogWarning("the held boost " + ID + " has an unreadable " + key + " date [" + *text + "]");
-        }
-    }
-    readStart_ = Start = start.value_or(kMinUtc);
-    readEnd_ = End = end.value_or(kMinUtc);
-    extra_.clear();
-    for (const auto& member : data) {
-        if (member.key() != "ID" && member.key() != "Start" && member.key() != "End") {
-            extra_[member.key()] = member.value();
-        }
-    }
+    Start = ReadDate(data, "Start").value_or(kMinUtc);
+    End = ReadDate(data, "End").value_or(kMinUtc);
     // A held boost read back is a one-time boost for both match kinds, with no boost type.
     source_type = static_cast<int>(Boost_Source_Type::OneTime);
     event_type = static_cast<int>(Boost_Event_Type::Both);
@@ -96,11 +88,8 @@ void BoostItem::Deserialize(const Engine::Json::Object& data) {
 
 void BoostItem::SaveToDict(Engine::Json::Object& table) const {
     table["ID"] = ID;
-    table["Start"] = Start == readStart_ && !startText_.empty() ? startText_ : DateText(Start);
-    table["End"] = End == readEnd_ && !endText_.empty() ? endText_ : DateText(End);
-    for (const auto& member : extra_) {
-        table[member.key()] = member.value();
-    }
+    table["Start"] = DateText(Start);
+    table["End"] = DateText(End);
 }
 
 bool BoostItem::IsPerpetual() const {

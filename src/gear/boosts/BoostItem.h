@@ -42,10 +42,10 @@ public:
     Boost_Event_Type EventType() const;
 
     // Reads "ID", "Start" and "End" (dates as UTC), then the values of the boost row of that ID.
-    // An unreadable date is logged and reads as the minimum, so a record with two unreadable
-    // dates reads back perpetual. Members it does not know are kept for the write-back.
+    // A missing date reads as the minimum; an unreadable one is logged and reads as the minimum,
+    // so a record with two unreadable dates reads back perpetual.
     void Deserialize(const Engine::Json::Object& data);
-    // Writes "ID", "Start" and "End" ("MM/dd/yyyy HH:mm:ss tt"), then the kept members.
+    // Writes exactly "ID", "Start" and "End" ("MM/dd/yyyy HH:mm:ss tt", seconds whole).
     void SaveToDict(Engine::Json::Object& table) const;
 
     bool IsPerpetual() const;
@@ -55,15 +55,6 @@ public:
     // An integer, else the first of the gem colour, gem modifier, affected player and gem
     // selection that has a member of exactly that name, else the text.
     static AbilityValue ParseValData(std::string_view text);
-
-private:
-    // The date texts as read, written back as they were while the date is unchanged (a text
-    // this client reads differently then loses nothing).
-    std::string startText_;
-    std::string endText_;
-    Engine::DateTime readStart_;
-    Engine::DateTime readEnd_;
-    Engine::Json::Object extra_;
 };
 
 // Boosted superstars under one boost heading, for character lists.

@@ -112,8 +112,7 @@ bool BattleGameVRN::UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTrig
     if (triggerType == ScriptTriggerType::ActiveAbility && ability->Item) {
         const PlayerState* owner = ability->OwnerPlayer();
         const std::optional<std::vector<BuffData>> buffs =
-            owner ? BoostController::Instance().GetCurrentBuffsInBattle(ability->Owner().Index(), owner->Character().get())
-                  : std::nullopt;
+            BoostController::Instance().GetCurrentBuffsInBattle(owner);
         instructions = ability->Item->GetParsedInstructions(buffs ? &*buffs : nullptr, ability);
     }
     waitingOnUseAbilityTriggerScript = true;
