@@ -14,13 +14,19 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "roster/CharacterSelectController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UITabScreen.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 
 class AbilityItem;
 class CharacterItem;
+class UITweenController;
 class WrestlerTileScript;
+namespace Engine {
+struct AudioClip;
+class AudioSource;
+} // namespace Engine
 
 // The cell a move screen needs: the racer and the move it opens on.
 struct RosterMoveTileCell {
@@ -73,8 +79,15 @@ public:
     Engine::Ref<CharacterSelectController> selector;
     Engine::Ref<Engine::GameObject> availButtonSelected, boostButtonSelected, linksButtonSelected;
     Engine::Ref<Engine::TextLabel> totalTalentText;
+    // Where the total-talent tip points, and how it shows.
+    Engine::Ref<Engine::GameObject> totalTalentTipAnchor;
+    UIToolTipController::ConfigPtr totalTalentTipConfig = std::make_shared<UIToolTipController::Config>();
     Engine::Ref<Engine::GameObject> teamsButton;
     Engine::Ref<Engine::GameObject> teamStack;
+    // Plays when the formations badge drops to zero; it switches the badge off at its end.
+    Engine::Ref<UITweenController> teamStackHide;
+    std::shared_ptr<Engine::AudioClip> clickSound, kartSwitchSound;
+    Engine::Ref<Engine::AudioSource> sortButtonAudio;
     // The cell the move button hands the move screen; built on the first press.
     std::optional<RosterMoveTileCell> moveTile;
 
@@ -122,7 +135,7 @@ public:
     void OnClickStats();
     void OnMoveClicked();
     void OnClickHealthPack();
-    void OnAudioPlay() {}
+    void OnAudioPlay();
     void OnClickTeams();
     void OnClickAvailable() { OnClickGroupButton(0); }
     void OnClickBoosted() { OnClickGroupButton(1); }
@@ -131,9 +144,7 @@ public:
     std::string TotalTalentLabel() const;
     std::string lastTip;
 
-    // Sounds and the character popup: the sound and popup screens fill these.
-    static inline std::function<void()> PlayErrorSound;
-    static inline std::function<void()> PlayKartSwitchSound;
+    // The character popup; a test may watch the raise instead.
     static inline std::function<void(const std::string& characterId)> RaiseCharacterDetails;
 
     void Start() override;
@@ -144,6 +155,7 @@ private:
     void ShowTabMarks();
     void RefreshCurrentCards();
     void CloseHubWhenOnTop();
+    void ShowTeamBadge(int count);
     CharacterSelectController::TabMode SelectorTab() const;
 
     Engine::SubscriptionToken teamBadgeToken_ = 0;
