@@ -95,6 +95,13 @@ TEST_F(Inventory, ModesAndRequirementsFromTheInfo) {
     EXPECT_EQ(*page->mSSStableRequirements, (std::vector<std::string>{""})) << "the trainer entry no longer counts";
     EXPECT_EQ(page->selector->mMode, CharacterSelectController::MenuMode::WrestlerSelect);
 
+    // A list alone (the Fight Card's era groups) is the requirement list.
+    page->Populate(Info({{"Mode", std::string("FightCard")},
+                         {"RequiredSSMulti", std::vector<std::string>{"Era_1", "Era_2"}}}));
+    EXPECT_EQ(page->mSSRequiredTrainerCount, 0);
+    ASSERT_TRUE(page->mSSStableRequirements);
+    EXPECT_EQ(*page->mSSStableRequirements, (std::vector<std::string>{"Era_1", "Era_2"}));
+
     // Browsing applies no requirement, even with one given.
     page->Populate(Info({{"RequiredSS", std::string("H")}}));
     EXPECT_EQ(page->mMode, Mode::Inventory);

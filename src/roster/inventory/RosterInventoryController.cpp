@@ -144,6 +144,13 @@ void RosterInventoryController::ShowTeamBadge(int count) {
     }
 }
 
+void RosterInventoryController::OnEnable() {
+    // What the roster's racers can do next marks the formation button.
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->UpdateCharactersActionable();
+    }
+}
+
 void RosterInventoryController::OnDestroy() {
     StackCountManager::Instance().UnsubscribeFromChanged(StackCountType::Stack_Formations, teamBadgeToken_);
     if (busSubscribed_ && OrvCore::KQMultiplayer::HasInstance()) {
@@ -167,6 +174,7 @@ void RosterInventoryController::Populate(UIScreen::InfoPtr info) {
     mSelectedSSGroupID.clear();
     mWrestlerSelectOverride = nullptr;
     slotIndex = 0;
+    mScreenInfo = info;
 
     // 2. The keys.
     if (info) {
@@ -182,6 +190,8 @@ void RosterInventoryController::Populate(UIScreen::InfoPtr info) {
         if (auto assigned = InfoValue<Characters>(*info, "AssignedSS")) {
             mAssignedSS = *assigned;
         }
+        // A list sent without "RequiredSS" is kept: the Fight Card sends its era groups that way,
+        // and dropping them would let any racer fill an era slot.
         if (auto required = InfoValue<std::string>(*info, "RequiredSS")) {
             mRequiredSSGroupIDs = std::vector<std::string>{*required};
             if (auto multi = InfoValue<std::vector<std::string>>(*info, "RequiredSSMulti")) {
@@ -268,14 +278,17 @@ void RosterInventoryController::Populate(UIScreen::InfoPtr info) {
     if (!busSubscribed_ && OrvCore::KQMultiplayer::HasInstance()) {
         busSubscribed_ = true;
         Engine::Ref<RosterInventoryController> self(this);
-        auto flag = [self] {
+        OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
+        evoToken_ = bus->onEvoWrestler.Subscribe([self](const std::shared_ptr<CharacterItem>& promoted) {
+            if (self) {
+                self->FlagForFullRefresh(promoted);
+            }
+        });
+        allToken_ = bus->onGetAllCharacters.Subscribe([self] {
             if (self) {
                 self->FlagForFullRefresh();
             }
-        };
-        OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
-        evoToken_ = bus->onEvoWrestler.Subscribe([flag](auto&&...) { flag(); });
-        allToken_ = bus->onGetAllCharacters.Subscribe(flag);
+        });
     }
 }
 

@@ -68,6 +68,9 @@ public:
     OnWrestlerSelect mWrestlerSelectOverride;
     Characters mWrestlerExclusiveList;
     Characters mWrestlers;
+    // The hub's info as handed over: the keys this page does not read ("Current", "currentList",
+    // "fightCard", the wrestler counts) stay with it.
+    UIScreen::InfoPtr mScreenInfo;
     bool mSelectActive = true;
     bool bFullRefresh = false;
     std::string mSelectedSSGroupID;
@@ -98,6 +101,7 @@ public:
     void Populate();
     void RefreshList() { Populate(); }
     void FlagForFullRefresh() { bFullRefresh = true; }
+    void FlagForFullRefresh(const std::shared_ptr<CharacterItem>&) { FlagForFullRefresh(); }
     void CheckForEvoAndRefresh();
 
     // --- lookups ----------------------------------------------------------------------------------
@@ -148,6 +152,7 @@ public:
     static inline std::function<void(const std::string& characterId)> RaiseCharacterDetails;
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 
