@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/features/MenuType.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -48,6 +50,9 @@ namespace {
     Register<RosterInventoryController>("OnClickAvailable", &RosterInventoryController::OnClickAvailable);
     Register<RosterInventoryController>("OnClickBoosted", &RosterInventoryController::OnClickBoosted);
     Register<RosterInventoryController>("OnTapTotalTalent", &RosterInventoryController::OnTapTotalTalent);
+    Register<RosterInventoryController>("OnRPSInfoPressed", &RosterInventoryController::OnRPSInfoPressed);
+    Register<RosterInventoryController>("OnClickRPS", &RosterInventoryController::OnClickRPS);
+    Register<RosterInventoryController>("OnAudioPlay", &RosterInventoryController::OnAudioPlay);
     Register<RosterSortBar>("OnClickSort", &RosterSortBar::OnClickSort);
     Register<RosterFilterButton>("OnClickButton", &RosterFilterButton::OnClickButton);
     Register<RosterInventorySectionScript>("OnTapInfo", &RosterInventorySectionScript::OnTapInfo);
@@ -187,6 +192,13 @@ Engine::GameObject* BuildInventoryPage() {
     sortBar->sortBox.Reset(sortBox);
     Engine::Button* sortButton = MakeButton("Sort", sortBox->transform(), {0, 0}, {220, 80}, "");
     sortButton->onClick.AddPersistentListener(sortBar, "OnClickSort");
+    sortButton->onClick.AddPersistentListener(page, "OnAudioPlay");
+    auto* sortAudio = sortButton->gameObject()->AddComponent<Engine::AudioSource>();
+    sortAudio->playOnAwake = false;
+    sortAudio->clip = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    page->sortButtonAudio.Reset(sortAudio);
+    page->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    page->kartSwitchSound = Engine::AudioClip::Named("SFX_Roster_KartSwitch");
     sortBar->val_Sort.Reset(Label(Fill("SortName", sortButton->transform()), "", 30));
     Engine::GameObject* grid = Box("Filters", bar->transform(), {120, 0}, {780, 70});
     auto* filters = grid->AddComponent<Engine::HorizontalLayoutGroup>();
@@ -206,7 +218,11 @@ Engine::GameObject* BuildInventoryPage() {
     Paint(boostMark, Engine::Color(0.85f, 0.65f, 0.1f));
     boostMark->SetActive(false);
     page->boostButtonSelected.Reset(boostMark);
-    page->totalTalentText.Reset(Label(Box("TotalTalent", tabs->transform(), {390, 0}, {300, 64}), "", 28));
+    Engine::Button* talent = MakeButton("TotalTalent", tabs->transform(), {390, 0}, {300, 64}, "");
+    talent->onClick.AddPersistentListener(page, "OnTapTotalTalent");
+    page->totalTalentText.Reset(Label(Fill("TotalTalentValue", talent->transform()), "", 28));
+    page->totalTalentTipAnchor.Reset(Box("TotalTalentTipAnchor", talent->transform(), {0, -36}, {1, 1}));
+    page->totalTalentTipConfig->tailDirection = UIToolTipController::TailDirection::Up;
     Engine::Button* teams =
         KeyButton("Teams", tabs->transform(), {110, 0}, {200, 64}, "!!BUTTON_TEAMS", page, "OnClickTeams");
     page->teamsButton.Reset(teams->gameObject());
@@ -214,7 +230,13 @@ Engine::GameObject* BuildInventoryPage() {
     Paint(teamBang, Engine::Color(0.8f, 0.1f, 0.1f));
     teamBang->SetActive(false);
     page->teamStack.Reset(teamBang);
+    Label(Fill("Bang", teamBang->transform()), "!", 24);
+    page->teamStackHide.Reset(Fade(teamBang, tabs->transform(), "TeamsBadgeHide", false, 0.2f, true));
     KeyButton("Stats", root->transform(), {-380, -540}, {240, 64}, "!!BUTTON_STATS", page, "OnClickStats");
+    // The class-advantage chart: the button and its info mark beside it.
+    KeyButton("ClassAdvantage", root->transform(), {-110, -540}, {240, 64}, "!!RPS_TITLE", page,
+              "OnClickRPS");
+    KeyButton("ClassAdvantageInfo", root->transform(), {40, -540}, {44, 44}, "?", page, "OnRPSInfoPressed");
     KeyButton("Moves", root->transform(), {380, -650}, {240, 64}, "!!BUTTON_MOVES", page, "OnMoveClicked");
     KeyButton("HealthPack", root->transform(), {120, -650}, {240, 64}, "CURRENCY_HEALTHPACK", page, "OnClickHealthPack");
 

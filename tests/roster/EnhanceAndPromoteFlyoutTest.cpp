@@ -48,7 +48,7 @@ protected:
         Reload(CurrencyDataManager::Instance(),
                R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}, {"CurrencyID": "Tokens"},
             {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"}])");
-        Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "10"}, {"ID": "Slam", "b0": "10"},
+        Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "5"}, {"ID": "Slam", "b0": "10"},
             {"ID": "Spin", "b0": "10"}])");
         // Rarity 2 adds two moves; rarity 3 adds none.
         Reload(CharacterDataManager::Instance(), R"([
@@ -83,6 +83,11 @@ TEST_F(NextRarity, TheListHoldsTheRarityEntryThenTheNewMovesOrTheMoveLevel) {
     EXPECT_EQ(Types(Enhance::GetSSEnhanceInfoAtNextRarity(Item("Character_1b").get())),
               (std::vector<Type>{Type::MaxLevel, Type::NewMoveLevel}));
     EXPECT_TRUE(Enhance::GetSSEnhanceInfoAtNextRarity(Item("Character_1c").get()).empty()) << "the top rarity";
+    // The move-level entry names the cap every move can reach (10), not the first move's own row
+    // value (5 here).
+    const Enhance::EnhanceList levels = Enhance::GetSSEnhanceInfoAtNextRarity(Item("Character_1b").get());
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[1].Body, "Moves can be raised up to level 10.");
     EXPECT_TRUE(Enhance::GetSSEnhanceInfoAtNextRarity(nullptr).empty());
 }
 

@@ -2,17 +2,27 @@
 // the fade to black around a card's departure, and the inventory filled after the push.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/StackCountManager.h"
+#include "engine/ui/Selectable.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
 #include "home/MenusFixture.h"
+#include "navigation/BottomMenuController.h"
+#include "roster/RosterFeatureHooks.h"
+#include "roster/RosterLayouts.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/inventory/RosterInventoryController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "support/PlayerRanks.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIPrefabs.h"
@@ -216,5 +226,134 @@ TEST_F(Hub, TheHeadersTipsShowWhereAndHowTheirTemplateSays) {
     EXPECT_EQ(tips->currentConfig, header->TotalTalentTipConfig);
     if (tips->root) {
         EXPECT_EQ(tips->root->position(), header->TotalTalentTipAnchor->transform()->position());
+    }
+}
+
+namespace {
+
+Engine::Button* ButtonNamed(Engine::GameObject* root, const std::string& name) {
+    for (auto* button : root->GetComponentsInChildren<Engine::Button>(true)) {
+        if (button->gameObject()->name == name) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The inventory page's own buttons, as its template binds them: the total-talent tip at its
+// anchor, the class-advantage chart from both of its buttons, and the sort button's sound.
+TEST_F(Hub, TheInventoryPagesButtonsReachTheirHandlers) {
+    ASSERT_TRUE(Open());
+    RosterInventoryController* page = RosterInventoryController::ActivePage();
+    ASSERT_TRUE(page && page->totalTalentTipAnchor && page->sortButtonAudio);
+    UIToolTipController* tips = UIToolTipController::HasInstance()
+                                    ? UIToolTipController::Instance()
+                                    : Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    Engine::Button* talent = ButtonNamed(page->gameObject(), "TotalTalent");
+    ASSERT_TRUE(talent);
+    talent->onClick.Invoke();
+    EXPECT_EQ(tips->textOrigin, "The power of all your racers: 0") << "an empty roster";
+    EXPECT_EQ(tips->currentConfig, page->totalTalentTipConfig);
+    if (tips->root) {
+        EXPECT_EQ(tips->root->position(), page->totalTalentTipAnchor->transform()->position());
+    }
+
+    Engine::Button* sort = ButtonNamed(page->gameObject(), "Sort");
+    ASSERT_TRUE(sort);
+    sort->onClick.Invoke();
+    EXPECT_EQ(page->sortButtonAudio->playCount(), 1);
+
+    for (const char* name : {"ClassAdvantage", "ClassAdvantageInfo"}) {
+        SCOPED_TRACE(name);
+        journey.clear();
+        Engine::Button* button = ButtonNamed(page->gameObject(), name);
+        ASSERT_TRUE(button);
+        button->onClick.Invoke();
+        Settle();
+        EXPECT_EQ(std::count(journey.begin(), journey.end(), "screen push all_rps_popup"), 1);
+        if (manager->TopScreen() && manager->TopScreen()->m_PrefabShortName == "all_rps_popup") {
+            Close();
+            Settle();
+        }
+    }
+}
+
+// A pick through a calling screen's callback clicks, every pick switches karts, with the clips the
+// template gives the page; the card's own tap clicks except on a card still secret.
+TEST_F(Hub, PicksAndCardTapsPlayTheirClips) {
+    ASSERT_TRUE(Open());
+    RosterInventoryController* page = RosterInventoryController::ActivePage();
+    ASSERT_TRUE(page);
+    auto racer = CharacterItem::Create();
+    racer->Populate(std::string("Character_1"), 0);
+    WrestlerTileScript* card = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
+    card->gameObject()->SetActive(true);
+    card->TileMode = WrestlerTileMode::RosterInventory;
+    card->Populate(racer, false);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    int picks = 0;
+    page->mWrestlerSelectOverride = [&picks](const std::shared_ptr<CharacterItem>&) { ++picks; };
+    page->OnWrestlerSelected(card);
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"UI_Click_1", "SFX_Roster_KartSwitch"}));
+
+    const struct {
+        WrestlerTileMode mode;
+        std::vector<std::string> clips;
+    } taps[] = {{WrestlerTileMode::RosterInventory, {"UI_Click_1"}},
+                {WrestlerTileMode::RosterInventoryGreyedout, {"UI_Click_1"}},
+                {WrestlerTileMode::RosterInventorySecret, {}}};
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(int(tap.mode));
+        card->TileMode = tap.mode;
+        int called = 0;
+        card->OnClickCallback = [&called](WrestlerTileScript*) { ++called; };
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        card->OnClickPortrait();
+        EXPECT_EQ(called, 1);
+        EXPECT_EQ(heard, tap.clips);
+    }
+}
+
+// On focus without a rebuild the page recounts the formations badge (a stale "!" goes, with its
+// fade) and, while the pre-match screen is open, marks the current racer's card selected.
+TEST_F(Hub, TheFocusRecountsTheBadgeAndMarksTheCurrentCardForThePreMatch) {
+    ASSERT_TRUE(Open());
+    RosterInventoryController* page = RosterInventoryController::ActivePage();
+    ASSERT_TRUE(page && page->teamStack && page->teamStackHide && page->GetScrollerRoot());
+    ASSERT_TRUE(BottomMenuController::HasInstance());
+
+    struct Restore {
+        std::function<bool()> open = RosterFeatureHooks::preMatchOpen;
+        ~Restore() { RosterFeatureHooks::preMatchOpen = open; }
+    } restore;
+    auto racer = CharacterItem::Create();
+    racer->Populate(std::string("Character_1"), 0);
+    player->SaveData.ResourceData.Characters.push_back(racer);
+    player->SaveData.ResourceData.SetCurrentCharacter(racer, 0);
+    WrestlerTileScript* card = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
+    card->transform()->SetParent(page->GetScrollerRoot()->transform(), false);
+    card->gameObject()->SetActive(true);
+    card->TileMode = WrestlerTileMode::RosterInventory;
+
+    for (const bool preMatch : {false, true}) {
+        SCOPED_TRACE(preMatch ? "pre-match open" : "no pre-match");
+        RosterFeatureHooks::preMatchOpen = [preMatch] { return preMatch; };
+        card->Populate(racer, false);
+        ASSERT_TRUE(card->mSelectedGroup);
+        card->mSelectedGroup->SetActive(false);
+        // A count no racer accounts for: the recount clears it.
+        StackCountManager::Instance().Set(StackCountType::Stack_Formations, -1);
+        ASSERT_TRUE(page->teamStack->activeSelf());
+        page->OnFocus();
+        EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Formations), 0);
+        EXPECT_TRUE(page->teamStack->activeSelf()) << "the badge fades out first";
+        Frames(30);
+        EXPECT_FALSE(page->teamStack->activeSelf());
+        EXPECT_EQ(card->mSelectedGroup->activeSelf(), preMatch);
     }
 }

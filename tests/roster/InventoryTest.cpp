@@ -1,7 +1,10 @@
 // The roster inventory page: filling from the hub's info, picks with and without a pick callback
-// (a locked card is never picked), the move button without its panel, and bad info.
+// (only a callback's pick honours the lock), the rebuild the message bus asks for, the move button
+// without its panel, and bad info.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "characters/CharacterTablesFixture.h"
 #include "characters/CharacterItem.h"
 #include "city/InventoryModalsScript.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "roster/CharacterSelectController.h"
@@ -17,6 +21,7 @@
 #include "roster/RosterLayouts.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/tiles/WrestlerTileScript.h"
+#include "server/bus/KQMultiplayer.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
@@ -45,9 +50,13 @@ protected:
         page->selector.Reset(Engine::GameObject::Create("Selector", go->transform())->AddComponent<CharacterSelectController>());
         card = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
         card->gameObject()->SetActive(true);
-        RosterInventoryController::PlayErrorSound = [this] { ++errors; };
+        OrvCore::OrvSoundPlayer::ResetCounts();
     }
-    void TearDown() override { RosterInventoryController::PlayErrorSound = nullptr; }
+    // How often the error clip played since the test began.
+    static long Errors() {
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        return std::count(heard.begin(), heard.end(), std::string(OrvCore::OrvSoundPlayer::kErrorClip));
+    }
 
     std::shared_ptr<CharacterItem> Owned(const char* group) {
         return holder->SaveData.ResourceData.GetCharacterBySSGroupID(group);
@@ -69,14 +78,14 @@ protected:
     PlayerInfoScript* holder = nullptr;
     RosterInventoryController* page = nullptr;
     WrestlerTileScript* card = nullptr;
-    int errors = 0;
 };
 
 } // namespace
 
 TEST_F(Inventory, ModesAndRequirementsFromTheInfo) {
+    // Boosted browses as the inventory, on the boost tab.
     page->Populate(Info({{"Mode", std::string("Boosted")}}));
-    EXPECT_EQ(page->mMode, Mode::Boosted);
+    EXPECT_EQ(page->GetCurrentInventoryMode(), Mode::Inventory);
     EXPECT_EQ(page->selector->mMode, CharacterSelectController::MenuMode::Inventory);
     EXPECT_EQ(page->selector->mTabMode, CharacterSelectController::TabMode::LT_Boost);
 
@@ -85,6 +94,13 @@ TEST_F(Inventory, ModesAndRequirementsFromTheInfo) {
     ASSERT_TRUE(page->mSSStableRequirements);
     EXPECT_EQ(*page->mSSStableRequirements, (std::vector<std::string>{""})) << "the trainer entry no longer counts";
     EXPECT_EQ(page->selector->mMode, CharacterSelectController::MenuMode::WrestlerSelect);
+
+    // A list alone (the Fight Card's era groups) is the requirement list.
+    page->Populate(Info({{"Mode", std::string("FightCard")},
+                         {"RequiredSSMulti", std::vector<std::string>{"Era_1", "Era_2"}}}));
+    EXPECT_EQ(page->mSSRequiredTrainerCount, 0);
+    ASSERT_TRUE(page->mSSStableRequirements);
+    EXPECT_EQ(*page->mSSStableRequirements, (std::vector<std::string>{"Era_1", "Era_2"}));
 
     // Browsing applies no requirement, even with one given.
     page->Populate(Info({{"RequiredSS", std::string("H")}}));
@@ -105,21 +121,28 @@ TEST_F(Inventory, InfoOfTheWrongKindIsLoggedAndTheRosterBrowses) {
     EXPECT_TRUE(log.Contains("unknown \"Mode\" Sideways"));
 }
 
-TEST_F(Inventory, ALockedCardIsNeverPickedWithOrWithoutACallback) {
+TEST_F(Inventory, OnlyACallbacksPickHonoursTheLock) {
     page->Populate(Info({{"Mode", std::string("WrestlerSelect")}}));
     holder->SaveData.ResourceData.SetCurrentCharacter(Owned("H"), 0);
-    // Without a pick callback the locked racer does not become the slot's character.
+    // With a pick callback a locked card gives the error sound; the callback hears nothing and
+    // stays for the next pick.
     Show("G", true);
-    page->OnWrestlerSelected(card);
-    EXPECT_EQ(errors, 1);
-    EXPECT_EQ(Current(), Owned("H"));
-
-    // With one, the callback hears nothing and stays for the next pick.
     std::vector<std::string> picked;
     page->mWrestlerSelectOverride = [&picked](const std::shared_ptr<CharacterItem>& c) { picked.push_back(c->ID); };
     page->OnWrestlerSelected(card);
-    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(Errors(), 1);
     EXPECT_TRUE(picked.empty());
+    EXPECT_EQ(Current(), Owned("H"));
+    ASSERT_TRUE(page->mWrestlerSelectOverride);
+
+    // Without one the lock is not consulted: the locked racer becomes the slot's character.
+    auto callback = std::move(page->mWrestlerSelectOverride);
+    page->mWrestlerSelectOverride = nullptr;
+    page->OnWrestlerSelected(card);
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(Current(), Owned("G"));
+    holder->SaveData.ResourceData.SetCurrentCharacter(Owned("H"), 0);
+    page->mWrestlerSelectOverride = std::move(callback);
 
     // Unlocked, the callback serves one pick; the next pick sets the current character.
     Show("G", false);
@@ -192,4 +215,34 @@ TEST(RosterHub, PageIndicesAndTheDefaultTab) {
     EXPECT_EQ(RosterHubController::TabIndexOf(RosterHubController::kWeaponTab), 1);
     EXPECT_EQ(RosterHubController::TabIndexOf(RosterHubController::kInventoryTab), 0);
     EXPECT_EQ(RosterHubController::TabIndexOf("frontEnd_elsewhere"), 0);
+}
+
+// A promotion or a new roster told through the message bus flags a full rebuild, done at the next
+// focus; a page gone no longer listens.
+TEST_F(Inventory, TheBusesPromotionAndRosterEventsRebuildAtTheNextFocus) {
+    auto* bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
+    const std::size_t evoBefore = bus->onEvoWrestler.Count();
+    const std::size_t allBefore = bus->onGetAllCharacters.Count();
+    page->Populate(nullptr);
+    page->Populate(nullptr);
+    EXPECT_EQ(bus->onEvoWrestler.Count(), evoBefore + 1) << "once per page";
+    EXPECT_EQ(bus->onGetAllCharacters.Count(), allBefore + 1);
+
+    const std::function<void()> raises[] = {[&] { bus->onEvoWrestler.Invoke(Owned("G")); },
+                                            [&] { bus->onGetAllCharacters.Invoke(); }};
+    for (const auto& raise : raises) {
+        const int refreshes = page->selector->RefreshCount();
+        raise();
+        EXPECT_TRUE(page->bFullRefresh);
+        EXPECT_EQ(page->selector->RefreshCount(), refreshes) << "nothing rebuilds before the focus";
+        page->OnFocus();
+        EXPECT_FALSE(page->bFullRefresh);
+        EXPECT_EQ(page->selector->RefreshCount(), refreshes + 1);
+    }
+
+    Engine::Object::DestroyImmediate(page->gameObject());
+    EXPECT_EQ(bus->onEvoWrestler.Count(), evoBefore);
+    EXPECT_EQ(bus->onGetAllCharacters.Count(), allBefore);
+    bus->onEvoWrestler.Invoke(Owned("G"));
+    Engine::Object::DestroyImmediate(bus->gameObject());
 }

@@ -29,6 +29,8 @@
 #include "roster/moves/MoveList.h"
 #include "server/bus/KQMultiplayer.h"
 #include "city/InventoryModalsScript.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -43,6 +45,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -74,9 +77,7 @@ QFPlayerData* Profile() {
 }
 
 void Error() {
-    if (RosterInventoryController::PlayErrorSound) {
-        RosterInventoryController::PlayErrorSound();
-    }
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
 }
 
 template <class T> std::optional<T> InfoValue(const UIScreen::ScreenInfo& info, const std::string& key) {
@@ -115,8 +116,8 @@ void RosterInventoryController::Start() {
     // The teams button's "!" follows the formations badge.
     Engine::Ref<RosterInventoryController> self(this);
     teamBadgeToken_ = StackCountManager::Instance().SubscribeToChanged(StackCountType::Stack_Formations, [self](int count) {
-        if (self && self->teamStack) {
-            self->teamStack->SetActive(count != 0);
+        if (self) {
+            self->ShowTeamBadge(count);
         }
     });
     if (teamsButton) {
@@ -124,11 +125,39 @@ void RosterInventoryController::Start() {
     }
 }
 
+void RosterInventoryController::ShowTeamBadge(int count) {
+    if (!teamStack) {
+        return;
+    }
+    if (count != 0) {
+        if (teamStackHide) {
+            teamStackHide->StopAndReset();
+        }
+        teamStack->SetActive(true);
+    } else if (teamStack->activeSelf()) {
+        // The hide fades the badge out and switches it off at its end.
+        if (teamStackHide) {
+            teamStackHide->Play();
+        } else {
+            teamStack->SetActive(false);
+        }
+    }
+}
+
+void RosterInventoryController::OnEnable() {
+    // What the roster's racers can do next marks the formation button.
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->UpdateCharactersActionable();
+    }
+}
+
 void RosterInventoryController::OnDestroy() {
     StackCountManager::Instance().UnsubscribeFromChanged(StackCountType::Stack_Formations, teamBadgeToken_);
     if (busSubscribed_ && OrvCore::KQMultiplayer::HasInstance()) {
+        OrvCore::KQMultiplayer::Instance()->onEvoWrestler.Unsubscribe(evoToken_);
         OrvCore::KQMultiplayer::Instance()->onGetAllCharacters.Unsubscribe(allToken_);
     }
+    busSubscribed_ = false;
 }
 
 // --- filling --------------------------------------------------------------------------------------
@@ -145,6 +174,7 @@ void RosterInventoryController::Populate(UIScreen::InfoPtr info) {
     mSelectedSSGroupID.clear();
     mWrestlerSelectOverride = nullptr;
     slotIndex = 0;
+    mScreenInfo = info;
 
     // 2. The keys.
     if (info) {
@@ -160,6 +190,8 @@ void RosterInventoryController::Populate(UIScreen::InfoPtr info) {
         if (auto assigned = InfoValue<Characters>(*info, "AssignedSS")) {
             mAssignedSS = *assigned;
         }
+        // A list sent without "RequiredSS" is kept: the Fight Card sends its era groups that way,
+        // and dropping them would let any racer fill an era slot.
         if (auto required = InfoValue<std::string>(*info, "RequiredSS")) {
             mRequiredSSGroupIDs = std::vector<std::string>{*required};
             if (auto multi = InfoValue<std::vector<std::string>>(*info, "RequiredSSMulti")) {
@@ -180,14 +212,17 @@ void RosterInventoryController::Populate(UIScreen::InfoPtr info) {
         }
     }
 
-    // 3. Boosted browses with the boost tab.
-    if (selector && mMode == Mode::Boosted) {
-        selector->mTabMode = CharacterSelectController::TabMode::LT_Boost;
+    // 3. Boosted browses as the inventory, with the boost tab.
+    if (mMode == Mode::Boosted) {
+        if (selector) {
+            selector->mTabMode = CharacterSelectController::TabMode::LT_Boost;
+        }
+        mMode = Mode::Inventory;
     }
     ShowTabMarks();
 
     // 4. Pick requirements.
-    if (mMode != Mode::Inventory && mMode != Mode::Boosted) {
+    if (mMode != Mode::Inventory) {
         if (mRequiredSSGroupIDs && !mRequiredSSGroupIDs->empty()) {
             const int trainers = TrainerDataManager::GetRequiredTrainerCountForMatch((*mRequiredSSGroupIDs)[0]);
             if (trainers > 0) {
@@ -239,11 +274,17 @@ void RosterInventoryController::Populate(UIScreen::InfoPtr info) {
         analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_roster", "", "");
     }
 
-    // 8. Rebuild after the bus replaces the roster.
+    // 8. Rebuild after the bus promotes a racer or replaces the roster.
     if (!busSubscribed_ && OrvCore::KQMultiplayer::HasInstance()) {
         busSubscribed_ = true;
         Engine::Ref<RosterInventoryController> self(this);
-        allToken_ = OrvCore::KQMultiplayer::Instance()->onGetAllCharacters.Subscribe([self] {
+        OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
+        evoToken_ = bus->onEvoWrestler.Subscribe([self](const std::shared_ptr<CharacterItem>& promoted) {
+            if (self) {
+                self->FlagForFullRefresh(promoted);
+            }
+        });
+        allToken_ = bus->onGetAllCharacters.Subscribe([self] {
             if (self) {
                 self->FlagForFullRefresh();
             }
@@ -312,6 +353,10 @@ void RosterInventoryController::OnFocus() {
     if (totalTalentText) {
         totalTalentText->SetText(TotalTalentLabel());
     }
+    // A racer levelled or promoted behind the page changes what the bottom menu marks.
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->UpdateCharactersActionable();
+    }
     mSelectActive = true;
 }
 
@@ -335,6 +380,8 @@ void RosterInventoryController::RefreshCurrentCards() {
     if (!root) {
         return;
     }
+    RosterFeatureHooks::EnsureInstalled();
+    const bool preMatch = RosterFeatureHooks::preMatchOpen && RosterFeatureHooks::preMatchOpen();
     for (auto* tile : root->GetComponentsInChildren<WrestlerTileScript>(true)) {
         if (!tile->Wrestler) {
             continue;
@@ -342,6 +389,9 @@ void RosterInventoryController::RefreshCurrentCards() {
         const bool checked = std::find(mAssignedSS.begin(), mAssignedSS.end(), tile->Wrestler) != mAssignedSS.end();
         if (current && tile->Wrestler->SSGroupID == current->SSGroupID) {
             tile->Populate(current, checked);
+            if (preMatch) {
+                tile->SetSelected(current->ID);
+            }
         } else if (!current || tile->TileMode == WrestlerTileMode::RosterInventory) {
             tile->Populate(tile->Wrestler, checked);
         }
@@ -351,7 +401,7 @@ void RosterInventoryController::RefreshCurrentCards() {
 // --- lookups ----------------------------------------------------------------------------------------
 
 RosterInventoryController::Characters RosterInventoryController::GetWrestlerList() const {
-    return selector ? selector->RegisteredCharacterList() : Characters{};
+    return selector ? selector->mWrestlerList : Characters{};
 }
 
 RosterInventoryController::Characters RosterInventoryController::GET_IN_LOOT_SS_LIST() const {
@@ -446,7 +496,8 @@ void RosterInventoryController::OnPortraitClicked(const std::shared_ptr<Characte
     mSelectedSSGroupID = wrestler->SSGroupID;
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add("wrestler", wrestler);
-    info->Add("character_list", GetWrestlerList());
+    // The owned rows as drawn, so the superstar hub pages in the order the player sees.
+    info->Add("character_list", selector ? selector->RegisteredCharacterList() : Characters{});
     if (showUnlock) {
         info->Add("Unlocked", true);
     }
@@ -468,21 +519,19 @@ void RosterInventoryController::OnWrestlerSelected(WrestlerTileScript* tile) {
     }
     Engine::Ref<WrestlerTileScript> card(tile);
     const std::shared_ptr<CharacterItem> character = tile->Wrestler;
-    // A locked card is never picked, with a pick callback or without one: without one it would
-    // become the slot's character and be saved.
-    if (tile->IsLocked()) {
-        Error();
-        if (character->IsLockedByFightCard()) {
-            OrvCore::ToastController::ShowRosterLockFC();
-        }
-        return;
-    }
     if (mWrestlerSelectOverride) {
+        // The calling screen's pick honours the lock; without a callback the lock is not
+        // consulted and the card becomes the slot's character.
+        if (tile->IsLocked()) {
+            Error();
+            if (character->IsLockedByFightCard()) {
+                OrvCore::ToastController::ShowRosterLockFC();
+            }
+            return;
+        }
         OnWrestlerSelect pick = std::move(mWrestlerSelectOverride);
         mWrestlerSelectOverride = nullptr;
-        if (WrestlerTileScript::PlayClickSound) {
-            WrestlerTileScript::PlayClickSound();
-        }
+        OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
         pick(character);
     } else {
         if (QFPlayerData* player = Profile(); player && player->IsCharacterNew(character->SSGroupID)) {
@@ -499,9 +548,7 @@ void RosterInventoryController::OnWrestlerSelected(WrestlerTileScript* tile) {
     if (card) {
         card->PlaySelectVFX();
     }
-    if (PlayKartSwitchSound) {
-        PlayKartSwitchSound();
-    }
+    OrvCore::OrvSoundPlayer::PlayOneShot(kartSwitchSound);
     CloseHubWhenOnTop();
 }
 
@@ -626,7 +673,14 @@ void RosterInventoryController::OnClickGroupButton(int type) {
 void RosterInventoryController::OnTapTotalTalent() {
     lastTip = RosterInventorySectionScript::TotalTalentTip();
     if (UIToolTipController::HasInstance()) {
-        UIToolTipController::Instance()->Show(gameObject(), std::make_shared<UIToolTipController::Config>(), lastTip);
+        UIToolTipController::Instance()->Show(
+            totalTalentTipAnchor ? totalTalentTipAnchor.Get() : gameObject(), totalTalentTipConfig, lastTip);
+    }
+}
+
+void RosterInventoryController::OnAudioPlay() {
+    if (sortButtonAudio) {
+        sortButtonAudio->Play();
     }
 }
 

@@ -14,13 +14,19 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "roster/CharacterSelectController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UITabScreen.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 
 class AbilityItem;
 class CharacterItem;
+class UITweenController;
 class WrestlerTileScript;
+namespace Engine {
+struct AudioClip;
+class AudioSource;
+} // namespace Engine
 
 // The cell a move screen needs: the racer and the move it opens on.
 struct RosterMoveTileCell {
@@ -62,6 +68,9 @@ public:
     OnWrestlerSelect mWrestlerSelectOverride;
     Characters mWrestlerExclusiveList;
     Characters mWrestlers;
+    // The hub's info as handed over: the keys this page does not read ("Current", "currentList",
+    // "fightCard", the wrestler counts) stay with it.
+    UIScreen::InfoPtr mScreenInfo;
     bool mSelectActive = true;
     bool bFullRefresh = false;
     std::string mSelectedSSGroupID;
@@ -73,8 +82,15 @@ public:
     Engine::Ref<CharacterSelectController> selector;
     Engine::Ref<Engine::GameObject> availButtonSelected, boostButtonSelected, linksButtonSelected;
     Engine::Ref<Engine::TextLabel> totalTalentText;
+    // Where the total-talent tip points, and how it shows.
+    Engine::Ref<Engine::GameObject> totalTalentTipAnchor;
+    UIToolTipController::ConfigPtr totalTalentTipConfig = std::make_shared<UIToolTipController::Config>();
     Engine::Ref<Engine::GameObject> teamsButton;
     Engine::Ref<Engine::GameObject> teamStack;
+    // Plays when the formations badge drops to zero; it switches the badge off at its end.
+    Engine::Ref<UITweenController> teamStackHide;
+    std::shared_ptr<Engine::AudioClip> clickSound, kartSwitchSound;
+    Engine::Ref<Engine::AudioSource> sortButtonAudio;
     // The cell the move button hands the move screen; built on the first press.
     std::optional<RosterMoveTileCell> moveTile;
 
@@ -85,6 +101,7 @@ public:
     void Populate();
     void RefreshList() { Populate(); }
     void FlagForFullRefresh() { bFullRefresh = true; }
+    void FlagForFullRefresh(const std::shared_ptr<CharacterItem>&) { FlagForFullRefresh(); }
     void CheckForEvoAndRefresh();
 
     // --- lookups ----------------------------------------------------------------------------------
@@ -122,7 +139,7 @@ public:
     void OnClickStats();
     void OnMoveClicked();
     void OnClickHealthPack();
-    void OnAudioPlay() {}
+    void OnAudioPlay();
     void OnClickTeams();
     void OnClickAvailable() { OnClickGroupButton(0); }
     void OnClickBoosted() { OnClickGroupButton(1); }
@@ -131,12 +148,11 @@ public:
     std::string TotalTalentLabel() const;
     std::string lastTip;
 
-    // Sounds and the character popup: the sound and popup screens fill these.
-    static inline std::function<void()> PlayErrorSound;
-    static inline std::function<void()> PlayKartSwitchSound;
+    // The character popup; a test may watch the raise instead.
     static inline std::function<void(const std::string& characterId)> RaiseCharacterDetails;
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -144,6 +160,7 @@ private:
     void ShowTabMarks();
     void RefreshCurrentCards();
     void CloseHubWhenOnTop();
+    void ShowTeamBadge(int count);
     CharacterSelectController::TabMode SelectorTab() const;
 
     Engine::SubscriptionToken teamBadgeToken_ = 0;

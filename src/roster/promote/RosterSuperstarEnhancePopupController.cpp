@@ -103,7 +103,7 @@ RosterSuperstarEnhancePopupController::GetSSEnhanceInfoAtNextRarity(const Charac
         list.insert(list.end(), std::make_move_iterator(moves.begin()), std::make_move_iterator(moves.end()));
     } else if (const std::shared_ptr<AbilityItem> first = Slot(*next, 0)) {
         std::string levelBody = Localized("!!ROSTER_ENHANCE_NEW_MOVE_LEVEL_INFO_DESC");
-        ReplaceAll(levelBody, "<max_level>", std::to_string(first->MaxLevel()));
+        ReplaceAll(levelBody, "<max_level>", std::to_string(first->AbilityMaxLevel(next.get())));
         list.emplace_back(EnhanceInfo::InfoType::NewMoveLevel, Localized("!!ROSTER_ENHANCE_NEW_MOVE_LEVEL_INFO"),
                           std::move(levelBody));
     }

@@ -11,6 +11,7 @@
 #include "characters/tables/RPSDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
@@ -854,6 +855,10 @@ void WrestlerTileScript::UpdateStackCount() {
 
 // --- taps and effects -------------------------------------------------------------------------------
 
+void WrestlerTileScript::PlayClickSound() {
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+}
+
 void WrestlerTileScript::OnClickPortrait() {
     const bool preMatch = TileMode == M::PreMatchSelect || TileMode == M::PreMatchSelectOpponent;
     if (!preMatch && (!Wrestler || TileMode == M::None || TileMode == M::Default)) {
@@ -864,9 +869,7 @@ void WrestlerTileScript::OnClickPortrait() {
             if (OnClickCallback) {
                 OnClickCallback(this);
             }
-            if (PlayClickSound) {
-                PlayClickSound();
-            }
+            PlayClickSound();
             PlaySelectVFX();
             return;
         }
@@ -899,9 +902,7 @@ void WrestlerTileScript::OnClickPortrait() {
         if (!self) {
             return;
         }
-        if (PlayClickSound) {
-            PlayClickSound();
-        }
+        PlayClickSound();
         break;
     }
     case M::RosterInventorySecret:

@@ -226,7 +226,8 @@ public:
     // The roster hub when it is the top screen: asked to fade to black before a card leaves it.
     static inline std::function<bool()> RosterHubOnTop;
     static inline std::function<void()> RosterHubLosingFocus;
-    static inline std::function<void()> PlayClickSound;
+    // The front end's click, on a tap that reaches the card's callback.
+    static void PlayClickSound();
 
     void OnEnable() override;
     void OnDisable() override;
