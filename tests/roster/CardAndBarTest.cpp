@@ -473,8 +473,9 @@ TEST_F(Card, TheLimitedTimeBadgeFollowsThePreparedMatchsMode) {
             BoostDataManager::Instance().Unload();
         }
     } restore{holder};
-    TableRows::Reload(BoostDataManager::Instance(),
-                      R"([{"ID": "Feud", "Type": "Automatic", "EventAffected": "FF", "WrestlerGroupID": "G"}])");
+    TableRows::Reload(
+        BoostDataManager::Instance(),
+        R"([{"ID": "Feud", "Type": "Automatic", "EventAffected": "FF", "WrestlerGroupID": "G"}])");
     const struct {
         MatchMode mode;
         bool badge;
@@ -530,7 +531,8 @@ TEST_F(Card, HealingAndInjuryShowTheHealthBar) {
     EXPECT_EQ(card->healthBarRoot->transform()->childCount(), 1);
     using OrvCore::OrvLocalization;
     std::string label = OrvLocalization::Get("!!INJURED_LABEL");
-    std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(label.begin(), label.end(), label.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     EXPECT_EQ(bar->Val_FillText->text(), label + " <i>1" + OrvLocalization::Get("!!HR_ABBREV") + " 00" +
                                              OrvLocalization::Get("!!MIN_ABBREV"));
     EXPECT_FLOAT_EQ(bar->refreshFillPct, 0.0f);

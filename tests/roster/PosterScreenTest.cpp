@@ -112,16 +112,20 @@ TEST_F(PosterScreen, APosterShowsItsRacerAtTheGroupsBestWithOnlyTheTopStatShown)
     // The star row runs to the game's highest rarity, the racer's three in the fill colour and the
     // rest in the empty one.
     {
-        const SharedSpritesHolder* holder = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
-        const Engine::Color fill = holder ? holder->RarityStarFillColor : SharedSpritesHolder::kRarityStarFill;
-        const Engine::Color empty = holder ? holder->RarityStarEmptyColor : SharedSpritesHolder::kRarityStarEmpty;
+        const SharedSpritesHolder* holder =
+            SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+        const Engine::Color fill =
+            holder ? holder->RarityStarFillColor : SharedSpritesHolder::kRarityStarFill;
+        const Engine::Color empty =
+            holder ? holder->RarityStarEmptyColor : SharedSpritesHolder::kRarityStarEmpty;
         ASSERT_NE(fill, empty);
         Engine::Transform* grid = screen->RarityStarsGrid->transform();
         int shown = 0;
         for (int i = 0; i < grid->childCount(); ++i) {
             Engine::GameObject* star = grid->GetChild(i)->gameObject();
             if (star->activeSelf()) {
-                EXPECT_EQ(star->GetComponent<Engine::Image>()->color(), shown < 3 ? fill : empty) << "star " << shown;
+                EXPECT_EQ(star->GetComponent<Engine::Image>()->color(), shown < 3 ? fill : empty)
+                    << "star " << shown;
                 ++shown;
             }
         }

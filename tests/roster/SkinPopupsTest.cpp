@@ -219,9 +219,9 @@ TEST_F(SkinPopups, TheRewardTileShowsADuplicatesConvertedAmountAndStaysEmptyWith
 // buttons, when tapped.
 TEST_F(SkinPopups, ATapOnASkinRewardTileOpensItsItemModal) {
     ItemManager* items = ItemManager::Place();
-    Engine::GameObject* made =
-        items->PopulateItemPanel(root->transform(), std::make_shared<RewardEntry>("Skin_1"), PosterTileMode::DisplayOnly,
-                                 CurrencyTileScript::TileMode::WithAmount, false, false);
+    Engine::GameObject* made = items->PopulateItemPanel(
+        root->transform(), std::make_shared<RewardEntry>("Skin_1"), PosterTileMode::DisplayOnly,
+        CurrencyTileScript::TileMode::WithAmount, false, false);
     ASSERT_NE(made, nullptr);
     ASSERT_NE(made->GetComponent<SkinTileScript>(), nullptr);
     InventoryModalsScript::ClearRecorded();

@@ -200,9 +200,9 @@ void PosterManagementController::ShowReward() {
     UIUtils::DestroyChildren(mRewardPanelRoot);
     UIUtils::SetShown(mRewardPanelRoot, true);
     if (ItemManager::HasInstance()) {
-        ItemManager::Instance()->PopulateItemPanel(mRewardPanelRoot->transform(), std::make_shared<RewardEntry>(*reward),
-                                                   PosterTileMode::PostMatch, CurrencyTileScript::TileMode::WithAmount,
-                                                   false, false);
+        ItemManager::Instance()->PopulateItemPanel(
+            mRewardPanelRoot->transform(), std::make_shared<RewardEntry>(*reward), PosterTileMode::PostMatch,
+            CurrencyTileScript::TileMode::WithAmount, false, false);
     }
 }
 

@@ -805,7 +805,8 @@ void WrestlerTileScript::UpdateShardUI() {
                                   : OrvCore::OrvLocalization::Get("!!MAX"));
     if (img_ShardBarFill) {
         // Nothing needed reads as a full bar, matching the ready marks below (owned >= 0).
-        img_ShardBarFill->SetFillAmount(needed > 0 ? std::clamp(float(owned) / float(needed), 0.0f, 1.0f) : 1.0f);
+        img_ShardBarFill->SetFillAmount(needed > 0 ? std::clamp(float(owned) / float(needed), 0.0f, 1.0f)
+                                                   : 1.0f);
     }
     if (isOwned) {
         bool extraMet = true;
