@@ -2,7 +2,11 @@
 // names them.
 #include "loot/LootFeatureHooks.h"
 
+#include <memory>
+
+#include "city/InventoryModalsScript.h"
 #include "engine/objects/GameObject.h"
+#include "gear/economy/RewardEntry.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/posters/PosterManagementController.h"
@@ -80,6 +84,10 @@ void LootFeatureHooks::Install() {
         }
     };
     posterOfTile = [](PosterTileScript* tile) { return tile->GetPosterData(); };
+    // A tap on a skin reward tile opens the item detail modal, with its buttons.
+    SkinTileScript::showRewardModal = [](const RewardEntry& entry) {
+        InventoryModalsScript::ShowReward(std::make_shared<RewardEntry>(entry), false);
+    };
 
     // The store.
     updateStoreBadgeCount = [] { OffersDataManager::Instance().UpdateStoreBadgeCount(); };

@@ -344,6 +344,11 @@ Engine::GameObject* BuildCard() {
     Paint(unlock, Engine::Color(0.2f, 0.6f, 0.9f));
     unlock->SetActive(false);
     tile->UnlockReadyGroup.Reset(unlock);
+    // The limited-time boost's flame, small at the portrait's left edge.
+    Engine::GameObject* ltBoost = Box("LTBoost", root->transform(), {-64, 26}, {22, 22});
+    Paint(ltBoost, Engine::Color(1.0f, 0.55f, 0.1f), "UI_Icon_LTBoost")->raycastTarget = false;
+    ltBoost->SetActive(false);
+    tile->LTBoostGroupObj.Reset(ltBoost);
     Engine::GameObject* selected = Box("Selected", root->transform(), {0, 0}, {176, 236});
     Paint(selected, Engine::Color(0.85f, 0.65f, 0.1f, 0.35f));
     selected->SetActive(false);
@@ -380,7 +385,6 @@ Engine::GameObject* BuildCard() {
     Engine::GameObject* health = Box("Health", root->transform(), {0, 0}, {150, 24});
     health->SetActive(false);
     tile->healthBarRoot.Reset(health);
-    tile->HealthText.Reset(Label(health, "", 16));
     // The selection's flash: a pale gold glow over the card.
     Engine::GameObject* vfx = Fill("SelectVFX", root->transform());
     Paint(vfx, Engine::Color(1.0f, 0.85f, 0.3f, 0.25f));

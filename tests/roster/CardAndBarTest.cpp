@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,11 +13,15 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
+#include "characters/hud/BattleHudWidgets.h"
+#include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponType.h"
@@ -439,18 +445,103 @@ TEST_F(Card, ACardOfACharacterWithoutARowIsADataErrorAndStaysUsable) {
 
 // A racer whose row gives no shard cost (one still to come) shows no "0 / 0" and an empty bar;
 // a racer with a cost keeps its count.
-TEST_F(Card, ARacerWithoutAShardCostShowsNoCountAndAnEmptyBar) {
+TEST_F(Card, ARacerWithoutAShardCostShowsAFullBarBesideItsReadyMark) {
     // Both can still be promoted (their top rarity is above their own).
     LoadCharacters(R"([{"ID": "H_1", "a0": "1", "e8": "H", "f1": "S", "f2": "5", "e5": "3"},
                        {"ID": "K_1", "a0": "1", "e8": "H", "e5": "3"}])");
     card->TileMode = M::RosterInventoryNewSS;
     card->Populate(Of("K_1"), false);
-    EXPECT_EQ(card->ShardText->text(), "");
-    EXPECT_FLOAT_EQ(card->img_ShardBarFill->fillAmount(), 0.0f);
+    // Nothing needed: the count reads 0 of 0 and the bar is full, as the unlock-ready mark says.
+    EXPECT_EQ(card->ShardText->text(), "0 / 0");
+    EXPECT_FLOAT_EQ(card->img_ShardBarFill->fillAmount(), 1.0f);
+    EXPECT_TRUE(card->PromoteReady());
+    EXPECT_TRUE(card->UnlockReadyGroup->activeSelf());
     Shards(4);
     card->Populate(Of("H_1"), false);
     EXPECT_EQ(card->ShardText->text(), "4 / 5");
     EXPECT_FLOAT_EQ(card->img_ShardBarFill->fillAmount(), 0.8f);
+    EXPECT_FALSE(card->PromoteReady());
+    EXPECT_FALSE(card->UnlockReadyGroup->activeSelf());
+}
+
+// The limited-time badge follows the mode of the match being prepared, not always the campaign's.
+TEST_F(Card, TheLimitedTimeBadgeFollowsThePreparedMatchsMode) {
+    struct Restore {
+        PlayerInfoScript* holder;
+        ~Restore() {
+            holder->StateData.SetMatchMode(MatchMode::PVE);
+            BoostDataManager::Instance().Unload();
+        }
+    } restore{holder};
+    TableRows::Reload(
+        BoostDataManager::Instance(),
+        R"([{"ID": "Feud", "Type": "Automatic", "EventAffected": "FF", "WrestlerGroupID": "G"}])");
+    const struct {
+        MatchMode mode;
+        bool badge;
+    } cases[] = {{MatchMode::PVE, false}, {MatchMode::FF, true}, {MatchMode::PVP, false}};
+    card->TileMode = M::RosterInventory;
+    for (const auto& c : cases) {
+        holder->StateData.SetMatchMode(c.mode);
+        card->Populate(Of("G_1"), false);
+        EXPECT_EQ(card->LTBoostGroupObj->activeSelf(), c.badge) << int(c.mode);
+    }
+}
+
+// A healing racer's card shows its bar with current of full HP; an injured one an empty bar with
+// the time left until it is back. The bar is made once and kept.
+TEST_F(Card, HealingAndInjuryShowTheHealthBar) {
+    std::uint32_t now = 1'000'000;
+    // The clock and the injury table go back as they were, also after a failed assertion.
+    struct Restore {
+        std::function<std::uint32_t()> clock = CharacterItem::ServerClock();
+        ~Restore() {
+            CharacterItem::ServerClock() = clock;
+            MiscParams::Instance().Unload();
+        }
+    } restore;
+    CharacterItem::ServerClock() = [&now] { return now; };
+    TableRows::Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+        {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
+        {"Parameter": "InjuryTimeInMin_2Star", "Value": 90}])");
+    card->TileMode = M::RosterInventory;
+    auto racer = Of("G_1");
+    const int full = racer->GetStat(0);
+    ASSERT_GT(full, 2);
+    racer->SetCurrentHPBase(full / 2);
+    card->Populate(racer, false);
+    ASSERT_EQ(card->WrestlerStatus(), S::Healing);
+    EXPECT_FALSE(card->healthBar);
+    card->Update();
+    ASSERT_TRUE(card->healthBar);
+    HealthBarScript* bar = card->healthBar.Get();
+    EXPECT_EQ(bar->transform()->parent(), card->healthBarRoot->transform());
+    EXPECT_TRUE(card->healthBarRoot->activeSelf());
+    const int current = racer->CalculateCurrentHP();
+    EXPECT_EQ(bar->Val_FillText->text(), std::to_string(current) + "/" + std::to_string(full));
+    EXPECT_NEAR(bar->refreshFillPct, float(current) / float(full), 1e-4);
+
+    // Injured for 90 minutes: half an hour in, an hour is left.
+    racer->SetCurrentHPBase(0);
+    now += 1800;
+    card->Populate(racer, false);
+    ASSERT_EQ(card->WrestlerStatus(), S::Injured);
+    card->Update();
+    EXPECT_EQ(card->healthBar.Get(), bar) << "one bar per card";
+    EXPECT_EQ(card->healthBarRoot->transform()->childCount(), 1);
+    using OrvCore::OrvLocalization;
+    std::string label = OrvLocalization::Get("!!INJURED_LABEL");
+    std::transform(label.begin(), label.end(), label.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    EXPECT_EQ(bar->Val_FillText->text(), label + " <i>1" + OrvLocalization::Get("!!HR_ABBREV") + " 00" +
+                                             OrvLocalization::Get("!!MIN_ABBREV"));
+    EXPECT_FLOAT_EQ(bar->refreshFillPct, 0.0f);
+
+    // Healthy again: the root goes.
+    racer->SetCurrentHPBase(full);
+    card->Populate(racer, false);
+    card->Update();
+    EXPECT_FALSE(card->healthBarRoot->activeSelf());
 }
 
 // The part list's card shows the racer's engine part under its part group, one tile however often

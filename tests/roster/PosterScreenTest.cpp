@@ -31,11 +31,13 @@
 #include "roster/posters/PosterManagementController.h"
 #include "roster/posters/PosterTiles.h"
 #include "roster/promote/ActivatePromoteController.h"
+#include "roster/tiles/ItemManager.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace RosterTest {
 namespace {
@@ -107,6 +109,28 @@ TEST_F(PosterScreen, APosterShowsItsRacerAtTheGroupsBestWithOnlyTheTopStatShown)
     EXPECT_FALSE(screen->showCurrent);
     EXPECT_EQ(screen->TextSSLevel->text(), Max(40)) << "the level of the highest row of the group";
     EXPECT_EQ(screen->starCount, 3);
+    // The star row runs to the game's highest rarity, the racer's three in the fill colour and the
+    // rest in the empty one.
+    {
+        const SharedSpritesHolder* holder =
+            SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+        const Engine::Color fill =
+            holder ? holder->RarityStarFillColor : SharedSpritesHolder::kRarityStarFill;
+        const Engine::Color empty =
+            holder ? holder->RarityStarEmptyColor : SharedSpritesHolder::kRarityStarEmpty;
+        ASSERT_NE(fill, empty);
+        Engine::Transform* grid = screen->RarityStarsGrid->transform();
+        int shown = 0;
+        for (int i = 0; i < grid->childCount(); ++i) {
+            Engine::GameObject* star = grid->GetChild(i)->gameObject();
+            if (star->activeSelf()) {
+                EXPECT_EQ(star->GetComponent<Engine::Image>()->color(), shown < 3 ? fill : empty)
+                    << "star " << shown;
+                ++shown;
+            }
+        }
+        EXPECT_EQ(shown, MiscParams::CharacterRarityMax());
+    }
     EXPECT_EQ(screen->mTextStats[1]->text(), "90");
     EXPECT_EQ(screen->mTextStats[2]->text(), "120");
     EXPECT_EQ(screen->mTextStats[3]->text(), "120");
@@ -287,6 +311,31 @@ TEST_F(PosterScreen, APosterOfNoRacerShowsTheGivenRacerOrDashes) {
     ASSERT_NE(given->currWrestler, nullptr);
     EXPECT_EQ(given->currWrestler->ID, "Character_1");
     EXPECT_FALSE(given->InfoButtonRoot->activeSelf());
+}
+
+// A reward alone shows its item tile, with its amount, in the reward panel; the dashes are for a
+// screen of neither racer nor reward. A second opening starts from an empty panel.
+TEST_F(PosterScreen, ARewardAloneShowsItsItemTileAndNoDashes) {
+    ItemManager* items = ItemManager::Place();
+    for (int opening = 0; opening < 2; ++opening) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("reward", RewardEntry("SoftCurrency", 7, 0));
+        Screen* screen = Open(info);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->currWrestler, nullptr);
+        ASSERT_TRUE(screen->mRewardPanelRoot->activeSelf());
+        ASSERT_EQ(screen->mRewardPanelRoot->transform()->childCount(), 1) << opening;
+        auto* tile = screen->mRewardPanelRoot->transform()->GetChild(0)->GetComponent<CurrencyTileScript>();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->mode, CurrencyTileScript::TileMode::WithAmount);
+        EXPECT_TRUE(tile->AmountObject->activeSelf());
+        EXPECT_EQ(tile->Amount->text(), "x 7");
+        EXPECT_NE(screen->val_Power->text(), "-");
+        EXPECT_NE(screen->TextSSLevel->text(), "-");
+        screen->CloseScreen();
+        Settle();
+    }
+    Engine::Object::DestroyImmediate(items->gameObject());
 }
 
 TEST_F(PosterScreen, TheHubsPosterButtonOpensTheRacerAsOwned) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SkinScreensFixture.h"
+#include "city/InventoryModalsScript.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -17,6 +18,7 @@
 #include "roster/skins/SkinModalController.h"
 #include "roster/skins/SkinTileScript.h"
 #include "roster/skins/SkinUpsellController.h"
+#include "roster/tiles/ItemManager.h"
 #include "ui/popups/PopupFrameController.h"
 
 namespace RosterTest {
@@ -211,6 +213,27 @@ TEST_F(SkinPopups, TheRewardTileShowsADuplicatesConvertedAmountAndStaysEmptyWith
     tile->OnClickCallback = [&](SkinTileScript* t) { tapped = t; };
     made->GetComponent<Engine::Button>()->onClick.Invoke();
     EXPECT_EQ(tapped, tile);
+}
+
+// A skin reward tile the front end's item manager makes opens the item's detail modal, with its
+// buttons, when tapped.
+TEST_F(SkinPopups, ATapOnASkinRewardTileOpensItsItemModal) {
+    ItemManager* items = ItemManager::Place();
+    Engine::GameObject* made = items->PopulateItemPanel(
+        root->transform(), std::make_shared<RewardEntry>("Skin_1"), PosterTileMode::DisplayOnly,
+        CurrencyTileScript::TileMode::WithAmount, false, false);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->GetComponent<SkinTileScript>(), nullptr);
+    InventoryModalsScript::ClearRecorded();
+    made->GetComponent<Engine::Button>()->onClick.Invoke();
+    ASSERT_EQ(InventoryModalsScript::Recorded().size(), 1u);
+    const auto& shown = InventoryModalsScript::Recorded().back();
+    EXPECT_EQ(shown.kind, "reward");
+    EXPECT_EQ(shown.itemID, "Skin_1");
+    EXPECT_FALSE(shown.noButtons);
+    InventoryModalsScript::ClearRecorded();
+    Settle();
+    Engine::Object::DestroyImmediate(items->gameObject());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -158,6 +159,13 @@ Engine::GameObject* BuildScreen() {
     screen->mHealthBarFill.Reset(bar);
     screen->val_Health.Reset(LabelAt("HealthValue", health->transform(), {0, 0}, {540, 44}, 28));
     Engine::GameObject* stars = Box("RarityStarsGrid", d, {0, -220}, {540, 50});
+    // The stars side by side, centred, the empty ones after the filled.
+    auto* starRow = stars->AddComponent<Engine::HorizontalLayoutGroup>();
+    starRow->SetChildControlWidth(false);
+    starRow->SetChildControlHeight(false);
+    starRow->SetChildForceExpandWidth(false);
+    starRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    starRow->SetSpacing(8);
     screen->RarityStarsGrid.Reset(stars);
     Engine::GameObject* star = Box("RarityStar", top, {0, 0}, {40, 40});
     Paint(star, Engine::Color(1, 0.85f, 0.2f));

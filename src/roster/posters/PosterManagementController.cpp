@@ -35,6 +35,7 @@
 #include "roster/RosterHubController.h"
 #include "roster/moves/MoveInfoTiles.h"
 #include "roster/promote/ActivatePromoteController.h"
+#include "roster/tiles/ItemManager.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -174,8 +175,7 @@ Engine::Routine PosterManagementController::PushRoutine(InfoPtr info) {
     if (currWrestler) {
         ShowSuperstar();
     } else if (reward) {
-        UIUtils::SetShown(mRewardPanelRoot, true);
-        ShowDashes();
+        ShowReward();
     } else {
         ShowDashes();
     }
@@ -193,6 +193,19 @@ Engine::Routine PosterManagementController::PushRoutine(InfoPtr info) {
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
+void PosterManagementController::ShowReward() {
+    if (!mRewardPanelRoot) {
+        return;
+    }
+    UIUtils::DestroyChildren(mRewardPanelRoot);
+    UIUtils::SetShown(mRewardPanelRoot, true);
+    if (ItemManager::HasInstance()) {
+        ItemManager::Instance()->PopulateItemPanel(
+            mRewardPanelRoot->transform(), std::make_shared<RewardEntry>(*reward), PosterTileMode::PostMatch,
+            CurrencyTileScript::TileMode::WithAmount, false, false);
+    }
+}
+
 void PosterManagementController::ShowDashes() {
     UIUtils::SetText(val_Power, "-");
     UIUtils::SetText(TextSSLevel, "-");
@@ -206,14 +219,7 @@ void PosterManagementController::SetStars(int count) {
     if (!RarityStarsGrid) {
         return;
     }
-    Engine::Transform* grid = RarityStarsGrid->transform();
-    UIUtils::DestroyChildren(RarityStarsGrid);
-    if (RarityStar) {
-        for (int i = 0; i < count; ++i) {
-            Engine::GameObject* star = Engine::Instantiate(RarityStar.Get(), grid);
-            star->SetActive(true);
-        }
-    }
+    WrestlerTileScript::PopulateRarityStars(RarityStarsGrid.Get(), RarityStar.Get(), count, false);
     UIUtils::SetShown(RarityStarsGrid, true);
 }
 

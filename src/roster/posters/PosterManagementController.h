@@ -159,6 +159,7 @@ private:
     void ClickTab(Tab clicked);
     void ShowBest(const CharacterItem& wrestler);
     void ShowCurrent(CharacterItem& wrestler);
+    void ShowReward();
     void ShowDashes();
     void SetStars(int count);
     Engine::Routine PosterAutoFlipSequence(float seconds);

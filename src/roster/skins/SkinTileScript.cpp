@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "loot/LootFeatureHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -86,6 +87,7 @@ void SkinTileScript::ShowItemPopup(SkinTileScript* tile) {
     if (!tile || !tile->rewardEntry) {
         return;
     }
+    LootFeatureHooks::EnsureInstalled();
     if (showRewardModal) {
         showRewardModal(*tile->rewardEntry);
     } else {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "characters/CharacterItem.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/RPSDataManager.h"
@@ -30,6 +31,7 @@
 #include "gear/parts/WeaponType.h"
 #include "loot/gacha/CharacterTierLabels.h"
 #include "roster/CharacterSelectController.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "roster/skins/NewSkinsStackManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
@@ -580,7 +582,7 @@ void WrestlerTileScript::Populate(std::shared_ptr<CharacterItem> dataObj, bool s
         UpdateSortDisplay();
     }
     UpdateStatusDisplay();
-    ShowLTBoostIcon(Wrestler && Wrestler->IsLTBoosted(MatchMode::PVE));
+    ShowLTBoostIcon(Wrestler && Wrestler->IsLTBoosted(RosterInventoryController::GetPreMatchMode()));
     SetActive(RarityRoot, true);
     ShowShardGroup(showShardGroup_);
     SetActive(RoleRoot, TileMode == M::PreMatchSelect || TileMode == M::PreMatchSelectOpponent);
@@ -719,6 +721,13 @@ void WrestlerTileScript::UpdateStatusDisplay() {
     }
 }
 
+HealthBarScript* WrestlerTileScript::EnsureHealthBar() {
+    if (!healthBar && healthBarRoot) {
+        healthBar.Reset(HealthBarScript::CreateHealthBar(healthBarRoot->transform()));
+    }
+    return healthBar.Get();
+}
+
 void WrestlerTileScript::UpdateHealingStatus() {
     if (!Wrestler) {
         return;
@@ -727,7 +736,9 @@ void WrestlerTileScript::UpdateHealingStatus() {
     int hpMax = Wrestler->GetStat(0);
     BoostController::Instance().GetWrestlerHealthWithTrainerBuffR15(*Wrestler, hp, hpMax);
     SetActive(healthBarRoot, true);
-    SetText(HealthText, std::to_string(hp) + "/" + std::to_string(hpMax));
+    if (HealthBarScript* bar = EnsureHealthBar()) {
+        bar->SetHealth(float(hp), float(hpMax), std::nullopt, true);
+    }
     UpdateWrestlerStatus();
 }
 
@@ -735,9 +746,14 @@ void WrestlerTileScript::UpdateInjuredStatus() {
     if (!Wrestler) {
         return;
     }
-    SetActive(healthBarRoot, true);
-    const int seconds = Wrestler->GetTimeUntilRecoveryFromInjury();
-    SetText(HealthText, Upper(OrvCore::OrvLocalization::Get("!!INJURED_LABEL")) + " <i>" + std::to_string(seconds));
+    // A racer away in the faction feud keeps the bar hidden, as the status display left it.
+    SetActive(healthBarRoot, !Wrestler->InFactionFeud);
+    if (HealthBarScript* bar = EnsureHealthBar()) {
+        const int seconds = Wrestler->GetTimeUntilRecoveryFromInjury();
+        bar->SetHealth(0, 1,
+                       Upper(OrvCore::OrvLocalization::Get("!!INJURED_LABEL")) + " <i>" +
+                           PlayerInfoScript::BuildSeasonDaysString(seconds));
+    }
     UpdateWrestlerStatus();
 }
 
@@ -786,14 +802,12 @@ void WrestlerTileScript::UpdateShardUI() {
     const bool isOwned = resources && resources->GetCharacter(Wrestler->ID) != nullptr;
     const int needed = isOwned ? form->PromotionShardCost : form->UnlockShardCost;
     const bool canPromote = Wrestler->CanPromote();
-    // A racer whose data gives no shard count (one still to come) shows no count and an empty bar.
-    const bool counted = needed > 0;
-    SetText(ShardText, !canPromote             ? OrvCore::OrvLocalization::Get("!!MAX")
-                       : counted               ? std::to_string(owned) + " / " + std::to_string(needed)
-                                               : std::string());
+    SetText(ShardText, canPromote ? std::to_string(owned) + " / " + std::to_string(needed)
+                                  : OrvCore::OrvLocalization::Get("!!MAX"));
     if (img_ShardBarFill) {
-        const float fill = counted ? std::clamp(float(owned) / float(needed), 0.0f, 1.0f) : canPromote ? 0.0f : 1.0f;
-        img_ShardBarFill->SetFillAmount(fill);
+        // Nothing needed reads as a full bar, matching the ready marks below (owned >= 0).
+        img_ShardBarFill->SetFillAmount(needed > 0 ? std::clamp(float(owned) / float(needed), 0.0f, 1.0f)
+                                                   : 1.0f);
     }
     if (isOwned) {
         bool extraMet = true;

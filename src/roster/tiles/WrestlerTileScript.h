@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/model/SortEntry.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
@@ -120,7 +121,6 @@ public:
     Engine::Ref<Engine::TextLabel> val_PreferredRole;
     Engine::Ref<Engine::TextLabel> ShardText;
     Engine::Ref<Engine::TextLabel> mSkinCountLabel;
-    Engine::Ref<Engine::TextLabel> HealthText;
     Engine::Ref<Engine::GameObject> RarityGroup, TalentGroup, LevelGroup, StatsGroup, LockedGroup, RarityRoot,
         RoleRoot, ShardGroup, nameShardGroup, PromoteReadyGroup, UnlockReadyGroup, GearGroup, WeaponGroup,
         LTBoostGroupObj, BuffDebuffRoot, BuffArrow, DebuffArrow, deltaUp, deltaDown, mHighlight, mSelectedGroup,
@@ -136,6 +136,8 @@ public:
     Engine::Ref<StackBubbleSpawner> stackCount;
     Engine::Ref<Engine::Image> img_ShardBarFill;
     Engine::Ref<Engine::Button> button;
+    // Made under healthBarRoot the first time the card shows healing or injury, then reused.
+    Engine::Ref<HealthBarScript> healthBar;
 
     // --- instance operations ---------------------------------------------------------------------
     void Populate(std::shared_ptr<CharacterItem> dataObj, bool showCheckMark);
@@ -244,6 +246,7 @@ private:
     void SetActive(const Engine::Ref<Engine::GameObject>& go, bool on);
     void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text);
     void ClearBubble(bool immediate);
+    HealthBarScript* EnsureHealthBar();
     Engine::Routine SelectVFXRoutine();
 
     WrestlerSortDisplayType mSortDisplayType = WrestlerSortDisplayType::Talent;
