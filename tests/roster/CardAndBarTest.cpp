@@ -126,6 +126,26 @@ TEST_F(Card, TheRosterSortPicksTheLabel) {
         card->TileMode = M::RosterInventory;
         card->Populate(Of("G_1"), false);
         EXPECT_EQ(card->SortDisplayType(), c.shown) << int(c.sort);
+        EXPECT_TRUE(WrestlerTileScript::IsMatchSortType(c.sort));
+        EXPECT_FALSE(WrestlerTileScript::IsMatchSortType(c.sort == SortTypeEnum::Talent ? SortTypeEnum::Level
+                                                                                        : SortTypeEnum::Talent));
+    }
+    // Without the inventory tab no sort matches, not even the Talent the cards fall back to.
+    WrestlerTileScript::RosterPrimarySort = [] { return std::optional<SortTypeEnum>(); };
+    EXPECT_FALSE(WrestlerTileScript::IsMatchSortType(SortTypeEnum::Talent));
+}
+
+TEST_F(Card, TheTierFramesAndGlowsStayHidden) {
+    for (auto* list : {&card->TierFrames, &card->TierGlows}) {
+        for (int i = 0; i < 2; ++i) {
+            list->emplace_back(Engine::GameObject::Create("Tier", card->transform()));
+        }
+    }
+    card->ShowTierFrame(Of("G_1").get());
+    for (const auto* list : {&card->TierFrames, &card->TierGlows}) {
+        for (const auto& part : *list) {
+            EXPECT_FALSE(part->activeSelf());
+        }
     }
 }
 

@@ -183,6 +183,20 @@ void WrestlerTileScript::UpdateGearUI() {
     SetActive(GearGroup, false);
 }
 
+void WrestlerTileScript::ShowTierFrame(const CharacterItem* character) {
+    (void)character;
+    for (const auto* list : {&TierFrames, &TierGlows}) {
+        for (const auto& part : *list) {
+            SetActive(part, false);
+        }
+    }
+}
+
+bool WrestlerTileScript::IsMatchSortType(SortTypeEnum type) {
+    const std::optional<SortTypeEnum> sort = RosterPrimarySort ? RosterPrimarySort() : std::nullopt;
+    return sort && *sort == type;
+}
+
 bool WrestlerTileScript::SetSelected(const std::string& currentID) {
     if (Wrestler && Wrestler->ID == currentID) {
         SetActive(mSelectedGroup, true);

@@ -112,6 +112,8 @@ public:
     std::vector<Engine::Ref<Engine::Image>> ClassColorize;
     Engine::Ref<Engine::Image> classIcon;
     Engine::Ref<Engine::Image> img_TierIcon;
+    std::vector<Engine::Ref<Engine::GameObject>> TierFrames;
+    std::vector<Engine::Ref<Engine::GameObject>> TierGlows;
     Engine::Ref<Engine::TextLabel> val_Level;
     Engine::Ref<Engine::TextLabel> val_Name;
     Engine::Ref<Engine::TextLabel> GearLevelText;
@@ -165,6 +167,8 @@ public:
     void SetActiveWrestlerStatus(bool active);
     void ShowAssignedWeapon(bool isShown);
     void UpdateGearUI();
+    // Cards carry no tier art: every frame and glow stays hidden whatever the racer.
+    void ShowTierFrame(const CharacterItem* character);
     void PlaySelectVFX();
     void OnClickPortrait();
     void UpdateHealingStatus();
@@ -223,6 +227,8 @@ public:
     // screen while it exists; Talent without either.
     static inline std::function<std::optional<SortTypeEnum>()> RosterPrimarySort;
     static inline std::function<std::optional<SortTypeEnum>()> PreMatchPrimarySort;
+    // True only while the roster's inventory tab shows and sorts first by type.
+    static bool IsMatchSortType(SortTypeEnum type);
     // Whether the roster's inventory tab is active and in the PVP defence pick.
     static inline std::function<bool()> RosterInDefenceSelect;
     // The roster hub when it is the top screen: asked to fade to black before a card leaves it.
