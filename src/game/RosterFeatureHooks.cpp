@@ -159,7 +159,7 @@ void RosterFeatureHooks::Install() {
         }
         return false;
     };
-    pushNormalTeams = TeamsController::PushNormalTeams;
+    pushNormalTeams = [](int startingIndex) { return TeamsController::PushNormalTeams(startingIndex); };
     moveIsDefensive = [](const AbilityData& row) -> std::optional<bool> {
         const auto* sports = dynamic_cast<const SportsAbilityData*>(&row);
         return sports ? std::optional<bool>(sports->IsDefensive) : std::nullopt;

@@ -102,8 +102,9 @@ public:
     static inline std::function<void()> hideTeamsScrim;
     // Tells an open teams screen that the superstar was upgraded; false without one.
     static inline std::function<bool(const std::string& characterId)> tellTeamsCharacterUpgraded;
-    // The teams screen on the normal formations; false when it has no teams to show.
-    static inline std::function<bool()> pushNormalTeams;
+    // The teams screen on the normal formations, opened at the given team; false when it has no
+    // teams to show.
+    static inline std::function<bool(int startingIndex)> pushNormalTeams;
 
     // ---- the promote panel ---------------------------------------------------------------------
     // Whether the kart mode's parameters have opponents use their alternate abilities, which the

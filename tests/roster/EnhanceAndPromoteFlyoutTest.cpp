@@ -119,8 +119,12 @@ TEST_F(NextRarity, ThePopupPutsFiveEntriesOrMoreInTheScrollingGridAndHidesAMissi
                     popup->popupFrame->thinFrame_OpenTop);
         EXPECT_TRUE(popup->popupFrame->thinFrame->activeSelf());
         EXPECT_FALSE(popup->popupFrame->thinFrame_OpenTop->activeSelf());
-        popup->OnClickClose();
+        // The frame's X closes it.
+        ASSERT_TRUE(popup->popupFrame->buttonClose);
+        ASSERT_TRUE(popup->popupFrame->buttonClose->gameObject()->activeInHierarchy());
+        ASSERT_TRUE(Engine::Testing::Tap(popup->popupFrame->buttonClose->gameObject()));
         Settle();
+        EXPECT_NE(manager->TopScreen(), popup);
     }
 }
 

@@ -173,6 +173,8 @@ void RosterInventoryController::Populate(UIScreen::InfoPtr info) {
     mSSRequiredTrainerCount = 0;
     mSelectedSSGroupID.clear();
     mWrestlerSelectOverride = nullptr;
+    // A list sent by an earlier opening would keep the page locked to it.
+    mWrestlers.clear();
     slotIndex = 0;
     mScreenInfo = info;
 
@@ -580,6 +582,7 @@ void RosterInventoryController::OnActivateTapped(WrestlerTileScript* tile) {
                                   if (!owned) {
                                       Engine::Debug::LogError("roster: the unlocked character " +
                                                               self->wrestlerCacheID + " is not owned after its reply");
+                                      self->cachedWrestlerTile.Reset();
                                       return;
                                   }
                                   WrestlerTileScript* card = self->cachedWrestlerTile.Get();
@@ -747,7 +750,8 @@ void RosterInventoryController::OnClickTeams() {
         return;
     }
     RosterFeatureHooks::EnsureInstalled();
-    if (!RosterFeatureHooks::pushNormalTeams || !RosterFeatureHooks::pushNormalTeams()) {
+    // The racers page opens the teams at the first team, whichever is selected.
+    if (!RosterFeatureHooks::pushNormalTeams || !RosterFeatureHooks::pushNormalTeams(0)) {
         Engine::Debug::LogWarning("roster: the formations feature has no teams to show");
     }
 }

@@ -205,6 +205,8 @@ Engine::GameObject* BuildPopup() {
     Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {820, 900});
     auto* screen = root->AddComponent<RosterSuperstarEnhancePopupController>();
     screen->NoTitleBarTrigger = true;
+    // The frame's close button (and its background tap) close the popup as the back key does.
+    screen->showCloseButton = true;
     screen->Description.Reset(Label(Box("Description", content->transform(), {0, 340}, {760, 160}), "", 30));
     // Up to four tiles stand in a fixed column; more scroll in a view of the same place.
     Engine::GameObject* fixed = Box("TileGrid", content->transform(), {0, -80}, {780, 600});

@@ -201,7 +201,7 @@ void TeamsController::PushTeams(FormationLoadoutItemSet* loadoutItemSet,
     UIManager::Instance()->QueuePush(PREFAB_NAME, std::move(info));
 }
 
-bool TeamsController::PushNormalTeams() {
+bool TeamsController::PushNormalTeams(int startingIndex) {
     auto* feature = Orv::GameFeatures::FormationsFeature::Instance();
     FormationLoadoutItemSet* teams = feature ? feature->FormationLoadouts() : nullptr;
     if (!teams || !FormationDataManager::HasInstance()) {
@@ -211,7 +211,8 @@ bool TeamsController::PushNormalTeams() {
     for (const FormationData* row : FormationDataManager::Instance().GetFormationsByType(FormationType::Normal)) {
         formations.push_back(row->ID());
     }
-    PushTeams(teams, feature->Server(), std::move(formations), teams->SelectedLoadoutIndex());
+    PushTeams(teams, feature->Server(), std::move(formations),
+              startingIndex < 0 ? teams->SelectedLoadoutIndex() : startingIndex);
     return true;
 }
 

@@ -47,9 +47,10 @@ public:
 
     static void PushTeams(FormationLoadoutItemSet* loadoutItemSet, Orv::GameFeatures::LoadoutServerController* server,
                           std::vector<std::string> formationSelection, int startingIndex);
-    // The formations feature's teams and server client, every `Normal` formation in table order and
-    // the saved selected team first; false when the feature or its teams are missing.
-    static bool PushNormalTeams();
+    // The formations feature's teams and server client, every `Normal` formation in table order,
+    // opened at startingIndex (the saved selected team when negative); false when the feature or
+    // its teams are missing.
+    static bool PushNormalTeams(int startingIndex = -1);
     static void RegisterTemplate();
 
     // Template references.
