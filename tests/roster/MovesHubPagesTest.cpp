@@ -205,4 +205,21 @@ TEST_F(MovesHubPages, TheTrainersPageHasATileForEverySlotAndKnowsItsHub) {
     }
 }
 
+// The hub passes its focus to the open page: back from a purchase, the moves page asks again for
+// the upgrade it was short for.
+TEST_F(MovesHubPages, TheHubsFocusReachesItsOpenPage) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    auto* tabs = hub->GetComponentInChildren<SuperstarPageTabs>(true);
+    ASSERT_NE(tabs, nullptr);
+    tabs->OnClickMovesTab();
+    Frames(2);
+    auto* moves = dynamic_cast<RosterSuperstarMovesController*>(tabs->pages->activeTabScreen());
+    ASSERT_NE(moves, nullptr);
+    moves->selectedAbilityTile = 0;
+    moves->ReClickUpgradeMoveOnFocus();
+    hub->OnFocus();
+    EXPECT_FALSE(moves->reClickUpgradeMoveOnFocus) << "the page heard the focus and asked again";
+}
+
 } // namespace

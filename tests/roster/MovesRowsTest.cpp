@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
@@ -124,6 +125,40 @@ TEST_F(MovesRows, EachMoveHasOneRowObjectAndAMoveWithoutACostRowShowsMaxed) {
     character->AbilitySet = {kick, nullptr, nullptr};
     Show(tab);
     EXPECT_EQ(tab->rowViews.size(), 1u) << "a row no longer needed is destroyed";
+}
+
+// Back from buying the price's currency, the row shows the new balance as the upgrade is asked
+// again.
+TEST_F(MovesRows, ABoughtCurrencyRedrawsTheRowAsTheUpgradeIsAskedAgain) {
+    std::function<void()> bought;
+    std::vector<std::string> sent;
+    RosterSuperstarMovesController::Upsell() = [&](const std::string&, int, std::function<void()> done) {
+        bought = std::move(done);
+    };
+    RosterSuperstarMovesController::Send() = [&](const std::shared_ptr<CharacterItem>& c,
+                                                 const std::shared_ptr<AbilityItem>& move, std::function<void(bool)>) {
+        sent.push_back(c->ID + " " + move->AbilityID);
+        return true;
+    };
+    struct Restore {
+        ~Restore() { RosterSuperstarMovesController::Send() = nullptr; }
+    } restore;
+    SetBalance("AbilityUpgrade_Token_01", 1);
+    SetBalance("SoftCurrency", 30);
+    auto* tab = MakeTab();
+    ASSERT_NE(tab, nullptr);
+    Show(tab);
+    ASSERT_FALSE(tab->rowViews.empty());
+    UIButtonArt* art = tab->rowViews[0]->upgradeButtonArt.Get();
+    ASSERT_TRUE(art && art->val_PurchaseCost);
+    const std::string shortPrice = art->val_PurchaseCost->text();
+    tab->rowViews[0]->OnClickUpgradeMove();
+    ASSERT_TRUE(bought);
+    SetBalance("SoftCurrency", 100);
+    bought();
+    tab->OnFocus();
+    EXPECT_NE(art->val_PurchaseCost->text(), shortPrice) << "the row shows the bought balance";
+    EXPECT_EQ(sent, std::vector<std::string>{"C1 Kick"});
 }
 
 TEST_F(MovesRows, AnAcceptedUpgradeShowsItsBannerOnTheRowAndThenRefreshesTheHost) {

@@ -276,7 +276,7 @@ TEST_F(TrainersTab, AConfirmedChangeKeepsPreviewingAChoiceStillPending) {
     tile->OnTrainerSelected(Owned("R_1"));
     ASSERT_TRUE(tile->IsUnset());
     tab->OnTrainerSet();
-    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "PWR <color=#00FF00>55</color>");
+    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "<color=#00FF00>55</color>");
     EXPECT_EQ(tab->GemStatAnimations.size(), 6u);
     EXPECT_EQ(tab->hub.Get(), nullptr) << "no hub is open here";
 }
@@ -289,7 +289,7 @@ TEST_F(TrainersTab, TheStatTextsTakeTheTemplatesColours) {
     EXPECT_EQ(tab->baseGemStatColorHex, "#FFFFFF");
     const auto raised = Tab::GetBuffsForTrainers({Owned("R_1")});
     tab->PopulateGems({}, &raised);
-    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "PWR <color=#FF7F00>55</color>");
+    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "<color=#FF7F00>55</color>");
     EXPECT_EQ(tab->defenseGems.texts[2]->text(), "<color=#FFFFFF>0%</color>");
 }
 
@@ -316,7 +316,12 @@ protected:
 
 TEST_F(RosterSuperstarTrainersGemStatAnim, APendingTrainerAnimatesEachStatItRaisesOnceTheSelectionHasGone) {
     EXPECT_TRUE(tab->GemStatAnimations.empty()) << "no trainer, no change";
-    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "PWR <color=#FFFFFF>50</color>");
+    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "<color=#FFFFFF>50</color>");
+    // The stat's name stands beside its value as a caption of its own.
+    const Engine::Transform* caption = tab->offenseGems.texts[2]->transform()->parent()->Find("Caption");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(caption->gameObject()->GetComponent<Engine::TextLabel>(), nullptr);
+    EXPECT_EQ(caption->gameObject()->GetComponent<Engine::TextLabel>()->text(), "PWR");
     // The selection screen is open while the choice is made: nothing plays yet.
     RosterSuperstarTrainersSelectController::RegisterTemplate();
     tile->OnClick();
@@ -349,7 +354,7 @@ TEST_F(RosterSuperstarTrainersGemStatAnim, APendingTrainerAnimatesEachStatItRais
     EXPECT_EQ(power->val_NewValue->text(), "<color=#00FF00>55</color>");
     EXPECT_EQ(power->transform()->parent(), tab->offenseGems.texts[2]->transform()->parent())
         << "over the stat it changes";
-    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "PWR <color=#00FF00>55</color>");
+    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "<color=#00FF00>55</color>");
     EXPECT_TRUE(tab->offenseGems.up[2]->activeSelf());
     EXPECT_FALSE(tab->offenseGems.down[2]->activeSelf());
 

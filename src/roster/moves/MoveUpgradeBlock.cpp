@@ -41,6 +41,8 @@ MoveUpgradeBlock MoveUpgradeBlock::Build(const AbilityItem& move, const Characte
         MoveUpgradeRequirement line;
         line.key = key;
         if (key == "plevel") {
+            // The label ("Player level") ends without a space, so the space before the level is
+            // written here.
             line.text =
                 OrvCore::OrvLocalization::Get("!!MOVES_REQ_PLAYER_LEVEL") + " " + std::to_string(value);
             line.isRankLevel = true;

@@ -99,6 +99,8 @@ Engine::Routine RosterSuperstarMoveUpgradeController::PushRoutine(InfoPtr info) 
         Ability = MoveTile.ability;
         mWrestler = MoveTile.wrestler;
     } else {
+        // A push without its move is a caller's mistake: logged, and the panel opens empty rather
+        // than taking the front end down with it.
         Engine::Debug::LogError(std::string(kShortName) + ": pushed without \"" + infoMoveTile + "\"");
     }
     Populate(false);

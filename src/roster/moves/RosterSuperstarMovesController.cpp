@@ -174,8 +174,13 @@ void RosterSuperstarMovesController::OnFocus() {
     if (selectedAbilityTile < 0 || selectedAbilityTile >= int(allMoveTiles.size()) || !mWrestler) {
         return;
     }
-    // The balances changed with the purchase.
-    allMoveTiles[std::size_t(selectedAbilityTile)].block.CheckRequirements(*mWrestler);
+    // The balances changed with the purchase: the row shows them before the upgrade is asked again.
+    Row& row = allMoveTiles[std::size_t(selectedAbilityTile)];
+    row.block.CheckRequirements(*mWrestler);
+    if (std::size_t(selectedAbilityTile) < rowViews.size() && rowViews[std::size_t(selectedAbilityTile)]) {
+        rowViews[std::size_t(selectedAbilityTile)]->Populate(*row.ability, *mWrestler, row.unlocked,
+                                                             row.ability_unlock_rarity, row.block);
+    }
     OnClickUpgradeMove(selectedAbilityTile);
 }
 

@@ -43,6 +43,7 @@
 #include "roster/posters/PosterManagementController.h"
 #include "roster/skins/RosterSkinSelectController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
+#include "roster/superstar/SuperstarPageTabs.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "social/GameNoticeManager.h"
@@ -389,6 +390,12 @@ void RosterSuperstarHubController::OnFocus() {
     FocusFlyout();
     if (isDetailsTabShown && detailsTab) {
         detailsTab->OnFocus();
+    }
+    // The open page hears the focus too: the moves page asks again for an upgrade whose currency
+    // the player has just bought.
+    if (auto* tabs = GetComponentInChildren<SuperstarPageTabs>(true);
+        tabs && tabs->pages && tabs->gameObject()->activeInHierarchy()) {
+        tabs->pages->OnFocus();
     }
     LoadCharacterModel(allowModelFlash, showPartEquipVFX, showStuffEquipVFX);
     allowModelFlash = showPartEquipVFX = showStuffEquipVFX = false;

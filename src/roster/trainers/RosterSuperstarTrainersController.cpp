@@ -371,11 +371,7 @@ void RosterSuperstarTrainersController::SetGemStats(GemStats& block, const std::
     for (int s = 1; s <= 6; ++s) {
         const auto i = std::size_t(s);
         if (block.texts[i]) {
-            // Offence reads with its stat's short name before it: the row carries no caption of its
-            // own, and six bare numbers side by side do not say which is which. The coloured value
-            // itself is written as the stat text always is.
-            block.texts[i]->SetText((percent ? std::string() : std::string(kStatNames[s]) + " ") +
-                                    GemStatText(values[i], baseValues[i], percent, baseGemStatColorHex,
+            block.texts[i]->SetText(GemStatText(values[i], baseValues[i], percent, baseGemStatColorHex,
                                                 positiveGemStatColorHex, negativeGemStatColorHex));
         }
     }
@@ -695,7 +691,14 @@ Engine::GameObject* BuildTab() {
             // Each stat in its own holder, where its change animation goes.
             Engine::GameObject* holder = Box((row == 0 ? "Offense" : "Defense") + std::to_string(s), stats->transform(),
                                              {x, row == 0 ? 19.0f : -19.0f}, {136, 38});
-            block.texts[std::size_t(s)].Reset(Label(Box("Value", holder->transform(), {0, 0}, {136, 38}), "", 24));
+            // The offence value has its stat's short name beside it, which names the column for
+            // the defence value under it too.
+            if (row == 0) {
+                Label(Box("Caption", holder->transform(), {-42, 0}, {52, 38}), kStatNames[s], 20);
+            }
+            block.texts[std::size_t(s)].Reset(Label(Box("Value", holder->transform(), row == 0 ? Engine::Vector2{26, 0} : Engine::Vector2{0, 0},
+                                                        row == 0 ? Engine::Vector2{84, 38} : Engine::Vector2{136, 38}),
+                                                    "", 24));
             Engine::GameObject* up = Box("Up", holder->transform(), {60, 0}, {14, 14});
             Paint(up, Engine::Color(0.2f, 0.9f, 0.3f));
             up->SetActive(false);
