@@ -599,8 +599,9 @@ TEST_F(Card, ThePartListsCardShowsTheRacersEnginePart) {
 // The shard icon is asked of the loader from the form's shard currency; the stats list is filled
 // (its old rows cleared) only for a card that shows a real character.
 TEST_F(Card, TheShardIconLoadsAndTheStatsListFillsForARealCharacter) {
-    TableRows::Reload(CurrencyDataManager::Instance(),
-                      R"([{"CurrencyID": "S", "CurrencyCategory": "CharacterShard", "IconTexture": "UI/Icons/ShardS"}])");
+    TableRows::Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "S", "CurrencyCategory": "CharacterShard", "IconTexture": "UI/Icons/ShardS"}])");
     LoadCharacters(R"([{"ID": "G_1", "a0": "2", "e8": "G", "f1": "S", "f2": "5", "b0": "10", "b1": "30"}])");
     auto* resources = OrvCore::OrvResourceManager::FindInstance();
     if (!resources) {
@@ -616,14 +617,17 @@ TEST_F(Card, TheShardIconLoadsAndTheStatsListFillsForARealCharacter) {
         OrvCore::OrvAssetBundleManager* bundles;
         ~Unloading() { bundles->isUnloading = false; }
     } unloading{bundles};
-    card->ShardImage.Reset(Engine::GameObject::Create("ShardIcon", card->transform())->AddComponent<Engine::Image>());
+    card->ShardImage.Reset(
+        Engine::GameObject::Create("ShardIcon", card->transform())->AddComponent<Engine::Image>());
     card->TileMode = M::RosterInventory;
     card->Populate(Of("G_1"), false);
     EXPECT_TRUE(resources->IsODLLoading("UI/Icons/ShardS", card->ShardImage.Get()));
 
-    auto* list = Engine::GameObject::Create("Stats", card->transform())->AddComponent<GameplayStatsDisplayScript>();
+    auto* list =
+        Engine::GameObject::Create("Stats", card->transform())->AddComponent<GameplayStatsDisplayScript>();
     list->containerObject.Reset(Engine::GameObject::Create("Rows", list->transform()));
-    list->statItem.Reset(Engine::GameObject::Create("Row", list->transform())->AddComponent<GameplayStatsDisplayItemScript>());
+    list->statItem.Reset(
+        Engine::GameObject::Create("Row", list->transform())->AddComponent<GameplayStatsDisplayItemScript>());
     card->GameplayStatsItem.Reset(list);
     const struct {
         M mode;
@@ -635,13 +639,15 @@ TEST_F(Card, TheShardIconLoadsAndTheStatsListFillsForARealCharacter) {
         {M::RosterInventorySecret, false},
     };
     for (const auto& c : cases) {
-        Engine::Ref<Engine::GameObject> oldRow(Engine::GameObject::Create("OldRow", list->containerObject->transform()));
+        Engine::Ref<Engine::GameObject> oldRow(
+            Engine::GameObject::Create("OldRow", list->containerObject->transform()));
         card->TileMode = c.mode;
         card->Populate(Of("G_1"), false);
         EXPECT_EQ(!oldRow, c.filled) << int(c.mode);
     }
     // No character: an empty card fills nothing.
-    Engine::Ref<Engine::GameObject> oldRow(Engine::GameObject::Create("OldRow", list->containerObject->transform()));
+    Engine::Ref<Engine::GameObject> oldRow(
+        Engine::GameObject::Create("OldRow", list->containerObject->transform()));
     card->TileMode = M::RosterInventory;
     card->Populate(nullptr, false);
     EXPECT_TRUE(oldRow);

@@ -633,15 +633,19 @@ TEST_F(PosterScreen, TheTabTileFillsDrawTheirOwnRecordsOnly) {
     ASSERT_NE(screen, nullptr);
 
     Engine::GameObject* trainerTile = Engine::GameObject::Create("TrainerTile", screen->transform());
-    auto* skill = Engine::GameObject::Create("Body", trainerTile->transform())->AddComponent<TrainerSkillTileController>();
-    skill->textTalentScore.Reset(Engine::GameObject::Create("Score", skill->transform())->AddComponent<Engine::Text>());
-    skill->textDesc.Reset(Engine::GameObject::Create("Desc", skill->transform())->AddComponent<Engine::Text>());
+    auto* skill = Engine::GameObject::Create("Body", trainerTile->transform())
+                      ->AddComponent<TrainerSkillTileController>();
+    skill->textTalentScore.Reset(
+        Engine::GameObject::Create("Score", skill->transform())->AddComponent<Engine::Text>());
+    skill->textDesc.Reset(
+        Engine::GameObject::Create("Desc", skill->transform())->AddComponent<Engine::Text>());
     BuffData buff;
     buff.Desc = "More grip";
     TrainerSkillCell trainerCell(TrainerBuffs(120, &buff));
 
     Engine::GameObject* linkTile = Engine::GameObject::Create("LinkTile", screen->transform());
-    auto* link = Engine::GameObject::Create("Body", linkTile->transform())->AddComponent<LinkInfoTileScript>();
+    auto* link =
+        Engine::GameObject::Create("Body", linkTile->transform())->AddComponent<LinkInfoTileScript>();
     link->LinkName.Reset(Engine::GameObject::Create("Name", link->transform())->AddComponent<Engine::Text>());
     link->LinkDesc.Reset(Engine::GameObject::Create("Desc", link->transform())->AddComponent<Engine::Text>());
     LinksCell linkCell;
@@ -649,7 +653,8 @@ TEST_F(PosterScreen, TheTabTileFillsDrawTheirOwnRecordsOnly) {
     linkCell.linkDesc = "!!SS_BIO_2";
 
     Engine::GameObject* skinTile = Engine::GameObject::Create("SkinTile", screen->transform());
-    auto* skin = Engine::GameObject::Create("Body", skinTile->transform())->AddComponent<RosterSkinSelectTileScript>();
+    auto* skin =
+        Engine::GameObject::Create("Body", skinTile->transform())->AddComponent<RosterSkinSelectTileScript>();
     SkinVisualData* look = SkinVisualDataManager::Instance().GetData("Look_1", true);
     ASSERT_NE(look, nullptr);
     SkinsCell skinCell(look);

@@ -849,8 +849,8 @@ void WrestlerTileScript::UpdateShardUI() {
     const CharacterData* form = Wrestler->Form;
     if (ShardImage && form->ShardType && !form->ShardType->IconTexture().empty() &&
         OrvCore::OrvResourceManager::HasInstance()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(form->ShardType->IconTexture(),
-                                                                               ShardImage.Get());
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            form->ShardType->IconTexture(), ShardImage.Get());
     }
     const QFResourceData* resources = Economy::Resources();
     const std::string shard = form->ShardType ? form->ShardType->ID() : std::string();

@@ -197,11 +197,13 @@ public:
     static int StarCount(const CharacterItem* character);
     static void SetRarityStars(const CharacterItem* character, const std::vector<Engine::Ref<Engine::GameObject>>& stars);
     static void SetRarityStars(int count, const std::vector<Engine::Ref<Engine::GameObject>>& stars);
-    static void SetRarityStars(const CharacterItem* character, const std::vector<Engine::Ref<Engine::Image>>& stars);
+    static void SetRarityStars(const CharacterItem* character,
+                               const std::vector<Engine::Ref<Engine::Image>>& stars);
     static void SetRarityStars(int count, const std::vector<Engine::Ref<Engine::Image>>& stars);
     // Stars from the rarity the character started at, up to its current rarity for a character
     // made from another one; returns how many were shown.
-    static int SetRarityStars(const CharacterItem* character, const std::vector<Engine::Ref<RarityStarTileScript>>& stars);
+    static int SetRarityStars(const CharacterItem* character,
+                              const std::vector<Engine::Ref<RarityStarTileScript>>& stars);
     // Fills the grid up to the game's highest rarity with shown copies of the (hidden) star
     // template after the stars already shown there; the first `rarity` stars are filled, by the
     // holder's star sprites when swapping sprites, else by its star colours.
