@@ -67,6 +67,7 @@ protected:
         WrestlerTileScript::RosterHubLosingFocus = nullptr;
         WrestlerTileScript::RosterInDefenceSelect = nullptr;
         WrestlerTileScript::RosterPrimarySort = nullptr;
+        CharacterTables::TearDown();
     }
     std::shared_ptr<CharacterItem> Of(const char* id) {
         auto c = CharacterItem::Create();
