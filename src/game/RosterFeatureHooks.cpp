@@ -18,6 +18,7 @@
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/skills/RacingSkillScriptBase.h"
 #include "roster/racers/RacingSkillsDataManager.h"
+#include "teams/LinkInfoTileScript.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/court/SportsAbilityData.h"
 #include "teams/prematch/PreMatchCharacterTileScript.h"
@@ -160,6 +161,15 @@ void RosterFeatureHooks::Install() {
         return false;
     };
     pushNormalTeams = [](int startingIndex) { return TeamsController::PushNormalTeams(startingIndex); };
+    populateLinkTile = [](ScrollerDataBase* record, Engine::GameObject* tile) {
+        auto* cell = dynamic_cast<LinksCell*>(record);
+        auto* info = tile ? tile->GetComponentInChildren<LinkInfoTileScript>(true) : nullptr;
+        if (!cell || !info) {
+            return false;
+        }
+        info->Populate(cell->linkName, cell->linkDesc, cell->linkIconPath);
+        return true;
+    };
     moveIsDefensive = [](const AbilityData& row) -> std::optional<bool> {
         const auto* sports = dynamic_cast<const SportsAbilityData*>(&row);
         return sports ? std::optional<bool>(sports->IsDefensive) : std::nullopt;

@@ -19,6 +19,7 @@ class PVPLeaderboardEntry;
 class PVPMilestoneEntry;
 class RacingSkillScriptBase;
 class RacingSkillsData;
+class ScrollerDataBase;
 class WeaponTileCell;
 class WeaponTileScript;
 namespace Engine {
@@ -105,6 +106,9 @@ public:
     // The teams screen on the normal formations, opened at the given team; false when it has no
     // teams to show.
     static inline std::function<bool(int startingIndex)> pushNormalTeams;
+    // Fills a link tile (its name, description and icon) from a link list record; false when the
+    // record is no link record or the tile has no link display.
+    static inline std::function<bool(ScrollerDataBase* record, Engine::GameObject* tile)> populateLinkTile;
 
     // ---- the promote panel ---------------------------------------------------------------------
     // Whether the kart mode's parameters have opponents use their alternate abilities, which the

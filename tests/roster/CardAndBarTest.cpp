@@ -14,6 +14,8 @@
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/hud/BattleHudWidgets.h"
+#include "content/bundles/OrvAssetBundleManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponType.h"
@@ -29,10 +32,12 @@
 #include "roster/RosterLayouts.h"
 #include "roster/inventory/RosterSortBar.h"
 #include "roster/skins/NewSkinsStackManager.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"
+#include "ui/widgets/RarityStarTileScript.h"
 
 namespace {
 
@@ -62,6 +67,7 @@ protected:
         WrestlerTileScript::RosterHubLosingFocus = nullptr;
         WrestlerTileScript::RosterInDefenceSelect = nullptr;
         WrestlerTileScript::RosterPrimarySort = nullptr;
+        CharacterTables::TearDown();
     }
     std::shared_ptr<CharacterItem> Of(const char* id) {
         auto c = CharacterItem::Create();
@@ -589,4 +595,128 @@ TEST_F(Card, ThePartListsCardShowsTheRacersEnginePart) {
     card->ShowAssignedWeapon(false);
     EXPECT_FALSE(card->WeaponGroup->activeSelf());
     EXPECT_EQ(card->WeaponAttachPoint->childCount(), 0);
+}
+
+// The shard icon is asked of the loader from the form's shard currency; the stats list is filled
+// (its old rows cleared) only for a card that shows a real character.
+TEST_F(Card, TheShardIconLoadsAndTheStatsListFillsForARealCharacter) {
+    TableRows::Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "S", "CurrencyCategory": "CharacterShard", "IconTexture": "UI/Icons/ShardS"}])");
+    LoadCharacters(R"([{"ID": "G_1", "a0": "2", "e8": "G", "f1": "S", "f2": "5", "b0": "10", "b1": "30"}])");
+    auto* resources = OrvCore::OrvResourceManager::FindInstance();
+    if (!resources) {
+        resources = Engine::GameObject::Create("Resources")->AddComponent<OrvCore::OrvResourceManager>();
+    }
+    // Loads wait while bundles unload, so the request is still there when looked at.
+    auto* bundles = OrvCore::OrvAssetBundleManager::FindInstance();
+    if (!bundles) {
+        bundles = Engine::GameObject::Create("Bundles")->AddComponent<OrvCore::OrvAssetBundleManager>();
+    }
+    bundles->isUnloading = true;
+    struct Unloading {
+        OrvCore::OrvAssetBundleManager* bundles;
+        ~Unloading() { bundles->isUnloading = false; }
+    } unloading{bundles};
+    card->ShardImage.Reset(
+        Engine::GameObject::Create("ShardIcon", card->transform())->AddComponent<Engine::Image>());
+    card->TileMode = M::RosterInventory;
+    card->Populate(Of("G_1"), false);
+    EXPECT_TRUE(resources->IsODLLoading("UI/Icons/ShardS", card->ShardImage.Get()));
+
+    auto* list =
+        Engine::GameObject::Create("Stats", card->transform())->AddComponent<GameplayStatsDisplayScript>();
+    list->containerObject.Reset(Engine::GameObject::Create("Rows", list->transform()));
+    list->statItem.Reset(
+        Engine::GameObject::Create("Row", list->transform())->AddComponent<GameplayStatsDisplayItemScript>());
+    card->GameplayStatsItem.Reset(list);
+    const struct {
+        M mode;
+        bool filled;
+    } cases[] = {
+        {M::RosterInventory, true},
+        {M::OffensiveSS, true},
+        {M::RosterInventoryGreyedout, false}, // greyed out
+        {M::RosterInventorySecret, false},
+    };
+    for (const auto& c : cases) {
+        Engine::Ref<Engine::GameObject> oldRow(
+            Engine::GameObject::Create("OldRow", list->containerObject->transform()));
+        card->TileMode = c.mode;
+        card->Populate(Of("G_1"), false);
+        EXPECT_EQ(!oldRow, c.filled) << int(c.mode);
+    }
+    // No character: an empty card fills nothing.
+    Engine::Ref<Engine::GameObject> oldRow(
+        Engine::GameObject::Create("OldRow", list->containerObject->transform()));
+    card->TileMode = M::RosterInventory;
+    card->Populate(nullptr, false);
+    EXPECT_TRUE(oldRow);
+}
+
+// A map card keeps its owner's material and only raises its saturation; a portrait without a
+// material gets none.
+TEST_F(Card, AMapCardKeepsThePortraitsMaterialAtFullSaturation) {
+    Engine::Image* portrait = card->WrestlerPortrait.Get();
+    card->TileMode = M::MapPortrait;
+    card->Populate(Of("G_1"), false);
+    EXPECT_TRUE(portrait->material.empty());
+    EXPECT_EQ(portrait->materialCopy(), nullptr);
+
+    portrait->material = "OwnerPortraitMaterial";
+    portrait->GetMaterialCopy()->SetFloat("_Saturation", 0.3f);
+    card->Populate(Of("H_1"), false);
+    EXPECT_EQ(portrait->material, "OwnerPortraitMaterial");
+    ASSERT_NE(portrait->materialCopy(), nullptr);
+    EXPECT_FLOAT_EQ(portrait->materialCopy()->GetFloat("_Saturation"), 1.0f);
+}
+
+// The star rules over star images and star tiles: the first stars show, missing entries are
+// skipped, the rest hide; the tile form counts from the rarity the racer started at.
+TEST_F(Card, StarImagesAndStarTilesShowTheirCount) {
+    std::vector<Engine::Ref<Engine::Image>> images;
+    for (int i = 0; i < 4; ++i) {
+        images.emplace_back(Engine::GameObject::Create("Star")->AddComponent<Engine::Image>());
+    }
+    images.insert(images.begin() + 3, Engine::Ref<Engine::Image>());
+    const auto shown = [](const auto& stars) {
+        std::string out;
+        for (const auto& star : stars) {
+            out += !star ? '-' : star->gameObject()->activeSelf() ? '*' : '.';
+        }
+        return out;
+    };
+    WrestlerTileScript::SetRarityStars(5, images);
+    EXPECT_EQ(shown(images), "***-*");
+    WrestlerTileScript::SetRarityStars(Of("G_1").get(), images); // rarity 2
+    EXPECT_EQ(shown(images), "**.-.");
+    WrestlerTileScript::SetRarityStars(static_cast<const CharacterItem*>(nullptr), images);
+    EXPECT_EQ(shown(images), "...-.");
+
+    // Group G has rows at rarity 1 and 2; group H only at 2.
+    LoadCharacters(R"([{"ID": "G_0", "a0": "1", "e8": "G", "f1": "S"},
+                       {"ID": "G_1", "a0": "2", "e8": "G", "f1": "S"},
+                       {"ID": "H_1", "a0": "2", "e8": "H", "f1": "S"}])");
+    std::vector<Engine::Ref<RarityStarTileScript>> tiles;
+    for (int i = 0; i < 4; ++i) {
+        tiles.emplace_back(Engine::GameObject::Create("StarTile")->AddComponent<RarityStarTileScript>());
+    }
+    tiles.insert(tiles.begin() + 3, Engine::Ref<RarityStarTileScript>());
+    const struct {
+        const char* id;
+        int started;
+        int count;
+        const char* look;
+    } cases[] = {
+        {"G_1", 2, 2, "**.-."}, // never promoted
+        {"G_1", 1, 2, "**.-."}, // promoted from its rarity-1 row: up to the current rarity
+        {"H_1", 1, 1, "*..-."}, // no row it started at: the started rarity alone
+        {"H_1", 0, 0, "...-."},
+    };
+    for (const auto& c : cases) {
+        auto racer = Of(c.id);
+        racer->StartedRarity = c.started;
+        EXPECT_EQ(WrestlerTileScript::SetRarityStars(racer.get(), tiles), c.count) << c.id << c.started;
+        EXPECT_EQ(shown(tiles), c.look) << c.id << c.started;
+    }
 }

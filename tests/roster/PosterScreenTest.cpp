@@ -31,9 +31,13 @@
 #include "roster/posters/PosterManagementController.h"
 #include "roster/posters/PosterTiles.h"
 #include "roster/promote/ActivatePromoteController.h"
+#include "roster/skins/RosterSkinSelectController.h"
+#include "roster/skins/SkinTileScript.h"
+#include "roster/trainers/TrainerSkillTile.h"
 #include "roster/tiles/ItemManager.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
+#include "teams/LinkInfoTileScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIPrefabs.h"
@@ -613,6 +617,77 @@ TEST_F(PosterScreen, TheMaskWipeFollowsTheFlareAndSettlesWhenItStops) {
         screen->isFlareMoving = false;
         Frames(2);
         EXPECT_FLOAT_EQ(screen->DeepDetailsMaskFill->fillAmount(), wipeUp ? 1.0f : 0.0f);
+    }
+}
+
+// The trainer, link and skin tab tiles are each filled from their own kind of record; a record of
+// another kind leaves the tile as it was. The skin tile shows the look on the screen's racer.
+TEST_F(PosterScreen, TheTabTileFillsDrawTheirOwnRecordsOnly) {
+    Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_1", "a4": "kit"}])");
+    struct Guard {
+        ~Guard() { SkinVisualDataManager::Instance().Unload(); }
+    } guard;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", one);
+    Screen* screen = Open(info);
+    ASSERT_NE(screen, nullptr);
+
+    Engine::GameObject* trainerTile = Engine::GameObject::Create("TrainerTile", screen->transform());
+    auto* skill = Engine::GameObject::Create("Body", trainerTile->transform())
+                      ->AddComponent<TrainerSkillTileController>();
+    skill->textTalentScore.Reset(
+        Engine::GameObject::Create("Score", skill->transform())->AddComponent<Engine::Text>());
+    skill->textDesc.Reset(
+        Engine::GameObject::Create("Desc", skill->transform())->AddComponent<Engine::Text>());
+    BuffData buff;
+    buff.Desc = "More grip";
+    TrainerSkillCell trainerCell(TrainerBuffs(120, &buff));
+
+    Engine::GameObject* linkTile = Engine::GameObject::Create("LinkTile", screen->transform());
+    auto* link =
+        Engine::GameObject::Create("Body", linkTile->transform())->AddComponent<LinkInfoTileScript>();
+    link->LinkName.Reset(Engine::GameObject::Create("Name", link->transform())->AddComponent<Engine::Text>());
+    link->LinkDesc.Reset(Engine::GameObject::Create("Desc", link->transform())->AddComponent<Engine::Text>());
+    LinksCell linkCell;
+    linkCell.linkName = "!!SS_NAME_1";
+    linkCell.linkDesc = "!!SS_BIO_2";
+
+    Engine::GameObject* skinTile = Engine::GameObject::Create("SkinTile", screen->transform());
+    auto* skin =
+        Engine::GameObject::Create("Body", skinTile->transform())->AddComponent<RosterSkinSelectTileScript>();
+    SkinVisualData* look = SkinVisualDataManager::Instance().GetData("Look_1", true);
+    ASSERT_NE(look, nullptr);
+    SkinsCell skinCell(look);
+
+    PosterMoveTileCell otherCell;
+    using Fill = void (*)(ScrollerTileCellView*, ScrollerDataBase*, Engine::GameObject*);
+    const struct {
+        const char* name;
+        Fill fill;
+        Engine::GameObject* tile;
+        ScrollerDataBase* cell;
+        std::function<bool()> filled;
+    } cases[] = {
+        {"trainer", &Screen::PopulateTrainerSkillTile, trainerTile, &trainerCell,
+         [&] { return skill->textTalentScore->text() == "120" && skill->textDesc->text() == "More grip"; }},
+        {"link", &Screen::PopulateLinkTile, linkTile, &linkCell,
+         [&] {
+             return link->LinkName->text() == OrvCore::OrvLocalization::Get("!!SS_NAME_1") &&
+                    link->LinkDesc->text() == OrvCore::OrvLocalization::Get("!!SS_BIO_2");
+         }},
+        {"skin", &Screen::PopulateSkinTile, skinTile, &skinCell,
+         [&] {
+             return skin->wrestler == one && skin->skinVisual == look && !skin->onSelectedCallback &&
+                    !skin->onPurchasedCallback;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fill(nullptr, &otherCell, c.tile);
+        EXPECT_FALSE(c.filled());
+        c.fill(nullptr, c.cell, nullptr);
+        c.fill(nullptr, c.cell, c.tile);
+        EXPECT_TRUE(c.filled());
     }
 }
 

@@ -34,7 +34,11 @@
 #include "navigation/BottomMenuController.h"
 #include "roster/RosterHubController.h"
 #include "roster/moves/MoveInfoTiles.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/promote/ActivatePromoteController.h"
+#include "roster/skins/RosterSkinSelectController.h"
+#include "roster/skins/SkinTileScript.h"
+#include "roster/trainers/TrainerSkillTile.h"
 #include "roster/tiles/ItemManager.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "ui/screens/UITabManager.h"
@@ -387,6 +391,34 @@ void PosterManagementController::PopulatePosterMoveInfoTile(ScrollerTileCellView
     if (auto* press = tile->GetComponentInChildren<UIButtonScale>(true)) {
         press->SetEnabled(false);
     }
+}
+
+void PosterManagementController::PopulateTrainerSkillTile(ScrollerTileCellView*, ScrollerDataBase* data,
+                                                          Engine::GameObject* tile) {
+    auto* cell = dynamic_cast<TrainerSkillCell*>(data);
+    auto* skill = tile ? tile->GetComponentInChildren<TrainerSkillTileController>(true) : nullptr;
+    if (cell && skill) {
+        skill->Populate(&cell->buff);
+    }
+}
+
+void PosterManagementController::PopulateLinkTile(ScrollerTileCellView*, ScrollerDataBase* data,
+                                                  Engine::GameObject* tile) {
+    RosterFeatureHooks::EnsureInstalled();
+    if (RosterFeatureHooks::populateLinkTile) {
+        RosterFeatureHooks::populateLinkTile(data, tile);
+    }
+}
+
+void PosterManagementController::PopulateSkinTile(ScrollerTileCellView*, ScrollerDataBase* data,
+                                                  Engine::GameObject* tile) {
+    auto* cell = dynamic_cast<SkinsCell*>(data);
+    auto* skin = tile ? tile->GetComponentInChildren<RosterSkinSelectTileScript>(true) : nullptr;
+    if (!cell || !skin) {
+        return;
+    }
+    const auto* screen = tile->GetComponentInParent<PosterManagementController>(true);
+    skin->Populate(screen ? screen->DisplayedWrestler() : nullptr, cell->visualData, nullptr, nullptr);
 }
 
 void PosterManagementController::SetUpTabs() {

@@ -130,6 +130,16 @@ public:
     void PopulateSkinList() { mSkinList.clear(); }
     static void PopulatePosterMoveInfoTile(ScrollerTileCellView* cellView, ScrollerDataBase* data,
                                            Engine::GameObject* tile);
+    // The fills of the trainer, link and skin tabs' tiles; the tabs list nothing yet, so no record
+    // carries them.
+    static void PopulateTrainerSkillTile(ScrollerTileCellView* cellView, ScrollerDataBase* data,
+                                         Engine::GameObject* tile);
+    static void PopulateLinkTile(ScrollerTileCellView* cellView, ScrollerDataBase* data,
+                                 Engine::GameObject* tile);
+    // The look is shown on the superstar of the poster screen the tile sits in.
+    static void PopulateSkinTile(ScrollerTileCellView* cellView, ScrollerDataBase* data,
+                                 Engine::GameObject* tile);
+    const std::shared_ptr<CharacterItem>& DisplayedWrestler() const { return currWrestler; }
 
     // The tab buttons, and the tab shown.
     void OnClickMovesTab();

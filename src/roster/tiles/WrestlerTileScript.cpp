@@ -33,11 +33,13 @@
 #include "roster/CharacterSelectController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/skins/NewSkinsStackManager.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/widgets/RarityStarTileScript.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -233,6 +235,33 @@ void WrestlerTileScript::SetRarityStars(int count, const std::vector<Engine::Ref
 void WrestlerTileScript::SetRarityStars(const CharacterItem* character,
                                         const std::vector<Engine::Ref<Engine::GameObject>>& stars) {
     CharacterTierLabels::SetRarityStars(character, stars);
+}
+
+void WrestlerTileScript::SetRarityStars(int count, const std::vector<Engine::Ref<Engine::Image>>& stars) {
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        if (stars[i]) {
+            stars[i]->gameObject()->SetActive(int(i) < count);
+        }
+    }
+}
+
+void WrestlerTileScript::SetRarityStars(const CharacterItem* character,
+                                        const std::vector<Engine::Ref<Engine::Image>>& stars) {
+    SetRarityStars(StarCount(character), stars);
+}
+
+int WrestlerTileScript::SetRarityStars(const CharacterItem* character,
+                                       const std::vector<Engine::Ref<RarityStarTileScript>>& stars) {
+    int count = character ? character->StartedRarity : 0;
+    if (character && character->Form && !character->GetOriginalCharacterID().empty()) {
+        count = std::max(count, character->Form->Rarity());
+    }
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        if (stars[i]) {
+            stars[i]->gameObject()->SetActive(int(i) < count);
+        }
+    }
+    return count;
 }
 
 void WrestlerTileScript::PopulateRarityStars(Engine::GameObject* grid, Engine::GameObject* star, int rarity,
@@ -483,7 +512,11 @@ void WrestlerTileScript::ApplyModeTable() {
         break;
     case M::MapPortrait:
         mSortDisplayType = D::None;
-        SetWrestlerPortraitSaturation("Portrait_Saturation_1");
+        // Only the saturation changes: the portrait keeps the material its owner gave it.
+        if (WrestlerPortrait && (!WrestlerPortrait->material.empty() || WrestlerPortrait->materialCopy())) {
+            WrestlerPortrait->GetMaterialCopy()->SetFloat("_Saturation", 1.0f);
+            WrestlerPortrait->SetMaterialDirty();
+        }
         break;
     case M::MoveMain:
     case M::TrainerSelect:
@@ -621,6 +654,10 @@ void WrestlerTileScript::Populate(std::shared_ptr<CharacterItem> dataObj, bool s
         SetText(mTextTalent, std::to_string(TalentOf(Wrestler.get())));
     }
     SetButtonInteractability(TileMode != M::MoveMain && TileMode != M::MatchMakingDisplayOnly);
+    if (GameplayStatsItem && Wrestler && mWrestlerStatus != S::Empty && mWrestlerStatus != S::Greyedout &&
+        TileMode != M::RosterInventorySecret) {
+        GameplayStatsItem->PopulateStats(Wrestler.get(), false);
+    }
 
     // 7. Check marks.
     SetActive(mCheckedGroup, showCheckMark);
@@ -810,6 +847,11 @@ void WrestlerTileScript::UpdateShardUI() {
         return;
     }
     const CharacterData* form = Wrestler->Form;
+    if (ShardImage && form->ShardType && !form->ShardType->IconTexture().empty() &&
+        OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            form->ShardType->IconTexture(), ShardImage.Get());
+    }
     const QFResourceData* resources = Economy::Resources();
     const std::string shard = form->ShardType ? form->ShardType->ID() : std::string();
     const int owned = resources && !shard.empty() ? resources->GetCurrencyAmount(shard) : 0;

@@ -18,10 +18,12 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "ui/lists/ScrollerController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/widgets/RarityStarTileScript.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
 class CharacterItem;
@@ -137,6 +139,10 @@ public:
     std::vector<std::string> WhyLockedSprites = {"UI_WhyLocked_FightCard", "UI_WhyLocked_Defence"};
     Engine::Ref<StackBubbleSpawner> stackCount;
     Engine::Ref<Engine::Image> img_ShardBarFill;
+    // The icon of the form's shard currency, loaded on demand when the shards are shown.
+    Engine::Ref<Engine::Image> ShardImage;
+    // A stats list filled with the character whenever the card shows a real character.
+    Engine::Ref<GameplayStatsDisplayScript> GameplayStatsItem;
     Engine::Ref<Engine::Button> button;
     // Made under healthBarRoot the first time the card shows healing or injury, then reused.
     Engine::Ref<HealthBarScript> healthBar;
@@ -191,6 +197,13 @@ public:
     static int StarCount(const CharacterItem* character);
     static void SetRarityStars(const CharacterItem* character, const std::vector<Engine::Ref<Engine::GameObject>>& stars);
     static void SetRarityStars(int count, const std::vector<Engine::Ref<Engine::GameObject>>& stars);
+    static void SetRarityStars(const CharacterItem* character,
+                               const std::vector<Engine::Ref<Engine::Image>>& stars);
+    static void SetRarityStars(int count, const std::vector<Engine::Ref<Engine::Image>>& stars);
+    // Stars from the rarity the character started at, up to its current rarity for a character
+    // made from another one; returns how many were shown.
+    static int SetRarityStars(const CharacterItem* character,
+                              const std::vector<Engine::Ref<RarityStarTileScript>>& stars);
     // Fills the grid up to the game's highest rarity with shown copies of the (hidden) star
     // template after the stars already shown there; the first `rarity` stars are filled, by the
     // holder's star sprites when swapping sprites, else by its star colours.
