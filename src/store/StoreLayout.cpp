@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -65,6 +66,9 @@ namespace {
 const Engine::Color kPanel(0.08f, 0.1f, 0.16f);
 const Engine::Color kCard(0.18f, 0.2f, 0.3f);
 constexpr float kTileHeight = 170;
+// The tiles' own tap sounds: a pack or conversion purchase, and an offer.
+constexpr const char* kPurchaseTileClip = "UI_Store_Purchase";
+constexpr const char* kOfferTileClip = "UI_Store_Offer";
 
 void HeightOf(Engine::GameObject* go, float height) {
     auto* layout = go->AddComponent<Engine::LayoutElement>();
@@ -124,6 +128,7 @@ StoreGoldTile* BuildGoldTile(Engine::Transform* parent) {
     buy->onClick.AddPersistentListener(tile, "OnBuyButtonClicked");
     tile->ButtonBuyOffer.Reset(buy);
     tile->CostLabel.Reset(price);
+    tile->clickSound = Engine::AudioClip::Named(kPurchaseTileClip);
     root->SetActive(false);
     return tile;
 }
@@ -143,6 +148,7 @@ StoreCashTile* BuildCashTile(Engine::Transform* parent) {
     tile->UpsellText.Reset(BlankText("UpsellText", upsell->transform(), {0, 0}, {200, 40}, 22));
     // Packs are bought with real money, which this client does not sell: the price is shown only.
     tile->CostLabel.Reset(BlankText("Cost", t, {380, -10}, {200, 60}, 30));
+    tile->clickSound = Engine::AudioClip::Named(kPurchaseTileClip);
     root->SetActive(false);
     return tile;
 }
@@ -180,6 +186,7 @@ StoreOfferTile* BuildOfferTile(Engine::Transform* parent) {
     tile->PriceText.Reset(price);
     tile->CurrencyIcon.Reset(ArtImage("CurrencyIcon", buy->transform(), {-80, 0}, {44, 44}));
     tile->RemoveTileTween.Reset(Fade(root, t, "Remove", false, 0.2f, false));
+    tile->clickSound = Engine::AudioClip::Named(kOfferTileClip);
     root->SetActive(false);
     return tile;
 }

@@ -151,9 +151,16 @@ int StoreMain::PlayerBalance(const std::string& currencyId) {
 
 // --- tabs ------------------------------------------------------------------------------------------------
 
-const std::vector<StoreTile*>& StoreMain::TabTiles(TabType tab) const {
-    static const std::vector<StoreTile*> none;
-    return ValidTab(tab) ? tiles[std::size_t(IndexOf(tab))] : none;
+std::vector<StoreTile*> StoreMain::TabTiles(TabType tab) const {
+    std::vector<StoreTile*> live;
+    if (ValidTab(tab)) {
+        for (const auto& tile : tiles[std::size_t(IndexOf(tab))]) {
+            if (StoreTile* t = tile.Get()) {
+                live.push_back(t);
+            }
+        }
+    }
+    return live;
 }
 
 void StoreMain::OnClickTab(const std::string& name) {
@@ -237,6 +244,7 @@ Engine::Routine StoreMain::SetupRoutine(bool, bool resetListToTop) {
         }
         (void)listed;
     }
+    bool offersListed = false;
     if (tab == TabType::Offers) {
         // The bags bought with a currency, as the server chooses them for the store; the answer is
         // used only while the Offers tab is still the one shown, whatever its success.
@@ -248,7 +256,7 @@ Engine::Routine StoreMain::SetupRoutine(bool, bool resetListToTop) {
             co_return;
         }
         RefreshGrabBagTiles(false, false);
-        FillOffers(index);
+        offersListed = FillOffers(index);
     }
     const std::size_t shown = list.size() + (tab == TabType::Offers ? mGrabBagTiles.size() : 0);
     Engine::Journey::Log("store tab " + TabName(tab) + " tiles " + std::to_string(shown));
@@ -257,7 +265,8 @@ Engine::Routine StoreMain::SetupRoutine(bool, bool resetListToTop) {
     }
     FinishSetup(resetListToTop);
     UpdateNewOfferStack();
-    SetInputLocked(false, tab == TabType::Cash ? 1.0f : 0.0f);
+    // The Cash tab, and an Offers tab that laid offers out, give input back a second later.
+    SetInputLocked(false, tab == TabType::Cash || offersListed ? 1.0f : 0.0f);
     co_await Engine::NextFrame{};
 }
 
@@ -294,12 +303,22 @@ Engine::Routine StoreMain::InputLockRoutine(bool locked, float delay) {
 }
 
 void StoreMain::DestroyTabTiles(int index) {
-    for (StoreTile* tile : tiles[std::size_t(index)]) {
+    for (const auto& tile : tiles[std::size_t(index)]) {
         if (tile) {
             Engine::Object::Destroy(tile->gameObject());
         }
     }
     tiles[std::size_t(index)].clear();
+}
+
+void StoreMain::ClearOfferTiles(int index) {
+    auto& list = tiles[std::size_t(index)];
+    for (const auto& tile : list) {
+        if (auto* offerTile = dynamic_cast<StoreOfferTile*>(tile.Get()); offerTile && offerTile->offersData) {
+            Engine::Object::Destroy(offerTile->gameObject());
+        }
+    }
+    list.clear();
 }
 
 int StoreMain::AddCurrencyConversionItems(int index) {
@@ -332,8 +351,9 @@ int StoreMain::AddCurrencyConversionItems(int index) {
             },
             first + position, row->ID(), row->PackageImage, benefit, cost, row->ConversionBonusPercent,
             row->CurrencyConvertFrom, row->CurrencyConvertTo);
-        list.push_back(tile);
+        list.emplace_back(tile);
         LogTile(*row, benefit, cost);
+        ReportGoldProposal(*row, QFAnalyticsManager::ProposalActionType::load, first + position);
         ++position;
     }
     return position;
@@ -355,16 +375,40 @@ void StoreMain::ReportCashTile(const StoreData& row, QFAnalyticsManager::Proposa
 int StoreMain::AddCurrencyPackItems(int index, bool featuredOnly) {
     Engine::Transform* root = contentRoots[std::size_t(index)].Get();
     auto& list = tiles[std::size_t(index)];
+    if (root) {
+        for (Engine::Transform* child : root->children()) {
+            Engine::Object::Destroy(child->gameObject());
+        }
+    }
+    // A currency offer whose package replaces a pack hides that pack while the offer qualifies; an
+    // offer whose package the table no longer holds leaves the tab.
+    RefreshActiveOffers();
+    ReplaceHCPackagesIds.clear();
+    StoreDataManager& table = StoreDataManager::Instance();
+    std::erase_if(activeHCOffers, [this, &table](const ActiveOfferInfo& info) {
+        const StoreData* package = info.offersData && !info.offersData->hardCurrencyPackageID.empty()
+                                       ? table.GetData(info.offersData->hardCurrencyPackageID, true)
+                                       : nullptr;
+        if (!package) {
+            return true;
+        }
+        if (!package->ReplacePackageID.empty()) {
+            ReplaceHCPackagesIds.push_back(package->ReplacePackageID);
+        }
+        return false;
+    });
     int listed = 0;
     if (root && CashTilePrefab) {
-        const auto rows = StoreDataManager::Instance().GetActiveDataForCurrencyStore(OrvCore::RJUtils::ServerTimeUtc());
-        for (StoreData* row : rows) {
-            if (!row || row->ConversionStoreItem || (featuredOnly && !row->ShowInFeaturedTab)) {
+        const auto rows = table.GetActiveDataForCurrencyStore(OrvCore::RJUtils::ServerTimeUtc());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            StoreData* row = rows[i];
+            if (!row || row->ConversionStoreItem || (featuredOnly && !row->ShowInFeaturedTab) ||
+                std::find(ReplaceHCPackagesIds.begin(), ReplaceHCPackagesIds.end(), row->ID()) !=
+                    ReplaceHCPackagesIds.end()) {
                 continue;
             }
-            const StoreData* replaced = row->ReplacePackageID.empty()
-                                            ? nullptr
-                                            : StoreDataManager::Instance().GetData(row->ReplacePackageID, true);
+            const StoreData* replaced =
+                row->ReplacePackageID.empty() ? nullptr : table.GetData(row->ReplacePackageID, true);
             const int count = replaced ? replaced->CurrencyCountTo : row->CurrencyCountTo;
             const int saleCount = replaced ? row->CurrencyCountTo : 0;
             const int replacedPrice = replaced ? replaced->PriceInUSD : 0;
@@ -372,9 +416,10 @@ int StoreMain::AddCurrencyPackItems(int index, bool featuredOnly) {
             const bool discount = replacedPrice > 0 && row->PriceInUSD < replacedPrice;
             StoreCashTile* tile = Engine::Instantiate(CashTilePrefab.Get(), root);
             tile->gameObject()->SetActive(true);
+            tile->transform()->SetSiblingIndex(int(i));
             tile->Setup(nullptr, listed, row->ID(), row->PackageImage, count, false, sale, discount, saleCount,
                         row->EndDate(), row->PriceInUSD, replacedPrice);
-            list.push_back(tile);
+            list.emplace_back(tile);
             LogTile(*row, tile->GetCurrencyCount(), row->GetCostCurrencyQuantity());
             ReportCashTile(*row, QFAnalyticsManager::ProposalActionType::load, listed);
             ++listed;
@@ -382,6 +427,7 @@ int StoreMain::AddCurrencyPackItems(int index, bool featuredOnly) {
     } else {
         Engine::Debug::LogWarning("StoreMain: the Cash tab has no list or no tile template", this);
     }
+    AddHCOfferTiles(index);
     if (!featuredOnly && listed == 0 && screenShown && !showingNoProductMessage &&
         OrvCore::SimplePopupController::HasInstance()) {
         showingNoProductMessage = true;
@@ -395,6 +441,43 @@ int StoreMain::AddCurrencyPackItems(int index, bool featuredOnly) {
             });
     }
     return listed;
+}
+
+void StoreMain::RefreshActiveOffers() {
+    OffersDataManager& offers = OffersDataManager::Instance();
+    for (auto* list : {&activeOffers, &activeHCOffers}) {
+        for (ActiveOfferInfo& info : *list) {
+            info.offersData = offers.GetData(info.offerId);
+        }
+        std::erase_if(*list, [](const ActiveOfferInfo& info) { return !info.offersData; });
+    }
+}
+
+void StoreMain::AddHCOfferTiles(int index) {
+    // Only the offer tiles leave the list here: the packs just made stay listed, so the tab counts
+    // as built and a later visit shows it as it is.
+    auto& list = tiles[std::size_t(index)];
+    for (const auto& tile : list) {
+        if (auto* offerTile = dynamic_cast<StoreOfferTile*>(tile.Get()); offerTile && offerTile->offersData) {
+            Engine::Object::Destroy(offerTile->gameObject());
+        }
+    }
+    std::erase_if(list, [](const Engine::Ref<StoreTile>& tile) {
+        auto* offerTile = dynamic_cast<StoreOfferTile*>(tile.Get());
+        return !tile || (offerTile && offerTile->offersData);
+    });
+    std::vector<OffersData*> offers;
+    for (const ActiveOfferInfo& info : activeHCOffers) {
+        if (info.offersData) {
+            offers.push_back(info.offersData);
+        }
+    }
+    std::sort(offers.begin(), offers.end(),
+              [](const OffersData* a, const OffersData* b) { return a->CompareTo(b) < 0; });
+    for (std::size_t p = 0; p < offers.size(); ++p) {
+        offers[p]->UpdateSchedule();
+        AddOffersTile(offers[p], offers[p]->StartDate, offers[p]->EndDate, int(p), index);
+    }
 }
 
 // --- grab bags ---------------------------------------------------------------------------------------------
@@ -538,7 +621,7 @@ void StoreMain::DestroyGrabBagTiles() {
 
 // --- offers --------------------------------------------------------------------------------------------
 
-void StoreMain::FillOffers(int index) {
+bool StoreMain::FillOffers(int index) {
     activeOffers.clear();
     activeHCOffers.clear();
     OffersDataManager& offers = OffersDataManager::Instance();
@@ -554,7 +637,7 @@ void StoreMain::FillOffers(int index) {
             continue;
         }
         qualified = true;
-        ActiveOfferInfo info{offer, offer->StartDate, offer->EndDate};
+        ActiveOfferInfo info{offer, offer->ID, offer->StartDate, offer->EndDate};
         if (offer->OfferType == OfferTypeEnum::HardCurrency) {
             activeHCOffers.push_back(info);
             if (offer->featured) {
@@ -565,15 +648,9 @@ void StoreMain::FillOffers(int index) {
         }
     }
     if (!qualified) {
-        return;
+        return false;
     }
-    auto& list = tiles[std::size_t(index)];
-    for (StoreTile* tile : list) {
-        if (auto* offerTile = dynamic_cast<StoreOfferTile*>(tile); offerTile && offerTile->offersData) {
-            Engine::Object::Destroy(offerTile->gameObject());
-        }
-    }
-    list.clear();
+    ClearOfferTiles(index);
     for (std::size_t p = 0; p < activeOffers.size(); ++p) {
         OffersData* offer = activeOffers[p].offersData;
         offer->UpdateSchedule();
@@ -583,6 +660,7 @@ void StoreMain::FillOffers(int index) {
         // Nothing of the Offers tab's own to show: the featured packs stand in.
         AddCurrencyPackItems(index, true);
     }
+    return true;
 }
 
 void StoreMain::AddOffersTile(OffersData* offer, std::optional<Engine::DateTime> startDate,
@@ -602,8 +680,12 @@ void StoreMain::AddOffersTile(OffersData* offer, std::optional<Engine::DateTime>
             }
         },
         offer, int(list.size()), startDate, endDate);
-    list.push_back(tile);
+    list.emplace_back(tile);
     tile->transform()->SetSiblingIndex(offerPlace);
+    // The impression, in the store's context, at the tile's place in the list.
+    offer->SendAnalytics(int(QFAnalyticsManager::ProposalLocationType::store), tile->itemIndex,
+                         int(QFAnalyticsManager::ProposalActionType::load),
+                         QFAnalyticsManager::ProposalContext::descStore);
     Engine::Journey::Log("offer tile " + offer->ID + " stock " + std::to_string(std::max(0, offer->stock)));
 }
 
@@ -936,13 +1018,13 @@ void StoreMain::AddAdvertTiles(int index) {
         StoreVideoTile* tile = Engine::Instantiate(VideoOffersPrefab.Get(), root);
         tile->gameObject()->SetActive(true);
         tile->Setup(nullptr, int(list.size()));
-        list.push_back(tile);
+        list.emplace_back(tile);
     }
     if (CompleteOffersPrefab) {
         StoreCompleteOfferTile* tile = Engine::Instantiate(CompleteOffersPrefab.Get(), root);
         tile->gameObject()->SetActive(true);
         tile->Setup(nullptr, int(list.size()));
-        list.push_back(tile);
+        list.emplace_back(tile);
     }
 }
 

@@ -128,7 +128,8 @@ public:
     bool IsTabReady(TabType tab) const {
         return screenShown && !settingUpTab && currentTabType == tab && setupTabType == tab;
     }
-    const std::vector<StoreTile*>& TabTiles(TabType tab) const;
+    // The tab's tiles that still exist, in list order (an offer tile whose time ran out has gone).
+    std::vector<StoreTile*> TabTiles(TabType tab) const;
 
     // --- grab bags ---------------------------------------------------------------------------------------
     // Brings the bag tiles of the Offers tab in line with the bags on offer; removeOnly takes
@@ -141,11 +142,15 @@ public:
     // An offer row with the dates it had when it qualified.
     struct ActiveOfferInfo {
         OffersData* offersData = nullptr;
+        // A new offers list replaces every row: the entry finds its row again by this id.
+        std::string offerId;
         std::optional<Engine::DateTime> startDate;
         std::optional<Engine::DateTime> endDate;
     };
     const std::vector<ActiveOfferInfo>& ActiveOffers() const { return activeOffers; }
     const std::vector<ActiveOfferInfo>& ActiveHCOffers() const { return activeHCOffers; }
+    // The packs the Cash tab hides because a currency offer's package replaces them.
+    const std::vector<std::string>& ReplacedHCPackages() const { return ReplaceHCPackagesIds; }
     void OnProcessOfferTile(StoreTile* tile);
     // The confirmation of an offer the Offers tab lists (by its tile when it has one); false, with
     // a journey line, for an offer it does not list.
@@ -185,7 +190,14 @@ private:
     void StopListeningForRewards();
     void OnCurrencyConversionCompleted(bool success, const Engine::Json::Object* data, std::string packageId);
 
-    void FillOffers(int index);
+    // Whether any offer qualified (the tab then unlocks input a second later).
+    bool FillOffers(int index);
+    // Takes every tile out of the tab's list, destroying the offer tiles among them.
+    void ClearOfferTiles(int index);
+    // The currency offers above the packs, in the offers' own order.
+    void AddHCOfferTiles(int index);
+    // Points the offer lists at the offers table's current rows, dropping offers it no longer holds.
+    void RefreshActiveOffers();
     void AddOffersTile(OffersData* offer, std::optional<Engine::DateTime> startDate,
                        std::optional<Engine::DateTime> endDate, int offerPlace, int index);
     void QueueGrabBagRemoval(StoreOfferTile* tile);
@@ -194,6 +206,7 @@ private:
 
     std::vector<ActiveOfferInfo> activeOffers;
     std::vector<ActiveOfferInfo> activeHCOffers;
+    std::vector<std::string> ReplaceHCPackagesIds;
     std::vector<Engine::Ref<StoreOfferTile>> mGrabBagTiles;
     std::vector<Engine::Ref<StoreOfferTile>> mGrabBagRemoves;
     Engine::RoutineHandle mGrabBagRemoveRout;
@@ -207,7 +220,8 @@ private:
     OfferSortType sortType = OfferSortType::Default;
     bool mInputLocked = false;
     bool showingNoProductMessage = false;
-    std::array<std::vector<StoreTile*>, kTabCount> tiles;
+    // Weak: an offer tile destroys itself when its offer runs out, so an entry may be dead.
+    std::array<std::vector<Engine::Ref<StoreTile>>, kTabCount> tiles;
     Engine::RoutineHandle setupRoutine;
     Engine::RoutineHandle lockRoutine;
     Engine::SubscriptionToken rewardsToken_{};

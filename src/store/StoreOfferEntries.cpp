@@ -191,12 +191,13 @@ bool StoreMain::OpenOfferModal(const std::string& offerId) {
 bool StoreMain::OpenOfferConfirmation(const std::string& offerId) {
     for (StoreTile* tile : TabTiles(TabType::Offers)) {
         auto* offerTile = dynamic_cast<StoreOfferTile*>(tile);
-        if (offerTile && offerTile->offersData && offerTile->offersData->ID == offerId) {
+        if (offerTile && offerTile->offerID == offerId && offerTile->RefreshOffer()) {
             OnProcessOfferTile(offerTile);
             return true;
         }
     }
     // A currency offer that is not featured has no tile of its own; its confirmation still opens.
+    RefreshActiveOffers();
     for (const auto* list : {&activeOffers, &activeHCOffers}) {
         for (const ActiveOfferInfo& info : *list) {
             if (info.offersData && info.offersData->ID == offerId) {

@@ -5,22 +5,23 @@
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/Resources.h"
 #include "engine/util/Format.h"
+#include "engine/util/Unicode.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/boosts/BoostDataManager.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreFeatureHooks.h"
 #include "store/StoreMain.h"
 #include "store/offers/OffersDataManager.h"
-#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
-#include "engine/objects/Resources.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -31,6 +32,7 @@ void StoreOfferTile::Setup(OnProcess process, OffersData* data, int idx, std::op
                            std::optional<Engine::DateTime> enddate) {
     StoreTile::Setup(std::move(process), idx);
     offersData = data;
+    offerID = data ? data->ID : std::string();
     grabBagInfo.reset();
     startDate = startdate;
     endDate = enddate;
@@ -62,6 +64,7 @@ void StoreOfferTile::Setup(OnProcess process, OffersData* data, int idx, std::op
 void StoreOfferTile::SetupGrabBag(OnProcess process, int idx, std::shared_ptr<GrabBagInfo> aGrabBagInfo) {
     StoreTile::Setup(std::move(process), idx);
     offersData = nullptr;
+    offerID.clear();
     grabBagInfo = std::move(aGrabBagInfo);
     const GrabBagData* row = grabBagInfo ? grabBagInfo->data() : nullptr;
     if (!row) {
@@ -74,8 +77,9 @@ void StoreOfferTile::SetupGrabBag(OnProcess process, int idx, std::shared_ptr<Gr
     if (!row->BagTextureStore.empty()) {
         LoadPicture(GrabbagImage.Get(), row->BagTextureStore);
     }
-    // The bag's name as the table gives it: the player (and a script) finds the tile by it.
-    UIUtils::SetText(OfferTitle, row->DisplayName.empty() ? std::string() : OrvLocalization::Get(row->DisplayName));
+    UIUtils::SetText(OfferTitle, row->DisplayName.empty()
+                                     ? std::string()
+                                     : Engine::Unicode::ToUpper(OrvLocalization::Get(row->DisplayName)));
     UIUtils::SetShown(OfferDescription, true);
     UIUtils::SetText(OfferDescription,
                      row->DescriptionStore.empty() ? std::string() : OrvLocalization::Get(row->DescriptionStore));
@@ -103,9 +107,24 @@ void StoreOfferTile::SetupGrabBag(OnProcess process, int idx, std::shared_ptr<Gr
 }
 
 void StoreOfferTile::Update() {
+    if (!RefreshOffer()) {
+        return;
+    }
     if (!bHideTimer) {
         UpdateCountdownText();
     }
+}
+
+bool StoreOfferTile::RefreshOffer() {
+    if (offerID.empty()) {
+        return true;
+    }
+    offersData = OffersDataManager::Instance().GetData(offerID);
+    if (!offersData) {
+        Engine::Object::Destroy(gameObject());
+        return false;
+    }
+    return true;
 }
 
 void StoreOfferTile::UpdateCountdownText() {
@@ -180,6 +199,9 @@ void StoreOfferTile::AttachIgnoreButtonInputToMainButton() {
 }
 
 void StoreOfferTile::OnBuyButtonClicked() {
+    if (!RefreshOffer()) {
+        return;
+    }
     if (offersData) {
         OffersDataManager::Instance().OfferInteracted(offersData);
     }
@@ -188,7 +210,9 @@ void StoreOfferTile::OnBuyButtonClicked() {
         store->UpdateNewOfferStack();
     }
     OnClick();
-    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    if (clickSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
+    }
 }
 
 void StoreOfferTile::Remove(std::function<void()> finishCallback) {

@@ -32,9 +32,14 @@ public:
     Engine::Ref<Engine::Button> ButtonBuyOffer;
     Engine::Ref<Engine::Button> MainButton;
     Engine::Ref<UITweenController> RemoveTileTween;
+    // Played once when the tile is tapped.
+    std::shared_ptr<Engine::AudioClip> clickSound;
 
     // --- state ------------------------------------------------------------------------------------
     OffersData* offersData = nullptr;
+    // The offer's id: a new offers list from the server replaces every row, so the tile finds its
+    // row again by it.
+    std::string offerID;
     std::optional<Engine::DateTime> startDate;
     std::optional<Engine::DateTime> endDate;
     std::shared_ptr<GrabBagInfo> grabBagInfo;
@@ -63,6 +68,10 @@ public:
     void OnBuyButtonClicked();
 
     void Update() override;
+
+    // Points offersData at the offers table's current row of offerID; false (and the tile gone)
+    // when the table no longer holds the offer.
+    bool RefreshOffer();
 
 private:
     void UpdateCountdownText();

@@ -104,7 +104,9 @@ void StoreSaleTile::OnBuyButtonClicked() {
         }
     }
     OnClick();
-    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    if (clickSound) {
+        OrvCore::OrvSoundPlayer::Play(clickSound);
+    }
 }
 
 void StoreSaleTile::UpdateSalePanel() {
@@ -217,7 +219,8 @@ void StoreGoldTile::SetupForConversionItem(OnProcess process, int itemindex, con
     mPriceInUSD = usd_price;
     currencyIdFrom = currency_id_from;
     currencyIdTo = currency_id_to;
-    formattedPrice = StoreMain::PriceText(usd_price, currency_id_from);
+    // A plain number: a percent package with no room left costs "0", never a free price.
+    formattedPrice = std::to_string(usd_price);
     UIUtils::SetInteractable(ButtonBuyOffer, currencycount > 0);
     UIUtils::SetShown(FullParent, currencycount < 1);
 

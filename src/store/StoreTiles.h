@@ -15,6 +15,10 @@
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
 
+namespace Engine {
+struct AudioClip;
+}
+
 class StoreTile : public Engine::Behaviour {
 public:
     using OnProcess = std::function<void(StoreTile*)>;
@@ -52,6 +56,8 @@ public:
     Engine::Ref<Engine::GameObject> saleRoot, bonusRoot, saleTimerRoot, popularChoiceRoot, discountRoot,
         discountTimerRoot;
     Engine::Ref<Engine::Button> ButtonBuyOffer;
+    // Played when the buy button is tapped.
+    std::shared_ptr<Engine::AudioClip> clickSound;
 
     std::string packageID;
     std::string packageImageFilename;

@@ -8,18 +8,20 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/UiTesting.h"
+#include "engine/util/Json.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "engine/util/Json.h"
 #include "server/bus/KQMultiplayer.h"
-#include "ui/screens/UIManager.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
+#include "ui/screens/UIManager.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 
@@ -65,9 +67,12 @@ TEST_F(GrabBagStore, TheOffersTabListsEachBagOnOfferWithItsStockAndATapOpensItsP
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->grabBagID, "GB_Test");
     EXPECT_EQ(tile->PriceText->text(), "100");
-    EXPECT_EQ(tile->OfferTitle->text(), "Gem Bag") << "the tile is tapped by the bag's name";
-    EXPECT_FALSE(Engine::Testing::FindTappablesByLabel("Gem Bag").empty());
-    tile->OnBuyButtonClicked();
+    EXPECT_EQ(tile->OfferTitle->text(), "GEM BAG") << "the bag's name in capitals";
+    const auto tappables = Engine::Testing::FindTappablesByLabel("GEM BAG");
+    ASSERT_FALSE(tappables.empty()) << "the tile is tapped by that name";
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    ASSERT_TRUE(Engine::Testing::Tap(tappables.front()->gameObject()));
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), tile->clickSound->name) << "the tile's own sound";
     Step();
     ASSERT_TRUE(Popup());
     EXPECT_TRUE(Logged("grabbag GB_Test mode Store"));

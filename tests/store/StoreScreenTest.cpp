@@ -125,6 +125,9 @@ TEST_F(StoreScreen, APercentPackageShowsTheRoomLeftAndIsFullWithoutAny) {
         EXPECT_EQ(fill->currencyCount, c.gives);
         EXPECT_EQ(fill->FullParent->activeSelf(), c.gives < 1);
         EXPECT_EQ(fill->ButtonBuyOffer->interactable(), c.gives > 0);
+        if (c.gives < 1) {
+            EXPECT_EQ(fill->CostLabel->text(), "0") << "nothing to buy reads as a cost of 0, not as free";
+        }
         Home();
     }
 }

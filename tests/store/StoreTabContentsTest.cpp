@@ -1,0 +1,245 @@
+// What the store's tabs list beside the table's rows: the offers of the Offers tab (which take
+// themselves away when they run out), the currency offers of the Cash tab with the packs they
+// replace hidden, the impressions each tab reports, and the sounds of the tiles' taps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "StoreFixture.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/RJUtilsClock.h"
+#include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/components/AudioSource.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/util/Json.h"
+#include "store/StoreMain.h"
+#include "store/StoreOfferTile.h"
+#include "store/StoreTiles.h"
+#include "store/offers/OffersDataManager.h"
+#include "store/offers/OffersManager.h"
+#include "support/FakeAnalyticsHost.h"
+
+namespace {
+
+// A conversion, two packs (one in the featured list), and the package of a currency offer, kept out
+// of the store itself, that replaces Pack_A.
+const char* kRows = R"([
+  {"PackageID": "Conv_Coins", "Name": "Coins", "Conversion": true, "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
+   "CurrencyCountFrom": 37, "CurrencyCountTo": 500},
+  {"PackageID": "Pack_A", "Name": "Gems", "ShowInCurrencyStore": true, "Convert_Currency_From": "USD",
+   "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 1000},
+  {"PackageID": "Pack_B", "Name": "More gems", "ShowInCurrencyStore": true, "Featured": true,
+   "Convert_Currency_From": "USD", "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 2500},
+  {"PackageID": "Pack_Offer", "Name": "Offer gems", "Convert_Currency_From": "USD",
+   "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 1500, "ReplacePackageID": "Pack_A"}
+])";
+
+const char* kOffers = R"([
+  {"OffersID": "Offer_Soon", "HardCurrencyPackageID": "Pack_B", "StoreItemName": "Soon Gone",
+   "StockQuantity": 1, "StockMax": 1, "Priority": 1},
+  {"OffersID": "Offer_Stay", "HardCurrencyPackageID": "Pack_B", "StoreItemName": "Here To Stay",
+   "StockQuantity": 1, "StockMax": 1, "Priority": 2},
+  {"OffersID": "Offer_HC_Featured", "OfferType": "HardCurrency", "Featured": true,
+   "HardCurrencyPackageID": "Pack_Offer", "StoreItemName": "Gem Feature", "StockQuantity": 1,
+   "StockMax": 1, "Priority": 4},
+  {"OffersID": "Offer_HC", "OfferType": "HardCurrency", "HardCurrencyPackageID": "Pack_B",
+   "StoreItemName": "Gem Plain", "StockQuantity": 1, "StockMax": 1, "Priority": 3}
+])";
+
+class StoreTabContents : public StoreTest::StoreFixture {
+protected:
+    const char* Rows() const override { return kRows; }
+    void SetUp() override {
+        StoreFixture::SetUp();
+        OffersDataManager::Instance().SetOffers(Engine::Json::Parse(kOffers).as_array());
+        OffersDataManager::GetHooks().segmentOfferIds = [this]() -> const std::vector<std::string>& {
+            return segment;
+        };
+    }
+    void TearDown() override {
+        OrvCore::RJUtils::UpdateServerTime(Engine::DateTime::UtcNow());
+        OffersDataManager::Instance().SetOffers({});
+        OffersDataManager::ResetHooks();
+        StoreFixture::TearDown();
+    }
+    OffersData* Offer(const char* id) { return OffersDataManager::Instance().GetData(id); }
+    // The offer ids of a tab's offer tiles and the packages of its pack tiles, in child order.
+    static std::vector<std::string> Shown(StoreMain* store, StoreMain::TabType tab) {
+        std::vector<StoreTile*> list = store->TabTiles(tab);
+        std::sort(list.begin(), list.end(), [](StoreTile* a, StoreTile* b) {
+            return a->transform()->GetSiblingIndex() < b->transform()->GetSiblingIndex();
+        });
+        std::vector<std::string> ids;
+        for (StoreTile* tile : list) {
+            if (auto* offer = dynamic_cast<StoreOfferTile*>(tile); offer && offer->offersData) {
+                ids.push_back(offer->offersData->ID);
+            } else if (auto* pack = dynamic_cast<StoreSaleTile*>(tile)) {
+                ids.push_back(pack->packageID);
+            }
+        }
+        return ids;
+    }
+    bool WaitForTab(StoreMain* store, StoreMain::TabType tab) {
+        return world.StepUntil([&] { return store->IsTabReady(tab); }, 600);
+    }
+
+    std::vector<std::string> segment{"Offer_Soon", "Offer_Stay", "Offer_HC_Featured", "Offer_HC"};
+};
+
+using Strings = std::vector<std::string>;
+
+} // namespace
+
+// An offer that runs out while the Offers tab shows it takes its tile away by itself; the tab's
+// list forgets the tile, and a refresh of the offers or a return to the tab rebuilds the tab
+// from the offers still running without reaching for the tile that went.
+TEST_F(StoreTabContents, AnOfferThatRunsOutLeavesTheTabAndTheRebuildsGoOnWithoutIt) {
+    Offer("Offer_Soon")->EndDate = OrvCore::RJUtils::ServerTimeUtc().AddSeconds(30);
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(Shown(store, StoreMain::TabType::Offers),
+              (Strings{"Offer_Soon", "Offer_Stay", "Offer_HC_Featured"}));
+    Engine::Ref<StoreTile> soon(store->TabTiles(StoreMain::TabType::Offers).front());
+
+    OrvCore::RJUtils::UpdateServerTime(OrvCore::RJUtils::ServerTimeUtc().AddSeconds(60));
+    Frames(2);
+    EXPECT_FALSE(soon) << "the tile destroyed itself";
+    EXPECT_EQ(Shown(store, StoreMain::TabType::Offers), (Strings{"Offer_Stay", "Offer_HC_Featured"}));
+    EXPECT_EQ(store->TabTiles(StoreMain::TabType::Offers).size(), 2u) << "no dead tile is handed out";
+
+    // The offers manager's refresh, with the store on top at its Offers tab.
+    auto& flow = *OrvCore::SceneFlowManager::Instance();
+    const auto scene = flow.mCurrentScene;
+    flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    journey.clear();
+    OffersManager::Instance()->RefreshOfferDisplays();
+    flow.mCurrentScene = scene;
+    ASSERT_TRUE(world.StepUntil([&] { return Logged("store tab Offers tiles 2"); }, 600));
+    ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Offers));
+    EXPECT_EQ(Shown(store, StoreMain::TabType::Offers), (Strings{"Offer_Stay", "Offer_HC_Featured"}));
+
+    // Away and back: the tab is filled again.
+    store->OnClickTab("Gold");
+    ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Gold));
+    journey.clear();
+    store->OnClickTab("Offers");
+    ASSERT_TRUE(world.StepUntil([&] { return Logged("store tab Offers tiles 2"); }, 600));
+    EXPECT_EQ(Shown(store, StoreMain::TabType::Offers), (Strings{"Offer_Stay", "Offer_HC_Featured"}));
+}
+
+// The currency offers stand above the packs on the Cash tab, in their own order, a featured one on
+// the Offers tab too; the pack an offer's package replaces is hidden while the offer qualifies.
+TEST_F(StoreTabContents, CurrencyOffersStandAboveThePacksAndHideThePackTheyReplace) {
+    struct Case {
+        const char* name;
+        bool hcOffersQualify;
+        Strings offers;
+        Strings cash;
+    };
+    const Case cases[] = {
+        {"both currency offers",
+         true,
+         {"Offer_Soon", "Offer_Stay", "Offer_HC_Featured"},
+         {"Offer_HC", "Offer_HC_Featured", "Pack_B"}},
+        {"none in stock", false, {"Offer_Soon", "Offer_Stay"}, {"Pack_A", "Pack_B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* id : {"Offer_HC_Featured", "Offer_HC"}) {
+            Offer(id)->stock = c.hcOffersQualify ? 1 : 0;
+        }
+        StoreMain* store = Open(StoreMain::TabType::Offers);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(Shown(store, StoreMain::TabType::Offers), c.offers);
+        store->OnClickTab("Cash");
+        ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Cash));
+        EXPECT_EQ(Shown(store, StoreMain::TabType::Cash), c.cash);
+        EXPECT_EQ(store->ReplacedHCPackages(), c.hcOffersQualify ? Strings{"Pack_A"} : Strings{});
+        Home();
+    }
+}
+
+// A new offers list from the server replaces every offer row while the tiles show them: a tile
+// follows its offer to the new row, and one whose offer the list no longer holds goes; the Cash
+// tab built afterwards lists only the offers still there.
+TEST_F(StoreTabContents, ANewOffersListMovesTheTilesToItsRowsAndTakesAwayTheOffersItDropped) {
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    store->OnClickTab("Cash");
+    ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Cash));
+    ASSERT_EQ(Shown(store, StoreMain::TabType::Cash), (Strings{"Offer_HC", "Offer_HC_Featured", "Pack_B"}));
+
+    // The same offers without the plain currency offer.
+    auto list = Engine::Json::Parse(kOffers).as_array();
+    list.erase(list.begin() + 3);
+    OffersDataManager::Instance().SetOffers(list);
+    Frames(2);
+    EXPECT_EQ(Shown(store, StoreMain::TabType::Cash), (Strings{"Offer_HC_Featured", "Pack_B"}));
+    for (StoreTile* tile : store->TabTiles(StoreMain::TabType::Cash)) {
+        if (auto* offer = dynamic_cast<StoreOfferTile*>(tile)) {
+            EXPECT_EQ(offer->offersData, Offer(offer->offerID.c_str())) << offer->offerID;
+        }
+    }
+    store->OnClickTab("Gold");
+    ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Gold));
+    StoreMain::RepopulateOnFocus(true);
+    store->OnClickTab("Cash");
+    ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Cash));
+    EXPECT_EQ(Shown(store, StoreMain::TabType::Cash), (Strings{"Offer_HC_Featured", "Pack_B"}));
+}
+
+// With offers that qualify but none for the Offers tab itself and no bags, the featured packs
+// stand in, under the currency offers.
+TEST_F(StoreTabContents, OnlyCurrencyOffersFillTheOffersTabWithTheFeaturedPacks) {
+    segment = {"Offer_HC"};
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(Shown(store, StoreMain::TabType::Offers), (Strings{"Offer_HC", "Pack_B"}));
+    EXPECT_TRUE(manager->TopScreen() == store) << "no no-products message on the Offers tab";
+}
+
+// Each tile shown reports its impression in the store's context at its place in its list.
+TEST_F(StoreTabContents, EachTabReportsItsTilesImpressions) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    // "<proposal> <position>" of each load in the store's context.
+    const auto loads = [&] {
+        Strings seen;
+        for (const auto& event : analytics->TrackedEvents()) {
+            const auto& keys = event.parameters;
+            if (keys.Has("action") && keys.at("action").ToText() == "load" &&
+                keys.at("location").ToText() == "store" && keys.at("context").ToText() == "store") {
+                seen.push_back(keys.at("proposal_id").ToText() + " " +
+                               (keys.Has("position") ? keys.at("position").ToText() : "-"));
+            }
+        }
+        return seen;
+    };
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(loads(), (Strings{"Offer_Soon 1", "Offer_Stay 2", "Offer_HC_Featured 3"}));
+    store->OnClickTab("Gold");
+    ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Gold));
+    EXPECT_EQ(loads().back(), "Conv_Coins 1");
+}
+
+// A conversion tile's cost is a plain number, and a tap plays the tile's own sound.
+TEST_F(StoreTabContents, AConversionTileShowsItsCostAsANumberAndTapsWithItsOwnSound) {
+    SetBalance("HardCurrency", 10);
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    auto* tile = dynamic_cast<StoreGoldTile*>(store->TabTiles(StoreMain::TabType::Gold).at(0));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->CostLabel->text(), "37") << "no colour for a cost the balance does not cover";
+    ASSERT_TRUE(tile->clickSound);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    ASSERT_TRUE(Engine::Testing::Tap(tile->ButtonBuyOffer->gameObject()));
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), tile->clickSound->name);
+    EXPECT_NE(tile->clickSound->name, OrvCore::OrvSoundPlayer::kClickClip1);
+}
