@@ -3,6 +3,7 @@
 // logged and the panel still fills; several featured posters turn one after another, wrapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -13,12 +14,15 @@
 #include "characters/visuals/packages/ODBManager.h"
 #include "characters/visuals/packages/RosterODBManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/OrvMemoryManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
+#include "core/data/MiscParams.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "gear/economy/RewardEntry.h"
@@ -31,10 +35,13 @@
 #include "loot/gacha/SSPreviewDataManager.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaMainController.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -135,11 +142,26 @@ TEST_F(FeaturedPreview, TheFeaturedPosterStandsAsAModelBesideItsPanel) {
     EXPECT_FALSE(row->Name().empty());
     EXPECT_EQ(preview.val_Health->text(), "400");
     EXPECT_TRUE(preview.current_panel.RarityStarsGrid->activeSelf());
-    int stars = 0;
-    for (const auto& star : preview.current_panel.ss_stars) {
-        stars += star && star->activeSelf();
-    }
-    EXPECT_EQ(stars, 1);
+    // A star per rarity up to the highest, from the hidden template; the racer's own filled.
+    const auto stars = [&] {
+        std::string shown;
+        Engine::Transform* grid = preview.current_panel.RarityStarsGrid->transform();
+        for (int i = 0; i < grid->childCount(); ++i) {
+            Engine::GameObject* star = grid->GetChild(i)->gameObject();
+            if (star->activeSelf()) {
+                shown += star->GetComponent<Engine::Image>()->color() == SharedSpritesHolder::kRarityStarFill
+                             ? '1'
+                             : '0';
+            }
+        }
+        return shown;
+    };
+    const std::string shownStars = stars();
+    const std::size_t most = MiscParams::HasInstance() ? std::size_t(MiscParams::CharacterRarityMax()) : 1u;
+    EXPECT_EQ(shownStars, "1" + std::string(std::max<std::size_t>(most, 1) - 1, '0'));
+    EXPECT_FALSE(preview.current_panel.RarityStar->activeSelf());
+    preview.UpdatePanelInfo(false);
+    EXPECT_EQ(stars(), shownStars) << "a second fill adds no stars";
     ASSERT_TRUE(preview.currentPosterWrestler);
     EXPECT_EQ(preview.currentPosterWrestler->ID, "Character_1");
     EXPECT_EQ(InputLock::lockInputCount(), 0);
@@ -153,6 +175,123 @@ TEST_F(FeaturedPreview, TheFeaturedPosterStandsAsAModelBesideItsPanel) {
     EXPECT_FALSE(before);
     EXPECT_EQ(preview.current_panel.spawn_point->transform()->childCount(), 1);
     EXPECT_TRUE(preview.current_ss_object->activeSelf());
+}
+
+// However models arrive, the stand ends up with the one it shows: a model that comes while an
+// exit is still running waits for that exit instead of replaying it (which would end the first
+// swap at once and then take the newest model away), and a model that cannot be shown for want
+// of the stand's camera is not left hidden on it.
+TEST_F(FeaturedPreview, TheStandKeepsOnlyTheModelItShows) {
+    RegisterModels();
+    GachaDetailController* screen = Open("One");
+    ASSERT_NE(screen, nullptr);
+    SSPreviewController& preview = *screen->SSPreviewController;
+    ASSERT_TRUE(preview.current_ss_object);
+    Engine::Transform* stand = preview.current_panel.spawn_point->transform();
+    const auto onStand = [&] { return stand->childCount(); };
+
+    preview.exit_controller.Reset(ScreenLayout::Fade(preview.current_panel.ss_name->gameObject(),
+                                                     preview.transform(), "Exit", false, 0.3f, false));
+    const Engine::Ref<Engine::GameObject> first = preview.current_ss_object;
+    preview.OnClickNextButton();
+    preview.OnClickNextButton();
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            return preview.current_ss_object != first && !preview.next_ss_object &&
+                   !preview.mPreviewModelInProcess && !preview.exit_controller->AnyTweenPlaying();
+        },
+        240));
+    Frames(3);
+    ASSERT_TRUE(preview.current_ss_object) << "the newest model stays after its exit ends";
+    EXPECT_TRUE(preview.current_ss_object->activeSelf());
+    EXPECT_FALSE(first);
+    EXPECT_EQ(onStand(), 1);
+
+    Engine::LogCapture log;
+    Engine::Object::DestroyImmediate(preview.current_panel.panel_camera.Get());
+    preview.RefreshSS(true, true);
+    ASSERT_TRUE(world.StepUntil([&] { return !preview.mPreviewModelInProcess; }, 120));
+    Frames(2);
+    EXPECT_TRUE(log.Contains("PREVIEW ACTOR - camera not set!"));
+    EXPECT_EQ(onStand(), 1) << "the model that could not be shown is gone";
+    EXPECT_TRUE(preview.current_ss_object);
+}
+
+// A swap takes the model that gave way off the stand one frame after the new one shows, and
+// then frees what nothing uses any more.
+TEST_F(FeaturedPreview, TheModelThatGivesWayGoesAFrameLaterAndFreesTheUnusedAssets) {
+    RegisterModels();
+    GachaDetailController* screen = Open("One");
+    ASSERT_NE(screen, nullptr);
+    SSPreviewController& preview = *screen->SSPreviewController;
+    ASSERT_TRUE(preview.current_ss_object);
+    OrvCore::OrvMemoryManager* memory = OrvCore::OrvMemoryManager::Instance();
+    const int unloads = memory->completedUnloads();
+    const Engine::Ref<Engine::GameObject> before = preview.current_ss_object;
+    preview.OnClickNextButton();
+    ASSERT_TRUE(world.StepUntil([&] { return preview.current_ss_object != before; }, 120));
+    EXPECT_TRUE(before) << "still there in the frame of the swap";
+    EXPECT_TRUE(preview.current_ss_object->activeSelf());
+    Frames(1);
+    EXPECT_FALSE(before);
+    ASSERT_TRUE(world.StepUntil([&] { return memory->completedUnloads() > unloads; }, 120));
+}
+
+// The preview starts once the player is in: the first-run state is read when the session is
+// ready, not when the screen is built; and it fills nothing while the loading screen still
+// has preloads to do.
+TEST_F(FeaturedPreview, ThePreviewWaitsForTheSessionAndTheLoadingScreen) {
+    RegisterModels();
+    sessions->state = SessionManager::States::NONE;
+    TutorialController::sFTUEComplete = false;
+    GachaDetailController* screen = Open("One");
+    ASSERT_NE(screen, nullptr);
+    SSPreviewController& preview = *screen->SSPreviewController;
+    TutorialController::sFTUEComplete = true;
+
+    Engine::GameObject* loading = Engine::GameObject::Create("LoadingScreen");
+    auto* loader = loading->AddComponent<LoadingScreenController>();
+    loading->SetActive(false); // its scene loads are not this test's
+    loader->shouldLoadCount = 1;
+    sessions->state = SessionManager::States::READY;
+    Frames(10);
+    EXPECT_FALSE(preview.TutorialMode) << "the tutorial was done by the time the player was in";
+    EXPECT_FALSE(preview.mDataLoaded) << "the loading screen's preloads are not done";
+    EXPECT_FALSE(preview.current_ss_object);
+
+    loader->doneLoadingCount = 1;
+    ASSERT_TRUE(world.StepUntil([&] { return bool(preview.current_ss_object); }, 120));
+    EXPECT_TRUE(preview.mDataLoaded);
+    Engine::Object::DestroyImmediate(loading);
+}
+
+// Ending the first-run tutorial switches the preview to its rows on its next enable, on a new
+// stand that takes the old one's place.
+TEST_F(FeaturedPreview, EndingTheTutorialRebuildsTheStandInPlaceOfTheOld) {
+    RegisterModels();
+    TutorialController::sFTUEComplete = false;
+    GachaDetailController* screen = Open("One");
+    ASSERT_NE(screen, nullptr);
+    SSPreviewController& preview = *screen->SSPreviewController;
+    ASSERT_TRUE(preview.TutorialMode);
+    ASSERT_TRUE(world.StepUntil([&] { return bool(preview.current_ss_object); }, 120));
+    const Engine::Ref<Engine::GameObject> oldStand = preview.actor_group_obj;
+
+    TutorialController::sFTUEComplete = true;
+    preview.SetEnabled(false);
+    preview.SetEnabled(true);
+    EXPECT_FALSE(preview.TutorialMode);
+    ASSERT_TRUE(
+        world.StepUntil([&] { return preview.current_ss_object && !preview.mPreviewModelInProcess; }, 120));
+    Frames(2);
+    EXPECT_FALSE(oldStand);
+    int stands = 0;
+    Engine::Transform* node = preview.Group_Spawn_Node->transform();
+    for (int i = 0; i < node->childCount(); ++i) {
+        stands += node->GetChild(i)->GetComponent<SSPreviewActorGroupScript>() != nullptr;
+    }
+    EXPECT_EQ(stands, 1);
+    EXPECT_TRUE(preview.current_ss_object->activeInHierarchy());
 }
 
 // A racer with an intro controller stands with its own copy of the roster's controller, and the

@@ -164,6 +164,61 @@ TEST_F(GachaRevealScene, AnyNumberOfRewardsRunsThroughTheTray) {
     }
 }
 
+// A pull with a shard shows no small tray: the tray's containers, kept from an earlier pull, stay
+// where they are and empty, rather than turning round and taking this pull's rewards.
+TEST_F(GachaRevealScene, APullWithAShardLeavesTheKeptTrayAlone) {
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+                                                 {"CurrencyID": "Shard_G", "CurrencyCategory": "CharacterShard"}])");
+    CurrencyDataManager::Instance().GetData("Shard_G", true)->SetCharacterShardGroupId("G");
+    const auto runThrough = [&](const GachaSequenceController::RewardList& rewards) {
+        journey.clear();
+        GachaEventStatus status;
+        status.Event = GachaEventDataManager::Instance().GetData("Box", true);
+        GachaSequenceController::Show(rewards, int(rewards.size()), &status);
+        Frames(1);
+        reveal->OnTapBox();
+        ASSERT_TRUE(world.StepUntil(
+            [&] { return JourneyWith("reveal item").size() == rewards.size() && SkipLabel() == "NEXT"; },
+            2400));
+    };
+    const auto shownSmall = [&] {
+        std::vector<std::string> shown;
+        for (const auto& tile : reveal->GachaTraySmallTiles) {
+            if (tile && tile->gameObject()->activeSelf()) {
+                shown.push_back(tile->gameObject()->name);
+            }
+        }
+        return shown;
+    };
+    runThrough(Rewards(3));
+    ASSERT_EQ(reveal->GachaTraySmallTiles.size(), 7u);
+    reveal->OnClickSkipTraySequence();
+    ASSERT_TRUE(RevealEnded());
+    ExpectHandedOver();
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    std::vector<int> slots;
+    for (const auto& tile : reveal->GachaTraySmallTiles) {
+        slots.push_back(tile ? tile->Slot : -1);
+    }
+    const std::vector<std::string> before = shownSmall();
+
+    runThrough({std::make_shared<RewardEntry>("Shard_G", 5, 0),
+                std::make_shared<RewardEntry>("SoftCurrency", 7, 0),
+                std::make_shared<RewardEntry>("HardCurrency", 8, 0)});
+    EXPECT_TRUE(reveal->IsShardOnlyGacha);
+    std::vector<int> after;
+    for (const auto& tile : reveal->GachaTraySmallTiles) {
+        after.push_back(tile ? tile->Slot : -1);
+    }
+    EXPECT_EQ(after, slots) << "no container moved down a slot";
+    EXPECT_EQ(shownSmall(), before) << "no container came round with a reward of this pull";
+    reveal->OnClickSkipTraySequence();
+    ASSERT_TRUE(RevealEnded());
+    ExpectHandedOver();
+}
+
 // A stop at each wait of the opening and the tray: the skip stops the tray routine by name, or the
 // scene goes away; either way no lock is left and the back key works.
 TEST_F(GachaRevealScene, EveryStopGivesBackTheLocks) {

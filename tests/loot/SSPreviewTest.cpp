@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtils.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/testing/World.h"
 #include "loot/gacha/SSPreviewController.h"
 #include "loot/gacha/SSPreviewDataManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -106,6 +109,29 @@ TEST_F(SSPreview, TheButtonsWrapRoundTheList) {
     // Without a character row the model load stops with its warning and is no longer under way.
     world.Step(2);
     EXPECT_FALSE(preview->mPreviewModelInProcess);
+}
+
+// The jump button labels itself from the row, clicks, and follows the row's link with the shade.
+TEST_F(SSPreview, TheJumpButtonClicksAndFollowsTheRowsLink) {
+    Load(R"({"ID": "D1", "WrestlerGroupID": "G", "SetID": "DefaultSet", "ButtonText": "!!BUTTON_FIND_IN_LOOT",
+             "DeepLink": "gacha/Box"})");
+    preview->UpdatePreviewList();
+    preview->ButtonLabel.Reset(Engine::GameObject::Create("Label")->AddComponent<Engine::Text>());
+    DeepLinkHooks::EnsureInstalled();
+    struct Restore {
+        decltype(DeepLinkHooks::handleOnDeepLinkRequested) kept = DeepLinkHooks::handleOnDeepLinkRequested;
+        ~Restore() { DeepLinkHooks::handleOnDeepLinkRequested = kept; }
+    } restore;
+    std::vector<std::string> links;
+    DeepLinkHooks::handleOnDeepLinkRequested = [&](const std::string& link, bool shade) {
+        links.push_back(link + (shade ? " shaded" : ""));
+    };
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    preview->OnClickJump();
+    EXPECT_EQ(links, std::vector<std::string>{"quillfen://gacha/Box shaded"});
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+    EXPECT_EQ(preview->ButtonLabel->text(), OrvCore::OrvLocalization::Get("!!BUTTON_FIND_IN_LOOT"));
 }
 
 TEST_F(SSPreview, ADeepLinkWithoutAnEventSegmentHasNoSkin) {

@@ -5,7 +5,9 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/ui/Graphic.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 int CharacterTierLabels::StarCount(const CharacterItem* character) {
@@ -23,6 +25,47 @@ void CharacterTierLabels::SetRarityStars(int count, const std::vector<Engine::Re
 void CharacterTierLabels::SetRarityStars(const CharacterItem* character,
                                          const std::vector<Engine::Ref<Engine::GameObject>>& stars) {
     SetRarityStars(StarCount(character), stars);
+}
+
+void CharacterTierLabels::PopulateRarityStars(Engine::GameObject* grid, Engine::GameObject* star, int rarity,
+                                              bool useSpriteSwap) {
+    if (!grid || !star) {
+        return;
+    }
+    star->SetActive(false);
+    std::vector<Engine::GameObject*> stars;
+    Engine::Transform* cells = grid->transform();
+    for (int i = 0; i < cells->childCount(); ++i) {
+        Engine::GameObject* child = cells->GetChild(i)->gameObject();
+        if (child != star && child->activeSelf()) {
+            stars.push_back(child);
+        }
+    }
+    const int most = MiscParams::HasInstance() ? MiscParams::CharacterRarityMax() : rarity;
+    while (int(stars.size()) < most) {
+        Engine::GameObject* copy = Engine::Instantiate(star, cells);
+        copy->SetActive(true);
+        stars.push_back(copy);
+    }
+    const SharedSpritesHolder* holder =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        Engine::Image* image = stars[i]->GetComponent<Engine::Image>();
+        if (!image) {
+            continue;
+        }
+        const bool filled = int(i) < rarity;
+        if (useSpriteSwap) {
+            if (holder) {
+                image->SetSprite(filled ? holder->GetRarityStarSprite(0)
+                                        : holder->GetBlankRarityStarSprite());
+            }
+        } else {
+            image->SetColor(holder ? (filled ? holder->RarityStarFillColor : holder->RarityStarEmptyColor)
+                                   : (filled ? SharedSpritesHolder::kRarityStarFill
+                                             : SharedSpritesHolder::kRarityStarEmpty));
+        }
+    }
 }
 
 std::string CharacterTierLabels::GetTierID(const CharacterItem* character) {

@@ -21,6 +21,11 @@ public:
     // Lights the first count stars and hides the rest.
     static void SetRarityStars(int count, const std::vector<Engine::Ref<Engine::GameObject>>& stars);
     static void SetRarityStars(const CharacterItem* character, const std::vector<Engine::Ref<Engine::GameObject>>& stars);
+    // Fills the grid up to the game's highest rarity with shown copies of the (hidden) star
+    // template after the stars already shown there; the first `rarity` stars are filled, by the
+    // holder's star sprites when swapping sprites, else by its star colours.
+    static void PopulateRarityStars(Engine::GameObject* grid, Engine::GameObject* star, int rarity,
+                                    bool useSpriteSwap);
     static std::string GetTierID(const CharacterItem* character);
     // 1..10 for "Tier_1".."Tier_10" (the sprite entry is this minus one), 1 for anything else.
     static int GetTierSpriteNumber(const std::string& tierID);

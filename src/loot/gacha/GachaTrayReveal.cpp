@@ -415,7 +415,11 @@ Engine::Routine GachaSequenceController::NewGachaTrayRevealSequence(InputLock::S
         }
         SetTitle(i + 1);
         if (i + 1 < mRevealItems.size()) {
-            AdvanceSmallTray();
+            // A pull with a shard filled no tray: the containers kept from an earlier pull stay
+            // put instead of coming round with rewards this pull has already shown.
+            if (!IsShardOnlyGacha) {
+                AdvanceSmallTray();
+            }
             const std::size_t next = mRevealItems[i + 1].rewardIndex;
             mLastRewardIdxBig = next;
             PopulateBigContainer(next < mRewardEntries.size() ? mRewardEntries[next] : nullptr);

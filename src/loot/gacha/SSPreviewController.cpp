@@ -10,22 +10,14 @@
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/ODBManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "engine/components/Animator.h"
-#include "engine/components/Cloth.h"
-#include "engine/platform/Bundle.h"
-#include "engine/ui/Graphic.h"
-#include "gear/parts/WeaponDataManager.h"
-#include "gear/parts/WeaponItem.h"
-#include "gear/parts/WeaponType.h"
-#include "loot/gacha/CharacterTierLabels.h"
-#include "ui/UIAssets.h"
-#include "ui/widgets/SharedSpritesHolder.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "characters/tables/PosterDataManager.h"
+#include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/OrvUtils.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
@@ -33,21 +25,32 @@
 #include "core/features/FeatureGate.h"
 #include "core/features/FeatureGateManager.h"
 #include "crew/skins/SkinDataManager.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Cloth.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/Bundle.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponType.h"
+#include "loot/gacha/CharacterTierLabels.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/screens/GachaRewards.h"
 #include "navigation/DeepLinkHooks.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "session/SessionManager.h"
 #include "session/tutorial/TutorialHooks.h"
-#include "gear/economy/RewardEntry.h"
+#include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -216,6 +219,14 @@ const CharacterData* SSPreviewController::GetDataFromWreslterID(const std::strin
 // --- life -------------------------------------------------------------------------------------------------
 
 void SSPreviewController::Start() {
+    StartRoutine(StartRoutineBody(), "Start");
+}
+
+Engine::Routine SSPreviewController::StartRoutineBody() {
+    // The first-run racers and the tutorial's state are only known once the player is in.
+    while (!SessionManager::HasInstance() || !SessionManager::Instance()->IsReady()) {
+        co_await Engine::NextFrame{};
+    }
     BuildTutorialList();
     registered_sets.clear();
     TutorialMode = !TutorialHooks::IsFTUEComplete();
@@ -225,6 +236,9 @@ void SSPreviewController::Start() {
 void SSPreviewController::Update() {
     const SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     if (!started_ || !sessions || !sessions->IsReady()) {
+        return;
+    }
+    if (LoadingScreenController::HasInstance() && !LoadingScreenController::Instance()->IsPreloadDone()) {
         return;
     }
     if (!mDataLoaded && SSPreviewDataManager::HasInstance() && SSPreviewDataManager::Instance().GetDataCount() > 0) {
@@ -330,6 +344,13 @@ void SSPreviewController::LoadPreviewActorGroup() {
         Engine::Transform* p = transform()->parent();
         p = p ? p->parent() : nullptr;
         parent = p ? p->parent() : nullptr;
+    }
+    // A new Init builds a new stand: the earlier one goes with the models on it, rather than
+    // staying beside it with its camera for as long as the screen lives.
+    if (actor_group_obj) {
+        Destroy(actor_group_obj.Get());
+        current_ss_object.Reset();
+        next_ss_object.Reset();
     }
     Engine::GameObject* group = Engine::Instantiate(tmpl, parent);
     UIUtils::SetShown(Group_Spawn_Node, true);
@@ -484,6 +505,8 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
 void SSPreviewController::PlaceModel(Engine::GameObject* model, const CharacterData& character, bool multipleChars) {
     if (!current_panel.panel_camera) {
         Engine::Debug::LogError("PREVIEW ACTOR - camera not set!", this);
+        // Nothing would ever show or take away the hidden model.
+        Destroy(model);
         return;
     }
     isSSPortraitReady = true;
@@ -498,11 +521,17 @@ void SSPreviewController::PlaceModel(Engine::GameObject* model, const CharacterD
         // one too, so the model and the panel always show the same row; a model still waiting
         // for its turn gives way to the newer one.
         (void)multipleChars;
+        const bool swapUnderWay = next_ss_object && exit_controller && exit_controller->AnyTweenPlaying();
         if (next_ss_object) {
             Destroy(next_ss_object.Get());
         }
         next_ss_object.Reset(model);
         next_body_scale = character.SizeScale();
+        if (swapUnderWay) {
+            // The running exit brings in the newest model when it ends; playing it again would end
+            // that exit at once and then take away the model it brought in.
+            return;
+        }
         Engine::Ref<SSPreviewController> self(this);
         UITweenController::PlayThen(exit_controller.Get(), this, [self] {
             if (self) {
@@ -520,7 +549,7 @@ void SSPreviewController::PlaceModel(Engine::GameObject* model, const CharacterD
 
 void SSPreviewController::ExitControllerCallback() {
     if (current_ss_object) {
-        Destroy(current_ss_object.Get());
+        StartRoutine(Preview3DModelExit(current_ss_object), "Preview3DModelExit");
     }
     current_ss_object = next_ss_object;
     current_body_scale = next_body_scale;
@@ -528,6 +557,16 @@ void SSPreviewController::ExitControllerCallback() {
     UIUtils::SetShown(current_ss_object, true);
     UpdatePanelInfo(false);
     PlayEnter();
+    if (OrvCore::OrvMemoryManager* memory = OrvCore::OrvMemoryManager::Instance()) {
+        memory->UnloadUnusedAssetsAsync("SSPreviewController", false);
+    }
+}
+
+Engine::Routine SSPreviewController::Preview3DModelExit(Engine::Ref<Engine::GameObject> model) {
+    co_await Engine::NextFrame{};
+    if (model) {
+        Destroy(model.Get());
+    }
 }
 
 void SSPreviewController::PlayEnter() {
@@ -650,7 +689,9 @@ void SSPreviewController::FillCharacterPanel(const CharacterData& character, boo
     UIUtils::SetText(current_panel.ss_talent, empty ? std::string() : std::to_string(talent));
     if (current_panel.RarityStarsGrid || current_panel.RarityStar) {
         UIUtils::SetShown(current_panel.RarityStarsGrid, true);
-        CharacterTierLabels::SetRarityStars(item.get(), current_panel.ss_stars);
+        CharacterTierLabels::PopulateRarityStars(current_panel.RarityStarsGrid.Get(),
+                                                 current_panel.RarityStar.Get(),
+                                                 CharacterTierLabels::StarCount(item.get()), false);
     }
     if (val_MoveName && val_SignatureMoveDesc) {
         std::shared_ptr<AbilityItem> move;
@@ -779,6 +820,7 @@ void SSPreviewController::OnClickJump() {
         return;
     }
     UIUtils::SetText(ButtonLabel, Localized(row->ButtonText));
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
     DeepLinkHooks::HandleOnDeepLinkRequested(kScheme + row->DeeplinkUri, true);
 }
 

@@ -155,7 +155,10 @@ private:
     void LoadPreviewActorGroup();
     void ProcessPreview3dModel(bool multipleChars);
     Engine::Routine PreviewModelRoutine(bool multipleChars);
+    Engine::Routine StartRoutineBody();
     void ExitControllerCallback();
+    // Takes the model that gave way off the stand one frame after the swap.
+    Engine::Routine Preview3DModelExit(Engine::Ref<Engine::GameObject> model);
     void EnterControllerCallback();
     void PlayEnter();
     void UpdatePreviewTimer();

@@ -120,10 +120,16 @@ SSPreviewController* BuildPreviewPanel(Engine::Transform* parent) {
     Engine::GameObject* stars = Box("RarityStars", p, {220, -90}, {300, 40});
     stars->SetActive(false);
     info.RarityStarsGrid.Reset(stars);
-    Stars(stars->transform(), -68, 0, info.ss_stars);
-    if (!info.ss_stars.empty()) {
-        info.RarityStar = info.ss_stars.front();
-    }
+    // One star per rarity, copied from the hidden template as the panel fills.
+    auto* starRow = stars->AddComponent<Engine::HorizontalLayoutGroup>();
+    starRow->SetChildControlWidth(false);
+    starRow->SetChildControlHeight(false);
+    starRow->SetChildForceExpandWidth(false);
+    starRow->SetSpacing(6);
+    Engine::GameObject* star = Box("Star", stars->transform(), {0, 0}, {28, 28});
+    Paint(star, kGold)->raycastTarget = false;
+    star->SetActive(false);
+    info.RarityStar.Reset(star);
     preview->SignatureMoveIcon.Reset(Paint(Box("MoveIcon", p, {40, -160}, {60, 60}), Engine::Color::white()));
     preview->val_MoveName.Reset(Text("MoveName", p, {260, -150}, {380, 40}, 28));
     preview->val_SignatureMoveDesc.Reset(Text("MoveDesc", p, {260, -200}, {380, 60}, 22));
