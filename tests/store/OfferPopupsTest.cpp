@@ -10,7 +10,9 @@
 #include "StoreFixture.h"
 #include "city/InventoryModalsScript.h"
 #include "core/RJUtils.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
@@ -310,10 +312,16 @@ TEST_F(OfferPopups, TheSalesPopupLoaderMakesOnePopupAndForgetsItWhenDestroyed) {
     EXPECT_FALSE(made);
     EXPECT_FALSE(loader->theController);
 
+    // The next popup renders with the scene's camera.
+    auto* camera = Engine::GameObject::Create("UICamera", root->transform())->AddComponent<Engine::Camera>();
+    loader->UICameraFromScene.Reset(camera);
     loader->DebugSalesPopup = true;
     Frames(1);
     EXPECT_FALSE(loader->DebugSalesPopup);
-    EXPECT_TRUE(loader->theController);
+    ASSERT_TRUE(loader->theController);
+    auto* canvas = loader->theController->gameObject()->GetComponent<Engine::Canvas>();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->worldCamera(), camera);
     Engine::Object::Destroy(go);
     Frames(1);
 }
