@@ -51,6 +51,10 @@ Engine::Routine SalesOfferPopupController::PushRoutine(InfoPtr info) {
     if (info && info->KeyExists(infoOffer)) {
         Populate(StorePackOfferPopup::ReadParameter<OffersData*>(*info, infoOffer));
     }
+    // Played once the popup is filled, so the tiles come in with it.
+    if (ShowTween) {
+        ShowTween->Play();
+    }
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
@@ -108,13 +112,22 @@ SalesOfferPopupController* SalesOfferPopupControllerLoader::GetController() {
         return nullptr;
     }
     Engine::GameObject* made = Engine::Instantiate(popupTemplate, transform());
+    auto* controller = made->GetComponent<SalesOfferPopupController>();
+    if (!controller) {
+        // Nothing would ever destroy a copy the loader does not keep.
+        Engine::Debug::LogWarning("SalesOfferPopupControllerLoader: \"" + SalesOfferPopupTemplate +
+                                      "\" has no SalesOfferPopupController",
+                                  this);
+        Engine::Object::DestroyImmediate(made);
+        return nullptr;
+    }
     made->SetActive(true);
     if (UICameraFromScene) {
         if (auto* canvas = made->GetComponent<Engine::Canvas>()) {
             canvas->SetWorldCamera(UICameraFromScene.Get());
         }
     }
-    theController.Reset(made->GetComponent<SalesOfferPopupController>());
+    theController.Reset(controller);
     return theController.Get();
 }
 

@@ -511,6 +511,9 @@ Engine::GameObject* BuildSalesPopup() {
     screen->TilePrefab.Reset(BuildSalesTile(c, false));
     screen->SingleTilePrefab.Reset(BuildSalesTile(c, true));
     KeyButton("Close", c, {0, -460}, {360, 110}, "!!BUTTON_CLOSE", screen, "OnClickClose");
+    screen->ShowTween.Reset(Fade(content, root->transform(), "Show", true, 0.2f, false));
+    screen->ShowTween->ResetOnPlay = true;
+    screen->HideTween.Reset(Fade(content, root->transform(), "Hide", false, 0.2f, false));
     return root;
 }
 

@@ -8,21 +8,31 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/GrabBagMysteryDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "loot/grabbags/GrabBagReplies.h"
+#include "loot/grabbags/screens/GrabBagLayout.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "loot/grabbags/screens/GrabBagModalTileScript.h"
 #include "navigation/BottomMenuController.h"
 #include "session/economy/EconomyFixture.h"
-#include "gear/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace {
 
@@ -146,6 +156,165 @@ TEST_F(GrabBagPoolTiles, ATileDrawsItsImageOnlyWithAPicture) {
     const auto poster = Engine::Sprite::Create("Poster", {64, 64});
     tile->PopulateODL(Group("P_Poster"), poster, "", "", false, false, "");
     EXPECT_TRUE(tile->ItemImage->enabled());
+}
+
+// The rules of the line that need no table: poster groups tell rarities, a skin tells nothing.
+TEST(GrabBagPoolTile, PostersTellTheirRarityAndASkinTellsNothing) {
+    auto group = [](GrabBagInfo::PoolItemType type, std::vector<int> values) {
+        GrabBagInfo::PoolGroup g;
+        for (int v : values) {
+            GrabBagInfo::PoolItemData item(nullptr, 0);
+            item.type = type;
+            item.val = v;
+            g.items.push_back(item);
+        }
+        return g;
+    };
+    using T = GrabBagInfo::PoolItemType;
+    const std::string range =
+        Engine::Format(OrvCore::OrvLocalization::Get("!!GRAB_BAG_POOL_ITEM_GENERIC"), 3, 5);
+    const struct Case {
+        const char* what;
+        GrabBagInfo::PoolGroup group;
+        const char* title;
+        std::string text;
+    } cases[] = {
+        {"posters of rarities 3 and 5", group(T::PosterWrestlerAcrobat, {3, 5}), "Racers", range},
+        {"the plain poster kind too", group(T::PosterWrestler, {5, 3}), "", range},
+        {"one poster of rarity 4", group(T::PosterWrestlerTrickster, {4}), "Racers", "4"},
+        {"two posters of one rarity", group(T::PosterWrestlerStriker, {4, 4}), "", "4"},
+        {"a skin", group(T::Skin, {1}), "Skins", ""},
+        {"two skins", group(T::Skin, {1, 2}), "Skins", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GrabBagModalTileScript::DescriptionOf(c.group, c.title), c.text) << c.what;
+    }
+}
+
+// Tiles made from the popup's own tile template, as the popup makes them.
+class GrabBagPoolTileTaps : public GrabBagPoolTiles {
+protected:
+    void SetUp() override {
+        GrabBagPoolTiles::SetUp();
+        Reload(GrabBagPoolDataManager::Instance(), std::string(R"([
+          {"ItemID": "HardCurrency:500", "P_Two": 1}, {"ItemID": "W_1", "P_Weapon": 1},
+          {"ItemID": "Skin_A", "P_Skin": 1}])"));
+        if (!Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
+            // The item tile as far as a pool tile embeds it.
+            Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+                Engine::GameObject* go = Engine::GameObject::Create("ItemTile");
+                go->AddComponent<ItemTileScript>();
+                go->SetActive(false);
+                return go;
+            });
+            registeredItemTile = true;
+        }
+        GrabBagLayout::RegisterTemplates();
+        auto* popup = Engine::Resources::Load(GrabBagLayout::kPopupPath)->GetComponent<GrabBagModalScript>();
+        ASSERT_TRUE(popup && popup->TilePrefab);
+        tilePrefab = popup->TilePrefab.Get();
+        list = Engine::GameObject::Create("PoolList");
+        tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    }
+    void TearDown() override {
+        if (registeredItemTile) {
+            Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath);
+        }
+        GrabBagPoolTiles::TearDown();
+    }
+    GrabBagModalTileScript* Tile() {
+        auto* tile = Engine::Instantiate(tilePrefab, list->transform());
+        tile->gameObject()->SetActive(true);
+        return tile;
+    }
+
+    bool registeredItemTile = false;
+    const GrabBagModalTileScript* tilePrefab = nullptr;
+    Engine::GameObject* list = nullptr;
+    UIToolTipController* tips = nullptr;
+};
+
+TEST_F(GrabBagPoolTileTaps, AWeaponTilePassesItsTapToItsItemTileAndOthersShowTheirTitleAndDetail) {
+    GrabBagModalTileScript* weapon = Tile();
+    weapon->PopulateODL(Group("P_Weapon"), nullptr, "", "", false, false, "");
+    ASSERT_TRUE(weapon->itemTile);
+    EXPECT_EQ(weapon->itemTile->transform()->parent(), weapon->ItemImage->transform());
+    EXPECT_EQ(weapon->ItemImage->color(), Engine::Color::clear());
+    EXPECT_EQ(weapon->ItemImage->transform()->localScale(), Engine::Vector3(1, 1, 1));
+    int itemTaps = 0;
+    weapon->itemTile->onClick = [&](Engine::GameObject*) { ++itemTaps; };
+    int before = OrvCore::OrvSoundPlayer::playCount();
+    weapon->OnClickTile();
+    EXPECT_EQ(itemTaps, 1);
+    EXPECT_EQ(tips->textOrigin, "") << "the item's own detail, no tool tip";
+    const int itemClick = weapon->itemTile->clickSound ? 1 : 0;
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount() - before, 1 + itemClick);
+
+    // The same tile given another group drops its item tile and is drawn at 0.7 again.
+    GrabBagModalTileScript* gems = weapon;
+    gems->PopulateODL(Group("P_Two"), nullptr, "Gems", "", false, false, "");
+    EXPECT_FALSE(gems->itemTile);
+    EXPECT_EQ(gems->ItemImage->color(), Engine::Color::white());
+    EXPECT_EQ(gems->ItemImage->transform()->localScale(), Engine::Vector3(0.7f, 0.7f, 1));
+    before = OrvCore::OrvSoundPlayer::playCount();
+    gems->OnClickTile();
+    const std::string title = Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get("Gems"));
+    EXPECT_EQ(tips->textOrigin,
+              "<size=+4><b>" + title + "</b></size>\r\nx500 " + OrvCore::OrvLocalization::Get("Gems"))
+        << "without a detail the tile's own line is the detail";
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount() - before, 1);
+    ASSERT_FALSE(OrvCore::OrvSoundPlayer::heardClips().empty());
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips().back(), OrvCore::OrvSoundPlayer::kClickClip1);
+}
+
+TEST_F(GrabBagPoolTileTaps, AMysteryCardFillsTheEmptyTitleAndDetailAndTheTitleIsLogged) {
+    Reload(
+        GrabBagMysteryDataManager::Instance(),
+        std::string(
+            R"([{"ID": "Skin", "Title": "Racer looks", "Description": "A new look.", "TextureName": "skin"}])"));
+    const struct Case {
+        const char* title;
+        const char* detail;
+        const char* shownTitle;
+        const char* shownDetail;
+    } cases[] = {
+        {"", "", "Racer looks", "A new look."},
+        {"Mine", "", "Mine", "A new look."},
+        {"", "Given.", "Racer looks", "Given."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + "/" + c.detail);
+        GrabBagModalTileScript* tile = Tile();
+        Engine::LogCapture log;
+        tile->PopulateODL(Group("P_Skin"), nullptr, c.title, c.detail, false, false, "");
+        EXPECT_EQ(tile->mItemInfoTitle, c.shownTitle);
+        EXPECT_EQ(tile->mItemInfoDetail, c.shownDetail);
+        EXPECT_TRUE(log.Contains(std::string("EEEE 2 : itemInfoTitle is not null: ") + c.shownTitle));
+        EXPECT_TRUE(log.Contains(std::string("EEEE 3 : itemInfoTitle is not null: ") + c.shownTitle));
+        EXPECT_EQ(tile->DescriptionText->text(), "") << "a skin tile has no line";
+    }
+    GrabBagMysteryDataManager::Instance().Unload();
+}
+
+// A tile filled while its list is hidden waits with its resize until it is shown.
+TEST_F(GrabBagPoolTileTaps, ATileFilledWhileHiddenResizesWhenShown) {
+    GrabBagModalTileScript* tile = Tile();
+    const Engine::Vector2 box =
+        tile->ItemImage->gameObject()->GetComponent<Engine::RectTransform>()->sizeDelta();
+    list->SetActive(false);
+    tile->PopulateODL(Group("P_Two"), Engine::Sprite::Create("Wide", {200, 100}), "Gems", "", false, true,
+                      "");
+    EXPECT_TRUE(tile->ResizePending());
+    world.Step(2);
+    EXPECT_EQ(tile->ItemImage->gameObject()->GetComponent<Engine::RectTransform>()->sizeDelta().y, box.y)
+        << "nothing runs while hidden";
+    list->SetActive(true);
+    world.Step(2);
+    EXPECT_FALSE(tile->ResizePending());
+    const Engine::Vector2 size =
+        tile->ItemImage->gameObject()->GetComponent<Engine::RectTransform>()->sizeDelta();
+    EXPECT_FLOAT_EQ(size.x, box.x);
+    EXPECT_FLOAT_EQ(size.y, box.x / 2);
 }
 
 TEST(GrabBagPoolTile, APictureKeepsItsShapeInsideTheTilesBox) {

@@ -3,24 +3,36 @@
 // video plays, which comes back on every way a show can end without the player's setting changing.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvMusicController.h"
 #include "core/MainThread.h"
 #include "core/OrvSceneManager.h"
 #include "core/RJUtilsClock.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/util/DateTime.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "navigation/TopMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/AdRewardMessages.h"
 #include "session/player/QFPlayerData.h"
 #include "store/ads/QFAdsManager.h"
+#include "support/FakeAnalyticsHost.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenChrome.h"
@@ -32,23 +44,34 @@ namespace {
 using State = QFAdsManager::LoadingState;
 using Type = QFAdsPlacementType;
 
+template <class Table> void Reload(Table& table, const std::string& text) {
+    table.Unload();
+    table.Load(text);
+}
+
 // A provider that records what it is asked and raises what the test says.
 class FakeProvider : public OrvCore::OrvAdsProvider {
 public:
-    int videoLoads = 0, wallLoads = 0;
-    std::vector<std::string> videoShows;
+    int videoLoads = 0, wallLoads = 0, interstitialLoads = 0;
+    std::vector<std::string> videoShows, wallShows, interstitialShows;
     void Initialize(const std::string&) override {}
     void LoadRewardedVideo() override { ++videoLoads; }
     bool IsRewardedVideoAvailable() override { return true; }
     void ShowRewardedVideo(const std::string& placement) override { videoShows.push_back(placement); }
     void LoadOfferwall() override { ++wallLoads; }
     bool IsOfferwallAvailable() override { return true; }
-    void ShowOfferwall(const std::string&) override {}
-    void LoadInterstitial() override {}
+    void ShowOfferwall(const std::string& placement) override { wallShows.push_back(placement); }
+    void LoadInterstitial() override { ++interstitialLoads; }
     bool IsInterstitialReady() override { return false; }
-    void ShowInterstitial(const std::string&) override {}
+    void ShowInterstitial(const std::string& placement) override { interstitialShows.push_back(placement); }
 
+    using OrvAdsProvider::RaiseOnInterstitialFinished;
+    using OrvAdsProvider::RaiseOnInterstitialLoaded;
+    using OrvAdsProvider::RaiseOnInterstitialShown;
+    using OrvAdsProvider::RaiseOnOfferWallFinished;
     using OrvAdsProvider::RaiseOnOfferWallLoaded;
+    using OrvAdsProvider::RaiseOnOfferWallLoadFailed;
+    using OrvAdsProvider::RaiseOnOfferWallShown;
     using OrvAdsProvider::RaiseOnRewardedVideoClosed;
     using OrvAdsProvider::RaiseOnRewardedVideoFinished;
     using OrvAdsProvider::RaiseOnRewardedVideoLoaded;
@@ -64,6 +87,8 @@ public:
     void SetUp() override {
         Engine::SettingsStore::SetFloat(OrvCore::OrvMusicController::MUSIC_VOLUME_KEY, 0.7f);
         Engine::SettingsStore::SetFloat("SFX_Volume", 0.4f);
+        // The effects level is muted only while the resources come from bundles, as in the game.
+        OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
         auto* root = Engine::GameObject::Create("Ads");
         root->AddComponent<OrvCore::MainThread>();
         music = root->AddComponent<OrvCore::OrvMusicController>();
@@ -83,6 +108,10 @@ public:
     void TearDown() override {
         Engine::Journey::lineLogged().Unsubscribe(token);
         AdRewardMessages::GrantVideoRewardCallback = nullptr;
+        Engine::DateTime::SetUtcNowSource(nullptr);
+        MiscParams::SetAdvertVideoReward(std::nullopt);
+        MiscParams::SetAdvertVideoCooldownMinutes(cooldown);
+        CurrencyDataManager::Instance().Unload();
         Engine::SettingsStore::DeleteKey(OrvCore::OrvMusicController::MUSIC_VOLUME_KEY);
         Engine::SettingsStore::DeleteKey("SFX_Volume");
     }
@@ -119,6 +148,28 @@ public:
                SfxDb() == Engine::AudioMixer::LinearToDecibel(0.4f);
     }
     bool Muted() const { return MusicDb() == Engine::AudioMixer::LinearToDecibel(0.0f); }
+    // The popup controller the ads' messages go to, made at start.
+    OrvCore::SimplePopupController* Popups() {
+        if (!popups) {
+            popups = PopupLayouts::BuildSimplePopup();
+            world.Step(2);
+        }
+        return popups;
+    }
+    // How many messages with that title were asked for: the one on screen and those waiting.
+    int Asked(const char* titleKey) {
+        const std::string title = OrvCore::OrvLocalization::Get(titleKey);
+        int n = 0;
+        if (auto current = Popups()->currentPopupData();
+            current && Popups()->GetPopupPriority() != OrvCore::PopupPriority::None &&
+            current->Title == title) {
+            ++n;
+        }
+        for (const auto& waiting : Popups()->Waiting(OrvCore::PopupPriority::Normal)) {
+            n += waiting->Title == title ? 1 : 0;
+        }
+        return n;
+    }
 
     Engine::Testing::World world;
     OrvCore::OrvMusicController* music = nullptr;
@@ -129,6 +180,8 @@ public:
     int earned = 0;
     std::vector<std::string> journey;
     Engine::SubscriptionToken token = 0;
+    OrvCore::SimplePopupController* popups = nullptr;
+    const int cooldown = MiscParams::AdvertVideoCooldownMinutes();
 };
 
 TEST_F(AdsManager, LoadsAnswerTheirWaitingCallersOnceAndUnaskedEventsFollowTheRules) {
@@ -262,6 +315,186 @@ TEST_F(AdsManager, AGrantAfterTheRewardTimedOutIsStillHandledButReportsTheEndOnc
     AdRewardMessages::GrantVideoRewardCallback(true);
     EXPECT_EQ(showings, (std::vector<bool>{true, false}));
     EXPECT_EQ(earned, 1);
+}
+
+// However the reward wait ended, a refusal that comes after it reports no second end.
+TEST_F(AdsManager, ARefusalAfterTheRewardWaitEndedReportsNoSecondEnd) {
+    const struct Case {
+        const char* what;
+        std::function<void(AdsManager&)> end;
+    } cases[] = {
+        {"the wait ran out", [](AdsManager& t) { t.world.StepSeconds(6); }},
+        {"a scene load ended it",
+         [](AdsManager&) { OrvSceneManager::Instance()->levelLoadedCallback.Invoke(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadVideo();
+        showings.clear();
+        ads->ShowRewardedVideo(Type::Store);
+        PlayToTheEnd(true);
+        c.end(*this);
+        ASSERT_EQ(showings, (std::vector<bool>{true, false}));
+        AdRewardMessages::GrantVideoRewardCallback(false);
+        EXPECT_EQ(showings, (std::vector<bool>{true, false}));
+        EXPECT_EQ(earned, 0);
+        Raise([&] { provider->RaiseOnRewardedVideoLoadFailed(""); });
+    }
+}
+
+// The effects level belongs to the bundled mixer: without bundles only the music is muted.
+TEST_F(AdsManager, TheEffectsLevelIsMutedOnlyWhileTheResourcesComeFromBundles) {
+    const float before = -3.0f;
+    for (const bool bundles : {true, false}) {
+        SCOPED_TRACE(bundles ? "bundles" : "packed resources");
+        OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(bundles, true);
+        Engine::AudioMixer::Master().SetFloat("sfxVol", before);
+        LoadVideo();
+        ads->ShowRewardedVideo(Type::Store);
+        EXPECT_TRUE(Muted());
+        EXPECT_EQ(SfxDb(), bundles ? Engine::AudioMixer::LinearToDecibel(0.0f) : before);
+        EXPECT_EQ(ads->sfxVolume.has_value(), bundles);
+        PlayToTheEnd(true);
+        AdRewardMessages::GrantVideoRewardCallback(true);
+        EXPECT_FALSE(Muted());
+        EXPECT_EQ(SfxDb(), bundles ? Engine::AudioMixer::LinearToDecibel(0.4f) : before);
+        EXPECT_FALSE(ads->sfxVolume);
+        EXPECT_TRUE(SettingsKept());
+    }
+}
+
+// The grant thanks the player unless the video was the daily or pre-race one, and holds the top
+// bar's counters for the reward's animation; a bag-token reward (the bag screen shows it) does
+// neither. Every grant is announced.
+TEST_F(AdsManager, TheGrantsMessageAndTheTopBarsFreezeFollowThePlacementAndTheReward) {
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+        {"CurrencyID": "Bag_1", "CurrencyCategory": "BagToken"}])");
+    auto* top = Engine::GameObject::Create("Top")->AddComponent<TopMenuController>();
+    const struct Case {
+        Type placement;
+        const char* reward;
+        bool message;
+        bool frozen;
+    } cases[] = {
+        {Type::Store, "", true, true},        {Type::Daily, "", false, true},
+        {Type::PreRace, "", false, true},     {Type::Store, "HardCurrency:5", true, true},
+        {Type::Store, "Bag_1", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Engine::EnumToString(c.placement) + " " + c.reward);
+        MiscParams::SetAdvertVideoReward(*c.reward ? std::optional<std::string>(c.reward) : std::nullopt);
+        top->ResumeUpdatingCurrenciesForAnimation();
+        const int thanked = Asked("!!STORE_ADS_VIDEO_VIEW_TITLE");
+        earned = 0;
+        ads->lastVideoType = c.placement;
+        AdRewardMessages::GrantVideoRewardCallback(true);
+        world.Step(2);
+        EXPECT_EQ(Asked("!!STORE_ADS_VIDEO_VIEW_TITLE") - thanked, c.message ? 1 : 0);
+        EXPECT_EQ(top->isAnimatingCurrency, c.frozen);
+        EXPECT_EQ(earned, 1);
+    }
+}
+
+// The cooldown entry: a video with no cooldown left, else the message with the time still to wait.
+TEST_F(AdsManager, TheCooldownEntryStartsTheVideoOnlyWhenNoSecondIsLeft) {
+    const Engine::DateTime now = OrvCore::RJClockUtils::EpochToDateTime(1'800'000'000);
+    Engine::DateTime::SetUtcNowSource([now] { return now; });
+    auto* info = ads->gameObject()->AddComponent<PlayerInfoScript>();
+    info->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    MiscParams::SetAdvertVideoCooldownMinutes(30);
+    const long long nowSeconds = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+    LoadVideo();
+    const struct Case {
+        long long left;
+        bool video;
+    } cases[] = {{0, true}, {1, false}, {1800, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        info->SaveData.PlayerData->AdvertLastRewardedTime = nowSeconds - 1800 + c.left;
+        ASSERT_EQ(QFAdsManager::GetAdvertAvailableRewardTime(), c.left);
+        const std::size_t shows = provider->videoShows.size();
+        const int refused = Asked("!!STORE_ADS_VIDEO_ERROR_TITLE");
+        ads->ShowRewardedVideoWithUI(Type::Store);
+        world.Step();
+        EXPECT_EQ(provider->videoShows.size() - shows, c.video ? 1u : 0u);
+        EXPECT_EQ(Asked("!!STORE_ADS_VIDEO_ERROR_TITLE") - refused, c.video ? 0 : 1);
+        if (!c.video) {
+            std::string body = OrvCore::OrvLocalization::Get("!!WATCH_VIDEO_COOLDOWN");
+            Engine::ReplaceAll(body, "{0}", PlayerInfoScript::BuildSeasonDaysString(int(c.left)));
+            auto shown = Popups()->currentPopupData();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->Body, body);
+        }
+    }
+}
+
+// The offer wall: a show waits behind the spinner for its load and is shown for its placement;
+// the finished wall thanks the player, asks for the next wall and ends the advert; a failed load
+// tells the player only when a show waited for it.
+TEST_F(AdsManager, TheOfferWallWaitsForItsLoadAndTellsThePlayerHowItEnded) {
+    Popups();
+    ads->ShowOfferWall(Type::Store);
+    EXPECT_TRUE(spinner->Shown());
+    EXPECT_EQ(provider->wallLoads, 1);
+    Raise([&] { provider->RaiseOnOfferWallLoaded(); });
+    EXPECT_FALSE(spinner->Shown());
+    EXPECT_EQ(provider->wallShows, (std::vector<std::string>{"Store"}));
+    EXPECT_EQ(ads->loadingOfferWallSource, Type::Invalid);
+    Raise([&] { provider->RaiseOnOfferWallShown(); });
+    EXPECT_EQ(ads->offerLoadState, State::NONE);
+    Raise([&] { provider->RaiseOnOfferWallFinished(); });
+    EXPECT_EQ(Asked("!!STORE_ADS_OFFER_VIEW_TITLE"), 1);
+    EXPECT_EQ(provider->wallLoads, 2) << "the next wall is asked for at once";
+    EXPECT_EQ(showings, (std::vector<bool>{true, false}));
+
+    Raise([&] { provider->RaiseOnOfferWallLoadFailed(""); });
+    EXPECT_EQ(ads->offerLoadState, State::FAILED);
+    EXPECT_EQ(Asked("!!STORE_ADS_OFFER_ERROR_TITLE"), 0) << "nobody waited: silent";
+    ads->ShowOfferWall(Type::Store);
+    EXPECT_TRUE(spinner->Shown());
+    Raise([&] { provider->RaiseOnOfferWallLoadFailed("no fill"); });
+    EXPECT_FALSE(spinner->Shown());
+    EXPECT_EQ(Asked("!!STORE_ADS_OFFER_ERROR_TITLE"), 1);
+    EXPECT_EQ(provider->wallShows.size(), 1u);
+}
+
+// An interstitial is handed over with its start reported and stays loaded until the provider says
+// it is shown; the shown one reports its end, and the closed one asks for the next.
+TEST_F(AdsManager, AnInterstitialStaysLoadedUntilShownAndReportsItsStartAndItsEnd) {
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto last = [&](const char* name) -> const OrvCore::OrvAnalyticsEvent* {
+        const OrvCore::OrvAnalyticsEvent* found = nullptr;
+        for (const auto& e : analytics->TrackedEvents()) {
+            found = e.name == name ? &e : found;
+        }
+        return found;
+    };
+    ads->LoadInterstitial();
+    Raise([&] { provider->RaiseOnInterstitialLoaded(); });
+    ASSERT_TRUE(ads->isInterstitialLoaded());
+    ads->ShowInterstitial(Type::PostRace);
+    EXPECT_EQ(provider->interstitialShows, (std::vector<std::string>{"PostRace"}));
+    EXPECT_TRUE(ads->isInterstitialLoaded()) << "loaded until the provider reports it shown";
+    const OrvCore::OrvAnalyticsEvent* start = last("ad_start");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->parameters.at("is_optional"), OrvCore::AnalyticsValue(false));
+    EXPECT_EQ(start->parameters.at("ad_type"), OrvCore::AnalyticsValue("Interstitial"));
+    EXPECT_EQ(start->parameters.at("context_of_offer"), OrvCore::AnalyticsValue("PostRace"));
+    EXPECT_EQ(last("ad_end"), nullptr);
+
+    Raise([&] { provider->RaiseOnInterstitialShown(); });
+    EXPECT_EQ(ads->interstitialLoadState, State::NONE);
+    const OrvCore::OrvAnalyticsEvent* end = last("ad_end");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->parameters.at("is_optional"), OrvCore::AnalyticsValue(false));
+    EXPECT_EQ(end->parameters.at("ad_type"), OrvCore::AnalyticsValue("Interstitial"));
+    EXPECT_EQ(showings, (std::vector<bool>{true}));
+    Raise([&] { provider->RaiseOnInterstitialFinished(); });
+    EXPECT_EQ(provider->interstitialLoads, 2);
+    EXPECT_EQ(showings, (std::vector<bool>{true, false}));
 }
 
 // The chrome as far as the ads' popups ask it: whether a lesson runs.

@@ -8,12 +8,14 @@
 
 #include <any>
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "StoreFixture.h"
 #include "characters/tables/PosterDataManager.h"
 #include "city/InventoryModalsScript.h"
 #include "core/CountdownText.h"
+#include "core/RJUtilsClock.h"
 #include "core/analytics/QFAdsPlacementType.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
@@ -33,6 +35,7 @@
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "store/StoreConfirmModals.h"
+#include "store/ads/QFAdsManager.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContractDetailsController.h"
 #include "store/offers/CashContracts.h"
@@ -505,6 +508,7 @@ class AdvertBagPopup : public CashContractScreen {
 protected:
     void TearDown() override {
         MiscParams::SetAdvertVideoCooldownMinutes(cooldown);
+        MiscParams::SetAdvertVideoReward(std::nullopt);
         CashContractScreen::TearDown();
     }
     const int cooldown = MiscParams::AdvertVideoCooldownMinutes();
@@ -556,6 +560,31 @@ TEST_F(AdvertBagPopup, TheVideosRewardOpensTheBagOnlyWithTheTokenItBrought) {
     EXPECT_NE(Engine::Testing::FindButtonByLabel("OPEN"), nullptr) << "a token held opens without a video";
     popup->OnAdvertVideoRewardsEarned();
     EXPECT_TRUE(Logged("grabbag open GB_Token amount 1 buy 0"));
+    popup->Back();
+    Step();
+}
+
+// An advert entry whose configured reward is a bag token opens the bag in its advert mode for
+// the placement asked, even while the reward cools down: the cooldown and the video are the bag
+// screen's own.
+TEST_F(AdvertBagPopup, TheAdvertEntryOpensTheBagForItsPlacementEvenWhileTheRewardCoolsDown) {
+    QFAdsManager* ads = QFAdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    MiscParams::SetAdvertVideoReward(std::string("Bag_1"));
+    MiscParams::SetAdvertVideoCooldownMinutes(30);
+    player->SaveData.PlayerData->AdvertLastRewardedTime =
+        OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
+    ASSERT_GT(QFAdsManager::GetAdvertAvailableRewardTime(), 0);
+    ads->ShowRewardedVideoWithUI(QFAdsPlacementType::Home);
+    Step();
+    auto* popup = manager->TryGetScreen<GrabBagModalScript>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->mMode, GrabBagModalScript::GrabBagMode::RewardedVideoBag);
+    ASSERT_TRUE(popup->InfoParam);
+    EXPECT_EQ(popup->InfoParam->TryGet<QFAdsPlacementType>(GrabBagModalScript::infoAdPlacementType),
+              QFAdsPlacementType::Home);
+    EXPECT_TRUE(Logged("grabbag GB_Token mode RewardedVideoBag"));
+    EXPECT_EQ(ads->videoLoadState, QFAdsManager::LoadingState::NONE) << "no video is asked for";
     popup->Back();
     Step();
 }

@@ -8,18 +8,24 @@
 #include <vector>
 
 #include "StoreFixture.h"
-#include "core/RJUtils.h"
 #include "city/InventoryModalsScript.h"
+#include "core/RJUtils.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "navigation/redirects/Redirect.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "navigation/redirects/Redirect.h"
 #include "store/SalesOfferPopupController.h"
 #include "store/StoreConfirmModals.h"
+#include "store/StoreLayout.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
 #include "store/offers/OffersDataManager.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIScreen.h"
 
 namespace {
 
@@ -193,6 +199,99 @@ TEST_F(OfferPopups, TheSalesPopupShowsTheFirstBonusLargeAndItsNameOnlyForOne) {
     EXPECT_NE(SalesOfferPopupController::DescriptionOf("A deal.", 1200).find(" x 1200 "), std::string::npos);
 }
 
+// Pushed by its screen name with an offer, the popup puts the first bonus and every bonus equal
+// to it (same item and amount) in the large slot and the rest in the grid, and names the offer,
+// its package's amount and the bonuses' heading, with or without bonuses.
+TEST_F(OfferPopups, TheSalesPopupPutsTheFirstBonusAndItsEqualsLargeAndTheRestInTheGrid) {
+    const struct Case {
+        const char* what;
+        std::vector<std::string> bonuses;
+        std::vector<std::string> single; // the names the large tiles show
+        std::vector<std::string> grid;
+    } cases[] = {
+        {"A, B, A", {"SoftCurrency:500", "Gems:20", "SoftCurrency:500"}, {"", ""}, {"Shiny gems"}},
+        {"the same item with another amount", {"Gems:1", "Gems:20"}, {"Shiny gems"}, {"Shiny gems"}},
+        {"no bonuses", {}, {}, {}},
+    };
+    auto names = [](const Engine::Ref<Engine::Transform>& parent) {
+        std::vector<std::string> shown;
+        for (int i = 0; i < parent->childCount(); ++i) {
+            const auto* tile = parent->GetChild(i)->gameObject()->GetComponent<SalesOfferTileScript>();
+            shown.push_back(tile ? tile->ItemNameNoDesc->text() : "?");
+        }
+        return shown;
+    };
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+        {"CurrencyID": "Gems", "CurrencyName": "Shiny gems"}])");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string json = R"([{"OffersID": "Offer_S", "HardCurrencyPackageID": "Pack_Img",
+            "StoreItemName": "Starter Deal", "StoreItemTagline": "A deal.")";
+        for (std::size_t i = 0; i < c.bonuses.size(); ++i) {
+            json += ", \"Bonus" + std::to_string(i + 1) + "\": \"" + c.bonuses[i] + "\"";
+        }
+        OffersDataManager::Instance().SetOffers(Engine::Json::Parse(json + "}]").as_array());
+        OffersData* offer = OffersDataManager::Instance().GetData("Offer_S");
+        ASSERT_TRUE(offer);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(SalesOfferPopupController::infoOffer, offer);
+        manager->QueuePush(SalesOfferPopupController::kShortName, info);
+        Step();
+        auto* popup = manager->TryGetScreen<SalesOfferPopupController>();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->mOffer, offer);
+        EXPECT_EQ(names(popup->SingleTileSlot), c.single);
+        EXPECT_EQ(names(popup->TileGrid), c.grid);
+        EXPECT_EQ(popup->OfferName->text(), "Starter Deal");
+        EXPECT_EQ(popup->OfferDescription->text(), SalesOfferPopupController::DescriptionOf("A deal.", 1200));
+        EXPECT_EQ(popup->HardCurrencyAmountLabel->text(), "1200");
+        ASSERT_TRUE(popup->ShowTween);
+        EXPECT_EQ(popup->ShowTween->timesPlayed, 1) << "the show tween plays once the popup is filled";
+        popup->OnClickClose();
+        Step();
+        EXPECT_FALSE(manager->TryGetScreen<SalesOfferPopupController>());
+    }
+}
+
+// The close pops the popup when its hide tween ends, or at once without one.
+TEST_F(OfferPopups, TheSalesPopupClosesAfterItsHideTweenOrAtOnceWithoutOne) {
+    for (const bool tween : {true, false}) {
+        SCOPED_TRACE(tween ? "hide tween" : "no hide tween");
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(SalesOfferPopupController::infoOffer, Offer("Pack_Img"));
+        manager->QueuePush(SalesOfferPopupController::kShortName, info);
+        Step();
+        auto* popup = manager->TryGetScreen<SalesOfferPopupController>();
+        ASSERT_TRUE(popup);
+        ASSERT_TRUE(popup->HideTween);
+        if (!tween) {
+            popup->HideTween.Reset();
+        }
+        popup->OnClickClose();
+        EXPECT_EQ(manager->HasUnprocesssedScreens(), !tween)
+            << "the pop is queued at once only without the tween";
+        Step();
+        EXPECT_FALSE(manager->TryGetScreen<SalesOfferPopupController>());
+    }
+}
+
+// A template without the popup's controller leaves no copy behind, however often it is asked.
+TEST_F(OfferPopups, TheSalesPopupLoaderKeepsNothingOfATemplateWithoutThePopup) {
+    Engine::GameObject* go = Engine::GameObject::Create("SalesLoader", root->transform());
+    auto* loader = go->AddComponent<SalesOfferPopupControllerLoader>();
+    loader->SalesOfferPopupTemplate = StoreLayout::kGrabBagTilePath;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(loader->GetController(), nullptr);
+    }
+    loader->DebugSalesPopup = true;
+    Frames(1);
+    EXPECT_EQ(go->transform()->childCount(), 0);
+    EXPECT_FALSE(loader->theController);
+    Engine::Object::Destroy(go);
+    Frames(1);
+}
+
 // The loader makes the popup from its template once, under itself, and keeps it until told to
 // destroy it; its development switch makes one on the next frame and clears itself.
 TEST_F(OfferPopups, TheSalesPopupLoaderMakesOnePopupAndForgetsItWhenDestroyed) {
@@ -213,10 +312,16 @@ TEST_F(OfferPopups, TheSalesPopupLoaderMakesOnePopupAndForgetsItWhenDestroyed) {
     EXPECT_FALSE(made);
     EXPECT_FALSE(loader->theController);
 
+    // The next popup renders with the scene's camera.
+    auto* camera = Engine::GameObject::Create("UICamera", root->transform())->AddComponent<Engine::Camera>();
+    loader->UICameraFromScene.Reset(camera);
     loader->DebugSalesPopup = true;
     Frames(1);
     EXPECT_FALSE(loader->DebugSalesPopup);
-    EXPECT_TRUE(loader->theController);
+    ASSERT_TRUE(loader->theController);
+    auto* canvas = loader->theController->gameObject()->GetComponent<Engine::Canvas>();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->worldCamera(), camera);
     Engine::Object::Destroy(go);
     Frames(1);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvMusicController.h"
 #include "core/OrvSceneManager.h"
 #include "core/RJUtilsClock.h"
@@ -10,6 +11,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -18,17 +20,16 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/TopMenuController.h"
 #include "services/ads/OrvIronSourceManager.h"
 #include "services/ads/QFAdsPlacementInfo.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "core/features/FeatureGateManager.h"
 #include "session/AgeFeaturesDataManager.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/AdRewardMessages.h"
-#include "gear/economy/RewardEntry.h"
 #include "store/offers/OffersManager.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/widgets/KQWaitIndicator.h"
@@ -99,6 +100,11 @@ void SaveState() {
 
 OrvCore::OrvMusicController* Music() {
     return OrvCore::OrvMusicController::HasInstance() ? OrvCore::OrvMusicController::Instance() : nullptr;
+}
+
+bool UsingAssetBundles() {
+    return OrvCore::OrvResourceManager::HasInstance() &&
+           OrvCore::OrvResourceManager::Instance()->IsUsingAssetBundles();
 }
 
 } // namespace
@@ -659,13 +665,16 @@ void QFAdsManager::OnLevelLoaded() {
 
 // ---- audio ------------------------------------------------------------------------------------
 
-// Through the mixer only: the player's volume settings are never written here.
+// Through the mixer only: the player's volume settings are never written here. The effects
+// level is the bundled mixer's, so it is touched only while the resources come from bundles.
 void QFAdsManager::MuteAudio() {
     Engine::AudioMixer& mixer = Engine::AudioMixer::Master();
-    if (!sfxVolume) {
-        sfxVolume = Engine::SettingsStore::GetFloat("SFX_Volume", 1.0f);
+    if (UsingAssetBundles()) {
+        if (!sfxVolume) {
+            sfxVolume = Engine::SettingsStore::GetFloat("SFX_Volume", 1.0f);
+        }
+        mixer.SetFloat("sfxVol", Engine::AudioMixer::LinearToDecibel(0.0f));
     }
-    mixer.SetFloat("sfxVol", Engine::AudioMixer::LinearToDecibel(0.0f));
     if (!musicVolume) {
         musicVolume = Engine::SettingsStore::GetFloat(OrvCore::OrvMusicController::MUSIC_VOLUME_KEY, 1.0f);
     }
@@ -678,7 +687,7 @@ void QFAdsManager::MuteAudio() {
 
 void QFAdsManager::RestoreAudio() {
     Engine::AudioMixer& mixer = Engine::AudioMixer::Master();
-    if (sfxVolume) {
+    if (sfxVolume && UsingAssetBundles()) {
         mixer.SetFloat("sfxVol", Engine::AudioMixer::LinearToDecibel(*sfxVolume));
         sfxVolume.reset();
     }
@@ -697,13 +706,10 @@ void QFAdsManager::RestoreAudio() {
 void QFAdsManager::GrantVideoRewardCallback(bool granted) {
     const std::string placement = Engine::EnumToString(lastVideoType);
     if (!granted) {
-        // Refused: the advert is over and nothing was earned.
+        // Refused: the advert is over and nothing was earned. The end is reported by the reward
+        // wait, as for a grant: once it ran out or a scene load ended it, it was reported already.
         Engine::Journey::Log("ad reward " + placement + " refused");
-        if (WaitingForVideoReward.IsRunning()) {
-            WaitForVideoReward(false);
-        } else {
-            OnAdvertShowing.Invoke(false);
-        }
+        WaitForVideoReward(false);
         return;
     }
     Engine::Journey::Log("ad reward " + placement + " granted");

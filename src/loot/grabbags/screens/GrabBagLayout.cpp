@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -75,6 +77,7 @@ GrabBagModalTileScript* BuildPoolTile(Engine::Transform* parent) {
     stars->SetActive(false);
     tile->RarityStarRangeGroup.Reset(stars);
     tile->toolTipRoot.Reset(root);
+    tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     root->SetActive(false);
     return tile;
 }

@@ -113,6 +113,8 @@ void GrabBagModalTileScript::PopulateODL(const GrabBagInfo::PoolGroup& data, std
         if (itemInfoDetail.empty()) {
             itemInfoDetail = card->Description;
         }
+        Engine::Debug::LogWarning("EEEE 2 : itemInfoTitle is not null: " + itemInfoTitle);
+        Engine::Debug::LogWarning("EEEE 3 : itemInfoTitle is not null: " + itemInfoTitle);
     }
     Populate(data, std::move(itemSprite), itemInfoTitle, itemInfoDetail, useSmallImage, autoResize, onDemandLoosePath);
 }
