@@ -585,6 +585,12 @@ TEST_F(AdvertBagPopup, WithoutATokenTheOpenButtonPlaysTheVideoUnlessTheRewardCoo
     popup->OnClickOpen();
     Step();
     EXPECT_FALSE(Logged("grabbag open GB_Token amount 1 buy 0")) << "the video comes first";
+    // Open is not held back by a reveal running: still the video, not the shortfall.
+    popup->mIsOpening = true;
+    popup->OnClickOpen();
+    Step();
+    popup->mIsOpening = false;
+    EXPECT_FALSE(Logged("grabbag short Bag_1 1"));
 
     // A reward within the cooldown: the button goes and the bottom label counts down.
     MiscParams::SetAdvertVideoCooldownMinutes(30);

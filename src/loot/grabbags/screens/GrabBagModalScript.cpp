@@ -633,7 +633,7 @@ void GrabBagModalScript::DoConfirmBuyAll() {
 
 void GrabBagModalScript::OnClickOpen() {
     fire_analytics = false;
-    if (mMode == Mode::RewardedVideoBag && !mIsOpening && mGrabBag && mGrabBag->data() && Held() < 1) {
+    if (mMode == Mode::RewardedVideoBag && mGrabBag && mGrabBag->data() && Held() < 1) {
         // No token yet: the video earns one, and its reward opens the bag.
         LootFeatureHooks::EnsureInstalled();
         if (LootFeatureHooks::showRewardedVideo) {
