@@ -7,6 +7,7 @@
 #include "city/InventoryModalsScript.h"
 #include "engine/objects/GameObject.h"
 #include "gear/economy/RewardEntry.h"
+#include "home/MainMenuController.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/posters/PosterManagementController.h"
@@ -135,4 +136,7 @@ void LootFeatureHooks::Install() {
             [done = std::move(done)](const CashContracts::ClaimedDrop& drop) { done(drop.succeeded); });
     };
     showActiveContract = [] { CashContractDetailsController::ShowActive(true); };
+    contractTestReveal = [] {
+        return MainMenuController::HasInstance() && MainMenuController::Instance()->TestRevealContract;
+    };
 }

@@ -76,6 +76,8 @@ public:
     static inline std::function<std::optional<ContractDrops>()> runningContractDrops;
     static inline std::function<void(std::function<void(bool succeeded)> done)> claimContractDrop;
     static inline std::function<void()> showActiveContract;
+    // The home's test switch of the contract bag: its open shows a local draw instead of claiming.
+    static inline std::function<bool()> contractTestReveal;
 
 private:
     // The game's registrations (src/game/), which name the features that fill the slots.

@@ -46,6 +46,7 @@ TEST(FeatureHooks, LootsSlotsAreAllFilled) {
         {"runningContractDrops", bool(H::runningContractDrops)},
         {"claimContractDrop", bool(H::claimContractDrop)},
         {"showActiveContract", bool(H::showActiveContract)},
+        {"contractTestReveal", bool(H::contractTestReveal)},
     });
 }
 

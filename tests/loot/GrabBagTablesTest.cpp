@@ -9,9 +9,11 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/GrabBagMysteryDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "session/economy/EconomyFixture.h"
@@ -287,6 +289,72 @@ TEST_F(GrabBagTables, DisplayGroupsGatherItemsAcrossPoolsByTypeAndSortThemByWort
                                              {T::Currency, {"HealthPack"}}}));
     EXPECT_TRUE(groups(0).empty());
     EXPECT_EQ(CountContaining(capture.lines, "grabbag pool data Dual contain TP poster"), 2) << "once for each build that reads the pool";
+}
+
+// A pool row's item comes from the first of the poster, currency, skin and weapon tables that holds
+// its id (the amount is not part of it); the mystery card of a group is the row named after its
+// type, and the soft and hard currency cards carry the currency's own name.
+TEST_F(GrabBagTables, APoolRowsItemAndAGroupsMysteryCardComeFromTheirTables) {
+    using T = GrabBagInfo::PoolItemType;
+    Reload(GrabBagPoolDataManager::Instance(), std::string(R"([
+      {"ItemID": "SoftCurrency:500", "A": 1},
+      {"ItemID": "Poster_A", "A": 1},
+      {"ItemID": "Dual", "A": 1},
+      {"ItemID": "Skin_A", "A": 1},
+      {"ItemID": "W_1", "A": 1},
+      {"ItemID": "Nothing", "A": 1},
+      {"ItemID": ":5", "A": 1}])"));
+    struct Case {
+        const char* row;
+        InventoryItemType type;
+        const char* id; // nullptr: no item
+    };
+    for (const Case& c :
+         {Case{"SoftCurrency:500", InventoryItemType::Currency, "SoftCurrency"},
+          Case{"Poster_A", InventoryItemType::Poster, "Poster_A"},
+          Case{"Dual", InventoryItemType::Poster, "Dual"}, Case{"Skin_A", InventoryItemType::Skin, "Skin_A"},
+          Case{"W_1", InventoryItemType::Weapon, "W_1"}, Case{"Nothing", InventoryItemType::Empty, nullptr},
+          Case{":5", InventoryItemType::Empty, nullptr}}) {
+        SCOPED_TRACE(c.row);
+        const GrabBagPoolData* row = GrabBagPoolDataManager::Instance().GetData(c.row, true);
+        ASSERT_NE(row, nullptr);
+        const auto item = row->GenerateInventoryItem();
+        if (!c.id) {
+            EXPECT_EQ(item, nullptr);
+            continue;
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->ItemType, c.type);
+        EXPECT_EQ(item->GetItemID(), c.id);
+    }
+
+    Reload(GrabBagMysteryDataManager::Instance(), std::string(R"([
+      {"ID": "Skin", "TextureName": "Skins", "Title": "Outfits"},
+      {"ID": "CurrencySoft", "TextureName": "Coins", "Title": "Money"}])"));
+    auto& cards = GrabBagMysteryDataManager::Instance();
+    const GrabBagMysteryData* skin = cards.GetMysteryData(T::Skin);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->TextureName, "UI/GrabBagMysterySprites/Skins");
+    EXPECT_EQ(skin->Title, "Outfits");
+    const GrabBagMysteryData* coins = cards.GetMysteryData(T::CurrencySoft);
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->Title, CurrencyDataManager::Instance().GetData("SoftCurrency", true)->CurrencyName());
+    EXPECT_EQ(cards.GetMysteryData(T::Weapon), nullptr) << "no row of that type";
+    EXPECT_EQ(cards.GetMysteryData(T::Invalid), nullptr);
+    // The display group's card is that same row.
+    Reload(GrabBagDataManager::Instance(), std::string(R"([{"BagID": "GB_Skin", "BagPool_1": "A"}])"));
+    bool sawSkin = false;
+    for (const auto& group :
+         GrabBagInfo::GeneratePool(GrabBagDataManager::Instance().GetData("GB_Skin", true), -1)) {
+        if (group.type() == T::Skin) {
+            sawSkin = true;
+            const auto card = group.MysteryData();
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->Title, "Outfits");
+        }
+    }
+    EXPECT_TRUE(sawSkin);
+    cards.Unload();
 }
 
 } // namespace

@@ -507,10 +507,12 @@ public:
 // The ads' messages (a failed show, a reward that is late) wait for a running lesson to end.
 TEST_F(AdsManager, ItsMessagesWaitUntilTheLessonOnScreenEnds) {
     LessonChrome chrome;
-    ScreenChrome::Install(&chrome);
+    // Put back the chrome the program had: later tests of this program rely on the front end's.
     struct ChromeGuard {
-        ~ChromeGuard() { ScreenChrome::Install(nullptr); }
+        ScreenChrome* previous = &ScreenChrome::Current();
+        ~ChromeGuard() { ScreenChrome::Install(previous); }
     } guard;
+    ScreenChrome::Install(&chrome);
     auto* popups = PopupLayouts::BuildSimplePopup();
     world.Step(2); // the popup frame is made at start
     auto shown = [&] {

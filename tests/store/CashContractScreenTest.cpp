@@ -6,14 +6,18 @@
 // whose close shows the running contract only after a granted claim.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <climits>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "StoreFixture.h"
 #include "characters/tables/PosterDataManager.h"
 #include "city/InventoryModalsScript.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/CountdownText.h"
 #include "core/RJUtilsClock.h"
 #include "core/analytics/QFAdsPlacementType.h"
@@ -31,7 +35,9 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "home/MainMenuController.h"
 #include "home/MoreMenuController.h"
+#include "loot/LootFeatureHooks.h"
 #include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "store/StoreConfirmModals.h"
@@ -40,6 +46,7 @@
 #include "store/offers/CashContractDetailsController.h"
 #include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"
+#include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -245,6 +252,41 @@ TEST_F(CashContractScreen, TheDueDropOpensInTheBagPopupWhoseCloseShowsTheContrac
     Engine::LogCapture capture;
     EXPECT_FALSE(CashContracts::OpenDropBag());
     EXPECT_TRUE(capture.Contains("NO bag Data to display! C_1 for (0) th bag"));
+}
+
+// A granted claim holds the toasts back while its drop is revealed: a toast asked for meanwhile
+// waits until the popup has closed.
+TEST_F(CashContractScreen, AGrantedClaimHoldsTheToastsBackUntilThePopupCloses) {
+    Reload(FeatureGateDataManager::Instance(), R"([{"id": "gate_hc_contract", "a": true}])");
+    Engine::GameObject::Create("Tutorial", root->transform())->AddComponent<TutorialController>();
+    auto* toasts = OrvCore::ToastController::Build(root->transform());
+    Frames(2);
+    player->SaveData.PlayerData->CashContract = CashContracts::Contract(*Contract());
+    player->SaveData.PlayerData->CashContract->CashContractID = "C_1";
+    // The server grants the claim.
+    LootFeatureHooks::EnsureInstalled();
+    const auto claim = LootFeatureHooks::claimContractDrop;
+    LootFeatureHooks::claimContractDrop = [](std::function<void(bool)> done) { done(true); };
+    ASSERT_TRUE(CashContracts::OpenDropBag());
+    Step();
+    auto* popup = manager->TryGetScreen<GrabBagModalScript>();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickOpen();
+    LootFeatureHooks::claimContractDrop = claim;
+    OrvCore::ToastController::ShowSimpleText("A toast");
+    Step();
+    EXPECT_EQ(toasts->playingState(), OrvCore::ToastController::ShowState::None)
+        << "no toast over the reveal";
+    popup->Back();
+    EXPECT_TRUE(world.StepUntil(
+        [toasts] { return toasts->playingState() != OrvCore::ToastController::ShowState::None; }, 300))
+        << "the toast comes once the popup has closed";
+    ASSERT_NE(toasts->current(), nullptr);
+    EXPECT_EQ(toasts->current()->simpleTextMessage, "A toast");
+    if (auto* screen = manager->TryGetScreen<CashContractDetailsController>()) {
+        Close(screen);
+    }
+    FeatureGateDataManager::Instance().Unload();
 }
 
 // Each reward button shows the details of its reward, in the screen's order; a boost's button
@@ -470,16 +512,32 @@ TEST_F(HomeContractButtons, ATapOpensTheDueBagTheRunningContractOrTheBuyScreenWh
     EXPECT_FALSE(bag->mIsTest);
     bag->Back();
     Step();
-    // The home's test switch reaches the reveal.
+    // The home's test switch reaches the reveal (of a bag the store lists).
     home->TestRevealContract = true;
+    auto listed = std::make_shared<GrabBag>();
+    listed->Populate("GB_Token", GrabBagDataManager::Instance().GetData("GB_Token", true), 0);
+    GrabBagManager::Instance().purchaseableGrabBags.emplace("GB_Token", listed);
     home->OnClickContractBag();
     Step();
     bag = manager->TryGetScreen<GrabBagModalScript>();
     ASSERT_NE(bag, nullptr);
     EXPECT_TRUE(bag->mIsTest);
+    // Its open draws locally and counts the drop on the running contract, claiming nothing.
+    journey.clear();
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    bag->OnClickOpen();
+    Frames(150);
+    EXPECT_TRUE(std::any_of(journey.begin(), journey.end(),
+                            [](const std::string& line) { return line.starts_with("grabbag results "); }));
+    EXPECT_EQ(player->SaveData.PlayerData->CashContract->BagCountAlreadyClaimed, 1);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "SFX_GrabBag_Open"), heard.end())
+        << "the bag's own sound ends the reveal";
+    EXPECT_FALSE(bag->mContractRevealed);
     bag->Back();
     Step();
     home->TestRevealContract = false;
+    GrabBagManager::Instance() = GrabBagManager();
 
     SetRunning(1);
     home->OnClickContractBag();
@@ -531,6 +589,12 @@ TEST_F(AdvertBagPopup, WithoutATokenTheOpenButtonPlaysTheVideoUnlessTheRewardCoo
     popup->OnClickOpen();
     Step();
     EXPECT_FALSE(Logged("grabbag open GB_Token amount 1 buy 0")) << "the video comes first";
+    // Open is not held back by a reveal running: still the video, not the shortfall.
+    popup->mIsOpening = true;
+    popup->OnClickOpen();
+    Step();
+    popup->mIsOpening = false;
+    EXPECT_FALSE(Logged("grabbag short Bag_1 1"));
 
     // A reward within the cooldown: the button goes and the bottom label counts down.
     MiscParams::SetAdvertVideoCooldownMinutes(30);

@@ -97,7 +97,7 @@ TEST_F(GrabBagStore, ATestBuyRevealsMergedItemsReturnsToTheBagAndTheLastBagClose
     EXPECT_TRUE(Logged("grabbag item SoftCurrency 100"));
     EXPECT_TRUE(Logged("grabbag item HardCurrency 5"));
     EXPECT_TRUE(popup->resultsRoot->activeSelf());
-    EXPECT_FALSE(Engine::Testing::FindTappablesByLabel("CONTINUE").empty());
+    EXPECT_FALSE(Engine::Testing::FindTappablesByLabel("OK").empty());
     ASSERT_TRUE(GrabBagManager::Instance().GetPurchasable("GB_Test"));
     EXPECT_EQ(GrabBagManager::Instance().GetPurchasable("GB_Test")->StockRemaining, 1);
     // One bag left: back to the bag.

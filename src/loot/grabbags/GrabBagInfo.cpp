@@ -7,12 +7,13 @@
 #include "crew/skins/SkinDataManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagMysteryDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
-#include "gear/economy/CurrencyDataManager.h"
 
 using PoolItemType = GrabBagInfo::PoolItemType;
 
@@ -20,11 +21,16 @@ GrabBagInfo::PoolItemData::PoolItemData(GrabBagPoolData* data, int aWeight) : gr
     if (!data) {
         return;
     }
-    const std::string id = data->BaseItemID();
-    if (id.empty()) {
+    inventory = data->GenerateInventoryItem();
+    if (!inventory) {
         return;
     }
-    if ((poster = PosterDataManager::Instance().GetData(id, true))) {
+    const std::string id = data->BaseItemID();
+    switch (inventory->ItemType) {
+    case InventoryItemType::Poster:
+        if (!(poster = inventory->Poster)) {
+            return;
+        }
         if (poster->WrestlerID.empty()) {
             Engine::Debug::LogError("grabbag pool data " + data->ID() + " contain TP poster, which is no longer supported");
             return;
@@ -39,7 +45,11 @@ GrabBagInfo::PoolItemData::PoolItemData(GrabBagPoolData* data, int aWeight) : gr
         default: type = PoolItemType::PosterWrestler; break;
         }
         val = poster->CharacterToRecruit ? poster->CharacterToRecruit->Rarity() : 0;
-    } else if ((currency = CurrencyDataManager::Instance().GetData(id, true))) {
+        break;
+    case InventoryItemType::Currency: {
+        if (!(currency = inventory->Currency)) {
+            return;
+        }
         type = PoolItemType::Currency;
         if (currency->CurrencyCategory() == CurrencyCategoryEnum::NormalCurrency) {
             if (id == "HardCurrency") {
@@ -53,12 +63,22 @@ GrabBagInfo::PoolItemData::PoolItemData(GrabBagPoolData* data, int aWeight) : gr
         if (colon != std::string::npos && !Engine::TryParseInt(std::string_view(data->ID()).substr(colon + 1), val)) {
             val = 0;
         }
-    } else if ((skin = SkinDataManager::Instance().GetData(id, true))) {
-        type = PoolItemType::Skin;
-        val = 1;
-    } else if ((weapon = WeaponDataManager::Instance().GetData(id, true))) {
-        type = PoolItemType::Weapon;
-        val = 1;
+        break;
+    }
+    case InventoryItemType::Skin:
+        if ((skin = inventory->Skin)) {
+            type = PoolItemType::Skin;
+            val = 1;
+        }
+        break;
+    case InventoryItemType::Weapon:
+        if ((weapon = inventory->Weapon)) {
+            type = PoolItemType::Weapon;
+            val = 1;
+        }
+        break;
+    default:
+        break;
     }
 }
 
@@ -174,13 +194,12 @@ std::shared_ptr<GrabBagMysteryData> GrabBagInfo::PoolGroup::MysteryData() const 
         card->Description = first.currency->Description();
         return card;
     }
-    std::string id;
+    GrabBagMysteryData* row = nullptr;
     if (type() == PoolItemType::Token) {
-        id = "Token" + first.tokenTier;
+        row = GrabBagMysteryDataManager::Instance().GetData("Token" + first.tokenTier, true);
     } else {
-        id = GrabBagInfo::PoolItemTypeName(type());
+        row = GrabBagMysteryDataManager::Instance().GetMysteryData(type(), first.grabBagPool);
     }
-    GrabBagMysteryData* row = id.empty() ? nullptr : GrabBagMysteryDataManager::Instance().GetData(id, true);
     // A copy: a card the popup fills in never changes the table's row.
     return row ? std::make_shared<GrabBagMysteryData>(*row) : nullptr;
 }

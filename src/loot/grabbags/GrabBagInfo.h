@@ -14,6 +14,7 @@ class PosterData;
 class SkinData;
 class WeaponData;
 class GrabBagMysteryData;
+class InventoryItem;
 
 class GrabBagInfo {
 public:
@@ -45,6 +46,8 @@ public:
 
         PoolItemType type = PoolItemType::Invalid;
         GrabBagPoolData* grabBagPool = nullptr;
+        // The row's item (GrabBagPoolData::GenerateInventoryItem); null when no table knows it.
+        std::shared_ptr<InventoryItem> inventory;
         PosterData* poster = nullptr;
         CurrencyData* currency = nullptr;
         SkinData* skin = nullptr;

@@ -25,3 +25,9 @@ void GrabBagMysteryData::UpdateDataFromCurrency(const std::string& currencyID) {
         Title = currency->CurrencyName();
     }
 }
+
+GrabBagMysteryData* GrabBagMysteryDataManager::GetMysteryData(GrabBagInfo::PoolItemType itemType,
+                                                              const GrabBagPoolData* /*pool*/) {
+    const std::string id = GrabBagInfo::PoolItemTypeName(itemType);
+    return id.empty() ? nullptr : GetData(id, true);
+}

@@ -5,6 +5,7 @@
 
 #include "core/data/DataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
 
 class GrabBagMysteryData : public OrvCore::LoadableData {
 public:
@@ -17,9 +18,16 @@ public:
     std::string Description;
 };
 
+class GrabBagPoolData;
+
 class GrabBagMysteryDataManager : public OrvCore::DataManager<GrabBagMysteryDataManager, GrabBagMysteryData> {
 public:
     GrabBagMysteryDataManager() { AddDependency(CurrencyDataManager::Instance()); }
+
+    // The card of a group of that item type; null without a row of the type's name. The pool item
+    // is not consulted (tokens find their card by tier instead).
+    GrabBagMysteryData* GetMysteryData(GrabBagInfo::PoolItemType itemType,
+                                       const GrabBagPoolData* pool = nullptr);
 
 protected:
     std::string BuildFilePath() override {

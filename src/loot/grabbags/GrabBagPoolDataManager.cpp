@@ -5,6 +5,7 @@
 #include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<GrabBagPoolDataManager, GrabBagPoolData>;
 template class OrvCore::DataManager<GrabBagPoolDataManager, GrabBagPoolData>;
@@ -45,6 +46,26 @@ void GrabBagPoolData::Populate(const Engine::Json::Object* row) {
 }
 
 std::string GrabBagPoolData::BaseItemID() const { return ID().substr(0, ID().find(':')); }
+
+std::shared_ptr<InventoryItem> GrabBagPoolData::GenerateInventoryItem() const {
+    const std::string id = BaseItemID();
+    if (id.empty()) {
+        return nullptr;
+    }
+    if (PosterData* poster = PosterDataManager::Instance().GetData(id, true)) {
+        return std::make_shared<InventoryItem>(poster);
+    }
+    if (CurrencyData* currency = CurrencyDataManager::Instance().GetData(id, true)) {
+        return std::make_shared<InventoryItem>(currency);
+    }
+    if (SkinData* skin = SkinDataManager::Instance().GetData(id, true)) {
+        return std::make_shared<InventoryItem>(skin);
+    }
+    if (WeaponData* weapon = WeaponDataManager::Instance().GetData(id, true)) {
+        return std::make_shared<InventoryItem>(weapon);
+    }
+    return nullptr;
+}
 
 const std::vector<GrabBagPoolWeight>* GrabBagPoolDataManager::GetPoolDataListByWeightID(std::string_view weightID) const {
     auto it = mPoolWeights.find(weightID);

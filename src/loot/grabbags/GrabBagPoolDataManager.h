@@ -2,6 +2,7 @@
 // optional ":" and amount). Every other column names a pool, the row's value there its weight.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 
+class InventoryItem;
+
 class GrabBagPoolData : public OrvCore::LoadableData {
 public:
     void Populate(const Engine::Json::Object* row) override;
@@ -18,6 +21,9 @@ public:
     const std::string& ItemID() const { return ID(); }
     // The item id without its amount.
     std::string BaseItemID() const;
+    // The row's item from the poster, currency, skin or weapon table, the first that holds it;
+    // null for an empty id or an item none of them knows.
+    std::shared_ptr<InventoryItem> GenerateInventoryItem() const;
 
     int SoftCurrencyLow = 0;
     int SoftCurrencyHigh = 0;

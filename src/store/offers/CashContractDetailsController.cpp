@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "campaign/tables/QuestDataManager.h"
 #include "content/OrvResourceManager.h"
@@ -159,7 +160,9 @@ Engine::Routine CashContractDetailsController::PushRoutine(InfoPtr info) {
     co_await Engine::NextFrame{};
 }
 
-Engine::Routine CashContractDetailsController::PopRoutine() { co_await Engine::NextFrame{}; }
+Engine::Routine CashContractDetailsController::PopRoutine() {
+    co_await PopupContentScreen::PopRoutine();
+}
 
 std::string CashContractDetailsController::GetAnalyticsProdID() { return mOffer ? mOffer->ID : std::string(); }
 
@@ -179,8 +182,13 @@ void CashContractDetailsController::Populate() {
         }
     }
     std::vector<GrabBagInfo::PoolGroup> groups;
-    if (!bag) {
-        Engine::Debug::LogWarning("CashContractDetailsController: baginfo is missing for [" + contract->ID() + "]");
+    auto view = std::make_shared<GrabBagInfo>();
+    if (bag) {
+        view->SetAvailableGrabBag(std::make_shared<GrabBag>(const_cast<GrabBagData*>(bag), false));
+    }
+    if (!view->data()) {
+        Engine::Debug::LogWarning("CashContractDetailsController: baginfo is missing for [" + contract->ID() +
+                                  "]" + (bag ? "  baseBag[" + bag->ID() + "]" : std::string()));
     } else {
         if (!bag->BagPoolIDs.empty()) {
             groups = GrabBagInfo::GeneratePool(bag, 2);
@@ -197,7 +205,14 @@ void CashContractDetailsController::Populate() {
             if (i < currencyAmountText.size()) {
                 UIUtils::SetText(currencyAmountText[i], amount);
             }
-            if (const auto card = groups[i].MysteryData()) {
+            std::shared_ptr<GrabBagMysteryData> card = groups[i].MysteryData();
+            if (!card) {
+                if (GrabBagMysteryData* row = GrabBagMysteryDataManager::Instance().GetMysteryData(
+                        groups[i].type(), items.front().grabBagPool)) {
+                    card = std::make_shared<GrabBagMysteryData>(*row);
+                }
+            }
+            if (card) {
                 if (i < currencyImages.size()) {
                     LoadArt(currencyImages[i], card->TextureName);
                 }

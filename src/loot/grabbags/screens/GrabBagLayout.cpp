@@ -105,6 +105,7 @@ Engine::GameObject* BuildPopup() {
     screen->BagDropTween.Reset(BagTween(screen->BagImage->gameObject(), c, "BagDrop", true));
     screen->BagOpenTween.Reset(BagTween(screen->BagImageOpen->gameObject(), c, "BagOpen", true));
     screen->BagResetTween.Reset(BagTween(screen->BagImage->gameObject(), c, "BagReset", true));
+    screen->BagOpenSound = Engine::AudioClip::Named("SFX_GrabBag_Open");
 
     // The basic frame.
     Engine::GameObject* main = Box("Main", c, {0, -80}, {900, 700});
@@ -182,7 +183,7 @@ Engine::GameObject* BuildPopup() {
     resultsWarningBG->SetActive(false);
     screen->resultsWarningButtonBGRoot.Reset(resultsWarningBG);
     screen->resultsContinueButton.Reset(
-        ArtButton("Continue", r, {0, -360}, {400, 110}, "!!BUTTON_CONTINUE", screen, "OnClickResultsBack"));
+        ArtButton("Continue", r, {0, -360}, {400, 110}, "!!BUTTON_OK", screen, "OnClickResultsBack"));
     return root;
 }
 

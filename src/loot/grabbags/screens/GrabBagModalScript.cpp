@@ -9,24 +9,26 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
-#include "engine/util/Random.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "gear/economy/RewardEntry.h"
+#include "gear/parts/WeaponDataManager.h"
 #include "loot/LootFeatureHooks.h"
 #include "loot/grabbags/GrabBagDataManager.h"
-#include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagReplies.h"
 #include "loot/grabbags/screens/GrabBagModalTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
+#include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -631,7 +633,7 @@ void GrabBagModalScript::DoConfirmBuyAll() {
 
 void GrabBagModalScript::OnClickOpen() {
     fire_analytics = false;
-    if (mMode == Mode::RewardedVideoBag && !mIsOpening && mGrabBag && mGrabBag->data() && Held() < 1) {
+    if (mMode == Mode::RewardedVideoBag && mGrabBag && mGrabBag->data() && Held() < 1) {
         // No token yet: the video earns one, and its reward opens the bag.
         LootFeatureHooks::EnsureInstalled();
         if (LootFeatureHooks::showRewardedVideo) {
@@ -640,8 +642,20 @@ void GrabBagModalScript::OnClickOpen() {
         return;
     }
     // With the contract gate off a contract's bag opens as any other.
-    if (mMode == Mode::CashContractBag && !mIsTest &&
+    if (mMode == Mode::CashContractBag &&
         FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract)) {
+        LootFeatureHooks::EnsureInstalled();
+        if (LootFeatureHooks::contractTestReveal && LootFeatureHooks::contractTestReveal()) {
+            // A local draw, counted on the running contract as a claimed drop; the server hears
+            // nothing of it.
+            TestReveal();
+            if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+                if (auto& contract = PlayerInfoScript::Instance()->SaveData.PlayerData->CashContract) {
+                    contract->OpenBag();
+                }
+            }
+            return;
+        }
         ClaimContractBag();
         return;
     }
@@ -725,7 +739,7 @@ void GrabBagModalScript::OnRequestBagOpenComplete(const std::vector<std::shared_
     const bool warn = !storageLimitIds.empty();
     UIUtils::SetShown(resultsWarningRoot, warn);
     UIUtils::SetShown(resultsWarningButtonBGRoot, warn);
-    mResultsButtonName = warn ? "!!BUTTON_BACK" : "!!BUTTON_CONTINUE";
+    mResultsButtonName = warn ? "!!BUTTON_BACK" : "!!BUTTON_OK";
     RefreshDisplay();
 }
 
@@ -752,7 +766,7 @@ void GrabBagModalScript::TestReveal() {
         return;
     }
     std::vector<std::shared_ptr<RewardEntry>> rewards;
-    mResultsButtonName = "!!BUTTON_CONTINUE";
+    mResultsButtonName = "!!BUTTON_OK";
     for (const GrabBagInfo::PoolGroup& group : mGrabBagPools) {
         if (group.items.empty()) {
             continue;
@@ -806,7 +820,7 @@ Engine::Routine GrabBagModalScript::DoReveal(std::vector<std::shared_ptr<RewardE
     }
     Engine::Journey::Log("grabbag results " + std::to_string(merged.size()));
     co_await Engine::NextFrame{};
-    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    OrvCore::OrvSoundPlayer::PlayOneShot(BagOpenSound);
     mIsOpening = false;
 }
 
@@ -820,11 +834,23 @@ void GrabBagModalScript::ClaimContractBag() {
     LootFeatureHooks::EnsureInstalled();
     if (LootFeatureHooks::claimContractDrop) {
         LootFeatureHooks::claimContractDrop([self](bool succeeded) {
-            if (self && succeeded) {
-                self->mContractRevealed = true;
+            if (self) {
+                self->CashContractBagOpenCallback(succeeded);
             }
         });
     }
+}
+
+void GrabBagModalScript::CashContractBagOpenCallback(bool success) {
+    if (!success) {
+        return;
+    }
+    mContractRevealed = true;
+    // No toast may cover the drop's reveal; the pop lets them through again.
+    if (OrvCore::ToastController::HasInstance()) {
+        OrvCore::ToastController::Instance()->block = true;
+    }
+    mIsToastLocked = true;
 }
 
 void GrabBagModalScript::OnClickResultsBack() {

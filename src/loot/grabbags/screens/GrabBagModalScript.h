@@ -22,6 +22,7 @@
 #include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class Image;
 class TextLabel;
@@ -83,6 +84,8 @@ public:
     Engine::Ref<UITweenController> BagOpenTween;
     Engine::Ref<UITweenController> BagResetTween;
     Engine::Ref<UIButtonArt> resultsContinueButton;
+    // Heard once the results are listed.
+    std::shared_ptr<Engine::AudioClip> BagOpenSound;
     // A shortfall shows a plain message instead of an upsell.
     bool mIsAltCurrency = false;
 
@@ -116,6 +119,8 @@ public:
     void OnClickResultsBack();
     // The contract mode's open: the claim of the running contract's due drop.
     void ClaimContractBag();
+    // The claim's answer: a granted drop holds the toasts back until the popup is popped.
+    void CashContractBagOpenCallback(bool success);
 
     // --- display ------------------------------------------------------------------------------------
     void RefreshDisplay();
@@ -177,7 +182,7 @@ private:
     int Held() const;
 
     // The results button's name: back when a storage is full.
-    std::string mResultsButtonName = "!!BUTTON_CONTINUE";
+    std::string mResultsButtonName = "!!BUTTON_OK";
     Engine::SubscriptionToken mOpenSubscription = 0;
     bool mSubscribed = false;
     QFAdsPlacementType mAdsPlacementType = QFAdsPlacementType::Invalid;
