@@ -1,18 +1,22 @@
 #include "loot/grabbags/GrabBagInfo.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagMysteryDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
-#include "gear/economy/CurrencyDataManager.h"
 
 using PoolItemType = GrabBagInfo::PoolItemType;
 
@@ -24,11 +28,21 @@ GrabBagInfo::PoolItemData::PoolItemData(GrabBagPoolData* data, int aWeight) : gr
     if (id.empty()) {
         return;
     }
-    if ((poster = PosterDataManager::Instance().GetData(id, true))) {
-        if (poster->WrestlerID.empty()) {
+    auto item = std::make_shared<InventoryItem>(id);
+    if (item->ItemType == InventoryItemType::Empty) {
+        return;
+    }
+    inventory = item;
+    switch (item->ItemType) {
+    case InventoryItemType::Poster:
+        if (!item->Poster) {
+            return;
+        }
+        if (item->Poster->WrestlerID.empty()) {
             Engine::Debug::LogError("grabbag pool data " + data->ID() + " contain TP poster, which is no longer supported");
             return;
         }
+        poster = item->Poster;
         switch (poster->AbilityColor) {
         case GemType::Black: type = PoolItemType::PosterWrestlerStriker; break;
         case GemType::Red: type = PoolItemType::PosterWrestlerPowerhouse; break;
@@ -39,7 +53,11 @@ GrabBagInfo::PoolItemData::PoolItemData(GrabBagPoolData* data, int aWeight) : gr
         default: type = PoolItemType::PosterWrestler; break;
         }
         val = poster->CharacterToRecruit ? poster->CharacterToRecruit->Rarity() : 0;
-    } else if ((currency = CurrencyDataManager::Instance().GetData(id, true))) {
+        break;
+    case InventoryItemType::Currency: {
+        if (!(currency = item->Currency)) {
+            return;
+        }
         type = PoolItemType::Currency;
         if (currency->CurrencyCategory() == CurrencyCategoryEnum::NormalCurrency) {
             if (id == "HardCurrency") {
@@ -53,12 +71,22 @@ GrabBagInfo::PoolItemData::PoolItemData(GrabBagPoolData* data, int aWeight) : gr
         if (colon != std::string::npos && !Engine::TryParseInt(std::string_view(data->ID()).substr(colon + 1), val)) {
             val = 0;
         }
-    } else if ((skin = SkinDataManager::Instance().GetData(id, true))) {
-        type = PoolItemType::Skin;
-        val = 1;
-    } else if ((weapon = WeaponDataManager::Instance().GetData(id, true))) {
-        type = PoolItemType::Weapon;
-        val = 1;
+        break;
+    }
+    case InventoryItemType::Skin:
+        if ((skin = item->Skin)) {
+            type = PoolItemType::Skin;
+            val = 1;
+        }
+        break;
+    case InventoryItemType::Weapon:
+        if ((weapon = item->Weapon)) {
+            type = PoolItemType::Weapon;
+            val = 1;
+        }
+        break;
+    default:
+        break;
     }
 }
 
@@ -72,13 +100,58 @@ bool GrabBagInfo::PoolGroup::IsItemClickable() const {
     }
 }
 
+int GrabBagInfo::PoolGroup::CompareWorth(const PoolItemData& itm1, const PoolItemData& itm2) {
+    if (itm1.val != itm2.val) {
+        return itm1.val - itm2.val;
+    }
+    return Engine::Unicode::CollationCompare(itm1.ItemID(), itm2.ItemID());
+}
+
+int GrabBagInfo::PoolGroup::CompareWorthToken(const PoolItemData& itm1, const PoolItemData& itm2) {
+    if (itm1.TokenRarity != itm2.TokenRarity) {
+        return itm1.TokenRarity - itm2.TokenRarity;
+    }
+    return Engine::Unicode::CollationCompare(itm1.ItemID(), itm2.ItemID());
+}
+
 void GrabBagInfo::PoolGroup::SortItemsByWorth() {
-    const bool token = type() == PoolItemType::Token;
-    std::stable_sort(items.begin(), items.end(), [token](const PoolItemData& a, const PoolItemData& b) {
-        const int wa = token ? a.TokenRarity : a.val;
-        const int wb = token ? b.TokenRarity : b.val;
-        return wa != wb ? wa < wb : a.ItemID() < b.ItemID();
-    });
+    const auto compare = type() == PoolItemType::Token ? &CompareWorthToken : &CompareWorth;
+    std::stable_sort(items.begin(), items.end(),
+                     [compare](const PoolItemData& a, const PoolItemData& b) { return compare(a, b) < 0; });
+}
+
+std::vector<GrabBagInfo::RewardType> GrabBagInfo::GetRewardTypes() const {
+    return GetRewardTypes(data());
+}
+
+std::vector<GrabBagInfo::RewardType> GrabBagInfo::GetRewardTypes(const GrabBagData* dat) {
+    std::vector<RewardType> types;
+    if (!dat || dat->BagPoolIDs.empty()) {
+        return types;
+    }
+    for (const std::string& pool : dat->BagPoolIDs) {
+        const auto* entries = GrabBagPoolDataManager::Instance().GetPoolDataListByWeightID(pool);
+        if (!entries) {
+            continue;
+        }
+        for (const GrabBagPoolWeight& entry : *entries) {
+            if (!entry.data) {
+                continue;
+            }
+            const InventoryItem item(entry.data->BaseItemID());
+            if (item.ItemType == InventoryItemType::Empty || item.ItemType == InventoryItemType::None) {
+                continue;
+            }
+            RewardType kind{item.ItemType, std::nullopt};
+            if (item.ItemType == InventoryItemType::Currency && item.Currency) {
+                kind.second = item.Currency->CurrencyCategory();
+            }
+            if (std::find(types.begin(), types.end(), kind) == types.end()) {
+                types.push_back(kind);
+            }
+        }
+    }
+    return types;
 }
 
 GrabBagData* GrabBagInfo::data() const {
