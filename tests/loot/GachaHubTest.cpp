@@ -187,6 +187,7 @@ TEST_F(GachaHub, TheStarRangeRowsFollowTheLowestAndHighestRarity) {
 // While a tutorial state is active the hub centres the list on the tile it names (by the keyword
 // "Gacha", else by its first target) and stops the list scrolling.
 TEST_F(GachaHub, ATutorialCentresTheListOnItsTileAndStopsItScrolling) {
+    TutorialHooks::EnsureInstalled();
     const auto savedActive = TutorialHooks::hasActiveState;
     const auto savedKeyword = TutorialHooks::activeTargetByKeyword;
     const auto savedTargets = TutorialHooks::activeFirstTargetObjects;

@@ -3,6 +3,7 @@
 // stock and kind filters.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/GrabBagMysteryDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "session/PlayerRankRewardsDataManager.h"
@@ -369,6 +371,47 @@ TEST_F(GrabBagTables, ItemsOfEqualWorthSortByTheCollationOrderOfTheirIds) {
         EXPECT_EQ(item.inventory->Poster, item.poster);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"Alpha", "beta", "Cyan"}));
+}
+
+// The card a group shows: a part's or a currency's own, else the mystery row of the group's type,
+// a copy the popup may fill in; a skin has no row and no card. Every group but a currency without
+// its row, or a token without a tier, can be tapped.
+TEST_F(GrabBagTables, EachGroupShowsItsOwnCardOrTheMysteryRowOfItsType) {
+    Reload(GrabBagMysteryDataManager::Instance(),
+           std::string(R"([{"ID": "PosterWrestler", "TextureName": "Poster", "Title": "SOME RACER"}])"));
+    Reload(GrabBagPoolDataManager::Instance(), std::string(R"([
+      {"ItemID": "W_1", "A": 1}, {"ItemID": "Shard_A:2", "A": 1}, {"ItemID": "Poster_A", "A": 1}, {"ItemID": "Skin_A", "A": 1}])"));
+    Reload(GrabBagDataManager::Instance(), std::string(R"([{"BagID": "GB_Cards", "BagPool_1": "A"}])"));
+    const auto groups = GrabBagInfo::GeneratePool(Bag("GB_Cards"), -1);
+    ASSERT_EQ(groups.size(), 4u);
+    struct Card {
+        std::string texture, title;
+        bool operator==(const Card&) const = default;
+    };
+    const auto card = [](const GrabBagInfo::PoolGroup& group) -> std::optional<Card> {
+        const auto data = group.MysteryData();
+        return data ? std::optional<Card>(Card{data->TextureName, data->Title}) : std::nullopt;
+    };
+    const WeaponData* part = WeaponDataManager::Instance().GetData("W_1", true);
+    ASSERT_NE(part, nullptr);
+    const CurrencyData* shard = CurrencyDataManager::Instance().GetData("Shard_A", true);
+    EXPECT_EQ(card(groups[0]), (Card{part->IconPath, part->Name}));
+    EXPECT_EQ(card(groups[1]), (Card{shard->IconTexture(), shard->CurrencyName()}));
+    EXPECT_EQ(card(groups[2]), (Card{"UI/GrabBagMysterySprites/Poster", "SOME RACER"}));
+    EXPECT_EQ(card(groups[3]), std::nullopt) << "no mystery row for a skin";
+    groups[2].MysteryData()->Title = "changed";
+    EXPECT_EQ(card(groups[2])->title, "SOME RACER") << "the table's row stays as it was";
+    for (const auto& group : groups) {
+        EXPECT_TRUE(group.IsItemClickable());
+    }
+    GrabBagInfo::PoolGroup token;
+    token.items.push_back(groups[0].items.front());
+    token.items.front().type = GrabBagInfo::PoolItemType::Token;
+    EXPECT_FALSE(token.IsItemClickable()) << "a token without a tier";
+    token.items.front().tokenTier = "2";
+    EXPECT_TRUE(token.IsItemClickable());
+    EXPECT_TRUE(GrabBagInfo::PoolGroup{}.IsItemClickable());
+    GrabBagMysteryDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -319,7 +319,9 @@ Engine::Routine GrabBagManager::WaitForInit() {
 void GrabBagManager::RequestPurchasableBags(RequestBagsFilter filter, std::function<void(bool)> onComplete,
                                             bool isStore) {
     EnsureAwake();
-    if (!grabBagRequestsEnabled) {
+    // Without a session or a bus the ask could never leave: it is refused at once rather than
+    // left waiting.
+    if (!grabBagRequestsEnabled || !Bus() || !CurrentSession()) {
         Answer(onComplete, false);
         return;
     }
@@ -366,7 +368,7 @@ void GrabBagManager::SendPurchasable(RequestBagsFilter filter, std::function<voi
 void GrabBagManager::RequestGrabBagBuyOpen(const std::string& bagID, int count, bool isBuy,
                                            std::function<void(bool)> onComplete, bool checkPurchaseable) {
     EnsureAwake();
-    if (!grabBagRequestsEnabled) {
+    if (!grabBagRequestsEnabled || !Bus() || !CurrentSession()) {
         Answer(onComplete, false);
         return;
     }
