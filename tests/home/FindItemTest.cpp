@@ -253,8 +253,11 @@ protected:
         Economy::SetUp();
         TableRows::Reload(GrabBagPoolDataManager::Instance(), std::string(R"([
           {"ItemID": "HardCurrency:50", "P_Gems": 3}, {"ItemID": "SoftCurrency:500", "P_Coins": 10}])"));
+        // The token opens a bag kept out of the store; the store's bag of the same token, listed
+        // first, is not the one it opens.
         TableRows::Reload(GrabBagDataManager::Instance(), std::string(R"([
-          {"BagID": "GB_Token", "BagCost": "Bag_1", "ShowInStore": "true", "PullCount_1": 1, "BagPool_1": "P_Gems"}])"));
+          {"BagID": "GB_StoreToken", "BagCost": "Bag_1", "ShowInStore": "true", "PullCount_1": 1, "BagPool_1": "P_Coins"},
+          {"BagID": "GB_Token", "BagCost": "Bag_1", "ShowInStore": "false", "PullCount_1": 1, "BagPool_1": "P_Gems"}])"));
     }
     void TearDown() override {
         GrabBagDataManager::Instance().Unload();
@@ -287,15 +290,19 @@ protected:
     PVPMilestoneRewardData milestones;
 };
 
-// A bag token counts as the items its bag's pools hold; any other reward only as itself.
+// A bag token counts as the items its bag's pools hold (the bag kept out of the store); any other
+// reward only as itself.
 TEST_F(FindItemSources, ARewardGivesItselfOrWhatItsBagTokensBagHolds) {
     const struct {
         const char* reward;
         const char* item;
         bool gives;
     } cases[] = {
-        {"HardCurrency", "HardCurrency", true},  {"Bag_1", "HardCurrency", true},
-        {"Bag_1", "SoftCurrency", false},        {"Bag_1", "Bag_1", true},
+        {"HardCurrency", "HardCurrency", true},
+        {"Bag_1", "HardCurrency", true},
+        // The coins stand only in the store's bag of the token.
+        {"Bag_1", "SoftCurrency", false},
+        {"Bag_1", "Bag_1", true},
         {"SoftCurrency", "HardCurrency", false},
     };
     for (const auto& c : cases) {

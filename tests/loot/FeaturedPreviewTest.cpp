@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -402,16 +403,35 @@ TEST_F(FeaturedPreview, AHubTileShowsTheFeaturedRacersTaglinePowerAndStars) {
     ASSERT_TRUE(tile->val_superstarPower);
     EXPECT_EQ(tile->val_superstarPower->text(), std::to_string(power));
 
-    // Stars from the template, one per rarity, rebuilt on each fill.
-    Engine::GameObject* grid = Engine::GameObject::Create("Stars", tile->transform());
-    Engine::GameObject* star = Engine::GameObject::Create("Star", tile->transform());
-    star->SetActive(false);
-    tile->RarityStarsGrid.Reset(grid);
-    tile->RarityStar.Reset(star);
-    tile->PopulateSuperstar("Poster_3");
-    tile->PopulateSuperstar("Poster_3");
-    Frames(1);
-    EXPECT_EQ(grid->transform()->childCount(), 3);
+    // The grid holds the game's highest rarity of stars, made from the template that sits inside
+    // it, the first as many as the racer's rarity filled; a later fill of another racer reuses them.
+    ASSERT_TRUE(tile->RarityStarsGrid);
+    ASSERT_TRUE(tile->RarityStar);
+    ASSERT_EQ(tile->RarityStar->transform()->parent(), tile->RarityStarsGrid->transform());
+    const auto stars = [&] {
+        std::pair<int, int> shownAndFilled{0, 0};
+        Engine::Transform* grid = tile->RarityStarsGrid->transform();
+        for (int i = 0; i < grid->childCount(); ++i) {
+            Engine::GameObject* star = grid->GetChild(i)->gameObject();
+            if (star == tile->RarityStar.Get() || !star->activeSelf()) {
+                continue;
+            }
+            ++shownAndFilled.first;
+            const Engine::Image* image = star->GetComponent<Engine::Image>();
+            shownAndFilled.second += image && image->color() == SharedSpritesHolder::kRarityStarFill;
+        }
+        return shownAndFilled;
+    };
+    // Without the game's parameters the grid grows to the highest rarity it has shown.
+    const int most = MiscParams::HasInstance() ? MiscParams::CharacterRarityMax() : 3;
+    for (const auto& [poster, rarity] :
+         {std::pair{"Poster_3", 3}, std::pair{"Poster_1", 1}, std::pair{"Poster_2", 2}}) {
+        SCOPED_TRACE(poster);
+        tile->PopulateSuperstar(poster);
+        Frames(1);
+        EXPECT_TRUE(tile->RarityStar) << "the template outlives the fill";
+        EXPECT_EQ(stars(), (std::pair{most, rarity}));
+    }
 
     tile->PopulateSuperstar("SoftCurrency");
     EXPECT_FALSE(tile->superstarGroup->activeSelf());

@@ -65,6 +65,7 @@ TEST_F(GachaTables, EachColumnIsATableAndAPoolsEntriesStandOnceAmongItsRewards) 
     ASSERT_NE(Table("T1"), nullptr);
     EXPECT_EQ(Table("T2"), nullptr) << "a weight of 0 makes no table";
     EXPECT_EQ(Table("T4"), nullptr) << "a weight that is no number is skipped";
+    EXPECT_EQ(Table("T1_Priority"), nullptr) << "a priority column is no table of its own";
     ASSERT_NE(Table("T3"), nullptr) << "an id that names nothing still makes its tables";
     EXPECT_TRUE(Table("T3")->AllPossibleRewards().empty());
     // The table's own items, then the pool's drops (both of its rows), every skin once.

@@ -3,10 +3,12 @@
 // stock and kind filters.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/objects/GameObject.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/economy/RewardEntry.h"
@@ -16,8 +18,11 @@
 #include "loot/grabbags/GrabBagMysteryDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "navigation/BottomMenuController.h"
+#include "session/PlayerRankRewardsDataManager.h"
 #include "session/economy/EconomyFixture.h"
+#include "session/player/QFPlayerData.h"
 #include "store/offers/OffersDataManager.h"
+#include "support/PlayerRanks.h"
 
 namespace {
 
@@ -192,18 +197,21 @@ TEST_F(GrabBagOffers, TheServersWindowAndLimitOverwriteTheRowAndTheLocalListFoll
         << "GB_Free is not shown in the store";
 }
 
-TEST_F(GrabBagOffers, TheBusRepliesReachTheOfferListAndAReplyForAnotherBagLeavesTheStock) {
+TEST_F(GrabBagOffers, TheBusRepliesReachTheOfferListAndAnOpenReplySetsTheStockOfTheBagItNames) {
     auto& manager = GrabBagManager::Instance();
     manager.Listen(*bus);
     manager.Listen(*bus);
-    Dispatch(R"([[6505, 0, ["{\"bag_id\": \"GB_Gems\", \"remaining_stock\": 2}", "{\"bag_id\": \"\", \"remaining_stock\": 1}"]]])");
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"GB_Gems"})) << "an empty bag id is skipped";
-    manager.openingBagID = "GB_Gems";
-    Engine::LogCapture capture;
-    Dispatch(R"([[6500, 0, ["{\"bag_id\": \"GB_Token\", \"item_id\": \"SoftCurrency:5\", \"remaining_stock\": 0}"]]])");
+    Dispatch(
+        R"([[6505, 0, ["{\"bag_id\": \"GB_Gems\", \"remaining_stock\": 2}", "{\"bag_id\": \"GB_Token\", \"remaining_stock\": 4, \"is_token\": true}", "{\"bag_id\": \"\", \"remaining_stock\": 1}"]]])");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"GB_Gems", "GB_Token"})) << "an empty bag id is skipped";
+    // The reply's last item names the bag whose stock it reports, whichever bag was asked for.
+    Dispatch(
+        R"([[6500, 0, ["{\"bag_id\": \"GB_Gems\", \"item_id\": \"SoftCurrency:5\", \"remaining_stock\": 1}", "{\"bag_id\": \"GB_Token\", \"item_id\": \"SoftCurrency:5\", \"remaining_stock\": 3}"]]])");
     ASSERT_TRUE(manager.IsPurchasable("GB_Gems"));
     EXPECT_EQ(manager.GetPurchasable("GB_Gems")->StockRemaining, 2);
-    EXPECT_EQ(CountContaining(capture.lines, "its stock is not taken"), 1) << "listened to once, however often asked";
+    ASSERT_TRUE(manager.IsPurchasable("GB_Token"));
+    EXPECT_EQ(manager.GetPurchasable("GB_Token")->StockRemaining, 3)
+        << "listened to once, however often asked";
     Dispatch(R"([[6500, 0, ["{\"bag_id\": \"GB_Gems\", \"item_id\": \"SoftCurrency:5\", \"remaining_stock\": 1}"]]])");
     EXPECT_EQ(manager.GetPurchasable("GB_Gems")->StockRemaining, 1);
     Dispatch(R"([[6500, -5000, [], {}, ["SoftCurrency"]]])");
@@ -238,9 +246,61 @@ TEST_F(GrabBagOffers, TheStoreBadgeCountsTokenBagsThePlayerCanOpenAndFollowsEver
 
 TEST_F(GrabBagOffers, ABuyWithoutASessionOrABagAnswersFalseAndSendsNothing) {
     bool answered = true;
+    const int before = Engine::Http::PendingCount();
     GrabBagManager::Instance().RequestGrabBagBuyOpen("GB_Gems", 1, true, [&](bool ok) { answered = ok; }, true);
     EXPECT_FALSE(answered);
-    EXPECT_TRUE(GrabBagManager::Instance().openingBagID.empty());
+    EXPECT_EQ(Engine::Http::PendingCount(), before);
+    EXPECT_FALSE(bus->IsBlocked());
+}
+
+// A bag whose pools give one kind of reward only, of a kind whose menu is locked, is not listed;
+// a bag that mixes in another kind is. An item that names nothing is no kind.
+TEST_F(GrabBagOffers, ABagOfOneKindIsHiddenWhileItsMenuIsLockedAndAMixedBagIsShown) {
+    std::string currencies = EconomyTest::kCurrencies;
+    currencies.replace(currencies.rfind(']'), 1,
+                       R"(, {"CurrencyID": "C_Cons", "CurrencyCategory": "Consumable"},
+        {"CurrencyID": "C_Move", "CurrencyCategory": "AbilityToken"}, {"CurrencyID": "C_Gear", "CurrencyCategory": "Gear"}])");
+    Reload(CurrencyDataManager::Instance(), currencies);
+    Reload(GrabBagPoolDataManager::Instance(), std::string(R"([
+      {"ItemID": "C_Cons:2", "P_Cons": 1}, {"ItemID": "C_Cons:5", "P_Cons": 1}, {"ItemID": "Nothing", "P_Cons": 1},
+      {"ItemID": "C_Move:1", "P_Move": 1}, {"ItemID": "C_Gear:1", "P_Gear": 1}, {"ItemID": "W_1", "P_Parts": 1},
+      {"ItemID": "Poster_A", "P_Poster": 1}])"));
+    Reload(GrabBagDataManager::Instance(), std::string(R"([
+      {"BagID": "GB_Cons", "BagCost": "HardCurrency:1", "BagPool_1": "P_Cons"},
+      {"BagID": "GB_ConsMix", "BagCost": "HardCurrency:1", "BagPool_1": "P_Cons", "BagPool_2": "P_Poster"},
+      {"BagID": "GB_Move", "BagCost": "HardCurrency:1", "BagPool_1": "P_Move"},
+      {"BagID": "GB_Gear", "BagCost": "HardCurrency:1", "BagPool_1": "P_Gear"},
+      {"BagID": "GB_Parts", "BagCost": "HardCurrency:1", "BagPool_1": "P_Parts"},
+      {"BagID": "GB_PartsMix", "BagCost": "HardCurrency:1", "BagPool_1": "P_Parts", "BagPool_2": "P_Poster"}])"));
+    using Kind = GrabBagInfo::RewardType;
+    EXPECT_EQ(GrabBagInfo::GetRewardTypes(Bag("GB_ConsMix")),
+              (std::vector<Kind>{{InventoryItemType::Currency, CurrencyCategoryEnum::Consumable},
+                                 {InventoryItemType::Poster, std::nullopt}}));
+    EXPECT_EQ(GrabBagInfo::GetRewardTypes(Bag("GB_Parts")),
+              (std::vector<Kind>{{InventoryItemType::Weapon, std::nullopt}}));
+    EXPECT_TRUE(GrabBagInfo::GetRewardTypes(nullptr).empty());
+
+    Reload(PlayerRankRewardsDataManager::Instance(),
+           std::string(
+               R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Consumables, Moves, Gear, Roster_Weapons"}])"));
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    std::vector<std::shared_ptr<GrabBagPurchasableData>> reply;
+    for (const char* id : {"GB_Cons", "GB_ConsMix", "GB_Move", "GB_Gear", "GB_Parts", "GB_PartsMix"}) {
+        reply.push_back(Offer(std::string(R"({"bag_id": ")") + id + R"(", "remaining_stock": 1})"));
+    }
+    struct Case {
+        int rank;
+        std::vector<std::string> listed;
+    };
+    for (const Case& c :
+         {Case{1, {"GB_ConsMix", "GB_PartsMix"}},
+          Case{2, {"GB_Cons", "GB_ConsMix", "GB_Gear", "GB_Move", "GB_Parts", "GB_PartsMix"}}}) {
+        SCOPED_TRACE(c.rank);
+        PlayerRanks::Set(*holder->SaveData.PlayerData, c.rank);
+        GrabBagManager::Instance().OnRequestBagsComplete(reply);
+        EXPECT_EQ(Listed(), c.listed);
+    }
+    PlayerRankRewardsDataManager::Instance().Unload();
 }
 
 TEST_F(GrabBagTables, DisplayGroupsGatherItemsAcrossPoolsByTypeAndSortThemByWorth) {
@@ -355,6 +415,69 @@ TEST_F(GrabBagTables, APoolRowsItemAndAGroupsMysteryCardComeFromTheirTables) {
     }
     EXPECT_TRUE(sawSkin);
     cards.Unload();
+}
+
+// Items of equal worth follow the collation order of their ids (case set aside first), and each
+// keeps the item its row names.
+TEST_F(GrabBagTables, ItemsOfEqualWorthSortByTheCollationOrderOfTheirIds) {
+    Reload(PosterDataManager::Instance(), std::string(R"([
+      {"PosterID": "Poster_A", "WrestlerToUnlock": "A_2"}, {"PosterID": "beta", "WrestlerToUnlock": "B_1"},
+      {"PosterID": "Alpha", "WrestlerToUnlock": "B_1"}, {"PosterID": "Cyan", "WrestlerToUnlock": "B_1"}])"));
+    Reload(GrabBagPoolDataManager::Instance(),
+           std::string(
+               R"([{"ItemID": "Cyan", "A": 1}, {"ItemID": "beta", "A": 1}, {"ItemID": "Alpha", "A": 1}])"));
+    Reload(GrabBagDataManager::Instance(), std::string(R"([{"BagID": "GB_Posters", "BagPool_1": "A"}])"));
+    const auto groups = GrabBagInfo::GeneratePool(Bag("GB_Posters"), -1);
+    ASSERT_EQ(groups.size(), 1u);
+    std::vector<std::string> order;
+    for (const auto& item : groups.front().items) {
+        order.push_back(item.ItemID());
+        ASSERT_TRUE(item.inventory);
+        EXPECT_EQ(item.inventory->ItemType, InventoryItemType::Poster);
+        EXPECT_EQ(item.inventory->Poster, item.poster);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Alpha", "beta", "Cyan"}));
+}
+
+// The card a group shows: a part's or a currency's own, else the mystery row of the group's type,
+// a copy the popup may fill in; a skin has no row and no card. Every group but a currency without
+// its row, or a token without a tier, can be tapped.
+TEST_F(GrabBagTables, EachGroupShowsItsOwnCardOrTheMysteryRowOfItsType) {
+    Reload(GrabBagMysteryDataManager::Instance(),
+           std::string(R"([{"ID": "PosterWrestler", "TextureName": "Poster", "Title": "SOME RACER"}])"));
+    Reload(GrabBagPoolDataManager::Instance(), std::string(R"([
+      {"ItemID": "W_1", "A": 1}, {"ItemID": "Shard_A:2", "A": 1}, {"ItemID": "Poster_A", "A": 1}, {"ItemID": "Skin_A", "A": 1}])"));
+    Reload(GrabBagDataManager::Instance(), std::string(R"([{"BagID": "GB_Cards", "BagPool_1": "A"}])"));
+    const auto groups = GrabBagInfo::GeneratePool(Bag("GB_Cards"), -1);
+    ASSERT_EQ(groups.size(), 4u);
+    struct Card {
+        std::string texture, title;
+        bool operator==(const Card&) const = default;
+    };
+    const auto card = [](const GrabBagInfo::PoolGroup& group) -> std::optional<Card> {
+        const auto data = group.MysteryData();
+        return data ? std::optional<Card>(Card{data->TextureName, data->Title}) : std::nullopt;
+    };
+    const WeaponData* part = WeaponDataManager::Instance().GetData("W_1", true);
+    ASSERT_NE(part, nullptr);
+    const CurrencyData* shard = CurrencyDataManager::Instance().GetData("Shard_A", true);
+    EXPECT_EQ(card(groups[0]), (Card{part->IconPath, part->Name}));
+    EXPECT_EQ(card(groups[1]), (Card{shard->IconTexture(), shard->CurrencyName()}));
+    EXPECT_EQ(card(groups[2]), (Card{"UI/GrabBagMysterySprites/Poster", "SOME RACER"}));
+    EXPECT_EQ(card(groups[3]), std::nullopt) << "no mystery row for a skin";
+    groups[2].MysteryData()->Title = "changed";
+    EXPECT_EQ(card(groups[2])->title, "SOME RACER") << "the table's row stays as it was";
+    for (const auto& group : groups) {
+        EXPECT_TRUE(group.IsItemClickable());
+    }
+    GrabBagInfo::PoolGroup token;
+    token.items.push_back(groups[0].items.front());
+    token.items.front().type = GrabBagInfo::PoolItemType::Token;
+    EXPECT_FALSE(token.IsItemClickable()) << "a token without a tier";
+    token.items.front().tokenTier = "2";
+    EXPECT_TRUE(token.IsItemClickable());
+    EXPECT_TRUE(GrabBagInfo::PoolGroup{}.IsItemClickable());
+    GrabBagMysteryDataManager::Instance().Unload();
 }
 
 } // namespace

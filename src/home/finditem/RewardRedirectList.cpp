@@ -414,8 +414,7 @@ bool RewardRedirectList::RewardGives(const RewardEntry* reward, const std::strin
     if (!token || token->CurrencyCategory() != CurrencyCategoryEnum::BagToken) {
         return false;
     }
-    return PoolsHold(GrabBagManager::Instance().GetFirstGrabBagInfoByTokenID(token->ID(), std::nullopt),
-                     item);
+    return PoolsHold(GrabBagManager::Instance().GetFirstGrabBagInfoByTokenID(token->ID(), false), item);
 }
 
 const PVPMilestoneEntry* RewardRedirectList::PVPMilestoneFor(const PVPMilestoneRewardData& table, int fame,

@@ -5,6 +5,7 @@
 
 #include "core/RJUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/util/DateTime.h"
 #include "loot/gacha/GachaEventDataManager.h"
 
 namespace GachaVisits {
@@ -26,10 +27,12 @@ bool IsGachaNew(const GachaEventStatus& status) {
     const std::string text = Engine::SettingsStore::GetString(key);
     std::int64_t visited = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), visited);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return true;
+    if (error == std::errc() && end == text.data() + text.size()) {
+        return visited < OrvCore::RJUtils::EpochTime(status.Event->StartTime());
     }
-    return visited < OrvCore::RJUtils::EpochTime(status.Event->StartTime());
+    // Any other text is read as a date; one that does not read is logged by the parser and
+    // counts as the earliest date, so the event shows as new.
+    return OrvCore::RJUtils::ParseDateTime(text, Engine::DateTime::MinValue()) < status.Event->StartTime();
 }
 
 void SaveGachaVisitNow(const GachaEventStatus& status) {

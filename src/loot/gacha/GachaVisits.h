@@ -13,8 +13,8 @@ namespace GachaVisits {
 std::string VisitKey(const std::string& eventId);
 // Shows its countdown and runs in a window.
 bool IsLimitedTimeEvent(const GachaEventStatus& status);
-// A limited-time event not visited since it started (a stored visit that does not read counts
-// as none).
+// A limited-time event not visited since it started (a stored visit that does not read is
+// logged and counts as none).
 bool IsGachaNew(const GachaEventStatus& status);
 // Stores the server time now as the visit of a limited-time event.
 void SaveGachaVisitNow(const GachaEventStatus& status);

@@ -87,6 +87,9 @@ void GachaWeightDataManager::ParseRows(const Engine::Json::Array& list) {
         bool failed = false;
         for (const auto& member : row) {
             const std::string_view key = member.key();
+            // A "<table>_Priority" column is the item's priority in that table, read with the
+            // table's weight below; taken as a weight column it would make a stray table of that
+            // name holding priorities as weights.
             if (IsRowKey(key) || EndsWith(key, "_Priority")) {
                 continue;
             }

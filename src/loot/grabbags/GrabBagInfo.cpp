@@ -1,12 +1,15 @@
 #include "loot/grabbags/GrabBagInfo.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -35,6 +38,7 @@ GrabBagInfo::PoolItemData::PoolItemData(GrabBagPoolData* data, int aWeight) : gr
             Engine::Debug::LogError("grabbag pool data " + data->ID() + " contain TP poster, which is no longer supported");
             return;
         }
+        poster = item->Poster;
         switch (poster->AbilityColor) {
         case GemType::Black: type = PoolItemType::PosterWrestlerStriker; break;
         case GemType::Red: type = PoolItemType::PosterWrestlerPowerhouse; break;
@@ -92,13 +96,58 @@ bool GrabBagInfo::PoolGroup::IsItemClickable() const {
     }
 }
 
+int GrabBagInfo::PoolGroup::CompareWorth(const PoolItemData& itm1, const PoolItemData& itm2) {
+    if (itm1.val != itm2.val) {
+        return itm1.val - itm2.val;
+    }
+    return Engine::Unicode::CollationCompare(itm1.ItemID(), itm2.ItemID());
+}
+
+int GrabBagInfo::PoolGroup::CompareWorthToken(const PoolItemData& itm1, const PoolItemData& itm2) {
+    if (itm1.TokenRarity != itm2.TokenRarity) {
+        return itm1.TokenRarity - itm2.TokenRarity;
+    }
+    return Engine::Unicode::CollationCompare(itm1.ItemID(), itm2.ItemID());
+}
+
 void GrabBagInfo::PoolGroup::SortItemsByWorth() {
-    const bool token = type() == PoolItemType::Token;
-    std::stable_sort(items.begin(), items.end(), [token](const PoolItemData& a, const PoolItemData& b) {
-        const int wa = token ? a.TokenRarity : a.val;
-        const int wb = token ? b.TokenRarity : b.val;
-        return wa != wb ? wa < wb : a.ItemID() < b.ItemID();
-    });
+    const auto compare = type() == PoolItemType::Token ? &CompareWorthToken : &CompareWorth;
+    std::stable_sort(items.begin(), items.end(),
+                     [compare](const PoolItemData& a, const PoolItemData& b) { return compare(a, b) < 0; });
+}
+
+std::vector<GrabBagInfo::RewardType> GrabBagInfo::GetRewardTypes() const {
+    return GetRewardTypes(data());
+}
+
+std::vector<GrabBagInfo::RewardType> GrabBagInfo::GetRewardTypes(const GrabBagData* dat) {
+    std::vector<RewardType> types;
+    if (!dat || dat->BagPoolIDs.empty()) {
+        return types;
+    }
+    for (const std::string& pool : dat->BagPoolIDs) {
+        const auto* entries = GrabBagPoolDataManager::Instance().GetPoolDataListByWeightID(pool);
+        if (!entries) {
+            continue;
+        }
+        for (const GrabBagPoolWeight& entry : *entries) {
+            if (!entry.data) {
+                continue;
+            }
+            const InventoryItem item(entry.data->BaseItemID());
+            if (item.ItemType == InventoryItemType::Empty || item.ItemType == InventoryItemType::None) {
+                continue;
+            }
+            RewardType kind{item.ItemType, std::nullopt};
+            if (item.ItemType == InventoryItemType::Currency && item.Currency) {
+                kind.second = item.Currency->CurrencyCategory();
+            }
+            if (std::find(types.begin(), types.end(), kind) == types.end()) {
+                types.push_back(kind);
+            }
+        }
+    }
+    return types;
 }
 
 GrabBagData* GrabBagInfo::data() const {

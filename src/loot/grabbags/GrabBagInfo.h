@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GrabBag;
@@ -15,6 +16,8 @@ class SkinData;
 class WeaponData;
 class GrabBagMysteryData;
 class InventoryItem;
+enum class InventoryItemType : int;
+enum class CurrencyCategoryEnum : int;
 
 class GrabBagInfo {
 public:
@@ -38,8 +41,9 @@ public:
     // The type's name, which is also the id of its mystery row; empty for Invalid.
     static std::string PoolItemTypeName(PoolItemType type);
 
-    // One item of a pool as shown; the item is the first of the poster, currency, skin and weapon
-    // tables that holds the row's item id.
+    // One item of a pool as shown. The item is the pool row's item id looked up as any reward is
+    // (posters, currencies, skins, parts, boosts, formations); poster, currency, skin and weapon
+    // are its rows of those kinds, set only when the item is of that kind and classified.
     struct PoolItemData {
         PoolItemData(GrabBagPoolData* data, int aWeight);
         std::string ItemID() const;
@@ -68,7 +72,13 @@ public:
         std::shared_ptr<GrabBagMysteryData> MysteryData() const;
         // From the least to the most worth, then by item id.
         void SortItemsByWorth();
+        // Below zero when itm1 is worth less (then by item id in the collation order).
+        static int CompareWorth(const PoolItemData& itm1, const PoolItemData& itm2);
+        static int CompareWorthToken(const PoolItemData& itm1, const PoolItemData& itm2);
     };
+
+    // A kind of reward: the item type, and a currency's category.
+    using RewardType = std::pair<InventoryItemType, std::optional<CurrencyCategoryEnum>>;
 
     // The view shares its bags with their owner (the manager's offer list, or the inventory): it
     // follows their stock, and keeps them after the owner let them go until Refresh().
@@ -91,6 +101,9 @@ public:
     // The groups of the first limitedPools pools of the bag (-1: all of them).
     std::vector<PoolGroup> GeneratePool(int limitedPools) const;
     static std::vector<PoolGroup> GeneratePool(const GrabBagData* row, int limitedPools);
+    // The distinct kinds of reward over every entry of every pool of the bag, in pool order.
+    std::vector<RewardType> GetRewardTypes() const;
+    static std::vector<RewardType> GetRewardTypes(const GrabBagData* dat);
     // The groups an opener built (GeneratePool) before it queued the bag's screen, which the
     // screen then shows as they are; none when the screen builds them itself.
     std::optional<std::vector<PoolGroup>> generatedPools;

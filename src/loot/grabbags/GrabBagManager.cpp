@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
-#include <set>
-#include <tuple>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/RJUtils.h"
 #include "core/features/MenuType.h"
+#include "engine/objects/Event.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "gear/parts/WeaponDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/LootFeatureHooks.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
@@ -23,6 +26,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 GrabBag::GrabBag(GrabBagData* data, bool token) {
     if (!data) {
@@ -87,6 +91,11 @@ ServerSession* CurrentSession() {
     return manager && manager->session ? manager->session.get() : nullptr;
 }
 
+// The bus followed and its subscriptions, kept apart from the manager's state, which tests put
+// back to its first form: the bus is followed once however often the manager wakes.
+Engine::Ref<OrvCore::KQMultiplayer> gListenedBus;
+Engine::SubscriptionToken gPurchasableToken = 0, gOpenToken = 0;
+
 OrvCore::KQMultiplayer* Bus() {
     return OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
 }
@@ -97,53 +106,20 @@ void Answer(const std::function<void(bool)>& onComplete, bool success) {
     }
 }
 
-// What a bag's pools give, by the kinds that a locked menu can hide: a currency's category, or a
-// weapon. An item of any other kind is the kind "other".
-struct RewardKind {
-    bool weapon = false;
-    std::optional<CurrencyCategoryEnum> category;
-    bool operator<(const RewardKind& o) const {
-        return std::tie(weapon, category) < std::tie(o.weapon, o.category);
-    }
-};
-
-std::set<RewardKind> RewardKinds(const GrabBagData& row) {
-    std::set<RewardKind> kinds;
-    for (const std::string& pool : row.BagPoolIDs) {
-        const auto* entries = GrabBagPoolDataManager::Instance().GetPoolDataListByWeightID(pool);
-        if (!entries) {
-            continue;
-        }
-        for (const GrabBagPoolWeight& entry : *entries) {
-            if (!entry.data) {
-                continue;
-            }
-            const std::string id = entry.data->BaseItemID();
-            if (CurrencyData* currency = CurrencyDataManager::Instance().GetData(id, true)) {
-                kinds.insert({false, currency->CurrencyCategory()});
-            } else if (WeaponDataManager::Instance().ContainsKey(id)) {
-                kinds.insert({true, std::nullopt});
-            } else if (!id.empty()) {
-                kinds.insert({false, std::nullopt});
-            }
-        }
-    }
-    return kinds;
-}
-
+// A bag that gives one kind of reward only, of a kind whose menu the player has not unlocked.
 bool HiddenByLockedMenu(const GrabBagData& row) {
-    const std::set<RewardKind> kinds = RewardKinds(row);
+    const std::vector<GrabBagInfo::RewardType> kinds = GrabBagInfo::GetRewardTypes(&row);
     if (kinds.size() != 1) {
         return false;
     }
-    const RewardKind& kind = *kinds.begin();
-    if (kind.weapon) {
+    const auto& [type, category] = kinds.front();
+    if (type == InventoryItemType::Weapon) {
         return !BottomMenuController::IsMenuUnlocked(MenuType::Roster_Weapons);
     }
-    if (!kind.category) {
+    if (type != InventoryItemType::Currency || !category) {
         return false;
     }
-    switch (*kind.category) {
+    switch (*category) {
     case CurrencyCategoryEnum::Consumable:
         return !BottomMenuController::IsMenuUnlocked(MenuType::Consumables);
     case CurrencyCategoryEnum::AbilityToken:
@@ -204,11 +180,6 @@ void GrabBagManager::OnRequestBagOpenComplete(const std::vector<std::shared_ptr<
         return;
     }
     const GrabBagOpenData& last = *bagItems.back();
-    if (!openingBagID.empty() && last.bagID != openingBagID) {
-        Engine::Debug::LogWarning("grab bags: an open reply names bag \"" + last.bagID + "\" while \"" +
-                                  openingBagID + "\" was opened; its stock is not taken");
-        return;
-    }
     UpdateGrabBag(last.bagID, last.remainingStock);
     Engine::Journey::Log("grabbag stock " + last.bagID + " " + std::to_string(std::max(0, last.remainingStock)));
 }
@@ -271,34 +242,121 @@ int GrabBagManager::CurrencyAmount(const std::string& currencyId) const {
     return player ? player->SaveData.ResourceData.GetCurrencyAmount(currencyId) : 0;
 }
 
+void GrabBagManagerHost::Awake() {
+    OrvCore::OrvSingleton<GrabBagManagerHost>::Awake();
+    if (the_instance.Get() == this) {
+        GrabBagManager::Instance().Wake(*this);
+    }
+}
+
+void GrabBagManagerHost::OnDestroy() {
+    if (the_instance.Get() == this) {
+        GrabBagManager::Instance().Sleep();
+    }
+    OrvCore::OrvSingleton<GrabBagManagerHost>::OnDestroy();
+}
+
+void GrabBagManager::Wake(GrabBagManagerHost& host) {
+    mHost.Reset(&host);
+    grabBagRequestsEnabled = true;
+    host.StartRoutine(StartupRoutine(), "GrabBagStartup");
+}
+
+void GrabBagManager::Sleep() {
+    if (OrvCore::KQMultiplayer* bus = gListenedBus.Get()) {
+        bus->onProcessGrabBagPurchasable.Unsubscribe(gPurchasableToken);
+        bus->onProcessGrabBagOpen.Unsubscribe(gOpenToken);
+    }
+    gListenedBus.Reset();
+    mHost.Reset();
+}
+
+void GrabBagManager::EnsureAwake() {
+    GrabBagManagerHost* host = GrabBagManagerHost::Instance();
+    // A manager put back to its first state (as the tests do) wakes again on the host it had.
+    if (host && mHost.Get() != host) {
+        Wake(*host);
+    }
+}
+
+Engine::Routine GrabBagManager::StartupRoutine() {
+    while (!GrabBagDataManager::Instance().IsLoaded() && !GrabBagPoolDataManager::Instance().IsLoaded()) {
+        co_await Engine::NextFrame{};
+    }
+    if (OrvCore::KQMultiplayer* bus = Bus()) {
+        Listen(*bus);
+    }
+    isInit_ = true;
+}
+
 void GrabBagManager::Listen(OrvCore::KQMultiplayer& bus) {
-    if (mListenedBus.Get() == &bus) {
+    if (gListenedBus.Get() == &bus) {
         return;
     }
-    mListenedBus.Reset(&bus);
-    bus.onProcessGrabBagPurchasable.Subscribe(
-        [](const std::vector<std::shared_ptr<GrabBagPurchasableData>>& bags) { Instance().OnRequestBagsComplete(bags); });
-    bus.onProcessGrabBagOpen.Subscribe([](const std::vector<std::shared_ptr<GrabBagOpenData>>& items,
-                                          const std::vector<std::string>&,
-                                          const std::shared_ptr<QFAnalyticsTransaction>&) {
-        Instance().OnRequestBagOpenComplete(items);
-    });
+    gListenedBus.Reset(&bus);
+    gPurchasableToken = bus.onProcessGrabBagPurchasable.Subscribe(
+        [](const std::vector<std::shared_ptr<GrabBagPurchasableData>>& bags) {
+            Instance().OnRequestBagsComplete(bags);
+        });
+    gOpenToken = bus.onProcessGrabBagOpen.Subscribe(
+        [](const std::vector<std::shared_ptr<GrabBagOpenData>>& items, const std::vector<std::string>&,
+           const std::shared_ptr<QFAnalyticsTransaction>&) { Instance().OnRequestBagOpenComplete(items); });
+}
+
+Engine::Routine GrabBagManager::WaitForInit() {
+    KQWaitIndicator* spinner = KQWaitIndicator::HasInstance() ? KQWaitIndicator::Instance() : nullptr;
+    if (spinner) {
+        spinner->Show();
+    }
+    while (!isInit_) {
+        co_await Engine::NextFrame{};
+    }
+    if (spinner && KQWaitIndicator::HasInstance() && KQWaitIndicator::Instance() == spinner) {
+        spinner->Hide();
+    }
 }
 
 void GrabBagManager::RequestPurchasableBags(RequestBagsFilter filter, std::function<void(bool)> onComplete,
                                             bool isStore) {
-    OrvCore::KQMultiplayer* bus = Bus();
-    ServerSession* session = CurrentSession();
-    if (!grabBagRequestsEnabled || !bus || !session) {
+    EnsureAwake();
+    // Without a session or a bus the ask could never leave: it is refused at once rather than
+    // left waiting.
+    if (!grabBagRequestsEnabled || !Bus() || !CurrentSession()) {
         Answer(onComplete, false);
         return;
     }
-    if (bus->IsBlocked()) {
-        Engine::Debug::LogWarning("grab bags: the bags on offer were asked for while another request was pending");
+    OrvCore::KQMultiplayer* bus = Bus();
+    if (!mHost || (isInit_ && !(bus && bus->IsBlocked()))) {
+        SendPurchasable(filter, std::move(onComplete), isStore);
+        return;
+    }
+    mHost->StartRoutine([this, filter, onComplete = std::move(onComplete),
+                         isStore] { return PurchasableRoutine(filter, onComplete, isStore); },
+                        "GrabBagPurchasable");
+}
+
+Engine::Routine GrabBagManager::PurchasableRoutine(RequestBagsFilter filter,
+                                                   std::function<void(bool)> onComplete, bool isStore) {
+    if (!isInit_) {
+        co_await WaitForInit();
+    }
+    while (Bus() && Bus()->IsBlocked()) {
+        co_await Engine::NextFrame{};
+    }
+    SendPurchasable(filter, std::move(onComplete), isStore);
+}
+
+void GrabBagManager::SendPurchasable(RequestBagsFilter filter, std::function<void(bool)> onComplete,
+                                     bool isStore) {
+    OrvCore::KQMultiplayer* bus = Bus();
+    ServerSession* session = CurrentSession();
+    if (!bus || !session) {
         Answer(onComplete, false);
         return;
     }
     Listen(*bus);
+    // Taken as the request leaves, not while it waits for the bus: the reply then in flight is
+    // filtered as it was asked.
     mCurFilter = filter;
     auto op = Multiplayer::Multiplayer::GrabBagPurchasable(
         *session, filter == Token, isStore,
@@ -309,12 +367,30 @@ void GrabBagManager::RequestPurchasableBags(RequestBagsFilter filter, std::funct
 
 void GrabBagManager::RequestGrabBagBuyOpen(const std::string& bagID, int count, bool isBuy,
                                            std::function<void(bool)> onComplete, bool checkPurchaseable) {
-    OrvCore::KQMultiplayer* bus = Bus();
-    ServerSession* session = CurrentSession();
-    if (!grabBagRequestsEnabled || !bus || !session) {
+    EnsureAwake();
+    if (!grabBagRequestsEnabled || !Bus() || !CurrentSession()) {
         Answer(onComplete, false);
         return;
     }
+    if (isInit_ || !mHost) {
+        SendBuyOpen(bagID, count, isBuy, std::move(onComplete), checkPurchaseable);
+        return;
+    }
+    mHost->StartRoutine(
+        [this, bagID, count, isBuy, onComplete = std::move(onComplete), checkPurchaseable] {
+            return BuyOpenRoutine(bagID, count, isBuy, onComplete, checkPurchaseable);
+        },
+        "GrabBagBuyOpen");
+}
+
+Engine::Routine GrabBagManager::BuyOpenRoutine(std::string bagID, int count, bool isBuy,
+                                               std::function<void(bool)> onComplete, bool checkPurchaseable) {
+    co_await WaitForInit();
+    SendBuyOpen(bagID, count, isBuy, std::move(onComplete), checkPurchaseable);
+}
+
+void GrabBagManager::SendBuyOpen(const std::string& bagID, int count, bool isBuy,
+                                 std::function<void(bool)> onComplete, bool checkPurchaseable) {
     bool useToken = true;
     if (const GrabBag* listed = checkPurchaseable ? GetPurchasable(bagID) : nullptr) {
         useToken = listed->useToken;
@@ -323,8 +399,13 @@ void GrabBagManager::RequestGrabBagBuyOpen(const std::string& bagID, int count, 
         Answer(onComplete, false);
         return;
     }
+    OrvCore::KQMultiplayer* bus = Bus();
+    ServerSession* session = CurrentSession();
+    if (!bus || !session) {
+        Answer(onComplete, false);
+        return;
+    }
     Listen(*bus);
-    openingBagID = bagID;
     auto op = Multiplayer::Multiplayer::GrabBagOpen(
         *session, bagID, useToken, count, isBuy,
         [onComplete](bool success, const Engine::Json::Object*) { Answer(onComplete, success); });

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Singleton.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "loot/grabbags/GrabBagReplies.h"
 #include "server/bus/KQMultiplayer.h"
 
@@ -44,26 +46,44 @@ public:
     bool useToken = false;
 };
 
+class GrabBagManager;
+
+// The manager's place among the run's persistent objects, made on the first request: its wake
+// turns the requests on and starts the wait for the bag tables, and the manager's waits (for the
+// tables, for a free bus) run on it.
+class GrabBagManagerHost : public OrvCore::OrvSingleton<GrabBagManagerHost> {
+public:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
 class GrabBagManager {
 public:
     enum RequestBagsFilter : int { None = 0, Currency = 1, Token = 2 };
 
     static GrabBagManager& Instance();
 
-    // Asks the server for the bags on offer; onComplete(success) once the reply is handled. While
-    // another request holds the bus, the ask is refused (onComplete(false)) rather than queued.
+    // Asks the server for the bags on offer; onComplete(success) once the reply is handled. Before
+    // the manager follows the bus it waits (behind the spinner), and while another request holds
+    // the bus it waits for it, frame by frame, then sends.
     void RequestPurchasableBags(RequestBagsFilter filter, std::function<void(bool)> onComplete, bool isStore);
     // Buys (isBuy) or opens count bags; the offer list is consulted first when checkPurchaseable,
     // else the table's row is opened with its token.
     void RequestGrabBagBuyOpen(const std::string& bagID, int count, bool isBuy, std::function<void(bool)> onComplete,
                                bool checkPurchaseable);
-    // Follows the bus's grab-bag replies (once per bus).
+    // Follows the bus's grab-bag replies (once per bus; a bus made later is followed afresh).
     void Listen(OrvCore::KQMultiplayer& bus);
+    // Set once the manager follows the bus's grab-bag replies.
+    bool isInit() const { return isInit_; }
+    // The host's wake: requests are answered from now on, and the manager follows the bus once
+    // the bag tables have loaded. The host's end: the bus is no longer followed.
+    void Wake(GrabBagManagerHost& host);
+    void Sleep();
 
     // The bags of a purchasable reply, kept when the filter asks for their kind and the player
     // can use what they give.
     void OnRequestBagsComplete(const std::vector<std::shared_ptr<GrabBagPurchasableData>>& bags);
-    // The stock the last item of an open reply reports.
+    // The stock the last item of an open reply reports, for the bag it names.
     void OnRequestBagOpenComplete(const std::vector<std::shared_ptr<GrabBagOpenData>>& bagItems);
     // Never below 0; a limited bag with none left leaves the purchasable list.
     void UpdateGrabBag(const std::string& bagID, int stockRemaining);
@@ -96,11 +116,23 @@ public:
     std::map<std::string, std::shared_ptr<GrabBag>> purchaseableGrabBags;
     std::map<std::string, std::vector<std::shared_ptr<GrabBag>>> tokenGrabBags;
     RequestBagsFilter mCurFilter = RequestBagsFilter(Currency | Token);
-    bool grabBagRequestsEnabled = true;
-    // The bag of the latest open request: a reply's stock for another bag is not taken.
-    std::string openingBagID;
+    // Off until the host wakes.
+    bool grabBagRequestsEnabled = false;
 
 private:
-    // A bus destroyed and another made later is listened to afresh.
-    Engine::Ref<OrvCore::KQMultiplayer> mListenedBus;
+    // Wakes the host when there is none (or it woke a manager since reset).
+    void EnsureAwake();
+    Engine::Routine StartupRoutine();
+    // Behind the spinner until the manager follows the bus.
+    Engine::Routine WaitForInit();
+    Engine::Routine PurchasableRoutine(RequestBagsFilter filter, std::function<void(bool)> onComplete,
+                                       bool isStore);
+    Engine::Routine BuyOpenRoutine(std::string bagID, int count, bool isBuy,
+                                   std::function<void(bool)> onComplete, bool checkPurchaseable);
+    void SendPurchasable(RequestBagsFilter filter, std::function<void(bool)> onComplete, bool isStore);
+    void SendBuyOpen(const std::string& bagID, int count, bool isBuy, std::function<void(bool)> onComplete,
+                     bool checkPurchaseable);
+
+    bool isInit_ = false;
+    Engine::Ref<GrabBagManagerHost> mHost;
 };

@@ -197,6 +197,13 @@ Engine::GameObject* BuildHubTile() {
     tile->val_superstarName.Reset(Text("Name", ss->transform(), {0, 36}, {300, 46}, 30));
     tile->val_superstarTagline.Reset(Text("Tagline", ss->transform(), {0, 0}, {300, 30}, 22));
     tile->val_superstarPower.Reset(Text("Power", ss->transform(), {0, -36}, {300, 34}, 24));
+    // The racer's stars, made from the template that sits inside the grid.
+    Engine::GameObject* ssStars = Box("RarityStars", ss->transform(), {0, -72}, {220, 30});
+    ssStars->AddComponent<Engine::HorizontalLayoutGroup>()->SetSpacing(4);
+    tile->RarityStarsGrid.Reset(ssStars);
+    Engine::GameObject* star = Box("Star", ssStars->transform(), {0, 0}, {28, 28});
+    Paint(star, kGold)->raycastTarget = false;
+    tile->RarityStar.Reset(star);
     Engine::GameObject* currency = Box("Currency", t, {330, -90}, {300, 60});
     currency->SetActive(false);
     tile->currencyGroup.Reset(currency);

@@ -26,6 +26,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -92,40 +93,43 @@ void GachaTileData::OnClick() {
 }
 
 std::string GachaTileScript::GetGachaID() const {
-    return data && data->eventStatus.Event ? data->eventStatus.Event->ID() : std::string();
+    const GachaTileData* tile = Data();
+    return tile && tile->eventStatus.Event ? tile->eventStatus.Event->ID() : std::string();
 }
 
 int GachaTileScript::GetClaimableSpinCount() const {
-    return data ? GachaEventDataManager::GetFreeLootCount(&data->eventStatus) : 0;
+    const auto tile = data.lock();
+    return tile ? GachaEventDataManager::GetFreeLootCount(&tile->eventStatus) : 0;
 }
 
 void GachaTileScript::OnClick() {
-    if (data) {
-        data->OnClick();
+    // Held for the tap: the hub may rebuild its records while it handles it.
+    if (const auto tile = data.lock()) {
+        tile->OnClick();
     }
 }
 
-void GachaTileScript::Populate(GachaTileData* tile) {
+void GachaTileScript::Populate(const std::shared_ptr<GachaTileData>& tile) {
     data = tile;
-    if (!data || !data->eventStatus.Event) {
+    if (!tile || !tile->eventStatus.Event) {
         return;
     }
-    const GachaEventData& event = *data->eventStatus.Event;
+    const GachaEventData& event = *tile->eventStatus.Event;
     if (stackSpawner) {
-        if (data->isNew) {
+        if (tile->isNew) {
             stackSpawner->SetCountString(OrvLocalization::Get("!!NEW"), false);
         } else {
-            stackSpawner->SetCount(GachaEventDataManager::GetFreeLootCount(&data->eventStatus), false);
+            stackSpawner->SetCount(GachaEventDataManager::GetFreeLootCount(&tile->eventStatus), false);
         }
     }
-    UIUtils::SetShown(newMark, data->isNew);
+    UIUtils::SetShown(newMark, tile->isNew);
     LoadArt(gachaArt, event.GachaArt());
     UIUtils::SetText(gachaName, event.HideTitle() ? std::string() : OrvLocalization::Get(event.Name()));
     UIUtils::SetText(gachaDesc, OrvLocalization::Get(event.Description()));
-    const bool timed = !event.HideTimer() && data->eventStatus.LimitedTimeGacha;
+    const bool timed = !event.HideTimer() && tile->eventStatus.LimitedTimeGacha;
     UIUtils::SetShown(expirationTimeGroup, timed);
     UpdateCountDownTimer();
-    if (!data->isNew) {
+    if (!tile->isNew) {
         const bool sticker = !event.SecondarySticker().empty();
         UIUtils::SetShown(secondaryStickerGroup, sticker);
         if (sticker) {
@@ -161,12 +165,13 @@ void GachaTileScript::Populate(GachaTileData* tile) {
 }
 
 void GachaTileScript::UpdateCountDownTimer() {
-    if (!data) {
+    const auto tile = data.lock();
+    if (!tile) {
         UIUtils::SetShown(expirationTimeGroup, false);
         return;
     }
     if (expirationTimeGroup && expirationTimeGroup->activeInHierarchy() && GachaEventDataManager::HasInstance()) {
-        const auto left = GachaEventDataManager::Instance().GetEventGachaTimeLeft(&data->eventStatus);
+        const auto left = GachaEventDataManager::Instance().GetEventGachaTimeLeft(&tile->eventStatus);
         UIUtils::SetText(expirationTime, PlayerInfoScript::BuildSeasonDaysString(static_cast<int>(left)));
     }
 }
@@ -194,11 +199,10 @@ void GachaTileScript::PopulateSuperstar(const std::string& ssid) {
     }
     // The power the racer reaches at its top level with every move.
     UIUtils::SetText(val_superstarPower, std::to_string(item->MaxOutWrestler()));
-    if (RarityStarsGrid) {
-        UIUtils::DestroyChildren(RarityStarsGrid);
-        for (int i = 0; RarityStar && i < (item->Form ? item->Form->Rarity() : character->Rarity()); ++i) {
-            Engine::Instantiate(RarityStar.Get(), RarityStarsGrid->transform())->SetActive(true);
-        }
+    // The grid keeps its stars (and the template among them) and fills the first ones.
+    if (RarityStarsGrid && RarityStar && ItemTileScript::populateRarityStars) {
+        ItemTileScript::populateRarityStars(RarityStarsGrid.Get(), RarityStar.Get(),
+                                            item->Form ? item->Form->Rarity() : character->Rarity(), false);
     }
     if (img_ClassIcon && sprites) {
         if (auto icon = sprites->GetClassIcon(item->GetMainGemType(), false)) {
@@ -318,10 +322,13 @@ void GachaMainController::Populate() {
                 self->OnClickGachaTile(data);
             }
         };
-        tile->DataPopulateCallback = [](ScrollerTileCellView* view, ScrollerDataBase* record, Engine::GameObject*) {
+        // The record hands itself over as the one the hub owns, so the cell can tell once it is
+        // replaced.
+        tile->DataPopulateCallback = [weak = std::weak_ptr<GachaTileData>(tile)](
+                                         ScrollerTileCellView* view, ScrollerDataBase*, Engine::GameObject*) {
             auto* script = view ? view->GetComponent<GachaTileScript>() : nullptr;
             if (script) {
-                script->Populate(static_cast<GachaTileData*>(record));
+                script->Populate(weak.lock());
             }
         };
         if (IsLimitedTimeEvent(tile->eventStatus)) {
@@ -382,6 +389,12 @@ GachaTileScript* GachaMainController::GetGachaTileScript(const std::string& id, 
         }
     }
     return nullptr;
+}
+
+Engine::GameObject* GachaMainController::GetGachaTileObject(const std::string& id,
+                                                            bool check_with_all_lower_case) const {
+    GachaTileScript* tile = GetGachaTileScript(id, check_with_all_lower_case);
+    return tile ? tile->gameObject() : nullptr;
 }
 
 GachaTileData* GachaMainController::GetGachaTileData(const std::string& id) const {

@@ -53,8 +53,9 @@ public:
     Engine::Ref<LootDisplayCycler> lootDisplayCycler;
     std::vector<Engine::Ref<Engine::GameObject>> lootDisplayRoots;
 
-    void Populate(GachaTileData* data);
-    GachaTileData* Data() const { return data; }
+    void Populate(const std::shared_ptr<GachaTileData>& data);
+    // None once the hub has replaced the record (a recycled cell keeps no stale one).
+    GachaTileData* Data() const { return data.lock().get(); }
     std::string GetGachaID() const;
     int GetClaimableSpinCount() const;
     void OnClick();
@@ -64,7 +65,9 @@ public:
     void Update() override { UpdateCountDownTimer(); }
 
 private:
-    GachaTileData* data = nullptr;
+    // The hub rebuilds its records on every focus; a cell it does not fill again must not read
+    // the freed ones.
+    std::weak_ptr<GachaTileData> data;
 };
 
 class GachaMainController : public UIScreen {
@@ -95,6 +98,8 @@ public:
     void Populate();
     void MenuShowFunc() { Populate(); }
     GachaTileScript* GetGachaTileScript(const std::string& id, bool check_with_all_lower_case) const;
+    // The object of that tile.
+    Engine::GameObject* GetGachaTileObject(const std::string& id, bool check_with_all_lower_case) const;
     GachaTileData* GetGachaTileData(const std::string& id) const;
     bool CenteringCell(const std::string& gacha_event_id);
     void OnClickGachaTile(GachaTileData* data);
