@@ -16,6 +16,8 @@
 #include "core/features/MenuType.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "events/calendar/EventCarouselDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "server/requests/Multiplayer.h"
@@ -23,7 +25,6 @@
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "store/StoreDataManager.h"
 #include "store/offers/CashContracts.h"
@@ -327,6 +328,23 @@ void OffersData::SendAnalytics(int location, int index, int action, const std::s
         ID, &row, GetFeaturedItem(),
         QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType(location), context},
         QFAnalyticsManager::ProposalActionType(action), index, {});
+}
+
+const EventCarouselData* OffersData::EventCarousel() const {
+    if (EventCarousel_ID.empty() || !EventCarouselDataManager::Instance().IsLoaded()) {
+        return nullptr;
+    }
+    return EventCarouselDataManager::Instance().GetData(EventCarousel_ID, true);
+}
+
+std::string OffersData::Title() const {
+    const EventCarouselData* carousel = EventCarousel();
+    return carousel ? carousel->Title : StoreItemName;
+}
+
+std::string OffersData::Description() const {
+    const EventCarouselData* carousel = EventCarousel();
+    return carousel ? carousel->Description : StoreItemTagline;
 }
 
 std::string OffersData::GetFeaturedItem() const {
