@@ -147,9 +147,10 @@ void StoreConfirmModals::FillConversion(Callback cb, Engine::Object* cbParam, St
     }
     convertFromCost = row->GetFromAmount(amount);
     if (goldButtonArt) {
-        // Red when the balance falls short; a cost of 0 reads as the number, not as free.
+        // The balance against the cost, red when the balance falls short (a conversion never
+        // costs less than 1, so the free text never shows).
         goldButtonArt->UpdateButtonPriceText(UIButtonArt::FormatPriceText(
-            convertFromCost, StoreMain::PlayerBalance(row->CurrencyConvertFrom), true, {}, "0", false));
+            convertFromCost, StoreMain::PlayerBalance(row->CurrencyConvertFrom), true, {}, {}, false));
         goldButtonArt->UpdateButtonPriceIconByCurrencyData(
             CurrencyDataManager::Instance().GetData(row->CurrencyConvertFrom, true));
         ShowMainCurrencyCounters(false, true);

@@ -273,12 +273,10 @@ TEST_F(Offers, TheCarouselRowNamedByAnOfferGivesItsTitleAndDescription) {
     EXPECT_EQ(offer.Title(), "Own Name") << "without a carousel table";
     EXPECT_EQ(offer.Description(), "Own Tagline");
     TableRows::Reload(EventCarouselDataManager::Instance(), R"([{"ID": "Other", "Title": "Other Title"}])");
-    EXPECT_EQ(offer.EventCarousel(), nullptr);
     EXPECT_EQ(offer.Title(), "Own Name") << "the row is missing";
     // The row is asked for again once the table holds it.
     TableRows::Reload(EventCarouselDataManager::Instance(),
                       R"([{"ID": "Carousel_Week", "Title": "Week Title", "Tagline": "Week Tagline"}])");
-    ASSERT_NE(offer.EventCarousel(), nullptr);
     EXPECT_EQ(offer.Title(), "Week Title");
     EXPECT_EQ(offer.Description(), "Week Tagline");
     EXPECT_EQ(plain.Title(), "Plain") << "an offer naming no row keeps its own texts";

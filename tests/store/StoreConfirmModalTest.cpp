@@ -134,7 +134,7 @@ TEST_F(StoreConfirmModal, TheBuyButtonReadsTheBalanceAgainstTheCostWithTheSource
         ASSERT_TRUE(modal->goldButtonArt);
         EXPECT_EQ(modal->GetAnalyticsProdID(), "Store_SoftCurrency_1");
         const std::string price = modal->goldButtonArt->purchaseCostText;
-        EXPECT_EQ(price, UIButtonArt::FormatPriceText(37, c.balance, true, {}, "0", false));
+        EXPECT_EQ(price, UIButtonArt::FormatPriceText(37, c.balance, true, {}, {}, false));
         EXPECT_EQ(price.rfind(c.colour, 0), 0u) << price;
         EXPECT_NE(price.find(" / "), std::string::npos) << "a fraction of the balance";
         EXPECT_EQ(modal->goldButtonArt->defaultCurrencyData,

@@ -16,7 +16,6 @@
 #include "core/features/MenuType.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "events/calendar/EventCarouselDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
@@ -27,6 +26,7 @@
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "store/StoreDataManager.h"
+#include "store/StoreFeatureHooks.h"
 #include "store/offers/CashContracts.h"
 
 namespace {
@@ -330,21 +330,28 @@ void OffersData::SendAnalytics(int location, int index, int action, const std::s
         QFAnalyticsManager::ProposalActionType(action), index, {});
 }
 
-const EventCarouselData* OffersData::EventCarousel() const {
-    if (EventCarousel_ID.empty() || !EventCarouselDataManager::Instance().IsLoaded()) {
-        return nullptr;
+namespace {
+
+// The texts of the carousel row an offer names; false without one.
+bool CarouselTexts(const std::string& carouselID, std::string& title, std::string& description) {
+    if (carouselID.empty()) {
+        return false;
     }
-    return EventCarouselDataManager::Instance().GetData(EventCarousel_ID, true);
+    StoreFeatureHooks::EnsureInstalled();
+    return StoreFeatureHooks::carouselTexts &&
+           StoreFeatureHooks::carouselTexts(carouselID, title, description);
 }
 
+} // namespace
+
 std::string OffersData::Title() const {
-    const EventCarouselData* carousel = EventCarousel();
-    return carousel ? carousel->Title : StoreItemName;
+    std::string title, description;
+    return CarouselTexts(EventCarousel_ID, title, description) ? title : StoreItemName;
 }
 
 std::string OffersData::Description() const {
-    const EventCarouselData* carousel = EventCarousel();
-    return carousel ? carousel->Description : StoreItemTagline;
+    std::string title, description;
+    return CarouselTexts(EventCarousel_ID, title, description) ? description : StoreItemTagline;
 }
 
 std::string OffersData::GetFeaturedItem() const {

@@ -14,7 +14,6 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 
-class EventCarouselData;
 class RewardEntry;
 
 enum class OfferTypeEnum { None = -1, Standard = 0, CashContract = 1, HardCurrency = 2 };
@@ -70,9 +69,6 @@ public:
     // offer's own name and tagline.
     std::string Title() const;
     std::string Description() const;
-    // The carousel row of EventCarousel_ID, or null. Asked of the table each time: a row kept from
-    // an earlier load would outlive its table when the carousel table is loaded again.
-    const EventCarouselData* EventCarousel() const;
     // The base priority, dropped by the "seen" amount once the offer has been seen.
     int Priority() const;
     int CompareTo(const OffersData* other) const;
