@@ -1,9 +1,10 @@
-// The city and roster pieces that fill store/'s slots; part of the composition root because it
+// The city, events and roster pieces that fill store/'s slots; part of the composition root because it
 // names them.
 #include "store/StoreFeatureHooks.h"
 
 #include "city/CityUpsellPopup.h"
 #include "city/InventoryModalsScript.h"
+#include "events/calendar/EventCarouselDataManager.h"
 #include "roster/RosterHubController.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/posters/PosterManagementController.h"
@@ -19,6 +20,19 @@ void StoreFeatureHooks::Install() {
     };
     showLoot = [](const CurrencyData* loot, int amount, bool noButtons, bool bonus, const std::string& bonusDescription) {
         InventoryModalsScript::ShowLoot(loot, amount, noButtons, bonus, bonusDescription);
+    };
+
+    // The events: a row is asked of the table each time, as a row kept from an earlier load would
+    // outlive its table once the carousel table is loaded again.
+    carouselTexts = [](const std::string& carouselID, std::string& title, std::string& description) {
+        EventCarouselDataManager& table = EventCarouselDataManager::Instance();
+        const EventCarouselData* row = table.IsLoaded() ? table.GetData(carouselID, true) : nullptr;
+        if (!row) {
+            return false;
+        }
+        title = row->Title;
+        description = row->Description;
+        return true;
     };
 
     // The roster.

@@ -2,28 +2,29 @@
 
 #include <any>
 
+#include "characters/tables/PosterDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
-#include "store/StoreFeatureHooks.h"
-#include "ui/popups/SimplePopupController.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
+#include "session/PlayerInfoScript.h"
 #include "store/CurrencyPrompts.h"
 #include "store/StoreDataManager.h"
+#include "store/StoreFeatureHooks.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/offers/OffersDataManager.h"
-#include "content/OrvResourceManager.h"
-#include "engine/util/Format.h"
-#include "engine/util/Journey.h"
-#include "characters/tables/PosterDataManager.h"
-#include "engine/objects/GameObject.h"
-#include "engine/objects/Resources.h"
-#include "session/PlayerInfoScript.h"
-#include "gear/economy/RewardEntry.h"
+#include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
@@ -109,6 +110,7 @@ Engine::Routine StoreConfirmModals::PushRoutine(InfoPtr info) {
         param = Read<Engine::Ref<Engine::Object>>(*info, infoCallbackParams);
         row = Read<StoreData*>(*info, infoStoreData);
         if (row) {
+            prod_id = row->ID();
             amount = row->CurrencyCountTo;
         }
         if (info->KeyExists(infoToAmount)) {
@@ -144,7 +146,15 @@ void StoreConfirmModals::FillConversion(Callback cb, Engine::Object* cbParam, St
         return;
     }
     convertFromCost = row->GetFromAmount(amount);
-    UIUtils::SetText(goldPriceText, StoreMain::PriceText(convertFromCost, row->CurrencyConvertFrom));
+    if (goldButtonArt) {
+        // The balance against the cost, red when the balance falls short (a conversion never
+        // costs less than 1, so the free text never shows).
+        goldButtonArt->UpdateButtonPriceText(UIButtonArt::FormatPriceText(
+            convertFromCost, StoreMain::PlayerBalance(row->CurrencyConvertFrom), true, {}, {}, false));
+        goldButtonArt->UpdateButtonPriceIconByCurrencyData(
+            CurrencyDataManager::Instance().GetData(row->CurrencyConvertFrom, true));
+        ShowMainCurrencyCounters(false, true);
+    }
     UIUtils::SetText(GoldDescriptionText, GetCurrencyConversionDescriptionText(*row, convertFromCost, amount));
     const CurrencyData* target = CurrencyDataManager::Instance().GetData(row->CurrencyConvertTo, true);
     const bool skill = target && !(target->SkillName().empty() && target->SkillDesc().empty());
@@ -167,6 +177,14 @@ void StoreConfirmModals::FillConversion(Callback cb, Engine::Object* cbParam, St
     UIUtils::SetShown(GoldModalObject, true);
 }
 
+void StoreConfirmModals::PostPush() {
+    PopupContentScreen::PostPush();
+    // The counters asked for while filling wait for the frame, which exists only now.
+    if (isShowingCurrencyCounterSC || isShowingCurrencyCounterHC) {
+        ShowMainCurrencyCounters(isShowingCurrencyCounterSC, isShowingCurrencyCounterHC);
+    }
+}
+
 void StoreConfirmModals::PostTween() {
     PopupContentScreen::PostTween();
     UIUtils::SetShown(mode_ == StoreConfirmMode::OFFER ? contentRootOffers : contentRootGold, true);
@@ -177,8 +195,10 @@ void StoreConfirmModals::PostTween() {
 void StoreConfirmModals::FillOffer(Callback cb, Engine::Object* cbParam, OffersData* offer) {
     callback = std::move(cb);
     callbackParam.Reset(cbParam);
+    // Opened for an offer alone, the decision hands that offer back.
+    callbackOffer_ = offer;
     decided = false;
-    auto* tile = dynamic_cast<StoreOfferTile*>(cbParam);
+    auto* tile = offer ? nullptr : dynamic_cast<StoreOfferTile*>(cbParam);
     if (!offer && tile) {
         offer = tile->offersData;
     }
@@ -186,6 +206,7 @@ void StoreConfirmModals::FillOffer(Callback cb, Engine::Object* cbParam, OffersD
         return;
     }
     offersData = offer;
+    prod_id = offer->ID;
     storeData = offer->hardCurrencyPackageID.empty()
                     ? nullptr
                     : StoreDataManager::Instance().GetData(offer->hardCurrencyPackageID, true);
@@ -224,6 +245,9 @@ void StoreConfirmModals::FillOffer(Callback cb, Engine::Object* cbParam, OffersD
     }
     bonusTiles.clear();
     UIUtils::SetShown(includesBonusContent, offer->bonuses.size() > 2);
+    if (OffersScrollRect) {
+        OffersScrollRect->SetEnabled(offer->bonuses.size() > 2);
+    }
     RewardsForFeaturedSlots = {};
     const bool package = storeData && storeData->CurrencyCountTo > 0;
     std::size_t slot = 0;
@@ -279,6 +303,11 @@ void StoreConfirmModals::FillOffer(Callback cb, Engine::Object* cbParam, OffersD
         addGridTile(gift, true);
     }
     ReportOffer(QFAnalyticsManager::ProposalActionType::open);
+    if (OffersScrollRect) {
+        InputLock::Lock();
+        scrollLockHeld_ = true;
+        StartRoutine(ScrollToTop(), "ScrollToTop");
+    }
     UpdateOfferTimerText();
     UIUtils::SetShown(GoldModalObject, false);
     UIUtils::SetShown(OffersModalObject, true);
@@ -300,6 +329,10 @@ void StoreConfirmModals::ShowFeatured(int pair, const std::shared_ptr<RewardEntr
     if (image && entry->ItemRewarded) {
         image->SetEnabled(false);
         StoreOfferBonusTile::LoadRewardIcon(image, entry, &originalImageSizes);
+    }
+    if (entry->ItemRewarded) {
+        // Both pairs share one star row: a later pair's stars replace the earlier ones.
+        SetupPosterStars(entry, PosterStarImage.Get(), PosterStarGrid.Get(), posterStarImages);
     }
     if (count) {
         count->SetEnabled(entry->Amount > 1);
@@ -347,11 +380,11 @@ void StoreConfirmModals::OnClickOffersClose() {
     if (!decided) {
         decided = true;
         if (Callback cb = callback) {
-            cb(false, callbackParam.Get());
+            cb(false, DecisionParam());
         }
         ReportOffer(QFAnalyticsManager::ProposalActionType::decline);
     }
-    CloseScreen();
+    ProcessBack();
 }
 
 StoreTile* StoreConfirmModals::CurrentTile() const {
@@ -390,10 +423,10 @@ void StoreConfirmModals::OnClickGoldBuy() {
         const int order = Order();
         Callback cb = callback;
         if (cb) {
-            cb(true, callbackParam.Get());
+            cb(true, DecisionParam());
         }
         StoreMain::ReportGoldProposal(*row, QFAnalyticsManager::ProposalActionType::accept, order);
-        CloseScreen();
+        ProcessBack();
         return;
     }
     std::string title, body;
@@ -425,13 +458,13 @@ void StoreConfirmModals::OnClickGoldClose() {
     if (!decided) {
         decided = true;
         if (Callback cb = callback) {
-            cb(false, callbackParam.Get());
+            cb(false, DecisionParam());
         }
         if (storeData) {
             StoreMain::ReportGoldProposal(*storeData, QFAnalyticsManager::ProposalActionType::decline, Order());
         }
     }
-    CloseScreen();
+    ProcessBack();
 }
 
 void StoreConfirmModals::DestroyPosterStars(std::vector<Engine::Ref<Engine::GameObject>>& stars) {
@@ -465,4 +498,43 @@ void StoreConfirmModals::SetupPosterStars(const std::shared_ptr<RewardEntry>& en
         }
         stars.emplace_back(star);
     }
+}
+
+void StoreConfirmModals::ProcessBack() {
+    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (!screens || screens->TopScreen() == this) {
+        Back();
+        return;
+    }
+    // A prompt stands over the modal: it closes first. One wait is enough, however often asked.
+    if (!waitingToClose_) {
+        waitingToClose_ = true;
+        StartRoutine(BackWhenOnTop(), "BackWhenOnTop");
+    }
+}
+
+Engine::Routine StoreConfirmModals::BackWhenOnTop() {
+    do {
+        co_await Engine::NextFrame{};
+    } while (UIManager::HasInstance() && UIManager::Instance()->TopScreen() != this);
+    waitingToClose_ = false;
+    Back();
+}
+
+Engine::Routine StoreConfirmModals::ScrollToTop() {
+    co_await Engine::NextFrame{};
+    if (OffersScrollRect) {
+        OffersScrollRect->SetVerticalNormalizedPosition(1);
+    }
+    scrollLockHeld_ = false;
+    InputLock::Unlock();
+}
+
+void StoreConfirmModals::OnDestroy() {
+    // A modal gone before the frame after its filling must not keep input locked.
+    if (scrollLockHeld_) {
+        scrollLockHeld_ = false;
+        InputLock::Unlock();
+    }
+    PopupContentScreen::OnDestroy();
 }

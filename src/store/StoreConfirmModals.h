@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
 #include "store/StoreMain.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 class OffersData;
 class RewardEntry;
@@ -43,12 +46,21 @@ public:
     static constexpr const char* infoTabType = "tabType";
 
     enum class StoreConfirmMode { OFFER = 0, CONVERSION = 1, LOOT = 2 };
-    using Callback = std::function<void(bool confirmed, Engine::Object* param)>;
+    // What the decision hands back: the caller's object (a tile), or the offer the modal was
+    // opened for. It reads as the object, so a callback may take an Engine::Object* alone.
+    struct CallbackParam {
+        Engine::Object* object = nullptr;
+        OffersData* offer = nullptr;
+        operator Engine::Object*() const { return object; }
+    };
+    using Callback = std::function<void(bool confirmed, const CallbackParam& param)>;
     // May replace the shortfall texts (title, body, action).
     using GetHCPurhcaseTexts = std::function<void(std::string& title, std::string& body, std::string& action)>;
 
     Engine::Ref<Engine::GameObject> GoldModalObject, contentRootGold;
-    Engine::Ref<Engine::TextLabel> GoldDescriptionText, val_GoldAmount, goldPriceText;
+    Engine::Ref<Engine::TextLabel> GoldDescriptionText, val_GoldAmount;
+    // The buy button's art: the cost against the balance, with the source currency's icon.
+    Engine::Ref<UIButtonArtSpawner> goldButtonArt;
     // The target currency's skill, and the hint that the currency can also be found in play.
     Engine::Ref<Engine::GameObject> SkillParent, FindObject;
     Engine::Ref<Engine::TextLabel> SkillNameText, SkillDescriptionText;
@@ -62,6 +74,11 @@ public:
     Engine::Ref<Engine::Image> OfferFeatItem1Image, OfferFeatItem2Image;
     Engine::Ref<Engine::Transform> BonusItemGrid;
     Engine::Ref<StoreOfferBonusTile> BonusItemPrefab;
+    // The bonus grid's scroll view: it scrolls only when bonuses spill past the featured pairs.
+    Engine::Ref<Engine::ScrollRect> OffersScrollRect;
+    // The star template and the one star row the featured pairs share.
+    Engine::Ref<Engine::Image> PosterStarImage;
+    Engine::Ref<Engine::GameObject> PosterStarGrid;
 
     // The offer modal for an offer tile (its dates give the countdown), or for an offer alone.
     static void Show(StoreMain::TabType tabType, Callback cb, StoreTile* cbParam);
@@ -79,6 +96,11 @@ public:
     void OnTapSlot0() { OnTap(0); }
     void OnTapSlot1() { OnTap(1); }
     OffersData* ShownOffer() const { return offersData; }
+    const std::vector<Engine::Ref<Engine::GameObject>>& PosterStars() const { return posterStarImages; }
+    CallbackParam DecisionParam() const { return {callbackParam.Get(), callbackOffer_}; }
+    std::string GetAnalyticsProdID() override { return prod_id; }
+    // Closes the modal once it is the top screen: a prompt standing over it goes first.
+    void ProcessBack();
     const std::array<std::shared_ptr<RewardEntry>, 2>& FeaturedSlots() const { return RewardsForFeaturedSlots; }
     const std::vector<Engine::Ref<StoreOfferBonusTile>>& BonusTiles() const { return bonusTiles; }
     int ConvertFromCost() const { return convertFromCost; }
@@ -87,20 +109,31 @@ public:
     StoreTile* CurrentTile() const;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
     void PostTween() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void FillConversion(Callback cb, Engine::Object* cbParam, StoreData* row, int amount, GetHCPurhcaseTexts texts);
     void FillOffer(Callback cb, Engine::Object* cbParam, OffersData* offer);
     void ShowFeatured(int pair, const std::shared_ptr<RewardEntry>& entry);
     void UpdateOfferTimerText();
+    Engine::Routine BackWhenOnTop();
+    // Holds one count of the input lock until the frame after the filling.
+    Engine::Routine ScrollToTop();
     // The order every report of this modal carries: the tile's place, -1 without a tile.
     int Order() const;
     void ReportOffer(QFAnalyticsManager::ProposalActionType action) const;
 
     Callback callback;
     Engine::Ref<Engine::Object> callbackParam;
+    // Set when the modal was opened for an offer alone: the decision hands the offer back.
+    OffersData* callbackOffer_ = nullptr;
+    std::string prod_id;
+    bool waitingToClose_ = false;
+    bool scrollLockHeld_ = false;
+    std::vector<Engine::Ref<Engine::GameObject>> posterStarImages;
     StoreData* storeData = nullptr;
     int convertFromCost = 0;
     GetHCPurhcaseTexts getHCPurchaseTexts;

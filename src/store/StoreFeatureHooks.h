@@ -1,6 +1,6 @@
-// What store/ asks of the features after it: the city's upsell and reward popups and the
-// roster's item panel, poster details and parts cache. Each slot starts empty, and an empty slot
-// does what the store does without that feature (nothing bought, shown or made). The
+// What store/ asks of the features after it: the city's upsell and reward popups, the events
+// carousel's texts, and the roster's item panel, poster details and parts cache. Each slot starts empty, and
+// an empty slot does what the store does without that feature (nothing bought, shown or made). The
 // composition root fills them on first use: every reader calls EnsureInstalled first.
 #pragma once
 #include <functional>
@@ -32,6 +32,13 @@ public:
     static inline std::function<void(const CurrencyData* loot, int amount, bool noButtons, bool bonus,
                                      const std::string& bonusDescription)>
         showLoot;
+
+    // --- the events -------------------------------------------------------------------------------
+    // The localised title and description of the events carousel row of an id; false when the
+    // carousel table has no such row.
+    static inline std::function<bool(const std::string& carouselID, std::string& title,
+                                     std::string& description)>
+        carouselTexts;
 
     // --- the roster -------------------------------------------------------------------------------
     // The roster's item panel of a reward under parent; null for none (or without the roster's

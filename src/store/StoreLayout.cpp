@@ -31,6 +31,8 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/GenericTabButtonLayout.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -237,7 +239,6 @@ Engine::GameObject* BuildDetail() {
     Engine::Transform* g = gold->transform();
     screen->val_GoldAmount.Reset(BlankText("GoldAmount", g, {0, 200}, {700, 90}, 56));
     screen->GoldDescriptionText.Reset(BlankText("Description", g, {0, 50}, {760, 160}, 32));
-    screen->goldPriceText.Reset(BlankText("Price", g, {0, -110}, {300, 60}, 40));
     screen->GoldImage.Reset(ArtImage("GoldImage", g, {-300, 200}, {100, 100}));
     Engine::GameObject* skill = Box("SkillParent", g, {0, -55}, {760, 50});
     skill->SetActive(false);
@@ -248,7 +249,28 @@ Engine::GameObject* BuildDetail() {
     find->SetActive(false);
     KeyLabel(find, "!!FIND_IT_INFORMATION", 24);
     screen->FindObject.Reset(find);
-    KeyButton("Buy", g, {0, -230}, {360, 110}, "!!BUY", screen, "OnClickGoldBuy");
+    Engine::Button* buy = KeyButton("Buy", g, {0, -230}, {360, 110}, "!!BUY", screen, "OnClickGoldBuy");
+    // The price row under the button's name: the balance against the cost, and the icon.
+    Engine::GameObject* buyArt = Box("BuyArt", buy->transform(), {0, 0}, {360, 110});
+    auto* art = buyArt->AddComponent<UIButtonArt>();
+    art->uiButtonStyle = UIButtonArt::UIButtonStyle::Purchase;
+    art->val_ButtonName.Reset(buy->gameObject()->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+    if (auto* look = buy->gameObject()->GetComponent<Engine::Image>()) {
+        art->img_Background.Reset(look);
+        for (UIButtonArt::SpritePtr* sprite :
+             {&art->DisabledSprite, &art->ProgressSprite, &art->UtilitySprite, &art->RestoreSprite,
+              &art->SpecialSprite, &art->SystemSprite, &art->PositiveSprite, &art->NegativeSprite}) {
+            *sprite = look->sprite();
+        }
+    }
+    art->val_PurchaseCost.Reset(KeyLabel(Box("Price", buyArt->transform(), {30, -70}, {260, 40}), "", 30));
+    art->img_PurchaseIcon.Reset(ArtImage("PriceIcon", buyArt->transform(), {-125, -70}, {40, 40}));
+    auto* spawner = buyArt->AddComponent<UIButtonArtSpawner>();
+    spawner->spawnTarget.Reset(buyArt);
+    spawner->button.Reset(buy);
+    spawner->uiButtonStyle = UIButtonArt::UIButtonStyle::Purchase;
+    spawner->buttonNameText = "!!BUY";
+    screen->goldButtonArt.Reset(spawner);
     MakeButton("Close", g, {370, 300}, {100, 80}, "X")
         ->onClick.AddPersistentListener(screen, "OnClickGoldClose");
 
@@ -286,11 +308,18 @@ Engine::GameObject* BuildDetail() {
     includes->SetActive(false);
     KeyLabel(includes, "!!OFFERS_PLUS_FOLLOWING_BONUSES", 24);
     screen->includesBonusContent.Reset(includes);
-    Engine::GameObject* grid = Box("BonusGrid", o, {0, -200}, {800, 200});
-    auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
-    layout->SetCellSize({180, 180});
-    layout->SetSpacing({16, 16});
-    screen->BonusItemGrid.Reset(grid->transform());
+    // The featured pairs' poster stars, one row under both pairs.
+    Engine::GameObject* pairStars = Box("PosterStarGrid", o, {0, -45}, {760, 28});
+    pairStars->AddComponent<Engine::HorizontalLayoutGroup>()->SetChildAlignment(
+        Engine::TextAnchor::MiddleCenter);
+    screen->PosterStarGrid.Reset(pairStars);
+    Engine::GameObject* pairStar = Box("PosterStar", o, {0, -45}, {26, 26});
+    screen->PosterStarImage.Reset(Paint(pairStar, Engine::Color(1.0f, 0.85f, 0.2f)));
+    pairStar->SetActive(false);
+    Engine::GameObject* bonusView = Box("BonusScroll", o, {0, -200}, {800, 200});
+    Engine::ScrollRect* bonusScroll = VerticalScrollGrid(bonusView, 800, {180, 180}, {16, 16});
+    screen->OffersScrollRect.Reset(bonusScroll);
+    screen->BonusItemGrid.Reset(bonusScroll->content());
     Engine::GameObject* bonus = Box("BonusTile", o, {0, 0}, {180, 180});
     Paint(bonus, kCard);
     auto* bonusTile = bonus->AddComponent<StoreOfferBonusTile>();

@@ -201,9 +201,10 @@ TEST_F(Segmentation, OfferGroupsCountEveryChangeOfTheirOffers) {
     } steps[] = {
         {"the first groups", "group_a, group_b", "o1", "o2 , o3", true, {"o1", "o2", "o3"}},
         {"the same offers in another order", "group_a,group_b", "o1", "o3,o2", false, {"o1", "o3", "o2"}},
-        // An offer added to a group the player has is a change.
-        {"an offer added to a group", "group_a,group_b", "o1, o4", "o3,o2", true, {"o1", "o4", "o3", "o2"}},
+        // An offer added to a group the player has is kept but reported as no change.
+        {"an offer added to a group", "group_a,group_b", "o1, o4", "o3,o2", false, {"o1", "o4", "o3", "o2"}},
         {"an offer taken out", "group_a,group_b", "o1", "o3,o2", true, {"o1", "o3", "o2"}},
+        {"a different offer in its place", "group_a,group_b", "o5", "o3,o2", true, {"o5", "o3", "o2"}},
         {"a repeat across groups is listed once", "group_a,group_b", "o1", "o1", true, {"o1"}},
         {"a group gone", "group_b,None", "o1", "o1", true, {"o1"}},
     };

@@ -89,8 +89,15 @@ TEST_F(OfferPopups, ThePackageAndTheFirstBonusesFillTheFeaturedPairsAndTheRestTh
                       std::to_string(InventoryModalsScript::Recorded().back().amount),
                   c.slot1);
         EXPECT_TRUE(InventoryModalsScript::Recorded().back().noButtons);
+        // The reward's detail stands over the modal: the modal closes once it is gone.
+        Step();
         modal->OnClickOffersClose();
         Step();
+        while (manager->TopScreen() && manager->TopScreen() != modal &&
+               manager->TryGetScreen<StoreConfirmModals>() == modal) {
+            manager->TopScreen()->CloseScreen();
+            Step();
+        }
         EXPECT_FALSE(manager->TryGetScreen<StoreConfirmModals>());
     }
 }

@@ -12,7 +12,9 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/calendar/EventCarouselDataManager.h"
 #include "store/offers/OffersDataManager.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -261,6 +263,24 @@ TEST_F(Offers, GiftsAndBonusesAreFoundByItemId) {
     EXPECT_EQ(plain.GetFeaturedItem(), "Pack") << "without a bonus the package stands for the offer";
     EXPECT_TRUE(plain.bonuses.empty());
     EXPECT_EQ(plain.OfferType, OfferTypeEnum::Standard);
+}
+
+TEST_F(Offers, TheCarouselRowNamedByAnOfferGivesItsTitleAndDescription) {
+    OffersData offer = Row(R"({"OffersID": "A", "HardCurrencyPackageID": "Pack", "StoreItemName": "Own Name",
+                               "StoreItemTagline": "Own Tagline", "EventCarousel_ID": "Carousel_Week"})");
+    OffersData plain = Row(R"({"OffersID": "B", "HardCurrencyPackageID": "Pack", "StoreItemName": "Plain"})");
+    EventCarouselDataManager::Instance().Unload();
+    EXPECT_EQ(offer.Title(), "Own Name") << "without a carousel table";
+    EXPECT_EQ(offer.Description(), "Own Tagline");
+    TableRows::Reload(EventCarouselDataManager::Instance(), R"([{"ID": "Other", "Title": "Other Title"}])");
+    EXPECT_EQ(offer.Title(), "Own Name") << "the row is missing";
+    // The row is asked for again once the table holds it.
+    TableRows::Reload(EventCarouselDataManager::Instance(),
+                      R"([{"ID": "Carousel_Week", "Title": "Week Title", "Tagline": "Week Tagline"}])");
+    EXPECT_EQ(offer.Title(), "Week Title");
+    EXPECT_EQ(offer.Description(), "Week Tagline");
+    EXPECT_EQ(plain.Title(), "Plain") << "an offer naming no row keeps its own texts";
+    EventCarouselDataManager::Instance().Unload();
 }
 
 } // namespace

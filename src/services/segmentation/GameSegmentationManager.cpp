@@ -320,8 +320,8 @@ GameSegmentationManager::ParseOfferGroups(const std::optional<std::string>& offe
 
 bool GameSegmentationManager::SetOffers(const OfferStrings& offerStrings, bool isOverride) {
     IsOverridingOffers = isOverride;
-    // A group whose offers differ either way is a change: an offer added to a group counts as
-    // much as one taken out.
+    // A group that lost one of its offers is a change; one that only gained offers is not: the
+    // new offer is kept, but no change is reported for it.
     bool changed = offerStrings.size() != Offers.size();
     for (std::size_t i = 0; !changed && i < offerStrings.size(); ++i) {
         const auto& [name, ids] = offerStrings[i];
@@ -335,7 +335,7 @@ bool GameSegmentationManager::SetOffers(const OfferStrings& offerStrings, bool i
         for (const SegmentationOfferData& o : current->second) {
             held.push_back(o.offerId.value_or(""));
         }
-        changed = !AllIn(held, ids) || !AllIn(ids, held);
+        changed = !AllIn(held, ids);
     }
     Offers.clear();
     std::vector<std::string> every;

@@ -16,6 +16,7 @@
 #include "core/features/MenuType.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "server/requests/Multiplayer.h"
@@ -23,9 +24,9 @@
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "store/StoreDataManager.h"
+#include "store/StoreFeatureHooks.h"
 #include "store/offers/CashContracts.h"
 
 namespace {
@@ -327,6 +328,30 @@ void OffersData::SendAnalytics(int location, int index, int action, const std::s
         ID, &row, GetFeaturedItem(),
         QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType(location), context},
         QFAnalyticsManager::ProposalActionType(action), index, {});
+}
+
+namespace {
+
+// The texts of the carousel row an offer names; false without one.
+bool CarouselTexts(const std::string& carouselID, std::string& title, std::string& description) {
+    if (carouselID.empty()) {
+        return false;
+    }
+    StoreFeatureHooks::EnsureInstalled();
+    return StoreFeatureHooks::carouselTexts &&
+           StoreFeatureHooks::carouselTexts(carouselID, title, description);
+}
+
+} // namespace
+
+std::string OffersData::Title() const {
+    std::string title, description;
+    return CarouselTexts(EventCarousel_ID, title, description) ? title : StoreItemName;
+}
+
+std::string OffersData::Description() const {
+    std::string title, description;
+    return CarouselTexts(EventCarousel_ID, title, description) ? description : StoreItemTagline;
 }
 
 std::string OffersData::GetFeaturedItem() const {

@@ -65,8 +65,10 @@ public:
     std::optional<Engine::DateTime> OfferInteractedDate;
     std::optional<Engine::DateTime> OfferLastPurchaseDate;
 
-    const std::string& Title() const { return StoreItemName; }
-    const std::string& Description() const { return StoreItemTagline; }
+    // The carousel row's texts when the offer names one the carousel table holds, else the
+    // offer's own name and tagline.
+    std::string Title() const;
+    std::string Description() const;
     // The base priority, dropped by the "seen" amount once the offer has been seen.
     int Priority() const;
     int CompareTo(const OffersData* other) const;

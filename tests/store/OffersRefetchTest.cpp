@@ -1,0 +1,137 @@
+// The offers manager's refetch against the devserver, with the front end built: it waits while
+// another request blocks the bus and sends offers/get_offers/ only once that one's message has
+// come, blocks on its own message, then reloads the home's offers and rebuilds the store only when
+// the store is on top on its Offers tab, and then checks the offers; a refused reply refreshes
+// nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "StoreFixture.h"
+#include "core/SceneFlowManager.h"
+#include "game/ServerHooks.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "store/offers/OffersDataManager.h"
+#include "store/offers/OffersManager.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+const char* kRows = R"([
+  {"PackageID": "Store_SoftCurrency_1", "Name": "Coins", "Conversion": true, "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
+   "CurrencyCountFrom": 37, "CurrencyCountTo": 500}
+])";
+
+class OffersRefetch : public StoreTest::StoreFixture {
+protected:
+    const char* Rows() const override { return kRows; }
+    void SetUp() override {
+        StoreFixture::SetUp();
+        OrvCore::InstallServerHooks();
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        OrvCore::HXSettings::OverrideServerUrl(server.Url());
+        bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+        Session* session = sessions->session.get();
+        std::optional<bool> logged;
+        session->Auth().AuthUser(
+            *session, [&](const Engine::Json::Object* dict, int) { logged = dict != nullptr; },
+            "device-refetch", "", "", "");
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return logged.has_value(); }));
+        ASSERT_TRUE(*logged);
+        // The seen check asks this first: where it ran, among the journey's lines.
+        OffersDataManager::GetHooks().segmentationReady = [this] {
+            checkedAt.push_back(journey.size());
+            return false;
+        };
+        offers = Engine::GameObject::Create("Offers", root->transform())->AddComponent<OffersManager>();
+        OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    }
+    void TearDown() override {
+        server.Faults().Clear();
+        HXServer::Forget(sessions->session.get());
+        OrvCore::HXSettings::SERVER_URL = savedUrl;
+        OffersDataManager::Instance().SetOffers({});
+        OffersDataManager::ResetHooks();
+        StoreFixture::TearDown();
+    }
+    std::size_t Index(const std::string& line) const {
+        return std::size_t(std::find(journey.begin(), journey.end(), line) - journey.begin());
+    }
+    bool LoggedAfter(const std::string& prefix, std::size_t from) const {
+        return std::any_of(journey.begin() + std::ptrdiff_t(std::min(from, journey.size())), journey.end(),
+                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    }
+    // Runs the refetch while a delayed daily-rewards request holds the bus, until both are answered.
+    void RefetchBehindAnotherRequest() {
+        server.Faults().Delay(std::chrono::milliseconds(300), "/qf_userdata/get_daily_rewards/", 1);
+        bool otherDone = false;
+        auto other = Multiplayer::Multiplayer::GetDailyRewards(
+            *sessions->session, [&](bool, const Engine::Json::Object*) { otherDone = true; });
+        bus->BlockTillMessage(OrvCore::KQMPMessageType::GET_DAILY_REWARDS, nullptr, other);
+        other->Execute();
+        ASSERT_TRUE(bus->IsBlocked());
+        journey.clear();
+        OffersManager::UpdateOffersAndDisplays();
+        world.Step();
+        EXPECT_FALSE(Logged("request offers/get_offers/")) << "the bus is still held";
+        ASSERT_TRUE(Testing::StepUntilServed(
+            world, [&] { return otherDone && Logged("request offers/get_offers/"); }));
+        EXPECT_TRUE(bus->IsBlocked()) << "the refetch blocks until its own message";
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !bus->IsBlocked(); }));
+        Step();
+    }
+
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    Testing::TestDevserver server;
+    OrvCore::KQMultiplayer* bus = nullptr;
+    OffersManager* offers = nullptr;
+    std::vector<std::size_t> checkedAt;
+};
+
+} // namespace
+
+TEST_F(OffersRefetch, WaitsForTheBusThenRefreshesTheHomeAndOnlyAnOffersTabOnTop) {
+    struct Case {
+        StoreMain::TabType tab;
+        bool storeRebuilt;
+    };
+    for (const Case c : {Case{StoreMain::TabType::Offers, true}, Case{StoreMain::TabType::Gold, false}}) {
+        SCOPED_TRACE(int(c.tab));
+        ASSERT_TRUE(Open(c.tab));
+        checkedAt.clear();
+        RefetchBehindAnotherRequest();
+        const std::size_t sent = Index("request offers/get_offers/");
+        EXPECT_GT(sent, Index("daily reward day 0 notices 0"))
+            << "sent once the other request's message came";
+        ASSERT_LT(sent, journey.size());
+        const std::size_t home = Index("home carousel offers reloaded");
+        ASSERT_LT(home, journey.size()) << "the home's offers reload";
+        EXPECT_GT(home, sent);
+        EXPECT_EQ(LoggedAfter("store tab ", home), c.storeRebuilt);
+        ASSERT_FALSE(checkedAt.empty());
+        EXPECT_GE(checkedAt.back(), home + 1) << "the offers are checked after the refresh";
+        Home();
+    }
+}
+
+TEST_F(OffersRefetch, ARefusedReplyRefreshesNothing) {
+    ASSERT_TRUE(Open(StoreMain::TabType::Offers));
+    server.Faults().Fail("/offers/get_offers/", 1, 200, R"({"success": false, "data": [[7050, -2000]]})");
+    checkedAt.clear();
+    RefetchBehindAnotherRequest();
+    const std::size_t sent = Index("offers refetch");
+    EXPECT_TRUE(Logged("request offers/get_offers/"));
+    EXPECT_FALSE(Logged("home carousel offers reloaded"));
+    EXPECT_FALSE(LoggedAfter("store tab ", sent));
+    EXPECT_TRUE(checkedAt.empty()) << "the table stays as it was, unchecked";
+}
