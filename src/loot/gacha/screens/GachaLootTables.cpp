@@ -323,6 +323,7 @@ void GachaRewardTileScript::Populate(const GachaRewardTileData& tile) {
         if (item) {
             item->transform()->SetLocalScale({1.2f, 1.2f, 1});
             item->transform()->SetLocalPosition({0, -15, 0});
+            item->SupressRarityStars();
         }
         pullMinStars = tile.min;
         pullMaxStars = tile.max;
