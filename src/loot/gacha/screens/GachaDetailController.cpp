@@ -346,11 +346,11 @@ void GachaDetailController::PopulateRanges() {
     if (sprites && img_MinTier) {
         // A table without racers still shows the first tier's icon (under its hidden root).
         shownMin = std::max(shownMin, 0);
-        img_MinTier->SetSprite(TierIcon(*sprites, shownMin));
+        UIUtils::ShowIcon(img_MinTier, TierIcon(*sprites, shownMin));
     }
     if (shownMin < maxTier) {
         if (sprites && img_MaxTier) {
-            img_MaxTier->SetSprite(TierIcon(*sprites, maxTier));
+            UIUtils::ShowIcon(img_MaxTier, TierIcon(*sprites, maxTier));
         }
     } else if (shownMin == maxTier) {
         UIUtils::SetShown(TierRangeDash, false);

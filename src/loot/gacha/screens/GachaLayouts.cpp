@@ -317,6 +317,7 @@ Engine::GameObject* BuildDetails() {
     screen->img_MinTier.Reset(
         Paint(Box("MinTier", tier->transform(), {-80, 0}, {50, 50}), Engine::Color::white()));
     screen->img_MinTier->raycastTarget = false;
+    screen->img_MinTier->SetEnabled(false); // until a tier icon comes
     screen->TierRangeDash.Reset(Text("Dash", tier->transform(), {0, 0}, {20, 50}, 30)->gameObject());
     screen->TierRangeDash->GetComponent<RGlyph::OrvRichGlyphLabel>()->SetText("-");
     Engine::GameObject* tierMax = Box("Max", tier->transform(), {80, 0}, {80, 50});
@@ -324,6 +325,7 @@ Engine::GameObject* BuildDetails() {
     screen->img_MaxTier.Reset(
         Paint(Box("MaxTier", tierMax->transform(), {0, 0}, {50, 50}), Engine::Color::white()));
     screen->img_MaxTier->raycastTarget = false;
+    screen->img_MaxTier->SetEnabled(false);
     Engine::GameObject* countdown = Box("Countdown", r, {400, 550}, {240, 50});
     countdown->SetActive(false);
     screen->CountdownTimer.Reset(countdown);
