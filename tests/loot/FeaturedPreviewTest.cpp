@@ -26,6 +26,7 @@
 #include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "gear/economy/RewardEntry.h"
@@ -43,6 +44,7 @@
 #include "session/tiles/RewardTiles.h"
 #include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
@@ -560,6 +562,37 @@ TEST_F(FeaturedPreview, ABoxWithoutFeaturedRacersShowsItsIllustrationArt) {
     EXPECT_FALSE(screen->SSPreviewRootNode->activeSelf());
     ASSERT_TRUE(screen->IllustrationImage);
     EXPECT_EQ(assets.LastInto(screen->IllustrationImage.Get()), "UI/Gacha/Art_Plain");
+}
+
+// Headers and tiles of the embedded loot table that hide off screen are bound to the table's scroll
+// view, each build anew.
+TEST_F(FeaturedPreview, TheEmbeddedTablesHidingHeadersAndTilesWatchItsScrollView) {
+    Reload(GachaWeightDataManager::Instance(),
+           R"([{"GachaID": "W", "ItemID": "Poster_2", "Amount": 1, "T1": 1},
+        {"GachaID": "W", "ItemID": "HardCurrency", "Amount": 5, "T1": 1}])");
+    Reload(GachaEventDataManager::Instance(), R"([
+        {"ID": "Plain", "Name": "Plain", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1"}])");
+    GachaDetailController* screen = Open("Plain");
+    ASSERT_NE(screen, nullptr);
+    GachaLootTableNestedScript& table = *screen->lootTableScript;
+    for (Engine::GameObject* part : {table.SectionHeader_Template.Get(), table.TileTemplate->gameObject()}) {
+        Engine::GameObject* content = Engine::GameObject::Create("Content", part->transform());
+        part->AddComponent<ScrollerTileAutoHide>()->autoHideRoot.Reset(content);
+    }
+    auto* scroll = Engine::GameObject::Create("View", table.transform())->AddComponent<Engine::ScrollRect>();
+    table.scrollRect.Reset(scroll);
+    table.Populate(*screen->GetSelectedGacha());
+    int headers = 0, tiles = 0;
+    Engine::Transform* grid = table.RewardGrid->transform();
+    for (int i = 0; i < grid->childCount(); ++i) {
+        Engine::GameObject* child = grid->GetChild(i)->gameObject();
+        auto* autoHide = child->GetComponent<ScrollerTileAutoHide>();
+        ASSERT_NE(autoHide, nullptr) << child->name;
+        EXPECT_EQ(autoHide->scrollRect.Get(), scroll) << child->name;
+        (child->GetComponent<GachaRewardTileScript>() ? tiles : headers) += 1;
+    }
+    EXPECT_EQ(tiles, 2);
+    EXPECT_EQ(headers, 2) << "the racers' section and the gems' section";
 }
 
 } // namespace
