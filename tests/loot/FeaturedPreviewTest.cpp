@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
@@ -22,8 +26,10 @@
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "gear/economy/RewardEntry.h"
@@ -35,11 +41,14 @@
 #include "loot/gacha/SSPreviewController.h"
 #include "loot/gacha/SSPreviewDataManager.h"
 #include "loot/gacha/screens/GachaDetailController.h"
+#include "loot/gacha/screens/GachaLootTables.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "navigation/loading/LoadingScreenController.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
+#include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -47,6 +56,24 @@
 namespace {
 
 using MenusTest::MenusFixture;
+
+// Records what the screens ask to load on demand, by image.
+class RecordingAssets final : public UIAssets {
+public:
+    void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,
+                                 const std::any&, bool) override {
+        loads.emplace_back(image, path);
+    }
+    std::string LastInto(const Engine::Image* image) const {
+        for (auto it = loads.rbegin(); it != loads.rend(); ++it) {
+            if (it->first == image) {
+                return it->second;
+            }
+        }
+        return "";
+    }
+    std::vector<std::pair<const Engine::Image*, std::string>> loads;
+};
 
 const char* kEvents = R"([
   {"ID": "One", "Name": "One", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1",
@@ -84,8 +111,10 @@ protected:
         SSPreviewDataManager::Instance().Unload();
         PosterDataManager::Instance().Unload();
         CharacterDataManager::Instance().Unload();
+        CharacterCategoryDataManager::Instance().Unload();
         SSGroupDataManager::Instance().Unload();
         TutorialController::sFTUEComplete.reset();
+        UIAssets::Install(nullptr);
         MenusFixture::TearDown();
     }
 
@@ -483,6 +512,243 @@ TEST_F(FeaturedPreview, AHubTileTurnsItsEventsPossibleRewardsThroughItsLootSlots
     // Then the second slot wraps round to the first reward.
     ASSERT_TRUE(world.StepUntil([&] { return shown(1) == "SoftCurrency"; }, 150));
     EXPECT_EQ(shown(0), "SimTicket");
+}
+
+// The detail screen's star and tier ranges span the racers the box can give: their stars, and the
+// tier icons of their tiers; one star count and one tier hide the dash and the top end, and a box
+// without racers hides both ranges, its tier image still on the first tier's icon.
+TEST_F(FeaturedPreview, TheRangesSpanTheBoxsRacersStarsAndTierIcons) {
+    Reload(CharacterCategoryDataManager::Instance(), R"([{"ID": "Tier_2", "LinkCategory": "Tier"},
+        {"ID": "Tier_3", "LinkCategory": "Tier"}, {"ID": "Tier_4", "LinkCategory": "Tier"}])");
+    Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "Character_1", "a0": "1", "b1": "400", "e8": "SSGroup_1", "cat": ["Tier_2"]},
+        {"ID": "Character_2", "a0": "2", "b1": "500", "e8": "SSGroup_2", "cat": ["Tier_3"]},
+        {"ID": "Character_3", "a0": "3", "b1": "600", "e8": "SSGroup_3", "cat": ["Tier_4"]}])");
+    Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_1", "WrestlerToUnlock": "Character_1"},
+        {"PosterID": "Poster_2", "WrestlerToUnlock": "Character_2"},
+        {"PosterID": "Poster_3", "WrestlerToUnlock": "Character_3"}])");
+    SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance()
+            ? SharedSpritesHolder::Instance()
+            : Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
+    sprites->TierIcons.clear();
+    for (int i = 0; i < 5; ++i) {
+        sprites->TierIcons.push_back(Engine::Sprite::Create("Icon_Tier_" + std::to_string(i + 1), {32, 32}));
+    }
+    struct Case {
+        const char* weights;
+        bool rarityShown;
+        int minStars, maxStars;
+        bool tierShown;
+        int minIcon, maxIcon; // -1: the top end is hidden
+    };
+    const Case cases[] = {
+        {R"([{"GachaID": "W", "ItemID": "Poster_3", "Amount": 1, "T1": 1},
+             {"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 1, "T1": 1},
+             {"GachaID": "W", "ItemID": "Poster_1", "Amount": 1, "T1": 1}])",
+         true, 1, 3, true, 1, 3},
+        {R"([{"GachaID": "W", "ItemID": "Poster_2", "Amount": 1, "T1": 1}])", true, 2, -1, true, 2, -1},
+        {R"([{"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 1, "T1": 1}])", false, 0, -1, false, 0, -1},
+    };
+    const auto lit = [](const std::vector<Engine::Ref<Engine::GameObject>>& stars) {
+        int n = 0;
+        for (const auto& star : stars) {
+            n += star && star->activeSelf();
+        }
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weights);
+        Reload(GachaWeightDataManager::Instance(), c.weights);
+        Reload(GachaEventDataManager::Instance(), kEvents);
+        GachaDetailController* screen = Open("One");
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->RarityRangeRoot->activeSelf(), c.rarityShown);
+        EXPECT_EQ(screen->TierRangeRoot->activeSelf(), c.tierShown);
+        if (c.rarityShown) {
+            EXPECT_EQ(lit(screen->RarityRangeMinStars), c.minStars);
+        }
+        if (c.rarityShown) {
+            EXPECT_EQ(screen->RarityRangeMaxRoot->activeSelf(), c.maxStars > 0);
+            EXPECT_EQ(screen->RarityRangeDash->activeSelf(), c.maxStars > 0);
+        }
+        if (c.maxStars > 0) {
+            EXPECT_EQ(lit(screen->RarityRangeMaxStars), c.maxStars);
+        }
+        ASSERT_TRUE(screen->img_MinTier && screen->img_MaxTier);
+        EXPECT_EQ(screen->img_MinTier->sprite(), sprites->TierIcons[std::size_t(c.minIcon)]);
+        EXPECT_EQ(screen->TierRangeMaxRoot->activeSelf(), c.maxIcon >= 0);
+        EXPECT_EQ(screen->TierRangeDash->activeSelf(), c.maxIcon >= 0);
+        if (c.maxIcon >= 0) {
+            EXPECT_EQ(screen->img_MaxTier->sprite(), sprites->TierIcons[std::size_t(c.maxIcon)]);
+        }
+        Close();
+    }
+}
+
+// A racer's tile in the embedded loot table shows its item tile larger and lower, its rarity stars
+// kept small (the tile's own range line tells the stars); a currency's tile keeps its stars' rule.
+TEST_F(FeaturedPreview, ARacersLootTileSuppressesItsItemTilesStars) {
+    Reload(GachaWeightDataManager::Instance(),
+           R"([{"GachaID": "W", "ItemID": "Poster_2", "Amount": 1, "T1": 1},
+        {"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 50, "T1": 1}])");
+    Reload(GachaEventDataManager::Instance(), R"([
+        {"ID": "Plain", "Name": "Plain", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1"}])");
+    GachaDetailController* screen = Open("Plain");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->lootTableScript);
+    std::vector<GachaRewardTileScript*> tiles;
+    Engine::Transform* grid = screen->lootTableScript->RewardGrid->transform();
+    for (int i = 0; i < grid->childCount(); ++i) {
+        if (auto* tile = grid->GetChild(i)->GetComponent<GachaRewardTileScript>()) {
+            tiles.push_back(tile);
+        }
+    }
+    ASSERT_EQ(tiles.size(), 2u);
+    const auto itemTile = [](GachaRewardTileScript* tile) {
+        Engine::Transform* spawn = tile->itemSpawn->transform();
+        return spawn->childCount() == 1 ? spawn->GetChild(0)->GetComponent<ItemTileScript>() : nullptr;
+    };
+    ItemTileScript* racer = itemTile(tiles[0]);
+    ItemTileScript* coins = itemTile(tiles[1]);
+    ASSERT_TRUE(racer && coins);
+    ASSERT_TRUE(tiles[0]->Data());
+    EXPECT_EQ(tiles[0]->Data()->type, GachaRewardType::Wrestler);
+    EXPECT_TRUE(racer->suppressStars);
+    EXPECT_FALSE(coins->suppressStars);
+    EXPECT_EQ(racer->transform()->localScale().x, 1.2f);
+    EXPECT_EQ(racer->transform()->localPosition().y, -15.0f);
+    ASSERT_TRUE(racer->RarityStarGroup);
+    EXPECT_TRUE(racer->RarityStarGroup->activeSelf());
+    EXPECT_NEAR(racer->RarityStarGroup->transform()->localScale().x, 0.6f, 1e-4f)
+        << "the stars come in small";
+}
+
+// The flat picture of a racer: its backdrop and picture show, the picture cleared of what it
+// showed before and loaded on demand with the racer's large portrait.
+TEST_F(FeaturedPreview, ARacersFlatPictureShowsOverItsBackdropLoadedOnDemand) {
+    struct Unload {
+        ~Unload() { SkinVisualDataManager::Instance().Unload(); }
+    } unload;
+    Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_2", "a7": "bo_big"}])");
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "Ada", "d4": "1"},
+        {"ID": "SSGroup_2", "a0": "Bo", "d4": "1", "d1": "Look_2"}, {"ID": "SSGroup_3", "a0": "Cy", "d4": "1"}])");
+    Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "Character_1", "a0": "1", "b1": "400", "e8": "SSGroup_1"},
+        {"ID": "Character_2", "a0": "2", "b1": "500", "e8": "SSGroup_2"},
+        {"ID": "Character_3", "a0": "3", "b1": "600", "e8": "SSGroup_3"}])");
+    RecordingAssets assets;
+    UIAssets::Install(&assets);
+    GachaDetailController* screen = Open("One");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->Roster_2d_Character_Texture && screen->Roster_2d_Background_Texture);
+    EXPECT_FALSE(screen->Roster_2d_Character_Texture->gameObject()->activeSelf());
+    screen->Roster_2d_Character_Texture->SetSprite(Engine::Sprite::Create("Earlier", {8, 8}));
+    auto racer = CharacterItem::Create();
+    racer->Populate(std::string("Character_2"), 0);
+    ASSERT_FALSE(racer->PortraitTextureBig().empty());
+    screen->SpawnWrestler2dSprite(*racer);
+    EXPECT_TRUE(screen->Roster_2d_Background_Texture->gameObject()->activeSelf());
+    EXPECT_TRUE(screen->Roster_2d_Character_Texture->gameObject()->activeSelf());
+    EXPECT_EQ(screen->Roster_2d_Character_Texture->sprite(), nullptr);
+    EXPECT_EQ(assets.LastInto(screen->Roster_2d_Character_Texture.Get()), racer->PortraitTextureBig());
+    UIAssets::Install(nullptr);
+}
+
+// The fade eases out: past the linear line from the start, white throughout, and it ends exactly
+// at the end alpha after 0.2 s.
+TEST_F(FeaturedPreview, TheFadeEasesTheAlphaToItsEndInAFifthOfASecond) {
+    GachaDetailController* screen = Open("One");
+    ASSERT_NE(screen, nullptr);
+    Engine::Image* image =
+        Engine::GameObject::Create("Fading", screen->transform())->AddComponent<Engine::Image>();
+    image->SetColor(Engine::Color(0.2f, 0.4f, 0.6f, 0.3f));
+    float elapsed = 0;
+    const Engine::RoutineHandle fade =
+        screen->StartRoutine(screen->FadeOutCoroutine(Engine::Ref<Engine::Image>(image), 1.0f, 0.0f));
+    elapsed += Engine::Time::deltaTime();
+    bool sawMiddle = false;
+    while (fade.IsRunning() && elapsed < 1.0f) {
+        const float a = image->color().a;
+        EXPECT_EQ(image->color().r, 1.0f);
+        EXPECT_EQ(image->color().b, 1.0f);
+        const float t = elapsed / 0.2f;
+        EXPECT_NEAR(a, 1.0f - std::sin(t * 1.57079632679f), 1e-4f) << elapsed;
+        if (t > 0.2f && t < 0.8f) {
+            sawMiddle = true;
+            EXPECT_LT(a, 1.0f - t) << "eased: ahead of the straight line";
+        }
+        Frames(1);
+        elapsed += Engine::Time::deltaTime();
+    }
+    EXPECT_TRUE(sawMiddle);
+    EXPECT_FALSE(fade.IsRunning());
+    EXPECT_EQ(image->color().a, 0.0f);
+    EXPECT_LE(elapsed, 0.2f + 3 * Engine::Time::deltaTime());
+}
+
+// Losing focus to a screen over it hides the featured racer's skin badge.
+TEST_F(FeaturedPreview, TheSkinBadgeHidesWhenAScreenGoesOverTheDetails) {
+    GachaDetailController* screen = Open("One");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->SkinIcon && screen->HideSkinIncludedTween);
+    screen->SkinIcon->gameObject()->SetActive(true);
+    auto* badge = screen->SkinIcon->gameObject()->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(badge, nullptr);
+    badge->SetAlpha(1);
+    screen->OnClickInfoButton();
+    Settle();
+    Frames(30);
+    ASSERT_NE(manager->TopScreen(), screen);
+    EXPECT_EQ(badge->alpha(), 0.0f);
+}
+
+// A box without featured racers shows its illustration: the event's art, loaded on demand when it
+// is no packed sprite.
+TEST_F(FeaturedPreview, ABoxWithoutFeaturedRacersShowsItsIllustrationArt) {
+    Reload(GachaEventDataManager::Instance(), R"([
+        {"ID": "Plain", "Name": "Plain", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1",
+         "DetailArt": "UI/Gacha/Art_Plain"}])");
+    RecordingAssets assets;
+    UIAssets::Install(&assets);
+    GachaDetailController* screen = Open("Plain");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->Illustration->activeSelf());
+    EXPECT_TRUE(screen->NestedLootTableRoot->activeSelf());
+    EXPECT_FALSE(screen->SSPreviewRootNode->activeSelf());
+    ASSERT_TRUE(screen->IllustrationImage);
+    EXPECT_EQ(assets.LastInto(screen->IllustrationImage.Get()), "UI/Gacha/Art_Plain");
+}
+
+// Headers and tiles of the embedded loot table that hide off screen are bound to the table's scroll
+// view, each build anew.
+TEST_F(FeaturedPreview, TheEmbeddedTablesHidingHeadersAndTilesWatchItsScrollView) {
+    Reload(GachaWeightDataManager::Instance(),
+           R"([{"GachaID": "W", "ItemID": "Poster_2", "Amount": 1, "T1": 1},
+        {"GachaID": "W", "ItemID": "HardCurrency", "Amount": 5, "T1": 1}])");
+    Reload(GachaEventDataManager::Instance(), R"([
+        {"ID": "Plain", "Name": "Plain", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1"}])");
+    GachaDetailController* screen = Open("Plain");
+    ASSERT_NE(screen, nullptr);
+    GachaLootTableNestedScript& table = *screen->lootTableScript;
+    for (Engine::GameObject* part : {table.SectionHeader_Template.Get(), table.TileTemplate->gameObject()}) {
+        Engine::GameObject* content = Engine::GameObject::Create("Content", part->transform());
+        part->AddComponent<ScrollerTileAutoHide>()->autoHideRoot.Reset(content);
+    }
+    auto* scroll = Engine::GameObject::Create("View", table.transform())->AddComponent<Engine::ScrollRect>();
+    table.scrollRect.Reset(scroll);
+    table.Populate(*screen->GetSelectedGacha());
+    int headers = 0, tiles = 0;
+    Engine::Transform* grid = table.RewardGrid->transform();
+    for (int i = 0; i < grid->childCount(); ++i) {
+        Engine::GameObject* child = grid->GetChild(i)->gameObject();
+        auto* autoHide = child->GetComponent<ScrollerTileAutoHide>();
+        ASSERT_NE(autoHide, nullptr) << child->name;
+        EXPECT_EQ(autoHide->scrollRect.Get(), scroll) << child->name;
+        (child->GetComponent<GachaRewardTileScript>() ? tiles : headers) += 1;
+    }
+    EXPECT_EQ(tiles, 2);
+    EXPECT_EQ(headers, 2) << "the racers' section and the gems' section";
 }
 
 } // namespace

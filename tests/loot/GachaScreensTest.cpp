@@ -8,21 +8,26 @@
 #include "engine/components/AudioSource.h"
 
 #include <algorithm>
+#include <any>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/tables/PosterDataManager.h"
 #include "city/InventoryModalsScript.h"
-#include "roster/posters/PosterManagementController.h"
 #include "core/RJUtils.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "home/MainMenuController.h"
+#include "home/MenusFixture.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
@@ -31,19 +36,37 @@
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
-#include "home/MenusFixture.h"
-#include "gear/parts/WeaponDataManager.h"
+#include "navigation/ResourceCounterBar.h"
+#include "navigation/TopMenuController.h"
+#include "roster/posters/PosterManagementController.h"
 #include "session/PlayerRankRewardsDataManager.h"
-#include "gear/economy/RewardEntry.h"
-#include "home/MainMenuController.h"
 #include "session/tiles/ItemTileScript.h"
+#include "support/PlayerRanks.h"
+#include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
 #include "ui/text/OrvRichGlyphLabel.h"
-#include "support/PlayerRanks.h"
 
 namespace {
 
 using MenusTest::MenusFixture;
+
+// Records what the screens ask to load on demand, by image.
+class RecordingAssets final : public UIAssets {
+public:
+    void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,
+                                 const std::any&, bool) override {
+        loads.emplace_back(image, path);
+    }
+    std::string LastInto(const Engine::Image* image) const {
+        for (auto it = loads.rbegin(); it != loads.rend(); ++it) {
+            if (it->first == image) {
+                return it->second;
+            }
+        }
+        return "";
+    }
+    std::vector<std::pair<const Engine::Image*, std::string>> loads;
+};
 
 const char* kCurrencies = R"([
   {"CurrencyID": "SoftCurrency", "CurrencyName": "CURRENCY_SOFT"},
@@ -51,7 +74,7 @@ const char* kCurrencies = R"([
   {"CurrencyID": "EnergyCurrency_PVE", "Max": 50},
   {"CurrencyID": "Token_Box", "CurrencyCategory": "GachaToken", "AlternateCurrency": "HardCurrency",
    "AlternateCurrencyCost": 30},
-  {"CurrencyID": "Token_Triple", "CurrencyCategory": "GachaToken"}
+  {"CurrencyID": "Token_Triple", "CurrencyCategory": "GachaToken", "IconTexture": "Icon_Token_Triple"}
 ])";
 
 const char* kWeights = R"([
@@ -192,6 +215,39 @@ TEST_F(GachaScreens, TheDropRatesShowOneRowPerItemWithItsSummedWeightAndAddUpToT
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"70 %", "25 %", "5 %"}));
     EXPECT_EQ(Count("gacha rate SoftCurrency 70 %"), 1u);
+}
+
+// A box whose pull takes several tokens loads its token's icon into the token panel and puts the
+// pull's cost into the top bar's tooltip of that token, again after the screen is back on top; a
+// box of one token a pull has neither.
+TEST_F(GachaScreens, ABoxOfSeveralTokensAPullTellsItsCostInTheTokensIconAndTooltip) {
+    RecordingAssets assets;
+    UIAssets::Install(&assets);
+    struct Restore {
+        ~Restore() { UIAssets::Install(nullptr); }
+    } restore;
+    SetBalance("Token_Triple", 7);
+    GachaDetailController* screen = OpenDetails("Triple");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->MacGaffinImage);
+    EXPECT_EQ(assets.LastInto(screen->MacGaffinImage.Get()), "Icon_Token_Triple");
+    EXPECT_EQ(screen->MacStockText->text(), "7");
+    EXPECT_FALSE(screen->MacGaffin->activeSelf());
+    EXPECT_NE(screen->toolTipStr.find("3"), std::string::npos) << screen->toolTipStr;
+    ResourceCounterBar* bar = top->ResourceBars[TopMenuController::Gacha].Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->overrideDesc, screen->toolTipStr);
+    screen->OnClickInfoButton();
+    Settle();
+    Frames(30);
+    Close();
+    ASSERT_EQ(manager->TopScreen(), screen);
+    EXPECT_EQ(bar->overrideDesc, screen->toolTipStr) << "the bar is filled again on focus";
+    Close();
+
+    GachaDetailController* single = OpenDetails("Box");
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(assets.LastInto(single->MacGaffinImage.Get()), "");
 }
 
 TEST_F(GachaScreens, PackButtonsArePricedInTheAlternateCurrencyWithTheirDiscount) {

@@ -38,7 +38,6 @@ GrabBagInfo::PoolItemData::PoolItemData(GrabBagPoolData* data, int aWeight) : gr
             Engine::Debug::LogError("grabbag pool data " + data->ID() + " contain TP poster, which is no longer supported");
             return;
         }
-        poster = item->Poster;
         switch (poster->AbilityColor) {
         case GemType::Black: type = PoolItemType::PosterWrestlerStriker; break;
         case GemType::Red: type = PoolItemType::PosterWrestlerPowerhouse; break;

@@ -1,16 +1,21 @@
 #include "loot/gacha/screens/GachaDetailController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -18,28 +23,29 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Math.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
-#include "engine/objects/Time.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "loot/LootFeatureHooks.h"
 #include "loot/gacha/CharacterTierLabels.h"
 #include "loot/gacha/GachaManager.h"
-#include "crew/skins/SkinDataManager.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "loot/gacha/SSPreviewController.h"
-#include "navigation/BottomMenuController.h"
 #include "loot/gacha/screens/GachaLootTables.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "loot/gacha/screens/GachaRewards.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/HomeHooks.h"
+#include "navigation/ResourceCounterBar.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "navigation/HomeHooks.h"
+#include "server/bus/GachaPullPrice.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/tiles/ItemTileScript.h"
-#include "server/bus/GachaPullPrice.h"
+#include "ui/UIAssets.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/Touchable.h"
 #include "ui/lists/UIUtils.h"
@@ -47,9 +53,9 @@
 #include "ui/popups/ToastController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
-#include "ui/UIAssets.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIButtonArt.h"
 
 using OrvCore::OrvLocalization;
@@ -110,6 +116,12 @@ void SetButtonActive(ButtonSet& set, bool active) {
             button->SetInteractable(active);
         }
     }
+}
+
+std::shared_ptr<Engine::Sprite> TierIcon(const SharedSpritesHolder& sprites, int tierIndex) {
+    return tierIndex >= 0 && std::size_t(tierIndex) < sprites.TierIcons.size()
+               ? sprites.TierIcons[std::size_t(tierIndex)]
+               : nullptr;
 }
 
 // The count and discount of a pull option.
@@ -204,6 +216,11 @@ void GachaDetailController::ShowCurrencyBars() {
     }
     TopMenuController::Instance()->SetCurrencyBars(true, false, true, true, false, false, false, false, false,
                                                    CurrencyId(mGachaEventStatus->Event->Currency()), true);
+    // The box currency's tooltip tells what a pull costs here; filling the bar cleared it.
+    if (ResourceCounterBar* bar =
+            TopMenuController::Instance()->ResourceBars[TopMenuController::Gacha].Get()) {
+        bar->SetOverrideDescription(toolTipStr);
+    }
 }
 
 void GachaDetailController::UnlockCurrencyBars() {
@@ -221,6 +238,16 @@ void GachaDetailController::OnFocus() {
     }
     ShowCurrencyBars();
     UIScreen::OnFocus();
+}
+
+void GachaDetailController::OnLostFocus() {
+    if (SkinIcon && HideSkinIncludedTween) {
+        Engine::Transform* parent = SkinIcon->transform()->parent();
+        if (parent && parent->gameObject()->activeInHierarchy()) {
+            HideSkinIncludedTween->Play();
+        }
+    }
+    UIScreen::OnLostFocus();
 }
 
 Engine::Routine GachaDetailController::PopRoutine() {
@@ -313,10 +340,18 @@ void GachaDetailController::PopulateRanges() {
         UIUtils::SetShown(RarityRangeMaxRoot, false);
     }
     UIUtils::SetShown(TierRangeRoot, !(minTier < 1 || maxTier > 5));
-    const int shownMin = std::max(minTier, 0);
-    UIUtils::SetText(MinTierText, "T" + std::to_string(shownMin + 1));
+    SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    int shownMin = minTier;
+    if (sprites && img_MinTier) {
+        // A table without racers still shows the first tier's icon (under its hidden root).
+        shownMin = std::max(shownMin, 0);
+        UIUtils::ShowIcon(img_MinTier, TierIcon(*sprites, shownMin));
+    }
     if (shownMin < maxTier) {
-        UIUtils::SetText(MaxTierText, "T" + std::to_string(maxTier + 1));
+        if (sprites && img_MaxTier) {
+            UIUtils::ShowIcon(img_MaxTier, TierIcon(*sprites, maxTier));
+        }
     } else if (shownMin == maxTier) {
         UIUtils::SetShown(TierRangeDash, false);
         UIUtils::SetShown(TierRangeMaxRoot, false);
@@ -331,6 +366,10 @@ void GachaDetailController::PopulateMacGuffin() {
     }
     UIUtils::SetShown(MacGaffin, true);
     CurrencyData* currency = event.Currency();
+    if (currency && MacGaffinImage && !currency->IconTexture().empty() &&
+        currency->IconTexture() != "UI/Gacha/") {
+        UIAssets::Current().LoadLooseTextureToImage(currency->IconTexture(), MacGaffinImage.Get(), {}, {});
+    }
     UIUtils::SetText(MacStockText, std::to_string(PlayerBalance(CurrencyId(currency))));
     UIUtils::SetShown(MacGaffin, false);
     std::string detail = OrvLocalization::Get("!!EVENT_MACGAFFIN_DETAIL");
@@ -342,7 +381,9 @@ void GachaDetailController::PopulateMacGuffin() {
 
 void GachaDetailController::OnClickMacGuffinButton() {
     if (UIToolTipController::HasInstance() && toolTipRoot) {
-        UIToolTipController::Instance()->Show(toolTipRoot.Get(), std::make_shared<UIToolTipController::Config>(),
+        UIToolTipController::Instance()->Show(toolTipRoot.Get(),
+                                              toolTipConfig ? toolTipConfig
+                                                            : std::make_shared<UIToolTipController::Config>(),
                                               OrvLocalization::Get(toolTipStr));
     }
 }
@@ -569,6 +610,7 @@ void GachaDetailController::OnOpenGacha(bool, const Engine::Json::Object*) {
         Engine::Debug::LogWarning("No reward returned from server", this);
     }
     mCurrentButtonSet = -1;
+    // A reply without a reveal brings no focus change that would unlock the bars.
     UnlockCurrencyBars();
 }
 
@@ -887,6 +929,14 @@ void GachaDetailController::PopulateFeaturedItemList() {
     } else {
         UIUtils::SetShown(NestedLootTableRoot, true);
         UIUtils::SetShown(Illustration, true);
+        if (!event.DetailArt().empty() && IllustrationImage) {
+            if (auto sprite = OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(event.DetailArt())) {
+                IllustrationImage->SetSprite(std::move(sprite));
+            } else if (event.DetailTopBannerArt() != "UI/Gacha/") {
+                UIAssets::Current().LoadLooseTextureToImage(event.DetailArt(), IllustrationImage.Get(), {},
+                                                            {});
+            }
+        }
     }
     PopulateFeaturedSSPreview();
     // A preview that started before the screen was filled has loaded nothing it can show.
@@ -1035,6 +1085,33 @@ void GachaDetailController::OnTapFeaturedSS() {
         if (LootFeatureHooks::pushPosterScreen) {
             LootFeatureHooks::pushPosterScreen(std::move(info), {});
         }
+    }
+}
+
+void GachaDetailController::SpawnWrestler2dSprite(const CharacterItem& character) {
+    UIUtils::SetShown(Roster_2d_Background_Texture, true);
+    if (Roster_2d_Character_Texture) {
+        Roster_2d_Character_Texture->gameObject()->SetActive(true);
+        Roster_2d_Character_Texture->SetSprite(nullptr);
+        UIAssets::Current().LoadLooseTextureToImage(character.PortraitTextureBig(),
+                                                    Roster_2d_Character_Texture.Get(), {}, {});
+    }
+}
+
+Engine::Routine GachaDetailController::FadeOutCoroutine(Engine::Ref<Engine::Image> image, float start,
+                                                        float end) {
+    constexpr float kSeconds = 0.2f;
+    constexpr float kHalfPi = 1.57079632679f;
+    for (float t = 0; t < kSeconds && image;) {
+        t += Engine::Time::deltaTime();
+        image->SetColor(
+            Engine::Color(1, 1, 1, Engine::Mathf::Lerp(start, end, std::sin(t / kSeconds * kHalfPi))));
+        co_await Engine::NextFrame{};
+    }
+    if (image) {
+        Engine::Color color = image->color();
+        color.a = end;
+        image->SetColor(color);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "loot/gacha/GachaDetailInfo.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/widgets/ButtonSet.h"
 
@@ -29,6 +30,7 @@ class Image;
 class LayoutElement;
 class ContentSizeFitter;
 } // namespace Engine
+class CharacterItem;
 class GachaLootTableNestedScript;
 class SSPreviewController;
 class Touchable;
@@ -49,11 +51,12 @@ public:
     Engine::Ref<Engine::GameObject> RarityRangeRoot, RarityRangeDash, RarityRangeMaxRoot;
     std::vector<Engine::Ref<Engine::GameObject>> RarityRangeMinStars, RarityRangeMaxStars;
     Engine::Ref<Engine::GameObject> TierRangeRoot, TierRangeDash, TierRangeMaxRoot;
-    Engine::Ref<RGlyph::OrvRichGlyphLabel> MinTierText, MaxTierText;
+    Engine::Ref<Engine::Image> img_MinTier, img_MaxTier;
     Engine::Ref<Engine::GameObject> MacGaffin;
     Engine::Ref<Engine::Image> MacGaffinImage;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> MacStockText;
     Engine::Ref<Engine::GameObject> toolTipRoot;
+    UIToolTipController::ConfigPtr toolTipConfig;
     Engine::Ref<Engine::GameObject> CountdownTimer;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> CountdownTimerText;
     Engine::Ref<GachaLootTableNestedScript> lootTableScript;
@@ -72,6 +75,9 @@ public:
     Engine::Ref<Engine::GameObject> ActiveRoot;
     Engine::Ref<UITweenController> SSShowTween, SSHideTween, ShowSkinIncludedTween, HideSkinIncludedTween;
     Engine::Ref<Engine::Image> SkinIcon;
+    Engine::Ref<Engine::Image> IllustrationImage;
+    // A flat picture of a racer over its backdrop.
+    Engine::Ref<Engine::Image> Roster_2d_Character_Texture, Roster_2d_Background_Texture;
     float SSPreviewWaitTime = 3;
     float autoHideTime = 3;
     float collapsedHeight = 130;
@@ -114,6 +120,10 @@ public:
     void OnClickMacGuffinButton();
     void OnClickBonusButton();
     void OnTapFeaturedSS();
+    // Shows the racer's flat picture over its backdrop, the picture loading on demand.
+    void SpawnWrestler2dSprite(const CharacterItem& character);
+    // Over 0.2 s the image turns white with its alpha eased from start to end; it ends at end.
+    Engine::Routine FadeOutCoroutine(Engine::Ref<Engine::Image> image, float start, float end);
     // A bonus tile's tap: a poster opens its detail screen, a currency its item popup.
     static void OnTapBonusItem(const std::shared_ptr<RewardEntry>& reward);
     // Opens a currency's item popup with an amount and no buttons; the inventory screens own that
@@ -133,6 +143,7 @@ public:
     void PostPush() override;
     void CloseScreen() override;
     void OnFocus() override;
+    void OnLostFocus() override;
     void OnDestroy() override;
     std::string GetAnalyticsProdID() override;
     void Update() override;

@@ -327,12 +327,18 @@ Engine::GameObject* BuildDetails() {
     Stars(maxRoot->transform(), 20, 0, screen->RarityRangeMaxStars);
     Engine::GameObject* tier = Box("TierRange", r, {150, 550}, {260, 50});
     screen->TierRangeRoot.Reset(tier);
-    screen->MinTierText.Reset(Text("Min", tier->transform(), {-80, 0}, {80, 50}, 30));
+    screen->img_MinTier.Reset(
+        Paint(Box("MinTier", tier->transform(), {-80, 0}, {50, 50}), Engine::Color::white()));
+    screen->img_MinTier->raycastTarget = false;
+    screen->img_MinTier->SetEnabled(false); // until a tier icon comes
     screen->TierRangeDash.Reset(Text("Dash", tier->transform(), {0, 0}, {20, 50}, 30)->gameObject());
     screen->TierRangeDash->GetComponent<RGlyph::OrvRichGlyphLabel>()->SetText("-");
     Engine::GameObject* tierMax = Box("Max", tier->transform(), {80, 0}, {80, 50});
     screen->TierRangeMaxRoot.Reset(tierMax);
-    screen->MaxTierText.Reset(Text("MaxText", tierMax->transform(), {0, 0}, {80, 50}, 30));
+    screen->img_MaxTier.Reset(
+        Paint(Box("MaxTier", tierMax->transform(), {0, 0}, {50, 50}), Engine::Color::white()));
+    screen->img_MaxTier->raycastTarget = false;
+    screen->img_MaxTier->SetEnabled(false);
     Engine::GameObject* countdown = Box("Countdown", r, {400, 550}, {240, 50});
     countdown->SetActive(false);
     screen->CountdownTimer.Reset(countdown);
@@ -359,6 +365,29 @@ Engine::GameObject* BuildDetails() {
     Paint(art, Engine::Color(0.12f, 0.14f, 0.24f))->raycastTarget = false;
     art->SetActive(false);
     screen->Illustration.Reset(art);
+    screen->IllustrationImage.Reset(
+        Paint(Box("IllustrationImage", art->transform(), {0, 0}, {1000, 640}), Engine::Color::white()));
+    screen->IllustrationImage->raycastTarget = false;
+    // The skin badge of a featured racer whose skin the box can give.
+    Engine::GameObject* skinBadge = Box("SkinBadge", featured->transform(), {380, 250}, {120, 120});
+    Engine::Image* skinIcon =
+        Paint(Box("SkinIcon", skinBadge->transform(), {0, 0}, {110, 110}), Engine::Color::white());
+    skinIcon->raycastTarget = false;
+    skinIcon->gameObject()->SetActive(false);
+    screen->SkinIcon.Reset(skinIcon);
+    screen->ShowSkinIncludedTween.Reset(
+        Fade(skinIcon->gameObject(), skinBadge->transform(), "ShowSkinIncluded", true, 0.2f, false));
+    screen->HideSkinIncludedTween.Reset(
+        Fade(skinIcon->gameObject(), skinBadge->transform(), "HideSkinIncluded", false, 0.2f, false));
+    // A racer's flat picture over its backdrop, for a featured racer without a model.
+    for (auto [name, image] : {std::pair{"Roster2dBackground", &screen->Roster_2d_Background_Texture},
+                               std::pair{"Roster2dCharacter", &screen->Roster_2d_Character_Texture}}) {
+        Engine::Image* picture =
+            Paint(Box(name, featured->transform(), {0, 0}, {600, 600}), Engine::Color::white());
+        picture->raycastTarget = false;
+        picture->gameObject()->SetActive(false);
+        image->Reset(picture);
+    }
 
     // The bonus area: one tile, or a grid behind the bonus button.
     Engine::GameObject* bonusButton = Box("BonusButton", r, {-420, 420}, {140, 130});
@@ -418,8 +447,12 @@ Engine::GameObject* BuildDetails() {
     Engine::GameObject* macGuffin = Box("MacGuffin", r, {420, 330}, {140, 100});
     macGuffin->SetActive(false);
     screen->MacGaffin.Reset(macGuffin);
-    screen->MacStockText.Reset(Text("Stock", macGuffin->transform(), {0, 0}, {140, 60}, 30));
+    screen->MacGaffinImage.Reset(
+        Paint(Box("Icon", macGuffin->transform(), {-40, 0}, {60, 60}), Engine::Color::white()));
+    screen->MacGaffinImage->raycastTarget = false;
+    screen->MacStockText.Reset(Text("Stock", macGuffin->transform(), {30, 0}, {80, 60}, 30));
     screen->toolTipRoot.Reset(macGuffin);
+    screen->toolTipConfig = std::make_shared<UIToolTipController::Config>();
     return root;
 }
 

@@ -13,18 +13,19 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "loot/LootFeatureHooks.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaRewards.h"
-#include "gear/economy/CurrencyDataManager.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
+#include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -323,6 +324,7 @@ void GachaRewardTileScript::Populate(const GachaRewardTileData& tile) {
         if (item) {
             item->transform()->SetLocalScale({1.2f, 1.2f, 1});
             item->transform()->SetLocalPosition({0, -15, 0});
+            item->SupressRarityStars();
         }
         pullMinStars = tile.min;
         pullMaxStars = tile.max;
@@ -471,6 +473,9 @@ void GachaLootTableNestedScript::Populate(const GachaEventStatus& event) {
             if (auto* label = header->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>()) {
                 label->SetText(text);
             }
+            if (auto* autoHide = header->GetComponent<ScrollerTileAutoHide>()) {
+                autoHide->Init(scrollRect.Get());
+            }
         }
         previous = key;
         if (TileTemplate) {
@@ -478,6 +483,9 @@ void GachaLootTableNestedScript::Populate(const GachaEventStatus& event) {
             if (script) {
                 script->gameObject()->SetActive(true);
                 script->Populate(*tile);
+                if (auto* autoHide = script->gameObject()->GetComponent<ScrollerTileAutoHide>()) {
+                    autoHide->Init(scrollRect.Get());
+                }
             }
         }
     }

@@ -17,6 +17,7 @@
 class CharacterItem;
 namespace Engine {
 class Button;
+class ScrollRect;
 }
 
 namespace RGlyph {
@@ -116,6 +117,8 @@ public:
     Engine::Ref<Engine::GameObject> SectionHeader_Template;
     Engine::Ref<GachaRewardTileScript> TileTemplate;
     Engine::Ref<Engine::GameObject> RewardGrid;
+    // The view the grid scrolls in: headers and tiles that hide off screen watch it.
+    Engine::Ref<Engine::ScrollRect> scrollRect;
     std::optional<GachaEventStatus> gachaEvent;
 
     void Populate(const GachaEventStatus& event);

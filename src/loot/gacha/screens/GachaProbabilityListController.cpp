@@ -84,7 +84,8 @@ std::vector<RewardWeightInfo> GachaProbabilityListController::BuildRows(const st
         total += reward.Weight;
     }
     if (!rows.empty() && total <= 0) {
-        // Rates of a table without a positive weight would all read 0 % or less.
+        // A rate is a weight over the total: a total of 0 or less would divide by zero or turn the
+        // rates negative, so such a table lists nothing and is reported as bad data.
         Engine::Debug::LogError("DATA ERROR: the drop rates of " + (tableName.empty() ? std::string("a loot table") : tableName) +
                                 " have no weight above 0");
         total = 0;
