@@ -13,7 +13,9 @@
 
 #include "StoreFixture.h"
 #include "core/SceneFlowManager.h"
+#include "engine/platform/WebRequest.h"
 #include "game/ServerHooks.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
@@ -37,6 +39,8 @@ protected:
     const char* Rows() const override { return kRows; }
     void SetUp() override {
         StoreFixture::SetUp();
+        // The bag manager takes requests once the bag table is in, as at start-up.
+        Reload(GrabBagDataManager::Instance(), "[]");
         OrvCore::InstallServerHooks();
         ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         OrvCore::HXSettings::OverrideServerUrl(server.Url());
@@ -62,6 +66,7 @@ protected:
         OrvCore::HXSettings::SERVER_URL = savedUrl;
         OffersDataManager::Instance().SetOffers({});
         OffersDataManager::ResetHooks();
+        GrabBagDataManager::Instance().Unload();
         StoreFixture::TearDown();
     }
     std::size_t Index(const std::string& line) const {
@@ -88,6 +93,9 @@ protected:
             world, [&] { return otherDone && Logged("request offers/get_offers/"); }));
         EXPECT_TRUE(bus->IsBlocked()) << "the refetch blocks until its own message";
         ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return !bus->IsBlocked(); }));
+        // An Offers tab's rebuild asks the server for its bags: let that answer too.
+        Step();
+        ASSERT_TRUE(Testing::StepUntilServed(world, [] { return Engine::Http::PendingCount() == 0; }));
         Step();
     }
 
