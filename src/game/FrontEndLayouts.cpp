@@ -74,6 +74,7 @@
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "roster/skins/SkinScreensLayout.h"
 #include "store/StoreLayout.h"
+#include "store/StoreManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "store/offers/CashContractLayout.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -357,6 +358,7 @@ void BuildFrontEnd() {
     FullscreenBlocker::Build();
     // Screens ask it for the tile of a skin, currency or poster reward.
     ItemManager::Place();
+    Engine::GameObject::Create("StoreManager")->AddComponent<StoreManager>();
     screens->StartRoutine(PreloadFrontEndTemplates(), "PreloadFrontEndTemplates");
     Engine::GameObject::Create("PVPLeaderboardRewardPanelLoader")->AddComponent<PVPLeaderboardRewardPanelLoader>();
     Engine::GameObject::Create("PVPMilestoneRewardsPanelLoader")->AddComponent<PVPMilestoneRewardsPanelLoader>();

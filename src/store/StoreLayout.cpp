@@ -211,17 +211,32 @@ T* BuildAdTile(const char* name, Engine::Transform* parent, const std::string& c
     return tile;
 }
 
+// A tab's page: its list at "Scroller/Content", which grows downwards from the top of the
+// scroll view. The view stops short of the page's foot, where the chat strip lies.
 Engine::Transform* TabList(StoreMain* screen, Engine::Transform* pages, int index, const char* name) {
     Engine::GameObject* page = Box(name, pages, {0, 0}, {1040, 1100});
     page->SetActive(false);
     screen->ScrollerParentObjects[std::size_t(index)].Reset(page);
-    Engine::GameObject* content = Box("Content", page->transform(), {0, 0}, {1040, 1100});
+    Engine::GameObject* scroller = Box("Scroller", page->transform(), {0, 30}, {1040, 1040});
+    Engine::GameObject* content = Box("Content", scroller->transform(), {0, 0}, {1040, 0});
+    auto* contentRect = Engine::AsRectTransform(content->transform());
+    contentRect->SetAnchorMin({0.5f, 1});
+    contentRect->SetAnchorMax({0.5f, 1});
+    contentRect->SetPivot({0.5f, 1});
+    contentRect->SetAnchoredPosition({0, 0});
     auto* column = content->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetChildControlWidth(false);
     column->SetChildControlHeight(false);
     column->SetChildForceExpandHeight(false);
     column->SetSpacing(16);
-    screen->contentRoots[std::size_t(index)].Reset(content->transform());
+    content->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = scroller->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    scroll->SetViewport(Engine::AsRectTransform(scroller->transform()));
+    scroll->SetContent(contentRect);
     return content->transform();
 }
 
@@ -583,17 +598,25 @@ Engine::GameObject* BuildStore() {
     GenericTabButtonLayout::GenerateButtonsInto(tabs, tabBar);
 
     Engine::GameObject* pages = Box("TabPages", content->transform(), {0, -40}, {1040, 1100});
-    Engine::Transform* offers = TabList(screen, pages->transform(), 0, "OffersTab");
-    screen->GrabBagPrefab.Reset(BuildOfferTile(offers->parent()));
-    screen->OffersTilePrefab.Reset(BuildOfferTile(offers->parent()));
-    Engine::Transform* gold = TabList(screen, pages->transform(), 1, "GoldTab");
-    Engine::Transform* cash = TabList(screen, pages->transform(), 2, "CashTab");
-    screen->GoldTilePrefab.Reset(BuildGoldTile(gold->parent()));
-    screen->CashTilePrefab.Reset(BuildCashTile(cash->parent()));
-    screen->VideoOffersPrefab.Reset(
-        BuildAdTile<StoreVideoTile>("VideoTile", cash->parent(), "Free gems", "WATCH"));
-    screen->CompleteOffersPrefab.Reset(BuildAdTile<StoreCompleteOfferTile>(
-        "CompleteOffersTile", cash->parent(), "Complete offers", "OFFERS"));
+    // The templates wait, inactive, beside the pages' lists.
+    Engine::Transform* offers = TabList(screen, pages->transform(), 0, "OffersTab")->parent()->parent();
+    screen->GrabBagPrefab.Reset(BuildOfferTile(offers));
+    screen->OffersTilePrefab.Reset(BuildOfferTile(offers));
+    Engine::Transform* gold = TabList(screen, pages->transform(), 1, "GoldTab")->parent()->parent();
+    Engine::Transform* cash = TabList(screen, pages->transform(), 2, "CashTab")->parent()->parent();
+    screen->GoldTilePrefab.Reset(BuildGoldTile(gold));
+    screen->CashTilePrefab.Reset(BuildCashTile(cash));
+    screen->VideoOffersPrefab.Reset(BuildAdTile<StoreVideoTile>("VideoTile", cash, "Free gems", "WATCH"));
+    screen->CompleteOffersPrefab.Reset(
+        BuildAdTile<StoreCompleteOfferTile>("CompleteOffersTile", cash, "Complete offers", "OFFERS"));
+    // The tab's list fades out before another tab is set up and in once it is.
+    screen->AnimateContentOutTween.Reset(Fade(pages, root->transform(), "ContentOut", false, 0.2f, false));
+    screen->AnimateContentInTween.Reset(Fade(pages, root->transform(), "ContentIn", true, 0.2f, false));
+    // The strip over the tabs that the store shows in a match.
+    Engine::GameObject* battleHeader = Box("BattleSceneHeader", content->transform(), {0, 640}, {1040, 60});
+    Paint(battleHeader, kCard)->raycastTarget = false;
+    battleHeader->SetActive(false);
+    screen->BattleSceneHeaderObjects.emplace_back(battleHeader);
 
     screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
     screen->IntroTween->ResetOnPlay = true;

@@ -6,11 +6,13 @@
 
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
+#include "core/SceneFlowManager.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -20,28 +22,30 @@
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "navigation/HomeHooks.h"
-#include "store/offers/CashContractDetailsController.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "server/bus/KQMultiplayer.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/CurrencyManager.h"
 #include "session/economy/EconomyMessages.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreOfferTile.h"
-#include "store/offers/CashContracts.h"
-#include "store/offers/OffersDataManager.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
 #include "store/ads/QFAdsManager.h"
-#include "services/segmentation/GameSegmentationManager.h"
-#include "session/tutorial/TutorialHooks.h"
+#include "store/offers/CashContractDetailsController.h"
+#include "store/offers/CashContracts.h"
+#include "store/offers/OffersDataManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -164,6 +168,11 @@ std::vector<StoreTile*> StoreMain::TabTiles(TabType tab) const {
 }
 
 void StoreMain::OnClickTab(const std::string& name) {
+    // The store opened in a match shows one list only: its tabs are not switched there.
+    if (OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::FindInstance();
+        flow && flow->InBattleScene()) {
+        return;
+    }
     TabType type = TabType::None;
     for (const auto& member : Engine::EnumTraits<TabType>::members) {
         if (Engine::EqualsIgnoreCase(member.name, name)) {
@@ -213,8 +222,44 @@ void StoreMain::UpdateNewOfferStack() {
 void StoreMain::SetupTab(bool selectCashTabIfEmpty, bool resetListToTop) {
     settingUpTab = true;
     SetInputLocked(true, 0);
-    StopRoutine(setupRoutine);
-    setupRoutine = StartRoutine(SetupRoutine(selectCashTabIfEmpty, resetListToTop));
+    Engine::Ref<StoreMain> self(this);
+    const auto next = [self, selectCashTabIfEmpty, resetListToTop] {
+        // A pop while the content faded out has ended the set-up.
+        if (self && self->settingUpTab) {
+            self->StopRoutine(self->setupRoutine);
+            self->setupRoutine = self->StartRoutine(self->SetupRoutine(selectCashTabIfEmpty, resetListToTop));
+        }
+    };
+    // The list of another tab fades out before the new one is built.
+    if (setupTabType != TabType::None && setupTabType != currentTabType && AnimateContentOutTween &&
+        screenShown) {
+        UITweenController::PlayThen(AnimateContentOutTween.Get(), this, next);
+        return;
+    }
+    next();
+}
+
+Engine::Transform* StoreMain::ListRoot(int index) {
+    if (index < 0 || index >= kTabCount) {
+        return nullptr;
+    }
+    const std::size_t i = std::size_t(index);
+    Engine::GameObject* parent = ScrollerParentObjects[i].Get();
+    if (parent && !contentRoots[i]) {
+        contentRoots[i].Reset(parent->transform()->Find("Scroller/Content"));
+    }
+    if (parent && !scrollRects[i]) {
+        scrollRects[i].Reset(parent->GetComponentInChildren<Engine::ScrollRect>(true));
+    }
+    return contentRoots[i].Get();
+}
+
+Engine::Transform* StoreMain::ContentRoot(TabType tab) const {
+    return ValidTab(tab) ? contentRoots[std::size_t(IndexOf(tab))].Get() : nullptr;
+}
+
+Engine::ScrollRect* StoreMain::ScrollView(TabType tab) const {
+    return ValidTab(tab) ? scrollRects[std::size_t(IndexOf(tab))].Get() : nullptr;
 }
 
 Engine::Routine StoreMain::SetupRoutine(bool, bool resetListToTop) {
@@ -230,33 +275,54 @@ Engine::Routine StoreMain::SetupRoutine(bool, bool resetListToTop) {
         SetInputLocked(false, 0);
         co_return;
     }
+    ListRoot(index);
     auto& list = tiles[std::size_t(index)];
-    if (list.empty() || rePopulateOffers) {
+    // An offer tile whose offer ran out has gone by itself.
+    std::erase_if(list, [](const Engine::Ref<StoreTile>& tile) { return !tile; });
+    // A tab that has its tiles is shown as it is, unless a rebuild was asked for.
+    const bool rebuild = list.empty() || rePopulateOffers;
+    bool listBuilt = false;
+    if (rebuild) {
         DestroyTabTiles(index);
-        int listed = 0;
         switch (tab) {
-        case TabType::Gold: listed = AddCurrencyConversionItems(index); break;
-        case TabType::Cash:
-            listed = AddCurrencyPackItems(index, false);
-            AddAdvertTiles(index);
+        case TabType::Gold:
+            AddCurrencyConversionItems(index);
             break;
-        default: break; // The offers and grab bags come with their own tables.
+        case TabType::Cash:
+            AddCurrencyPackItems(index, false);
+            AddAdvertTiles(index);
+            listBuilt = true;
+            break;
+        case TabType::Offers: {
+            if (grabBagTest) {
+                GrabBagManager::Instance().InitiateTest();
+            } else {
+                // The bags bought with a currency, as the server chooses them for the store; the
+                // answer is used only while the Offers tab is still the one shown, whatever its
+                // success.
+                auto answered = std::make_shared<bool>(false);
+                GrabBagManager::Instance().RequestPurchasableBags(
+                    GrabBagManager::Currency, [answered](bool) { *answered = true; }, true);
+                co_await Engine::WaitUntil{[answered] { return *answered; }};
+            }
+            if (currentTabType != TabType::Offers) {
+                // The tab changed meanwhile: this set-up gives way, so the screen neither keeps
+                // refusing tabs nor keeps the input locked, and the tab now selected is set up.
+                settingUpTab = false;
+                SetInputLocked(false, 0);
+                if (ValidTab(currentTabType)) {
+                    setupRoutine = {}; // this routine ends here; the new set-up must not stop it
+                    SetupTab(false, resetListToTop);
+                }
+                co_return;
+            }
+            RefreshGrabBagTiles(false, false);
+            listBuilt = FillOffers(index);
+            break;
         }
-        (void)listed;
-    }
-    bool offersListed = false;
-    if (tab == TabType::Offers) {
-        // The bags bought with a currency, as the server chooses them for the store; the answer is
-        // used only while the Offers tab is still the one shown, whatever its success.
-        auto answered = std::make_shared<bool>(false);
-        GrabBagManager::Instance().RequestPurchasableBags(
-            GrabBagManager::Currency, [answered](bool) { *answered = true; }, true);
-        co_await Engine::WaitUntil{[answered] { return *answered; }};
-        if (currentTabType != TabType::Offers) {
-            co_return;
+        default:
+            break;
         }
-        RefreshGrabBagTiles(false, false);
-        offersListed = FillOffers(index);
     }
     const std::size_t shown = list.size() + (tab == TabType::Offers ? mGrabBagTiles.size() : 0);
     Engine::Journey::Log("store tab " + TabName(tab) + " tiles " + std::to_string(shown));
@@ -265,15 +331,44 @@ Engine::Routine StoreMain::SetupRoutine(bool, bool resetListToTop) {
     }
     FinishSetup(resetListToTop);
     UpdateNewOfferStack();
-    // The Cash tab, and an Offers tab that laid offers out, give input back a second later.
-    SetInputLocked(false, tab == TabType::Cash || offersListed ? 1.0f : 0.0f);
+    // A list just built (the Cash tab, or an Offers tab that laid offers out) gives input back a
+    // second later; a tab shown as it is, at once.
+    SetInputLocked(false, listBuilt ? 1.0f : 0.0f);
     co_await Engine::NextFrame{};
 }
 
-void StoreMain::FinishSetup(bool) {
-    settingUpTab = false;
+void StoreMain::FinishSetup(bool resetListToTop) {
+    if (resetListToTop && ScrollView(currentTabType)) {
+        // A scroll already under way finishes the set-up when it ends.
+        if (!scrollingToTop) {
+            scrollRoutine = StartRoutine(ScrollToTopRoutine(), "ScrollToTop");
+        }
+        return;
+    }
+    Finish();
+}
+
+Engine::Routine StoreMain::ScrollToTopRoutine() {
+    scrollingToTop = true;
+    SetInputLocked(true, 0);
+    co_await Engine::NextFrame{};
+    if (Engine::ScrollRect* view = ScrollView(currentTabType)) {
+        view->SetVerticalNormalizedPosition(1.0f);
+    }
+    SetInputLocked(false, 0);
+    Finish();
+    scrollingToTop = false;
+}
+
+void StoreMain::Finish() {
     if (screenShown) {
+        if (currentTabType != setupTabType && AnimateContentInTween) {
+            AnimateContentInTween->Play();
+        }
+        settingUpTab = false;
         setupTabType = currentTabType;
+    } else {
+        settingUpTab = false;
     }
     if (TutorialHooks::IsBlockComplete(kTutorialAfter) && !TutorialHooks::IsBlockComplete(kTutorialStore) &&
         !TutorialHooks::IsBlockActive(kTutorialStore)) {
@@ -329,7 +424,7 @@ int StoreMain::AddCurrencyConversionItems(int index) {
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const StoreData* a, const StoreData* b) { return a->CompareTo(b) < 0; });
-    Engine::Transform* root = contentRoots[std::size_t(index)].Get();
+    Engine::Transform* root = ListRoot(index);
     auto& list = tiles[std::size_t(index)];
     if (!root || !GoldTilePrefab) {
         Engine::Debug::LogWarning("StoreMain: the Gold tab has no list or no tile template", this);
@@ -373,7 +468,7 @@ void StoreMain::ReportCashTile(const StoreData& row, QFAnalyticsManager::Proposa
 }
 
 int StoreMain::AddCurrencyPackItems(int index, bool featuredOnly) {
-    Engine::Transform* root = contentRoots[std::size_t(index)].Get();
+    Engine::Transform* root = ListRoot(index);
     auto& list = tiles[std::size_t(index)];
     if (root) {
         for (Engine::Transform* child : root->children()) {
@@ -497,7 +592,7 @@ void StoreMain::RefreshGrabBagTiles(bool foreceRepopulate, bool removeOnly) {
         view->SetAvailableGrabBag(bag);
         views.push_back(std::move(view));
     }
-    Engine::Transform* root = contentRoots[std::size_t(IndexOf(TabType::Offers))].Get();
+    Engine::Transform* root = ListRoot(IndexOf(TabType::Offers));
     if (!root || !GrabBagPrefab) {
         return;
     }
@@ -665,7 +760,7 @@ bool StoreMain::FillOffers(int index) {
 
 void StoreMain::AddOffersTile(OffersData* offer, std::optional<Engine::DateTime> startDate,
                               std::optional<Engine::DateTime> endDate, int offerPlace, int index) {
-    Engine::Transform* root = contentRoots[std::size_t(index)].Get();
+    Engine::Transform* root = ListRoot(index);
     if (!offer || !offer->HasAvailableStock() || !root || !OffersTilePrefab) {
         return;
     }
@@ -913,6 +1008,14 @@ void StoreMain::Setup() {
     }
 }
 
+void StoreMain::Start() {
+    // The content starts hidden; the first set-up fades it in.
+    if (AnimateContentOutTween) {
+        AnimateContentOutTween->Play();
+        AnimateContentOutTween->End();
+    }
+}
+
 Engine::Routine StoreMain::PushRoutine(InfoPtr info) {
     screenClosed = false;
     InfoParam = info;
@@ -920,6 +1023,9 @@ Engine::Routine StoreMain::PushRoutine(InfoPtr info) {
         const bool menuLocked = BottomMenuController::HasInstance() && BottomMenuController::Instance()->MenuLocked();
         return menuLocked || (InputLock::IsLocked() && !TutorialHooks::IsAnyTutorialActive());
     }};
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
     TabType tab = TabType::None;
     if (info && info->KeyExists(kTabKey)) {
         try {
@@ -945,8 +1051,16 @@ Engine::Routine StoreMain::PushRoutine(InfoPtr info) {
             Engine::Debug::LogWarning("StoreMain: the push parameter \"sortType\" is not an order", this);
         }
     }
+    // The show: the base plays IntroTween on post push, whose end marks the screen shown.
     screenShown = false;
     StartRoutine(InitRoutine());
+    OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::FindInstance();
+    const bool inBattle = flow && flow->InBattleScene();
+    for (const auto& header : BattleSceneHeaderObjects) {
+        if (header) {
+            header->SetActive(inBattle);
+        }
+    }
     co_await Engine::NextFrame{};
 }
 
@@ -989,7 +1103,19 @@ void StoreMain::PostTween() {
     screenShown = true;
 }
 
-void StoreMain::OnFocus() { UIScreen::OnFocus(); }
+void StoreMain::OnFocus() {
+    UIScreen::OnFocus();
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
+    if (currentTabType == TabType::Offers) {
+        for (const auto& tile : mGrabBagTiles) {
+            if (tile) {
+                tile->UpdateNewOfferStack();
+            }
+        }
+    }
+}
 
 void StoreMain::StopListeningForRewards() {
     if (rewardsToken_) {
@@ -998,6 +1124,10 @@ void StoreMain::StopListeningForRewards() {
         }
         rewardsToken_ = {};
     }
+}
+
+void StoreMain::OnDisable() {
+    StopListeningForRewards();
 }
 
 void StoreMain::OnDestroy() {
@@ -1009,7 +1139,7 @@ void StoreMain::AddAdvertTiles(int index) {
     if (!GameSegmentationManager::Instance().IsAdvertPlacementActive(QFAdsPlacementType::Store)) {
         return;
     }
-    Engine::Transform* root = VideoOffersContainer ? VideoOffersContainer.Get() : contentRoots[std::size_t(index)].Get();
+    Engine::Transform* root = VideoOffersContainer ? VideoOffersContainer.Get() : ListRoot(index);
     if (!root) {
         return;
     }
@@ -1034,10 +1164,12 @@ void StoreMain::OnLostFocus() {
 }
 
 Engine::Routine StoreMain::PopRoutine() {
+    DestroyGrabBagTiles();
     StopRoutine(setupRoutine);
     StopRoutine(lockRoutine);
+    StopRoutine(scrollRoutine);
     currentTabType = TabType::None;
-    DestroyGrabBagTiles();
+    scrollingToTop = false;
     showingNoProductMessage = false;
     screenShown = false;
     settingUpTab = false;
@@ -1046,5 +1178,6 @@ Engine::Routine StoreMain::PopRoutine() {
         mInputLocked = false;
         InputLock::Unlock();
     }
+    grabBagTest = false;
     co_await UIScreen::PopRoutine();
 }

@@ -22,9 +22,13 @@
 #include "store/StoreTiles.h"
 #include "ui/screens/UIScreen.h"
 
+namespace Engine {
+class ScrollRect;
+}
 class OffersData;
 class StoreData;
 class UITabManager;
+class UITweenController;
 
 class StoreMain : public UIScreen {
 public:
@@ -45,14 +49,21 @@ public:
 
     // --- template ---------------------------------------------------------------------------------
     Engine::Ref<UITabManager> tabManager;
-    // One object per tab, in tab order, and the list each tab's tiles go into.
+    // The screen's show is the base's IntroTween, played on post push; its end marks the screen
+    // shown. The content fades out before another tab is set up and in once it is.
+    Engine::Ref<UITweenController> AnimateContentInTween;
+    Engine::Ref<UITweenController> AnimateContentOutTween;
+    // One object per tab, in tab order, each holding its list at "Scroller/Content" under a
+    // scroll view.
     std::array<Engine::Ref<Engine::GameObject>, kTabCount> ScrollerParentObjects;
-    std::array<Engine::Ref<Engine::Transform>, kTabCount> contentRoots;
+    // Shown only while the store is open in the battle scene.
+    std::vector<Engine::Ref<Engine::GameObject>> BattleSceneHeaderObjects;
     Engine::Ref<StoreCashTile> CashTilePrefab;
     Engine::Ref<StoreGoldTile> GoldTilePrefab;
     Engine::Ref<StoreOfferTile> GrabBagPrefab;
     Engine::Ref<StoreOfferTile> OffersTilePrefab;
-    // The bag popup opened from a bag tile shows a local result instead of asking the server.
+    // Test switch: the Offers tab lists the table's bags without asking the server, and the bag
+    // popup opened from a bag tile shows a local result. Cleared on pop.
     bool grabBagTest = false;
     // The Cash tab's advert tiles, under VideoOffersContainer when set, else the tab's list.
     Engine::Ref<StoreVideoTile> VideoOffersPrefab;
@@ -67,14 +78,12 @@ public:
     static StoreMain* GetStoreScreen();
     // Opens the store through the bottom menu at the tab, with the offer order.
     static void Show(TabType tab, OfferSortType sort);
-    // The store on its Offers tab and then the offer's confirmation, as its tile's tap opens it (a
-    // contract offer opens the contract screen first); an offer the tab no longer lists opens
-    // nothing more. Runs on the bottom menu; nothing without one.
+    // The offer's confirmation for the Offers tab, open store or not; a contract offer opens the
+    // contract screen, whose start leads to the confirmation.
     static void StartConfirmPurchaseOfferSequence(OffersData* offer);
-    // The store on its Offers tab and then the popup of a bag on offer; nothing more for a bag the
-    // server does not offer.
+    // The popup of a bag the grab-bag manager holds on offer; nothing for any other bag.
     static void StartGrabBagOfferSequence(const std::string& grabbagID);
-    // The two entries as routines, for a caller that waits for them.
+    // The two entries as routines that end once what they opened is on top.
     static Engine::Routine ConfirmPurchaseOfferSequence(std::string offerId);
     static Engine::Routine GrabBagOfferSequence(std::string grabbagID);
     // The contract buy screen's start: the purchase confirmation of the offer row it is given.
@@ -122,6 +131,10 @@ public:
     void SetupUIElements(bool resetListToTop);
     void UpdateNewOfferStack();
     bool IsShown() const { return screenShown; }
+    bool IsScrollingToTop() const { return scrollingToTop; }
+    // The tab's list and its scroll view, once the tab has been set up.
+    Engine::Transform* ContentRoot(TabType tab) const;
+    Engine::ScrollRect* ScrollView(TabType tab) const;
     TabType currentTab() const { return currentTabType; }
     bool IsSettingUpTab() const { return settingUpTab; }
     // The screen is shown and the tab's tiles are built.
@@ -167,19 +180,25 @@ public:
 
     // --- life cycle -----------------------------------------------------------------------------------------
     void Setup() override;
+    void Start() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
     void PostPush() override;
     void PostTween() override;
     void OnFocus() override;
     void OnLostFocus() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     void SetupTab(bool selectCashTabIfEmpty, bool resetListToTop);
     Engine::Routine SetupRoutine(bool selectCashTabIfEmpty, bool resetListToTop);
     Engine::Routine InitRoutine();
+    // Finds the tab's list and scroll view once; the list.
+    Engine::Transform* ListRoot(int index);
     void FinishSetup(bool resetListToTop);
+    void Finish();
+    Engine::Routine ScrollToTopRoutine();
     void SetInputLocked(bool locked, float delay);
     Engine::Routine InputLockRoutine(bool locked, float delay);
     void DestroyTabTiles(int index);
@@ -220,10 +239,14 @@ private:
     OfferSortType sortType = OfferSortType::Default;
     bool mInputLocked = false;
     bool showingNoProductMessage = false;
+    bool scrollingToTop = false;
+    std::array<Engine::Ref<Engine::Transform>, kTabCount> contentRoots;
+    std::array<Engine::Ref<Engine::ScrollRect>, kTabCount> scrollRects;
     // Weak: an offer tile destroys itself when its offer runs out, so an entry may be dead.
     std::array<std::vector<Engine::Ref<StoreTile>>, kTabCount> tiles;
     Engine::RoutineHandle setupRoutine;
     Engine::RoutineHandle lockRoutine;
+    Engine::RoutineHandle scrollRoutine;
     Engine::SubscriptionToken rewardsToken_{};
 };
 

@@ -1,5 +1,5 @@
-// The store's entries that end at one offer: the store opened on its Offers tab, then the offer's
-// confirmation or a bag's popup, as a tap on its tile would open them.
+// The store's entries that end at one offer: the offer's confirmation (a contract's screen first)
+// or a bag's popup, with or without an open store; and the store opened at a tab.
 #include <algorithm>
 #include <any>
 #include <memory>
@@ -14,21 +14,16 @@
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "store/offers/CashContractDetailsController.h"
-#include "navigation/BottomMenuController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
 #include "store/StoreTiles.h"
+#include "store/offers/CashContractDetailsController.h"
 #include "store/offers/OffersDataManager.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
-
-BottomMenuController* Bottom() {
-    return BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
-}
 
 bool ScreensBusy() {
     return UIManager::HasInstance() && (UIManager::Instance()->isScreenBusy() || UIManager::Instance()->QueueCount() > 0);
@@ -51,21 +46,39 @@ Engine::Routine WaitForTop(std::string screen) {
 } // namespace
 
 void StoreMain::StartConfirmPurchaseOfferSequence(OffersData* offer) {
-    BottomMenuController* bottom = Bottom();
-    if (!offer || !bottom) {
-        Engine::Debug::LogWarning("StoreMain: no offer, or no bottom menu to open the store with");
+    if (!offer) {
+        Engine::Debug::LogWarning("StoreMain: no offer to confirm");
         return;
     }
-    bottom->StartRoutine(ConfirmPurchaseOfferSequence(offer->ID), "ConfirmPurchaseOfferSequence");
+    if (offer->OfferType == OfferTypeEnum::CashContract) {
+        // A contract is bought from its own screen, whose start leads to the confirmation. The
+        // offers list may be replaced meanwhile: the row is taken again by its id.
+        const std::string offerId = offer->ID;
+        CashContractDetailsController::OpenContractBuyScreen(
+            *offer,
+            [offerId](const std::any&) {
+                if (OffersData* row = OffersDataManager::Instance().GetData(offerId)) {
+                    OfferConfirmModalCallback(row);
+                }
+            },
+            offer);
+        return;
+    }
+    StoreConfirmModals::Show(TabType::Offers, nullptr, offer);
 }
 
 void StoreMain::StartGrabBagOfferSequence(const std::string& grabbagID) {
-    BottomMenuController* bottom = Bottom();
-    if (!bottom) {
-        Engine::Debug::LogWarning("StoreMain: no bottom menu to open the store with");
+    std::shared_ptr<GrabBag> bag = GrabBagManager::Instance().GetPurchasableShared(grabbagID);
+    if (!bag || !UIManager::HasInstance()) {
+        Engine::Journey::Log("store grabbag " + grabbagID + " not on offer");
         return;
     }
-    bottom->StartRoutine(GrabBagOfferSequence(grabbagID), "GrabBagOfferSequence");
+    auto view = std::make_shared<GrabBagInfo>();
+    view->SetAvailableGrabBag(bag);
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(GrabBagModalScript::infoGrabBag, view);
+    info->Add(GrabBagModalScript::infoIsTest, false);
+    UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
 }
 
 Engine::Routine StoreMain::OpenTabSequence(TabType tab) {
@@ -132,43 +145,19 @@ Engine::Routine StoreMain::ConfirmPurchaseOfferSequence(std::string offerId) {
         Engine::Journey::Log("store offer " + offerId + " unknown");
         co_return;
     }
-    if (offer->OfferType == OfferTypeEnum::CashContract) {
-        // A contract is bought from its own screen, whose start leads to the confirmation.
-        CashContractDetailsController::OpenContractBuyScreen(
-            *offer,
-            [offerId](const std::any&) {
-                if (OffersData* row = OffersDataManager::Instance().GetData(offerId)) {
-                    StoreConfirmModals::Show(TabType::Offers, nullptr, row);
-                }
-            },
-            offer);
-        co_return;
-    }
-    co_await OpenTabSequence(TabType::Offers);
-    StoreMain* store = GetStoreScreen();
-    if (store && store->IsTabReady(TabType::Offers) && store->OpenOfferConfirmation(offerId)) {
+    const bool contract = offer->OfferType == OfferTypeEnum::CashContract;
+    StartConfirmPurchaseOfferSequence(offer);
+    if (!contract) {
         co_await WaitForTop(StoreConfirmModals::kShortName);
     }
 }
 
 Engine::Routine StoreMain::GrabBagOfferSequence(std::string grabbagID) {
-    co_await OpenTabSequence(TabType::Offers);
-    StoreMain* store = GetStoreScreen();
-    if (!store || !store->IsTabReady(TabType::Offers) || !UIManager::HasInstance()) {
-        co_return;
+    const bool onOffer = GrabBagManager::Instance().GetPurchasableShared(grabbagID) != nullptr;
+    StartGrabBagOfferSequence(grabbagID);
+    if (onOffer) {
+        co_await WaitForTop(GrabBagModalScript::kShortName);
     }
-    std::shared_ptr<GrabBag> bag = GrabBagManager::Instance().GetPurchasableShared(grabbagID);
-    if (!bag) {
-        Engine::Journey::Log("store grabbag " + grabbagID + " not on offer");
-        co_return;
-    }
-    auto view = std::make_shared<GrabBagInfo>();
-    view->SetAvailableGrabBag(bag);
-    auto info = std::make_shared<ScreenInfo>();
-    info->Add(GrabBagModalScript::infoGrabBag, view);
-    info->Add(GrabBagModalScript::infoIsTest, store->grabBagTest);
-    UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
-    co_await WaitForTop(GrabBagModalScript::kShortName);
 }
 
 bool StoreMain::OpenOfferModal(const std::string& offerId) {

@@ -1,7 +1,7 @@
 // A returning player's home against a devserver whose clock stands inside the sample loot event's
 // carousel window (scripts/journeys/home-extras.txt): the drag across the racer turns the kart on
-// its stand, the carousel's loot tile opens its event's box, and a product link opens the store on
-// its offers and ends at that offer's confirmation before the link's walk ends.
+// its stand, the carousel's loot tile opens its event's box, and a product link ends at that
+// offer's confirmation before the link's walk ends.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,7 +43,6 @@ TEST(HomeExtrasJourney, TheStandTurnsTheLootTileOpensItsBoxAndAProductLinkEndsAt
     // The link's walk ends only once the offer's confirmation is up.
     at = after("deeplink start StoreProduct", at);
     at = after("store open offer Offer_GemsWeek via link", at);
-    at = after("screen push frontEnd_store", at);
     at = after("offer modal Offer_GemsWeek bonuses 1", at);
     at = after("screen push frontEnd_store_detail", at);
     after("deeplink end", at);

@@ -675,7 +675,13 @@ TEST_F(CounterBars, TheStoreShortcutsOpenTheStoreAtTheirTabs) {
     };
     for (const Case& c : cases) {
         c.open();
-        world.StepUntil([this] { return !bottom->IsMenuChanging(); }, 1200);
+        // A tab chosen while the store sets one up is dropped: each shortcut waits for the last.
+        world.StepUntil(
+            [this] {
+                const StoreMain* open = StoreMain::GetStoreScreen();
+                return !bottom->IsMenuChanging() && open && open->IsShown() && !open->IsSettingUpTab();
+            },
+            1200);
         auto* store = dynamic_cast<StoreMain*>(manager->TopScreen());
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->currentTab(), c.tab);

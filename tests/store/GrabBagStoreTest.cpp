@@ -211,3 +211,37 @@ TEST_F(GrabBagStore, AMissionRewardPopupRevealsTheDrawTheBusTellsOfAndOnlyThatMo
         EXPECT_FALSE(Logged("grabbag results 1")) << "the popped popup no longer listens";
     }
 }
+
+// The store's test switch lists the table's bags without asking the server (which, absent here,
+// answers nothing); off, the tab lists what the server answered.
+TEST_F(GrabBagStore, TheTestSwitchListsTheTablesBagsWithoutAskingTheServer) {
+    for (const bool testSwitch : {false, true}) {
+        SCOPED_TRACE(testSwitch ? "switch on" : "switch off");
+        GrabBagManager::Instance() = GrabBagManager();
+        StoreMain* store = Open(StoreMain::TabType::Gold);
+        ASSERT_TRUE(store);
+        store->grabBagTest = testSwitch;
+        store->OnClickTab("Offers");
+        ASSERT_TRUE(world.StepUntil([&] { return store->IsTabReady(StoreMain::TabType::Offers); }, 600));
+        EXPECT_EQ(store->GrabBagTiles().size(), testSwitch ? 1u : 0u);
+        EXPECT_EQ(GrabBagManager::Instance().GetPurchasable("GB_Test") != nullptr, testSwitch);
+        Home();
+    }
+}
+
+// Back on top at the Offers tab, the bag tiles show again whether their bag waits to be claimed.
+TEST_F(GrabBagStore, BackOnTopTheBagTilesRefreshTheirBadges) {
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GrabBagTiles().size(), 1u);
+    StoreOfferTile* tile = store->GrabBagTiles().front().Get();
+    ASSERT_TRUE(tile && tile->NewStack);
+    store->OnProcessGrabBagTile(tile);
+    Step();
+    ASSERT_TRUE(Popup());
+    tile->NewStack->SetActive(true); // a badge the tile showed before its bag was claimed
+    manager->QueuePop();
+    Step();
+    ASSERT_EQ(manager->TopScreen(), store);
+    EXPECT_FALSE(tile->NewStack->activeSelf()) << "nothing to claim in a bag bought with gems";
+}

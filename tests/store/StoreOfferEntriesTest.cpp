@@ -1,8 +1,7 @@
-// The home's three ways into the store at one offer: they wait under the input lock while the
-// bottom menu's focused menu animates and go at once when it does not; each opens the store on its
-// Offers tab and ends at the offer's confirmation (the plain and the currency offer) or at the
-// bag's popup; an offer that left the tab, or a bag not on offer, leaves the store on its Offers
-// tab with nothing over it.
+// The home's three ways to one offer: they wait under the input lock while the bottom menu's
+// focused menu animates and go at once when it does not; each ends at the offer's confirmation
+// for the Offers tab (the plain and the currency offer) or at the bag's popup, without opening the
+// store; a bag the grab-bag manager does not hold on offer opens nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,9 +68,11 @@ protected:
         ASSERT_TRUE(world.StepUntil([&] { return !handle.IsRunning(); }, 1800));
         Step();
     }
-    // Pops what the entry opened over the store.
-    void CloseOverStore() {
-        for (int i = 0; i < 3 && Top() != StoreMain::kShortName; ++i) {
+    // Pops what the entry opened.
+    void CloseOpened() {
+        for (int i = 0;
+             i < 3 && (Top() == StoreConfirmModals::kShortName || Top() == GrabBagModalScript::kShortName);
+             ++i) {
             manager->QueuePop();
             Step();
         }
@@ -85,20 +86,22 @@ protected:
     MainMenuController* home = nullptr;
 };
 
-TEST_F(StoreOfferEntries, EachFormEndsAtItsOfferOrBagOverTheOffersTab) {
+TEST_F(StoreOfferEntries, EachFormEndsAtItsOfferOrBagWithoutTheStore) {
     ASSERT_NE(home, nullptr);
+    const std::string homeTop = Top();
     const struct Case {
         const char* form;
         const char* id;
-        const char* top;
+        std::string top;
         const char* line;
     } cases[] = {
         {"offer", "Offer_Week", StoreConfirmModals::kShortName, "offer modal Offer_Week bonuses 1"},
         {"currency", "Offer_Pile", StoreConfirmModals::kShortName, "offer modal Offer_Pile bonuses 2"},
         {"bag", "GB_Test", GrabBagModalScript::kShortName, "grabbag GB_Test mode Store"},
-        // Ended between the link and the store: the store shows its offers and nothing more.
-        {"offer", "Offer_Gone", StoreMain::kShortName, "store offer Offer_Gone not on offer"},
-        {"bag", "GB_None", StoreMain::kShortName, "store grabbag GB_None not on offer"},
+        // Ended since the link was made: the confirmation opens all the same, its modal knowing
+        // the offer's time.
+        {"offer", "Offer_Gone", StoreConfirmModals::kShortName, "offer modal Offer_Gone bonuses 0"},
+        {"bag", "GB_None", homeTop, "store grabbag GB_None not on offer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.id);
@@ -111,17 +114,18 @@ TEST_F(StoreOfferEntries, EachFormEndsAtItsOfferOrBagOverTheOffersTab) {
         Finish(handle);
         EXPECT_TRUE(Logged(c.line));
         EXPECT_EQ(Top(), c.top);
-        StoreMain* store = StoreMain::GetStoreScreen();
-        ASSERT_NE(store, nullptr);
-        EXPECT_EQ(store->currentTab(), StoreMain::TabType::Offers);
+        EXPECT_EQ(StoreMain::GetStoreScreen(), nullptr) << "the store is not opened on the way";
         if (const auto* modal = manager->TryGetScreen<StoreConfirmModals>()) {
             ASSERT_NE(modal->ShownOffer(), nullptr);
             EXPECT_EQ(modal->ShownOffer()->ID, c.id);
         }
+        if (const auto* popup = manager->TryGetScreen<GrabBagModalScript>()) {
+            EXPECT_FALSE(popup->mIsTest) << "a bag opened from outside the store is bought for real";
+        }
         EXPECT_FALSE(InputLock::IsLocked()) << "nothing is left holding the input";
         EXPECT_FALSE(Logged("grabbag open GB_Test amount 1 buy 0")) << "the buy flag buys nothing";
-        CloseOverStore();
-        Home();
+        CloseOpened();
+        EXPECT_EQ(Top(), homeTop);
     }
 }
 
@@ -136,11 +140,11 @@ TEST_F(StoreOfferEntries, TheyWaitUnderTheLockWhileTheFocusedMenuAnimatesAndGoAt
     // No tween: the store is asked in the same frame, and the input is free again.
     Engine::RoutineHandle handle = home->StartOpenStoreOfferPanelSequence(Offer("Offer_Week"), false);
     EXPECT_FALSE(InputLock::IsLocked());
-    EXPECT_TRUE(bottom->IsMenuChanging() || StoreMain::GetStoreScreen()) << "the store was asked at once";
+    EXPECT_TRUE(manager->QueueCount() > 0 || manager->TryGetScreen<StoreConfirmModals>())
+        << "the confirmation was asked at once";
     Finish(handle);
     EXPECT_EQ(Top(), StoreConfirmModals::kShortName);
-    CloseOverStore();
-    Home();
+    CloseOpened();
 
     // A tween plays: the lock is held and the store waits until it ends.
     ASSERT_EQ(bottom->GetMenuBase(bottom->CurrentForcusedMenu), focused);
@@ -150,8 +154,8 @@ TEST_F(StoreOfferEntries, TheyWaitUnderTheLockWhileTheFocusedMenuAnimatesAndGoAt
     Frames(10);
     EXPECT_TRUE(bottom->IsAnimationActiveForCurrentFocusedMenu());
     EXPECT_TRUE(InputLock::IsLocked());
-    EXPECT_FALSE(StoreMain::GetStoreScreen());
-    EXPECT_FALSE(bottom->IsMenuChanging());
+    EXPECT_EQ(manager->QueueCount(), 0);
+    EXPECT_FALSE(manager->TryGetScreen<StoreConfirmModals>());
     Finish(handle);
     EXPECT_FALSE(bottom->IsAnimationActiveForCurrentFocusedMenu());
     EXPECT_EQ(Top(), StoreConfirmModals::kShortName);

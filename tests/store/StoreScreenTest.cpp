@@ -7,20 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "StoreFixture.h"
+#include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "StoreFixture.h"
-#include "support/FakeAnalyticsHost.h"
 #include "home/deeplinks/DeepLinkManager.h"
-#include "core/SceneFlowManager.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
+#include "support/FakeAnalyticsHost.h"
 #include "tutorial/TutorialController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -275,4 +281,126 @@ TEST_F(StoreScreen, AConversionTheServerMadeIsReportedAsACompletedProposalOfItsR
     ASSERT_TRUE(manager->TryGetScreen<StoreConfirmModals>());
     EXPECT_EQ(report({"", "Store_SoftCurrency_1", "t5"}),
               "Store_SoftCurrency_1 complete HardCurrency:-37 t5 " + std::to_string(coins->itemIndex + 1));
+}
+
+namespace {
+
+bool WaitForTab(Engine::Testing::World& world, StoreMain* store, StoreMain::TabType tab) {
+    return world.StepUntil([&] { return store->IsTabReady(tab) && !store->IsScrollingToTop(); }, 600);
+}
+
+float ContentAlpha(StoreMain* store) {
+    auto* group = store->ScrollerParentObjects[0]
+                      ->transform()
+                      ->parent()
+                      ->gameObject()
+                      ->GetComponent<Engine::CanvasGroup>();
+    return group ? group->alpha() : -1.0f;
+}
+
+} // namespace
+
+// Shown at the Gold tab, the store puts the default background back, fades its list in once and
+// has the list at its top; a later tab fades the old list out first, and a tab clicked again
+// comes back scrolled to its top, whatever the player scrolled before.
+TEST_F(StoreScreen, TheShowSetsTheDefaultBackgroundFadesTheListInAndATabComesBackAtItsTop) {
+    GlobalBGScreenFadeController* bg = GlobalBGScreenFadeController::Build();
+    bg->SetODLBackground("UI/Backgrounds/Event");
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(WaitForTab(world, store, StoreMain::TabType::Gold));
+    EXPECT_EQ(bg->lastKnownPath, "");
+    ASSERT_TRUE(store->AnimateContentInTween && store->AnimateContentOutTween);
+    EXPECT_EQ(store->AnimateContentInTween->timesPlayed, 1);
+    EXPECT_EQ(store->AnimateContentOutTween->timesPlayed, 1) << "only the start's, which hides the list";
+    EXPECT_FLOAT_EQ(ContentAlpha(store), 1.0f);
+    Engine::ScrollRect* view = store->ScrollView(StoreMain::TabType::Gold);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->content(), store->ContentRoot(StoreMain::TabType::Gold));
+
+    // A short view, so that the two conversions scroll, scrolled to the bottom.
+    Engine::AsRectTransform(view->transform())
+        ->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, 100);
+    Frames(1);
+    view->SetVerticalNormalizedPosition(0);
+    ASSERT_FLOAT_EQ(view->verticalNormalizedPosition(), 0.0f);
+    store->OnClickTab("Cash");
+    ASSERT_TRUE(WaitForTab(world, store, StoreMain::TabType::Cash));
+    EXPECT_EQ(store->AnimateContentOutTween->timesPlayed, 2);
+    EXPECT_EQ(store->AnimateContentInTween->timesPlayed, 2);
+    store->OnClickTab("Gold");
+    ASSERT_TRUE(WaitForTab(world, store, StoreMain::TabType::Gold));
+    EXPECT_FLOAT_EQ(view->verticalNormalizedPosition(), 1.0f);
+    EXPECT_FLOAT_EQ(ContentAlpha(store), 1.0f);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+
+    // Back from a screen over it, the default background again.
+    bg->SetODLBackground("UI/Backgrounds/Event");
+    StoreTile* coins = store->TabTiles(StoreMain::TabType::Gold).at(1);
+    StoreConfirmModals::ShowSingleConvertConfirmModal(
+        [](bool, Engine::Object*) {}, coins,
+        StoreDataManager::Instance().GetData("Store_SoftCurrency_1", true), 500, nullptr);
+    Step();
+    ASSERT_TRUE(manager->TryGetScreen<StoreConfirmModals>());
+    manager->TryGetScreen<StoreConfirmModals>()->CloseScreen();
+    Step();
+    EXPECT_EQ(bg->lastKnownPath, "");
+}
+
+// A tab that has its tiles is shown as it is when it comes back, unless a rebuild was asked for;
+// a screen over the store takes back the rebuild the store started with.
+TEST_F(StoreScreen, ATabWithItsTilesIsShownAsItIsUntilARebuildIsAsked) {
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    const auto visitCashAndBack = [&] {
+        store->OnClickTab("Cash");
+        ASSERT_TRUE(WaitForTab(world, store, StoreMain::TabType::Cash));
+        store->OnClickTab("Gold");
+        ASSERT_TRUE(WaitForTab(world, store, StoreMain::TabType::Gold));
+        Frames(1);
+    };
+    Engine::Ref<StoreTile> first(store->TabTiles(StoreMain::TabType::Gold).at(0));
+    visitCashAndBack();
+    EXPECT_FALSE(first) << "a new store rebuilds its tabs";
+
+    first.Reset(store->TabTiles(StoreMain::TabType::Gold).at(0));
+    StoreConfirmModals::ShowSingleConvertConfirmModal(
+        [](bool, Engine::Object*) {}, first.Get(), StoreDataManager::Instance().GetData("Store_Fill", true),
+        100, nullptr);
+    Step();
+    ASSERT_TRUE(manager->TryGetScreen<StoreConfirmModals>());
+    manager->TryGetScreen<StoreConfirmModals>()->CloseScreen();
+    Step();
+    visitCashAndBack();
+    ASSERT_TRUE(first) << "shown as it was";
+    EXPECT_EQ(store->TabTiles(StoreMain::TabType::Gold).at(0), first.Get());
+    EXPECT_TRUE(Logged("store tab Gold tiles 2"));
+
+    StoreMain::RepopulateOnFocus(true);
+    visitCashAndBack();
+    EXPECT_FALSE(first) << "rebuilt when asked";
+    EXPECT_EQ(store->TabTiles(StoreMain::TabType::Gold).size(), 2u);
+}
+
+// Opened in a match, the store shows its match header and keeps the tab it opened at; in the front
+// end the header stays hidden and the tabs switch.
+TEST_F(StoreScreen, InAMatchTheHeaderShowsAndTheTabsStay) {
+    auto& flow = *OrvCore::SceneFlowManager::Instance();
+    const auto scene = flow.mCurrentScene;
+    for (const bool inMatch : {true, false}) {
+        SCOPED_TRACE(inMatch ? "in a match" : "in the front end");
+        flow.mCurrentScene =
+            inMatch ? OrvCore::SceneFlowManager::Scene::Battle : OrvCore::SceneFlowManager::Scene::FrontEnd;
+        StoreMain* store = Open(StoreMain::TabType::Gold);
+        ASSERT_TRUE(store);
+        ASSERT_FALSE(store->BattleSceneHeaderObjects.empty());
+        for (const auto& header : store->BattleSceneHeaderObjects) {
+            EXPECT_EQ(header->activeSelf(), inMatch);
+        }
+        store->OnClickTab("Cash");
+        Frames(90);
+        EXPECT_EQ(store->currentTab(), inMatch ? StoreMain::TabType::Gold : StoreMain::TabType::Cash);
+        Home();
+    }
+    flow.mCurrentScene = scene;
 }

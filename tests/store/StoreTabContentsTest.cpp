@@ -95,8 +95,8 @@ using Strings = std::vector<std::string>;
 } // namespace
 
 // An offer that runs out while the Offers tab shows it takes its tile away by itself; the tab's
-// list forgets the tile, and a refresh of the offers or a return to the tab rebuilds the tab
-// from the offers still running without reaching for the tile that went.
+// list forgets the tile, and a refresh of the offers or a return to the tab shows the offers still
+// running without reaching for the tile that went.
 TEST_F(StoreTabContents, AnOfferThatRunsOutLeavesTheTabAndTheRebuildsGoOnWithoutIt) {
     Offer("Offer_Soon")->EndDate = OrvCore::RJUtils::ServerTimeUtc().AddSeconds(30);
     StoreMain* store = Open(StoreMain::TabType::Offers);
@@ -122,7 +122,7 @@ TEST_F(StoreTabContents, AnOfferThatRunsOutLeavesTheTabAndTheRebuildsGoOnWithout
     ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Offers));
     EXPECT_EQ(Shown(store, StoreMain::TabType::Offers), (Strings{"Offer_Stay", "Offer_HC_Featured"}));
 
-    // Away and back: the tab is filled again.
+    // Away and back: the tab shows what it has.
     store->OnClickTab("Gold");
     ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Gold));
     journey.clear();
