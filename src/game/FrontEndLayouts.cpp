@@ -352,6 +352,8 @@ void BuildFrontEnd() {
     RegisterTemplates();
     // The home menu pushes the root once the session is ready.
     MenuLayouts::BuildMenus();
+    // After the menus: the bottom menu has collected its own panels, and this one is none of them.
+    StoreLayout::PlaceCurrencyPurchasePanel();
     GachaRevealLayout::BuildRevealScene();
     Engine::GameObject::Create("DailyRewardControllerLoader")->AddComponent<DailyRewardControllerLoader>();
     // The reveal covers the screens with it; the first-playable front end lives on it too.

@@ -22,10 +22,13 @@
 #include "home/MainMenuController.h"
 #include "home/viewers/ViewerScenes.h"
 #include "roster/boosts/BoostsController.h"
+#include "store/CurrencyPurchaseScreen.h"
 #include "ui/debug/DebugDisplays.h"
 #include "ui/debug/DebugMenuDropdown.h"
 #include "ui/screens/BackButtonEnableDisable.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/UIScreen.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 namespace DeveloperMenu {
@@ -42,6 +45,10 @@ constexpr const char* kCarouselCountdown = "End 2nd Carousel Tile In 10 s";
 constexpr double kCarouselCountdownSeconds = 10;
 // The boosts panel with its placeholder entries and the link slot.
 constexpr const char* kBoostsPanel = "Boosts panel";
+// The currency purchase screen in its two forms, which nothing else in the game opens: pushed on
+// the stack (the back key pops it), and the front end's panel.
+constexpr const char* kCurrencyPurchase = "Currency purchase";
+constexpr const char* kCurrencyPurchasePanel = "Currency purchase panel";
 // The viewer scenes follow the first two options.
 constexpr int kFirstViewer = 2;
 
@@ -125,6 +132,21 @@ void OpenBoostsPanel() {
     Engine::Journey::Log("popup \"" + std::string(kBoostsPanel) + "\"");
 }
 
+void PushCurrencyPurchase() {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(CurrencyPurchaseScreenTVW::infoIsOverlay, true);
+    UIManager::Instance()->QueuePush(CurrencyPurchaseScreenTVW::kShortName, info);
+}
+
+void ShowCurrencyPurchasePanel() {
+    if (CurrencyPurchaseScreen::HasInstance()) {
+        CurrencyPurchaseScreen::Instance()->Show();
+    }
+}
+
 } // namespace
 
 DebugMenuDropdown* MakeDropdown(const std::string& name, Engine::Transform* root, Engine::Vector2 center,
@@ -204,7 +226,8 @@ void BuildDevButton(Engine::Transform* parent) {
     Engine::GameObject* root = ScreenRoot("DeveloperMenu", 95);
     AddDeveloperAids(root);
     auto* screenshots = root->AddComponent<TakeScreenShot>();
-    DebugMenuDropdown* menu = MakeDropdown("DevMenu", root->transform());
+    // Tall enough for every option in one column.
+    DebugMenuDropdown* menu = MakeDropdown("DevMenu", root->transform(), {0, 0}, {800, 1700});
     DebugMenuDropdown* viewers = MakeDropdown("ViewersMenu", root->transform());
     DebugTextInput* console = MakeTextInput(root->transform());
     CloseOnBack(menu->gameObject(), OrvCore::Delegate<>::Bind(menu, &DebugMenuDropdown::Close));
@@ -253,6 +276,12 @@ void BuildDevButton(Engine::Transform* parent) {
         } else if (index == kFirstViewer + int(ViewerScenes::Entries().size()) + 2) {
             menu->Close();
             OpenBoostsPanel();
+        } else if (index == kFirstViewer + int(ViewerScenes::Entries().size()) + 3) {
+            menu->Close();
+            PushCurrencyPurchase();
+        } else if (index == kFirstViewer + int(ViewerScenes::Entries().size()) + 4) {
+            menu->Close();
+            ShowCurrencyPurchasePanel();
         }
     });
     // Low on the home's left side.
@@ -265,6 +294,8 @@ void BuildDevButton(Engine::Transform* parent) {
         options.emplace_back(kScreenshot);
         options.emplace_back(kCarouselCountdown);
         options.emplace_back(kBoostsPanel);
+        options.emplace_back(kCurrencyPurchase);
+        options.emplace_back(kCurrencyPurchasePanel);
         menu->Init("DEV", options, -1);
         menu->Open();
         Engine::Journey::Log("popup \"DEV\"");

@@ -1,7 +1,9 @@
 // The developer menu of a developer run: a "DEV" button on the home opens an option list with
 // "Console" (the text input whose replies the server's debug console keeps), "Viewers" (the
 // content viewers' list of the sample tracks and karts), the viewer scenes, "Screenshot", the
-// home carousel's countdown and "Boosts panel" (the roster's boosts panel, test-populated). Its
+// home carousel's countdown, "Boosts panel" (the roster's boosts panel, test-populated), and
+// "Currency purchase" and "Currency purchase panel" (the currency purchase screen pushed on the
+// stack, and the front end's panel of it). Its
 // overlay also carries the on-screen log (the developer tools' journey lines, each for ten
 // seconds), the developer console's settings and the debug display switches. Never built in a
 // normal run.

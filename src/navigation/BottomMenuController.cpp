@@ -167,6 +167,11 @@ void BottomMenuController::CollectMenus() {
         slot.Reset();
     }
     for (MenuBaseScript* menu : found) {
+        // A panel of no menu type (a panel placed in the front end for its own screen) is no menu
+        // of the bar: it neither takes the empty slot nor has its hit testing switched off.
+        if (menu->Type == MenuType::None) {
+            continue;
+        }
         if (!ValidSlot(menu->Type)) {
             Engine::Debug::LogWarning("A menu panel of no menu slot: " + menu->gameObject()->name, this);
             continue;

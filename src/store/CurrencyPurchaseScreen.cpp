@@ -10,21 +10,22 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
 #include "core/ScenicExtensions.h"
-#include "core/features/MenuType.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/Resources.h"
 #include "engine/platform/Input.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/MenuBaseScript.h"
-#include "gear/economy/CurrencyDataManager.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreTiles.h"
 #include "store/UpsellUtils.h"
 #include "store/ads/QFAdsManager.h"
-#include "services/segmentation/GameSegmentationManager.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -124,6 +125,12 @@ void CurrencyPurchaseContents::SetupUIElements() {
     const QFResourceData* resources = Resources();
     UIUtils::SetText(softCurrencyLabel, std::to_string(resources ? resources->SoftCurrency() : 0));
     UIUtils::SetText(hardCurrencyLabel, std::to_string(resources ? resources->HardCurrency() : 0));
+}
+
+void CurrencyPurchaseContents::LogBalances() const {
+    Engine::Journey::Log("currency purchase balances soft " +
+                         (softCurrencyLabel ? softCurrencyLabel->text() : std::string("-")) + " hard " +
+                         (hardCurrencyLabel ? hardCurrencyLabel->text() : std::string("-")));
 }
 
 bool CurrencyPurchaseContents::IsStoreMenuActive() const {
@@ -324,10 +331,15 @@ void CurrencyPurchaseContents::FillContents(CurrencyPurchaseScreen* panel, Curre
                                                 row->ConversionBonusPercent, row->CurrencyConvertTo);
             }
             tiles.emplace_back(tile);
+            Engine::Journey::Log("currency purchase tile " + tile->packageID + " index " +
+                                 std::to_string(index) + " gives " + std::to_string(row->CurrencyCountTo) +
+                                 " " + row->CurrencyConvertTo + " cost " +
+                                 std::to_string(row->CurrencyCountFrom) + " " + row->CurrencyConvertFrom);
             ++index;
         }
     }
     SetupUIElements();
+    LogBalances();
 }
 
 void CurrencyPurchaseContents::BeginShow(bool destroy, std::function<void()> done) {
@@ -395,9 +407,12 @@ void CurrencyPurchaseContents::OnCurrencyConvertTileClicked(CurrencyPurchaseStor
         OrvCore::OrvLocalization::Get("!!CONVERSION_CONFIRM_PROMPT_TITLE"), body,
         [this, owner, packageId, overrideToAmount] {
             // The balances shown follow the server's answer.
-            UpsellUtils::Send(packageId, overrideToAmount, [this, owner](bool) {
+            UpsellUtils::Send(packageId, overrideToAmount, [this, owner, packageId](bool success) {
+                Engine::Journey::Log("currency purchase convert " + packageId +
+                                     (success ? " ok" : " refused"));
                 if (owner) {
                     SetupUIElements();
+                    LogBalances();
                 }
             });
         },
@@ -412,6 +427,8 @@ void CurrencyPurchaseScreen::Show() {
 }
 
 void CurrencyPurchaseScreen::Show(bool destroy, std::function<void()> done) {
+    Engine::Journey::Log(std::string("currency purchase show panel") + (mShownAsOverlap ? " overlap" : ""));
+    // The contents a hide switched off come back before they fill.
     UIUtils::SetShown(RootObject, true);
     StartRoutine(FillRoutine(), "FillRoutine");
     BeginShow(destroy, std::move(done));
@@ -433,6 +450,7 @@ void CurrencyPurchaseScreen::Hide() {
 }
 
 void CurrencyPurchaseScreen::HideDone() {
+    Engine::Journey::Log("currency purchase hidden panel");
     StopListening();
     if (RunDoneCallback()) {
         Engine::Object::Destroy(gameObject());
@@ -467,6 +485,8 @@ void CurrencyPurchaseScreenTVW::Show() {
 }
 
 void CurrencyPurchaseScreenTVW::Show(bool destroy, std::function<void()> done) {
+    Engine::Journey::Log("currency purchase show stack");
+    UIUtils::SetShown(RootObject, true);
     StartRoutine(FillRoutine(), "FillRoutine");
     BeginShow(destroy, std::move(done));
 }
@@ -514,6 +534,7 @@ void CurrencyPurchaseScreenTVW::Hide() {
 }
 
 void CurrencyPurchaseScreenTVW::HideDone() {
+    Engine::Journey::Log("currency purchase hidden stack");
     StopListening();
     // A screen of the stack leaves through its pop, so the stack never holds a destroyed screen.
     if (RunDoneCallback()) {

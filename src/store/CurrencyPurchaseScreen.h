@@ -126,6 +126,8 @@ public:
 
     // Writes the player's soft and hard currency balances.
     void SetupUIElements();
+    // The balances as the labels show them, as a journey line.
+    void LogBalances() const;
     // The tap on a conversion tile: too little of the source currency is a message and the error
     // sound; otherwise a prompt whose yes asks the server to convert the tile's row.
     void OnCurrencyConvertTileClicked(CurrencyPurchaseStoreTile* tile);

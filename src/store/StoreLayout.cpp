@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "navigation/HomeHooks.h"
+#include "navigation/MenuBaseScript.h"
 #include "store/CurrencyPrompts.h"
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/FindItemController.h"
@@ -24,6 +25,7 @@
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/screens/BackButtonEnableDisable.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
@@ -60,6 +62,12 @@ namespace {
     Register<FindItemController>("CloseScreen", &FindItemController::CloseScreen);
     Register<FindItemController>("OnClickWeaponChache", &FindItemController::OnClickWeaponChache);
     Register<CurrencyPurchaseScreenTVW>("OnClickBack", &CurrencyPurchaseScreenTVW::OnClickBack);
+    Register<CurrencyPurchaseScreen>("OnClickBack", &CurrencyPurchaseScreen::OnClickBack);
+    Register<CurrencyPurchaseScreen>("OnBackBattleSceneClicked",
+                                     &CurrencyPurchaseScreen::OnBackBattleSceneClicked);
+    // The messages of the menu panel the screen sits under.
+    Register<CurrencyPurchaseScreen>(MenuBaseScript::kShowFunc, &CurrencyPurchaseScreen::MenuShowFunc);
+    Register<CurrencyPurchaseScreen>(MenuBaseScript::kHideFunc, &CurrencyPurchaseScreen::MenuHideFunc);
     Register<CurrencyPurchaseScreenTVW>("OnBackBattleSceneClicked",
                                         &CurrencyPurchaseScreenTVW::OnBackBattleSceneClicked);
     return true;
@@ -482,11 +490,9 @@ CurrencyPurchaseStoreTile* BuildCurrencyPurchaseTile(Engine::Transform* parent) 
     return tile;
 }
 
-Engine::GameObject* BuildCurrencyPurchase() {
-    Engine::GameObject* root = ScreenRoot("CurrencyPurchase", 8);
-    Paint(Fill("Background", root->transform()), kPanel);
-    auto* screen = root->AddComponent<CurrencyPurchaseScreenTVW>();
-    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {1040, 1300});
+// The contents both forms share, on content under root; the back buttons call screen by name.
+template <class Screen>
+void FillCurrencyPurchase(Screen* screen, Engine::GameObject* root, Engine::GameObject* content) {
     screen->RootObject.Reset(content);
     Engine::Transform* c = content->transform();
     screen->titleLabel.Reset(KeyLabel(Box("Title", c, {0, 500}, {900, 80}), "!!CURRENCY_PURCHASE_TITLE", 44));
@@ -515,6 +521,17 @@ Engine::GameObject* BuildCurrencyPurchase() {
     screen->backButton_BattleScene.Reset(
         KeyButton("BackBattle", c, {0, -560}, {360, 110}, "!!BUTTON_BACK", screen, "OnBackBattleSceneClicked")
             ->gameObject());
+    screen->showTween.Reset(Fade(content, root->transform(), "ShowTween", true, 0.2f, false));
+    // The hide ends with the contents switched off.
+    screen->hideTween.Reset(Fade(content, root->transform(), "HideTween", false, 0.2f, true));
+}
+
+Engine::GameObject* BuildCurrencyPurchase() {
+    Engine::GameObject* root = ScreenRoot("CurrencyPurchase", 8);
+    Paint(Fill("Background", root->transform()), kPanel);
+    auto* screen = root->AddComponent<CurrencyPurchaseScreenTVW>();
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {1040, 1300});
+    FillCurrencyPurchase(screen, root, content);
     screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
     screen->IntroTween->ResetOnPlay = true;
     return root;
@@ -621,6 +638,25 @@ Engine::GameObject* BuildStore() {
     screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
     screen->IntroTween->ResetOnPlay = true;
     return root;
+}
+
+CurrencyPurchaseScreen* PlaceCurrencyPurchasePanel() {
+    // Its own menu panel, which no bottom-bar button names: its show message fills the screen,
+    // and a back step in the front end plays its hide.
+    Engine::GameObject* root = ScreenRoot("CurrencyPurchaseMenu", kCurrencyPurchasePanelOrder);
+    auto* menu = root->AddComponent<MenuBaseScript>();
+    Engine::GameObject* holder = Fill("CurrencyPurchasePanel", root->transform());
+    auto* screen = holder->AddComponent<CurrencyPurchaseScreen>();
+    Engine::GameObject* content = Box("CurrencyPurchase_Root", holder->transform(), {0, 0}, {1080, 1920});
+    Paint(Fill("Background", content->transform()), kPanel);
+    // While it shows, the back key is the panel's own (its per-frame check), never the screens'
+    // under it.
+    content->AddComponent<BackButtonEnableDisable>();
+    FillCurrencyPurchase(screen, root, content);
+    menu->SetRoot(content);
+    menu->HideTweens = {Engine::Ref<UITweenController>(screen->hideTween.Get())};
+    content->SetActive(false);
+    return screen;
 }
 
 void RegisterTemplates() {

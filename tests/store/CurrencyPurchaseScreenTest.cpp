@@ -10,11 +10,18 @@
 
 #include "StoreFixture.h"
 #include "content/OrvLODManager.h"
+#include "core/SceneFlowManager.h"
+#include "engine/platform/Input.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/MenuBaseScript.h"
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/StoreDataManager.h"
+#include "store/StoreLayout.h"
 #include "store/UpsellUtils.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/popups/PopupFrameController.h"
@@ -264,4 +271,104 @@ TEST_F(CurrencyPurchase, AGrantedRewardRefreshesTheBalancesOnlyWhileTheScreenIsS
         manager->QueuePop();
         Step();
     }
+}
+
+// The front end's panel, as the front end places it under a menu panel of its own: that panel's
+// show message fills it and marks it as shown over the home; the back key then closes it in the
+// front end through the menu panel's hide, and in a race through its own hide, whose end runs the
+// done callback; a back key while it is not marked does nothing.
+class CurrencyPurchasePanel : public CurrencyPurchase {
+protected:
+    void SetUp() override {
+        CurrencyPurchase::SetUp();
+        panel = StoreLayout::PlaceCurrencyPurchasePanel();
+        Frames(1);
+    }
+    void TearDown() override {
+        if (panel) {
+            Engine::Object::Destroy(panel->transform()->root()->gameObject());
+            Frames(1);
+        }
+        CurrencyPurchase::TearDown();
+    }
+    MenuBaseScript* Menu() { return panel->gameObject()->GetComponentInParent<MenuBaseScript>(true); }
+    bool ContentShown() { return panel->RootObject && panel->RootObject->activeInHierarchy(); }
+
+    Engine::Ref<CurrencyPurchaseScreen> panel;
+};
+
+TEST_F(CurrencyPurchasePanel, TheMenuPanelsShowFillsItAndTheBackKeyClosesItThroughTheMenusHide) {
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(CurrencyPurchaseScreen::Instance(), panel.Get());
+    MenuBaseScript* menu = Menu();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(ContentShown());
+    // The bottom menu collecting its panels again (as it does when it wakes after the panel was
+    // placed) leaves this one out and its taps on.
+    Engine::GameObject* late = Engine::GameObject::Create("LateBottomMenu");
+    late->SetActive(false);
+    auto* lateBottom = late->AddComponent<BottomMenuController>();
+    late->SetActive(true);
+    EXPECT_FALSE(lateBottom->GetMenuBase(MenuType::None)) << "no bottom-bar menu of its own";
+    EXPECT_TRUE(
+        panel->transform()->root()->gameObject()->GetComponent<Engine::GraphicRaycaster>()->enabled());
+    Engine::Object::Destroy(late);
+    Frames(1);
+
+    SetBalance("HardCurrency", 40);
+    menu->gameObject()->SendMessageToSelfAndChildren(MenuBaseScript::kShowFunc);
+    Frames(2);
+    EXPECT_TRUE(ContentShown());
+    EXPECT_TRUE(panel->mShownAsOverlap);
+    EXPECT_EQ(panel->tiles.size(), 3u);
+    EXPECT_EQ(panel->hardCurrencyLabel->text(), "40");
+    EXPECT_TRUE(panel->backButton_FrontEnd->activeSelf());
+    EXPECT_FALSE(panel->backButton_BattleScene->activeSelf());
+    // A tile of the panel hands its tap to the panel.
+    auto* tile = dynamic_cast<CurrencyPurchaseStoreTile*>(panel->tiles.front().Get());
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->screen.Get(), panel.Get());
+    tile->ConversionTileClicked();
+    const OrvCore::PopupData* shown = Shown();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Title, "Convert currency");
+    popups->OnClickNo();
+    world.StepSeconds(0.5f);
+
+    journey.clear();
+    PressBack();
+    EXPECT_FALSE(panel->mShownAsOverlap);
+    EXPECT_TRUE(Logged("currency purchase hidden panel"));
+    EXPECT_FALSE(Logged("popup \"Quit game\"")) << "the key is the panel's, not the home's";
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(ContentShown()) << "the menu panel's hide switched the contents off";
+    EXPECT_TRUE(panel) << "kept for the next show";
+
+    // Shown again with settings, not over another menu: the back key leaves it as it is.
+    panel->Show(false, nullptr);
+    Frames(2);
+    EXPECT_EQ(panel->tiles.size(), 3u) << "one set of tiles";
+    journey.clear();
+    PressBack();
+    EXPECT_TRUE(ContentShown());
+    EXPECT_FALSE(Logged("currency purchase hidden panel"));
+}
+
+TEST_F(CurrencyPurchasePanel, InARaceItsBackButtonHidesItAndTheDoneCallbackWaitsForTheHide) {
+    ASSERT_TRUE(panel);
+    OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
+    const auto scene = flow->mCurrentScene;
+    flow->mCurrentScene = OrvCore::SceneFlowManager::Scene::Battle;
+    int done = 0;
+    panel->Show(false, [&] { ++done; });
+    Frames(2);
+    EXPECT_TRUE(panel->backButton_BattleScene->activeSelf());
+    EXPECT_FALSE(panel->backButton_FrontEnd->activeSelf());
+    EXPECT_TRUE(Engine::Testing::Tap(panel->backButton_BattleScene.Get()));
+    EXPECT_EQ(done, 0) << "the hide animation plays first";
+    EXPECT_TRUE(ContentShown());
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(ContentShown());
+    flow->mCurrentScene = scene;
 }
