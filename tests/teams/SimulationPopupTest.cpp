@@ -7,6 +7,7 @@
 #include <string>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
@@ -117,7 +119,23 @@ TEST_F(SimulationPopup, TheResultsRaiseTheFrameAndTakeItsCloseAway) {
 
 // A fight card of two quests on the card's own feature, whose server answers the simulation as
 // the devserver does: one result group a match, each paying the match's reward.
-class FightCardSimulation : public ::testing::Test {
+// The card's league runs Monday 00:00 to Sunday 22:00: the device clock stands on a Wednesday noon,
+// moving on in real time, so the card is listed whatever the day of the run. A base, so that it is
+// set before the tables read their windows and put back after they are gone.
+struct WednesdayNoonClock {
+    WednesdayNoonClock() {
+        const auto started = std::chrono::steady_clock::now();
+        Engine::DateTime::SetUtcNowSource([started] {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started);
+            return Engine::DateTime(2026, 12, 30, 12, 0, 0, Engine::DateTimeKind::Utc) +
+                   Engine::TimeSpan::FromMilliseconds(double(ms.count()));
+        });
+    }
+    ~WednesdayNoonClock() { Engine::DateTime::SetUtcNowSource({}); }
+};
+
+class FightCardSimulation : private WednesdayNoonClock, public ::testing::Test {
 protected:
     using FeatureServerTransport = Orv::GameFeatures::FeatureServerTransport;
     class Scripted : public FeatureServerTransport {
