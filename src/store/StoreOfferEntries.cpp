@@ -56,7 +56,7 @@ void StoreMain::StartConfirmPurchaseOfferSequence(OffersData* offer) {
         Engine::Debug::LogWarning("StoreMain: no offer, or no bottom menu to open the store with");
         return;
     }
-    bottom->StartRoutine(ConfirmPurchaseOfferSequence(offer->ID), "ConfirmPurchaseOfferSequence");
+    bottom->StartRoutine(ConfirmPurchaseOfferSequence(offer->ID()), "ConfirmPurchaseOfferSequence");
 }
 
 void StoreMain::StartGrabBagOfferSequence(const std::string& grabbagID) {
@@ -200,7 +200,7 @@ bool StoreMain::OpenOfferConfirmation(const std::string& offerId) {
     RefreshActiveOffers();
     for (const auto* list : {&activeOffers, &activeHCOffers}) {
         for (const ActiveOfferInfo& info : *list) {
-            if (info.offersData && info.offersData->ID == offerId) {
+            if (info.offersData && info.offersData->ID() == offerId) {
                 StoreConfirmModals::Show(TabType::Offers, nullptr, info.offersData);
                 return true;
             }

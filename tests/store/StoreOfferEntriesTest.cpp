@@ -116,7 +116,7 @@ TEST_F(StoreOfferEntries, EachFormEndsAtItsOfferOrBagOverTheOffersTab) {
         EXPECT_EQ(store->currentTab(), StoreMain::TabType::Offers);
         if (const auto* modal = manager->TryGetScreen<StoreConfirmModals>()) {
             ASSERT_NE(modal->ShownOffer(), nullptr);
-            EXPECT_EQ(modal->ShownOffer()->ID, c.id);
+            EXPECT_EQ(modal->ShownOffer()->ID(), c.id);
         }
         EXPECT_FALSE(InputLock::IsLocked()) << "nothing is left holding the input";
         EXPECT_FALSE(Logged("grabbag open GB_Test amount 1 buy 0")) << "the buy flag buys nothing";
