@@ -335,7 +335,7 @@ void GoOffer(RedirectToOffer& redirect, Redirect::Callback callback) {
     }
     // The offer's own modal opens where the player is; a sold-out offer or one whose package the
     // store lacks opens nothing, which the link reports.
-    if (!StoreMain::OpenOfferModal(redirect.offer->ID)) {
+    if (!StoreMain::OpenOfferModal(redirect.offer->ID())) {
         redirect.Refuse(callback, "offer not on sale");
         return;
     }

@@ -114,6 +114,7 @@
 #include "store/StoreDataManager.h"
 #include "store/ads/OrvAdRewardsDataManager.h"
 #include "store/offers/CashContractDataManager.h"
+#include "store/offers/OffersDataManager.h"
 #include "tutorial/narrative/NarrativeDataManager.h"
 #include "tutorial/narrative/NarrativeScriptDataManager.h"
 #include "tutorial/table/TutorialDataManager.h"
@@ -261,6 +262,9 @@ void LoadingManager::InitDataManagers() {
         Add(&CashContractDataManager::Instance());
     }
     Add(&SidebarLinkDataManager::Instance());
+    // Beyond the fixed list: the offers are read from their table like the rest until the
+    // server's list replaces them; placed after every table their bonuses and gifts name.
+    Add(&OffersDataManager::Instance());
     Add(&GrabBagMysteryDataManager::Instance());
     Add(&ODLMiscDataManager::Instance());
     Add(&TrainerBuffDescDataManager::Instance());

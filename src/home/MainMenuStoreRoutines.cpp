@@ -19,12 +19,12 @@ Engine::Routine MainMenuController::WaitForFocusedMenuTween() {
 }
 
 Engine::RoutineHandle MainMenuController::StartOpenStoreOfferPanelSequence(OffersData* offer, bool) {
-    return offer ? StartRoutine(OpenStoreOfferPanelSequence(offer->ID), "OpenStoreOfferPanelSequence")
+    return offer ? StartRoutine(OpenStoreOfferPanelSequence(offer->ID()), "OpenStoreOfferPanelSequence")
                  : Engine::RoutineHandle{};
 }
 
 Engine::RoutineHandle MainMenuController::StartOpenStoreHCPanelSequence(OffersData* offer, bool) {
-    return offer ? StartRoutine(OpenStoreHCPanelSequence(offer->ID), "OpenStoreHCPanelSequence")
+    return offer ? StartRoutine(OpenStoreHCPanelSequence(offer->ID()), "OpenStoreHCPanelSequence")
                  : Engine::RoutineHandle{};
 }
 

@@ -1,5 +1,8 @@
 #include "store/SalesOfferPopupController.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -60,6 +63,7 @@ Engine::Routine SalesOfferPopupController::PushRoutine(InfoPtr info) {
 
 void SalesOfferPopupController::Populate(OffersData* offer) {
     mOffer = offer;
+    mOfferID = offer ? offer->ID() : std::string();
     UIUtils::DestroyChildren(TileGrid);
     UIUtils::DestroyChildren(SingleTileSlot);
     if (!offer) {
@@ -84,6 +88,39 @@ void SalesOfferPopupController::Populate(OffersData* offer) {
     UIUtils::SetText(OfferName, OrvLocalization::Get(offer->Title()));
     UIUtils::SetText(OfferDescription, DescriptionOf(OrvLocalization::Get(offer->Description()), amount));
     UIUtils::SetText(HardCurrencyAmountLabel, std::to_string(amount));
+}
+
+void SalesOfferPopupController::Update() {
+    if (mOfferID.empty()) {
+        return;
+    }
+    if (OffersData* row = OffersDataManager::Instance().GetData(mOfferID)) {
+        if (row != mOffer) {
+            Populate(row);
+        }
+        return;
+    }
+    mOffer = nullptr;
+    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (screens && screens->TopScreen() == this) {
+        mOfferID.clear();
+        Hide();
+        return;
+    }
+    const std::vector<UIScreen*> stacked = screens ? screens->ScreenList() : std::vector<UIScreen*>{};
+    if (std::find(stacked.begin(), stacked.end(), this) != stacked.end()) {
+        return; // the pop takes the top screen: a screen over the popup goes first
+    }
+    // The loader's popup stands outside the screens: it goes the loader's way.
+    mOfferID.clear();
+    SalesOfferPopupControllerLoader* loader = SalesOfferPopupControllerLoader::HasInstance()
+                                                  ? SalesOfferPopupControllerLoader::Instance()
+                                                  : nullptr;
+    if (loader && loader->theController.Get() == this) {
+        loader->DestroyController();
+    } else {
+        Engine::Object::Destroy(gameObject());
+    }
 }
 
 void SalesOfferPopupController::Hide() {

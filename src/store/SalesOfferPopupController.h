@@ -45,10 +45,15 @@ public:
     Engine::Ref<Engine::TextLabel> HardCurrencyAmountLabel;
 
     OffersData* mOffer = nullptr;
+    // A new offers list from the server replaces every row: the popup finds its offer again by id.
+    std::string mOfferID;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
     void Populate(OffersData* offer);
+    // Follows a new offers list: the popup fills again from its offer's new row, and closes once
+    // the list no longer holds the offer.
+    void Update() override;
     void OnClickClose() { Hide(); }
     void Hide();
     // The description: the offer's, then what the package gives and the bonuses' heading.

@@ -206,20 +206,14 @@ void StoreConfirmModals::FillOffer(Callback cb, Engine::Object* cbParam, OffersD
         return;
     }
     offersData = offer;
-    prod_id = offer->ID;
+    offerID_ = offer->ID();
+    prod_id = offer->ID();
     storeData = offer->hardCurrencyPackageID.empty()
                     ? nullptr
                     : StoreDataManager::Instance().GetData(offer->hardCurrencyPackageID, true);
     offerStartDate = tile ? tile->startDate : std::nullopt;
     offerEndDate = tile ? tile->endDate : std::nullopt;
-    const bool stockLine = offer->ShouldShowStock();
-    UIUtils::SetShown(OfferLimitText, stockLine);
-    if (stockLine) {
-        UIUtils::SetText(OfferLimitText, offer->stock == 1
-                                             ? OrvCore::OrvLocalization::Get("!!STORE_ONE_TIME")
-                                             : Engine::Format(OrvCore::OrvLocalization::Get("!!STORE_STOCK_AVAILABLE"),
-                                                              std::max(0, offer->stock), offer->stockMax));
-    }
+    ShowStockLine(*offer);
     UIUtils::SetText(OfferTitleText, offer->StoreItemName);
     UIUtils::SetText(OfferTaglineText, offer->StoreItemTagline);
     UIUtils::SetText(OfferDescriptionText, offer->StoreItemDescription);
@@ -313,7 +307,7 @@ void StoreConfirmModals::FillOffer(Callback cb, Engine::Object* cbParam, OffersD
     UIUtils::SetShown(OffersModalObject, true);
     titleShown = IsBlankTitle(offer->StoreItemName) ? OrvCore::OrvLocalization::Get("!!BUY") : offer->StoreItemName;
     SetTitle(titleShown, false, titleWidth, true);
-    Engine::Journey::Log("offer modal " + offer->ID + " bonuses " + std::to_string(offer->bonuses.size()));
+    Engine::Journey::Log("offer modal " + offer->ID() + " bonuses " + std::to_string(offer->bonuses.size()));
 }
 
 void StoreConfirmModals::ShowFeatured(int pair, const std::shared_ptr<RewardEntry>& entry) {
@@ -342,10 +336,46 @@ void StoreConfirmModals::ShowFeatured(int pair, const std::shared_ptr<RewardEntr
     }
 }
 
+void StoreConfirmModals::ShowStockLine(const OffersData& offer) {
+    const bool stockLine = offer.ShouldShowStock();
+    UIUtils::SetShown(OfferLimitText, stockLine);
+    if (stockLine) {
+        UIUtils::SetText(OfferLimitText,
+                         offer.stock == 1
+                             ? OrvCore::OrvLocalization::Get("!!STORE_ONE_TIME")
+                             : Engine::Format(OrvCore::OrvLocalization::Get("!!STORE_STOCK_AVAILABLE"),
+                                              std::max(0, offer.stock), offer.stockMax));
+    }
+}
+
 void StoreConfirmModals::Update() {
-    if (mode_ == StoreConfirmMode::OFFER && offersData) {
+    if (mode_ == StoreConfirmMode::OFFER && offersData && FollowOffer()) {
         UpdateOfferTimerText();
     }
+}
+
+bool StoreConfirmModals::FollowOffer() {
+    if (offerID_.empty()) {
+        return true;
+    }
+    OffersData* row = OffersDataManager::Instance().GetData(offerID_);
+    if (row == offersData) {
+        return true;
+    }
+    if (callbackOffer_) {
+        callbackOffer_ = row;
+    }
+    offersData = row;
+    if (!row) {
+        // The new list no longer sells the offer: as when it runs out, the caller hears a decline.
+        // There is no row left to report on.
+        Engine::Debug::Log("store detail: offer " + offerID_ + " is no longer on sale", this);
+        OnClickOffersClose();
+        return false;
+    }
+    // The server's row may carry another stock.
+    ShowStockLine(*row);
+    return true;
 }
 
 void StoreConfirmModals::UpdateOfferTimerText() {

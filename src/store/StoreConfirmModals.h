@@ -119,6 +119,10 @@ private:
     void FillOffer(Callback cb, Engine::Object* cbParam, OffersData* offer);
     void ShowFeatured(int pair, const std::shared_ptr<RewardEntry>& entry);
     void UpdateOfferTimerText();
+    void ShowStockLine(const OffersData& offer);
+    // Points the modal at the offers table's current row of its offer; false once the table no
+    // longer holds it, the modal then closing as by its close button.
+    bool FollowOffer();
     Engine::Routine BackWhenOnTop();
     // Holds one count of the input lock until the frame after the filling.
     Engine::Routine ScrollToTop();
@@ -141,6 +145,8 @@ private:
     bool decided = false;
     StoreConfirmMode mode_ = StoreConfirmMode::CONVERSION;
     OffersData* offersData = nullptr;
+    // A new offers list from the server replaces every row: the modal finds its offer again by id.
+    std::string offerID_;
     std::optional<Engine::DateTime> offerStartDate;
     std::optional<Engine::DateTime> offerEndDate;
     std::array<std::shared_ptr<RewardEntry>, 2> RewardsForFeaturedSlots;

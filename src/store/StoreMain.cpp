@@ -732,7 +732,7 @@ bool StoreMain::FillOffers(int index) {
             continue;
         }
         qualified = true;
-        ActiveOfferInfo info{offer, offer->ID, offer->StartDate, offer->EndDate};
+        ActiveOfferInfo info{offer, offer->ID(), offer->StartDate, offer->EndDate};
         if (offer->OfferType == OfferTypeEnum::HardCurrency) {
             activeHCOffers.push_back(info);
             if (offer->featured) {
@@ -781,7 +781,7 @@ void StoreMain::AddOffersTile(OffersData* offer, std::optional<Engine::DateTime>
     offer->SendAnalytics(int(QFAnalyticsManager::ProposalLocationType::store), tile->itemIndex,
                          int(QFAnalyticsManager::ProposalActionType::load),
                          QFAnalyticsManager::ProposalContext::descStore);
-    Engine::Journey::Log("offer tile " + offer->ID + " stock " + std::to_string(std::max(0, offer->stock)));
+    Engine::Journey::Log("offer tile " + offer->ID() + " stock " + std::to_string(std::max(0, offer->stock)));
 }
 
 void StoreMain::OnProcessOfferTile(StoreTile* tile) {

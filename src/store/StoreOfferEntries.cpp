@@ -53,7 +53,7 @@ void StoreMain::StartConfirmPurchaseOfferSequence(OffersData* offer) {
     if (offer->OfferType == OfferTypeEnum::CashContract) {
         // A contract is bought from its own screen, whose start leads to the confirmation. The
         // offers list may be replaced meanwhile: the row is taken again by its id.
-        const std::string offerId = offer->ID;
+        const std::string offerId = offer->ID();
         CashContractDetailsController::OpenContractBuyScreen(
             *offer,
             [offerId](const std::any&) {
@@ -189,7 +189,7 @@ bool StoreMain::OpenOfferConfirmation(const std::string& offerId) {
     RefreshActiveOffers();
     for (const auto* list : {&activeOffers, &activeHCOffers}) {
         for (const ActiveOfferInfo& info : *list) {
-            if (info.offersData && info.offersData->ID == offerId) {
+            if (info.offersData && info.offersData->ID() == offerId) {
                 StoreConfirmModals::Show(TabType::Offers, nullptr, info.offersData);
                 return true;
             }

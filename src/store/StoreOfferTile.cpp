@@ -32,7 +32,7 @@ void StoreOfferTile::Setup(OnProcess process, OffersData* data, int idx, std::op
                            std::optional<Engine::DateTime> enddate) {
     StoreTile::Setup(std::move(process), idx);
     offersData = data;
-    offerID = data ? data->ID : std::string();
+    offerID = data ? data->ID() : std::string();
     grabBagInfo.reset();
     startDate = startdate;
     endDate = enddate;

@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "game/ServerHooks.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -40,6 +41,7 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "server/bus/KQMultiplayer.h"
 #include "store/StoreConfirmModals.h"
 #include "store/ads/QFAdsManager.h"
 #include "store/offers/CashContractDataManager.h"
@@ -556,6 +558,57 @@ TEST_F(HomeContractButtons, ATapOpensTheDueBagTheRunningContractOrTheBuyScreenWh
     Step();
     EXPECT_EQ(manager->TryGetScreen<CashContractDetailsController>(), nullptr);
     EXPECT_NE(manager->TryGetScreen<StoreConfirmModals>(), nullptr) << "the start asks to confirm the purchase";
+}
+
+// Every offers reply replaces the rows. The buy screen opened for the contract's offer moves to
+// the offer's new row, so its start confirms the offer the server sells now; a list without the
+// offer closes the screen, once the reward detail standing over it has gone. (It kept the
+// replaced row: the start confirmed that one, and the screen stayed for an offer not on sale.)
+TEST_F(HomeContractButtons, TheBuyScreenFollowsANewOffersListAndClosesWhenTheListDropsItsOffer) {
+    ASSERT_NE(home, nullptr);
+    Reload(FeatureGateDataManager::Instance(), R"([{"id": "gate_hc_contract", "a": true}])");
+    player->SaveData.PlayerData->CashContract.reset();
+    QFCashContractOffers::ForPlayer().SyncData(Engine::Json::Parse(R"({"C_1": {}})").as_object());
+    OrvCore::InstallServerHooks();
+    auto* bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    const auto newList = [&](const std::string& offers) {
+        const Engine::Json::Value messages = Engine::Json::Parse("[[7050, 0, " + offers + "]]");
+        bus->UpdateMessagesHandler(&messages, 0.0);
+        Step();
+    };
+    const std::string contractOffer = R"({"OffersID": "Offer_Contract", "OfferType": "CashContract",
+        "HardCurrencyPackageID": "Pack_Token", "StoreItemName": "Pit Crew Week"})";
+
+    OffersData* first = OffersDataManager::Instance().GetData("Offer_Contract");
+    home->OnClickContractBag();
+    CashContractDetailsController* buy = Shown();
+    ASSERT_NE(buy, nullptr);
+    newList("[" + contractOffer + "]");
+    OffersData* second = OffersDataManager::Instance().GetData("Offer_Contract");
+    ASSERT_NE(second, first);
+    ASSERT_EQ(manager->TryGetScreen<CashContractDetailsController>(), buy);
+    EXPECT_EQ(buy->GetAnalyticsProdID(), "Offer_Contract");
+    buy->OnClickStart();
+    Step();
+    auto* modal = manager->TryGetScreen<StoreConfirmModals>();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->OfferTitleText->text(), "Pit Crew Week") << "filled from the new row";
+    EXPECT_EQ(modal->ShownOffer(), second);
+    modal->OnClickOffersClose();
+    Step();
+
+    home->OnClickContractBag();
+    buy = Shown();
+    ASSERT_NE(buy, nullptr);
+    buy->OnTapRewardItem(0);
+    Step();
+    ASSERT_NE(manager->TopScreen(), buy) << "the reward detail stands over the screen";
+    newList("[]");
+    EXPECT_EQ(manager->TryGetScreen<CashContractDetailsController>(), buy) << "the close waits for the top";
+    manager->TopScreen()->CloseScreen();
+    Step();
+    Step();
+    EXPECT_EQ(manager->TryGetScreen<CashContractDetailsController>(), nullptr);
 }
 
 // The bag popup's advert mode, on the bag bought with a token currency: without a token its open

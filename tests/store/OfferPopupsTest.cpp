@@ -1,23 +1,30 @@
 // The offer's detail modal and the sales popup: the package and the first bonuses in the two
 // featured pairs and their tap slots, the rest in the bonus grid, the stock line, a featured tap
-// showing the reward's detail; the sales popup's large tile for the first bonus.
+// showing the reward's detail; the sales popup's large tile for the first bonus. Both follow a new
+// offers list from the server to their offer's new row, and close when the list drops the offer.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StoreFixture.h"
 #include "city/InventoryModalsScript.h"
 #include "core/RJUtils.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "game/ServerHooks.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "navigation/redirects/Redirect.h"
+#include "server/bus/KQMultiplayer.h"
 #include "store/SalesOfferPopupController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreLayout.h"
@@ -60,6 +67,19 @@ protected:
         const auto& entry = modal.FeaturedSlots()[std::size_t(i)];
         return entry ? entry->GetItemID() + ":" + std::to_string(entry->Amount) : "-";
     }
+    // The server's offers reply (7050) with that list, through the message bus as it arrives.
+    void NewOffersList(const std::string& offers) {
+        if (!bus) {
+            OrvCore::InstallServerHooks();
+            bus =
+                Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+        }
+        const Engine::Json::Value messages = Engine::Json::Parse("[[7050, 0, " + offers + "]]");
+        bus->UpdateMessagesHandler(&messages, 0.0);
+        Step();
+    }
+
+    OrvCore::KQMultiplayer* bus = nullptr;
 };
 
 TEST_F(OfferPopups, ThePackageAndTheFirstBonusesFillTheFeaturedPairsAndTheRestTheGrid) {
@@ -144,6 +164,41 @@ TEST_F(OfferPopups, AnOfferLinkOpensTheOffersModalAndReportsWhenItCannot) {
     EXPECT_FALSE(manager->TryGetScreen<StoreConfirmModals>());
     EXPECT_EQ(reports, (std::vector<bool>{true, false}));
     EXPECT_EQ(link->RefusalReason(), "offer not on sale");
+}
+
+// Every offers reply replaces the rows. The open modal moves to its offer's new row (its stock
+// line with it) and hands that row back; once a list no longer holds the offer, the modal closes
+// with a decline, there being no offer left to hand back. (It kept the replaced row and stayed.)
+TEST_F(OfferPopups, TheOfferModalFollowsANewOffersListAndClosesWhenTheListDropsItsOffer) {
+    OffersData* first = Offer("Pack_Img");
+    std::vector<std::pair<bool, OffersData*>> decisions;
+    StoreConfirmModals::Show(
+        StoreMain::TabType::Offers,
+        [&](bool confirmed, const StoreConfirmModals::CallbackParam& param) {
+            decisions.emplace_back(confirmed, param.offer);
+        },
+        first);
+    Step();
+    StoreConfirmModals* modal = manager->TryGetScreen<StoreConfirmModals>();
+    ASSERT_TRUE(modal);
+    ASSERT_EQ(modal->ShownOffer(), first);
+
+    NewOffersList(R"([{"OffersID": "Offer_2", "HardCurrencyPackageID": "Pack_Img"},
+        {"OffersID": "Offer_1", "HardCurrencyPackageID": "Pack_Img", "StoreItemName": "Starter Deal",
+         "StockQuantity": 3, "StockMax": 5, "ShowStock": true, "Bonus1": "SoftCurrency:500"}])");
+    OffersData* second = OffersDataManager::Instance().GetData("Offer_1");
+    ASSERT_TRUE(second);
+    ASSERT_NE(second, first);
+    ASSERT_EQ(manager->TryGetScreen<StoreConfirmModals>(), modal);
+    EXPECT_EQ(modal->ShownOffer(), second);
+    EXPECT_EQ(modal->DecisionParam().offer, second);
+    EXPECT_EQ(modal->OfferLimitText->text(),
+              Engine::Format(OrvCore::OrvLocalization::Get("!!STORE_STOCK_AVAILABLE"), 3, 5));
+    EXPECT_TRUE(decisions.empty());
+
+    NewOffersList(R"([{"OffersID": "Offer_2", "HardCurrencyPackageID": "Pack_Img"}])");
+    EXPECT_FALSE(manager->TryGetScreen<StoreConfirmModals>());
+    EXPECT_EQ(decisions, (std::vector<std::pair<bool, OffersData*>>{{false, nullptr}}));
 }
 
 TEST_F(OfferPopups, AnOffersTimeLeftRunsToItsEndAndAMagnetOfferToItsOwnTimeAfterBeingSeen) {
@@ -259,6 +314,33 @@ TEST_F(OfferPopups, TheSalesPopupPutsTheFirstBonusAndItsEqualsLargeAndTheRestInT
         Step();
         EXPECT_FALSE(manager->TryGetScreen<SalesOfferPopupController>());
     }
+}
+
+// The popup shows what its offer's row holds: a new offers list fills it again from the offer's
+// new row, and a list without the offer closes it. (It kept the replaced row.)
+TEST_F(OfferPopups, TheSalesPopupFollowsANewOffersListAndClosesWhenTheListDropsItsOffer) {
+    OffersData* first = Offer("Pack_Img");
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(SalesOfferPopupController::infoOffer, first);
+    manager->QueuePush(SalesOfferPopupController::kShortName, info);
+    Step();
+    auto* popup = manager->TryGetScreen<SalesOfferPopupController>();
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->OfferName->text(), "Starter Deal");
+
+    NewOffersList(R"([{"OffersID": "Offer_1", "HardCurrencyPackageID": "Pack_Plain",
+        "StoreItemName": "Bigger Deal", "Bonus1": "SoftCurrency:900"}])");
+    OffersData* second = OffersDataManager::Instance().GetData("Offer_1");
+    ASSERT_TRUE(second);
+    ASSERT_EQ(manager->TryGetScreen<SalesOfferPopupController>(), popup);
+    EXPECT_EQ(popup->mOffer, second);
+    EXPECT_EQ(popup->OfferName->text(), "Bigger Deal");
+    EXPECT_EQ(popup->HardCurrencyAmountLabel->text(), "0") << "the new row's package";
+    EXPECT_EQ(popup->SingleTileSlot->childCount(), 1);
+    EXPECT_EQ(popup->TileGrid->childCount(), 0) << "the old row's bonuses are gone";
+
+    NewOffersList("[]");
+    EXPECT_FALSE(manager->TryGetScreen<SalesOfferPopupController>());
 }
 
 // The close pops the popup when its hide tween ends, or at once without one.

@@ -1,10 +1,12 @@
-// The offers table: which offers are active on the server clock, the ordered list with the reason
-// for each offer left out, the timers started once with their state posted, the store badge, and
-// the bad rows a server list can carry.
+// The offers table: read from its file before the server's list replaces it, which offers are
+// active on the server clock, the ordered list with the reason for each offer left out, the timers
+// started once with their state posted, the store badge, and the bad rows a server list can carry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/calendar/EventCarouselDataManager.h"
+#include "store/StoreDataManager.h"
 #include "store/offers/OffersDataManager.h"
 #include "support/TableRows.h"
 
@@ -53,16 +56,24 @@ protected:
 
     static OffersData Row(const std::string& json) {
         OffersData row;
-        row.Populate(Engine::Json::Parse(json).as_object());
+        const Engine::Json::Value parsed = Engine::Json::Parse(json);
+        row.Populate(&parsed.as_object());
         return row;
     }
     void Set(const std::string& listJson) {
         OffersDataManager::Instance().SetOffers(Engine::Json::Parse(listJson).as_array());
     }
+    static std::vector<std::string> Ids() {
+        std::vector<std::string> ids;
+        for (const OffersData* row : OffersDataManager::Instance().GetDatabase()) {
+            ids.push_back(row->ID());
+        }
+        return ids;
+    }
     std::vector<std::string> List(const std::vector<std::string>& ids) {
         std::vector<std::string> out;
         for (const OffersData* o : OffersDataManager::Instance().GetOfferList(15, ids)) {
-            out.push_back(o->ID);
+            out.push_back(o->ID());
         }
         return out;
     }
@@ -81,6 +92,106 @@ protected:
     int pushRestarts = 0;
     int attributePushes = 0;
 };
+
+// The file is read like the server's list: missing keys take their defaults, the rows keep the
+// file's order and the first row of an id is the one found by it. The server's list then replaces
+// the file's rows whole.
+TEST_F(Offers, TheTableFileKeepsItsOrderItsFirstRowOfAnIdAndTheDefaultsOfMissingKeys) {
+    auto& table = OffersDataManager::Instance();
+    const auto& dependencies = table.Dependencies();
+    EXPECT_NE(std::find(dependencies.begin(), dependencies.end(), &StoreDataManager::Instance()),
+              dependencies.end())
+        << "an offer names a store package: the store table loads first";
+    Engine::LogCapture log;
+    TableRows::Reload(table, R"([
+        {"OffersID": "Bare"},
+        {"OffersID": "Dup", "HardCurrencyPackageID": "Pack", "Priority": 1, "OfferType": "cashCONTRACT"},
+        {"OffersID": "Dup", "HardCurrencyPackageID": "Pack", "Priority": 2},
+        {"OffersID": "Set", "Prefab": "Banner", "IsClicked": false, "ShowInStore": false, "Duration": 30,
+         "schedules": [], "SeenTime": )" +
+                                 std::to_string(Unix(kNow)) + "}]");
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"Bare", "Dup", "Dup", "Set"}));
+    ASSERT_TRUE(table.GetData("Dup"));
+    EXPECT_EQ(table.GetData("Dup")->_Priority, 1);
+    EXPECT_EQ(table.GetData("Dup")->OfferType, OfferTypeEnum::CashContract) << "the type's case is ignored";
+    EXPECT_EQ(table.GetData("Missing"), nullptr) << "a missing id is allowed";
+
+    const OffersData* bare = table.GetData("Bare");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->Prefab, "UI/Advertisements/");
+    EXPECT_EQ(bare->hardCurrencyPackageID, "");
+    EXPECT_EQ(bare->EventCarousel_ID, "");
+    EXPECT_EQ(bare->stock, 0);
+    EXPECT_EQ(bare->stockMax, 0);
+    EXPECT_FALSE(bare->showStock);
+    EXPECT_TRUE(bare->ShowInStore);
+    EXPECT_FALSE(bare->featured);
+    EXPECT_TRUE(bare->bonuses.empty());
+    EXPECT_TRUE(bare->gifts.empty());
+    EXPECT_FALSE(bare->Schedules);
+    EXPECT_FALSE(bare->StartDate);
+    EXPECT_FALSE(bare->EndDate);
+    EXPECT_EQ(bare->_Priority, 2147483647);
+    EXPECT_EQ(bare->DurationInMin, 0);
+    EXPECT_FALSE(bare->LimitedTimeOffer);
+    EXPECT_FALSE(bare->NewOffer) << "an offer without \"IsClicked\" counts as clicked";
+    EXPECT_FALSE(bare->MagnetOffer);
+    EXPECT_FALSE(bare->OfferInteractedDate);
+    EXPECT_FALSE(bare->OfferLastPurchaseDate);
+    EXPECT_EQ(bare->OfferType, OfferTypeEnum::Standard);
+    EXPECT_TRUE(log.Contains("Exception in OfferData.Populate Offer Type Data doesn't exist!"));
+    EXPECT_TRUE(log.Contains("Offer data doesn't have a schedules"));
+
+    const OffersData* set = table.GetData("Set");
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->Prefab, "UI/Advertisements/Banner");
+    EXPECT_TRUE(set->NewOffer);
+    EXPECT_FALSE(set->ShowInStore);
+    EXPECT_TRUE(set->LimitedTimeOffer);
+    ASSERT_TRUE(set->Schedules);
+    EXPECT_TRUE(set->Schedules->empty());
+    ASSERT_TRUE(set->OfferInteractedDate);
+    EXPECT_EQ((*set->OfferInteractedDate - kNow).TotalSeconds(), 0) << "the seen time, in Unix seconds";
+
+    Set(R"([{"OffersID": "Server"}])");
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"Server"}));
+    EXPECT_EQ(table.GetData("Bare"), nullptr);
+    EXPECT_TRUE(table.IsLoaded()) << "the server's list is the table: a later table load leaves it";
+    table.Unload();
+}
+
+// The sample table holds the offers the devserver sends, in its order and on the same packages,
+// each a package of the sample store: the store shows the same offers before and after the first
+// offers reply.
+TEST(OfferSamples, TheSampleTableHoldsTheDevserversOffersOnPackagesOfTheSampleStore) {
+    const auto read = [](const std::string& path) {
+        std::ifstream file(std::string(QUILLFEN_SOURCE_DIR) + "/data/" + path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return Engine::Json::Parse(text.str());
+    };
+    const Engine::Json::Value offers = read("blueprints/db_Offers.json");
+    const Engine::Json::Value store = read("blueprints/db_StoreData.json");
+    const Engine::Json::Value reply = read("devserver/offers/get_offers.json");
+    const auto pairs = [](const Engine::Json::Array& rows) {
+        std::vector<std::string> out;
+        for (const auto& row : rows) {
+            out.push_back(Engine::Json::ToText(row.as_object().at("OffersID")) + " " +
+                          Engine::Json::ToText(row.as_object().at("HardCurrencyPackageID")));
+        }
+        return out;
+    };
+    const Engine::Json::Array& served = reply.as_object().at("data").as_array()[0].as_array()[2].as_array();
+    ASSERT_FALSE(offers.as_array().empty());
+    EXPECT_EQ(pairs(offers.as_array()), pairs(served));
+    for (const auto& row : offers.as_array()) {
+        const Engine::Json::Value& package = row.as_object().at("HardCurrencyPackageID");
+        EXPECT_TRUE(std::any_of(
+            store.as_array().begin(), store.as_array().end(),
+            [&](const Engine::Json::Value& pack) { return pack.as_object().at("PackageID") == package; }))
+            << Engine::Json::ToText(package);
+    }
+}
 
 TEST_F(Offers, ActivityFollowsWindowStockSegmentAndPersonalDuration) {
     const long long seen10MinAgo = Unix(kNow.AddMinutes(-10));

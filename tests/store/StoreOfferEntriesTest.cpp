@@ -117,7 +117,7 @@ TEST_F(StoreOfferEntries, EachFormEndsAtItsOfferOrBagWithoutTheStore) {
         EXPECT_EQ(StoreMain::GetStoreScreen(), nullptr) << "the store is not opened on the way";
         if (const auto* modal = manager->TryGetScreen<StoreConfirmModals>()) {
             ASSERT_NE(modal->ShownOffer(), nullptr);
-            EXPECT_EQ(modal->ShownOffer()->ID, c.id);
+            EXPECT_EQ(modal->ShownOffer()->ID(), c.id);
         }
         if (const auto* popup = manager->TryGetScreen<GrabBagModalScript>()) {
             EXPECT_FALSE(popup->mIsTest) << "a bag opened from outside the store is bought for real";

@@ -76,7 +76,7 @@ protected:
         std::vector<std::string> ids;
         for (StoreTile* tile : list) {
             if (auto* offer = dynamic_cast<StoreOfferTile*>(tile); offer && offer->offersData) {
-                ids.push_back(offer->offersData->ID);
+                ids.push_back(offer->offersData->ID());
             } else if (auto* pack = dynamic_cast<StoreSaleTile*>(tile)) {
                 ids.push_back(pack->packageID);
             }

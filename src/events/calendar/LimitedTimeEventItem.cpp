@@ -402,7 +402,7 @@ void LimitedTimeEventItem::JumpToEvent() {
         links->JumpToPvPTournament(std::string(), std::string(), -1);
         links->StartDeepLinkJump(true);
     } else if (Offer) {
-        links->JumpToSpecialOfferProduct(Offer->ID);
+        links->JumpToSpecialOfferProduct(Offer->ID());
         links->StartDeepLinkJump(true);
     }
 }

@@ -317,7 +317,7 @@ bool LiveEventAdvertisementTileScript::IsEventActive() const {
 }
 
 std::string LiveEventAdvertisementTileScript::GetOfferID() const {
-    return mEvent && mEvent->Offer ? mEvent->Offer->ID : std::string();
+    return mEvent && mEvent->Offer ? mEvent->Offer->ID() : std::string();
 }
 
 int LiveEventAdvertisementTileScript::GetOfferType() const {

@@ -568,7 +568,7 @@ Engine::Routine DeepLinkManager::StoreProductSequence(std::string packageId) {
     std::string offerId;
     for (const auto& row : OffersDataManager::Instance().GetDatabase()) {
         if (row && row->hardCurrencyPackageID == packageId) {
-            offerId = row->ID;
+            offerId = row->ID();
             break;
         }
     }

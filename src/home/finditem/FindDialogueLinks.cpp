@@ -106,7 +106,7 @@ void FindDialogueDailyRewardLinkData::Populate() {
 }
 
 FindDialogueOfferLinkData::FindDialogueOfferLinkData(OffersData* offer) : offer(offer) {
-    redirect = std::make_shared<RedirectToOffer>(offer ? offer->ID : std::string());
+    redirect = std::make_shared<RedirectToOffer>(offer ? offer->ID() : std::string());
     Populate();
 }
 

@@ -131,6 +131,7 @@ Engine::Routine CashContractDetailsController::PushRoutine(InfoPtr info) {
     mEnteredFromGrabBags = false;
     mCurrentDisplayingContract = nullptr;
     mOffer = nullptr;
+    mOnClickParam.reset();
     if (info) {
         if (info->KeyExists(infPanelMode)) {
             mPanelMode = Parameter<ContractDetailPanelMode>(*info, infPanelMode);
@@ -148,6 +149,9 @@ Engine::Routine CashContractDetailsController::PushRoutine(InfoPtr info) {
             }
         }
     }
+    mOfferID = mOffer ? mOffer->ID() : std::string();
+    OffersData* const* paramOffer = std::any_cast<OffersData*>(&mOnClickParam);
+    mOnClickParamIsOffer = mOffer && paramOffer && *paramOffer == mOffer;
     if (const CashContractData* contract = Shown()) {
         mIsDiscount = !contract->DiscountText().empty() && contract->DiscountText() != "0%";
     }
@@ -164,7 +168,9 @@ Engine::Routine CashContractDetailsController::PopRoutine() {
     co_await PopupContentScreen::PopRoutine();
 }
 
-std::string CashContractDetailsController::GetAnalyticsProdID() { return mOffer ? mOffer->ID : std::string(); }
+std::string CashContractDetailsController::GetAnalyticsProdID() {
+    return mOffer ? mOffer->ID() : std::string();
+}
 
 void CashContractDetailsController::Populate() {
     listRewardEntry.clear();
@@ -346,7 +352,33 @@ std::string CashContractDetailsController::TimerTextNow() const {
     return mIsDiscount && left > 0 ? OrvCore::BuildSeasonDaysString(left) : std::string();
 }
 
+bool CashContractDetailsController::FollowOffer() {
+    if (mOfferID.empty()) {
+        return true;
+    }
+    OffersData* row = OffersDataManager::Instance().GetData(mOfferID);
+    if (row != mOffer) {
+        mOffer = row;
+        if (mOnClickParamIsOffer) {
+            mOnClickParam = row;
+        }
+    }
+    if (row) {
+        return true;
+    }
+    // The new list no longer sells the contract's offer: nothing is left to start. The close pops
+    // the top screen, so it waits for a screen standing over this one to go first.
+    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (!screens || screens->TopScreen() == this) {
+        CloseScreen();
+    }
+    return false;
+}
+
 void CashContractDetailsController::ManagedUpdate() {
+    if (!FollowOffer()) {
+        return;
+    }
     if (timerObject.Get() && timerObject->activeSelf()) {
         UIUtils::SetText(timerText, TimerTextNow());
     }
@@ -436,6 +468,9 @@ void CashContractDetailsController::OnClickLastReward() {
 }
 
 void CashContractDetailsController::OnClickStart() {
+    if (!FollowOffer()) {
+        return;
+    }
     if (mOnClick) {
         OnClick onClick = mOnClick;
         onClick(mOnClickParam);
@@ -462,7 +497,7 @@ void CashContractDetailsController::OpenContractBuyScreen(const QFCashContractOf
 void CashContractDetailsController::OpenContractBuyScreen(OffersData& offer, OnClick callback, std::any callbackParam) {
     const QFCashContractOffers::ContractOffer* proposal = QFCashContractOffers::ForPlayer().GetOffer(offer);
     if (!proposal) {
-        Engine::Debug::LogError("cannot find player cash contract offer for offer data: " + offer.ID);
+        Engine::Debug::LogError("cannot find player cash contract offer for offer data: " + offer.ID());
         return;
     }
     OpenContractBuyScreen(*proposal, std::move(callback), std::move(callbackParam));

@@ -109,6 +109,9 @@ public:
 
 private:
     const CashContractData* Shown() const;
+    // Points the screen at the offers table's current row of its offer; false once the table no
+    // longer holds it, the screen then closing as soon as nothing stands over it.
+    bool FollowOffer();
     std::string TimerTextNow() const;
     // Plays the tween once the screen's intro is over.
     Engine::Routine TweenAfterIntro(Engine::Ref<UITweenController> tween);
@@ -117,6 +120,10 @@ private:
     bool mEnteredFromGrabBags = false;
     const CashContractData* mCurrentDisplayingContract = nullptr;
     OffersData* mOffer = nullptr;
+    // A new offers list from the server replaces every row: the screen finds its offer again by
+    // id, and so does the start's parameter when it is that offer.
+    std::string mOfferID;
+    bool mOnClickParamIsOffer = false;
     bool mIsDiscount = false;
     OnClick mOnClick;
     std::any mOnClickParam;

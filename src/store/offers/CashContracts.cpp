@@ -145,11 +145,11 @@ void QFCashContractOffers::ContractOffer::populateRelatedData() {
 std::vector<OffersData*> QFCashContractOffers::ContractOffer::findRelatedOffers() const {
     std::vector<OffersData*> related;
     for (const StoreData* package : storeData) {
-        for (const auto& offer : OffersDataManager::Instance().GetDatabase()) {
+        for (OffersData* offer : OffersDataManager::Instance().GetDatabase()) {
             if (offer && offer->OfferType == OfferTypeEnum::CashContract &&
                 offer->hardCurrencyPackageID == package->ID() &&
-                std::find(related.begin(), related.end(), offer.get()) == related.end()) {
-                related.push_back(offer.get());
+                std::find(related.begin(), related.end(), offer) == related.end()) {
+                related.push_back(offer);
             }
         }
     }
@@ -167,7 +167,7 @@ OffersData* QFCashContractOffers::ContractOffer::findActiveOfferData() const {
         }
         if (segmentIds) {
             const auto& ids = segmentIds();
-            if (std::find(ids.begin(), ids.end(), offer->ID) == ids.end()) {
+            if (std::find(ids.begin(), ids.end(), offer->ID()) == ids.end()) {
                 continue;
             }
         }

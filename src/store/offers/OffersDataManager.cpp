@@ -13,6 +13,7 @@
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/TableInstance.h"
 #include "core/features/MenuType.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -28,6 +29,9 @@
 #include "store/StoreDataManager.h"
 #include "store/StoreFeatureHooks.h"
 #include "store/offers/CashContracts.h"
+
+template class OrvCore::DataManagerCore<OffersDataManager, OffersData>;
+template class OrvCore::DataManager<OffersDataManager, OffersData>;
 
 namespace {
 
@@ -116,15 +120,15 @@ OffersDataManager::Hooks DefaultHooks() {
         return count;
     };
     h.showBadge = [](int count) { StackCountManager::Instance().Set(StackCountType::Stack_StoreOffer, count); };
-    h.pushAttributes = [](const std::vector<std::unique_ptr<OffersData>>& rows) {
+    h.pushAttributes = [](const std::vector<OffersData*>& rows) {
         QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
         if (!analytics) {
             return;
         }
         std::vector<QFAnalyticsManager::MarketingOffer> offers;
         for (const auto& row : rows) {
-            offers.push_back({row->ID, row->OfferInteractedDate.has_value(), row->OfferLastPurchaseDate.has_value(),
-                              row->ShouldShowStock()});
+            offers.push_back({row->ID(), row->OfferInteractedDate.has_value(),
+                              row->OfferLastPurchaseDate.has_value(), row->ShouldShowStock()});
         }
         analytics->TrackLeanPlumSeenOffer(offers, false);
         analytics->TrackLeanPlumPurchasedOffer(offers, {}, false);
@@ -184,8 +188,10 @@ bool OfferSchedule::IsActive(DateTime now, DateTime& activeStart, DateTime& acti
 
 // ---- one offer ------------------------------------------------------------------------------------
 
-void OffersData::Populate(const Engine::Json::Object& row) {
-    ID = RJUtils::LoadString(row, "OffersID", "");
+void OffersData::Populate(const Engine::Json::Object* object) {
+    static const Engine::Json::Object kEmpty;
+    const Engine::Json::Object& row = object ? *object : kEmpty;
+    _ID = RJUtils::LoadString(row, "OffersID", "");
     Prefab = "UI/Advertisements/" + RJUtils::LoadString(row, "Prefab", "");
     hardCurrencyPackageID = RJUtils::LoadString(row, "HardCurrencyPackageID", "");
     EventCarousel_ID = RJUtils::LoadString(row, "EventCarousel_ID", "");
@@ -210,7 +216,7 @@ void OffersData::Populate(const Engine::Json::Object& row) {
                 bonuses.push_back(std::move(entry));
             }
         } catch (const std::exception&) {
-            Engine::Debug::LogError("Offer ID [" + ID + "] failed to parse reward strings");
+            Engine::Debug::LogError("Offer ID [" + _ID + "] failed to parse reward strings");
         }
     }
     gifts.clear();
@@ -226,7 +232,7 @@ void OffersData::Populate(const Engine::Json::Object& row) {
                     gifts.push_back(std::move(entry));
                 }
             } catch (const std::exception&) {
-                Engine::Debug::LogError("Offer ID [" + ID + "] failed to parse reward strings");
+                Engine::Debug::LogError("Offer ID [" + _ID + "] failed to parse reward strings");
             }
         }
     }
@@ -239,7 +245,8 @@ void OffersData::Populate(const Engine::Json::Object& row) {
     EndDate = RJUtils::LoadDateTimeOrNull(row, "EndDate");
     if (StartDate && EndDate && *EndDate < *StartDate) {
         // A window that closes before it opens would never show; its own dates are ignored.
-        Engine::Debug::LogError("DATA ERROR: offers row [" + ID + "] ends before it starts; its dates are ignored");
+        Engine::Debug::LogError("DATA ERROR: offers row [" + _ID +
+                                "] ends before it starts; its dates are ignored");
         StartDate.reset();
         EndDate.reset();
     }
@@ -325,7 +332,7 @@ void OffersData::SendAnalytics(int location, int index, int action, const std::s
     const QFAnalyticsManager::StoreRow row{package->ID(), package->CurrencyConvertFrom,
                                            package->GetCostAndBenefitCurrencyQuantities().first, package->ProductID_Google};
     analytics->TrackProposal_Offer(
-        ID, &row, GetFeaturedItem(),
+        _ID, &row, GetFeaturedItem(),
         QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType(location), context},
         QFAnalyticsManager::ProposalActionType(action), index, {});
 }
@@ -401,7 +408,7 @@ bool OffersData::IsActive() {
         if (LimitedTimeOffer && OfferInteractedDate) {
             return WithinDuration(now);
         }
-        return Contains(HookStore().segmentOfferIds(), ID);
+        return Contains(HookStore().segmentOfferIds(), _ID);
     }
     return MagnetOffer && WithinDuration(now);
 }
@@ -412,7 +419,7 @@ bool OffersData::IsFullyActive() {
     }
     // Only contract offers can be invalid for the player: one needs a proposal with time left.
     const bool validForContracts = QFCashContractOffers::ForPlayer().IsOfferValid(*this);
-    return IsActive() && validForContracts && HookStore().inSegmentGroup(ID);
+    return IsActive() && validForContracts && HookStore().inSegmentGroup(_ID);
 }
 
 bool OffersData::GetStartEndTime(std::optional<DateTime>& start, std::optional<DateTime>& end) {
@@ -475,9 +482,8 @@ void OffersData::GetOfferTimes(std::optional<DateTime> startDate, std::optional<
 
 // ---- the table ------------------------------------------------------------------------------------
 
-OffersDataManager& OffersDataManager::Instance() {
-    static OffersDataManager instance;
-    return instance;
+OffersDataManager::OffersDataManager() {
+    AddDependency(StoreDataManager::Instance());
 }
 
 OffersDataManager::Hooks& OffersDataManager::GetHooks() { return HookStore(); }
@@ -485,57 +491,55 @@ OffersDataManager::Hooks& OffersDataManager::GetHooks() { return HookStore(); }
 void OffersDataManager::ResetHooks() { HookStore() = DefaultHooks(); }
 
 void OffersDataManager::SetOffers(const Engine::Json::Array& list) {
-    byId_.clear();
-    rows_.clear();
+    ClearRows();
+    Reserve(list.size());
     for (const Engine::Json::Value& element : list) {
-        auto row = std::make_unique<OffersData>();
-        row->Populate(element.is_object() ? element.as_object() : Engine::Json::Object{});
-        if (byId_.contains(row->ID)) {
-            Engine::Debug::LogWarning("Duplicate ID: [" + row->ID + "] in SetOffers");
-        } else {
-            byId_.emplace(row->ID, row.get());
+        OffersData* row = AddRowFromObject(element.is_object() ? &element.as_object() : nullptr);
+        if (!row->ID().empty() && GetData(row->ID()) != row) {
+            Engine::Debug::LogWarning("Duplicate ID: [" + row->ID() + "] in SetOffers");
         }
-        rows_.push_back(std::move(row));
     }
+    // The server's list is the table now: a table load still to come must not add the file's
+    // rows to it.
+    SetIsLoaded(true);
     CheckOffers();
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         std::vector<QFAnalyticsManager::OfferContent> contents;
-        for (const auto& row : rows_) {
-            contents.push_back({row->ID, row->StoreItemName, row->stock});
+        for (const OffersData* row : DatabaseArray) {
+            contents.push_back({row->ID(), row->StoreItemName, row->stock});
         }
         analytics->TrackOfferContents(contents);
     }
     UpdateStoreBadgeCount();
 }
 
-OffersData* OffersDataManager::GetData(std::string_view id) const {
-    const auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
+OffersData* OffersDataManager::GetData(std::string_view ID, bool allowNull) {
+    return DataManagerCore::GetData(ID, allowNull);
 }
 
 bool OffersDataManager::Listable(OffersData* row, std::vector<std::string>& used) {
-    if (!row || Contains(used, row->ID)) {
+    if (!row || Contains(used, row->ID())) {
         return false;
     }
-    used.push_back(row->ID);
+    used.push_back(row->ID());
     if (row->hardCurrencyPackageID.empty()) {
-        RejectLine(row->ID, "HardCurrencyPackageID is null or empty.");
+        RejectLine(row->ID(), "HardCurrencyPackageID is null or empty.");
         return false;
     }
     if (!HookStore().packageExists(row->hardCurrencyPackageID)) {
-        RejectLine(row->ID, "HardCurrencyPackageID [" + row->hardCurrencyPackageID + "] is not available.");
+        RejectLine(row->ID(), "HardCurrencyPackageID [" + row->hardCurrencyPackageID + "] is not available.");
         return false;
     }
     if (!row->HasAvailableStock()) {
-        RejectLine(row->ID, "Stock Count is 0.");
+        RejectLine(row->ID(), "Stock Count is 0.");
         return false;
     }
     if (!QFCashContractOffers::ForPlayer().IsOfferValid(*row)) {
-        RejectLine(row->ID, "this is cash contract, and not valid.");
+        RejectLine(row->ID(), "this is cash contract, and not valid.");
         return false;
     }
     if (!row->IsActive()) {
-        RejectLine(row->ID, "offer is not active.");
+        RejectLine(row->ID(), "offer is not active.");
         return false;
     }
     return true;
@@ -550,14 +554,14 @@ std::vector<OffersData*> OffersDataManager::GetOfferList(int, const std::vector<
             list.push_back(row);
         }
     }
-    for (const auto& row : rows_) {
-        if (row->MagnetOffer && Listable(row.get(), used)) {
-            list.push_back(row.get());
+    for (OffersData* row : DatabaseArray) {
+        if (row->MagnetOffer && Listable(row, used)) {
+            list.push_back(row);
         }
     }
     std::stable_sort(list.begin(), list.end(),
                      [](const OffersData* a, const OffersData* b) { return a->CompareTo(b) < 0; });
-    HookStore().pushAttributes(rows_);
+    HookStore().pushAttributes(DatabaseArray);
     HookStore().restartAttributePush();
     return list;
 }
@@ -568,9 +572,9 @@ void OffersDataManager::CheckOffers() {
     }
     std::vector<std::string> ids;
     const std::vector<std::string>& segment = HookStore().segmentOfferIds();
-    for (const auto& row : rows_) {
-        if (!row->OfferInteractedDate && Contains(segment, row->ID) && row->IsActive()) {
-            ids.push_back(row->ID);
+    for (OffersData* row : DatabaseArray) {
+        if (!row->OfferInteractedDate && Contains(segment, row->ID()) && row->IsActive()) {
+            ids.push_back(row->ID());
         }
     }
     if (!ids.empty()) {
@@ -595,14 +599,14 @@ void OffersDataManager::OfferTimerStart(const std::vector<std::string>& ids) {
         SetOfferBadgeCount(static_cast<int>(started.size()));
         HookStore().postState(started, clicked);
     }
-    HookStore().pushAttributes(rows_);
+    HookStore().pushAttributes(DatabaseArray);
 }
 
 void OffersDataManager::OfferInteracted(OffersData* offer) {
     if (!offer || !offer->NewOffer) {
         return;
     }
-    HookStore().postState({offer->ID}, {true});
+    HookStore().postState({offer->ID()}, {true});
     offer->SetOfferClicked();
 }
 
@@ -613,7 +617,7 @@ void OffersDataManager::DecrementStock(std::string_view offerID) {
     }
     row->DecrementStock();
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
-        analytics->TrackOfferContents({{row->ID, row->StoreItemName, row->stock}});
+        analytics->TrackOfferContents({{row->ID(), row->StoreItemName, row->stock}});
     }
 }
 

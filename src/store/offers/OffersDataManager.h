@@ -1,16 +1,17 @@
-// The store offers. Every offers reply replaces the table. The server owns an offer's schedule,
-// stock and seen and clicked state; the client decides from them, on the server clock, which offers
-// are active now, orders them, starts an offer's personal timer the first time it is noticed,
-// keeps the store badge counter and reports seen and clicked offers back.
+// The store offers: the table "db_Offers.json", which every offers reply then replaces whole. The
+// server owns an offer's schedule, stock and seen and clicked state; the client decides from them,
+// on the server clock, which offers are active now, orders them, starts an offer's personal timer
+// the first time it is noticed, keeps the store badge counter and reports seen and clicked offers
+// back.
 #pragma once
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/data/DataManager.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 
@@ -32,11 +33,12 @@ struct OfferSchedule {
     bool IsActive(Engine::DateTime now, Engine::DateTime& activeStart, Engine::DateTime& activeEnd) const;
 };
 
-class OffersData {
+class OffersData : public OrvCore::LoadableData {
 public:
-    void Populate(const Engine::Json::Object& row);
+    // A row of the table file or an element of the server's list; missing keys (or a null row)
+    // take their defaults.
+    void Populate(const Engine::Json::Object* row) override;
 
-    std::string ID;
     std::string Prefab;
     // The store row the offer stands for.
     std::string hardCurrencyPackageID;
@@ -106,7 +108,7 @@ private:
     bool WithinDuration(Engine::DateTime now) const;
 };
 
-class OffersDataManager {
+class OffersDataManager : public OrvCore::DataManager<OffersDataManager, OffersData> {
 public:
     static constexpr const char* STORE_BADGE_COUNT = "STORE_BADGE_COUNT";
 
@@ -129,23 +131,26 @@ public:
         std::function<int()> claimableBags;
         std::function<void(int)> showBadge;
         // The seen, purchased and stock lists of the rows, to the marketing attributes.
-        std::function<void(const std::vector<std::unique_ptr<OffersData>>&)> pushAttributes;
+        std::function<void(const std::vector<OffersData*>&)> pushAttributes;
         // The periodic attribute push is restarted after every list.
         std::function<void()> restartAttributePush;
     };
 
-    static OffersDataManager& Instance();
+    // Reads after the store table: an offer stands for one of its packages.
+    OffersDataManager();
+
     static Hooks& GetHooks();
     static void ResetHooks();
 
-    // Replaces the table by the given rows, in their order; a repeated id keeps the first row
-    // under that id, with a warning. Then starts the timers of newly active offers and updates
-    // the badge.
+    // Replaces the rows by the given list, in its order; a repeated id keeps the first row under
+    // that id, with a warning. Rows of an earlier list stay alive (unlisted), so a screen that
+    // kept one reads an outdated offer rather than freed memory; screens find their offer again
+    // by its id. Then starts the timers of newly active offers and updates the badge.
     void SetOffers(const Engine::Json::Array& list);
 
-    // The row of an id, or null.
-    OffersData* GetData(std::string_view id) const;
-    const std::vector<std::unique_ptr<OffersData>>& GetDatabase() const { return rows_; }
+    // An offer comes and goes with every list: a missing id answers null unless told otherwise.
+    using DataManagerCore::GetData;
+    OffersData* GetData(std::string_view ID, bool allowNull = true) override;
 
     // The offers to show, ordered by priority: the given ids first, then magnet offers, each
     // once; a rejected offer is logged with its reason. The location does not change the list.
@@ -160,10 +165,14 @@ public:
     void UpdateStoreBadgeCount() const;
     void ClearOfferBadgeCount();
 
+protected:
+    std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Offers.json"); }
+
 private:
     // The list test; logs the reason of a rejection.
     bool Listable(OffersData* row, std::vector<std::string>& used);
-
-    std::vector<std::unique_ptr<OffersData>> rows_;
-    std::map<std::string, OffersData*, std::less<>> byId_;
 };
+
+// Built in the table's own source file.
+extern template class OrvCore::DataManagerCore<OffersDataManager, OffersData>;
+extern template class OrvCore::DataManager<OffersDataManager, OffersData>;

@@ -125,8 +125,8 @@ void OffersManager::Send_UserAttributes() {
     }
     std::vector<QFAnalyticsManager::MarketingOffer> offers;
     for (const auto& row : OffersDataManager::Instance().GetDatabase()) {
-        offers.push_back({row->ID, row->OfferInteractedDate.has_value(), row->OfferLastPurchaseDate.has_value(),
-                          row->ShouldShowStock()});
+        offers.push_back({row->ID(), row->OfferInteractedDate.has_value(),
+                          row->OfferLastPurchaseDate.has_value(), row->ShouldShowStock()});
     }
     analytics->TrackLeanPlumSeenOffer(offers, false);
     analytics->TrackLeanPlumPurchasedOffer(offers, {}, true);

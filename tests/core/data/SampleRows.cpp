@@ -106,6 +106,7 @@
 #include "store/StoreDataManager.h"
 #include "store/ads/OrvAdRewardsDataManager.h"
 #include "store/offers/CashContractDataManager.h"
+#include "store/offers/OffersDataManager.h"
 #include "tutorial/narrative/NarrativeDataManager.h"
 #include "tutorial/narrative/NarrativeScriptDataManager.h"
 #include "modes/tips/PopupTipsDataManager.h"
@@ -217,6 +218,7 @@ std::vector<SampleRow> SampleRows() {
         {&RPSDataManager::Instance(), "Color_Red", &Found<RPSDataManager>},
         {&CashContractDataManager::Instance(), "CashContract_1", &Found<CashContractDataManager>},
         {&SidebarLinkDataManager::Instance(), "SidebarLinks_1", &Found<SidebarLinkDataManager>},
+        {&OffersDataManager::Instance(), "Offer_GemsWeek", &Found<OffersDataManager>},
         {&GrabBagMysteryDataManager::Instance(), "PosterWrestler", &Found<GrabBagMysteryDataManager>},
         {&ODLMiscDataManager::Instance(), "ODLMisc_1", &Found<ODLMiscDataManager>},
         {&MusicPlaylistDataManager::Instance(), "FrontEnd", &Found<MusicPlaylistDataManager>},

@@ -190,7 +190,7 @@ TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     // character gem table's instance, so the features add eight tables.
     EXPECT_EQ(IndexOf(order, "AgeFeaturesDataManager"), -1);
     EXPECT_NE(IndexOf(order, "RBEEventDataManager"), -1);
-    EXPECT_EQ(w.loading->totalLoadProgress(), 112 + 8);
+    EXPECT_EQ(w.loading->totalLoadProgress(), 113 + 8);
     EXPECT_EQ(IndexOf(order, "GXProto.GemDataManager") + 1, IndexOf(order, "GXProto.GemModifierDataManager"));
 }
 
@@ -316,7 +316,7 @@ TEST_F(AllTables, ARepeatedKeyIsReportedAndTheUpsellSearchReadsOnlyHardCurrencyC
 }
 
 TEST_F(AllTables, SortedListWithEveryGateOn) {
-    ASSERT_EQ(SortedCount({}), 113);
+    ASSERT_EQ(SortedCount({}), 114);
     const auto& list = w.loading->LoadableList;
     auto at = [&](const char* name) { return IndexOf(list, name); };
     EXPECT_EQ(at("FeatureGateDataManager"), 0);
@@ -365,7 +365,7 @@ TEST_F(AllTables, SortedListWithEveryGateOn) {
 // only as a dependency of a table registered before it, and only these are moved so. A new
 // dependency that would move another table ahead is reached from a table's PostLoad instead.
 TEST_F(AllTables, NoTableLoadsAheadOfItsPlaceButTheMovedDependencies) {
-    ASSERT_EQ(SortedCount({}), 113);
+    ASSERT_EQ(SortedCount({}), 114);
     const auto& list = w.loading->LoadableList;
     // The registration order, gated groups included.
     std::istringstream registered(
@@ -391,11 +391,13 @@ TEST_F(AllTables, NoTableLoadsAheadOfItsPlaceButTheMovedDependencies) {
         "WrestlerLinksDataManager EventCarouselDataManager GameAchievementDataDataManager "
         "BoostDataManager CharacterGearDataManager SSPreviewDataManager "
         "RequiredWrestlerDataManager VictoryAnimDataManager TipsDataManager PVPConfigDataManager "
-        "PVPBotConfigDataManager MissionDataDataManager GrabBagDataManager GrabBagPoolDataManager ChatChannelDataManager "
+        "PVPBotConfigDataManager MissionDataDataManager GrabBagDataManager GrabBagPoolDataManager "
+        "ChatChannelDataManager "
         "FactionFeudTokenBoostsDataManager FactionFeudLeaderboardDataManager "
         "FactionFeudDataManager FactionFeudTrophyDataManager FactionFeudScoringDataManager "
         "FactionFeudMultiplierDataManager FactionPerksDataManager FactionPermissionsDataManager "
-        "RPSDataManager CashContractDataManager SidebarLinkDataManager GrabBagMysteryDataManager "
+        "RPSDataManager CashContractDataManager SidebarLinkDataManager OffersDataManager "
+        "GrabBagMysteryDataManager "
         "ODLMiscDataManager TrainerBuffDescDataManager StatusEffectDataManager "
         "TriggerScriptBuffTableDataManager CreditsDataManager RBEPointMethodDataManager "
         "RBEPointMethodGroupDataManager RBEPointMethodGroupDataBonusManager "
@@ -428,7 +430,7 @@ TEST_F(AllTables, NoTableLoadsAheadOfItsPlaceButTheMovedDependencies) {
         previous = at;
         previousName = name;
     }
-    EXPECT_EQ(count, 105);
+    EXPECT_EQ(count, 106);
 }
 
 TEST_F(AllTables, GatesChooseTables) {
@@ -436,12 +438,12 @@ TEST_F(AllTables, GatesChooseTables) {
         std::set<std::string> off;
         int count;
     } cases[] = {
-        {{}, 113},
-        {{"gate_rbe"}, 106},
-        {{"gate_faction_wars"}, 106}, // five feud tables, the credits and the slot templates they need
-        {{"gate_hc_contract"}, 112},
-        {{"age_gate"}, 112},
-        {{"gate_rbe", "gate_faction_wars", "gate_hc_contract", "age_gate"}, 97},
+        {{}, 114},
+        {{"gate_rbe"}, 107},
+        {{"gate_faction_wars"}, 107}, // five feud tables, the credits and the slot templates they need
+        {{"gate_hc_contract"}, 113},
+        {{"age_gate"}, 113},
+        {{"gate_rbe", "gate_faction_wars", "gate_hc_contract", "age_gate"}, 98},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SortedCount(c.off), c.count) << c.off.size();

@@ -428,7 +428,7 @@ TEST_F(DeepLinkPlaces, TheFeudLinkAsksForTheFeudHubWithTheFeudsState) {
 TEST_F(DeepLinkPlaces, ACarouselEntryWithoutALinkJumpsByItsKind) {
     Home();
     OffersData offer;
-    offer.ID = "Offer_A";
+    offer.SetID("Offer_A");
     GachaEventStatus ended;
     ended.LimitedTimeGacha = true;
     const struct {
