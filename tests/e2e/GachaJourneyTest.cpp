@@ -137,13 +137,14 @@ TEST(GachaJourney, TenPullsForGemsAreDrawnByTheServerChargedOnceAndDrawnAgainAli
     EXPECT_EQ(rows, weights.size());
     EXPECT_NEAR(percentSum, 100, double(rows) / 2 + 1) << "the rows add up to the whole within rounding";
 
-    // The pull buttons show the currency the pull is paid in (gems), and the box's two equal
-    // options of ten make one button, not two.
+    // The pull buttons show the currency the pull is paid in (gems); the box's table offers ten at a
+    // tenth off twice, and each offer has its button.
     EXPECT_GE(E2e::CountOf(lines, "gacha button BUY x10 HardCurrency " + std::to_string(kPackPrice)), 1u);
     EXPECT_EQ(E2e::CountOf(lines, "gacha button BUY x10 SoftCurrency"), 0u) << "no pull of gems shows coins";
-    // Each filling of the box's buttons (at its details and at each refresh) shows one ten.
+    // Each filling of the box's buttons (at its details and at each refresh) shows both tens.
     EXPECT_EQ(E2e::CountOf(lines, "gacha button BUY x10 "),
-              E2e::CountOf(lines, "gacha details GachaEvents_1") + E2e::CountOf(lines, "gacha details refresh GachaEvents_1"));
+              2 * (E2e::CountOf(lines, "gacha details GachaEvents_1") +
+                   E2e::CountOf(lines, "gacha details refresh GachaEvents_1")));
 
     EXPECT_EQ(E2e::CountOf(lines, "gacha pull GachaEvents_1 amount 10 token 0 "), 1u);
     EXPECT_EQ(E2e::CountOf(lines, "request qf_gacha/r7/open_gacha/"), 1u);

@@ -24,6 +24,7 @@
 #include "core/data/MiscParams.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/components/Animator.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -51,6 +52,7 @@
 #include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
@@ -60,9 +62,10 @@ using MenusTest::MenusFixture;
 // Records what the screens ask to load on demand, by image.
 class RecordingAssets final : public UIAssets {
 public:
-    void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,
-                                 const std::any&, bool) override {
+    void LoadLooseTextureToImage(const std::string& path, Engine::Image* image,
+                                 const LoadTextureCallback& callback, const std::any&, bool) override {
         loads.emplace_back(image, path);
+        lastCallback = callback;
     }
     std::string LastInto(const Engine::Image* image) const {
         for (auto it = loads.rbegin(); it != loads.rend(); ++it) {
@@ -73,6 +76,7 @@ public:
         return "";
     }
     std::vector<std::pair<const Engine::Image*, std::string>> loads;
+    LoadTextureCallback lastCallback;
 };
 
 const char* kEvents = R"([
@@ -394,6 +398,7 @@ TEST_F(FeaturedPreview, SeveralFeaturedPostersTurnInOrderAndWrap) {
     SSPreviewController& preview = *screen->SSPreviewController;
     EXPECT_TRUE(screen->multipleCharacters);
     EXPECT_EQ(Shown(preview), "CustomCharacter_1");
+    UITweenController::PlayHistory().clear();
     ASSERT_TRUE(world.StepUntil([&] { return preview.preview_script && preview.preview_script->canvas &&
                                               preview.preview_script->canvas->ignoreParentGroups(); }, 60))
         << "the stand's canvas stands apart from the screen's fades";
@@ -409,6 +414,13 @@ TEST_F(FeaturedPreview, SeveralFeaturedPostersTurnInOrderAndWrap) {
         }
         EXPECT_EQ(models, 1) << "the model before goes as the next comes";
     }
+    // Each turn fades the card out, and back in once the next racer stands.
+    const auto& played = UITweenController::PlayHistory();
+    EXPECT_GE(std::count(played.begin(), played.end(), "SSHide"), 3);
+    EXPECT_GE(std::count(played.begin(), played.end(), "SSShow"), 2);
+    auto* card = screen->SSPreviewRootNode->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(world.StepUntil([&] { return card->alpha() == 1.0f; }, 60 * 6));
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
@@ -718,6 +730,11 @@ TEST_F(FeaturedPreview, ABoxWithoutFeaturedRacersShowsItsIllustrationArt) {
     EXPECT_FALSE(screen->SSPreviewRootNode->activeSelf());
     ASSERT_TRUE(screen->IllustrationImage);
     EXPECT_EQ(assets.LastInto(screen->IllustrationImage.Get()), "UI/Gacha/Art_Plain");
+    // Until the art has come the panel draws nothing, rather than a white block.
+    EXPECT_FALSE(screen->IllustrationImage->enabled());
+    ASSERT_TRUE(assets.lastCallback);
+    assets.lastCallback("UI/Gacha/Art_Plain", std::make_shared<Engine::Texture>(), {});
+    EXPECT_TRUE(screen->IllustrationImage->enabled());
 }
 
 // Headers and tiles of the embedded loot table that hide off screen are bound to the table's scroll

@@ -264,9 +264,12 @@ TEST_F(GachaScreens, PackButtonsArePricedInTheAlternateCurrencyWithTheirDiscount
     EXPECT_NE(Cost(buttons[1]).find("270"), std::string::npos) << Cost(buttons[1]);
     EXPECT_EQ(buttons[1].PercentOffLabel->text(), "10% OFF");
     EXPECT_EQ(buttons[1].Currency, CurrencyDataManager::Instance().GetData("HardCurrency"));
-    // The third option repeats the second (ten at a tenth off): one button, not two alike.
-    EXPECT_FALSE(buttons[2].ButtonParent->activeSelf());
-    EXPECT_EQ(Count("gacha button BUY x10 HardCurrency 270"), 1u) << "the pull's currency, once";
+    // The third option repeats the second (ten at a tenth off): the box's table offers it twice, and
+    // both buttons stand, each priced alike.
+    EXPECT_TRUE(buttons[2].ButtonParent->activeSelf());
+    EXPECT_EQ(Name(buttons[2]), "BUY x10");
+    EXPECT_EQ(buttons[2].Cost, 270);
+    EXPECT_EQ(Count("gacha button BUY x10 HardCurrency 270"), 2u) << "each pack button's currency";
 }
 
 TEST_F(GachaScreens, TheClaimButtonTakesWhatTheTokensPayForAtMostForty) {

@@ -12,6 +12,8 @@
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/UiTesting.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
@@ -21,7 +23,9 @@
 #include "server/bus/KQMultiplayer.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 
@@ -98,18 +102,43 @@ TEST_F(GrabBagStore, ATestBuyRevealsMergedItemsReturnsToTheBagAndTheLastBagClose
     EXPECT_TRUE(Logged("grabbag item HardCurrency 5"));
     EXPECT_TRUE(popup->resultsRoot->activeSelf());
     EXPECT_FALSE(Engine::Testing::FindTappablesByLabel("OK").empty());
+    // The results stand in a frame of their own, titled, over the bag; the bag's frame has faded out.
+    ASSERT_TRUE(popup->resultsPopupFrame);
+    ASSERT_TRUE(popup->popupFrame);
+    EXPECT_TRUE(popup->resultsRoot->transform()->IsChildOf(popup->resultsPopupFrame->transform()));
+    EXPECT_TRUE(popup->resultsPopupFrame->transform()->IsChildOf(popup->resultsFrameRoot->transform()));
+    ASSERT_TRUE(popup->resultsPopupFrame->val_TopTitle);
+    EXPECT_NE(popup->resultsPopupFrame->val_TopTitle->text().find("RESULTS"), std::string::npos)
+        << popup->resultsPopupFrame->val_TopTitle->text();
+    world.StepUntil([&] { return Engine::CanvasGroup::EffectiveAlpha(popup->popupFrame->gameObject()) == 0; },
+                    60);
+    EXPECT_EQ(Engine::CanvasGroup::EffectiveAlpha(popup->popupFrame->gameObject()), 0.0f);
+    EXPECT_EQ(Engine::CanvasGroup::EffectiveAlpha(popup->resultsRoot.Get()), 1.0f);
     ASSERT_TRUE(GrabBagManager::Instance().GetPurchasable("GB_Test"));
     EXPECT_EQ(GrabBagManager::Instance().GetPurchasable("GB_Test")->StockRemaining, 1);
-    // One bag left: back to the bag.
-    popup->OnClickResultsBack();
-    Step();
+    // One bag left: back to the bag once the results frame's hide has finished. The results frame's
+    // own close (its backdrop) is the way back.
+    UITweenController::PlayHistory().clear();
+    popup->resultsPopupFrame->OnClickBackGround();
+    Frames(1);
     ASSERT_EQ(Popup(), popup);
+    WaitFor("grabbag basic frame");
     EXPECT_FALSE(popup->resultsRoot->activeSelf());
+    EXPECT_FALSE(popup->resultsPopupFrame->gameObject()->activeSelf()) << "no faded backdrop over the bag";
     EXPECT_TRUE(popup->mainRoot->activeSelf());
+    const auto& back = UITweenController::PlayHistory();
+    ASSERT_GE(back.size(), 3u) << testing::PrintToString(back);
+    EXPECT_EQ(std::vector<std::string>(back.begin(), back.begin() + 3),
+              (std::vector<std::string>{"BagReset", "HideTween", "ShowTween"}))
+        << "the bag resets, the results frame hides, then the bag's frame shows";
+    Step();
+    EXPECT_EQ(Engine::CanvasGroup::EffectiveAlpha(popup->popupFrame->gameObject()), 1.0f);
 
     journey.clear();
     popup->OnClickBuy();
     WaitFor("grabbag results 2");
+    EXPECT_TRUE(popup->resultsRoot->transform()->IsChildOf(popup->resultsPopupFrame->transform()))
+        << "a new frame for the second reveal";
     EXPECT_EQ(GrabBagManager::Instance().GetPurchasable("GB_Test"), nullptr) << "the last bag leaves the offer list";
     popup->OnClickResultsBack();
     Step();

@@ -1,6 +1,7 @@
 #include "loot/gacha/screens/GachaDetailController.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <memory>
 
@@ -416,16 +417,7 @@ void GachaDetailController::PopulateGachaPackButtons() {
                 UIUtils::SetText(set.PercentOffLabel, label);
             }
         }
-        // A pull option that repeats an earlier one (same count, same discount) would be a second
-        // identical button: only the first is shown.
-        bool repeats = false;
-        for (std::size_t j = 0; j < i; ++j) {
-            int earlierCount = 1;
-            float earlierDiscount = 0;
-            PullOption(event, GachaCurrencyButtons[j].GachaPullOption, earlierCount, earlierDiscount);
-            repeats = repeats || (earlierCount == count && earlierDiscount == discount);
-        }
-        if (count == 0 || repeats) {
+        if (count == 0) {
             UIUtils::SetShown(set.ButtonParent, false);
             continue;
         }
@@ -929,12 +921,22 @@ void GachaDetailController::PopulateFeaturedItemList() {
     } else {
         UIUtils::SetShown(NestedLootTableRoot, true);
         UIUtils::SetShown(Illustration, true);
+        // The art panel draws nothing until its picture is there: an empty image is a white block.
+        UIUtils::ShowIcon(IllustrationImage, nullptr);
         if (!event.DetailArt().empty() && IllustrationImage) {
             if (auto sprite = OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(event.DetailArt())) {
-                IllustrationImage->SetSprite(std::move(sprite));
+                UIUtils::ShowIcon(IllustrationImage, std::move(sprite));
             } else if (event.DetailTopBannerArt() != "UI/Gacha/") {
-                UIAssets::Current().LoadLooseTextureToImage(event.DetailArt(), IllustrationImage.Get(), {},
-                                                            {});
+                Engine::Ref<Engine::Image> image = IllustrationImage;
+                UIAssets::Current().LoadLooseTextureToImage(
+                    event.DetailArt(), IllustrationImage.Get(),
+                    [image](const std::string&, const std::shared_ptr<Engine::Texture>& texture,
+                            const std::any&) {
+                        if (image && texture) {
+                            image->SetEnabled(true);
+                        }
+                    },
+                    {});
             }
         }
     }

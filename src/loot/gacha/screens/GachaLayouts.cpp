@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "loot/gacha/SSPreviewController.h"
@@ -19,6 +20,7 @@
 #include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "session/tiles/RewardTiles.h"
 #include "ui/input/Touchable.h"
+#include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -290,12 +292,14 @@ Engine::GameObject* BuildRewardTile(Engine::Transform* parent) {
     HeightOf(root, kRewardTileHeight);
     Paint(root, kCard)->raycastTarget = false;
     auto* tile = root->AddComponent<GachaRewardTileScript>();
+    // What the row shows sits under one root, which a scrolling list hides while the row is out of view.
+    Engine::Transform* content = Fill("Content", root->transform())->transform();
     // The item tiles are made at 200 x 200; the row shows them at half size.
-    Engine::GameObject* spawn = Box("ItemSpawn", root->transform(), {-380, 0}, {100, 100});
+    Engine::GameObject* spawn = Box("ItemSpawn", content, {-380, 0}, {100, 100});
     spawn->transform()->SetLocalScale({0.5f, 0.5f, 1});
     tile->itemSpawn.Reset(spawn);
-    tile->itemName.Reset(Text("Name", root->transform(), {-40, 0}, {520, 60}, 32));
-    tile->range.Reset(Text("Range", root->transform(), {330, 0}, {220, 60}, 32));
+    tile->itemName.Reset(Text("Name", content, {-40, 0}, {520, 60}, 32));
+    tile->range.Reset(Text("Range", content, {330, 0}, {220, 60}, 32));
     // The whole row is the button of a racer's tile (and answers nothing on other tiles).
     auto* poster = root->AddComponent<Engine::Button>();
     poster->onClick.AddPersistentListener(tile, "OnClickGachaPoster");
@@ -353,6 +357,10 @@ Engine::GameObject* BuildDetails() {
     // stand over the card's bottom edge right of its middle.
     screen->SSPreviewName.Reset(Text("Name", featured->transform(), {-250, -255}, {460, 46}, 36));
     screen->SSPreviewController.Reset(BuildPreviewPanel(featured->transform()));
+    // The featured posters turn only while their card is on screen, fading out and in between two.
+    screen->ActiveRoot.Reset(featured);
+    screen->SSHideTween.Reset(Fade(featured, r, "SSHide", false, 0.25f, false));
+    screen->SSShowTween.Reset(Fade(featured, r, "SSShow", true, 0.25f, false));
     Engine::GameObject* ssTitle = Box("SSPreviewTitle", r, {0, 200}, {400, 60});
     ssTitle->SetActive(false);
     screen->SSPreviewTitle.Reset(ssTitle);
@@ -368,6 +376,7 @@ Engine::GameObject* BuildDetails() {
     screen->IllustrationImage.Reset(
         Paint(Box("IllustrationImage", art->transform(), {0, 0}, {1000, 640}), Engine::Color::white()));
     screen->IllustrationImage->raycastTarget = false;
+    screen->IllustrationImage->SetEnabled(false); // until the event's art comes
     // The skin badge of a featured racer whose skin the box can give.
     Engine::GameObject* skinBadge = Box("SkinBadge", featured->transform(), {380, 250}, {120, 120});
     Engine::Image* skinIcon =
@@ -426,14 +435,34 @@ Engine::GameObject* BuildDetails() {
     nested->SetActive(false);
     screen->NestedLootTableRoot.Reset(nested);
     auto* table = nested->AddComponent<GachaLootTableNestedScript>();
+    // The table scrolls inside its box; its headers and rows draw nothing while scrolled out.
+    nested->AddComponent<Engine::RectMask2D>();
     Engine::GameObject* rewardGrid = Box("RewardGrid", nested->transform(), {0, 0}, {940, 620});
     Column(rewardGrid, 8);
+    auto* gridRect = dynamic_cast<Engine::RectTransform*>(rewardGrid->transform());
+    gridRect->SetAnchorMin({0.5f, 1});
+    gridRect->SetAnchorMax({0.5f, 1});
+    gridRect->SetPivot({0.5f, 1});
+    gridRect->SetAnchoredPosition({0, 0});
+    rewardGrid->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
     table->RewardGrid.Reset(rewardGrid);
+    auto* tableScroll = nested->AddComponent<Engine::ScrollRect>();
+    tableScroll->horizontal = false;
+    tableScroll->vertical = true;
+    tableScroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    tableScroll->SetViewport(dynamic_cast<Engine::RectTransform*>(nested->transform()));
+    tableScroll->SetContent(gridRect);
+    table->scrollRect.Reset(tableScroll);
     Engine::GameObject* header = BuildSectionHeader(nested->transform());
     header->SetActive(false);
+    header->AddComponent<ScrollerTileAutoHide>()->autoHideRoot.Reset(
+        header->transform()->GetChild(0)->gameObject());
     table->SectionHeader_Template.Reset(header);
     Engine::GameObject* rewardTile = BuildRewardTile(nested->transform());
     rewardTile->SetActive(false);
+    rewardTile->AddComponent<ScrollerTileAutoHide>()->autoHideRoot.Reset(
+        rewardTile->transform()->Find("Content")->gameObject());
     table->TileTemplate.Reset(rewardTile->GetComponent<GachaRewardTileScript>());
     screen->lootTableScript.Reset(table);
 
@@ -445,6 +474,9 @@ Engine::GameObject* BuildDetails() {
     KeyButton("DropRates", r, {-250, -575}, {400, 80}, "!!GACHA_DROP_RATES", screen, "OnClickDropRates");
     KeyButton("LootTable", r, {250, -575}, {400, 80}, "!!GACHA_LOOT_TABLE", screen, "OnClickInfoButton");
     Engine::GameObject* macGuffin = Box("MacGuffin", r, {420, 330}, {140, 100});
+    macGuffin->AddComponent<Touchable>();
+    macGuffin->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen,
+                                                                             "OnClickMacGuffinButton");
     macGuffin->SetActive(false);
     screen->MacGaffin.Reset(macGuffin);
     screen->MacGaffinImage.Reset(

@@ -100,11 +100,19 @@ Engine::GameObject* BuildPopup() {
     screen->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
 
-    screen->BagImage.Reset(Picture("BagImage", c, {0, 360}, {120, 120}));
-    screen->BagImageOpen.Reset(Picture("BagImageOpen", c, {0, 360}, {120, 120}));
-    screen->BagDropTween.Reset(BagTween(screen->BagImage->gameObject(), c, "BagDrop", true));
-    screen->BagOpenTween.Reset(BagTween(screen->BagImageOpen->gameObject(), c, "BagOpen", true));
-    screen->BagResetTween.Reset(BagTween(screen->BagImage->gameObject(), c, "BagReset", true));
+    // The bag stands over the frame, outside it: it drops and opens while the frame is faded away.
+    Engine::Transform* top = root->transform();
+    screen->BagImage.Reset(Picture("BagImage", top, {0, 310}, {120, 120}));
+    screen->BagImageOpen.Reset(Picture("BagImageOpen", top, {0, 310}, {120, 120}));
+    screen->BagDropTween.Reset(BagTween(screen->BagImage->gameObject(), top, "BagDrop", true));
+    screen->BagOpenTween.Reset(BagTween(screen->BagImageOpen->gameObject(), top, "BagOpen", true));
+    screen->BagResetTween.Reset(BagTween(screen->BagImage->gameObject(), top, "BagReset", true));
+    // The results get a frame of their own at each reveal, over the bag.
+    Engine::GameObject* resultsFrameRoot = Fill("ResultsFrameRoot", top);
+    auto* resultsFrameFit = resultsFrameRoot->AddComponent<Engine::HorizontalLayoutGroup>();
+    resultsFrameFit->SetChildForceExpandWidth(true);
+    resultsFrameFit->SetChildForceExpandHeight(true);
+    screen->resultsFrameRoot.Reset(resultsFrameRoot);
     screen->BagOpenSound = Engine::AudioClip::Named("SFX_GrabBag_Open");
 
     // The basic frame.
@@ -159,7 +167,7 @@ Engine::GameObject* BuildPopup() {
     screen->lblCustomDescBottom.Reset(KeyLabel(bottom, "", 26));
 
     // The results frame.
-    Engine::GameObject* results = Box("Results", c, {0, 0}, {900, 860});
+    Engine::GameObject* results = Box("Results", top, {0, 0}, {900, 860});
     results->SetActive(false);
     screen->resultsRoot.Reset(results);
     Engine::Transform* r = results->transform();

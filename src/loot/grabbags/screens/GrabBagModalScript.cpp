@@ -307,8 +307,14 @@ Engine::Routine GrabBagModalScript::PushRoutine(InfoPtr info) {
                                                            0.25f);
             }
             if (BagImageOpen && !row->BagTextureOpen.empty()) {
-                resources->LoadOnDemandLooseTextureToImage(row->BagTextureOpen, BagImageOpen.Get(), {}, {}, false, true,
-                                                           {}, 0.25f);
+                // The open bag waits hidden for the reveal; its fade-in would show it as it lands.
+                Engine::Ref<Engine::Image> open = BagImageOpen;
+                resources->LoadOnDemandLooseTextureToImage(
+                    row->BagTextureOpen, BagImageOpen.Get(), {},
+                    [open](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+                        UIUtils::SetShown(open, false);
+                    },
+                    false, true, {}, 0.25f);
             }
         }
         UIUtils::SetShown(BagImageOpen, false);
@@ -789,7 +795,11 @@ void GrabBagModalScript::TestReveal() {
 
 Engine::Routine GrabBagModalScript::DoReveal(std::vector<std::shared_ptr<RewardEntry>> rewards) {
     mIsOpening = true;
-    UIUtils::SetShown(mainRoot, false);
+    if (popupFrame && popupFrame->hidePopupTween) {
+        popupFrame->hidePopupTween->Play();
+    } else {
+        UIUtils::SetShown(mainRoot, false); // no frame to fade: the basic content goes at once
+    }
     co_await Engine::WaitForSeconds{kRevealStep};
     if (BagDropTween) {
         BagDropTween->Play();
@@ -805,7 +815,28 @@ Engine::Routine GrabBagModalScript::DoReveal(std::vector<std::shared_ptr<RewardE
     if (const auto at = title.find("<val1>"); at != std::string::npos) {
         title.replace(at, 6, std::to_string(rewards.size()));
     }
-    UIUtils::SetText(resultsTitle, Engine::Unicode::ToUpper(title));
+    // Each reveal has a frame of its own around the results; the one before gives its content up.
+    Engine::Ref<PopupFrameController> previous = resultsPopupFrame;
+    resultsPopupFrame.Reset(
+        PopupFrameController::CreatePopupFrame(resultsFrameRoot.Get(), resultsRoot.Get(), "", false, false,
+                                               true, "frontEnd_popupFrame", nullptr, 400, true));
+    if (previous && previous != resultsPopupFrame) {
+        Engine::Object::Destroy(previous->gameObject());
+    }
+    if (PopupFrameController* frame = resultsPopupFrame.Get()) {
+        frame->ChangeTitleText(title, true);
+        UIUtils::SetShown(frame->framePanel, true);
+        Engine::Ref<GrabBagModalScript> self(this);
+        frame->onClickClose = [self] {
+            if (self) {
+                self->OnClickResultsBack();
+            }
+        };
+        frame->gameObject()->SetActive(true);
+        UIUtils::SetShown(resultsTitle, false); // the frame carries the title
+    } else {
+        UIUtils::SetText(resultsTitle, Engine::Unicode::ToUpper(title));
+    }
     UIUtils::DestroyChildren(RewardTileRoot);
     UIUtils::SetShown(resultsRoot, true);
     // Named once shown: the button's label reads its own key when it first wakes.
@@ -819,6 +850,9 @@ Engine::Routine GrabBagModalScript::DoReveal(std::vector<std::shared_ptr<RewardE
         }
     }
     Engine::Journey::Log("grabbag results " + std::to_string(merged.size()));
+    if (resultsPopupFrame && resultsPopupFrame->showPopupTween) {
+        resultsPopupFrame->showPopupTween->Play();
+    }
     co_await Engine::NextFrame{};
     OrvCore::OrvSoundPlayer::PlayOneShot(BagOpenSound);
     mIsOpening = false;
@@ -878,16 +912,30 @@ void GrabBagModalScript::OnClickResultsBack() {
         Back();
         return;
     }
-    ReShowBasicFrame();
+    if (BagResetTween) {
+        BagResetTween->Play();
+    }
+    Engine::Ref<GrabBagModalScript> self(this);
+    UITweenController::PlayThen(resultsPopupFrame ? resultsPopupFrame->hidePopupTween.Get() : nullptr, this,
+                                [self] {
+                                    if (self) {
+                                        self->ReShowBasicFrame();
+                                    }
+                                });
 }
 
 void GrabBagModalScript::ReShowBasicFrame() {
-    if (BagResetTween) {
-        BagResetTween->Play();
+    // The faded results frame goes too, so that its backdrop takes no tap meant for the bag.
+    if (resultsPopupFrame) {
+        resultsPopupFrame->gameObject()->SetActive(false);
     }
     UIUtils::SetShown(BagImageOpen, false);
     UIUtils::SetShown(resultsRoot, false);
     UIUtils::SetShown(mainRoot, true);
+    if (popupFrame && popupFrame->showPopupTween) {
+        popupFrame->showPopupTween->Play();
+    }
+    Engine::Journey::Log("grabbag basic frame");
     ShowCurrencyFullWarning(overFlows);
 }
 

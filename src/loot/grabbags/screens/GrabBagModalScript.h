@@ -17,6 +17,7 @@
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/screens/GrabBagModalTileScript.h"
 #include "ui/popups/PopupContentScreen.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
@@ -75,6 +76,9 @@ public:
     Engine::Ref<Engine::Transform> RewardTileRoot;
     Engine::Ref<Engine::GameObject> mainRoot;
     Engine::Ref<Engine::GameObject> resultsRoot;
+    // Where each reveal's results frame is made, around resultsRoot.
+    Engine::Ref<Engine::GameObject> resultsFrameRoot;
+    Engine::Ref<PopupFrameController> resultsPopupFrame;
     Engine::Ref<Engine::Image> BGImage;
     Engine::Ref<Engine::Image> BagImage;
     Engine::Ref<Engine::Image> BagImageOpen;
