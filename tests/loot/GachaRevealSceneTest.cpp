@@ -4,12 +4,15 @@
 // lowered and restored; the tutorial's backstage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/audio/OrvMusicController.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "core/PersistentObject.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/components/AudioSource.h"
@@ -278,6 +281,38 @@ TEST_F(GachaRevealScene, AConvertedSkinCountsItsCurrencyUpFromTheBalanceBeforeTh
     EXPECT_FALSE(reveal->isCounterVisible);
     EXPECT_EQ(reveal->currencyCounters["SoftCurrency"], before + 50);
     SkinDataManager::Instance().Unload();
+}
+
+// A superstar's shards bring up its display: its name, and the bar and counter filling from where
+// the player stood to where the shards take it, against the cost of unlocking it.
+TEST_F(GachaRevealScene, AShardFillsTheSuperstarsDisplayAndBar) {
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "a0": "Gia", "d4": "1"}])");
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_G", "a0": "1", "e8": "G", "f2": "100"}])");
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+               {"CurrencyID": "Shard_G", "CurrencyCategory": "CharacterShard"}])");
+    CurrencyDataManager::Instance().GetData("Shard_G", true)->SetCharacterShardGroupId("G");
+    GachaEventStatus status;
+    status.Event = GachaEventDataManager::Instance().GetData("Box", true);
+    GachaSequenceController::Show({std::make_shared<RewardEntry>("Shard_G", 30, 0)}, 1, &status);
+    Frames(1);
+    reveal->OnTapBox();
+    ASSERT_TRUE(world.StepUntil([&] { return reveal->ShardDisplayRoot->activeInHierarchy(); }, 2400));
+    ASSERT_TRUE(world.StepUntil([&] { return !reveal->val_ShardFillCounter->text().empty(); }, 600));
+    EXPECT_EQ(reveal->val_GantrekName->text(), "Gia");
+    const std::string start = reveal->val_ShardFillCounter->text();
+    ASSERT_TRUE(world.StepUntil([&] { return SkipLabel() == "NEXT" && reveal->val_ShardFillCounter->text() != start; },
+                                2400));
+    world.StepSeconds(1.0f);
+    const std::string end = reveal->val_ShardFillCounter->text();
+    const auto slash = end.find(" / ");
+    ASSERT_NE(slash, std::string::npos) << end;
+    EXPECT_EQ(end.substr(slash), " / 100");
+    const int reached = std::stoi(end.substr(0, slash));
+    EXPECT_EQ(reached - std::stoi(start.substr(0, start.find(" / "))), 30) << start << " to " << end;
+    EXPECT_NEAR(reveal->ShardProgressBar->transform()->localScale().x, std::min(reached / 100.0f, 1.0f), 1e-4f);
+    SSGroupDataManager::Instance().Unload();
+    CharacterDataManager::Instance().Unload();
 }
 
 TEST_F(GachaRevealScene, AnyNumberOfRewardsRunsThroughTheTray) {
