@@ -52,6 +52,13 @@ void LootFeatureHooks::Install() {
         return ItemManager::Instance()->PopulateItemPanel(parent, reward, mode, CurrencyTileScript::TileMode::WithoutAmount,
                                                           true, false);
     };
+    populateSkinTile = [](Engine::Transform* parent, const std::shared_ptr<RewardEntry>& reward) -> Engine::GameObject* {
+        if (!ItemManager::HasInstance() && !Engine::FindObjectOfType<ItemManager>()) {
+            return nullptr;
+        }
+        return ItemManager::Instance()->PopulateItemPanel(parent, reward, PosterTileMode::DisplayOnly,
+                                                          CurrencyTileScript::TileMode::WithoutAmount, true, false);
+    };
     playTileEffect = [](Engine::GameObject* tile, TileEffect effect) {
         switch (effect) {
         case TileEffect::SkinDuplicate:

@@ -42,6 +42,9 @@ public:
     static inline std::function<Engine::GameObject*(Engine::Transform* parent, const std::shared_ptr<RewardEntry>& reward,
                                                     PosterTileMode mode)>
         populatePosterPanel;
+    // The skin reward tile of a skin reward under parent, for a reveal (no tap action); null for none.
+    static inline std::function<Engine::GameObject*(Engine::Transform* parent, const std::shared_ptr<RewardEntry>& reward)>
+        populateSkinTile;
     // What a reveal does with the skin tile or the poster tile on a tile object; nothing without one.
     enum class TileEffect { SkinDuplicate, SkinFlipOver, SkinConvertedToCurrency, PosterPrepReveal, PosterShowReveal };
     static inline std::function<void(Engine::GameObject* tile, TileEffect effect)> playTileEffect;

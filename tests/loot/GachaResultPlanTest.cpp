@@ -182,10 +182,12 @@ TEST_F(ResultPlan, ASuperstarNeitherOwnedNorNewIsShownAsOtherRewards) {
     EXPECT_TRUE(GroupResultTiles({}, facts).empty());
 }
 
+// The check is on the text the player would read, so a name key that translates to a blank also
+// falls back.
 TEST(GachaResultTitle, ABlankEventNameGivesTheGenericTitle) {
-    for (const auto& [name, key] : std::vector<std::pair<std::string, std::string>>{
-             {"", "!!BUTTON_GACHA"}, {" ", "!!BUTTON_GACHA"}, {"!!GACHA_STARTER", "!!GACHA_STARTER"}}) {
-        EXPECT_EQ(ResultTitleKey(name), key) << "'" << name << "'";
+    for (const auto& [name, title] : std::vector<std::pair<std::string, std::string>>{
+             {"", "Loot"}, {" ", "Loot"}, {"Starter Box", "Starter Box"}, {"  ", "  "}}) {
+        EXPECT_EQ(ResultTitle(name, "Loot"), title) << "'" << name << "'";
     }
 }
 

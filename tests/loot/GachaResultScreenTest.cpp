@@ -127,7 +127,75 @@ TEST_F(GachaResultScreen, ASuperstarTileShowsItsBarAndOfferAndFillsItsShardsGrid
     world.StepSeconds(0.3f);
     EXPECT_TRUE(tile->shardsGridFilled());
     // Five tiles, the last standing for itself and the one left over.
-    EXPECT_EQ(tile->ShardsGrid->transform()->childCount(), 5);
+    ASSERT_EQ(tile->ShardsGrid->transform()->childCount(), 5);
+    // The grid keeps its own place in the tile, and its row is laid out in the same frame.
+    auto* element = tile->ShardsGrid->GetComponent<Engine::LayoutElement>();
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(element->ignoreLayout());
+    Engine::Transform* grid = tile->ShardsGrid->transform();
+    while (grid->childCount() > 0) {
+        Engine::Object::DestroyImmediate(grid->GetChild(0)->gameObject());
+    }
+    tile->PopulateShardsGrid();
+    ASSERT_EQ(grid->childCount(), 5);
+    auto x = [&](int i) { return dynamic_cast<Engine::RectTransform*>(grid->GetChild(i))->anchoredPosition().x; };
+    EXPECT_LT(x(0), x(1)) << "laid out without waiting for a frame";
+    EXPECT_LT(x(3), x(4));
+}
+
+// Back on top after an activation was set aside for later, the screen reads every tile afresh: the
+// gain has been taken in, so the bar no longer shows it, and the reservation is spent.
+TEST_F(GachaResultScreen, FocusAfterAReservedActivationRefreshesTheTiles) {
+    GachaResultController* screen = Open({Reward("Shard_G", 30)}, "");
+    ASSERT_NE(screen, nullptr);
+    Engine::GameObject* go = Engine::Instantiate(screen->GachaResultTilePrefab.Get(), screen->Container->transform());
+    go->SetActive(true);
+    auto* tile = go->GetComponent<GachaResultTileScript>();
+    GachaReveal::GachaResultTileData data;
+    data.RewardEntries = {0};
+    data.WrestlerId = "Character_G";
+    data.GroupId = "G";
+    data.InventoryShardAmount = 60;
+    data.GachaShardAmount = 30;
+    data.PreGachaInventoryShardAmount = 30;
+    data.ShardCost = 100;
+    data.Mode = GachaReveal::TileMode::View;
+    auto entries =
+        std::make_shared<GachaResultController::RewardList>(GachaResultController::RewardList{Reward("Shard_G", 30)});
+    tile->Populate(data, entries);
+    screen->tileScripts.emplace_back(tile);
+    ASSERT_EQ(tile->ShardChangeVal->text(), "+30");
+    ASSERT_LT(tile->progBarFillOldRect->rect().width, tile->progBarFillNewRect->rect().width);
+
+    screen->OnFocus();
+    EXPECT_EQ(tile->ShardChangeVal->text(), "+30") << "nothing reserved, nothing refreshed";
+    screen->ReserveCharacterActivation(CharacterItem::Create());
+    screen->OnFocus();
+    EXPECT_EQ(tile->ShardChangeVal->text(), "+0");
+    EXPECT_FLOAT_EQ(tile->progBarFillOldRect->rect().width, tile->progBarFillNewRect->rect().width);
+    EXPECT_EQ(screen->presentationReservedCharacter, nullptr);
+}
+
+// View on a superstar tile plays the screen out and opens the player's racer of that tile.
+TEST_F(GachaResultScreen, TheViewButtonClosesTheScreenAndOpensTheRacer) {
+    auto racer = CharacterItem::Create();
+    racer->ID = "Racer_G";
+    player->SaveData.ResourceData.Characters.push_back(racer);
+    GachaResultController* screen = Open({Reward("SoftCurrency", 5)}, "");
+    ASSERT_NE(screen, nullptr);
+    Engine::GameObject* go = Engine::Instantiate(screen->GachaResultTilePrefab.Get(), screen->Container->transform());
+    go->SetActive(true);
+    auto* tile = go->GetComponent<GachaResultTileScript>();
+    tile->data.WrestlerId = "Nobody";
+    tile->OnClickView();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), screen) << "no racer of that id, nothing to view";
+    journey.clear();
+    tile->data.WrestlerId = "Racer_G";
+    tile->OnClickView();
+    Settle();
+    EXPECT_NE(manager->TopScreen(), screen);
+    EXPECT_EQ(JourneyWith("screen push frontEnd_roster_ss").size(), 1u);
 }
 
 // Promote on a racer the race card holds shows the warning and keeps the screen; a free racer's

@@ -212,6 +212,15 @@ TEST_F(RevealPlan, APosterAboveTheBaseRarityFindsItsOwnRow) {
     EXPECT_FALSE(plan[1].isNowActiavtable);
 }
 
+// A group whose row gives base rarity 0 starts from its rarity-0 form, not the next one up.
+TEST_F(RevealPlan, ABaseRarityOfZeroOnTheGroupRowIsKept) {
+    facts.AddGroup("Z", 0, {{"Z_0", 0, 40, 0}, {"Z_1", 1, 60, 0}});
+    const auto plan = Plan({Shard("Z", 1)});
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0].currentWrestlerData, "Z_0");
+    EXPECT_EQ(plan[0].totalCounterValue, 40);
+}
+
 std::vector<std::optional<std::size_t>> Slots(const SmallTray& tray) {
     std::vector<std::optional<std::size_t>> slots;
     for (int slot = 0; slot < 7; ++slot) {

@@ -4,19 +4,26 @@
 // lowered and restored; the tutorial's backstage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/audio/OrvMusicController.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "core/PersistentObject.h"
+#include "crew/skins/SkinDataManager.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaSequenceController.h"
+#include "loot/gacha/screens/GachaMainController.h"
 #include "loot/reveal/GachaResultController.h"
 #include "loot/reveal/GachaRevealContainers.h"
 #include "loot/reveal/GachaRevealLayout.h"
@@ -27,10 +34,13 @@
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/widgets/RarityStarTileScript.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/FullscreenBlocker.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/ToastController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -140,6 +150,171 @@ TEST_F(GachaRevealScene, TheBoxIsTappedThenEachRewardShowsAndTheResultsTakeTheRe
 
 // However many rewards came (none, one, more than the tray's seven slots), each shows once and the
 // reveal hands over with nothing locked; a single reward is revealed as a single pull.
+// The scene is heard and seen as well: its entry and the box opening sound, both open effects
+// spark, the tray's containers sound as they reveal, and a single shard comes in with its own
+// sound and the hologram's.
+TEST_F(GachaRevealScene, TheSceneSoundsAndSparksAsItReveals) {
+    const auto heard = [](const std::string& clip) {
+        int n = 0;
+        for (const std::string& name : OrvCore::OrvSoundPlayer::heardClips()) {
+            n += name == clip ? 1 : 0;
+        }
+        return n;
+    };
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Start("Box");
+    EXPECT_EQ(heard("SFX_Gacha_Entry"), 1);
+    EXPECT_EQ(heard("SFX_Gacha_BoxOpen"), 0);
+    reveal->OnTapBox();
+    ASSERT_TRUE(world.StepUntil([&] { return heard("SFX_Gacha_BoxOpen") == 1; }, 300));
+    ASSERT_TRUE(reveal->GachaBoxOpenVFXSpawnPoint);
+    Engine::Transform* sceneSparks = reveal->GachaBoxOpenVFXSpawnPoint->transform();
+    ASSERT_EQ(sceneSparks->childCount(), 1);
+    EXPECT_NE(sceneSparks->GetChild(0)->gameObject()->GetComponent<Engine::ParticleEffect>(), nullptr);
+    auto* box = reveal->GachaBoxSpawnPoint->GetComponentInChildren<GachaBoxScript>(true);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->GachaOpenVFXSpawnPoint);
+    EXPECT_EQ(box->GachaOpenVFXSpawnPoint->transform()->childCount(), 1) << "the box's own effect";
+    ASSERT_TRUE(world.StepUntil([&] { return JourneyWith("reveal item").size() == 3 && SkipLabel() == "NEXT"; }, 2400));
+    EXPECT_GE(heard("SFX_Gacha_LootReveal"), 3) << "each container of the tray as it reveals";
+    EXPECT_EQ(heard("SFX_Gacha_SinglePull"), 0) << "a tray pull has no single card";
+    reveal->OnClickSkipTraySequence();
+    ASSERT_TRUE(RevealEnded());
+    ExpectHandedOver();
+    manager->TopScreen()->CloseScreen();
+    Settle();
+
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+               {"CurrencyID": "Shard_G", "CurrencyCategory": "CharacterShard"}])");
+    CurrencyDataManager::Instance().GetData("Shard_G", true)->SetCharacterShardGroupId("G");
+    journey.clear();
+    GachaEventStatus status;
+    status.Event = GachaEventDataManager::Instance().GetData("Box", true);
+    GachaSequenceController::Show({std::make_shared<RewardEntry>("Shard_G", 5, 0)}, 1, &status);
+    Frames(1);
+    reveal->OnTapBox();
+    ASSERT_TRUE(world.StepUntil([&] { return heard("SFX_Gacha_Reveal") == 1; }, 2400));
+    EXPECT_EQ(heard("SFX_Gacha_SinglePull"), 1);
+    ASSERT_TRUE(reveal->HologramWhiteFlashTween);
+    EXPECT_EQ(reveal->HologramWhiteFlashTween->timesPlayed, 1);
+}
+
+// While a reveal runs the hub under it takes no taps, the full-screen blocker is up and toasts
+// wait; the end of the reveal gives all three back.
+TEST_F(GachaRevealScene, TheHubIsBlockedAndToastsWaitWhileARevealRuns) {
+    Engine::GameObject* blockerObject = Engine::GameObject::Create("Blocker");
+    auto* blocker = blockerObject->AddComponent<FullscreenBlocker>();
+    Engine::GameObject* cover = Engine::GameObject::Create("Cover", blockerObject->transform());
+    blocker->mRoots.emplace_back(cover);
+    blocker->SetActive(false);
+    auto* toasts = Engine::GameObject::Create("Toasts")->AddComponent<OrvCore::ToastController>();
+
+    // Without the hub open there is no raycaster to switch; the rest still holds.
+    Start("Box");
+    EXPECT_TRUE(cover->activeSelf());
+    EXPECT_TRUE(toasts->block);
+    reveal->OnTapBox();
+    reveal->OnClickSkipTraySequence();
+    ASSERT_TRUE(RevealEnded());
+    ExpectHandedOver();
+    EXPECT_FALSE(cover->activeSelf());
+    EXPECT_FALSE(toasts->block);
+    manager->TopScreen()->CloseScreen();
+    Settle();
+
+    manager->QueuePush(GachaMainController::kShortName, nullptr);
+    Settle();
+    auto* hub = manager->GetScreen<GachaMainController>();
+    ASSERT_NE(hub, nullptr);
+    auto* raycaster = hub->GetComponent<Engine::GraphicRaycaster>();
+    ASSERT_NE(raycaster, nullptr);
+    ASSERT_TRUE(raycaster->enabled());
+    Start("Box");
+    EXPECT_FALSE(raycaster->enabled());
+    EXPECT_TRUE(cover->activeSelf());
+    reveal->OnTapBox();
+    world.StepSeconds(2.0f);
+    EXPECT_FALSE(raycaster->enabled()) << "still blocked mid-reveal";
+    EXPECT_TRUE(toasts->block);
+    reveal->OnClickSkipTraySequence();
+    ASSERT_TRUE(RevealEnded());
+    Settle();
+    EXPECT_TRUE(raycaster->enabled());
+    EXPECT_FALSE(cover->activeSelf());
+    EXPECT_FALSE(toasts->block);
+}
+
+// A skin the player already had turns into its currency: the counter comes up at the balance
+// the pull started from, counts up by what the skin was worth, and goes half a second after.
+TEST_F(GachaRevealScene, AConvertedSkinCountsItsCurrencyUpFromTheBalanceBeforeThePull) {
+    Reload(SkinDataManager::Instance(), R"([{"SkinID": "Skin_A", "SSGroupID": "G"}])");
+    auto skin = std::make_shared<RewardEntry>(
+        std::make_shared<InventoryItem>(SkinDataManager::Instance().GetData("Skin_A")), 1);
+    skin->ConvertedToItem = std::make_shared<RewardEntry>("SoftCurrency", 50, 0);
+    GachaEventStatus status;
+    status.Event = GachaEventDataManager::Instance().GetData("Box", true);
+    GachaSequenceController::Show({skin}, 1, &status);
+    Frames(1);
+    const int before = reveal->currencyCounters["SoftCurrency"];
+    reveal->OnTapBox();
+    std::vector<std::string> shown;
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            const std::string total = reveal->val_CounterCurrencyTotal->text();
+            if (reveal->isCounterVisible && (shown.empty() || shown.back() != total)) {
+                shown.push_back(total);
+            }
+            return total == std::to_string(before + 50);
+        },
+        2400));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), std::to_string(before));
+    EXPECT_GT(shown.size(), 2u) << "it counts, not jumps";
+    ASSERT_TRUE(reveal->HideCounterTween);
+    EXPECT_EQ(reveal->HideCounterTween->timesPlayed, 0);
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(reveal->HideCounterTween->timesPlayed, 0) << "it lingers";
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(reveal->HideCounterTween->timesPlayed, 1);
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(reveal->isCounterVisible);
+    EXPECT_EQ(reveal->currencyCounters["SoftCurrency"], before + 50);
+    SkinDataManager::Instance().Unload();
+}
+
+// A superstar's shards bring up its display: its name, and the bar and counter filling from where
+// the player stood to where the shards take it, against the cost of unlocking it.
+TEST_F(GachaRevealScene, AShardFillsTheSuperstarsDisplayAndBar) {
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "G", "a0": "Gia", "d4": "1"}])");
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_G", "a0": "1", "e8": "G", "f2": "100"}])");
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+               {"CurrencyID": "Shard_G", "CurrencyCategory": "CharacterShard"}])");
+    CurrencyDataManager::Instance().GetData("Shard_G", true)->SetCharacterShardGroupId("G");
+    GachaEventStatus status;
+    status.Event = GachaEventDataManager::Instance().GetData("Box", true);
+    GachaSequenceController::Show({std::make_shared<RewardEntry>("Shard_G", 30, 0)}, 1, &status);
+    Frames(1);
+    reveal->OnTapBox();
+    ASSERT_TRUE(world.StepUntil([&] { return reveal->ShardDisplayRoot->activeInHierarchy(); }, 2400));
+    ASSERT_TRUE(world.StepUntil([&] { return !reveal->val_ShardFillCounter->text().empty(); }, 600));
+    EXPECT_EQ(reveal->val_GantrekName->text(), "Gia");
+    const std::string start = reveal->val_ShardFillCounter->text();
+    ASSERT_TRUE(world.StepUntil([&] { return SkipLabel() == "NEXT" && reveal->val_ShardFillCounter->text() != start; },
+                                2400));
+    world.StepSeconds(1.0f);
+    const std::string end = reveal->val_ShardFillCounter->text();
+    const auto slash = end.find(" / ");
+    ASSERT_NE(slash, std::string::npos) << end;
+    EXPECT_EQ(end.substr(slash), " / 100");
+    const int reached = std::stoi(end.substr(0, slash));
+    EXPECT_EQ(reached - std::stoi(start.substr(0, start.find(" / "))), 30) << start << " to " << end;
+    EXPECT_NEAR(reveal->ShardProgressBar->transform()->localScale().x, std::min(reached / 100.0f, 1.0f), 1e-4f);
+    SSGroupDataManager::Instance().Unload();
+    CharacterDataManager::Instance().Unload();
+}
+
 TEST_F(GachaRevealScene, AnyNumberOfRewardsRunsThroughTheTray) {
     for (const int count : {0, 1, 10}) {
         SCOPED_TRACE(count);
@@ -352,7 +527,7 @@ TEST_F(GachaRevealScene, TheMusicFadesToTheTargetAndBack) {
     world.StepSeconds(1.0f);
     EXPECT_NEAR(source->volume, 0.5f, 0.05f) << "half a unit a second";
     world.StepSeconds(1.2f);
-    EXPECT_LE(source->volume, 0.0f);
+    EXPECT_EQ(source->volume, reveal->TargetVolume) << "the lowering stops at the target, never below";
     reveal->OnClickSkipTraySequence();
     ASSERT_TRUE(RevealEnded());
     world.StepSeconds(1.0f);

@@ -16,7 +16,7 @@ class Facts : public ResultFacts {
 public:
     int BaseRarity(const std::string& groupId) const override {
         auto it = base.find(groupId);
-        return it == base.end() ? 0 : it->second;
+        return it == base.end() ? 1 : it->second;
     }
     const SuperstarRow* RowAt(const std::string& groupId, int rarity) const override {
         auto it = rows.find({groupId, rarity});

@@ -5,6 +5,7 @@
 // racer also counts the player's loose skins of its group) against the group's.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "roster/posters/PosterManagementController.h"
 #include "roster/posters/PosterTiles.h"
 #include "roster/skins/NewSkinsStackManager.h"
+#include "roster/skins/SkinScreensLayout.h"
+#include "roster/skins/SkinTileScript.h"
 #include "roster/tiles/ItemManager.h"
 #include "session/tiles/RewardTiles.h"
 #include "ui/tweens/UITweenController.h"
@@ -262,6 +265,47 @@ TEST_F(PosterTiles, TheLootRevealPlaysThePostersRevealTweens) {
     Frames(60);
     EXPECT_FLOAT_EQ(alpha->alpha(), 1.0f);
     EXPECT_FLOAT_EQ(content->localScale().x, 1.0f);
+}
+
+// A skin in the loot reveal shows as the skin reward tile, on the big card and in the small tray,
+// so a skin the player already had turns over into its currency: the duplicate look, the flip
+// over, then the converted state with the banner gone.
+TEST_F(PosterTiles, TheLootRevealTurnsADuplicateSkinIntoItsCurrency) {
+    SkinScreensLayout::RegisterTemplates();
+    items = ItemManager::Place();
+    Reload(SkinDataManager::Instance(), R"([{"SkinID": "Skin_A", "SSGroupID": "SSGroup_2"}])");
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "Shard_2", "CurrencyCategory": "CharacterShard"},
+                                                 {"CurrencyID": "SoftCurrency"}])");
+    auto skin = std::make_shared<RewardEntry>(
+        std::make_shared<InventoryItem>(SkinDataManager::Instance().GetData("Skin_A")), 1);
+    skin->ConvertedToItem = std::make_shared<RewardEntry>("SoftCurrency", 50, 0);
+
+    Engine::GameObject* card = Engine::GameObject::Create("BigCard", root->transform());
+    auto* big = card->AddComponent<GachaTrayBigContainerScript>();
+    big->ItemAttachPoint.Reset(Engine::GameObject::Create("ItemAttach", card->transform()));
+    big->Populate(skin, true, false);
+    auto* onCard = card->GetComponentInChildren<SkinTileScript>(true);
+    ASSERT_NE(onCard, nullptr) << "the big card makes the skin reward tile";
+    EXPECT_FALSE(onCard->OnClickCallback) << "a reveal's tile opens nothing";
+    ASSERT_TRUE(onCard->showDupTween && onCard->flashUpTween && onCard->hideDupTween);
+    big->PlaySkinDuplicateTween();
+    EXPECT_EQ(onCard->showDupTween->timesPlayed, 1);
+    EXPECT_EQ(onCard->flashUpTween->timesPlayed, 0);
+    big->PlaySkinFlipOverTween();
+    EXPECT_EQ(onCard->flashUpTween->timesPlayed, 1);
+    EXPECT_EQ(onCard->hideDupTween->timesPlayed, 1);
+
+    Engine::GameObject* slot = Engine::GameObject::Create("SmallContainer", root->transform());
+    auto* small = slot->AddComponent<GachaContainerTileScript>();
+    small->TileSpawnPoint.Reset(Engine::GameObject::Create("TileSpawn", slot->transform())->transform());
+    small->PopulateGachaRevealTile(skin, true, PosterTileMode::DisplayOnly);
+    auto* inTray = slot->GetComponentInChildren<SkinTileScript>(true);
+    ASSERT_NE(inTray, nullptr) << "the tray makes the skin reward tile too";
+    ASSERT_TRUE(inTray->CurrencyBanner && inTray->currencyConversionTween);
+    inTray->ShowCurrencyBanner();
+    small->ShowSkinConvertedToCurrency();
+    EXPECT_FALSE(inTray->CurrencyBanner->activeSelf());
+    EXPECT_EQ(inTray->currencyConversionTween->timesPlayed, 1);
 }
 
 // The skin tile keeps the id of its icon's load: a new look or the tile's end stops it, and the

@@ -1,5 +1,6 @@
 #include "loot/gacha/GachaSequenceController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/OrvResourceManager.h"
@@ -472,7 +473,9 @@ Engine::Routine GachaSequenceController::LowerMusicVolume(float fadespeed) {
     }
     mOriginalVolume = mMusicAudioSource->volume;
     while (mMusicAudioSource && mMusicAudioSource->volume > TargetVolume) {
-        mMusicAudioSource->volume -= Engine::Time::deltaTime() / fadespeed;
+        // The volume is a plain float: the last step stops at the target, never below it.
+        mMusicAudioSource->volume =
+            std::max(TargetVolume, mMusicAudioSource->volume - Engine::Time::deltaTime() / fadespeed);
         co_await Engine::NextFrame{};
     }
 }

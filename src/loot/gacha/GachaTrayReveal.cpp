@@ -234,6 +234,10 @@ GachaTrayBigContainerScript* GachaSequenceController::PopulateBigContainer(const
     }
     // The previous card goes at once, so that the new one is the only card under the point.
     Engine::Transform* point = GachaBigAttachPoint->transform();
+    // A shard's card faded the point out on its way to the display; the next card shows again.
+    if (auto* group = GachaBigAttachPoint->GetComponent<Engine::CanvasGroup>()) {
+        group->SetAlpha(1.0f);
+    }
     for (int i = point->childCount() - 1; i >= 0; --i) {
         Engine::Object::DestroyImmediate(point->GetChild(i)->gameObject());
     }

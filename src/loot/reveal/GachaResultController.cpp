@@ -264,9 +264,8 @@ void GachaResultTileScript::PopulateShardsGrid() {
     if (!ShardsGrid) {
         return;
     }
-    if (auto* layout = ShardsGrid->GetComponent<Engine::LayoutElement>()) {
-        layout->SetIgnoreLayout(true);
-    }
+    // The grid sits where the tile puts it rather than where the tile's layout would.
+    ShardsGrid->GetOrAddComponent<Engine::LayoutElement>()->SetIgnoreLayout(true);
     for (const GachaReveal::ShardGridTile& cell : GachaReveal::ShardsGridTiles(data, rewards_)) {
         ItemTileScript* tile = ItemTileScript::CreateItemTile(ShardsGrid->transform());
         if (!tile) {
@@ -283,6 +282,10 @@ void GachaResultTileScript::PopulateShardsGrid() {
             });
         }
         tile->transform()->SetLocalScale({0.45f, 0.45f, 1});
+    }
+    // Its tiles stand in their row at once, not a frame later.
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(ShardsGrid->transform())) {
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
     }
     shardsGridFilled_ = true;
 }
@@ -341,7 +344,8 @@ Engine::Routine GachaResultController::PushRoutine(InfoPtr info) {
         count = rewards.size();
     }
     const std::string name = info ? info->TryGet<std::string>("gachaName") : std::string();
-    SetTitle(OrvCore::OrvLocalization::Get(GachaReveal::ResultTitleKey(name)), false, titleWidth, false);
+    SetTitle(GachaReveal::ResultTitle(OrvCore::OrvLocalization::Get(name), OrvCore::OrvLocalization::Get("!!BUTTON_GACHA")),
+             false, titleWidth, false);
     std::string counted = OrvCore::OrvLocalization::Get("!!GACHA_RESULTS_FROM_PULLS");
     if (const auto at = counted.find("<val1>"); at != std::string::npos) {
         counted.replace(at, 6, std::to_string(count));

@@ -218,8 +218,8 @@ std::vector<ShardGridTile> ShardsGridTiles(const GachaResultTileData& data, cons
     return tiles;
 }
 
-std::string ResultTitleKey(const std::string& gachaName) {
-    return gachaName.empty() || gachaName == " " ? "!!BUTTON_GACHA" : gachaName;
+std::string ResultTitle(const std::string& localisedName, const std::string& localisedGeneric) {
+    return localisedName.empty() || localisedName == " " ? localisedGeneric : localisedName;
 }
 
 } // namespace GachaReveal

@@ -88,7 +88,8 @@ struct ShardGridTile {
 };
 std::vector<ShardGridTile> ShardsGridTiles(const GachaResultTileData& data, const std::vector<RevealReward>& rewards);
 
-// The screen's title key: the event's name key, or the generic one for a blank name.
-std::string ResultTitleKey(const std::string& gachaName);
+// The screen's title: the event's localised name, or the localised generic title when that name
+// reads empty or as a single blank (a name key can be there and still translate to nothing).
+std::string ResultTitle(const std::string& localisedName, const std::string& localisedGeneric);
 
 } // namespace GachaReveal

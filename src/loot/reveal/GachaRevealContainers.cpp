@@ -45,6 +45,15 @@ void Play(const Engine::Ref<UITweenController>& tween) {
 
 // A generic item tile of the reward under parent, with its number below and its button off.
 Engine::GameObject* MakeItemTile(Engine::Transform* parent, const std::shared_ptr<RewardEntry>& entry) {
+    // A skin shows as the skin reward tile, which carries the skin's duplicate and conversion looks.
+    if (entry && entry->ItemRewarded && entry->ItemRewarded->ItemType == InventoryItemType::Skin) {
+        LootFeatureHooks::EnsureInstalled();
+        if (LootFeatureHooks::populateSkinTile) {
+            if (Engine::GameObject* skin = LootFeatureHooks::populateSkinTile(parent, entry)) {
+                return skin;
+            }
+        }
+    }
     ItemTileScript* tile = ItemTileScript::CreateItemTile(parent);
     if (!tile) {
         return nullptr;

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
@@ -63,6 +65,21 @@ UITweenController* Bump(Engine::GameObject* part, Engine::Transform* holderParen
     return controller;
 }
 
+// An open effect: one burst of gold sparks, kept switched off as the template its copies come from.
+Engine::GameObject* BuildOpenEffect(const std::string& name, Engine::Transform* parent, float size) {
+    Engine::GameObject* go = Engine::GameObject::Create(name, parent);
+    auto* sparks = go->AddComponent<Engine::ParticleEffect>();
+    sparks->loop = false;
+    sparks->maxParticles = 120;
+    sparks->startSizeMultiplier = size;
+    sparks->startSpeedMultiplier = 1.5f;
+    sparks->startColor = kGold;
+    sparks->shape.shapeType = Engine::ParticleEffect::ShapeModule::Shape::Sphere;
+    sparks->shape.radius = 0.5f;
+    go->SetActive(false);
+    return go;
+}
+
 // A small tray container: the icon frame and the place of its reward's tile.
 Engine::GameObject* BuildSmallContainer(Engine::Transform* parent) {
     Engine::GameObject* root = Box("GachaContainerSmall", parent, {0, 0}, {130, 130});
@@ -74,6 +91,13 @@ Engine::GameObject* BuildSmallContainer(Engine::Transform* parent) {
     Engine::GameObject* spawn = Box("TileSpawn", root->transform(), {0, 0}, {200, 200});
     spawn->transform()->SetLocalScale({0.6f, 0.6f, 1});
     container->TileSpawnPoint.Reset(spawn->transform());
+    // Back to the waiting look when filled, its content dipping as the reveal starts and coming
+    // back as the big card shows the reward.
+    container->ResetTween.Reset(Fade(spawn, root->transform(), "ResetTween", true, 0.01f, false));
+    container->HideContentTween.Reset(Bump(spawn, root->transform(), "HideContentTween", 0.1f));
+    container->RevealTween.Reset(Bump(frame, root->transform(), "RevealTween", 0.25f));
+    container->LootRevealSound = Engine::AudioClip::Named("SFX_Loot_Reveal");
+    container->LootRevealSoundGacha = Engine::AudioClip::Named("SFX_Gacha_LootReveal");
     return root;
 }
 
@@ -105,6 +129,9 @@ Engine::GameObject* BuildBigContainer(Engine::Transform* parent) {
         starTile->mStars.emplace_back(image);
         big->RarityStars.emplace_back(star);
     }
+    // The card's turn towards the player, and an item leaving once shown.
+    big->ShowCardFlipTween.Reset(Bump(card, root->transform(), "ShowCardFlipTween", 0.4f));
+    big->HideItemTween.Reset(Fade(big->ItemAttachPoint.Get(), root->transform(), "HideItemTween", false, 0.25f, false));
     return root;
 }
 
@@ -122,6 +149,7 @@ Engine::GameObject* BuildBox() {
     auto* box = root->AddComponent<GachaBoxScript>();
     Engine::GameObject* vfxPoint = Engine::GameObject::Create("OpenVFXPoint", root->transform());
     box->GachaOpenVFXSpawnPoint.Reset(vfxPoint);
+    box->GachaBoxOpenVFXPrefab.Reset(BuildOpenEffect("GachaBoxOpenVFX", root->transform(), 0.6f));
     return root;
 }
 
@@ -167,6 +195,7 @@ GachaSequenceController* BuildRevealScene() {
     Engine::GameObject* vfxPoint = Engine::GameObject::Create("GachaBoxOpenVFXSpawnPoint", room->transform());
     vfxPoint->transform()->SetPosition({0, 0, kBoxDistance});
     reveal->GachaBoxOpenVFXSpawnPoint.Reset(vfxPoint);
+    reveal->GachaBoxOpenVFX.Reset(BuildOpenEffect("GachaBoxOpenVFXTemplate", root->transform(), 1.2f));
     reveal->GachaResultTileSpawnPoint.Reset(Engine::GameObject::Create("GachaResultTileSpawnPoint", room->transform()));
     room->SetActive(false);
 
@@ -174,6 +203,18 @@ GachaSequenceController* BuildRevealScene() {
     Engine::GameObject* ui = OverlayRoot("GachaRevealUI", cameraObject->transform(), 60);
     ui->AddComponent<Engine::GraphicRaycaster>();
     Engine::Transform* u = ui->transform();
+    // The blast art behind everything, filled when a reveal starts.
+    for (auto* blast : {&reveal->img_GachaBlast, &reveal->img_GachaBlast2}) {
+        Engine::GameObject* go = Box(blast == &reveal->img_GachaBlast ? "GachaBlast" : "GachaBlast2", u, {0, 120},
+                                     {1080, 1080});
+        blast->Reset(Paint(go, Engine::Color(1, 1, 1, 0)));
+        (*blast)->raycastTarget = false;
+    }
+    reveal->GachaEntrySound = Engine::AudioClip::Named("SFX_Gacha_Entry");
+    reveal->GachaBoxOpenSound = Engine::AudioClip::Named("SFX_Gacha_BoxOpen");
+    reveal->singlePullSound = Engine::AudioClip::Named("SFX_Gacha_SinglePull");
+    reveal->GachaRevealSound = Engine::AudioClip::Named("SFX_Gacha_Reveal");
+    reveal->GachaCounterSound = Engine::AudioClip::Named("SFX_Gacha_Counter");
     Engine::GameObject* titleBar = Box("TitleBar", u, {0, 840}, {1000, 110});
     reveal->GachaBoxTitleBarGroup.Reset(titleBar);
     reveal->GachaBoxName.Reset(KeyLabel(Fill("GachaBoxName", titleBar->transform()), "", 52));
@@ -197,6 +238,10 @@ GachaSequenceController* BuildRevealScene() {
     Engine::GameObject* smallTemplate = BuildSmallContainer(smallParent->transform());
     smallTemplate->SetActive(false);
     reveal->GachaContainerPrefabSmall.Reset(smallTemplate);
+    reveal->ShowSmallTrayTween.Reset(Fade(smallParent, p, "ShowSmallTrayTween", true, 0.25f, false));
+    reveal->HideSmallTrayTween.Reset(Fade(smallParent, p, "HideSmallTrayTween", false, 0.25f, false));
+    // Each reward brings the tray round to its centre slot.
+    reveal->ResetToTrayTween.Reset(Bump(smallParent, p, "ResetToTrayTween", 0.2f));
 
     Engine::GameObject* bigParent = Box("GachaContainerParentBig", p, {0, 120}, {560, 660});
     reveal->GachaContainerParentBig.Reset(bigParent);
@@ -205,6 +250,12 @@ GachaSequenceController* BuildRevealScene() {
     Engine::GameObject* bigTemplate = BuildBigContainer(bigParent->transform());
     bigTemplate->SetActive(false);
     reveal->GachaContainerPrefabBig.Reset(bigTemplate);
+    reveal->ShowCardSinglePullTween.Reset(Fade(attach, p, "ShowCardSinglePullTween", true, 0.3f, false));
+    reveal->ShowCardTrayToCenterTween.Reset(Bump(attach, p, "ShowCardTrayToCenterTween", 0.3f));
+    // A shard's card dissolves into the display; its end takes the card away.
+    reveal->CenterToShardTween.Reset(Fade(attach, p, "CenterToShardTween", false, 0.25f, false));
+    reveal->TrayToShardTween.Reset(Fade(attach, p, "TrayToShardTween", false, 0.25f, false));
+    reveal->HideBigContainerTween.Reset(Fade(attach, p, "HideBigContainerTween", false, 0.25f, false));
     bigParent->SetActive(false);
 
     // The superstar's shard display.
@@ -216,6 +267,19 @@ GachaSequenceController* BuildRevealScene() {
     reveal->GantrekPortrait.Reset(portrait);
     reveal->img_GantrekPortrait.Reset(Paint(portrait, Engine::Color(0.1f, 0.1f, 0.1f)));
     reveal->img_GantrekPortrait->raycastTarget = false;
+    // The glow under each portrait, and the racer's alternative portrait beside the main one.
+    Engine::GameObject* under = Box("PortraitUnderEffect", s, {-380, 0}, {220, 280});
+    Paint(under, Engine::Color(kGold.r, kGold.g, kGold.b, 0.35f))->raycastTarget = false;
+    under->transform()->SetSiblingIndex(portrait->transform()->GetSiblingIndex());
+    reveal->PortraitUnderEffect.Reset(under);
+    // The alternative portrait is an inset in the main one's lower corner.
+    Engine::GameObject* alt = Box("CommanderPortrait", s, {-320, -90}, {60, 80});
+    Engine::GameObject* altUnder = Box("PortraitAltUnderEffect", alt->transform(), {0, 0}, {68, 88});
+    Paint(altUnder, Engine::Color(kGold.r, kGold.g, kGold.b, 0.35f))->raycastTarget = false;
+    reveal->PortraitAltUnderEffect.Reset(altUnder);
+    reveal->img_Commander.Reset(Paint(Box("img_Commander", alt->transform(), {0, 0}, {60, 80}),
+                                      Engine::Color(0.1f, 0.1f, 0.1f)));
+    reveal->img_Commander->raycastTarget = false;
     reveal->val_GantrekName.Reset(Label(Box("Name", s, {60, 100}, {600, 60}), "", 44));
     reveal->val_CommanderName.Reset(Label(Box("NameAlt", s, {60, 40}, {600, 50}), "", 32));
     reveal->val_ClassName.Reset(Label(Box("Class", s, {60, -10}, {600, 40}), "", 28));
@@ -245,6 +309,14 @@ GachaSequenceController* BuildRevealScene() {
     reveal->PrepShardDisplayTween.Reset(Fade(shards, p, "PrepShardDisplayTween", true, 0.01f, false));
     reveal->ShowShardDisplayTween.Reset(Fade(shards, p, "ShowShardDisplayTween", true, 0.25f, false));
     reveal->HideShardDisplayTween.Reset(Fade(shards, p, "HideShardDisplayTween", false, 0.25f, true));
+    // The hologram flickers while the racer is not ready, flashes as shards land and glows once ready.
+    reveal->HologramNotReadyTween.Reset(Fade(under, p, "HologramNotReadyTween", true, 0.5f, false));
+    reveal->HologramReadyTween.Reset(Bump(under, p, "HologramReadyTween", 0.3f));
+    reveal->HologramWhiteFlashTween.Reset(Bump(portrait, p, "HologramWhiteFlashTween", 0.15f));
+    reveal->ShardDisplayToActivateTween.Reset(
+        Bump(reveal->val_ReadyMessage->gameObject(), p, "ShardDisplayToActivateTween", 0.3f));
+    reveal->ShardDisplayToPromoteTween.Reset(
+        Bump(reveal->val_ReadyMessage->gameObject(), p, "ShardDisplayToPromoteTween", 0.3f));
 
     // The currency counter of converted skins.
     Engine::GameObject* counter = Box("CurrencyCounter", p, {0, -330}, {400, 80});
@@ -263,6 +335,9 @@ GachaSequenceController* BuildRevealScene() {
     Engine::Button* skip = KeyButton("SkipButton", p, {0, -760}, {360, 120}, "!!BUTTON_SKIP_ALL", reveal,
                                      "OnClickSkipTraySequence");
     reveal->SkipButtonLabel.Reset(skip->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+    reveal->ShowSmallTrayButtonsTween.Reset(Fade(skip->gameObject(), p, "ShowSmallTrayButtonsTween", true, 0.25f, false));
+    reveal->HideSmallTrayButtonsTween.Reset(
+        Fade(skip->gameObject(), p, "HideSmallTrayButtonsTween", false, 0.25f, false));
     panel->SetActive(false);
     ui->SetActive(true);
     return reveal;

@@ -120,10 +120,7 @@ std::vector<GachaRevealItem> PrepGachaRevealSequence(const std::vector<RevealRew
         }
 
         const std::string& group = r.GroupId;
-        int baseRarity = facts.BaseRarity(group);
-        if (baseRarity < 1) {
-            baseRarity = 1;
-        }
+        const int baseRarity = facts.BaseRarity(group);
         const SuperstarRow* row = facts.RowAt(group, baseRarity);
         if (!row && IsPoster(r)) {
             row = facts.RowAt(group, std::max(baseRarity, r.PosterRarity));

@@ -47,7 +47,7 @@ struct SuperstarRow {
 class RevealFacts {
 public:
     virtual ~RevealFacts() = default;
-    // The group's base rarity; 0 when the group has no row.
+    // The group's base rarity as its row gives it (0 included); 1 when the group has no row.
     virtual int BaseRarity(const std::string& groupId) const = 0;
     // The group's character row at that rarity; null when there is none.
     virtual const SuperstarRow* RowAt(const std::string& groupId, int rarity) const = 0;

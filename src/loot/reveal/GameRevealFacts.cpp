@@ -74,7 +74,7 @@ const SuperstarRow* GameRevealFacts::Remember(const CharacterData* row) const {
 
 int GameRevealFacts::BaseRarity(const std::string& groupId) const {
     const SSGroupData* group = Group(groupId);
-    return group ? group->BaseRarity : 0;
+    return group ? group->BaseRarity : 1;
 }
 
 const SuperstarRow* GameRevealFacts::RowAt(const std::string& groupId, int rarity) const {
