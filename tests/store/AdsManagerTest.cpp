@@ -3,6 +3,7 @@
 // video plays, which comes back on every way a show can end without the player's setting changing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,20 +20,29 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/AdServiceKit.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Text.h"
+#include "game/ServerHooks.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "navigation/TopMenuController.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/AgeFeaturesDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
 #include "session/economy/AdRewardMessages.h"
 #include "session/player/QFPlayerData.h"
 #include "store/ads/QFAdsManager.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/TestDevserver.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenChrome.h"
@@ -54,7 +64,13 @@ class FakeProvider : public OrvCore::OrvAdsProvider {
 public:
     int videoLoads = 0, wallLoads = 0, interstitialLoads = 0;
     std::vector<std::string> videoShows, wallShows, interstitialShows;
-    void Initialize(const std::string&) override {}
+    // The player it was started for, and how much metadata the kit had by then.
+    std::optional<std::string> initializedFor;
+    std::size_t metaDataAtInit = 0;
+    void Initialize(const std::string& userId) override {
+        initializedFor = userId;
+        metaDataAtInit = Engine::AdServiceKit::MetaData().size();
+    }
     void LoadRewardedVideo() override { ++videoLoads; }
     bool IsRewardedVideoAvailable() override { return true; }
     void ShowRewardedVideo(const std::string& placement) override { videoShows.push_back(placement); }
@@ -497,6 +513,90 @@ TEST_F(AdsManager, AnInterstitialStaysLoadedUntilShownAndReportsItsStartAndItsEn
     EXPECT_EQ(showings, (std::vector<bool>{true, false}));
 }
 
+// A rewarded video is reported to analytics when its load is asked for and when it arrives, once
+// per load and with the placement waiting at that moment, and when it starts and ends, as an
+// optional "Incentivized" advert.
+TEST_F(AdsManager, AVideoReportsItsRequestAndArrivalOncePerLoadAndItsStartAndEnd) {
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto events = [&](const char* name) {
+        std::vector<const OrvCore::OrvAnalyticsEvent*> found;
+        for (const auto& e : analytics->TrackedEvents()) {
+            if (e.name == name) {
+                found.push_back(&e);
+            }
+        }
+        return found;
+    };
+    // The provider's object name and the placement, nothing more.
+    auto expectAdvert = [](const OrvCore::OrvAnalyticsEvent* e, const char* context) {
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->parameters.size(), 2u) << e->name;
+        EXPECT_EQ(e->parameters.at("type"), OrvCore::AnalyticsValue("Ads")) << e->name;
+        EXPECT_EQ(e->parameters.at("context_of_offer"), OrvCore::AnalyticsValue(context)) << e->name;
+    };
+    auto expectWatch = [](const OrvCore::OrvAnalyticsEvent* e) {
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->parameters.at("is_optional"), OrvCore::AnalyticsValue(true)) << e->name;
+        EXPECT_EQ(e->parameters.at("ad_type"), OrvCore::AnalyticsValue("Incentivized")) << e->name;
+    };
+
+    // A show from nothing loaded asks once, for the placement that waits; asking again while the
+    // load runs (a second show, a plain load) asks nothing more.
+    ads->ShowRewardedVideo(Type::Store);
+    auto requests = events("ad_request");
+    ASSERT_EQ(requests.size(), 1u);
+    expectAdvert(requests[0], "Store");
+    ads->ShowRewardedVideo(Type::PreRace);
+    ads->LoadRewardedVideo();
+    EXPECT_EQ(events("ad_request").size(), 1u);
+
+    // The arrival is told after the waiting show has run, which handed its placement over.
+    Raise([&] { provider->RaiseOnRewardedVideoLoaded(); });
+    auto arrivals = events("ad_arrived");
+    ASSERT_EQ(arrivals.size(), 1u);
+    expectAdvert(arrivals[0], "Invalid");
+    auto starts = events("ad_start");
+    ASSERT_EQ(starts.size(), 1u);
+    expectWatch(starts[0]);
+    EXPECT_EQ(starts[0]->parameters.at("context_of_offer"), OrvCore::AnalyticsValue("PreRace"));
+    EXPECT_TRUE(events("ad_end").empty()) << "not before the provider says it plays";
+    Raise([&] { provider->RaiseOnRewardedVideoShown(); });
+    auto ends = events("ad_end");
+    ASSERT_EQ(ends.size(), 1u);
+    expectWatch(ends[0]);
+
+    // The finished video asks for the next one in the background; once it is there, a second
+    // arrival tells nothing and a load or a show asks nothing.
+    Raise([&] {
+        provider->RaiseOnRewardedVideoFinished();
+        provider->RaiseOnRewardedVideoClosed();
+    });
+    AdRewardMessages::GrantVideoRewardCallback(true);
+    ASSERT_EQ(events("ad_request").size(), 2u);
+    expectAdvert(events("ad_request")[1], "Invalid");
+    Raise([&] { provider->RaiseOnRewardedVideoLoaded(); });
+    Raise([&] { provider->RaiseOnRewardedVideoLoaded(); });
+    ASSERT_EQ(events("ad_arrived").size(), 2u);
+    ads->LoadRewardedVideo();
+    ads->ShowRewardedVideo(Type::Daily);
+    EXPECT_EQ(events("ad_request").size(), 2u);
+    ASSERT_EQ(events("ad_start").size(), 2u);
+    EXPECT_EQ(events("ad_start")[1]->parameters.at("context_of_offer"), OrvCore::AnalyticsValue("Daily"));
+    Raise([&] { provider->RaiseOnRewardedVideoShowFailed("gone"); });
+    EXPECT_EQ(events("ad_end").size(), 1u) << "a video that never played has no end";
+
+    // A show whose load failed leaves its placement waiting: the next load and its arrival carry it.
+    Raise([&] { provider->RaiseOnRewardedVideoLoadFailed(""); });
+    ads->ShowRewardedVideo(Type::Daily);
+    Raise([&] { provider->RaiseOnRewardedVideoLoadFailed("no fill"); });
+    ads->LoadRewardedVideo();
+    Raise([&] { provider->RaiseOnRewardedVideoLoaded(); });
+    expectAdvert(events("ad_request").back(), "Daily");
+    expectAdvert(events("ad_arrived").back(), "Daily");
+}
+
 // The chrome as far as the ads' popups ask it: whether a lesson runs.
 class LessonChrome final : public ScreenChrome {
 public:
@@ -540,6 +640,155 @@ TEST_F(AdsManager, ItsMessagesWaitUntilTheLessonOnScreenEnds) {
     ASSERT_EQ(popups->Waiting(OrvCore::PopupPriority::Normal).size(), 1u);
     EXPECT_EQ(popups->Waiting(OrvCore::PopupPriority::Normal)[0]->Title,
               OrvCore::OrvLocalization::Get("!!STORE_ADS_VIDEO_VIEW_DELAY_TITLE"));
+}
+
+// The manager with a player behind it: a session that logs in to the devserver, and a saved state
+// that writes back to it.
+class AdsManagerWithAPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::AdServiceKit::Reset();
+        OrvCore::InstallServerHooks();
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        OrvCore::HXSettings::OverrideServerUrl(server.Url());
+        auto* client = Engine::GameObject::Create("Client");
+        // The provider's events reach the manager through the main thread's queue.
+        client->AddComponent<OrvCore::MainThread>();
+        client->AddComponent<OrvCore::KQMultiplayer>();
+        sessions = client->AddComponent<SessionManager>();
+        info = client->AddComponent<PlayerInfoScript>();
+        info->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        info->IsInitialized = true;
+        token = Engine::Journey::lineLogged().Subscribe(
+            [this](const std::string& line) { journey.push_back(line); });
+        world.Step();
+    }
+    void TearDown() override {
+        Testing::StepUntilServed(world, [] { return Engine::Http::PendingCount() == 0; });
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        if (sessions->session) {
+            HXServer::Forget(sessions->session.get());
+        }
+        OrvCore::HXSettings::SERVER_URL = savedUrl;
+        Engine::SettingsStore::DeleteKey(AgeFeaturesDataManager::UNDERAGE_FOR_ADS_KEY);
+        Engine::AdServiceKit::Reset();
+    }
+    // Logs the device in through the session manager's own login, until the player's id is set.
+    void LogIn() {
+        sessions->Login("device-ads", "", "", "");
+        ASSERT_TRUE(Testing::StepUntilServed(world, [this] { return sessions->IsUserIdSet(); }));
+        ASSERT_FALSE(sessions->PlayerID().empty());
+        // The rest of the start-up road is not this test's: the session stands ready.
+        sessions->loginFinished = true;
+        sessions->state = SessionManager::States::READY;
+    }
+    // A manager that starts as the game makes it, with the age answer stored as given.
+    QFAdsManager* StartAds(int underage) {
+        Engine::SettingsStore::SetInt(AgeFeaturesDataManager::UNDERAGE_FOR_ADS_KEY, underage);
+        adsRoot = Engine::GameObject::Create("Ads");
+        provider = adsRoot->AddComponent<FakeProvider>();
+        QFAdsManager* ads = adsRoot->AddComponent<QFAdsManager>();
+        world.Step();
+        return ads;
+    }
+    std::size_t Saves() const {
+        return std::size_t(std::count_if(journey.begin(), journey.end(), [](const std::string& l) {
+            return l.starts_with("save client_data ");
+        }));
+    }
+    bool SaveAnswered() {
+        return Testing::StepUntilServed(
+            world, [this] { return !info->IsSaveInFlight() && Engine::Http::PendingCount() == 0; });
+    }
+
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    Testing::TestDevserver server;
+    Engine::Testing::World world;
+    SessionManager* sessions = nullptr;
+    PlayerInfoScript* info = nullptr;
+    Engine::GameObject* adsRoot = nullptr;
+    FakeProvider* provider = nullptr;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken token = 0;
+};
+
+// Started with the age answer stored, the manager waits 2 s, then for the player's id; then it
+// tells the kit whether the player is a child, starts the provider for the player and asks for
+// one video and one offer wall, never an interstitial.
+TEST_F(AdsManagerWithAPlayer, StartUpWaitsThenStartsTheProviderForThePlayerAndPreloadsTheVideoAndTheWall) {
+    // Without the player's id nothing starts, however long it waits; once it is set, within a
+    // second of its next look.
+    QFAdsManager* ads = StartAds(1);
+    EXPECT_TRUE(ads->isInitialized) << "the stored answer starts the manager at once";
+    world.StepSeconds(4);
+    EXPECT_FALSE(provider->initializedFor);
+    EXPECT_TRUE(Engine::AdServiceKit::MetaData().empty());
+    EXPECT_EQ(provider->videoLoads + provider->wallLoads, 0);
+    LogIn();
+    world.StepSeconds(1.05f);
+    EXPECT_EQ(provider->initializedFor, sessions->PlayerID());
+
+    const struct Case {
+        int underage;
+        const char* childDirected;
+    } cases[] = {{1, "true"}, {0, "false"}, {2, "false"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.underage);
+        if (c.underage != 1) {
+            // A fresh manager, with the player's id already there.
+            Engine::Object::Destroy(adsRoot);
+            world.Step();
+            Engine::AdServiceKit::Reset();
+            ads = StartAds(c.underage);
+            world.StepSeconds(1.9f);
+            EXPECT_FALSE(provider->initializedFor) << "nothing before 2 s";
+            world.StepSeconds(0.2f);
+            EXPECT_EQ(provider->initializedFor, sessions->PlayerID());
+        }
+        const auto meta = Engine::AdServiceKit::MetaData();
+        ASSERT_EQ(meta.size(), 1u);
+        EXPECT_EQ(meta[0].key, "is_child_directed");
+        EXPECT_EQ(meta[0].value, c.childDirected);
+        EXPECT_EQ(provider->metaDataAtInit, 1u) << "the flag goes to the kit before the provider starts";
+        EXPECT_EQ(provider->videoLoads, 1);
+        EXPECT_EQ(provider->wallLoads, 1);
+        EXPECT_EQ(provider->interstitialLoads, 0);
+        EXPECT_EQ(ads->videoLoadState, State::LOADING);
+        EXPECT_EQ(ads->offerLoadState, State::LOADING);
+        EXPECT_EQ(ads->interstitialLoadState, State::NONE);
+        world.StepSeconds(2);
+        EXPECT_EQ(provider->videoLoads, 1) << "the preload runs once";
+    }
+}
+
+// The saved state is written back when the provider says a rewarded video or an interstitial is
+// shown, not when it is handed over.
+TEST_F(AdsManagerWithAPlayer, AShownVideoOrInterstitialWritesTheSavedStateBack) {
+    LogIn();
+    QFAdsManager* ads = StartAds(0);
+    ASSERT_TRUE(SaveAnswered());
+    const std::size_t before = Saves();
+    ads->LoadRewardedVideo();
+    provider->RaiseOnRewardedVideoLoaded();
+    world.Step();
+    ads->ShowRewardedVideo(QFAdsPlacementType::Store);
+    world.Step();
+    EXPECT_EQ(Saves(), before);
+    provider->RaiseOnRewardedVideoShown();
+    world.Step();
+    EXPECT_EQ(Saves(), before + 1);
+    ASSERT_TRUE(SaveAnswered());
+
+    ads->LoadInterstitial();
+    provider->RaiseOnInterstitialLoaded();
+    world.Step();
+    ads->ShowInterstitial(QFAdsPlacementType::PostRace);
+    world.Step();
+    EXPECT_EQ(Saves(), before + 1);
+    provider->RaiseOnInterstitialShown();
+    world.Step();
+    EXPECT_EQ(Saves(), before + 2);
+    ASSERT_TRUE(SaveAnswered());
 }
 
 TEST(AdsManagerNoFill, TheNoFillWindowLastsFourMinutes) {

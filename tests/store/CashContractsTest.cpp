@@ -355,12 +355,24 @@ TEST_F(CashContractsTest, AClaimReportsItsTimingAndRefreshesTheHomeOnceWhenItFin
     Dispatch(last);
     EXPECT_EQ(finishedRefreshes, 1);
 
-    // A granted claim whose reply carries no contract still counts its bag, at the claim's time.
-    Player() = Running("C_1", 2, 5000, 9000);
-    now = 9000 + kDay;
-    Dispatch(R"([[3302, 0, []]])");
-    EXPECT_EQ(Player()->BagCountAlreadyClaimed, 3);
-    EXPECT_EQ(Player()->LastTimeClaimed, std::uint32_t(9000 + kDay));
+    // A granted claim whose reply carries no contract record leaves the contract as it was: only
+    // the server moves it on. The claim is still reported, with the count it had.
+    for (const char* reply :
+         {R"([[3302, 0, []]])", R"([[3302, 0, [], null]])", R"([[3302, 0, [], [1, 2]]])"}) {
+        Player() = Running("C_1", 2, 5000, 9000);
+        now = 9000 + kDay;
+        const std::size_t reported = ContractEvents().size();
+        Dispatch(reply);
+        ASSERT_TRUE(Player().has_value()) << reply;
+        EXPECT_EQ(Player()->BagCountAlreadyClaimed, 2) << reply;
+        EXPECT_EQ(Player()->LastTimeClaimed, 9000u) << reply;
+        EXPECT_EQ(Player()->ContractStartTime, 5000u) << reply;
+        EXPECT_TRUE(Player()->isActive) << reply;
+        EXPECT_TRUE(CashContracts::IsDropReady(*Player(), now)) << reply << ": the same drop is still due";
+        ASSERT_EQ(ContractEvents().size(), reported + 1) << reply;
+        EXPECT_EQ(Param<long long>(*ContractEvents().back(), "grab_bags_collected"), 2) << reply;
+        EXPECT_EQ(finishedRefreshes, 1) << reply;
+    }
 
     // Without a contract the claim is still reported, empty.
     Player().reset();

@@ -432,13 +432,8 @@ void ClaimContractRewards(MessageCursor payload) {
     const bool wasRunning = *contract && !IsFinished(**contract);
     const long long availableSince = *contract ? AvailableSince(**contract) : 0;
     payload.MoveNext();
-    if (ObjectOf(payload.Current())) {
-        UpdateContractFrom(payload.Current());
-    } else if (*contract) {
-        // A granted claim whose reply leaves the contract out still took its bag: count it here,
-        // so the next bag's timer runs until the next record arrives.
-        (**contract).OpenBag(QFCashContractOffers::Now());
-    }
+    // Only the server moves the contract on: a reply without its record changes nothing here.
+    UpdateContractFrom(payload.Current());
     if (wasRunning && (!*contract || IsFinished(**contract)) && onContractFinished) {
         onContractFinished();
     }
