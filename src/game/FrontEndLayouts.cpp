@@ -3,6 +3,7 @@
 #include "modes/tips/UIGeneralPopupTipScreen.h"
 
 #include "campaign/screens/ModeSelectPVELayout.h"
+#include "home/finditem/RewardRedirectList.h"
 #include "home/sidebar/PVESidebarController.h"
 #include "campaign/screens/SurvivorStoriesController.h"
 #include "city/CityUpsellPopup.h"
@@ -303,6 +304,8 @@ void RegisterTemplates() {
     MissionMainController::RegisterTemplate();
     NewMissionBannerController::RegisterTemplate();
     GrabBagLayout::RegisterTemplates();
+    // The grab bag popup preloads the find-item link tile as it opens.
+    RewardRedirectList::RegisterLinkTileTemplate();
     // An advert whose reward is a bag token opens the bag in the grab bag popup.
     QFAdsManager::OpenAdvertBag = &GrabBagModalScript::OpenAdvertBag;
     AdsPermissionsSoftController::RegisterTemplate();

@@ -143,6 +143,30 @@ TEST_F(GachaHub, TheMarkerPointsAtALimitedTimeTileBelowTheViewUntilTheListReache
     EXPECT_FALSE(perpetual->showOffScreenLootIndicator->AnyTweenPlaying());
 }
 
+// The last limited-time box ends while the player looks at another box: back on the hub, the
+// rebuilt list has nothing for the marker to point at, so it goes.
+TEST_F(GachaHub, TheMarkerGoesWhenTheLastLimitedTimeBoxEndsWhileTheHubIsOpen) {
+    GachaMainController* hub = OpenHub(6, {6});
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->offScreenLootIndicatorShowing);
+    GachaDetailInfo known;
+    known.ID = "E1";
+    GachaManager::GachaInfo = std::vector<GachaDetailInfo>{known};
+    hub->GetGachaTileScript("E1", false)->OnClick();
+    Settle();
+    Frames(30);
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, GachaDetailController::PREFAB_NAME);
+
+    Reload(GachaEventDataManager::Instance(), Events(6, {}));
+    Close();
+    Settle();
+    Frames(30);
+    ASSERT_EQ(manager->TopScreen(), hub);
+    ASSERT_EQ(hub->scrollerData->size(), 6u);
+    EXPECT_EQ(hub->lastLimitedTimeEventDataIndex, -1);
+    EXPECT_FALSE(hub->offScreenLootIndicatorShowing);
+}
+
 // The star range: each switch i of a row is on from rarity - 1; one rarity hides the dash and the
 // upper row; a range without racers, or outside 1 to 6, hides the whole range.
 TEST_F(GachaHub, TheStarRangeRowsFollowTheLowestAndHighestRarity) {

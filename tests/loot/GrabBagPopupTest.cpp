@@ -41,7 +41,7 @@ using Storage = GrabBagModalScript::Storage;
 using EconomyTest::Reload;
 
 TEST(GrabBagPopup, TheOverflowWarningNamesTheCurrencyThatWouldOverflow) {
-    const std::map<std::string, int> oil{{"SoftCurrency_Oil", 500}};
+    const Popup::OverflowMap oil{{"SoftCurrency_Oil", 500}};
     const struct Case {
         const char* what;
         Storage oil;
@@ -64,7 +64,7 @@ TEST(GrabBagPopup, TheOverflowWarningNamesTheCurrencyThatWouldOverflow) {
 }
 
 TEST(GrabBagPopup, AFullCurrencyStopsTheWalkAndAnUnlimitedOneIsPassedOver) {
-    const std::map<std::string, int> flows{{"SoftCurrency_Oil", 500}, {"SoftCurrency_Supply", 100}};
+    const Popup::OverflowMap flows{{"SoftCurrency_Oil", 500}, {"SoftCurrency_Supply", 100}};
     std::string chosen;
     // Oil has no maximum (it is passed over); supply is full.
     EXPECT_EQ(Popup::OverflowKey(flows, {{"SoftCurrency_Oil", {999999, -1}}, {"SoftCurrency_Supply", {200, 200}}}, 1,
@@ -74,6 +74,14 @@ TEST(GrabBagPopup, AFullCurrencyStopsTheWalkAndAnUnlimitedOneIsPassedOver) {
     // Oil full first: the walk stops there.
     EXPECT_EQ(Popup::OverflowKey(flows, {{"SoftCurrency_Oil", {10, 10}}, {"SoftCurrency_Supply", {150, 200}}}, 1, chosen),
               "!!GRABBAG_FULL_OVERFLOW");
+    EXPECT_EQ(chosen, "SoftCurrency_Oil");
+    // Both full: the walk goes in the order the bag's groups named the currencies, not by name.
+    const Popup::OverflowMap supplyFirst{{"SoftCurrency_Supply", 100}, {"SoftCurrency_Oil", 500}};
+    const std::map<std::string, Storage> bothFull{{"SoftCurrency_Oil", {10, 10}},
+                                                  {"SoftCurrency_Supply", {200, 200}}};
+    EXPECT_EQ(Popup::OverflowKey(supplyFirst, bothFull, 1, chosen), "!!GRABBAG_FULL_OVERFLOW");
+    EXPECT_EQ(chosen, "SoftCurrency_Supply");
+    EXPECT_EQ(Popup::OverflowKey(flows, bothFull, 1, chosen), "!!GRABBAG_FULL_OVERFLOW");
     EXPECT_EQ(chosen, "SoftCurrency_Oil");
 }
 

@@ -17,6 +17,7 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagMysteryDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
+#include "loot/grabbags/GrabBagReplies.h"
 #include "navigation/BottomMenuController.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/economy/EconomyFixture.h"
@@ -115,6 +116,40 @@ TEST_F(GrabBagTables, PoolRowsJoinPoolsByColumnAndRepeatedItemsOrBadAmountsAreRe
     EXPECT_EQ(CountContaining(poolLog, "HardCurrency:lots"), 1);
 }
 
+TEST_F(GrabBagTables, APoolColumnsValueBecomesAWholeWeightOrKeepsTheRowOut) {
+    const struct Case {
+        const char* value;
+        int weight; // 0: the row joins no pool
+    } cases[] = {
+        {"2.5", 2},        {"3.5", 4},         {"2.4", 2},
+        {"1.6", 2},        {"0.5", 0},         {"true", 1},
+        {"false", 0},      {"\"7\"", 7},       {"2147483647", 2147483647},
+        {"2147483648", 0}, {"4294967306", 0},  {"18446744073709551615", 0},
+        {"1e300", 0},      {"-4294967290", 0}, {"null", 0},
+    };
+    for (const Case& c : cases) {
+        Reload(GrabBagPoolDataManager::Instance(),
+               std::string(R"([{"ItemID": "HardCurrency:50", "P_W": )") + c.value + "}]");
+        const auto expected = c.weight
+                                  ? std::vector<std::pair<std::string, int>>{{"HardCurrency:50", c.weight}}
+                                  : std::vector<std::pair<std::string, int>>{};
+        EXPECT_EQ(Pool("P_W"), expected) << c.value;
+    }
+}
+
+TEST(GrabBagReplies, ANumberArrivesAsAWholeNumberOrTextAndAFractionRoundsHalfToEven) {
+    const struct Case {
+        const char* amount;
+        int read;
+    } cases[] = {{"2.5", 2},  {"3.5", 4},  {"-1.5", -2}, {"2.7", 3}, {"\"7\"", 7},
+                 {"true", 1}, {"3e10", 0}, {"\"x\"", 0}, {"null", 0}};
+    for (const Case& c : cases) {
+        const Engine::Json::Value parsed = Engine::Json::Parse(
+            std::string(R"({"bag_id": "GB", "item_id": "SoftCurrency", "amount": )") + c.amount + "}");
+        EXPECT_EQ(GrabBagOpenData(parsed.as_object()).amount, c.read) << c.amount;
+    }
+}
+
 class GrabBagOffers : public GrabBagTables {
 protected:
     void SetUp() override {
@@ -162,6 +197,25 @@ TEST_F(GrabBagOffers, TheFilterAndTheStockDecideWhichOffersAreListed) {
         EXPECT_EQ(Listed(), c.listed);
         EXPECT_EQ(manager.tokenGrabBags.count("Bag_1"), (c.filter & F::Token) ? 1u : 0u);
     }
+}
+
+// Readers that take "the" bag on offer take the reply's first, so the list keeps the reply's order.
+TEST_F(GrabBagOffers, TheOffersKeepTheRepliesOrder) {
+    auto& manager = GrabBagManager::Instance();
+    manager.OnRequestBagsComplete(
+        {Offer(R"({"bag_id": "GB_Unknown", "remaining_stock": 2})"),
+         Offer(R"({"bag_id": "GB_Gems", "remaining_stock": 1})"),
+         Offer(R"({"bag_id": "GB_Unknown", "remaining_stock": 5})"),
+         Offer(R"({"bag_id": "GB_Free", "remaining_stock": 0, "stock_limit": 0})")});
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"GB_Unknown", "GB_Gems", "GB_Free"}));
+    EXPECT_EQ(manager.GetPurchasable("GB_Unknown")->StockRemaining, 2)
+        << "a repeated bag keeps its first entry";
+    // The last Gems bag bought: the others keep their places.
+    manager.UpdateGrabBag("GB_Gems", 0);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"GB_Unknown", "GB_Free"}));
+    manager.OnRequestBagsComplete({Offer(R"({"bag_id": "GB_Free", "remaining_stock": 0, "stock_limit": 0})"),
+                                   Offer(R"({"bag_id": "GB_Unknown", "remaining_stock": 2})")});
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"GB_Free", "GB_Unknown"}));
 }
 
 TEST_F(GrabBagOffers, StockNeverGoesBelowZeroAndOnlyALimitedBagLeavesWhenItRunsOut) {
@@ -294,7 +348,7 @@ TEST_F(GrabBagOffers, ABagOfOneKindIsHiddenWhileItsMenuIsLockedAndAMixedBagIsSho
     };
     for (const Case& c :
          {Case{1, {"GB_ConsMix", "GB_PartsMix"}},
-          Case{2, {"GB_Cons", "GB_ConsMix", "GB_Gear", "GB_Move", "GB_Parts", "GB_PartsMix"}}}) {
+          Case{2, {"GB_Cons", "GB_ConsMix", "GB_Move", "GB_Gear", "GB_Parts", "GB_PartsMix"}}}) {
         SCOPED_TRACE(c.rank);
         PlayerRanks::Set(*holder->SaveData.PlayerData, c.rank);
         GrabBagManager::Instance().OnRequestBagsComplete(reply);

@@ -1175,7 +1175,7 @@ TEST_F(PreMatchConsumables, GetMoreOpensTheOfferedGrabBagElseTheStoresOffers) {
     std::vector<std::string> storeTabs;
     struct Restore {
         decltype(NavigationHooks::openStoreTab) store;
-        std::map<std::string, std::shared_ptr<GrabBag>> bags;
+        decltype(GrabBagManager::purchaseableGrabBags) bags;
         ~Restore() {
             NavigationHooks::openStoreTab = store;
             GrabBagManager::Instance().purchaseableGrabBags = bags;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/InsertionMap.h"
 #include "core/Singleton.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -112,8 +113,8 @@ public:
     int CurrencyAmount(const std::string& currencyId) const;
 
     // Shared with the bag views screens hold: a view keeps its bag until it refreshes, even after a
-    // reply replaced the list.
-    std::map<std::string, std::shared_ptr<GrabBag>> purchaseableGrabBags;
+    // reply replaced the list. In the reply's order: readers take its first bag.
+    OrvCore::InsertionMap<std::string, std::shared_ptr<GrabBag>> purchaseableGrabBags;
     std::map<std::string, std::vector<std::shared_ptr<GrabBag>>> tokenGrabBags;
     RequestBagsFilter mCurFilter = RequestBagsFilter(Currency | Token);
     // Off until the host wakes.

@@ -1,5 +1,10 @@
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include "core/ReaderErrors.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Format.h"
@@ -14,12 +19,30 @@ namespace {
 
 constexpr const char* kFile = "db_BagPools.json";
 
+// A column's value as a weight: whole numbers within the int range, fractions rounded half to even,
+// true 1 and false 0, or digit text; anything else does not convert and the row stays out of the
+// column's pool.
 std::optional<int> WeightOf(const Engine::Json::Value& v) {
+    constexpr auto lo = std::numeric_limits<int>::min();
+    constexpr auto hi = std::numeric_limits<int>::max();
     if (v.is_int64()) {
-        return static_cast<int>(v.as_int64());
+        const std::int64_t n = v.as_int64();
+        return n < lo || n > hi ? std::nullopt : std::optional<int>(static_cast<int>(n));
     }
     if (v.is_uint64()) {
-        return static_cast<int>(v.as_uint64());
+        const std::uint64_t n = v.as_uint64();
+        return n > static_cast<std::uint64_t>(hi) ? std::nullopt : std::optional<int>(static_cast<int>(n));
+    }
+    if (v.is_double()) {
+        // nearbyint rounds by the default mode, half to even.
+        const double rounded = std::nearbyint(v.as_double());
+        if (!std::isfinite(rounded) || rounded < lo || rounded > hi) {
+            return std::nullopt;
+        }
+        return static_cast<int>(rounded);
+    }
+    if (v.is_bool()) {
+        return v.as_bool() ? 1 : 0;
     }
     int parsed = 0;
     if (v.is_string() && Engine::TryParseInt(v.as_string(), parsed)) {

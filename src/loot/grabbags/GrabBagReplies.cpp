@@ -35,10 +35,12 @@ std::optional<int> IntAt(const Engine::Json::Object& o, std::string_view key) {
     } else {
         return std::nullopt;
     }
-    if (!(number >= INT_MIN && number <= INT_MAX)) {
+    // A fraction rounds half to even (the default rounding mode), as the number reader does.
+    const double rounded = std::nearbyint(number);
+    if (!(rounded >= INT_MIN && rounded <= INT_MAX)) {
         return std::nullopt;
     }
-    return static_cast<int>(std::trunc(number));
+    return static_cast<int>(rounded);
 }
 
 bool BoolAt(const Engine::Json::Object& o, std::string_view key) {

@@ -301,6 +301,9 @@ void GachaMainController::OnFocus() {
 }
 
 void GachaMainController::Populate() {
+    // A rebuild without limited-time events must drop the marker's old target, or it stays up once
+    // the last of them ends while the hub is open.
+    lastLimitedTimeEventDataIndex = -1;
     std::vector<GachaEventStatus> events =
         GachaEventDataManager::HasInstance() ? GachaEventDataManager::Instance().GetCurrentEvents()
                                              : std::vector<GachaEventStatus>();

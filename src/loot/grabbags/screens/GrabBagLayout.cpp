@@ -90,6 +90,7 @@ UITweenController* BagTween(Engine::GameObject* part, Engine::Transform* holder,
 
 Engine::GameObject* BuildPopup() {
     Engine::GameObject* root = ScreenRoot("GrabBagPopup", 10);
+    root->AddComponent<Engine::AudioSource>();
     auto* screen = root->AddComponent<GrabBagModalScript>();
     screen->NoTitleBarTrigger = true;
     screen->BGImage.Reset(Picture("Background", root->transform(), {0, 0}, {1080, 1920}));

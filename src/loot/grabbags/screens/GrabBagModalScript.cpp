@@ -6,11 +6,14 @@
 
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/components/AudioMixer.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
@@ -34,6 +37,7 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -112,7 +116,7 @@ std::string GrabBagModalScript::TagLine(const std::string& format, int minCount,
     return text;
 }
 
-std::string GrabBagModalScript::OverflowKey(const std::map<std::string, int>& flows,
+std::string GrabBagModalScript::OverflowKey(const OverflowMap& flows,
                                             const std::map<std::string, Storage>& storage, int bagsHeld,
                                             std::string& chosen) {
     chosen.clear();
@@ -207,6 +211,19 @@ std::vector<std::shared_ptr<RewardEntry>> GrabBagModalScript::MergeRewards(
 
 // --- screen -------------------------------------------------------------------------------------------
 
+void GrabBagModalScript::Awake() {
+    PopupContentScreen::Awake();
+    if (Engine::AudioMixer* bundles = OrvCore::QFAssetBundleDownloader::BundleMasterMixer()) {
+        masterMixer = bundles;
+    }
+    if (!audioSource) {
+        audioSource.Reset(GetComponent<Engine::AudioSource>());
+    }
+    if (audioSource && masterMixer) {
+        audioSource->outputAudioMixer = masterMixer;
+    }
+}
+
 void GrabBagModalScript::Setup() {
     showCloseButton = true;
     useTopTitle = true;
@@ -242,6 +259,8 @@ Engine::Routine GrabBagModalScript::PushRoutine(InfoPtr info) {
             });
         mSubscribed = true;
     }
+    co_await UIPrefabs::PreloadPrefab(kFindItemTilePrefab);
+    SetRaycasterEnabled(true);
     mMode = Mode::Store;
     mContractRevealed = false;
     MissionReward_AutoClaim = false;
@@ -526,12 +545,13 @@ void GrabBagModalScript::RefreshDisplay() {
             numBagsToOpenAll = std::min(tokens, MAX_OPEN_ALL);
         }
         StopRoutine(mTimerUpdateRout);
+        // The countdown writes the bottom label, so it runs only while that label shows.
         if (lblCustomDescBottom) {
             UIUtils::SetShown(lblCustomDescBottom->gameObject(), cooling);
             UIUtils::SetText(lblCustomDescBottom, std::string());
-        }
-        if (cooling) {
-            mTimerUpdateRout = StartRoutine(CountdownRoutine(), "GrabBagCountdown");
+            if (cooling) {
+                mTimerUpdateRout = StartRoutine(CountdownRoutine(), "GrabBagCountdown");
+            }
         }
         UIUtils::SetShown(TimerObject, false);
         UIUtils::SetShown(NumAvailableObject, tokens >= 1 && NumAvailable);
@@ -569,7 +589,7 @@ Engine::Routine GrabBagModalScript::CountdownRoutine() {
     }
 }
 
-void GrabBagModalScript::ShowCurrencyFullWarning(const std::map<std::string, int>& flows) {
+void GrabBagModalScript::ShowCurrencyFullWarning(const OverflowMap& flows) {
     if (flows.empty()) {
         UIUtils::SetShown(warningRoot, false);
         UIUtils::SetShown(warningButtonBGRoot, false);
@@ -941,6 +961,7 @@ void GrabBagModalScript::ReShowBasicFrame() {
 
 void GrabBagModalScript::OnFocus() {
     PopupContentScreen::OnFocus();
+    SetRaycasterEnabled(true);
     Engine::Ref<GrabBagModalScript> self(this);
     GrabBagManager::Instance().RequestPurchasableBags(
         GrabBagManager::RequestBagsFilter(GrabBagManager::Currency | GrabBagManager::Token),
@@ -953,7 +974,16 @@ void GrabBagModalScript::OnFocus() {
     ShowCurrencyFullWarning(overFlows);
 }
 
-void GrabBagModalScript::OnLostFocus() { PopupContentScreen::OnLostFocus(); }
+void GrabBagModalScript::OnLostFocus() {
+    PopupContentScreen::OnLostFocus();
+    SetRaycasterEnabled(false);
+}
+
+void GrabBagModalScript::SetRaycasterEnabled(bool enabled) {
+    if (auto* raycaster = GetComponent<Engine::GraphicRaycaster>()) {
+        raycaster->SetEnabled(enabled);
+    }
+}
 
 void GrabBagModalScript::Unsubscribe() {
     if (mSubscribed && OrvCore::KQMultiplayer::HasInstance()) {

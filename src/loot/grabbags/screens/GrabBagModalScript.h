@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InsertionMap.h"
 #include "core/analytics/QFAdsPlacementType.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
@@ -24,6 +25,8 @@
 
 namespace Engine {
 struct AudioClip;
+class AudioMixer;
+class AudioSource;
 class GameObject;
 class Image;
 class TextLabel;
@@ -38,6 +41,8 @@ public:
     static constexpr const char* kShortName = "frontEnd_grabBag";
     static constexpr int MAX_OPEN_ALL = 100;
     static constexpr int MAX_BUY_ALL = 100;
+    // The link tile the popup's "get more" roads list; loaded before the popup shows.
+    static constexpr const char* kFindItemTilePrefab = "frontEnd_find_item_tile";
     // Push parameters.
     static constexpr const char* infoGrabBag = "grabbag";
     static constexpr const char* infoIsTest = "isTest";
@@ -90,6 +95,10 @@ public:
     Engine::Ref<UIButtonArt> resultsContinueButton;
     // Heard once the results are listed.
     std::shared_ptr<Engine::AudioClip> BagOpenSound;
+    // The popup's own source unless the template names another; it plays through the bundles'
+    // mixer when content comes from bundles.
+    Engine::Ref<Engine::AudioSource> audioSource;
+    const Engine::AudioMixer* masterMixer = nullptr;
     // A shortfall shows a plain message instead of an upsell.
     bool mIsAltCurrency = false;
 
@@ -108,8 +117,10 @@ public:
     bool mContractRevealed = false;
     int buyAllAmount = 1;
     int numBagsToOpenAll = 1;
-    // Per watched currency, the most one bag can give of it.
-    std::map<std::string, int> overFlows;
+    // Per watched currency, the most one bag can give of it, in the order the groups named them:
+    // the warning names the first that overflows.
+    using OverflowMap = OrvCore::InsertionMap<std::string, int>;
+    OverflowMap overFlows;
     bool fire_analytics = false;
     std::string isShowingCurrencyID;
     std::vector<Engine::Ref<GrabBagModalTileScript>> poolTiles;
@@ -128,7 +139,7 @@ public:
 
     // --- display ------------------------------------------------------------------------------------
     void RefreshDisplay();
-    void ShowCurrencyFullWarning(const std::map<std::string, int>& flows);
+    void ShowCurrencyFullWarning(const OverflowMap& flows);
     void ShowMainCurrencyCounters(const std::string& currencyID);
     void RefreshMainCurrencyCounters() { ShowMainCurrencyCounters(isShowingCurrencyID); }
     void SetBG();
@@ -139,9 +150,8 @@ public:
         int balance = 0;
         int capacity = -1;
     };
-    static std::string OverflowKey(const std::map<std::string, int>& flows,
-                                   const std::map<std::string, Storage>& storage, int bagsHeld,
-                                   std::string& chosen);
+    static std::string OverflowKey(const OverflowMap& flows, const std::map<std::string, Storage>& storage,
+                                   int bagsHeld, std::string& chosen);
     // The tag line with its two pull counts; one number when they are equal.
     static std::string TagLine(const std::string& format, int minCount, int maxCount);
     // The rewards of an open reply: one per drawn item that an item table knows.
@@ -150,11 +160,14 @@ public:
     static std::vector<std::shared_ptr<RewardEntry>> MergeRewards(const std::vector<std::shared_ptr<RewardEntry>>& rewards);
 
     // --- screen ---------------------------------------------------------------------------------------
+    void Awake() override;
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
     void OnFocus() override;
     void OnLostFocus() override;
+    // The popup's input raycaster: on while it has the focus.
+    void SetRaycasterEnabled(bool enabled);
     void OnDestroy() override;
     std::string GetAnalyticsProdID() override;
 
