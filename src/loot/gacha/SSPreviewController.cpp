@@ -34,6 +34,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -110,8 +111,10 @@ void SSPreviewList::Clear() {
 // --- choosing the rows ------------------------------------------------------------------------------------
 
 const SkinData* SSPreviewController::FindSkinInLoot(const SSPreviewData& row) {
-    // The deep link's local path: what follows its host, split at each slash.
-    const std::string uri = kScheme + row.DeeplinkUri;
+    // The deep link's local path: what follows its host, up to a query or a fragment, split at
+    // each slash.
+    std::string uri = kScheme + row.DeeplinkUri;
+    uri = uri.substr(0, uri.find_first_of("?#", std::string(kScheme).size()));
     const std::size_t host = uri.find('/', std::string(kScheme).size());
     if (host == std::string::npos) {
         return nullptr;
@@ -318,7 +321,8 @@ void SSPreviewController::OnClickNextButton() {
 }
 
 void SSPreviewController::OnClickPreviousButton() {
-    current_index = current_index <= 0 ? preview_list.Count() - 1 : current_index - 1;
+    // An empty list stays on its first place rather than at -1.
+    current_index = current_index <= 0 ? std::max(preview_list.Count() - 1, 0) : current_index - 1;
     ProcessPreview3dModel(false);
 }
 
@@ -465,6 +469,7 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
     }
     if (!tmpl) {
         Engine::Debug::LogError("PREVIEW ACTOR - prefab not found - " + entrance, this);
+        ShowRowWithoutModel();
         co_return;
     }
     if (!current_panel.spawn_point) {
@@ -497,6 +502,7 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
         }
     }
     if (!placed) {
+        Engine::Debug::LogError("PREVIEW ACTOR - obj is null... prefab_name = " + entrance, this);
         co_return;
     }
     PlaceModel(model, *character, multipleChars);
@@ -545,6 +551,17 @@ void SSPreviewController::PlaceModel(Engine::GameObject* model, const CharacterD
             });
         }
     }
+}
+
+void SSPreviewController::ShowRowWithoutModel() {
+    // With no model on the stand the lines may as well tell the row asked for; and the advance,
+    // disarmed as the row changed, comes back, or one missing model would stop the turning for
+    // good.
+    if (!current_ss_object) {
+        UpdatePanelInfo(false);
+    }
+    mStartTimer = Engine::Time::time();
+    mTimerFlag = !mNoTimer;
 }
 
 void SSPreviewController::ExitControllerCallback() {
@@ -636,17 +653,21 @@ void SSPreviewController::UpdatePanelInfo(bool empty) {
         return;
     }
     FillCharacterPanel(*character, empty);
+    if (!empty && loggedRow_ != row->ID()) {
+        loggedRow_ = row->ID();
+        Engine::Journey::Log("preview row " + row->ID() + " " + character->ID());
+    }
     if (!row->DeeplinkUri.empty()) {
         UIUtils::SetText(ButtonLabel, empty ? std::string() : Localized(row->ButtonText));
     }
-    UIUtils::SetShown(JumpButton, false);
+    // A row with a link offers the way to it.
+    UIUtils::SetShown(JumpButton, !row->DeeplinkUri.empty() && !empty);
     ShowSkinBadge();
 }
 
 void SSPreviewController::FillCharacterPanel(const CharacterData& character, bool empty) {
-    // The row's texts are localised as the table loads.
-    UIUtils::SetText(current_panel.ss_name, empty ? std::string() : character.Name());
-    UIUtils::SetText(current_panel.ss_nickname, empty ? std::string() : character.Title());
+    UIUtils::SetText(current_panel.ss_name, empty ? std::string() : Localized(character.Name()));
+    UIUtils::SetText(current_panel.ss_nickname, empty ? std::string() : Localized(character.Title()));
     auto item = CharacterItem::Create();
     item->Populate(character.ID(), 0);
     SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
@@ -669,8 +690,8 @@ void SSPreviewController::FillCharacterPanel(const CharacterData& character, boo
         if (!img_TierIcon->activeSprite()) {
             img_TierIcon->SetColor(kTierStandIn);
         }
+        UIUtils::SetText(val_TierName, tierName);
     }
-    UIUtils::SetText(val_TierName, tierName);
     const CharacterCategoryData* country = character.GetCategory(Link_Category::Country);
     const std::string countryName = CharacterTierLabels::GetLocalizedCountryName(item.get(), true);
     if (img_CountryFlag) {
