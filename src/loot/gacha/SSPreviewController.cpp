@@ -18,6 +18,7 @@
 #include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "content/bundles/BattleBGODBManager.h"
 #include "core/OrvUtils.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
@@ -462,10 +463,14 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
     }
     Engine::GameObject* tmpl = holder->loadedResource.Get();
     if (!tmpl && visual && !prefab.empty()) {
-        auto asset = OrvCore::OrvResourceManager::LoadResource(visual->GetODBPackage(OrvCore::ODBPackageType::CHARACTER),
-                                                               "Characters/" + prefab);
-        auto found = std::dynamic_pointer_cast<Engine::TemplateAsset>(asset);
-        tmpl = found ? found->root.Get() : nullptr;
+        // Straight from the skin's cached character bundle, which holds its templates by file
+        // name; nothing cached, nothing found (and nothing read from the packed resources).
+        if (auto bundle = visual->GetODBPackage(OrvCore::ODBPackageType::CHARACTER)) {
+            tmpl = OrvCore::FindTemplateByFileName(bundle, prefab.substr(prefab.rfind('/') + 1) + ".prefab");
+            if (tmpl) {
+                OrvCore::OrvResourceManager::FixLoadedResource(tmpl);
+            }
+        }
     }
     if (!tmpl) {
         Engine::Debug::LogError("PREVIEW ACTOR - prefab not found - " + entrance, this);
