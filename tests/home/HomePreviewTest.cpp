@@ -136,6 +136,20 @@ TEST_F(HomePreview, TheHomeShowsTheTablesRowsAndTurnsOnAfterTenSeconds) {
     ASSERT_TRUE(world.StepUntil([&] { return Shown(*preview) == "Ada"; }, 60 * 12));
 }
 
+// The home covered while the advance loads the next row cuts that load off; shown again, the
+// preview goes on turning.
+TEST_F(HomePreview, ALoadCutOffByTheHomeGoingAwayDoesNotStopTheTurning) {
+    SSPreviewController* preview = HomesPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(world.StepUntil([&] { return Shown(*preview) == "Bo"; }, 60 * 12));
+    ASSERT_TRUE(preview->mPreviewModelInProcess);
+    preview->gameObject()->SetActive(false);
+    Frames(2);
+    EXPECT_FALSE(preview->mPreviewModelInProcess);
+    preview->gameObject()->SetActive(true);
+    EXPECT_TRUE(world.StepUntil([&] { return Shown(*preview) == "Ada"; }, 60 * 12));
+}
+
 TEST_F(HomePreview, TheButtonsStepThroughTheRowsAndThePosterOpensTheRacersDetails) {
     SSPreviewController* preview = HomesPreview();
     ASSERT_NE(preview, nullptr);

@@ -256,6 +256,10 @@ void SSPreviewController::Update() {
 
 void SSPreviewController::OnEnable() {
     mStartTimer = mPreviewModelInProcess ? 0.0f : Engine::Time::time();
+    // A load or a swap cut off by the switch-off never armed the advance again.
+    if (mDataLoaded && !mNoTimer && !mTimerFlag && !mPreviewModelInProcess) {
+        mTimerFlag = true;
+    }
     if (TutorialMode && TutorialHooks::IsFTUEComplete()) {
         TutorialMode = false;
         ResetPreview();
