@@ -20,6 +20,7 @@
 #include "home/MainMenuController.h"
 #include "home/sidebar/SidebarButton.h"
 #include "home/sidebar/SidebarLinksColumn.h"
+#include "loot/gacha/SSPreviewController.h"
 #include "navigation/MenuBaseScript.h"
 #include "navigation/MenuLayouts.h"
 #include "roster/RosterHubController.h"
@@ -50,13 +51,83 @@ namespace {
     Register<MainMenuController>("OnClickContractBag", &MainMenuController::OnClickContractBag);
     Register<MainMenuController>("OnClickBoosted", &MainMenuController::OnClickBoosted);
     Register<MainMenuController>("OnClickInventory", &MainMenuController::OnClickInventory);
+    Register<SSPreviewController>("OnClickPreviousButton", &SSPreviewController::OnClickPreviousButton);
+    Register<SSPreviewController>("OnClickNextButton", &SSPreviewController::OnClickNextButton);
+    Register<SSPreviewController>("OnClickJump", &SSPreviewController::OnClickJump);
+    Register<SSPreviewController>("OnClickPoster", &SSPreviewController::OnClickPoster);
     return true;
 }();
+
+// The superstar preview of the home, on a canvas of its own under the home's body (so it goes
+// with the body when another section or screen covers the home, and with the old home when the
+// city takes its place): one table row at a time, turning on by itself every ten seconds, with
+// the buttons to step through the rows, follow a row's link and open the racer's details.
+void BuildHomePreview(Engine::Transform* body) {
+    Engine::GameObject* canvas = ScreenRoot("HomePreview", 29);
+    canvas->transform()->SetParent(body, false);
+    Engine::Transform* safe = canvas->transform()->GetChild(0);
+    // Below the home's racer, between the side columns.
+    Engine::GameObject* panel = Box("SSPreviewPanel", safe, {0, -265}, {600, 290});
+    auto* preview = panel->AddComponent<SSPreviewController>();
+    Engine::Transform* p = panel->transform();
+    preview->Group_Spawn_Node.Reset(Box("ActorGroup", p, {-80, 60}, {10, 10}));
+    // A tap on the racer's lines opens its details.
+    Engine::Button* poster = MakeButton("Poster", p, {-80, 60}, {420, 150}, "");
+    poster->GetComponent<Engine::Image>()->SetColor(Engine::Color(0.1f, 0.12f, 0.2f, 0.6f));
+    poster->onClick.AddPersistentListener(preview, "OnClickPoster");
+    Engine::Transform* card = poster->transform();
+    SSPreviewPanel& info = preview->current_panel;
+    info.ss_name.Reset(BlankText("SSName", card, {-40, 35}, {320, 50}, 34));
+    ShrinkToFit(info.ss_name.Get(), 20);
+    info.ss_nickname.Reset(BlankText("Nickname", card, {-40, -20}, {320, 40}, 24));
+    ShrinkToFit(info.ss_nickname.Get(), 16);
+    info.ss_talent.Reset(BlankText("Talent", card, {160, 35}, {90, 50}, 30));
+    ShrinkToFit(info.ss_talent.Get(), 18);
+    Engine::GameObject* stars = Box("RarityStars", card, {160, -20}, {90, 24});
+    stars->SetActive(false);
+    info.RarityStarsGrid.Reset(stars);
+    auto* starRow = stars->AddComponent<Engine::HorizontalLayoutGroup>();
+    starRow->SetChildControlWidth(false);
+    starRow->SetChildControlHeight(false);
+    starRow->SetChildForceExpandWidth(false);
+    starRow->SetSpacing(2);
+    Engine::GameObject* star = Box("Star", stars->transform(), {0, 0}, {16, 16});
+    Paint(star, Engine::Color(1.0f, 0.8f, 0.2f))->raycastTarget = false;
+    star->SetActive(false);
+    info.RarityStar.Reset(star);
+    // The row's first sales line, shown only when it has one.
+    Engine::GameObject* sales = Box("Sales", p, {0, -55}, {580, 44});
+    sales->SetActive(false);
+    info.salesRoot.Reset(sales);
+    Engine::GameObject* salesLine = Box("SalesLine", sales->transform(), {0, 0}, {580, 44});
+    info.sales_text_1.Reset(BlankText("Sales1", salesLine->transform(), {0, 0}, {580, 44}, 26));
+    ShrinkToFit(info.sales_text_1.Get(), 16);
+    // The badge of a row that comes with a look from the loot.
+    Engine::GameObject* skin = Box("SkinIncluded", p, {-255, -110}, {50, 50});
+    skin->SetActive(false);
+    preview->SkinIcon.Reset(Paint(skin, Engine::Color(0.9f, 0.7f, 0.3f), "Icon_SkinIncluded"));
+    preview->SkinIcon->raycastTarget = false;
+    preview->ShowSkinIncludedTween.Reset(ScreenLayout::Fade(skin, p, "ShowSkinIncluded", true, 0.2f, false));
+    preview->HideSkinIncludedTween.Reset(ScreenLayout::Fade(skin, p, "HideSkinIncluded", false, 0.2f, true));
+    KeyButton("Previous", p, {215, 95}, {150, 70}, "!!BUTTON_PREVIOUS", preview, "OnClickPreviousButton");
+    KeyButton("Next", p, {215, 15}, {150, 70}, "!!BUTTON_NEXT", preview, "OnClickNextButton");
+    Engine::TextLabel* jumpLabel = nullptr;
+    Engine::Button* jump = MakeButton("Jump", p, {0, -110}, {300, 60}, "", &jumpLabel);
+    jump->onClick.AddPersistentListener(preview, "OnClickJump");
+    ShrinkToFit(jumpLabel, 18);
+    jump->gameObject()->SetActive(false);
+    preview->JumpButton.Reset(jump->gameObject());
+    preview->ButtonLabel.Reset(jumpLabel);
+    preview->mNoTimer = false;
+    preview->mDoNotUpdatePreviewList = false;
+    preview->preview_delay_timer = 10.0f;
+}
 
 Engine::GameObject* BuildHomeMenu() {
     Engine::GameObject* home = Engine::GameObject::Create("MainMenu");
     home->SetActive(false);
-    Engine::GameObject::Create("Home_Root", home->transform());
+    Engine::GameObject* body = Engine::GameObject::Create("Home_Root", home->transform());
+    BuildHomePreview(body->transform());
     auto* controller = home->AddComponent<MainMenuController>();
     home->AddComponent<MenuBaseScript>()->Type = MenuType::Main;
     // The side buttons, over the home and below the bars; shown while the home is on top.

@@ -1,7 +1,7 @@
 // A returning player's home against a devserver whose clock stands inside the sample loot event's
 // carousel window (scripts/journeys/home-extras.txt): the drag across the racer turns the kart on
-// its stand, the carousel's loot tile opens its event's box, and a product link ends at that
-// offer's confirmation before the link's walk ends.
+// its stand, the superstar preview turns to its next row, the carousel's loot tile opens its
+// event's box, and a product link ends at that offer's confirmation before the link's walk ends.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,6 +34,8 @@ TEST(HomeExtrasJourney, TheStandTurnsTheLootTileOpensItsBoxAndAProductLinkEndsAt
         return at < lines.size() ? at : from;
     };
     after("stand turn Character_1 ", 0);
+    // The superstar preview shows the table's first row, then turns to the next by itself.
+    after("preview row SSPreview_2 Character_2", after("preview row SSPreview_1 Character_1", 0));
     std::size_t at = after("carousel tile gacha GachaEvents_2", 0);
     at = after("carousel tap gacha GachaEvents_2", at);
     after("screen push frontEnd_gacha_details", at);
@@ -45,7 +47,9 @@ TEST(HomeExtrasJourney, TheStandTurnsTheLootTileOpensItsBoxAndAProductLinkEndsAt
     at = after("store open offer Offer_GemsWeek via link", at);
     at = after("offer modal Offer_GemsWeek bonuses 1", at);
     at = after("screen push frontEnd_store_detail", at);
-    after("deeplink end", at);
+    at = after("deeplink end", at);
+    // Home again, the preview goes on turning.
+    after("preview row SSPreview_", after("screen pop frontEnd_store", at));
     E2e::ExpectPictured(run.pictures, {"frontEnd_gacha_details", "frontEnd_store_detail"});
 }
 

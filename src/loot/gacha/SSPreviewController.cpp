@@ -18,6 +18,7 @@
 #include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "content/bundles/BattleBGODBManager.h"
 #include "core/OrvUtils.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
@@ -34,6 +35,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -110,8 +112,10 @@ void SSPreviewList::Clear() {
 // --- choosing the rows ------------------------------------------------------------------------------------
 
 const SkinData* SSPreviewController::FindSkinInLoot(const SSPreviewData& row) {
-    // The deep link's local path: what follows its host, split at each slash.
-    const std::string uri = kScheme + row.DeeplinkUri;
+    // The deep link's local path: what follows its host, up to a query or a fragment, split at
+    // each slash.
+    std::string uri = kScheme + row.DeeplinkUri;
+    uri = uri.substr(0, uri.find_first_of("?#", std::string(kScheme).size()));
     const std::size_t host = uri.find('/', std::string(kScheme).size());
     if (host == std::string::npos) {
         return nullptr;
@@ -252,6 +256,10 @@ void SSPreviewController::Update() {
 
 void SSPreviewController::OnEnable() {
     mStartTimer = mPreviewModelInProcess ? 0.0f : Engine::Time::time();
+    // A load or a swap cut off by the switch-off never armed the advance again.
+    if (mDataLoaded && !mNoTimer && !mTimerFlag && !mPreviewModelInProcess) {
+        mTimerFlag = true;
+    }
     if (TutorialMode && TutorialHooks::IsFTUEComplete()) {
         TutorialMode = false;
         ResetPreview();
@@ -318,7 +326,8 @@ void SSPreviewController::OnClickNextButton() {
 }
 
 void SSPreviewController::OnClickPreviousButton() {
-    current_index = current_index <= 0 ? preview_list.Count() - 1 : current_index - 1;
+    // An empty list stays on its first place rather than at -1.
+    current_index = current_index <= 0 ? std::max(preview_list.Count() - 1, 0) : current_index - 1;
     ProcessPreview3dModel(false);
 }
 
@@ -458,13 +467,18 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
     }
     Engine::GameObject* tmpl = holder->loadedResource.Get();
     if (!tmpl && visual && !prefab.empty()) {
-        auto asset = OrvCore::OrvResourceManager::LoadResource(visual->GetODBPackage(OrvCore::ODBPackageType::CHARACTER),
-                                                               "Characters/" + prefab);
-        auto found = std::dynamic_pointer_cast<Engine::TemplateAsset>(asset);
-        tmpl = found ? found->root.Get() : nullptr;
+        // Straight from the skin's cached character bundle, which holds its templates by file
+        // name; nothing cached, nothing found (and nothing read from the packed resources).
+        if (auto bundle = visual->GetODBPackage(OrvCore::ODBPackageType::CHARACTER)) {
+            tmpl = OrvCore::FindTemplateByFileName(bundle, prefab.substr(prefab.rfind('/') + 1) + ".prefab");
+            if (tmpl) {
+                OrvCore::OrvResourceManager::FixLoadedResource(tmpl);
+            }
+        }
     }
     if (!tmpl) {
         Engine::Debug::LogError("PREVIEW ACTOR - prefab not found - " + entrance, this);
+        ShowRowWithoutModel();
         co_return;
     }
     if (!current_panel.spawn_point) {
@@ -497,6 +511,7 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
         }
     }
     if (!placed) {
+        Engine::Debug::LogError("PREVIEW ACTOR - obj is null... prefab_name = " + entrance, this);
         co_return;
     }
     PlaceModel(model, *character, multipleChars);
@@ -545,6 +560,17 @@ void SSPreviewController::PlaceModel(Engine::GameObject* model, const CharacterD
             });
         }
     }
+}
+
+void SSPreviewController::ShowRowWithoutModel() {
+    // With no model on the stand the lines may as well tell the row asked for; and the advance,
+    // disarmed as the row changed, comes back, or one missing model would stop the turning for
+    // good.
+    if (!current_ss_object) {
+        UpdatePanelInfo(false);
+    }
+    mStartTimer = Engine::Time::time();
+    mTimerFlag = !mNoTimer;
 }
 
 void SSPreviewController::ExitControllerCallback() {
@@ -636,17 +662,21 @@ void SSPreviewController::UpdatePanelInfo(bool empty) {
         return;
     }
     FillCharacterPanel(*character, empty);
+    if (!empty && loggedRow_ != row->ID()) {
+        loggedRow_ = row->ID();
+        Engine::Journey::Log("preview row " + row->ID() + " " + character->ID());
+    }
     if (!row->DeeplinkUri.empty()) {
         UIUtils::SetText(ButtonLabel, empty ? std::string() : Localized(row->ButtonText));
     }
-    UIUtils::SetShown(JumpButton, false);
+    // A row with a link offers the way to it.
+    UIUtils::SetShown(JumpButton, !row->DeeplinkUri.empty() && !empty);
     ShowSkinBadge();
 }
 
 void SSPreviewController::FillCharacterPanel(const CharacterData& character, bool empty) {
-    // The row's texts are localised as the table loads.
-    UIUtils::SetText(current_panel.ss_name, empty ? std::string() : character.Name());
-    UIUtils::SetText(current_panel.ss_nickname, empty ? std::string() : character.Title());
+    UIUtils::SetText(current_panel.ss_name, empty ? std::string() : Localized(character.Name()));
+    UIUtils::SetText(current_panel.ss_nickname, empty ? std::string() : Localized(character.Title()));
     auto item = CharacterItem::Create();
     item->Populate(character.ID(), 0);
     SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
@@ -669,8 +699,8 @@ void SSPreviewController::FillCharacterPanel(const CharacterData& character, boo
         if (!img_TierIcon->activeSprite()) {
             img_TierIcon->SetColor(kTierStandIn);
         }
+        UIUtils::SetText(val_TierName, tierName);
     }
-    UIUtils::SetText(val_TierName, tierName);
     const CharacterCategoryData* country = character.GetCategory(Link_Category::Country);
     const std::string countryName = CharacterTierLabels::GetLocalizedCountryName(item.get(), true);
     if (img_CountryFlag) {

@@ -160,6 +160,8 @@ private:
     // Takes the model that gave way off the stand one frame after the swap.
     Engine::Routine Preview3DModelExit(Engine::Ref<Engine::GameObject> model);
     void EnterControllerCallback();
+    // A row whose model cannot be had: its lines when no model shows, and the advance armed again.
+    void ShowRowWithoutModel();
     void PlayEnter();
     void UpdatePreviewTimer();
     void SalesDisplayCheck();
@@ -168,4 +170,6 @@ private:
     void PlaceModel(Engine::GameObject* model, const CharacterData& character, bool multipleChars);
     Engine::Routine DelayedClothRoutine(Engine::Ref<Engine::Transform> root, bool on, float delay);
     bool started_ = false;
+    // The row the journey was last told of.
+    std::string loggedRow_;
 };
