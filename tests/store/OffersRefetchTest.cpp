@@ -17,6 +17,7 @@
 #include "game/ServerHooks.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "server/HXServer.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -142,4 +143,36 @@ TEST_F(OffersRefetch, ARefusedReplyRefreshesNothing) {
     EXPECT_FALSE(Logged("home carousel offers reloaded"));
     EXPECT_FALSE(LoggedAfter("store tab ", sent));
     EXPECT_TRUE(checkedAt.empty()) << "the table stays as it was, unchecked";
+}
+
+// A change of the advert placements refetches the offers as a change of the offer groups does; both
+// in one update refetch once.
+TEST_F(OffersRefetch, APlacementsChangeRefetchesAndTwoChangesTogetherRefetchOnce) {
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    struct Case {
+        const char* what;
+        const char* placements; // nullptr: unchanged
+        const char* group;      // nullptr: unchanged
+        long fetches;
+    };
+    const Case cases[] = {
+        {"placements only", "Store:3", nullptr, 1},
+        {"both together", "Store:4", "Offer_GemsWeek", 1},
+        {"the same placements again", "Store:4", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journey.clear();
+        if (c.placements) {
+            segmentation.SetAdvertPlacements(GameSegmentationManager::ParseAdvertPlacements(std::string(c.placements)),
+                                             false);
+        }
+        if (c.group) {
+            segmentation.SetOffers({{"Group", {c.group}}}, false);
+        }
+        Step();
+        ASSERT_TRUE(Testing::StepUntilServed(world, [] { return Engine::Http::PendingCount() == 0; }));
+        Step();
+        EXPECT_EQ(std::count(journey.begin(), journey.end(), "request offers/get_offers/"), c.fetches);
+    }
 }

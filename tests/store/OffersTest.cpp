@@ -366,6 +366,22 @@ TEST_F(Offers, OfferTimesAndTimeLeft) {
     EXPECT_EQ(*limited.GetExpirationTime(), kNow.AddMinutes(20));
     OffersData open = Row(R"({"OffersID": "O"})");
     EXPECT_EQ(open.GetTimeLeftInSec(), 0);
+
+    // An impression carries the duration and time left of a limited-time offer, the window and its
+    // time left of a windowed one, and the "no end" figure for an open one.
+    OffersData windowed =
+        Row(R"({"OffersID": "W", "StartDate": "12/29/2026 11:00:00", "EndDate": "12/29/2026 13:00:00"})");
+    struct Case {
+        OffersData* offer;
+        int initial, remaining;
+    };
+    for (const Case& c : {Case{&limited, 1800, 1200}, Case{&windowed, 7200, 3600},
+                          Case{&open, 2147483647, 2147483647}}) {
+        SCOPED_TRACE(c.offer->ID());
+        c.offer->ImpressionTimes(initial, remaining);
+        EXPECT_EQ(initial, c.initial);
+        EXPECT_EQ(remaining, c.remaining);
+    }
 }
 
 TEST_F(Offers, GiftsAndBonusesAreFoundByItemId) {

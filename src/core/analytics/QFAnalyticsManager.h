@@ -264,9 +264,13 @@ public:
         int costQuantity = 0;
         std::string productIdGoogle;
     };
+    // The tagline, body and the offer's two times are what the proposal was shown with; they do not
+    // enter the event.
     void TrackProposal_Offer(const std::string& offerId, const StoreRow* hardCurrencyPackage,
                              const std::string& featuredItem, const std::optional<ProposalContext>& context,
-                             ProposalActionType action, int order, const std::string& analyticsTransactionId);
+                             ProposalActionType action, int order, const std::string& taglineText,
+                             const std::string& bodyText, int timeInitial, int timeRemaining,
+                             const std::string& analyticsTransactionId);
     void TrackProposal_Cash(const StoreRow* storeData, const std::optional<ProposalContext>& context,
                             ProposalActionType action, int order, const std::string& featuredItem,
                             const std::string& analyticsTransactionId);

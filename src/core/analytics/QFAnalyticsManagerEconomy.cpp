@@ -266,7 +266,8 @@ void QFAnalyticsManager::TrackProposal(const std::string& proposalID, ProposalLo
 void QFAnalyticsManager::TrackProposal_Offer(const std::string& offerId, const StoreRow* hardCurrencyPackage,
                                              const std::string& featuredItem,
                                              const std::optional<ProposalContext>& context, ProposalActionType action,
-                                             int order, const std::string& analyticsTransactionId) {
+                                             int order, const std::string&, const std::string&, int, int,
+                                             const std::string& analyticsTransactionId) {
     if (!hardCurrencyPackage) {
         return;
     }

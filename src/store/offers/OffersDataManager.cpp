@@ -331,10 +331,27 @@ void OffersData::SendAnalytics(int location, int index, int action, const std::s
     }
     const QFAnalyticsManager::StoreRow row{package->ID(), package->CurrencyConvertFrom,
                                            package->GetCostAndBenefitCurrencyQuantities().first, package->ProductID_Google};
+    int timeInitial = 0, timeRemaining = 0;
+    ImpressionTimes(timeInitial, timeRemaining);
     analytics->TrackProposal_Offer(
         _ID, &row, GetFeaturedItem(),
         QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType(location), context},
-        QFAnalyticsManager::ProposalActionType(action), index, {});
+        QFAnalyticsManager::ProposalActionType(action), index, StoreItemTagline, StoreItemDescription, timeInitial,
+        timeRemaining, {});
+}
+
+void OffersData::ImpressionTimes(int& timeInitial, int& timeRemaining) {
+    std::optional<Engine::DateTime> start, end;
+    GetStartEndTime(start, end);
+    if (LimitedTimeOffer) {
+        timeInitial = DurationInMin * 60;
+        timeRemaining = int(GetTimeLeftInSec());
+    } else if (start && end) {
+        timeInitial = int((*end - *start).TotalSeconds());
+        timeRemaining = int(GetTimeLeftInSec());
+    } else {
+        timeInitial = timeRemaining = 2147483647;
+    }
 }
 
 namespace {

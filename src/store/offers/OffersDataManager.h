@@ -96,6 +96,9 @@ public:
     bool GetStartEndTime(std::optional<Engine::DateTime>& start, std::optional<Engine::DateTime>& end);
     std::optional<Engine::DateTime> GetExpirationTime();
     double GetTimeLeftInSec();
+    // The times an impression report carries: a limited-time offer's duration and time left, else
+    // its window's length and time left, else both 2147483647 (no end).
+    void ImpressionTimes(int& timeInitial, int& timeRemaining);
     static void GetOfferTimes(std::optional<Engine::DateTime> startDate, std::optional<Engine::DateTime> endDate,
                               int& timeInitial, int& timeRemaining);
     // The offer's proposal analytics for where it is shown (location and context as the analytics

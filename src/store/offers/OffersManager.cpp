@@ -33,7 +33,24 @@ void OffersManager::Awake() {
             Instance()->Start_LeanplumUserAttributePush_Process();
         }
     };
-    mSegmentationToken = GameSegmentationManager::Instance().OnUpdateOffers.Subscribe([] { UpdateOffersAndDisplays(); });
+    mSegmentationToken = GameSegmentationManager::Instance().OnUpdateOffers.Subscribe([this] { QueueRefetch(); });
+    mPlacementsToken =
+        GameSegmentationManager::Instance().OnUpdateAdvertPlacements.Subscribe([this] { QueueRefetch(); });
+}
+
+void OffersManager::QueueRefetch() {
+    if (mRefetchQueued) {
+        return;
+    }
+    mRefetchQueued = true;
+    StartRoutine(QueuedRefetchRoutine(), "OffersRefetch");
+}
+
+Engine::Routine OffersManager::QueuedRefetchRoutine() {
+    // Both changes come from one variables update: the next frame sees them together.
+    co_await Engine::NextFrame{};
+    mRefetchQueued = false;
+    UpdateOffersAndDisplays();
 }
 
 void OffersManager::OnDestroy() {
@@ -41,6 +58,7 @@ void OffersManager::OnDestroy() {
         OffersDataManager::GetHooks().restartAttributePush = [] {};
         if (GameSegmentationManager::HasInstance()) {
             GameSegmentationManager::Instance().OnUpdateOffers.Unsubscribe(mSegmentationToken);
+            GameSegmentationManager::Instance().OnUpdateAdvertPlacements.Unsubscribe(mPlacementsToken);
         }
     }
     OrvCore::Singleton<OffersManager>::OnDestroy();

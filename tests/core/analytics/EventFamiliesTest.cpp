@@ -309,7 +309,7 @@ TEST_F(Families, OffersAndTheirPosition) {
     EXPECT_EQ(done.at("transaction_id"), AnalyticsValue("tx"));
     EXPECT_EQ(done.at("location"), AnalyticsValue("battle"));
     Clear();
-    analytics->TrackProposal_Offer("o1", nullptr, "", std::nullopt, A::open, 0, "");
+    analytics->TrackProposal_Offer("o1", nullptr, "", std::nullopt, A::open, 0, "", "", 0, 0, "");
     analytics->TrackOfferContents({{"o1", "Gems", 3}, {"o2", "Gold", 1}});
     EXPECT_EQ(Names(), (Keys{"offer_contents", "offer_contents"}));
     EXPECT_EQ(Reports("offer_contents")[1].at("offer_id"), AnalyticsValue("o2"));
