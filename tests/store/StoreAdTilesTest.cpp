@@ -10,7 +10,9 @@
 #include "StoreFixture.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/MiscParams.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/SettingsStore.h"
+#include "home/HomeEventCarousel.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "services/QFAdjustManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
@@ -76,13 +78,17 @@ protected:
 TEST_F(StoreAdTiles, TheCashTabListsTheAdvertTilesAfterThePacksAndTheButtonFollowsTheLoad) {
     StoreMain* store = Open(StoreMain::TabType::Cash);
     ASSERT_TRUE(store);
+    // The packs leave the list once the (here absent) currency offers are laid out: the advert
+    // tiles count their places from there.
+    ASSERT_EQ(store->PackTiles(StoreMain::TabType::Cash).size(), 1u);
     const auto& cash = store->TabTiles(StoreMain::TabType::Cash);
-    ASSERT_EQ(cash.size(), 3u);
-    EXPECT_TRUE(dynamic_cast<StoreCashTile*>(cash[0]));
-    auto* video = dynamic_cast<StoreVideoTile*>(cash[1]);
+    ASSERT_EQ(cash.size(), 2u);
+    auto* video = dynamic_cast<StoreVideoTile*>(cash[0]);
     ASSERT_TRUE(video);
-    EXPECT_TRUE(dynamic_cast<StoreCompleteOfferTile*>(cash[2]));
-    EXPECT_EQ(video->itemIndex, 1);
+    EXPECT_TRUE(dynamic_cast<StoreCompleteOfferTile*>(cash[1]));
+    EXPECT_EQ(video->itemIndex, 0);
+    EXPECT_GT(video->transform()->GetSiblingIndex(),
+              store->PackTiles(StoreMain::TabType::Cash)[0]->transform()->GetSiblingIndex());
     ASSERT_TRUE(video->button);
     EXPECT_FALSE(video->button->interactable()) << "no video loaded yet";
 
@@ -183,4 +189,30 @@ TEST_F(StoreAdTiles, ThePermissionPromptReportsEachAnswerAndClosesOnceThePlatfor
     EXPECT_TRUE(Logged("ad permission reject"));
     EXPECT_EQ(manager->TryGetScreen<AdsPermissionsSoftController>(), nullptr);
     EXPECT_EQ(done, 1);
+}
+
+// Without a loaded video the tile leans on the main menu's advert retry: one routine, which
+// outlives the store and asks for a video on real time even while game time stands still.
+TEST_F(StoreAdTiles, AVideoTileWithoutAVideoStartsTheMainMenusRetryOnRealTime) {
+    ASSERT_TRUE(HomeEventCarousel::HasInstance());
+    HomeEventCarousel* carousel = HomeEventCarousel::Instance();
+    QFAdsManager* ads = QFAdsManager::Instance();
+    ASSERT_TRUE(Open(StoreMain::TabType::Cash));
+    ASSERT_FALSE(
+        OfKind<StoreVideoTile>(StoreMain::GetStoreScreen()->TabTiles(StoreMain::TabType::Cash)).empty());
+    EXPECT_TRUE(carousel->IsAdvertRetryRunning());
+    Home();
+    EXPECT_TRUE(carousel->IsAdvertRetryRunning()) << "the retry is the main menu's, not the tile's";
+
+    const float savedScale = Engine::Time::timeScale();
+    Engine::Time::SetTimeScale(0.0f);
+    ads->videoLoadState = QFAdsManager::LoadingState::NONE;
+    Frames(int(HomeEventCarousel::kAdvertRetrySeconds * 60) + 10);
+    EXPECT_NE(ads->videoLoadState, QFAdsManager::LoadingState::NONE)
+        << "asked again with the game time stopped";
+    Engine::Time::SetTimeScale(savedScale);
+    ads->videoLoadState = QFAdsManager::LoadingState::LOADED;
+    Frames(int(HomeEventCarousel::kAdvertRetrySeconds * 60) + 10);
+    EXPECT_FALSE(carousel->IsAdvertRetryRunning());
+    ads->videoLoadState = QFAdsManager::LoadingState::NONE;
 }

@@ -17,11 +17,13 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "home/deeplinks/DeepLinkManager.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
+#include "store/ads/QFAdsManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -70,9 +72,9 @@ TEST_F(StoreScreen, EachTabListsItsRowsInOrder) {
     store->OnClickTab("cash");
     Frames(90);
     EXPECT_TRUE(Logged("store tab Cash tiles 1")) << "the sale pack replaces its pack; the unlisted row stays out";
-    const auto& cash = store->TabTiles(StoreMain::TabType::Cash);
+    const std::vector<StoreCashTile*> cash = store->PackTiles(StoreMain::TabType::Cash);
     ASSERT_EQ(cash.size(), 1u);
-    auto* pack = dynamic_cast<StoreCashTile*>(cash[0]);
+    StoreCashTile* pack = cash[0];
     ASSERT_TRUE(pack);
     EXPECT_EQ(pack->packageID, "Pack_B");
     EXPECT_EQ(pack->currencyCount, 1000);
@@ -403,4 +405,78 @@ TEST_F(StoreScreen, InAMatchTheHeaderShowsAndTheTabsStay) {
         Home();
     }
     flow.mCurrentScene = scene;
+}
+
+// A finished tab set-up starts the store's kart-unlock tutorial, without skipping, once the
+// post-race one is complete, unless the store's is complete or running already.
+TEST_F(StoreScreen, AFinishedSetUpStartsTheStoresTutorialAfterThePostRaceOne) {
+    TutorialHooks::EnsureInstalled();
+    const auto savedComplete = TutorialHooks::isBlockComplete;
+    const auto savedActive = TutorialHooks::isBlockActive;
+    const auto savedStart = TutorialHooks::startTutorialBlock;
+    struct Case {
+        const char* name;
+        bool postRaceComplete, storeComplete, storeActive, started;
+    };
+    const Case cases[] = {
+        {"after the post-race block", true, false, false, true},
+        {"before it", false, false, false, false},
+        {"the store's complete", true, true, false, false},
+        {"the store's running", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialHooks::isBlockComplete = [&c](const std::string& id) {
+            return id == "KartUnlockPostRace" ? c.postRaceComplete
+                                              : id == "KartUnlockStore" && c.storeComplete;
+        };
+        TutorialHooks::isBlockActive = [&c](const std::string& id) {
+            return id == "KartUnlockStore" && c.storeActive;
+        };
+        std::vector<std::string> started;
+        bool setUpBefore = true;
+        TutorialHooks::startTutorialBlock = [&](const std::string& id, bool canSkip) {
+            started.push_back(id + (canSkip ? " skippable" : ""));
+            StoreMain* shown = StoreMain::GetStoreScreen();
+            setUpBefore = setUpBefore && shown && !shown->IsSettingUpTab();
+            return true;
+        };
+        ASSERT_TRUE(Open(StoreMain::TabType::Gold));
+        if (c.started) {
+            ASSERT_FALSE(started.empty());
+            EXPECT_EQ(started.front(), "KartUnlockStore");
+            EXPECT_TRUE(setUpBefore) << "started once the tab is set up";
+        } else {
+            EXPECT_TRUE(started.empty());
+        }
+        Home();
+    }
+    TutorialHooks::isBlockComplete = savedComplete;
+    TutorialHooks::isBlockActive = savedActive;
+    TutorialHooks::startTutorialBlock = savedStart;
+}
+
+// A granted video reward sets the shown tab up again, once, even for a store pushed a second
+// time; a disabled store no longer hears of rewards.
+TEST_F(StoreScreen, AVideoRewardSetsTheTabUpAgainOnceWhileTheStoreIsEnabled) {
+    QFAdsManager* ads = QFAdsManager::Instance();
+    ASSERT_TRUE(ads);
+    const auto setUps = [this] {
+        return std::count(journey.begin(), journey.end(), std::string("store tab Gold tiles 2"));
+    };
+    ASSERT_TRUE(Open(StoreMain::TabType::Gold));
+    Home();
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    journey.clear();
+    ads->OnRewardsEarned.Invoke();
+    Step();
+    EXPECT_EQ(setUps(), 1);
+
+    journey.clear();
+    store->SetEnabled(false);
+    ads->OnRewardsEarned.Invoke();
+    Step();
+    EXPECT_EQ(setUps(), 0);
+    store->SetEnabled(true);
 }
