@@ -325,6 +325,7 @@ TEST_F(GrabBagStore, ABagThatRunsOutTakesItsCarouselEntryOffTheHome) {
     GrabBagManager::Instance() = GrabBagManager();
     GrabBagManager::Instance().InitiateTest();
     CarouselHome home;
+    HomeHooks::EnsureInstalled(); // so that the install does not replace the slot set below
     const auto saved = HomeHooks::current;
     HomeHooks::current = [&home] { return &home; };
     StoreMain* store = Open(StoreMain::TabType::Offers);

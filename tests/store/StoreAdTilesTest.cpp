@@ -4,12 +4,15 @@
 // passed; and the soft ads-permission prompt's two answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "StoreFixture.h"
 #include "core/RJUtilsClock.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/SettingsStore.h"
 #include "home/HomeEventCarousel.h"
@@ -21,6 +24,7 @@
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/StoreAdTiles.h"
 #include "store/ads/QFAdsManager.h"
+#include "support/FakeAnalyticsHost.h"
 
 namespace {
 
@@ -215,4 +219,49 @@ TEST_F(StoreAdTiles, AVideoTileWithoutAVideoStartsTheMainMenusRetryOnRealTime) {
     Frames(int(HomeEventCarousel::kAdvertRetrySeconds * 60) + 10);
     EXPECT_FALSE(carousel->IsAdvertRetryRunning());
     ads->videoLoadState = QFAdsManager::LoadingState::NONE;
+}
+
+// The video tile reports its advert as surfaced once, however many frames it shows a loaded
+// video; the offer-wall tile's button follows the offer wall's load while the tile is enabled, and
+// its tap asks for the wall at the store's placement.
+TEST_F(StoreAdTiles, TheVideoTileReportsOnceAndTheOfferWallTileFollowsItsLoad) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    QFAdsManager* ads = QFAdsManager::Instance();
+    StoreMain* store = Open(StoreMain::TabType::Cash);
+    ASSERT_TRUE(store);
+    const auto videos = OfKind<StoreVideoTile>(store->TabTiles(StoreMain::TabType::Cash));
+    const auto walls = OfKind<StoreCompleteOfferTile>(store->TabTiles(StoreMain::TabType::Cash));
+    ASSERT_EQ(videos.size(), 1u);
+    ASSERT_EQ(walls.size(), 1u);
+    const auto surfaced = [analytics] {
+        return std::count_if(analytics->TrackedEvents().begin(), analytics->TrackedEvents().end(),
+                             [](const auto& e) { return e.name == "ad_surfaced"; });
+    };
+    EXPECT_EQ(surfaced(), 0) << "nothing before a video is loaded";
+    ads->videoLoadState = QFAdsManager::LoadingState::LOADED;
+    Frames(30);
+    EXPECT_EQ(surfaced(), 1);
+    EXPECT_TRUE(videos[0]->analytics_sent);
+
+    StoreCompleteOfferTile* wall = walls[0];
+    ads->offerLoadState = QFAdsManager::LoadingState::LOADED;
+    ads->OnLoadStateChange.Invoke();
+    EXPECT_TRUE(wall->button->interactable());
+    wall->SetEnabled(false);
+    ads->offerLoadState = QFAdsManager::LoadingState::NONE;
+    ads->OnLoadStateChange.Invoke();
+    EXPECT_TRUE(wall->button->interactable()) << "a disabled tile no longer listens";
+    wall->SetEnabled(true);
+    ads->OnLoadStateChange.Invoke();
+    EXPECT_FALSE(wall->button->interactable());
+
+    wall->TileClicked();
+    EXPECT_EQ(ads->loadingOfferWallSource, QFAdsPlacementType::Store)
+        << "an unloaded wall is loaded for the store";
+    Frames(2);
+    ads->videoLoadState = QFAdsManager::LoadingState::NONE;
+    ads->offerLoadState = QFAdsManager::LoadingState::NONE;
 }
