@@ -11,6 +11,7 @@
 #include "StoreFixture.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -589,4 +590,20 @@ TEST_F(StoreScreen, AConversionTileNamesItsRewardAndMarksItsBonus) {
         EXPECT_EQ(tile->bonusRoot->activeSelf(), c.mark);
         EXPECT_EQ(tile->bonusLabel->text(), c.markText);
     }
+}
+
+// A tap on a conversion tile whose package the table does not hold opens nothing: no
+// confirmation, and no warning of a missing product.
+TEST_F(StoreScreen, ATapOnAConversionOfAnUnknownPackageDoesNothing) {
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    auto* tile = dynamic_cast<StoreGoldTile*>(store->TabTiles(StoreMain::TabType::Gold).at(1));
+    ASSERT_TRUE(tile);
+    tile->packageID = "Nope";
+    Engine::LogCapture capture;
+    ASSERT_TRUE(Engine::Testing::Tap(tile->ButtonBuyOffer->gameObject()));
+    Step();
+    EXPECT_FALSE(manager->TryGetScreen<StoreConfirmModals>());
+    EXPECT_FALSE(capture.Contains("Nope - this PackageID did not exist."));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
