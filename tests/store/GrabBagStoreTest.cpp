@@ -15,6 +15,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/util/Json.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
@@ -26,6 +27,7 @@
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 
@@ -339,4 +341,35 @@ TEST_F(GrabBagStore, ABagThatRunsOutTakesItsCarouselEntryOffTheHome) {
     Step();
     EXPECT_TRUE(store->GrabBagTiles().empty());
     HomeHooks::current = saved;
+}
+
+// A bag bought with a token the player holds enough of waits to be claimed: its tile's badge
+// shows "!"; a bag bought with gems never does.
+TEST_F(GrabBagStore, ATokenBagThePlayerCanClaimShowsTheClaimBadge) {
+    std::string currencies = MenusTest::kCurrencies;
+    currencies.replace(currencies.rfind(']'), 1, R"(, {"CurrencyID": "Bag_1"}])");
+    Reload(CurrencyDataManager::Instance(), currencies);
+    Reload(GrabBagDataManager::Instance(), R"([
+      {"BagID": "GB_Token", "BagCost": "Bag_1:1", "BagStock": "2", "ShowInStore": "true",
+       "BagPool_1": "P_Coins", "BagPool_2": "P_Gems"},
+      {"BagID": "GB_Test", "BagCost": "HardCurrency:100", "BagStock": "2", "ShowInStore": "true",
+       "BagPool_1": "P_Coins", "BagPool_2": "P_Gems"}])");
+    GrabBagManager::Instance() = GrabBagManager();
+    GrabBagManager::Instance().InitiateTest();
+    SetBalance("Bag_1", 1);
+    SetBalance("HardCurrency", 500);
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GrabBagTiles().size(), 2u);
+    for (const auto& tile : store->GrabBagTiles()) {
+        SCOPED_TRACE(tile->grabBagID);
+        ASSERT_TRUE(tile->NewStack);
+        auto* bubble = tile->NewStack->GetComponent<StackBubbleSpawner>();
+        ASSERT_TRUE(bubble);
+        const bool token = tile->grabBagID == "GB_Token";
+        EXPECT_EQ(tile->NewStack->activeSelf(), token);
+        if (token) {
+            EXPECT_EQ(bubble->shownText(), "!");
+        }
+    }
 }
