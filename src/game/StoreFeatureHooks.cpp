@@ -5,12 +5,19 @@
 #include "city/CityUpsellPopup.h"
 #include "city/InventoryModalsScript.h"
 #include "events/calendar/EventCarouselDataManager.h"
+#include "home/HomeEventCarousel.h"
 #include "roster/RosterHubController.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/posters/PosterManagementController.h"
 #include "roster/tiles/ItemManager.h"
 
 void StoreFeatureHooks::Install() {
+    // The main menu.
+    startAdvertLoadRetry = [] {
+        if (HomeEventCarousel::HasInstance()) {
+            HomeEventCarousel::Instance()->StartAdvertLoadRetryCoroutine();
+        }
+    };
     // The city.
     attemptCityPurchase = [](std::function<void()> bought, const std::string& currencyID, int amount) {
         CityUpsellPopup::AttemptPurchase(std::move(bought), {{currencyID, amount}});

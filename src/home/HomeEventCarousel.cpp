@@ -318,20 +318,33 @@ void HomeEventCarousel::CheckEventAvailability() {
 }
 
 void HomeEventCarousel::StartAdvertLoadRetryCoroutine() {
-    if (!mAdvertRetry.IsRunning()) {
-        mAdvertRetry = StartRoutine(AdvertRetryCoroutine(), "AdvertRetryCoroutine");
+    if (mAdvertRetry.IsRunning()) {
+        return;
+    }
+    // Other screens (the store's video tile) ask for the retry while the home is hidden under
+    // them, and a hidden object runs no routines: then the adverts manager, which lives for the
+    // whole run, carries it.
+    Engine::Behaviour* host = this;
+    if (!gameObject()->activeInHierarchy()) {
+        host = Ads();
+    }
+    if (host) {
+        mAdvertRetry = host->StartRoutine(AdvertRetryCoroutine(Engine::Ref<HomeEventCarousel>(this)),
+                                          "AdvertRetryCoroutine");
     }
 }
 
-Engine::Routine HomeEventCarousel::AdvertRetryCoroutine() {
+Engine::Routine HomeEventCarousel::AdvertRetryCoroutine(Engine::Ref<HomeEventCarousel> self) {
     while (!(Ads() && Ads()->isVideoLoaded())) {
         co_await Engine::WaitForSecondsRealtime{kAdvertRetrySeconds};
         if (QFAdsManager* ads = Ads(); ads && !ads->isVideoLoading()) {
             ads->LoadRewardedVideo();
         }
     }
-    mAdvertRetry = {};
-    LoadIncentivizedVideoDoneForEventCarousel();
+    if (HomeEventCarousel* carousel = self.Get()) {
+        carousel->mAdvertRetry = {};
+        carousel->LoadIncentivizedVideoDoneForEventCarousel();
+    }
 }
 
 void HomeEventCarousel::LoadIncentivizedVideoDoneForEventCarousel() {

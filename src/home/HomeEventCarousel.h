@@ -69,6 +69,7 @@ public:
     // Drops the tiles of entries that ended and of adverts without a video.
     void CheckEventAvailability();
     void StartAdvertLoadRetryCoroutine();
+    bool IsAdvertRetryRunning() const { return mAdvertRetry.IsRunning(); }
     // Spawns the tiles of the adverts that are not on the carousel.
     void LoadIncentivizedVideoDoneForEventCarousel();
     void GetPvPTournamentCallback();
@@ -94,7 +95,7 @@ private:
     std::vector<std::string> listedEvents_;
     Engine::Routine AdScrollSequence(float wait);
     Engine::Routine AdRecoverySequence(bool refreshOnComplete);
-    Engine::Routine AdvertRetryCoroutine();
+    static Engine::Routine AdvertRetryCoroutine(Engine::Ref<HomeEventCarousel> self);
     Engine::Routine LiveEventGetTournamentEvent();
     void MoveContent(float x);
     float ContentX() const;

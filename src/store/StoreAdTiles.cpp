@@ -1,9 +1,10 @@
 #include "store/StoreAdTiles.h"
 
-#include "store/AdTileButton.h"
 #include "content/audio/OrvMusicController.h"
 #include "core/analytics/AnalyticsKeySet.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "store/AdTileButton.h"
+#include "store/StoreFeatureHooks.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/lists/UIUtils.h"
 
@@ -41,20 +42,10 @@ void StoreVideoTile::UpdateVideoButton() {
             }
             analytics_sent = true;
         }
-    } else if (ads && !retry_.IsRunning()) {
-        retry_ = StartRoutine(LoadRetry());
-    }
-}
-
-Engine::Routine StoreVideoTile::LoadRetry() {
-    for (;;) {
-        QFAdsManager* ads = QFAdsManager::GetInstance(false, false);
-        if (!ads || ads->isVideoLoaded()) {
-            co_return;
-        }
-        co_await Engine::WaitForSeconds{kLoadRetrySeconds};
-        if ((ads = QFAdsManager::GetInstance(false, false)) && !ads->isVideoLoading()) {
-            ads->LoadRewardedVideo();
+    } else if (ads) {
+        StoreFeatureHooks::EnsureInstalled();
+        if (StoreFeatureHooks::startAdvertLoadRetry) {
+            StoreFeatureHooks::startAdvertLoadRetry();
         }
     }
 }

@@ -19,9 +19,6 @@ public:
 
 class StoreVideoTile : public StoreAdTile {
 public:
-    // Seconds between load requests while no video is loaded.
-    static constexpr float kLoadRetrySeconds = 5.0f;
-
     bool analytics_sent = false;
 
     void Setup(OnProcess process, int idx) override;
@@ -31,9 +28,7 @@ public:
     void UpdateVideoButton();
 
 private:
-    Engine::Routine LoadRetry();
     void StopListening();
-    Engine::RoutineHandle retry_;
     Engine::SubscriptionToken showingToken_{};
 };
 

@@ -1,7 +1,8 @@
 // What store/ asks of the features after it: the city's upsell and reward popups, the events
-// carousel's texts, and the roster's item panel, poster details and parts cache. Each slot starts empty, and
-// an empty slot does what the store does without that feature (nothing bought, shown or made). The
-// composition root fills them on first use: every reader calls EnsureInstalled first.
+// carousel's texts, the main menu's advert retry, and the roster's item panel, poster details and parts
+// cache. Each slot starts empty, and an empty slot does what the store does without that feature (nothing
+// bought, shown or made). The composition root fills them on first use: every reader calls EnsureInstalled
+// first.
 #pragma once
 #include <functional>
 #include <memory>
@@ -39,6 +40,11 @@ public:
     static inline std::function<bool(const std::string& carouselID, std::string& title,
                                      std::string& description)>
         carouselTexts;
+
+    // --- the main menu ----------------------------------------------------------------------------
+    // The main menu's shared advert retry: loads a video every few seconds of real time until one
+    // is loaded; a retry already running is not started again.
+    static inline std::function<void()> startAdvertLoadRetry;
 
     // --- the roster -------------------------------------------------------------------------------
     // The roster's item panel of a reward under parent; null for none (or without the roster's

@@ -96,15 +96,22 @@ void BuildSaleParts(StoreSaleTile* tile, Engine::Transform* t) {
     tile->saleRoot.Reset(sale);
     tile->currencyCountLabel_Sale.Reset(BlankText("SaleCount", sale->transform(), {-150, 0}, {80, 50}, 28));
     tile->currencyCountLabel_Bonus.Reset(BlankText("Bonus", sale->transform(), {-75, 0}, {70, 50}, 28));
+    // The strike-through over the pack's old amount.
+    tile->saleCountSlash.Reset(ArtImage("SaleCountSlash", sale->transform(), {-150, 0}, {80, 8}));
     tile->freeLabel.Reset(KeyLabel(Box("Free", sale->transform(), {-5, 0}, {70, 50}), "!!FREE", 24));
     Engine::GameObject* timer = Box("SaleTimerRoot", sale->transform(), {110, 0}, {160, 50});
     tile->saleTimerRoot.Reset(timer);
     tile->saleTimerLabel.Reset(BlankText("SaleTimer", timer->transform(), {0, 0}, {160, 50}, 20));
+    tile->saleEndsLabel.Reset(BlankText("SaleEnds", timer->transform(), {0, 30}, {160, 20}, 16));
     Engine::GameObject* discount = Box("DiscountRoot", t, {150, 55}, {240, 40});
     discount->SetActive(false);
     tile->discountRoot.Reset(discount);
     Engine::GameObject* discountTimer = Box("DiscountTimerRoot", discount->transform(), {0, 0}, {240, 40});
+    // The strike-through over the replaced pack's price.
+    tile->discountPriceSlash.Reset(ArtImage("DiscountPriceSlash", discount->transform(), {0, -40}, {200, 8}));
     tile->discountTimerRoot.Reset(discountTimer);
+    tile->discountSaleEndsLabel.Reset(
+        BlankText("DiscountSaleEnds", discountTimer->transform(), {0, 25}, {240, 20}, 16));
     tile->discountSaleTimerLabel.Reset(
         BlankText("DiscountTimer", discountTimer->transform(), {0, 0}, {240, 40}, 22));
     Engine::GameObject* bonus = Box("BonusRoot", t, {150, -55}, {240, 40});
@@ -158,6 +165,10 @@ StoreCashTile* BuildCashTile(Engine::Transform* parent) {
     tile->UpsellText.Reset(BlankText("UpsellText", upsell->transform(), {0, 0}, {200, 40}, 22));
     // Packs are bought with real money, which this client does not sell: the price is shown only.
     tile->CostLabel.Reset(BlankText("Cost", t, {380, -10}, {200, 60}, 30));
+    // The sparkle behind the pack's art: a larger one for the bigger packs.
+    tile->lowAmountParticles.Reset(Box("LowAmountEffect", t, {-430, 0}, {120, 120}));
+    tile->highAmountParticles.Reset(Box("HighAmountEffect", t, {-430, 0}, {160, 160}));
+    tile->highAmountParticles->SetActive(false);
     tile->clickSound = Engine::AudioClip::Named(kPurchaseTileClip);
     root->SetActive(false);
     return tile;

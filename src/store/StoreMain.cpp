@@ -155,6 +155,18 @@ int StoreMain::PlayerBalance(const std::string& currencyId) {
 
 // --- tabs ------------------------------------------------------------------------------------------------
 
+std::vector<StoreCashTile*> StoreMain::PackTiles(TabType tab) const {
+    std::vector<StoreCashTile*> live;
+    if (ValidTab(tab)) {
+        for (const auto& pack : packTiles[std::size_t(IndexOf(tab))]) {
+            if (StoreCashTile* t = pack.Get()) {
+                live.push_back(t);
+            }
+        }
+    }
+    return live;
+}
+
 std::vector<StoreTile*> StoreMain::TabTiles(TabType tab) const {
     std::vector<StoreTile*> live;
     if (ValidTab(tab)) {
@@ -324,7 +336,8 @@ Engine::Routine StoreMain::SetupRoutine(bool, bool resetListToTop) {
             break;
         }
     }
-    const std::size_t shown = list.size() + (tab == TabType::Offers ? mGrabBagTiles.size() : 0);
+    const std::size_t shown =
+        list.size() + PackTiles(tab).size() + (tab == TabType::Offers ? mGrabBagTiles.size() : 0);
     Engine::Journey::Log("store tab " + TabName(tab) + " tiles " + std::to_string(shown));
     if (tabManager) {
         tabManager->switchTabButtons(index, true, true);
@@ -404,6 +417,13 @@ void StoreMain::DestroyTabTiles(int index) {
         }
     }
     tiles[std::size_t(index)].clear();
+    // The packs left the list when the currency offers were laid out; a rebuild takes them too.
+    for (const auto& pack : packTiles[std::size_t(index)]) {
+        if (pack) {
+            Engine::Object::Destroy(pack->gameObject());
+        }
+    }
+    packTiles[std::size_t(index)].clear();
 }
 
 void StoreMain::ClearOfferTiles(int index) {
@@ -475,6 +495,7 @@ int StoreMain::AddCurrencyPackItems(int index, bool featuredOnly) {
             Engine::Object::Destroy(child->gameObject());
         }
     }
+    packTiles[std::size_t(index)].clear();
     // A currency offer whose package replaces a pack hides that pack while the offer qualifies; an
     // offer whose package the table no longer holds leaves the tab.
     RefreshActiveOffers();
@@ -515,6 +536,7 @@ int StoreMain::AddCurrencyPackItems(int index, bool featuredOnly) {
             tile->Setup(nullptr, listed, row->ID(), row->PackageImage, count, false, sale, discount, saleCount,
                         row->EndDate(), row->PriceInUSD, replacedPrice);
             list.emplace_back(tile);
+            packTiles[std::size_t(index)].emplace_back(tile);
             LogTile(*row, tile->GetCurrencyCount(), row->GetCostCurrencyQuantity());
             ReportCashTile(*row, QFAnalyticsManager::ProposalActionType::load, listed);
             ++listed;
@@ -549,18 +571,9 @@ void StoreMain::RefreshActiveOffers() {
 }
 
 void StoreMain::AddHCOfferTiles(int index) {
-    // Only the offer tiles leave the list here: the packs just made stay listed, so the tab counts
-    // as built and a later visit shows it as it is.
-    auto& list = tiles[std::size_t(index)];
-    for (const auto& tile : list) {
-        if (auto* offerTile = dynamic_cast<StoreOfferTile*>(tile.Get()); offerTile && offerTile->offersData) {
-            Engine::Object::Destroy(offerTile->gameObject());
-        }
-    }
-    std::erase_if(list, [](const Engine::Ref<StoreTile>& tile) {
-        auto* offerTile = dynamic_cast<StoreOfferTile*>(tile.Get());
-        return !tile || (offerTile && offerTile->offersData);
-    });
+    // The list starts again here: the packs just made stay under the root but leave the list, so
+    // the offer tiles count their places from 0 and the advert tiles follow them.
+    ClearOfferTiles(index);
     std::vector<OffersData*> offers;
     for (const ActiveOfferInfo& info : activeHCOffers) {
         if (info.offersData) {
@@ -827,7 +840,6 @@ void StoreMain::OnCurrencyConvertTileClicked(StoreTile* tile) {
     }
     StoreData* row = StoreDataManager::Instance().GetData(gold->packageID, true);
     if (!row) {
-        CurrencyConvertConfirmModalCallback(true, gold);
         return;
     }
     Engine::Ref<StoreMain> self(this);
@@ -878,19 +890,19 @@ void StoreMain::CurrencyConvertConfirmModalCallback(bool confirmed, Engine::Obje
         Engine::Debug::LogWarning("StoreMain: no server connection for the conversion " + row->ID(), this);
         return;
     }
-    // The server's 3012 says whether the conversion happened; its balances came just before it.
-    const std::string type = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::CONVERT_CURRENCY);
+    // The request's own callback carries the outcome, after the reply's messages (the balances and
+    // the bus's 3012, which reports the completed proposal) have run; nothing is left waiting on
+    // the bus when no request goes out.
     Engine::Ref<StoreMain> self(this);
     const std::string packageId = row->ID();
-    bus->SetMessageHandler(type, [self, bus, packageId](const std::string& t, OrvCore::MessageCursor) {
-        bus->SetMessageHandler(t, {});
-        if (self) {
-            // The reply's items (the package id at item 1) are not needed: the store knows it.
-            self->OnCurrencyConversionCompleted(!bus->IsRefused(t), nullptr, packageId);
-        }
-        return false;
-    });
-    CurrencyManager::Instance()->ConvertCurrency(packageId, [](bool, const Engine::Json::Object*) {}, 0);
+    CurrencyManager::Instance()->ConvertCurrency(
+        packageId,
+        [self, packageId](bool success, const Engine::Json::Object* data) {
+            if (self) {
+                self->OnCurrencyConversionCompleted(success, data, packageId);
+            }
+        },
+        0);
 }
 
 void StoreMain::OnCurrencyConversionCompleted(bool success, const Engine::Json::Object*, std::string packageId) {

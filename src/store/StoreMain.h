@@ -143,6 +143,9 @@ public:
     }
     // The tab's tiles that still exist, in list order (an offer tile whose time ran out has gone).
     std::vector<StoreTile*> TabTiles(TabType tab) const;
+    // The currency-pack tiles the tab shows; they leave the tab's list once the currency offers
+    // are laid out above them.
+    std::vector<StoreCashTile*> PackTiles(TabType tab) const;
 
     // --- grab bags ---------------------------------------------------------------------------------------
     // Brings the bag tiles of the Offers tab in line with the bags on offer; removeOnly takes
@@ -244,6 +247,7 @@ private:
     std::array<Engine::Ref<Engine::ScrollRect>, kTabCount> scrollRects;
     // Weak: an offer tile destroys itself when its offer runs out, so an entry may be dead.
     std::array<std::vector<Engine::Ref<StoreTile>>, kTabCount> tiles;
+    std::array<std::vector<Engine::Ref<StoreCashTile>>, kTabCount> packTiles;
     Engine::RoutineHandle setupRoutine;
     Engine::RoutineHandle lockRoutine;
     Engine::RoutineHandle scrollRoutine;

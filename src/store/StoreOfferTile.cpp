@@ -305,7 +305,7 @@ void StoreOfferBonusTile::OnClick() {
     if (!row) {
         StoreFeatureHooks::EnsureInstalled();
         if (StoreFeatureHooks::showLoot) {
-            StoreFeatureHooks::showLoot(item->Currency, mEntry->Amount, false, bFactionBonus, description);
+            StoreFeatureHooks::showLoot(item->Currency, mEntry->Amount, true, bFactionBonus, description);
         }
         return;
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,17 +17,21 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "navigation/HomeHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
 
@@ -273,4 +279,126 @@ TEST_F(GrabBagStore, BackOnTopTheBagTilesRefreshTheirBadges) {
     Step();
     ASSERT_EQ(manager->TopScreen(), store);
     EXPECT_FALSE(tile->NewStack->activeSelf()) << "nothing to claim in a bag bought with gems";
+}
+
+namespace {
+
+// Records the carousel entries the store takes off the home.
+class CarouselHome : public HomeHooks::Home {
+public:
+    void RemoveEventAdvertisement(const std::string& eventID) override { removed.push_back(eventID); }
+    void UpdateOffers(bool) override {}
+    void StartNoticeSequence() override {}
+    void OpenMapWithCoRoutine(const QuestData*) override {}
+    std::shared_ptr<OrvCore::RJServerOp> GetRBEEvents(OrvCore::MessageCallback) override { return nullptr; }
+    std::shared_ptr<OrvCore::RJServerOp> GetRBEEventProgress(OrvCore::MessageCallback) override {
+        return nullptr;
+    }
+    void UpdateRBE() override {}
+    std::shared_ptr<OrvCore::RJServerOp> CashContractCheck(std::function<void()>) override { return nullptr; }
+    void SetSSPreviewLightObject(bool) override {}
+    std::vector<std::string> removed;
+};
+
+std::vector<std::string> BagOrder(const StoreMain& store) {
+    std::vector<std::string> ids;
+    for (const auto& tile : store.GrabBagTiles()) {
+        ids.push_back(tile ? tile->grabBagID : "-");
+    }
+    return ids;
+}
+
+} // namespace
+
+// The bags stand in bag-id order; with WeaponFirst the bag whose pools hold the strongest part
+// (its highest MaxTalent) comes first, whatever its id.
+TEST_F(GrabBagStore, BagsStandByIdOrWithTheStrongestPartFirst) {
+    Reload(WeaponDataManager::Instance(), R"([
+      {"ID": "W_Weak", "a5": "Red", "fam1": "Engine", "e1": 100},
+      {"ID": "W_Strong", "a5": "Red", "fam1": "Engine", "e1": 900}])");
+    Reload(GrabBagPoolDataManager::Instance(), R"([
+      {"ItemID": "SoftCurrency:100", "P_Coins": 1}, {"ItemID": "W_Weak", "P_Weak": 1},
+      {"ItemID": "W_Strong", "P_Strong": 1}])");
+    Reload(GrabBagDataManager::Instance(), R"([
+      {"BagID": "GB_B", "BagCost": "HardCurrency:100", "BagStock": "2", "ShowInStore": "true",
+       "BagPool_1": "P_Coins", "BagPool_2": "P_Weak"},
+      {"BagID": "GB_C", "BagCost": "HardCurrency:100", "BagStock": "2", "ShowInStore": "true",
+       "BagPool_1": "P_Coins", "BagPool_2": "P_Strong"},
+      {"BagID": "GB_A", "BagCost": "HardCurrency:100", "BagStock": "2", "ShowInStore": "true",
+       "BagPool_1": "P_Coins"}])");
+    GrabBagManager::Instance() = GrabBagManager();
+    GrabBagManager::Instance().InitiateTest();
+    struct Case {
+        StoreMain::OfferSortType sort;
+        std::vector<std::string> order;
+    };
+    for (const Case& c : {Case{StoreMain::OfferSortType::Default, {"GB_A", "GB_B", "GB_C"}},
+                          Case{StoreMain::OfferSortType::WeaponFirst, {"GB_C", "GB_B", "GB_A"}}}) {
+        SCOPED_TRACE(int(c.sort));
+        StoreMain::Show(StoreMain::TabType::Offers, c.sort);
+        WaitForStore();
+        StoreMain* store = StoreMain::GetStoreScreen();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(BagOrder(*store), c.order);
+        for (std::size_t i = 0; i < store->GrabBagTiles().size(); ++i) {
+            EXPECT_EQ(store->GrabBagTiles()[i]->transform()->GetSiblingIndex(), int(i));
+        }
+        Home();
+    }
+    WeaponDataManager::Instance().Unload();
+}
+
+// A bag that runs out leaves the store and takes its event's entry off the home's carousel.
+TEST_F(GrabBagStore, ABagThatRunsOutTakesItsCarouselEntryOffTheHome) {
+    Reload(GrabBagDataManager::Instance(), R"([
+      {"BagID": "GB_Event", "BagCost": "HardCurrency:100", "BagStock": "2", "ShowInStore": "true",
+       "BagPool_1": "P_Coins", "BagPool_2": "P_Gems", "_EventCarouselID": "EV_Bags"}])");
+    GrabBagManager::Instance() = GrabBagManager();
+    GrabBagManager::Instance().InitiateTest();
+    CarouselHome home;
+    HomeHooks::EnsureInstalled(); // so that the install does not replace the slot set below
+    const auto saved = HomeHooks::current;
+    HomeHooks::current = [&home] { return &home; };
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GrabBagTiles().size(), 1u);
+    EXPECT_TRUE(home.removed.empty());
+    ASSERT_TRUE(GrabBagManager::Instance().GetPurchasable("GB_Event"));
+    GrabBagManager::Instance().GetPurchasable("GB_Event")->StockRemaining = 0;
+    store->RefreshGrabBagTiles(true, false);
+    EXPECT_EQ(home.removed, std::vector<std::string>{"EV_Bags"});
+    Step();
+    EXPECT_TRUE(store->GrabBagTiles().empty());
+    HomeHooks::current = saved;
+}
+
+// A bag bought with a token the player holds enough of waits to be claimed: its tile's badge
+// shows "!"; a bag bought with gems never does.
+TEST_F(GrabBagStore, ATokenBagThePlayerCanClaimShowsTheClaimBadge) {
+    std::string currencies = MenusTest::kCurrencies;
+    currencies.replace(currencies.rfind(']'), 1, R"(, {"CurrencyID": "Bag_1"}])");
+    Reload(CurrencyDataManager::Instance(), currencies);
+    Reload(GrabBagDataManager::Instance(), R"([
+      {"BagID": "GB_Token", "BagCost": "Bag_1:1", "BagStock": "2", "ShowInStore": "true",
+       "BagPool_1": "P_Coins", "BagPool_2": "P_Gems"},
+      {"BagID": "GB_Test", "BagCost": "HardCurrency:100", "BagStock": "2", "ShowInStore": "true",
+       "BagPool_1": "P_Coins", "BagPool_2": "P_Gems"}])");
+    GrabBagManager::Instance() = GrabBagManager();
+    GrabBagManager::Instance().InitiateTest();
+    SetBalance("Bag_1", 1);
+    SetBalance("HardCurrency", 500);
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GrabBagTiles().size(), 2u);
+    for (const auto& tile : store->GrabBagTiles()) {
+        SCOPED_TRACE(tile->grabBagID);
+        ASSERT_TRUE(tile->NewStack);
+        auto* bubble = tile->NewStack->GetComponent<StackBubbleSpawner>();
+        ASSERT_TRUE(bubble);
+        const bool token = tile->grabBagID == "GB_Token";
+        EXPECT_EQ(tile->NewStack->activeSelf(), token);
+        if (token) {
+            EXPECT_EQ(bubble->shownText(), "!");
+        }
+    }
 }

@@ -4,13 +4,18 @@
 // passed; and the soft ads-permission prompt's two answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "StoreFixture.h"
 #include "core/RJUtilsClock.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/SettingsStore.h"
+#include "home/HomeEventCarousel.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "services/QFAdjustManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
@@ -19,6 +24,7 @@
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/StoreAdTiles.h"
 #include "store/ads/QFAdsManager.h"
+#include "support/FakeAnalyticsHost.h"
 
 namespace {
 
@@ -76,13 +82,17 @@ protected:
 TEST_F(StoreAdTiles, TheCashTabListsTheAdvertTilesAfterThePacksAndTheButtonFollowsTheLoad) {
     StoreMain* store = Open(StoreMain::TabType::Cash);
     ASSERT_TRUE(store);
+    // The packs leave the list once the (here absent) currency offers are laid out: the advert
+    // tiles count their places from there.
+    ASSERT_EQ(store->PackTiles(StoreMain::TabType::Cash).size(), 1u);
     const auto& cash = store->TabTiles(StoreMain::TabType::Cash);
-    ASSERT_EQ(cash.size(), 3u);
-    EXPECT_TRUE(dynamic_cast<StoreCashTile*>(cash[0]));
-    auto* video = dynamic_cast<StoreVideoTile*>(cash[1]);
+    ASSERT_EQ(cash.size(), 2u);
+    auto* video = dynamic_cast<StoreVideoTile*>(cash[0]);
     ASSERT_TRUE(video);
-    EXPECT_TRUE(dynamic_cast<StoreCompleteOfferTile*>(cash[2]));
-    EXPECT_EQ(video->itemIndex, 1);
+    EXPECT_TRUE(dynamic_cast<StoreCompleteOfferTile*>(cash[1]));
+    EXPECT_EQ(video->itemIndex, 0);
+    EXPECT_GT(video->transform()->GetSiblingIndex(),
+              store->PackTiles(StoreMain::TabType::Cash)[0]->transform()->GetSiblingIndex());
     ASSERT_TRUE(video->button);
     EXPECT_FALSE(video->button->interactable()) << "no video loaded yet";
 
@@ -183,4 +193,75 @@ TEST_F(StoreAdTiles, ThePermissionPromptReportsEachAnswerAndClosesOnceThePlatfor
     EXPECT_TRUE(Logged("ad permission reject"));
     EXPECT_EQ(manager->TryGetScreen<AdsPermissionsSoftController>(), nullptr);
     EXPECT_EQ(done, 1);
+}
+
+// Without a loaded video the tile leans on the main menu's advert retry: one routine, which
+// outlives the store and asks for a video on real time even while game time stands still.
+TEST_F(StoreAdTiles, AVideoTileWithoutAVideoStartsTheMainMenusRetryOnRealTime) {
+    ASSERT_TRUE(HomeEventCarousel::HasInstance());
+    HomeEventCarousel* carousel = HomeEventCarousel::Instance();
+    QFAdsManager* ads = QFAdsManager::Instance();
+    ASSERT_TRUE(Open(StoreMain::TabType::Cash));
+    ASSERT_FALSE(
+        OfKind<StoreVideoTile>(StoreMain::GetStoreScreen()->TabTiles(StoreMain::TabType::Cash)).empty());
+    EXPECT_TRUE(carousel->IsAdvertRetryRunning());
+    Home();
+    EXPECT_TRUE(carousel->IsAdvertRetryRunning()) << "the retry is the main menu's, not the tile's";
+
+    const float savedScale = Engine::Time::timeScale();
+    Engine::Time::SetTimeScale(0.0f);
+    ads->videoLoadState = QFAdsManager::LoadingState::NONE;
+    Frames(int(HomeEventCarousel::kAdvertRetrySeconds * 60) + 10);
+    EXPECT_NE(ads->videoLoadState, QFAdsManager::LoadingState::NONE)
+        << "asked again with the game time stopped";
+    Engine::Time::SetTimeScale(savedScale);
+    ads->videoLoadState = QFAdsManager::LoadingState::LOADED;
+    Frames(int(HomeEventCarousel::kAdvertRetrySeconds * 60) + 10);
+    EXPECT_FALSE(carousel->IsAdvertRetryRunning());
+    ads->videoLoadState = QFAdsManager::LoadingState::NONE;
+}
+
+// The video tile reports its advert as surfaced once, however many frames it shows a loaded
+// video; the offer-wall tile's button follows the offer wall's load while the tile is enabled, and
+// its tap asks for the wall at the store's placement.
+TEST_F(StoreAdTiles, TheVideoTileReportsOnceAndTheOfferWallTileFollowsItsLoad) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    QFAdsManager* ads = QFAdsManager::Instance();
+    StoreMain* store = Open(StoreMain::TabType::Cash);
+    ASSERT_TRUE(store);
+    const auto videos = OfKind<StoreVideoTile>(store->TabTiles(StoreMain::TabType::Cash));
+    const auto walls = OfKind<StoreCompleteOfferTile>(store->TabTiles(StoreMain::TabType::Cash));
+    ASSERT_EQ(videos.size(), 1u);
+    ASSERT_EQ(walls.size(), 1u);
+    const auto surfaced = [analytics] {
+        return std::count_if(analytics->TrackedEvents().begin(), analytics->TrackedEvents().end(),
+                             [](const auto& e) { return e.name == "ad_surfaced"; });
+    };
+    EXPECT_EQ(surfaced(), 0) << "nothing before a video is loaded";
+    ads->videoLoadState = QFAdsManager::LoadingState::LOADED;
+    Frames(30);
+    EXPECT_EQ(surfaced(), 1);
+    EXPECT_TRUE(videos[0]->analytics_sent);
+
+    StoreCompleteOfferTile* wall = walls[0];
+    ads->offerLoadState = QFAdsManager::LoadingState::LOADED;
+    ads->OnLoadStateChange.Invoke();
+    EXPECT_TRUE(wall->button->interactable());
+    wall->SetEnabled(false);
+    ads->offerLoadState = QFAdsManager::LoadingState::NONE;
+    ads->OnLoadStateChange.Invoke();
+    EXPECT_TRUE(wall->button->interactable()) << "a disabled tile no longer listens";
+    wall->SetEnabled(true);
+    ads->OnLoadStateChange.Invoke();
+    EXPECT_FALSE(wall->button->interactable());
+
+    wall->TileClicked();
+    EXPECT_EQ(ads->loadingOfferWallSource, QFAdsPlacementType::Store)
+        << "an unloaded wall is loaded for the store";
+    Frames(2);
+    ads->videoLoadState = QFAdsManager::LoadingState::NONE;
+    ads->offerLoadState = QFAdsManager::LoadingState::NONE;
 }

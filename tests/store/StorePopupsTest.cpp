@@ -29,6 +29,7 @@
 #include "store/FindItemController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
+#include "store/StoreFeatureHooks.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
 #include "store/StorePackOfferPopup.h"
@@ -539,4 +540,58 @@ TEST_F(ConversionReports, TheSkillBlockAndTheFindHintFollowTheTargetAndTheGate) 
         }
         CloseAll();
     }
+}
+
+// A tap on a bonus tile: a poster opens its details, a currency without a running bag its loot
+// modal without buttons, with the faction bonus and its description; anything else nothing.
+TEST_F(StorePopups, ABonusTilesTapOpensThePostersDetailsOrTheCurrencysLoot) {
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_9", "a0": "4"}])");
+    Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_9", "WrestlerToUnlock": "Character_9"}])");
+    Reload(BoostDataManager::Instance(), R"([{"ID": "B_Worker", "Type": "ConditionLimited"}])");
+    StoreFeatureHooks::EnsureInstalled();
+    const auto savedPoster = StoreFeatureHooks::showPosterDetails;
+    const auto savedLoot = StoreFeatureHooks::showLoot;
+    std::vector<std::string> opened;
+    StoreFeatureHooks::showPosterDetails = [&](PosterData* poster) {
+        opened.push_back("poster " + (poster ? poster->ID() : std::string("-")));
+    };
+    StoreFeatureHooks::showLoot = [&](const CurrencyData* loot, int amount, bool noButtons, bool bonus,
+                                      const std::string& description) {
+        opened.push_back("loot " + (loot ? loot->ID() : std::string("-")) + " " + std::to_string(amount) +
+                         (noButtons ? " no buttons" : " buttons") + (bonus ? " bonus " : " ") + description);
+    };
+    Engine::GameObject* root = ScreenLayout::Box("BonusTile", nullptr, {0, 0}, {180, 180});
+    auto* tile = root->AddComponent<StoreOfferBonusTile>();
+    const std::string description = OrvCore::OrvLocalization::Get("!!OFFER_FACTION_BONUS_DESC");
+    struct Case {
+        const char* name;
+        std::shared_ptr<RewardEntry> entry;
+        std::string opened;
+    };
+    const Case cases[] = {
+        {"a poster",
+         std::make_shared<RewardEntry>(
+             std::make_shared<InventoryItem>(PosterDataManager::Instance().GetData("Poster_9")), 1),
+         "poster Poster_9"},
+        {"a currency",
+         std::make_shared<RewardEntry>(
+             std::make_shared<InventoryItem>(CurrencyDataManager::Instance().GetData("SoftCurrency")), 250),
+         "loot SoftCurrency 250 no buttons bonus " + description},
+        {"a boost",
+         std::make_shared<RewardEntry>(
+             std::make_shared<InventoryItem>(BoostDataManager::Instance().GetData("B_Worker")), 60),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        tile->Populate(c.entry);
+        tile->bFactionBonus = true;
+        tile->OnClick();
+        EXPECT_EQ(opened.empty() ? std::string() : opened.front(), c.opened);
+        EXPECT_LE(opened.size(), 1u);
+    }
+    StoreFeatureHooks::showPosterDetails = savedPoster;
+    StoreFeatureHooks::showLoot = savedLoot;
+    Engine::Object::Destroy(root);
 }

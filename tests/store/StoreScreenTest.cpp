@@ -5,23 +5,28 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "StoreFixture.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "home/deeplinks/DeepLinkManager.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
+#include "store/ads/QFAdsManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -70,9 +75,9 @@ TEST_F(StoreScreen, EachTabListsItsRowsInOrder) {
     store->OnClickTab("cash");
     Frames(90);
     EXPECT_TRUE(Logged("store tab Cash tiles 1")) << "the sale pack replaces its pack; the unlisted row stays out";
-    const auto& cash = store->TabTiles(StoreMain::TabType::Cash);
+    const std::vector<StoreCashTile*> cash = store->PackTiles(StoreMain::TabType::Cash);
     ASSERT_EQ(cash.size(), 1u);
-    auto* pack = dynamic_cast<StoreCashTile*>(cash[0]);
+    StoreCashTile* pack = cash[0];
     ASSERT_TRUE(pack);
     EXPECT_EQ(pack->packageID, "Pack_B");
     EXPECT_EQ(pack->currencyCount, 1000);
@@ -403,4 +408,202 @@ TEST_F(StoreScreen, InAMatchTheHeaderShowsAndTheTabsStay) {
         Home();
     }
     flow.mCurrentScene = scene;
+}
+
+// A finished tab set-up starts the store's kart-unlock tutorial, without skipping, once the
+// post-race one is complete, unless the store's is complete or running already.
+TEST_F(StoreScreen, AFinishedSetUpStartsTheStoresTutorialAfterThePostRaceOne) {
+    TutorialHooks::EnsureInstalled();
+    const auto savedComplete = TutorialHooks::isBlockComplete;
+    const auto savedActive = TutorialHooks::isBlockActive;
+    const auto savedStart = TutorialHooks::startTutorialBlock;
+    struct Case {
+        const char* name;
+        bool postRaceComplete, storeComplete, storeActive, started;
+    };
+    const Case cases[] = {
+        {"after the post-race block", true, false, false, true},
+        {"before it", false, false, false, false},
+        {"the store's complete", true, true, false, false},
+        {"the store's running", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialHooks::isBlockComplete = [&c](const std::string& id) {
+            return id == "KartUnlockPostRace" ? c.postRaceComplete
+                                              : id == "KartUnlockStore" && c.storeComplete;
+        };
+        TutorialHooks::isBlockActive = [&c](const std::string& id) {
+            return id == "KartUnlockStore" && c.storeActive;
+        };
+        std::vector<std::string> started;
+        bool setUpBefore = true;
+        TutorialHooks::startTutorialBlock = [&](const std::string& id, bool canSkip) {
+            started.push_back(id + (canSkip ? " skippable" : ""));
+            StoreMain* shown = StoreMain::GetStoreScreen();
+            setUpBefore = setUpBefore && shown && !shown->IsSettingUpTab();
+            return true;
+        };
+        ASSERT_TRUE(Open(StoreMain::TabType::Gold));
+        if (c.started) {
+            ASSERT_FALSE(started.empty());
+            EXPECT_EQ(started.front(), "KartUnlockStore");
+            EXPECT_TRUE(setUpBefore) << "started once the tab is set up";
+        } else {
+            EXPECT_TRUE(started.empty());
+        }
+        Home();
+    }
+    TutorialHooks::isBlockComplete = savedComplete;
+    TutorialHooks::isBlockActive = savedActive;
+    TutorialHooks::startTutorialBlock = savedStart;
+}
+
+// A granted video reward sets the shown tab up again, once, even for a store pushed a second
+// time; a disabled store no longer hears of rewards.
+TEST_F(StoreScreen, AVideoRewardSetsTheTabUpAgainOnceWhileTheStoreIsEnabled) {
+    QFAdsManager* ads = QFAdsManager::Instance();
+    ASSERT_TRUE(ads);
+    const auto setUps = [this] {
+        return std::count(journey.begin(), journey.end(), std::string("store tab Gold tiles 2"));
+    };
+    ASSERT_TRUE(Open(StoreMain::TabType::Gold));
+    Home();
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    journey.clear();
+    ads->OnRewardsEarned.Invoke();
+    Step();
+    EXPECT_EQ(setUps(), 1);
+
+    journey.clear();
+    store->SetEnabled(false);
+    ads->OnRewardsEarned.Invoke();
+    Step();
+    EXPECT_EQ(setUps(), 0);
+    store->SetEnabled(true);
+}
+
+// A pack tile's panels as its values set them: the amount effect above 1000, the sale's bonus,
+// slash and timer, the discount's slash, and a sale whose time has passed ending at the first
+// refresh.
+TEST_F(StoreScreen, APackTilesPanelsFollowItsAmountSaleAndDiscount) {
+    StoreMain* store = Open(StoreMain::TabType::Cash);
+    ASSERT_TRUE(store);
+    ASSERT_FALSE(store->PackTiles(StoreMain::TabType::Cash).empty());
+    StoreCashTile* tile = store->PackTiles(StoreMain::TabType::Cash)[0];
+    const auto shown = [](const auto& ref) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(*ref.Get())>, Engine::GameObject>) {
+            return ref && ref->activeSelf();
+        } else {
+            return ref && ref->gameObject()->activeSelf();
+        }
+    };
+    const Engine::DateTime never = Engine::DateTime::MaxValue();
+    const Engine::DateTime later = Engine::DateTime::UtcNow().AddDays(3);
+    const Engine::DateTime past = Engine::DateTime::UtcNow().AddDays(-1);
+    struct Case {
+        const char* name;
+        int count, saleCount;
+        bool sale, discount;
+        Engine::DateTime ends;
+        int price, replaced;
+        // What shows after a second of refreshes.
+        bool high, saleShown, bonusShown, saleTimer, discountShown, discountSlash;
+        const char* bonusText;
+    };
+    const Case cases[] = {
+        {"1000 is a low amount", 1000, 0, false, false, never, 499, 0, false, false, false, false, false,
+         false, ""},
+        {"1001 a high one", 1001, 0, false, false, never, 499, 0, true, false, false, false, false, false,
+         ""},
+        {"a sale without an end", 1000, 1200, true, false, never, 499, 0, false, true, true, false, false,
+         false, "200"},
+        {"a sale that ends", 1000, 1200, true, false, later, 499, 0, false, true, true, true, false, false,
+         "200"},
+        {"a sale of no more", 1200, 1200, true, false, later, 499, 0, true, true, false, true, false, false,
+         "0"},
+        {"a sale that has ended", 1000, 1200, true, false, past, 499, 0, false, false, false, false, false,
+         false, nullptr},
+        {"a cheaper price", 1000, 0, false, true, never, 399, 499, false, false, false, false, true, true,
+         nullptr},
+        {"the same price", 1000, 0, false, true, never, 499, 499, false, false, false, false, true, false,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tile->lastUpdate = -1;
+        tile->Setup(nullptr, 0, "Pack_A", "", c.count, false, c.sale, c.discount, c.saleCount, c.ends,
+                    c.price, c.replaced);
+        Frames(70);
+        EXPECT_EQ(shown(tile->highAmountParticles), c.high);
+        EXPECT_EQ(shown(tile->lowAmountParticles), !c.high);
+        EXPECT_EQ(shown(tile->saleRoot), c.saleShown);
+        if (c.saleShown) {
+            EXPECT_EQ(shown(tile->currencyCountLabel_Bonus), c.bonusShown);
+            EXPECT_EQ(shown(tile->saleCountSlash), c.bonusShown);
+            EXPECT_EQ(tile->currencyCountLabel_Bonus->text(), c.bonusText);
+            EXPECT_EQ(shown(tile->saleTimerRoot), c.saleTimer);
+            EXPECT_EQ(tile->saleTimerLabel->text().empty(), !c.saleTimer);
+        }
+        EXPECT_EQ(shown(tile->discountRoot), c.discountShown);
+        if (c.discountShown) {
+            EXPECT_EQ(shown(tile->discountPriceSlash), c.discountSlash);
+        }
+    }
+}
+
+// A conversion tile's reward texts and bonus mark: a health pack writes its name after the
+// amount and leaves the name label empty; a bonus of 0 leaves the mark as the template has it.
+TEST_F(StoreScreen, AConversionTileNamesItsRewardAndMarksItsBonus) {
+    std::string currencies = MenusTest::kCurrencies;
+    currencies.replace(currencies.rfind(']'), 1,
+                       R"(, {"CurrencyID": "HealthPack", "CurrencyCategory": "HealthPack"}])");
+    Reload(CurrencyDataManager::Instance(), currencies);
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    auto* tile = dynamic_cast<StoreGoldTile*>(store->TabTiles(StoreMain::TabType::Gold).at(1));
+    ASSERT_TRUE(tile && tile->bonusRoot && tile->bonusLabel);
+    const bool templateMark = tile->bonusRoot->activeSelf();
+    const std::string templateText = tile->bonusLabel->text();
+    const std::string health = CurrencyDataManager::Instance().GetData("HealthPack", true)->CurrencyName();
+    const std::string coins = CurrencyDataManager::Instance().GetData("SoftCurrency", true)->CurrencyName();
+    struct Case {
+        const char* to;
+        int amount;
+        float bonus;
+        std::string reward, name;
+        bool mark;
+        std::string markText;
+    };
+    const Case cases[] = {
+        {"SoftCurrency", 1500, 0, "1,500", coins, templateMark, templateText},
+        {"HealthPack", 5, 0, "5 " + health, "", templateMark, templateText},
+        {"SoftCurrency", 500, 25, "500", coins, true, "+25% bonus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to + std::string(" ") + std::to_string(c.bonus));
+        tile->SetupForConversionItem(nullptr, 1, "Store_SoftCurrency_1", "", c.amount, 37, c.bonus,
+                                     "HardCurrency", c.to);
+        EXPECT_EQ(tile->RewardLabel->text(), c.reward);
+        EXPECT_EQ(tile->RewardName->text(), c.name);
+        EXPECT_EQ(tile->bonusRoot->activeSelf(), c.mark);
+        EXPECT_EQ(tile->bonusLabel->text(), c.markText);
+    }
+}
+
+// A tap on a conversion tile whose package the table does not hold opens nothing: no
+// confirmation, and no warning of a missing product.
+TEST_F(StoreScreen, ATapOnAConversionOfAnUnknownPackageDoesNothing) {
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    auto* tile = dynamic_cast<StoreGoldTile*>(store->TabTiles(StoreMain::TabType::Gold).at(1));
+    ASSERT_TRUE(tile);
+    tile->packageID = "Nope";
+    Engine::LogCapture capture;
+    ASSERT_TRUE(Engine::Testing::Tap(tile->ButtonBuyOffer->gameObject()));
+    Step();
+    EXPECT_FALSE(manager->TryGetScreen<StoreConfirmModals>());
+    EXPECT_FALSE(capture.Contains("Nope - this PackageID did not exist."));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
 }

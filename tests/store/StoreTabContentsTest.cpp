@@ -70,6 +70,9 @@ protected:
     // The offer ids of a tab's offer tiles and the packages of its pack tiles, in child order.
     static std::vector<std::string> Shown(StoreMain* store, StoreMain::TabType tab) {
         std::vector<StoreTile*> list = store->TabTiles(tab);
+        for (StoreCashTile* pack : store->PackTiles(tab)) {
+            list.push_back(pack);
+        }
         std::sort(list.begin(), list.end(), [](StoreTile* a, StoreTile* b) {
             return a->transform()->GetSiblingIndex() < b->transform()->GetSiblingIndex();
         });
@@ -158,6 +161,13 @@ TEST_F(StoreTabContents, CurrencyOffersStandAboveThePacksAndHideThePackTheyRepla
         store->OnClickTab("Cash");
         ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Cash));
         EXPECT_EQ(Shown(store, StoreMain::TabType::Cash), c.cash);
+        // The list holds the currency offers alone, counted from 0 in their order, as their
+        // impressions report them.
+        std::vector<int> indices;
+        for (StoreTile* tile : store->TabTiles(StoreMain::TabType::Cash)) {
+            indices.push_back(tile->itemIndex);
+        }
+        EXPECT_EQ(indices, c.hcOffersQualify ? (std::vector<int>{0, 1}) : std::vector<int>());
         EXPECT_EQ(store->ReplacedHCPackages(), c.hcOffersQualify ? Strings{"Pack_A"} : Strings{});
         Home();
     }
