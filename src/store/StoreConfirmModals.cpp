@@ -139,6 +139,7 @@ void StoreConfirmModals::FillConversion(Callback cb, Engine::Object* cbParam, St
     callback = std::move(cb);
     callbackParam.Reset(cbParam);
     getHCPurchaseTexts = std::move(texts);
+    currentTabType = StoreMain::TabType::Gold;
     storeData = row;
     decided = false;
     if (!row) {
@@ -172,9 +173,26 @@ void StoreConfirmModals::FillConversion(Callback cb, Engine::Object* cbParam, St
     UIUtils::SetShown(FindObject, FeatureGateManager::IsFeatureActive(FeatureGate::FindEngagementCurrencies) &&
                                       row->CurrencyConvertToReward &&
                                       FoundInPlay(row->CurrencyConvertToReward->GetItemID()));
+    contentRootToShow = contentRootGold;
     titleShown = IsBlankTitle(row->Name) ? OrvCore::OrvLocalization::Get("!!BUY") : row->Name;
     SetTitle(titleShown, false, titleWidth, true);
-    UIUtils::SetShown(GoldModalObject, true);
+    SetTabVisibility(StoreMain::TabType::Gold);
+}
+
+void StoreConfirmModals::Awake() {
+    PopupContentScreen::Awake();
+    modalRoots = {OffersModalObject, GoldModalObject, CashModalObject};
+}
+
+void StoreConfirmModals::SetTabVisibility(StoreMain::TabType tabType) {
+    for (std::size_t i = 0; i < modalRoots.size(); ++i) {
+        UIUtils::SetShown(modalRoots[i], int(i) == int(tabType) - 1);
+    }
+    UIUtils::SetShown(ScreenMainRoot, true);
+}
+
+void StoreConfirmModals::HideDoneCallback() {
+    UIUtils::SetShown(ScreenMainRoot, false);
 }
 
 void StoreConfirmModals::PostPush() {
@@ -187,7 +205,11 @@ void StoreConfirmModals::PostPush() {
 
 void StoreConfirmModals::PostTween() {
     PopupContentScreen::PostTween();
-    UIUtils::SetShown(mode_ == StoreConfirmMode::OFFER ? contentRootOffers : contentRootGold, true);
+    UIUtils::SetShown(contentRootToShow, true);
+}
+
+void StoreConfirmModals::GetOfferTimes(int& timeInitial, int& timeRemaining) const {
+    OffersData::GetOfferTimes(offerStartDate, offerEndDate, timeInitial, timeRemaining);
 }
 
 // --- the offer panel ----------------------------------------------------------------------------------
@@ -266,7 +288,8 @@ void StoreConfirmModals::FillOffer(Callback cb, Engine::Object* cbParam, OffersD
             } catch (const std::exception&) {
                 RewardsForFeaturedSlots[0].reset();
             }
-            slot = 1;
+            // An entry that could not be made leaves slot 0 to the first bonus.
+            slot = RewardsForFeaturedSlots[0] ? 1 : 0;
         }
     }
     UIUtils::SetShown(bonusItem1Root, offer->bonuses.size() > (package ? 0u : 1u));
@@ -303,8 +326,8 @@ void StoreConfirmModals::FillOffer(Callback cb, Engine::Object* cbParam, OffersD
         StartRoutine(ScrollToTop(), "ScrollToTop");
     }
     UpdateOfferTimerText();
-    UIUtils::SetShown(GoldModalObject, false);
-    UIUtils::SetShown(OffersModalObject, true);
+    SetTabVisibility(StoreMain::TabType::Offers);
+    contentRootToShow = contentRootOffers;
     titleShown = IsBlankTitle(offer->StoreItemName) ? OrvCore::OrvLocalization::Get("!!BUY") : offer->StoreItemName;
     SetTitle(titleShown, false, titleWidth, true);
     Engine::Journey::Log("offer modal " + offer->ID() + " bonuses " + std::to_string(offer->bonuses.size()));

@@ -58,6 +58,8 @@ public:
     using GetHCPurhcaseTexts = std::function<void(std::string& title, std::string& body, std::string& action)>;
 
     Engine::Ref<Engine::GameObject> GoldModalObject, contentRootGold;
+    // The Cash panel, and the root that holds the three panels.
+    Engine::Ref<Engine::GameObject> CashModalObject, ScreenMainRoot;
     Engine::Ref<Engine::TextLabel> GoldDescriptionText, val_GoldAmount;
     // The buy button's art: the cost against the balance, with the source currency's icon.
     Engine::Ref<UIButtonArtSpawner> goldButtonArt;
@@ -99,6 +101,12 @@ public:
     const std::vector<Engine::Ref<Engine::GameObject>>& PosterStars() const { return posterStarImages; }
     CallbackParam DecisionParam() const { return {callbackParam.Get(), callbackOffer_}; }
     std::string GetAnalyticsProdID() override { return prod_id; }
+    // The offer's first and remaining seconds between the tile's dates, -1 each without them.
+    void GetOfferTimes(int& timeInitial, int& timeRemaining) const;
+    // Shows exactly the panel of the tab (Offers, Gold, Cash) and the root holding the panels.
+    void SetTabVisibility(StoreMain::TabType tabType);
+    // Hides the root holding the panels.
+    void HideDoneCallback();
     // Closes the modal once it is the top screen: a prompt standing over it goes first.
     void ProcessBack();
     const std::array<std::shared_ptr<RewardEntry>, 2>& FeaturedSlots() const { return RewardsForFeaturedSlots; }
@@ -108,6 +116,7 @@ public:
     // The tile the modal was opened for, or null.
     StoreTile* CurrentTile() const;
 
+    void Awake() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     void PostPush() override;
     void PostTween() override;
@@ -130,6 +139,11 @@ private:
     int Order() const;
     void ReportOffer(QFAnalyticsManager::ProposalActionType action) const;
 
+    // Offers, Gold and Cash panels, in the order of the tabs after None.
+    std::array<Engine::Ref<Engine::GameObject>, 3> modalRoots;
+    // The filled panel's content, shown once the intro tween is done.
+    Engine::Ref<Engine::GameObject> contentRootToShow;
+    StoreMain::TabType currentTabType = StoreMain::TabType::None;
     Callback callback;
     Engine::Ref<Engine::Object> callbackParam;
     // Set when the modal was opened for an offer alone: the decision hands the offer back.

@@ -267,7 +267,10 @@ Engine::GameObject* BuildDetail() {
     screen->NoTitleBarTrigger = true;
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
-    Engine::GameObject* gold = Box("GoldModal", content->transform(), {0, 0}, {860, 700});
+    // The root of the three panels; the push shows the one of its tab.
+    Engine::GameObject* panels = Box("Panels", content->transform(), {0, 0}, {860, 700});
+    screen->ScreenMainRoot.Reset(panels);
+    Engine::GameObject* gold = Box("GoldModal", panels->transform(), {0, 0}, {860, 700});
     screen->GoldModalObject.Reset(gold);
     screen->contentRootGold.Reset(gold);
     Engine::Transform* g = gold->transform();
@@ -309,7 +312,7 @@ Engine::GameObject* BuildDetail() {
         ->onClick.AddPersistentListener(screen, "OnClickGoldClose");
 
     // The offer panel.
-    Engine::GameObject* offer = Box("OffersModal", content->transform(), {0, 0}, {860, 700});
+    Engine::GameObject* offer = Box("OffersModal", panels->transform(), {0, 0}, {860, 700});
     offer->SetActive(false);
     screen->OffersModalObject.Reset(offer);
     screen->contentRootOffers.Reset(offer);
@@ -380,6 +383,10 @@ Engine::GameObject* BuildDetail() {
     screen->BonusItemPrefab.Reset(bonusTile);
     MakeButton("Close", o, {370, 300}, {100, 80}, "X")
         ->onClick.AddPersistentListener(screen, "OnClickOffersClose");
+    // The store sells no cash item through this modal: its panel stays empty and hidden.
+    Engine::GameObject* cash = Box("CashModal", panels->transform(), {0, 0}, {860, 700});
+    cash->SetActive(false);
+    screen->CashModalObject.Reset(cash);
     return root;
 }
 

@@ -414,7 +414,13 @@ const char* kFindRows = R"([
    "CurrencyCountFrom": 50, "CurrencyCountTo": 5},
   {"PackageID": "Store_SoftCurrency_1", "Name": "Coins", "Conversion": true, "ShowInCurrencyStore": true,
    "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
-   "CurrencyCountFrom": 37, "CurrencyCountTo": 500}
+   "CurrencyCountFrom": 37, "CurrencyCountTo": 500},
+  {"PackageID": "Store_Soft_Health", "Name": "!!BLANK", "Conversion": true,
+   "Convert_Currency_From": "SoftCurrency", "Convert_Currency_To": "HealthPack",
+   "CurrencyCountFrom": 50, "CurrencyCountTo": 5},
+  {"PackageID": "Store_Token_Health", "Name": " ", "Conversion": true,
+   "Convert_Currency_From": "BagToken", "Convert_Currency_To": "HealthPack",
+   "CurrencyCountFrom": 50, "CurrencyCountTo": 5}
 ])";
 
 class ConversionReports : public StoreTest::StoreFixture {
@@ -594,4 +600,56 @@ TEST_F(StorePopups, ABonusTilesTapOpensThePostersDetailsOrTheCurrencysLoot) {
     StoreFeatureHooks::showPosterDetails = savedPoster;
     StoreFeatureHooks::showLoot = savedLoot;
     Engine::Object::Destroy(root);
+}
+
+// Short of the source currency: coins lead to the coin shortfall message, any other currency does
+// nothing; either way the modal stays open with no decision. A blank row name is titled "BUY".
+TEST_F(ConversionReports, AShortfallOfCoinsShowsTheCoinMessageAndOfAnyOtherCurrencyNothing) {
+    struct Case {
+        const char* package;
+        const char* currency;
+        bool message;
+    };
+    // The coin message last: it stays up over whatever comes after.
+    for (const Case c :
+         {Case{"Store_Token_Health", "BagToken", false}, Case{"Store_Soft_Health", "SoftCurrency", true}}) {
+        SCOPED_TRACE(c.package);
+        SetBalance(c.currency, 49);
+        answers.clear();
+        StoreConfirmModals* modal = OpenConversion(c.package);
+        ASSERT_TRUE(modal);
+        EXPECT_EQ(modal->TitleShown(), OrvCore::OrvLocalization::Get("!!BUY"));
+        auto* popups = OrvCore::SimplePopupController::Instance();
+        ASSERT_FALSE(popups->currentPopupData());
+        modal->OnClickGoldBuy();
+        Step();
+        const OrvCore::PopupData* shown = popups->currentPopupData().get();
+        EXPECT_EQ(shown != nullptr, c.message);
+        if (shown) {
+            EXPECT_NE(shown->Body.find("49"), std::string::npos) << "the balance: " << shown->Body;
+        }
+        EXPECT_TRUE(answers.empty());
+        EXPECT_TRUE(manager->TryGetScreen<StoreConfirmModals>()) << "the modal stays open";
+        CloseAll();
+    }
+}
+
+// The four placeholders are filled in order: the cost and the source currency's name, the amount
+// and the target's.
+TEST_F(ConversionReports, TheDescriptionFillsTheAmountsAndNamesOfBothCurrencies) {
+    StoreData* row = StoreDataManager::Instance().GetData("Store_Soft_Health", true);
+    ASSERT_TRUE(row);
+    std::string expected = OrvCore::OrvLocalization::Get("!!CURRENCY_CONVERT_COMMON");
+    ASSERT_NE(expected.find("<currency_from_amount>"), std::string::npos);
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"<currency_from_amount>", "50"},
+                                     {"<currency_from>", OrvCore::OrvLocalization::Get("!!CURRENCY_SOFT")},
+                                     {"<currency_to_amount>", "5"},
+                                     {"<currency_to>", OrvCore::OrvLocalization::Get("!!CURRENCY_HARD")}}) {
+        expected.replace(expected.find(key), key.size(), value);
+    }
+    const std::string text = StoreConfirmModals::GetCurrencyConversionDescriptionText(*row, 50, 5);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text.find('<'), std::string::npos) << text;
+    EXPECT_NE(OrvCore::OrvLocalization::Get("!!CURRENCY_SOFT"),
+              OrvCore::OrvLocalization::Get("!!CURRENCY_HARD"));
 }
