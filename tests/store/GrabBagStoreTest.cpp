@@ -1,6 +1,7 @@
 // Grab bags in the store: the Offers tab's bag tiles with their stock, the popup a tile opens, its
 // buying (a local result in the test mode) and its reveal merged per item, the way back to the bag
-// while bags are left and the close after the last, whose tile the store then takes away.
+// while bags are left and the close after the last, whose tile the store then takes away; buying
+// all after the prompt, each shortfall's answer, and the results' warning when storage is full.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +12,14 @@
 
 #include "StoreFixture.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
+#include "engine/util/Unicode.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
@@ -29,6 +32,7 @@
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
 #include "ui/popups/PopupFrameController.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -47,7 +51,9 @@ protected:
         Reload(GrabBagDataManager::Instance(), R"([
           {"BagID": "GB_Test", "DisplayName": "!!GRABBAG_GEMS_NAME", "BagCost": "HardCurrency:100", "BagStock": "2",
            "ShowInStore": "true", "PullCount_1": "2", "BagPool_1": "P_Coins", "BagPool_2": "P_Gems"},
-          {"BagID": "GB_Hidden", "BagCost": "HardCurrency:10", "ShowInStore": "false", "BagPool_1": "P_Coins"}])");
+          {"BagID": "GB_Hidden", "BagCost": "HardCurrency:10", "ShowInStore": "false", "BagPool_1": "P_Coins"},
+          {"BagID": "GB_Coins", "BagCost": "SoftCurrency:100", "BagStock": "3", "ShowInStore": "false",
+           "BagPool_1": "P_Gems"}])");
         GrabBagManager::Instance() = GrabBagManager();
         GrabBagManager::Instance().InitiateTest();
     }
@@ -62,6 +68,17 @@ protected:
                                  [&prefix](const std::string& l) { return l.starts_with(prefix); }));
     }
     GrabBagModalScript* Popup() { return manager->TryGetScreen<GrabBagModalScript>(); }
+    // The bag's popup pushed as the store pushes it.
+    GrabBagModalScript* PushPopup(const std::string& bagID) {
+        auto view = std::make_shared<GrabBagInfo>();
+        view->SetAvailableGrabBag(GrabBagManager::Instance().GetPurchasableShared(bagID));
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(GrabBagModalScript::infoGrabBag, view);
+        info->Add(GrabBagModalScript::infoGrabBagMode, GrabBagModalScript::GrabBagMode::Store);
+        UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
+        Step();
+        return Popup();
+    }
     void WaitFor(const std::string& line) {
         world.StepUntil([this, &line] { return Logged(line); }, 600);
     }
@@ -168,6 +185,119 @@ TEST_F(GrabBagStore, AShortfallOfGemsOffersThePacksAndSendsNothing) {
     EXPECT_TRUE(Logged("store upsell 20"));
     EXPECT_EQ(Count("grabbag open "), 0);
     EXPECT_EQ(GrabBagManager::Instance().GetPurchasable("GB_Test")->StockRemaining, 2);
+}
+
+// Buy all asks first; yes buys and opens the whole amount in one go and reports it, no buys nothing.
+TEST_F(GrabBagStore, BuyAllAsksFirstAndOnlyYesBuysTheWholeAmountInOneRequest) {
+    SetBalance("HardCurrency", 1000);
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        GrabBagModalScript* popup = PushPopup("GB_Test");
+        ASSERT_TRUE(popup);
+        popup->buyAllAmount = 4;
+        journey.clear();
+        auto* popups = OrvCore::SimplePopupController::Instance();
+        popup->OnClickBuyAll();
+        Frames(30);
+        EXPECT_EQ(Count("grabbag open "), 0) << "nothing before the answer";
+        auto data = popups->currentPopupData();
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->Title, OrvCore::OrvLocalization::Get("!!BUTTON_BUY_ALL"));
+        EXPECT_EQ(data->Body, OrvCore::OrvLocalization::Get("!!CONFIRM_BUY_ALL_GRABBAGS"));
+        ASSERT_TRUE(Engine::Testing::Tap((yes ? popups->YesButton : popups->NoButton)->gameObject()));
+        Step();
+        EXPECT_EQ(Count("grabbag open "), yes ? 1 : 0);
+        EXPECT_EQ(Logged("grabbag open GB_Test amount 4 buy 1"), yes);
+        EXPECT_EQ(popup->fire_analytics, yes) << "a purchase is reported by its first item";
+        EXPECT_EQ(popup->mIsToastLocked, yes);
+        popup->CloseScreen();
+        Step();
+    }
+}
+
+// The reply names its results button by whether some items could not be stored: a warning and
+// "back" then, "OK" otherwise; the empty storage-full answer warns too.
+TEST_F(GrabBagStore, AnOpenReplyWithItemsPastStorageWarnsAndTheResultsButtonSaysBack) {
+    Engine::Json::Object item;
+    item["bag_id"] = "GB_Test";
+    item["item_id"] = "SoftCurrency:100";
+    item["amount"] = 100;
+    const std::vector<std::shared_ptr<GrabBagOpenData>> one{std::make_shared<GrabBagOpenData>(item)};
+    struct Case {
+        const char* name;
+        std::vector<std::shared_ptr<GrabBagOpenData>> items;
+        std::vector<std::string> storageLimitIds;
+        bool warned;
+        const char* button;
+        int results;
+    };
+    const Case cases[] = {
+        {"stored", one, {}, false, "!!BUTTON_OK", 1},
+        {"past storage", one, {"SoftCurrency"}, true, "!!BUTTON_BACK", 1},
+        {"storage full", {}, {"SoftCurrency"}, true, "!!BUTTON_BACK", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrabBagModalScript* popup = PushPopup("GB_Test");
+        ASSERT_TRUE(popup);
+        journey.clear();
+        popup->OnRequestBagOpenComplete(c.items, c.storageLimitIds, nullptr);
+        WaitFor("grabbag results " + std::to_string(c.results));
+        ASSERT_TRUE(Logged("grabbag results " + std::to_string(c.results)));
+        ASSERT_TRUE(popup->resultsWarningRoot && popup->resultsWarningButtonBGRoot);
+        EXPECT_EQ(popup->resultsWarningRoot->activeSelf(), c.warned);
+        EXPECT_EQ(popup->resultsWarningButtonBGRoot->activeSelf(), c.warned);
+        const std::string label = Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get(c.button));
+        EXPECT_FALSE(Engine::Testing::FindTappablesByLabel(label).empty()) << label;
+        popup->CloseScreen();
+        Step();
+    }
+}
+
+// The shortfalls other than gems: a bag of an alternative currency only says so; another currency
+// runs its upsell with the popup's tweens held. Both sound the error and send nothing.
+TEST_F(GrabBagStore, AShortfallOfAnotherCurrencyTellsOrUpsellsWithTheErrorSoundAndSendsNothing) {
+    Reload(CurrencyDataManager::Instance(), R"([
+      {"CurrencyID": "SoftCurrency", "CurrencyName": "CURRENCY_SOFT"}, {"CurrencyID": "HardCurrency"}])");
+    SetBalance("SoftCurrency", 80);
+    // A coin bag kept off the store's tiles, on offer to this player all the same.
+    auto coins = std::make_shared<GrabBag>();
+    coins->Populate("GB_Coins", GrabBagDataManager::Instance().GetData("GB_Coins", true), 3);
+    GrabBagManager::Instance().purchaseableGrabBags.emplace("GB_Coins", coins);
+    for (const bool alt : {true, false}) {
+        SCOPED_TRACE(alt ? "alternative currency" : "soft currency");
+        GrabBagModalScript* popup = PushPopup("GB_Coins");
+        ASSERT_TRUE(popup);
+        popup->mIsAltCurrency = alt;
+        popup->PreventTweens = false;
+        journey.clear();
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        popup->OnClickBuy();
+        const auto heard = OrvCore::OrvSoundPlayer::heardClips();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), OrvCore::OrvSoundPlayer::kErrorClip), heard.end());
+        auto data = OrvCore::SimplePopupController::Instance()->currentPopupData();
+        if (alt) {
+            ASSERT_TRUE(data);
+            EXPECT_EQ(data->Title, "Not enough Coins") << "the currency by its name";
+            EXPECT_EQ(data->Body, "");
+            EXPECT_FALSE(popup->PreventTweens);
+        } else {
+            EXPECT_TRUE(popup->PreventTweens);
+        }
+        Step();
+        EXPECT_EQ(Count("finditem open SoftCurrency owned 80"), alt ? 0 : 1)
+            << "the upsell points to the coins";
+        EXPECT_TRUE(Logged("grabbag short SoftCurrency 20"));
+        EXPECT_FALSE(Logged("store upsell 20")) << "the gem packs are for gems only";
+        EXPECT_EQ(Count("grabbag open "), 0);
+        EXPECT_EQ(GrabBagManager::Instance().GetPurchasable("GB_Coins")->StockRemaining, 3);
+        if (alt) {
+            ASSERT_TRUE(
+                Engine::Testing::Tap(OrvCore::SimplePopupController::Instance()->OkButton->gameObject()));
+        }
+        popup->CloseScreen();
+        Step();
+    }
 }
 
 } // namespace
