@@ -366,16 +366,21 @@ TEST_F(GachaScreens, TheRewardsGoToTheRevealAndTheButtonsRefreshOnceTheScreenIsO
     GachaManager::GachaEvent = Status("Box");
     GachaManager::RewardEntries = {std::make_shared<RewardEntry>("SoftCurrency", 100, 0),
                                    std::make_shared<RewardEntry>("HardCurrency", 5, 0)};
+    // The tap locked the bars when it sent the pull; they keep their look through the reveal.
+    top->SetLockCurrency(true);
     screen->OnOpenGacha(true, nullptr);
+    EXPECT_TRUE(top->isLockCurrency()) << "a reply with rewards leaves the bars locked";
     EXPECT_EQ(Count("gacha reveal 2 of 2"), 1u);
     EXPECT_EQ(Count("gacha reward SoftCurrency 100 "), 1u);
     Frames(30);
     EXPECT_EQ(Count("gacha details refresh Box"), 0u) << "not while the popup is on top";
     EXPECT_TRUE(screen->NeedRefresh);
+    EXPECT_TRUE(top->isLockCurrency()) << "still locked until the screen has the focus again";
     Close();
     Frames(10);
     EXPECT_EQ(Count("gacha details refresh Box"), 1u);
     EXPECT_FALSE(screen->NeedRefresh);
+    EXPECT_FALSE(top->isLockCurrency()) << "the focus unlocks them";
     Frames(30);
     EXPECT_EQ(Count("gacha details refresh Box"), 1u) << "once";
 }

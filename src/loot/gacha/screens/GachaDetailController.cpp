@@ -600,10 +600,11 @@ void GachaDetailController::OnOpenGacha(bool, const Engine::Json::Object*) {
         }
     } else {
         Engine::Debug::LogWarning("No reward returned from server", this);
+        // No reveal follows, so no focus change would unlock the bars. With a reveal they stay
+        // locked until the screen is back in focus, popped or destroyed.
+        UnlockCurrencyBars();
     }
     mCurrentButtonSet = -1;
-    // A reply without a reveal brings no focus change that would unlock the bars.
-    UnlockCurrencyBars();
 }
 
 Engine::Routine GachaDetailController::GachaOpenSequenceObserver() {
