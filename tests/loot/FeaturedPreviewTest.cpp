@@ -424,6 +424,26 @@ TEST_F(FeaturedPreview, SeveralFeaturedPostersTurnInOrderAndWrap) {
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
+// The pop stops every routine the screen runs before the screen goes, and a featured card's fade
+// that ends while the pop runs starts no new turn.
+TEST_F(FeaturedPreview, APopStopsEveryRoutineTheScreenStartedAndAFadeEndingInItStartsNone) {
+    RegisterModels();
+    GachaDetailController* opened = Open("Three");
+    ASSERT_NE(opened, nullptr);
+    Engine::Ref<GachaDetailController> screen(opened);
+    UITweenController* hide = screen->SSHideTween.Get();
+    ASSERT_NE(hide, nullptr);
+    ASSERT_TRUE(world.StepUntil([&] { return hide->AnyTweenPlaying(); }, 60 * 6)) << "a turn begins";
+    screen->CloseScreen();
+    ASSERT_TRUE(world.StepUntil([&] { return !screen || manager->isScreenBusy(); }, 30));
+    ASSERT_TRUE(screen && screen->gameObject()->activeInHierarchy()) << "caught while the pop runs";
+    EXPECT_EQ(screen->RunningRoutineCount(), 0);
+    hide->End();
+    EXPECT_EQ(screen->RunningRoutineCount(), 0) << "the fade's end waits for no model";
+    Settle();
+    Frames(10);
+}
+
 // A hub tile names its event's featured racer with its tagline and the power it reaches at its
 // top level, and draws its stars; a featured item that recruits no racer hides the group.
 TEST_F(FeaturedPreview, AHubTileShowsTheFeaturedRacersTaglinePowerAndStars) {

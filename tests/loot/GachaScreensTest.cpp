@@ -22,6 +22,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "gear/economy/RewardEntry.h"
@@ -34,6 +36,7 @@
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/SSPreviewController.h"
 #include "loot/gacha/screens/GachaDetailController.h"
+#include "loot/gacha/screens/GachaLootTables.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "navigation/ResourceCounterBar.h"
@@ -44,6 +47,7 @@
 #include "support/PlayerRanks.h"
 #include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
@@ -217,6 +221,77 @@ TEST_F(GachaScreens, TheDropRatesShowOneRowPerItemWithItsSummedWeightAndAddUpToT
     EXPECT_EQ(Count("gacha rate SoftCurrency 70 %"), 1u);
 }
 
+// Twenty bags, each with its own icon, make twenty loot tiles and twenty drop rates: more than
+// either popup holds at once. Each list scrolls inside its box down to its last row.
+TEST_F(GachaScreens, LongLootListsScrollToTheirLastRow) {
+    std::string currencies = kCurrencies;
+    currencies.erase(currencies.rfind(']'));
+    std::string weights = "[";
+    for (int i = 0; i < 20; ++i) {
+        const std::string id = "Bag_" + std::to_string(i);
+        currencies += R"(, {"CurrencyID": ")" + id + R"(", "CurrencyCategory": "BagToken", "IconTexture": "Icon_)" +
+                      id + "\"}";
+        weights += std::string(i ? ", " : "") + R"({"GachaID": "W", "ItemID": ")" + id + R"(", "Amount": 1, "T9": 5})";
+    }
+    Reload(CurrencyDataManager::Instance(), currencies + "]");
+    Reload(GachaWeightDataManager::Instance(), weights + "]");
+    Reload(GachaEventDataManager::Instance(), R"([{"ID": "Bags", "Name": "Box", "Currency": "SoftCurrency", "Cost": 1,
+        "GachaPullOption_1": 1, "WeightsTable": "T9", "Priority": 1}])");
+    const auto screenRect = [](Engine::Transform* t) {
+        Engine::Canvas::ForceUpdateCanvases();
+        return Engine::RectTransformUtility::ScreenRect(dynamic_cast<Engine::RectTransform*>(t), nullptr);
+    };
+    const auto inside = [](const Engine::Rect& inner, const Engine::Rect& outer) {
+        return inner.yMin() >= outer.yMin() - 1 && inner.yMax() <= outer.yMax() + 1;
+    };
+    GachaDetailController* screen = OpenDetails("Bags");
+    ASSERT_NE(screen, nullptr);
+
+    for (int open = 0; open < 2; ++open) {
+        screen->OnClickInfoButton();
+        Settle();
+        Frames(30);
+        auto* table = dynamic_cast<GachaLootTableController*>(manager->TopScreen());
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->TileCount(), 20);
+        ASSERT_TRUE(table->scrollerCtrl && table->scrollerCtrl->myScroller);
+        ScrollerController& list = *table->scrollerCtrl;
+        EXPECT_EQ(list.GetScrollerPos(), 0.0f) << "each opening starts at the first tile";
+        EXPECT_LT(list.GetActiveCells().size(), 20u) << "only the tiles in view are made";
+        ASSERT_GT(list.myScroller->ScrollSize(), 0.0f);
+        if (open == 0) {
+            list.myScroller->scrollRect()->SetVerticalNormalizedPosition(0);
+            Frames(2);
+            const auto& last = list.GetData()->back();
+            const std::vector<Engine::GameObject*> cells = list.GetActiveCells();
+            ASSERT_FALSE(cells.empty());
+            auto* shown = cells.back()->GetComponent<GachaRewardTileScript>();
+            ASSERT_TRUE(shown && shown->Data());
+            EXPECT_EQ(shown->Data()->itemRewarded,
+                      dynamic_cast<const GachaRewardTileData&>(*last).itemRewarded)
+                << "the last tile is filled into a reused cell";
+            EXPECT_TRUE(inside(screenRect(cells.back()->transform()), screenRect(list.transform())));
+        }
+        Close();
+        Frames(10);
+    }
+
+    screen->OnClickDropRates();
+    Settle();
+    Frames(30);
+    auto* rates = dynamic_cast<GachaProbabilityListController*>(manager->TopScreen());
+    ASSERT_NE(rates, nullptr);
+    ASSERT_EQ(rates->Rows().size(), 20u);
+    Engine::Transform* lastRow = rates->Rows().back()->transform();
+    const Engine::Rect box = screenRect(rates->ListContainer.Get());
+    EXPECT_NEAR(box.height, rates->ContainerHeightMaximum, 1);
+    EXPECT_FALSE(inside(screenRect(lastRow), box)) << "the last rate starts out of view";
+    auto* scroll = rates->ListContainer->GetComponent<Engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr) << "the drop rates scroll";
+    scroll->SetVerticalNormalizedPosition(0);
+    EXPECT_TRUE(inside(screenRect(lastRow), box));
+}
+
 // A box whose pull takes several tokens loads its token's icon into the token panel and puts the
 // pull's cost into the top bar's tooltip of that token, again after the screen is back on top; a
 // box of one token a pull has neither.
@@ -366,16 +441,21 @@ TEST_F(GachaScreens, TheRewardsGoToTheRevealAndTheButtonsRefreshOnceTheScreenIsO
     GachaManager::GachaEvent = Status("Box");
     GachaManager::RewardEntries = {std::make_shared<RewardEntry>("SoftCurrency", 100, 0),
                                    std::make_shared<RewardEntry>("HardCurrency", 5, 0)};
+    // The tap locked the bars when it sent the pull; they keep their look through the reveal.
+    top->SetLockCurrency(true);
     screen->OnOpenGacha(true, nullptr);
+    EXPECT_TRUE(top->isLockCurrency()) << "a reply with rewards leaves the bars locked";
     EXPECT_EQ(Count("gacha reveal 2 of 2"), 1u);
     EXPECT_EQ(Count("gacha reward SoftCurrency 100 "), 1u);
     Frames(30);
     EXPECT_EQ(Count("gacha details refresh Box"), 0u) << "not while the popup is on top";
     EXPECT_TRUE(screen->NeedRefresh);
+    EXPECT_TRUE(top->isLockCurrency()) << "still locked until the screen has the focus again";
     Close();
     Frames(10);
     EXPECT_EQ(Count("gacha details refresh Box"), 1u);
     EXPECT_FALSE(screen->NeedRefresh);
+    EXPECT_FALSE(top->isLockCurrency()) << "the focus unlocks them";
     Frames(30);
     EXPECT_EQ(Count("gacha details refresh Box"), 1u) << "once";
 }

@@ -177,6 +177,7 @@ GachaDetailController* GachaDetailController::GetOpenScreen() {
 // --- life cycle ------------------------------------------------------------------------------------------
 
 Engine::Routine GachaDetailController::PushRoutine(InfoPtr info) {
+    mClosing = false;
     SetBackground();
     if (info) {
         try {
@@ -252,12 +253,11 @@ void GachaDetailController::OnLostFocus() {
 }
 
 Engine::Routine GachaDetailController::PopRoutine() {
-    // Stopping the bonus movement gives its input-lock count back with the routine's frame.
-    for (Engine::RoutineHandle* routine : {&coObserver, &bonusCycleCo, &BonusTipAutoHideCo, &bonusExpandCo, &featuredCo}) {
-        if (routine->IsRunning()) {
-            StopRoutine(*routine);
-        }
-    }
+    // The pop runs on the screen manager, so every routine of the screen's own stops here; stopping
+    // the bonus movement gives its input-lock count back with the routine's frame. A tween still
+    // playing out must not start the featured turn again while the screen goes.
+    mClosing = true;
+    StopAllRoutines();
     if (HomeHooks::Home* home = HomeHooks::Current()) {
         home->SetSSPreviewLightObject(true);
     }
@@ -600,10 +600,11 @@ void GachaDetailController::OnOpenGacha(bool, const Engine::Json::Object*) {
         }
     } else {
         Engine::Debug::LogWarning("No reward returned from server", this);
+        // No reveal follows, so no focus change would unlock the bars. With a reveal they stay
+        // locked until the screen is back in focus, popped or destroyed.
+        UnlockCurrencyBars();
     }
     mCurrentButtonSet = -1;
-    // A reply without a reveal brings no focus change that would unlock the bars.
-    UnlockCurrencyBars();
 }
 
 Engine::Routine GachaDetailController::GachaOpenSequenceObserver() {
@@ -1010,7 +1011,7 @@ void GachaDetailController::PopulateFeaturedSSPreview() {
 }
 
 bool GachaDetailController::ScreenShown() const {
-    return gameObject()->activeInHierarchy();
+    return !mClosing && gameObject()->activeInHierarchy();
 }
 
 Engine::Routine GachaDetailController::CanvasInitializeSequence() {

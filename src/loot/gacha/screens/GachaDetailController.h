@@ -173,6 +173,7 @@ private:
     std::optional<GachaFeaturedItem> GetCurrentFeaturedItem();
     std::optional<GachaFeaturedItem> GetNextFeaturedItem();
     void PopulateFeaturedSSPreview();
+    // Shown and not being popped: what the featured turn's tween callbacks go on with.
     bool ScreenShown() const;
     Engine::Routine GachaOpenSequenceObserver();
     static void SetTileAlpha(Engine::GameObject* tile, float alpha);
@@ -183,4 +184,6 @@ private:
     Engine::RoutineHandle BonusTipAutoHideCo;
     Engine::RoutineHandle bonusExpandCo;
     Engine::RoutineHandle featuredCo;
+    // Set from the pop's start until the next push.
+    bool mClosing = false;
 };

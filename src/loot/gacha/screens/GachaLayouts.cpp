@@ -20,6 +20,7 @@
 #include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "session/tiles/RewardTiles.h"
 #include "ui/input/Touchable.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
@@ -501,7 +502,20 @@ Engine::GameObject* BuildWeightList() {
     screen->contentRoot.Reset(content);
     Engine::GameObject* container = Box("ListContainer", content->transform(), {0, 0}, {880, 1100});
     screen->ListContainer.Reset(dynamic_cast<Engine::RectTransform*>(container->transform()));
+    // The container stops growing at its maximum; the rows past it scroll into view in it.
+    Paint(container, Engine::Color(0, 0, 0, 0.01f))->raycastTarget = true;
+    container->AddComponent<Engine::Mask>()->showMaskGraphic = false;
+    auto* scroll = container->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    scroll->SetViewport(dynamic_cast<Engine::RectTransform*>(container->transform()));
     Engine::GameObject* rows = Box("Rows", container->transform(), {0, 0}, {860, 1080});
+    auto* rowsRect = dynamic_cast<Engine::RectTransform*>(rows->transform());
+    rowsRect->SetAnchorMin({0.5f, 1});
+    rowsRect->SetAnchorMax({0.5f, 1});
+    rowsRect->SetPivot({0.5f, 1});
+    rowsRect->SetAnchoredPosition({0, -20});
+    scroll->SetContent(rowsRect);
     Column(rows, 6);
     auto* fitter = rows->AddComponent<Engine::ContentSizeFitter>();
     fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
@@ -529,12 +543,18 @@ Engine::GameObject* BuildLootTable() {
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     screen->subtitle.Reset(Text("Subtitle", content->transform(), {0, 500}, {900, 80}, 30));
-    Engine::GameObject* tiles = Box("Tiles", content->transform(), {0, -40}, {920, 960});
-    Column(tiles, 8);
-    screen->tileContent.Reset(tiles);
-    Engine::GameObject* tile = BuildRewardTile(content->transform());
-    tile->SetActive(false);
-    screen->tileTemplate.Reset(tile->GetComponent<GachaRewardTileScript>());
+    Engine::GameObject* tiles = Box("Tiles", content->transform(), {0, 0}, {920, 880});
+    // A tile half scrolled out is cut at the box's edge.
+    Paint(tiles, Engine::Color(0, 0, 0, 0.01f))->raycastTarget = true;
+    tiles->AddComponent<Engine::Mask>()->showMaskGraphic = false;
+    auto* scrollRect = tiles->AddComponent<Engine::ScrollRect>();
+    scrollRect->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* list = tiles->AddComponent<Engine::ListView>();
+    auto* scroller = tiles->AddComponent<ScrollerController>();
+    scroller->myScroller.Reset(list);
+    scroller->SetCellViewPrefab(GachaRewardTileScript::kPrefabName);
+    scroller->SetTileSize(900, kRewardTileHeight + 8);
+    screen->scrollerCtrl.Reset(scroller);
     MakeButton("Close", content->transform(), {400, 560}, {100, 80}, "X")->onClick.AddPersistentListener(screen,
                                                                                                        "OnClickBack");
     return root;

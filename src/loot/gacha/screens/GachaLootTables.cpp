@@ -425,16 +425,22 @@ Engine::Routine GachaLootTableController::PushRoutine(InfoPtr info) {
         UIUtils::SetText(title, name);
         SetTitle(name, false, titleWidth, true);
         UIUtils::SetText(subtitle, OrvLocalization::Get(event.LootTableDescription()));
-        UIUtils::DestroyChildren(tileContent);
+        ScrollerController::Records records;
         for (const auto& tile : GachaLootTables::BuildTiles(*gachaEvent, GachaLootTableKind::Popup)) {
-            auto* script = tileTemplate && tileContent
-                               ? ScenicExtensions::InstantiateAsChild(tileContent.Get(), tileTemplate.Get())
-                               : nullptr;
-            if (script) {
-                script->gameObject()->SetActive(true);
-                script->Populate(*tile);
-            }
+            // A recycled cell is filled again from the record it shows now.
+            tile->DataPopulateCallback = [](ScrollerTileCellView* view, ScrollerDataBase* record, Engine::GameObject*) {
+                auto* script = view ? view->GetComponent<GachaRewardTileScript>() : nullptr;
+                auto* data = dynamic_cast<GachaRewardTileData*>(record);
+                if (script && data) {
+                    script->Populate(*data);
+                }
+            };
+            records.push_back(tile);
             ++tileCount;
+        }
+        if (scrollerCtrl) {
+            scrollerCtrl->SetData(std::move(records));
+            scrollerCtrl->Reset(false);
         }
         Engine::Journey::Log("gacha loot table " + event.ID() + " tiles " + std::to_string(tileCount));
     }

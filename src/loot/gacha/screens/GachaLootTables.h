@@ -95,8 +95,8 @@ public:
 
     Engine::Ref<RGlyph::OrvRichGlyphLabel> title;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> subtitle;
-    Engine::Ref<Engine::GameObject> tileContent;
-    Engine::Ref<GachaRewardTileScript> tileTemplate;
+    // The tiles' recycling list; its cells are copies of the reward tile template.
+    Engine::Ref<ScrollerController> scrollerCtrl;
     std::optional<GachaEventStatus> gachaEvent;
     bool mButtonActive = true;
 
