@@ -13,6 +13,7 @@
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/components/AudioSource.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/util/Json.h"
 #include "store/StoreMain.h"
@@ -119,7 +120,10 @@ TEST_F(StoreTabContents, AnOfferThatRunsOutLeavesTheTabAndTheRebuildsGoOnWithout
     const auto scene = flow.mCurrentScene;
     flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
     journey.clear();
-    OffersManager::Instance()->RefreshOfferDisplays();
+    OffersManager* offers = OffersManager::HasInstance()
+                                ? OffersManager::Instance()
+                                : Engine::GameObject::Create("Offers", root->transform())->AddComponent<OffersManager>();
+    offers->RefreshOfferDisplays();
     flow.mCurrentScene = scene;
     ASSERT_TRUE(world.StepUntil([&] { return Logged("store tab Offers tiles 2"); }, 600));
     ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Offers));
