@@ -155,28 +155,27 @@ int StoreMain::PlayerBalance(const std::string& currencyId) {
 
 // --- tabs ------------------------------------------------------------------------------------------------
 
-std::vector<StoreCashTile*> StoreMain::PackTiles(TabType tab) const {
-    std::vector<StoreCashTile*> live;
-    if (ValidTab(tab)) {
-        for (const auto& pack : packTiles[std::size_t(IndexOf(tab))]) {
-            if (StoreCashTile* t = pack.Get()) {
-                live.push_back(t);
-            }
+namespace {
+
+// The tiles of a list that are still alive; a tile may have destroyed itself.
+template <typename T> std::vector<T*> LiveTiles(const std::vector<Engine::Ref<T>>& list) {
+    std::vector<T*> live;
+    for (const auto& tile : list) {
+        if (T* t = tile.Get()) {
+            live.push_back(t);
         }
     }
     return live;
 }
 
+} // namespace
+
+std::vector<StoreCashTile*> StoreMain::PackTiles(TabType tab) const {
+    return ValidTab(tab) ? LiveTiles(packTiles[std::size_t(IndexOf(tab))]) : std::vector<StoreCashTile*>{};
+}
+
 std::vector<StoreTile*> StoreMain::TabTiles(TabType tab) const {
-    std::vector<StoreTile*> live;
-    if (ValidTab(tab)) {
-        for (const auto& tile : tiles[std::size_t(IndexOf(tab))]) {
-            if (StoreTile* t = tile.Get()) {
-                live.push_back(t);
-            }
-        }
-    }
-    return live;
+    return ValidTab(tab) ? LiveTiles(tiles[std::size_t(IndexOf(tab))]) : std::vector<StoreTile*>{};
 }
 
 void StoreMain::OnClickTab(const std::string& name) {
