@@ -162,8 +162,12 @@ Engine::GameObject* CounterTooltipTemplate() {
     return Engine::Resources::Load(MenuLayouts::kCounterTooltipPath);
 }
 
-// A counter of one currency. A tap opens its tool tip; its amount pulses on a change, its gain
-// pops at the source of a flight and its icons fly from there into it.
+} // namespace
+
+namespace MenuLayouts {
+
+// A tap opens its tool tip; its amount pulses on a change, its gain pops at the source of a
+// flight and its icons fly from there into it.
 ResourceCounterBar* Counter(const std::string& name, Engine::Transform* parent, Engine::Vector2 center) {
     Engine::GameObject* go = Box(name, parent, center, {200, 80});
     Paint(go, Engine::Color(0.2f, 0.22f, 0.3f));
@@ -228,6 +232,12 @@ ResourceCounterBar* Counter(const std::string& name, Engine::Transform* parent, 
     bar->flyIcon.Reset(flyIcon);
     return bar;
 }
+
+} // namespace MenuLayouts
+
+namespace {
+
+using MenuLayouts::Counter;
 
 // A bottom-bar button that asks for its menu.
 Engine::GameObject* SectionButton(Engine::Transform* parent, float x, MenuType type, const std::string& key,

@@ -3,6 +3,14 @@
 // and play buttons, and the title strip. Also the frames of the section screens that the bottom
 // buttons open (the roster hub and the store) until those screens are built.
 #pragma once
+#include <string>
+
+#include "engine/util/Math.h"
+
+class ResourceCounterBar;
+namespace Engine {
+class Transform;
+}
 
 namespace MenuLayouts {
 
@@ -15,5 +23,8 @@ constexpr const char* kCounterTooltipPath = "UI/FrontEnd/ResourceCounterTooltip"
 void RegisterTemplates();
 // The menus of the front-end scene; the bottom menu wakes last, once every panel exists.
 void BuildMenus();
+// A counter bar of one currency (200 x 80), unbound until its owner binds it; the front end's
+// counters and the popups that show a balance share it.
+ResourceCounterBar* Counter(const std::string& name, Engine::Transform* parent, Engine::Vector2 center);
 
 } // namespace MenuLayouts

@@ -14,6 +14,7 @@
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
@@ -27,6 +28,7 @@
 #include "loot/grabbags/GrabBagReplies.h"
 #include "loot/grabbags/screens/GrabBagLayout.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "navigation/ResourceCounterBar.h"
 #include "session/economy/QFResourceData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/UIManager.h"
@@ -226,6 +228,39 @@ TEST_F(GrabBagPopupDisplay, ABagOfAnotherCurrencyShowsWhatIsHeldOverItsPriceAndN
     EXPECT_EQ(PriceOf(popup->offerButtonArt), Price(30, 70, true));
     EXPECT_NE(PriceOf(popup->offerButtonArt).find(" / "), std::string::npos);
     EXPECT_EQ(popup->isShowingCurrencyID, "");
+    EXPECT_FALSE(popup->CurrencyCounter->activeSelf());
+}
+
+// The counter is the front end's counter bar: bound to the bag's main currency, it keeps up with
+// the wallet while the popup is open; no currency to show hides and unbinds it.
+TEST_F(GrabBagPopupDisplay, TheCounterBarShowsTheMainCurrencyOfTheBagAndFollowsTheWallet) {
+    SetBalance("HardCurrency", 450);
+    GrabBagModalScript* popup = Open(R"({"bag_id": "GB_Gems", "remaining_stock": 10, "stock_limit": 10})");
+    ASSERT_TRUE(popup);
+    ResourceCounterBar* bar = popup->CurrencyBar.Get();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->transform()->IsChildOf(popup->CurrencyCounter->transform()));
+    EXPECT_TRUE(bar->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(bar->currency);
+    EXPECT_EQ(bar->currency->ID(), "HardCurrency");
+    EXPECT_EQ(bar->ValueText(), "450");
+
+    SetBalance("HardCurrency", 320);
+    Frames(60);
+    EXPECT_EQ(bar->ValueText(), "320") << "a spend elsewhere shows on the open popup";
+
+    // Buying the last affordable bag leaves a balance the bar draws on the next refresh too.
+    SetBalance("HardCurrency", 20);
+    popup->RefreshDisplay();
+    Frames(60);
+    EXPECT_EQ(bar->ValueText(), "20");
+    EXPECT_EQ(popup->isShowingCurrencyID, "HardCurrency");
+
+    popup->ShowMainCurrencyCounters({});
+    EXPECT_EQ(popup->isShowingCurrencyID, "");
+    EXPECT_FALSE(popup->CurrencyCounter->activeSelf());
+    EXPECT_FALSE(bar->currency) << "no currency: the bar is unbound";
+    popup->RefreshMainCurrencyCounters();
     EXPECT_FALSE(popup->CurrencyCounter->activeSelf());
 }
 

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "loot/grabbags/screens/GrabBagModalTileScript.h"
+#include "navigation/MenuLayouts.h"
+#include "navigation/ResourceCounterBar.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -149,10 +151,12 @@ Engine::GameObject* BuildPopup() {
     screen->warningButtonBGRoot.Reset(warningBG);
     warningBG->transform()->SetSiblingIndex(0);
 
-    Engine::GameObject* counter = Box("CurrencyCounter", m, {0, -212}, {600, 36});
+    // The balance of the bag's currency, in the corner beside the bag: the rows between the pool
+    // and the buttons are taken by the warning and the bottom label.
+    Engine::GameObject* counter = Box("CurrencyCounter", c, {330, 340}, {200, 80});
     counter->SetActive(false);
     screen->CurrencyCounter.Reset(counter);
-    screen->CurrencyCounterText.Reset(Text("CurrencyCounterText", counter->transform(), {0, 0}, {600, 36}, 28));
+    screen->CurrencyBar.Reset(MenuLayouts::Counter("CurrencyBar", counter->transform(), {0, 0}));
 
     screen->offerButtonArt.Reset(ArtButton("Buy", m, {-220, -290}, {360, 120}, "!!BUY", screen, "OnClickBuy"));
     screen->offerAllButtonArt.Reset(

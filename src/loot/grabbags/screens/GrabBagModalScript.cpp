@@ -29,6 +29,7 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagReplies.h"
 #include "loot/grabbags/screens/GrabBagModalTileScript.h"
+#include "navigation/ResourceCounterBar.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
@@ -421,9 +422,8 @@ void GrabBagModalScript::SetBG() {
 void GrabBagModalScript::ShowMainCurrencyCounters(const std::string& currencyID) {
     isShowingCurrencyID = currencyID;
     UIUtils::SetShown(CurrencyCounter, !currencyID.empty());
-    if (!currencyID.empty()) {
-        UIUtils::SetText(CurrencyCounterText, CurrencyName(currencyID) + " " +
-                                                  std::to_string(GrabBagManager::Instance().CurrencyAmount(currencyID)));
+    if (CurrencyBar) {
+        CurrencyBar->PopulateResourceCounterBar(currencyID, false);
     }
 }
 

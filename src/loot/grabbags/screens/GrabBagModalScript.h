@@ -34,6 +34,7 @@ class Transform;
 } // namespace Engine
 class GrabBagOpenData;
 class QFAnalyticsTransaction;
+class ResourceCounterBar;
 class RewardEntry;
 
 class GrabBagModalScript : public PopupContentScreen {
@@ -69,7 +70,7 @@ public:
     Engine::Ref<Engine::TextLabel> val_ResultsWarningMessage;
     Engine::Ref<Engine::TextLabel> resultsTitle;
     Engine::Ref<Engine::GameObject> CurrencyCounter;
-    Engine::Ref<Engine::TextLabel> CurrencyCounterText;
+    Engine::Ref<ResourceCounterBar> CurrencyBar;
     Engine::Ref<Engine::GameObject> warningRoot;
     Engine::Ref<Engine::GameObject> warningButtonBGRoot;
     Engine::Ref<Engine::GameObject> resultsWarningRoot;
