@@ -19,12 +19,16 @@
 #include "characters/tables/PosterDataManager.h"
 #include "city/InventoryModalsScript.h"
 #include "core/RJUtils.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/util/Format.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -42,8 +46,10 @@
 #include "navigation/ResourceCounterBar.h"
 #include "navigation/TopMenuController.h"
 #include "roster/posters/PosterManagementController.h"
+#include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/tiles/ItemTileScript.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/PlayerRanks.h"
 #include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
@@ -458,6 +464,130 @@ TEST_F(GachaScreens, TheRewardsGoToTheRevealAndTheButtonsRefreshOnceTheScreenIsO
     EXPECT_FALSE(top->isLockCurrency()) << "the focus unlocks them";
     Frames(30);
     EXPECT_EQ(Count("gacha details refresh Box"), 1u) << "once";
+}
+
+// A limited-time box counts down to its start, then to its end, on the server clock, and reads no
+// time left once it has ended; a hidden timer and a box without an end show no countdown.
+TEST_F(GachaScreens, TheCountdownFollowsTheServerClockToTheStartThenTheEnd) {
+    Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    Engine::DateTime::SetUtcNowSource([&now] { return now; });
+    OrvCore::RJUtils::UpdateServerTime(now);
+    struct ClockReset {
+        ~ClockReset() { Engine::DateTime::SetUtcNowSource(nullptr); }
+    } clockReset;
+    const Engine::DateTime start = now.AddHours(2).AddMinutes(30);
+    Reload(GachaEventDataManager::Instance(),
+           R"([{"ID": "Soon", "Name": "Soon", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1,
+                "WeightsTable": "T1", "Start": ")" +
+               DateText(start) + R"(", "End": ")" + DateText(start.AddDays(2)) + R"("},
+               {"ID": "Quiet", "Name": "Quiet", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1,
+                "WeightsTable": "T1", "HideTimer": true, "Start": ")" +
+               DateText(now.AddHours(-1)) + R"(", "End": ")" + DateText(now.AddHours(5)) + R"("},
+               {"ID": "Always", "Name": "Always", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1,
+                "WeightsTable": "T1"}])");
+    auto open = [&](const char* id, bool limited) {
+        GachaEventStatus status;
+        status.Event = GachaEventDataManager::Instance().GetData(id, true);
+        status.LimitedTimeGacha = limited;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(GachaDetailController::INFO_EVENT_STATUS, status);
+        Push(GachaDetailController::PREFAB_NAME, info);
+        Frames(30);
+        return dynamic_cast<GachaDetailController*>(manager->TopScreen());
+    };
+    GachaDetailController* soon = open("Soon", true);
+    ASSERT_NE(soon, nullptr);
+    ASSERT_TRUE(soon->CountdownTimer && soon->CountdownTimerText);
+    struct Step {
+        int advanceSeconds;
+        int left;
+    };
+    // To the start, then the two days to the end, then nothing left.
+    const Step steps[] = {
+        {0, 9000}, {9000 - 59, 59}, {59, 2 * 86400}, {86400 + 3600, 86400 - 3600}, {86400, 0}};
+    for (const Step& step : steps) {
+        now = now.AddSeconds(step.advanceSeconds);
+        OrvCore::RJUtils::UpdateServerTime(now);
+        Frames(1);
+        EXPECT_TRUE(soon->CountdownTimer->activeSelf()) << step.left;
+        EXPECT_EQ(soon->CountdownTimerText->text(), PlayerInfoScript::BuildSeasonDaysString(step.left))
+            << step.left;
+    }
+    EXPECT_EQ(soon->CountdownTimerText->text(), "00" + OrvCore::OrvLocalization::Get("!!SEC_ABBREV"))
+        << "an ended box";
+    Close();
+    for (auto [id, limited] : {std::pair{"Quiet", true}, std::pair{"Always", false}}) {
+        GachaDetailController* screen = open(id, limited);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_FALSE(screen->CountdownTimer->activeSelf()) << id;
+        Close();
+    }
+}
+
+// Each reward of a pull is reported as one "gacha_open" event through the game's analytics, with
+// the pull's transaction id ("unknown" without one) and whether the pack was the box's largest.
+TEST_F(GachaScreens, EachPulledRewardIsReportedWithItsTransactionAndWhetherThePackWasTheLargest) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    for (int i = 0; i < 10 && QFAnalyticsManager::IsPending(); ++i) {
+        Frames(1);
+    }
+    ASSERT_FALSE(QFAnalyticsManager::IsPending());
+    SetBalance("HardCurrency", 1000);
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        int packCount;
+        bool useToken;
+        const char* transaction;
+        const char* transactionId;
+        bool isMaxPull;
+    };
+    // The box's largest pull option is 10.
+    const Case cases[] = {
+        {10, false, "tx-10", "tx-10", true},
+        {12, true, "tx-12", "tx-12", true},
+        {2, false, nullptr, "unknown", false},
+        {1, true, "tx-1", "tx-1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.packCount);
+        GachaManager::Amount = c.packCount;
+        GachaManager::UseToken = c.useToken;
+        GachaManager::GachaEvent = Status("Box");
+        GachaManager::RewardEntries = {std::make_shared<RewardEntry>("SoftCurrency", 100, 0),
+                                       std::make_shared<RewardEntry>("HardCurrency", 5, 0)};
+        GachaManager::LastAnalyticsTransaction.reset();
+        if (c.transaction) {
+            const Engine::Json::Value tx =
+                Engine::Json::Parse(std::string(R"({"type": "gacha", "desc": "Box", "id": ")") +
+                                    c.transaction + R"(", "time": 5})");
+            GachaManager::LastAnalyticsTransaction = std::make_shared<QFAnalyticsTransaction>(tx.as_object());
+        }
+        const std::size_t before = analytics->TrackedEvents().size();
+        screen->OnOpenGacha(true, nullptr);
+        std::vector<std::string> reported;
+        for (std::size_t i = before; i < analytics->TrackedEvents().size(); ++i) {
+            const auto& event = analytics->TrackedEvents()[i];
+            if (event.name != "gacha_open") {
+                continue;
+            }
+            const auto& keys = event.parameters;
+            EXPECT_EQ(keys.at("gacha_id").ToText(), "Box");
+            EXPECT_EQ(keys.at("transaction_id").ToText(), c.transactionId);
+            EXPECT_EQ(keys.at("is_max_pull"), OrvCore::AnalyticsValue(c.isMaxPull));
+            EXPECT_EQ(keys.at("pack_size"), OrvCore::AnalyticsValue(c.packCount));
+            EXPECT_EQ(keys.at("open_context").ToText(), c.useToken ? "reward" : "currency");
+            reported.push_back(keys.at("item_id").ToText() + " " + keys.at("item_quantity").ToText());
+        }
+        EXPECT_EQ(reported, (std::vector<std::string>{"SoftCurrency 100", "HardCurrency 5"}));
+        // Back to the details before the next pull.
+        while (manager->TopScreen() && manager->TopScreen() != screen) {
+            Close();
+        }
+        Frames(10);
+    }
 }
 
 // The single bonus tile's amount stands under its icon, clear of the name a stand-in icon writes
