@@ -590,9 +590,8 @@ TEST_F(GachaScreens, EachPulledRewardIsReportedWithItsTransactionAndWhetherThePa
     }
 }
 
-// The single bonus tile's amount stands under its icon, clear of the name a stand-in icon writes
-// across its middle.
-TEST_F(GachaScreens, TheBonusTilesAmountStandsUnderItsIcon) {
+// The single bonus tile's amount overlaps the foot of its icon, with the icon left centred.
+TEST_F(GachaScreens, TheBonusTilesAmountOverlapsTheFootOfItsIcon) {
     auto record = std::make_shared<GachaDetailInfo>();
     record->ID = "Box";
     record->isAvailable = true;
@@ -608,7 +607,11 @@ TEST_F(GachaScreens, TheBonusTilesAmountStandsUnderItsIcon) {
     const Engine::Rect icon = Engine::RectTransformUtility::ScreenRect(tile->img_Item->rectTransform(), nullptr);
     const Engine::Rect amount = Engine::RectTransformUtility::ScreenRect(
         dynamic_cast<Engine::RectTransform*>(tile->numRoot->transform()), nullptr);
-    EXPECT_LT(amount.center().y, icon.yMin());
+    EXPECT_GT(amount.center().y, icon.yMin()) << "over the icon, not under it";
+    EXPECT_LT(amount.center().y, icon.center().y) << "on its lower half";
+    const Engine::Rect tileRect = Engine::RectTransformUtility::ScreenRect(
+        dynamic_cast<Engine::RectTransform*>(tile->transform()), nullptr);
+    EXPECT_NEAR(icon.center().y, tileRect.center().y, 0.5f) << "the icon keeps the tile's middle";
 }
 
 // A poster among the box's bonus items opens the poster's detail screen when tapped; a currency
