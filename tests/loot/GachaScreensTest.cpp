@@ -23,7 +23,9 @@
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -53,7 +55,9 @@
 #include "support/PlayerRanks.h"
 #include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
+#include "ui/input/Touchable.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
@@ -684,6 +688,142 @@ TEST_F(GachaScreens, APopOfTheScreenWhileTheBonusGridMovesGivesTheInputLockBack)
     Settle();
     Frames(30);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// Several bonus tiles take turns one at a time, in order and wrapping: each fades in over a fifth
+// of a second, stays three seconds and fades out over a fifth.
+TEST_F(GachaScreens, TheBonusTilesTakeTurnsFadingInStayingAndFadingOut) {
+    auto record = std::make_shared<GachaDetailInfo>();
+    record->ID = "Box";
+    record->isAvailable = true;
+    record->requiredSpins = 10;
+    record->rewardList = {"HardCurrency:50", "SoftCurrency:100", "EnergyCurrency_PVE:5"};
+    GachaDetailController* screen = OpenDetails("Box", record);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->BonusItemList.size(), 3u);
+    auto alphaOf = [](Engine::GameObject* tile) {
+        return tile->GetComponent<Engine::CanvasGroup>()->alpha();
+    };
+    // One turn: the tile, and per frame its alpha, while it is shown.
+    struct Turn {
+        int tile;
+        std::vector<float> alphas;
+    };
+    std::vector<Turn> turns;
+    constexpr float kFrame = Engine::Testing::World::kFrame;
+    for (int frame = 0; frame < int(12.0f / kFrame); ++frame) {
+        Frames(1);
+        int shown = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (screen->BonusItemList[std::size_t(i)]->activeSelf()) {
+                ASSERT_EQ(shown, -1) << "two tiles shown at frame " << frame;
+                shown = i;
+            }
+        }
+        if (shown < 0) {
+            continue;
+        }
+        if (turns.empty() || turns.back().tile != shown) {
+            turns.push_back({shown, {}});
+        }
+        turns.back().alphas.push_back(alphaOf(screen->BonusItemList[std::size_t(shown)].Get()));
+    }
+    // The first turn began before the watch; the last may be cut short.
+    ASSERT_GE(turns.size(), 4u);
+    for (std::size_t t = 1; t + 1 < turns.size(); ++t) {
+        SCOPED_TRACE(t);
+        const Turn& turn = turns[t];
+        EXPECT_EQ(turn.tile, (turns[t - 1].tile + 1) % 3) << "the next tile, wrapping to the first";
+        const std::vector<float>& a = turn.alphas;
+        const auto full = std::count(a.begin(), a.end(), 1.0f);
+        const auto rising = std::find(a.begin(), a.end(), 1.0f) - a.begin();
+        EXPECT_NEAR(float(a.size()) * kFrame, 3.4f, 3 * kFrame) << "shown for the fades and the stay";
+        EXPECT_NEAR(float(full) * kFrame, 3.0f, 2 * kFrame) << "fully shown for three seconds";
+        EXPECT_NEAR(float(rising) * kFrame, 0.2f, 2 * kFrame) << "fading in over a fifth";
+        EXPECT_TRUE(std::is_sorted(a.begin(), a.begin() + rising)) << "rising";
+        EXPECT_TRUE(std::is_sorted(a.rbegin(), a.rbegin() + (a.size() - rising - full))) << "falling";
+        EXPECT_LT(a.back(), 0.2f) << "faded out before the next tile";
+    }
+}
+
+// While the bonus grid stands open every tile shows, the cycle rests and the button takes no touch;
+// the grid closing gives the button its touch back and the cycle goes on from the same tile.
+TEST_F(GachaScreens, AnOpenBonusGridShowsEveryTileAndItsButtonTakesNoTouch) {
+    auto record = std::make_shared<GachaDetailInfo>();
+    record->ID = "Box";
+    record->isAvailable = true;
+    record->requiredSpins = 10;
+    record->rewardList = {"HardCurrency:50", "SoftCurrency:100", "EnergyCurrency_PVE:5"};
+    GachaDetailController* screen = OpenDetails("Box", record);
+    ASSERT_NE(screen, nullptr);
+    auto* touch = screen->BonusButton->GetComponent<Touchable>();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_TRUE(touch->enabled());
+    const int shownTile = screen->activeBonusIndex;
+    screen->OnClickBonusButton();
+    Frames(30);
+    ASSERT_TRUE(screen->isBonusTipOpen);
+    EXPECT_FALSE(touch->enabled()) << "the open grid's button takes no touch";
+    Frames(60);
+    for (const auto& tile : screen->BonusItemList) {
+        EXPECT_TRUE(tile->activeSelf());
+        EXPECT_FLOAT_EQ(tile->GetComponent<Engine::CanvasGroup>()->alpha(), 1.0f);
+    }
+    EXPECT_EQ(screen->activeBonusIndex, shownTile) << "the cycle rests while the grid is open";
+    // It closes by itself three seconds after opening.
+    Frames(int(3.0f / Engine::Testing::World::kFrame));
+    EXPECT_FALSE(screen->isBonusTipOpen);
+    Frames(30);
+    EXPECT_TRUE(touch->enabled());
+    EXPECT_EQ(screen->activeBonusIndex, shownTile);
+    EXPECT_TRUE(screen->BonusItemList[std::size_t(shownTile)]->activeSelf())
+        << "the same tile takes its turn again";
+}
+
+// The space kept under the embedded loot table: what the table leaves of its panel, plus the
+// bonus area's height while the bonus button shows.
+TEST_F(GachaScreens, TheSpaceUnderTheLootTableKeepsRoomForTheBonusArea) {
+    struct Case {
+        float tableHeight;
+        bool bonus;
+        float placeholder;
+    };
+    const Case cases[] = {
+        {800, true, 150}, {800, false, 0}, {500, true, 237}, {500, false, 237}, {0, false, 737}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tableHeight << (c.bonus ? " with bonus" : " without"));
+        std::shared_ptr<GachaDetailInfo> record;
+        if (c.bonus) {
+            record = std::make_shared<GachaDetailInfo>();
+            record->ID = "Box";
+            record->isAvailable = true;
+            record->requiredSpins = 10;
+            record->rewardList = {"HardCurrency:50"};
+        }
+        GachaDetailController* screen = OpenDetails("Box", record);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->lootTableScript && screen->BonusItemsPlaceholderLayoutElement);
+        ASSERT_EQ(screen->BonusButton->activeSelf(), c.bonus);
+        // The table's grid holds one row of the case's height.
+        UIUtils::DestroyChildren(screen->lootTableScript->RewardGrid);
+        Engine::GameObject* grid = screen->lootTableScript->RewardGrid.Get();
+        Frames(1);
+        if (c.tableHeight > 0) {
+            Engine::GameObject* row = Engine::GameObject::Create("Row", grid->transform());
+            row->AddComponent<Engine::RectTransform>();
+            dynamic_cast<Engine::RectTransform*>(row->transform())->SetSizeDelta({900, c.tableHeight});
+        }
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(
+            dynamic_cast<Engine::RectTransform*>(grid->transform()));
+        ASSERT_FLOAT_EQ(screen->lootTableScript->PreferredGridHeight(), c.tableHeight);
+        Frames(1);
+        EXPECT_FLOAT_EQ(screen->BonusItemsPlaceholderLayoutElement->minHeight(), c.placeholder);
+        if (c.bonus) {
+            EXPECT_TRUE(screen->BonusItemsMovesPlaceholder->activeSelf());
+        }
+        Close();
+        Frames(10);
+    }
 }
 
 TEST_F(GachaScreens, HubTilesGoByPriorityAndAVisitClearsTheNewMarkInAnyTimeZone) {

@@ -461,6 +461,9 @@ Engine::GameObject* BuildDetails() {
         header->transform()->GetChild(0)->gameObject());
     table->SectionHeader_Template.Reset(header);
     screen->lootTableScript.Reset(table);
+    // The space kept under the table's rows; it draws nothing, and the screen sets its height each frame.
+    Engine::GameObject* tableSpace = Box("BonusItemsPlaceholder", nested->transform(), {0, -310}, {940, 0});
+    screen->BonusItemsPlaceholderLayoutElement.Reset(tableSpace->AddComponent<Engine::LayoutElement>());
 
     // The pull buttons, then the drop rates and the loot table, all above the chat strip.
     Engine::GameObject* pulls = Box("PullButtons", r, {0, -445}, {1040, 170});
