@@ -51,6 +51,7 @@
 #include "ui/input/InputLock.h"
 #include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -768,10 +769,7 @@ TEST_F(FeaturedPreview, TheEmbeddedTablesHidingHeadersAndTilesWatchItsScrollView
     GachaDetailController* screen = Open("Plain");
     ASSERT_NE(screen, nullptr);
     GachaLootTableNestedScript& table = *screen->lootTableScript;
-    for (Engine::GameObject* part : {table.SectionHeader_Template.Get(), table.TileTemplate->gameObject()}) {
-        Engine::GameObject* content = Engine::GameObject::Create("Content", part->transform());
-        part->AddComponent<ScrollerTileAutoHide>()->autoHideRoot.Reset(content);
-    }
+    // The header template and the named reward tile both carry the hiding component.
     auto* scroll = Engine::GameObject::Create("View", table.transform())->AddComponent<Engine::ScrollRect>();
     table.scrollRect.Reset(scroll);
     table.Populate(*screen->GetSelectedGacha());
@@ -786,6 +784,45 @@ TEST_F(FeaturedPreview, TheEmbeddedTablesHidingHeadersAndTilesWatchItsScrollView
     }
     EXPECT_EQ(tiles, 2);
     EXPECT_EQ(headers, 2) << "the racers' section and the gems' section";
+}
+
+// The embedded table makes its tiles from the reward tile registered by name, so a re-pointed name
+// changes every tile it builds.
+TEST_F(FeaturedPreview, TheEmbeddedTablesTilesAreCopiesOfTheNamedRewardTile) {
+    const char* kPath = "Tests/MarkedRewardTile";
+    if (!Engine::Resources::HasTemplate(kPath)) {
+        Engine::Resources::RegisterTemplate(kPath, [] {
+            Engine::GameObject* tile = Engine::GameObject::Create("MarkedRewardTile");
+            auto* script = tile->AddComponent<GachaRewardTileScript>();
+            script->itemSpawn.Reset(Engine::GameObject::Create("ItemSpawn", tile->transform()));
+            return tile;
+        });
+    }
+    const std::string registered = UIPrefabs::Paths.at(GachaRewardTileScript::kPrefabName);
+    UIPrefabs::Paths[GachaRewardTileScript::kPrefabName] = kPath;
+    struct Restore {
+        std::string path;
+        ~Restore() { UIPrefabs::Paths[GachaRewardTileScript::kPrefabName] = path; }
+    } restore{registered};
+    Reload(GachaWeightDataManager::Instance(),
+           R"([{"GachaID": "W", "ItemID": "Poster_2", "Amount": 1, "T1": 1},
+        {"GachaID": "W", "ItemID": "HardCurrency", "Amount": 5, "T1": 1}])");
+    Reload(GachaEventDataManager::Instance(), R"([
+        {"ID": "Plain", "Name": "Plain", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1"}])");
+    GachaDetailController* screen = Open("Plain");
+    ASSERT_NE(screen, nullptr);
+    Engine::Transform* grid = screen->lootTableScript->RewardGrid->transform();
+    std::vector<std::string> tiles;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        Engine::GameObject* child = grid->GetChild(i)->gameObject();
+        if (auto* tile = child->GetComponent<GachaRewardTileScript>()) {
+            EXPECT_NE(child->name.find("MarkedRewardTile"), std::string::npos) << child->name;
+            EXPECT_TRUE(child->activeSelf());
+            ASSERT_TRUE(tile->Data());
+            tiles.push_back(tile->Data()->itemRewarded->GetItemID());
+        }
+    }
+    EXPECT_EQ(tiles, (std::vector<std::string>{"Poster_2", "HardCurrency"}));
 }
 
 } // namespace

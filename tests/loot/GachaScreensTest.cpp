@@ -19,12 +19,18 @@
 #include "characters/tables/PosterDataManager.h"
 #include "city/InventoryModalsScript.h"
 #include "core/RJUtils.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/util/Format.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -42,12 +48,16 @@
 #include "navigation/ResourceCounterBar.h"
 #include "navigation/TopMenuController.h"
 #include "roster/posters/PosterManagementController.h"
+#include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/tiles/ItemTileScript.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/PlayerRanks.h"
 #include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
+#include "ui/input/Touchable.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
@@ -460,9 +470,132 @@ TEST_F(GachaScreens, TheRewardsGoToTheRevealAndTheButtonsRefreshOnceTheScreenIsO
     EXPECT_EQ(Count("gacha details refresh Box"), 1u) << "once";
 }
 
-// The single bonus tile's amount stands under its icon, clear of the name a stand-in icon writes
-// across its middle.
-TEST_F(GachaScreens, TheBonusTilesAmountStandsUnderItsIcon) {
+// A limited-time box counts down to its start, then to its end, on the server clock, and reads no
+// time left once it has ended; a hidden timer and a box without an end show no countdown.
+TEST_F(GachaScreens, TheCountdownFollowsTheServerClockToTheStartThenTheEnd) {
+    Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    Engine::DateTime::SetUtcNowSource([&now] { return now; });
+    OrvCore::RJUtils::UpdateServerTime(now);
+    struct ClockReset {
+        ~ClockReset() { Engine::DateTime::SetUtcNowSource(nullptr); }
+    } clockReset;
+    const Engine::DateTime start = now.AddHours(2).AddMinutes(30);
+    Reload(GachaEventDataManager::Instance(),
+           R"([{"ID": "Soon", "Name": "Soon", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1,
+                "WeightsTable": "T1", "Start": ")" +
+               DateText(start) + R"(", "End": ")" + DateText(start.AddDays(2)) + R"("},
+               {"ID": "Quiet", "Name": "Quiet", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1,
+                "WeightsTable": "T1", "HideTimer": true, "Start": ")" +
+               DateText(now.AddHours(-1)) + R"(", "End": ")" + DateText(now.AddHours(5)) + R"("},
+               {"ID": "Always", "Name": "Always", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1,
+                "WeightsTable": "T1"}])");
+    auto open = [&](const char* id, bool limited) {
+        GachaEventStatus status;
+        status.Event = GachaEventDataManager::Instance().GetData(id, true);
+        status.LimitedTimeGacha = limited;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(GachaDetailController::INFO_EVENT_STATUS, status);
+        Push(GachaDetailController::PREFAB_NAME, info);
+        Frames(30);
+        return dynamic_cast<GachaDetailController*>(manager->TopScreen());
+    };
+    GachaDetailController* soon = open("Soon", true);
+    ASSERT_NE(soon, nullptr);
+    ASSERT_TRUE(soon->CountdownTimer && soon->CountdownTimerText);
+    struct Step {
+        int advanceSeconds;
+        int left;
+    };
+    // To the start, then the two days to the end, then nothing left.
+    const Step steps[] = {
+        {0, 9000}, {9000 - 59, 59}, {59, 2 * 86400}, {86400 + 3600, 86400 - 3600}, {86400, 0}};
+    for (const Step& step : steps) {
+        now = now.AddSeconds(step.advanceSeconds);
+        OrvCore::RJUtils::UpdateServerTime(now);
+        Frames(1);
+        EXPECT_TRUE(soon->CountdownTimer->activeSelf()) << step.left;
+        EXPECT_EQ(soon->CountdownTimerText->text(), PlayerInfoScript::BuildSeasonDaysString(step.left))
+            << step.left;
+    }
+    EXPECT_EQ(soon->CountdownTimerText->text(), "00" + OrvCore::OrvLocalization::Get("!!SEC_ABBREV"))
+        << "an ended box";
+    Close();
+    for (auto [id, limited] : {std::pair{"Quiet", true}, std::pair{"Always", false}}) {
+        GachaDetailController* screen = open(id, limited);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_FALSE(screen->CountdownTimer->activeSelf()) << id;
+        Close();
+    }
+}
+
+// Each reward of a pull is reported as one "gacha_open" event through the game's analytics, with
+// the pull's transaction id ("unknown" without one) and whether the pack was the box's largest.
+TEST_F(GachaScreens, EachPulledRewardIsReportedWithItsTransactionAndWhetherThePackWasTheLargest) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    for (int i = 0; i < 10 && QFAnalyticsManager::IsPending(); ++i) {
+        Frames(1);
+    }
+    ASSERT_FALSE(QFAnalyticsManager::IsPending());
+    SetBalance("HardCurrency", 1000);
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        int packCount;
+        bool useToken;
+        const char* transaction;
+        const char* transactionId;
+        bool isMaxPull;
+    };
+    // The box's largest pull option is 10.
+    const Case cases[] = {
+        {10, false, "tx-10", "tx-10", true},
+        {12, true, "tx-12", "tx-12", true},
+        {2, false, nullptr, "unknown", false},
+        {1, true, "tx-1", "tx-1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.packCount);
+        GachaManager::Amount = c.packCount;
+        GachaManager::UseToken = c.useToken;
+        GachaManager::GachaEvent = Status("Box");
+        GachaManager::RewardEntries = {std::make_shared<RewardEntry>("SoftCurrency", 100, 0),
+                                       std::make_shared<RewardEntry>("HardCurrency", 5, 0)};
+        GachaManager::LastAnalyticsTransaction.reset();
+        if (c.transaction) {
+            const Engine::Json::Value tx =
+                Engine::Json::Parse(std::string(R"({"type": "gacha", "desc": "Box", "id": ")") +
+                                    c.transaction + R"(", "time": 5})");
+            GachaManager::LastAnalyticsTransaction = std::make_shared<QFAnalyticsTransaction>(tx.as_object());
+        }
+        const std::size_t before = analytics->TrackedEvents().size();
+        screen->OnOpenGacha(true, nullptr);
+        std::vector<std::string> reported;
+        for (std::size_t i = before; i < analytics->TrackedEvents().size(); ++i) {
+            const auto& event = analytics->TrackedEvents()[i];
+            if (event.name != "gacha_open") {
+                continue;
+            }
+            const auto& keys = event.parameters;
+            EXPECT_EQ(keys.at("gacha_id").ToText(), "Box");
+            EXPECT_EQ(keys.at("transaction_id").ToText(), c.transactionId);
+            EXPECT_EQ(keys.at("is_max_pull"), OrvCore::AnalyticsValue(c.isMaxPull));
+            EXPECT_EQ(keys.at("pack_size"), OrvCore::AnalyticsValue(c.packCount));
+            EXPECT_EQ(keys.at("open_context").ToText(), c.useToken ? "reward" : "currency");
+            reported.push_back(keys.at("item_id").ToText() + " " + keys.at("item_quantity").ToText());
+        }
+        EXPECT_EQ(reported, (std::vector<std::string>{"SoftCurrency 100", "HardCurrency 5"}));
+        // Back to the details before the next pull.
+        while (manager->TopScreen() && manager->TopScreen() != screen) {
+            Close();
+        }
+        Frames(10);
+    }
+}
+
+// The single bonus tile's amount overlaps the foot of its icon, with the icon left centred.
+TEST_F(GachaScreens, TheBonusTilesAmountOverlapsTheFootOfItsIcon) {
     auto record = std::make_shared<GachaDetailInfo>();
     record->ID = "Box";
     record->isAvailable = true;
@@ -478,7 +611,11 @@ TEST_F(GachaScreens, TheBonusTilesAmountStandsUnderItsIcon) {
     const Engine::Rect icon = Engine::RectTransformUtility::ScreenRect(tile->img_Item->rectTransform(), nullptr);
     const Engine::Rect amount = Engine::RectTransformUtility::ScreenRect(
         dynamic_cast<Engine::RectTransform*>(tile->numRoot->transform()), nullptr);
-    EXPECT_LT(amount.center().y, icon.yMin());
+    EXPECT_GT(amount.center().y, icon.yMin()) << "over the icon, not under it";
+    EXPECT_LT(amount.center().y, icon.center().y) << "on its lower half";
+    const Engine::Rect tileRect = Engine::RectTransformUtility::ScreenRect(
+        dynamic_cast<Engine::RectTransform*>(tile->transform()), nullptr);
+    EXPECT_NEAR(icon.center().y, tileRect.center().y, 0.5f) << "the icon keeps the tile's middle";
 }
 
 // A poster among the box's bonus items opens the poster's detail screen when tapped; a currency
@@ -551,6 +688,142 @@ TEST_F(GachaScreens, APopOfTheScreenWhileTheBonusGridMovesGivesTheInputLockBack)
     Settle();
     Frames(30);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// Several bonus tiles take turns one at a time, in order and wrapping: each fades in over a fifth
+// of a second, stays three seconds and fades out over a fifth.
+TEST_F(GachaScreens, TheBonusTilesTakeTurnsFadingInStayingAndFadingOut) {
+    auto record = std::make_shared<GachaDetailInfo>();
+    record->ID = "Box";
+    record->isAvailable = true;
+    record->requiredSpins = 10;
+    record->rewardList = {"HardCurrency:50", "SoftCurrency:100", "EnergyCurrency_PVE:5"};
+    GachaDetailController* screen = OpenDetails("Box", record);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->BonusItemList.size(), 3u);
+    auto alphaOf = [](Engine::GameObject* tile) {
+        return tile->GetComponent<Engine::CanvasGroup>()->alpha();
+    };
+    // One turn: the tile, and per frame its alpha, while it is shown.
+    struct Turn {
+        int tile;
+        std::vector<float> alphas;
+    };
+    std::vector<Turn> turns;
+    constexpr float kFrame = Engine::Testing::World::kFrame;
+    for (int frame = 0; frame < int(12.0f / kFrame); ++frame) {
+        Frames(1);
+        int shown = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (screen->BonusItemList[std::size_t(i)]->activeSelf()) {
+                ASSERT_EQ(shown, -1) << "two tiles shown at frame " << frame;
+                shown = i;
+            }
+        }
+        if (shown < 0) {
+            continue;
+        }
+        if (turns.empty() || turns.back().tile != shown) {
+            turns.push_back({shown, {}});
+        }
+        turns.back().alphas.push_back(alphaOf(screen->BonusItemList[std::size_t(shown)].Get()));
+    }
+    // The first turn began before the watch; the last may be cut short.
+    ASSERT_GE(turns.size(), 4u);
+    for (std::size_t t = 1; t + 1 < turns.size(); ++t) {
+        SCOPED_TRACE(t);
+        const Turn& turn = turns[t];
+        EXPECT_EQ(turn.tile, (turns[t - 1].tile + 1) % 3) << "the next tile, wrapping to the first";
+        const std::vector<float>& a = turn.alphas;
+        const auto full = std::count(a.begin(), a.end(), 1.0f);
+        const auto rising = std::find(a.begin(), a.end(), 1.0f) - a.begin();
+        EXPECT_NEAR(float(a.size()) * kFrame, 3.4f, 3 * kFrame) << "shown for the fades and the stay";
+        EXPECT_NEAR(float(full) * kFrame, 3.0f, 2 * kFrame) << "fully shown for three seconds";
+        EXPECT_NEAR(float(rising) * kFrame, 0.2f, 2 * kFrame) << "fading in over a fifth";
+        EXPECT_TRUE(std::is_sorted(a.begin(), a.begin() + rising)) << "rising";
+        EXPECT_TRUE(std::is_sorted(a.rbegin(), a.rbegin() + (a.size() - rising - full))) << "falling";
+        EXPECT_LT(a.back(), 0.2f) << "faded out before the next tile";
+    }
+}
+
+// While the bonus grid stands open every tile shows, the cycle rests and the button takes no touch;
+// the grid closing gives the button its touch back and the cycle goes on from the same tile.
+TEST_F(GachaScreens, AnOpenBonusGridShowsEveryTileAndItsButtonTakesNoTouch) {
+    auto record = std::make_shared<GachaDetailInfo>();
+    record->ID = "Box";
+    record->isAvailable = true;
+    record->requiredSpins = 10;
+    record->rewardList = {"HardCurrency:50", "SoftCurrency:100", "EnergyCurrency_PVE:5"};
+    GachaDetailController* screen = OpenDetails("Box", record);
+    ASSERT_NE(screen, nullptr);
+    auto* touch = screen->BonusButton->GetComponent<Touchable>();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_TRUE(touch->enabled());
+    const int shownTile = screen->activeBonusIndex;
+    screen->OnClickBonusButton();
+    Frames(30);
+    ASSERT_TRUE(screen->isBonusTipOpen);
+    EXPECT_FALSE(touch->enabled()) << "the open grid's button takes no touch";
+    Frames(60);
+    for (const auto& tile : screen->BonusItemList) {
+        EXPECT_TRUE(tile->activeSelf());
+        EXPECT_FLOAT_EQ(tile->GetComponent<Engine::CanvasGroup>()->alpha(), 1.0f);
+    }
+    EXPECT_EQ(screen->activeBonusIndex, shownTile) << "the cycle rests while the grid is open";
+    // It closes by itself three seconds after opening.
+    Frames(int(3.0f / Engine::Testing::World::kFrame));
+    EXPECT_FALSE(screen->isBonusTipOpen);
+    Frames(30);
+    EXPECT_TRUE(touch->enabled());
+    EXPECT_EQ(screen->activeBonusIndex, shownTile);
+    EXPECT_TRUE(screen->BonusItemList[std::size_t(shownTile)]->activeSelf())
+        << "the same tile takes its turn again";
+}
+
+// The space kept under the embedded loot table: what the table leaves of its panel, plus the
+// bonus area's height while the bonus button shows.
+TEST_F(GachaScreens, TheSpaceUnderTheLootTableKeepsRoomForTheBonusArea) {
+    struct Case {
+        float tableHeight;
+        bool bonus;
+        float placeholder;
+    };
+    const Case cases[] = {
+        {800, true, 150}, {800, false, 0}, {500, true, 237}, {500, false, 237}, {0, false, 737}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tableHeight << (c.bonus ? " with bonus" : " without"));
+        std::shared_ptr<GachaDetailInfo> record;
+        if (c.bonus) {
+            record = std::make_shared<GachaDetailInfo>();
+            record->ID = "Box";
+            record->isAvailable = true;
+            record->requiredSpins = 10;
+            record->rewardList = {"HardCurrency:50"};
+        }
+        GachaDetailController* screen = OpenDetails("Box", record);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->lootTableScript && screen->BonusItemsPlaceholderLayoutElement);
+        ASSERT_EQ(screen->BonusButton->activeSelf(), c.bonus);
+        // The table's grid holds one row of the case's height.
+        UIUtils::DestroyChildren(screen->lootTableScript->RewardGrid);
+        Engine::GameObject* grid = screen->lootTableScript->RewardGrid.Get();
+        Frames(1);
+        if (c.tableHeight > 0) {
+            Engine::GameObject* row = Engine::GameObject::Create("Row", grid->transform());
+            row->AddComponent<Engine::RectTransform>();
+            dynamic_cast<Engine::RectTransform*>(row->transform())->SetSizeDelta({900, c.tableHeight});
+        }
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(
+            dynamic_cast<Engine::RectTransform*>(grid->transform()));
+        ASSERT_FLOAT_EQ(screen->lootTableScript->PreferredGridHeight(), c.tableHeight);
+        Frames(1);
+        EXPECT_FLOAT_EQ(screen->BonusItemsPlaceholderLayoutElement->minHeight(), c.placeholder);
+        if (c.bonus) {
+            EXPECT_TRUE(screen->BonusItemsMovesPlaceholder->activeSelf());
+        }
+        Close();
+        Frames(10);
+    }
 }
 
 TEST_F(GachaScreens, HubTilesGoByPriorityAndAVisitClearsTheNewMarkInAnyTimeZone) {

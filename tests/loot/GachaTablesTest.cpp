@@ -9,18 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
 #include "core/RJUtils.h"
+#include "crew/skins/SkinDataManager.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
-#include "engine/platform/SettingsStore.h"
-#include "crew/skins/SkinDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
+#include "gear/parts/WeaponDataManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "loot/gacha/GachaVisits.h"
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/screens/GachaLootTables.h"
+#include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "session/economy/EconomyFixture.h"
-#include "gear/economy/RewardEntry.h"
+#include "ui/UiPartsTesting.h"
 
 namespace {
 
@@ -352,3 +358,148 @@ TEST_F(GachaEvents, TheLootTableGroupsTheRewardsAndOrdersTheirTiles) {
                                         "HardCurrency 5-5", "SoftCurrency 100-250", "Oil 3-3"}));
 }
 
+// --- the loot tables' small edges ----------------------------------------------------------------
+
+TEST(GachaLootTiles, AGearsMarkNumberIsItsFirstDigitElseItsFirstRomanNumeral) {
+    struct Case {
+        const char* name;
+        int mark;
+    };
+    const Case cases[] = {
+        {"Plate 7", 7},      {"Plate 12", 1},       {"Mk 9 IV Plate", 9},  {"Plate III Kit", 3},
+        {"Plate I Kit", 1},  {"Plate VIII Kit", 8}, {"Plate IV V Kit", 4}, {"Plate IX Kit", 9},
+        {"Plate x Kit", 10}, {"Plate III", 0},      {"Plate", 0},          {"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GachaRewardTileData::GetMarkNumberFromName(c.name), c.mark) << '"' << c.name << '"';
+    }
+}
+
+class GachaLootEdges : public GachaEvents {
+protected:
+    void SetUp() override {
+        GachaEvents::SetUp();
+        Reload(CurrencyDataManager::Instance(), std::string(R"([
+          {"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
+          {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
+          {"CurrencyID": "Bag_1", "CurrencyCategory": "BagToken", "IconTexture": "UI/Icons/bag"},
+          {"CurrencyID": "Bag_2", "CurrencyCategory": "BagToken", "IconTexture": "UI/Icons/bag"},
+          {"CurrencyID": "Bag_3", "CurrencyCategory": "BagToken", "IconTexture": "UI/Icons/bag"},
+          {"CurrencyID": "Bag_Gold", "CurrencyCategory": "BagToken", "IconTexture": "UI/Icons/bag_gold"},
+          {"CurrencyID": "Gear_III", "CurrencyCategory": "Gear", "CurrencyName": "Plate III Kit"},
+          {"CurrencyID": "Gear_12", "CurrencyCategory": "Gear", "CurrencyName": "Plate 12"},
+          {"CurrencyID": "Gear_2", "CurrencyCategory": "Gear", "CurrencyName": "Plate 2"}])"));
+        Reload(WeaponDataManager::Instance(),
+               std::string(R"([{"ID": "W_1", "a0": "WRENCH", "a5": "Red", "fam1": "Engine"},
+          {"ID": "W_2", "a0": "SPANNER", "a5": "Blue", "fam1": "Engine"}])"));
+        Reload(CharacterDataManager::Instance(), std::string(R"([
+          {"ID": "A_3", "a0": "3", "e8": "A"}, {"ID": "A_5", "a0": "5", "e8": "A"}])"));
+        Reload(PosterDataManager::Instance(), std::string(R"([
+          {"PosterID": "Poster_A3", "WrestlerToUnlock": "A_3"}, {"PosterID": "Poster_A5", "WrestlerToUnlock": "A_5"}])"));
+        Reload(GachaWeightDataManager::Instance(), std::string(R"([
+          {"GachaID": "L", "ItemID": "Poster_A3", "Amount": 1, "T1": 5},
+          {"GachaID": "L", "ItemID": "Bag_1", "Amount": 1, "T1": 5},
+          {"GachaID": "L", "ItemID": "W_1", "Amount": 1, "T1": 5},
+          {"GachaID": "L", "ItemID": "Gear_III", "Amount": 2, "T1": 5},
+          {"GachaID": "L", "ItemID": "Bag_2", "Amount": 1, "T1": 5},
+          {"GachaID": "L", "ItemID": "Poster_A5", "Amount": 1, "T1": 5},
+          {"GachaID": "L", "ItemID": "Gear_12", "Amount": 4, "T1": 5},
+          {"GachaID": "L", "ItemID": "W_2", "Amount": 1, "T1": 5},
+          {"GachaID": "L", "ItemID": "Bag_3", "Amount": 1, "T1": 5},
+          {"GachaID": "L", "ItemID": "Bag_Gold", "Amount": 1, "T1": 5},
+          {"GachaID": "L", "ItemID": "Gear_2", "Amount": 1, "T1": 5}])"));
+        Reload(GachaEventDataManager::Instance(),
+               std::string(R"([{"ID": "E_Edges", "Name": "!!EDGES", "WeightsTable": "T1"}])"));
+        status.Event = GachaEventDataManager::Instance().GetData("E_Edges", true);
+        ASSERT_NE(status.Event, nullptr);
+    }
+    // Each tile as "item type min-max", in order.
+    std::vector<std::string> Tiles(GachaLootTableKind kind) {
+        std::vector<std::string> out;
+        for (const auto& tile : GachaLootTables::BuildTiles(status, kind)) {
+            out.push_back(tile->itemRewarded->GetItemID() + " " + std::to_string(int(tile->type)) + " " +
+                          std::to_string(tile->min) + "-" + std::to_string(tile->max));
+        }
+        return out;
+    }
+    GachaEventStatus status;
+};
+
+// One superstar at two rarities is one tile of the range (the embedded table logs the clash); bags of
+// one icon are one tile counting up from the first; parts are one tile in the popup and one each in
+// the embedded table; gear goes by mark number, "12" counting as 1.
+TEST_F(GachaLootEdges, EachTableGroupsAndOrdersItsTilesByItsOwnRules) {
+    const std::string clash =
+        "gacha will not display poster for same character with different raritys: A_3 != A_5";
+    struct Case {
+        GachaLootTableKind kind;
+        std::vector<std::string> tiles;
+        bool logsClash;
+    };
+    const Case cases[] = {
+        {GachaLootTableKind::Popup,
+         {"Poster_A3 0 3-5", "Bag_1 3 1-3", "Bag_Gold 3 1-1", "W_1 12 1-1"},
+         false},
+        {GachaLootTableKind::Nested,
+         {"Poster_A3 0 3-5", "Bag_1 3 1-3", "Bag_Gold 3 1-1", "Gear_12 11 4-4", "Gear_2 11 1-1",
+          "Gear_III 11 2-2", "W_1 12 1-1", "W_2 12 1-1"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind == GachaLootTableKind::Popup ? "popup" : "embedded");
+        Engine::LogCapture log;
+        std::vector<std::string> tiles = Tiles(c.kind);
+        // Tiles that compare equal keep no fixed order: the bags' among themselves, the parts'.
+        std::sort(tiles.begin() + 1, tiles.begin() + 3);
+        std::sort(tiles.end() - (c.kind == GachaLootTableKind::Popup ? 1 : 2), tiles.end());
+        EXPECT_EQ(tiles, c.tiles);
+        EXPECT_EQ(log.Contains(clash), c.logsClash);
+    }
+}
+
+TEST_F(GachaLootEdges, RangesReadAsOneAmountOrFromTheLowestToTheHighest) {
+    UiParts::Languages languages(
+        {{"!!GACHA_REWARD_DEFAULT_RANGE", "{0} to {1}"}, {"!!GACHA_REWARD_TP_RANGE", "{0} to {1} pieces"}});
+    const std::string x = "<size=66%><voffset=.18em>x</voffset></size>";
+    struct Case {
+        GachaRewardType type;
+        int min, max;
+        std::string text;
+    };
+    const Case cases[] = {
+        {GachaRewardType::GrabBag, 1, 3, x + "1 to " + x + "3"},
+        {GachaRewardType::GrabBag, 1, 1, x + "1"},
+        {GachaRewardType::Shard, 5, 20, x + "5 to " + x + "20 pieces"},
+        {GachaRewardType::Shard, 5, 5, x + "5"},
+        {GachaRewardType::SoftCurrency, 100, 250, x + "100 to " + x + "250"},
+    };
+    for (const Case& c : cases) {
+        GachaRewardTileData tile;
+        tile.type = c.type;
+        tile.min = c.min;
+        tile.max = c.max;
+        EXPECT_EQ(GachaLootTables::RangeText(tile), c.text) << int(c.type) << " " << c.min << "-" << c.max;
+    }
+    // The three bags of one icon from the table itself.
+    const auto tiles = GachaLootTables::BuildTiles(status, GachaLootTableKind::Nested);
+    const auto bag = std::find_if(tiles.begin(), tiles.end(), [](const auto& t) {
+        return t->type == GachaRewardType::GrabBag && t->max == 3;
+    });
+    ASSERT_NE(bag, tiles.end());
+    EXPECT_EQ(GachaLootTables::RangeText(**bag), x + "1 to " + x + "3");
+}
+
+// A superstar's drop-rate row starts with one sprite per rarity step, filled up to its rarity.
+TEST_F(GachaLootEdges, ASuperstarsDropRateRowShowsFilledAndEmptyStarsBeforeItsName) {
+    std::vector<std::shared_ptr<RewardEntry>> rewards{std::make_shared<RewardEntry>("Poster_A3", 1, 5),
+                                                      std::make_shared<RewardEntry>("Bag_1", 1, 5)};
+    std::int64_t total = 0;
+    const auto rows = GachaProbabilityListController::BuildRows(rewards, total);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0].ID, "Poster_A3");
+    const std::string filled = "<sprite=\"Icon_MapStar\" index=0>";
+    const std::string empty = "<sprite=\"Icon_MapStarEmpty\" index=0>";
+    EXPECT_EQ(GachaProbabilityListController::DescriptionOf(rows[0]),
+              filled + filled + filled + empty + empty + empty + rows[0].Name);
+    EXPECT_EQ(GachaProbabilityListController::DescriptionOf(rows[1]), rows[1].Name);
+}

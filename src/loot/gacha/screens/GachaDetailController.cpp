@@ -681,8 +681,7 @@ void GachaDetailController::PopulateBonusItems() {
             if (!tile) {
                 continue;
             }
-            // The amount under the icon, clear of the name a stand-in icon writes across itself.
-            tile->Populate(entry, ItemNumberOrientation::Below);
+            tile->Populate(entry, ItemNumberOrientation::Overlapping);
             if (entry->ItemRewarded && (entry->ItemRewarded->ItemType == InventoryItemType::Poster ||
                                         entry->ItemRewarded->ItemType == InventoryItemType::Currency)) {
                 tile->onClick = [entry](Engine::GameObject*) { OnTapBonusItem(entry); };

@@ -460,12 +460,10 @@ Engine::GameObject* BuildDetails() {
     header->AddComponent<ScrollerTileAutoHide>()->autoHideRoot.Reset(
         header->transform()->GetChild(0)->gameObject());
     table->SectionHeader_Template.Reset(header);
-    Engine::GameObject* rewardTile = BuildRewardTile(nested->transform());
-    rewardTile->SetActive(false);
-    rewardTile->AddComponent<ScrollerTileAutoHide>()->autoHideRoot.Reset(
-        rewardTile->transform()->Find("Content")->gameObject());
-    table->TileTemplate.Reset(rewardTile->GetComponent<GachaRewardTileScript>());
     screen->lootTableScript.Reset(table);
+    // The space kept under the table's rows; it draws nothing, and the screen sets its height each frame.
+    Engine::GameObject* tableSpace = Box("BonusItemsPlaceholder", nested->transform(), {0, -310}, {940, 0});
+    screen->BonusItemsPlaceholderLayoutElement.Reset(tableSpace->AddComponent<Engine::LayoutElement>());
 
     // The pull buttons, then the drop rates and the loot table, all above the chat strip.
     Engine::GameObject* pulls = Box("PullButtons", r, {0, -445}, {1040, 170});
@@ -561,7 +559,12 @@ Engine::GameObject* BuildLootTable() {
 }
 
 Engine::GameObject* BuildRewardTileTemplate() {
-    return BuildRewardTile(nullptr);
+    Engine::GameObject* tile = BuildRewardTile(nullptr);
+    // Bound only where a scroll view is handed to it (the embedded table's); a recycled list cell
+    // leaves it idle.
+    tile->AddComponent<ScrollerTileAutoHide>()->autoHideRoot.Reset(
+        tile->transform()->Find("Content")->gameObject());
+    return tile;
 }
 
 void RegisterOne(const char* shortName, const char* path, Engine::GameObject* (*builder)()) {

@@ -28,6 +28,7 @@
 #include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 using OrvCore::OrvLocalization;
@@ -468,6 +469,9 @@ void GachaLootTableNestedScript::Populate(const GachaEventStatus& event) {
     if (!RewardGrid) {
         return;
     }
+    // Every tile is a copy of the named reward tile, the one the popup's list makes its cells of.
+    auto* tileTemplate =
+        UIPrefabs::GetPrefabComponent<GachaRewardTileScript>(GachaRewardTileScript::kPrefabName);
     std::string previous;
     for (const auto& tile : GachaLootTables::BuildTiles(event, GachaLootTableKind::Nested)) {
         const std::string key = GachaLootTables::SectionKey(tile->type, previous);
@@ -484,8 +488,8 @@ void GachaLootTableNestedScript::Populate(const GachaEventStatus& event) {
             }
         }
         previous = key;
-        if (TileTemplate) {
-            auto* script = ScenicExtensions::InstantiateAsChild(RewardGrid.Get(), TileTemplate.Get());
+        if (tileTemplate) {
+            auto* script = ScenicExtensions::InstantiateAsChild(RewardGrid.Get(), tileTemplate);
             if (script) {
                 script->gameObject()->SetActive(true);
                 script->Populate(*tile);

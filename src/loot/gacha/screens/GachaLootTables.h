@@ -115,7 +115,6 @@ private:
 class GachaLootTableNestedScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::GameObject> SectionHeader_Template;
-    Engine::Ref<GachaRewardTileScript> TileTemplate;
     Engine::Ref<Engine::GameObject> RewardGrid;
     // The view the grid scrolls in: headers and tiles that hide off screen watch it.
     Engine::Ref<Engine::ScrollRect> scrollRect;
