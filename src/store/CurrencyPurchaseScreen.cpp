@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <any>
 #include <cctype>
+#include <memory>
 #include <utility>
 
 #include "content/OrvResourceManager.h"
@@ -86,8 +87,12 @@ void CurrencyPurchaseStoreTile::Fill(int index, const std::string& id, const std
     UIUtils::SetText(currencyCountLabel, std::to_string(toAmount) + " " + NameOf(toCurrencyID));
     UIUtils::SetText(packageCostLabel, formattedPrice);
     if (packageImage && !packageImageFilename.empty()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(packageImageFilename,
-                                                                                packageImage.Get());
+        // The pack pictures are packed with the app: the tile shows its picture as it is made.
+        if (std::shared_ptr<Engine::Sprite> picture =
+                OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(packageImageFilename)) {
+            packageImage->SetSprite(std::move(picture));
+            packageImage->SetEnabled(true);
+        }
     }
     UIUtils::SetShown(saleRoot, false);
     UIUtils::SetShown(discountRoot, false);
@@ -331,10 +336,12 @@ void CurrencyPurchaseContents::FillContents(CurrencyPurchaseScreen* panel, Curre
                                                 row->ConversionBonusPercent, row->CurrencyConvertTo);
             }
             tiles.emplace_back(tile);
-            Engine::Journey::Log("currency purchase tile " + tile->packageID + " index " +
-                                 std::to_string(index) + " gives " + std::to_string(row->CurrencyCountTo) +
-                                 " " + row->CurrencyConvertTo + " cost " +
-                                 std::to_string(row->CurrencyCountFrom) + " " + row->CurrencyConvertFrom);
+            Engine::Journey::Log(
+                "currency purchase tile " + tile->packageID + " index " + std::to_string(index) + " gives " +
+                std::to_string(row->CurrencyCountTo) + " " + row->CurrencyConvertTo + " cost " +
+                std::to_string(row->CurrencyCountFrom) + " " + row->CurrencyConvertFrom +
+                (tile->packageImage && tile->packageImage->sprite() ? " picture " + tile->packageImageFilename
+                                                                    : std::string(" no picture")));
             ++index;
         }
     }

@@ -100,8 +100,9 @@ void StoreCompleteOfferTile::TileClicked() {
     if (QFAdsManager* ads = QFAdsManager::Instance()) {
         ads->ShowOfferWall(QFAdsPlacementType::Store);
     }
-    if (OrvCore::OrvMusicController::HasInstance()) {
-        OrvCore::OrvMusicController::Instance()->StopMusic(true);
+    // The wall plays over the game: the game's music stops at once.
+    if (OrvCore::ZUMusicController* music = OrvCore::ZUMusicController::Instance()) {
+        music->StopMusic(true);
     }
 }
 

@@ -313,6 +313,8 @@ void StoreOfferBonusTile::OnClick() {
     bag->Populate(row->ID(), row, 1);
     auto view = std::make_shared<GrabBagInfo>();
     view->SetAvailableGrabBag(bag);
+    // The popup shows the groups built here, over every pool of the bag.
+    view->generatedPools = view->GeneratePool(-1);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(GrabBagModalScript::infoGrabBagMode, GrabBagModalScript::GrabBagMode::InfoView);
     info->Add("grabbag_progress_description", std::string());

@@ -4,13 +4,17 @@
 // prompt naming both amounts and currencies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "StoreFixture.h"
 #include "content/OrvLODManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "core/SceneFlowManager.h"
+#include "engine/platform/Bundle.h"
 #include "engine/platform/Input.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/EventSystem.h"
@@ -182,6 +186,77 @@ TEST_F(CurrencyPurchase, ATileWhoseRowOrSourceCurrencyIsGoneDoesNothing) {
     player->SaveData.ResourceData.SetCurrencyInventory(inventory);
     tile->ConversionTileClicked();
     EXPECT_FALSE(Shown()) << "a source currency the player holds none of";
+}
+
+// A tile's pack picture is read from the content as the tile is made, so it is there before any
+// frame has passed; a name the content does not hold, or one that holds no picture, leaves the
+// image as the template has it (not drawn).
+TEST_F(CurrencyPurchase, ATilesPackPictureIsShownAsTheTileIsMadeWhenTheContentHoldsOne) {
+    const auto asset = [](const char* path) {
+        return Engine::AsciiLower(OrvCore::OrvResourceManager::FixPath(path));
+    };
+    auto bundle = Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack(
+        "store_art", {{asset("UI/Store/Test_Coins") + ".tex", Engine::AssetKind::Texture,
+                       R"({"width": 48, "height": 40, "color": [0.9, 0.7, 0.2]})"},
+                      {asset("UI/Store/Test_Words") + ".txt", Engine::AssetKind::Text, "not a picture"}}));
+    ASSERT_TRUE(bundle);
+    OrvCore::OrvResourceManager::Instance();
+    OrvCore::OrvAssetBundleManager* bundles = OrvCore::OrvAssetBundleManager::Instance();
+    bundles->assetInfoDict[asset("UI/Store/Test_Coins")] = {".tex", bundle};
+    bundles->assetInfoDict[asset("UI/Store/Test_Words")] = {".txt", bundle};
+    struct Forget {
+        OrvCore::OrvAssetBundleManager* bundles;
+        ~Forget() {
+            bundles->assetInfoDict.erase(
+                Engine::AsciiLower(OrvCore::OrvResourceManager::FixPath("UI/Store/Test_Coins")));
+            bundles->assetInfoDict.erase(
+                Engine::AsciiLower(OrvCore::OrvResourceManager::FixPath("UI/Store/Test_Words")));
+        }
+    } forget{bundles};
+    Reload(StoreDataManager::Instance(), R"([
+      {"PackageID": "Pic_Coins", "Conversion": true, "ShowInCurrencyStore": true, "PackageImage": "UI/Store/Test_Coins",
+       "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
+       "CurrencyCountFrom": 10, "CurrencyCountTo": 500},
+      {"PackageID": "Pic_Missing", "Conversion": true, "ShowInCurrencyStore": true, "PackageImage": "UI/Store/Nowhere",
+       "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
+       "CurrencyCountFrom": 20, "CurrencyCountTo": 1100},
+      {"PackageID": "Pic_Words", "Conversion": true, "ShowInCurrencyStore": true, "PackageImage": "UI/Store/Test_Words",
+       "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
+       "CurrencyCountFrom": 30, "CurrencyCountTo": 1700}])");
+    CurrencyPurchaseScreenTVW* screen = Push();
+    ASSERT_TRUE(screen);
+    Engine::LogCapture log; // the name the content lacks is reported
+    journey.clear();
+    screen->InitScreen();
+    const auto tiles = Tiles(*screen);
+    ASSERT_EQ(tiles.size(), 3u);
+    const struct {
+        const char* package;
+        bool shown;
+        const char* logged;
+    } expected[] = {
+        {"Pic_Coins", true, " picture UI/Store/Test_Coins"},
+        {"Pic_Missing", false, " no picture"},
+        {"Pic_Words", false, " no picture"},
+    };
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(expected[i].package);
+        ASSERT_TRUE(tiles[i] && tiles[i]->packageImage);
+        EXPECT_EQ(tiles[i]->packageID, expected[i].package);
+        const Engine::Image* image = tiles[i]->packageImage.Get();
+        EXPECT_EQ(image->enabled(), expected[i].shown);
+        EXPECT_EQ(image->sprite() != nullptr, expected[i].shown);
+        const std::string line =
+            "currency purchase tile " + std::string(expected[i].package) + " index " + std::to_string(i);
+        const auto logged = std::find_if(journey.begin(), journey.end(),
+                                         [&](const std::string& l) { return l.starts_with(line); });
+        ASSERT_NE(logged, journey.end());
+        EXPECT_TRUE(logged->ends_with(expected[i].logged)) << *logged;
+    }
+    ASSERT_TRUE(tiles[0]->packageImage->sprite());
+    EXPECT_EQ(tiles[0]->packageImage->sprite()->rect.width, 48) << "the content's own picture";
+    EXPECT_EQ(tiles[0]->packageImage->sprite()->rect.height, 40);
+    EXPECT_TRUE(log.Contains("UI/Store/Nowhere"));
 }
 
 // On a low-end device the prompt a tile raises sits in a frame put on the fast UI material as it

@@ -1,7 +1,9 @@
 // The advert tiles of the store's Cash tab and of the currency purchase screen: listed only where
 // the segment has the Store placement and the player may see adverts (age and consent), their
-// button live while the video is loaded and, on the purchase screen, once the reward cooldown has
-// passed; and the soft ads-permission prompt's two answers.
+// button live while the video or the offer wall is loaded and, for the purchase screen's video,
+// once the reward cooldown has passed; the wall shown for the store's placement with the music
+// stopped; the purchase screen's conversions numbered on from its advert tiles; and the soft
+// ads-permission prompt's two answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +11,15 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "content/audio/OrvMusicController.h"
 #include "core/RJUtilsClock.h"
+#include "core/analytics/OrvAdsProvider.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/testing/UiTesting.h"
 #include "home/HomeEventCarousel.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "services/QFAdjustManager.h"
@@ -36,6 +41,22 @@ const char* kRows = R"([
    "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 1000}
 ])";
 
+// A network that records the offer walls it is asked to show.
+class WallProvider : public OrvCore::OrvAdsProvider {
+public:
+    std::vector<std::string> wallShows;
+    void Initialize(const std::string&) override {}
+    void LoadRewardedVideo() override {}
+    bool IsRewardedVideoAvailable() override { return false; }
+    void ShowRewardedVideo(const std::string&) override {}
+    void LoadOfferwall() override {}
+    bool IsOfferwallAvailable() override { return true; }
+    void ShowOfferwall(const std::string& placement) override { wallShows.push_back(placement); }
+    void LoadInterstitial() override {}
+    bool IsInterstitialReady() override { return false; }
+    void ShowInterstitial(const std::string&) override {}
+};
+
 class StoreAdTiles : public StoreTest::StoreFixture {
 protected:
     const char* Rows() const override { return kRows; }
@@ -48,6 +69,7 @@ protected:
         MiscParams::SetAdvertVideoCooldownMinutes(30);
     }
     void TearDown() override {
+        RestoreProvider();
         GameSegmentationManager::Instance().AdvertPlacements.clear();
         Engine::SettingsStore::DeleteKey(AgeFeaturesDataManager::UNDERAGE_PLAY_PREF_KEY);
         MiscParams::SetAdvertVideoCooldownMinutes(0);
@@ -67,14 +89,37 @@ protected:
         Step();
         return manager->TryGetScreen<CurrencyPurchaseScreenTVW>();
     }
-    static CurrencyPurchaseVideoTile* VideoOf(const CurrencyPurchaseScreenTVW& screen) {
+    template <class Tile> static Tile* OfKind(const CurrencyPurchaseScreenTVW& screen) {
         for (const auto& tile : screen.tiles) {
-            if (auto* video = dynamic_cast<CurrencyPurchaseVideoTile*>(tile.Get())) {
-                return video;
+            if (auto* found = dynamic_cast<Tile*>(tile.Get())) {
+                return found;
             }
         }
         return nullptr;
     }
+    static CurrencyPurchaseVideoTile* VideoOf(const CurrencyPurchaseScreenTVW& screen) {
+        return OfKind<CurrencyPurchaseVideoTile>(screen);
+    }
+    // The ads manager's network for the test's length.
+    template <class Provider> Provider* UseProvider() {
+        QFAdsManager* ads = QFAdsManager::Instance();
+        auto* provider = Engine::GameObject::Create("Network", root->transform())->AddComponent<Provider>();
+        savedProvider = ads->adsProvider;
+        ads->adsProvider = provider;
+        providerReplaced = true;
+        return provider;
+    }
+    void RestoreProvider() {
+        QFAdsManager* ads = QFAdsManager::GetInstance(false, false);
+        if (providerReplaced && ads) {
+            ads->adsProvider = savedProvider;
+            ads->offerLoadState = QFAdsManager::LoadingState::NONE;
+            ads->loadingOfferWallSource = QFAdsPlacementType::Invalid;
+        }
+        providerReplaced = false;
+    }
+    OrvCore::OrvAdsProvider* savedProvider = nullptr;
+    bool providerReplaced = false;
 };
 
 } // namespace
@@ -264,4 +309,101 @@ TEST_F(StoreAdTiles, TheVideoTileReportsOnceAndTheOfferWallTileFollowsItsLoad) {
     Frames(2);
     ads->videoLoadState = QFAdsManager::LoadingState::NONE;
     ads->offerLoadState = QFAdsManager::LoadingState::NONE;
+}
+
+// The purchase screen numbers its conversion tiles on from the advert tiles made before them, each
+// advert tile being made only when its template is set.
+TEST_F(StoreAdTiles, ThePurchaseScreensFirstConversionTileIsNumberedAfterTheAdvertTiles) {
+    CurrencyPurchaseScreenTVW* purchase = PushPurchase();
+    ASSERT_TRUE(purchase);
+    const Engine::Ref<CurrencyPurchaseVideoTile> video = purchase->videoItemPrefab;
+    const Engine::Ref<CurrencyPurchaseOfferTile> wall = purchase->offerItemPrefab;
+    ASSERT_TRUE(video && wall);
+    const struct {
+        const char* what;
+        bool video, wall;
+        int first;
+    } cases[] = {
+        {"both advert tiles", true, true, 2},
+        {"the video tile only", true, false, 1},
+        {"the offer-wall tile only", false, true, 1},
+        {"no advert tile", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        purchase->videoItemPrefab = c.video ? video : Engine::Ref<CurrencyPurchaseVideoTile>();
+        purchase->offerItemPrefab = c.wall ? wall : Engine::Ref<CurrencyPurchaseOfferTile>();
+        purchase->InitScreen();
+        ASSERT_EQ(purchase->tiles.size(), std::size_t(c.first) + 1);
+        EXPECT_EQ(OfKind<CurrencyPurchaseVideoTile>(*purchase) != nullptr, c.video);
+        EXPECT_EQ(OfKind<CurrencyPurchaseOfferTile>(*purchase) != nullptr, c.wall);
+        if (c.video && c.wall) {
+            EXPECT_TRUE(dynamic_cast<CurrencyPurchaseVideoTile*>(purchase->tiles[0].Get()))
+                << "the video first";
+        }
+        auto* conversion = dynamic_cast<CurrencyPurchaseStoreTile*>(purchase->tiles.back().Get());
+        ASSERT_TRUE(conversion);
+        EXPECT_EQ(conversion->packageID, "Conv_A");
+        EXPECT_EQ(conversion->itemIndex, c.first);
+    }
+    purchase->videoItemPrefab = video;
+    purchase->offerItemPrefab = wall;
+}
+
+// The purchase screen's offer-wall tile: its button is live exactly while the wall is loaded, as
+// the ads manager announces it and only while the tile is enabled; a tap asks for the wall at the
+// store's placement, shown at once when loaded and loaded for the store first otherwise.
+TEST_F(StoreAdTiles, ThePurchaseScreensOfferWallFollowsItsLoadAndATapShowsItForTheStore) {
+    WallProvider* network = UseProvider<WallProvider>();
+    QFAdsManager* ads = QFAdsManager::Instance();
+    CurrencyPurchaseScreenTVW* purchase = PushPurchase();
+    ASSERT_TRUE(purchase);
+    CurrencyPurchaseOfferTile* wall = OfKind<CurrencyPurchaseOfferTile>(*purchase);
+    ASSERT_TRUE(wall);
+    ASSERT_TRUE(wall->button && wall->canvasGroup);
+    EXPECT_FALSE(wall->button->interactable()) << "no wall loaded yet";
+    EXPECT_EQ(wall->canvasGroup->alpha(), 0.5f);
+
+    ads->offerLoadState = QFAdsManager::LoadingState::LOADED;
+    ads->OnLoadStateChange.Invoke();
+    EXPECT_TRUE(wall->button->interactable());
+    EXPECT_EQ(wall->canvasGroup->alpha(), 1.0f);
+    wall->SetEnabled(false);
+    ads->offerLoadState = QFAdsManager::LoadingState::NONE;
+    ads->OnLoadStateChange.Invoke();
+    EXPECT_TRUE(wall->button->interactable()) << "a disabled tile no longer listens";
+    wall->SetEnabled(true);
+    ads->OnLoadStateChange.Invoke();
+    EXPECT_FALSE(wall->button->interactable());
+
+    ads->offerLoadState = QFAdsManager::LoadingState::LOADED;
+    ads->OnLoadStateChange.Invoke();
+    ASSERT_TRUE(Engine::Testing::Tap(wall->button->gameObject()));
+    EXPECT_EQ(network->wallShows, std::vector<std::string>{"Store"}) << "one show per tap";
+
+    ads->offerLoadState = QFAdsManager::LoadingState::NONE;
+    wall->TileClicked();
+    EXPECT_EQ(ads->loadingOfferWallSource, QFAdsPlacementType::Store) << "an unloaded wall is loaded first";
+    EXPECT_EQ(network->wallShows.size(), 1u);
+}
+
+// The store's offer-wall tile stops the game's music at once as it shows the wall.
+TEST_F(StoreAdTiles, ATapOnTheStoresOfferWallStopsTheMusicAtOnce) {
+    auto* music =
+        Engine::GameObject::Create("Music", root->transform())->AddComponent<OrvCore::ZUMusicController>();
+    WallProvider* network = UseProvider<WallProvider>();
+    QFAdsManager* ads = QFAdsManager::Instance();
+    StoreMain* store = Open(StoreMain::TabType::Cash);
+    ASSERT_TRUE(store);
+    const auto walls = OfKind<StoreCompleteOfferTile>(store->TabTiles(StoreMain::TabType::Cash));
+    ASSERT_EQ(walls.size(), 1u);
+    ads->offerLoadState = QFAdsManager::LoadingState::LOADED;
+    ads->OnLoadStateChange.Invoke();
+    const std::size_t before = music->played().size();
+    ASSERT_TRUE(Engine::Testing::Tap(walls[0]->button->gameObject()));
+    EXPECT_EQ(network->wallShows, std::vector<std::string>{"Store"});
+    using Played = OrvCore::OrvMusicController::Played;
+    ASSERT_EQ(music->played().size(), before + 1);
+    EXPECT_EQ(music->played().back(), (Played{"stop", "", OrvCore::FadeMode::None, 0.0f}))
+        << "stopped at once, without a fade";
 }

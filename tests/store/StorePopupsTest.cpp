@@ -25,6 +25,10 @@
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagPoolDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "session/PlayerInfoScript.h"
 #include "store/FindItemController.h"
 #include "store/StoreConfirmModals.h"
@@ -39,6 +43,7 @@
 #include "tutorial/TutorialController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -600,6 +605,67 @@ TEST_F(StorePopups, ABonusTilesTapOpensThePostersDetailsOrTheCurrencysLoot) {
     StoreFeatureHooks::showPosterDetails = savedPoster;
     StoreFeatureHooks::showLoot = savedLoot;
     Engine::Object::Destroy(root);
+}
+
+// A bonus of a bag token that a running bag is bought with opens that bag's contents in the info
+// view, its groups built over every pool before the popup is pushed; a token no bag is bought with
+// opens its loot modal instead.
+TEST_F(StorePopups, ABagTokensBonusTileOpensItsBagsContentsInTheInfoView) {
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+        {"CurrencyID": "Bag_1", "CurrencyCategory": "BagToken"},
+        {"CurrencyID": "Bag_Idle", "CurrencyCategory": "BagToken"}])");
+    Reload(GrabBagPoolDataManager::Instance(), R"([
+        {"ItemID": "SoftCurrency:500", "P_Same": 10},
+        {"ItemID": "HardCurrency:50", "P_Range": 5},
+        {"ItemID": "HardCurrency:150", "P_Range": 5}])");
+    Reload(GrabBagDataManager::Instance(), R"([{"BagID": "GB_Token", "BagCost": "Bag_1",
+        "BagPool_1": "P_Same", "BagPool_2": "P_Range"}])");
+    StoreFeatureHooks::EnsureInstalled();
+    const auto savedLoot = StoreFeatureHooks::showLoot;
+    std::vector<std::string> loot;
+    StoreFeatureHooks::showLoot = [&](const CurrencyData* currency, int, bool, bool, const std::string&) {
+        loot.push_back(currency ? currency->ID() : std::string("-"));
+    };
+    Engine::GameObject* root = ScreenLayout::Box("BonusTile", nullptr, {0, 0}, {180, 180});
+    auto* tile = root->AddComponent<StoreOfferBonusTile>();
+    const auto bonusOf = [](const char* token) {
+        return std::make_shared<RewardEntry>(
+            std::make_shared<InventoryItem>(CurrencyDataManager::Instance().GetData(token)), 1);
+    };
+
+    tile->Populate(bonusOf("Bag_1"));
+    tile->OnClick();
+    Step();
+    EXPECT_TRUE(loot.empty());
+    auto* popup = manager->TryGetScreen<GrabBagModalScript>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->mMode, GrabBagModalScript::GrabBagMode::InfoView);
+    EXPECT_TRUE(Logged("grabbag GB_Token mode InfoView"));
+    ASSERT_TRUE(popup->mGrabBag);
+    ASSERT_TRUE(popup->mGrabBag->generatedPools.has_value()) << "the groups are built before the push";
+    const std::vector<GrabBagInfo::PoolGroup>& groups = *popup->mGrabBag->generatedPools;
+    ASSERT_EQ(groups.size(), 2u) << "one group per pool, all pools";
+    EXPECT_EQ(groups[0].items.size(), 1u);
+    EXPECT_EQ(groups[1].items.size(), 2u);
+    EXPECT_EQ(popup->mGrabBagPools.size(), 2u) << "the popup shows the groups built for it";
+    ASSERT_TRUE(popup->InfoParam);
+    EXPECT_EQ(popup->InfoParam->TryGet<std::string>("grabbag_progress_description"), "");
+    EXPECT_FALSE(popup->InfoParam->TryGet<bool>(GrabBagModalScript::infoGrabBagRewardAvailable));
+    EXPECT_EQ(popup->mCustomDescriptionBottom, OrvCore::OrvLocalization::Get("!!OFFER_FACTION_BONUS_DESC"));
+    popup->Back();
+    Step();
+
+    tile->Populate(bonusOf("Bag_Idle"));
+    tile->OnClick();
+    Step();
+    EXPECT_EQ(loot, std::vector<std::string>{"Bag_Idle"});
+    EXPECT_EQ(manager->TryGetScreen<GrabBagModalScript>(), nullptr);
+
+    StoreFeatureHooks::showLoot = savedLoot;
+    Engine::Object::Destroy(root);
+    GrabBagDataManager::Instance().Unload();
+    GrabBagPoolDataManager::Instance().Unload();
 }
 
 // Short of the source currency: coins lead to the coin shortfall message, any other currency does
