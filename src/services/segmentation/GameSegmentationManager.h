@@ -4,6 +4,7 @@
 // gates are taken from the first update after a start or a reset and stay fixed for the session;
 // the rest follow every update. Every change is reported as a "segmentvars" analytics event.
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -89,6 +90,10 @@ public:
     Engine::Event<> OnUpdateBlueprintVariants;
     Engine::Event<> OnUpdateCSLabels;
     Engine::Event<> OnUpdateAdvertPlacements;
+
+    // Refetches the offers and refreshes the places that show them (the store fills it); run by an
+    // update that changed the offer groups or the advert placements.
+    static inline std::function<void()> updateOffersAndDisplays;
 
     // The first call marks the manager initialised (and initialises the segmentation layer when
     // nobody has); later calls reload.
