@@ -134,6 +134,12 @@ public:
     void UpdateConsent();
     void UpdateBlueprintVariantsRaw();
 
+    // Kept as no-ops: the offers follow the segment's groups alone, and overrides come only
+    // through the setters' flags.
+    void RemoveOfferFromTheList(const std::string& /*offerId*/) {}
+    void DebugEditorActivateAllOffers() {}
+    void LoadAllOverridesIfFilesPresent() {}
+
     std::optional<std::string> OfferGroupsRaw() const;
     std::optional<std::string> FeatureGatesRaw() const;
     std::optional<std::string> AdvertPlacementsRaw() const;
