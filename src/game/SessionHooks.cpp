@@ -45,6 +45,7 @@
 #include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/SessionServices.h"
@@ -187,6 +188,8 @@ void SessionHooks::Install() {
     QFPlayerData::FTUECompleteCheck = [] { return TutorialController::IsFTUEComplete(); };
     // The offers may depend on the adverts the network can fill.
     QFPlayerData::refreshOffersAndDisplays = [] { OffersManager::UpdateOffersAndDisplays(); };
+    // So may the player's offer groups and advert placements.
+    GameSegmentationManager::updateOffersAndDisplays = [] { OffersManager::UpdateOffersAndDisplays(); };
     // The formations badge counts the formations owned.
     QFPlayerData::formationsOwnedCount = [] {
         const auto* formations = Orv::GameFeatures::FormationsFeature::Instance();

@@ -1,8 +1,10 @@
 // The segmentation switches parsed from the marketing variables the segmentation table declares.
 #include <gtest/gtest.h>
 
+#include "engine/platform/Device.h"
 #include "engine/platform/MarketingKit.h"
 #include "engine/util/Log.h"
+#include "server/HXSettings.h"
 #include <optional>
 #include <string>
 #include <variant>
@@ -315,4 +317,70 @@ TEST_F(Segmentation, AReloadAsksForTheVariablesAndAppliesThemAgain) {
     world->world.StepSeconds(0.2f);
     EXPECT_TRUE(game().IsReady);
     EXPECT_EQ(game().FeatureGates, List{"gate_b"});
+}
+
+TEST_F(Segmentation, AFirstInitializeStartsTheLayerWithTheRoutersDeviceTokenWhenThereIsOne) {
+    // The provider takes the start only with the marketing app's id.
+    const std::string savedAppId = OrvCore::HXSettings::MARKETING_APP_ID;
+    OrvCore::HXSettings::MARKETING_APP_ID = "app_test";
+    struct Case {
+        const char* what;
+        bool router;
+    };
+    for (const Case& c : {Case{"with the router", true}, Case{"without it", false}}) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        const std::string token = c.router ? "router-device-7" : Engine::Device::UniqueIdentifier();
+        QFAnalyticsManager* analytics = c.router ? world->AddAnalytics() : nullptr;
+        if (analytics) {
+            analytics->DeviceToken = "router-device-7";
+        }
+        ASSERT_FALSE(layer().IsInitialized);
+        game().Initialize();
+        EXPECT_TRUE(layer().IsInitialized);
+        EXPECT_TRUE(layer().isProduction);
+        EXPECT_EQ(layer().GetDeviceToken(), token);
+        if (analytics) {
+            EXPECT_EQ(SegmentationTesting::SegmentationWorld::SegmentVarsTypes(*analytics),
+                      std::vector<std::string>{"session_init"});
+        }
+    }
+    OrvCore::HXSettings::MARKETING_APP_ID = savedAppId;
+}
+
+// The refresh of the offers and their displays runs once for an update that changed the offer
+// groups, the advert placements or both, and not for one that changed neither.
+TEST_F(Segmentation, AnUpdateThatChangedTheOffersOrThePlacementsRefreshesTheOffers) {
+    int refreshes = 0;
+    const auto saved = GameSegmentationManager::updateOffersAndDisplays;
+    GameSegmentationManager::updateOffersAndDisplays = [&] { ++refreshes; };
+    layer().AddVariable("OfferVarsFieldList_live", "group_a");
+    layer().AddVariable("group_a", "o1");
+    layer().AddVariable("AdvertPlacements", "None");
+    const struct {
+        const char* what;
+        const char* placements;
+        const char* offers;
+        int refreshes;
+    } steps[] = {
+        {"the first update", "None", "o1", 1},
+        {"nothing changed", "None", "o1", 1},
+        {"placements only", "Store:3, Carousel", "o1", 2},
+        {"other limits", "Store:2, Carousel", "o1", 3},
+        {"an offer added to the group", "Store:2, Carousel", "o1,o2", 3},
+        {"both", "Store", "o3", 4},
+        {"placements gone", "None", "o3", 5},
+    };
+    for (const auto& s : steps) {
+        Deliver({{"AdvertPlacements", s.placements}, {"group_a", s.offers}});
+        game().OnVariablesUpdated();
+        EXPECT_EQ(refreshes, s.refreshes) << s.what;
+    }
+    // A developer's pinned placements hold against the service's.
+    game().SetAdvertPlacements(GameSegmentationManager::ParseAdvertPlacements(std::string("Home")), true);
+    Deliver({{"AdvertPlacements", "Map"}});
+    game().OnVariablesUpdated();
+    EXPECT_EQ(refreshes, 5);
+    EXPECT_TRUE(game().AdvertPlacements.contains(QFAdsPlacementType::Home));
+    GameSegmentationManager::updateOffersAndDisplays = saved;
 }

@@ -13,11 +13,13 @@
 
 #include "StoreFixture.h"
 #include "core/SceneFlowManager.h"
+#include "engine/platform/MarketingKit.h"
 #include "engine/platform/WebRequest.h"
 #include "game/ServerHooks.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "server/HXServer.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "services/segmentation/OrvSegmentationManager.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -145,34 +147,48 @@ TEST_F(OffersRefetch, ARefusedReplyRefreshesNothing) {
     EXPECT_TRUE(checkedAt.empty()) << "the table stays as it was, unchecked";
 }
 
-// A change of the advert placements refetches the offers as a change of the offer groups does; both
-// in one update refetch once.
+// A variables update that changed the advert placements refetches the offers and reloads their
+// displays, as a change of the offer groups does; both in one update refetch once, and an update
+// that changed neither (or only added an offer to a group) refetches nothing.
 TEST_F(OffersRefetch, APlacementsChangeRefetchesAndTwoChangesTogetherRefetchOnce) {
+    GameSegmentationManager::Destroy(); // switches as at a first start
     GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    OrvCore::OrvSegmentationManager& layer = *OrvCore::OrvSegmentationManager::Instance();
+    Engine::MarketingKit::Reset();
+    layer.AddVariable("AdvertPlacements", "None");
+    layer.AddVariable("OfferVarsFieldList_live", "Group");
+    layer.AddVariable("Group", "Offer_Gems");
+    // The update arrives from the layer, as the marketing service's refresh delivers it.
+    segmentation.AddVariablesFromGameSegmentationDataManager();
     struct Case {
         const char* what;
-        const char* placements; // nullptr: unchanged
-        const char* group;      // nullptr: unchanged
+        const char* placements;
+        const char* group;
         long fetches;
     };
     const Case cases[] = {
-        {"placements only", "Store:3", nullptr, 1},
+        {"the first update", "None", "Offer_Gems", 1},
+        {"placements only", "Store:3", "Offer_Gems", 1},
         {"both together", "Store:4", "Offer_GemsWeek", 1},
-        {"the same placements again", "Store:4", nullptr, 0},
+        {"the same placements again", "Store:4", "Offer_GemsWeek", 0},
+        {"an offer added to the group", "Store:4", "Offer_GemsWeek,Offer_Gems", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Engine::MarketingKit::Serve("AdvertPlacements", c.placements);
+        Engine::MarketingKit::Serve("Group", c.group);
+        Engine::MarketingKit::RequestRefresh(nullptr);
+        world.StepSeconds(float(Engine::MarketingKit::Current().answerSeconds) + 0.05f);
         journey.clear();
-        if (c.placements) {
-            segmentation.SetAdvertPlacements(GameSegmentationManager::ParseAdvertPlacements(std::string(c.placements)),
-                                             false);
-        }
-        if (c.group) {
-            segmentation.SetOffers({{"Group", {c.group}}}, false);
-        }
+        layer.AreVariablesLoaded = true;
+        layer.OnVariablesLoaded.Invoke();
         Step();
         ASSERT_TRUE(Testing::StepUntilServed(world, [] { return Engine::Http::PendingCount() == 0; }));
         Step();
         EXPECT_EQ(std::count(journey.begin(), journey.end(), "request offers/get_offers/"), c.fetches);
+        EXPECT_EQ(Logged("home carousel offers reloaded"), c.fetches > 0);
     }
+    EXPECT_EQ(segmentation.AdvertPlacements.at(QFAdsPlacementType::Store).dailyLimit, 4);
+    Engine::MarketingKit::Reset();
+    GameSegmentationManager::Destroy();
 }

@@ -21,6 +21,10 @@ public:
 
 class QFScenicAnalyticsManager : public OrvScenicAnalyticsManager {
 public:
+    // The placed engine analytics service when it is the game's variant, else null.
+    static QFScenicAnalyticsManager* Instance() {
+        return dynamic_cast<QFScenicAnalyticsManager*>(OrvScenicAnalyticsManager::Instance());
+    }
     void Subscribe() override {}
     void SetProperty(const std::string& name, const AnalyticsValue& value) override;
     void ClearProperty(const std::string& name, const std::string& type) override;

@@ -7,12 +7,14 @@
 #include "engine/platform/Device.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "core/analytics/OrvAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "services/segmentation/GameSegmentationDataManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
 #include "core/RJUtilsClock.h"
 #include "session/AgeFeaturesDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 
 namespace {
 
@@ -69,10 +71,14 @@ void GameSegmentationManager::Initialize() {
     if (!layer || layer->IsInitialized) {
         return;
     }
+    // The analytics router's token names the device the same way to every service it feeds.
+    using Router = OrvCore::Singleton<OrvCore::OrvAnalyticsManager>;
+    const std::string token =
+        Router::HasInstance() ? Router::Instance()->DeviceToken : Engine::Device::UniqueIdentifier();
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->TrackSegmentationVarsEvent("session_init", {});
     }
-    layer->Init(true, Engine::Device::UniqueIdentifier());
+    layer->Init(true, token);
 }
 
 void GameSegmentationManager::Reload() {
@@ -470,8 +476,16 @@ void GameSegmentationManager::OnVariablesUpdated() {
                                   {"ads_consent_info", consentRaw.value_or("")},
                                   {"ads_consent_required", AdsConsentRequired}});
     }
-    if (!IsOverridingAdvertPlacements) {
-        SetAdvertPlacements(ParseAdvertPlacements(AdvertPlacementsRaw()), false);
+    const bool placementsChanged = !IsOverridingAdvertPlacements &&
+                                   SetAdvertPlacements(ParseAdvertPlacements(AdvertPlacementsRaw()), false);
+    if (offersChanged || placementsChanged) {
+        // The offers the server lists depend on both: one refetch covers either change.
+        if (!updateOffersAndDisplays) {
+            SessionHooks::EnsureInstalled();
+        }
+        if (updateOffersAndDisplays) {
+            updateOffersAndDisplays();
+        }
     }
     if (!IsOverridingCSLabels) {
         SetCSLabels(CSLabelsRaw(), false);

@@ -4,6 +4,7 @@
 // gates are taken from the first update after a start or a reset and stay fixed for the session;
 // the rest follow every update. Every change is reported as a "segmentvars" analytics event.
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -90,6 +91,10 @@ public:
     Engine::Event<> OnUpdateCSLabels;
     Engine::Event<> OnUpdateAdvertPlacements;
 
+    // Refetches the offers and refreshes the places that show them (the store fills it); run by an
+    // update that changed the offer groups or the advert placements.
+    static inline std::function<void()> updateOffersAndDisplays;
+
     // The first call marks the manager initialised (and initialises the segmentation layer when
     // nobody has); later calls reload.
     void Initialize();
@@ -128,6 +133,12 @@ public:
     void UpdateAgeGate();
     void UpdateConsent();
     void UpdateBlueprintVariantsRaw();
+
+    // Kept as no-ops: the offers follow the segment's groups alone, and overrides come only
+    // through the setters' flags.
+    void RemoveOfferFromTheList(const std::string& /*offerId*/) {}
+    void DebugEditorActivateAllOffers() {}
+    void LoadAllOverridesIfFilesPresent() {}
 
     std::optional<std::string> OfferGroupsRaw() const;
     std::optional<std::string> FeatureGatesRaw() const;

@@ -9,7 +9,6 @@
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "services/segmentation/GameSegmentationManager.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "store/StoreMain.h"
@@ -33,33 +32,11 @@ void OffersManager::Awake() {
             Instance()->Start_LeanplumUserAttributePush_Process();
         }
     };
-    mSegmentationToken = GameSegmentationManager::Instance().OnUpdateOffers.Subscribe([this] { QueueRefetch(); });
-    mPlacementsToken =
-        GameSegmentationManager::Instance().OnUpdateAdvertPlacements.Subscribe([this] { QueueRefetch(); });
-}
-
-void OffersManager::QueueRefetch() {
-    if (mRefetchQueued) {
-        return;
-    }
-    mRefetchQueued = true;
-    StartRoutine(QueuedRefetchRoutine(), "OffersRefetch");
-}
-
-Engine::Routine OffersManager::QueuedRefetchRoutine() {
-    // Both changes come from one variables update: the next frame sees them together.
-    co_await Engine::NextFrame{};
-    mRefetchQueued = false;
-    UpdateOffersAndDisplays();
 }
 
 void OffersManager::OnDestroy() {
     if (mInstance.Get() == this) {
         OffersDataManager::GetHooks().restartAttributePush = [] {};
-        if (GameSegmentationManager::HasInstance()) {
-            GameSegmentationManager::Instance().OnUpdateOffers.Unsubscribe(mSegmentationToken);
-            GameSegmentationManager::Instance().OnUpdateAdvertPlacements.Unsubscribe(mPlacementsToken);
-        }
     }
     OrvCore::Singleton<OffersManager>::OnDestroy();
 }

@@ -1,12 +1,12 @@
 // Keeps the offers in step with the server and the marketing attributes: re-fetches the offer list
-// (once the bus is free) when the player's offer groups or advert placements change, refreshes the places that show
+// (once the bus is free) when a segmentation update changed the player's offer groups or advert
+// placements, or an advert found no fill, refreshes the places that show
 // offers once it has come, and pushes the offer attributes every period and on every return to the
 // foreground. Only one periodic push runs at a time.
 #pragma once
 #include <functional>
 
 #include "core/Singleton.h"
-#include "engine/objects/Event.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/JsonFwd.h"
 
@@ -34,11 +34,4 @@ public:
 private:
     Engine::Routine RequestRoutine(Callback callback);
     Engine::Routine PushRoutine();
-    // A change of the offer groups and one of the advert placements in the same update refetch once.
-    void QueueRefetch();
-    Engine::Routine QueuedRefetchRoutine();
-
-    Engine::SubscriptionToken mSegmentationToken = 0;
-    Engine::SubscriptionToken mPlacementsToken = 0;
-    bool mRefetchQueued = false;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/OrvAnalyticsEvent.h"
 #include "core/analytics/OrvAnalyticsService.h"
 #include "core/analytics/QFAWSAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -232,3 +233,22 @@ TEST_F(Queues, DevicePropertiesAndTheFirstPlayTime) {
 }
 
 } // namespace
+
+TEST(AnalyticsEventRecord, EveryReplayInAChainNamesTheFirstRecordAndKeepsItsStamps) {
+    Engine::Testing::World world;
+    world.Step(2);
+    const OrvCore::OrvAnalyticsEvent first("e1", AnalyticsKeySet{{"k", "v"}}, "route");
+    world.Step(3);
+    const OrvCore::OrvAnalyticsEvent replay = OrvCore::OrvAnalyticsEvent::ReplayOf(first);
+    const OrvCore::OrvAnalyticsEvent again = OrvCore::OrvAnalyticsEvent::ReplayOf(replay);
+    EXPECT_EQ(first.originalEventNumber, 0);
+    EXPECT_EQ(replay.eventNumber, first.eventNumber + 1);
+    EXPECT_EQ(again.eventNumber, first.eventNumber + 2);
+    for (const OrvCore::OrvAnalyticsEvent* e : {&replay, &again}) {
+        EXPECT_EQ(e->originalEventNumber, first.eventNumber);
+        EXPECT_EQ(e->genOnFrame, first.genOnFrame);
+        EXPECT_EQ(e->genElapsedTime, first.genElapsedTime);
+        EXPECT_EQ(e->Key(), "route");
+        EXPECT_EQ(e->parameters.ToJsonObject(), first.parameters.ToJsonObject());
+    }
+}
