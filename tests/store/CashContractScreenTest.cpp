@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "StoreFixture.h"
 #include "characters/tables/PosterDataManager.h"
@@ -29,6 +30,7 @@
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "game/ServerHooks.h"
 #include "gear/boosts/BoostDataManager.h"
@@ -40,6 +42,7 @@
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
+#include "loot/grabbags/GrabBagReplies.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "store/StoreConfirmModals.h"
@@ -121,6 +124,10 @@ protected:
         Step();
     }
     static bool Visible(const Engine::Ref<Engine::GameObject>& go) { return go && go->activeSelf(); }
+    int Count(const std::string& prefix) const {
+        return int(std::count_if(journey.begin(), journey.end(),
+                                 [&prefix](const std::string& l) { return l.starts_with(prefix); }));
+    }
     static std::string TextOf(const Engine::Ref<Engine::TextLabel>& label) { return label ? label->text() : "(none)"; }
 };
 
@@ -288,6 +295,100 @@ TEST_F(CashContractScreen, AGrantedClaimHoldsTheToastsBackUntilThePopupCloses) {
     if (auto* screen = manager->TryGetScreen<CashContractDetailsController>()) {
         Close(screen);
     }
+    FeatureGateDataManager::Instance().Unload();
+}
+
+// Every open of the contract's bag sends the claim, also while a reveal runs. The server grants a
+// drop once: its reply reveals the bag, and a refused repeat reveals nothing more. Back from the
+// results refreshes the bag and the store's bag tiles as in any mode, and returns to the bag only
+// while the store still lists it with bags left and a token held; either way a granted claim's close
+// shows the running contract.
+TEST_F(CashContractScreen, EveryOpenClaimsARefusedRepeatRevealsNothingAndBackFollowsTheListedBag) {
+    Reload(FeatureGateDataManager::Instance(), R"([{"id": "gate_hc_contract", "a": true}])");
+    LootFeatureHooks::EnsureInstalled();
+    const auto claim = LootFeatureHooks::claimContractDrop;
+    const auto refreshTiles = LootFeatureHooks::refreshStoreGrabBagTiles;
+    Engine::Json::Object drawn;
+    drawn["bag_id"] = "GB_Token";
+    drawn["item_id"] = "SoftCurrency:500";
+    drawn["amount"] = 500;
+    const std::vector<std::shared_ptr<GrabBagOpenData>> bag{std::make_shared<GrabBagOpenData>(drawn)};
+    GrabBagData* row = GrabBagDataManager::Instance().GetData("GB_Token", true);
+    ASSERT_NE(row, nullptr);
+    struct Case {
+        const char* name;
+        bool listed; // the store lists the bag with bags left (a limited stock)
+        int tokens;
+        bool backToBag;
+    };
+    const Case cases[] = {
+        {"not listed", false, 1, false},
+        {"listed, no token held", true, 0, false},
+        {"listed, a token held", true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->SaveData.PlayerData->CashContract = CashContracts::Contract(*Contract());
+        player->SaveData.PlayerData->CashContract->CashContractID = "C_1";
+        GrabBagManager::Instance() = GrabBagManager();
+        row->StockLimit = c.listed ? 3 : 0;
+        if (c.listed) {
+            auto listed = std::make_shared<GrabBag>(row, true);
+            listed->StockRemaining = 2;
+            GrabBagManager::Instance().purchaseableGrabBags.emplace("GB_Token", listed);
+        }
+        SetBalance("Bag_1", c.tokens);
+        ASSERT_TRUE(CashContracts::OpenDropBag());
+        Step();
+        auto* popup = manager->TryGetScreen<GrabBagModalScript>();
+        ASSERT_NE(popup, nullptr);
+        // The first claim is granted and its reply brings the drop's bag; the next is refused.
+        int claims = 0;
+        LootFeatureHooks::claimContractDrop = [&claims, popup, &bag](std::function<void(bool)> done) {
+            if (++claims == 1) {
+                popup->OnRequestBagOpenComplete(bag, {}, nullptr);
+                done(true);
+            } else {
+                done(false);
+            }
+        };
+        int tileRefreshes = 0;
+        LootFeatureHooks::refreshStoreGrabBagTiles = [&tileRefreshes] { ++tileRefreshes; };
+        journey.clear();
+        popup->OnClickOpen();
+        Frames(10);
+        ASSERT_TRUE(popup->mIsOpening);
+        popup->OnClickOpen();
+        EXPECT_EQ(claims, 2) << "the open during the reveal claims too";
+        Step();
+        Step();
+        EXPECT_FALSE(popup->mIsOpening);
+        EXPECT_EQ(Count("grabbag results "), 1) << "one reveal for the one granted drop";
+        EXPECT_EQ(Count("grabbag item SoftCurrency 500"), 1);
+        EXPECT_TRUE(popup->mContractRevealed) << "a refusal takes nothing back";
+
+        popup->OnClickResultsBack();
+        EXPECT_EQ(tileRefreshes, 1);
+        Step();
+        LootFeatureHooks::claimContractDrop = claim;
+        LootFeatureHooks::refreshStoreGrabBagTiles = refreshTiles;
+        EXPECT_EQ(manager->TryGetScreen<GrabBagModalScript>() == popup, c.backToBag);
+        EXPECT_EQ(Logged("grabbag basic frame"), c.backToBag);
+        if (c.backToBag) {
+            EXPECT_EQ(popup->mGrabBag->AvailableGrabBag(),
+                      GrabBagManager::Instance().GetPurchasable("GB_Token"))
+                << "the bag the store lists now";
+            popup->Back();
+            Step();
+        }
+        EXPECT_EQ(manager->TryGetScreen<GrabBagModalScript>(), nullptr);
+        auto* screen = manager->TryGetScreen<CashContractDetailsController>();
+        ASSERT_NE(screen, nullptr) << "the granted claim's close shows the running contract";
+        EXPECT_EQ(screen->mode(), ContractDetailPanelMode::ShowActiveContract);
+        Close(screen);
+    }
+    row->StockLimit = 0;
+    GrabBagManager::Instance() = GrabBagManager();
     FeatureGateDataManager::Instance().Unload();
 }
 

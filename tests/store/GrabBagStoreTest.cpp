@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,22 +16,30 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "game/ServerHooks.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
+#include "loot/grabbags/GrabBagReplies.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "navigation/HomeHooks.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/Session.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
+#include "support/TestDevserver.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -300,7 +309,187 @@ TEST_F(GrabBagStore, AShortfallOfAnotherCurrencyTellsOrUpsellsWithTheErrorSoundA
     }
 }
 
+// Back from the results closes the popup unless a bag is left to open: an unlimited bag, a bag only
+// held (none on offer) and a token bag with bags left but no token held all close it; the token bag
+// with a token held returns to the bag.
+TEST_F(GrabBagStore, BackFromTheResultsClosesThePopupUnlessABagIsLeftToOpen) {
+    std::string currencies = MenusTest::kCurrencies;
+    currencies.replace(currencies.rfind(']'), 1, R"(, {"CurrencyID": "Bag_1"}])");
+    Reload(CurrencyDataManager::Instance(), currencies);
+    Reload(GrabBagDataManager::Instance(), R"([
+      {"BagID": "GB_Free", "BagCost": "HardCurrency:100", "BagStock": "0", "BagPool_1": "P_Coins"},
+      {"BagID": "GB_Held", "BagCost": "HardCurrency:100", "BagStock": "3", "BagPool_1": "P_Coins"},
+      {"BagID": "GB_Token", "BagCost": "Bag_1", "BagStock": "3", "BagPool_1": "P_Coins"}])");
+    Engine::Json::Object item;
+    item["bag_id"] = "GB_Free";
+    item["item_id"] = "SoftCurrency:100";
+    item["amount"] = 100;
+    const std::vector<std::shared_ptr<GrabBagOpenData>> drawn{std::make_shared<GrabBagOpenData>(item)};
+    struct Case {
+        const char* name;
+        const char* bag;
+        bool onOffer; // else only held, unclaimed
+        bool token;
+        int tokensHeld;
+        bool backToBag;
+    };
+    const Case cases[] = {
+        {"unlimited", "GB_Free", true, false, 0, false},
+        {"only held", "GB_Held", false, false, 0, false},
+        {"token bag, no token held", "GB_Token", true, true, 0, false},
+        {"token bag, a token held", "GB_Token", true, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrabBagManager::Instance() = GrabBagManager();
+        SetBalance("Bag_1", c.tokensHeld);
+        // Bags left on each: an unlimited stock counts none the less.
+        auto bag = std::make_shared<GrabBag>(GrabBagDataManager::Instance().GetData(c.bag, true), c.token);
+        bag->StockRemaining = 2;
+        auto view = std::make_shared<GrabBagInfo>();
+        if (c.onOffer) {
+            GrabBagManager::Instance().purchaseableGrabBags.emplace(c.bag, bag);
+            view->SetAvailableGrabBag(bag);
+        } else {
+            view->SetUnclaimedGrabBag(bag);
+        }
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(GrabBagModalScript::infoGrabBag, view);
+        info->Add(GrabBagModalScript::infoGrabBagMode, GrabBagModalScript::GrabBagMode::Store);
+        UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
+        Step();
+        GrabBagModalScript* popup = Popup();
+        ASSERT_TRUE(popup);
+        journey.clear();
+        popup->OnRequestBagOpenComplete(drawn, {}, nullptr);
+        WaitFor("grabbag results 1");
+        ASSERT_TRUE(Logged("grabbag results 1"));
+        popup->OnClickResultsBack();
+        Step();
+        Step();
+        EXPECT_EQ(Popup() == popup, c.backToBag);
+        EXPECT_EQ(Logged("grabbag basic frame"), c.backToBag);
+        if (Popup()) {
+            Popup()->CloseScreen();
+            Step();
+        }
+    }
+}
+
+// A drawn item converted to an item no table knows gives nothing: no tile, and a log line that names
+// both; converted to a known item it shows as drawn.
+TEST_F(GrabBagStore, ADrawnItemConvertedToAnItemNoTableKnowsShowsNoTile) {
+    for (const char* converted : {"HardCurrency", "NoSuchItem"}) {
+        SCOPED_TRACE(converted);
+        const bool known = std::string(converted) == "HardCurrency";
+        Engine::Json::Object item;
+        item["bag_id"] = "GB_Test";
+        item["item_id"] = "SoftCurrency:100";
+        item["amount"] = 100;
+        item["converted_to"] = converted;
+        item["converted_to_amount"] = 5;
+        GrabBagModalScript* popup = PushPopup("GB_Test");
+        ASSERT_TRUE(popup && popup->RewardTileRoot);
+        journey.clear();
+        Engine::LogCapture capture;
+        popup->OnRequestBagOpenComplete({std::make_shared<GrabBagOpenData>(item)}, {}, nullptr);
+        WaitFor(known ? "grabbag results 1" : "grabbag results 0");
+        EXPECT_TRUE(Logged(known ? "grabbag results 1" : "grabbag results 0"));
+        EXPECT_EQ(popup->RewardTileRoot->childCount(), known ? 1 : 0);
+        EXPECT_EQ(Logged("grabbag item SoftCurrency 100"), known);
+        EXPECT_EQ(capture.Contains("NoSuchItem"), !known);
+        popup->CloseScreen();
+        Step();
+    }
+}
+
 } // namespace
+
+// A drawn bag past its end: a token still opens it, and the open goes to the server; a bag bought
+// with a currency is no longer sold, and nothing goes.
+class GrabBagStoreServed : public GrabBagStore {
+protected:
+    void SetUp() override {
+        GrabBagStore::SetUp();
+        OrvCore::InstallServerHooks();
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        OrvCore::HXSettings::OverrideServerUrl(server.Url());
+        bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+        Session* session = sessions->session.get();
+        std::optional<bool> logged;
+        session->Auth().AuthUser(
+            *session, [&](const Engine::Json::Object* dict, int) { logged = dict != nullptr; },
+            "device-grabbag-store", "", "", "");
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return logged.has_value(); }));
+        ASSERT_TRUE(*logged);
+    }
+    void TearDown() override {
+        HXServer::Forget(sessions->session.get());
+        OrvCore::HXSettings::SERVER_URL = savedUrl;
+        GrabBagStore::TearDown();
+    }
+    void WaitServed() {
+        ASSERT_TRUE(Testing::StepUntilServed(
+            world, [&] { return Engine::Http::PendingCount() == 0 && !bus->IsBlocked(); }));
+        Step();
+    }
+    long Sent() const { return std::count(journey.begin(), journey.end(), "request qf_grabbag/open_bag/"); }
+
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    Testing::TestDevserver server;
+    OrvCore::KQMultiplayer* bus = nullptr;
+};
+
+TEST_F(GrabBagStoreServed, PastItsEndATokenBagStillOpensAndACurrencyBagIsNotBought) {
+    std::string currencies = MenusTest::kCurrencies;
+    currencies.replace(currencies.rfind(']'), 1, R"(, {"CurrencyID": "Bag_1"}])");
+    Reload(CurrencyDataManager::Instance(), currencies);
+    Reload(GrabBagDataManager::Instance(), R"([
+      {"BagID": "GB_OldToken", "BagCost": "Bag_1", "BagStock": "2", "Start": "01/01/2020 00:00:00",
+       "End": "01/02/2020 00:00:00", "BagPool_1": "P_Coins"},
+      {"BagID": "GB_OldGems", "BagCost": "HardCurrency:100", "BagStock": "2", "Start": "01/01/2020 00:00:00",
+       "End": "01/02/2020 00:00:00", "BagPool_1": "P_Coins"}])");
+    SetBalance("Bag_1", 1);
+    SetBalance("HardCurrency", 1000);
+    struct Case {
+        const char* bag;
+        bool token;
+        int sent;
+    };
+    for (const Case c : {Case{"GB_OldToken", true, 1}, Case{"GB_OldGems", false, 0}}) {
+        SCOPED_TRACE(c.bag);
+        auto bag = std::make_shared<GrabBag>(GrabBagDataManager::Instance().GetData(c.bag, true), c.token);
+        auto view = std::make_shared<GrabBagInfo>();
+        view->SetAvailableGrabBag(bag);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(GrabBagModalScript::infoGrabBag, view);
+        info->Add(GrabBagModalScript::infoGrabBagMode, GrabBagModalScript::GrabBagMode::Store);
+        UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
+        Step();
+        WaitServed();
+        ASSERT_FALSE(HasFatalFailure());
+        GrabBagModalScript* popup = Popup();
+        ASSERT_TRUE(popup);
+        // On offer still (the server's list, which knows none of these bags, has replaced the one
+        // the popup's push saw).
+        GrabBagManager::Instance().purchaseableGrabBags.emplace(c.bag, bag);
+        popup->mGrabBag->SetAvailableGrabBag(bag);
+        ASSERT_FALSE(popup->mGrabBag->hasAvailableTime());
+        journey.clear();
+        if (c.token) {
+            popup->OnClickOpen();
+        } else {
+            popup->OnClickBuy();
+        }
+        WaitServed();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Sent(), c.sent);
+        if (Popup()) {
+            Popup()->CloseScreen();
+            Step();
+        }
+    }
+}
 
 // A bag's sell tile outside the store's lists: only for a table bag on offer; a new tile replaces
 // whatever the parent held, a given tile is refilled in place, and either way the stock count is

@@ -184,9 +184,13 @@ std::vector<std::shared_ptr<RewardEntry>> GrabBagModalScript::RewardsOf(
                                 -1, true);
             } catch (const std::exception&) {
             }
-            if (converted->ItemRewarded) {
-                reward->ConvertedToItem = converted;
+            if (!converted->ItemRewarded) {
+                Engine::Debug::LogWarning(
+                    "grab bag: a drawn item converted to one no table knows is left out: \"" + item->itemID +
+                    "\" -> \"" + item->convertedToItemID + "\"");
+                continue;
             }
+            reward->ConvertedToItem = converted;
         }
         rewards.push_back(std::move(reward));
     }
@@ -879,11 +883,9 @@ Engine::Routine GrabBagModalScript::DoReveal(std::vector<std::shared_ptr<RewardE
 }
 
 void GrabBagModalScript::ClaimContractBag() {
-    if (mIsOpening || mContractRevealed) {
-        return;
-    }
-    // The claim's reply carries the drop's bag (the bag-open message), which this popup reveals as
-    // it reveals any open; nothing changes here before the server answers.
+    // Every open asks, also during a reveal: the server grants each drop once and refuses a claim
+    // not yet due, and a refusal brings no bag-open message, so nothing more is revealed. The
+    // claim's reply carries the drop's bag, which this popup reveals as it reveals any open.
     Engine::Ref<GrabBagModalScript> self(this);
     LootFeatureHooks::EnsureInstalled();
     if (LootFeatureHooks::claimContractDrop) {
@@ -908,11 +910,6 @@ void GrabBagModalScript::CashContractBagOpenCallback(bool success) {
 }
 
 void GrabBagModalScript::OnClickResultsBack() {
-    if (mMode == Mode::CashContractBag) {
-        // One drop per claim: the popup closes, and its pop shows the running contract.
-        Back();
-        return;
-    }
     if (!mGrabBag) {
         Back();
         return;

@@ -155,7 +155,8 @@ public:
                                    int bagsHeld, std::string& chosen);
     // The tag line with its two pull counts; one number when they are equal.
     static std::string TagLine(const std::string& format, int minCount, int maxCount);
-    // The rewards of an open reply: one per drawn item that an item table knows.
+    // The rewards of an open reply: one per drawn item that an item table knows, as does the item it
+    // was converted to, if any.
     static std::vector<std::shared_ptr<RewardEntry>> RewardsOf(const std::vector<std::shared_ptr<GrabBagOpenData>>& items);
     // Merged by item id, in order of first appearance, the amounts added up.
     static std::vector<std::shared_ptr<RewardEntry>> MergeRewards(const std::vector<std::shared_ptr<RewardEntry>>& rewards);
