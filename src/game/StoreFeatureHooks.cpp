@@ -29,17 +29,14 @@ void StoreFeatureHooks::Install() {
         InventoryModalsScript::ShowLoot(loot, amount, noButtons, bonus, bonusDescription);
     };
 
-    // The events: a row is asked of the table each time, as a row kept from an earlier load would
-    // outlive its table once the carousel table is loaded again.
-    carouselTexts = [](const std::string& carouselID, std::string& title, std::string& description) {
+    // The events.
+    carouselRow = [](const std::string& carouselID) -> const EventCarouselData* {
         EventCarouselDataManager& table = EventCarouselDataManager::Instance();
-        const EventCarouselData* row = table.IsLoaded() ? table.GetData(carouselID, true) : nullptr;
-        if (!row) {
-            return false;
-        }
-        title = row->Title;
-        description = row->Description;
-        return true;
+        return table.IsLoaded() ? table.GetData(carouselID, true) : nullptr;
+    };
+    carouselRowTexts = [](const EventCarouselData& row, std::string& title, std::string& description) {
+        title = row.Title;
+        description = row.Description;
     };
 
     // The roster.

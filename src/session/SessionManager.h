@@ -138,6 +138,8 @@ public:
     bool IsReady() const;
     bool IsInGetCurrency() const { return state == States::GET_CURRENCY; }
     bool IsLoadDataDone() const { return loadingDataFinished_; }
+    // Marks the data tables loaded (or not) without a load: tests that build the session by hand.
+    void SetLoadDataDone(bool done) { loadingDataFinished_ = done; }
     // The session's game holder has finished its server access (true without either).
     bool IsSaveDone() const;
     bool IsGetResourceDone() const { return session && session->IsGetResourceDone; }

@@ -16,6 +16,7 @@ class GameObject;
 class Transform;
 } // namespace Engine
 class CurrencyData;
+class EventCarouselData;
 class PosterData;
 class RewardEntry;
 
@@ -35,11 +36,12 @@ public:
         showLoot;
 
     // --- the events -------------------------------------------------------------------------------
-    // The localised title and description of the events carousel row of an id; false when the
-    // carousel table has no such row.
-    static inline std::function<bool(const std::string& carouselID, std::string& title,
+    // The events carousel row of an id; null when the carousel table has no such row.
+    static inline std::function<const EventCarouselData*(const std::string& carouselID)> carouselRow;
+    // A carousel row's localised title and description.
+    static inline std::function<void(const EventCarouselData& row, std::string& title,
                                      std::string& description)>
-        carouselTexts;
+        carouselRowTexts;
 
     // --- the main menu ----------------------------------------------------------------------------
     // The main menu's shared advert retry: loads a video every few seconds of real time until one

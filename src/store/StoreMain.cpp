@@ -789,10 +789,18 @@ void StoreMain::AddOffersTile(OffersData* offer, std::optional<Engine::DateTime>
         offer, int(list.size()), startDate, endDate);
     list.emplace_back(tile);
     tile->transform()->SetSiblingIndex(offerPlace);
-    // The impression, in the store's context, at the tile's place in the list.
+    // The impression, in the store's context, at the tile's place in the list, with the times of
+    // the dates the tile shows rather than the offer's own.
+    int timeInitial = -1;
+    int timeRemaining = -1;
+    OffersData::GetOfferTimes(startDate, endDate, timeInitial, timeRemaining);
     offer->SendAnalytics(int(QFAnalyticsManager::ProposalLocationType::store), tile->itemIndex,
                          int(QFAnalyticsManager::ProposalActionType::load),
-                         QFAnalyticsManager::ProposalContext::descStore);
+                         QFAnalyticsManager::ProposalContext::descStore, timeInitial, timeRemaining);
+    offerImpressions.push_back({offer->ID(), tile->itemIndex, timeInitial, timeRemaining});
+    if (offerImpressions.size() > kKeptOfferImpressions) {
+        offerImpressions.pop_front();
+    }
     Engine::Journey::Log("offer tile " + offer->ID() + " stock " + std::to_string(std::max(0, offer->stock)));
 }
 

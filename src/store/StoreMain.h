@@ -6,6 +6,8 @@
 #pragma once
 #include <any>
 #include <array>
+#include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -167,6 +169,17 @@ public:
     const std::vector<ActiveOfferInfo>& ActiveHCOffers() const { return activeHCOffers; }
     // The packs the Cash tab hides because a currency offer's package replaces them.
     const std::vector<std::string>& ReplacedHCPackages() const { return ReplaceHCPackagesIds; }
+    // An offer tile's impression as it was reported: the tile's place and the times of the dates
+    // the tile was given (-1 for a time they leave open).
+    struct OfferImpression {
+        std::string offerId;
+        int order = 0;
+        int timeInitial = -1;
+        int timeRemaining = -1;
+    };
+    static constexpr std::size_t kKeptOfferImpressions = 64;
+    // The latest impressions of this screen's offer tiles, oldest first (tests, developer tools).
+    const std::deque<OfferImpression>& OfferImpressions() const { return offerImpressions; }
     void OnProcessOfferTile(StoreTile* tile);
     // The confirmation of an offer the Offers tab lists (by its tile when it has one); false, with
     // a journey line, for an offer it does not list.
@@ -228,6 +241,7 @@ private:
 
     std::vector<ActiveOfferInfo> activeOffers;
     std::vector<ActiveOfferInfo> activeHCOffers;
+    std::deque<OfferImpression> offerImpressions;
     std::vector<std::string> ReplaceHCPackagesIds;
     std::vector<Engine::Ref<StoreOfferTile>> mGrabBagTiles;
     std::vector<Engine::Ref<StoreOfferTile>> mGrabBagRemoves;

@@ -4,6 +4,7 @@
 // of an offer whose stock was taken.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
+#include "session/Session.h"
+#include "session/SessionManager.h"
 #include "store/offers/OffersDataManager.h"
 #include "store/offers/OffersManager.h"
 #include "support/FakeAnalyticsHost.h"
@@ -42,10 +45,10 @@ protected:
         OffersDataManager::Instance().SetOffers({});
         OffersDataManager::ResetHooks();
     }
-    int Pushes() const {
+    int Pushes(std::string_view attribute = "lp.offer_seen") const {
         int n = 0;
         for (const auto& [name, value] : host.profileCustoms) {
-            n += name == "lp.offer_seen";
+            n += name == attribute;
         }
         return n;
     }
@@ -114,6 +117,38 @@ TEST_F(OfferAttributePush, AReturnToTheForegroundBeforeTheSessionIsReadyPushesNo
     EXPECT_EQ(Pushes(), start);
     Wait(interval * 2);
     EXPECT_EQ(Pushes(), start) << "nothing started a periodic push";
+}
+
+// Back in the foreground with a ready session, both attributes go out at once and the periodic
+// push starts over: its next push comes a whole interval after the return, not at the old
+// timer's end. Going to the background pushes nothing.
+TEST_F(OfferAttributePush, AReturnToTheForegroundPushesAtOnceAndCountsTheIntervalFromThere) {
+    OffersDataManager::Instance().SetOffers(
+        Engine::Json::Parse(R"([{"OffersID": "A", "HardCurrencyPackageID": "Pack",
+        "OfferType": "Standard", "SeenTime": 1800000000, "LastPurchaseTime": 1800000100}])")
+            .as_array());
+    auto* sessions = Engine::GameObject::Create("Session")->AddComponent<SessionManager>();
+    sessions->session = std::make_unique<Session>();
+    sessions->loginFinished = true;
+    sessions->state = SessionManager::States::READY;
+    ASSERT_TRUE(sessions->IsReady());
+    manager->Start_LeanplumUserAttributePush_Process();
+    Wait(interval / 2);
+    const int seen = Pushes();
+    const int purchased = Pushes("lp.offer_purchased");
+
+    manager->OnApplicationPause(true);
+    EXPECT_EQ(Pushes(), seen);
+    EXPECT_EQ(Pushes("lp.offer_purchased"), purchased);
+    manager->OnApplicationPause(false);
+    EXPECT_EQ(Pushes(), seen + 1);
+    EXPECT_EQ(Pushes("lp.offer_purchased"), purchased + 1);
+
+    Wait(interval / 2 + 2);
+    EXPECT_EQ(Pushes(), seen + 1) << "the interval running before the pause was dropped";
+    Wait(interval / 2);
+    EXPECT_EQ(Pushes(), seen + 2) << "one whole interval after the return";
+    EXPECT_EQ(Pushes("lp.offer_purchased"), purchased + 2);
 }
 
 } // namespace

@@ -60,6 +60,7 @@ protected:
             checkedAt.push_back(journey.size());
             return false;
         };
+        sessions->SetLoadDataDone(true);
         offers = Engine::GameObject::Create("Offers", root->transform())->AddComponent<OffersManager>();
         OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
     }
@@ -191,4 +192,32 @@ TEST_F(OffersRefetch, APlacementsChangeRefetchesAndTwoChangesTogetherRefetchOnce
     EXPECT_EQ(segmentation.AdvertPlacements.at(QFAdsPlacementType::Store).dailyLimit, 4);
     Engine::MarketingKit::Reset();
     GameSegmentationManager::Destroy();
+}
+
+// A refetch needs the session's tables loaded, not a READY session: the start-up fetches the
+// offers before READY, and a change of the offer groups after that fetch is not to be lost.
+TEST_F(OffersRefetch, ARefetchWaitsForTheTablesNotForAReadySession) {
+    struct Case {
+        const char* what;
+        bool tablesLoaded;
+        long fetches;
+    };
+    const Case cases[] = {
+        {"tables loaded, the session still fetching its currencies", true, 1},
+        {"tables still loading", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sessions->state = SessionManager::States::GET_CURRENCY;
+        sessions->SetLoadDataDone(c.tablesLoaded);
+        ASSERT_FALSE(sessions->IsReady());
+        journey.clear();
+        OffersManager::UpdateOffersAndDisplays();
+        Step();
+        ASSERT_TRUE(Testing::StepUntilServed(world, [] { return Engine::Http::PendingCount() == 0; }));
+        Step();
+        EXPECT_EQ(std::count(journey.begin(), journey.end(), "request offers/get_offers/"), c.fetches);
+    }
+    sessions->state = SessionManager::States::READY;
+    sessions->SetLoadDataDone(true);
 }

@@ -322,17 +322,26 @@ TEST_F(Offers, TheBadgeIsZeroWhileTheStoreIsLocked) {
     EXPECT_EQ(OffersDataManager::Instance().GetOfferBadgeCount(), 0);
 }
 
+// A row that ends before it starts keeps its dates, so it is never in its window: it lists only as
+// a magnet offer seen within its duration.
 TEST_F(Offers, BadServerRowsAreReportedAndNeverShowNegativeStock) {
-    segment = {"Dup", "Backwards", "NoMax"};
+    segment = {"Dup", "Backwards", "NoMax", "BackMagnet", "BackMagnetLate"};
+    const std::string backwards = R"("HardCurrencyPackageID": "Pack",
+         "StartDate": "12/30/2026 00:00:00", "EndDate": "12/28/2026 00:00:00")";
+    const std::string magnet = R"(, "Magnet": true, "Duration": 30, "SeenTime": )";
     Engine::LogCapture log;
     Set(R"([
         {"OffersID": "Dup", "HardCurrencyPackageID": "Pack", "Priority": 1},
         {"OffersID": "Dup", "HardCurrencyPackageID": "Pack", "Priority": 2},
-        {"OffersID": "Backwards", "HardCurrencyPackageID": "Pack",
-         "StartDate": "12/30/2026 00:00:00", "EndDate": "12/28/2026 00:00:00"},
+        {"OffersID": "Backwards", )" +
+        backwards + R"(},
+        {"OffersID": "BackMagnet", )" +
+        backwards + magnet + std::to_string(Unix(kNow.AddMinutes(-10))) + R"(},
+        {"OffersID": "BackMagnetLate", )" +
+        backwards + magnet + std::to_string(Unix(kNow.AddMinutes(-40))) + R"(},
         {"OffersID": "NoMax", "HardCurrencyPackageID": "Pack", "StockMax": 0, "StockQuantity": 0},
         {"OffersID": "Sched", "schedules": [["12/30/2026 00:00:00", "12/28/2026 00:00:00", false], ["soon", "later"]]}])");
-    EXPECT_EQ(OffersDataManager::Instance().GetDatabase().size(), 5u) << "both rows of one id are kept";
+    EXPECT_EQ(OffersDataManager::Instance().GetDatabase().size(), 7u) << "both rows of one id are kept";
     EXPECT_EQ(OffersDataManager::Instance().GetData("Dup")->_Priority, 1) << "the first row of an id is indexed";
     EXPECT_TRUE(log.Contains("Duplicate ID: [Dup] in SetOffers"));
     EXPECT_TRUE(log.Contains("DATA ERROR"));
@@ -340,7 +349,12 @@ TEST_F(Offers, BadServerRowsAreReportedAndNeverShowNegativeStock) {
     EXPECT_TRUE(log.Contains("Offer schedule entry is not valid"));
     EXPECT_TRUE(OffersDataManager::Instance().GetData("Sched")->Schedules->empty());
 
-    EXPECT_EQ(List(segment), (std::vector<std::string>{"Dup", "Backwards", "NoMax"}));
+    OffersData* back = OffersDataManager::Instance().GetData("Backwards");
+    ASSERT_TRUE(back->StartDate && back->EndDate);
+    EXPECT_EQ(*back->StartDate, DateTime(2026, 12, 30, 0, 0, 0)) << "the row's dates are kept as they are";
+    EXPECT_EQ(*back->EndDate, DateTime(2026, 12, 28, 0, 0, 0));
+    EXPECT_FALSE(back->IsActive());
+    EXPECT_EQ(List(segment), (std::vector<std::string>{"Dup", "NoMax", "BackMagnet"}));
     OffersData* noMax = OffersDataManager::Instance().GetData("NoMax");
     EXPECT_TRUE(noMax->HasUnlimitedStock());
     EXPECT_FALSE(noMax->ShouldShowStock());
@@ -400,12 +414,22 @@ TEST_F(Offers, TheCarouselRowNamedByAnOfferGivesItsTitleAndDescription) {
     EXPECT_EQ(offer.Title(), "Own Name") << "without a carousel table";
     EXPECT_EQ(offer.Description(), "Own Tagline");
     TableRows::Reload(EventCarouselDataManager::Instance(), R"([{"ID": "Other", "Title": "Other Title"}])");
+    EXPECT_EQ(offer.EventCarousel(), nullptr);
     EXPECT_EQ(offer.Title(), "Own Name") << "the row is missing";
     // The row is asked for again once the table holds it.
     TableRows::Reload(EventCarouselDataManager::Instance(),
                       R"([{"ID": "Carousel_Week", "Title": "Week Title", "Tagline": "Week Tagline"}])");
+    const EventCarouselData* found = offer.EventCarousel();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, EventCarouselDataManager::Instance().GetData("Carousel_Week"));
     EXPECT_EQ(offer.Title(), "Week Title");
     EXPECT_EQ(offer.Description(), "Week Tagline");
+    // Once found, the row is kept: a later load of the table does not change the offer's texts.
+    TableRows::Reload(EventCarouselDataManager::Instance(),
+                      R"([{"ID": "Carousel_Week", "Title": "Next Title", "Tagline": "Next Tagline"}])");
+    EXPECT_EQ(offer.EventCarousel(), found);
+    EXPECT_EQ(offer.Title(), "Week Title");
+    EXPECT_EQ(plain.EventCarousel(), nullptr);
     EXPECT_EQ(plain.Title(), "Plain") << "an offer naming no row keeps its own texts";
     EventCarouselDataManager::Instance().Unload();
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -216,8 +218,15 @@ TEST_F(StoreTabContents, OnlyCurrencyOffersFillTheOffersTabWithTheFeaturedPacks)
     EXPECT_TRUE(manager->TopScreen() == store) << "no no-products message on the Offers tab";
 }
 
-// Each tile shown reports its impression in the store's context at its place in its list.
+// Each tile shown reports its impression in the store's context at its place in its list; an
+// offer tile's times are those of the dates it shows: the window's length and the time to its end,
+// each -1 where the dates leave it open, and both -1 for a start without an end.
 TEST_F(StoreTabContents, EachTabReportsItsTilesImpressions) {
+    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    Offer("Offer_Soon")->StartDate = now.AddMinutes(-10);
+    Offer("Offer_Soon")->EndDate = now.AddMinutes(20);
+    Offer("Offer_Stay")->StartDate = now.AddMinutes(-5);
+    Offer("Offer_HC_Featured")->EndDate = now.AddHours(1);
     Testing::FakeAnalyticsHost host;
     host.ftueComplete = true;
     auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
@@ -238,6 +247,30 @@ TEST_F(StoreTabContents, EachTabReportsItsTilesImpressions) {
     StoreMain* store = Open(StoreMain::TabType::Offers);
     ASSERT_TRUE(store);
     EXPECT_EQ(loads(), (Strings{"Offer_Soon 1", "Offer_Stay 2", "Offer_HC_Featured 3"}));
+    struct Times {
+        const char* offer;
+        int order;
+        int initial;
+        int remaining; // a second or two may pass before the tile is built
+    };
+    const Times expected[] = {{"Offer_Soon", 0, 30 * 60, 20 * 60},
+                              {"Offer_Stay", 1, -1, -1},
+                              {"Offer_HC_Featured", 2, -1, 60 * 60}};
+    const auto& reported = store->OfferImpressions();
+    ASSERT_EQ(reported.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Times& want = expected[i];
+        SCOPED_TRACE(want.offer);
+        EXPECT_EQ(reported[i].offerId, want.offer);
+        EXPECT_EQ(reported[i].order, want.order);
+        EXPECT_EQ(reported[i].timeInitial, want.initial);
+        if (want.remaining < 0) {
+            EXPECT_EQ(reported[i].timeRemaining, -1);
+        } else {
+            EXPECT_LE(reported[i].timeRemaining, want.remaining);
+            EXPECT_GE(reported[i].timeRemaining, want.remaining - 5);
+        }
+    }
     store->OnClickTab("Gold");
     ASSERT_TRUE(WaitForTab(store, StoreMain::TabType::Gold));
     EXPECT_EQ(loads().back(), "Conv_Coins 1");

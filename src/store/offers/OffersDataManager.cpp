@@ -244,11 +244,9 @@ void OffersData::Populate(const Engine::Json::Object* object) {
     StartDate = RJUtils::LoadDateTimeOrNull(row, "StartDate");
     EndDate = RJUtils::LoadDateTimeOrNull(row, "EndDate");
     if (StartDate && EndDate && *EndDate < *StartDate) {
-        // A window that closes before it opens would never show; its own dates are ignored.
-        Engine::Debug::LogError("DATA ERROR: offers row [" + _ID +
-                                "] ends before it starts; its dates are ignored");
-        StartDate.reset();
-        EndDate.reset();
+        // The dates stay as the row gives them: such an offer is never in its window, so only a
+        // magnet offer already seen shows, for its own duration.
+        Engine::Debug::LogError("DATA ERROR: offers row [" + _ID + "] ends before it starts");
     }
 
     Schedules.reset();
@@ -323,6 +321,13 @@ bool OffersData::ContainsItemID(std::string_view itemId) const {
 }
 
 void OffersData::SendAnalytics(int location, int index, int action, const std::string& context) {
+    int timeInitial = 0, timeRemaining = 0;
+    ImpressionTimes(timeInitial, timeRemaining);
+    SendAnalytics(location, index, action, context, timeInitial, timeRemaining);
+}
+
+void OffersData::SendAnalytics(int location, int index, int action, const std::string& context,
+                               int timeInitial, int timeRemaining) {
     QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
     const StoreData* package =
         StoreDataManager::Instance().IsLoaded() ? StoreDataManager::Instance().GetData(hardCurrencyPackageID, true) : nullptr;
@@ -330,9 +335,8 @@ void OffersData::SendAnalytics(int location, int index, int action, const std::s
         return;
     }
     const QFAnalyticsManager::StoreRow row{package->ID(), package->CurrencyConvertFrom,
-                                           package->GetCostAndBenefitCurrencyQuantities().first, package->ProductID_Google};
-    int timeInitial = 0, timeRemaining = 0;
-    ImpressionTimes(timeInitial, timeRemaining);
+                                           package->GetCostAndBenefitCurrencyQuantities().first,
+                                           package->ProductID_Google};
     analytics->TrackProposal_Offer(
         _ID, &row, GetFeaturedItem(),
         QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType(location), context},
@@ -354,28 +358,33 @@ void OffersData::ImpressionTimes(int& timeInitial, int& timeRemaining) {
     }
 }
 
-namespace {
-
-// The texts of the carousel row an offer names; false without one.
-bool CarouselTexts(const std::string& carouselID, std::string& title, std::string& description) {
-    if (carouselID.empty()) {
-        return false;
+const EventCarouselData* OffersData::EventCarousel() const {
+    if (!eventCarousel_ && !EventCarousel_ID.empty()) {
+        StoreFeatureHooks::EnsureInstalled();
+        if (StoreFeatureHooks::carouselRow) {
+            eventCarousel_ = StoreFeatureHooks::carouselRow(EventCarousel_ID);
+        }
     }
-    StoreFeatureHooks::EnsureInstalled();
-    return StoreFeatureHooks::carouselTexts &&
-           StoreFeatureHooks::carouselTexts(carouselID, title, description);
+    return eventCarousel_;
 }
 
-} // namespace
+bool OffersData::CarouselTexts(std::string& title, std::string& description) const {
+    const EventCarouselData* row = EventCarousel();
+    if (!row || !StoreFeatureHooks::carouselRowTexts) {
+        return false;
+    }
+    StoreFeatureHooks::carouselRowTexts(*row, title, description);
+    return true;
+}
 
 std::string OffersData::Title() const {
     std::string title, description;
-    return CarouselTexts(EventCarousel_ID, title, description) ? title : StoreItemName;
+    return CarouselTexts(title, description) ? title : StoreItemName;
 }
 
 std::string OffersData::Description() const {
     std::string title, description;
-    return CarouselTexts(EventCarousel_ID, title, description) ? description : StoreItemTagline;
+    return CarouselTexts(title, description) ? description : StoreItemTagline;
 }
 
 std::string OffersData::GetFeaturedItem() const {

@@ -15,6 +15,7 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 
+class EventCarouselData;
 class RewardEntry;
 
 enum class OfferTypeEnum { None = -1, Standard = 0, CashContract = 1, HardCurrency = 2 };
@@ -67,6 +68,9 @@ public:
     std::optional<Engine::DateTime> OfferInteractedDate;
     std::optional<Engine::DateTime> OfferLastPurchaseDate;
 
+    // The events carousel row EventCarousel_ID names, or null; a row once found is kept, a missing
+    // one is asked for again on the next call.
+    const EventCarouselData* EventCarousel() const;
     // The carousel row's texts when the offer names one the carousel table holds, else the
     // offer's own name and tagline.
     std::string Title() const;
@@ -104,11 +108,17 @@ public:
     // The offer's proposal analytics for where it is shown (location and context as the analytics
     // name them, index its place there); nothing when its package is not in the store table.
     void SendAnalytics(int location, int index, int action, const std::string& context);
+    // The same with the times the place it is shown at gives it.
+    void SendAnalytics(int location, int index, int action, const std::string& context, int timeInitial,
+                       int timeRemaining);
 
 private:
+    bool CarouselTexts(std::string& title, std::string& description) const;
     bool InWindow(Engine::DateTime now) const;
     // Whether now is within the personal duration counted from the seen time.
     bool WithinDuration(Engine::DateTime now) const;
+
+    mutable const EventCarouselData* eventCarousel_ = nullptr;
 };
 
 class OffersDataManager : public OrvCore::DataManager<OffersDataManager, OffersData> {

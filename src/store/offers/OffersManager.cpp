@@ -19,6 +19,13 @@ namespace {
 
 bool SessionReady() { return SessionManager::HasInstance() && SessionManager::Instance()->IsReady(); }
 
+// The start-up's offers step runs before the session is READY: a change of the offer groups
+// after it must not be lost, so a refetch needs only the session and its loaded tables.
+bool SessionTablesLoaded() {
+    const SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return manager && manager->session && manager->IsLoadDataDone();
+}
+
 } // namespace
 
 void OffersManager::Awake() {
@@ -53,7 +60,7 @@ void OffersManager::UpdateOffersAndDisplays() {
 }
 
 void OffersManager::UpdateOffers(Callback callback) {
-    if (!SessionReady()) {
+    if (!SessionTablesLoaded()) {
         return;
     }
     StartRoutine(RequestRoutine(std::move(callback)), "OffersRequest");
