@@ -29,9 +29,12 @@
 #include "loot/gacha/SSPreviewController.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/screens/PreRaceController.h"
+#include "navigation/DeepLinkHooks.h"
 #include "navigation/MainMenuStackRoot.h"
 #include "navigation/loading/SlideShowController.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"
@@ -474,6 +477,34 @@ TEST_F(HomeScreen, ALeagueJumpOpensTheModeSelectOnTheLeagueAndThePreRaceScreen) 
     ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
     EXPECT_TRUE(Told("screen push frontEnd_battle_pve"));
     EXPECT_FALSE(Told("screen push frontEnd_preRace"));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// The finish screen's karts button after a campaign race prepares the racer's jump through the
+// hooks and lands on the home; the walk to the home's menu then opens the campaign screen and the
+// racer's superstar screen over it, as a jump ending on any other route would.
+TEST_F(HomeScreen, TheKartsJumpAfterACampaignRaceOpensTheRacerOverTheCampaign) {
+    RegisterScreen<Probe<8>>(RosterSuperstarHubController::PREFAB_NAME);
+    notices->que.clear();
+    notices->active = false;
+    Settle();
+    Frames(60);
+    auto racer = std::make_shared<RacingCharacterItem>();
+    racer->ID = "Racer_A";
+    DeepLinkHooks::Links* hooks = DeepLinkHooks::Current();
+    ASSERT_EQ(hooks, links) << "the finish screen reaches the manager through the hooks";
+    hooks->JumpToRosterCharacterViaPVE(racer);
+    ASSERT_EQ(Flow().GetDeepLinkJumpLocation(), ReturnLocation::MainMenu);
+    journey.clear();
+    hooks->StartDeepLinkJump(true);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    Settle();
+    EXPECT_TRUE(Told("deeplink target OpenRosterCharacterFromPVE"));
+    EXPECT_LT(At("screen push frontEnd_battle_pve"), At("screen push frontEnd_roster_ss"));
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, RosterSuperstarHubController::PREFAB_NAME);
+    EXPECT_EQ(links->mCharacterItem, nullptr) << "the parameters go with the walk";
+    EXPECT_FALSE(links->JumpActive);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 

@@ -561,7 +561,29 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
         step = StartNested(MissingTargetSequence(location), "MissingTargetSequence");
     }
     co_await step;
-    co_await StartNested(FinalTargetsSequence(), "FinalTargetsSequence");
+    // The steps above opened these targets with their places; the final targets after the route
+    // must not open them a second time.
+    switch (location) {
+    case ReturnLocation::FightCard:
+    case ReturnLocation::FightCardHub:
+        mLeagueToOpen = nullptr;
+        mFCTier = -1;
+        break;
+    case ReturnLocation::StoreProduct:
+        mPackageID.clear();
+        break;
+    case ReturnLocation::Offer:
+        mOfferParam.clear();
+        break;
+    case ReturnLocation::Roster:
+        mRosterCharacterID.clear();
+        break;
+    case ReturnLocation::BackFromMap:
+        mLeagueToOpen = nullptr;
+        break;
+    default:
+        break;
+    }
 }
 
 Engine::Routine DeepLinkManager::StoreProductSequence(std::string packageId) {
@@ -1084,19 +1106,12 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
     } else if (menu == MenuType::PVECircuitSelect) {
         co_await StartNested(CircuitSelectRoute(), "CircuitSelectRoute");
     } else if (location != ReturnLocation::NotSet && location != ReturnLocation::MainMenu) {
-        // A place's route waits for its screen itself; its walk ends as soon as it is there.
         co_await StartNested(LocationRoute(location), "LocationRoute");
-        ClearParameters();
-        EndWalk(shade);
-        co_return;
     } else {
         Engine::Debug::LogError("TVW: DeepLink MenuType: " + MenuTypes::Name(menu));
     }
-    if (mLeagueToOpen && (menu == MenuType::Main || menu == MenuType::PVECircuitSelect)) {
-        const Engine::RoutineHandle step =
-            StartNested(OpenPvEQuestSequence(mLeagueToOpen), "OpenPvEQuestSequence");
-        co_await step;
-    }
+    // Every route ends with the targets its parameters ask for, the league among them.
+    co_await StartNested(FinalTargetsSequence(), "FinalTargetsSequence");
     ClearParameters();
     co_await Engine::WaitForSeconds{0.2f};
     EndWalk(shade);
@@ -1114,7 +1129,7 @@ Engine::Routine DeepLinkManager::CircuitSelectRoute() {
     info->Set("focusLeague", mLeagueToOpen);
     co_await StartNested(StackMenuTransitionSequence(ModeSelectPVEController::kShortName, info),
                          "StackMenuTransitionSequence");
-    // The league routine after the walk opens the circuit itself.
+    // The league routine among the final targets opens the circuit itself.
 }
 
 void DeepLinkManager::EndWalk(bool shade) {

@@ -292,6 +292,9 @@ Engine::Routine DeepLinkManager::FinalTargetsSequence() {
     if (!mPVEParamBook.empty()) {
         co_await StartNested(OpenPvEBook(), "OpenPvEBook");
     }
+    if (mLeagueToOpen) {
+        co_await StartNested(OpenPvEQuestSequence(mLeagueToOpen), "OpenPvEQuestSequence");
+    }
     if (!mPVPLeaderboardRewardID.empty() || mPVPFameRewardID >= 0) {
         co_await StartNested(OpenPVPRewardSequence(mPVPLeaderboardRewardID, mPVPFameRewardID),
                              "OpenPVPRewardSequence");
