@@ -536,8 +536,9 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
         redirect = std::make_shared<RedirectToGacha>("");
         break;
     case ReturnLocation::Offer:
-        redirect = mOfferIsGrabbag ? std::shared_ptr<Redirect>(std::make_shared<RedirectToGrabBag>(mOfferParam, false))
-                                   : std::make_shared<RedirectToOffer>(mOfferParam);
+        // The store on its Offers tab; the offer's own panel is a final target.
+        redirect = std::make_shared<RedirectToStore>(mStoreTab == 0 ? 1 : mStoreTab);
+        mStoreTab = 0;
         break;
     case ReturnLocation::Roster:
         redirect = mRosterCharacterID.empty()
@@ -571,9 +572,6 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
         break;
     case ReturnLocation::StoreProduct:
         mPackageID.clear();
-        break;
-    case ReturnLocation::Offer:
-        mOfferParam.clear();
         break;
     case ReturnLocation::Roster:
         mRosterCharacterID.clear();

@@ -181,6 +181,9 @@ private:
     Engine::Routine OpenGachaTileSequence(std::string gachaEventId);
     Engine::Routine OpenRBEEventTileSequence(std::string eventId);
     Engine::Routine OpenPvEBook();
+    // The offer (or grab bag) of mOfferParam through the home's store panels; a "buy" link presses
+    // its buy button. An offer id with no row opens nothing.
+    Engine::Routine OpenProductOfferSequence();
     Engine::Routine OpenPVPRewardSequence(std::string rewardId, int famePoints);
     Engine::Routine OpenTargetChat();
     Engine::Routine OpenFactionFeudSequence();

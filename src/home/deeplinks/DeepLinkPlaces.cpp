@@ -7,6 +7,7 @@
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
+#include "city/InventoryController.h"
 #include "core/OrvPlatform.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
@@ -22,15 +23,15 @@
 #include "factions/FactionHomeController.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudController.h"
-#include "city/InventoryController.h"
-#include "loot/gacha/screens/GachaMainController.h"
 #include "home/MainMenuController.h"
 #include "home/deeplinks/DeepLinkManager.h"
+#include "loot/gacha/screens/GachaMainController.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/redirects/Redirect.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "store/offers/OffersDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIManager.h"
@@ -295,6 +296,9 @@ Engine::Routine DeepLinkManager::FinalTargetsSequence() {
     if (mLeagueToOpen) {
         co_await StartNested(OpenPvEQuestSequence(mLeagueToOpen), "OpenPvEQuestSequence");
     }
+    if (!mOfferParam.empty()) {
+        co_await StartNested(OpenProductOfferSequence(), "OpenProductOfferSequence");
+    }
     if (!mPVPLeaderboardRewardID.empty() || mPVPFameRewardID >= 0) {
         co_await StartNested(OpenPVPRewardSequence(mPVPLeaderboardRewardID, mPVPFameRewardID),
                              "OpenPVPRewardSequence");
@@ -396,6 +400,29 @@ Engine::Routine DeepLinkManager::OpenPvEBook() {
     }
     // The list opens the chapter its own way (the events tab tries again for a while).
     co_await list->OpenPVE(league);
+}
+
+Engine::Routine DeepLinkManager::OpenProductOfferSequence() {
+    Engine::Journey::Log("deeplink target OpenProductOfferSequence " + mOfferParam +
+                         (mAutoClickBuyButton ? " buy" : ""));
+    Engine::RoutineHandle opening;
+    {
+        InputLock::Scope lock;
+        co_await Engine::NextFrame{};
+        MainMenuController* home =
+            MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr;
+        if (home && !mOfferParam.empty()) {
+            if (mOfferIsGrabbag) {
+                opening = home->StartOpenStoreOfferGrabBagPanelSequence(mOfferParam, mAutoClickBuyButton);
+            } else if (OffersData* offer = OffersDataManager::Instance().GetData(mOfferParam)) {
+                opening = offer->OfferType == OfferTypeEnum::HardCurrency
+                              ? home->StartOpenStoreHCPanelSequence(offer, mAutoClickBuyButton)
+                              : home->StartOpenStoreOfferPanelSequence(offer, mAutoClickBuyButton);
+            }
+        }
+    }
+    // The panel's push waits for free input, so the walk waits for it only once the lock is back.
+    co_await opening;
 }
 
 Engine::Routine DeepLinkManager::OpenPVPRewardSequence(std::string rewardId, int famePoints) {
