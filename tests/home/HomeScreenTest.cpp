@@ -17,8 +17,10 @@
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Selectable.h"
+#include "engine/util/Log.h"
 #include "events/calendar/EventCarouselDataManager.h"
 #include "events/calendar/LimitedTimeEventItem.h"
+#include "events/playhub/PlayHubController.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
@@ -548,6 +550,50 @@ TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesEveryLo
 
 class PopupProbe : public PopupContentScreen {};
 
+// A walk a tutorial step starts holds that step's input lock: one count is let go before the
+// screens' waits, so the walk reaches its place instead of timing out.
+TEST_F(HomeScreen, AWalkDuringATutorialStepLetsOneInputLockGo) {
+    RegisterScreen<Probe<9>>(PlayHubController::PREFAB_NAME);
+    notices->que.clear();
+    notices->active = false;
+    Settle();
+    Frames(60);
+    TutorialController::sAnyTutorialActive = true;
+    InputLock::Lock(); // the step's own
+    journey.clear();
+    Flow().SetDeepLinkJumpLocation(ReturnLocation::FightMenu);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end") || Told("deeplink timeout"); }, 1200));
+    TutorialController::sAnyTutorialActive = false;
+    Settle();
+    EXPECT_TRUE(Told("deeplink end"));
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PlayHubController::PREFAB_NAME);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// The play hub has no way to a league: a walk to it with a league says so and forgets the league,
+// so no league screen opens over the hub.
+TEST_F(HomeScreen, AWalkToThePlayHubWithALeagueSaysSoAndForgetsIt) {
+    RegisterScreen<Probe<9>>(PlayHubController::PREFAB_NAME);
+    notices->que.clear();
+    notices->active = false;
+    Settle();
+    Frames(60);
+    links->SetLeagueToOpen("A");
+    ASSERT_TRUE(links->mLeagueToOpen);
+    journey.clear();
+    Engine::LogCapture log;
+    links->StartMenuTransition(MenuType::FightModal, false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    Settle();
+    EXPECT_TRUE(log.Contains("need to implement deeplink to league: A"));
+    EXPECT_FALSE(Told("deeplink target OpenPvEQuestSequence A"));
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PlayHubController::PREFAB_NAME);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
 // The places opened from the home: a popup on top is closed before the place opens; a place with
 // nothing to show ends with its log. Each frees the input it held.
 TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupFirst) {
@@ -563,12 +609,15 @@ TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupFirst) {
         const char* start;
         const char* top; // the screen on top at the end
     } cases[] = {
-        {"settings", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::Setting); }, "deeplink start Setting",
-         MoreMenuController::PREFAB_NAME},
+        {"settings", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::Setting); },
+         "deeplink start Setting", MoreMenuController::PREFAB_NAME},
         {"another faction", [&] { links->JumpToFactionDetails(other); }, "deeplink start FactionDetails",
          FactionDetailsController::PREFAB_NAME},
         {"no fight card", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::FightCard); },
          "deeplink start FightCard", MainMenuStackRoot::kShortName},
+        // The home's own menu, walked by its bottom-menu panel.
+        {"a league", [&] { links->JumpToPvELeague("A", "", 0, false, nullptr); }, "deeplink start MainMenu",
+         ModeSelectPVEController::kShortName},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

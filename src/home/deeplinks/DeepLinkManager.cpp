@@ -8,19 +8,21 @@
 #include <memory>
 #include <utility>
 
-#include "gear/boosts/MatchMode.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
-#include "engine/util/Text.h"
 #include "core/OrvPlatform.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "engine/util/Uri.h"
+#include "events/playhub/PlayHubController.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
@@ -31,27 +33,27 @@
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
-#include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
-#include "events/playhub/PlayHubController.h"
+#include "fightcard/FightClubResultsScript.h"
+#include "gear/boosts/MatchMode.h"
 #include "home/MainMenuController.h"
-#include "ui/popups/PopupContentScreen.h"
 #include "home/MoreMenuController.h"
+#include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/MenuBaseScript.h"
+#include "navigation/TopMenuController.h"
+#include "navigation/redirects/Redirect.h"
+#include "server/bus/KQMultiplayer.h"
 #include "social/mail/MailScreens.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/ads/QFAdsManager.h"
 #include "store/offers/OffersDataManager.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
-#include "navigation/BottomMenuController.h"
-#include "navigation/TopMenuController.h"
-#include "navigation/redirects/Redirect.h"
-#include "server/bus/KQMultiplayer.h"
-#include "ui/widgets/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -700,9 +702,9 @@ Engine::Routine DeepLinkManager::WaitForTopScreen(std::string screen) {
     co_await std::move(onTop);
 }
 
-Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
-    // Popups first, one after the other: a button under a popup is not the player's to press.
-    while (targetWalk && UIManager::HasInstance()) {
+Engine::Routine DeepLinkManager::ClosePopupsSequence() {
+    // One after the other: a button under a popup is not the player's to press.
+    while (UIManager::HasInstance()) {
         auto* popup = dynamic_cast<PopupContentScreen*>(UIManager::Instance()->TopScreen());
         if (!popup) {
             break;
@@ -718,6 +720,25 @@ Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
             return !UIManager::HasInstance() || UIManager::Instance()->TopScreen() != popup;
         }};
         co_await std::move(gone);
+    }
+}
+
+bool DeepLinkManager::PackageIsConversion(const std::string& packageId) {
+    if (const StoreData* row = StoreDataManager::Instance().GetData(packageId, true)) {
+        return row->ConversionStoreItem;
+    }
+    // Links name a package by its store product too.
+    for (const StoreData* row : StoreDataManager::Instance().GetDatabase()) {
+        if (row && row->ProductID_Google == packageId) {
+            return row->ConversionStoreItem;
+        }
+    }
+    return false;
+}
+
+Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
+    if (targetWalk) {
+        co_await ClosePopupsSequence();
     }
     BottomMenuController* bottom = Bottom();
     while (InputOrMenuBusy(bottom) || ScreensUnsettled()) {
@@ -753,8 +774,13 @@ Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier,
         Engine::Debug::Log("deep link: no running fight card of " + (league ? league->ID() : std::string("-")));
         co_return;
     }
-    if (card->GetTimeRemaining() <= 0) {
-        Engine::Debug::Log("deep link: the fight card of " + league->ID() + " has ended");
+    // A card that is over (no time left, its whole lineup injured, or every match played) shows
+    // its results instead of being entered.
+    if (card->GetTimeRemaining() <= 0 || card->CheckAllWrestlersInjured() ||
+        card->GetNextUnlockedQuestIndex() >= int(league->Quests.size())) {
+        Engine::Journey::Log("deeplink fightcard " + league->ID() + " over");
+        FightClubResultsScript::WaitAndShow(card, false);
+        mLeagueToOpen = nullptr;
         co_return;
     }
     card->Init();
@@ -1081,18 +1107,33 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
     if (shade) {
         ShowDarkPanel(true);
     }
+    // No button is pressed under a popup, nor with the chat window over the menus.
+    co_await StartNested(ClosePopupsSequence(), "ClosePopupsSequence");
+    co_await StartNested(HideChatWindowAndWaitToFinish(), "HideChatWindowAndWaitToFinish");
     mMenuList.clear();
     BottomMenuController* bottom = Bottom();
     // The place a jump named, else the place the menu stands for.
     const ReturnLocation location = walkLocation != ReturnLocation::NotSet ? walkLocation : LocationOfMenu(menu);
-    if (bottom && menu != MenuType::None && bottom->GetMenuBase(menu)) {
-        // The store's tab first, when the store is on top already.
-        if (!mPackageID.empty() || !mOfferParam.empty()) {
+    MenuBaseScript* panel = bottom && menu != MenuType::None ? bottom->GetMenuBase(menu) : nullptr;
+    if (panel) {
+        // The store's tab first, when the store is on top already: a conversion package is sold
+        // on the Gold tab, any other package on the Cash tab.
+        if (!mPackageID.empty()) {
             if (StoreMain::IsStoreMenuActive()) {
-                StoreMain::OpenTab(!mPackageID.empty() ? "Cash" : "Offers");
+                StoreMain::OpenTab(PackageIsConversion(mPackageID) ? "Gold" : "Cash");
             }
+        } else if (!mOfferParam.empty() && StoreMain::IsStoreMenuActive()) {
+            StoreMain::OpenTab("Offers");
         }
         mMenuList.push_back(menu);
+        // The panel's ancestors open first, from the top-layer one down.
+        for (MenuType current = menu; panel && !bottom->IsTopLayerMenu(current);) {
+            current = panel->ParentType;
+            panel = current != MenuType::None ? bottom->GetMenuBase(current) : nullptr;
+            if (panel) {
+                mMenuList.insert(mMenuList.begin(), current);
+            }
+        }
         while (!mMenuList.empty()) {
             const Engine::RoutineHandle step =
                 StartNested(MenuTransitionSequence(), "MenuTransitionSequence");
@@ -1101,12 +1142,19 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
                 mMenuList.erase(mMenuList.begin());
             }
         }
-    } else if (menu == MenuType::PVECircuitSelect) {
-        co_await StartNested(CircuitSelectRoute(), "CircuitSelectRoute");
-    } else if (location != ReturnLocation::NotSet && location != ReturnLocation::MainMenu) {
-        co_await StartNested(LocationRoute(location), "LocationRoute");
     } else {
-        Engine::Debug::LogError("TVW: DeepLink MenuType: " + MenuTypes::Name(menu));
+        // A tutorial step that walks holds one count of the input lock, which the screens' waits
+        // below would otherwise wait on for ever: one count goes first.
+        if (TutorialController::IsAnyTutorialActive()) {
+            InputLock::Unlock();
+        }
+        if (menu == MenuType::PVECircuitSelect) {
+            co_await StartNested(CircuitSelectRoute(), "CircuitSelectRoute");
+        } else if (location != ReturnLocation::NotSet && location != ReturnLocation::MainMenu) {
+            co_await StartNested(LocationRoute(location), "LocationRoute");
+        } else {
+            Engine::Debug::LogError("TVW: DeepLink MenuType: " + MenuTypes::Name(menu));
+        }
     }
     // Every route ends with the targets its parameters ask for, the league among them.
     co_await StartNested(FinalTargetsSequence(), "FinalTargetsSequence");

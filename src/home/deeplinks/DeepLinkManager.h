@@ -192,6 +192,10 @@ private:
     // Waits until the top screen has that name, or until the screens, the server and the input
     // have been quiet for a second without it (a refusal showed its notice instead).
     static Engine::Routine WaitForScreenOrQuiet(std::string screen);
+    // Closes the framed popups on top, one after the other, each waited out.
+    static Engine::Routine ClosePopupsSequence();
+    // The store row of the package (by id, else by store product) is a conversion.
+    static bool PackageIsConversion(const std::string& packageId);
     // Goes home. A target's walk first closes the popups on top and presses nothing when the home
     // is on top already.
     Engine::Routine SelectHomeSequence(bool targetWalk);

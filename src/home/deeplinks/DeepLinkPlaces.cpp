@@ -212,6 +212,11 @@ Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
     case L::FightMenu:
     case L::PVEDaily:
         co_await SelectPVEBaseSequence(false);
+        if (mLeagueToOpen) {
+            // The play hub has no way to a league of its own: the walk stops at the hub.
+            Engine::Debug::LogError("need to implement deeplink to league: " + mLeagueToOpen->ID());
+            ClearParameters();
+        }
         if (location == L::PVEDaily && LeagueDataManager::HasInstance()) {
             if (LeagueData* daily = LeagueDataManager::Instance().GetCurrentDailyPvEEvent()) {
                 mPVEParamBook = daily->ID();
