@@ -505,7 +505,7 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
     if (OpensFromHome(location)) {
         // The chat window first, then back to the home one screen at a time.
         co_await StartNested(HideChatWindowAndWaitToFinish(), "HideChatWindowAndWaitToFinish");
-        co_await StartNested(MenuBackSequence(int(MenuType::Main)), "MenuBackSequence");
+        co_await StartNested(PopToHomeSequence(), "PopToHomeSequence");
         co_await StartNested(SelectHomeSequence(true), "SelectHomeSequence");
     }
     switch (location) {
@@ -547,9 +547,6 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
                        ? std::shared_ptr<Redirect>(std::make_shared<RedirectToRoster>(""))
                        : std::make_shared<RedirectToCharacterHub>(mRosterCharacterID);
         break;
-    case ReturnLocation::BackFromMap:
-        // The back sequence above was the whole walk.
-        break;
     default:
         ownStep = OpensFromHome(location);
         if (ownStep) {
@@ -577,9 +574,6 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
         break;
     case ReturnLocation::Roster:
         mRosterCharacterID.clear();
-        break;
-    case ReturnLocation::BackFromMap:
-        mLeagueToOpen = nullptr;
         break;
     default:
         break;
@@ -689,7 +683,10 @@ bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
     case L::FactionFeudPrep: case L::FightMenu: case L::PVEDaily: case L::PVEMissions: case L::PVEBook:
     case L::Missions: case L::PVPLeaderboard: case L::PVPLeaderboardReward: case L::PVPMilestoneReward:
     case L::BattleLog: case L::PvpPreMatch: case L::Inventory: case L::Connect: case L::AppStore:
-    case L::RBE: case L::BackFromMap: case L::StoreProduct: case L::FightCardHub: return true;
+    case L::RBE:
+    case L::StoreProduct:
+    case L::FightCardHub:
+        return true;
     default: return false;
     }
 }
@@ -990,9 +987,8 @@ void DeepLinkManager::StartDeepLinkJump(bool shade) {
     }
     if (location == ReturnLocation::BackFromMap) {
         Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
-        jumpLog.push_back(std::string(shade ? "walk shaded " : "walk ") + LocationName(location));
-        mWalkLocation = location;
-        mMenuTransitionCoroutine = StartRoutine(MenuOpenSequence(MenuType::None, shade), "MenuOpenSequence");
+        jumpLog.push_back(std::string("walk back ") + MenuTypes::Name(MenuType(mTargetMenu)));
+        StartMenuTransitionBackwardFromMap(mTargetMenu);
         return;
     }
     if (location == ReturnLocation::Missions) {

@@ -165,6 +165,10 @@ private:
     // A location the walk has no case for: a warning, and over on the next frame.
     Engine::Routine MissingTargetSequence(OrvCore::SceneFlowManager::ReturnLocation location);
     // Steps back one screen at a time ("deeplink back <screen>") until the home is on top.
+    Engine::Routine PopToHomeSequence();
+    // The back sequence: steps the bottom menu back a layer at a time until its menu is the
+    // given one; passing the play hub's menu, the open sequence for the menu runs with the league
+    // set aside.
     Engine::Routine MenuBackSequence(int menu);
     // The chat window closes first, and the walk waits until it has gone.
     static Engine::Routine HideChatWindowAndWaitToFinish();

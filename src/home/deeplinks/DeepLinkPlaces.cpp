@@ -27,6 +27,7 @@
 #include "home/deeplinks/DeepLinkManager.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/MenuBaseScript.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/redirects/Redirect.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
@@ -83,8 +84,7 @@ Engine::Routine DeepLinkManager::HideChatWindowAndWaitToFinish() {
     }
 }
 
-Engine::Routine DeepLinkManager::MenuBackSequence(int menu) {
-    (void)menu;
+Engine::Routine DeepLinkManager::PopToHomeSequence() {
     // One screen at a time from the top: a popup closes itself, a screen is popped by the manager.
     for (int guard = 0; guard < 32; ++guard) {
         while (Unsettled()) {
@@ -115,20 +115,42 @@ Engine::Routine DeepLinkManager::MenuBackSequence(int menu) {
     }
 }
 
+Engine::Routine DeepLinkManager::MenuBackSequence(int menu) {
+    const MenuType target = MenuType(menu);
+    JumpActive = true;
+    mMenuList.clear();
+    BottomMenuController* bottom =
+        BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+    MenuBaseScript* panel = bottom ? bottom->GetMenuBase(target) : nullptr;
+    MenuType current = bottom ? bottom->GetCurrentMenu() : target;
+    while (bottom && panel && current != target) {
+        panel->BackToAboveLayerMenu();
+        panel = bottom->GetMenuBase(target);
+        if (current == MenuType::FightModal) {
+            // The play hub's menu is opened again on the way, without the league: the league is
+            // the back walk's, not that open sequence's.
+            LeagueData* league = std::exchange(mLeagueToOpen, nullptr);
+            co_await StartNested(MenuOpenSequence(target, false), "MenuOpenSequence");
+            mLeagueToOpen = league;
+            co_await Engine::NextFrame{};
+        } else if (current == MenuType::Main) {
+            break;
+        } else {
+            co_await Engine::NextFrame{};
+        }
+        current = bottom->GetCurrentMenu();
+    }
+    mMenuTransitionCoroutine = {};
+    ClearParameters();
+    JumpActive = false;
+    Engine::Journey::Log("deeplink end");
+}
+
 void DeepLinkManager::StartMenuTransitionBackwardFromMap(int menu) {
     if (mMenuTransitionCoroutine.IsRunning()) {
         return;
     }
-    auto walk = [](DeepLinkManager* manager, int target) -> Engine::Routine {
-        manager->JumpActive = true;
-        manager->mMenuList.clear();
-        co_await manager->StartNested(manager->MenuBackSequence(target), "MenuBackSequence");
-        manager->mMenuTransitionCoroutine = {};
-        manager->ClearParameters();
-        manager->JumpActive = false;
-        Engine::Journey::Log("deeplink end");
-    };
-    mMenuTransitionCoroutine = StartRoutine(walk(this, menu), "MenuBackSequence");
+    mMenuTransitionCoroutine = StartRoutine(MenuBackSequence(menu), "MenuBackSequence");
 }
 
 // ---- the places ----------------------------------------------------------------------------------

@@ -101,15 +101,10 @@ TEST_F(DeepLinkPlaces, EachPlaceWalksBackHomeThenOpensItsScreen) {
         L location;
         const char* top; // the screen on top at the end
     } cases[] = {
-        {L::Missions, "frontEnd_mission_main"},
-        {L::Inventory, "frontEnd_inventory_grid"},
-        {L::FightMenu, "frontEnd_playHub"},
-        {L::PVEMissions, "frontEnd_playHub"},
-        {L::RBE, "frontEnd_rbe_event_list"},
-        {L::Setting, "frontEnd_more_menu"},
-        {L::Connect, "frontEnd_more_menu"},
-        {L::AppStore, UIManager::kMainMenuRoot},
-        {L::BackFromMap, UIManager::kMainMenuRoot},
+        {L::Missions, "frontEnd_mission_main"}, {L::Inventory, "frontEnd_inventory_grid"},
+        {L::FightMenu, "frontEnd_playHub"},     {L::PVEMissions, "frontEnd_playHub"},
+        {L::RBE, "frontEnd_rbe_event_list"},    {L::Setting, "frontEnd_more_menu"},
+        {L::Connect, "frontEnd_more_menu"},     {L::AppStore, UIManager::kMainMenuRoot},
     };
     for (const auto& c : cases) {
         for (int depth = 0; depth <= 2; ++depth) {
