@@ -543,9 +543,8 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
         mStoreTab = 0;
         break;
     case ReturnLocation::Roster:
-        redirect = mRosterCharacterID.empty()
-                       ? std::shared_ptr<Redirect>(std::make_shared<RedirectToRoster>(""))
-                       : std::make_shared<RedirectToCharacterHub>(mRosterCharacterID);
+        // The roster hub; the character, when the link names one, is a final target.
+        redirect = std::make_shared<RedirectToRoster>("");
         break;
     default:
         ownStep = OpensFromHome(location);
@@ -571,9 +570,6 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
         break;
     case ReturnLocation::StoreProduct:
         mPackageID.clear();
-        break;
-    case ReturnLocation::Roster:
-        mRosterCharacterID.clear();
         break;
     default:
         break;

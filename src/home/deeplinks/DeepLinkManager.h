@@ -191,6 +191,9 @@ private:
     Engine::Routine OpenPVPRewardSequence(std::string rewardId, int famePoints);
     Engine::Routine OpenTargetChat();
     Engine::Routine OpenFactionFeudSequence();
+    // The owned character of mRosterCharacterID from the roster hub's list: its tile when the
+    // list shows it, else the character itself; nothing for a character the player lacks.
+    Engine::Routine OpenRosterCharacterHub();
     Engine::Routine OpenRosterCharacterFromPVE();
     Engine::Routine OpenRosterCharacterFromPVP();
     // Waits until the top screen has that name, or until the screens, the server and the input
@@ -222,6 +225,13 @@ private:
     Engine::Routine MenuOpenSequence(MenuType menu, bool shade);
     Engine::Routine MenuTransitionSequence();
     Engine::Routine OpenPvEQuestSequence(LeagueData* league);
+
+public:
+    // Waits until the screens are still; the campaign's map that held quest nodes is gone, so a
+    // quest is only logged. Nothing runs it.
+    Engine::Routine OpenQuestNodeSequence(const QuestData* quest);
+
+private:
     // Runs a nested step of the walk as a routine of its own, kept so a time-out stops it too.
     Engine::RoutineHandle StartNested(Engine::Routine routine, std::string name);
     void EndWalk(bool shade);

@@ -30,12 +30,16 @@
 #include "navigation/MenuBaseScript.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/redirects/Redirect.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
 #include "store/offers/OffersDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UITabManager.h"
 
 namespace {
 
@@ -336,6 +340,10 @@ Engine::Routine DeepLinkManager::FinalTargetsSequence() {
     if (mIsFactionFeud) {
         co_await StartNested(OpenFactionFeudSequence(), "OpenFactionFeudSequence");
     }
+    if (!mRosterCharacterID.empty()) {
+        co_await StartNested(OpenRosterCharacterHub(), "OpenRosterCharacterHub");
+        co_await Engine::WaitForSeconds{1.0f};
+    }
     if (mCharacterItem) {
         if (mOpenRosterFromPVE) {
             co_await StartNested(OpenRosterCharacterFromPVE(), "OpenRosterCharacterFromPVE");
@@ -379,20 +387,23 @@ Engine::Routine DeepLinkManager::OpenRBEEventTileSequence(std::string eventId) {
     while (Unsettled()) {
         co_await Engine::NextFrame{};
     }
-    RBEEventListController* list = Screens() ? Screens()->TryGetScreen<RBEEventListController>() : nullptr;
-    if (!list) {
-        co_return;
-    }
-    Engine::Ref<RBEEventListController> listRef(list);
-    // The list fills from the server's reply; an event it never shows ends the routine.
-    for (int frames = 0; listRef && frames < 120; ++frames) {
-        if (RBEEventListTileScript* tile = listRef->GetEventTile(eventId)) {
-            lock.Release();
-            tile->OnClickEventTile();
-            co_return;
-        }
+    // The list and then its tile, which fills from the server's reply; the walk's time-out bounds
+    // both waits.
+    RBEEventListController* list = nullptr;
+    while (!(list = Screens() ? Screens()->TryGetScreen<RBEEventListController>() : nullptr)) {
         co_await Engine::NextFrame{};
     }
+    Engine::Ref<RBEEventListController> listRef(list);
+    RBEEventListTileScript* tile = nullptr;
+    while (!(tile = listRef ? listRef->GetEventTile(eventId) : nullptr)) {
+        co_await Engine::NextFrame{};
+        if (!listRef) {
+            listRef = Engine::Ref<RBEEventListController>(
+                Screens() ? Screens()->TryGetScreen<RBEEventListController>() : nullptr);
+        }
+    }
+    lock.Release();
+    tile->OnClickEventTile();
 }
 
 Engine::Routine DeepLinkManager::OpenPvEBook() {
@@ -511,6 +522,36 @@ Engine::Routine DeepLinkManager::OpenFactionFeudSequence() {
     auto* feud = Screens() ? Screens()->TryGetScreen<FactionFeudController>() : nullptr;
     if (feud && mOpenFactionFeudPrepScreen && feud->BrawlTileScript) {
         feud->BrawlTileScript->OnClickBattle();
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenRosterCharacterHub() {
+    Engine::Journey::Log("deeplink target OpenRosterCharacterHub " + mRosterCharacterID);
+    const std::string id = mRosterCharacterID;
+    InputLock::Scope lock;
+    while (Screens() && Screens()->isScreenBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    RosterInventoryController* list = nullptr;
+    while (!(list = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>())) {
+        co_await Engine::NextFrame{};
+    }
+    if (WrestlerTileScript* tile = list->GetWrestlerCell(id)) {
+        list->OnPortraitClicked(tile);
+    } else if (PlayerInfoScript::HasInstance()) {
+        if (std::shared_ptr<CharacterItem> owned =
+                PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(id)) {
+            list->OnPortraitClicked(owned, false);
+        }
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenQuestNodeSequence(const QuestData* quest) {
+    while (Screens() && Screens()->isScreenBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (quest) {
+        Engine::Debug::LogError("VRN : MapCylinderStackController is removed. Need to refactor");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/CharacterItem.h"
 #include "core/MainThread.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
@@ -28,6 +29,8 @@
 #include "loot/gacha/GachaEventDataManager.h"
 #include "navigation/MainMenuStackRoot.h"
 #include "navigation/redirects/Redirect.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "server/bus/WireVocabulary.h"
 #include "social/ChatEntryInfo.h"
 #include "social/ChatScreen.h"
@@ -149,7 +152,6 @@ TEST_F(DeepLinkPlaces, EachWordEndsOnItsScreenAndRunsItsRoutine) {
         {"book", "", "frontEnd_playHub", ""},
         {"book", "/NoBook", "frontEnd_playHub", "deeplink target OpenPvEBook NoBook"},
         {"rbe", "", "frontEnd_rbe_event_list", ""},
-        {"rbe", "/RBE_X", "frontEnd_rbe_event_list", "deeplink target OpenRBEEventTileSequence RBE_X"},
         {"settings", "", "frontEnd_more_menu", ""},
         {"connect", "", "frontEnd_more_menu", ""},
         {"appstore", "", UIManager::kMainMenuRoot, ""},
@@ -296,11 +298,24 @@ TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {
     ASSERT_EQ(Engine::Application::openedURLs().size(), 1u);
     EXPECT_TRUE(Engine::Application::openedURLs()[0].starts_with("https://"));
 
+    // An event whose tile never shows holds the walk on the event list until the time-out, which
+    // gives back the routine's input lock.
     Home();
-    Jump(L::RBE, [&] { links->mRBEEvent = "RBE_Missing"; });
+    journey.clear();
+    Flow().SetDeepLinkJumpLocation(L::RBE);
+    links->mRBEEvent = "RBE_Missing";
+    links->StartDeepLinkJump(false);
+    world.StepSeconds(5.0f);
     EXPECT_TRUE(Told("deeplink target OpenRBEEventTileSequence RBE_Missing"));
     EXPECT_EQ(Top(), "frontEnd_rbe_event_list");
-    ExpectNothingHeld();
+    EXPECT_TRUE(links->JumpActive) << "still waiting for the tile";
+    EXPECT_TRUE(InputLock::IsLocked());
+    world.StepSeconds(DeepLinkManager::DEEPLINK_TIMEOUT_TIME);
+    EXPECT_TRUE(Told("deeplink timeout"));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_FALSE(links->JumpActive);
+    EXPECT_FALSE(links->IsWalkRunning());
+    links->ClearParameters(); // as the next link does: a time-out leaves them
 
     Home();
     Jump(L::PVEBook, [&] { links->mPVEParamBook = "NoSuchBook"; });
@@ -311,6 +326,35 @@ TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {
     // The parameters go with the walk.
     EXPECT_TRUE(links->mRBEEvent.empty());
     EXPECT_TRUE(links->mPVEParamBook.empty());
+}
+
+// A roster link with a character id opens the roster hub's list, then that owned character's
+// superstar screen, whether the list shows its card or not; a character the player does not own
+// leaves the list as it is.
+TEST_F(DeepLinkPlaces, ARosterLinkOpensAnOwnedCharacterOnly) {
+    RegisterScreen<Probe<8>>(RosterInventoryController::kSuperstarHubName);
+    auto owned = CharacterItem::Create();
+    owned->ID = "Character_1";
+    player->SaveData.ResourceData.AddWrestlerLocal(owned, nullptr);
+    const struct {
+        const char* id;
+        const char* top;
+    } cases[] = {{"Character_1", RosterInventoryController::kSuperstarHubName},
+                 {"Character_9", RosterHubController::kShortName}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Home();
+        Jump(L::Roster, [&] { links->mRosterCharacterID = c.id; });
+        EXPECT_TRUE(Told(std::string("deeplink target OpenRosterCharacterHub ") + c.id));
+        EXPECT_EQ(Top(), c.top);
+        if (manager->TopScreen() &&
+            manager->TopScreen()->m_PrefabShortName == RosterInventoryController::kSuperstarHubName) {
+            ASSERT_TRUE(manager->TopScreen()->InfoParam);
+            EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::shared_ptr<CharacterItem>>("wrestler"),
+                      owned);
+        }
+        ExpectNothingHeld();
+    }
 }
 
 // A link while the chat window is open closes the chat first, then walks on to its place.
