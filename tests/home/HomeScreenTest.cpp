@@ -550,6 +550,40 @@ TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesEveryLo
 
 class PopupProbe : public PopupContentScreen {};
 
+// A book link walks to the campaign screen its book's quest line belongs to: the circuit select for
+// a main-line book, the play hub's events for any other; a book nobody knows opens the play hub.
+TEST_F(HomeScreen, ABookLinkWalksToTheScreenOfItsQuestLine) {
+    RegisterScreen<Probe<9>>(PlayHubController::PREFAB_NAME);
+    CampaignTesting::TableTexts texts = OneLeague();
+    texts.leagues = R"([{"ID": "A", "QuestLine": "Main"}, {"ID": "E", "QuestLine": "Event"}])";
+    tables.reset();
+    tables = std::make_unique<CampaignTesting::Tables>(texts, Engine::DateTime(2026, 1, 10, 12, 0, 0));
+    notices->que.clear();
+    notices->active = false;
+    const struct {
+        const char* book;
+        const char* walk;
+        bool kept; // the book's routine runs
+    } cases[] = {{"A", "deeplink walk PVECircuitSelect", true},
+                 {"E", "deeplink walk PVECircuitSelect_Missions", true},
+                 {"Nowhere", "deeplink walk FightModal", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.book);
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(60);
+        journey.clear();
+        links->ClearParameters();
+        ASSERT_EQ(links->ApplyTargetWord("book", std::string("/") + c.book), ReturnLocation::PVEBook);
+        Flow().SetDeepLinkJumpLocation(ReturnLocation::PVEBook);
+        links->StartDeepLinkJump(false);
+        EXPECT_TRUE(Told(c.walk));
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1500));
+        EXPECT_EQ(Told(std::string("deeplink target OpenPvEBook ") + c.book), c.kept);
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+    }
+}
+
 // A walk a tutorial step starts holds that step's input lock: one count is let go before the
 // screens' waits, so the walk reaches its place instead of timing out.
 TEST_F(HomeScreen, AWalkDuringATutorialStepLetsOneInputLockGo) {

@@ -14,6 +14,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "core/OrvPlatform.h"
 #include "core/SceneFlowManager.h"
+#include "core/data/QuestLineEnum.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/Scene.h"
@@ -678,7 +679,10 @@ bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
     case L::RosterWeapons: case L::Alliance: case L::AllianceHelp: case L::FactionFeud:
     case L::FactionFeudPrep: case L::FightMenu: case L::PVEDaily: case L::PVEMissions: case L::PVEBook:
     case L::Missions: case L::PVPLeaderboard: case L::PVPLeaderboardReward: case L::PVPMilestoneReward:
-    case L::BattleLog: case L::PvpPreMatch: case L::Inventory: case L::Connect: case L::AppStore:
+    case L::BattleLog:
+    case L::PvpPreMatch:
+    case L::Inventory:
+    case L::Connect:
     case L::RBE:
     case L::StoreProduct:
     case L::FightCardHub:
@@ -914,7 +918,18 @@ std::optional<MenuType> DeepLinkManager::PrepareJump(ReturnLocation location) {
     case L::PVEQuest:
     case L::PVELeague: return M::PVECircuitSelect;
     case L::PVEMissions:
-    case L::PVEBook: return M::PVECircuitSelect_Missions;
+        return M::PVECircuitSelect_Missions;
+    case L::PVEBook: {
+        // The book's quest line picks the campaign screen; a book nobody knows opens the play hub.
+        LeagueData* book = LeagueDataManager::HasInstance() && !mPVEParamBook.empty()
+                               ? LeagueDataManager::Instance().GetData(mPVEParamBook, true)
+                               : nullptr;
+        if (!book) {
+            mPVEParamBook.clear();
+            return M::FightModal;
+        }
+        return book->QuestLine == QuestLineEnum::Main ? M::PVECircuitSelect : M::PVECircuitSelect_Missions;
+    }
     case L::PVEDaily:
     case L::FightMenu: return M::FightModal;
     case L::Connect: return M::Facebook_Connect;
@@ -924,6 +939,8 @@ std::optional<MenuType> DeepLinkManager::PrepareJump(ReturnLocation location) {
     case L::Inventory: return M::Inventory;
     case L::Missions: return M::Missions;
     case L::RBE: return M::RBEEvent;
+    // A fight card's jump walks to the card (its rewards when a tier was asked for) rather than
+    // only logging that the old map is gone: JumpToFightCardReward would otherwise lead nowhere.
     case L::FightCard: return M::FightCard;
     case L::FightCardHub: return M::FightCardHub;
     case L::Offer: {
@@ -935,9 +952,6 @@ std::optional<MenuType> DeepLinkManager::PrepareJump(ReturnLocation location) {
         mStoreTab = 1;
         return M::Store;
     }
-    // The app's store page opens at the end of a walk home; the way back from a map is a walk of
-    // its own.
-    case L::AppStore: return M::None;
     default: return std::nullopt;
     }
 }
@@ -985,6 +999,12 @@ void DeepLinkManager::StartDeepLinkJump(bool shade) {
         Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
         jumpLog.push_back(std::string("walk back ") + MenuTypes::Name(MenuType(mTargetMenu)));
         StartMenuTransitionBackwardFromMap(mTargetMenu);
+        return;
+    }
+    if (location == ReturnLocation::AppStore) {
+        // The platform opens the app's store page over whatever is shown: no walk.
+        jumpLog.push_back("open store page");
+        Orv::OrvPlatform::OpenStorePage();
         return;
     }
     if (location == ReturnLocation::Missions) {

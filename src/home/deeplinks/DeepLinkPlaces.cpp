@@ -8,7 +8,6 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "city/InventoryController.h"
-#include "core/OrvPlatform.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Routine.h"
@@ -250,8 +249,11 @@ Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
         }
         co_return;
     case L::PVEMissions:
-    case L::PVEBook:
         co_await SelectPVEBaseSequence(true);
+        co_return;
+    case L::PVEBook:
+        // A book nobody knows was cleared by the jump: the play hub as it opens.
+        co_await SelectPVEBaseSequence(!mPVEParamBook.empty());
         co_return;
     case L::PVPMain:
         co_await DoPVPNavigate(MenuType::PVPHub, PVPHubPanel::PREFAB_NAME);
@@ -280,9 +282,6 @@ Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
             TopMenuController::Instance()->OnClickSettings();
         }
         co_await WaitForScreenOrQuiet("frontEnd_more_menu");
-        co_return;
-    case L::AppStore:
-        Orv::OrvPlatform::OpenStorePage();
         co_return;
     case L::RosterWeapons:
         redirect = std::make_shared<RedirectToRosterWeapons>();

@@ -107,7 +107,7 @@ TEST_F(DeepLinkPlaces, EachPlaceWalksBackHomeThenOpensItsScreen) {
         {L::Missions, "frontEnd_mission_main"}, {L::Inventory, "frontEnd_inventory_grid"},
         {L::FightMenu, "frontEnd_playHub"},     {L::PVEMissions, "frontEnd_playHub"},
         {L::RBE, "frontEnd_rbe_event_list"},    {L::Setting, "frontEnd_more_menu"},
-        {L::Connect, "frontEnd_more_menu"},     {L::AppStore, UIManager::kMainMenuRoot},
+        {L::Connect, "frontEnd_more_menu"},
     };
     for (const auto& c : cases) {
         for (int depth = 0; depth <= 2; ++depth) {
@@ -144,18 +144,11 @@ TEST_F(DeepLinkPlaces, EachWordEndsOnItsScreenAndRunsItsRoutine) {
         const char* top;
         const char* routine; // the "deeplink target" line; empty for none
     } cases[] = {
-        {"missions", "", "frontEnd_mission_main", ""},
-        {"inventory", "", "frontEnd_inventory_grid", ""},
-        {"fight", "", "frontEnd_playHub", ""},
-        {"pvedaily", "", "frontEnd_playHub", ""},
-        {"mission", "", "frontEnd_playHub", ""},
-        {"book", "", "frontEnd_playHub", ""},
-        {"book", "/NoBook", "frontEnd_playHub", "deeplink target OpenPvEBook NoBook"},
-        {"rbe", "", "frontEnd_rbe_event_list", ""},
-        {"settings", "", "frontEnd_more_menu", ""},
-        {"connect", "", "frontEnd_more_menu", ""},
-        {"appstore", "", UIManager::kMainMenuRoot, ""},
-        {"googleplay", "", UIManager::kMainMenuRoot, ""},
+        {"missions", "", "frontEnd_mission_main", ""}, {"inventory", "", "frontEnd_inventory_grid", ""},
+        {"fight", "", "frontEnd_playHub", ""},         {"pvedaily", "", "frontEnd_playHub", ""},
+        {"mission", "", "frontEnd_playHub", ""},       {"book", "", "frontEnd_playHub", ""},
+        {"book", "/NoBook", "frontEnd_playHub", ""},   {"rbe", "", "frontEnd_rbe_event_list", ""},
+        {"settings", "", "frontEnd_more_menu", ""},    {"connect", "", "frontEnd_more_menu", ""},
         {"inbox", "", "frontEnd_mail_main", ""},
     };
     for (const auto& c : cases) {
@@ -288,15 +281,26 @@ TEST_F(DeepLinkPlaces, ALinkNamingNoPlaceStillOpensThePendingOne) {
     EXPECT_EQ(Count("deeplink start"), 0u);
 }
 
-// The store-page words open the platform's page once; the book and event ids a place carries run
-// their routines, and ids nobody knows end them without effect.
+// The store-page words open the platform's page once, at once and over whatever is shown, with
+// no walk; the event ids a place carries run their routines; a book nobody knows opens the play
+// hub without its routine.
 TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {
-    Engine::Application::openedURLs().clear();
-    Home();
-    Jump(L::AppStore);
-    EXPECT_EQ(Count("deeplink open store google"), 1u);
-    ASSERT_EQ(Engine::Application::openedURLs().size(), 1u);
-    EXPECT_TRUE(Engine::Application::openedURLs()[0].starts_with("https://"));
+    for (const char* word : {"appstore", "googleplay"}) {
+        SCOPED_TRACE(word);
+        Engine::Application::openedURLs().clear();
+        Home();
+        Push("test_a");
+        journey.clear();
+        links->StartHost(std::string("dat.action.") + word, "");
+        EXPECT_EQ(Count("deeplink open store google"), 1u);
+        ASSERT_EQ(Engine::Application::openedURLs().size(), 1u);
+        EXPECT_TRUE(Engine::Application::openedURLs()[0].starts_with("https://"));
+        Frames(30);
+        EXPECT_EQ(Count("deeplink start"), 0u);
+        EXPECT_EQ(Count("deeplink back "), 0u);
+        EXPECT_EQ(Top(), "test_a") << "the screen shown stays";
+        ExpectNothingHeld();
+    }
 
     // An event whose tile never shows holds the walk on the event list until the time-out, which
     // gives back the routine's input lock.
@@ -319,7 +323,8 @@ TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {
 
     Home();
     Jump(L::PVEBook, [&] { links->mPVEParamBook = "NoSuchBook"; });
-    EXPECT_TRUE(Told("deeplink target OpenPvEBook NoSuchBook"));
+    EXPECT_FALSE(Told("deeplink target OpenPvEBook NoSuchBook"));
+    EXPECT_TRUE(Told("deeplink walk FightModal"));
     EXPECT_EQ(Top(), "frontEnd_playHub");
     ExpectNothingHeld();
 
