@@ -185,6 +185,11 @@ private:
     Engine::Routine OpenGachaTileSequence(std::string gachaEventId);
     Engine::Routine OpenRBEEventTileSequence(std::string eventId);
     Engine::Routine OpenPvEBook();
+    // The package's confirmation in the open store (its conversion tile tapped); nothing without
+    // a store on screen.
+    Engine::Routine OpenPurchasePromptSequence();
+    // The rewards popup of the Fight Club screen at that tier and match, once both are there.
+    Engine::Routine OpenFightCardRewardSequence(int tier, int questIndex);
     // The offer (or grab bag) of mOfferParam through the home's store panels; a "buy" link presses
     // its buy button. An offer id with no row opens nothing.
     Engine::Routine OpenProductOfferSequence();

@@ -22,6 +22,8 @@
 #include "factions/FactionHomeController.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudController.h"
+#include "fightcard/FightCardHubScreen.h"
+#include "fightcard/FightClubController.h"
 #include "home/MainMenuController.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "loot/gacha/screens/GachaMainController.h"
@@ -32,8 +34,10 @@
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "store/StoreMain.h"
 #include "store/offers/OffersDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -326,8 +330,15 @@ Engine::Routine DeepLinkManager::FinalTargetsSequence() {
     if (mLeagueToOpen) {
         co_await StartNested(OpenPvEQuestSequence(mLeagueToOpen), "OpenPvEQuestSequence");
     }
+    if (!mPackageID.empty()) {
+        co_await StartNested(OpenPurchasePromptSequence(), "OpenPurchasePromptSequence");
+    }
     if (!mOfferParam.empty()) {
         co_await StartNested(OpenProductOfferSequence(), "OpenProductOfferSequence");
+    }
+    if (mFCTier >= 0) {
+        co_await StartNested(OpenFightCardRewardSequence(mFCTier, mFCQuestIndex),
+                             "OpenFightCardRewardSequence");
     }
     if (!mPVPLeaderboardRewardID.empty() || mPVPFameRewardID >= 0) {
         co_await StartNested(OpenPVPRewardSequence(mPVPLeaderboardRewardID, mPVPFameRewardID),
@@ -439,6 +450,33 @@ Engine::Routine DeepLinkManager::OpenPvEBook() {
     co_await list->OpenPVE(league);
 }
 
+Engine::Routine DeepLinkManager::OpenPurchasePromptSequence() {
+    Engine::Journey::Log("deeplink target OpenPurchasePromptSequence " + mPackageID);
+    InputLock::Scope lock;
+    co_await Engine::NextFrame{};
+    if (StoreMain* store = mPackageID.empty() ? nullptr : StoreMain::GetStoreScreen()) {
+        co_await store->ConfirmPurchasePackageCoroutine(mPackageID);
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenFightCardRewardSequence(int tier, int questIndex) {
+    Engine::Journey::Log("deeplink target OpenFightCardRewardSequence " + std::to_string(tier));
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    FightClubController* lineup = nullptr;
+    while (!(lineup = Screens() ? Screens()->TryGetScreen<FightClubController>() : nullptr)) {
+        co_await Engine::NextFrame{};
+    }
+    lineup->OpenRewardsPopup(tier, questIndex);
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    while (!(Screens() && Screens()->TryGetScreen<FightCardRewardsScreen>())) {
+        co_await Engine::NextFrame{};
+    }
+}
+
 Engine::Routine DeepLinkManager::OpenProductOfferSequence() {
     Engine::Journey::Log("deeplink target OpenProductOfferSequence " + mOfferParam +
                          (mAutoClickBuyButton ? " buy" : ""));
@@ -536,7 +574,13 @@ Engine::Routine DeepLinkManager::OpenRosterCharacterHub() {
         co_await Engine::NextFrame{};
     }
     if (WrestlerTileScript* tile = list->GetWrestlerCell(id)) {
-        list->OnPortraitClicked(tile);
+        // The tile opens as the player's tap on it would: a card ready to activate opens its
+        // activation, not the superstar screen of a racer the player does not own yet.
+        if (tile->OnClickCallback) {
+            tile->OnClickCallback(tile);
+        } else {
+            list->OnPortraitClicked(tile);
+        }
     } else if (PlayerInfoScript::HasInstance()) {
         if (std::shared_ptr<CharacterItem> owned =
                 PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(id)) {

@@ -3,8 +3,10 @@
 // the purchase starts without the player's tap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "core/features/MenuType.h"
 #include "engine/util/Json.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "store/StoreConfirmModals.h"
@@ -17,7 +19,9 @@ namespace {
 const char* kRows = R"([
   {"PackageID": "Store_SoftCurrency_1", "Name": "Coins", "Conversion": true, "ShowInCurrencyStore": true,
    "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
-   "CurrencyCountFrom": 37, "CurrencyCountTo": 500}
+   "CurrencyCountFrom": 37, "CurrencyCountTo": 500},
+  {"PackageID": "Pack_Gems", "Name": "Gems", "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "USD", "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 500}
 ])";
 
 const char* kOffers = R"([
@@ -81,6 +85,31 @@ TEST_F(DeepLinkOffer, WithoutBuyTheConfirmationWaitsAndAnUnknownOfferOpensNothin
     EXPECT_FALSE(Modal());
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, StoreMain::kShortName);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// A walk to the home's menu for a package, begun over the store, first turns the store to the
+// tab that sells the package: Gold for a conversion, Cash for any other.
+TEST_F(DeepLinkOffer, AWalkForAPackageOverTheStoreTurnsItToThePackagesTab) {
+    const struct {
+        const char* package;
+        const char* tab;
+    } cases[] = {{"Store_SoftCurrency_1", "store tab Gold"}, {"Pack_Gems", "store tab Cash"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        ASSERT_TRUE(Open(StoreMain::TabType::Offers));
+        journey.clear();
+        links->ClearParameters();
+        links->mPackageID = c.package;
+        links->StartMenuTransition(MenuType::Main, false);
+        ASSERT_TRUE(world.StepUntil([&] { return Logged("deeplink end"); }, 3000));
+        Step();
+        const auto tab = std::find_if(journey.begin(), journey.end(),
+                                      [](const std::string& line) { return line.starts_with("store tab "); });
+        ASSERT_NE(tab, journey.end());
+        EXPECT_TRUE(tab->starts_with(c.tab)) << *tab;
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        Home();
+    }
 }
 
 } // namespace
