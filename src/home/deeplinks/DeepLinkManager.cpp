@@ -1164,6 +1164,12 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
             co_await StartNested(CircuitSelectRoute(), "CircuitSelectRoute");
         } else if (location != ReturnLocation::NotSet && location != ReturnLocation::MainMenu) {
             co_await StartNested(LocationRoute(location), "LocationRoute");
+            // A place's own steps waited for its screen to settle: its walk ends as soon as the
+            // targets are done, without the pause the menu routes take.
+            co_await StartNested(FinalTargetsSequence(), "FinalTargetsSequence");
+            ClearParameters();
+            EndWalk(shade);
+            co_return;
         } else {
             Engine::Debug::LogError("TVW: DeepLink MenuType: " + MenuTypes::Name(menu));
         }

@@ -34,7 +34,6 @@
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
-#include "roster/tiles/WrestlerTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreMain.h"
@@ -77,6 +76,10 @@ bool InStack(const std::string& name) {
 // ---- the back sequence ---------------------------------------------------------------------------
 
 Engine::Routine DeepLinkManager::HideChatWindowAndWaitToFinish() {
+    // Without the chat the walk goes on in the same frame.
+    if (!InStack(kChatScreen)) {
+        co_return;
+    }
     while (Unsettled()) {
         co_await Engine::NextFrame{};
     }
@@ -565,27 +568,34 @@ Engine::Routine DeepLinkManager::OpenFactionFeudSequence() {
 Engine::Routine DeepLinkManager::OpenRosterCharacterHub() {
     Engine::Journey::Log("deeplink target OpenRosterCharacterHub " + mRosterCharacterID);
     const std::string id = mRosterCharacterID;
-    InputLock::Scope lock;
-    while (Screens() && Screens()->isScreenBusy()) {
-        co_await Engine::NextFrame{};
-    }
-    RosterInventoryController* list = nullptr;
-    while (!(list = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>())) {
-        co_await Engine::NextFrame{};
-    }
-    if (WrestlerTileScript* tile = list->GetWrestlerCell(id)) {
-        // The tile opens as the player's tap on it would: a card ready to activate opens its
-        // activation, not the superstar screen of a racer the player does not own yet.
-        if (tile->OnClickCallback) {
-            tile->OnClickCallback(tile);
-        } else {
+    std::shared_ptr<Redirect> recruit;
+    {
+        InputLock::Scope lock;
+        while (Screens() && Screens()->isScreenBusy()) {
+            co_await Engine::NextFrame{};
+        }
+        RosterInventoryController* list = nullptr;
+        while (!(list = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>())) {
+            co_await Engine::NextFrame{};
+        }
+        std::shared_ptr<CharacterItem> owned =
+            PlayerInfoScript::HasInstance()
+                ? PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(id)
+                : nullptr;
+        WrestlerTileScript* tile = owned ? list->GetWrestlerCell(id) : nullptr;
+        if (tile) {
             list->OnPortraitClicked(tile);
-        }
-    } else if (PlayerInfoScript::HasInstance()) {
-        if (std::shared_ptr<CharacterItem> owned =
-                PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(id)) {
+        } else if (owned) {
             list->OnPortraitClicked(owned, false);
+        } else {
+            // Not owned: the racer's recruit screen when the player can recruit it (a poster held,
+            // shards enough), as the game's own links to a racer do; a racer out of reach opens
+            // nothing. Without it a link to a recruitable racer would end on the bare list.
+            recruit = std::make_shared<RedirectToCharacterHub>(id);
         }
+    }
+    if (recruit) {
+        co_await StartNested(RedirectSequence(recruit), "RedirectSequence");
     }
 }
 

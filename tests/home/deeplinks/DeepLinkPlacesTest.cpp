@@ -334,8 +334,8 @@ TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {
 }
 
 // A roster link with a character id opens the roster hub's list, then that owned character's
-// superstar screen, whether the list shows its card or not; a character the player does not own
-// leaves the list as it is.
+// superstar screen, whether the list shows its card or not; a character the player neither owns
+// nor can recruit leaves the list as it is.
 TEST_F(DeepLinkPlaces, ARosterLinkOpensAnOwnedCharacterOnly) {
     RegisterScreen<Probe<8>>(RosterInventoryController::kSuperstarHubName);
     auto owned = CharacterItem::Create();
