@@ -11,9 +11,11 @@
 #include "MenusFixture.h"
 #include "campaign/CampaignTesting.h"
 #include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/tables/LeagueDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/SceneFlowManager.h"
 #include "core/StackCountManager.h"
+#include "core/features/GameFeatureManager.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Selectable.h"
@@ -24,6 +26,10 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "home/HomeEventCarousel.h"
 #include "home/MoreMenuController.h"
 #include "home/deeplinks/DeepLinkManager.h"
@@ -549,6 +555,48 @@ TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesEveryLo
 }
 
 class PopupProbe : public PopupContentScreen {};
+
+// A fight card whose matches are all played is over: its jump shows the card's results and
+// forgets the league instead of entering the card from the campaign.
+TEST_F(HomeScreen, AFightCardJumpToACardThatIsOverShowsItsResults) {
+    CampaignTesting::TableTexts texts = OneLeague();
+    texts.leagues = R"([{"ID": "A", "QuestLine": "Main"},
+                        {"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                         "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
+    tables.reset();
+    tables = std::make_unique<CampaignTesting::Tables>(texts, Engine::DateTime(2026, 1, 7, 12, 0, 0));
+    BotConstructionDataManager::Instance().Unload();
+    BotConstructionDataManager::Instance().Load(std::optional<std::string>(
+        R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+    FightCardDataManager::Instance().Unload();
+    FightCardDataManager::Instance().Load(std::optional<std::string>(
+        R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT"}])"));
+    auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+    features->Initialize();
+    features->RegisterFeature(std::make_unique<Orv::GameFeatures::FightCardFeature>());
+    Orv::GameFeatures::FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+    ASSERT_EQ(Orv::GameFeatures::FightCardFeature::Instance()->Manager->GetCurrentFightCards(true).size(),
+              1u);
+    LeagueData* league = LeagueDataManager::Instance().GetData("FCL", true);
+    ASSERT_TRUE(league && league->IsFightCard);
+    ASSERT_TRUE(league->Quests.empty()) << "no match left to play";
+    notices->que.clear();
+    notices->active = false;
+    Settle();
+    Frames(60);
+    journey.clear();
+    links->JumpToFightCardReward(league, -1, -1);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    Settle();
+    EXPECT_TRUE(Told("deeplink fightcard FCL over"));
+    EXPECT_FALSE(Told("screen push frontEnd_battle_pve")) << "the card is not entered";
+    EXPECT_EQ(links->mLeagueToOpen, nullptr);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    Engine::Object::DestroyImmediate(features->gameObject());
+    FightCardDataManager::Instance().Unload();
+    BotConstructionDataManager::Instance().Unload();
+}
 
 // A book link walks to the campaign screen its book's quest line belongs to: the circuit select for
 // a main-line book, the play hub's events for any other; a book nobody knows opens the play hub.
