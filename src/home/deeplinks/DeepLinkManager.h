@@ -1,13 +1,15 @@
 // The deep-link walker: takes the player to a named place of the front end. A JumpTo... call only
 // prepares the parameters and the pending jump location; StartDeepLinkJump starts the walk.
 //
-// The campaign locations walk the bottom menu home and open the league's mode select, and its
-// pre-race screen when asked. Every other place is opened from the home: the walk closes the chat
-// window, steps back one screen at a time ("deeplink back <screen>"), opens the place's screen,
-// then runs the final targets its parameters ask for ("deeplink target <routine> <argument>").
-// A location no walk knows is recorded and its jump lasts one frame. Every walk is bounded by the time-out, before the first-run
-// tutorial ends too; a time-out stops the walk with the routines it waits on and releases every
-// input lock, so that the player is never left with a frozen screen.
+// Every walk first closes the popups on top and the chat window. The campaign locations walk the
+// bottom menu home and open the league's mode select, and its pre-race screen when asked. Every
+// other place is opened from the home: the walk steps back one screen at a time ("deeplink back
+// <screen>") and opens the place's screen. Every route then runs the final targets its parameters
+// ask for ("deeplink target <routine> <argument>"). The app's store page opens with no walk; the
+// way back from a map steps the bottom menu back a layer at a time. A location no walk knows is
+// recorded and its jump lasts one frame. Every walk is bounded by the time-out, before the
+// first-run tutorial ends too; a time-out stops the walk with the routines it waits on and
+// releases every input lock, so that the player is never left with a frozen screen.
 #pragma once
 #include <memory>
 #include <optional>
