@@ -173,8 +173,8 @@ public:
     // ---- the store at one offer (MainMenuStoreRoutines.cpp) ------------------------------------
     // Each holds the input lock while the bottom menu's focused menu plays a show or hide tween,
     // lets it go, then opens the store at the offer's confirmation (the two offer forms) or at the
-    // bag's popup; the routine ends when the store has done its part. autoClickBuyButton has no
-    // effect: nothing is bought without the player's own tap.
+    // bag's popup; with autoClickBuyButton (a link that asks to buy) it then presses the buy
+    // button shown there. The routine ends when the store has done its part.
     Engine::RoutineHandle StartOpenStoreOfferPanelSequence(OffersData* offer, bool autoClickBuyButton);
     Engine::RoutineHandle StartOpenStoreHCPanelSequence(OffersData* offer, bool autoClickBuyButton);
     Engine::RoutineHandle StartOpenStoreOfferGrabBagPanelSequence(const std::string& grabbagID,
@@ -226,9 +226,9 @@ public:
     bool TestRevealContract = false;
 
 private:
-    Engine::Routine OpenStoreOfferPanelSequence(std::string offerId);
-    Engine::Routine OpenStoreHCPanelSequence(std::string offerId);
-    Engine::Routine OpenStoreOfferGrabBagPanelSequence(std::string grabbagID);
+    Engine::Routine OpenStoreOfferPanelSequence(std::string offerId, bool autoClickBuyButton);
+    Engine::Routine OpenStoreHCPanelSequence(std::string offerId, bool autoClickBuyButton);
+    Engine::Routine OpenStoreOfferGrabBagPanelSequence(std::string grabbagID, bool autoClickBuyButton);
     // Holds the input lock while the bottom menu's focused menu animates.
     static Engine::Routine WaitForFocusedMenuTween();
     Engine::Routine StartUp();

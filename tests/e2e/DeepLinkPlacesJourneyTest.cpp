@@ -1,6 +1,6 @@
 // Links from outside the game to the places of a returning player's front end
 // (scripts/journeys/deeplink-places.txt): the missions screen from the home, the inventory after
-// walking back from the missions screen one screen at a time, the platform's store page, and the
+// walking back from the missions screen one screen at a time, the platform's store page (no walk), and the
 // feud word; every walk ends, none times out, and none reaches a place without a walk. Then a
 // tap on another player's chat line and its "View" opens that player's profile.
 #include <gtest/gtest.h>
@@ -44,15 +44,16 @@ TEST(DeepLinkPlacesJourney, EachLinkOpensItsPlaceAfterWalkingBackHome) {
     EXPECT_LT(popped, grid);
     EXPECT_LT(grid, lines.size());
 
-    // The store page opens once and its walk ends once.
-    const std::size_t store = E2e::IndexOf(lines, "deeplink start AppStore", inventory);
+    // The store page opens once, with no walk of its own.
+    const std::size_t store = E2e::IndexOf(lines, "deeplink open store google", inventory);
     ASSERT_LT(store, lines.size()) << played.out;
     EXPECT_EQ(E2e::CountOf(lines, "deeplink open store google"), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "deeplink start AppStore"), 0u);
     const std::size_t feud = E2e::IndexOf(lines, "deeplink start FactionFeud", store);
     ASSERT_LT(feud, lines.size()) << played.out;
     EXPECT_LT(E2e::IndexOf(lines, "deeplink end", feud), lines.size());
 
-    EXPECT_GE(E2e::CountOf(lines, "deeplink end"), 4u);
+    EXPECT_GE(E2e::CountOf(lines, "deeplink end"), 3u);
     EXPECT_LT(E2e::IndexOf(lines, "chat menu view " + sender, feud), lines.size()) << played.out;
     EXPECT_EQ(E2e::CountOf(lines, "deeplink timeout"), 0u);
     for (const std::string& line : lines) {

@@ -11,17 +11,25 @@
 #include "MenusFixture.h"
 #include "campaign/CampaignTesting.h"
 #include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/tables/LeagueDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/SceneFlowManager.h"
 #include "core/StackCountManager.h"
+#include "core/features/GameFeatureManager.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Selectable.h"
+#include "engine/util/Log.h"
 #include "events/calendar/EventCarouselDataManager.h"
 #include "events/calendar/LimitedTimeEventItem.h"
+#include "events/playhub/PlayHubController.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "home/HomeEventCarousel.h"
 #include "home/MoreMenuController.h"
 #include "home/deeplinks/DeepLinkManager.h"
@@ -29,9 +37,12 @@
 #include "loot/gacha/SSPreviewController.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/screens/PreRaceController.h"
+#include "navigation/DeepLinkHooks.h"
 #include "navigation/MainMenuStackRoot.h"
 #include "navigation/loading/SlideShowController.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"
@@ -477,6 +488,34 @@ TEST_F(HomeScreen, ALeagueJumpOpensTheModeSelectOnTheLeagueAndThePreRaceScreen) 
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
+// The finish screen's karts button after a campaign race prepares the racer's jump through the
+// hooks and lands on the home; the walk to the home's menu then opens the campaign screen and the
+// racer's superstar screen over it, as a jump ending on any other route would.
+TEST_F(HomeScreen, TheKartsJumpAfterACampaignRaceOpensTheRacerOverTheCampaign) {
+    RegisterScreen<Probe<8>>(RosterSuperstarHubController::PREFAB_NAME);
+    notices->que.clear();
+    notices->active = false;
+    Settle();
+    Frames(60);
+    auto racer = std::make_shared<RacingCharacterItem>();
+    racer->ID = "Racer_A";
+    DeepLinkHooks::Links* hooks = DeepLinkHooks::Current();
+    ASSERT_EQ(hooks, links) << "the finish screen reaches the manager through the hooks";
+    hooks->JumpToRosterCharacterViaPVE(racer);
+    ASSERT_EQ(Flow().GetDeepLinkJumpLocation(), ReturnLocation::MainMenu);
+    journey.clear();
+    hooks->StartDeepLinkJump(true);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    Settle();
+    EXPECT_TRUE(Told("deeplink target OpenRosterCharacterFromPVE"));
+    EXPECT_LT(At("screen push frontEnd_battle_pve"), At("screen push frontEnd_roster_ss"));
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, RosterSuperstarHubController::PREFAB_NAME);
+    EXPECT_EQ(links->mCharacterItem, nullptr) << "the parameters go with the walk";
+    EXPECT_FALSE(links->JumpActive);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
 TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesEveryLock) {
     struct Case {
         const char* name;
@@ -517,6 +556,126 @@ TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesEveryLo
 
 class PopupProbe : public PopupContentScreen {};
 
+// A fight card whose matches are all played is over: its jump shows the card's results and
+// forgets the league instead of entering the card from the campaign.
+TEST_F(HomeScreen, AFightCardJumpToACardThatIsOverShowsItsResults) {
+    CampaignTesting::TableTexts texts = OneLeague();
+    texts.leagues = R"([{"ID": "A", "QuestLine": "Main"},
+                        {"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                         "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
+    tables.reset();
+    tables = std::make_unique<CampaignTesting::Tables>(texts, Engine::DateTime(2026, 1, 7, 12, 0, 0));
+    BotConstructionDataManager::Instance().Unload();
+    BotConstructionDataManager::Instance().Load(std::optional<std::string>(
+        R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+    FightCardDataManager::Instance().Unload();
+    FightCardDataManager::Instance().Load(std::optional<std::string>(
+        R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT"}])"));
+    auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+    features->Initialize();
+    features->RegisterFeature(std::make_unique<Orv::GameFeatures::FightCardFeature>());
+    Orv::GameFeatures::FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+    ASSERT_EQ(Orv::GameFeatures::FightCardFeature::Instance()->Manager->GetCurrentFightCards(true).size(),
+              1u);
+    LeagueData* league = LeagueDataManager::Instance().GetData("FCL", true);
+    ASSERT_TRUE(league && league->IsFightCard);
+    ASSERT_TRUE(league->Quests.empty()) << "no match left to play";
+    notices->que.clear();
+    notices->active = false;
+    Settle();
+    Frames(60);
+    journey.clear();
+    links->JumpToFightCardReward(league, -1, -1);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    Settle();
+    EXPECT_TRUE(Told("deeplink fightcard FCL over"));
+    EXPECT_FALSE(Told("screen push frontEnd_battle_pve")) << "the card is not entered";
+    EXPECT_EQ(links->mLeagueToOpen, nullptr);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    Engine::Object::DestroyImmediate(features->gameObject());
+    FightCardDataManager::Instance().Unload();
+    BotConstructionDataManager::Instance().Unload();
+}
+
+// A book link walks to the campaign screen its book's quest line belongs to: the circuit select for
+// a main-line book, the play hub's events for any other; a book nobody knows opens the play hub.
+TEST_F(HomeScreen, ABookLinkWalksToTheScreenOfItsQuestLine) {
+    RegisterScreen<Probe<9>>(PlayHubController::PREFAB_NAME);
+    CampaignTesting::TableTexts texts = OneLeague();
+    texts.leagues = R"([{"ID": "A", "QuestLine": "Main"}, {"ID": "E", "QuestLine": "Event"}])";
+    tables.reset();
+    tables = std::make_unique<CampaignTesting::Tables>(texts, Engine::DateTime(2026, 1, 10, 12, 0, 0));
+    notices->que.clear();
+    notices->active = false;
+    const struct {
+        const char* book;
+        const char* walk;
+        bool kept; // the book's routine runs
+    } cases[] = {{"A", "deeplink walk PVECircuitSelect", true},
+                 {"E", "deeplink walk PVECircuitSelect_Missions", true},
+                 {"Nowhere", "deeplink walk FightModal", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.book);
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(60);
+        journey.clear();
+        links->ClearParameters();
+        ASSERT_EQ(links->ApplyTargetWord("book", std::string("/") + c.book), ReturnLocation::PVEBook);
+        Flow().SetDeepLinkJumpLocation(ReturnLocation::PVEBook);
+        links->StartDeepLinkJump(false);
+        EXPECT_TRUE(Told(c.walk));
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1500));
+        EXPECT_EQ(Told(std::string("deeplink target OpenPvEBook ") + c.book), c.kept);
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+    }
+}
+
+// A walk a tutorial step starts holds that step's input lock: one count is let go before the
+// screens' waits, so the walk reaches its place instead of timing out.
+TEST_F(HomeScreen, AWalkDuringATutorialStepLetsOneInputLockGo) {
+    RegisterScreen<Probe<9>>(PlayHubController::PREFAB_NAME);
+    notices->que.clear();
+    notices->active = false;
+    Settle();
+    Frames(60);
+    TutorialController::sAnyTutorialActive = true;
+    InputLock::Lock(); // the step's own
+    journey.clear();
+    Flow().SetDeepLinkJumpLocation(ReturnLocation::FightMenu);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end") || Told("deeplink timeout"); }, 1200));
+    TutorialController::sAnyTutorialActive = false;
+    Settle();
+    EXPECT_TRUE(Told("deeplink end"));
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PlayHubController::PREFAB_NAME);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// The play hub has no way to a league: a walk to it with a league says so and forgets the league,
+// so no league screen opens over the hub.
+TEST_F(HomeScreen, AWalkToThePlayHubWithALeagueSaysSoAndForgetsIt) {
+    RegisterScreen<Probe<9>>(PlayHubController::PREFAB_NAME);
+    notices->que.clear();
+    notices->active = false;
+    Settle();
+    Frames(60);
+    links->SetLeagueToOpen("A");
+    ASSERT_TRUE(links->mLeagueToOpen);
+    journey.clear();
+    Engine::LogCapture log;
+    links->StartMenuTransition(MenuType::FightModal, false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    Settle();
+    EXPECT_TRUE(log.Contains("need to implement deeplink to league: A"));
+    EXPECT_FALSE(Told("deeplink target OpenPvEQuestSequence A"));
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PlayHubController::PREFAB_NAME);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
 // The places opened from the home: a popup on top is closed before the place opens; a place with
 // nothing to show ends with its log. Each frees the input it held.
 TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupFirst) {
@@ -532,12 +691,15 @@ TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupFirst) {
         const char* start;
         const char* top; // the screen on top at the end
     } cases[] = {
-        {"settings", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::Setting); }, "deeplink start Setting",
-         MoreMenuController::PREFAB_NAME},
+        {"settings", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::Setting); },
+         "deeplink start Setting", MoreMenuController::PREFAB_NAME},
         {"another faction", [&] { links->JumpToFactionDetails(other); }, "deeplink start FactionDetails",
          FactionDetailsController::PREFAB_NAME},
         {"no fight card", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::FightCard); },
          "deeplink start FightCard", MainMenuStackRoot::kShortName},
+        // The home's own menu, walked by its bottom-menu panel.
+        {"a league", [&] { links->JumpToPvELeague("A", "", 0, false, nullptr); }, "deeplink start MainMenu",
+         ModeSelectPVEController::kShortName},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

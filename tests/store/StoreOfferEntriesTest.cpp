@@ -108,9 +108,9 @@ TEST_F(StoreOfferEntries, EachFormEndsAtItsOfferOrBagWithoutTheStore) {
         journey.clear();
         const std::string form = c.form;
         const Engine::RoutineHandle handle =
-            form == "bag"        ? home->StartOpenStoreOfferGrabBagPanelSequence(c.id, true)
-            : form == "currency" ? home->StartOpenStoreHCPanelSequence(Offer(c.id), true)
-                                 : home->StartOpenStoreOfferPanelSequence(Offer(c.id), true);
+            form == "bag"        ? home->StartOpenStoreOfferGrabBagPanelSequence(c.id, false)
+            : form == "currency" ? home->StartOpenStoreHCPanelSequence(Offer(c.id), false)
+                                 : home->StartOpenStoreOfferPanelSequence(Offer(c.id), false);
         Finish(handle);
         EXPECT_TRUE(Logged(c.line));
         EXPECT_EQ(Top(), c.top);
@@ -123,9 +123,36 @@ TEST_F(StoreOfferEntries, EachFormEndsAtItsOfferOrBagWithoutTheStore) {
             EXPECT_FALSE(popup->mIsTest) << "a bag opened from outside the store is bought for real";
         }
         EXPECT_FALSE(InputLock::IsLocked()) << "nothing is left holding the input";
-        EXPECT_FALSE(Logged("grabbag open GB_Test amount 1 buy 0")) << "the buy flag buys nothing";
+        EXPECT_FALSE(Logged("grabbag open GB_Test amount 1 buy 0"))
+            << "without the buy flag nothing is bought";
         CloseOpened();
         EXPECT_EQ(Top(), homeTop);
+    }
+}
+
+// With the buy flag (a link that asks to buy) each form presses the buy button of what it opened.
+TEST_F(StoreOfferEntries, WithTheBuyFlagEachFormPressesItsBuyButton) {
+    ASSERT_NE(home, nullptr);
+    SetBalance("HardCurrency", 1000);
+    const struct {
+        const char* form;
+        const char* id;
+        const char* line;
+    } cases[] = {{"offer", "Offer_Week", "store buy offer Offer_Week via link"},
+                 {"bag", "GB_Test", "store buy grabbag GB_Test via link"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        journey.clear();
+        const Engine::RoutineHandle handle = std::string(c.form) == "bag"
+                                                 ? home->StartOpenStoreOfferGrabBagPanelSequence(c.id, true)
+                                                 : home->StartOpenStoreOfferPanelSequence(Offer(c.id), true);
+        Finish(handle);
+        EXPECT_TRUE(Logged(c.line));
+        CloseOpened();
+        for (int i = 0; i < 3 && Top() != "frontEnd_main_menu_root" && manager->TopScreen(); ++i) {
+            manager->TopScreen()->CloseScreen();
+            Step();
+        }
     }
 }
 

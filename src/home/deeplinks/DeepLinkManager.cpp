@@ -8,19 +8,22 @@
 #include <memory>
 #include <utility>
 
-#include "gear/boosts/MatchMode.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
-#include "engine/util/Text.h"
 #include "core/OrvPlatform.h"
 #include "core/SceneFlowManager.h"
+#include "core/data/QuestLineEnum.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "engine/util/Uri.h"
+#include "events/playhub/PlayHubController.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
@@ -31,27 +34,27 @@
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
-#include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
-#include "events/playhub/PlayHubController.h"
+#include "fightcard/FightClubResultsScript.h"
+#include "gear/boosts/MatchMode.h"
 #include "home/MainMenuController.h"
-#include "ui/popups/PopupContentScreen.h"
 #include "home/MoreMenuController.h"
+#include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/MenuBaseScript.h"
+#include "navigation/TopMenuController.h"
+#include "navigation/redirects/Redirect.h"
+#include "server/bus/KQMultiplayer.h"
 #include "social/mail/MailScreens.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/ads/QFAdsManager.h"
 #include "store/offers/OffersDataManager.h"
-#include "engine/util/Journey.h"
-#include "engine/util/Log.h"
-#include "navigation/BottomMenuController.h"
-#include "navigation/TopMenuController.h"
-#include "navigation/redirects/Redirect.h"
-#include "server/bus/KQMultiplayer.h"
-#include "ui/widgets/KQWaitIndicator.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -503,7 +506,7 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
     if (OpensFromHome(location)) {
         // The chat window first, then back to the home one screen at a time.
         co_await StartNested(HideChatWindowAndWaitToFinish(), "HideChatWindowAndWaitToFinish");
-        co_await StartNested(MenuBackSequence(int(MenuType::Main)), "MenuBackSequence");
+        co_await StartNested(PopToHomeSequence(), "PopToHomeSequence");
         co_await StartNested(SelectHomeSequence(true), "SelectHomeSequence");
     }
     switch (location) {
@@ -536,16 +539,13 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
         redirect = std::make_shared<RedirectToGacha>("");
         break;
     case ReturnLocation::Offer:
-        redirect = mOfferIsGrabbag ? std::shared_ptr<Redirect>(std::make_shared<RedirectToGrabBag>(mOfferParam, false))
-                                   : std::make_shared<RedirectToOffer>(mOfferParam);
+        // The store on its Offers tab; the offer's own panel is a final target.
+        redirect = std::make_shared<RedirectToStore>(mStoreTab == 0 ? 1 : mStoreTab);
+        mStoreTab = 0;
         break;
     case ReturnLocation::Roster:
-        redirect = mRosterCharacterID.empty()
-                       ? std::shared_ptr<Redirect>(std::make_shared<RedirectToRoster>(""))
-                       : std::make_shared<RedirectToCharacterHub>(mRosterCharacterID);
-        break;
-    case ReturnLocation::BackFromMap:
-        // The back sequence above was the whole walk.
+        // The roster hub; the character, when the link names one, is a final target.
+        redirect = std::make_shared<RedirectToRoster>("");
         break;
     default:
         ownStep = OpensFromHome(location);
@@ -561,7 +561,20 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
         step = StartNested(MissingTargetSequence(location), "MissingTargetSequence");
     }
     co_await step;
-    co_await StartNested(FinalTargetsSequence(), "FinalTargetsSequence");
+    // The steps above opened these targets with their places; the final targets after the route
+    // must not open them a second time.
+    switch (location) {
+    case ReturnLocation::FightCard:
+    case ReturnLocation::FightCardHub:
+        mLeagueToOpen = nullptr;
+        mFCTier = -1;
+        break;
+    case ReturnLocation::StoreProduct:
+        mPackageID.clear();
+        break;
+    default:
+        break;
+    }
 }
 
 Engine::Routine DeepLinkManager::StoreProductSequence(std::string packageId) {
@@ -666,8 +679,14 @@ bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
     case L::RosterWeapons: case L::Alliance: case L::AllianceHelp: case L::FactionFeud:
     case L::FactionFeudPrep: case L::FightMenu: case L::PVEDaily: case L::PVEMissions: case L::PVEBook:
     case L::Missions: case L::PVPLeaderboard: case L::PVPLeaderboardReward: case L::PVPMilestoneReward:
-    case L::BattleLog: case L::PvpPreMatch: case L::Inventory: case L::Connect: case L::AppStore:
-    case L::RBE: case L::BackFromMap: case L::StoreProduct: case L::FightCardHub: return true;
+    case L::BattleLog:
+    case L::PvpPreMatch:
+    case L::Inventory:
+    case L::Connect:
+    case L::RBE:
+    case L::StoreProduct:
+    case L::FightCardHub:
+        return true;
     default: return false;
     }
 }
@@ -680,9 +699,9 @@ Engine::Routine DeepLinkManager::WaitForTopScreen(std::string screen) {
     co_await std::move(onTop);
 }
 
-Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
-    // Popups first, one after the other: a button under a popup is not the player's to press.
-    while (targetWalk && UIManager::HasInstance()) {
+Engine::Routine DeepLinkManager::ClosePopupsSequence() {
+    // One after the other: a button under a popup is not the player's to press.
+    while (UIManager::HasInstance()) {
         auto* popup = dynamic_cast<PopupContentScreen*>(UIManager::Instance()->TopScreen());
         if (!popup) {
             break;
@@ -698,6 +717,25 @@ Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
             return !UIManager::HasInstance() || UIManager::Instance()->TopScreen() != popup;
         }};
         co_await std::move(gone);
+    }
+}
+
+bool DeepLinkManager::PackageIsConversion(const std::string& packageId) {
+    if (const StoreData* row = StoreDataManager::Instance().GetData(packageId, true)) {
+        return row->ConversionStoreItem;
+    }
+    // Links name a package by its store product too.
+    for (const StoreData* row : StoreDataManager::Instance().GetDatabase()) {
+        if (row && row->ProductID_Google == packageId) {
+            return row->ConversionStoreItem;
+        }
+    }
+    return false;
+}
+
+Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
+    if (targetWalk) {
+        co_await ClosePopupsSequence();
     }
     BottomMenuController* bottom = Bottom();
     while (InputOrMenuBusy(bottom) || ScreensUnsettled()) {
@@ -733,8 +771,13 @@ Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier,
         Engine::Debug::Log("deep link: no running fight card of " + (league ? league->ID() : std::string("-")));
         co_return;
     }
-    if (card->GetTimeRemaining() <= 0) {
-        Engine::Debug::Log("deep link: the fight card of " + league->ID() + " has ended");
+    // A card that is over (no time left, its whole lineup injured, or every match played) shows
+    // its results instead of being entered.
+    if (card->GetTimeRemaining() <= 0 || card->CheckAllWrestlersInjured() ||
+        card->GetNextUnlockedQuestIndex() >= int(league->Quests.size())) {
+        Engine::Journey::Log("deeplink fightcard " + league->ID() + " over");
+        FightClubResultsScript::WaitAndShow(card, false);
+        mLeagueToOpen = nullptr;
         co_return;
     }
     card->Init();
@@ -875,7 +918,18 @@ std::optional<MenuType> DeepLinkManager::PrepareJump(ReturnLocation location) {
     case L::PVEQuest:
     case L::PVELeague: return M::PVECircuitSelect;
     case L::PVEMissions:
-    case L::PVEBook: return M::PVECircuitSelect_Missions;
+        return M::PVECircuitSelect_Missions;
+    case L::PVEBook: {
+        // The book's quest line picks the campaign screen; a book nobody knows opens the play hub.
+        LeagueData* book = LeagueDataManager::HasInstance() && !mPVEParamBook.empty()
+                               ? LeagueDataManager::Instance().GetData(mPVEParamBook, true)
+                               : nullptr;
+        if (!book) {
+            mPVEParamBook.clear();
+            return M::FightModal;
+        }
+        return book->QuestLine == QuestLineEnum::Main ? M::PVECircuitSelect : M::PVECircuitSelect_Missions;
+    }
     case L::PVEDaily:
     case L::FightMenu: return M::FightModal;
     case L::Connect: return M::Facebook_Connect;
@@ -885,6 +939,8 @@ std::optional<MenuType> DeepLinkManager::PrepareJump(ReturnLocation location) {
     case L::Inventory: return M::Inventory;
     case L::Missions: return M::Missions;
     case L::RBE: return M::RBEEvent;
+    // A fight card's jump walks to the card (its rewards when a tier was asked for) rather than
+    // only logging that the old map is gone: JumpToFightCardReward would otherwise lead nowhere.
     case L::FightCard: return M::FightCard;
     case L::FightCardHub: return M::FightCardHub;
     case L::Offer: {
@@ -896,9 +952,6 @@ std::optional<MenuType> DeepLinkManager::PrepareJump(ReturnLocation location) {
         mStoreTab = 1;
         return M::Store;
     }
-    // The app's store page opens at the end of a walk home; the way back from a map is a walk of
-    // its own.
-    case L::AppStore: return M::None;
     default: return std::nullopt;
     }
 }
@@ -944,9 +997,14 @@ void DeepLinkManager::StartDeepLinkJump(bool shade) {
     }
     if (location == ReturnLocation::BackFromMap) {
         Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
-        jumpLog.push_back(std::string(shade ? "walk shaded " : "walk ") + LocationName(location));
-        mWalkLocation = location;
-        mMenuTransitionCoroutine = StartRoutine(MenuOpenSequence(MenuType::None, shade), "MenuOpenSequence");
+        jumpLog.push_back(std::string("walk back ") + MenuTypes::Name(MenuType(mTargetMenu)));
+        StartMenuTransitionBackwardFromMap(mTargetMenu);
+        return;
+    }
+    if (location == ReturnLocation::AppStore) {
+        // The platform opens the app's store page over whatever is shown: no walk.
+        jumpLog.push_back("open store page");
+        Orv::OrvPlatform::OpenStorePage();
         return;
     }
     if (location == ReturnLocation::Missions) {
@@ -1061,18 +1119,33 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
     if (shade) {
         ShowDarkPanel(true);
     }
+    // No button is pressed under a popup, nor with the chat window over the menus.
+    co_await StartNested(ClosePopupsSequence(), "ClosePopupsSequence");
+    co_await StartNested(HideChatWindowAndWaitToFinish(), "HideChatWindowAndWaitToFinish");
     mMenuList.clear();
     BottomMenuController* bottom = Bottom();
     // The place a jump named, else the place the menu stands for.
     const ReturnLocation location = walkLocation != ReturnLocation::NotSet ? walkLocation : LocationOfMenu(menu);
-    if (bottom && menu != MenuType::None && bottom->GetMenuBase(menu)) {
-        // The store's tab first, when the store is on top already.
-        if (!mPackageID.empty() || !mOfferParam.empty()) {
+    MenuBaseScript* panel = bottom && menu != MenuType::None ? bottom->GetMenuBase(menu) : nullptr;
+    if (panel) {
+        // The store's tab first, when the store is on top already: a conversion package is sold
+        // on the Gold tab, any other package on the Cash tab.
+        if (!mPackageID.empty()) {
             if (StoreMain::IsStoreMenuActive()) {
-                StoreMain::OpenTab(!mPackageID.empty() ? "Cash" : "Offers");
+                StoreMain::OpenTab(PackageIsConversion(mPackageID) ? "Gold" : "Cash");
             }
+        } else if (!mOfferParam.empty() && StoreMain::IsStoreMenuActive()) {
+            StoreMain::OpenTab("Offers");
         }
         mMenuList.push_back(menu);
+        // The panel's ancestors open first, from the top-layer one down.
+        for (MenuType current = menu; panel && !bottom->IsTopLayerMenu(current);) {
+            current = panel->ParentType;
+            panel = current != MenuType::None ? bottom->GetMenuBase(current) : nullptr;
+            if (panel) {
+                mMenuList.insert(mMenuList.begin(), current);
+            }
+        }
         while (!mMenuList.empty()) {
             const Engine::RoutineHandle step =
                 StartNested(MenuTransitionSequence(), "MenuTransitionSequence");
@@ -1081,22 +1154,28 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
                 mMenuList.erase(mMenuList.begin());
             }
         }
-    } else if (menu == MenuType::PVECircuitSelect) {
-        co_await StartNested(CircuitSelectRoute(), "CircuitSelectRoute");
-    } else if (location != ReturnLocation::NotSet && location != ReturnLocation::MainMenu) {
-        // A place's route waits for its screen itself; its walk ends as soon as it is there.
-        co_await StartNested(LocationRoute(location), "LocationRoute");
-        ClearParameters();
-        EndWalk(shade);
-        co_return;
     } else {
-        Engine::Debug::LogError("TVW: DeepLink MenuType: " + MenuTypes::Name(menu));
+        // A tutorial step that walks holds one count of the input lock, which the screens' waits
+        // below would otherwise wait on for ever: one count goes first.
+        if (TutorialController::IsAnyTutorialActive()) {
+            InputLock::Unlock();
+        }
+        if (menu == MenuType::PVECircuitSelect) {
+            co_await StartNested(CircuitSelectRoute(), "CircuitSelectRoute");
+        } else if (location != ReturnLocation::NotSet && location != ReturnLocation::MainMenu) {
+            co_await StartNested(LocationRoute(location), "LocationRoute");
+            // A place's own steps waited for its screen to settle: its walk ends as soon as the
+            // targets are done, without the pause the menu routes take.
+            co_await StartNested(FinalTargetsSequence(), "FinalTargetsSequence");
+            ClearParameters();
+            EndWalk(shade);
+            co_return;
+        } else {
+            Engine::Debug::LogError("TVW: DeepLink MenuType: " + MenuTypes::Name(menu));
+        }
     }
-    if (mLeagueToOpen && (menu == MenuType::Main || menu == MenuType::PVECircuitSelect)) {
-        const Engine::RoutineHandle step =
-            StartNested(OpenPvEQuestSequence(mLeagueToOpen), "OpenPvEQuestSequence");
-        co_await step;
-    }
+    // Every route ends with the targets its parameters ask for, the league among them.
+    co_await StartNested(FinalTargetsSequence(), "FinalTargetsSequence");
     ClearParameters();
     co_await Engine::WaitForSeconds{0.2f};
     EndWalk(shade);
@@ -1114,7 +1193,7 @@ Engine::Routine DeepLinkManager::CircuitSelectRoute() {
     info->Set("focusLeague", mLeagueToOpen);
     co_await StartNested(StackMenuTransitionSequence(ModeSelectPVEController::kShortName, info),
                          "StackMenuTransitionSequence");
-    // The league routine after the walk opens the circuit itself.
+    // The league routine among the final targets opens the circuit itself.
 }
 
 void DeepLinkManager::EndWalk(bool shade) {

@@ -1,13 +1,15 @@
 // The deep-link walker: takes the player to a named place of the front end. A JumpTo... call only
 // prepares the parameters and the pending jump location; StartDeepLinkJump starts the walk.
 //
-// The campaign locations walk the bottom menu home and open the league's mode select, and its
-// pre-race screen when asked. Every other place is opened from the home: the walk closes the chat
-// window, steps back one screen at a time ("deeplink back <screen>"), opens the place's screen,
-// then runs the final targets its parameters ask for ("deeplink target <routine> <argument>").
-// A location no walk knows is recorded and its jump lasts one frame. Every walk is bounded by the time-out, before the first-run
-// tutorial ends too; a time-out stops the walk with the routines it waits on and releases every
-// input lock, so that the player is never left with a frozen screen.
+// Every walk first closes the popups on top and the chat window. The campaign locations walk the
+// bottom menu home and open the league's mode select, and its pre-race screen when asked. Every
+// other place is opened from the home: the walk steps back one screen at a time ("deeplink back
+// <screen>") and opens the place's screen. Every route then runs the final targets its parameters
+// ask for ("deeplink target <routine> <argument>"). The app's store page opens with no walk; the
+// way back from a map steps the bottom menu back a layer at a time. A location no walk knows is
+// recorded and its jump lasts one frame. Every walk is bounded by the time-out, before the
+// first-run tutorial ends too; a time-out stops the walk with the routines it waits on and
+// releases every input lock, so that the player is never left with a frozen screen.
 #pragma once
 #include <memory>
 #include <optional>
@@ -165,6 +167,10 @@ private:
     // A location the walk has no case for: a warning, and over on the next frame.
     Engine::Routine MissingTargetSequence(OrvCore::SceneFlowManager::ReturnLocation location);
     // Steps back one screen at a time ("deeplink back <screen>") until the home is on top.
+    Engine::Routine PopToHomeSequence();
+    // The back sequence: steps the bottom menu back a layer at a time until its menu is the
+    // given one; passing the play hub's menu, the open sequence for the menu runs with the league
+    // set aside.
     Engine::Routine MenuBackSequence(int menu);
     // The chat window closes first, and the walk waits until it has gone.
     static Engine::Routine HideChatWindowAndWaitToFinish();
@@ -181,14 +187,29 @@ private:
     Engine::Routine OpenGachaTileSequence(std::string gachaEventId);
     Engine::Routine OpenRBEEventTileSequence(std::string eventId);
     Engine::Routine OpenPvEBook();
+    // The package's confirmation in the open store (its conversion tile tapped); nothing without
+    // a store on screen.
+    Engine::Routine OpenPurchasePromptSequence();
+    // The rewards popup of the Fight Club screen at that tier and match, once both are there.
+    Engine::Routine OpenFightCardRewardSequence(int tier, int questIndex);
+    // The offer (or grab bag) of mOfferParam through the home's store panels; a "buy" link presses
+    // its buy button. An offer id with no row opens nothing.
+    Engine::Routine OpenProductOfferSequence();
     Engine::Routine OpenPVPRewardSequence(std::string rewardId, int famePoints);
     Engine::Routine OpenTargetChat();
     Engine::Routine OpenFactionFeudSequence();
+    // The owned character of mRosterCharacterID from the roster hub's list: its tile when the
+    // list shows it, else the character itself; nothing for a character the player lacks.
+    Engine::Routine OpenRosterCharacterHub();
     Engine::Routine OpenRosterCharacterFromPVE();
     Engine::Routine OpenRosterCharacterFromPVP();
     // Waits until the top screen has that name, or until the screens, the server and the input
     // have been quiet for a second without it (a refusal showed its notice instead).
     static Engine::Routine WaitForScreenOrQuiet(std::string screen);
+    // Closes the framed popups on top, one after the other, each waited out.
+    static Engine::Routine ClosePopupsSequence();
+    // The store row of the package (by id, else by store product) is a conversion.
+    static bool PackageIsConversion(const std::string& packageId);
     // Goes home. A target's walk first closes the popups on top and presses nothing when the home
     // is on top already.
     Engine::Routine SelectHomeSequence(bool targetWalk);
@@ -211,6 +232,13 @@ private:
     Engine::Routine MenuOpenSequence(MenuType menu, bool shade);
     Engine::Routine MenuTransitionSequence();
     Engine::Routine OpenPvEQuestSequence(LeagueData* league);
+
+public:
+    // Waits until the screens are still; the campaign's map that held quest nodes is gone, so a
+    // quest is only logged. Nothing runs it.
+    Engine::Routine OpenQuestNodeSequence(const QuestData* quest);
+
+private:
     // Runs a nested step of the walk as a routine of its own, kept so a time-out stops it too.
     Engine::RoutineHandle StartNested(Engine::Routine routine, std::string name);
     void EndWalk(bool shade);

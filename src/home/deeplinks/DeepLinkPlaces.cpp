@@ -7,7 +7,7 @@
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
-#include "core/OrvPlatform.h"
+#include "city/InventoryController.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Routine.h"
@@ -22,18 +22,26 @@
 #include "factions/FactionHomeController.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudController.h"
-#include "city/InventoryController.h"
-#include "loot/gacha/screens/GachaMainController.h"
+#include "fightcard/FightCardHubScreen.h"
+#include "fightcard/FightClubController.h"
 #include "home/MainMenuController.h"
 #include "home/deeplinks/DeepLinkManager.h"
+#include "loot/gacha/screens/GachaMainController.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/MenuBaseScript.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/redirects/Redirect.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
+#include "store/StoreMain.h"
+#include "store/offers/OffersDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UITabManager.h"
 
 namespace {
 
@@ -68,6 +76,10 @@ bool InStack(const std::string& name) {
 // ---- the back sequence ---------------------------------------------------------------------------
 
 Engine::Routine DeepLinkManager::HideChatWindowAndWaitToFinish() {
+    // Without the chat the walk goes on in the same frame.
+    if (!InStack(kChatScreen)) {
+        co_return;
+    }
     while (Unsettled()) {
         co_await Engine::NextFrame{};
     }
@@ -82,8 +94,7 @@ Engine::Routine DeepLinkManager::HideChatWindowAndWaitToFinish() {
     }
 }
 
-Engine::Routine DeepLinkManager::MenuBackSequence(int menu) {
-    (void)menu;
+Engine::Routine DeepLinkManager::PopToHomeSequence() {
     // One screen at a time from the top: a popup closes itself, a screen is popped by the manager.
     for (int guard = 0; guard < 32; ++guard) {
         while (Unsettled()) {
@@ -114,20 +125,42 @@ Engine::Routine DeepLinkManager::MenuBackSequence(int menu) {
     }
 }
 
+Engine::Routine DeepLinkManager::MenuBackSequence(int menu) {
+    const MenuType target = MenuType(menu);
+    JumpActive = true;
+    mMenuList.clear();
+    BottomMenuController* bottom =
+        BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+    MenuBaseScript* panel = bottom ? bottom->GetMenuBase(target) : nullptr;
+    MenuType current = bottom ? bottom->GetCurrentMenu() : target;
+    while (bottom && panel && current != target) {
+        panel->BackToAboveLayerMenu();
+        panel = bottom->GetMenuBase(target);
+        if (current == MenuType::FightModal) {
+            // The play hub's menu is opened again on the way, without the league: the league is
+            // the back walk's, not that open sequence's.
+            LeagueData* league = std::exchange(mLeagueToOpen, nullptr);
+            co_await StartNested(MenuOpenSequence(target, false), "MenuOpenSequence");
+            mLeagueToOpen = league;
+            co_await Engine::NextFrame{};
+        } else if (current == MenuType::Main) {
+            break;
+        } else {
+            co_await Engine::NextFrame{};
+        }
+        current = bottom->GetCurrentMenu();
+    }
+    mMenuTransitionCoroutine = {};
+    ClearParameters();
+    JumpActive = false;
+    Engine::Journey::Log("deeplink end");
+}
+
 void DeepLinkManager::StartMenuTransitionBackwardFromMap(int menu) {
     if (mMenuTransitionCoroutine.IsRunning()) {
         return;
     }
-    auto walk = [](DeepLinkManager* manager, int target) -> Engine::Routine {
-        manager->JumpActive = true;
-        manager->mMenuList.clear();
-        co_await manager->StartNested(manager->MenuBackSequence(target), "MenuBackSequence");
-        manager->mMenuTransitionCoroutine = {};
-        manager->ClearParameters();
-        manager->JumpActive = false;
-        Engine::Journey::Log("deeplink end");
-    };
-    mMenuTransitionCoroutine = StartRoutine(walk(this, menu), "MenuBackSequence");
+    mMenuTransitionCoroutine = StartRoutine(MenuBackSequence(menu), "MenuBackSequence");
 }
 
 // ---- the places ----------------------------------------------------------------------------------
@@ -211,6 +244,11 @@ Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
     case L::FightMenu:
     case L::PVEDaily:
         co_await SelectPVEBaseSequence(false);
+        if (mLeagueToOpen) {
+            // The play hub has no way to a league of its own: the walk stops at the hub.
+            Engine::Debug::LogError("need to implement deeplink to league: " + mLeagueToOpen->ID());
+            ClearParameters();
+        }
         if (location == L::PVEDaily && LeagueDataManager::HasInstance()) {
             if (LeagueData* daily = LeagueDataManager::Instance().GetCurrentDailyPvEEvent()) {
                 mPVEParamBook = daily->ID();
@@ -218,8 +256,11 @@ Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
         }
         co_return;
     case L::PVEMissions:
-    case L::PVEBook:
         co_await SelectPVEBaseSequence(true);
+        co_return;
+    case L::PVEBook:
+        // A book nobody knows was cleared by the jump: the play hub as it opens.
+        co_await SelectPVEBaseSequence(!mPVEParamBook.empty());
         co_return;
     case L::PVPMain:
         co_await DoPVPNavigate(MenuType::PVPHub, PVPHubPanel::PREFAB_NAME);
@@ -248,9 +289,6 @@ Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
             TopMenuController::Instance()->OnClickSettings();
         }
         co_await WaitForScreenOrQuiet("frontEnd_more_menu");
-        co_return;
-    case L::AppStore:
-        Orv::OrvPlatform::OpenStorePage();
         co_return;
     case L::RosterWeapons:
         redirect = std::make_shared<RedirectToRosterWeapons>();
@@ -292,6 +330,19 @@ Engine::Routine DeepLinkManager::FinalTargetsSequence() {
     if (!mPVEParamBook.empty()) {
         co_await StartNested(OpenPvEBook(), "OpenPvEBook");
     }
+    if (mLeagueToOpen) {
+        co_await StartNested(OpenPvEQuestSequence(mLeagueToOpen), "OpenPvEQuestSequence");
+    }
+    if (!mPackageID.empty()) {
+        co_await StartNested(OpenPurchasePromptSequence(), "OpenPurchasePromptSequence");
+    }
+    if (!mOfferParam.empty()) {
+        co_await StartNested(OpenProductOfferSequence(), "OpenProductOfferSequence");
+    }
+    if (mFCTier >= 0) {
+        co_await StartNested(OpenFightCardRewardSequence(mFCTier, mFCQuestIndex),
+                             "OpenFightCardRewardSequence");
+    }
     if (!mPVPLeaderboardRewardID.empty() || mPVPFameRewardID >= 0) {
         co_await StartNested(OpenPVPRewardSequence(mPVPLeaderboardRewardID, mPVPFameRewardID),
                              "OpenPVPRewardSequence");
@@ -301,6 +352,10 @@ Engine::Routine DeepLinkManager::FinalTargetsSequence() {
     }
     if (mIsFactionFeud) {
         co_await StartNested(OpenFactionFeudSequence(), "OpenFactionFeudSequence");
+    }
+    if (!mRosterCharacterID.empty()) {
+        co_await StartNested(OpenRosterCharacterHub(), "OpenRosterCharacterHub");
+        co_await Engine::WaitForSeconds{1.0f};
     }
     if (mCharacterItem) {
         if (mOpenRosterFromPVE) {
@@ -345,20 +400,23 @@ Engine::Routine DeepLinkManager::OpenRBEEventTileSequence(std::string eventId) {
     while (Unsettled()) {
         co_await Engine::NextFrame{};
     }
-    RBEEventListController* list = Screens() ? Screens()->TryGetScreen<RBEEventListController>() : nullptr;
-    if (!list) {
-        co_return;
-    }
-    Engine::Ref<RBEEventListController> listRef(list);
-    // The list fills from the server's reply; an event it never shows ends the routine.
-    for (int frames = 0; listRef && frames < 120; ++frames) {
-        if (RBEEventListTileScript* tile = listRef->GetEventTile(eventId)) {
-            lock.Release();
-            tile->OnClickEventTile();
-            co_return;
-        }
+    // The list and then its tile, which fills from the server's reply; the walk's time-out bounds
+    // both waits.
+    RBEEventListController* list = nullptr;
+    while (!(list = Screens() ? Screens()->TryGetScreen<RBEEventListController>() : nullptr)) {
         co_await Engine::NextFrame{};
     }
+    Engine::Ref<RBEEventListController> listRef(list);
+    RBEEventListTileScript* tile = nullptr;
+    while (!(tile = listRef ? listRef->GetEventTile(eventId) : nullptr)) {
+        co_await Engine::NextFrame{};
+        if (!listRef) {
+            listRef = Engine::Ref<RBEEventListController>(
+                Screens() ? Screens()->TryGetScreen<RBEEventListController>() : nullptr);
+        }
+    }
+    lock.Release();
+    tile->OnClickEventTile();
 }
 
 Engine::Routine DeepLinkManager::OpenPvEBook() {
@@ -393,6 +451,56 @@ Engine::Routine DeepLinkManager::OpenPvEBook() {
     }
     // The list opens the chapter its own way (the events tab tries again for a while).
     co_await list->OpenPVE(league);
+}
+
+Engine::Routine DeepLinkManager::OpenPurchasePromptSequence() {
+    Engine::Journey::Log("deeplink target OpenPurchasePromptSequence " + mPackageID);
+    InputLock::Scope lock;
+    co_await Engine::NextFrame{};
+    if (StoreMain* store = mPackageID.empty() ? nullptr : StoreMain::GetStoreScreen()) {
+        co_await store->ConfirmPurchasePackageCoroutine(mPackageID);
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenFightCardRewardSequence(int tier, int questIndex) {
+    Engine::Journey::Log("deeplink target OpenFightCardRewardSequence " + std::to_string(tier));
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    FightClubController* lineup = nullptr;
+    while (!(lineup = Screens() ? Screens()->TryGetScreen<FightClubController>() : nullptr)) {
+        co_await Engine::NextFrame{};
+    }
+    lineup->OpenRewardsPopup(tier, questIndex);
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    while (!(Screens() && Screens()->TryGetScreen<FightCardRewardsScreen>())) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenProductOfferSequence() {
+    Engine::Journey::Log("deeplink target OpenProductOfferSequence " + mOfferParam +
+                         (mAutoClickBuyButton ? " buy" : ""));
+    Engine::RoutineHandle opening;
+    {
+        InputLock::Scope lock;
+        co_await Engine::NextFrame{};
+        MainMenuController* home =
+            MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr;
+        if (home && !mOfferParam.empty()) {
+            if (mOfferIsGrabbag) {
+                opening = home->StartOpenStoreOfferGrabBagPanelSequence(mOfferParam, mAutoClickBuyButton);
+            } else if (OffersData* offer = OffersDataManager::Instance().GetData(mOfferParam)) {
+                opening = offer->OfferType == OfferTypeEnum::HardCurrency
+                              ? home->StartOpenStoreHCPanelSequence(offer, mAutoClickBuyButton)
+                              : home->StartOpenStoreOfferPanelSequence(offer, mAutoClickBuyButton);
+            }
+        }
+    }
+    // The panel's push waits for free input, so the walk waits for it only once the lock is back.
+    co_await opening;
 }
 
 Engine::Routine DeepLinkManager::OpenPVPRewardSequence(std::string rewardId, int famePoints) {
@@ -454,6 +562,49 @@ Engine::Routine DeepLinkManager::OpenFactionFeudSequence() {
     auto* feud = Screens() ? Screens()->TryGetScreen<FactionFeudController>() : nullptr;
     if (feud && mOpenFactionFeudPrepScreen && feud->BrawlTileScript) {
         feud->BrawlTileScript->OnClickBattle();
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenRosterCharacterHub() {
+    Engine::Journey::Log("deeplink target OpenRosterCharacterHub " + mRosterCharacterID);
+    const std::string id = mRosterCharacterID;
+    std::shared_ptr<Redirect> recruit;
+    {
+        InputLock::Scope lock;
+        while (Screens() && Screens()->isScreenBusy()) {
+            co_await Engine::NextFrame{};
+        }
+        RosterInventoryController* list = nullptr;
+        while (!(list = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>())) {
+            co_await Engine::NextFrame{};
+        }
+        std::shared_ptr<CharacterItem> owned =
+            PlayerInfoScript::HasInstance()
+                ? PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(id)
+                : nullptr;
+        WrestlerTileScript* tile = owned ? list->GetWrestlerCell(id) : nullptr;
+        if (tile) {
+            list->OnPortraitClicked(tile);
+        } else if (owned) {
+            list->OnPortraitClicked(owned, false);
+        } else {
+            // Not owned: the racer's recruit screen when the player can recruit it (a poster held,
+            // shards enough), as the game's own links to a racer do; a racer out of reach opens
+            // nothing. Without it a link to a recruitable racer would end on the bare list.
+            recruit = std::make_shared<RedirectToCharacterHub>(id);
+        }
+    }
+    if (recruit) {
+        co_await StartNested(RedirectSequence(recruit), "RedirectSequence");
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenQuestNodeSequence(const QuestData* quest) {
+    while (Screens() && Screens()->isScreenBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (quest) {
+        Engine::Debug::LogError("VRN : MapCylinderStackController is removed. Need to refactor");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/CharacterItem.h"
 #include "core/MainThread.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
@@ -28,6 +29,8 @@
 #include "loot/gacha/GachaEventDataManager.h"
 #include "navigation/MainMenuStackRoot.h"
 #include "navigation/redirects/Redirect.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "server/bus/WireVocabulary.h"
 #include "social/ChatEntryInfo.h"
 #include "social/ChatScreen.h"
@@ -101,15 +104,10 @@ TEST_F(DeepLinkPlaces, EachPlaceWalksBackHomeThenOpensItsScreen) {
         L location;
         const char* top; // the screen on top at the end
     } cases[] = {
-        {L::Missions, "frontEnd_mission_main"},
-        {L::Inventory, "frontEnd_inventory_grid"},
-        {L::FightMenu, "frontEnd_playHub"},
-        {L::PVEMissions, "frontEnd_playHub"},
-        {L::RBE, "frontEnd_rbe_event_list"},
-        {L::Setting, "frontEnd_more_menu"},
+        {L::Missions, "frontEnd_mission_main"}, {L::Inventory, "frontEnd_inventory_grid"},
+        {L::FightMenu, "frontEnd_playHub"},     {L::PVEMissions, "frontEnd_playHub"},
+        {L::RBE, "frontEnd_rbe_event_list"},    {L::Setting, "frontEnd_more_menu"},
         {L::Connect, "frontEnd_more_menu"},
-        {L::AppStore, UIManager::kMainMenuRoot},
-        {L::BackFromMap, UIManager::kMainMenuRoot},
     };
     for (const auto& c : cases) {
         for (int depth = 0; depth <= 2; ++depth) {
@@ -146,19 +144,11 @@ TEST_F(DeepLinkPlaces, EachWordEndsOnItsScreenAndRunsItsRoutine) {
         const char* top;
         const char* routine; // the "deeplink target" line; empty for none
     } cases[] = {
-        {"missions", "", "frontEnd_mission_main", ""},
-        {"inventory", "", "frontEnd_inventory_grid", ""},
-        {"fight", "", "frontEnd_playHub", ""},
-        {"pvedaily", "", "frontEnd_playHub", ""},
-        {"mission", "", "frontEnd_playHub", ""},
-        {"book", "", "frontEnd_playHub", ""},
-        {"book", "/NoBook", "frontEnd_playHub", "deeplink target OpenPvEBook NoBook"},
-        {"rbe", "", "frontEnd_rbe_event_list", ""},
-        {"rbe", "/RBE_X", "frontEnd_rbe_event_list", "deeplink target OpenRBEEventTileSequence RBE_X"},
-        {"settings", "", "frontEnd_more_menu", ""},
-        {"connect", "", "frontEnd_more_menu", ""},
-        {"appstore", "", UIManager::kMainMenuRoot, ""},
-        {"googleplay", "", UIManager::kMainMenuRoot, ""},
+        {"missions", "", "frontEnd_mission_main", ""}, {"inventory", "", "frontEnd_inventory_grid", ""},
+        {"fight", "", "frontEnd_playHub", ""},         {"pvedaily", "", "frontEnd_playHub", ""},
+        {"mission", "", "frontEnd_playHub", ""},       {"book", "", "frontEnd_playHub", ""},
+        {"book", "/NoBook", "frontEnd_playHub", ""},   {"rbe", "", "frontEnd_rbe_event_list", ""},
+        {"settings", "", "frontEnd_more_menu", ""},    {"connect", "", "frontEnd_more_menu", ""},
         {"inbox", "", "frontEnd_mail_main", ""},
     };
     for (const auto& c : cases) {
@@ -291,31 +281,85 @@ TEST_F(DeepLinkPlaces, ALinkNamingNoPlaceStillOpensThePendingOne) {
     EXPECT_EQ(Count("deeplink start"), 0u);
 }
 
-// The store-page words open the platform's page once; the book and event ids a place carries run
-// their routines, and ids nobody knows end them without effect.
+// The store-page words open the platform's page once, at once and over whatever is shown, with
+// no walk; the event ids a place carries run their routines; a book nobody knows opens the play
+// hub without its routine.
 TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {
-    Engine::Application::openedURLs().clear();
-    Home();
-    Jump(L::AppStore);
-    EXPECT_EQ(Count("deeplink open store google"), 1u);
-    ASSERT_EQ(Engine::Application::openedURLs().size(), 1u);
-    EXPECT_TRUE(Engine::Application::openedURLs()[0].starts_with("https://"));
+    for (const char* word : {"appstore", "googleplay"}) {
+        SCOPED_TRACE(word);
+        Engine::Application::openedURLs().clear();
+        Home();
+        Push("test_a");
+        journey.clear();
+        links->StartHost(std::string("dat.action.") + word, "");
+        EXPECT_EQ(Count("deeplink open store google"), 1u);
+        ASSERT_EQ(Engine::Application::openedURLs().size(), 1u);
+        EXPECT_TRUE(Engine::Application::openedURLs()[0].starts_with("https://"));
+        Frames(30);
+        EXPECT_EQ(Count("deeplink start"), 0u);
+        EXPECT_EQ(Count("deeplink back "), 0u);
+        EXPECT_EQ(Top(), "test_a") << "the screen shown stays";
+        ExpectNothingHeld();
+    }
 
+    // An event whose tile never shows holds the walk on the event list until the time-out, which
+    // gives back the routine's input lock.
     Home();
-    Jump(L::RBE, [&] { links->mRBEEvent = "RBE_Missing"; });
+    journey.clear();
+    Flow().SetDeepLinkJumpLocation(L::RBE);
+    links->mRBEEvent = "RBE_Missing";
+    links->StartDeepLinkJump(false);
+    world.StepSeconds(5.0f);
     EXPECT_TRUE(Told("deeplink target OpenRBEEventTileSequence RBE_Missing"));
     EXPECT_EQ(Top(), "frontEnd_rbe_event_list");
-    ExpectNothingHeld();
+    EXPECT_TRUE(links->JumpActive) << "still waiting for the tile";
+    EXPECT_TRUE(InputLock::IsLocked());
+    world.StepSeconds(DeepLinkManager::DEEPLINK_TIMEOUT_TIME);
+    EXPECT_TRUE(Told("deeplink timeout"));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_FALSE(links->JumpActive);
+    EXPECT_FALSE(links->IsWalkRunning());
+    links->ClearParameters(); // as the next link does: a time-out leaves them
 
     Home();
     Jump(L::PVEBook, [&] { links->mPVEParamBook = "NoSuchBook"; });
-    EXPECT_TRUE(Told("deeplink target OpenPvEBook NoSuchBook"));
+    EXPECT_FALSE(Told("deeplink target OpenPvEBook NoSuchBook"));
+    EXPECT_TRUE(Told("deeplink walk FightModal"));
     EXPECT_EQ(Top(), "frontEnd_playHub");
     ExpectNothingHeld();
 
     // The parameters go with the walk.
     EXPECT_TRUE(links->mRBEEvent.empty());
     EXPECT_TRUE(links->mPVEParamBook.empty());
+}
+
+// A roster link with a character id opens the roster hub's list, then that owned character's
+// superstar screen, whether the list shows its card or not; a character the player neither owns
+// nor can recruit leaves the list as it is.
+TEST_F(DeepLinkPlaces, ARosterLinkOpensAnOwnedCharacterOnly) {
+    RegisterScreen<Probe<8>>(RosterInventoryController::kSuperstarHubName);
+    auto owned = CharacterItem::Create();
+    owned->ID = "Character_1";
+    player->SaveData.ResourceData.AddWrestlerLocal(owned, nullptr);
+    const struct {
+        const char* id;
+        const char* top;
+    } cases[] = {{"Character_1", RosterInventoryController::kSuperstarHubName},
+                 {"Character_9", RosterHubController::kShortName}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Home();
+        Jump(L::Roster, [&] { links->mRosterCharacterID = c.id; });
+        EXPECT_TRUE(Told(std::string("deeplink target OpenRosterCharacterHub ") + c.id));
+        EXPECT_EQ(Top(), c.top);
+        if (manager->TopScreen() &&
+            manager->TopScreen()->m_PrefabShortName == RosterInventoryController::kSuperstarHubName) {
+            ASSERT_TRUE(manager->TopScreen()->InfoParam);
+            EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::shared_ptr<CharacterItem>>("wrestler"),
+                      owned);
+        }
+        ExpectNothingHeld();
+    }
 }
 
 // A link while the chat window is open closes the chat first, then walks on to its place.
