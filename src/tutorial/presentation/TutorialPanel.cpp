@@ -237,20 +237,35 @@ void TutorialPanel::DisplayState(TutorialState* state) {
         return;
     }
     auto& allowed = TutorialController::ColliderRestrictionList;
+    auto AddAllowed = [&allowed](Engine::GameObject* object) {
+        if (object && std::none_of(allowed.begin(), allowed.end(),
+                                   [&](const auto& ref) { return ref.Get() == object; })) {
+            allowed.emplace_back(object);
+        }
+    };
     if (state->UseFullScreenCollider() && FullScreenCollider) {
         FullScreenCollider->SetActive(true);
         deactivateFullScreenCollider = false;
         allowed.emplace_back(FullScreenCollider.Get());
-    } else if (state->PopupType == TutorialState::PopupTypeEnum::Finger) {
-        // Only a finger step hands its targets to the player; other steps keep every button locked
-        // and end on their own conditions.
+    } else {
+        // Every other step lets its targets take the tap that passes it; a finger step also points a
+        // hand at each.
+        const bool finger = state->PopupType == TutorialState::PopupTypeEnum::Finger;
         const std::vector<Engine::GameObject*> targets = TutorialController::GetTargetObject(*state, false);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             TutorialObject::Attach(targets[i], state->ID());
-            allowed.emplace_back(targets[i]);
-            SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
+            AddAllowed(targets[i]);
+            if (finger) {
+                SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
+            }
             for (Engine::GameObject* expander : TutorialController::TryGetExpanders(targets[i])) {
                 TutorialObject::Attach(expander, state->ID(), true);
+            }
+        }
+        // Objects marked for the step before it showed (a forced tap, a board cell) count too.
+        for (const auto& mark : state->ObjectList) {
+            if (mark) {
+                AddAllowed(mark->gameObject());
             }
         }
     }
