@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "navigation/DeepLinkHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -706,14 +709,29 @@ void FinishSkip(const SkipHold& hold) {
         TutorialDataManager::Instance().SaveToDict(player->SaveData.PVEProgressionData.OtherKeys());
         player->SaveQF();
     }
-    // The walk to the furthest league belongs to the deep links; from a match the way back is the
-    // front end.
-    if (Engine::Runtime::Current()) {
-        OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
-        if (flow->InBattleScene()) {
-            flow->LoadScene(OrvCore::SceneFlowManager::Scene::FrontEnd, true, false);
-        }
+    // The player goes on to the campaign's furthest league. From a match the walk waits for the
+    // front end, which the match leaves for with the after-tutorial download and slide show due.
+    QFPVEProgressionData* progress = PlayerInfoScript::HasInstance()
+                                         ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData
+                                         : nullptr;
+    const QuestData* quest = progress ? progress->FindFurthestQuest() : nullptr;
+    DeepLinkHooks::Links* links = DeepLinkHooks::Current();
+    if (links && quest) {
+        links->JumpToPvELeague(quest->LeagueID(), quest->ID(), -1, false, quest);
     }
+    OrvCore::SceneFlowManager* flow =
+        Engine::Runtime::Current() ? OrvCore::SceneFlowManager::Instance() : nullptr;
+    if (!flow || !flow->InBattleScene()) {
+        if (links && quest) {
+            links->StartDeepLinkJump(true);
+        }
+        return;
+    }
+    flow->SetReturnLocation(OrvCore::SceneFlowManager::ReturnLocation::MainMenu);
+    if (auto* downloader = OrvCore::QFAssetBundleDownloader::GetInstance(false, false)) {
+        downloader->RequestAfterFTUEDownload();
+    }
+    flow->LoadScene(OrvCore::SceneFlowManager::Scene::FrontEnd, true, false);
 }
 
 void FetchCharacters(const SkipHold& hold) {
