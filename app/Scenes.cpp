@@ -95,7 +95,8 @@ void BuildPersistentManagers() {
     auto* events = add("EventSystem");
     events->AddComponent<Engine::EventSystem>();
     events->AddComponent<OrvTouchInputModule>();
-    auto* popupCamera = add("PopupCamera")->AddComponent<Engine::Camera>(); // the camera screens' canvases are bound to
+    // The camera screens' canvases are bound to.
+    auto* popupCamera = add("PopupCamera")->AddComponent<Engine::Camera>();
     add("BackButtonManager")->AddComponent<BackButtonManager>();
     add("UIManager")->AddComponent<UIManager>();
     PopupLayouts::BuildSimplePopup(root->transform());

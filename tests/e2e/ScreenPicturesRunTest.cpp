@@ -182,7 +182,8 @@ TEST_F(ScreenPicturesRun, TheFirstRunIsPicturedAsThePlayerSeesIt) {
     }
     ASSERT_FALSE(dialog.empty());
     EXPECT_TRUE(Shows(pictures.at(dialog), "Vella"));
-    EXPECT_GT(Pixels(Shots() / dialog).Count(IconColour("UI/WrestlersPortraitBig/PortraitBig_SkinVisual_2")), 1000)
+    EXPECT_GT(Pixels(Shots() / dialog).Count(IconColour("UI/WrestlersPortraitBig/PortraitBig_SkinVisual_2")),
+              1000)
         << "the speaker's portrait";
 
     // The finish screen once it offers its button, with the race's reward.

@@ -177,7 +177,8 @@ TutorialPanel* TutorialPanel::Build(Engine::Transform* parent) {
     Engine::GameObject* hint = Box("TapToContinueHint", continueRoot->transform(), {0, -70}, {90, 90});
     Paint(hint, Engine::Color(1.0f, 0.85f, 0.4f), "UI_TutorialHand")->raycastTarget = false;
     hint->SetActive(false);
-    panel->ShowTapToContinueTween.Reset(Fade(hint, root->transform(), "ShowTapToContinue", true, kPopupFadeSeconds, false));
+    panel->ShowTapToContinueTween.Reset(
+        Fade(hint, root->transform(), "ShowTapToContinue", true, kPopupFadeSeconds, false));
     continueRoot->SetActive(false);
     panel->DialogContinueButtonRoot.Reset(continueRoot);
     panel->FullScreenCollider.Reset(catcherObject);

@@ -21,7 +21,8 @@ protected:
         TableRows::Reload(TutorialDataManager::Instance(), rows_);
         RegisterScreen<Probe<1>>("shop", "Buy");
         if (loader_) {
-            popupCamera = Engine::GameObject::Create("PopupCamera", root->transform())->AddComponent<Engine::Camera>();
+            popupCamera =
+                Engine::GameObject::Create("PopupCamera", root->transform())->AddComponent<Engine::Camera>();
             loader = Engine::GameObject::Create("TutorialPopupLoader", root->transform())
                          ->AddComponent<TutorialPopupLoader>();
             loader->TutorialCameraFromScene.Reset(popupCamera);
