@@ -53,6 +53,7 @@
 #include "tutorial/narrative/NarrativeController.h"
 #include "modes/tips/PopupTipsController.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/presentation/TutorialPopupLoader.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "roster/skins/NewSkinsStackManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -94,7 +95,8 @@ void BuildPersistentManagers() {
     auto* events = add("EventSystem");
     events->AddComponent<Engine::EventSystem>();
     events->AddComponent<OrvTouchInputModule>();
-    add("PopupCamera")->AddComponent<Engine::Camera>(); // the camera screens' canvases are bound to
+    // The camera screens' canvases are bound to.
+    auto* popupCamera = add("PopupCamera")->AddComponent<Engine::Camera>();
     add("BackButtonManager")->AddComponent<BackButtonManager>();
     add("UIManager")->AddComponent<UIManager>();
     PopupLayouts::BuildSimplePopup(root->transform());
@@ -138,7 +140,9 @@ void BuildPersistentManagers() {
     add("NewSkinsStackManager")->AddComponent<NewSkinsStackManager>();
     // The art tables every screen, tile and board shares, fixed for the run.
     SharedSpritesLayout::Build(root->transform());
-    TutorialPanel::GetController(root->transform());
+    // The tutorial's panel, made from its template on first use and drawn by the popups' camera.
+    auto* tutorialPanels = add("TutorialPopupLoader")->AddComponent<TutorialPopupLoader>();
+    tutorialPanels->TutorialCameraFromScene.Reset(popupCamera);
 }
 
 // A scene opened before any persistent root has woken (the first scene of a run is not the boot

@@ -51,7 +51,9 @@
 #include "session/tiles/ItemTileScript.h"
 #include "tutorial/narrative/NarrativeEngine.h"
 #include "tutorial/narrative/NarrativeFullScreenController.h"
+#include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -358,6 +360,18 @@ bool TutorialPopupSettled() {
     }
     for (std::size_t i = 0; i < panel->ShowPopupTweens.size(); ++i) {
         if (Playing(panel->ShowPopupTweens[i]) || Playing(panel->HidePopupTweens[i])) {
+            return false;
+        }
+    }
+    // The step's own portrait has come in and faded in.
+    const TutorialState* shown = TutorialController::mDisplayedState;
+    if (shown && panel->isTutorialPanelOpen && !shown->ActorTexture.empty()) {
+        if (panel->loadedPortraitFilename != shown->ActorTexture) {
+            return false;
+        }
+        const Engine::Image* portrait =
+            panel->CharacterSpritesForLowEnd[static_cast<std::size_t>(panel->mPopupType)].Get();
+        if (portrait && portrait->color().a < 1.0f) {
             return false;
         }
     }

@@ -172,13 +172,19 @@ TEST_F(ScreenPicturesRun, TheFirstRunIsPicturedAsThePlayerSeesIt) {
     ASSERT_EQ(run.status, 0) << run.out;
     const auto pictures = PictureTexts(ReadText(Log()));
 
-    // The race with its first tutorial dialog in, before the tap that passes it.
-    bool dialog = false;
+    // The race with its first tutorial dialog in, before the tap that passes it: its speaker's
+    // name over the text and her portrait beside it.
+    std::string dialog;
     for (const auto& name : PicturesOf(pictures, "race-CinematicIntro")) {
-        dialog = dialog ||
-                 Shows(pictures.at(name), "Welcome to your first race! Win it to earn your first stars.");
+        if (Shows(pictures.at(name), "Welcome to your first race! Win it to earn your first stars.")) {
+            dialog = name;
+        }
     }
-    EXPECT_TRUE(dialog);
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_TRUE(Shows(pictures.at(dialog), "Vella"));
+    EXPECT_GT(Pixels(Shots() / dialog).Count(IconColour("UI/WrestlersPortraitBig/PortraitBig_SkinVisual_2")),
+              1000)
+        << "the speaker's portrait";
 
     // The finish screen once it offers its button, with the race's reward.
     const auto finish = PicturesOf(pictures, "finish");

@@ -15,6 +15,7 @@
 #include "characters/CharacterItem.h"
 #include "core/SceneFlowManager.h"
 #include "core/StackCountManager.h"
+#include "core/data/MiscParams.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -48,6 +49,8 @@
 #include "social/GameNoticeManager.h"
 #include "support/PlayerRanks.h"
 #include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupContentScreen.h"
 
@@ -514,6 +517,40 @@ TEST_F(HomeScreen, TheKartsJumpAfterACampaignRaceOpensTheRacerOverTheCampaign) {
     EXPECT_EQ(links->mCharacterItem, nullptr) << "the parameters go with the walk";
     EXPECT_FALSE(links->JumpActive);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// Skipping the first-run tutorial in the front end walks at once, shaded, to the league of the
+// campaign's furthest quest.
+TEST_F(HomeScreen, SkippingTheTutorialWalksToTheFurthestQuestsLeague) {
+    Settle();
+    Frames(60);
+    TutorialPanel* panel = TutorialPanel::GetController(root->transform());
+    ASSERT_NE(panel, nullptr);
+    // The campaign starts at A1, so the furthest quest of a fresh player is A1.
+    CampaignTesting::TableTexts texts = OneLeague();
+    texts.misc.replace(texts.misc.find(R"("FirstPostFTUEQuest", "Value": "Q1")"), 35,
+                       R"("FirstPostFTUEQuest", "Value": "A1")");
+    texts.misc.replace(texts.misc.find(R"("FirstFTUEQuest", "Value": "Q1")"), 31,
+                       R"("FirstFTUEQuest", "Value": "A1")");
+    MiscParams::Instance().Unload();
+    MiscParams::Instance().Load(texts.misc);
+    player->SaveData.PVEProgressionData.AddUnlockedLeague(0,
+                                                          LeagueDataManager::Instance().GetData("A", true));
+    TutorialController::sFTUEComplete = false;
+    journey.clear();
+    links->jumpLog.clear();
+    // Without a session the skip ends at once, without the server's reset.
+    auto session = std::move(sessions->session);
+    panel->SkipTutorial();
+    sessions->session = std::move(session);
+    EXPECT_EQ(links->jumpLog, (std::vector<std::string>{"league A quest A1", "walk shaded Main"}));
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    EXPECT_LT(At("deeplink start MainMenu"), At("campaign league A"));
+    EXPECT_TRUE(Told("screen push frontEnd_battle_pve"));
+    EXPECT_FALSE(Told("screen push frontEnd_preRace")) << "no pre-race screen";
+    EXPECT_EQ(Flow().GetReturnLocation(), ReturnLocation::NotSet) << "the front end keeps its return";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    TutorialController::sFTUEComplete = true;
 }
 
 TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesEveryLock) {

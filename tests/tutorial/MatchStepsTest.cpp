@@ -24,12 +24,6 @@ public:
     void WaitForTutorialSteer(int direction) override {
         calls.push_back("steer " + std::to_string(direction));
     }
-    int TeamSize(bool userSide) const override { return userSide ? 1 : 3; }
-    void SetCantLose(bool userSide, int index, bool flag) override {
-        calls.push_back(std::string("cant lose ") + (userSide ? "user " : "opponent ") +
-                        std::to_string(index) + (flag ? " true" : " false"));
-    }
-    void ChargeAllPlayerAbility() override { calls.push_back("charge"); }
     std::vector<std::string> calls;
 };
 
@@ -108,23 +102,13 @@ TEST_F(MatchStepsTest, ASteerAfterItsStepHasGoneIsDropped) {
     EXPECT_TRUE(TutorialController::IsStateActive("R2"));
 }
 
-TEST_F(MatchStepsTest, CantLoseNamesOnlyAPlayerOfTheTeam) {
-    struct Case {
-        const char* param;
-        const char* call; // "" when nothing reaches the match
-    };
-    for (const Case& c : {Case{"USER, 0, true", "cant lose user 0 true"},
-                          Case{"opponent, 2, false", "cant lose opponent 2 false"}, Case{"user, 1, true", ""},
-                          Case{"user, -1, true", ""}, Case{"user, x, true", ""}, Case{"user, 0", ""}}) {
-        match.calls.clear();
-        TutorialController::RunActions({std::string("SetCantLose(") + c.param + ")"});
-        EXPECT_EQ(match.calls, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{})
-            << c.param;
-    }
+// The battle steps ask nothing of the race: they act on the battle scene's match alone.
+TEST_F(MatchStepsTest, BattleStepsLeaveTheRaceAlone) {
+    TutorialController::RunActions({"SetCantLose(user, 0, true)", "ChargeAllPlayerAbility"});
+    EXPECT_TRUE(match.calls.empty());
     TutorialController::SetMatch(nullptr);
-    match.calls.clear();
-    TutorialController::RunActions({"SetCantLose(user, 0, true)", "ChargeAllPlayerAbility", "FinishQTE"});
-    EXPECT_TRUE(match.calls.empty()) << "without a match the steps do nothing";
+    TutorialController::RunActions({"FinishQTE"});
+    EXPECT_TRUE(match.calls.empty()) << "without a match the race steps do nothing";
 }
 
 } // namespace

@@ -16,8 +16,4 @@ public:
     // The steering control waits for a steer that way (-1 left, 1 right) and then calls
     // TutorialHooks::OnTutorialSteer.
     virtual void WaitForTutorialSteer(int direction) = 0;
-    // The number of players on a side.
-    virtual int TeamSize(bool userSide) const = 0;
-    virtual void SetCantLose(bool userSide, int index, bool flag) = 0;
-    virtual void ChargeAllPlayerAbility() = 0;
 };

@@ -5,16 +5,21 @@
 #include <memory>
 #include <string>
 
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "navigation/DeepLinkHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -23,6 +28,7 @@
 #include "session/SessionManager.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/presentation/TutorialPopupLoader.h"
 #include "tutorial/presentation/TutorialPositionUpdater.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
@@ -49,6 +55,9 @@ std::string HandAnimationFor(Engine::GameObject* target, const TutorialState& st
 } // namespace
 
 TutorialPanel* TutorialPanel::Current() {
+    if (!sPanel && TutorialPopupLoader::HasInstance()) {
+        return TutorialPopupLoader::Instance()->GetController();
+    }
     return sPanel.Get();
 }
 
@@ -101,9 +110,52 @@ void BuildPopupLayout(TutorialPanel& panel, Engine::Transform* root, TutorialPan
 } // namespace
 
 TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
+    if (TutorialPopupLoader::HasInstance()) {
+        return TutorialPopupLoader::Instance()->GetController();
+    }
     if (sPanel) {
         return sPanel.Get();
     }
+    TutorialPanel* panel = Build(parent);
+    panel->Bind();
+    return panel;
+}
+
+void TutorialPanel::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, [] { return Build(nullptr)->gameObject(); });
+    }
+}
+
+void TutorialPanel::Bind() {
+    if (FullScreenCollider) {
+        if (auto* catcher = FullScreenCollider->GetComponent<Engine::Button>()) {
+            catcher->onClick.AddListener([self = Engine::Ref<TutorialPanel>(this)] {
+                if (self) {
+                    self->OnClickFullScreenCollider();
+                }
+            });
+        }
+    }
+    if (skipButtonRoot) {
+        if (auto* skip = skipButtonRoot->GetComponent<Engine::Button>()) {
+            skip->onClick.AddListener([self = Engine::Ref<TutorialPanel>(this)] {
+                if (self) {
+                    self->OnClickSkipTutorial();
+                }
+            });
+        }
+    }
+    sPanel.Reset(this);
+}
+
+void TutorialPanel::OnDestroy() {
+    if (sPanel.Get() == this) {
+        sPanel.Reset();
+    }
+}
+
+TutorialPanel* TutorialPanel::Build(Engine::Transform* parent) {
     using namespace ScreenLayout;
     Engine::GameObject* root = ScreenRoot("TutorialPanel", 201);
     if (parent) {
@@ -114,17 +166,22 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     // the dialog's continue area, whose label a script taps.
     Engine::GameObject* catcherObject = Fill("FullScreenCollider", root->transform());
     Paint(catcherObject, Engine::Color(0, 0, 0, 0));
-    auto* catcher = catcherObject->AddComponent<Engine::Button>();
+    catcherObject->AddComponent<Engine::Button>();
     Engine::GameObject* fader = Fill("FullScreenFader", catcherObject->transform());
     Paint(fader, Engine::Color(0, 0, 0, 0.4f))->raycastTarget = false;
     panel->fullScreenFader.Reset(fader);
     Engine::GameObject* continueRoot =
         Box("DialogContinueButtonRoot", catcherObject->transform(), {0, 0}, {600, 70});
     Label(continueRoot, kTapCatcherLabel, 36);
+    // The hint under the continue area's label, faded in once the step has waited long enough.
+    Engine::GameObject* hint = Box("TapToContinueHint", continueRoot->transform(), {0, -70}, {90, 90});
+    Paint(hint, Engine::Color(1.0f, 0.85f, 0.4f), "UI_TutorialHand")->raycastTarget = false;
+    hint->SetActive(false);
+    panel->ShowTapToContinueTween.Reset(
+        Fade(hint, root->transform(), "ShowTapToContinue", true, kPopupFadeSeconds, false));
     continueRoot->SetActive(false);
     panel->DialogContinueButtonRoot.Reset(continueRoot);
     panel->FullScreenCollider.Reset(catcherObject);
-    catcher->onClick.AddListener([panel] { panel->OnClickFullScreenCollider(); });
     catcherObject->SetActive(false);
     for (PopupType type :
          {PopupType::Reguler_Left, PopupType::Reguler_Right, PopupType::Big_Left, PopupType::Big_Right}) {
@@ -132,7 +189,6 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     }
     panel->SetPopupComponents();
     Engine::Button* skip = MakeButton("SkipButton", root->transform(), {400, 860}, {240, 120}, kSkipLabel);
-    skip->onClick.AddListener([panel] { panel->OnClickSkipTutorial(); });
     panel->ShowSkipTweens.Reset(Fade(skip->gameObject(), root->transform(), "ShowSkip", true, kPopupFadeSeconds, false));
     panel->HideSkipTweens.Reset(Fade(skip->gameObject(), root->transform(), "HideSkip", false, kPopupFadeSeconds, true));
     skip->gameObject()->SetActive(false);
@@ -185,7 +241,7 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     panel->FXIconFingerGlowObject.Reset(glow);
     hand->SetActive(false);
     panel->PointerObject.Reset(hand->transform());
-    sPanel.Reset(panel);
+    panel->popUpSound = Engine::AudioClip::Named(kPopUpSound);
     return panel;
 }
 
@@ -237,20 +293,35 @@ void TutorialPanel::DisplayState(TutorialState* state) {
         return;
     }
     auto& allowed = TutorialController::ColliderRestrictionList;
+    auto AddAllowed = [&allowed](Engine::GameObject* object) {
+        if (object && std::none_of(allowed.begin(), allowed.end(),
+                                   [&](const auto& ref) { return ref.Get() == object; })) {
+            allowed.emplace_back(object);
+        }
+    };
     if (state->UseFullScreenCollider() && FullScreenCollider) {
         FullScreenCollider->SetActive(true);
         deactivateFullScreenCollider = false;
         allowed.emplace_back(FullScreenCollider.Get());
-    } else if (state->PopupType == TutorialState::PopupTypeEnum::Finger) {
-        // Only a finger step hands its targets to the player; other steps keep every button locked
-        // and end on their own conditions.
+    } else {
+        // Every other step lets its targets take the tap that passes it; a finger step also points a
+        // hand at each.
+        const bool finger = state->PopupType == TutorialState::PopupTypeEnum::Finger;
         const std::vector<Engine::GameObject*> targets = TutorialController::GetTargetObject(*state, false);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             TutorialObject::Attach(targets[i], state->ID());
-            allowed.emplace_back(targets[i]);
-            SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
+            AddAllowed(targets[i]);
+            if (finger) {
+                SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
+            }
             for (Engine::GameObject* expander : TutorialController::TryGetExpanders(targets[i])) {
                 TutorialObject::Attach(expander, state->ID(), true);
+            }
+        }
+        // Objects marked for the step before it showed (a forced tap, a board cell) count too.
+        for (const auto& mark : state->ObjectList) {
+            if (mark) {
+                AddAllowed(mark->gameObject());
             }
         }
     }
@@ -297,6 +368,7 @@ void TutorialPanel::DisplayState(TutorialState* state) {
         if (mCurrentPopupTextHeader) {
             mCurrentPopupTextHeader->SetText(state->TextHeader());
         }
+        OrvCore::OrvSoundPlayer::PlaySound(popUpSound, true, false, false, 1.0f, 20, 1.0f);
         PlacePopup();
         if (state->ID() == kEndOfTutorialStep) {
             ShowEndOfTutorial();
@@ -309,6 +381,9 @@ void TutorialPanel::DisplayState(TutorialState* state) {
         if (fullScreenFader) {
             fullScreenFader->SetActive(dialog);
         }
+        if (dialog) {
+            StartTapToContinue();
+        }
     }
     // The row's own picture first; a step that names only its speaker shows the speaker's.
     if (state->ActorTexture.empty() && !state->ActorGroupID.empty()) {
@@ -316,9 +391,30 @@ void TutorialPanel::DisplayState(TutorialState* state) {
     } else {
         ProcessTutorial2dPortrait(*state, nullptr);
     }
-    tapToContinueShown = false;
-    tapToContinueTimer = state->PopupType == TutorialState::PopupTypeEnum::Dialog ? 0.0f : -1.0f;
     TutorialController::RunActions(state->DisplayFunctionCalls);
+}
+
+void TutorialPanel::StartTapToContinue() {
+    if (tapToContinueCo) {
+        StopRoutine(tapToContinueCo);
+        tapToContinueCo = {};
+    }
+    if (ShowTapToContinueTween) {
+        ShowTapToContinueTween->StopAndReset();
+    }
+    tapToContinueShown = false;
+    if (Engine::Runtime::Current()) {
+        tapToContinueCo = StartRoutine(TapToContinue(), "TapToContinue");
+    }
+}
+
+Engine::Routine TutorialPanel::TapToContinue() {
+    co_await Engine::WaitForSeconds{kTapToContinueSeconds};
+    tapToContinueShown = true;
+    if (ShowTapToContinueTween) {
+        ShowTapToContinueTween->Play();
+    }
+    tapToContinueCo = {};
 }
 
 void TutorialPanel::ProcessTutorial2dPortrait(const TutorialState& state) {
@@ -394,7 +490,6 @@ void TutorialPanel::PassCurrentState(TutorialState* state) {
             }
         }
     }
-    tapToContinueTimer = -1;
 }
 
 void TutorialPanel::OnEventEntered(Engine::GameObject* object) {
@@ -436,10 +531,6 @@ void TutorialPanel::Update() {
             darkenTimer = -1;
             PlayDarken(true);
         }
-    }
-    if (tapToContinueTimer >= 0 && !tapToContinueShown) {
-        tapToContinueTimer += Engine::Time::deltaTime();
-        tapToContinueShown = tapToContinueTimer >= kTapToContinueSeconds;
     }
 }
 
@@ -691,14 +782,29 @@ void FinishSkip(const SkipHold& hold) {
         TutorialDataManager::Instance().SaveToDict(player->SaveData.PVEProgressionData.OtherKeys());
         player->SaveQF();
     }
-    // The walk to the furthest league belongs to the deep links; from a match the way back is the
-    // front end.
-    if (Engine::Runtime::Current()) {
-        OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
-        if (flow->InBattleScene()) {
-            flow->LoadScene(OrvCore::SceneFlowManager::Scene::FrontEnd, true, false);
-        }
+    // The player goes on to the campaign's furthest league. From a match the walk waits for the
+    // front end, which the match leaves for with the after-tutorial download and slide show due.
+    QFPVEProgressionData* progress = PlayerInfoScript::HasInstance()
+                                         ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData
+                                         : nullptr;
+    const QuestData* quest = progress ? progress->FindFurthestQuest() : nullptr;
+    DeepLinkHooks::Links* links = DeepLinkHooks::Current();
+    if (links && quest) {
+        links->JumpToPvELeague(quest->LeagueID(), quest->ID(), -1, false, quest);
     }
+    OrvCore::SceneFlowManager* flow =
+        Engine::Runtime::Current() ? OrvCore::SceneFlowManager::Instance() : nullptr;
+    if (!flow || !flow->InBattleScene()) {
+        if (links && quest) {
+            links->StartDeepLinkJump(true);
+        }
+        return;
+    }
+    flow->SetReturnLocation(OrvCore::SceneFlowManager::ReturnLocation::MainMenu);
+    if (auto* downloader = OrvCore::QFAssetBundleDownloader::GetInstance(false, false)) {
+        downloader->RequestAfterFTUEDownload();
+    }
+    flow->LoadScene(OrvCore::SceneFlowManager::Scene::FrontEnd, true, false);
 }
 
 void FetchCharacters(const SkipHold& hold) {

@@ -1,7 +1,8 @@
 // The tutorial's on-screen layer: shows the displayed step in one of four popup layouts (a panel
 // with the header, the text and the speaker's portrait), and decides which taps advance it: a
 // full-screen tap catcher for dialog steps, which darkens what is under the popup and shows the
-// continue area, the step's targets otherwise. Built once in code and reached through
+// continue area, the step's targets otherwise. Made from its template by the scene's
+// TutorialPopupLoader (or built in place where there is none) and reached through
 // TutorialPanel::Current.
 #pragma once
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
@@ -34,9 +36,18 @@ public:
     static constexpr float kTapToContinueSeconds = 10.0f;
     static constexpr const char* kSkipLabel = "Skip";
 
-    // Builds the panel under parent (once; later calls return the same panel).
+    static constexpr const char* kTemplatePath = "UI/Tutorial/TutorialPanel";
+    static constexpr const char* kPopUpSound = "UI_Tutorial_PopUp";
+    // The loader's panel when the scene has a loader; else builds the panel under parent (once;
+    // later calls return the same panel).
     static TutorialPanel* GetController(Engine::Transform* parent = nullptr);
     static TutorialPanel* Current();
+    // Builds the panel's object tree, the template's too; Bind readies a live one.
+    static TutorialPanel* Build(Engine::Transform* parent);
+    static void RegisterTemplate();
+    // Binds the catcher's and the skip button's clicks to this panel and makes it the current one.
+    void Bind();
+    void OnDestroy() override;
 
     void DisplayState(TutorialState* state);
     void PassCurrentState(TutorialState* state);
@@ -157,6 +168,11 @@ public:
     Engine::Ref<Engine::RawImage> mCurrentCharacterTexture;
     // The continue area and the darkening, shown with a dialog step.
     Engine::Ref<Engine::GameObject> DialogContinueButtonRoot, fullScreenFader;
+    // The hint that shows once a dialog step has waited kTapToContinueSeconds for its tap.
+    Engine::Ref<UITweenController> ShowTapToContinueTween;
+    Engine::RoutineHandle tapToContinueCo;
+    // Sounds when a step with text opens its popup.
+    std::shared_ptr<Engine::AudioClip> popUpSound;
     // The portrait last loaded and its path.
     std::shared_ptr<Engine::Sprite> loadedPortraitSprite;
     std::string loadedPortraitFilename;
@@ -170,7 +186,7 @@ public:
     PopupType mPopupType = PopupType::Reguler_Left;
     bool isTutorialPanelOpen = false;
     bool deactivateFullScreenCollider = false;
-    // The hint shows once a dialog step has waited this long for its tap.
+    // Whether the tap-to-continue hint has been played since its routine last started.
     bool tapToContinueShown = false;
     std::string shownText;
     Engine::Ref<Engine::GameObject> FullScreenCollider;
@@ -191,7 +207,9 @@ private:
     void PlayDarken(bool withSounds);
     Engine::Routine FingerGlow();
     Engine::RoutineHandle fingerGlow_;
-    float tapToContinueTimer = -1;
+    // Stops the last hint and its wait, then plays the hint after its wait.
+    void StartTapToContinue();
+    Engine::Routine TapToContinue();
     float darkenTimer = -1;
     float darkenDelay = 0;
     bool backgroundDark = false;

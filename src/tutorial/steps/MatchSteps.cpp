@@ -1,18 +1,24 @@
 // The tutorial steps that act on a running match: pausing it and time, the race's quick-time
-// event, turbo, tap display, car sound and steer waits, and the cant-lose flag.
+// event, turbo, tap display, car sound and steer waits, and, on the battle scene's match, the
+// user side's ability meters and the cant-lose flag.
 #include <cctype>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
 #include "core/data/DataTables.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "session/tutorial/ITutorialMatch.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
-#include "session/tutorial/ITutorialMatch.h"
 
 namespace {
 
@@ -25,6 +31,11 @@ std::string Lower(std::string_view text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return out;
+}
+
+// The match the battle scene registered; none outside it or beside a race.
+IBattleGame* RegisteredBattleGame() {
+    return BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
 }
 
 } // namespace
@@ -99,7 +110,24 @@ void TutorialController::RegisterMatchSteps() {
     sActions["TurnOffTutorialTapDisplay"] = onMatch([](ITutorialMatch& m) { m.ShowTapScreenDisplay(false); });
     sActions["TurnOffVehicleAudio"] = onMatch([](ITutorialMatch& m) { m.SetPlayerVehicleAudio(false); });
     sActions["TurnOnVehicleAudio"] = onMatch([](ITutorialMatch& m) { m.SetPlayerVehicleAudio(true); });
-    sActions["ChargeAllPlayerAbility"] = onMatch([](ITutorialMatch& m) { m.ChargeAllPlayerAbility(); });
+    // The battle steps act on the battle scene's match; a race registers none, so they do nothing
+    // there.
+    sActions["ChargeAllPlayerAbility"] = [](const Param&) {
+        IBattleGame* game = RegisteredBattleGame();
+        if (!game) {
+            return;
+        }
+        for (PlayerState* player : IBattleGameExtensions::GetUserPlayers(*game)) {
+            if (!player) {
+                continue;
+            }
+            for (const auto& ability : player->AbilitySet) {
+                if (ability) {
+                    ability->FillAbilityMeter(static_cast<float>(ability->GetMaxFillAmount()), false);
+                }
+            }
+        }
+    };
     auto steerWait = [](int direction) {
         return [direction](const Param&) {
             if (!sMatch || !sActive) {
@@ -113,7 +141,8 @@ void TutorialController::RegisterMatchSteps() {
     sActions["WaitForLeftSteer"] = steerWait(-1);
     sActions["WaitForRightSteer"] = steerWait(1);
     sActions["SetCantLose"] = [](const Param& param) {
-        if (!sMatch || !param) {
+        IBattleGame* game = RegisteredBattleGame();
+        if (!game || !param) {
             return;
         }
         const std::vector<std::string> pieces = OrvCore::DataTables::SplitList(*param, ',', true);
@@ -121,19 +150,21 @@ void TutorialController::RegisterMatchSteps() {
             Engine::Debug::LogError("SetCantLose expects a side, an index and a flag: " + *param);
             return;
         }
-        const bool userSide = Lower(pieces[0]) == "user";
+        const int team = Lower(pieces[0]) == "user" ? OrvCore::PlayerType::User().Index()
+                                                    : OrvCore::PlayerType::Opponent().Index();
         int index = -1;
         try {
             index = std::stoi(std::string(Engine::Trim(pieces[1])));
         } catch (const std::exception&) {
             index = -1;
         }
+        const std::vector<PlayerState*> players = game->GetTeamPlayers(team);
         // A position outside the team names nobody.
-        if (index < 0 || index >= sMatch->TeamSize(userSide)) {
+        if (index < 0 || index >= static_cast<int>(players.size()) || !players[std::size_t(index)]) {
             Engine::Debug::LogError("SetCantLose names no player of that team: " + *param);
             return;
         }
-        sMatch->SetCantLose(userSide, index, Lower(pieces[2]) == "true");
+        players[std::size_t(index)]->cantLose = Lower(pieces[2]) == "true";
     };
     sConditions["IsFinisherSelected"] = [](const Param&) { return true; };
     sConditions["IsNonFinisherAbilityReady"] = [](const Param&) { return true; };

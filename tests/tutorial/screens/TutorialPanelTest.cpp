@@ -56,29 +56,36 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
-// A step that is not a finger step waits for its own end, even with a target on screen: the target
-// stays locked like every other button and a tap on it does not pass the step.
+// A step of any kind but a dialog hands its targets to the player: a tap on one passes the step
+// and reaches the target's button, which stays out of the step's button lock.
 constexpr const char* kStaySteps = R"json([
   {"State": "S1", "Block": "S", "PopupType": "Stay", "TargetObjectName": "Button", "EndState": true}
 ])json";
+constexpr const char* kPlayMoveSteps = R"json([
+  {"State": "S1", "Block": "S", "PopupType": "PlayMove", "TargetObjectName": "Button", "EndState": true}
+])json";
 
-class TutorialStayStep : public TutorialScreenFixture {
+class TutorialTargetStep : public TutorialScreenFixture, public ::testing::WithParamInterface<const char*> {
 protected:
-    TutorialStayStep() : TutorialScreenFixture(kStaySteps) {}
+    TutorialTargetStep() : TutorialScreenFixture(GetParam()) {}
 };
 
-TEST_F(TutorialStayStep, ItsTargetIsNotHandedToThePlayer) {
+TEST_P(TutorialTargetStep, ATapOnItsTargetPassesTheStep) {
     ASSERT_TRUE(TutorialController::StartTutorialBlock("S", false));
     Frames(2); // the step finds its target and is shown
     ASSERT_TRUE(TutorialController::IsStateActive("S1"));
-    EXPECT_TRUE(TutorialController::ColliderRestrictionList.empty());
+    ASSERT_EQ(TutorialController::ColliderRestrictionList.size(), 1u);
+    EXPECT_EQ(TutorialController::ColliderRestrictionList.front().Get(), Engine::GameObject::Find("Button"));
+    EXPECT_FALSE(panel->PointerObject->gameObject()->activeSelf()) << "no hand outside a finger step";
     auto* shop = manager->GetScreen<Probe<1>>();
-    Engine::Testing::TapButton("Buy");
+    ASSERT_TRUE(Engine::Testing::TapButton("Buy"));
     Frames(2);
-    EXPECT_TRUE(TutorialController::IsStateActive("S1")) << "the tap passes nothing";
-    EXPECT_EQ(shop->taps, 0) << "the target is locked with the other buttons";
-    TutorialController::StopTutorial();
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
+    EXPECT_TRUE(TutorialController::IsBlockComplete("S"));
+    EXPECT_EQ(shop->taps, 1) << "the target's own click still runs";
 }
+
+INSTANTIATE_TEST_SUITE_P(StayAndPlayMove, TutorialTargetStep, ::testing::Values(kStaySteps, kPlayMoveSteps));
 
 // The congratulation step of the first run shows the end-of-tutorial block; the next step hides it.
 constexpr const char* kEndSteps = R"json([

@@ -6,18 +6,27 @@
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/presentation/TutorialPopupLoader.h"
 #include "tutorial/table/TutorialDataManager.h"
 
 namespace ScreensTest {
 
 class TutorialScreenFixture : public ScreensFixture {
 protected:
-    explicit TutorialScreenFixture(const char* rows) : rows_(rows) {}
+    // With a loader, the panel is the loader's copy of the panel's template, as in the game.
+    explicit TutorialScreenFixture(const char* rows, bool loader = false) : rows_(rows), loader_(loader) {}
     void SetUp() override {
         ScreensFixture::SetUp();
         TutorialController::ResetForTests();
         TableRows::Reload(TutorialDataManager::Instance(), rows_);
         RegisterScreen<Probe<1>>("shop", "Buy");
+        if (loader_) {
+            popupCamera =
+                Engine::GameObject::Create("PopupCamera", root->transform())->AddComponent<Engine::Camera>();
+            loader = Engine::GameObject::Create("TutorialPopupLoader", root->transform())
+                         ->AddComponent<TutorialPopupLoader>();
+            loader->TutorialCameraFromScene.Reset(popupCamera);
+        }
         panel = TutorialPanel::GetController(root->transform());
         Engine::GameObject::Create("TutorialController", root->transform())->AddComponent<TutorialController>();
         manager->QueuePush("shop");
@@ -30,9 +39,12 @@ protected:
         ScreensFixture::TearDown();
     }
     TutorialPanel* panel = nullptr;
+    TutorialPopupLoader* loader = nullptr;
+    Engine::Camera* popupCamera = nullptr;
 
 private:
     const char* rows_;
+    bool loader_;
 };
 
 } // namespace ScreensTest

@@ -28,10 +28,6 @@ public:
     void ShowTapScreenDisplay(bool show) override;
     void SetPlayerVehicleAudio(bool on) override;
     void WaitForTutorialSteer(int direction) override;
-    // A race has no battle teams: the battle steps find no one in it.
-    int TeamSize(bool) const override { return 0; }
-    void SetCantLose(bool, int, bool) override {}
-    void ChargeAllPlayerAbility() override {}
 
     bool TapScreenDisplayShown() const { return tapScreenDisplay_; }
     int SteerWaitDirection() const { return steerWait_; }
