@@ -38,6 +38,7 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "home/MenusFixture.h"
+#include "loot/LootFeatureHooks.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
@@ -886,6 +887,60 @@ TEST_F(FeaturedPreview, DropRateRowsGoByTheItemsOwnNames) {
     ASSERT_EQ(popup->Rows().size(), 5u);
     EXPECT_TRUE(popup->Rows()[0]->DescriptionText->text().ends_with("Amber Flyer"));
     EXPECT_EQ(popup->Rows()[3]->DescriptionText->text(), "Gold");
+    Close();
+}
+
+// The loot table popup names its box in capitals over the box's own description; one back tap
+// closes it, a second in the meantime closes nothing more; a tile that showed a racer and now shows a
+// currency leads to no poster.
+TEST_F(FeaturedPreview, TheLootTablePopupClosesOnceAndARecycledTileLeadsToNoPoster) {
+    Reload(GachaWeightDataManager::Instance(),
+           R"([{"GachaID": "W", "ItemID": "Poster_2", "Amount": 1, "T1": 1},
+        {"GachaID": "W", "ItemID": "HardCurrency", "Amount": 5, "T1": 1}])");
+    Reload(GachaEventDataManager::Instance(), R"([
+        {"ID": "Plain", "Name": "Plain box", "LootTableDescription": "Everything it holds", "Currency": "SoftCurrency",
+         "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1"}])");
+    GachaDetailController* screen = Open("Plain");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickInfoButton();
+    Settle();
+    Frames(30);
+    auto* popup = dynamic_cast<GachaLootTableController*>(manager->TopScreen());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->titleString, "PLAIN BOX");
+    EXPECT_EQ(popup->subtitle->text(), "Everything it holds");
+
+    LootFeatureHooks::EnsureInstalled();
+    int pushed = 0;
+    auto saved = LootFeatureHooks::pushPosterScreen;
+    LootFeatureHooks::pushPosterScreen = [&](std::shared_ptr<UIScreen::ScreenInfo>, const std::string&) {
+        ++pushed;
+    };
+    struct Restore {
+        decltype(saved) value;
+        ~Restore() { LootFeatureHooks::pushPosterScreen = value; }
+    } restore{saved};
+    auto* cell = popup->gameObject()->GetComponentInChildren<GachaRewardTileScript>(true);
+    ASSERT_NE(cell, nullptr);
+    const auto tiles = GachaLootTables::BuildTiles(*screen->GetSelectedGacha(), GachaLootTableKind::Popup);
+    ASSERT_EQ(tiles.size(), 2u);
+    ASSERT_EQ(tiles[0]->type, GachaRewardType::Wrestler);
+    cell->Populate(*tiles[0]);
+    cell->OnClickGachaPoster();
+    EXPECT_EQ(pushed, 1) << "a racer's tile leads to its poster";
+    cell->Populate(*tiles[1]);
+    cell->OnClickGachaPoster();
+    EXPECT_EQ(pushed, 1) << "the same cell showing gems leads nowhere";
+
+    journey.clear();
+    popup->OnClickBack();
+    popup->OnClickBack();
+    Settle();
+    Frames(30);
+    EXPECT_EQ(manager->TopScreen(), screen);
+    EXPECT_EQ(std::count_if(journey.begin(), journey.end(),
+                            [](const std::string& line) { return line.starts_with("screen pop "); }),
+              1);
     Close();
 }
 
