@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "content/OrvMemoryManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Render.h"
@@ -33,8 +35,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "home/MenusFixture.h"
+#include "loot/LootFeatureHooks.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
@@ -44,6 +48,7 @@
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaLootTables.h"
 #include "loot/gacha/screens/GachaMainController.h"
+#include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "navigation/loading/LoadingScreenController.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
@@ -784,6 +789,159 @@ TEST_F(FeaturedPreview, TheEmbeddedTablesHidingHeadersAndTilesWatchItsScrollView
     }
     EXPECT_EQ(tiles, 2);
     EXPECT_EQ(headers, 2) << "the racers' section and the gems' section";
+}
+
+// The embedded table opens a titled section wherever the tiles' kind changes; a box token stays in
+// the section before it, and opens none when it comes first.
+TEST_F(FeaturedPreview, TheEmbeddedTableTitlesEachSectionAndABoxTokenKeepsTheOneBeforeIt) {
+    std::string currencies = MenusTest::kCurrencies;
+    currencies.replace(currencies.rfind(']'), 1, R"(,
+        {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard", "CurrencyName": "Ada Shard"},
+        {"CurrencyID": "Token_1", "CurrencyCategory": "GachaToken"},
+        {"CurrencyID": "Bag_1", "CurrencyCategory": "BagToken", "IconTexture": "UI/Icons/bag"}])");
+    Reload(CurrencyDataManager::Instance(), currencies);
+    struct Case {
+        const char* name;
+        std::vector<const char*> items;
+        std::vector<std::string> grid; // "# header text" or the tile's item id, in order
+    };
+    const Case cases[] = {
+        {"every kind",
+         {"HardCurrency", "Bag_1", "Token_1", "Shard_1", "Poster_2"},
+         {"# Possible racers and skins", "Poster_2", "# Possible shards", "Shard_1", "Token_1",
+          "# Possible grab bags", "Bag_1", "# Possible Gems", "HardCurrency"}},
+        {"a token first", {"Bag_1", "Token_1"}, {"Token_1", "# Possible grab bags", "Bag_1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string weights = "[";
+        for (const char* item : c.items) {
+            weights += std::string(weights.size() > 1 ? "," : "") + R"({"GachaID": "W", "ItemID": ")" + item +
+                       R"(", "Amount": 1, "T1": 1})";
+        }
+        Reload(GachaWeightDataManager::Instance(), weights + "]");
+        Reload(GachaEventDataManager::Instance(), R"([
+            {"ID": "Plain", "Name": "Plain", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1"}])");
+        GachaDetailController* screen = Open("Plain");
+        ASSERT_NE(screen, nullptr);
+        GachaLootTableNestedScript& table = *screen->lootTableScript;
+        table.Populate(*screen->GetSelectedGacha());
+        std::vector<std::string> grid;
+        Engine::Transform* rewardGrid = table.RewardGrid->transform();
+        for (int i = 0; i < rewardGrid->childCount(); ++i) {
+            Engine::GameObject* child = rewardGrid->GetChild(i)->gameObject();
+            if (auto* tile = child->GetComponent<GachaRewardTileScript>()) {
+                grid.push_back(tile->Data() && tile->Data()->itemRewarded
+                                   ? tile->Data()->itemRewarded->GetItemID()
+                                   : "?");
+            } else {
+                auto* label =
+                    child->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true); // hidden out of view
+                grid.push_back("# " + (label ? label->text() : std::string("?")));
+            }
+        }
+        EXPECT_EQ(grid, c.grid);
+        Close();
+    }
+}
+
+// A drop-rate row is named by the item itself: a poster by its own name, a look without its
+// racer's; rows of one weight go by that name.
+TEST_F(FeaturedPreview, DropRateRowsGoByTheItemsOwnNames) {
+    struct Unload {
+        ~Unload() {
+            SkinDataManager::Instance().Unload();
+            SkinVisualDataManager::Instance().Unload();
+        }
+    } unload;
+    Reload(PosterDataManager::Instance(), R"([
+        {"PosterID": "Poster_1", "WrestlerToUnlock": "Character_1", "PosterName": "Yard Flyer"},
+        {"PosterID": "Poster_2", "WrestlerToUnlock": "Character_2", "PosterName": "Amber Flyer"}])");
+    Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_G", "a8": "Gold"}])");
+    Reload(SkinDataManager::Instance(),
+           R"([{"SkinID": "Skin_G", "SSGroupID": "SSGroup_1", "SkinVisualsID": "Look_G"}])");
+    std::string currencies = MenusTest::kCurrencies;
+    currencies.replace(currencies.rfind(']'), 1, R"(, {"CurrencyID": "Tool_1", "CurrencyName": "Hammer"}])");
+    Reload(CurrencyDataManager::Instance(), currencies);
+    std::vector<std::shared_ptr<RewardEntry>> rewards;
+    for (auto [id, weight] : std::vector<std::pair<const char*, int>>{
+             {"Tool_1", 10}, {"Poster_1", 5}, {"SoftCurrency", 20}, {"Skin_G", 10}, {"Poster_2", 5}}) {
+        rewards.push_back(std::make_shared<RewardEntry>(id, 1, weight));
+    }
+    std::int64_t total = 0;
+    std::vector<std::string> rows;
+    for (const RewardWeightInfo& row : GachaProbabilityListController::BuildRows(rewards, total)) {
+        rows.push_back(row.ID + " " + row.Name);
+    }
+    const std::string soft =
+        "SoftCurrency " + OrvCore::OrvLocalization::Get(
+                              CurrencyDataManager::Instance().GetData("SoftCurrency")->CurrencyName());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Poster_2 Amber Flyer", "Poster_1 Yard Flyer", soft,
+                                              "Skin_G Gold", "Tool_1 Hammer"}));
+
+    GachaProbabilityListController::ShowGachaProbabilityListPopup(rewards);
+    Settle();
+    Frames(30);
+    auto* popup = dynamic_cast<GachaProbabilityListController*>(manager->TopScreen());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->Rows().size(), 5u);
+    EXPECT_TRUE(popup->Rows()[0]->DescriptionText->text().ends_with("Amber Flyer"));
+    EXPECT_EQ(popup->Rows()[3]->DescriptionText->text(), "Gold");
+    Close();
+}
+
+// The loot table popup names its box in capitals over the box's own description; one back tap
+// closes it, a second in the meantime closes nothing more; a tile that showed a racer and now shows a
+// currency leads to no poster.
+TEST_F(FeaturedPreview, TheLootTablePopupClosesOnceAndARecycledTileLeadsToNoPoster) {
+    Reload(GachaWeightDataManager::Instance(),
+           R"([{"GachaID": "W", "ItemID": "Poster_2", "Amount": 1, "T1": 1},
+        {"GachaID": "W", "ItemID": "HardCurrency", "Amount": 5, "T1": 1}])");
+    Reload(GachaEventDataManager::Instance(), R"([
+        {"ID": "Plain", "Name": "Plain box", "LootTableDescription": "Everything it holds", "Currency": "SoftCurrency",
+         "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1"}])");
+    GachaDetailController* screen = Open("Plain");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickInfoButton();
+    Settle();
+    Frames(30);
+    auto* popup = dynamic_cast<GachaLootTableController*>(manager->TopScreen());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->titleString, "PLAIN BOX");
+    EXPECT_EQ(popup->subtitle->text(), "Everything it holds");
+
+    LootFeatureHooks::EnsureInstalled();
+    int pushed = 0;
+    auto saved = LootFeatureHooks::pushPosterScreen;
+    LootFeatureHooks::pushPosterScreen = [&](std::shared_ptr<UIScreen::ScreenInfo>, const std::string&) {
+        ++pushed;
+    };
+    struct Restore {
+        decltype(saved) value;
+        ~Restore() { LootFeatureHooks::pushPosterScreen = value; }
+    } restore{saved};
+    auto* cell = popup->gameObject()->GetComponentInChildren<GachaRewardTileScript>(true);
+    ASSERT_NE(cell, nullptr);
+    const auto tiles = GachaLootTables::BuildTiles(*screen->GetSelectedGacha(), GachaLootTableKind::Popup);
+    ASSERT_EQ(tiles.size(), 2u);
+    ASSERT_EQ(tiles[0]->type, GachaRewardType::Wrestler);
+    cell->Populate(*tiles[0]);
+    cell->OnClickGachaPoster();
+    EXPECT_EQ(pushed, 1) << "a racer's tile leads to its poster";
+    cell->Populate(*tiles[1]);
+    cell->OnClickGachaPoster();
+    EXPECT_EQ(pushed, 1) << "the same cell showing gems leads nowhere";
+
+    journey.clear();
+    popup->OnClickBack();
+    popup->OnClickBack();
+    Settle();
+    Frames(30);
+    EXPECT_EQ(manager->TopScreen(), screen);
+    EXPECT_EQ(std::count_if(journey.begin(), journey.end(),
+                            [](const std::string& line) { return line.starts_with("screen pop "); }),
+              1);
+    Close();
 }
 
 // The embedded table makes its tiles from the reward tile registered by name, so a re-pointed name

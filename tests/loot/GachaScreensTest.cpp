@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <any>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
@@ -32,6 +35,7 @@
 #include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "game/ServerHooks.h"
 #include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "home/MainMenuController.h"
@@ -48,11 +52,16 @@
 #include "navigation/ResourceCounterBar.h"
 #include "navigation/TopMenuController.h"
 #include "roster/posters/PosterManagementController.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
+#include "session/Session.h"
 #include "session/tiles/ItemTileScript.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/PlayerRanks.h"
+#include "support/TestDevserver.h"
 #include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
 #include "ui/input/Touchable.h"
@@ -436,6 +445,117 @@ TEST_F(GachaScreens, AShortfallOffersGemsOrSaysSoAndSendsNothing) {
     Settle();
     EXPECT_EQ(popups->Body->text(), "Not enough Coins");
     EXPECT_EQ(Count("gacha pull "), 0u);
+}
+
+// Each shortfall sounds the error and frees the buttons; a claim of the box's own tokens offers
+// nothing to buy and shows nothing but the error.
+TEST_F(GachaScreens, EveryShortfallSoundsTheErrorAndAClaimOfTheBoxsOwnTokensShowsNothingElse) {
+    struct Case {
+        const char* event;
+        const char* currency;
+        int balanceAtOpen;
+        int balanceAtTap;
+        int button;
+        const char* onTop;   // the screen on top after the tap
+        const char* message; // of the simple popup; empty: none
+    };
+    const Case cases[] = {
+        // Seven tokens pay for two pulls of three; five are spent elsewhere before the tap.
+        {"Triple", "Token_Triple", 7, 2, 0, GachaDetailController::PREFAB_NAME, ""},
+        {"Box", "HardCurrency", 100, 100, 1, "frontEnd_store_pack_popup", ""},
+        {"Coins", "SoftCurrency", 0, 0, 0, GachaDetailController::PREFAB_NAME, "Not enough Coins"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        SetBalance(c.currency, c.balanceAtOpen);
+        GachaDetailController* screen = OpenDetails(c.event);
+        ASSERT_NE(screen, nullptr);
+        SetBalance(c.currency, c.balanceAtTap);
+        journey.clear();
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        popups->Body->SetText("");
+        if (c.button == 0) {
+            screen->OnClickButton0();
+        } else {
+            screen->OnClickButton1();
+        }
+        const std::vector<std::string> heard = OrvCore::OrvSoundPlayer::heardClips();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), OrvCore::OrvSoundPlayer::kErrorClip), heard.end());
+        EXPECT_EQ(screen->mCurrentButtonSet, -1);
+        Settle();
+        Frames(30);
+        EXPECT_EQ(Count("gacha pull "), 0u);
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, c.onTop);
+        EXPECT_EQ(popups->Body->text(), c.message);
+        if (c.event == std::string("Triple")) {
+            EXPECT_EQ(heard, std::vector<std::string>{OrvCore::OrvSoundPlayer::kErrorClip})
+                << "the error alone";
+            EXPECT_EQ(Count("gacha short "), 0u) << "nothing is offered";
+            EXPECT_EQ(Count("store upsell"), 0u);
+        }
+        if (manager->TopScreen() != screen) {
+            Close();
+        }
+        SetBalance(c.currency, 0);
+    }
+}
+
+// The detail screen against the devserver, logged in, whose replies can be held back.
+class GachaScreensServed : public GachaScreens {
+protected:
+    void SetUp() override {
+        GachaScreens::SetUp();
+        OrvCore::InstallServerHooks();
+        ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+        OrvCore::HXSettings::OverrideServerUrl(server.Url());
+        bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+        sessions->session = std::make_unique<Session>();
+        Session* session = sessions->session.get();
+        std::optional<bool> logged;
+        session->Auth().AuthUser(
+            *session, [&](const Engine::Json::Object* dict, int) { logged = dict != nullptr; },
+            "device-gacha-screens", "", "", "");
+        ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return logged.has_value(); }));
+        ASSERT_TRUE(*logged);
+    }
+    void TearDown() override {
+        server.Faults().Clear();
+        HXServer::Forget(sessions->session.get());
+        OrvCore::HXSettings::SERVER_URL = savedUrl;
+        GachaScreens::TearDown();
+    }
+
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    Testing::TestDevserver server;
+    OrvCore::KQMultiplayer* bus = nullptr;
+};
+
+// Taps while the pull is on its way send nothing more: one pull, one request, one charge.
+TEST_F(GachaScreensServed, TapsWhileThePullWaitsForItsReplySendNothingMore) {
+    SetBalance("HardCurrency", 1000);
+    SetBalance("Token_Box", 3);
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    server.Faults().Delay(std::chrono::minutes(5), "/qf_gacha/r7/open_gacha/");
+    journey.clear();
+    screen->OnClickButton1();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] {
+        return server.Faults().WaitForSleepers(1, std::chrono::milliseconds(0));
+    })) << "the server holds the pull";
+    screen->OnClickButton1();
+    screen->OnClickButton0();
+    screen->OnClickButton2();
+    Frames(10);
+    EXPECT_EQ(Count("gacha pull "), 1u);
+    EXPECT_EQ(Count("request qf_gacha/r7/open_gacha/"), 1u);
+    EXPECT_EQ(screen->mCurrentButtonSet, 1) << "the tapped pack waits";
+
+    server.Faults().Clear();
+    ASSERT_TRUE(Testing::StepUntilServed(
+        world, [&] { return Engine::Http::PendingCount() == 0 && !bus->IsBlocked(); }));
+    Frames(10);
+    EXPECT_EQ(Count("request qf_gacha/r7/open_gacha/"), 1u);
+    EXPECT_EQ(screen->mCurrentButtonSet, -1) << "the reply frees the buttons";
 }
 
 TEST_F(GachaScreens, TheRewardsGoToTheRevealAndTheButtonsRefreshOnceTheScreenIsOnTopAgain) {

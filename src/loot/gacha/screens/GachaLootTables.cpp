@@ -476,15 +476,18 @@ void GachaLootTableNestedScript::Populate(const GachaEventStatus& event) {
     for (const auto& tile : GachaLootTables::BuildTiles(event, GachaLootTableKind::Nested)) {
         const std::string key = GachaLootTables::SectionKey(tile->type, previous);
         if (key != previous && SectionHeader_Template) {
-            Engine::GameObject* header = ScenicExtensions::InstantiateAsChild(RewardGrid.Get(), SectionHeader_Template.Get());
-            header->SetActive(true);
-            std::string text = OrvLocalization::Get("!!POTENTIAL_REWARD");
-            Engine::ReplaceAll(text, "<val1>", OrvLocalization::Get(key));
-            if (auto* label = header->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>()) {
-                label->SetText(text);
-            }
-            if (auto* autoHide = header->GetComponent<ScrollerTileAutoHide>()) {
-                autoHide->Init(scrollRect.Get());
+            // A header that could not be copied is left out; its section's tiles still follow.
+            if (Engine::GameObject* header =
+                    ScenicExtensions::InstantiateAsChild(RewardGrid.Get(), SectionHeader_Template.Get())) {
+                header->SetActive(true);
+                std::string text = OrvLocalization::Get("!!POTENTIAL_REWARD");
+                Engine::ReplaceAll(text, "<val1>", OrvLocalization::Get(key));
+                if (auto* label = header->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>()) {
+                    label->SetText(text);
+                }
+                if (auto* autoHide = header->GetComponent<ScrollerTileAutoHide>()) {
+                    autoHide->Init(scrollRect.Get());
+                }
             }
         }
         previous = key;

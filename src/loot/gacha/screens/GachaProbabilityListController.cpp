@@ -73,7 +73,10 @@ std::vector<RewardWeightInfo> GachaProbabilityListController::BuildRows(const st
         if (added) {
             RewardWeightInfo row;
             row.ID = id;
-            row.Name = reward.ItemRewarded ? GachaRewards::ItemName(reward.ItemRewarded.get()) : reward.GetItemName();
+            // A row is named by the item itself (a poster by its own name, a skin without its racer), and
+            // that name orders rows of equal weight.
+            row.Name = reward.ItemRewarded ? OrvCore::OrvLocalization::Get(reward.ItemRewarded->GetItemName())
+                                           : reward.GetItemName();
             if (reward.ItemRewarded) {
                 row.ItemType = reward.ItemRewarded->ItemType;
                 row.ItemRarity = reward.ItemRewarded->Rarity;
