@@ -50,8 +50,8 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
-#include "ui/screens/UIManager.h"
 #include "ui/popups/PopupFrameController.h"
+#include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -110,7 +110,8 @@ protected:
     }
 
     // The bag as the server offers it, pushed in the Store mode unless another is given.
-    GrabBagModalScript* Open(const std::string& offer, std::optional<GrabBagModalScript::GrabBagMode> mode = {}) {
+    GrabBagModalScript* Open(const std::string& offer,
+                             std::optional<GrabBagModalScript::GrabBagMode> mode = {}) {
         const Engine::Json::Value parsed = Engine::Json::Parse(offer);
         GrabBagManager::Instance().OnRequestBagsComplete(
             {std::make_shared<GrabBagPurchasableData>(parsed.as_object())});
@@ -158,7 +159,8 @@ protected:
     void ServeLooseTextures(const std::vector<std::string>& paths) {
         std::map<std::string, std::vector<std::uint8_t>> files;
         for (const std::string& path : paths) {
-            const std::string bundle = OrvCore::QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(path, true, true);
+            const std::string bundle =
+                OrvCore::QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(path, true, true);
             const std::string asset = Engine::AsciiLower(OrvCore::OrvResourceManager::FixPath(
                                           path, false, OrvCore::AssetBundleType::OnDemandLoose)) +
                                       ".tex";
@@ -202,8 +204,9 @@ protected:
             Engine::Http::WaitForCompletion(0.001);
             t += Engine::Testing::World::kFrame;
             for (Arrival& a : arrivals) {
-                const bool shows = a.image && a.image->sprite() &&
-                                   a.image->sprite()->name == OrvCore::OrvResourceManager::kODLSpritePrefix + a.path;
+                const bool shows =
+                    a.image && a.image->sprite() &&
+                    a.image->sprite()->name == OrvCore::OrvResourceManager::kODLSpritePrefix + a.path;
                 if (a.arrived < 0 && shows) {
                     a.arrived = t;
                 }
@@ -420,8 +423,8 @@ TEST_F(GrabBagPopupDisplay, ABoughtBagCountsDownToItsEndOnceASecondAndThenSaysIt
 
     // The countdown reads the clock at each step and waits a second between steps.
     Advance(10);
-    ASSERT_TRUE(world.StepUntil([&] { return popup->TimerText->text() != PlayerInfoScript::BuildSeasonDaysString(90); },
-                                70));
+    ASSERT_TRUE(world.StepUntil(
+        [&] { return popup->TimerText->text() != PlayerInfoScript::BuildSeasonDaysString(90); }, 70));
     EXPECT_EQ(popup->TimerText->text(), PlayerInfoScript::BuildSeasonDaysString(80));
     Advance(10);
     world.StepSeconds(0.9f);
@@ -539,8 +542,10 @@ TEST_F(GrabBagPopupDisplay, TheBagsRowNamesTheFrameAndFillsTheTextsAndPictures) 
 
 // A skin pool gives one tile, with the skin's icon and its look's name.
 TEST_F(GrabBagPopupDisplay, ASkinPoolGivesOneTileWithTheSkinsIconAndName) {
-    Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_A", "a8": "!!POSTER_TAB_SKINS", "a10": "SkinIcon_A"}])");
-    Reload(SkinDataManager::Instance(), R"([{"SkinID": "Skin_A", "SSGroupID": "G", "SkinVisualsID": "Look_A"}])");
+    Reload(SkinVisualDataManager::Instance(),
+           R"([{"a0": "Look_A", "a8": "!!POSTER_TAB_SKINS", "a10": "SkinIcon_A"}])");
+    Reload(SkinDataManager::Instance(),
+           R"([{"SkinID": "Skin_A", "SSGroupID": "G", "SkinVisualsID": "Look_A"}])");
     ServeLooseTextures({"UI/SkinIcons/SkinIcon_A"});
     GrabBagModalScript* popup = Open(R"({"bag_id": "GB_Skin", "remaining_stock": 0, "stock_limit": 0})");
     ASSERT_TRUE(popup);
@@ -567,7 +572,8 @@ TEST_F(GrabBagPopupDisplay, TheModesThatShowABagHideWhatTheyDoNotOffer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         GrabBagModalScript* popup = Open(
-            R"({"bag_id": "GB_Gems", "remaining_stock": 10, "stock_limit": 10, "end": "2099-06-01 12:00:00"})", c.mode);
+            R"({"bag_id": "GB_Gems", "remaining_stock": 10, "stock_limit": 10, "end": "2099-06-01 12:00:00"})",
+            c.mode);
         ASSERT_TRUE(popup);
         ASSERT_EQ(popup->mMode, c.mode);
         const auto check = [&](const char* when) {
@@ -580,8 +586,8 @@ TEST_F(GrabBagPopupDisplay, TheModesThatShowABagHideWhatTheyDoNotOffer) {
             EXPECT_FALSE(popup->NumAvailableObject->activeSelf());
         };
         check("pushed");
-        for (const auto& button :
-             {popup->offerButtonArt, popup->offerAllButtonArt, popup->openButtonArt, popup->openAllButtonArt}) {
+        for (const auto& button : {popup->offerButtonArt, popup->offerAllButtonArt, popup->openButtonArt,
+                                   popup->openAllButtonArt}) {
             button->gameObject()->SetActive(true);
         }
         popup->TimerObject->SetActive(true);
