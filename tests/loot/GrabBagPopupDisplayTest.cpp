@@ -1,21 +1,38 @@
 // The grab-bag popup on the code-built front end, pushed as the store pushes it: its wake (own
 // audio source, the bundles' mixer), the link tile loaded before it shows, its input raycaster
-// following the focus, and the Store mode's buttons, counts, prices, counter bar, weapon tiles and
-// overflow warning for the player's balance.
+// following the focus, the Store mode's buttons, counts, prices, counter bar, countdown, weapon
+// and skin tiles and overflow warning for the player's balance, the bag's name, texts and pictures
+// from its row, the advert mode's cooldown, and the buttons of the modes that only show a bag.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/ContentServer.h"
 #include "content/OrvResourceManager.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/RJUtilsClock.h"
+#include "core/analytics/QFAdsPlacementType.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/skins/SkinDataManager.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/Bundle.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
 #include "gear/economy/CurrencyDataManager.h"
@@ -29,8 +46,11 @@
 #include "loot/grabbags/screens/GrabBagLayout.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "navigation/ResourceCounterBar.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
+#include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -55,18 +75,32 @@ protected:
           {"ID": "W_2", "a0": "WRENCH", "a5": "Blue", "fam1": "Engine"}, {"ID": "W_3", "a0": "HAMMER", "a5": "Red", "fam1": "Engine"}])");
         Reload(GrabBagPoolDataManager::Instance(), R"([
           {"ItemID": "SoftCurrency:100", "P_Coins": 1}, {"ItemID": "SoftCurrency_Oil:500", "P_Oil": 1},
-          {"ItemID": "W_1", "P_Weapons": 1}, {"ItemID": "W_2", "P_Weapons": 1}, {"ItemID": "W_3", "P_Weapons": 1}])");
+          {"ItemID": "W_1", "P_Weapons": 1}, {"ItemID": "W_2", "P_Weapons": 1}, {"ItemID": "W_3", "P_Weapons": 1},
+          {"ItemID": "Skin_A", "P_Skin": 1}])");
         Reload(GrabBagDataManager::Instance(), R"([
           {"BagID": "GB_Token", "BagCost": "Bag_1", "BagPool_1": "P_Coins"},
           {"BagID": "GB_Gems", "BagCost": "HardCurrency:100", "BagStock": "10", "BagPool_1": "P_Coins"},
           {"BagID": "GB_Free", "BagCost": "HardCurrency:100", "BagPool_1": "P_Coins"},
           {"BagID": "GB_Ticket", "BagCost": "Ticket:30", "BagStock": "5", "BagPool_1": "P_Coins"},
           {"BagID": "GB_Weapons", "BagCost": "HardCurrency:10", "BagPool_1": "P_Weapons"},
-          {"BagID": "GB_Oil", "BagCost": "HardCurrency:10", "BagStock": "9", "BagPool_1": "P_Oil"}])");
+          {"BagID": "GB_Oil", "BagCost": "HardCurrency:10", "BagStock": "9", "BagPool_1": "P_Oil"},
+          {"BagID": "GB_Art", "BagCost": "HardCurrency:100", "DisplayName": "!!GRABBAG_GEMS_NAME",
+           "Description": "!!GRABBAG_GEMS_DESC", "BagTexture": "Bag_Art", "BagTextureOpen": "Bag_Art_Open",
+           "BagPool_1": "P_Coins"},
+          {"BagID": "GB_Skin", "BagCost": "HardCurrency:100", "BagPool_1": "P_Skin"}])");
         BuildFrontEnd();
         GrabBagManager::Instance() = GrabBagManager();
     }
     void TearDown() override {
+        Engine::DateTime::SetUtcNowSource(nullptr);
+        MiscParams::SetAdvertVideoCooldownMinutes(cooldown);
+        if (content) {
+            OrvCore::OrvResourceManager::Instance()->ODLassetBundleBaseURL = looseBase;
+            OrvCore::OrvAssetBundleManager::Instance()->lastAssetBundleURLUpdate = addressesFetched;
+            content.reset();
+        }
+        SkinDataManager::Instance().Unload();
+        SkinVisualDataManager::Instance().Unload();
         GrabBagManager::Instance() = GrabBagManager();
         GrabBagDataManager::Instance().Unload();
         GrabBagPoolDataManager::Instance().Unload();
@@ -75,8 +109,9 @@ protected:
         MenusFixture::TearDown();
     }
 
-    // The bag as the server offers it, pushed in the Store mode.
-    GrabBagModalScript* Open(const std::string& offer) {
+    // The bag as the server offers it, pushed in the Store mode unless another is given.
+    GrabBagModalScript* Open(const std::string& offer,
+                             std::optional<GrabBagModalScript::GrabBagMode> mode = {}) {
         const Engine::Json::Value parsed = Engine::Json::Parse(offer);
         GrabBagManager::Instance().OnRequestBagsComplete(
             {std::make_shared<GrabBagPurchasableData>(parsed.as_object())});
@@ -85,6 +120,9 @@ protected:
             GrabBagManager::Instance().GetPurchasableShared(parsed.as_object().at("bag_id").as_string()));
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add(GrabBagModalScript::infoGrabBag, view);
+        if (mode) {
+            info->Add(GrabBagModalScript::infoGrabBagMode, *mode);
+        }
         UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
         Settle();
         Frames(60);
@@ -108,6 +146,82 @@ protected:
         Engine::ReplaceAll(text, "<val1>", count);
         return text;
     }
+    static std::string Upper(const char* key) { return Engine::Unicode::ToUpper(OrvLocalization::Get(key)); }
+
+    // The device clock stands still at now until a test moves it.
+    void StopTheClock() {
+        Engine::DateTime::SetUtcNowSource([this] { return now; });
+    }
+    void Advance(int seconds) { now = now + Engine::TimeSpan::FromSeconds(seconds); }
+    std::int64_t Epoch() const { return OrvCore::RJClockUtils::EpochTime(now); }
+
+    // The loose textures at those paths, served as the content server serves on-demand pictures.
+    void ServeLooseTextures(const std::vector<std::string>& paths) {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const std::string& path : paths) {
+            const std::string bundle =
+                OrvCore::QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(path, true, true);
+            const std::string asset = Engine::AsciiLower(OrvCore::OrvResourceManager::FixPath(
+                                          path, false, OrvCore::AssetBundleType::OnDemandLoose)) +
+                                      ".tex";
+            files[bundle] = Engine::AssetBundle::Pack(
+                bundle, {{asset, Engine::AssetKind::Texture, R"({"width": 64, "height": 32})"}});
+        }
+        content = std::make_unique<ContentTesting::ContentServer>();
+        content->WriteFolder("odl/1", files);
+        auto* resources = OrvCore::OrvResourceManager::Instance();
+        looseBase = resources->ODLassetBundleBaseURL;
+        resources->ODLassetBundleBaseURL = content->Base("odl/1");
+        // The addresses count as just fetched: the front end's periodic refresh would ask for a
+        // version file that this test does not serve.
+        auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
+        addressesFetched = bundles->lastAssetBundleURLUpdate;
+        bundles->lastAssetBundleURLUpdate = Engine::Time::realtimeSinceStartup();
+    }
+
+    // When an image got its loose texture and when it was fully drawn, in seconds of frames from
+    // the start of the watch; -1 when that has not happened.
+    struct Arrival {
+        Engine::Image* image = nullptr;
+        std::string path;
+        float arrived = -1;
+        float drawn = -1;
+    };
+    // Steps frames, real time passing for the network, until every image is drawn or 10 s passed.
+    void Watch(std::vector<Arrival>& arrivals) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        float t = 0;
+        const auto done = [&arrivals] {
+            for (const Arrival& a : arrivals) {
+                if (a.drawn < 0) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            Frames(1);
+            Engine::Http::WaitForCompletion(0.001);
+            t += Engine::Testing::World::kFrame;
+            for (Arrival& a : arrivals) {
+                const bool shows =
+                    a.image && a.image->sprite() &&
+                    a.image->sprite()->name == OrvCore::OrvResourceManager::kODLSpritePrefix + a.path;
+                if (a.arrived < 0 && shows) {
+                    a.arrived = t;
+                }
+                if (a.arrived >= 0 && a.drawn < 0 && a.image->color().a >= 1.0f) {
+                    a.drawn = t;
+                }
+            }
+        }
+    }
+
+    Engine::DateTime now{2030, 6, 1, 12, 0, 0, Engine::DateTimeKind::Utc};
+    const int cooldown = MiscParams::AdvertVideoCooldownMinutes();
+    std::unique_ptr<ContentTesting::ContentServer> content;
+    std::string looseBase;
+    float addressesFetched = -1;
 };
 
 TEST_F(GrabBagPopupDisplay, ItWakesWithItsOwnAudioSourceOnTheBundlesMixerWhenContentComesFromBundles) {
@@ -295,6 +409,199 @@ TEST_F(GrabBagPopupDisplay, TheOverflowWarningShowsItsTextsWhileTheOilWouldOverf
     popup->OnFocus();
     EXPECT_FALSE(popup->warningRoot->activeSelf());
     EXPECT_FALSE(popup->warningButtonBGRoot->activeSelf());
+}
+
+// A bag on sale until a set end counts down on the popup once a second and says it ended once the
+// end has passed; a bag that always runs has no timer and no countdown.
+TEST_F(GrabBagPopupDisplay, ABoughtBagCountsDownToItsEndOnceASecondAndThenSaysItEnded) {
+    StopTheClock();
+    GrabBagModalScript* popup = Open(
+        R"({"bag_id": "GB_Gems", "remaining_stock": 10, "stock_limit": 10, "end": "2030-06-01 12:01:30"})");
+    ASSERT_TRUE(popup && popup->TimerObject && popup->TimerText);
+    EXPECT_TRUE(popup->TimerObject->activeSelf());
+    EXPECT_EQ(popup->TimerText->text(), PlayerInfoScript::BuildSeasonDaysString(90));
+
+    // The countdown reads the clock at each step and waits a second between steps.
+    Advance(10);
+    ASSERT_TRUE(world.StepUntil(
+        [&] { return popup->TimerText->text() != PlayerInfoScript::BuildSeasonDaysString(90); }, 70));
+    EXPECT_EQ(popup->TimerText->text(), PlayerInfoScript::BuildSeasonDaysString(80));
+    Advance(10);
+    world.StepSeconds(0.9f);
+    EXPECT_EQ(popup->TimerText->text(), PlayerInfoScript::BuildSeasonDaysString(80)) << "not yet a second";
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(popup->TimerText->text(), PlayerInfoScript::BuildSeasonDaysString(70));
+
+    Advance(71);
+    world.StepSeconds(1.1f);
+    const std::string ended = OrvLocalization::Get("!!ENDED");
+    EXPECT_NE(ended, "!!ENDED");
+    EXPECT_EQ(popup->TimerText->text(), ended);
+    // Ended, the countdown is over: a clock put back is not read again.
+    Advance(-60);
+    world.StepSeconds(2.5f);
+    EXPECT_EQ(popup->TimerText->text(), ended);
+    popup->CloseScreen();
+    Settle();
+    Frames(30);
+
+    GrabBagModalScript* perpetual = Open(R"({"bag_id": "GB_Free", "remaining_stock": 0, "stock_limit": 0})");
+    ASSERT_TRUE(perpetual && perpetual->TimerText);
+    EXPECT_FALSE(perpetual->TimerObject->activeSelf());
+    const std::string shown = perpetual->TimerText->text();
+    EXPECT_NE(shown, ended) << "no countdown ran for a bag without an end";
+    world.StepSeconds(2.5f);
+    EXPECT_EQ(perpetual->TimerText->text(), shown);
+}
+
+// The advert mode without a token while the reward cools down: only the bottom label shows, with
+// the time left, until the cooldown ends and the popup offers the video. Tokens held are opened
+// one or all at once, without a counter bar.
+TEST_F(GrabBagPopupDisplay, TheAdvertBagCountsItsCooldownDownThenOffersTheVideoAndOpensTheTokensHeld) {
+    StopTheClock();
+    MiscParams::SetAdvertVideoCooldownMinutes(1);
+    Player().AdvertLastRewardedTime = static_cast<std::uint32_t>(Epoch() - 60 + 3);
+    ASSERT_TRUE(GrabBagModalScript::OpenAdvertBag("Bag_1", QFAdsPlacementType::Store));
+    Settle();
+    auto* popup = manager->TryGetScreen<GrabBagModalScript>();
+    ASSERT_TRUE(popup && popup->lblCustomDescBottom);
+    const auto cooldownText = [](int seconds) {
+        std::string text = OrvLocalization::Get("!!WATCH_VIDEO_COOLDOWN");
+        Engine::ReplaceAll(text, "{0}", PlayerInfoScript::BuildSeasonDaysString(seconds));
+        return text;
+    };
+    EXPECT_FALSE(Shown(popup->openButtonArt));
+    EXPECT_FALSE(Shown(popup->openAllButtonArt));
+    EXPECT_FALSE(Shown(popup->offerButtonArt));
+    EXPECT_FALSE(popup->TimerObject->activeSelf());
+    EXPECT_FALSE(popup->NumAvailableObject->activeSelf()) << "no token held";
+    EXPECT_TRUE(popup->lblCustomDescBottom->gameObject()->activeSelf());
+    EXPECT_EQ(popup->lblCustomDescBottom->text(), cooldownText(3));
+    EXPECT_EQ(cooldownText(3).find("{0}"), std::string::npos);
+    Advance(1);
+    world.StepSeconds(1.05f);
+    EXPECT_EQ(popup->lblCustomDescBottom->text(), cooldownText(2));
+
+    // The wait drops below a second: the display is refreshed and the countdown is over.
+    Advance(2);
+    world.StepSeconds(1.05f);
+    EXPECT_TRUE(Shown(popup->openButtonArt));
+    EXPECT_EQ(NameOf(popup->openButtonArt), Upper("!!WATCH_VIDEO_AD"));
+    EXPECT_FALSE(popup->lblCustomDescBottom->gameObject()->activeSelf());
+    EXPECT_FALSE(Shown(popup->openAllButtonArt));
+
+    SetBalance("Bag_1", 3);
+    popup->ShowMainCurrencyCounters("HardCurrency");
+    popup->RefreshDisplay();
+    EXPECT_TRUE(Shown(popup->openButtonArt));
+    EXPECT_EQ(NameOf(popup->openButtonArt), Upper("!!OPEN"));
+    EXPECT_TRUE(Shown(popup->openAllButtonArt));
+    EXPECT_EQ(NameOf(popup->openAllButtonArt), Upper("!!OPEN_ALL"));
+    EXPECT_EQ(popup->numBagsToOpenAll, 3);
+    EXPECT_TRUE(popup->NumAvailableObject->activeSelf());
+    EXPECT_EQ(popup->NumAvailable->text(), Available("3"));
+    EXPECT_EQ(popup->isShowingCurrencyID, "");
+    EXPECT_FALSE(popup->CurrencyCounter->activeSelf());
+    EXPECT_FALSE(popup->lblCustomDescBottom->gameObject()->activeSelf());
+
+    // Once they are opened, open all goes.
+    SetBalance("Bag_1", 0);
+    popup->RefreshDisplay();
+    EXPECT_FALSE(Shown(popup->openAllButtonArt));
+    EXPECT_EQ(NameOf(popup->openButtonArt), Upper("!!WATCH_VIDEO_AD"));
+    popup->Back();
+    Settle();
+}
+
+// The popup's frame, texts and pictures come from the bag's row: the closed and open bag and the
+// background are fetched on demand and faded in over a quarter second, and the open bag, once
+// fetched, waits hidden for the reveal.
+TEST_F(GrabBagPopupDisplay, TheBagsRowNamesTheFrameAndFillsTheTextsAndPictures) {
+    ServeLooseTextures({"UI/GrabBags/Bag_Art", "UI/GrabBags/Bag_Art_Open", "UI/Backgrounds/BG_GrabBag"});
+    GrabBagModalScript* popup = Open(R"({"bag_id": "GB_Art", "remaining_stock": 0, "stock_limit": 0})");
+    ASSERT_TRUE(popup && popup->popupFrame && popup->popupFrame->val_TopTitle);
+    EXPECT_EQ(popup->popupFrame->val_TopTitle->text(), Upper("!!GRABBAG_GEMS_NAME"));
+    EXPECT_EQ(popup->popupFrame->val_TopTitle->text(), "GEM BAG");
+    EXPECT_EQ(popup->DescriptionText->text(), OrvLocalization::Get("!!GRABBAG_GEMS_DESC"));
+    EXPECT_NE(popup->DescriptionText->text(), "!!GRABBAG_GEMS_DESC");
+
+    std::vector<Arrival> arrivals = {{popup->BagImage.Get(), "UI/GrabBags/Bag_Art"},
+                                     {popup->BagImageOpen.Get(), "UI/GrabBags/Bag_Art_Open"},
+                                     {popup->BGImage.Get(), "UI/Backgrounds/BG_GrabBag"}};
+    Watch(arrivals);
+    for (const Arrival& a : arrivals) {
+        SCOPED_TRACE(a.path);
+        ASSERT_GE(a.arrived, 0.0f) << "fetched into its image";
+        ASSERT_GE(a.drawn, 0.0f);
+        EXPECT_NEAR(a.drawn - a.arrived, 0.25f, 2.5f * Engine::Testing::World::kFrame) << "faded in";
+    }
+    EXPECT_TRUE(popup->BagImage->gameObject()->activeSelf());
+    EXPECT_TRUE(popup->BGImage->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->BagImageOpen->gameObject()->activeSelf()) << "hidden once its picture came";
+}
+
+// A skin pool gives one tile, with the skin's icon and its look's name.
+TEST_F(GrabBagPopupDisplay, ASkinPoolGivesOneTileWithTheSkinsIconAndName) {
+    Reload(SkinVisualDataManager::Instance(),
+           R"([{"a0": "Look_A", "a8": "!!POSTER_TAB_SKINS", "a10": "SkinIcon_A"}])");
+    Reload(SkinDataManager::Instance(),
+           R"([{"SkinID": "Skin_A", "SSGroupID": "G", "SkinVisualsID": "Look_A"}])");
+    ServeLooseTextures({"UI/SkinIcons/SkinIcon_A"});
+    GrabBagModalScript* popup = Open(R"({"bag_id": "GB_Skin", "remaining_stock": 0, "stock_limit": 0})");
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->mGrabBagPools.size(), 1u);
+    ASSERT_EQ(popup->poolTiles.size(), 1u);
+    GrabBagModalTileScript* tile = popup->poolTiles.front().Get();
+    ASSERT_TRUE(tile && tile->ItemImage);
+    EXPECT_EQ(tile->mItemInfoTitle, OrvLocalization::Get("!!POSTER_TAB_SKINS"));
+    EXPECT_NE(tile->mItemInfoTitle, "!!POSTER_TAB_SKINS");
+    std::vector<Arrival> icon = {{tile->ItemImage.Get(), "UI/SkinIcons/SkinIcon_A"}};
+    Watch(icon);
+    EXPECT_GE(icon.front().arrived, 0.0f) << "the tile's picture is the skin's icon";
+}
+
+// The modes that only show a bag: no buying, no count and no timer; the contract's drop can be
+// opened. Whatever showed before, a refresh puts each mode's buttons back.
+TEST_F(GrabBagPopupDisplay, TheModesThatShowABagHideWhatTheyDoNotOffer) {
+    using Mode = GrabBagModalScript::GrabBagMode;
+    SetBalance("HardCurrency", 5000);
+    const struct Case {
+        Mode mode;
+        bool open;
+    } cases[] = {{Mode::InfoView, false}, {Mode::CashContractBag, true}, {Mode::MissionReward, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        GrabBagModalScript* popup = Open(
+            R"({"bag_id": "GB_Gems", "remaining_stock": 10, "stock_limit": 10, "end": "2099-06-01 12:00:00"})",
+            c.mode);
+        ASSERT_TRUE(popup);
+        ASSERT_EQ(popup->mMode, c.mode);
+        const auto check = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_FALSE(Shown(popup->offerButtonArt));
+            EXPECT_FALSE(Shown(popup->offerAllButtonArt));
+            EXPECT_EQ(Shown(popup->openButtonArt), c.open);
+            EXPECT_FALSE(Shown(popup->openAllButtonArt));
+            EXPECT_FALSE(popup->TimerObject->activeSelf());
+            EXPECT_FALSE(popup->NumAvailableObject->activeSelf());
+        };
+        check("pushed");
+        for (const auto& button : {popup->offerButtonArt, popup->offerAllButtonArt, popup->openButtonArt,
+                                   popup->openAllButtonArt}) {
+            button->gameObject()->SetActive(true);
+        }
+        popup->TimerObject->SetActive(true);
+        popup->NumAvailableObject->SetActive(true);
+        popup->ShowMainCurrencyCounters("HardCurrency");
+        popup->RefreshDisplay();
+        check("refreshed");
+        if (c.mode == Mode::MissionReward) {
+            EXPECT_EQ(popup->isShowingCurrencyID, "HardCurrency") << "the counter bar is left as it was";
+        }
+        popup->CloseScreen();
+        Settle();
+        Frames(30);
+    }
 }
 
 } // namespace
