@@ -29,7 +29,9 @@
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Routine.h"
 #include "engine/objects/Time.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
@@ -50,6 +52,7 @@
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "navigation/loading/LoadingScreenController.h"
+#include "roster/posters/PosterManagementController.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
 #include "ui/UIAssets.h"
@@ -57,6 +60,7 @@
 #include "ui/lists/ScrollerTileAutoHide.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UIScreen.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -91,6 +95,17 @@ const char* kEvents = R"([
   {"ID": "Three", "Name": "Three", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1",
    "FeaturedItem_IDs": "Poster_1;Poster_2;Poster_3"}
 ])";
+
+// The poster screen, recording what it was pushed with.
+class PosterProbe : public UIScreen {
+public:
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override {
+        pushed = info;
+        co_await UIScreen::PushRoutine(std::move(info));
+    }
+    static inline InfoPtr pushed;
+};
 
 class FeaturedPreview : public MenusFixture {
 protected:
@@ -428,6 +443,100 @@ TEST_F(FeaturedPreview, SeveralFeaturedPostersTurnInOrderAndWrap) {
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(world.StepUntil([&] { return card->alpha() == 1.0f; }, 60 * 6));
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// A tap on the featured card opens the poster now shown, with its details.
+TEST_F(FeaturedPreview, ATapOnTheFeaturedCardOpensThePosterNowShown) {
+    MenusTest::RegisterScreen<PosterProbe>(PosterManagementController::PREFAB_NAME);
+    PosterProbe::pushed.reset();
+    RegisterModels();
+    GachaDetailController* screen = Open("Three");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(world.StepUntil([&] { return screen->mCurrentFeaturedSSIndex == 1; }, 60 * 8)) << "one turn";
+    screen->OnTapFeaturedSS();
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PosterManagementController::PREFAB_NAME);
+    ASSERT_TRUE(PosterProbe::pushed);
+    const auto* poster = PosterProbe::pushed->TryGet<PosterData*>("poster");
+    ASSERT_NE(poster, nullptr);
+    EXPECT_EQ(poster->ID(), "Poster_2");
+    EXPECT_TRUE(PosterProbe::pushed->TryGet<bool>("showDetails"));
+    EXPECT_EQ(screen->mCurrentFeaturedSSIndex, 1) << "the tap moves the card on to no other poster";
+    PosterProbe::pushed.reset();
+}
+
+// The card never turns with a single featured poster, nor when one featured item is no poster.
+TEST_F(FeaturedPreview, TheCardStaysOnItsPosterWithOneFeaturedOrAFeaturedNonPoster) {
+    Reload(GachaEventDataManager::Instance(), R"([
+        {"ID": "One", "Name": "One", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1",
+         "FeaturedItem_IDs": "Poster_1"},
+        {"ID": "Mixed", "Name": "Mixed", "Currency": "SoftCurrency", "Cost": 1, "GachaPullOption_1": 1, "WeightsTable": "T1",
+         "FeaturedItem_IDs": "Poster_1;SoftCurrency;Poster_2"}])");
+    RegisterModels();
+    for (const char* id : {"One", "Mixed"}) {
+        SCOPED_TRACE(id);
+        UITweenController::PlayHistory().clear();
+        GachaDetailController* screen = Open(id);
+        ASSERT_NE(screen, nullptr);
+        if (std::string(id) == "Mixed") {
+            EXPECT_FALSE(screen->multipleCharacters) << "a featured item that is no poster";
+        }
+        EXPECT_EQ(screen->mCurrentFeaturedSSIndex, 0);
+        Frames(int(3 * screen->SSPreviewWaitTime / Engine::Testing::World::kFrame) + 30);
+        const auto& played = UITweenController::PlayHistory();
+        EXPECT_EQ(std::count(played.begin(), played.end(), "SSHide"), 0);
+        EXPECT_EQ(screen->mCurrentFeaturedSSIndex, 0);
+        EXPECT_EQ(Shown(*screen->SSPreviewController), "CustomCharacter_1");
+        Close();
+    }
+}
+
+// A skin of the featured racer among the box's rewards shows as a badge with its icon and stands on
+// the model; a skin of another racer does not.
+TEST_F(FeaturedPreview, TheFeaturedRacersSkinAmongTheRewardsShowsItsBadge) {
+    struct Unload {
+        ~Unload() {
+            SkinDataManager::Instance().Unload();
+            SkinVisualDataManager::Instance().Unload();
+        }
+    } unload;
+    Reload(SkinVisualDataManager::Instance(),
+           R"([{"a0": "Look_A", "a10": "SkinIcon_Ada"}, {"a0": "Look_B", "a10": "SkinIcon_Bo"}])");
+    Reload(SkinDataManager::Instance(), R"([{"SkinID": "Skin_A", "SSGroupID": "SSGroup_1", "SkinVisualsID": "Look_A"},
+        {"SkinID": "Skin_B", "SSGroupID": "SSGroup_2", "SkinVisualsID": "Look_B"}])");
+    struct Case {
+        const char* weights;
+        bool badge;
+    };
+    const Case cases[] = {
+        {R"([{"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 1, "T1": 1},
+             {"GachaID": "WB", "ItemID": "Skin_B", "Amount": 1, "T1": 1}])",
+         false},
+        {R"([{"GachaID": "W", "ItemID": "SoftCurrency", "Amount": 1, "T1": 1},
+             {"GachaID": "WB", "ItemID": "Skin_B", "Amount": 1, "T1": 1},
+             {"GachaID": "WA", "ItemID": "Skin_A", "Amount": 1, "T1": 1}])",
+         true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.badge ? "with the racer's skin" : "with another racer's skin");
+        Reload(GachaWeightDataManager::Instance(), c.weights);
+        Reload(GachaEventDataManager::Instance(), kEvents);
+        RecordingAssets assets;
+        UIAssets::Install(&assets);
+        UITweenController::PlayHistory().clear();
+        GachaDetailController* screen = Open("One");
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->SkinIcon && screen->SSPreviewController);
+        EXPECT_EQ(assets.LastInto(screen->SkinIcon.Get()), c.badge ? "UI/SkinIcons/SkinIcon_Ada" : "");
+        EXPECT_EQ(screen->SkinIcon->gameObject()->activeSelf(), c.badge);
+        const auto& played = UITweenController::PlayHistory();
+        EXPECT_EQ(std::count(played.begin(), played.end(), "ShowSkinIncluded"), c.badge ? 1 : 0);
+        const SSPreviewController& preview = *screen->SSPreviewController;
+        EXPECT_EQ(preview.preview_list.GetSkin(preview.current_index),
+                  c.badge ? SkinDataManager::Instance().GetData("Skin_A") : nullptr);
+        Close();
+        UIAssets::Install(nullptr);
+    }
 }
 
 // The pop stops every routine the screen runs before the screen goes, and a featured card's fade

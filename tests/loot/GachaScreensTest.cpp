@@ -24,8 +24,12 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
@@ -49,6 +53,7 @@
 #include "loot/gacha/screens/GachaLootTables.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
+#include "loot/gacha/screens/GachaRewards.h"
 #include "navigation/ResourceCounterBar.h"
 #include "navigation/TopMenuController.h"
 #include "roster/posters/PosterManagementController.h"
@@ -880,10 +885,27 @@ TEST_F(GachaScreens, AnOpenBonusGridShowsEveryTileAndItsButtonTakesNoTouch) {
     ASSERT_NE(touch, nullptr);
     EXPECT_TRUE(touch->enabled());
     const int shownTile = screen->activeBonusIndex;
-    screen->OnClickBonusButton();
+    Engine::Testing::EnsureEventSystem();
+    // The home hides its side column once it is no longer on top, in a frame that waits for a
+    // session this fixture does not start; the column would cover the button.
+    if (auto* home = Engine::FindObjectOfType<MainMenuController>()) {
+        UIUtils::SetShown(home->sideButtonsRoot, false);
+    }
+    ASSERT_TRUE(Engine::Testing::Tap(screen->BonusButton.Get())) << "the closed grid's button takes a finger";
     Frames(30);
     ASSERT_TRUE(screen->isBonusTipOpen);
+    ASSERT_FALSE(screen->IsBonusAnimating());
     EXPECT_FALSE(touch->enabled()) << "the open grid's button takes no touch";
+    // A finger on the button while the grid is open hits nothing of it and leaves the grid open.
+    const auto point = Engine::Testing::ScreenPointOf(screen->BonusButton.Get());
+    ASSERT_TRUE(point);
+    Engine::GameObject* hit = Engine::Testing::ObjectAt(*point);
+    for (Engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+        EXPECT_NE(t->gameObject(), screen->BonusButton.Get()) << "the open grid's button is hit";
+    }
+    Engine::Testing::TapAt(*point);
+    Frames(2);
+    EXPECT_TRUE(screen->isBonusTipOpen) << "a tap on the open grid's button does not close it";
     Frames(60);
     for (const auto& tile : screen->BonusItemList) {
         EXPECT_TRUE(tile->activeSelf());
@@ -898,6 +920,70 @@ TEST_F(GachaScreens, AnOpenBonusGridShowsEveryTileAndItsButtonTakesNoTouch) {
     EXPECT_EQ(screen->activeBonusIndex, shownTile);
     EXPECT_TRUE(screen->BonusItemList[std::size_t(shownTile)]->activeSelf())
         << "the same tile takes its turn again";
+}
+
+// A bonus string is an item ID and an amount split at ':': both trimmed, the amount the second
+// field only, 0 when it is no number; a string without ':' names nothing.
+TEST_F(GachaScreens, ABonusStringsAmountIsItsSecondFieldOrZero) {
+    struct Case {
+        const char* text;
+        bool parsed;
+        const char* id;
+        int amount;
+    };
+    const Case cases[] = {{"HardCurrency:50", true, "HardCurrency", 50},
+                          {" HardCurrency : 7 ", true, "HardCurrency", 7},
+                          {"HardCurrency:5:extra", true, "HardCurrency", 5},
+                          {"SoftCurrency:x", true, "SoftCurrency", 0},
+                          {"SoftCurrency:", true, "SoftCurrency", 0},
+                          {"SoftCurrency", false, "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RewardEntry entry;
+        ASSERT_EQ(GachaRewards::ParseBonusItem(c.text, entry), c.parsed);
+        if (c.parsed) {
+            EXPECT_EQ(entry.GetItemID(), c.id);
+            EXPECT_EQ(entry.Amount, c.amount);
+        }
+    }
+}
+
+// The tiles the bonus area builds carry the string's amount; a lone string stands in the single
+// slot and takes no turns, fully shown all along.
+TEST_F(GachaScreens, ALoneBonusTileShowsItsAmountAndTakesNoTurns) {
+    struct Case {
+        const char* text;
+        int amount;
+    };
+    const Case cases[] = {{"SoftCurrency:x", 0}, {"HardCurrency:5:extra", 5}};
+    constexpr float kFrame = Engine::Testing::World::kFrame;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto record = std::make_shared<GachaDetailInfo>();
+        record->ID = "Box";
+        record->isAvailable = true;
+        record->requiredSpins = 10;
+        record->rewardList = {c.text};
+        GachaDetailController* screen = OpenDetails("Box", record);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->BonusItemList.size(), 1u);
+        Engine::GameObject* tile = screen->BonusItemList.front().Get();
+        auto* script = tile->GetComponent<ItemTileScript>();
+        ASSERT_TRUE(script && script->rewardEntry);
+        EXPECT_EQ(script->rewardEntry->Amount, c.amount);
+        EXPECT_TRUE(screen->BonusItems->activeSelf());
+        EXPECT_FALSE(screen->BonusItems5->activeSelf());
+        EXPECT_TRUE(screen->BonusButton->activeSelf());
+        const auto* group = tile->GetComponent<Engine::CanvasGroup>();
+        int faded = 0;
+        for (int frame = 0; frame < int(4.0f / kFrame); ++frame) {
+            Frames(1);
+            faded += !tile->activeSelf() || (group && group->alpha() != 1.0f);
+        }
+        EXPECT_EQ(faded, 0) << "frames the lone tile was hidden or faded";
+        EXPECT_FALSE(screen->IsBonusAnimating());
+        Close();
+    }
 }
 
 // The space kept under the embedded loot table: what the table leaves of its panel, plus the

@@ -992,8 +992,8 @@ void GachaDetailController::PopulateFeaturedSSPreview() {
         }
         const SkinVisualData* look = skin ? skin->FindSkinVisual() : nullptr;
         if (look && look->SkinIcon() && !look->SkinIcon()->empty()) {
-            UIAssets::Current().LoadLooseTextureToImage(SkinVisualData::GetSkinIconTextureResourceName(*look->SkinIcon()),
-                                                        SkinIcon.Get(), {}, {});
+            // The visual's icon is already its resource path, read so from its row.
+            UIAssets::Current().LoadLooseTextureToImage(*look->SkinIcon(), SkinIcon.Get(), {}, {});
         }
         if (skin) {
             SkinIcon->gameObject()->SetActive(true);
@@ -1078,7 +1078,7 @@ void GachaDetailController::OnTapFeaturedSS() {
     if (!mGachaEventStatus || !mGachaEventStatus->Event) {
         return;
     }
-    const auto current = mGachaEventStatus->Event->GetFeaturedItem(mCurrentFeaturedSSIndex);
+    const auto current = GetCurrentFeaturedItem();
     if (current && current->item && current->item->Poster && UIManager::HasInstance()) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add("poster", current->item->Poster);

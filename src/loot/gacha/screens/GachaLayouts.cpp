@@ -401,7 +401,9 @@ Engine::GameObject* BuildDetails() {
 
     // The bonus area: one tile, or a grid behind the bonus button.
     Engine::GameObject* bonusButton = Box("BonusButton", r, {-420, 420}, {140, 130});
-    Paint(bonusButton, kGold, "UI_Button");
+    // The Touchable alone is the button's hit area, so switching it off while the grid is open
+    // really stops taps.
+    Paint(bonusButton, kGold, "UI_Button")->raycastTarget = false;
     bonusButton->AddComponent<Touchable>();
     bonusButton->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickBonusButton");
     bonusButton->SetActive(false);

@@ -89,7 +89,10 @@ bool ParseBonusItem(const std::string& text, RewardEntry& out) {
         return false;
     }
     const std::string id(Engine::Trim(std::string_view(text).substr(0, colon)));
-    const std::string_view amountText = Engine::Trim(std::string_view(text).substr(colon + 1));
+    // The amount is the second field only: anything after a further ':' is not part of it.
+    const std::size_t amountEnd = text.find(':', colon + 1);
+    const std::string_view amountText = Engine::Trim(std::string_view(text).substr(
+        colon + 1, amountEnd == std::string::npos ? std::string_view::npos : amountEnd - colon - 1));
     int amount = 0;
     const auto [end, error] = std::from_chars(amountText.data(), amountText.data() + amountText.size(), amount);
     if (error != std::errc() || end != amountText.data() + amountText.size()) {
