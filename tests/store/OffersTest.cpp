@@ -11,11 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/calendar/EventCarouselDataManager.h"
+#include "game/ServerHooks.h"
+#include "server/bus/KQMultiplayer.h"
 #include "store/StoreDataManager.h"
+#include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"
 #include "support/TableRows.h"
 
@@ -236,6 +241,85 @@ TEST_F(Offers, ActivityFollowsWindowStockSegmentAndPersonalDuration) {
     }
 }
 
+// The side bar's test: a magnet offer needs only to be active; any other offer must also sit in
+// one of the segmentation's offer groups and, as a contract offer, have a proposal.
+TEST_F(Offers, FullActivityAddsTheGroupAndContractTestsToAllButMagnetOffers) {
+    QFCashContractOffers::ForPlayer().ClearOffers();
+    std::vector<std::string> groups;
+    OffersDataManager::GetHooks().inSegmentGroup = [&](std::string_view id) {
+        return std::find(groups.begin(), groups.end(), id) != groups.end();
+    };
+    const std::string open = R"("StartDate": "12/29/2026 11:00:00", "EndDate": "12/29/2026 13:00:00")";
+    const std::string ended = R"("StartDate": "12/29/2026 09:00:00", "EndDate": "12/29/2026 11:55:00")";
+    const std::string magnet = R"(, "Magnet": true, "Duration": 30, "SeenTime": )";
+    const std::string magnetSeen10 = ended + magnet + std::to_string(Unix(kNow.AddMinutes(-10)));
+    const std::string magnetSeen40 = ended + magnet + std::to_string(Unix(kNow.AddMinutes(-40)));
+    const struct Case {
+        const char* what;
+        std::string row;
+        std::vector<std::string> segment;
+        std::vector<std::string> groups;
+        bool active;
+        bool fullyActive;
+    } cases[] = {
+        {"active magnet outside any group", magnetSeen10, {}, {}, true, true},
+        {"magnet past its duration, in a group", magnetSeen40, {"A"}, {"A"}, false, false},
+        {"active standard outside every group", open, {"A"}, {}, true, false},
+        {"active standard in a group", open, {"A"}, {"A"}, true, true},
+        {"active contract offer without a proposal",
+         open + R"(, "OfferType": "CashContract")",
+         {"A"},
+         {"A"},
+         true,
+         false},
+        {"inactive standard in a group", open, {}, {"A"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        segment = c.segment;
+        groups = c.groups;
+        OffersData offer = Row(R"({"OffersID": "A", "HardCurrencyPackageID": "Pack", )" + c.row + "}");
+        EXPECT_EQ(offer.IsActive(), c.active);
+        EXPECT_EQ(offer.IsFullyActive(), c.fullyActive);
+    }
+}
+
+// The times shown and reported for an offer: its own window while it is in it and in stock, a seen
+// magnet offer's personal duration once the window has passed, else none.
+TEST_F(Offers, StartAndEndComeFromTheWindowOrAMagnetOffersDuration) {
+    const DateTime seen = kNow.AddMinutes(-10);
+    const std::string ended = R"("StartDate": "12/29/2026 09:00:00", "EndDate": "12/29/2026 11:55:00")";
+    const std::string seen10 = R"(, "Duration": 30, "SeenTime": )" + std::to_string(Unix(seen));
+    const std::string magnet = R"(, "Magnet": true)";
+    const struct Case {
+        const char* what;
+        std::string row;
+        bool found;
+        std::optional<DateTime> start, end;
+    } cases[] = {
+        {"magnet past its end, seen, in stock", ended + magnet + seen10, true, seen, seen.AddMinutes(30)},
+        {"magnet past its end, seen, sold out",
+         ended + magnet + seen10 + R"(, "StockMax": 5, "StockQuantity": 0)", false, std::nullopt,
+         std::nullopt},
+        {"in its window, unlimited stock",
+         R"("StartDate": "12/29/2026 11:00:00", "EndDate": "12/29/2026 13:00:00", "StockMax": 0)", true,
+         DateTime(2026, 12, 29, 11, 0, 0), DateTime(2026, 12, 29, 13, 0, 0)},
+        {"limited but not magnet, past its end", ended + seen10, false, std::nullopt, std::nullopt},
+        {"magnet past its end and its duration",
+         ended + magnet + R"(, "Duration": 30, "SeenTime": )" + std::to_string(Unix(kNow.AddMinutes(-40))),
+         false, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OffersData offer = Row(R"({"OffersID": "A", )" + c.row + "}");
+        // Stale values from an earlier call must not survive a false answer.
+        std::optional<DateTime> start = kNow, end = kNow;
+        EXPECT_EQ(offer.GetStartEndTime(start, end), c.found);
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+    }
+}
+
 TEST_F(Offers, SeenOffersDropInPriorityAndTheListNeverRepeatsAnId) {
     segment = {"Late", "Early", "Magnet"};
     Set(R"([
@@ -361,6 +445,43 @@ TEST_F(Offers, BadServerRowsAreReportedAndNeverShowNegativeStock) {
     OffersDataManager::Instance().DecrementStock("NoMax");
     OffersDataManager::Instance().DecrementStock("Unknown");
     EXPECT_EQ(noMax->stock, 0);
+}
+
+// The server's list as the bus hands it on (7050). The table is emptied before the list is read,
+// so an element whose values cannot be read must cost only itself: the offers after it stay, and
+// the timers and the badge still follow the whole list.
+class OffersFromTheServer : public Offers {
+protected:
+    OffersFromTheServer() {
+        OrvCore::InstallServerHooks();
+        bus = Engine::GameObject::Create("bus")->AddComponent<OrvCore::KQMultiplayer>();
+    }
+    void Dispatch(const std::string& offers) {
+        const Engine::Json::Value messages = Engine::Json::Parse("[[7050, 0, " + offers + "]]");
+        bus->UpdateMessagesHandler(&messages, 0.0);
+    }
+
+    Engine::Testing::World world;
+    OrvCore::KQMultiplayer* bus = nullptr;
+};
+
+TEST_F(OffersFromTheServer, AnUnreadableElementIsSkippedAndTheRestOfTheListStands) {
+    segment = {"First", "BadStock", "BadDuration", "Last"};
+    Engine::LogCapture log;
+    Dispatch(R"([
+        {"OffersID": "First", "HardCurrencyPackageID": "Pack"},
+        {"OffersID": "BadStock", "HardCurrencyPackageID": "Pack", "StockQuantity": "abc"},
+        {"OffersID": "BadDuration", "HardCurrencyPackageID": "Pack", "Duration": "thirty"},
+        {"OffersID": "Last", "HardCurrencyPackageID": "Pack", "StockMax": 2, "StockQuantity": 2}])");
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"First", "Last"}));
+    EXPECT_TRUE(log.Contains("Offer [BadStock] skipped in SetOffers"));
+    EXPECT_TRUE(log.Contains("Offer [BadDuration] skipped in SetOffers"));
+    EXPECT_FALSE(log.Contains("could not be handled")) << "the list is read to its end, not abandoned";
+
+    ASSERT_EQ(posts.size(), 1u) << "the timers start after the list is read";
+    EXPECT_EQ(posts[0].ids, (std::vector<std::string>{"First", "Last"}));
+    EXPECT_EQ(badge, 2);
+    EXPECT_EQ(List(segment), (std::vector<std::string>{"First", "Last"}));
 }
 
 TEST_F(Offers, OfferTimesAndTimeLeft) {

@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "campaign/tables/QuestDataManager.h"
+#include "core/OrvLogger.h"
 #include "core/RJUtils.h"
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
 #include "core/data/TableInstance.h"
 #include "core/features/MenuType.h"
@@ -62,6 +64,13 @@ QFPlayerData* PlayerData() {
 
 bool Contains(const std::vector<std::string>& ids, std::string_view id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The id an element of the server's list names, for a log line about an element that could not
+// be read.
+std::string ListedId(const Engine::Json::Object* element) {
+    const Engine::Json::Value* id = element ? element->if_contains("OffersID") : nullptr;
+    return id && id->is_string() ? std::string(id->as_string()) : std::string();
 }
 
 void RejectLine(const std::string& id, std::string_view reason) {
@@ -286,9 +295,11 @@ void OffersData::Populate(const Engine::Json::Object* object) {
             found = true;
         }
     }
-    if (!found) {
-        Engine::Debug::LogError("Exception in OfferData.Populate Offer Type Data doesn't exist!:Requested value '" +
-                                type + "' was not found.\n");
+    // The trace says which reading path met the row; it is taken only for a log that shows it.
+    if (!found && OrvCore::DataTables::Logging()) {
+        Engine::Debug::LogError(
+            "Exception in OfferData.Populate Offer Type Data doesn't exist!:Requested value '" + type +
+            "' was not found.\n" + OrvDebug::CaptureStackTrace());
     }
 }
 
@@ -520,7 +531,16 @@ void OffersDataManager::SetOffers(const Engine::Json::Array& list) {
     ClearRows();
     Reserve(list.size());
     for (const Engine::Json::Value& element : list) {
-        OffersData* row = AddRowFromObject(element.is_object() ? &element.as_object() : nullptr);
+        const Engine::Json::Object* object = element.is_object() ? &element.as_object() : nullptr;
+        OffersData* row = nullptr;
+        try {
+            row = AddRowFromObject(object);
+        } catch (const std::exception& error) {
+            // The table is already emptied: one unreadable offer must not cost the offers after
+            // it, nor the timers, report and badge below.
+            Engine::Debug::LogError("Offer [" + ListedId(object) + "] skipped in SetOffers: " + error.what());
+            continue;
+        }
         if (!row->ID().empty() && GetData(row->ID()) != row) {
             Engine::Debug::LogWarning("Duplicate ID: [" + row->ID() + "] in SetOffers");
         }

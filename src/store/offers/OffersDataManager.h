@@ -156,9 +156,10 @@ public:
     static void ResetHooks();
 
     // Replaces the rows by the given list, in its order; a repeated id keeps the first row under
-    // that id, with a warning. Rows of an earlier list stay alive (unlisted), so a screen that
-    // kept one reads an outdated offer rather than freed memory; screens find their offer again
-    // by its id. Then starts the timers of newly active offers and updates the badge.
+    // that id, with a warning; an element whose values cannot be read is skipped with an error
+    // line. Rows of an earlier list stay alive (unlisted), so a screen that kept one reads an
+    // outdated offer rather than freed memory; screens find their offer again by its id. Then
+    // starts the timers of newly active offers and updates the badge.
     void SetOffers(const Engine::Json::Array& list);
 
     // An offer comes and goes with every list: a missing id answers null unless told otherwise.
@@ -171,6 +172,7 @@ public:
     void CheckOffers();
     void OfferTimerStart(const std::vector<std::string>& ids);
     void OfferInteracted(OffersData* offer);
+    // Nothing calls it yet: stock drops on an offer purchase, and offers are not sold for money here.
     void DecrementStock(std::string_view offerID);
 
     void SetOfferBadgeCount(int count);
