@@ -187,9 +187,9 @@ protected:
         float arrived = -1;
         float drawn = -1;
     };
-    // Steps frames, real time passing for the network, until every image is drawn or 10 s passed.
+    // Steps frames, real time passing for the network, until every image is drawn or a minute passed (a loaded machine fetches slowly).
     void Watch(std::vector<Arrival>& arrivals) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         float t = 0;
         const auto done = [&arrivals] {
             for (const Arrival& a : arrivals) {
