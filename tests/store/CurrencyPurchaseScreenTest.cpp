@@ -68,10 +68,13 @@ protected:
         Step();
         return manager->TryGetScreen<CurrencyPurchaseScreenTVW>();
     }
+    // The conversion tiles, after the advert tiles.
     std::vector<CurrencyPurchaseStoreTile*> Tiles(const CurrencyPurchaseScreenTVW& screen) {
         std::vector<CurrencyPurchaseStoreTile*> out;
         for (const auto& tile : screen.tiles) {
-            out.push_back(dynamic_cast<CurrencyPurchaseStoreTile*>(tile.Get()));
+            if (auto* conversion = dynamic_cast<CurrencyPurchaseStoreTile*>(tile.Get())) {
+                out.push_back(conversion);
+            }
         }
         return out;
     }
@@ -106,11 +109,13 @@ TEST_F(CurrencyPurchase, ListsEveryMarkedConversionAtItsOwnAmountsAndRebuildsOnE
     };
     const auto tiles = Tiles(*screen);
     ASSERT_EQ(tiles.size(), std::size(expected));
+    ASSERT_EQ(screen->tiles.size(), std::size(expected) + 2) << "the video and offer-wall tiles first";
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         SCOPED_TRACE(expected[i].id);
         ASSERT_TRUE(tiles[i]);
         EXPECT_EQ(tiles[i]->packageID, expected[i].id);
-        EXPECT_EQ(tiles[i]->itemIndex, int(i)) << "no advert tiles come before the conversions";
+        EXPECT_EQ(screen->tiles[i + 2].Get(), tiles[i]);
+        EXPECT_EQ(tiles[i]->itemIndex, int(i) + 2) << "numbered on from the two advert tiles";
         EXPECT_EQ(tiles[i]->currencyCountLabel->text(), expected[i].gives);
         EXPECT_EQ(tiles[i]->packageCostLabel->text(), expected[i].costs);
         EXPECT_EQ(tiles[i]->formattedPrice, expected[i].costs);
@@ -125,8 +130,9 @@ TEST_F(CurrencyPurchase, ListsEveryMarkedConversionAtItsOwnAmountsAndRebuildsOnE
     screen->Show();
     Frames(2);
     EXPECT_FALSE(first);
-    EXPECT_EQ(screen->tiles.size(), std::size(expected));
+    EXPECT_EQ(screen->tiles.size(), std::size(expected) + 2);
     EXPECT_EQ(screen->storeItemListRoot->childCount(), int(std::size(expected)));
+    EXPECT_EQ(screen->offerItemListRoot->childCount(), 2);
 }
 
 // A yes sends the tile's row; a percent package asks for exactly the amount its prompt names,
@@ -247,7 +253,7 @@ TEST_F(CurrencyPurchase, ATilesPackPictureIsShownAsTheTileIsMadeWhenTheContentHo
         EXPECT_EQ(image->enabled(), expected[i].shown);
         EXPECT_EQ(image->sprite() != nullptr, expected[i].shown);
         const std::string line =
-            "currency purchase tile " + std::string(expected[i].package) + " index " + std::to_string(i);
+            "currency purchase tile " + std::string(expected[i].package) + " index " + std::to_string(i + 2);
         const auto logged = std::find_if(journey.begin(), journey.end(),
                                          [&](const std::string& l) { return l.starts_with(line); });
         ASSERT_NE(logged, journey.end());
@@ -395,13 +401,16 @@ TEST_F(CurrencyPurchasePanel, TheMenuPanelsShowFillsItAndTheBackKeyClosesItThrou
     Frames(2);
     EXPECT_TRUE(ContentShown());
     EXPECT_TRUE(panel->mShownAsOverlap);
-    EXPECT_EQ(panel->tiles.size(), 3u);
+    ASSERT_EQ(panel->tiles.size(), 5u) << "the video and offer-wall tiles and three conversions";
+    EXPECT_TRUE(dynamic_cast<CurrencyPurchaseVideoTile*>(panel->tiles[0].Get()));
+    EXPECT_TRUE(dynamic_cast<CurrencyPurchaseOfferTile*>(panel->tiles[1].Get()));
     EXPECT_EQ(panel->hardCurrencyLabel->text(), "40");
     EXPECT_TRUE(panel->backButton_FrontEnd->activeSelf());
     EXPECT_FALSE(panel->backButton_BattleScene->activeSelf());
     // A tile of the panel hands its tap to the panel.
-    auto* tile = dynamic_cast<CurrencyPurchaseStoreTile*>(panel->tiles.front().Get());
+    auto* tile = dynamic_cast<CurrencyPurchaseStoreTile*>(panel->tiles[2].Get());
     ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->itemIndex, 2);
     EXPECT_EQ(tile->screen.Get(), panel.Get());
     tile->ConversionTileClicked();
     const OrvCore::PopupData* shown = Shown();
@@ -422,7 +431,7 @@ TEST_F(CurrencyPurchasePanel, TheMenuPanelsShowFillsItAndTheBackKeyClosesItThrou
     // Shown again with settings, not over another menu: the back key leaves it as it is.
     panel->Show(false, nullptr);
     Frames(2);
-    EXPECT_EQ(panel->tiles.size(), 3u) << "one set of tiles";
+    EXPECT_EQ(panel->tiles.size(), 5u) << "one set of tiles";
     journey.clear();
     PressBack();
     EXPECT_TRUE(ContentShown());
