@@ -22,6 +22,7 @@
 #include "navigation/BottomMenuController.h"
 #include "navigation/MenuBaseScript.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "session/AgeFeaturesDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreTiles.h"
@@ -160,9 +161,12 @@ void CurrencyPurchaseAdTile::EnableButton(bool b) {
 
 namespace {
 
-// The Store placement offers adverts to this player (segment, age, consent, limits).
-bool StoreAdvertsAllowed() {
-    return GameSegmentationManager::Instance().IsAdvertPlacementActive(QFAdsPlacementType::Store);
+// The player may see adverts at all: not under age, and consent given where the segment asks
+// for it. This protects children, so it stays even though the tiles ignore the placement and the
+// reward cooldown.
+bool PlayerMaySeeAdverts() {
+    return AgeFeaturesDataManager::PlayerAllowedToSeeAds(
+        GameSegmentationManager::Instance().AdsConsentRequired);
 }
 
 template <class Tile>
@@ -200,9 +204,8 @@ void CurrencyPurchaseVideoTile::Setup() {
 
 void CurrencyPurchaseVideoTile::UpdateVideoButton() {
     QFAdsManager* ads = QFAdsManager::GetInstance(false, false);
-    // The gates again at the tap's moment: an answer at the age gate or a reward since the fill
-    // may have closed them; the server's cooldown is checked before the player is shown a video.
-    EnableButton(ads && ads->isVideoLoaded() && StoreAdvertsAllowed() && QFAdsManager::GetAdvertAvailableRewardTime() < 1);
+    // The age answer is read again: it may have changed since the fill.
+    EnableButton(ads && ads->isVideoLoaded() && PlayerMaySeeAdverts());
 }
 
 void CurrencyPurchaseVideoTile::Update() {
@@ -210,7 +213,7 @@ void CurrencyPurchaseVideoTile::Update() {
 }
 
 void CurrencyPurchaseVideoTile::TileClicked() {
-    if (!StoreAdvertsAllowed() || QFAdsManager::GetAdvertAvailableRewardTime() >= 1) {
+    if (!PlayerMaySeeAdverts()) {
         UpdateVideoButton();
         return;
     }
@@ -242,11 +245,11 @@ void CurrencyPurchaseOfferTile::UpdateOfferButton() {
     if (!ads) {
         return;
     }
-    EnableButton(ads->isOfferLoaded() && StoreAdvertsAllowed());
+    EnableButton(ads->isOfferLoaded() && PlayerMaySeeAdverts());
 }
 
 void CurrencyPurchaseOfferTile::TileClicked() {
-    if (!StoreAdvertsAllowed()) {
+    if (!PlayerMaySeeAdverts()) {
         UpdateOfferButton();
         return;
     }
@@ -298,8 +301,9 @@ void CurrencyPurchaseContents::FillContents(CurrencyPurchaseScreen* panel, Curre
     }
     tiles.clear();
     SetupUIElements();
-    // The advert tiles only where the placement, age and consent allow adverts at all.
-    if (StoreAdvertsAllowed() && offerItemListRoot) {
+    // The advert tiles whenever their templates are set, whatever the segment's placements; only
+    // a player who may not see adverts (age, consent) gets none.
+    if (PlayerMaySeeAdverts() && offerItemListRoot) {
         if (videoItemPrefab) {
             CurrencyPurchaseVideoTile* video =
                 ScenicExtensions::InstantiateAsChild(offerItemListRoot.Get(), videoItemPrefab.Get());

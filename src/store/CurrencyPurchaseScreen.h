@@ -59,8 +59,9 @@ private:
               const std::string& fromCurrencyID, float bonus, const std::string& toCurrencyID);
 };
 
-// The video and offer-wall tiles of the Store placement. The button is live while the advert is
-// loaded and, for the video, once the server's reward cooldown has passed.
+// The video and offer-wall tiles, shown for the Store placement. The button is live while the
+// advert is loaded (and the player may see adverts); neither tile looks at the segment's
+// placements or the reward cooldown.
 class CurrencyPurchaseAdTile : public CurrencyPurchaseTile {
 public:
     Engine::Ref<Engine::CanvasGroup> canvasGroup;

@@ -47,16 +47,16 @@ TEST(DevCurrencyPurchaseJourney, ThePanelConvertsOnceAndShowsTheServersBalancesT
         "currency purchase balances soft " + std::to_string(soft) + " hard " + std::to_string(hard);
 
     // The panel, shown over the home: the sample table's three conversions marked for it, in
-    // file order from index 0 (no advert tiles without the Store placement), and the balances.
+    // file order from index 2 (after the video and offer-wall tiles), and the balances.
     const std::size_t shown = E2e::IndexOf(lines, "currency purchase show panel overlap");
     ASSERT_LT(shown, lines.size()) << E2e::CountOf(lines, "currency purchase ");
     // Each with the pack picture its row names, from the content packed with the app.
     const char* tiles[] = {
-        "currency purchase tile Store_SoftCurrency_1 index 0 gives 500 SoftCurrency cost 10 HardCurrency "
+        "currency purchase tile Store_SoftCurrency_1 index 2 gives 500 SoftCurrency cost 10 HardCurrency "
         "picture UI/Store/Coins_Small",
-        "currency purchase tile Store_SoftCurrency_2 index 1 gives 3000 SoftCurrency cost 50 HardCurrency "
+        "currency purchase tile Store_SoftCurrency_2 index 3 gives 3000 SoftCurrency cost 50 HardCurrency "
         "picture UI/Store/Coins_Large",
-        "currency purchase tile Conversion_HC_to_HP_1 index 2 gives 1 HealthPack cost 4 HardCurrency "
+        "currency purchase tile Conversion_HC_to_HP_1 index 4 gives 1 HealthPack cost 4 HardCurrency "
         "picture UI/Store/RepairKits",
     };
     std::size_t at = shown;

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "StoreFixture.h"
 #include "content/OrvLODManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/SceneFlowManager.h"
 #include "engine/platform/Bundle.h"
@@ -29,6 +32,7 @@
 #include "store/UpsellUtils.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/popups/PopupFrameController.h"
+#include "ui/screens/UIScreen.h"
 
 namespace {
 
@@ -68,10 +72,13 @@ protected:
         Step();
         return manager->TryGetScreen<CurrencyPurchaseScreenTVW>();
     }
+    // The conversion tiles, after the advert tiles.
     std::vector<CurrencyPurchaseStoreTile*> Tiles(const CurrencyPurchaseScreenTVW& screen) {
         std::vector<CurrencyPurchaseStoreTile*> out;
         for (const auto& tile : screen.tiles) {
-            out.push_back(dynamic_cast<CurrencyPurchaseStoreTile*>(tile.Get()));
+            if (auto* conversion = dynamic_cast<CurrencyPurchaseStoreTile*>(tile.Get())) {
+                out.push_back(conversion);
+            }
         }
         return out;
     }
@@ -106,11 +113,13 @@ TEST_F(CurrencyPurchase, ListsEveryMarkedConversionAtItsOwnAmountsAndRebuildsOnE
     };
     const auto tiles = Tiles(*screen);
     ASSERT_EQ(tiles.size(), std::size(expected));
+    ASSERT_EQ(screen->tiles.size(), std::size(expected) + 2) << "the video and offer-wall tiles first";
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         SCOPED_TRACE(expected[i].id);
         ASSERT_TRUE(tiles[i]);
         EXPECT_EQ(tiles[i]->packageID, expected[i].id);
-        EXPECT_EQ(tiles[i]->itemIndex, int(i)) << "no advert tiles come before the conversions";
+        EXPECT_EQ(screen->tiles[i + 2].Get(), tiles[i]);
+        EXPECT_EQ(tiles[i]->itemIndex, int(i) + 2) << "numbered on from the two advert tiles";
         EXPECT_EQ(tiles[i]->currencyCountLabel->text(), expected[i].gives);
         EXPECT_EQ(tiles[i]->packageCostLabel->text(), expected[i].costs);
         EXPECT_EQ(tiles[i]->formattedPrice, expected[i].costs);
@@ -125,8 +134,9 @@ TEST_F(CurrencyPurchase, ListsEveryMarkedConversionAtItsOwnAmountsAndRebuildsOnE
     screen->Show();
     Frames(2);
     EXPECT_FALSE(first);
-    EXPECT_EQ(screen->tiles.size(), std::size(expected));
+    EXPECT_EQ(screen->tiles.size(), std::size(expected) + 2);
     EXPECT_EQ(screen->storeItemListRoot->childCount(), int(std::size(expected)));
+    EXPECT_EQ(screen->offerItemListRoot->childCount(), 2);
 }
 
 // A yes sends the tile's row; a percent package asks for exactly the amount its prompt names,
@@ -157,7 +167,12 @@ TEST_F(CurrencyPurchase, ATapPromptsOnlyWhenTheBalanceCoversTheRowsCostAndYesSen
         SetBalance("HardCurrency", c.gems);
         CurrencyPurchaseScreenTVW* screen = Push();
         ASSERT_TRUE(screen);
+        OrvCore::OrvSoundPlayer::ResetCounts();
         Tiles(*screen).at(c.tile)->ConversionTileClicked();
+        // The error sound marks a short balance only, once.
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), std::string(OrvCore::OrvSoundPlayer::kErrorClip)),
+                  c.sent.empty() ? 1 : 0);
         const OrvCore::PopupData* shown = Shown();
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->Title, c.title);
@@ -247,7 +262,7 @@ TEST_F(CurrencyPurchase, ATilesPackPictureIsShownAsTheTileIsMadeWhenTheContentHo
         EXPECT_EQ(image->enabled(), expected[i].shown);
         EXPECT_EQ(image->sprite() != nullptr, expected[i].shown);
         const std::string line =
-            "currency purchase tile " + std::string(expected[i].package) + " index " + std::to_string(i);
+            "currency purchase tile " + std::string(expected[i].package) + " index " + std::to_string(i + 2);
         const auto logged = std::find_if(journey.begin(), journey.end(),
                                          [&](const std::string& l) { return l.starts_with(line); });
         ASSERT_NE(logged, journey.end());
@@ -395,13 +410,16 @@ TEST_F(CurrencyPurchasePanel, TheMenuPanelsShowFillsItAndTheBackKeyClosesItThrou
     Frames(2);
     EXPECT_TRUE(ContentShown());
     EXPECT_TRUE(panel->mShownAsOverlap);
-    EXPECT_EQ(panel->tiles.size(), 3u);
+    ASSERT_EQ(panel->tiles.size(), 5u) << "the video and offer-wall tiles and three conversions";
+    EXPECT_TRUE(dynamic_cast<CurrencyPurchaseVideoTile*>(panel->tiles[0].Get()));
+    EXPECT_TRUE(dynamic_cast<CurrencyPurchaseOfferTile*>(panel->tiles[1].Get()));
     EXPECT_EQ(panel->hardCurrencyLabel->text(), "40");
     EXPECT_TRUE(panel->backButton_FrontEnd->activeSelf());
     EXPECT_FALSE(panel->backButton_BattleScene->activeSelf());
     // A tile of the panel hands its tap to the panel.
-    auto* tile = dynamic_cast<CurrencyPurchaseStoreTile*>(panel->tiles.front().Get());
+    auto* tile = dynamic_cast<CurrencyPurchaseStoreTile*>(panel->tiles[2].Get());
     ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->itemIndex, 2);
     EXPECT_EQ(tile->screen.Get(), panel.Get());
     tile->ConversionTileClicked();
     const OrvCore::PopupData* shown = Shown();
@@ -422,7 +440,7 @@ TEST_F(CurrencyPurchasePanel, TheMenuPanelsShowFillsItAndTheBackKeyClosesItThrou
     // Shown again with settings, not over another menu: the back key leaves it as it is.
     panel->Show(false, nullptr);
     Frames(2);
-    EXPECT_EQ(panel->tiles.size(), 3u) << "one set of tiles";
+    EXPECT_EQ(panel->tiles.size(), 5u) << "one set of tiles";
     journey.clear();
     PressBack();
     EXPECT_TRUE(ContentShown());
@@ -446,4 +464,124 @@ TEST_F(CurrencyPurchasePanel, InARaceItsBackButtonHidesItAndTheDoneCallbackWaits
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(ContentShown());
     flow->mCurrentScene = scene;
+}
+
+// The stack form's push parameters: "destroyWhenHidden" decides whether the hide takes the screen
+// off the stack, and only with it is "callback" run once the hide is over; "isOverlay" marks it as
+// shown over another menu.
+TEST_F(CurrencyPurchase, TheStackFormReadsItsPushParametersAndRunsTheCallbackOnlyWithDestroyWhenHidden) {
+    const struct {
+        const char* what;
+        std::optional<bool> destroyWhenHidden;
+        bool callback;
+        std::optional<bool> isOverlay;
+        int done;
+        bool gone;
+        bool overlap;
+    } cases[] = {
+        {"destroyWhenHidden with a callback", true, true, std::nullopt, 1, true, false},
+        {"destroyWhenHidden false with a callback", false, true, std::nullopt, 1, false, false},
+        {"a callback alone is ignored", std::nullopt, true, std::nullopt, 0, false, false},
+        {"destroyWhenHidden without a callback", true, false, true, 0, true, true},
+        {"isOverlay false", std::nullopt, false, false, 0, false, false},
+        {"no parameters at all", std::nullopt, false, std::nullopt, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int done = 0;
+        UIScreen::InfoPtr info;
+        if (c.destroyWhenHidden || c.callback || c.isOverlay) {
+            auto params = std::make_shared<UIScreen::ScreenInfo>();
+            if (c.destroyWhenHidden) {
+                params->Add(CurrencyPurchaseScreenTVW::infoDestroyWhenHidden, *c.destroyWhenHidden);
+            }
+            if (c.callback) {
+                params->Add(CurrencyPurchaseScreenTVW::infoCallback,
+                            std::function<void()>([&done] { ++done; }));
+            }
+            if (c.isOverlay) {
+                params->Add(CurrencyPurchaseScreenTVW::infoIsOverlay, *c.isOverlay);
+            }
+            info = params;
+        }
+        manager->QueuePush(CurrencyPurchaseScreenTVW::kShortName, info);
+        Step();
+        Engine::Ref<CurrencyPurchaseScreenTVW> screen(manager->TryGetScreen<CurrencyPurchaseScreenTVW>());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->mShownAsOverlap, c.overlap);
+        EXPECT_EQ(Tiles(*screen).size(), 3u);
+        screen->Hide();
+        EXPECT_EQ(screen->mShownAsOverlap, c.overlap) << "the stack form's hide keeps the mark";
+        Step();
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(manager->TryGetScreen<CurrencyPurchaseScreenTVW>() == nullptr, c.gone);
+        Step();
+        EXPECT_EQ(done, c.done) << "run once";
+        if (!c.gone) {
+            manager->QueuePop();
+            Step();
+        }
+        ASSERT_EQ(manager->TryGetScreen<CurrencyPurchaseScreenTVW>(), nullptr);
+    }
+}
+
+// The stack form's back step: shown as an overlay it pops itself (the back key included); in the
+// front end without the mark it hands the step to the bottom menu; in a race it hides, keeping the
+// mark. None of them runs the end of the hide itself.
+TEST_F(CurrencyPurchase, TheStackFormsBackPopsAnOverlayHandsTheFrontEndToTheBottomMenuAndHidesInARace) {
+    ASSERT_TRUE(bottom);
+    OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
+    const auto scene = flow->mCurrentScene;
+    const struct {
+        const char* what;
+        bool overlay;
+        bool inRace;
+        bool backKey;
+        bool popped;
+        std::optional<bool> bottomMenuAsked; // the key also reaches the menus' own back steps
+        bool hidden;
+    } cases[] = {
+        {"an overlay", true, false, false, true, false, false},
+        {"an overlay, by the back key", true, false, true, true, std::nullopt, false},
+        {"not an overlay", false, false, false, true, true, false},
+        {"an overlay in a race", true, true, false, false, false, true},
+        {"not an overlay in a race", false, true, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(CurrencyPurchaseScreenTVW::infoIsOverlay, c.overlay);
+        manager->QueuePush(CurrencyPurchaseScreenTVW::kShortName, info);
+        Step();
+        Engine::Ref<CurrencyPurchaseScreenTVW> screen(manager->TryGetScreen<CurrencyPurchaseScreenTVW>());
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(screen->mShownAsOverlap, c.overlay);
+        if (c.inRace) {
+            flow->mCurrentScene = OrvCore::SceneFlowManager::Scene::Battle;
+        }
+        bottom->OverrideCurrentFocusedMenuForTopIcon = true;
+        journey.clear();
+        if (c.backKey) {
+            Engine::Input::TapKey(Engine::KeyCode::Escape);
+            Frames(1);
+        } else {
+            screen->OnClickBack();
+        }
+        EXPECT_EQ(screen->mShownAsOverlap, c.overlay) << "the back step leaves the mark as it was";
+        EXPECT_FALSE(Logged("currency purchase hidden stack")) << "not hidden at once";
+        if (c.bottomMenuAsked) {
+            EXPECT_EQ(!bottom->OverrideCurrentFocusedMenuForTopIcon, *c.bottomMenuAsked);
+        }
+        Step();
+        flow->mCurrentScene = scene;
+        EXPECT_EQ(manager->TryGetScreen<CurrencyPurchaseScreenTVW>() == nullptr, c.popped);
+        EXPECT_EQ(Logged("currency purchase hidden stack"), c.hidden);
+        if (!c.popped) {
+            EXPECT_EQ(screen->RootObject->activeSelf(), !c.hidden);
+            manager->QueuePop();
+            Step();
+        }
+        bottom->OverrideCurrentFocusedMenuForTopIcon = false;
+        ASSERT_EQ(manager->TryGetScreen<CurrencyPurchaseScreenTVW>(), nullptr);
+    }
 }

@@ -1,7 +1,7 @@
-// Grab bags in the store: the Offers tab's bag tiles with their stock, the popup a tile opens, its
-// buying (a local result in the test mode) and its reveal merged per item, the way back to the bag
-// while bags are left and the close after the last, whose tile the store then takes away; buying
-// all after the prompt, each shortfall's answer, and the results' warning when storage is full.
+// Grab bags in the store: the Offers tab's bag tiles with their stock line and dates, the popup a tile opens,
+// its buying (a local result in the test mode) and its reveal merged per item, the way back to the bag while
+// bags are left and the close after the last, whose tile the store then takes away; buying all after the
+// prompt, each shortfall's answer, and the results' warning when storage is full.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "StoreFixture.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
@@ -719,5 +720,62 @@ TEST_F(GrabBagStore, ATokenBagThePlayerCanClaimShowsTheClaimBadge) {
         if (token) {
             EXPECT_EQ(bubble->shownText(), "!");
         }
+    }
+}
+
+// A bag tile's stock line names the bags left only for a bag of limited stock, and a bag waiting
+// to be claimed shows no dates, so no countdown; otherwise the row's dates are counted down.
+TEST_F(GrabBagStore, ABagTilesStockLineNamesTheBagsLeftAndABagToClaimHasNoCountdown) {
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GrabBagTiles().size(), 1u);
+    StoreOfferTile* tile = store->GrabBagTiles().front().Get();
+    ASSERT_TRUE(tile && tile->LimitCountText && tile->timerRoot);
+    GrabBagData* row = GrabBagDataManager::Instance().GetData("GB_Coins");
+    ASSERT_TRUE(row);
+    const Engine::DateTime start = OrvCore::RJUtils::ServerTimeUtc().AddSeconds(-60);
+    const Engine::DateTime end = OrvCore::RJUtils::ServerTimeUtc().AddSeconds(3600);
+    row->StartTime = start;
+    row->EndTime = end;
+    const std::string limit = OrvCore::OrvLocalization::Get("!!STORE_LIMIT");
+    const struct {
+        const char* what;
+        int stock;
+        int left;
+        int unclaimed;
+        std::optional<std::string> line;
+        bool dated;
+    } cases[] = {
+        {"10 in stock, 4 left", 10, 4, 0, limit + " 4", true},
+        {"unlimited stock", 0, 4, 0, std::nullopt, true},
+        {"one waiting to be claimed", 10, 4, 1, limit + " 4", false},
+        {"none left, one to claim", 10, 0, 1, limit + " 0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        row->StockLimit = c.stock;
+        auto view = std::make_shared<GrabBagInfo>();
+        auto available = std::make_shared<GrabBag>(row, false);
+        available->SetStock(c.left);
+        view->SetAvailableGrabBag(available);
+        if (c.unclaimed > 0) {
+            auto unclaimed = std::make_shared<GrabBag>(row, true);
+            unclaimed->SetStock(c.unclaimed);
+            view->SetUnclaimedGrabBag(unclaimed);
+        }
+        tile->SetupGrabBag({}, 0, view);
+        EXPECT_EQ(tile->LimitCountText->gameObject()->activeSelf(), c.line.has_value());
+        if (c.line) {
+            EXPECT_EQ(tile->LimitCountText->text(), *c.line);
+        }
+        EXPECT_EQ(tile->endDate.has_value(), c.dated);
+        EXPECT_EQ(tile->startDate.has_value(), c.dated);
+        if (c.dated) {
+            EXPECT_EQ(*tile->endDate, end);
+            EXPECT_EQ(*tile->startDate, start);
+        }
+        Frames(1);
+        ASSERT_TRUE(store->GrabBagTiles().front()) << "the tile outlives its countdown";
+        EXPECT_EQ(tile->timerRoot->activeSelf(), c.dated);
     }
 }

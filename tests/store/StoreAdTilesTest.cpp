@@ -1,9 +1,9 @@
-// The advert tiles of the store's Cash tab and of the currency purchase screen: listed only where
-// the segment has the Store placement and the player may see adverts (age and consent), their
-// button live while the video or the offer wall is loaded and, for the purchase screen's video,
-// once the reward cooldown has passed; the wall shown for the store's placement with the music
-// stopped; the purchase screen's conversions numbered on from its advert tiles; and the soft
-// ads-permission prompt's two answers.
+// The advert tiles of the store's Cash tab and of the currency purchase screen: the store's listed
+// only where the segment has the Store placement, the purchase screen's whatever the segment, and
+// neither for a player who may not see adverts (age and consent); their button live while the
+// video or the offer wall is loaded, the purchase screen's video whatever the reward cooldown; the
+// wall shown for the store's placement with the music stopped; the purchase screen's conversions
+// numbered on from its advert tiles; and the soft ads-permission prompt's two answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +52,23 @@ public:
     void LoadOfferwall() override {}
     bool IsOfferwallAvailable() override { return true; }
     void ShowOfferwall(const std::string& placement) override { wallShows.push_back(placement); }
+    void LoadInterstitial() override {}
+    bool IsInterstitialReady() override { return false; }
+    void ShowInterstitial(const std::string&) override {}
+};
+
+// A network that records the videos it is asked to show and counts the loads asked of it.
+class VideoProvider : public OrvCore::OrvAdsProvider {
+public:
+    std::vector<std::string> videoShows;
+    int loads = 0;
+    void Initialize(const std::string&) override {}
+    void LoadRewardedVideo() override { ++loads; }
+    bool IsRewardedVideoAvailable() override { return false; }
+    void ShowRewardedVideo(const std::string& placement) override { videoShows.push_back(placement); }
+    void LoadOfferwall() override {}
+    bool IsOfferwallAvailable() override { return false; }
+    void ShowOfferwall(const std::string&) override {}
     void LoadInterstitial() override {}
     bool IsInterstitialReady() override { return false; }
     void ShowInterstitial(const std::string&) override {}
@@ -114,6 +131,7 @@ protected:
         if (providerReplaced && ads) {
             ads->adsProvider = savedProvider;
             ads->offerLoadState = QFAdsManager::LoadingState::NONE;
+            ads->videoLoadState = QFAdsManager::LoadingState::NONE;
             ads->loadingOfferWallSource = QFAdsPlacementType::Invalid;
         }
         providerReplaced = false;
@@ -153,7 +171,8 @@ TEST_F(StoreAdTiles, NoAdvertTilesForAnUnderAgePlayerOrOutsideTheSegment) {
         const char* what;
         bool underAge;
         bool inSegment;
-    } cases[] = {{"under age", true, true}, {"not in the segment", false, false}};
+        bool purchaseAdverts;
+    } cases[] = {{"under age", true, true, false}, {"not in the segment", false, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Engine::SettingsStore::SetInt(AgeFeaturesDataManager::UNDERAGE_PLAY_PREF_KEY, c.underAge ? 1 : 0);
@@ -167,14 +186,19 @@ TEST_F(StoreAdTiles, NoAdvertTilesForAnUnderAgePlayerOrOutsideTheSegment) {
 
         CurrencyPurchaseScreenTVW* purchase = PushPurchase();
         ASSERT_TRUE(purchase);
-        EXPECT_EQ(VideoOf(*purchase), nullptr);
-        EXPECT_EQ(purchase->tiles.size(), 1u) << "the conversion only";
+        // The purchase screen looks at the player's age and consent, not at the placement.
+        EXPECT_EQ(VideoOf(*purchase) != nullptr, c.purchaseAdverts);
+        EXPECT_EQ(OfKind<CurrencyPurchaseOfferTile>(*purchase) != nullptr, c.purchaseAdverts);
+        EXPECT_EQ(purchase->tiles.size(), c.purchaseAdverts ? 3u : 1u);
         purchase->OnClickBack();
         Step();
     }
 }
 
-TEST_F(StoreAdTiles, ThePurchaseScreensVideoWaitsForTheLoadAndTheRewardCooldown) {
+// The purchase screen's video tile is live by the video's load alone: a reward a minute ago or a
+// segment without the Store placement leaves it live, and its tap shows the video for the store.
+TEST_F(StoreAdTiles, ThePurchaseScreensVideoFollowsTheLoadAloneAndATapShowsItForTheStore) {
+    VideoProvider* network = UseProvider<VideoProvider>();
     CurrencyPurchaseScreenTVW* purchase = PushPurchase();
     ASSERT_TRUE(purchase);
     CurrencyPurchaseVideoTile* video = VideoOf(*purchase);
@@ -186,25 +210,34 @@ TEST_F(StoreAdTiles, ThePurchaseScreensVideoWaitsForTheLoadAndTheRewardCooldown)
         const char* what;
         bool loaded;
         long long lastReward;
+        bool inSegment;
         bool live;
     } cases[] = {
-        {"not loaded", false, 0, false},
-        {"loaded", true, 0, true},
-        {"loaded, rewarded a minute ago", true, now - 60, false},
-        {"loaded, rewarded half an hour ago", true, now - 1800, true},
+        {"not loaded", false, 0, true, false},
+        {"loaded", true, 0, true, true},
+        {"loaded, rewarded a minute ago", true, now - 60, true, true},
+        {"loaded, rewarded half an hour ago", true, now - 1800, true, true},
+        {"loaded, no Store placement", true, 0, false, true},
+        {"not loaded, rewarded a minute ago", false, now - 60, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ads->videoLoadState = c.loaded ? QFAdsManager::LoadingState::LOADED : QFAdsManager::LoadingState::NONE;
         player->SaveData.PlayerData->AdvertLastRewardedTime = std::uint32_t(c.lastReward);
+        if (c.inSegment) {
+            GameSegmentationManager::Instance().AdvertPlacements = {{QFAdsPlacementType::Store, {}}};
+        } else {
+            GameSegmentationManager::Instance().AdvertPlacements.clear();
+        }
         Frames(2);
         EXPECT_EQ(video->button->interactable(), c.live);
     }
-    // A tap during the cooldown starts nothing.
+    // A tap a moment after a reward still shows the loaded video, for the store's placement.
     player->SaveData.PlayerData->AdvertLastRewardedTime = std::uint32_t(now);
     ads->videoLoadState = QFAdsManager::LoadingState::LOADED;
-    video->TileClicked();
-    EXPECT_TRUE(ads->isVideoLoaded()) << "no video was handed to the provider";
+    ASSERT_TRUE(Engine::Testing::Tap(video->button->gameObject()));
+    EXPECT_EQ(network->videoShows, std::vector<std::string>{"Store"});
+    EXPECT_EQ(ads->lastVideoType, QFAdsPlacementType::Store);
     ads->videoLoadState = QFAdsManager::LoadingState::NONE;
 }
 
@@ -406,4 +439,31 @@ TEST_F(StoreAdTiles, ATapOnTheStoresOfferWallStopsTheMusicAtOnce) {
     ASSERT_EQ(music->played().size(), before + 1);
     EXPECT_EQ(music->played().back(), (Played{"stop", "", OrvCore::FadeMode::None, 0.0f}))
         << "stopped at once, without a fade";
+}
+
+// A tap on the store's video tile shows the video for the store's placement; once the advert
+// closes, the tile stops listening and asks for one more video, and only once.
+TEST_F(StoreAdTiles, ATapOnTheStoresVideoShowsItForTheStoreAndReloadsOnceWhenItCloses) {
+    VideoProvider* network = UseProvider<VideoProvider>();
+    QFAdsManager* ads = QFAdsManager::Instance();
+    StoreMain* store = Open(StoreMain::TabType::Cash);
+    ASSERT_TRUE(store);
+    const auto videos = OfKind<StoreVideoTile>(store->TabTiles(StoreMain::TabType::Cash));
+    ASSERT_EQ(videos.size(), 1u);
+    ads->videoLoadState = QFAdsManager::LoadingState::LOADED;
+    Frames(2);
+    ASSERT_TRUE(Engine::Testing::Tap(videos[0]->button->gameObject()));
+    EXPECT_EQ(network->videoShows, std::vector<std::string>{"Store"});
+    EXPECT_EQ(ads->lastVideoType, QFAdsPlacementType::Store);
+
+    const int loads = network->loads;
+    ads->OnAdvertShowing.Invoke(true);
+    EXPECT_EQ(network->loads, loads) << "no load while the advert is on";
+    ads->videoLoadState = QFAdsManager::LoadingState::NONE;
+    ads->OnAdvertShowing.Invoke(false);
+    EXPECT_EQ(network->loads, loads + 1) << "one more video once it closed";
+    ads->videoLoadState = QFAdsManager::LoadingState::NONE;
+    ads->OnAdvertShowing.Invoke(false);
+    EXPECT_EQ(network->loads, loads + 1) << "the tile no longer listens";
+    EXPECT_EQ(network->videoShows.size(), 1u);
 }

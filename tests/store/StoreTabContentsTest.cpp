@@ -1,11 +1,13 @@
 // What the store's tabs list beside the table's rows: the offers of the Offers tab (which take
 // themselves away when they run out), the currency offers of the Cash tab with the packs they
-// replace hidden, the impressions each tab reports, and the sounds of the tiles' taps.
+// replace hidden, the impressions each tab reports, the sounds of the tiles' taps, and an offer
+// tile's badge, tap, stock line and countdown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +15,16 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/SceneFlowManager.h"
+#include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/UiTesting.h"
+#include "engine/util/Format.h"
 #include "engine/util/Json.h"
+#include "session/PlayerInfoScript.h"
+#include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
 #include "store/StoreTiles.h"
@@ -289,4 +296,127 @@ TEST_F(StoreTabContents, AConversionTileShowsItsCostAsANumberAndTapsWithItsOwnSo
     ASSERT_TRUE(Engine::Testing::Tap(tile->ButtonBuyOffer->gameObject()));
     EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), tile->clickSound->name);
     EXPECT_NE(tile->clickSound->name, OrvCore::OrvSoundPlayer::kClickClip1);
+}
+
+// A tile's badge shows exactly a new offer; a tap on a new offer tells the server once that it was
+// clicked and stops it being new, hides the tile's badge, refreshes the store's own badge, opens
+// the offer and plays the tile's sound once. A tap on an offer already seen tells the server
+// nothing.
+TEST_F(StoreTabContents, ATapOnANewOfferTellsTheServerClearsItsBadgeRefreshesTheStoresAndOpensIt) {
+    std::vector<std::string> posted;
+    int badge = 0;
+    auto& hooks = OffersDataManager::GetHooks();
+    hooks.postState = [&posted](const std::vector<std::string>& ids, const std::vector<bool>& clicked) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            posted.push_back(ids[i] + (clicked.at(i) ? " clicked" : " seen"));
+        }
+    };
+    hooks.storeUnlocked = [] { return true; };
+    hooks.badgeCounter = [&badge] { return badge; };
+    hooks.claimableBags = [] { return 0; };
+    Offer("Offer_Soon")->NewOffer = true;
+    Offer("Offer_Stay")->NewOffer = false;
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    const auto tileOf = [store](const char* id) -> StoreOfferTile* {
+        for (StoreTile* t : store->TabTiles(StoreMain::TabType::Offers)) {
+            if (auto* offer = dynamic_cast<StoreOfferTile*>(t); offer && offer->offerID == id) {
+                return offer;
+            }
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* id;
+        bool isNew;
+        std::vector<std::string> posted;
+    } cases[] = {
+        {"Offer_Soon", true, {"Offer_Soon clicked"}},
+        {"Offer_Stay", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        StoreOfferTile* tile = tileOf(c.id);
+        ASSERT_TRUE(tile && tile->NewStack && tile->clickSound);
+        EXPECT_EQ(tile->NewStack->activeSelf(), c.isNew) << "the badge at set-up";
+        posted.clear();
+        badge = 7;
+        StackCountManager::Instance().Set(StackCountType::Stack_StoreOffer, 0);
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        ASSERT_TRUE(Engine::Testing::Tap(tile->ButtonBuyOffer->gameObject()));
+        EXPECT_EQ(posted, c.posted);
+        EXPECT_FALSE(Offer(c.id)->NewOffer);
+        EXPECT_FALSE(tile->NewStack->activeSelf());
+        EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_StoreOffer), 7)
+            << "the store's badge counted again";
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), tile->clickSound->name), 1);
+        Step();
+        EXPECT_TRUE(manager->TryGetScreen<StoreConfirmModals>()) << "the offer opened";
+        manager->QueuePop();
+        Step();
+        ASSERT_EQ(manager->TopScreen(), store);
+    }
+}
+
+// An offer tile's stock line follows the offer's stock flag and counts; its countdown reads the
+// time left to the offer's end and runs on with the clock; a tile without an end shows no timer.
+TEST_F(StoreTabContents, AnOfferTilesStockLineFollowsItsStockAndItsCountdownRunsOn) {
+    Offer("Offer_Stay")->EndDate = OrvCore::RJUtils::ServerTimeUtc().AddSeconds(3720);
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    StoreOfferTile* tile = nullptr;
+    for (StoreTile* t : store->TabTiles(StoreMain::TabType::Offers)) {
+        if (auto* offer = dynamic_cast<StoreOfferTile*>(t); offer && offer->offerID == "Offer_Stay") {
+            tile = offer;
+        }
+    }
+    ASSERT_TRUE(tile && tile->LimitCountText && tile->CountdownText && tile->timerRoot);
+    OffersData* offer = Offer("Offer_Stay");
+    const struct {
+        const char* what;
+        bool showStock;
+        int stock, stockMax;
+        std::optional<std::string> line;
+    } cases[] = {
+        {"one left of five", true, 1, 5, OrvCore::OrvLocalization::Get("!!STORE_ONE_TIME")},
+        {"three left of five", true, 3, 5,
+         Engine::Format(OrvCore::OrvLocalization::Get("!!STORE_STOCK_AVAILABLE"), 3, 5)},
+        {"no stock maximum", true, 3, 0, std::nullopt},
+        {"the stock not shown", false, 3, 5, std::nullopt},
+    };
+    const std::optional<Engine::DateTime> end = offer->EndDate;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        offer->showStock = c.showStock;
+        offer->stock = c.stock;
+        offer->stockMax = c.stockMax;
+        tile->Setup({}, offer, tile->itemIndex, std::nullopt, end);
+        EXPECT_EQ(tile->LimitCountText->gameObject()->activeSelf(), c.line.has_value());
+        if (c.line) {
+            EXPECT_EQ(tile->LimitCountText->text(), *c.line);
+        }
+    }
+    ASSERT_NE(OrvCore::OrvLocalization::Get("!!STORE_STOCK_AVAILABLE").find("{1}"), std::string::npos);
+
+    // The countdown: 1 h 2 min at set-up, then 12 min on once 50 min have passed.
+    const auto expectCountdown = [&](int nearSeconds) {
+        int seconds = 0;
+        ASSERT_TRUE(tile->GetTimeLeft(seconds));
+        EXPECT_LE(seconds, nearSeconds);
+        EXPECT_GE(seconds, nearSeconds - 5);
+        EXPECT_EQ(tile->CountdownText->text(), PlayerInfoScript::BuildSeasonDaysString(seconds));
+        EXPECT_TRUE(tile->timerRoot->activeSelf());
+    };
+    Frames(1);
+    expectCountdown(3720);
+    const std::string before = tile->CountdownText->text();
+    OrvCore::RJUtils::UpdateServerTime(OrvCore::RJUtils::ServerTimeUtc().AddSeconds(3000));
+    Frames(1);
+    expectCountdown(720);
+    EXPECT_NE(tile->CountdownText->text(), before);
+
+    tile->Setup({}, offer, tile->itemIndex, std::nullopt, std::nullopt);
+    Frames(1);
+    EXPECT_FALSE(tile->timerRoot->activeSelf()) << "no end, no timer";
 }
