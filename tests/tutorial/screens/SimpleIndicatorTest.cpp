@@ -1,3 +1,4 @@
+#include "ui/screens/ScreensFixture.h"
 #include "engine/objects/Find.h"
 #include "engine/ui/Graphic.h"
 #include "support/TableRows.h"
@@ -8,7 +9,6 @@
 #include "tutorial/presentation/TutorialSimpleIndicatorObject.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/screens/ScreenLayout.h"
-#include "ui/screens/ScreensFixture.h"
 
 namespace {
 
