@@ -588,9 +588,7 @@ void TutorialController::SetState(TutorialState* state, TutorialPhase phase) {
                 return;
             }
             if (TutorialPanel* panel = TutorialPanel::Current()) {
-                for (Engine::GameObject* target : GetTargetObject(*state, true)) {
-                    panel->ShowHighlight(target, state);
-                }
+                panel->AttachHighlightObjects(state);
                 if (state->DarkenBackground) {
                     panel->DarkenBackground(state);
                 }

@@ -6,6 +6,7 @@
 #include "engine/util/Log.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/trainers/TrainerSkillTile.h"
+#include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/screens/UIManager.h"
 
@@ -21,8 +22,11 @@ Engine::Routine TutorialPanel::AttachTutorialObjectToBuffedItem(std::string text
             }
         }
         if (!buffs.empty()) {
-            for (Engine::GameObject* buff : buffs) {
-                ShowArrows(Engine::Vector3(), buff, Engine::Vector2());
+            if (arrowPrefab && TutorialController::HasInstance()) {
+                for (Engine::GameObject* buff : buffs) {
+                    TutorialController::Instance()->StartRoutine(
+                        ArrowOnObject(Engine::Ref<Engine::GameObject>(buff)), "ArrowOnBuff");
+                }
             }
             co_return;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "campaign/tables/QuestDataManager.h"
@@ -10,11 +11,13 @@
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/OrvUtils.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -210,6 +213,19 @@ TutorialPanel* TutorialPanel::Build(Engine::Transform* parent) {
         Fade(highlightFader, root->transform(), "HideFadeForHighlight", false, kPopupFadeSeconds, true));
     highlightFader->SetActive(false);
     panel->highlightFader.Reset(highlightFader);
+    // Highlight copies are drawn just above the darkening, each over its lit background.
+    Engine::GameObject* highlightParent = Fill("HighlightParent", root->transform());
+    highlightParent->transform()->SetSiblingIndex(highlightFader->transform()->GetSiblingIndex() + 1);
+    panel->HighlightParent.Reset(highlightParent->transform());
+    Engine::GameObject* lit = Box("HighlightBackground", root->transform(), {0, 0}, {10, 10});
+    Paint(lit, Engine::Color(1.0f, 0.95f, 0.75f, 0.6f), "UI_TutorialHighlightGlow")->raycastTarget = false;
+    lit->SetActive(false);
+    panel->HighlightBackground.Reset(lit);
+    // The arrow that points at a dialog step's targets and at simple indicators' targets.
+    Engine::GameObject* arrow = Box("TutorialArrow", root->transform(), {0, 0}, {120, 120});
+    Paint(arrow, Engine::Color(1.0f, 0.85f, 0.4f), "UI_TutorialArrow")->raycastTarget = false;
+    arrow->SetActive(false);
+    panel->arrowPrefab.Reset(arrow);
     // The swipe hint: a hand that glides between two targets, leaving fainter echoes of itself;
     // its stand-in art is a plate in the finger glow's warm yellow.
     const Engine::Color handColour(1.0f, 0.85f, 0.4f);
@@ -326,10 +342,7 @@ void TutorialPanel::DisplayState(TutorialState* state) {
         }
     }
     if (state->NeedArrow()) {
-        const Engine::Vector2 offset(state->TargetOffset[0], state->TargetOffset[1]);
-        for (Engine::GameObject* target : TutorialController::GetTargetObject(*state, false)) {
-            ShowArrows(target->transform()->position(), target, offset);
-        }
+        AttachArrowObjects(*state);
     }
     TutorialController::LockButtonInputForState(*state);
     const bool skippable =
@@ -534,16 +547,89 @@ void TutorialPanel::Update() {
     }
 }
 
+void TutorialPanel::AttachArrowObjects(const TutorialState& state) {
+    const Engine::Vector2 offset(state.TargetOffset[0], state.TargetOffset[1]);
+    for (int i = 0; i < state.TargetCount(); ++i) {
+        std::optional<std::string> keyword;
+        std::string text;
+        if (!state.GetTargetStrings(i, keyword, text) || text.empty()) {
+            continue;
+        }
+        std::vector<Engine::GameObject*> objects = TutorialController::FindTargetObj(text);
+        if (objects.empty()) {
+            objects = TutorialController::GetTargetObject(state, true);
+        }
+        for (Engine::GameObject* object : objects) {
+            ShowArrows(object->transform()->position(), object, offset);
+        }
+    }
+}
+
+void TutorialPanel::AttachHighlightObjects(TutorialState* state) {
+    if (!state) {
+        return;
+    }
+    for (int i = 0; i < state->HighlightCount(); ++i) {
+        std::optional<std::string> keyword;
+        std::string text;
+        if (!state->GetHighlightStrings(i, keyword, text) || text.empty()) {
+            continue;
+        }
+        std::vector<Engine::GameObject*> objects = TutorialController::FindTargetObj(text);
+        if (objects.empty()) {
+            objects = TutorialController::GetTargetObject(*state, true);
+        }
+        std::vector<Engine::Ref<Engine::GameObject>> shown;
+        for (Engine::GameObject* object : objects) {
+            ShowHighlight(object, state);
+            shown.emplace_back(object);
+        }
+        if (!shown.empty()) {
+            StartRoutine(RelightHighlights(std::move(shown), text, state), "RelightHighlights");
+        }
+    }
+}
+
+Engine::Routine TutorialPanel::RelightHighlights(std::vector<Engine::Ref<Engine::GameObject>> shown,
+                                                 std::string text, TutorialState* state) {
+    co_await Engine::NextFrame{};
+    if (std::all_of(shown.begin(), shown.end(), [](const auto& object) { return bool(object); })) {
+        co_return;
+    }
+    // A target gone since it was lit (its screen rebuilt, say) is lit again once it is back, as
+    // long as its step is still the one shown.
+    while (true) {
+        if (state->Passed || TutorialController::GetActiveState() != state) {
+            co_return;
+        }
+        const std::vector<Engine::GameObject*> found = TutorialController::FindTargetObj(text);
+        if (!found.empty()) {
+            for (Engine::GameObject* object : found) {
+                ShowHighlight(object, state);
+            }
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
 void TutorialPanel::ShowHighlight(Engine::GameObject* target, TutorialState* state) {
     if (!target || !state) {
         return;
     }
-    Engine::GameObject* lit = ScreenLayout::Box("HighlightBackground", transform(), {0, 0}, {10, 10});
+    Engine::Transform* parent = HighlightParent ? HighlightParent.Get() : transform();
+    Engine::GameObject* lit = HighlightBackground
+                                  ? Engine::Instantiate(HighlightBackground.Get(), parent, false)
+                                  : ScreenLayout::Box("HighlightBackground", parent, {0, 0}, {10, 10});
+    lit->SetActive(true);
     highlightBackgrounds.emplace_back(lit);
-    Engine::GameObject* copy = TutorialPositionUpdater::MakeHighlight(target, transform(), lit);
+    Engine::GameObject* copy = TutorialPositionUpdater::MakeHighlight(target, parent, lit);
     if (!copy) {
         return;
     }
+    // The copy is drawn by the panel's camera, whatever layer its target lives on.
+    OrvCore::OrvUtils::SetLayerRecursive(copy, gameObject()->layer);
+    OrvCore::OrvUtils::SetLayerRecursive(lit, gameObject()->layer);
     highlights.emplace_back(copy);
     const auto from = target->GetComponentsInChildren<Engine::Image>(true);
     const auto to = copy->GetComponentsInChildren<Engine::Image>(true);

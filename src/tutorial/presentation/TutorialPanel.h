@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,9 +112,15 @@ public:
     void AttachTutorialObjectForTapForcedObject(Engine::GameObject* object, const std::string& stepId);
     void ShowArrows(Engine::Vector3 position, Engine::GameObject* target, Engine::Vector2 offset);
     void HideArrows();
-    // Where a hand in the panel's space points at the object, whatever camera draws it.
-    Engine::Vector3 GetObjectPosition(Engine::GameObject* object, Engine::Vector3 offset,
-                                      const std::string& targetCamera) const;
+    // An arrow put on the object every kArrowPlacementSeconds, the first at once, kArrowPlacements
+    // times (or until the arrows are hidden), then left where it is.
+    Engine::Routine ArrowOnObject(Engine::Ref<Engine::GameObject> object);
+    static constexpr int kArrowPlacements = 10;
+    static constexpr float kArrowPlacementSeconds = 0.05f;
+    // Where a hand in the panel's space points at the object, whatever camera draws it; none
+    // while a camera the object's layer needs is missing.
+    std::optional<Engine::Vector3> GetObjectPosition(Engine::GameObject* object, Engine::Vector3 offset,
+                                                     const std::string& targetCamera) const;
     static Engine::GameObject* GetRootObject(Engine::GameObject* object);
     // The object itself when it has a button, else its nearest ancestor that draws nothing of
     // the UI or has a button.
@@ -127,6 +134,8 @@ public:
     Engine::Vector3 mTapObjectOffset{};
     Engine::Ref<Engine::GameObject> mTapForcedObject;
     std::vector<Engine::Ref<Engine::GameObject>> arrows;
+    // The arrow's template, also hung on targets by simple indicators.
+    Engine::Ref<Engine::GameObject> arrowPrefab;
     // The glow around the finger: shown after its first wait, once a hand is up.
     Engine::Ref<Engine::GameObject> FXIconFingerGlowObject;
     Engine::Ref<Engine::Animator> FXIconFingerGlow;
@@ -136,11 +145,20 @@ public:
     // ---- highlights ----
     // A live copy of the target over a lit background, above the darkening.
     void ShowHighlight(Engine::GameObject* target, TutorialState* state);
+    // Every highlight entry lit: its own lookup, else the step's highlight targets; an entry whose
+    // objects go away is looked up once a frame from then on and lit again when found.
+    void AttachHighlightObjects(TutorialState* state);
+    // A dialog step's arrows, one per object of each target entry (the highlight targets when the
+    // entry finds none), with the step's offset.
+    void AttachArrowObjects(const TutorialState& state);
     void HideHighlight();
     // At once without a delay, else after the step's delay of real time.
     void DarkenBackground(TutorialState* state);
     bool IsBackgroundDark() const { return backgroundDark; }
     std::vector<Engine::Ref<Engine::GameObject>> highlights;
+    // The copies and their lit backgrounds go under HighlightParent, above the darkening.
+    Engine::Ref<Engine::Transform> HighlightParent;
+    Engine::Ref<Engine::GameObject> HighlightBackground;
     std::vector<Engine::Ref<Engine::GameObject>> highlightBackgrounds;
     // The darkening behind highlights fades in and out.
     Engine::Ref<Engine::GameObject> highlightFader;
@@ -196,9 +214,13 @@ public:
     Engine::Ref<UITweenController> ShowSkipTweens, HideSkipTweens;
 
 private:
+    // A copy of arrowPrefab on the panel's layer, listed in arrows; none without the template.
+    Engine::GameObject* CreateArrow();
     // The current popup at the displayed step's position, and the continue area under it.
     void PlacePopup();
     float popupPosY_ = 0;
+    Engine::Routine RelightHighlights(std::vector<Engine::Ref<Engine::GameObject>> shown, std::string text,
+                                      TutorialState* state);
     // Gives the copy's images the sprites and colours of the target's as they arrive.
     Engine::Routine CopyImages(std::vector<Engine::Ref<Engine::Image>> from,
                                std::vector<Engine::Ref<Engine::Image>> to, TutorialState* state);

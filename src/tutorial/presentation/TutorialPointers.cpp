@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
+#include "city/views/CityCamController.h"
 #include "core/OrvUtils.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/DataTables.h"
@@ -18,6 +19,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -270,16 +272,57 @@ void TutorialPanel::AttachTutorialObjectForTapForcedObject(Engine::GameObject* o
     });
 }
 
+Engine::GameObject* TutorialPanel::CreateArrow() {
+    if (!arrowPrefab) {
+        return nullptr;
+    }
+    Engine::GameObject* arrow = Engine::Instantiate(arrowPrefab.Get(), transform(), false);
+    arrow->SetActive(true);
+    arrows.emplace_back(arrow);
+    OrvCore::OrvUtils::SetLayerRecursive(arrow, gameObject()->layer);
+    return arrow;
+}
+
 void TutorialPanel::ShowArrows(Engine::Vector3 /*position*/, Engine::GameObject* target, Engine::Vector2 offset) {
     if (!target) {
         return;
     }
-    Engine::GameObject* arrow = ScreenLayout::Box("TutorialArrow", transform(), {0, 0}, {120, 120});
-    arrows.emplace_back(arrow);
-    OrvCore::OrvUtils::SetLayerRecursive(arrow, gameObject()->layer);
+    Engine::GameObject* arrow = CreateArrow();
+    if (!arrow) {
+        return;
+    }
     const TutorialState* shown = TutorialController::mDisplayedState;
     arrow->AddComponent<TutorialObjectFollower>()->StartFollow(target, offset, shown ? shown->AnimationIndex : 0,
                                                                false);
+}
+
+Engine::Routine TutorialPanel::ArrowOnObject(Engine::Ref<Engine::GameObject> object) {
+    // Run on the controller: the panel may go first.
+    Engine::Ref<TutorialPanel> self(this);
+    Engine::Ref<Engine::GameObject> arrow(object ? CreateArrow() : nullptr);
+    if (!arrow) {
+        co_return;
+    }
+    Engine::Camera* from = OrvCore::OrvUtils::FindCameraForLayer(object->layer);
+    Engine::Camera* to = OrvCore::OrvUtils::FindCameraForLayer(arrow->layer);
+    // A short settling time: the target may still be sliding into place; afterwards the arrow
+    // stays where it was last put.
+    for (int placement = 0; placement < kArrowPlacements; ++placement) {
+        if (!self || self->arrows.empty() || !object || !arrow) {
+            co_return;
+        }
+        Engine::Vector3 at = object->transform()->position();
+        if (from && to && from != to) {
+            at = Reproject(at, *from, *to);
+        }
+        Engine::Transform* t = arrow->transform();
+        t->SetPosition(at);
+        if (const TutorialState* shown = TutorialController::mDisplayedState) {
+            t->SetLocalPosition(t->localPosition() +
+                                Engine::Vector3(shown->TargetOffset[0], shown->TargetOffset[1], 0));
+        }
+        co_await Engine::WaitForSeconds{kArrowPlacementSeconds};
+    }
 }
 
 void TutorialPanel::HideArrows() {
@@ -315,8 +358,9 @@ Engine::GameObject* TutorialPanel::FindNonUIParent(Engine::GameObject* object) {
     return nullptr;
 }
 
-Engine::Vector3 TutorialPanel::GetObjectPosition(Engine::GameObject* object, Engine::Vector3 offset,
-                                                 const std::string& targetCamera) const {
+std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObject* object,
+                                                                Engine::Vector3 offset,
+                                                                const std::string& targetCamera) const {
     if (!object) {
         return offset;
     }
@@ -332,26 +376,37 @@ Engine::Vector3 TutorialPanel::GetObjectPosition(Engine::GameObject* object, Eng
     }
     Engine::Camera* ui = mUICam();
     const int layer = object->layer;
+    // A target drawn by another camera has no place in the panel's space without both cameras.
     if (layer == Engine::LayerMask::NameToLayer("Default")) {
         const bool gachaStep = CurrentScene() == Scene::FrontEnd &&
                                (TutorialController::IsStateActive("Backstage2_DailyGachaTapBox") ||
                                 TutorialController::IsStateActive("Backstage3_QuestGacha"));
-        if (gachaStep) {
-            Engine::Camera* gacha = mGachaCam();
-            return gacha && ui ? Reproject(position, *gacha, *ui) : position;
+        Engine::Camera* from = gachaStep ? mGachaCam() : m3DCam();
+        if (!from || !ui) {
+            // The screens' own elements are on this layer too; without the scene cameras they
+            // are already in the panel's space.
+            if (dynamic_cast<Engine::RectTransform*>(object->transform())) {
+                return gachaStep ? position : position + offset;
+            }
+            return std::nullopt;
         }
-        Engine::Camera* world = m3DCam();
-        return (world && ui ? Reproject(position, *world, *ui) : position) + offset;
+        return gachaStep ? Reproject(position, *from, *ui) : Reproject(position, *from, *ui) + offset;
     }
     if (layer == Engine::LayerMask::NameToLayer("FrontEndCylinderMap")) {
         Engine::Debug::LogError("VRN : MapCylinderController is removed");
         return offset;
     }
     if (layer == Engine::LayerMask::NameToLayer("GachaCam") || layer == Engine::LayerMask::NameToLayer("City")) {
-        // The city's world camera belongs to the city view; any camera that draws the layer serves.
-        Engine::Camera* from =
-            layer == Engine::LayerMask::NameToLayer("GachaCam") ? mGachaCam() : OrvCore::OrvUtils::FindCameraForLayer(layer);
-        Engine::Vector3 p = from && ui ? Reproject(position, *from, *ui) : position;
+        Engine::Camera* from = nullptr;
+        if (layer == Engine::LayerMask::NameToLayer("GachaCam")) {
+            from = mGachaCam();
+        } else if (CityCamController::HasInstance()) {
+            from = CityCamController::Instance()->CityCamWorld.Get();
+        }
+        if (!from || !ui) {
+            return std::nullopt;
+        }
+        Engine::Vector3 p = Reproject(position, *from, *ui);
         p.z = 0;
         return p + offset;
     }
@@ -388,7 +443,12 @@ void TutorialPanel::UpdatePointers() {
         const Engine::Vector3 lift =
             mHandAnimationType == HandAnimationType::TapEnhancedTopToBottom ? Engine::Vector3(0, 1, 0)
                                                                              : Engine::Vector3();
-        const Engine::Vector3 p = GetObjectPosition(aim, mTapObjectOffset + lift, shown->TargetCamera);
+        const std::optional<Engine::Vector3> placed =
+            GetObjectPosition(aim, mTapObjectOffset + lift, shown->TargetCamera);
+        if (!placed) {
+            continue;
+        }
+        const Engine::Vector3 p = *placed;
         pointer->SetPosition(p);
         if (PointerObject) {
             Engine::Vector3 local = PointerObject->localPosition();

@@ -51,7 +51,10 @@ void TutorialPositionUpdater::Align(Engine::GameObject* follower) const {
         to->SetAnchorMin(from->anchorMin());
         to->SetAnchorMax(from->anchorMax());
         to->SetPivot(from->pivot());
-        to->SetSizeDelta(from->sizeDelta());
+        // The drawn size, not sizeDelta: a stretched target's sizeDelta says nothing of it.
+        const Engine::Rect size = from->rect();
+        to->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, size.width);
+        to->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, size.height);
     }
     follower->transform()->SetPosition(target->transform()->position());
 }

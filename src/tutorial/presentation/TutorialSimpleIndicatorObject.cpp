@@ -1,6 +1,7 @@
 #include "tutorial/presentation/TutorialSimpleIndicatorObject.h"
 
 #include "engine/components/Camera.h"
+#include "engine/objects/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
@@ -10,7 +11,6 @@
 #include "tutorial/presentation/TutorialObjectFollower.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/table/TutorialDataManager.h"
-#include "ui/screens/ScreenLayout.h"
 
 TutorialSimpleIndicatorObject* TutorialSimpleIndicatorObject::Attach(Engine::GameObject* target,
                                                                      TutorialModuleData* module) {
@@ -24,8 +24,11 @@ TutorialSimpleIndicatorObject* TutorialSimpleIndicatorObject::Attach(Engine::Gam
         }
     }
     TutorialPanel* panel = TutorialPanel::Current();
-    Engine::Transform* parent = panel ? panel->transform() : target->transform();
-    Engine::GameObject* arrow = ScreenLayout::Box("SimpleIndicatorArrow", parent, {0, 0}, {120, 120});
+    if (!panel || !panel->arrowPrefab) {
+        return nullptr;
+    }
+    Engine::GameObject* arrow = Engine::Instantiate(panel->arrowPrefab.Get(), panel->transform(), false);
+    arrow->SetActive(true);
     auto* indicator = target->AddComponent<TutorialSimpleIndicatorObject>();
     indicator->Module = module;
     indicator->arrow.Reset(arrow);
@@ -52,8 +55,19 @@ float TutorialSimpleIndicatorObject::GetArrowRotationZ(Engine::Vector3 worldPosi
     Engine::Canvas* canvas = panel ? panel->GetComponent<Engine::Canvas>() : nullptr;
     Engine::Camera* camera = canvas ? canvas->EventCamera() : nullptr;
     const float y = camera ? camera->WorldToScreenPoint(worldPosition).y : worldPosition.y;
-    const float h = static_cast<float>(Engine::Screen::height()) / 2;
+    const float h = (canvas ? canvas->pixelRect().height : static_cast<float>(Engine::Screen::height())) / 2;
     return h > 0 && (y - h) / h > 0.75f ? 0.0f : 180.0f;
+}
+
+void TutorialSimpleIndicatorObject::OnPointerClick(Engine::PointerEventData& /*eventData*/) {
+    // A button on the target already reports its click through its own listener.
+    const auto* button = GetComponent<Engine::Button>();
+    if (button && button->IsInteractable()) {
+        return;
+    }
+    if (Module) {
+        TutorialModuleController::TargetClicked(Module);
+    }
 }
 
 void TutorialSimpleIndicatorObject::Update() {

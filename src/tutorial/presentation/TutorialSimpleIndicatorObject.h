@@ -5,17 +5,20 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/util/Math.h"
 
 class TutorialModuleData;
 
-class TutorialSimpleIndicatorObject : public Engine::Behaviour {
+class TutorialSimpleIndicatorObject : public Engine::Behaviour, public Engine::IPointerClickHandler {
 public:
-    // None when the target already carries an indicator for the same step.
+    // None when the target already carries an indicator for the same step, or without a panel
+    // arrow template.
     static TutorialSimpleIndicatorObject* Attach(Engine::GameObject* target, TutorialModuleData* module);
     // 0 in the top eighth of the screen, else 180.
     static float GetArrowRotationZ(Engine::Vector3 worldPosition);
 
+    void OnPointerClick(Engine::PointerEventData& eventData) override;
     void Update() override;
     void OnDestroy() override;
 

@@ -1,5 +1,6 @@
 #include "ui/screens/ScreensFixture.h"
 #include "engine/objects/Find.h"
+#include "engine/ui/Graphic.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleController.h"
@@ -7,6 +8,7 @@
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/presentation/TutorialSimpleIndicatorObject.h"
 #include "tutorial/table/TutorialDataManager.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -66,6 +68,41 @@ TEST_F(SimpleIndicatorTest, AnIndicatorHangsOnItsTargetUntilTheTargetIsTapped) {
 TEST_F(SimpleIndicatorTest, TheArrowPointsDownOnlyFromTheTopEighthOfTheScreen) {
     EXPECT_EQ(TutorialSimpleIndicatorObject::GetArrowRotationZ(Engine::Vector3(0, 1900, 0)), 0.0f);
     EXPECT_EQ(TutorialSimpleIndicatorObject::GetArrowRotationZ(Engine::Vector3(0, 1600, 0)), 180.0f);
+}
+
+// A target that is no button: the indicator itself hears the tap.
+TEST_F(SimpleIndicatorTest, ATapOnATargetWithoutAButtonReachesTheModule) {
+    manager->QueuePush("shop");
+    Settle();
+    Frames(5);
+    ASSERT_NE(Button(), nullptr);
+    auto* indicator = Button()->GetComponent<TutorialSimpleIndicatorObject>();
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_NE(indicator->arrow->GetComponent<Engine::Image>(), nullptr) << "a copy of the panel's arrow";
+    TutorialModuleData* module = indicator->Module;
+    Engine::Object::DestroyImmediate(indicator);
+
+    using namespace ScreenLayout;
+    Engine::GameObject* tile =
+        Box("Tile", manager->GetScreen<Probe<1>>()->transform(), {0, -400}, {300, 300});
+    Paint(tile, Engine::Color(1, 1, 1));
+    ASSERT_NE(TutorialSimpleIndicatorObject::Attach(tile, module), nullptr);
+    Frames(1);
+    ASSERT_TRUE(Engine::Testing::Tap(tile));
+    Frames(2);
+    EXPECT_TRUE(TutorialController::IsBlockComplete("S")) << "the tap reached the module";
+}
+
+TEST_F(SimpleIndicatorTest, NoIndicatorWithoutThePanelsArrow) {
+    manager->QueuePush("shop");
+    Settle();
+    Frames(5);
+    auto* indicator = Button()->GetComponent<TutorialSimpleIndicatorObject>();
+    ASSERT_NE(indicator, nullptr);
+    TutorialModuleData* module = indicator->Module;
+    Engine::Object::DestroyImmediate(indicator);
+    TutorialPanel::Current()->arrowPrefab.Reset();
+    EXPECT_EQ(TutorialSimpleIndicatorObject::Attach(Button(), module), nullptr);
 }
 
 } // namespace

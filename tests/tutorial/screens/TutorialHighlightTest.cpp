@@ -1,10 +1,13 @@
 #include "TutorialScreenFixture.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/table/TutorialDataManager.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -55,6 +58,52 @@ TEST_F(TutorialHighlightTest, TheHighlightIsAShownCopyAndTheDarkeningWaitsForRea
     EXPECT_FALSE(panel->IsBackgroundDark());
     EXPECT_EQ(Engine::GameObject::Find("HighlightBackground"), nullptr) << "the lit background goes too";
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// A target on another layer, stretched over a parent smaller than the screen: the copy and its lit
+// background sit under the panel's highlight parent, drawn by the panel's camera, at the target's
+// drawn size.
+TEST_F(TutorialHighlightTest, TheCopyIsOnThePanelsLayerAtTheTargetsDrawnSize) {
+    using namespace ScreenLayout;
+    Engine::GameObject* frame = Box("Frame", root->transform(), {0, 0}, {400, 200});
+    Engine::GameObject* stretched = Fill("Stretched", frame->transform());
+    auto* rect = dynamic_cast<Engine::RectTransform*>(stretched->transform());
+    ASSERT_NE(rect, nullptr);
+    rect->SetSizeDelta({-20, -20});
+    Paint(stretched, Engine::Color(1, 1, 1));
+    stretched->layer = 0;
+    Engine::Canvas::ForceUpdateCanvases();
+    ASSERT_NEAR(rect->rect().width, 380, 0.01f);
+
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("H", false));
+    Frames(3);
+    ASSERT_TRUE(TutorialController::IsStateActive("H1"));
+    panel->ShowHighlight(stretched, TutorialController::GetActiveState());
+    ASSERT_EQ(panel->highlights.size(), 2u);
+    ASSERT_EQ(panel->highlightBackgrounds.size(), 2u);
+    Engine::GameObject* copy = panel->highlights[1].Get();
+    Engine::GameObject* lit = panel->highlightBackgrounds[1].Get();
+    ASSERT_TRUE(panel->HighlightParent);
+    EXPECT_EQ(copy->transform()->parent(), panel->HighlightParent.Get());
+    EXPECT_EQ(lit->transform()->parent(), panel->HighlightParent.Get());
+    EXPECT_GT(panel->HighlightParent->GetSiblingIndex(),
+              panel->highlightFader->transform()->GetSiblingIndex())
+        << "drawn above the darkening";
+    EXPECT_TRUE(lit->activeSelf());
+    ASSERT_NE(lit->GetComponent<Engine::Image>(), nullptr) << "the lit background is a picture";
+    for (auto* t : copy->GetComponentsInChildren<Engine::Transform>(true)) {
+        EXPECT_EQ(t->gameObject()->layer, panel->gameObject()->layer) << t->gameObject()->name;
+    }
+    EXPECT_EQ(lit->layer, panel->gameObject()->layer);
+    for (Engine::GameObject* follower : {copy, lit}) {
+        const Engine::Rect drawn = dynamic_cast<Engine::RectTransform*>(follower->transform())->rect();
+        EXPECT_NEAR(drawn.width, 380, 0.01f) << follower->name;
+        EXPECT_NEAR(drawn.height, 180, 0.01f) << follower->name;
+    }
+    // It keeps to the target's size as the target changes.
+    rect->SetSizeDelta({-100, -20});
+    Frames(1);
+    EXPECT_NEAR(dynamic_cast<Engine::RectTransform*>(copy->transform())->rect().width, 300, 0.01f);
 }
 
 } // namespace

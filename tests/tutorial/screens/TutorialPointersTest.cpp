@@ -1,6 +1,7 @@
 // The tutorial panel's hands, arrows and forced taps on a screen's buttons, and the highlight copy
 // taking the target's pictures as they arrive.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "TutorialScreenFixture.h"
@@ -10,11 +11,25 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialObjectFollower.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/presentation/TutorialPositionUpdater.h"
 #include "tutorial/table/TutorialDataManager.h"
 
 namespace {
 
 using namespace ScreensTest;
+
+// Runs its call once, inside the next frame's updates.
+class InFrame : public Engine::Behaviour {
+public:
+    std::function<void()> run;
+    void Update() override {
+        if (run) {
+            auto call = std::move(run);
+            run = nullptr;
+            call();
+        }
+    }
+};
 
 // A finger step on the shop's button, a dialog step pointing an arrow at it, a step that forces
 // the tap onto a button that shows up late, and a dialog step that highlights the button.
@@ -25,7 +40,9 @@ constexpr const char* kSteps = R"json([
   {"State": "T1", "Block": "T", "PopupType": "Stay", "EntryFunctionCall": "ForceTapButtonWithSpawnWait(Late)",
    "EndState": true},
   {"State": "H1", "Block": "H", "PopupType": "Dialog", "Text": "See", "HighlightObjectName": "Button",
-   "EndState": true}
+   "EndState": true},
+  {"State": "A1", "Block": "A", "PopupType": "Dialog", "Text": "There", "TargetObjectName": "Button, Classic",
+   "HighlightObjectName": "Marker", "TargetOffset": "0, 30", "EndState": true}
 ])json";
 
 class TutorialPointersTest : public TutorialScreenFixture {
@@ -105,9 +122,9 @@ TEST_F(TutorialPointersTest, AUITargetsOffsetScalesOneAxisByTwiceTheAspect) {
     ASSERT_NE(button, nullptr);
     button->layer = 5;
     const float k = 2.0f * Engine::Screen::width() / Engine::Screen::height();
-    const Engine::Vector3 none = panel->GetObjectPosition(button, {0, 0, 0}, "None");
-    const Engine::Vector3 city = panel->GetObjectPosition(button, {10, 10, 0}, "CityUI");
-    const Engine::Vector3 other = panel->GetObjectPosition(button, {10, 10, 0}, "None");
+    const Engine::Vector3 none = panel->GetObjectPosition(button, {0, 0, 0}, "None").value();
+    const Engine::Vector3 city = panel->GetObjectPosition(button, {10, 10, 0}, "CityUI").value();
+    const Engine::Vector3 other = panel->GetObjectPosition(button, {10, 10, 0}, "None").value();
     EXPECT_NEAR(city.x - none.x, 10 * k, 0.01f);
     EXPECT_NEAR(city.y - none.y, 10, 0.01f);
     EXPECT_NEAR(other.x - none.x, 10, 0.01f);
@@ -173,6 +190,51 @@ TEST_F(TutorialPointersTest, TheHighlightCopyTakesTheTargetsPicturesAsTheyArrive
     Frames(2);
     EXPECT_EQ(copy->sprite(), picture->sprite()) << "the picture that arrived late is copied";
     EXPECT_EQ(copy->color(), picture->color());
+}
+
+// The whole entry text names no object ("Button, Classic"): its arrow goes to the highlight targets.
+TEST_F(TutorialPointersTest, AnArrowEntryThatFindsNothingPointsAtTheHighlightTargets) {
+    ASSERT_NE(button, nullptr);
+    Engine::GameObject* marker = ScreenLayout::Box("Marker", root->transform(), {0, 300}, {50, 50});
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
+    Frames(3);
+    ASSERT_EQ(panel->arrows.size(), 1u);
+    auto* follower = panel->arrows[0]->GetComponent<TutorialObjectFollower>();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->TargetObj.Get(), marker);
+    EXPECT_EQ(follower->Offset, Engine::Vector2(0, 30));
+    ASSERT_NE(panel->arrows[0]->GetComponent<Engine::Image>(), nullptr) << "a copy of the arrow's picture";
+}
+
+TEST_F(TutorialPointersTest, AHighlightTargetGoneAsItIsLitIsLitAgainOnceItIsBack) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("H", false));
+    Frames(3);
+    TutorialState* state = TutorialController::GetActiveState();
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(panel->highlights.size(), 1u);
+    panel->HideHighlight();
+
+    // The screen drops its button in the frame the step lights it.
+    auto* rebuild = root->AddComponent<InFrame>();
+    rebuild->run = [&] {
+        Engine::Object::Destroy(button);
+        panel->AttachHighlightObjects(state);
+    };
+    Frames(1);
+    ASSERT_EQ(panel->highlights.size(), 1u);
+    Frames(4);
+    ASSERT_EQ(Engine::GameObject::Find("Button"), nullptr);
+    EXPECT_EQ(panel->highlights.size(), 1u) << "nothing to light while it is away";
+
+    Engine::Button* back = ScreenLayout::MakeButton("Button", root->transform(), {0, 0}, {300, 120}, "Again");
+    Frames(2);
+    ASSERT_EQ(panel->highlights.size(), 2u);
+    auto* updater = panel->highlights[1]->GetComponent<TutorialPositionUpdater>();
+    ASSERT_NE(updater, nullptr);
+    EXPECT_EQ(updater->target.Get(), back->gameObject());
+    Frames(3);
+    EXPECT_EQ(panel->highlights.size(), 2u) << "lit once";
 }
 
 } // namespace
