@@ -10,8 +10,8 @@
 #include "core/data/MiscParams.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
-#include "home/deeplinks/DeepLinkManager.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
@@ -237,7 +237,8 @@ TEST_F(TriggerModulesTest, ObsoleteModulesAreCompletedAndLeaveEveryLocation) {
         table.ForceCompleteBlock("Z");
         Engine::LogCapture log;
         EXPECT_FALSE(TutorialModuleController::CheckTrigger("home"));
-        EXPECT_TRUE(log.Contains("Tutorial Trigger [B] Activated. But Due to Dependency, didn't start this Tutorial."));
+        EXPECT_TRUE(log.Contains(
+            "Tutorial Trigger [B] Activated. But Due to Dependency, didn't start this Tutorial."));
         EXPECT_FALSE(TutorialController::IsAnyTutorialActive());
         EXPECT_TRUE(TutorialController::IsBlockComplete("B"));
         EXPECT_EQ(TutorialModuleController::ModulesAt("home"), nullptr);

@@ -249,8 +249,10 @@ TutorialPanel* TutorialPanel::Build(Engine::Transform* parent) {
     // One tween group per hand animation, in the order of the animation types: a tapping pulse,
     // and a press that comes up from below or down from above.
     auto* view = hand->AddComponent<TutorialHandPointerView>();
-    view->mHandPointerTweens.emplace_back(Scale(handArt, hand->transform(), "HandClassic", 1.0f, 0.85f, 0.5f));
-    for (const auto& [name, from] : {std::pair{"HandTapBottomToTop", -60.0f}, std::pair{"HandTapTopToBottom", 60.0f}}) {
+    view->mHandPointerTweens.emplace_back(
+        Scale(handArt, hand->transform(), "HandClassic", 1.0f, 0.85f, 0.5f));
+    for (const auto& [name, from] :
+         {std::pair{"HandTapBottomToTop", -60.0f}, std::pair{"HandTapTopToBottom", 60.0f}}) {
         Engine::GameObject* holder = Engine::GameObject::Create(name, hand->transform());
         holder->SetActive(false); // the group collects its tween when it wakes
         auto* group = holder->AddComponent<UITweenController>();
@@ -768,7 +770,9 @@ void TutorialObject::OnPointerClick(Engine::PointerEventData& eventData) {
     }
 }
 
-void TutorialObject::OnTapped(bool dragging) { Hear(dragging); }
+void TutorialObject::OnTapped(bool dragging) {
+    Hear(dragging);
+}
 
 void TutorialObject::OnObjectTapped(Engine::GameObject* object, bool dragging) {
     if (!object) {

@@ -20,8 +20,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UIEvent.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEvent.h"
 #include "engine/util/Math.h"
 #include "tutorial/presentation/TutorialChevron.h"
 #include "ui/popups/UIToolTipController.h"
@@ -220,7 +220,9 @@ private:
 };
 
 // Marks an object as a target of a tutorial step: a tap on it reaches the panel.
-class TutorialObject : public Engine::Behaviour, public Engine::IPointerClickHandler, public Engine::IDropHandler {
+class TutorialObject : public Engine::Behaviour,
+                       public Engine::IPointerClickHandler,
+                       public Engine::IDropHandler {
 public:
     // Keeps the object's first mark when it is for the same state, else adds one.
     static TutorialObject* Attach(Engine::GameObject* target, const std::string& stateId, bool expander = false);
@@ -258,7 +260,8 @@ private:
 class TutorialDragObject : public TutorialObject {
 public:
     // Keeps the object's first drop mark when it is for the same state, else adds one.
-    static TutorialDragObject* Attach(Engine::GameObject* target, const std::string& stateId, bool expander = false);
+    static TutorialDragObject* Attach(Engine::GameObject* target, const std::string& stateId,
+                                      bool expander = false);
 };
 
 // Plays one of the hand pointer's animations: one tween group per animation type.

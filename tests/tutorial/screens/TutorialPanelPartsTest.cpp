@@ -15,11 +15,11 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
-#include "services/segmentation/GameSegmentationManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "tutorial/presentation/TutorialPanel.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "ui/screens/ScreenLayout.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialObjectFollower.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/table/TutorialDataManager.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -169,7 +169,8 @@ TEST_F(TutorialPointersTest, AForcedTapWaitingWhenItsStepEndsLeavesTheLateButton
         void (*end)();
     } cases[] = {
         {"stop", [] { TutorialController::StopTutorial(); }},
-        {"stop and a new step", [] {
+        {"stop and a new step",
+         [] {
              TutorialController::StopTutorial();
              ASSERT_TRUE(TutorialController::StartTutorialBlock("D", false));
          }},
@@ -181,7 +182,8 @@ TEST_F(TutorialPointersTest, AForcedTapWaitingWhenItsStepEndsLeavesTheLateButton
         Frames(2);
         c.end();
         Frames(1);
-        Engine::Button* late = ScreenLayout::MakeButton("Late", root->transform(), {0, 500}, {300, 120}, "Later");
+        Engine::Button* late =
+            ScreenLayout::MakeButton("Late", root->transform(), {0, 500}, {300, 120}, "Later");
         Frames(3);
         EXPECT_FALSE(Allowed(late->gameObject()));
         EXPECT_EQ(late->GetComponent<TutorialObject>(), nullptr);

@@ -1,10 +1,10 @@
-#include "ui/screens/ScreensFixture.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "support/TableRows.h"
-#include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/table/TutorialDataManager.h"
+#include "ui/screens/ScreensFixture.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST_F(TutorialTriggerCheck, TheWaitForAnIdleScreenIsBounded) {
 // First-run guidance goes by the screen on top when it looks, not by the place the check was
 // asked for: the check may have waited on a notice while the player moved on.
 TEST_F(TutorialTriggerCheck, FirstRunGuidanceLooksAtTheTopScreenNotTheLocationAskedFor) {
-    TableRows::Reload(TutorialDataManager::Instance(), R"json([{"State": "G1", "Block": "G1", "PopupType": "Stay"}])json");
+    TableRows::Reload(TutorialDataManager::Instance(),
+                      R"json([{"State": "G1", "Block": "G1", "PopupType": "Stay"}])json");
     MiscParams::SetFtueBlocks({"G1"});
     TutorialController::sFTUEComplete = false;
     OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
