@@ -11,6 +11,7 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
@@ -217,6 +218,28 @@ TEST_F(TutorialFlowTest, AMarkTakesItsClickListenerWithItWhenItGoes) {
         Engine::Object::DestroyImmediate(mark);
     }
     EXPECT_EQ(button->onClick.RuntimeListenerCount(), before);
+}
+
+// A mark put on before the tables are read or the player is up waits for both, then registers
+// with its state on the next frame.
+TEST_F(TutorialFlowTest, AMarkRegistersOnTheFirstFrameTheGameIsReady) {
+    Engine::Testing::World world;
+    auto* session = Engine::GameObject::Create("Session")->AddComponent<SessionManager>();
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    session->SetLoadDataDone(false);
+    player->IsInitialized = false;
+    TutorialObject* mark = TutorialObject::Attach(Engine::GameObject::Create("Target"), "J2");
+    const TutorialState& row = *Row("J2");
+    world.Step(2);
+    EXPECT_TRUE(row.ObjectList.empty()) << "nothing is read yet";
+    session->SetLoadDataDone(true);
+    world.Step(2);
+    EXPECT_TRUE(row.ObjectList.empty()) << "the player is not up yet";
+    player->IsInitialized = true;
+    world.Step();
+    ASSERT_EQ(row.ObjectList.size(), 1u);
+    EXPECT_EQ(row.ObjectList[0].Get(), mark);
+    EXPECT_TRUE(mark->mInitialized);
 }
 
 // A drop mark is its own kind: its state files it among the drop targets, and a plain mark on the
