@@ -6,8 +6,8 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/screens/ScreenLayout.h"
 #include "tutorial/presentation/TutorialObjectFollower.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 

@@ -170,7 +170,8 @@ TEST_F(TipScreens, TheShippedTipsAnswerTheFirstGamesEventsWithTextAndPicture) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     PopupTipsDataManager::Instance().Unload();
-    PopupTipsDataManager::Instance().Load(std::optional<std::string>(fileText("data/blueprints/db_PopupTips.json")));
+    PopupTipsDataManager::Instance().Load(
+        std::optional<std::string>(fileText("data/blueprints/db_PopupTips.json")));
     auto* tips = Engine::GameObject::Create("Tips", root->transform())->AddComponent<PopupTipsController>();
     Engine::GameObject::Create("Player", root->transform())->AddComponent<PlayerInfoScript>();
     const std::string xml = fileText("data/resources/Languages/EN_General.xml");
@@ -189,8 +190,10 @@ TEST_F(TipScreens, TheShippedTipsAnswerTheFirstGamesEventsWithTextAndPicture) {
         EXPECT_NE(table.find("name=\\\"" + row->Description + "\\\""), std::string::npos);
         ASSERT_FALSE(row->TipImage.empty());
         std::string bundle = row->TipImage;
-        std::transform(bundle.begin(), bundle.end(), bundle.begin(), [](unsigned char ch) { return std::tolower(ch); });
-        EXPECT_TRUE(std::filesystem::is_directory("data/content/bundles/odl/ondemandloose/" + bundle + ".high"))
+        std::transform(bundle.begin(), bundle.end(), bundle.begin(),
+                       [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_TRUE(
+            std::filesystem::is_directory("data/content/bundles/odl/ondemandloose/" + bundle + ".high"))
             << bundle;
         tip->CloseScreen();
         Settle();
