@@ -164,7 +164,7 @@ TEST_F(TipScreens, ATipEventShowsTheFirstRowMadeForItOncePerPlayer) {
 
 // The shipped tips answer the season's third basketball game's events (its node number is 3) with
 // a text both language files carry and a picture the on-demand bundles hold.
-TEST_F(TipScreens, TheShippedTipsAnswerTheFirstGamesEventsWithTextAndPicture) {
+TEST_F(TipScreens, TheShippedTipsAnswerTheThirdGamesEventsWithTextAndPicture) {
     auto fileText = [](const std::string& path) {
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), {});
