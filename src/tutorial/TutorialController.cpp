@@ -1204,6 +1204,13 @@ void TutorialController::TutorialBlockCompleteSaveCallBack(const std::string& bl
 }
 
 void TutorialController::EndTutorial() {
+    // No step waits on a target once the tutorial is over.
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->StopRoutine("ForceTap");
+    }
+    if (HasInstance()) {
+        Instance()->StopRoutine("ShowArrowOnBuff");
+    }
     if (sEndTutorialSent) {
         return;
     }

@@ -430,10 +430,11 @@ TEST_F(TutorialBoardSteps, AMarkOnACellOrItsGemPassesTheStepOnATap) {
         {false, "C1", true, false, true, "the cell's mark"},
         {true, "C1", true, false, true, "the gem's mark"},
         {false, "C1", true, true, false, "a drag is no tap"},
-        {false, "C2", true, false, false, "a mark of another step"},
+        {false, "C2", true, false, true, "a mark of another step: the allowed objects decide"},
         {false, "C1", false, false, false, "an object the step does not allow"},
     };
     for (const Case& c : cases) {
+        world.Step(); // one tap a frame: an object hears a tap once however many paths carry it
         TutorialController::ResetForTests();
         ASSERT_TRUE(TutorialController::StartTutorialBlock("C", false)) << c.why;
         TutorialController::mDisplayedState = TutorialDataManager::Instance().GetData("C1", true);

@@ -4,7 +4,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "tutorial/presentation/TutorialObjectFollower.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -37,6 +40,40 @@ TEST(Follower, ItHidesItsChildrenWhileTheTargetIsHiddenAndMatchesThemOtherwise) 
     target->SetActive(true);
     world.StepSeconds(0.1f);
     EXPECT_TRUE(first->activeSelf());
+}
+
+// A highlight copy takes the target's sizes and scales part by part, its positions on the parts
+// below the top (the top keeps the follow position), and its transparency without taking taps.
+TEST(Follower, AHighlightCopyTakesTheTargetsLookPartByPart) {
+    Engine::Testing::World world;
+    auto tree = [](const char* name, Engine::Vector2 size, Engine::Vector2 childAt, float alpha) {
+        Engine::GameObject* top = ScreenLayout::Box(name, nullptr, {0, 0}, size);
+        Engine::GameObject* child = ScreenLayout::Box("Part", top->transform(), childAt, size * 0.5f);
+        for (Engine::GameObject* go : {top, child}) {
+            go->AddComponent<Engine::CanvasGroup>()->SetAlpha(alpha);
+        }
+        return top;
+    };
+    Engine::GameObject* target = tree("Target", {300, 100}, {40, 10}, 0.5f);
+    target->transform()->GetChild(0)->SetLocalScale({2, 2, 1});
+    target->transform()->SetPosition({100, 50, 0});
+    Engine::GameObject* copy = tree("Copy", {10, 10}, {0, 0}, 1.0f);
+    copy->AddComponent<TutorialObjectFollower>()->StartFollow(target, {0, 0}, 0, true);
+    auto rect = [](Engine::GameObject* go, int child) {
+        Engine::Transform* t = child < 0 ? go->transform() : go->transform()->GetChild(child);
+        return dynamic_cast<Engine::RectTransform*>(t);
+    };
+    for (int part : {-1, 0}) {
+        SCOPED_TRACE(part);
+        EXPECT_EQ(rect(copy, part)->sizeDelta(), rect(target, part)->sizeDelta());
+        EXPECT_EQ(rect(copy, part)->localScale(), rect(target, part)->localScale());
+    }
+    EXPECT_EQ(copy->transform()->position(), Engine::Vector3(100, 50, 0)) << "the top follows";
+    EXPECT_EQ(rect(copy, 0)->localPosition(), rect(target, 0)->localPosition());
+    for (auto* group : copy->GetComponentsInChildren<Engine::CanvasGroup>(true)) {
+        EXPECT_FALSE(group->blocksRaycasts());
+        EXPECT_EQ(group->alpha(), 0.5f);
+    }
 }
 
 } // namespace

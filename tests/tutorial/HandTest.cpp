@@ -5,6 +5,7 @@
 
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
@@ -53,6 +54,30 @@ TEST_F(HandTest, TheHandFadesInSlidesFadesOutAndSlidesBack) {
     ASSERT_TRUE(UntilAlpha(1, 1.5f));
     ASSERT_TRUE(world.StepUntil([&] { return hand->destAlpha == 0; }, 300));
     EXPECT_EQ(X(), 0.0f);
+}
+
+// A target drawn by another camera than the hand is reached where that camera shows it: through
+// the screen from the target's camera into the hand's.
+TEST_F(HandTest, ATargetOfAnotherCameraIsReachedWhereItShowsOnScreen) {
+    auto camera = [](const char* name, int layer, float x, float size) {
+        auto* c = Engine::GameObject::Create(name)->AddComponent<Engine::Camera>();
+        c->orthographic = true;
+        c->orthographicSize = size;
+        c->cullingMask = 1 << layer;
+        c->transform()->SetPosition(Engine::Vector3(x, 0, -10));
+        return c;
+    };
+    camera("WorldCamera", 0, 0, 5);
+    camera("HandCamera", 5, 1000, 10);
+    hand->gameObject()->layer = 5;
+    targets[0]->transform()->SetPosition(Engine::Vector3(1, 2, 0));
+    hand->Setup({targets[0]}, false);
+    EXPECT_NEAR(X(), 1002.0f, 1e-3f) << "twice as far from a camera that sees twice as much";
+    EXPECT_NEAR(hand->transform()->position().y, 4.0f, 1e-3f);
+    // Both on one camera's layer: the target's own position.
+    hand->gameObject()->layer = 0;
+    hand->Setup({targets[0]}, false);
+    EXPECT_NEAR(X(), 1.0f, 1e-3f);
 }
 
 TEST_F(HandTest, PlayingForwardStartsAgainFromTheFirstTarget) {

@@ -1,3 +1,10 @@
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "battle/model/PlayerState.h"
 #include "classic/ClassicBattleGame.h"
 #include "collapse/levelgame/GXGame.h"
@@ -153,6 +160,44 @@ TEST_F(TipScreens, ATipEventShowsTheFirstRowMadeForItOncePerPlayer) {
         Settle();
     }
     EXPECT_EQ(player->SaveData.PVEProgressionData.viewedPopupTips, (std::vector<std::string>{"T_Start"}));
+}
+
+// The shipped tips answer the season's third basketball game's events (its node number is 3) with
+// a text both language files carry and a picture the on-demand bundles hold.
+TEST_F(TipScreens, TheShippedTipsAnswerTheThirdGamesEventsWithTextAndPicture) {
+    auto fileText = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    PopupTipsDataManager::Instance().Unload();
+    PopupTipsDataManager::Instance().Load(
+        std::optional<std::string>(fileText("data/blueprints/db_PopupTips.json")));
+    auto* tips = Engine::GameObject::Create("Tips", root->transform())->AddComponent<PopupTipsController>();
+    Engine::GameObject::Create("Player", root->transform())->AddComponent<PlayerInfoScript>();
+    const std::string xml = fileText("data/resources/Languages/EN_General.xml");
+    const std::string table = fileText("data/blueprints/db_Localization.json");
+    for (const char* code : {"LevelStart", "FirstDefense"}) {
+        SCOPED_TRACE(code);
+        journey.clear();
+        tips->TipEvent(code, 3);
+        Settle();
+        auto* tip = manager->GetScreen<UIGeneralPopupTipScreen>();
+        ASSERT_NE(tip, nullptr) << "a tip opens";
+        const PopupTipsData* row = PopupTipsDataManager::Instance().GetData(tip->tipId, true);
+        ASSERT_NE(row, nullptr);
+        ASSERT_FALSE(row->Description.empty());
+        EXPECT_NE(xml.find("name=\"" + row->Description + "\""), std::string::npos);
+        EXPECT_NE(table.find("name=\\\"" + row->Description + "\\\""), std::string::npos);
+        ASSERT_FALSE(row->TipImage.empty());
+        std::string bundle = row->TipImage;
+        std::transform(bundle.begin(), bundle.end(), bundle.begin(),
+                       [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_TRUE(
+            std::filesystem::is_directory("data/content/bundles/odl/ondemandloose/" + bundle + ".high"))
+            << bundle;
+        tip->CloseScreen();
+        Settle();
+    }
 }
 
 TEST_F(TipScreens, EndOfContentLeadsBackToTheFrontEndOnlyFromAMatch) {

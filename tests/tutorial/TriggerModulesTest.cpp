@@ -9,8 +9,9 @@
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/testing/World.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
@@ -183,6 +184,79 @@ TEST_F(TriggerModulesTest, RepeatTwoFiresThreeTimesAcrossSceneLoads) {
     table.LoadFromDict(saved);
     EXPECT_TRUE(TutorialController::IsBlockComplete("R"));
     EXPECT_EQ(TutorialModuleController::ModulesAt("home"), nullptr);
+}
+
+// A later row of a block with a condition of its own resumes the block once the row before it is
+// done, even while the first run is still under way.
+TEST_F(TriggerModulesTest, ALaterRowResumesItsBlockOnceTheRowBeforeIsDone) {
+    for (const bool previousDone : {false, true}) {
+        SCOPED_TRACE(previousDone ? "row 1 done" : "row 1 not done");
+        TutorialController::ResetForTests();
+        TableRows::Reload(TutorialDataManager::Instance(), R"json([
+          {"State": "P1", "Block": "P", "PopupType": "Stay"},
+          {"State": "P2", "PopupType": "Stay", "EndState": true, "Condition": "[Menu, home]"}
+        ])json");
+        TutorialController::sFTUEComplete = false;
+        TutorialDataManager::Instance().GetData("P1", true)->Completed = previousDone;
+        EXPECT_EQ(TutorialModuleController::CheckTrigger("home"), previousDone);
+        const TutorialState* active = TutorialController::GetActiveState();
+        EXPECT_EQ(active ? active->ID() : std::string(), previousDone ? "P2" : "");
+        EXPECT_EQ(TutorialModuleController::ModulesAt("home") == nullptr, previousDone)
+            << "a resumed row leaves the registry";
+        TutorialController::StopTutorial();
+    }
+}
+
+// A module made obsolete takes its blocks out: the blocks it names go when it is used up, and its
+// own block goes (without starting) once its dependency's conditions hold.
+TEST_F(TriggerModulesTest, ObsoleteModulesAreCompletedAndLeaveEveryLocation) {
+    auto& table = TutorialDataManager::Instance();
+    {
+        SCOPED_TRACE("named by a used-up module");
+        TableRows::Reload(table, R"json([
+          {"State": "A1", "Block": "A", "PopupType": "Stay", "EndState": true,
+           "Condition": "[IsFTUEComplete, true][Menu, home]", "Depend": "X"},
+          {"State": "X1", "Block": "X", "PopupType": "Stay", "EndState": true,
+           "Condition": "[IsFTUEComplete, true][Menu, home, shop]"}
+        ])json");
+        ASSERT_TRUE(TutorialModuleController::CheckTrigger("home"));
+        EXPECT_TRUE(TutorialController::IsBlockActive("A"));
+        EXPECT_TRUE(TutorialController::IsBlockComplete("X"));
+        EXPECT_EQ(TutorialModuleController::ModulesAt("home"), nullptr);
+        EXPECT_EQ(TutorialModuleController::ModulesAt("shop"), nullptr);
+        TutorialController::StopTutorial();
+    }
+    {
+        SCOPED_TRACE("its dependency holds");
+        TutorialController::ResetForTests();
+        TableRows::Reload(table, R"json([
+          {"State": "Z1", "Block": "Z", "PopupType": "Stay", "EndState": true},
+          {"State": "B1", "Block": "B", "PopupType": "Stay", "EndState": true,
+           "Condition": "[IsFTUEComplete, true][Menu, home, shop]", "Depend": "[TutorialComplete,Z]"}
+        ])json");
+        table.ForceCompleteBlock("Z");
+        Engine::LogCapture log;
+        EXPECT_FALSE(TutorialModuleController::CheckTrigger("home"));
+        EXPECT_TRUE(log.Contains(
+            "Tutorial Trigger [B] Activated. But Due to Dependency, didn't start this Tutorial."));
+        EXPECT_FALSE(TutorialController::IsAnyTutorialActive());
+        EXPECT_TRUE(TutorialController::IsBlockComplete("B"));
+        EXPECT_EQ(TutorialModuleController::ModulesAt("home"), nullptr);
+        EXPECT_EQ(TutorialModuleController::ModulesAt("shop"), nullptr);
+    }
+}
+
+TEST_F(TriggerModulesTest, SmallEdgesOfTheRegistry) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "K1", "Block": "K", "PopupType": "Stay", "EndState": true,
+       "Condition": "[IsFTUEComplete, true][Menu, a, b]"}
+    ])json");
+    EXPECT_TRUE(TutorialModuleController::IsRepeatDone("Nobody")) << "no module names the block";
+    // Started once, a module of two screens leaves both and counts its one start.
+    ASSERT_TRUE(TutorialModuleController::CheckTrigger("b"));
+    EXPECT_EQ(TutorialModuleController::ModulesAt("a"), nullptr);
+    EXPECT_EQ(TutorialModuleController::ModulesAt("b"), nullptr);
+    EXPECT_EQ(Repeated("K1"), 0);
 }
 
 // An item counts as rewarded once the player holds a record of it, a count of 0 included.

@@ -9,7 +9,9 @@
 #include "campaign/CampaignTesting.h"
 #include "core/data/MiscParams.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Selectable.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
@@ -185,20 +187,75 @@ TEST_F(TutorialFlowTest, ClearingAStatesObjectsDropsTheGoneOnesOrAll) {
 }
 
 // One mark per state on an object: a second mark of the same state would hear its click twice.
-TEST_F(TutorialFlowTest, AnObjectCarriesOneMarkPerState) {
+// A new mark is compared with the object's first one only: the same state as the first gives it
+// back, any other adds a mark.
+TEST_F(TutorialFlowTest, AnObjectComparesANewMarkWithItsFirst) {
     Engine::Testing::World world;
     Engine::GameObject* target = Engine::GameObject::Create("Target");
     struct Case {
         const char* state;
         std::size_t marks;
     };
-    for (const Case& c : {Case{"J1", 1}, Case{"J1", 1}, Case{"J2", 2}, Case{"J2", 2}, Case{"J1", 2}}) {
+    for (const Case& c : {Case{"J1", 1}, Case{"J1", 1}, Case{"J2", 2}, Case{"J2", 3}, Case{"J1", 3}}) {
         SCOPED_TRACE(c.state);
         TutorialObject* mark = TutorialObject::Attach(target, c.state);
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->StateId, c.state);
         EXPECT_EQ(target->GetComponents<TutorialObject>().size(), c.marks);
     }
+    EXPECT_EQ(target->GetComponent<TutorialObject>(), TutorialObject::Attach(target, "J1"));
+}
+
+// A button marked again and again (a forced tap puts a new mark on after every click) keeps one
+// listener for the mark it carries.
+TEST_F(TutorialFlowTest, AMarkTakesItsClickListenerWithItWhenItGoes) {
+    Engine::Testing::World world;
+    auto* button = Engine::GameObject::Create("Target")->AddComponent<Engine::Button>();
+    const std::size_t before = button->onClick.RuntimeListenerCount();
+    for (int i = 0; i < 3; ++i) {
+        TutorialObject* mark = TutorialObject::Attach(button->gameObject(), "J1");
+        EXPECT_EQ(button->onClick.RuntimeListenerCount(), before + 1);
+        Engine::Object::DestroyImmediate(mark);
+    }
+    EXPECT_EQ(button->onClick.RuntimeListenerCount(), before);
+}
+
+// A mark put on before the tables are read or the player is up waits for both, then registers
+// with its state on the next frame.
+TEST_F(TutorialFlowTest, AMarkRegistersOnTheFirstFrameTheGameIsReady) {
+    Engine::Testing::World world;
+    auto* session = Engine::GameObject::Create("Session")->AddComponent<SessionManager>();
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    session->SetLoadDataDone(false);
+    player->IsInitialized = false;
+    TutorialObject* mark = TutorialObject::Attach(Engine::GameObject::Create("Target"), "J2");
+    const TutorialState& row = *Row("J2");
+    world.Step(2);
+    EXPECT_TRUE(row.ObjectList.empty()) << "nothing is read yet";
+    session->SetLoadDataDone(true);
+    world.Step(2);
+    EXPECT_TRUE(row.ObjectList.empty()) << "the player is not up yet";
+    player->IsInitialized = true;
+    world.Step();
+    ASSERT_EQ(row.ObjectList.size(), 1u);
+    EXPECT_EQ(row.ObjectList[0].Get(), mark);
+    EXPECT_TRUE(mark->mInitialized);
+}
+
+// A drop mark is its own kind: its state files it among the drop targets, and a plain mark on the
+// same object does not stand in for it.
+TEST_F(TutorialFlowTest, ADropMarkIsFiledAmongItsStatesDropTargets) {
+    Engine::Testing::World world;
+    Engine::GameObject* drop = Engine::GameObject::Create("Drop");
+    TutorialDragObject* mark = TutorialDragObject::Attach(drop, "J2", true);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isExpander);
+    EXPECT_EQ(TutorialDragObject::Attach(drop, "J2"), mark);
+    TutorialController::AddStateObject(mark);
+    const TutorialState& row = *Row("J2");
+    ASSERT_EQ(row.DragTargetList.size(), 1u);
+    EXPECT_EQ(row.DragTargetList[0].Get(), mark);
+    EXPECT_TRUE(row.ObjectList.empty());
 }
 
 TEST_F(TutorialFlowTest, AnObjectRegistersWithItsStateOnceAndDropTargetsApart) {

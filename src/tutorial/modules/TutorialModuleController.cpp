@@ -264,9 +264,11 @@ bool TutorialModuleController::CheckTrigger(const std::string& location) {
     if (!table) {
         return false;
     }
-    // First-run guidance: the first incomplete first-run block starts where it belongs. The
-    // location is the top screen's name at every screen check.
+    // First-run guidance: the first incomplete first-run block starts where it belongs. Where the
+    // player is is the top screen now: a screen check may have waited (for a notice) after it
+    // took the location it passes. Without screens at all only the location tells.
     if (!TutorialController::IsFTUEComplete()) {
+        const std::string top = UIManager::HasInstance() ? TopScreenName() : location;
         TutorialDataManager::TutorialBlock* block = table->GetFirstIncompleteFTUEBlock();
         const TutorialState* start = block ? table->GetData(block->StartState, true) : nullptr;
         if (block && start && !start->Completed) {
@@ -274,13 +276,13 @@ bool TutorialModuleController::CheckTrigger(const std::string& location) {
             const bool inFrontEnd = scene == OrvCore::SceneFlowManager::Scene::FrontEnd;
             bool startIt = false;
             if (block->PlayerLocation.empty()) {
-                startIt = (inFrontEnd && location == "frontEnd_main_menu_root") ||
+                startIt = (inFrontEnd && top == "frontEnd_main_menu_root") ||
                           (scene == OrvCore::SceneFlowManager::Scene::Battle && !block->QuestID.empty());
             } else if (inFrontEnd) {
                 const std::string& where = block->PlayerLocation;
                 if (where == "frontEnd_cylinder" || where == "frontEnd_preMatch" ||
                     where == "frontEnd_mission_main") {
-                    if (location != where) {
+                    if (top != where) {
                         // The campaign's screens are reached by a deep-link walk to the league of
                         // the first-run quest, the missions screen by the walk to it.
                         const bool guided = where == "frontEnd_mission_main"

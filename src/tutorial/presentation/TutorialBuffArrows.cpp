@@ -12,7 +12,12 @@
 
 Engine::Routine TutorialPanel::AttachTutorialObjectToBuffedItem(std::string text) {
     (void)text; // the buff tiles are not chosen by the text
+    // Arrows are only for the step that asked for them.
+    TutorialState* const owner = TutorialController::GetActiveState();
     while (true) {
+        if (TutorialController::GetActiveState() != owner) {
+            co_return;
+        }
         auto* hub = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()
                                              : nullptr;
         std::vector<Engine::GameObject*> buffs;

@@ -6,6 +6,8 @@
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/OrvUtils.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 
@@ -58,7 +60,17 @@ void TutorialHand::ComputeDestination() {
     const int count = static_cast<int>(tutorialHandSlideTargets.size());
     Engine::GameObject* target =
         gcIndex >= 0 && gcIndex < count ? tutorialHandSlideTargets[std::size_t(gcIndex)].Get() : nullptr;
-    dest = target ? target->transform()->position() : transform()->position();
+    if (!target) {
+        dest = transform()->position();
+        return;
+    }
+    dest = target->transform()->position();
+    // A target drawn by another camera than the hand is placed where that camera shows it.
+    Engine::Camera* targetCamera = OrvCore::OrvUtils::FindCameraForLayer(target->layer);
+    Engine::Camera* handCamera = OrvCore::OrvUtils::FindCameraForLayer(gameObject()->layer);
+    if (targetCamera && handCamera && targetCamera != handCamera) {
+        dest = handCamera->ScreenToWorldPoint(targetCamera->WorldToScreenPoint(dest));
+    }
 }
 
 void TutorialHand::ApplyAlpha() {

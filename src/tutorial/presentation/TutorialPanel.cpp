@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -37,7 +38,9 @@
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/tweens/UITweener.h"
 
 namespace {
 
@@ -249,12 +252,39 @@ TutorialPanel* TutorialPanel::Build(Engine::Transform* parent) {
     panel->chev.Reset(chevron);
     // The template hand; more are copied from it when a step has several targets.
     Engine::GameObject* hand = Box("PointerObject", root->transform(), {0, 0}, {120, 120});
+    // The hand's picture is its first child: the view shows it when an animation starts.
+    Engine::GameObject* handArt = Box("HandImage", hand->transform(), {0, 0}, {120, 120});
+    Paint(handArt, handColour, "UI_TutorialHand")->raycastTarget = false;
+    handArt->SetActive(false);
     // The finger's glow, a child of the hand so that every copied hand has its own.
     Engine::GameObject* glow = Box("FXIconFingerGlow", hand->transform(), {0, 0}, {150, 150});
     Paint(glow, Engine::Color(1, 1, 0.6f, 0.5f))->raycastTarget = false;
     panel->FXIconFingerGlow.Reset(glow->AddComponent<Engine::Animator>());
     glow->SetActive(false);
     panel->FXIconFingerGlowObject.Reset(glow);
+    // One tween group per hand animation, in the order of the animation types: a tapping pulse,
+    // and a press that comes up from below or down from above.
+    auto* view = hand->AddComponent<TutorialHandPointerView>();
+    view->mHandPointerTweens.emplace_back(
+        Scale(handArt, hand->transform(), "HandClassic", 1.0f, 0.85f, 0.5f));
+    for (const auto& [name, from] :
+         {std::pair{"HandTapBottomToTop", -60.0f}, std::pair{"HandTapTopToBottom", 60.0f}}) {
+        Engine::GameObject* holder = Engine::GameObject::Create(name, hand->transform());
+        holder->SetActive(false); // the group collects its tween when it wakes
+        auto* group = holder->AddComponent<UITweenController>();
+        group->DisableInput = false;
+        auto* press = holder->AddComponent<TweenPosition>();
+        press->target.Reset(dynamic_cast<Engine::RectTransform*>(handArt->transform()));
+        press->duration = 0.6f;
+        press->from = Engine::Vector3(0, from, 0);
+        press->to = Engine::Vector3(0, 0, 0);
+        press->style = UITweener::Style::Loop;
+        holder->SetActive(true);
+        view->mHandPointerTweens.emplace_back(group);
+    }
+    if (auto* pulse = view->mHandPointerTweens.front()->GetComponent<TweenScale>()) {
+        pulse->style = UITweener::Style::PingPong;
+    }
     hand->SetActive(false);
     panel->PointerObject.Reset(hand->transform());
     panel->popUpSound = Engine::AudioClip::Named(kPopUpSound);
@@ -748,37 +778,86 @@ TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::st
     if (!target) {
         return nullptr;
     }
-    // An object may carry marks for several states, but one per state: a second mark of the same
-    // state would hear the same click twice and advance the step twice.
-    for (TutorialObject* mark : target->GetComponents<TutorialObject>()) {
-        if (mark->StateId == stateId) {
-            return mark;
-        }
+    TutorialObject* first = target->GetComponent<TutorialObject>();
+    if (first && first->StateId == stateId) {
+        return first;
     }
     auto* marker = target->AddComponent<TutorialObject>();
-    marker->StateId = stateId;
-    marker->isExpander = expander;
+    marker->Init(stateId, expander);
     if (auto* button = target->GetComponent<Engine::Button>()) {
-        // The marker can go before its button does; the listener then does nothing.
-        button->onClick.AddListener([marker = Engine::Ref<TutorialObject>(marker)] {
-            TutorialPanel* panel = TutorialPanel::Current();
-            const TutorialState* shown = TutorialController::mDisplayedState;
-            if (marker && panel && shown && shown->ID() == marker->StateId) {
-                panel->OnEventEntered(marker->gameObject());
-            }
-        });
-        marker->listening = true;
+        marker->Listen(button);
     }
     marker->CheckInit();
     return marker;
 }
 
-void TutorialObject::OnTapped(bool dragging) {
-    TutorialPanel* panel = TutorialPanel::Current();
-    const TutorialState* shown = TutorialController::mDisplayedState;
-    if (!dragging && panel && shown && shown->ID() == StateId) {
+TutorialDragObject* TutorialDragObject::Attach(Engine::GameObject* target, const std::string& stateId,
+                                               bool expander) {
+    if (!target) {
+        return nullptr;
+    }
+    TutorialDragObject* first = target->GetComponent<TutorialDragObject>();
+    if (first && first->StateId == stateId) {
+        return first;
+    }
+    auto* marker = target->AddComponent<TutorialDragObject>();
+    marker->Init(stateId, expander);
+    marker->CheckInit();
+    return marker;
+}
+
+void TutorialObject::Init(const std::string& stateId, bool expander) {
+    StateId = stateId;
+    isExpander = expander;
+}
+
+void TutorialObject::Listen(Engine::Button* button) {
+    // The listener goes with the mark (OnDestroy), so a button marked again and again keeps one.
+    listenedButton.Reset(button);
+    clickToken = button->onClick.AddListener([marker = Engine::Ref<TutorialObject>(this)] {
+        if (marker) {
+            marker->Hear(false);
+        }
+    });
+    listening = true;
+}
+
+void TutorialObject::OnDestroy() {
+    if (Engine::Button* button = listenedButton.Get(); button && listening) {
+        button->onClick.RemoveListener(clickToken);
+    }
+    listening = false;
+    listenedButton.Reset();
+}
+
+void TutorialObject::Hear(bool dragging) {
+    if (dragging) {
+        return;
+    }
+    // Several marks, or a board cell's hook and the UI's click, may carry the same tap: the
+    // object is heard once a frame, so one tap cannot pass a step and then the next one on it.
+    static Engine::Ref<Engine::GameObject> heardObject;
+    static long long heardFrame = -1;
+    const long long frame = Engine::Time::frameCount();
+    if (heardObject.Get() == gameObject() && heardFrame == frame) {
+        return;
+    }
+    heardObject.Reset(gameObject());
+    heardFrame = frame;
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
         panel->OnEventEntered(gameObject());
     }
+}
+
+void TutorialObject::OnPointerClick(Engine::PointerEventData& eventData) {
+    // A marked button hears the tap through its own click.
+    if (!listening) {
+        Hear(eventData.dragging);
+    }
+}
+
+void TutorialObject::OnTapped(bool dragging) {
+    Hear(dragging);
 }
 
 void TutorialObject::OnObjectTapped(Engine::GameObject* object, bool dragging) {

@@ -18,8 +18,11 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEvent.h"
 #include "engine/util/Math.h"
 #include "tutorial/presentation/TutorialChevron.h"
 #include "ui/popups/UIToolTipController.h"
@@ -239,8 +242,11 @@ private:
 };
 
 // Marks an object as a target of a tutorial step: a tap on it reaches the panel.
-class TutorialObject : public Engine::Behaviour {
+class TutorialObject : public Engine::Behaviour,
+                       public Engine::IPointerClickHandler,
+                       public Engine::IDropHandler {
 public:
+    // Keeps the object's first mark when it is for the same state, else adds one.
     static TutorialObject* Attach(Engine::GameObject* target, const std::string& stateId, bool expander = false);
     std::string StateId;
     // A button that shares the target's click: it counts as the target but gets no hand.
@@ -249,20 +255,36 @@ public:
     bool mInitialized = false;
     // Registers with the controller once the tables are read and the player's state is up.
     void CheckInit();
-    // A tap on the marked object, which has no button to hear it (a board cell, the gem in it):
-    // ignored while dragging, else the panel hears it as it hears a button's click.
+    // A tap on the marked object that reaches it other than by the UI's click (a board cell, the
+    // gem in it): ignored while dragging, else the panel hears it.
     void OnTapped(bool dragging);
     // Every mark on the object that no button's click reaches hears the tap.
     static void OnObjectTapped(Engine::GameObject* object, bool dragging);
+    void OnPointerClick(Engine::PointerEventData& eventData) override;
+    void OnDrop(Engine::PointerEventData&) override {}
     void Start() override { CheckInit(); }
     void Update() override { CheckInit(); }
+    void OnDestroy() override;
+
+protected:
+    void Init(const std::string& stateId, bool expander);
 
 private:
+    // Hears the marked button's click (the button's own click path, so a UI tap is heard once).
+    void Listen(Engine::Button* button);
+    void Hear(bool dragging);
     bool listening = false;
+    Engine::Ref<Engine::Button> listenedButton;
+    Engine::SubscriptionToken clickToken = 0;
 };
 
 // The same mark for a drop target; its state keeps it among its drop targets.
-class TutorialDragObject : public TutorialObject {};
+class TutorialDragObject : public TutorialObject {
+public:
+    // Keeps the object's first drop mark when it is for the same state, else adds one.
+    static TutorialDragObject* Attach(Engine::GameObject* target, const std::string& stateId,
+                                      bool expander = false);
+};
 
 // Plays one of the hand pointer's animations: one tween group per animation type.
 class TutorialHandPointerView : public Engine::Behaviour {

@@ -197,8 +197,11 @@ bool TutorialPanel::SetTapObjectOffset(const std::string& text) {
 }
 
 Engine::Routine TutorialPanel::AttachTutorialObjectToTapTarget(std::string text) {
-    if (TutorialState* active = TutorialController::GetActiveState()) {
-        active->TargetRequired = true;
+    // The wait belongs to the step that asked for it: once another step (or none) is active, a
+    // late target must not be restricted, marked or pointed at for someone else.
+    TutorialState* const owner = TutorialController::GetActiveState();
+    if (owner) {
+        owner->TargetRequired = true;
     }
     mTapForcedObject.Reset();
     const std::vector<std::string> pieces = OrvCore::DataTables::SplitList(text, ',', true);
@@ -207,6 +210,9 @@ Engine::Routine TutorialPanel::AttachTutorialObjectToTapTarget(std::string text)
     while (found.empty()) {
         Engine::Debug::Log("Waiting for Tap Taret object to active.");
         co_await Engine::NextFrame{};
+        if (TutorialController::GetActiveState() != owner) {
+            co_return;
+        }
         found = TutorialController::FindTargetObj(name);
     }
     if (CurrentScene() == Scene::Battle) {
@@ -218,6 +224,9 @@ Engine::Routine TutorialPanel::AttachTutorialObjectToTapTarget(std::string text)
         };
         while (!accepts()) {
             co_await Engine::NextFrame{};
+            if (TutorialController::GetActiveState() != owner) {
+                co_return;
+            }
         }
     }
     for (Engine::GameObject* object : found) {

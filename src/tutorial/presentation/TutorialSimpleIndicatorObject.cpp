@@ -39,7 +39,8 @@ TutorialSimpleIndicatorObject* TutorialSimpleIndicatorObject::Attach(Engine::Gam
         target, Engine::Vector2(indicator->offset.x, indicator->offset.y), module->State->AnimationIndex, false);
     if (auto* button = target->GetComponent<Engine::Button>()) {
         Engine::Ref<TutorialSimpleIndicatorObject> self(indicator);
-        button->onClick.AddListener([self] {
+        indicator->clickButton.Reset(button);
+        indicator->clickToken = button->onClick.AddListener([self] {
             if (self && self->Module) {
                 TutorialModuleController::TargetClicked(self->Module);
             }
@@ -79,6 +80,10 @@ void TutorialSimpleIndicatorObject::Update() {
 }
 
 void TutorialSimpleIndicatorObject::OnDestroy() {
+    if (Engine::Button* button = clickButton.Get()) {
+        button->onClick.RemoveListener(clickToken);
+    }
+    clickButton.Reset();
     if (arrow) {
         Engine::Object::Destroy(arrow.Get());
     }

@@ -6,6 +6,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIEvent.h"
 #include "engine/util/Math.h"
 
 class TutorialModuleData;
@@ -25,4 +27,9 @@ public:
     TutorialModuleData* Module = nullptr;
     Engine::Ref<Engine::GameObject> arrow;
     Engine::Vector3 offset{};
+
+private:
+    // The target's button whose click tells the module; the listener goes with the indicator.
+    Engine::Ref<Engine::Button> clickButton;
+    Engine::SubscriptionToken clickToken = 0;
 };

@@ -65,6 +65,26 @@ TEST_F(SimpleIndicatorTest, AnIndicatorHangsOnItsTargetUntilTheTargetIsTapped) {
     EXPECT_EQ(manager->GetScreen<Probe<1>>()->taps, 1) << "the tap still reaches the button";
 }
 
+// An indicator hung again and again on the same button (a repeating module) leaves no listener
+// behind on the button when it goes.
+TEST_F(SimpleIndicatorTest, AnIndicatorTakesItsClickListenerWithItWhenItGoes) {
+    manager->QueuePush("shop");
+    Settle();
+    Frames(5);
+    ASSERT_NE(Button(), nullptr);
+    auto* indicator = Button()->GetComponent<TutorialSimpleIndicatorObject>();
+    ASSERT_NE(indicator, nullptr);
+    TutorialModuleData* module = indicator->Module;
+    auto* button = Button()->GetComponent<Engine::Button>();
+    const std::size_t hung = button->onClick.RuntimeListenerCount();
+    for (int i = 0; i < 3; ++i) {
+        Engine::Object::DestroyImmediate(Button()->GetComponent<TutorialSimpleIndicatorObject>());
+        EXPECT_EQ(button->onClick.RuntimeListenerCount(), hung - 1);
+        ASSERT_NE(TutorialSimpleIndicatorObject::Attach(Button(), module), nullptr);
+        EXPECT_EQ(button->onClick.RuntimeListenerCount(), hung);
+    }
+}
+
 TEST_F(SimpleIndicatorTest, TheArrowPointsDownOnlyFromTheTopEighthOfTheScreen) {
     EXPECT_EQ(TutorialSimpleIndicatorObject::GetArrowRotationZ(Engine::Vector3(0, 1900, 0)), 0.0f);
     EXPECT_EQ(TutorialSimpleIndicatorObject::GetArrowRotationZ(Engine::Vector3(0, 1600, 0)), 180.0f);

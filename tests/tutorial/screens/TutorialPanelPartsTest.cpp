@@ -15,10 +15,12 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
-#include "services/segmentation/GameSegmentationManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "services/segmentation/GameSegmentationManager.h"
+#include "tutorial/presentation/TutorialPanel.h"
 
 namespace {
 
@@ -182,6 +184,38 @@ TEST_F(TutorialPanelParts, AHandPlaysOnlyTheAnimationOfItsType) {
         }
         EXPECT_EQ(view->mHandAnimationType, type);
         EXPECT_TRUE(art->activeSelf()) << "the hand's first child shows";
+    }
+}
+
+// The panel's own hand animates by the step's hand type, and so does every copy made from it for
+// a step with several targets.
+TEST_F(TutorialPanelParts, ThePanelsHandAndItsCopiesPlayTheAnimationOfTheirType) {
+    ASSERT_TRUE(panel->PointerObject);
+    auto* templateView = panel->PointerObject->GetComponent<TutorialHandPointerView>();
+    ASSERT_NE(templateView, nullptr);
+    ASSERT_EQ(templateView->mHandPointerTweens.size(), 3u);
+    ASSERT_GT(panel->PointerObject->childCount(), 0);
+    EXPECT_NE(panel->PointerObject->GetChild(0)->GetComponent<Engine::Image>(), nullptr)
+        << "the first child is the hand's picture";
+    const struct {
+        const char* name;
+        int index;
+        int group;
+    } cases[] = {{"Classic", 0, 0}, {"TapEnhancedTopToBottom", 0, 2}, {"TapEnhancedBottomToTop", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(panel->SetHandAnimation(c.name, c.index));
+        Frames(2);
+        Engine::Transform* hand = panel->PointerObjects.at(std::size_t(c.index)).Get();
+        auto* view = hand->GetComponent<TutorialHandPointerView>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->mHandPointerTweens.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(view->mHandPointerTweens[i]);
+            EXPECT_EQ(view->mHandPointerTweens[i]->AnyTweenPlaying(), i == c.group) << i;
+            EXPECT_TRUE(view->mHandPointerTweens[i]->transform()->IsChildOf(hand)) << "the hand's own tweens";
+        }
+        EXPECT_TRUE(hand->GetChild(0)->gameObject()->activeSelf());
     }
 }
 

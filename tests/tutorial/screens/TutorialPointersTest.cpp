@@ -6,6 +6,7 @@
 
 #include "TutorialScreenFixture.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
@@ -13,6 +14,7 @@
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/presentation/TutorialPositionUpdater.h"
 #include "tutorial/table/TutorialDataManager.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -32,7 +34,8 @@ public:
 };
 
 // A finger step on the shop's button, a dialog step pointing an arrow at it, a step that forces
-// the tap onto a button that shows up late, and a dialog step that highlights the button.
+// the tap onto a button that shows up late, a dialog step that highlights the button, and a finger
+// step on a plain picture.
 constexpr const char* kSteps = R"json([
   {"State": "F1", "Block": "F", "PopupType": "Finger", "TargetObjectName": "Button", "EndState": true},
   {"State": "D1", "Block": "D", "PopupType": "Dialog", "Text": "Look", "TargetObjectName": "Button",
@@ -42,7 +45,8 @@ constexpr const char* kSteps = R"json([
   {"State": "H1", "Block": "H", "PopupType": "Dialog", "Text": "See", "HighlightObjectName": "Button",
    "EndState": true},
   {"State": "A1", "Block": "A", "PopupType": "Dialog", "Text": "There", "TargetObjectName": "Button, Classic",
-   "HighlightObjectName": "Marker", "TargetOffset": "0, 30", "EndState": true}
+   "HighlightObjectName": "Marker", "TargetOffset": "0, 30", "EndState": true},
+  {"State": "I1", "Block": "I", "PopupType": "Finger", "TargetObjectName": "Tile", "EndState": true}
 ])json";
 
 class TutorialPointersTest : public TutorialScreenFixture {
@@ -172,6 +176,57 @@ TEST_F(TutorialPointersTest, AForcedTapWaitsForItsButtonAndSeesEveryTapOnIt) {
     EXPECT_TRUE(TutorialController::IsBlockComplete("T")) << "and passed the step";
     EXPECT_EQ(panel->mTapForcedObject.Get(), nullptr);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// A forced tap whose step ends before its button shows up must leave the button alone: it would
+// otherwise restrict input to it and mark it for whichever step runs then.
+TEST_F(TutorialPointersTest, AForcedTapWaitingWhenItsStepEndsLeavesTheLateButtonAlone) {
+    const struct {
+        const char* how;
+        void (*end)();
+    } cases[] = {
+        {"stop", [] { TutorialController::StopTutorial(); }},
+        {"stop and a new step",
+         [] {
+             TutorialController::StopTutorial();
+             ASSERT_TRUE(TutorialController::StartTutorialBlock("D", false));
+         }},
+        {"end of the tutorial", [] { TutorialController::EndTutorial(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("T", false));
+        Frames(2);
+        c.end();
+        Frames(1);
+        Engine::Button* late =
+            ScreenLayout::MakeButton("Late", root->transform(), {0, 500}, {300, 120}, "Later");
+        Frames(3);
+        EXPECT_FALSE(Allowed(late->gameObject()));
+        EXPECT_EQ(late->GetComponent<TutorialObject>(), nullptr);
+        EXPECT_EQ(panel->mTapForcedObject.Get(), nullptr);
+        TutorialController::StopTutorial();
+        Engine::Object::DestroyImmediate(late->gameObject());
+        Frames(1);
+    }
+}
+
+// A marked picture with no button hears the UI's tap itself; a drag over it is no tap.
+TEST_F(TutorialPointersTest, AFingerStepOnAPictureWithoutAButtonPassesOnATapNotADrag) {
+    Engine::Image* tile = ScreenLayout::ArtImage("Tile", root->transform(), {0, -300}, {200, 200});
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("I", false));
+    Frames(2);
+    auto* mark = tile->GetComponent<TutorialObject>();
+    ASSERT_NE(mark, nullptr);
+    Engine::PointerEventData drag(Engine::EventSystem::current());
+    drag.dragging = true;
+    Engine::ExecuteEvents::Execute(tile->gameObject(), drag, &Engine::IPointerClickHandler::OnPointerClick);
+    Frames(1);
+    EXPECT_FALSE(TutorialController::IsBlockComplete("I"));
+    Engine::PointerEventData tap(Engine::EventSystem::current());
+    Engine::ExecuteEvents::Execute(tile->gameObject(), tap, &Engine::IPointerClickHandler::OnPointerClick);
+    Frames(1);
+    EXPECT_TRUE(TutorialController::IsBlockComplete("I"));
 }
 
 TEST_F(TutorialPointersTest, TheHighlightCopyTakesTheTargetsPicturesAsTheyArrive) {

@@ -1,7 +1,10 @@
-#include "ui/screens/ScreensFixture.h"
+#include "core/SceneFlowManager.h"
+#include "core/data/MiscParams.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/table/TutorialDataManager.h"
+#include "ui/screens/ScreensFixture.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ protected:
         TutorialController::sFTUEComplete = true;
         RegisterScreen<Probe<1>>("shop");
         RegisterScreen<Probe<2>>("bag");
+        RegisterScreen<Probe<3>>("frontEnd_main_menu_root");
     }
     void TearDown() override {
         TutorialController::ResetForTests();
@@ -63,6 +67,30 @@ TEST_F(TutorialTriggerCheck, TheWaitForAnIdleScreenIsBounded) {
     TutorialController::StopTutorial();
     Frames(5);
     EXPECT_TRUE(JourneyWith("trigger").empty()) << "the check gave up while the step ran";
+}
+
+// First-run guidance goes by the screen on top when it looks, not by the place the check was
+// asked for: the check may have waited on a notice while the player moved on.
+TEST_F(TutorialTriggerCheck, FirstRunGuidanceLooksAtTheTopScreenNotTheLocationAskedFor) {
+    TableRows::Reload(TutorialDataManager::Instance(),
+                      R"json([{"State": "G1", "Block": "G1", "PopupType": "Stay"}])json");
+    MiscParams::SetFtueBlocks({"G1"});
+    TutorialController::sFTUEComplete = false;
+    OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    manager->QueuePush("shop");
+    Settle();
+    EXPECT_FALSE(TutorialModuleController::CheckTrigger("frontEnd_main_menu_root")) << "the shop is on top";
+    EXPECT_FALSE(TutorialController::IsAnyTutorialActive());
+    manager->QueuePush("frontEnd_main_menu_root");
+    Settle();
+    Frames(3);
+    // The push's own check may already have started it.
+    if (!TutorialController::IsAnyTutorialActive()) {
+        EXPECT_TRUE(TutorialModuleController::CheckTrigger("shop"));
+    }
+    EXPECT_TRUE(TutorialController::IsBlockActive("G1"));
+    TutorialController::StopTutorial();
+    MiscParams::SetFtueBlocks({});
 }
 
 } // namespace
