@@ -1169,8 +1169,8 @@ std::string TutorialController::GetOrvLocalizationAndReplaceUserName(const std::
     std::string text = OrvCore::OrvLocalization::Get(key);
     const QFPlayerData* player =
         PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
-    // The placeholder is filled wherever it stands, in the key or in its localised text.
-    if (player && !player->MultiplayerPlayerName.empty()) {
+    // Only a key that asks for the name gets it; another keeps the placeholder of its text.
+    if (player && !player->MultiplayerPlayerName.empty() && key.find("<user_name>") != std::string::npos) {
         ReplaceAll(text, "<user_name>", player->MultiplayerPlayerName);
     }
     if (!mTrainerSSName.empty()) {
