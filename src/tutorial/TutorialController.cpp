@@ -282,6 +282,7 @@ bool TutorialController::IsFrontEndMenuActive(const Param& param) {
     // A screen with tabs counts as showing the page of its tab that is on.
     const UITabManager* tabs = top->GetComponentInChildren<UITabManager>(true);
     const std::string tab = tabs ? tabs->activeTabPrefabName() : std::string();
+    // A tab without a page shows nothing, so it matches no name, not even an empty one.
     return !tab.empty() && tab == name && idle;
 }
 
