@@ -312,9 +312,10 @@ void InventoryModalsScript::ShowReward(const std::shared_ptr<RewardEntry>& entry
         }
     } else if (item.Skin) {
         const SkinVisualData* visual = item.Skin->SkinVisual();
-        ShowGeneric(nullptr, visual ? visual->SkinName() : std::string(), OrvCore::OrvLocalization::Get("!!SKINS_INFO"), false, "",
-                    visual ? SkinVisualData::GetSkinIconTextureResourceName(visual->SkinIcon().value_or(""))
-                           : std::string());
+        // The visual's icon is already its resource path, read so from its row.
+        ShowGeneric(nullptr, visual ? visual->SkinName() : std::string(),
+                    OrvCore::OrvLocalization::Get("!!SKINS_INFO"), false, "",
+                    visual ? visual->SkinIcon().value_or("") : std::string());
     } else if (item.Weapon) {
         ShowLootWeapon(item.Weapon, no_buttons);
     }

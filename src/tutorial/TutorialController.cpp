@@ -282,6 +282,7 @@ bool TutorialController::IsFrontEndMenuActive(const Param& param) {
     // A screen with tabs counts as showing the page of its tab that is on.
     const UITabManager* tabs = top->GetComponentInChildren<UITabManager>(true);
     const std::string tab = tabs ? tabs->activeTabPrefabName() : std::string();
+    // A tab without a page shows nothing, so it matches no name, not even an empty one.
     return !tab.empty() && tab == name && idle;
 }
 
@@ -1167,8 +1168,8 @@ std::string TutorialController::GetOrvLocalizationAndReplaceUserName(const std::
     std::string text = OrvCore::OrvLocalization::Get(key);
     const QFPlayerData* player =
         PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
-    // The placeholder is filled wherever it stands, in the key or in its localised text.
-    if (player && !player->MultiplayerPlayerName.empty()) {
+    // Only a key that asks for the name gets it; another keeps the placeholder of its text.
+    if (player && !player->MultiplayerPlayerName.empty() && key.find("<user_name>") != std::string::npos) {
         ReplaceAll(text, "<user_name>", player->MultiplayerPlayerName);
     }
     if (!mTrainerSSName.empty()) {

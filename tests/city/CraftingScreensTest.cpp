@@ -10,6 +10,7 @@
 #include <string>
 
 #include "CityTesting.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "city/CityFeature.h"
 #include "city/InventoryController.h"
 #include "city/InventoryModalsScript.h"
@@ -19,19 +20,22 @@
 #include "city/crafting/CraftingRecipeTile.h"
 #include "city/crafting/CraftingSidePopups.h"
 #include "city/views/BuildingTextView.h"
-#include "loot/grabbags/GrabBagManager.h"
-#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "core/StackCountManager.h"
 #include "core/features/GameFeatureManager.h"
+#include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
-#include "fightcard/FightCardTables.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "home/MenusFixture.h"
-#include "navigation/dropdown/DropDownControllerScript.h"
+#include "fightcard/FightCardTables.h"
 #include "gear/economy/RewardEntry.h"
+#include "home/MenusFixture.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "navigation/dropdown/DropDownControllerScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIPrefabs.h"
 
@@ -536,6 +540,42 @@ TEST_F(CraftingScreens, TheBagOpenerTakesTheModalDownAndHoldsTheLockUntilTheBagS
     EXPECT_EQ(InputLock::lockInputCount(), before);
     EXPECT_EQ(manager->ScreenList().size(), screens - 1) << "the modal went, no bag screen came";
     UIPrefabs::Paths = savedPaths;
+}
+
+// A skin reward's picture is the look's icon path as its row gives it, with no second folder prefix.
+TEST_F(CraftingScreens, ASkinRewardShowsTheLooksIconPicture) {
+    Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_A", "a10": "SkinIcon_Ada"}])");
+    Reload(SkinDataManager::Instance(),
+           R"([{"SkinID": "Skin_A", "SSGroupID": "SSGroup_1", "SkinVisualsID": "Look_A"}])");
+    struct Unload {
+        ~Unload() {
+            SkinDataManager::Instance().Unload();
+            SkinVisualDataManager::Instance().Unload();
+        }
+    } unload;
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    // Loads wait while bundles unload, so the modal's is still running when looked at.
+    auto* bundles = OrvCore::OrvAssetBundleManager::FindInstance();
+    if (!bundles) {
+        bundles = Engine::GameObject::Create("Bundles")->AddComponent<OrvCore::OrvAssetBundleManager>();
+    }
+    bundles->isUnloading = true;
+    struct Unloading {
+        OrvCore::OrvAssetBundleManager* bundles;
+        ~Unloading() { bundles->isUnloading = false; }
+    } unloading{bundles};
+    SkinData* skin = SkinDataManager::Instance().GetData("Skin_A");
+    ASSERT_NE(skin, nullptr);
+    InventoryModalsScript::ShowReward(std::make_shared<RewardEntry>(std::make_shared<InventoryItem>(skin), 1),
+                                      true);
+    Settle();
+    auto* modal = manager->TryGetScreen<InventoryModalsScript>();
+    ASSERT_NE(modal, nullptr);
+    ASSERT_TRUE(modal->PosterImage);
+    const auto load = resources->odlInProgress.find(modal->PosterImage.Get());
+    ASSERT_NE(load, resources->odlInProgress.end());
+    EXPECT_EQ(load->second.spritePath, "UI/SkinIcons/SkinIcon_Ada");
+    Close();
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 // done, and the city hides it with the old home.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/tables/CharacterDataManager.h"
@@ -30,6 +32,7 @@
 #include "loot/gacha/SSPreviewDataManager.h"
 #include "roster/posters/PosterManagementController.h"
 #include "tutorial/TutorialController.h"
+#include "ui/UIAssets.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -189,6 +192,41 @@ TEST_F(HomePreview, ARowsLinkToABoxWithALookOfItsGroupShowsTheLooksBadge) {
     other.WrestlerGroupID = "SSGroup_2";
     other.DeeplinkUri = "gacha/Box";
     EXPECT_EQ(SSPreviewController::FindSkinInLoot(other), nullptr) << "the box holds no look of that group";
+}
+
+// The badge loads the look's icon path as the look's row gives it, with no second folder prefix.
+TEST_F(HomePreview, TheBadgeLoadsTheLooksIconPath) {
+    Reload(SkinVisualDataManager::Instance(),
+           R"([{"a0": "Look_Gold", "a3": "entrance_gold", "a10": "SkinIcon_Gold"}])");
+    SSPreviewController* preview = HomesPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->SkinIcon);
+    struct Recording final : UIAssets {
+        void LoadLooseTextureToImage(const std::string& path, Engine::Image* image,
+                                     const LoadTextureCallback&, const std::any&, bool) override {
+            loads.emplace_back(image, path);
+        }
+        std::vector<std::pair<const Engine::Image*, std::string>> loads;
+    } assets;
+    UIAssets* kept = &UIAssets::Current();
+    UIAssets::Install(&assets);
+    struct Restore {
+        UIAssets* kept;
+        ~Restore() { UIAssets::Install(kept); }
+    } restore{kept};
+    // Away to the row without a look and back to the one with it.
+    preview->OnClickNextButton();
+    world.StepUntil([&] { return !preview->mPreviewModelInProcess; }, 120);
+    preview->OnClickPreviousButton();
+    world.StepUntil([&] { return !preview->mPreviewModelInProcess; }, 120);
+    ASSERT_EQ(Shown(*preview), "Ada");
+    std::vector<std::string> badge;
+    for (const auto& [image, path] : assets.loads) {
+        if (image == preview->SkinIcon.Get()) {
+            badge.push_back(path);
+        }
+    }
+    EXPECT_EQ(badge, std::vector<std::string>{"UI/SkinIcons/SkinIcon_Gold"});
 }
 
 // While the first-run tutorial is not done the three first-run racers show at 2, 2 and 3 stars,

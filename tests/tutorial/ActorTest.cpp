@@ -2,6 +2,8 @@
 // time while the game's time stands still.
 #include <gtest/gtest.h>
 
+#include "characters/visuals/components/AnimOffsets.h"
+#include "characters/visuals/components/BoneOffsets.h"
 #include "engine/components/Animation.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -67,9 +69,20 @@ TEST(ActorParts, APresenterTakesItsPartsFromItsObject) {
     Engine::GameObject* object = Engine::GameObject::Create("Presenter");
     auto* animator = object->AddComponent<Engine::Animator>();
     auto* script = object->AddComponent<TutorialActorAnimScript>();
+    auto* offsets = object->AddComponent<WrestlerAnimOffset>();
+    auto* mirror = object->AddComponent<SimpleMirrorAnimation>();
     const TutorialActor actor(object, "Presenter_A");
     EXPECT_EQ(actor.animator.Get(), animator);
     EXPECT_EQ(actor.anim_script.Get(), script);
+    EXPECT_EQ(actor.offset_script.Get(), offsets);
+    EXPECT_EQ(actor.mirror_script.Get(), mirror);
+    // A part the object lacks stays empty.
+    Engine::GameObject* plain = Engine::GameObject::Create("Plain");
+    plain->AddComponent<Engine::Animator>();
+    const TutorialActor bare(plain, "Presenter_B");
+    EXPECT_EQ(bare.offset_script.Get(), nullptr);
+    EXPECT_EQ(bare.mirror_script.Get(), nullptr);
+    EXPECT_EQ(bare.anim_script.Get(), nullptr);
     const TutorialActor none(nullptr, "Missing");
     EXPECT_EQ(none.animator.Get(), nullptr);
 }

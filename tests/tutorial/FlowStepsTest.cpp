@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "support/TableRows.h"
-#include "core/data/OrvLocalization.h"
 #include "teams/prematch/PreMatchController.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/presentation/TutorialPanel.h"
-#include "ui/popups/PopupLayouts.h"
-#include "ui/popups/UIToolTipController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace {
 
@@ -196,6 +197,47 @@ TEST_F(FlowStepsTest, TheFirstRunBattleStepWaitsForItsBlockThenCountsTheBattleOn
     EXPECT_EQ(controller->RunningRoutineCount(), 0) << "the sequence has ended";
     world.Step(3);
     EXPECT_EQ(counted, 1);
+}
+
+// The flow's jumps set the step the next advance enters: a gate's jump only with its gate on and
+// a row to go to, a switch to the start of the block its condition picks (and its log line).
+TEST_F(FlowStepsTest, TheJumpsSetTheNextStepOnlyWhenTheyHaveOneToGoTo) {
+    TableRows::Reload(
+        FeatureGateDataManager::Instance(),
+        R"([{"id": "gate_chat_access_manager", "a": true, "f": false}, {"id": "chatV2", "a": false, "f": false}])");
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "T1", "Block": "T", "PopupType": "Stay"}, {"State": "T2", "Block": "T", "PopupType": "Stay"},
+      {"State": "F1", "Block": "F", "PopupType": "Stay"}])json");
+    TutorialController::sFTUEComplete = true;
+    struct Case {
+        std::string call;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"JumpIfGateIsActive(gate_chat_access_manager, T2)", "T2"},
+        {"JumpIfGateIsActive(chatV2, T2)", nullptr},
+        {"JumpIfGateIsActive(gate_chat_access_manager)", nullptr},
+        {"JumpIfGateIsActive(gate_chat_access_manager, )", nullptr},
+        {"JumpIfGateIsActive(gate_chat_access_manager, NoSuchRow)", nullptr},
+        {"CheckConditionSwitch([IsFTUEComplete:true], T, F)", "T1"},
+        {"CheckConditionSwitch([IsFTUEComplete:false], T, F)", "F1"},
+        {"CheckConditionSwitch([IsFTUEComplete:false], T)", nullptr},
+        {"CheckConditionSwitch([IsFTUEComplete:true], NoSuchBlock, F)", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        TutorialController::OverwriteNextState = nullptr;
+        Engine::LogCapture capture;
+        TutorialController::RunActions({c.call});
+        const TutorialState* next = TutorialController::OverwriteNextState;
+        EXPECT_EQ(next ? next->ID() : std::string("<none>"), c.next ? c.next : "<none>");
+        if (c.call.rfind("CheckConditionSwitch(", 0) == 0) {
+            const std::string param = c.call.substr(21, c.call.size() - 22);
+            EXPECT_TRUE(capture.Contains("Func_CheckConditionalFunction   param[" + param + "]"));
+        }
+    }
+    TutorialController::OverwriteNextState = nullptr;
+    FeatureGateDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/OrvLogger.h"
+#include "engine/objects/GameObject.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
+#include "ui/UiPartsTesting.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/ScreensFixture.h"
 
@@ -32,6 +40,7 @@ protected:
         Frames(2);
     }
     void TearDown() override {
+        OrvDebug::RemoveCriticalMessageRecieved(criticalToken);
         TutorialController::ResetForTests();
         ProfanityFilterDataManager::Instance().Unload();
         ScreensFixture::TearDown();
@@ -56,8 +65,25 @@ protected:
         ASSERT_TRUE(Engine::Testing::Tap(popups->YesButton->gameObject()));
         Frames(60);
     }
+    static int ErrorSounds() {
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        return static_cast<int>(std::count(heard.begin(), heard.end(), OrvCore::OrvSoundPlayer::kErrorClip));
+    }
+    // How often each of the entry's answer buttons stands among the objects a tutorial lock lets through.
+    int Allowed(const Engine::Ref<Engine::Button>& button) const {
+        const Engine::Ref<Engine::GameObject> object(button->gameObject());
+        const auto& allowed = TutorialController::ColliderRestrictionList;
+        return static_cast<int>(std::count(allowed.begin(), allowed.end(), object));
+    }
     PlayerInfoScript* player = nullptr;
     int successes = 0;
+    std::vector<std::string> critical;
+    std::uint64_t criticalToken = OrvDebug::AddCriticalMessageRecieved(
+        [this](const std::string& condition, const std::string&, OrvDebug::CriticalLogType type) {
+            if (type == OrvDebug::CriticalLogType::CriticalError) {
+                critical.push_back(condition);
+            }
+        });
 };
 
 TEST_F(NameEntryTest, EachBadNameShowsItsNoticeAndItsOkReopensTheEntry) {
@@ -74,9 +100,14 @@ TEST_F(NameEntryTest, EachBadNameShowsItsNoticeAndItsOkReopensTheEntry) {
           Case{"myverylongbadword", "!!ERR_EMPTY_NAME_BODY"}}) {
         Open();
         ASSERT_EQ(Title(), "!!TYPE_YOUR_NAME") << c.name;
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        critical.clear();
         Submit(c.name);
         EXPECT_EQ(Title(), "!!ERR_INVALID_NAME_TITLE") << c.name;
         EXPECT_EQ(Body(), c.body) << c.name;
+        EXPECT_EQ(ErrorSounds(), 1) << c.name;
+        EXPECT_EQ(critical, std::vector<std::string>{"!!ERR_INVALID_NAME_TITLE - " + std::string(c.body)})
+            << c.name;
         ASSERT_TRUE(Engine::Testing::Tap(popups->OkButton->gameObject()));
         Frames(60);
         EXPECT_EQ(Title(), "!!TYPE_YOUR_NAME") << "the notice's OK reopens the entry: " << c.name;
@@ -86,6 +117,15 @@ TEST_F(NameEntryTest, EachBadNameShowsItsNoticeAndItsOkReopensTheEntry) {
     EXPECT_EQ(successes, 0);
     EXPECT_TRUE(player->SaveData.PlayerData->MultiplayerPlayerName.empty());
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+
+    // Fifteen characters is within the limit: the name goes on to the check, with no notice.
+    Open();
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    critical.clear();
+    Submit("abcdefghijklmno");
+    EXPECT_NE(Title(), "!!ERR_INVALID_NAME_TITLE");
+    EXPECT_EQ(ErrorSounds(), 0);
+    EXPECT_TRUE(critical.empty());
 }
 
 TEST_F(NameEntryTest, ServerRefusalsShowTheirNoticesAndASuggestionFillsTheEntry) {
@@ -94,19 +134,24 @@ TEST_F(NameEntryTest, ServerRefusalsShowTheirNoticesAndASuggestionFillsTheEntry)
         const char* alternate;
         const char* title;
         const char* body;
+        bool asError; // the error sound and the critical log, as for the player's own bad name
     };
-    for (const Case& c : {Case{-36, "", "!!NAME_TAKEN_TITLE", "!!NAME_TAKEN_MESSAGE"},
-                          Case{-44, "", "!!ERR_INVALID_NAME_TITLE", "!!ERR_EMPTY_NAME_BODY"},
-                          Case{-60, "Racer77", "!!NAME_TAKEN_TITLE", "!!NAME_TAKEN_MESSAGE_DEFER"},
+    for (const Case& c : {Case{-36, "", "!!NAME_TAKEN_TITLE", "!!NAME_TAKEN_MESSAGE", false},
+                          Case{-44, "", "!!ERR_INVALID_NAME_TITLE", "!!ERR_EMPTY_NAME_BODY", true},
+                          Case{-60, "Racer77", "!!NAME_TAKEN_TITLE", "!!NAME_TAKEN_MESSAGE_DEFER", false},
                           // A suggestion without a name is a taken name, not a name to offer.
-                          Case{-60, "", "!!NAME_TAKEN_TITLE", "!!NAME_TAKEN_MESSAGE"},
-                          Case{-5, "", "!!ERR_INVALID_NAME_TITLE", "!!ERR_INVALID_NAME_BODY"}}) {
+                          Case{-60, "", "!!NAME_TAKEN_TITLE", "!!NAME_TAKEN_MESSAGE", false},
+                          Case{-5, "", "!!ERR_INVALID_NAME_TITLE", "!!ERR_INVALID_NAME_BODY", false}}) {
         Open();
         Submit("Racer"); // no session here: nothing is sent, the entry has closed
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        critical.clear();
         TutorialController::ProcessUniqueName(c.code, c.alternate);
         Frames(60);
         EXPECT_EQ(Title(), c.title) << c.code;
         EXPECT_EQ(Body(), c.body) << c.code;
+        EXPECT_EQ(ErrorSounds(), c.asError ? 1 : 0) << c.code;
+        EXPECT_EQ(critical.size(), c.asError ? 1u : 0u) << c.code;
         ASSERT_TRUE(Engine::Testing::Tap(popups->OkButton->gameObject()));
         Frames(60);
         ASSERT_EQ(Title(), "!!TYPE_YOUR_NAME") << c.code;
@@ -193,6 +238,50 @@ TEST_F(NameEntryTest, AnAcceptedNameIsTheOneSentAndTheActionRunsOnceInputIsFree)
     TutorialController::ProcessUniqueName(0, "");
     Frames(10);
     EXPECT_EQ(successes, 1) << "the action runs once";
+}
+
+// The entry's answer buttons stand once among the objects a tutorial lock lets through, however
+// often a refusal reopens it, and leave once the entry is over (cancelled or a name accepted).
+TEST_F(NameEntryTest, TheEntrysButtonsAreLetThroughOnceWhileItIsOpen) {
+    Open();
+    for (int reopening = 0; reopening < 2; ++reopening) {
+        Submit("");
+        ASSERT_TRUE(Engine::Testing::Tap(popups->OkButton->gameObject()));
+        Frames(60);
+        ASSERT_EQ(Title(), "!!TYPE_YOUR_NAME");
+    }
+    EXPECT_EQ(Allowed(popups->YesButton), 1);
+    EXPECT_EQ(Allowed(popups->OkButton), 1);
+    ASSERT_TRUE(Engine::Testing::Tap(popups->NoButton->gameObject()));
+    Frames(60);
+    EXPECT_EQ(Allowed(popups->YesButton), 0) << "cancelled";
+    EXPECT_EQ(Allowed(popups->OkButton), 0) << "cancelled";
+
+    Open();
+    EXPECT_EQ(Allowed(popups->YesButton), 1);
+    TutorialController::sentName = "Racer";
+    TutorialController::ProcessUniqueName(0, "");
+    Frames(10);
+    EXPECT_EQ(Allowed(popups->YesButton), 0) << "accepted";
+    EXPECT_EQ(Allowed(popups->OkButton), 0) << "accepted";
+}
+
+// The player's name goes into a key that asks for it, in every place, once there is a name; a key
+// whose text alone holds the placeholder keeps it. The trainer's name fills one text and is spent.
+TEST_F(NameEntryTest, TextsTakeThePlayersNameAndThePendingTrainersName) {
+    UiParts::Languages languages({{"!!GREETING", "Hi &lt;user_name&gt;"}});
+    QFPlayerData& data = *player->SaveData.PlayerData;
+    const std::string asking = "<user_name>, go <user_name>!";
+    EXPECT_EQ(TutorialController::GetOrvLocalizationAndReplaceUserName(asking), asking) << "no name yet";
+    data.MultiplayerPlayerName = "Racer";
+    EXPECT_EQ(TutorialController::GetOrvLocalizationAndReplaceUserName(asking), "Racer, go Racer!");
+    EXPECT_EQ(TutorialController::GetOrvLocalizationAndReplaceUserName("!!GREETING"), "Hi <user_name>");
+
+    const std::string trainer = "<trainer_ss_name> and <trainer_ss_name>";
+    TutorialController::mTrainerSSName = "Ada";
+    EXPECT_EQ(TutorialController::GetOrvLocalizationAndReplaceUserName(trainer), "Ada and Ada");
+    EXPECT_TRUE(TutorialController::mTrainerSSName.empty());
+    EXPECT_EQ(TutorialController::GetOrvLocalizationAndReplaceUserName(trainer), trainer) << "spent";
 }
 
 } // namespace

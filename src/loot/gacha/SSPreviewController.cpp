@@ -762,8 +762,8 @@ void SSPreviewController::ShowSkinBadge() {
         return;
     }
     if (look->SkinIcon() && !look->SkinIcon()->empty()) {
-        UIAssets::Current().LoadLooseTextureToImage(SkinVisualData::GetSkinIconTextureResourceName(*look->SkinIcon()),
-                                                    SkinIcon.Get(), {}, {});
+        // The visual's icon is already its resource path, read so from its row.
+        UIAssets::Current().LoadLooseTextureToImage(*look->SkinIcon(), SkinIcon.Get(), {}, {});
     }
     SkinIcon->gameObject()->SetActive(true);
     ShowSkinIncludedTween->Play();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "characters/visuals/components/AnimOffsets.h"
+#include "characters/visuals/components/BoneOffsets.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
 
@@ -16,6 +18,7 @@ std::optional<int> TutorialActorAnimScript::TriggerIndex(std::string_view name) 
 
 void TutorialActorAnimScript::TriggerAnim(const std::string& triggerName) {
     const std::optional<int> index = TriggerIndex(triggerName);
+    // A trigger past the template's clip list has no clip to play: refused like an unknown one.
     if (!index || *index >= static_cast<int>(anim_name_list.size())) {
         Engine::Debug::LogWarning("UNKNOWN TUTORIAL ACTOR TRIGGER");
         return;
@@ -99,6 +102,8 @@ TutorialActor::TutorialActor(Engine::GameObject* object, std::string templateNam
     : obj(object), name(std::move(templateName)) {
     if (object) {
         animator.Reset(object->GetComponent<Engine::Animator>());
+        offset_script.Reset(object->GetComponent<WrestlerAnimOffset>());
         anim_script.Reset(object->GetComponent<TutorialActorAnimScript>());
+        mirror_script.Reset(object->GetComponent<SimpleMirrorAnimation>());
     }
 }

@@ -14,6 +14,9 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/Graphic.h"
 
+class SimpleMirrorAnimation;
+class WrestlerAnimOffset;
+
 class TutorialActorAnimScript : public Engine::Behaviour {
 public:
     // The gesture triggers; a trigger's position picks its clip from anim_name_list.
@@ -58,7 +61,9 @@ struct TutorialActor {
     Engine::Ref<Engine::GameObject> obj;
     std::string name;
     Engine::Ref<Engine::Animator> animator;
+    Engine::Ref<WrestlerAnimOffset> offset_script;
     Engine::Ref<TutorialActorAnimScript> anim_script;
+    Engine::Ref<SimpleMirrorAnimation> mirror_script;
 };
 
 // What a screen's template gives its presenters: portraits, their cameras and where they stand.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "content/fx/ParticleCanvasController.h"
@@ -14,8 +16,9 @@
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Math.h"
-#include "classic/board/effects/BattleHudVFXController.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
 void TutorialChevron::Setup(const std::vector<Engine::GameObject*>& targets, bool onlyFirst) {
@@ -49,6 +52,8 @@ Engine::Vector3 TutorialChevron::TargetPoint(const Engine::GameObject* target) {
     if (cell && BattleHudVFXController::HasInstance()) {
         return BattleHudVFXController::Instance()->CellPoint(cell);
     }
+    // Only board targets go through the board camera: any other target (a slider's end) is a UI
+    // object already standing where the hand is drawn, and projecting it would move it off.
     const bool onBoard = cell || target->GetComponent<PZGameBlock>();
     const PZGameBoard* board = onBoard ? PZGameBoard::Instance() : nullptr;
     const PZGameCamera* boardCamera = board ? board->gameCamera.Get() : nullptr;
@@ -105,6 +110,7 @@ void TutorialChevron::DoSetVisible(bool v) {
 
 void TutorialChevron::Update() {
     const PZGame* game = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    // A held show also applies once the board has gone: nothing is left that could bring it on.
     if (needToSetVisible && (!game || game->IsInPuzzleGameplay())) {
         DoSetVisible(visible);
     }
@@ -212,6 +218,38 @@ Engine::Routine TutorialChevron::MoveRoutine() {
         if (!onlyAllowTappingOnFirstGridCell) {
             ++targetIndex;
         }
+    }
+}
+
+void TutorialChevron::BuildSwipeTweens(Engine::GameObject* part, float reach) {
+    auto* rect = part ? dynamic_cast<Engine::RectTransform*>(part->transform()) : nullptr;
+    if (!rect) {
+        return;
+    }
+    struct Swipe {
+        Engine::Ref<UITweenController>* group;
+        const char* name;
+        Engine::Vector3 from, to;
+    };
+    const Swipe swipes[] = {
+        {&HandSwipingLRTween, "HandSwipingLR", Engine::Vector3(-reach, 0, 0), Engine::Vector3(reach, 0, 0)},
+        {&HandSwipingRLTween, "HandSwipingRL", Engine::Vector3(reach, 0, 0), Engine::Vector3(-reach, 0, 0)},
+        {&HandSwipingUDTween, "HandSwipingUD", Engine::Vector3(0, reach, 0), Engine::Vector3(0, -reach, 0)},
+        {&HandSwipingDUTween, "HandSwipingDU", Engine::Vector3(0, -reach, 0), Engine::Vector3(0, reach, 0)},
+    };
+    for (const Swipe& swipe : swipes) {
+        Engine::GameObject* holder = Engine::GameObject::Create(swipe.name, transform());
+        holder->SetActive(false); // the group collects its tween when it wakes
+        auto* group = holder->AddComponent<UITweenController>();
+        // A hint must never hold the player's input.
+        group->DisableInput = false;
+        auto* tween = holder->AddComponent<TweenPosition>();
+        tween->target.Reset(rect);
+        tween->duration = kGlideSeconds;
+        tween->from = swipe.from;
+        tween->to = swipe.to;
+        holder->SetActive(true);
+        swipe.group->Reset(group);
     }
 }
 

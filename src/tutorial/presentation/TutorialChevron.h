@@ -27,6 +27,9 @@ public:
     // Where a target is seen: a board cell or gem through the board camera onto the canvas, any
     // other object where it stands.
     static Engine::Vector3 TargetPoint(const Engine::GameObject* target);
+    // The four swipe groups, made under this object: each slides part (a picture beside the hand)
+    // across the screen in its direction over one glide.
+    void BuildSwipeTweens(Engine::GameObject* part, float reach);
     void StartMove();
     void StopMove();
     // A show waits while the classic board is between moves (not in Play); a hide applies at once.
@@ -42,6 +45,8 @@ public:
     Engine::Ref<Engine::GameObject> actualHandRoot;
     Engine::Ref<UITweenController> HandSwipingLRTween, HandSwipingRLTween, HandSwipingUDTween,
         HandSwipingDUTween;
+    // Kept with the others; no pass plays it.
+    Engine::Ref<UITweenController> HandSwipingResetTween;
     std::vector<Engine::Ref<Engine::GameObject>> tutorialHandSlideTargets;
     // Kept for the board form; the passes run over tutorialHandSlideTargets.
     std::vector<Engine::Ref<PZGameGridCell>> tutorialGridCells;
@@ -49,6 +54,8 @@ public:
     bool visible = false;
     bool onlyAllowTappingOnFirstGridCell = false;
     int targetIndex = 1;
+    // Declared only: the passes run by targetIndex.
+    int currDir = 1;
 
 private:
     Engine::Routine MoveRoutine();
@@ -56,6 +63,8 @@ private:
     Engine::RoutineHandle moveCo;
 };
 
+// Placed by a template that wants it; the panel's own arrows follow their targets and keep their
+// turn, so none of the layouts built here carries it.
 class TutorialArrow : public Engine::Behaviour {
 public:
     // Below this world height the arrow points the other way.

@@ -248,6 +248,10 @@ TutorialPanel* TutorialPanel::Build(Engine::Transform* parent) {
     echo->SetActive(false);
     chevron->echoTemplate.Reset(echo);
     chevron->visiblilityRoot.Reset(chevronRoot);
+    // The swipe's streak beside the hand, slid by the pass's direction.
+    Engine::GameObject* streak = Box("SwipeStreak", chevronRoot->transform(), {0, 0}, {60, 12});
+    Paint(streak, Engine::Color(1, 1, 1, 0.5f))->raycastTarget = false;
+    chevron->BuildSwipeTweens(streak, 60.0f);
     chevronRoot->SetActive(false);
     panel->chev.Reset(chevron);
     // The template hand; more are copied from it when a step has several targets.

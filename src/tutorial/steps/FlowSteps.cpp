@@ -27,6 +27,8 @@ Engine::Routine RefreshHighlightArt(std::string stateId) {
         if (!active || active->ID() != stateId) {
             co_return;
         }
+        // The highlighted targets, found afresh each frame (the copies' originals): a list kept on
+        // the panel would hold objects a screen change has destroyed.
         std::vector<Engine::GameObject*> targets;
         for (int i = 0; i < active->HighlightCount(); ++i) {
             std::optional<std::string> keyword;
@@ -90,6 +92,7 @@ void TutorialController::RegisterFlowSteps() {
         for (char& c : text) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
+        // A row's typo must not switch the tip off for good: anything but true or false is refused.
         if (text != "true" && text != "false") {
             Engine::Debug::LogError("### DATA ERROR ### Func_HideResourceTip: \"" + param.value_or("") +
                                     "\" is not true or false");

@@ -1,8 +1,10 @@
 // The player-name entry: the popup that asks for the public name, the client's checks, the
 // server's check (message 17) and the notices that lead back to the entry.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/OrvLogger.h"
@@ -102,6 +104,21 @@ QFPlayerData* PlayerData() {
                                            : nullptr;
 }
 
+void ForgetNameEntryButtons() {
+    // The popup's buttons serve every later popup too: once the entry is over, a tutorial lock
+    // must hold them again.
+    SimplePopupController* popup = Popup();
+    if (!popup) {
+        return;
+    }
+    for (Engine::Button* button : {popup->YesButton.Get(), popup->OkButton.Get()}) {
+        if (button) {
+            const Engine::Ref<Engine::GameObject> object(button->gameObject());
+            std::erase(TutorialController::ColliderRestrictionList, object);
+        }
+    }
+}
+
 } // namespace
 
 void TutorialController::RegisterNameEntrySteps() {
@@ -141,16 +158,22 @@ void TutorialController::Func_ShowNameEntry(bool cancel, const std::string& text
             title, [] { NameEntryDoneCallback(); }, PopupPriority::Normal, std::nullopt, std::nullopt,
             config);
     }
-    // A tutorial's button lock must leave the entry's answer buttons usable.
+    // A tutorial's button lock must leave the entry's answer buttons usable; a reopening after a
+    // refusal adds them once only.
     for (Engine::Button* button : {popup->YesButton.Get(), popup->OkButton.Get()}) {
         if (button && Engine::Runtime::Current()) {
             InputLock::UnlockButtonInput({button->gameObject()});
-            ColliderRestrictionList.emplace_back(button->gameObject());
+            const Engine::Ref<Engine::GameObject> object(button->gameObject());
+            if (std::find(ColliderRestrictionList.begin(), ColliderRestrictionList.end(), object) ==
+                ColliderRestrictionList.end()) {
+                ColliderRestrictionList.push_back(object);
+            }
         }
     }
 }
 
 void TutorialController::NameEntryCancelCallback() {
+    ForgetNameEntryButtons();
     onSuccess = nullptr;
     allowCancel = false;
 }
@@ -239,6 +262,7 @@ void TutorialController::ProcessUniqueName(int message, const std::string& alter
         if (PlayerInfoScript::HasInstance()) {
             PlayerInfoScript::Instance()->SaveQF();
         }
+        ForgetNameEntryButtons();
         Engine::Debug::Log("Player name accepted: " + sentName);
         Engine::Journey::Log("player name " + sentName);
         if (onSuccess) {
