@@ -80,6 +80,7 @@ void CurrencyPurchaseStoreTile::SetupForConversionItemTVW(CurrencyPurchaseScreen
 void CurrencyPurchaseStoreTile::Fill(int index, const std::string& id, const std::string& imageName, int toAmount,
                                      int fromAmount, const std::string& fromCurrencyID, float bonus,
                                      const std::string& toCurrencyID) {
+    ItemType = StoreItemTypeEnum::Conversion;
     itemIndex = index;
     packageID = id;
     packageImageFilename = imageName;

@@ -26,6 +26,9 @@ class CurrencyPurchaseScreenTVW;
 // Every tile of the screen.
 class CurrencyPurchaseTile : public Engine::Behaviour {};
 
+// What a store tile sells.
+enum class StoreItemTypeEnum { None = 0, Conversion = 1 };
+
 // One conversion row: what it gives and what it costs, and its bonus.
 class CurrencyPurchaseStoreTile : public CurrencyPurchaseTile {
 public:
@@ -40,6 +43,7 @@ public:
     // The cost as the tile shows it: "<amount> <currency name>".
     std::string formattedPrice;
     bool popularChoice = false;
+    StoreItemTypeEnum ItemType = StoreItemTypeEnum::None;
     Engine::Ref<CurrencyPurchaseScreen> screen;
     Engine::Ref<CurrencyPurchaseScreenTVW> screenTVW;
 

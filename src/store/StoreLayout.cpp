@@ -136,6 +136,9 @@ StoreGoldTile* BuildGoldTile(Engine::Transform* parent) {
     tile->RewardLabel.Reset(BlankText("RewardLabel", t, {-190, -10}, {380, 50}, 32));
     tile->RewardName.Reset(BlankText("RewardName", t, {120, 0}, {200, 50}, 28));
     tile->CurrencyImage.Reset(ArtImage("CurrencyImage", t, {250, -10}, {50, 50}));
+    // A shard's class icon sits on the reward picture's corner; hidden until a shard asks for it.
+    tile->IconRPS.Reset(ArtImage("IconRPS", t, {-385, 45}, {40, 40}));
+    tile->IconRPS->gameObject()->SetActive(false);
     Engine::GameObject* full = Box("FullParent", t, {380, 60}, {200, 36});
     full->SetActive(false);
     tile->FullParent.Reset(full);

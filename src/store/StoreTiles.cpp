@@ -152,6 +152,10 @@ void StoreSaleTile::Update() {
     }
     lastUpdate = now;
     UpdateSalePanel();
+    // The discount shows its time left by the sale timer's rules, so it counts down with it.
+    if (discount) {
+        UpdateDiscountPanel();
+    }
     int d = 0, h = 0, m = 0, s = 0;
     const bool running = StoreMain::GetTimeLeft(saleEndDate, d, h, m, s) || saleEndDate == Engine::DateTime::MaxValue();
     if (sale && !running) {

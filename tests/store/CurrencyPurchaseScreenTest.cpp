@@ -118,6 +118,7 @@ TEST_F(CurrencyPurchase, ListsEveryMarkedConversionAtItsOwnAmountsAndRebuildsOnE
         SCOPED_TRACE(expected[i].id);
         ASSERT_TRUE(tiles[i]);
         EXPECT_EQ(tiles[i]->packageID, expected[i].id);
+        EXPECT_EQ(tiles[i]->ItemType, StoreItemTypeEnum::Conversion);
         EXPECT_EQ(screen->tiles[i + 2].Get(), tiles[i]);
         EXPECT_EQ(tiles[i]->itemIndex, int(i) + 2) << "numbered on from the two advert tiles";
         EXPECT_EQ(tiles[i]->currencyCountLabel->text(), expected[i].gives);

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/RPSDataManager.h"
+#include "core/RJUtilsClock.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/testing/UiTesting.h"
@@ -32,6 +36,7 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -529,6 +534,10 @@ TEST_F(StoreScreen, APackTilesPanelsFollowItsAmountSaleAndDiscount) {
          nullptr},
         {"the same price", 1000, 0, false, true, never, 499, 499, false, false, false, false, true, false,
          nullptr},
+        {"a sale and a discount keep the sale", 1000, 1200, true, true, later, 399, 499, false, true, true,
+         true, false, false, "200"},
+        {"a discount that has ended", 1000, 0, false, true, past, 399, 499, false, false, false, false, false,
+         false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -547,9 +556,116 @@ TEST_F(StoreScreen, APackTilesPanelsFollowItsAmountSaleAndDiscount) {
             EXPECT_EQ(tile->saleTimerLabel->text().empty(), !c.saleTimer);
         }
         EXPECT_EQ(shown(tile->discountRoot), c.discountShown);
+        EXPECT_EQ(tile->discount, c.discountShown);
         if (c.discountShown) {
             EXPECT_EQ(shown(tile->discountPriceSlash), c.discountSlash);
         }
+    }
+}
+
+// A running discount's timer counts down with the clock, as the sale's does.
+TEST_F(StoreScreen, ADiscountsTimerCountsDownWhileItRuns) {
+    StoreMain* store = Open(StoreMain::TabType::Cash);
+    ASSERT_TRUE(store);
+    ASSERT_FALSE(store->PackTiles(StoreMain::TabType::Cash).empty());
+    StoreCashTile* tile = store->PackTiles(StoreMain::TabType::Cash)[0];
+    ASSERT_TRUE(tile->discountSaleTimerLabel);
+    struct ServerClock {
+        ~ServerClock() { OrvCore::RJUtils::UpdateServerTime(Engine::DateTime::UtcNow()); }
+    } restore;
+    const Engine::DateTime ends = OrvCore::RJUtils::ServerTimeUtc().AddHours(1);
+    tile->lastUpdate = -1;
+    tile->Setup(nullptr, 0, "Pack_A", "", 1000, false, false, true, 0, ends, 399, 499);
+    Frames(70);
+    const std::string atStart = tile->discountSaleTimerLabel->text();
+    EXPECT_TRUE(atStart == "1:00:00" || atStart.rfind("0:59:", 0) == 0) << atStart;
+    OrvCore::RJUtils::UpdateServerTime(OrvCore::RJUtils::ServerTimeUtc().AddSeconds(600));
+    Frames(70);
+    const std::string later = tile->discountSaleTimerLabel->text();
+    EXPECT_TRUE(later == "0:50:00" || later.rfind("0:49:", 0) == 0) << later;
+    EXPECT_TRUE(tile->discountRoot->activeSelf());
+}
+
+// A pack's upsell line shows only for a text with more than blanks in it.
+TEST_F(StoreScreen, APacksUpsellShowsOnlyForARealText) {
+    std::string rows = kRows;
+    rows.replace(rows.rfind(']'), 1, R"(,
+  {"PackageID": "Pack_Blank", "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 50, "UpsellText": "   "},
+  {"PackageID": "Pack_Upsell", "Convert_Currency_To": "HardCurrency", "CurrencyCountTo": 50,
+   "UpsellText": "Best value"}])");
+    Reload(StoreDataManager::Instance(), rows);
+    StoreMain* store = Open(StoreMain::TabType::Cash);
+    ASSERT_TRUE(store);
+    ASSERT_FALSE(store->PackTiles(StoreMain::TabType::Cash).empty());
+    StoreCashTile* tile = store->PackTiles(StoreMain::TabType::Cash)[0];
+    ASSERT_TRUE(tile->upsellRoot && tile->UpsellText);
+    const struct {
+        const char* package;
+        bool shown;
+    } cases[] = {{"Pack_Upsell", true}, {"Pack_Blank", false}, {"Pack_Upsell", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        tile->Setup(nullptr, 0, c.package, "", 50, false, false, false, 0, Engine::DateTime::MaxValue(), 499,
+                    0);
+        EXPECT_EQ(tile->upsellRoot->activeSelf(), c.shown);
+    }
+    EXPECT_EQ(tile->UpsellText->text(), "Best value");
+}
+
+// A conversion into a character's shard marks the tile with that character's class icon; any
+// other target, or one the currency table lacks, hides the mark, and a shard no character owns
+// leaves the picture as it was.
+TEST_F(StoreScreen, AConversionIntoAShardShowsItsCharactersClassIcon) {
+    std::string currencies = MenusTest::kCurrencies;
+    currencies.replace(currencies.rfind(']'), 1,
+                       R"(, {"CurrencyID": "Shard_A", "CurrencyCategory": "CharacterShard"},
+                            {"CurrencyID": "Shard_B", "CurrencyCategory": "CharacterShard"}])");
+    Reload(CurrencyDataManager::Instance(), currencies);
+    Reload(CharacterCategoryDataManager::Instance(), R"([{"ID": "Color_Green", "LinkCategory": "Color"}])");
+    Reload(CharacterDataManager::Instance(),
+           R"([{"ID": "Char_A", "f1": "Shard_A", "cat": ["Color_Green"]}])");
+    Reload(RPSDataManager::Instance(), "[]");
+    SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance()
+            ? SharedSpritesHolder::Instance()
+            : Engine::GameObject::Create("Sprites", root->transform())->AddComponent<SharedSpritesHolder>();
+    struct Tables {
+        SharedSpritesHolder::Sprites icons;
+        SharedSpritesHolder* holder;
+        ~Tables() {
+            holder->ClassIcons = icons;
+            CharacterDataManager::Instance().Unload();
+            CharacterCategoryDataManager::Instance().Unload();
+            RPSDataManager::Instance().Unload();
+        }
+    } restore{sprites->ClassIcons, sprites};
+    sprites->ClassIcons.clear();
+    for (const char* name : {"Class_Red", "Class_Green", "Class_Blue"}) {
+        sprites->ClassIcons.push_back(Engine::Sprite::Create(name, {4, 4}));
+    }
+    StoreMain* store = Open(StoreMain::TabType::Gold);
+    ASSERT_TRUE(store);
+    auto* tile = dynamic_cast<StoreGoldTile*>(store->TabTiles(StoreMain::TabType::Gold).at(1));
+    ASSERT_TRUE(tile && tile->IconRPS);
+    EXPECT_FALSE(tile->IconRPS->gameObject()->activeSelf()) << "a coins conversion shows no class";
+    const auto before = Engine::Sprite::Create("Before", {4, 4});
+    const struct {
+        const char* to;
+        bool shown;
+        const char* sprite;
+    } cases[] = {
+        {"Shard_A", true, "Class_Green"},
+        {"SoftCurrency", false, "Before"},
+        {"Nope", false, "Before"},
+        {"Shard_B", true, "Before"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        tile->IconRPS->SetSprite(before);
+        tile->SetupForConversionItem(nullptr, 1, "Store_SoftCurrency_1", "", 10, 37, 0, "HardCurrency", c.to);
+        EXPECT_EQ(tile->IconRPS->gameObject()->activeSelf(), c.shown);
+        ASSERT_TRUE(tile->IconRPS->sprite());
+        EXPECT_EQ(tile->IconRPS->sprite()->name, c.sprite);
     }
 }
 

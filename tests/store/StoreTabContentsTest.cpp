@@ -24,6 +24,7 @@
 #include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "session/PlayerInfoScript.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
@@ -31,6 +32,9 @@
 #include "store/offers/OffersDataManager.h"
 #include "store/offers/OffersManager.h"
 #include "support/FakeAnalyticsHost.h"
+#include "tutorial/TutorialController.h"
+#include "ui/input/IgnoreButtonInput.h"
+#include "ui/input/InputLock.h"
 
 namespace {
 
@@ -419,4 +423,48 @@ TEST_F(StoreTabContents, AnOfferTilesStockLineFollowsItsStockAndItsCountdownRuns
     tile->Setup({}, offer, tile->itemIndex, std::nullopt, std::nullopt);
     Frames(1);
     EXPECT_FALSE(tile->timerRoot->activeSelf()) << "no end, no timer";
+}
+
+// While a tutorial runs, an offer tile's set-up puts its main button under the input lock: locked
+// unless the tutorial's restriction list names it. With no tutorial the button stays free.
+TEST_F(StoreTabContents, AnOfferTilesMainButtonGoesThroughTheInputLockOnlyWhileATutorialRuns) {
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    StoreOfferTile* tile = nullptr;
+    for (StoreTile* t : store->TabTiles(StoreMain::TabType::Offers)) {
+        if (auto* offer = dynamic_cast<StoreOfferTile*>(t); offer && offer->offerID == "Offer_Stay") {
+            tile = offer;
+        }
+    }
+    ASSERT_TRUE(tile && tile->MainButton);
+    Engine::GameObject* button = tile->MainButton->gameObject();
+    const struct {
+        const char* what;
+        bool tutorial, listed;
+        bool underLock, touchable;
+    } cases[] = {
+        {"no tutorial", false, false, false, true},
+        {"a tutorial that names another target", true, false, true, false},
+        {"a tutorial that names the button", true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TutorialController::sAnyTutorialActive = c.tutorial;
+        TutorialHooks::ColliderRestrictionList.clear();
+        if (c.listed) {
+            TutorialHooks::ColliderRestrictionList.emplace_back(button);
+        }
+        InputLock::StopButtonLockInList();
+        tile->Setup({}, Offer("Offer_Stay"), tile->itemIndex, std::nullopt, std::nullopt);
+        const auto& locked = InputLock::ignoreScriptsAll;
+        const bool registered = std::any_of(locked.begin(), locked.end(), [button](const auto& ref) {
+            return ref && ref->gameObject() == button;
+        });
+        EXPECT_EQ(registered, c.underLock);
+        auto* blocker = button->GetComponent<IgnoreButtonInput>();
+        EXPECT_EQ(!blocker || blocker->IsRaycastLocationValid({0, 0}, nullptr), c.touchable);
+    }
+    TutorialHooks::ColliderRestrictionList.clear();
+    TutorialController::sAnyTutorialActive = false;
+    InputLock::StopButtonLock();
 }
