@@ -890,6 +890,32 @@ TEST_F(GachaScreens, TheOpenBonusGridLaysItsTilesInRowsAndClosingStacksThemAgain
     }
 }
 
+// A grid spawn point that stands at the root has no grid to size: the movement still runs through,
+// shows the tiles and gives the input lock back.
+TEST_F(GachaScreens, ABonusSpawnPointWithoutAParentStillOpensAndUnlocks) {
+    auto record = std::make_shared<GachaDetailInfo>();
+    record->ID = "Box";
+    record->isAvailable = true;
+    record->requiredSpins = 10;
+    record->rewardList = {"HardCurrency:50", "SoftCurrency:100"};
+    GachaDetailController* screen = OpenDetails("Box", record);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->BonusItemList.size(), 2u);
+    Engine::GameObject* loose = Engine::GameObject::Create("LooseSpawnPoint");
+    loose->AddComponent<Engine::RectTransform>();
+    ASSERT_EQ(loose->transform()->parent(), nullptr);
+    screen->PrizeTileSpawnPoint5.Reset(loose);
+    screen->OnClickBonusButton();
+    Frames(30);
+    EXPECT_TRUE(screen->isBonusTipOpen);
+    EXPECT_FALSE(screen->IsBonusAnimating());
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    for (const auto& tile : screen->BonusItemList) {
+        EXPECT_TRUE(tile->activeSelf());
+    }
+    Engine::Object::DestroyImmediate(loose);
+}
+
 // Several bonus tiles take turns one at a time, in order and wrapping: each fades in over a fifth
 // of a second, stays three seconds and fades out over a fifth.
 TEST_F(GachaScreens, TheBonusTilesTakeTurnsFadingInStayingAndFadingOut) {
