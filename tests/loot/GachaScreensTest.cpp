@@ -757,10 +757,29 @@ TEST_F(GachaScreens, ABonusTileOpensThePostersDetailOrTheCurrencysItemPopup) {
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->BonusItemList.size(), 2u);
 
+    // The tiles fill with no click action of their own; the screen's tap on the tile leads on.
+    for (const auto& bonus : screen->BonusItemList) {
+        auto* tile = bonus->GetComponent<ItemTileScript>();
+        ASSERT_TRUE(tile);
+        EXPECT_FALSE(tile->onClick);
+        EXPECT_FALSE(tile->suppressInfoPopup);
+    }
+    // Both tiles stand open in the grid, where a finger reaches each.
+    Engine::Testing::EnsureEventSystem();
+    if (auto* home = Engine::FindObjectOfType<MainMenuController>()) {
+        UIUtils::SetShown(home->sideButtonsRoot, false);
+    }
+    const auto openGrid = [&] {
+        if (!screen->isBonusTipOpen) {
+            ASSERT_TRUE(Engine::Testing::Tap(screen->BonusButton.Get()));
+        }
+        Frames(30);
+        ASSERT_TRUE(screen->isBonusTipOpen);
+    };
+    openGrid();
     InventoryModalsScript::ClearRecorded();
-    auto* gems = screen->BonusItemList[1]->GetComponent<ItemTileScript>();
-    ASSERT_TRUE(gems);
-    gems->OnClickItem();
+    ASSERT_TRUE(Engine::Testing::Tap(screen->BonusItemList[1].Get()));
+    Frames(2);
     ASSERT_EQ(InventoryModalsScript::Recorded().size(), 1u);
     const InventoryModalsScript::Shown& shown = InventoryModalsScript::Recorded().front();
     EXPECT_EQ(shown.kind, "loot");
@@ -771,9 +790,12 @@ TEST_F(GachaScreens, ABonusTileOpensThePostersDetailOrTheCurrencysItemPopup) {
     Settle();
     InventoryModalsScript::ClearRecorded();
 
-    auto* poster = screen->BonusItemList[0]->GetComponent<ItemTileScript>();
-    ASSERT_TRUE(poster);
-    poster->OnClickItem();
+    while (manager->TopScreen() && manager->TopScreen() != screen) {
+        Close();
+    }
+    openGrid();
+    ASSERT_TRUE(Engine::Testing::Tap(screen->BonusItemList[0].Get()));
+    Frames(2);
     Settle();
     ASSERT_TRUE(manager->TopScreen());
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PosterManagementController::PREFAB_NAME);
@@ -813,6 +835,85 @@ TEST_F(GachaScreens, APopOfTheScreenWhileTheBonusGridMovesGivesTheInputLockBack)
     Settle();
     Frames(30);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// The open bonus grid lays its tiles out two to a row of its 300-wide area and grows to their rows;
+// closing it brings the area back to its collapsed height with every tile on the first one's spot.
+TEST_F(GachaScreens, TheOpenBonusGridLaysItsTilesInRowsAndClosingStacksThemAgain) {
+    auto record = std::make_shared<GachaDetailInfo>();
+    record->ID = "Box";
+    record->isAvailable = true;
+    record->requiredSpins = 10;
+    record->rewardList = {"HardCurrency:50", "SoftCurrency:100", "EnergyCurrency_PVE:5"};
+    GachaDetailController* screen = OpenDetails("Box", record);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->BonusItemList.size(), 3u);
+    Engine::Transform* gridParent = screen->PrizeTileSpawnPoint5->transform()->parent();
+    ASSERT_NE(gridParent, nullptr);
+    auto* grid = dynamic_cast<Engine::RectTransform*>(gridParent);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FLOAT_EQ(grid->rect().height, screen->collapsedHeight);
+    const auto positionOf = [&](std::size_t i) {
+        return screen->BonusItemList[i]->transform()->localPosition();
+    };
+
+    Engine::Testing::EnsureEventSystem();
+    if (auto* home = Engine::FindObjectOfType<MainMenuController>()) {
+        UIUtils::SetShown(home->sideButtonsRoot, false);
+    }
+    ASSERT_TRUE(Engine::Testing::Tap(screen->BonusButton.Get()));
+    Frames(30);
+    ASSERT_TRUE(screen->isBonusTipOpen);
+    ASSERT_FALSE(screen->IsBonusAnimating());
+    EXPECT_FLOAT_EQ(screen->expandedHeight, 220.0f) << "two rows of 110";
+    EXPECT_GT(screen->expandedHeight, screen->collapsedHeight);
+    Engine::Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(grid->rect().height, 220.0f);
+    // Two cells of 110 centred in the row, the third under the first.
+    const Engine::Vector3 expected[] = {{-55, 55, 0}, {55, 55, 0}, {-55, -55, 0}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(positionOf(i).x, expected[i].x, 0.01f);
+        EXPECT_NEAR(positionOf(i).y, expected[i].y, 0.01f);
+    }
+
+    // It closes by itself three seconds after opening.
+    Frames(int(3.0f / Engine::Testing::World::kFrame) + 30);
+    ASSERT_FALSE(screen->isBonusTipOpen);
+    ASSERT_FALSE(screen->IsBonusAnimating());
+    Engine::Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(grid->rect().height, screen->collapsedHeight);
+    for (std::size_t i = 1; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(positionOf(i).x, positionOf(0).x, 0.01f);
+        EXPECT_NEAR(positionOf(i).y, positionOf(0).y, 0.01f);
+    }
+}
+
+// A grid spawn point that stands at the root has no grid to size: the movement still runs through,
+// shows the tiles and gives the input lock back.
+TEST_F(GachaScreens, ABonusSpawnPointWithoutAParentStillOpensAndUnlocks) {
+    auto record = std::make_shared<GachaDetailInfo>();
+    record->ID = "Box";
+    record->isAvailable = true;
+    record->requiredSpins = 10;
+    record->rewardList = {"HardCurrency:50", "SoftCurrency:100"};
+    GachaDetailController* screen = OpenDetails("Box", record);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->BonusItemList.size(), 2u);
+    Engine::GameObject* loose = Engine::GameObject::Create("LooseSpawnPoint");
+    loose->AddComponent<Engine::RectTransform>();
+    ASSERT_EQ(loose->transform()->parent(), nullptr);
+    screen->PrizeTileSpawnPoint5.Reset(loose);
+    screen->OnClickBonusButton();
+    Frames(30);
+    EXPECT_TRUE(screen->isBonusTipOpen);
+    EXPECT_FALSE(screen->IsBonusAnimating());
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    for (const auto& tile : screen->BonusItemList) {
+        EXPECT_TRUE(tile->activeSelf());
+    }
+    Engine::Object::DestroyImmediate(loose);
 }
 
 // Several bonus tiles take turns one at a time, in order and wrapping: each fades in over a fifth

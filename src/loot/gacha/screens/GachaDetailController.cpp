@@ -681,12 +681,10 @@ void GachaDetailController::PopulateBonusItems() {
             if (!tile) {
                 continue;
             }
+            // No click action and the tile's own info kept: the screen binds the tap itself below.
             tile->Populate(entry, ItemNumberOrientation::Overlapping);
-            if (entry->ItemRewarded && (entry->ItemRewarded->ItemType == InventoryItemType::Poster ||
-                                        entry->ItemRewarded->ItemType == InventoryItemType::Currency)) {
-                tile->onClick = [entry](Engine::GameObject*) { OnTapBonusItem(entry); };
-            }
             Engine::GameObject* go = tile->gameObject();
+            BindBonusTileTap(tile);
             go->transform()->SetLocalScale({0.8f, 0.8f, 1});
             if (!go->GetComponent<Engine::CanvasGroup>()) {
                 go->AddComponent<Engine::CanvasGroup>();
@@ -720,6 +718,32 @@ void GachaDetailController::PopulateBonusItems() {
                              std::to_string(mGachaDetailInfo->claimed) + "/" +
                              std::to_string(mGachaDetailInfo->requiredSpins));
     }
+}
+
+void GachaDetailController::BindBonusTileTap(ItemTileScript* tile) {
+    Engine::GameObject* go = tile->gameObject();
+    // The item tile draws nothing that takes a finger; its whole rectangle is the bonus tile's.
+    if (!go->GetComponent<Touchable>()) {
+        go->AddComponent<Touchable>();
+    }
+    auto* button = go->GetComponent<Engine::Button>();
+    if (!button) {
+        button = go->AddComponent<Engine::Button>();
+    }
+    Engine::Ref<ItemTileScript> ref(tile);
+    button->onClick.AddListener([ref] {
+        ItemTileScript* tapped = ref.Get();
+        if (!tapped) {
+            return;
+        }
+        const InventoryItem* item = tapped->rewardEntry ? tapped->rewardEntry->ItemRewarded.get() : nullptr;
+        if (item &&
+            (item->ItemType == InventoryItemType::Poster || item->ItemType == InventoryItemType::Currency)) {
+            OnTapBonusItem(tapped->rewardEntry);
+        } else {
+            tapped->OnClickItem();
+        }
+    });
 }
 
 void GachaDetailController::SetTileAlpha(Engine::GameObject* tile, float alpha) {
@@ -804,7 +828,9 @@ Engine::Routine GachaDetailController::ExpandBonusSequence(bool isExpand, bool i
     StopBonusCycle();
     // Released when this routine ends or is stopped, a pop of the screen included.
     InputLock::Scope lock;
-    Engine::GameObject* grid = PrizeTileSpawnPoint5 ? PrizeTileSpawnPoint5->transform()->parent()->gameObject() : nullptr;
+    Engine::Transform* gridParent =
+        PrizeTileSpawnPoint5 ? PrizeTileSpawnPoint5->transform()->parent() : nullptr;
+    Engine::GameObject* grid = gridParent ? gridParent->gameObject() : nullptr;
     auto* gridRect = grid ? dynamic_cast<Engine::RectTransform*>(grid->transform()) : nullptr;
     auto* fitter = grid ? grid->GetComponent<Engine::ContentSizeFitter>() : nullptr;
     // Fade out: the shown tile when expanding, every tile when collapsing.

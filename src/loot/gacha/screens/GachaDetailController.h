@@ -32,6 +32,7 @@ class ContentSizeFitter;
 } // namespace Engine
 class CharacterItem;
 class GachaLootTableNestedScript;
+class ItemTileScript;
 class SSPreviewController;
 class Touchable;
 class UITweenController;
@@ -126,6 +127,9 @@ public:
     Engine::Routine FadeOutCoroutine(Engine::Ref<Engine::Image> image, float start, float end);
     // A bonus tile's tap: a poster opens its detail screen, a currency its item popup.
     static void OnTapBonusItem(const std::shared_ptr<RewardEntry>& reward);
+    // A tap on a bonus tile: a poster's or a currency's goes to OnTapBonusItem, any other shows the
+    // tile's own info.
+    static void BindBonusTileTap(ItemTileScript* tile);
     // Opens a currency's item popup with an amount and no buttons; the inventory screens own that
     // popup, and the game fills this.
     static inline std::function<void(const CurrencyData*, int)> showCurrencyLoot;

@@ -417,13 +417,23 @@ Engine::GameObject* BuildDetails() {
     Engine::GameObject* several = Box("BonusItems5", r, {-160, 420}, {300, 130});
     several->SetActive(false);
     screen->BonusItems5.Reset(several);
+    // The tiles are made under the spawn point, and a layout group places only its own children, so
+    // the cells are laid out there. The grid above it stretches the spawn point over its width and
+    // takes its rows' height, which its fitter follows while the grid is open.
     Engine::GameObject* grid = Box("BonusGrid", several->transform(), {0, 0}, {300, 130});
-    auto* gridLayout = grid->AddComponent<Engine::GridLayoutGroup>();
-    gridLayout->SetCellSize({110, 110});
+    auto* rows = grid->AddComponent<Engine::VerticalLayoutGroup>();
+    rows->SetChildControlWidth(true);
+    rows->SetChildControlHeight(true);
+    rows->SetChildForceExpandWidth(true);
+    rows->SetChildForceExpandHeight(true);
     auto* fitter = grid->AddComponent<Engine::ContentSizeFitter>();
     fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
     fitter->SetEnabled(false);
-    screen->PrizeTileSpawnPoint5.Reset(Box("SpawnPoint5", grid->transform(), {0, 0}, {110, 110}));
+    Engine::GameObject* cells = Box("SpawnPoint5", grid->transform(), {0, 0}, {300, 130});
+    auto* cellLayout = cells->AddComponent<Engine::GridLayoutGroup>();
+    cellLayout->SetCellSize({110, 110});
+    cellLayout->SetChildAlignment(Engine::TextAnchor::UpperCenter);
+    screen->PrizeTileSpawnPoint5.Reset(cells);
     Engine::GameObject* glow = Box("YellowGlow", r, {0, 0}, {120, 120});
     Paint(glow, Engine::Color(1, 0.9f, 0.3f, 0.4f))->raycastTarget = false;
     glow->SetActive(false);
