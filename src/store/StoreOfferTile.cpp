@@ -146,7 +146,7 @@ void StoreOfferTile::UpdateCountdownText() {
 
 bool StoreOfferTile::GetTimeLeft(int& seconds) const {
     if (offersData) {
-        seconds = static_cast<int>(offersData->GetTimeLeftInSec());
+        seconds = OffersData::WholeSeconds(offersData->GetTimeLeftInSec());
         return seconds >= 0;
     }
     if (endDate) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/objects/GameObject.h"
@@ -18,8 +21,11 @@
 #include "engine/util/Log.h"
 #include "events/calendar/EventCarouselDataManager.h"
 #include "game/ServerHooks.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "store/StoreDataManager.h"
+#include "store/StoreOfferTile.h"
 #include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"
 #include "support/TableRows.h"
@@ -30,6 +36,10 @@ using Engine::DateTime;
 
 // 2026-12-29 12:00:00.
 const DateTime kNow(2026, 12, 29, 12, 0, 0);
+
+// The currencies the gift and bonus rows name.
+constexpr const char* kGiftCurrencies = R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+                                            {"CurrencyID": "Gems"}])";
 
 class Offers : public ::testing::Test {
 protected:
@@ -519,12 +529,133 @@ TEST_F(Offers, OfferTimesAndTimeLeft) {
     }
 }
 
+// An offer that never really ends: its end is the last day a date can hold, so its window is far
+// longer than an int counts in seconds. Its times read as the longest span, never a wrapped one.
+TEST_F(Offers, AnOfferEndingInTheLastYearCountsTheLongestSpanAnIntHolds) {
+    constexpr int kLongest = 2147483647;
+    segment = {"Forever"};
+    Set(R"([{"OffersID": "Forever", "HardCurrencyPackageID": "Pack",
+             "StartDate": "12/29/2026 11:00:00", "EndDate": "12/31/9999 23:59:59"},
+            {"OffersID": "Long", "HardCurrencyPackageID": "Pack", "Duration": 2147483647, "SeenTime": )" +
+        std::to_string(Unix(kNow)) + "}]");
+    OffersData* forever = OffersDataManager::Instance().GetData("Forever");
+    OffersData* longLimited = OffersDataManager::Instance().GetData("Long");
+    ASSERT_TRUE(forever && longLimited);
+    ASSERT_TRUE(forever->EndDate);
+    EXPECT_TRUE(forever->IsActive());
+    EXPECT_GT(forever->GetTimeLeftInSec(), 2e11) << "the span itself is kept whole as a double";
+
+    int initial = 0;
+    int remaining = 0;
+    struct Case {
+        OffersData* offer;
+        int initial, remaining;
+    };
+    for (const Case& c : {Case{forever, kLongest, kLongest}, Case{longLimited, kLongest, kLongest}}) {
+        SCOPED_TRACE(c.offer->ID());
+        c.offer->ImpressionTimes(initial, remaining);
+        EXPECT_EQ(initial, c.initial);
+        EXPECT_EQ(remaining, c.remaining);
+    }
+
+    OffersData::GetOfferTimes(forever->StartDate, forever->EndDate, initial, remaining);
+    EXPECT_EQ(initial, kLongest);
+    EXPECT_EQ(remaining, kLongest);
+    OffersData::GetOfferTimes(forever->EndDate, DateTime(2000, 1, 1, 0, 0, 0), initial, remaining);
+    EXPECT_EQ(initial, 0) << "a window ending long before it starts has no length";
+    EXPECT_EQ(remaining, 0);
+
+    // The offer's tile counts down from the same figure.
+    Engine::Testing::World world;
+    auto* tile = Engine::GameObject::Create("tile")->AddComponent<StoreOfferTile>();
+    tile->offersData = forever;
+    int seconds = 0;
+    EXPECT_TRUE(tile->GetTimeLeft(seconds));
+    EXPECT_EQ(seconds, kLongest);
+
+    struct Span {
+        double seconds;
+        int whole;
+    };
+    for (const Span& c : {Span{1e12, kLongest}, Span{-1e12, -kLongest - 1}, Span{-2.9, -2}, Span{2.9, 2},
+                          Span{std::nan(""), 0}}) {
+        EXPECT_EQ(OffersData::WholeSeconds(c.seconds), c.whole) << c.seconds;
+    }
+}
+
+// Gifts come in the order the row writes them, each an entry of its amount with no weight, no
+// poster use and no balance. A gift naming no item is left out, and one whose amount cannot be
+// read is left out with the reward error; the others stay.
+TEST_F(Offers, GiftsKeepTheRowsOrderAndSkipOnlyTheGiftsThatCannotBeRead) {
+    TableRows::UnloadOnExit unload(CurrencyDataManager::Instance());
+    TableRows::Reload(CurrencyDataManager::Instance(), kGiftCurrencies);
+    Engine::LogCapture log;
+    Set(R"([{"OffersID": "Gifted", "HardCurrencyPackageID": "Pack",
+             "Gifts": {"SoftCurrency": 100, "NoSuchItem": 3, "Gems": "lots", "HardCurrency": "5"}}])");
+    const OffersData* offer = OffersDataManager::Instance().GetData("Gifted");
+    ASSERT_TRUE(offer);
+    ASSERT_EQ(offer->gifts.size(), 2u);
+    const std::pair<const char*, int> expected[] = {{"SoftCurrency", 100}, {"HardCurrency", 5}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].first);
+        const auto& gift = offer->gifts[i];
+        ASSERT_TRUE(gift && gift->ItemRewarded);
+        EXPECT_EQ(gift->GetItemID(), expected[i].first);
+        EXPECT_EQ(gift->Amount, expected[i].second);
+        EXPECT_EQ(gift->Weight, 0);
+        EXPECT_EQ(gift->ItemRewarded->PosterUsage, PosterUsageType::None);
+        EXPECT_EQ(gift->ItemRewarded->Balance, 0);
+    }
+    EXPECT_TRUE(log.Contains("Offer ID [Gifted] failed to parse reward strings"));
+    EXPECT_TRUE(offer->bonuses.empty()) << "gifts are not bonuses";
+}
+
+// A gift's amount is read as every whole number of a row is: rounded half up, whether the server
+// writes it as a number or as a text.
+TEST_F(Offers, GiftAmountsRoundHalfUpAsNumbersAndAsTexts) {
+    TableRows::UnloadOnExit unload(CurrencyDataManager::Instance());
+    TableRows::Reload(CurrencyDataManager::Instance(), kGiftCurrencies);
+    struct Case {
+        const char* amount;
+        int expected;
+    } cases[] = {{"2.7", 3},     {"2.5", 3},     {"2.4", 2}, {"\"2.7\"", 3},
+                 {"\"2.5\"", 3}, {"\"2.4\"", 2}, {"7", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        OffersData offer = Row(std::string(R"({"OffersID": "G", "Gifts": {"Gems": )") + c.amount + "}}");
+        ASSERT_EQ(offer.gifts.size(), 1u);
+        EXPECT_EQ(offer.gifts[0]->Amount, c.expected);
+    }
+}
+
 TEST_F(Offers, GiftsAndBonusesAreFoundByItemId) {
     OffersData plain = Row(R"({"OffersID": "Plain", "HardCurrencyPackageID": "Pack"})");
     EXPECT_FALSE(plain.ContainsItemID("SoftCurrency"));
     EXPECT_EQ(plain.GetFeaturedItem(), "Pack") << "without a bonus the package stands for the offer";
     EXPECT_TRUE(plain.bonuses.empty());
     EXPECT_EQ(plain.OfferType, OfferTypeEnum::Standard);
+
+    // The find-item links ask every bonus and every gift, not the first bonus alone.
+    TableRows::UnloadOnExit unload(CurrencyDataManager::Instance());
+    TableRows::Reload(CurrencyDataManager::Instance(), kGiftCurrencies);
+    OffersData bonused = Row(R"({"OffersID": "Bonused", "HardCurrencyPackageID": "Pack",
+                                 "Bonus1": "SoftCurrency:100", "Bonus2": "HardCurrency:5"})");
+    OffersData gifted = Row(R"({"OffersID": "Gifted", "HardCurrencyPackageID": "Pack",
+                                "Bonus1": "SoftCurrency:100", "Gifts": {"Gems": 3}})");
+    struct Case {
+        const OffersData* offer;
+        const char* itemId;
+        bool found;
+    } cases[] = {{&bonused, "SoftCurrency", true},
+                 {&bonused, "HardCurrency", true},
+                 {&bonused, "Gems", false},
+                 {&gifted, "Gems", true},
+                 {&gifted, "HardCurrency", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.offer->ContainsItemID(c.itemId), c.found) << c.offer->ID() << " " << c.itemId;
+    }
+    EXPECT_EQ(bonused.GetFeaturedItem(), "SoftCurrency:100") << "the first bonus stands for the offer";
+    EXPECT_EQ(gifted.GetFeaturedItem(), "SoftCurrency:100");
 }
 
 TEST_F(Offers, TheCarouselRowNamedByAnOfferGivesItsTitleAndDescription) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -230,13 +231,12 @@ void OffersData::Populate(const Engine::Json::Object* object) {
     }
     gifts.clear();
     if (const auto* giftList = row.if_contains("Gifts"); giftList && giftList->is_object()) {
-        for (const auto& pair : giftList->as_object()) {
+        const Engine::Json::Object& giftAmounts = giftList->as_object();
+        for (const auto& pair : giftAmounts) {
             const std::string itemId(pair.key());
-            const Engine::Json::Value& amount = pair.value();
             try {
-                const int count = amount.is_number()   ? static_cast<int>(amount.to_number<double>())
-                                  : amount.is_string() ? RJUtils::GetIntValue(std::string_view(amount.as_string()), 0)
-                                                       : 0;
+                // A number and a numeric text round the same way, half up, as every int of a row.
+                const int count = RJUtils::LoadInt(giftAmounts, itemId, 0);
                 if (auto entry = QuestData::CreateRewardEntry(itemId, count, 0, -1, PosterUsageType::None, 0)) {
                     gifts.push_back(std::move(entry));
                 }
@@ -359,11 +359,11 @@ void OffersData::ImpressionTimes(int& timeInitial, int& timeRemaining) {
     std::optional<Engine::DateTime> start, end;
     GetStartEndTime(start, end);
     if (LimitedTimeOffer) {
-        timeInitial = DurationInMin * 60;
-        timeRemaining = int(GetTimeLeftInSec());
+        timeInitial = WholeSeconds(DurationInMin * 60.0);
+        timeRemaining = WholeSeconds(GetTimeLeftInSec());
     } else if (start && end) {
-        timeInitial = int((*end - *start).TotalSeconds());
-        timeRemaining = int(GetTimeLeftInSec());
+        timeInitial = WholeSeconds((*end - *start).TotalSeconds());
+        timeRemaining = WholeSeconds(GetTimeLeftInSec());
     } else {
         timeInitial = timeRemaining = 2147483647;
     }
@@ -502,6 +502,15 @@ double OffersData::GetTimeLeftInSec() {
     return std::trunc((endTime - Now()).TotalSeconds());
 }
 
+int OffersData::WholeSeconds(double seconds) {
+    if (std::isnan(seconds)) {
+        return 0;
+    }
+    constexpr double kLowest = std::numeric_limits<int>::min();
+    constexpr double kHighest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(std::trunc(seconds), kLowest, kHighest));
+}
+
 void OffersData::GetOfferTimes(std::optional<DateTime> startDate, std::optional<DateTime> endDate, int& timeInitial,
                                int& timeRemaining) {
     timeInitial = -1;
@@ -510,10 +519,10 @@ void OffersData::GetOfferTimes(std::optional<DateTime> startDate, std::optional<
         return;
     }
     if (startDate && endDate) {
-        timeInitial = std::max(0, static_cast<int>((*endDate - *startDate).TotalSeconds()));
+        timeInitial = std::max(0, WholeSeconds((*endDate - *startDate).TotalSeconds()));
     }
     if (endDate) {
-        timeRemaining = std::max(0, static_cast<int>((*endDate - Now()).TotalSeconds()));
+        timeRemaining = std::max(0, WholeSeconds((*endDate - Now()).TotalSeconds()));
     }
 }
 

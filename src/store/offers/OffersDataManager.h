@@ -103,6 +103,9 @@ public:
     // The times an impression report carries: a limited-time offer's duration and time left, else
     // its window's length and time left, else both 2147483647 (no end).
     void ImpressionTimes(int& timeInitial, int& timeRemaining);
+    // Whole seconds of a span (the fraction dropped toward zero), held to the int range: an offer
+    // that never really ends (an end in the year 9999) reads as the longest span an int holds.
+    static int WholeSeconds(double seconds);
     static void GetOfferTimes(std::optional<Engine::DateTime> startDate, std::optional<Engine::DateTime> endDate,
                               int& timeInitial, int& timeRemaining);
     // The offer's proposal analytics for where it is shown (location and context as the analytics
