@@ -1,6 +1,8 @@
 #include "store/StoreOfferTile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -152,7 +154,9 @@ bool StoreOfferTile::GetTimeLeft(int& seconds) const {
     if (endDate) {
         int days = 0, hours = 0, minutes = 0, secs = 0;
         const bool left = StoreMain::GetTimeLeft(*endDate, days, hours, minutes, secs);
-        seconds = ((days * 24 + hours) * 60 + minutes) * 60 + secs;
+        // A far end date (year 9999 means no end) overflows an int count of seconds: count wide and clamp.
+        const std::int64_t total = ((std::int64_t(days) * 24 + hours) * 60 + minutes) * 60 + secs;
+        seconds = int(std::clamp<std::int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         return left;
     }
     seconds = 0;

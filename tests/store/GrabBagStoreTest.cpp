@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -778,4 +779,23 @@ TEST_F(GrabBagStore, ABagTilesStockLineNamesTheBagsLeftAndABagToClaimHasNoCountd
         ASSERT_TRUE(store->GrabBagTiles().front()) << "the tile outlives its countdown";
         EXPECT_EQ(tile->timerRoot->activeSelf(), c.dated);
     }
+}
+
+// A bag dated to the last year (no end, in practice) counts the longest span a tile's countdown holds.
+TEST_F(GrabBagStore, ABagEndingInTheLastYearCountsDownFromTheLongestSpan) {
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GrabBagTiles().size(), 1u);
+    StoreOfferTile* tile = store->GrabBagTiles().front().Get();
+    ASSERT_TRUE(tile);
+    GrabBagData* row = GrabBagDataManager::Instance().GetData("GB_Coins");
+    ASSERT_TRUE(row);
+    row->StartTime = OrvCore::RJUtils::ServerTimeUtc().AddSeconds(-60);
+    row->EndTime = Engine::DateTime{9999, 12, 31, 23, 59, 59, Engine::DateTimeKind::Utc};
+    auto view = std::make_shared<GrabBagInfo>();
+    view->SetAvailableGrabBag(std::make_shared<GrabBag>(row, false));
+    tile->SetupGrabBag({}, 0, view);
+    int seconds = 0;
+    EXPECT_TRUE(tile->GetTimeLeft(seconds));
+    EXPECT_EQ(seconds, std::numeric_limits<int>::max());
 }
