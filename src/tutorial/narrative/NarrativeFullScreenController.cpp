@@ -155,7 +155,10 @@ void NarrativeFullScreenController::FinishNarrative() {
     if (hasFinishedDisplaying) {
         return;
     }
-    TrackStep(true);
+    if (playing) {
+        // A story that never played has no step to close.
+        TrackStep(true);
+    }
     hasFinishedDisplaying = true;
     if (playing) {
         Engine::Journey::Log("narrative end " + narrativeID);
@@ -241,6 +244,8 @@ void NarrativeFullScreenController::PopulateNarrative() {
             auto cached = portraitSprites.find(NarrativeText::Lower(speaker->id));
             if (cached != portraitSprites.end() && SpeakerPortrait) {
                 SpeakerPortrait->SetSprite(cached->second);
+                // A load that failed or was stopped may have left the image disabled.
+                SpeakerPortrait->SetEnabled(true);
                 portraitShown = true;
             } else if (speaker->texture.empty()) {
                 Engine::Debug::Log("No speaker texture for: " + speaker->id);
@@ -288,17 +293,17 @@ void NarrativeFullScreenController::LoadPortrait(const NarrativeSpeakerData& spe
     if (!resources || !SpeakerPortrait) {
         return;
     }
-    ++shouldLoadCount;
     const std::string key = NarrativeText::Lower(speaker.id);
     Engine::Ref<NarrativeFullScreenController> self(this);
-    resources->LoadOnDemandLooseTextureToImage(
+    const int id = resources->LoadOnDemandLooseTextureToImage(
         speaker.texture, SpeakerPortrait.Get(), {},
-        [self, key](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+        [self, key](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
             NarrativeFullScreenController* screen = self.Get();
             if (!screen) {
                 return;
             }
-            if (screen->SpeakerPortrait && screen->SpeakerPortrait->sprite()) {
+            // Without a texture the image still holds the previous speaker's sprite.
+            if (texture && screen->SpeakerPortrait && screen->SpeakerPortrait->sprite()) {
                 // Renamed so that a later load into the same image keeps the cached picture.
                 screen->SpeakerPortrait->sprite()->name = "DONTDESTROY_" + screen->SpeakerPortrait->sprite()->name;
                 screen->portraitSprites[key] = screen->SpeakerPortrait->sprite();
@@ -306,6 +311,14 @@ void NarrativeFullScreenController::LoadPortrait(const NarrativeSpeakerData& spe
             screen->IncrementDoneLoading();
         },
         false, true, {}, 0.25f);
+    CountLoad(id);
+}
+
+void NarrativeFullScreenController::CountLoad(int loadId) {
+    // Only a load that started calls back; a skipped one would leave the count unreached.
+    if (loadId > 0) {
+        ++shouldLoadCount;
+    }
 }
 
 void NarrativeFullScreenController::IncrementDoneLoading() {
@@ -320,12 +333,11 @@ void NarrativeFullScreenController::IncrementDoneLoading() {
 void NarrativeFullScreenController::PopulateBackground(bool show, const std::optional<std::string>& path) {
     if (show && path) {
         if (!Engine::EqualsIgnoreCase(*path, backgroundShown)) {
-            ++shouldLoadCount;
             backgroundShown = *path;
             if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
                 resources && Background_ODL) {
                 Engine::Ref<NarrativeFullScreenController> self(this);
-                resources->LoadOnDemandLooseTextureToImage(
+                const int id = resources->LoadOnDemandLooseTextureToImage(
                     *path, Background_ODL.Get(), {},
                     [self](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
                         if (NarrativeFullScreenController* screen = self.Get()) {
@@ -333,12 +345,11 @@ void NarrativeFullScreenController::PopulateBackground(bool show, const std::opt
                         }
                     },
                     false, true, {}, 0.25f);
+                CountLoad(id);
             }
         }
-        // A picture that could not be had leaves the plain darkening in its place.
-        const bool pictured = Background_ODL && Background_ODL->sprite();
-        UIUtils::SetShown(Background_ODL, pictured);
-        UIUtils::SetShown(BackgroundFade, !pictured);
+        UIUtils::SetShown(Background_ODL, true);
+        UIUtils::SetShown(BackgroundFade, false);
     } else if (show) {
         UIUtils::SetShown(Background_ODL, false);
         UIUtils::SetShown(BackgroundFade, true);
@@ -441,6 +452,7 @@ Engine::GameObject* BuildFullScreen() {
     screen->img_UpgradeBase.Reset(picture("img_UpgradeBase", {0, 0}));
     screen->img_UpgradeTanks.Reset(picture("img_UpgradeTanks", {330, 0}));
     end->SetActive(false);
+    screen->EndOfFTUEBlock.Reset(end);
 
     // The speaker comes in and goes; a line under the same speaker is swapped in the box.
     Engine::Transform* tweens = Box("Tweens", root->transform(), {0, 0}, {0, 0})->transform();

@@ -88,6 +88,7 @@ private:
     void TrackStep(bool final);
     void IncrementDoneLoading();
     void LoadPortrait(const NarrativeSpeakerData& speaker);
+    void CountLoad(int loadId);
 
     Engine::Ref<NarrativeEngine> narrativeEngine;
     std::map<std::string, std::shared_ptr<Engine::Sprite>> portraitSprites; // by lower-case speaker id
