@@ -675,3 +675,37 @@ TEST_F(NarrativePlay, TheCongratulationsAfterTheFirstMissionShowTheEndOfTutorial
     }
     EXPECT_TRUE(shown()) << "each picture in its own image";
 }
+
+// The speaker comes in from its own side and rests where the layout put it; the buttons come in
+// with each step and pulse on a tap.
+TEST_F(NarrativePlay, TheSpeakerEntersFromItsSideAndTheButtonsComeInAndPulse) {
+    AddStory("Story_Sides", StoryOf({"SetCharacter(Rook, SSGroup_1)"}, {"Rook: \"One\"", "Rook: \"Two\""}));
+    controller->StartNarrativeForTutorial("Story_Sides");
+    Settle();
+    NarrativeFullScreenController* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    world.StepUntil([&] { return screen->Settled(); }, 120);
+    auto* speaker = dynamic_cast<Engine::RectTransform*>(screen->gameObject()->transform()->Find("Speaker"));
+    ASSERT_NE(speaker, nullptr);
+    const Engine::Vector2 rest = speaker->anchoredPosition();
+    const std::pair<UITweenController*, float> sides[] = {{screen->ShowSpeaker_Left_Tween.Get(), -1.0f},
+                                                          {screen->ShowSpeaker_Right_Tween.Get(), 1.0f}};
+    for (const auto& [tween, side] : sides) {
+        SCOPED_TRACE(tween->gameObject()->name);
+        tween->Play();
+        world.Step(1);
+
+        EXPECT_GT((speaker->anchoredPosition().x - rest.x) * side, 100.0f) << "off to its side";
+        world.StepUntil([&] { return !tween->AnyTweenPlaying(); }, 120);
+        EXPECT_EQ(speaker->anchoredPosition().x, rest.x);
+        EXPECT_EQ(speaker->anchoredPosition().y, rest.y);
+    }
+
+    const int shown = screen->Show_Buttons_Tween->timesPlayed;
+    const int pulses = screen->Button_Feedback_Tween->timesPlayed;
+    EXPECT_GE(shown, 1) << "the first step brought the buttons in";
+    screen->OnClick_Continue();
+    world.StepUntil([&] { return screen->Settled(); }, 120);
+    EXPECT_EQ(screen->Button_Feedback_Tween->timesPlayed, pulses + 1);
+    EXPECT_EQ(screen->Show_Buttons_Tween->timesPlayed, shown + 1);
+}

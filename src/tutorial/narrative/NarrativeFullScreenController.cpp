@@ -8,18 +8,22 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/narrative/NarrativeScriptDataManager.h"
 #include "tutorial/narrative/NarrativeText.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -310,7 +314,7 @@ void NarrativeFullScreenController::LoadPortrait(const NarrativeSpeakerData& spe
             }
             screen->IncrementDoneLoading();
         },
-        false, true, {}, 0.25f);
+        false, true, {}, FadeInTime());
     CountLoad(id);
 }
 
@@ -319,6 +323,10 @@ void NarrativeFullScreenController::CountLoad(int loadId) {
     if (loadId > 0) {
         ++shouldLoadCount;
     }
+}
+
+float NarrativeFullScreenController::FadeInTime() {
+    return LoadingScreenController::HasInstance() ? 0.0f : 0.25f;
 }
 
 void NarrativeFullScreenController::IncrementDoneLoading() {
@@ -344,7 +352,7 @@ void NarrativeFullScreenController::PopulateBackground(bool show, const std::opt
                             screen->IncrementDoneLoading();
                         }
                     },
-                    false, true, {}, 0.25f);
+                    false, true, {}, FadeInTime());
                 CountLoad(id);
             }
         }
@@ -403,6 +411,30 @@ namespace {
 
 using namespace ScreenLayout;
 
+// The speaker and the box come in from off-screen on one side (fromX) to where they rest, fading in.
+UITweenController* Enter(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                         float fromX) {
+    constexpr float seconds = 0.2f;
+    part->GetOrAddComponent<Engine::CanvasGroup>();
+    auto* rect = dynamic_cast<Engine::RectTransform*>(part->transform());
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* fade = holder->AddComponent<TweenAlpha>();
+    fade->target.Reset(rect);
+    fade->duration = seconds;
+    fade->from = 0.0f;
+    fade->to = 1.0f;
+    auto* move = holder->AddComponent<TweenPosition>();
+    move->target.Reset(rect);
+    move->duration = seconds;
+    move->to = rect->anchoredPosition3D();
+    move->from = move->to + Engine::Vector3(fromX, 0, 0);
+    holder->SetActive(true);
+    return controller;
+}
+
 Engine::GameObject* BuildFullScreen() {
     Engine::GameObject* root = ScreenRoot("NarrativeFullScreen", 60); // over the menus
     auto* screen = root->AddComponent<NarrativeFullScreenController>();
@@ -456,11 +488,21 @@ Engine::GameObject* BuildFullScreen() {
 
     // The speaker comes in and goes; a line under the same speaker is swapped in the box.
     Engine::Transform* tweens = Box("Tweens", root->transform(), {0, 0}, {0, 0})->transform();
-    screen->ShowSpeaker_Left_Tween.Reset(Fade(speakerBox, tweens, "ShowSpeaker_Left_Tween", true, 0.2f, false));
-    screen->ShowSpeaker_Right_Tween.Reset(Fade(speakerBox, tweens, "ShowSpeaker_Right_Tween", true, 0.2f, false));
+    screen->ShowSpeaker_Left_Tween.Reset(Enter(speakerBox, tweens, "ShowSpeaker_Left_Tween", -1080));
+    screen->ShowSpeaker_Right_Tween.Reset(Enter(speakerBox, tweens, "ShowSpeaker_Right_Tween", 1080));
     screen->HideSpeaker_Tween.Reset(Fade(speakerBox, tweens, "HideSpeaker_Tween", false, 0.15f, false));
     screen->SwapDialog_Hide_Tween.Reset(Fade(dialogText, tweens, "SwapDialog_Hide_Tween", false, 0.1f, false));
     screen->SwapDialog_Show_Tween.Reset(Fade(dialogText, tweens, "SwapDialog_Show_Tween", true, 0.1f, false));
+    // The buttons grow into place; a tap gives them a short pulse.
+    screen->Show_Buttons_Tween.Reset(Scale(buttons, tweens, "Show_Buttons_Tween", 0.8f, 1.0f, 0.15f));
+    screen->Button_Feedback_Tween.Reset(Scale(buttons, tweens, "Button_Feedback_Tween", 0.92f, 1.0f, 0.1f));
+    // Each is played many times: every play starts from its beginning.
+    for (Engine::Ref<UITweenController>* tween :
+         {&screen->ShowSpeaker_Left_Tween, &screen->ShowSpeaker_Right_Tween, &screen->HideSpeaker_Tween,
+          &screen->SwapDialog_Hide_Tween, &screen->SwapDialog_Show_Tween, &screen->Show_Buttons_Tween,
+          &screen->Button_Feedback_Tween}) {
+        (*tween)->ResetOnPlay = true;
+    }
     return root;
 }
 

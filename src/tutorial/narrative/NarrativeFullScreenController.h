@@ -89,6 +89,8 @@ private:
     void IncrementDoneLoading();
     void LoadPortrait(const NarrativeSpeakerData& speaker);
     void CountLoad(int loadId);
+    // Pictures appear at once under a loading screen.
+    static float FadeInTime();
 
     Engine::Ref<NarrativeEngine> narrativeEngine;
     std::map<std::string, std::shared_ptr<Engine::Sprite>> portraitSprites; // by lower-case speaker id
