@@ -23,8 +23,11 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -282,8 +285,9 @@ void NarrativeFullScreenController::PopulateNarrative() {
         }
         for (std::size_t i = 0; i < choices.size() && i < ButtonArts.size(); ++i) {
             UIUtils::SetShown(ButtonArts[i], true);
-            if (i < ButtonLabels.size()) {
-                UIUtils::SetText(ButtonLabels[i], choices[i]);
+            if (i < ButtonArtSpawners.size() && ButtonArtSpawners[i]) {
+                ButtonArtSpawners[i]->UpdateButtonBackground(UIButtonArt::UIButtonAction::Progress);
+                ButtonArtSpawners[i]->UpdateButtonName(choices[i]);
             }
         }
     } else {
@@ -467,13 +471,27 @@ Engine::GameObject* BuildFullScreen() {
     screen->Button_TapToContinue.Reset(next->gameObject());
     const char* handlers[] = {"OnClick_OptionA", "OnClick_OptionB", "OnClick_OptionC"};
     for (int i = 0; i < 3; ++i) {
-        Engine::TextLabel* label = nullptr;
-        Engine::Button* option = MakeButton("ButtonArt_" + std::to_string(i), buttons->transform(),
-                                            {0, 110.0f - 110.0f * static_cast<float>(i)}, {900, 90}, "", &label);
+        // A standard button art placed in the answer button: its spawner sets the action and the name.
+        Engine::GameObject* optionGo = Box("ButtonArt_" + std::to_string(i), buttons->transform(),
+                                           {0, 110.0f - 110.0f * static_cast<float>(i)}, {900, 90});
+        Engine::Image* background = Paint(optionGo, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+        auto* option = optionGo->AddComponent<Engine::Button>();
+        option->SetTargetGraphic(background);
         option->onClick.AddPersistentListener(screen, handlers[i]);
-        option->gameObject()->SetActive(false);
-        screen->ButtonArts.emplace_back(option->gameObject());
-        screen->ButtonLabels.emplace_back(label);
+        RGlyph::OrvRichGlyphLabel* name = KeyLabel(Box("Name", optionGo->transform(), {0, 0}, {880, 90}), "", 40);
+        Engine::GameObject* holder = Fill("Art", optionGo->transform());
+        auto* art = holder->AddComponent<UIButtonArt>();
+        art->img_Background.Reset(background);
+        art->DisabledSprite = art->ProgressSprite = art->UtilitySprite = background->sprite();
+        art->val_ButtonName.Reset(name);
+        auto* spawner = holder->AddComponent<UIButtonArtSpawner>();
+        spawner->spawnTarget.Reset(holder);
+        spawner->button.Reset(option);
+        spawner->forceUpperCase = false; // the answers read as written
+        optionGo->SetActive(false);
+        screen->ButtonArts.emplace_back(optionGo);
+        screen->ButtonArtSpawners.emplace_back(spawner);
+        screen->ButtonLabels.emplace_back(name);
     }
 
     Engine::GameObject* end = Box("EndOfFTUEBlock", root->transform(), {0, 200}, {1000, 400});
