@@ -709,3 +709,47 @@ TEST_F(NarrativePlay, TheSpeakerEntersFromItsSideAndTheButtonsComeInAndPulse) {
     EXPECT_EQ(screen->Button_Feedback_Tween->timesPlayed, pulses + 1);
     EXPECT_EQ(screen->Show_Buttons_Tween->timesPlayed, shown + 1);
 }
+
+// A story's global variables set the dialogue screen's settings of the same name and type.
+TEST_F(NarrativePlay, AStorysVariablesOverrideTheDialogueScreensSettingsOfTheirType) {
+    struct Case {
+        const char* what;
+        std::string name;
+        Engine::Json::Value value;
+        float speed;
+        bool instant;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a whole number for a decimal", "TextCharacterSpeed", 40, 40.0f, true,
+         "Property TextCharacterSpeed overriden to 40"},
+        {"a flag", "InstantText", false, 20.0f, false, "Property InstantText overriden to"},
+        {"a number for a flag", "InstantText", 3, 20.0f, true, "Property InstantText cannot take"},
+        {"a name the screen has not", "Unheard", 5, 20.0f, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Json::Value story = Engine::Json::Parse(StoryOf({}, {"Rook: \"Hello\""}));
+        Engine::Json::Array decl{"ev", c.value, Engine::Json::Object{{"VAR=", c.name}}, "/ev", "end", nullptr};
+        story.as_object()["root"].as_array()[2] = Engine::Json::Object{{"global decl", decl}};
+        const std::string id = std::string("Story_Vars") + std::to_string(added.size());
+        AddStory(id, Engine::Json::Write(story));
+        Engine::LogCapture log;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(NarrativeUIController::NARRATIVE_ID, id);
+        manager->QueuePush(NarrativeUIController::PREFAB_NAME, info);
+        Settle();
+        auto* screen = manager->TryGetScreen<NarrativeUIController>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->TextCharacterSpeed, c.speed);
+        EXPECT_EQ(screen->InstantText, c.instant);
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        } else {
+            EXPECT_FALSE(log.Contains("Property ")) << "nothing is said of it";
+        }
+        screen->CloseScreen();
+        Settle();
+        world.StepUntil([&] { return !manager->GetScreen<NarrativeUIController>(); }, 600);
+    }
+}
