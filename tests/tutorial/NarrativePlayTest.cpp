@@ -730,7 +730,8 @@ TEST_F(NarrativePlay, AStorysVariablesOverrideTheDialogueScreensSettingsOfTheirT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Engine::Json::Value story = Engine::Json::Parse(StoryOf({}, {"Rook: \"Hello\""}));
-        Engine::Json::Array decl{"ev", c.value, Engine::Json::Object{{"VAR=", c.name}}, "/ev", "end", nullptr};
+        Engine::Json::Array decl{"ev",  c.value, Engine::Json::Object{{"VAR=", c.name}},
+                                 "/ev", "end",   nullptr};
         story.as_object()["root"].as_array()[2] = Engine::Json::Object{{"global decl", decl}};
         const std::string id = std::string("Story_Vars") + std::to_string(added.size());
         AddStory(id, Engine::Json::Write(story));

@@ -16,10 +16,8 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "core/SceneFlowManager.h"
-#include "session/PlayerInfoScript.h"
-#include "support/TableRows.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "core/SceneFlowManager.h"
 #include "core/data/Language.h"
 #include "core/data/LanguageCode.h"
 #include "engine/platform/SettingsStore.h"
@@ -27,6 +25,8 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
+#include "support/TableRows.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/narrative/NarrativeDataManager.h"
 #include "tutorial/narrative/NarrativeEngine.h"
@@ -65,7 +65,9 @@ TEST(NarrativeLines, SpeakerActionAndDialogueAreReadFromTheLine) {
          R"(Narrative exception: more than 1 piece of dialog found in a single line near "Rook: "One" and "Two"")"},
         {"<one> \\u003Ctwo>", "", true,
          R"(Narrative exception: more than 1 piece of dialog found in a single line near "<one> <two>")"},
-        {"Escaped \\u00e9t\\u00C9", "", false, "Escaped \xC3\xA9" "t\xC3\x89"},
+        {"Escaped \\u00e9t\\u00C9", "", false,
+         "Escaped \xC3\xA9"
+         "t\xC3\x89"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -390,7 +392,8 @@ TEST_F(NarrativeMatchTags, AnIndexBindsTheSpeakerToTheUsersRacerInThatPlace) {
         EXPECT_EQ(speaker->characterID, c.characterID);
         EXPECT_EQ(speaker->name, c.name);
         if (c.characterID) {
-            EXPECT_EQ(speaker->texture, SSGroupDataManager::Instance().GetData(*c.characterID, true)->PortraitTextureBig());
+            EXPECT_EQ(speaker->texture,
+                      SSGroupDataManager::Instance().GetData(*c.characterID, true)->PortraitTextureBig());
         }
     }
 }
@@ -416,13 +419,15 @@ TEST(NarrativeLines, ADialogueSegmentIsLookedUpWithItsQuotes) {
     Engine::Testing::World world;
     Engine::TextAssets::Register("Languages/LocalizationSettings",
                                  R"({"sheetTitles": ["General"], "defaultLangCode": "EN"})");
-    Engine::TextAssets::Register("Languages/EN_General",
-                                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>\n"
-                                 "  <entry name=\"&quot;GREETING&quot;\">Welcome back, driver.</entry>\n</sheet>\n");
+    Engine::TextAssets::Register(
+        "Languages/EN_General",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>\n"
+        "  <entry name=\"&quot;GREETING&quot;\">Welcome back, driver.</entry>\n</sheet>\n");
     Language::Reset();
     ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
     EXPECT_EQ(NarrativeEngine::LocalizedTextOf(R"(Rook: "GREETING")"), "Welcome back, driver.");
-    EXPECT_EQ(NarrativeEngine::LocalizedTextOf(R"(Rook: "GREETING_OTHER")"), "GREETING_OTHER") << "not found: itself";
+    EXPECT_EQ(NarrativeEngine::LocalizedTextOf(R"(Rook: "GREETING_OTHER")"), "GREETING_OTHER")
+        << "not found: itself";
     Engine::TextAssets::Unregister("Languages/LocalizationSettings");
     Engine::TextAssets::Unregister("Languages/EN_General");
     Language::Reset();

@@ -478,7 +478,8 @@ Engine::GameObject* BuildFullScreen() {
         auto* option = optionGo->AddComponent<Engine::Button>();
         option->SetTargetGraphic(background);
         option->onClick.AddPersistentListener(screen, handlers[i]);
-        RGlyph::OrvRichGlyphLabel* name = KeyLabel(Box("Name", optionGo->transform(), {0, 0}, {880, 90}), "", 40);
+        RGlyph::OrvRichGlyphLabel* name =
+            KeyLabel(Box("Name", optionGo->transform(), {0, 0}, {880, 90}), "", 40);
         Engine::GameObject* holder = Fill("Art", optionGo->transform());
         auto* art = holder->AddComponent<UIButtonArt>();
         art->img_Background.Reset(background);
