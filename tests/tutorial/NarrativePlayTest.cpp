@@ -695,7 +695,7 @@ TEST_F(NarrativePlay, TheSpeakerEntersFromItsSideAndTheButtonsComeInAndPulse) {
         tween->Play();
         world.Step(1);
 
-        EXPECT_GT((speaker->anchoredPosition().x - rest.x) * side, 100.0f) << "off to its side";
+        EXPECT_GT((speaker->anchoredPosition().x - rest.x) * side, 40.0f) << "off to its side";
         world.StepUntil([&] { return !tween->AnyTweenPlaying(); }, 120);
         EXPECT_EQ(speaker->anchoredPosition().x, rest.x);
         EXPECT_EQ(speaker->anchoredPosition().y, rest.y);

@@ -351,8 +351,11 @@ void NarrativeFullScreenController::PopulateBackground(bool show, const std::opt
                 Engine::Ref<NarrativeFullScreenController> self(this);
                 const int id = resources->LoadOnDemandLooseTextureToImage(
                     *path, Background_ODL.Get(), {},
-                    [self](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+                    [self](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
                         if (NarrativeFullScreenController* screen = self.Get()) {
+                            if (texture && screen->Background_ODL && screen->Background_ODL->gameObject()->activeSelf()) {
+                                UIUtils::SetShown(screen->BackgroundFade, false);
+                            }
                             screen->IncrementDoneLoading();
                         }
                     },
@@ -361,7 +364,10 @@ void NarrativeFullScreenController::PopulateBackground(bool show, const std::opt
             }
         }
         UIUtils::SetShown(Background_ODL, true);
-        UIUtils::SetShown(BackgroundFade, false);
+        // The darkening stays under a picture still on its way (or that never comes), so that
+        // what lies behind the screen does not show through.
+        const bool pictured = Background_ODL && Background_ODL->enabled() && Background_ODL->sprite();
+        UIUtils::SetShown(BackgroundFade, !pictured);
     } else if (show) {
         UIUtils::SetShown(Background_ODL, false);
         UIUtils::SetShown(BackgroundFade, true);
@@ -415,7 +421,10 @@ namespace {
 
 using namespace ScreenLayout;
 
-// The speaker and the box come in from off-screen on one side (fromX) to where they rest, fading in.
+// How far the speaker and the box slide in: from their side, while their texts stay on the screen.
+constexpr float kEntrySlide = 80;
+
+// The speaker and the box come in from one side (fromX away) to where they rest, fading in.
 UITweenController* Enter(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
                          float fromX) {
     constexpr float seconds = 0.2f;
@@ -507,8 +516,8 @@ Engine::GameObject* BuildFullScreen() {
 
     // The speaker comes in and goes; a line under the same speaker is swapped in the box.
     Engine::Transform* tweens = Box("Tweens", root->transform(), {0, 0}, {0, 0})->transform();
-    screen->ShowSpeaker_Left_Tween.Reset(Enter(speakerBox, tweens, "ShowSpeaker_Left_Tween", -1080));
-    screen->ShowSpeaker_Right_Tween.Reset(Enter(speakerBox, tweens, "ShowSpeaker_Right_Tween", 1080));
+    screen->ShowSpeaker_Left_Tween.Reset(Enter(speakerBox, tweens, "ShowSpeaker_Left_Tween", -kEntrySlide));
+    screen->ShowSpeaker_Right_Tween.Reset(Enter(speakerBox, tweens, "ShowSpeaker_Right_Tween", kEntrySlide));
     screen->HideSpeaker_Tween.Reset(Fade(speakerBox, tweens, "HideSpeaker_Tween", false, 0.15f, false));
     screen->SwapDialog_Hide_Tween.Reset(Fade(dialogText, tweens, "SwapDialog_Hide_Tween", false, 0.1f, false));
     screen->SwapDialog_Show_Tween.Reset(Fade(dialogText, tweens, "SwapDialog_Show_Tween", true, 0.1f, false));
