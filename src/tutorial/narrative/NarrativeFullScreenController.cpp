@@ -351,9 +351,11 @@ void NarrativeFullScreenController::PopulateBackground(bool show, const std::opt
                 Engine::Ref<NarrativeFullScreenController> self(this);
                 const int id = resources->LoadOnDemandLooseTextureToImage(
                     *path, Background_ODL.Get(), {},
-                    [self](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
+                    [self](const std::string&, const std::shared_ptr<Engine::Texture>& texture,
+                           const std::any&) {
                         if (NarrativeFullScreenController* screen = self.Get()) {
-                            if (texture && screen->Background_ODL && screen->Background_ODL->gameObject()->activeSelf()) {
+                            if (texture && screen->Background_ODL &&
+                                screen->Background_ODL->gameObject()->activeSelf()) {
                                 UIUtils::SetShown(screen->BackgroundFade, false);
                             }
                             screen->IncrementDoneLoading();
