@@ -2,6 +2,7 @@
 // with the seen record written and read back; tutorial narratives that end cleanly whatever is
 // wrong with their data; the full-screen screen's steps, speakers and reports; and the sample story
 // of every construct, with a thread's answer beside the flow's and a default choice taken unseen.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,11 +12,18 @@
 #include "campaign/tables/LeagueManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/ContentServer.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "engine/platform/Bundle.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/util/Json.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/narrative/NarrativeDataManager.h"
 #include "tutorial/narrative/NarrativeEngine.h"
@@ -156,6 +164,34 @@ protected:
     QFAnalyticsManager* analytics = nullptr;
     NarrativeController* controller = nullptr;
     std::vector<std::pair<std::string, std::string>> added;
+};
+
+// Serves loose textures at those paths as the content server serves on-demand pictures, for as
+// long as it lives.
+class LooseTextureServer {
+public:
+    explicit LooseTextureServer(const std::vector<std::string>& paths) {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const std::string& path : paths) {
+            const std::string bundle =
+                OrvCore::QFAssetBundleDownloader::GetOnDemandLooseAssetBundleName(path, true, true);
+            const std::string asset = Engine::AsciiLower(OrvCore::OrvResourceManager::FixPath(
+                                          path, false, OrvCore::AssetBundleType::OnDemandLoose)) +
+                                      ".tex";
+            files[bundle] = Engine::AssetBundle::Pack(
+                bundle, {{asset, Engine::AssetKind::Texture, R"({"width": 64, "height": 32})"}});
+        }
+        content.WriteFolder("odl/1", files);
+        resources = OrvCore::OrvResourceManager::Instance();
+        looseBase = resources->ODLassetBundleBaseURL;
+        resources->ODLassetBundleBaseURL = content.Base("odl/1");
+    }
+    ~LooseTextureServer() { resources->ODLassetBundleBaseURL = looseBase; }
+
+private:
+    ContentTesting::ContentServer content;
+    OrvCore::OrvResourceManager* resources = nullptr;
+    std::string looseBase;
 };
 
 // The sample quest whose node has a story before it, in a table of its own.
@@ -506,4 +542,215 @@ TEST_F(NarrativePlay, AThreadsAnswerIsRecordedWhereItStandsInTheThread) {
     ReadToTheEnd();
     EXPECT_EQ(JourneyWith("narrative choice"), (std::vector<std::string>{"narrative choice Stay out"}));
     EXPECT_EQ(JourneyWith("narrative line").back(), "narrative line Oren: Done after 1 lap.");
+}
+
+// Pictures through the real loader: portraits loaded once and then taken from the cache, a portrait
+// that never comes, a speaker with none, and the background coming out from under its darkening.
+TEST_F(NarrativePlay, PortraitsAndBackgroundsAreLoadedCachedAndShown) {
+    const std::string portrait = "UI/Portraits/Rook";
+    const std::string backdrop = "UI/Backgrounds/Garage";
+    LooseTextureServer served({portrait, backdrop});
+    AddStory("Story_Pictures",
+             StoryOf({"SetCharacter(Rook, SSGroup_1, true, Rook, " + portrait + ")",
+                      "SetCharacter(Vella, SSGroup_2, false, Vella, UI/Nowhere/NoSuchPortrait)",
+                      "SetCharacter(Oren, SSGroup_3)", "SetBackground(UI/Backgrounds/Garage)"},
+                     {"Rook: \"One\"", "Vella: \"Two\"", "Rook: \"Three\"", "Oren: \"Four\"", "<A pause.>"}));
+    int assetsLoaded = 0;
+    controller->OnNarrativeAssetsLoaded.Subscribe([&] { ++assetsLoaded; });
+    Engine::LogCapture log;
+    controller->StartNarrativeForTutorial("Story_Pictures");
+    Settle();
+    NarrativeFullScreenController* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    auto loaded = [&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            if (screen->DoneLoadingCount() >= screen->ShouldLoadCount() && screen->Settled()) {
+                return true;
+            }
+            Frames(1);
+            Engine::Http::WaitForCompletion(0.001);
+        }
+        return false;
+    };
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(screen->ShouldLoadCount(), 2) << "the background and Rook";
+    EXPECT_EQ(assetsLoaded, 1);
+    Engine::Image* image = screen->SpeakerPortrait.Get();
+    ASSERT_TRUE(image->sprite());
+    const std::string rookSprite = image->sprite()->name;
+    EXPECT_EQ(rookSprite, "DONTDESTROY_ODLSprite___" + portrait);
+    EXPECT_TRUE(image->gameObject()->activeSelf() && image->enabled());
+    // The picture is not left under the darkening once it has come.
+    EXPECT_TRUE(screen->Background_ODL->gameObject()->activeSelf());
+    EXPECT_TRUE(screen->Background_ODL->enabled());
+    EXPECT_FALSE(screen->BackgroundFade->activeSelf());
+
+    const int rightPlayed = screen->ShowSpeaker_Right_Tween->timesPlayed;
+    screen->OnClick_Continue(); // Vella's portrait never comes; she stands on the right
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(screen->ShowSpeaker_Right_Tween->timesPlayed, rightPlayed + 1);
+    EXPECT_EQ(dynamic_cast<Engine::Text*>(screen->val_SpeakerName.Get())->alignment,
+              Engine::TextAnchor::MiddleRight);
+    EXPECT_EQ(screen->ShouldLoadCount(), 1);
+    EXPECT_EQ(assetsLoaded, 2);
+    ASSERT_TRUE(image->sprite());
+    EXPECT_EQ(image->sprite()->name, rookSprite)
+        << "the old sprite is neither renamed again nor cached as hers";
+    EXPECT_FALSE(image->enabled());
+
+    screen->OnClick_Continue(); // Rook again: from the cache, drawn
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(screen->ShouldLoadCount(), 0) << "no new load";
+    EXPECT_EQ(image->sprite()->name, rookSprite);
+    EXPECT_TRUE(image->gameObject()->activeSelf() && image->enabled());
+
+    screen->OnClick_Continue(); // Oren has no picture
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(log.Contains("No speaker texture for: Oren"));
+    EXPECT_FALSE(image->gameObject()->activeSelf());
+
+    const int leftPlayed = screen->ShowSpeaker_Left_Tween->timesPlayed;
+    screen->OnClick_Continue(); // an action line: no name, italics, from the left
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(screen->ShowSpeaker_Left_Tween->timesPlayed, leftPlayed + 1);
+    EXPECT_FALSE(screen->val_SpeakerName->gameObject()->activeSelf());
+    EXPECT_EQ(screen->val_Dialog->text(), "<i>A pause.</i>");
+
+    // A picture that never comes, then the one the image still holds: nothing is started for it,
+    // so nothing is waited for.
+    screen->PopulateBackground(true, std::string("UI/Nowhere/NoBackdrop"));
+    ASSERT_TRUE(loaded());
+    const int asked = screen->ShouldLoadCount();
+    screen->PopulateBackground(true, backdrop);
+    EXPECT_EQ(screen->ShouldLoadCount(), asked);
+    EXPECT_TRUE(screen->Background_ODL->enabled());
+    EXPECT_EQ(screen->BackgroundShown(), backdrop);
+
+    // The same picture in other letter case is not loaded again; hidden, both go.
+    screen->PopulateBackground(true, std::string("ui/backgrounds/garage"));
+    EXPECT_EQ(screen->ShouldLoadCount(), asked);
+    EXPECT_TRUE(screen->Background_ODL->gameObject()->activeSelf());
+    screen->PopulateBackground(false, std::nullopt);
+    EXPECT_FALSE(screen->Background_ODL->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->BackgroundFade->activeSelf());
+    ReadToTheEnd();
+    EXPECT_EQ(Steps().back(), "Story_Pictures 5 final");
+
+    // A narrative whose story is missing never played and reports no step at all.
+    AddStory("Story_NeverWritten", std::nullopt);
+    const std::size_t reported = Steps().size();
+    controller->StartNarrativeForTutorial("Story_NeverWritten");
+    Settle();
+    ReadToTheEnd();
+    EXPECT_EQ(Steps().size(), reported);
+}
+
+TEST_F(NarrativePlay, TheCongratulationsAfterTheFirstMissionShowTheEndOfTutorialBlock) {
+    const char* paths[] = {"UI/Misc/FTUE_Win_Battles", "UI/Misc/FTUE_Upgrade_Base",
+                           "UI/Misc/FTUE_Upgrade_Tank"};
+    LooseTextureServer served({paths[0], paths[1], paths[2]});
+    AddStory("PostMission_Congrats", StoryOf({}, {"<Well done.>"}));
+    controller->StartNarrativeForTutorial("PostMission_Congrats");
+    Settle();
+    NarrativeFullScreenController* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->EndOfFTUEBlock->activeSelf());
+    const Engine::Image* images[] = {screen->img_WinBattles.Get(), screen->img_UpgradeBase.Get(),
+                                     screen->img_UpgradeTanks.Get()};
+    auto shown = [&] {
+        for (int i = 0; i < 3; ++i) {
+            if (!images[i]->sprite() ||
+                images[i]->sprite()->name !=
+                    OrvCore::OrvResourceManager::kODLSpritePrefix + std::string(paths[i])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!shown() && std::chrono::steady_clock::now() < end) {
+        Frames(1);
+        Engine::Http::WaitForCompletion(0.001);
+    }
+    EXPECT_TRUE(shown()) << "each picture in its own image";
+}
+
+// The speaker comes in from its own side and rests where the layout put it; the buttons come in
+// with each step and pulse on a tap.
+TEST_F(NarrativePlay, TheSpeakerEntersFromItsSideAndTheButtonsComeInAndPulse) {
+    AddStory("Story_Sides", StoryOf({"SetCharacter(Rook, SSGroup_1)"}, {"Rook: \"One\"", "Rook: \"Two\""}));
+    controller->StartNarrativeForTutorial("Story_Sides");
+    Settle();
+    NarrativeFullScreenController* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    world.StepUntil([&] { return screen->Settled(); }, 120);
+    auto* speaker = dynamic_cast<Engine::RectTransform*>(screen->gameObject()->transform()->Find("Speaker"));
+    ASSERT_NE(speaker, nullptr);
+    const Engine::Vector2 rest = speaker->anchoredPosition();
+    const std::pair<UITweenController*, float> sides[] = {{screen->ShowSpeaker_Left_Tween.Get(), -1.0f},
+                                                          {screen->ShowSpeaker_Right_Tween.Get(), 1.0f}};
+    for (const auto& [tween, side] : sides) {
+        SCOPED_TRACE(tween->gameObject()->name);
+        tween->Play();
+        world.Step(1);
+
+        EXPECT_GT((speaker->anchoredPosition().x - rest.x) * side, 40.0f) << "off to its side";
+        world.StepUntil([&] { return !tween->AnyTweenPlaying(); }, 120);
+        EXPECT_EQ(speaker->anchoredPosition().x, rest.x);
+        EXPECT_EQ(speaker->anchoredPosition().y, rest.y);
+    }
+
+    const int shown = screen->Show_Buttons_Tween->timesPlayed;
+    const int pulses = screen->Button_Feedback_Tween->timesPlayed;
+    EXPECT_GE(shown, 1) << "the first step brought the buttons in";
+    screen->OnClick_Continue();
+    world.StepUntil([&] { return screen->Settled(); }, 120);
+    EXPECT_EQ(screen->Button_Feedback_Tween->timesPlayed, pulses + 1);
+    EXPECT_EQ(screen->Show_Buttons_Tween->timesPlayed, shown + 1);
+}
+
+// A story's global variables set the dialogue screen's settings of the same name and type.
+TEST_F(NarrativePlay, AStorysVariablesOverrideTheDialogueScreensSettingsOfTheirType) {
+    struct Case {
+        const char* what;
+        std::string name;
+        Engine::Json::Value value;
+        float speed;
+        bool instant;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a whole number for a decimal", "TextCharacterSpeed", 40, 40.0f, true,
+         "Property TextCharacterSpeed overriden to 40"},
+        {"a flag", "InstantText", false, 20.0f, false, "Property InstantText overriden to"},
+        {"a number for a flag", "InstantText", 3, 20.0f, true, "Property InstantText cannot take"},
+        {"a name the screen has not", "Unheard", 5, 20.0f, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Json::Value story = Engine::Json::Parse(StoryOf({}, {"Rook: \"Hello\""}));
+        Engine::Json::Array decl{"ev",  c.value, Engine::Json::Object{{"VAR=", c.name}},
+                                 "/ev", "end",   nullptr};
+        story.as_object()["root"].as_array()[2] = Engine::Json::Object{{"global decl", decl}};
+        const std::string id = std::string("Story_Vars") + std::to_string(added.size());
+        AddStory(id, Engine::Json::Write(story));
+        Engine::LogCapture log;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(NarrativeUIController::NARRATIVE_ID, id);
+        manager->QueuePush(NarrativeUIController::PREFAB_NAME, info);
+        Settle();
+        auto* screen = manager->TryGetScreen<NarrativeUIController>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->TextCharacterSpeed, c.speed);
+        EXPECT_EQ(screen->InstantText, c.instant);
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        } else {
+            EXPECT_FALSE(log.Contains("Property ")) << "nothing is said of it";
+        }
+        screen->CloseScreen();
+        Settle();
+        world.StepUntil([&] { return !manager->GetScreen<NarrativeUIController>(); }, 600);
+    }
 }

@@ -16,14 +16,17 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "core/SceneFlowManager.h"
-#include "session/PlayerInfoScript.h"
-#include "support/TableRows.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "core/SceneFlowManager.h"
+#include "core/data/Language.h"
+#include "core/data/LanguageCode.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
+#include "support/TableRows.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/narrative/NarrativeDataManager.h"
 #include "tutorial/narrative/NarrativeEngine.h"
@@ -57,10 +60,14 @@ TEST(NarrativeLines, SpeakerActionAndDialogueAreReadFromTheLine) {
         {"Vella: \xE2\x80\x9C" "Curly\xE2\x80\x9D", "Vella", false, "Curly"},
         {"::Odd: colons", "", false, "::Odd: colons"},
         {"", "", false, ""},
-        // Two segments: the player sees the line without its delimiters, not an error text.
-        {R"(Rook: "One" and "Two")", "Rook", false, "Rook: One and Two"},
-        {"<one> <two>", "", false, "one two"},
-        {"Escaped \\u00e9t\\u00C9", "", false, "Escaped \xC3\xA9" "t\xC3\x89"},
+        // Two segments: the error text, with the line's quotes and brackets kept.
+        {R"(Rook: "One" and "Two")", "Rook", false,
+         R"(Narrative exception: more than 1 piece of dialog found in a single line near "Rook: "One" and "Two"")"},
+        {"<one> \\u003Ctwo>", "", true,
+         R"(Narrative exception: more than 1 piece of dialog found in a single line near "<one> <two>")"},
+        {"Escaped \\u00e9t\\u00C9", "", false,
+         "Escaped \xC3\xA9"
+         "t\xC3\x89"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -314,8 +321,8 @@ protected:
         TableRows::Reload(AbilityDataManager::Instance(), "[]");
         TableRows::Reload(PassiveAbilityDataManager::Instance(), "[]");
         TableRows::Reload(CharacterDataManager::Instance(), R"([
-            {"ID": "Rook_Kart", "a0": "3", "a7": "10", "b0": "120", "b1": "240", "b15": "3"},
-            {"ID": "Vella_Kart", "a0": "3", "a7": "10", "b0": "120", "b1": "240", "b15": "3"},
+            {"ID": "Rook_Kart", "a0": "3", "a7": "10", "b0": "120", "b1": "240", "b15": "3", "e8": "SSGroup_1"},
+            {"ID": "Vella_Kart", "a0": "3", "a7": "10", "b0": "120", "b1": "240", "b15": "3", "e8": "SSGroup_2"},
             {"ID": "Oren_Kart", "a0": "3", "a7": "10", "b0": "120", "b1": "240", "b15": "3"}])");
         holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
         match.emplace(5);
@@ -351,6 +358,46 @@ TEST_F(NarrativeMatchTags, HealthTagsSetTheShareOfTheMaximumTheyName) {
     EXPECT_EQ(controller->GetWave(), 1);
 }
 
+TEST_F(NarrativeMatchTags, AnIndexBindsTheSpeakerToTheUsersRacerInThatPlace) {
+    struct Case {
+        std::string tag;
+        bool defined;
+        std::optional<std::string> characterID;
+        std::string name;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"SetCharacter(Ally, 0)", true, "SSGroup_1", "!!SS_SHORT_1", nullptr},
+        {"SetCharacter(Ally, 1)", true, "SSGroup_2", "!!SS_NAME_2", nullptr},
+        // No racer there: the speaker id is guessed from, and "Ally" names no group.
+        {"SetCharacter(Ally, 5)", false, std::nullopt, "", "Cannot find PlayerState for index: 5"},
+        // No racer there, but the name and the picture are given: no group at all.
+        {R"(SetCharacter(Ally, 5, true, "!!ALLY", UI/Ally))", true, std::nullopt, "!!ALLY",
+         "Cannot find PlayerState for index: 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        Engine::Object::DestroyImmediate(engine->gameObject());
+        engine = Engine::GameObject::Create("Screen")->AddComponent<NarrativeEngine>();
+        Engine::LogCapture log;
+        Run({c.tag});
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
+        NarrativeSpeakerData* speaker = engine->GetSpeakerInfo("Ally", false);
+        ASSERT_EQ(speaker != nullptr, c.defined);
+        if (!speaker) {
+            continue;
+        }
+        EXPECT_EQ(speaker->characterID, c.characterID);
+        EXPECT_EQ(speaker->name, c.name);
+        if (c.characterID) {
+            EXPECT_EQ(speaker->texture,
+                      SSGroupDataManager::Instance().GetData(*c.characterID, true)->PortraitTextureBig());
+        }
+    }
+}
+
 TEST_F(NarrativeTags, ACharacterStoryIsNewUntilTheStoryBeforeItsFirstNodeIsSeen) {
     const QuestData* quest = Quest("Story_Q1");
     LeagueData league;
@@ -365,4 +412,23 @@ TEST_F(NarrativeTags, ACharacterStoryIsNewUntilTheStoryBeforeItsFirstNodeIsSeen)
     league.QuestLine = QuestLineEnum::Event;
     EXPECT_FALSE(league.IsNewSurvivorStory());
     QuestDataManager::Instance().Unload();
+}
+
+// A dialogue segment is a localisation key with its quotes; what is found replaces the whole line.
+TEST(NarrativeLines, ADialogueSegmentIsLookedUpWithItsQuotes) {
+    Engine::Testing::World world;
+    Engine::TextAssets::Register("Languages/LocalizationSettings",
+                                 R"({"sheetTitles": ["General"], "defaultLangCode": "EN"})");
+    Engine::TextAssets::Register(
+        "Languages/EN_General",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>\n"
+        "  <entry name=\"&quot;GREETING&quot;\">Welcome back, driver.</entry>\n</sheet>\n");
+    Language::Reset();
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
+    EXPECT_EQ(NarrativeEngine::LocalizedTextOf(R"(Rook: "GREETING")"), "Welcome back, driver.");
+    EXPECT_EQ(NarrativeEngine::LocalizedTextOf(R"(Rook: "GREETING_OTHER")"), "GREETING_OTHER")
+        << "not found: itself";
+    Engine::TextAssets::Unregister("Languages/LocalizationSettings");
+    Engine::TextAssets::Unregister("Languages/EN_General");
+    Language::Reset();
 }

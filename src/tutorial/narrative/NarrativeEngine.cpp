@@ -253,10 +253,13 @@ std::string NarrativeEngine::LocalizedTextOf(const std::string& line) {
         segments = Segments(text, '"', '"');
     }
     if (segments.size() > 1) {
-        // Logged for the story's authors; the player sees the line itself, without delimiters.
-        Engine::Debug::LogError("Narrative exception: more than 1 piece of dialog found in a single line near \"" +
-                                text + "\"");
-    } else if (segments.size() == 1) {
+        // Shown as it stands, so that the faulty line is seen and reported.
+        const std::string error =
+            "Narrative exception: more than 1 piece of dialog found in a single line near \"" + text + "\"";
+        Engine::Debug::LogError(error);
+        return error;
+    }
+    if (segments.size() == 1) {
         text = LocalizedOrSelf(segments[0]);
     }
     StripDelimiters(text);

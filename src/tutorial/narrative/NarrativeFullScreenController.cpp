@@ -8,19 +8,26 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/narrative/NarrativeScriptDataManager.h"
 #include "tutorial/narrative/NarrativeText.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -155,7 +162,10 @@ void NarrativeFullScreenController::FinishNarrative() {
     if (hasFinishedDisplaying) {
         return;
     }
-    TrackStep(true);
+    if (playing) {
+        // A story that never played has no step to close.
+        TrackStep(true);
+    }
     hasFinishedDisplaying = true;
     if (playing) {
         Engine::Journey::Log("narrative end " + narrativeID);
@@ -241,6 +251,8 @@ void NarrativeFullScreenController::PopulateNarrative() {
             auto cached = portraitSprites.find(NarrativeText::Lower(speaker->id));
             if (cached != portraitSprites.end() && SpeakerPortrait) {
                 SpeakerPortrait->SetSprite(cached->second);
+                // A load that failed or was stopped may have left the image disabled.
+                SpeakerPortrait->SetEnabled(true);
                 portraitShown = true;
             } else if (speaker->texture.empty()) {
                 Engine::Debug::Log("No speaker texture for: " + speaker->id);
@@ -273,8 +285,9 @@ void NarrativeFullScreenController::PopulateNarrative() {
         }
         for (std::size_t i = 0; i < choices.size() && i < ButtonArts.size(); ++i) {
             UIUtils::SetShown(ButtonArts[i], true);
-            if (i < ButtonLabels.size()) {
-                UIUtils::SetText(ButtonLabels[i], choices[i]);
+            if (i < ButtonArtSpawners.size() && ButtonArtSpawners[i]) {
+                ButtonArtSpawners[i]->UpdateButtonBackground(UIButtonArt::UIButtonAction::Progress);
+                ButtonArtSpawners[i]->UpdateButtonName(choices[i]);
             }
         }
     } else {
@@ -288,24 +301,36 @@ void NarrativeFullScreenController::LoadPortrait(const NarrativeSpeakerData& spe
     if (!resources || !SpeakerPortrait) {
         return;
     }
-    ++shouldLoadCount;
     const std::string key = NarrativeText::Lower(speaker.id);
     Engine::Ref<NarrativeFullScreenController> self(this);
-    resources->LoadOnDemandLooseTextureToImage(
+    const int id = resources->LoadOnDemandLooseTextureToImage(
         speaker.texture, SpeakerPortrait.Get(), {},
-        [self, key](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+        [self, key](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
             NarrativeFullScreenController* screen = self.Get();
             if (!screen) {
                 return;
             }
-            if (screen->SpeakerPortrait && screen->SpeakerPortrait->sprite()) {
+            // Without a texture the image still holds the previous speaker's sprite.
+            if (texture && screen->SpeakerPortrait && screen->SpeakerPortrait->sprite()) {
                 // Renamed so that a later load into the same image keeps the cached picture.
                 screen->SpeakerPortrait->sprite()->name = "DONTDESTROY_" + screen->SpeakerPortrait->sprite()->name;
                 screen->portraitSprites[key] = screen->SpeakerPortrait->sprite();
             }
             screen->IncrementDoneLoading();
         },
-        false, true, {}, 0.25f);
+        false, true, {}, FadeInTime());
+    CountLoad(id);
+}
+
+void NarrativeFullScreenController::CountLoad(int loadId) {
+    // Only a load that started calls back; a skipped one would leave the count unreached.
+    if (loadId > 0) {
+        ++shouldLoadCount;
+    }
+}
+
+float NarrativeFullScreenController::FadeInTime() {
+    return LoadingScreenController::HasInstance() ? 0.0f : 0.25f;
 }
 
 void NarrativeFullScreenController::IncrementDoneLoading() {
@@ -320,24 +345,30 @@ void NarrativeFullScreenController::IncrementDoneLoading() {
 void NarrativeFullScreenController::PopulateBackground(bool show, const std::optional<std::string>& path) {
     if (show && path) {
         if (!Engine::EqualsIgnoreCase(*path, backgroundShown)) {
-            ++shouldLoadCount;
             backgroundShown = *path;
             if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
                 resources && Background_ODL) {
                 Engine::Ref<NarrativeFullScreenController> self(this);
-                resources->LoadOnDemandLooseTextureToImage(
+                const int id = resources->LoadOnDemandLooseTextureToImage(
                     *path, Background_ODL.Get(), {},
-                    [self](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
+                    [self](const std::string&, const std::shared_ptr<Engine::Texture>& texture,
+                           const std::any&) {
                         if (NarrativeFullScreenController* screen = self.Get()) {
+                            if (texture && screen->Background_ODL &&
+                                screen->Background_ODL->gameObject()->activeSelf()) {
+                                UIUtils::SetShown(screen->BackgroundFade, false);
+                            }
                             screen->IncrementDoneLoading();
                         }
                     },
-                    false, true, {}, 0.25f);
+                    false, true, {}, FadeInTime());
+                CountLoad(id);
             }
         }
-        // A picture that could not be had leaves the plain darkening in its place.
-        const bool pictured = Background_ODL && Background_ODL->sprite();
-        UIUtils::SetShown(Background_ODL, pictured);
+        UIUtils::SetShown(Background_ODL, true);
+        // The darkening stays under a picture still on its way (or that never comes), so that
+        // what lies behind the screen does not show through.
+        const bool pictured = Background_ODL && Background_ODL->enabled() && Background_ODL->sprite();
         UIUtils::SetShown(BackgroundFade, !pictured);
     } else if (show) {
         UIUtils::SetShown(Background_ODL, false);
@@ -392,6 +423,33 @@ namespace {
 
 using namespace ScreenLayout;
 
+// How far the speaker and the box slide in: from their side, while their texts stay on the screen.
+constexpr float kEntrySlide = 80;
+
+// The speaker and the box come in from one side (fromX away) to where they rest, fading in.
+UITweenController* Enter(Engine::GameObject* part, Engine::Transform* holderParent, const std::string& name,
+                         float fromX) {
+    constexpr float seconds = 0.2f;
+    part->GetOrAddComponent<Engine::CanvasGroup>();
+    auto* rect = dynamic_cast<Engine::RectTransform*>(part->transform());
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* fade = holder->AddComponent<TweenAlpha>();
+    fade->target.Reset(rect);
+    fade->duration = seconds;
+    fade->from = 0.0f;
+    fade->to = 1.0f;
+    auto* move = holder->AddComponent<TweenPosition>();
+    move->target.Reset(rect);
+    move->duration = seconds;
+    move->to = rect->anchoredPosition3D();
+    move->from = move->to + Engine::Vector3(fromX, 0, 0);
+    holder->SetActive(true);
+    return controller;
+}
+
 Engine::GameObject* BuildFullScreen() {
     Engine::GameObject* root = ScreenRoot("NarrativeFullScreen", 60); // over the menus
     auto* screen = root->AddComponent<NarrativeFullScreenController>();
@@ -424,13 +482,28 @@ Engine::GameObject* BuildFullScreen() {
     screen->Button_TapToContinue.Reset(next->gameObject());
     const char* handlers[] = {"OnClick_OptionA", "OnClick_OptionB", "OnClick_OptionC"};
     for (int i = 0; i < 3; ++i) {
-        Engine::TextLabel* label = nullptr;
-        Engine::Button* option = MakeButton("ButtonArt_" + std::to_string(i), buttons->transform(),
-                                            {0, 110.0f - 110.0f * static_cast<float>(i)}, {900, 90}, "", &label);
+        // A standard button art placed in the answer button: its spawner sets the action and the name.
+        Engine::GameObject* optionGo = Box("ButtonArt_" + std::to_string(i), buttons->transform(),
+                                           {0, 110.0f - 110.0f * static_cast<float>(i)}, {900, 90});
+        Engine::Image* background = Paint(optionGo, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+        auto* option = optionGo->AddComponent<Engine::Button>();
+        option->SetTargetGraphic(background);
         option->onClick.AddPersistentListener(screen, handlers[i]);
-        option->gameObject()->SetActive(false);
-        screen->ButtonArts.emplace_back(option->gameObject());
-        screen->ButtonLabels.emplace_back(label);
+        RGlyph::OrvRichGlyphLabel* name =
+            KeyLabel(Box("Name", optionGo->transform(), {0, 0}, {880, 90}), "", 40);
+        Engine::GameObject* holder = Fill("Art", optionGo->transform());
+        auto* art = holder->AddComponent<UIButtonArt>();
+        art->img_Background.Reset(background);
+        art->DisabledSprite = art->ProgressSprite = art->UtilitySprite = background->sprite();
+        art->val_ButtonName.Reset(name);
+        auto* spawner = holder->AddComponent<UIButtonArtSpawner>();
+        spawner->spawnTarget.Reset(holder);
+        spawner->button.Reset(option);
+        spawner->forceUpperCase = false; // the answers read as written
+        optionGo->SetActive(false);
+        screen->ButtonArts.emplace_back(optionGo);
+        screen->ButtonArtSpawners.emplace_back(spawner);
+        screen->ButtonLabels.emplace_back(name);
     }
 
     Engine::GameObject* end = Box("EndOfFTUEBlock", root->transform(), {0, 200}, {1000, 400});
@@ -441,14 +514,25 @@ Engine::GameObject* BuildFullScreen() {
     screen->img_UpgradeBase.Reset(picture("img_UpgradeBase", {0, 0}));
     screen->img_UpgradeTanks.Reset(picture("img_UpgradeTanks", {330, 0}));
     end->SetActive(false);
+    screen->EndOfFTUEBlock.Reset(end);
 
     // The speaker comes in and goes; a line under the same speaker is swapped in the box.
     Engine::Transform* tweens = Box("Tweens", root->transform(), {0, 0}, {0, 0})->transform();
-    screen->ShowSpeaker_Left_Tween.Reset(Fade(speakerBox, tweens, "ShowSpeaker_Left_Tween", true, 0.2f, false));
-    screen->ShowSpeaker_Right_Tween.Reset(Fade(speakerBox, tweens, "ShowSpeaker_Right_Tween", true, 0.2f, false));
+    screen->ShowSpeaker_Left_Tween.Reset(Enter(speakerBox, tweens, "ShowSpeaker_Left_Tween", -kEntrySlide));
+    screen->ShowSpeaker_Right_Tween.Reset(Enter(speakerBox, tweens, "ShowSpeaker_Right_Tween", kEntrySlide));
     screen->HideSpeaker_Tween.Reset(Fade(speakerBox, tweens, "HideSpeaker_Tween", false, 0.15f, false));
     screen->SwapDialog_Hide_Tween.Reset(Fade(dialogText, tweens, "SwapDialog_Hide_Tween", false, 0.1f, false));
     screen->SwapDialog_Show_Tween.Reset(Fade(dialogText, tweens, "SwapDialog_Show_Tween", true, 0.1f, false));
+    // The buttons grow into place; a tap gives them a short pulse.
+    screen->Show_Buttons_Tween.Reset(Scale(buttons, tweens, "Show_Buttons_Tween", 0.8f, 1.0f, 0.15f));
+    screen->Button_Feedback_Tween.Reset(Scale(buttons, tweens, "Button_Feedback_Tween", 0.92f, 1.0f, 0.1f));
+    // Each is played many times: every play starts from its beginning.
+    for (Engine::Ref<UITweenController>* tween :
+         {&screen->ShowSpeaker_Left_Tween, &screen->ShowSpeaker_Right_Tween, &screen->HideSpeaker_Tween,
+          &screen->SwapDialog_Hide_Tween, &screen->SwapDialog_Show_Tween, &screen->Show_Buttons_Tween,
+          &screen->Button_Feedback_Tween}) {
+        (*tween)->ResetOnPlay = true;
+    }
     return root;
 }
 

@@ -15,6 +15,7 @@
 #include "tutorial/narrative/NarrativeEngine.h"
 #include "tutorial/narrative/NarrativeTypes.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace Engine {
 class GameObject;
@@ -37,7 +38,8 @@ public:
     Engine::Ref<Engine::TextLabel> val_Dialog;
     Engine::Ref<Engine::GameObject> Button_TapToContinue;
     std::vector<Engine::Ref<Engine::GameObject>> ButtonArts; // options A, B, C
-    std::vector<Engine::Ref<Engine::TextLabel>> ButtonLabels;
+    std::vector<Engine::Ref<UIButtonArtSpawner>> ButtonArtSpawners;
+    std::vector<Engine::Ref<Engine::TextLabel>> ButtonLabels; // the names the spawners set
     Engine::Ref<Engine::Image> SpeakerPortrait;
     Engine::Ref<Engine::GameObject> EndOfFTUEBlock;
     Engine::Ref<Engine::Image> img_WinBattles;
@@ -88,6 +90,9 @@ private:
     void TrackStep(bool final);
     void IncrementDoneLoading();
     void LoadPortrait(const NarrativeSpeakerData& speaker);
+    void CountLoad(int loadId);
+    // Pictures appear at once under a loading screen.
+    static float FadeInTime();
 
     Engine::Ref<NarrativeEngine> narrativeEngine;
     std::map<std::string, std::shared_ptr<Engine::Sprite>> portraitSprites; // by lower-case speaker id
