@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -307,16 +308,20 @@ TEST_F(StoreTabContents, AConversionTileShowsItsCostAsANumberAndTapsWithItsOwnSo
 // the offer and plays the tile's sound once. A tap on an offer already seen tells the server
 // nothing.
 TEST_F(StoreTabContents, ATapOnANewOfferTellsTheServerClearsItsBadgeRefreshesTheStoresAndOpensIt) {
-    std::vector<std::string> posted;
-    int badge = 0;
+    // The tear-down empties the offers through these hooks after the body has returned, so they
+    // hold their own state rather than the body's locals.
+    auto postedHeld = std::make_shared<std::vector<std::string>>();
+    auto badgeHeld = std::make_shared<int>(0);
+    std::vector<std::string>& posted = *postedHeld;
+    int& badge = *badgeHeld;
     auto& hooks = OffersDataManager::GetHooks();
-    hooks.postState = [&posted](const std::vector<std::string>& ids, const std::vector<bool>& clicked) {
+    hooks.postState = [postedHeld](const std::vector<std::string>& ids, const std::vector<bool>& clicked) {
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            posted.push_back(ids[i] + (clicked.at(i) ? " clicked" : " seen"));
+            postedHeld->push_back(ids[i] + (clicked.at(i) ? " clicked" : " seen"));
         }
     };
     hooks.storeUnlocked = [] { return true; };
-    hooks.badgeCounter = [&badge] { return badge; };
+    hooks.badgeCounter = [badgeHeld] { return *badgeHeld; };
     hooks.claimableBags = [] { return 0; };
     Offer("Offer_Soon")->NewOffer = true;
     Offer("Offer_Stay")->NewOffer = false;
