@@ -583,6 +583,22 @@ TEST_F(Offers, AnOfferEndingInTheLastYearCountsTheLongestSpanAnIntHolds) {
     }
 }
 
+// A magnet offer with a negative duration has none: it is not active, and nothing asks a date past
+// the calendar's start.
+TEST_F(Offers, AMagnetOfferWithANegativeDurationHasNoneAndNothingThrows) {
+    segment = {"Backwards"};
+    ASSERT_NO_THROW(Set(R"([{"OffersID": "Backwards", "HardCurrencyPackageID": "Pack", "Magnet": true,
+             "StockMax": 5, "StockQuantity": 5, "Duration": -2000000000, "SeenTime": )" +
+                        std::to_string(Unix(kNow)) + "}]"));
+    OffersData* offer = OffersDataManager::Instance().GetData("Backwards");
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->DurationInMin, 0);
+    EXPECT_FALSE(offer->LimitedTimeOffer);
+    std::optional<Engine::DateTime> start, end;
+    EXPECT_NO_THROW(offer->IsActive());
+    EXPECT_NO_THROW(offer->GetStartEndTime(start, end));
+}
+
 // Gifts come in the order the row writes them, each an entry of its amount with no weight, no
 // poster use and no balance. A gift naming no item is left out, and one whose amount cannot be
 // read is left out with the reward error; the others stay.

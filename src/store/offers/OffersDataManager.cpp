@@ -273,7 +273,8 @@ void OffersData::Populate(const Engine::Json::Object* object) {
     }
 
     _Priority = RJUtils::LoadInt(row, "Priority", 2147483647);
-    DurationInMin = RJUtils::LoadInt(row, "Duration", 0);
+    // A negative duration means none; kept as it came, it would throw when added to the seen time.
+    DurationInMin = std::max(0, RJUtils::LoadInt(row, "Duration", 0));
     LimitedTimeOffer = DurationInMin > 0;
     NewOffer = !RJUtils::LoadBool(row, "IsClicked", true);
     MagnetOffer = RJUtils::LoadBool(row, "Magnet", false);
