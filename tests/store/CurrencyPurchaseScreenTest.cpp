@@ -341,10 +341,16 @@ TEST_F(CurrencyPurchase, AGrantedRewardRefreshesTheBalancesOnlyWhileTheScreenIsS
     for (const bool hide : {true, false}) {
         SCOPED_TRACE(hide ? "hidden" : "disabled");
         SetBalance("SoftCurrency", 100);
+        const auto listeners = ads->OnRewardsEarned.Count();
         CurrencyPurchaseScreenTVW* screen = Push();
         ASSERT_TRUE(screen);
         screen->Show();
         Frames(2);
+        const auto shownOnce = ads->OnRewardsEarned.Count();
+        EXPECT_GT(shownOnce, listeners);
+        screen->Show();
+        Frames(2);
+        EXPECT_EQ(ads->OnRewardsEarned.Count(), shownOnce) << "a second show leaves one listener";
         SetBalance("SoftCurrency", 250);
         ads->OnRewardsEarned.Invoke();
         EXPECT_EQ(screen->softCurrencyLabel->text(), "250");
