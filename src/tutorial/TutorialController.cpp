@@ -41,22 +41,6 @@ std::string TrimText(std::string_view text) {
     return std::string(Engine::Trim(text));
 }
 
-// The saved list as the player's state holds it; null without a player.
-const Engine::Json::Array* SavedDone() {
-    if (!PlayerInfoScript::HasInstance()) {
-        return nullptr;
-    }
-    const auto* done =
-        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.OtherKeys().if_contains("TutorialsDone");
-    return done && done->is_array() ? &done->as_array() : nullptr;
-}
-
-bool SavedAsDone(const std::string& blockId) {
-    const Engine::Json::Array* list = SavedDone();
-    return list && std::any_of(list->begin(), list->end(),
-                               [&](const auto& v) { return v.is_string() && v.as_string() == blockId; });
-}
-
 } // namespace
 
 void TutorialController::Awake() {
@@ -820,14 +804,6 @@ void TutorialController::OnBlockComplete(const std::string& blockId) {
     if (!PlayerInfoScript::HasInstance()) {
         return;
     }
-    // Blocks the save already lists stay listed when the table still has them.
-    if (const Engine::Json::Array* saved = SavedDone()) {
-        for (const auto& v : *saved) {
-            if (v.is_string() && table->HasBlock(std::string(v.as_string()))) {
-                table->ForceCompleteBlockAndState(std::string(v.as_string()), true);
-            }
-        }
-    }
     TutorialModuleController::SaveProgress([blockId] { TutorialBlockCompleteSaveCallBack(blockId); });
 }
 
@@ -1037,18 +1013,16 @@ bool TutorialController::IsFTUEComplete() {
     return std::any_of(last.begin(), last.end(), [&](const std::string& id) {
         TutorialDataManager::TutorialBlock* block =
             table && !id.empty() ? table->GetDefaultBlock(id) : nullptr;
-        return block && (block->Completed || SavedAsDone(id));
+        return block && block->Completed;
     });
 }
 
 bool TutorialController::IsBlockComplete(const std::string& blockId) {
     TutorialDataManager* table = Table();
-    if (!table || !table->HasBlock(blockId)) {
-        // Until the table is read the save alone tells; a block the table lacks never runs.
-        return !table || table->GetDataCount() == 0 ? SavedAsDone(blockId) : true;
-    }
-    TutorialDataManager::TutorialBlock* block = table->GetDefaultBlock(blockId);
-    return !block || block->Completed || SavedAsDone(blockId);
+    // A block the table lacks (or has only screen-bound variants of) never runs.
+    TutorialDataManager::TutorialBlock* block =
+        table && table->HasBlock(blockId) ? table->GetDefaultBlock(blockId) : nullptr;
+    return !block || block->Completed;
 }
 
 bool TutorialController::IsTutorialComplete(const std::string& tutorialID) {

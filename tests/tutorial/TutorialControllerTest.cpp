@@ -92,9 +92,24 @@ TEST_F(TutorialControllerTest, SaveListsCompleteBlocksAndSkipsVanishedOnes) {
     EXPECT_EQ(table.Serialize(), R"(["A","B"])") << "table order, no trailing comma";
 }
 
+// The server's reply to a returning player's login, its save listing these blocks as done and these
+// repeat counts.
+Engine::Json::Object ReturningPlayersReply(const Engine::Json::Array& done,
+                                           const Engine::Json::Object& repeated) {
+    auto doc = Engine::Json::Parse(PlayerInfoScript::NewSaveDocument("returning")).as_object();
+    auto& progression = doc["PVEProgressionData"].as_object();
+    progression["TutorialsDone"] = done;
+    progression["TutorialsRepeated"] = repeated;
+    Engine::Json::Object playerData{{"client_data", Engine::Json::Write(doc)}};
+    return Engine::Json::Object{{"version", 1}, {"player_data", std::move(playerData)}};
+}
+
+Engine::Json::Object& SavedProgress(PlayerInfoScript& player) {
+    return player.SaveData.PVEProgressionData.OtherKeys();
+}
+
 TEST_F(TutorialControllerTest, CompletingABlockLaterInASessionKeepsTheBlocksTheSaveAlreadyListed) {
-    // A returning player's session: the table's marks start clear, the save lists A (and a block
-    // the table no longer has); B is completed now.
+    // A returning player logs in with A (and a block the table no longer has) saved; B completes now.
     struct Case {
         const char* name;
         Engine::Json::Array saved;
@@ -107,13 +122,69 @@ TEST_F(TutorialControllerTest, CompletingABlockLaterInASessionKeepsTheBlocksTheS
         {"already listed once", {"B"}, R"(["B"])"},
     };
     for (const Case& c : cases) {
+        Engine::Testing::World world;
+        auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
         TableRows::Reload(TutorialDataManager::Instance(), kTable);
-        auto& table = TutorialDataManager::Instance();
-        Engine::Json::Object dict{{"TutorialsDone", c.saved}};
-        table.ForceCompleteBlock("B");
-        table.SaveToDict(dict);
-        EXPECT_EQ(Engine::Json::Write(dict["TutorialsDone"]), c.expected) << c.name;
+        ASSERT_TRUE(PlayerInfoScript::Load(ReturningPlayersReply(c.saved, {}))) << c.name;
+        TutorialDataManager::Instance().ForceCompleteBlock("B");
+        TutorialModuleController::SaveProgress();
+        EXPECT_EQ(Engine::Json::Write(SavedProgress(*player)["TutorialsDone"]), c.expected) << c.name;
     }
+}
+
+TEST_F(TutorialControllerTest, AReturningPlayersSaveIsReadWhicheverOfItAndTheTableComesSecond) {
+    // F1 and F2 are the first run's blocks, F1 locking the event "ev_1"; M is a mission's block the
+    // "show me" button may replay; R may repeat three times.
+    constexpr const char* table = R"json([
+      {"State": "F1a", "Block": "F1", "PopupType": "None", "RBEsToUnlock": "ev_1"},
+      {"State": "F1b", "PopupType": "None", "EndState": true},
+      {"State": "F2a", "Block": "F2", "PopupType": "None", "EndState": true},
+      {"State": "M1", "Block": "M", "PopupType": "None", "EndState": true},
+      {"State": "R1", "Block": "R", "PopupType": "None", "EndState": true,
+       "Condition": "[Repeat, 2][Menu, home]"}
+    ])json";
+    const auto wasFtue = MiscParams::FtueBlocks();
+    MiscParams::SetFtueBlocks({"F1", "F2"});
+    for (const bool tableFirst : {true, false}) {
+        SCOPED_TRACE(tableFirst ? "table loaded first" : "state read first");
+        Engine::Testing::World world;
+        auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+        const auto reply = ReturningPlayersReply({"F1", "M", "Gone"}, {{"R1", 1}});
+        auto& tutorials = TutorialDataManager::Instance();
+        if (tableFirst) {
+            TableRows::Reload(tutorials, table);
+            ASSERT_TRUE(PlayerInfoScript::Load(reply));
+        } else {
+            ASSERT_TRUE(PlayerInfoScript::Load(reply));
+            TableRows::Reload(tutorials, table);
+        }
+        EXPECT_TRUE(tutorials.IsFTUEAchievementUnlocked("ev_1")) << "the event its done block locked";
+        ASSERT_NE(tutorials.GetFirstIncompleteFTUEBlock(), nullptr);
+        EXPECT_EQ(tutorials.GetFirstIncompleteFTUEBlock()->ID, "F2") << "first-run guidance skips F1";
+        EXPECT_TRUE(TutorialController::IsBlockComplete("M"));
+        EXPECT_FALSE(TutorialController::IsBlockComplete("F2"));
+
+        // A save written now keeps the count read back, not a count restarted at zero.
+        tutorials.SaveToDict(SavedProgress(*player));
+        EXPECT_EQ(Engine::Json::Write(SavedProgress(*player)["TutorialsRepeated"]), R"({"R1":1})");
+        EXPECT_EQ(Engine::Json::Write(SavedProgress(*player)["TutorialsDone"]), R"(["F1","M"])");
+
+        // The mission's "show me": the block the save lists starts again once reset.
+        EXPECT_FALSE(TutorialController::StartTutorialBlock("M", false));
+        TutorialController::ResetTutorialBlockProgress("M");
+        EXPECT_TRUE(TutorialController::StartTutorialBlock("M", false));
+        TutorialController::StopTutorial();
+    }
+    MiscParams::SetFtueBlocks(wasFtue);
+}
+
+TEST_F(TutorialControllerTest, ANewSaveFileLeavesNoBlockComplete) {
+    auto& tutorials = TutorialDataManager::Instance();
+    tutorials.ForceCompleteBlock("A");
+    tutorials.ForceCompleteBlock("B");
+    PlayerInfoScript::NewSaveDocument("newcomer");
+    EXPECT_FALSE(tutorials.GetDefaultBlock("A")->Completed);
+    EXPECT_FALSE(tutorials.GetDefaultBlock("B")->Completed);
 }
 
 TEST_F(TutorialControllerTest, BlockWalksItsPhasesFrameByFrame) {

@@ -398,6 +398,9 @@ void TutorialDataManager::PostLoad() {
         row->BlockIndex = blockIndex;
         TutorialModuleController::AddToDict(row);
     }
+    if (mSavedStateRead) {
+        LoadFromPlayersState();
+    }
 }
 
 void TutorialDataManager::ClearRows() {
@@ -614,21 +617,10 @@ void TutorialDataManager::ResetBlockCompletion() {
 }
 
 void TutorialDataManager::SaveToDict(Engine::Json::Object& dict) {
-    // The table's marks start cleared each session, so a block the save already lists as done
-    // stays listed (as loading would have marked it): completing one block later must not drop
-    // the earlier ones, the first run's among them.
-    std::vector<std::string> saved;
-    if (const Engine::Json::Value* list = dict.if_contains("TutorialsDone"); list && list->is_array()) {
-        for (const Engine::Json::Value& entry : list->as_array()) {
-            saved.push_back(Engine::Json::ToText(entry));
-        }
-    }
     Engine::Json::Array done;
     for (const std::string& id : mBlockOrder) {
         const auto& variants = mBlocks[id];
-        const bool keptFromSave = std::find(saved.begin(), saved.end(), id) != saved.end() &&
-                                  TutorialModuleController::IsRepeatDone(id);
-        if (!variants.empty() && (variants.front().Completed || keptFromSave)) {
+        if (!variants.empty() && variants.front().Completed) {
             done.emplace_back(id);
         }
     }
@@ -659,6 +651,19 @@ void TutorialDataManager::LoadFromDict(const Engine::Json::Object& dict) {
     TutorialModuleController::CleanupConditions(done);
 }
 
+void TutorialDataManager::OnSavedStateRead() {
+    mSavedStateRead = true;
+    if (IsLoaded()) {
+        LoadFromPlayersState();
+    }
+}
+
+void TutorialDataManager::LoadFromPlayersState() {
+    if (PlayerInfoScript::HasInstance()) {
+        LoadFromDict(PlayerInfoScript::Instance()->SaveData.PVEProgressionData.OtherKeys());
+    }
+}
+
 void TutorialDataManager::ResetBlockCompletionForRepeat() {
     for (auto& [id, variants] : mBlocks) {
         if (TutorialModuleController::IsRepeatDone(id)) {
@@ -670,6 +675,7 @@ void TutorialDataManager::ResetBlockCompletionForRepeat() {
     }
 }
 
+// Written as valid JSON, without a trailing comma, so the list reads back as it was written.
 std::string TutorialDataManager::Serialize() {
     Engine::Json::Object dict;
     SaveToDict(dict);

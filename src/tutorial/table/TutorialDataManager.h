@@ -166,6 +166,9 @@ public:
     // The save: "TutorialsDone" lists the complete blocks in table order.
     void SaveToDict(Engine::Json::Object& dict);
     void LoadFromDict(const Engine::Json::Object& dict);
+    // The player's state has been read: its completion is taken now when the table is loaded,
+    // else when it loads.
+    void OnSavedStateRead();
     // The same list as JSON text.
     std::string Serialize();
 
@@ -178,9 +181,11 @@ protected:
 
 private:
     bool AddBlock(const TutorialState& start);
+    void LoadFromPlayersState();
 
     std::map<std::string, std::vector<TutorialBlock>> mBlocks;
     std::vector<std::string> mBlockOrder;
+    bool mSavedStateRead = false;
 };
 
 // Built in the table's own source file.
