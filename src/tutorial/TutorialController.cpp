@@ -1217,10 +1217,7 @@ bool TutorialController::ResetUserFromTutorial(bool checkHasReset, ServerCallbac
 
 void TutorialController::DebugCompleteAllTutorials(bool ftueOnly) {
     if (TutorialDataManager* table = Table()) {
-        const std::vector<std::string> ids = ftueOnly ? MiscParams::FtueBlocks() : table->BlockOrder();
-        for (const std::string& id : ids) {
-            table->ForceCompleteBlockAndState(id, true);
-        }
+        table->DebugCompleteAllTutorials(ftueOnly);
     }
     if (sActive) {
         PassCurrentState();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,46 @@ TEST_F(TutorialControllerTest, ANewSaveFileLeavesNoBlockComplete) {
     PlayerInfoScript::NewSaveDocument("newcomer");
     EXPECT_FALSE(tutorials.GetDefaultBlock("A")->Completed);
     EXPECT_FALSE(tutorials.GetDefaultBlock("B")->Completed);
+}
+
+TEST_F(TutorialControllerTest, DeveloperOperationsSetCompletionByList) {
+    // Three blocks; the first run is A alone. Each case starts from A and C complete.
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "A1", "Block": "A", "PopupType": "None"},
+      {"State": "B1", "Block": "B", "PopupType": "None"},
+      {"State": "C1", "Block": "C", "PopupType": "None"}
+    ])json");
+    const auto wasFtue = MiscParams::FtueBlocks();
+    MiscParams::SetFtueBlocks({"A"});
+    auto& table = TutorialDataManager::Instance();
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* done;
+        bool rowC1Complete;
+    };
+    const Case cases[] = {
+        {"complete listed",
+         [&] {
+             table.DebugCompleteAllBlocks({"B", "Gone"});
+         },
+         R"(["B"])", true},
+        {"complete all but listed", [&] { table.DebugCompleteAllBlocksExcept({"A"}); }, R"(["B","C"])", true},
+        {"reset all but the first run", [&] { table.DebugResetAllTutorialsExceptOnRails(); }, R"(["A"])",
+         false},
+        {"complete the first run", [&] { table.DebugCompleteAllTutorials(true); }, R"(["A","C"])", true},
+        {"complete every block", [&] { table.DebugCompleteAllTutorials(false); }, R"(["A","B","C"])", true},
+    };
+    for (const Case& c : cases) {
+        table.ResetBlockCompletion();
+        table.ForceCompleteBlockAndState("A", true);
+        table.ForceCompleteBlockAndState("C", true);
+        c.run();
+        EXPECT_EQ(table.Serialize(), c.done) << c.name;
+        EXPECT_EQ(table.GetData("C1")->Completed, c.rowC1Complete)
+            << c.name << ": the rows follow only a reset";
+    }
+    MiscParams::SetFtueBlocks(wasFtue);
 }
 
 TEST_F(TutorialControllerTest, BlockWalksItsPhasesFrameByFrame) {

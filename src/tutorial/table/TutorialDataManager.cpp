@@ -163,8 +163,12 @@ std::optional<std::vector<std::string>> EntryList(std::string_view text) {
 }
 
 template <class E, std::size_t N>
-E EnumCell(const Cells& cells, Column column, E fallback, const std::array<const char*, N>& names) {
-    const std::string_view text = Engine::Trim(cells.Text(column));
+E EnumCell(const Cells& cells, Column column, E fallback, const std::array<const char*, N>& names,
+           bool localised = false) {
+    // A localised cell may name its value through a key.
+    const std::string raw =
+        localised ? OrvCore::OrvLocalization::Get(cells.Text(column)) : std::string(cells.Text(column));
+    const std::string_view text = Engine::Trim(raw);
     if (text.empty()) {
         return fallback;
     }
@@ -244,16 +248,16 @@ void TutorialState::Populate(const Engine::Json::Object* row) {
         Engine::Debug::LogWarning("Tutorial state " + ID() + " has an actor prefab specified but no text");
     }
     PopupType = EnumCell(cells, kPopupType, PopupTypeEnum::None,
-                         std::array<const char*, 5>{"None", "Dialog", "Finger", "PlayMove", "Stay"});
+                         std::array<const char*, 5>{"None", "Dialog", "Finger", "PlayMove", "Stay"}, true);
     PopupLocation = EnumCell(cells, kPopupLocation, PopupLocationEnum::Low,
-                             std::array<const char*, 5>{"High", "MidHigh", "Mid", "MidLow", "Low"});
+                             std::array<const char*, 5>{"High", "MidHigh", "Mid", "MidLow", "Low"}, true);
     ShouldStartFunctionCalls = CallList(cells.Text(kShouldStartFunctionCall));
     ShouldEndFunctionCalls = CallList(cells.Text(kShouldEndFunctionCall));
     ShouldSkipFunctionCalls = CallList(cells.Text(kShouldSkipFunctionCall));
     EntryFunctionCalls = CallList(cells.Text(kEntryFunctionCall));
     DisplayFunctionCalls = CallList(cells.Text(kDisplayFunctionCall));
     ExitFunctionCalls = CallList(cells.Text(kExitFunctionCall));
-    TargetObjects = EntryList(cells.Text(kTargetObjectName));
+    TargetObjects = EntryList(OrvCore::OrvLocalization::Get(cells.Text(kTargetObjectName)));
     if (const std::string_view cam = cells.Text(kTargetCam); !cam.empty()) {
         TargetCamera = std::string(cam);
     }
@@ -649,6 +653,41 @@ void TutorialDataManager::LoadFromDict(const Engine::Json::Object& dict) {
         done.push_back(id);
     }
     TutorialModuleController::CleanupConditions(done);
+}
+
+void TutorialDataManager::DebugCompleteAllTutorials(bool ftueOnly) {
+    const std::vector<std::string> ids = ftueOnly ? MiscParams::FtueBlocks() : mBlockOrder;
+    for (const std::string& id : ids) {
+        ForceCompleteBlockAndState(id, true);
+    }
+}
+
+void TutorialDataManager::DebugCompleteAllBlocks(const std::vector<std::string>& ids) {
+    for (auto& [id, variants] : mBlocks) {
+        const bool listed = std::find(ids.begin(), ids.end(), id) != ids.end();
+        for (TutorialBlock& v : variants) {
+            v.Completed = listed;
+        }
+    }
+}
+
+void TutorialDataManager::DebugCompleteAllBlocksExcept(const std::vector<std::string>& ids) {
+    for (auto& [id, variants] : mBlocks) {
+        const bool listed = std::find(ids.begin(), ids.end(), id) != ids.end();
+        for (TutorialBlock& v : variants) {
+            v.Completed = !listed;
+        }
+    }
+}
+
+void TutorialDataManager::DebugResetAllTutorialsExceptOnRails() {
+    const std::vector<std::string> onRails = MiscParams::FtueBlocks();
+    const std::vector<std::string> ids = mBlockOrder;
+    for (const std::string& id : ids) {
+        if (std::find(onRails.begin(), onRails.end(), id) == onRails.end()) {
+            ForceCompleteBlockAndState(id, false);
+        }
+    }
 }
 
 void TutorialDataManager::OnSavedStateRead() {

@@ -154,6 +154,15 @@ public:
     // Run at every scene load: a block its trigger module may still repeat can start again.
     void ResetBlockCompletionForRepeat();
 
+    // ---- developer operations ----
+    // Completes every first-run block (or every block) and its rows.
+    void DebugCompleteAllTutorials(bool ftueOnly);
+    // Every variant is complete exactly when its block is listed (not listed, for the second).
+    void DebugCompleteAllBlocks(const std::vector<std::string>& ids);
+    void DebugCompleteAllBlocksExcept(const std::vector<std::string>& ids);
+    // Every block outside the first run, and its rows, becomes incomplete.
+    void DebugResetAllTutorialsExceptOnRails();
+
     bool IsLockedFtueAchievement(const std::string& eventId) const {
         return RBEEventsToUnlock.count(eventId) > 0;
     }
