@@ -621,6 +621,11 @@ bool TutorialController::WaitForTargets(TutorialState* state, float unscaledSeco
     Engine::Journey::Log("tutorial target missing " + id);
     sTargetWaitState = nullptr;
     sTargetWaitSeconds = 0;
+    if (state->EndState) {
+        // Skipping an end step would complete and save its block though the player never saw it.
+        StopTutorial();
+        return false;
+    }
     // Skipped as a step whose skip condition holds: stopping instead would let the block start
     // again at once and hold the player in the same wait.
     SetState(state, TutorialPhase::Done);
@@ -722,12 +727,14 @@ void TutorialController::AdvanceTutorialState() {
     if (!state->Passed) {
         PassCurrentState();
     }
-    if (sActive != state) {
-        return; // an exit call moved the tutorial on
-    }
     state->Completed = true;
     if (state->EndState) {
         OnBlockComplete(state->Block);
+    }
+    if (sActive != state) {
+        // An exit call moved the tutorial on: the step is still done, but where to go is its call.
+        TrackFteFlow(GetTutorialIndex(state), state);
+        return;
     }
     TutorialDataManager* table = Table();
     TutorialState* next = table ? table->GetData(state->Index + 1) : nullptr;
@@ -940,7 +947,10 @@ void TutorialController::StopTutorial() {
     if (!state) {
         return;
     }
-    PassCurrentState();
+    // A step already passed has run its exit calls; one of them may be what stops the tutorial.
+    if (!state->Passed) {
+        PassCurrentState();
+    }
     if (TutorialDataManager* table = Table()) {
         for (int i = state->Index; i >= 0; --i) {
             TutorialState* row = table->GetData(i);
@@ -972,6 +982,7 @@ void TutorialController::CancelTutorial() {
     RestoreMatchFlags();
     ClearBoardTutorial();
     if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->HideArrows();
         panel->HideHighlight();
         // Hidden also when the stop has already let go of the step: a hint left gliding would
         // point at a step that no longer runs.

@@ -228,6 +228,31 @@ TEST_F(TutorialControllerTest, DeveloperOperationsSetCompletionByList) {
     MiscParams::SetFtueBlocks(wasFtue);
 }
 
+TEST_F(TutorialControllerTest, AnEndStepIsSavedDoneEvenWhenItsExitCallMovesTheTutorialOn) {
+    // E1 ends block E; its exit call jumps to F1 (or stops the tutorial). Either way E is done.
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "exit call stops" : "exit call jumps");
+        TableRows::Reload(TutorialDataManager::Instance(), R"json([
+          {"State": "E1", "Block": "E", "PopupType": "Stay", "EndState": true, "ExitFunctionCall": "Leave"},
+          {"State": "E2", "PopupType": "Stay"},
+          {"State": "F1", "Block": "F", "PopupType": "Stay"}
+        ])json");
+        TutorialController::RegisterAction("Leave", [stop](const auto&) {
+            if (stop) {
+                TutorialController::StopTutorial();
+            } else {
+                TutorialController::AdvanceToState("F1");
+            }
+        });
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("E", false));
+        TutorialController::AdvanceTutorialState();
+        EXPECT_TRUE(TutorialController::IsBlockComplete("E"));
+        const TutorialState* now = TutorialController::GetActiveState();
+        EXPECT_EQ(now ? now->ID() : "none", stop ? "none" : "F1") << "the exit call's move stands";
+        TutorialController::StopTutorial();
+    }
+}
+
 TEST_F(TutorialControllerTest, BlockWalksItsPhasesFrameByFrame) {
     ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
     EXPECT_EQ(Phase(), TutorialPhase::StartWait);
