@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "city/views/CityView.h"
 #include "classic/board/GemDataManager.h"
@@ -492,9 +493,21 @@ bool TutorialController::StartTutorialIfPrevStateComplete(const std::string& tut
 void TutorialController::EnterTutorialState(TutorialState* state) {
     sActive = state;
     mDisplayedState = nullptr;
+    GameStateData* game =
+        PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;
+    if (game) {
+        game->ActiveTutorialState = state;
+    }
     if (!state) {
+        if (game) {
+            game->currentTutorialBlock = nullptr;
+        }
         ReleaseLock();
         return;
+    }
+    if (game) {
+        TutorialDataManager* table = Table();
+        game->currentTutorialBlock = table ? table->GetBlock(*state) : nullptr;
     }
     Engine::Debug::Log("%%%%%%%%Entering tutorial state '" + state->ID() + "'");
     Engine::Journey::Log("tutorial state " + state->ID());
@@ -968,6 +981,11 @@ void TutorialController::DropActive() {
         sActive->State = TutorialPhase::None;
     }
     sActive = nullptr;
+    if (PlayerInfoScript::HasInstance()) {
+        GameStateData& game = PlayerInfoScript::Instance()->StateData;
+        game.ActiveTutorialState = nullptr;
+        game.currentTutorialBlock = nullptr;
+    }
     mDisplayedState = nullptr;
     if (Engine::Runtime::Current()) {
         InputLock::StopButtonLock();
@@ -1224,6 +1242,23 @@ bool TutorialController::ResetUserFromTutorial(bool checkHasReset, ServerCallbac
         }
     })->Execute();
     return false;
+}
+
+void TutorialController::DebugCompleteCurrentTutorialBlock() {
+    TutorialBlock* current = PlayerInfoScript::HasInstance()
+                                 ? PlayerInfoScript::Instance()->StateData.currentTutorialBlock
+                                 : nullptr;
+    const std::string blockId = current ? current->ID : std::string();
+    if (TutorialDataManager* table = Table(); table && !blockId.empty()) {
+        table->ForceCompleteBlock(blockId);
+    }
+    if (sActive) {
+        PassCurrentState();
+    }
+    DropActive();
+    if (!blockId.empty()) {
+        TutorialModuleController::SaveProgress([blockId] { TutorialBlockCompleteSaveCallBack(blockId); });
+    }
 }
 
 void TutorialController::DebugCompleteAllTutorials(bool ftueOnly) {

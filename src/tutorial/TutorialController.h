@@ -105,6 +105,8 @@ public:
     static bool ResetUserFromTutorial(bool checkHasReset, ServerCallback callback);
     // Marks the first-run blocks (or all blocks) complete and ends any running step.
     static void DebugCompleteAllTutorials(bool ftueOnly);
+    // Completes the game state's current block, ends any running step and saves.
+    static void DebugCompleteCurrentTutorialBlock();
     // The state's place counted from the first-run tutorial's first row (its own index without
     // that row; -1 for no state).
     static int GetTutorialIndex(const TutorialState* state);

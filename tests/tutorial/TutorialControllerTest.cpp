@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/Scene.h"
@@ -251,6 +252,29 @@ TEST_F(TutorialControllerTest, AnEndStepIsSavedDoneEvenWhenItsExitCallMovesTheTu
         EXPECT_EQ(now ? now->ID() : "none", stop ? "none" : "F1") << "the exit call's move stands";
         TutorialController::StopTutorial();
     }
+}
+
+TEST_F(TutorialControllerTest, TheGameStateHoldsTheRunningStepAndItsBlock) {
+    Engine::Testing::World world;
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    GameStateData& game = player->StateData;
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
+    ASSERT_NE(TutorialController::GetActiveState(), nullptr);
+    EXPECT_EQ(game.ActiveTutorialState, TutorialController::GetActiveState());
+    ASSERT_NE(game.currentTutorialBlock, nullptr);
+    EXPECT_EQ(game.currentTutorialBlock->ID, "A");
+    TutorialController::StopTutorial();
+    EXPECT_EQ(game.ActiveTutorialState, nullptr);
+    EXPECT_EQ(game.currentTutorialBlock, nullptr);
+
+    // The developer's "complete this block": done, saved, and nothing left running.
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
+    TutorialController::DebugCompleteCurrentTutorialBlock();
+    EXPECT_TRUE(TutorialController::IsBlockComplete("A"));
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
+    EXPECT_EQ(game.ActiveTutorialState, nullptr);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(Engine::Json::Write(SavedProgress(*player)["TutorialsDone"]), R"(["A"])");
 }
 
 TEST_F(TutorialControllerTest, BlockWalksItsPhasesFrameByFrame) {
