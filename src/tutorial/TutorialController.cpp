@@ -113,6 +113,8 @@ void TutorialController::EnsureBuiltIns() {
     sConditions["IsNarrativeDone"] = [](const Param&) {
         return !NarrativeController::HasInstance() || !NarrativeController::Instance()->IsNarrativeActive();
     };
+    // Named by rows of the table; the stack menu never reports ready to a step.
+    sConditions["IsStackMenuReady"] = [](const Param&) { return false; };
     RegisterMatchSteps();
     RegisterBoardSteps();
     RegisterNameEntrySteps();
@@ -1242,6 +1244,34 @@ bool TutorialController::ResetUserFromTutorial(bool checkHasReset, ServerCallbac
         }
     })->Execute();
     return false;
+}
+
+bool TutorialController::IsValidPlayerName(const std::string& name) {
+    if (name.empty()) {
+        return false;
+    }
+    // UTF-8: a code below 256 is one byte below 0x80, or a lead byte 0xC2/0xC3 and its follower.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x80) {
+            continue;
+        }
+        if ((c == 0xC2 || c == 0xC3) && i + 1 < name.size() &&
+            (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+void TutorialController::UnlockButtonInput() {
+    InputLock::StopButtonLock();
+}
+
+TutorialPanel* TutorialController::TutPanel() {
+    return TutorialPanel::Current();
 }
 
 void TutorialController::DebugCompleteCurrentTutorialBlock() {

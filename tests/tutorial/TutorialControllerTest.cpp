@@ -10,6 +10,7 @@
 #include "engine/objects/Scene.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
@@ -275,6 +276,31 @@ TEST_F(TutorialControllerTest, TheGameStateHoldsTheRunningStepAndItsBlock) {
     EXPECT_EQ(game.ActiveTutorialState, nullptr);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     EXPECT_EQ(Engine::Json::Write(SavedProgress(*player)["TutorialsDone"]), R"(["A"])");
+}
+
+TEST_F(TutorialControllerTest, SmallQueriesOfTheRunningStepAndTheName) {
+    const struct {
+        const char* name;
+        bool valid;
+    } names[] = {
+        {"", false}, {"Racer7", true}, {"Caf\xC3\xA9", true}, {"\xC3", false}, {"\xE2\x82\xAC", false}};
+    for (const auto& c : names) {
+        EXPECT_EQ(TutorialController::IsValidPlayerName(c.name), c.valid) << c.name;
+    }
+    {
+        // A known condition that never holds: false, and no "not found" error.
+        Engine::LogCapture capture;
+        TutorialState state;
+        state.ShouldEndFunctionCalls = {"IsStackMenuReady"};
+        EXPECT_FALSE(TutorialController::ShouldEnd(state));
+        EXPECT_TRUE(capture.lines.empty());
+    }
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
+    EXPECT_TRUE(TutorialController::IsStateActiveAndNotPassed("A1"));
+    EXPECT_FALSE(TutorialController::IsStateActiveAndNotPassed("A2"));
+    TutorialController::PassCurrentState();
+    EXPECT_FALSE(TutorialController::IsStateActiveAndNotPassed("A1")) << "passed";
+    TutorialController::StopTutorial();
 }
 
 TEST_F(TutorialControllerTest, BlockWalksItsPhasesFrameByFrame) {
