@@ -636,13 +636,9 @@ bool TutorialController::WaitForTargets(TutorialState* state, float unscaledSeco
     Engine::Journey::Log("tutorial target missing " + id);
     sTargetWaitState = nullptr;
     sTargetWaitSeconds = 0;
-    if (state->EndState) {
-        // Skipping an end step would complete and save its block though the player never saw it.
-        StopTutorial();
-        return false;
-    }
-    // Skipped as a step whose skip condition holds: stopping instead would let the block start
-    // again at once and hold the player in the same wait.
+    // Skipped as a step whose skip condition holds, an end step too (its block then counts as
+    // done): stopping instead would let the block start again at once and hold the player in the
+    // same wait.
     SetState(state, TutorialPhase::Done);
     return false;
 }

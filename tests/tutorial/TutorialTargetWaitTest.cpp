@@ -113,27 +113,4 @@ TEST_F(TutorialTargetWaitTest, AMissingTargetStopsTheStepAfterTheBoundAndGivesTh
     }
 }
 
-TEST_F(TutorialTargetWaitTest, AnEndStepWhoseTargetNeverCameLeavesItsBlockUndone) {
-    // The end step itself waits for a target that never appears: the block stops, it is neither
-    // completed nor saved, and the rows after it do not run.
-    TableRows::Reload(TutorialDataManager::Instance(), R"json([
-      {"State": "End1", "Block": "Home", "PopupType": "Finger", "TargetObjectName": "Bar/Race",
-       "EndState": true, "ContinueThrough": "True"},
-      {"State": "After1", "Block": "Next", "PopupType": "Stay"}
-    ])json");
-    std::vector<std::string> journey;
-    const auto token =
-        Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { journey.push_back(l); });
-    ASSERT_TRUE(TutorialController::StartTutorialBlock("Home", false));
-    for (int frame = 0; frame < 40; ++frame) {
-        TutorialController::Tick(0.5f, 0.5f);
-    }
-    Engine::Journey::lineLogged().Unsubscribe(token);
-    EXPECT_NE(std::find(journey.begin(), journey.end(), "tutorial target missing End1"), journey.end());
-    EXPECT_EQ(std::find(journey.begin(), journey.end(), "tutorial block Home complete"), journey.end());
-    EXPECT_FALSE(TutorialController::IsBlockComplete("Home"));
-    EXPECT_EQ(Active(), "none") << "the next block's row is not entered";
-    EXPECT_EQ(InputLock::lockInputCount(), 0);
-}
-
 } // namespace
