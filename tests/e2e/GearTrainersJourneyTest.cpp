@@ -214,11 +214,8 @@ TEST(GearTrainersJourney, ACraftedEquippedRaisedTierAndASetTrainerAreChargedOnce
         player = PlayerOf(Testing::SplitLines(first.out));
         ASSERT_FALSE(player.empty()) << first.out;
         // The first visit to the roster runs its tutorial (scripts/journeys/tutorial-roster.txt).
-        // Its blocks run once more on a later session's visit, which is played too.
-        for (int visit = 0; visit < 2; ++visit) {
-            const E2e::RunResult tutorial = play(server.Url(), journeys / "tutorial-roster.txt", "");
-            ASSERT_EQ(tutorial.status, 0) << tutorial.out;
-        }
+        const E2e::RunResult tutorial = play(server.Url(), journeys / "tutorial-roster.txt", "");
+        ASSERT_EQ(tutorial.status, 0) << tutorial.out;
         before = ReadHoldings(database, player);
 
         const E2e::RunResult run =

@@ -232,16 +232,12 @@ public:
 
     // The first visit to the roster after the first run (scripts/journeys/tutorial-roster.txt):
     // its tutorial blocks welcome the player and point at the racer. The journeys that start at the
-    // roster play it first; false, with the failure told, when it failed. Its blocks may each run
-    // once more (their repeat), on a later session's visit: that visit is played too.
+    // roster play it first; false, with the failure told, when it failed.
     bool PastRosterTutorial(const std::string& url) const {
-        for (int visit = 0; visit < 2; ++visit) {
-            const RunResult run = Play(url, Script("tutorial-roster.txt"));
-            if (run.status != 0) {
-                ADD_FAILURE() << "the roster's tutorial ended " << run.status << " on visit " << visit + 1 << "\n"
-                              << run.out;
-                return false;
-            }
+        const RunResult run = Play(url, Script("tutorial-roster.txt"));
+        if (run.status != 0) {
+            ADD_FAILURE() << "the roster's tutorial ended " << run.status << "\n" << run.out;
+            return false;
         }
         return true;
     }
