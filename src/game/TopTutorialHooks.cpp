@@ -65,6 +65,9 @@ void TutorialHooks::Install() {
         return table.IsFTUEAchievementUnlocked(eventId);
     };
 
+    savedStateRead = [] { TutorialDataManager::Instance().OnSavedStateRead(); };
+    newSaveFile = [] { TutorialDataManager::Instance().ResetBlockCompletion(); };
+
     startTutorialBlock = [](const std::string& id, bool canSkip) { return TC::StartTutorialBlock(id, canSkip); };
     startTutorial = [](const std::string& id) { return TC::StartTutorial(id); };
     advanceToState = [](const std::string& id) { TC::AdvanceToState(id); };

@@ -34,6 +34,7 @@
 #include "session/SessionManager.h"
 #include "session/SessionServices.h"
 #include "session/player/PVPTeamMode.h"
+#include "session/tutorial/TutorialHooks.h"
 
 namespace {
 
@@ -314,6 +315,7 @@ void PlayerInfoScript::InitNewSaveFile(PlayerSaveData& save) {
     other["TutorialsDone"] = Array();
     other["TutorialsRepeated"] = JObject();
     save.PVEProgressionData.LastActiveQuest = "Start";
+    TutorialHooks::NewSaveFile();
 }
 
 void PlayerSaveData::LoadFromDict_New(const JObject& playerData) {
@@ -407,9 +409,11 @@ bool PlayerInfoScript::Load(const JObject& reply) {
         // Sections of an older form are not read; writing the defaults back over them would
         // lose the player's progress, so this run does not save.
         Engine::Debug::LogWarning("saved state version " + std::to_string(v) + " is not read; nothing is written back");
+        TutorialHooks::SavedStateRead();
         return true;
     }
     self->AddNewPlayerInfo();
+    TutorialHooks::SavedStateRead();
     return true;
 }
 

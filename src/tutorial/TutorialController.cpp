@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "city/views/CityView.h"
 #include "classic/board/GemDataManager.h"
@@ -39,22 +40,6 @@ namespace {
 
 std::string TrimText(std::string_view text) {
     return std::string(Engine::Trim(text));
-}
-
-// The saved list as the player's state holds it; null without a player.
-const Engine::Json::Array* SavedDone() {
-    if (!PlayerInfoScript::HasInstance()) {
-        return nullptr;
-    }
-    const auto* done =
-        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.OtherKeys().if_contains("TutorialsDone");
-    return done && done->is_array() ? &done->as_array() : nullptr;
-}
-
-bool SavedAsDone(const std::string& blockId) {
-    const Engine::Json::Array* list = SavedDone();
-    return list && std::any_of(list->begin(), list->end(),
-                               [&](const auto& v) { return v.is_string() && v.as_string() == blockId; });
 }
 
 } // namespace
@@ -128,6 +113,8 @@ void TutorialController::EnsureBuiltIns() {
     sConditions["IsNarrativeDone"] = [](const Param&) {
         return !NarrativeController::HasInstance() || !NarrativeController::Instance()->IsNarrativeActive();
     };
+    // Named by rows of the table; the stack menu never reports ready to a step.
+    sConditions["IsStackMenuReady"] = [](const Param&) { return false; };
     RegisterMatchSteps();
     RegisterBoardSteps();
     RegisterNameEntrySteps();
@@ -509,9 +496,21 @@ bool TutorialController::StartTutorialIfPrevStateComplete(const std::string& tut
 void TutorialController::EnterTutorialState(TutorialState* state) {
     sActive = state;
     mDisplayedState = nullptr;
+    GameStateData* game =
+        PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;
+    if (game) {
+        game->ActiveTutorialState = state;
+    }
     if (!state) {
+        if (game) {
+            game->currentTutorialBlock = nullptr;
+        }
         ReleaseLock();
         return;
+    }
+    if (game) {
+        TutorialDataManager* table = Table();
+        game->currentTutorialBlock = table ? table->GetBlock(*state) : nullptr;
     }
     Engine::Debug::Log("%%%%%%%%Entering tutorial state '" + state->ID() + "'");
     Engine::Journey::Log("tutorial state " + state->ID());
@@ -636,8 +635,9 @@ bool TutorialController::WaitForTargets(TutorialState* state, float unscaledSeco
     Engine::Journey::Log("tutorial target missing " + id);
     sTargetWaitState = nullptr;
     sTargetWaitSeconds = 0;
-    // Skipped as a step whose skip condition holds: stopping instead would let the block start
-    // again at once and hold the player in the same wait.
+    // Skipped as a step whose skip condition holds, an end step too (its block then counts as
+    // done): stopping instead would let the block start again at once and hold the player in the
+    // same wait.
     SetState(state, TutorialPhase::Done);
     return false;
 }
@@ -737,12 +737,14 @@ void TutorialController::AdvanceTutorialState() {
     if (!state->Passed) {
         PassCurrentState();
     }
-    if (sActive != state) {
-        return; // an exit call moved the tutorial on
-    }
     state->Completed = true;
     if (state->EndState) {
         OnBlockComplete(state->Block);
+    }
+    if (sActive != state) {
+        // An exit call moved the tutorial on: the step is still done, but where to go is its call.
+        TrackFteFlow(GetTutorialIndex(state), state);
+        return;
     }
     TutorialDataManager* table = Table();
     TutorialState* next = table ? table->GetData(state->Index + 1) : nullptr;
@@ -818,14 +820,6 @@ void TutorialController::OnBlockComplete(const std::string& blockId) {
     Engine::Journey::Log("tutorial block " + blockId + " complete");
     if (!PlayerInfoScript::HasInstance()) {
         return;
-    }
-    // Blocks the save already lists stay listed when the table still has them.
-    if (const Engine::Json::Array* saved = SavedDone()) {
-        for (const auto& v : *saved) {
-            if (v.is_string() && table->HasBlock(std::string(v.as_string()))) {
-                table->ForceCompleteBlockAndState(std::string(v.as_string()), true);
-            }
-        }
     }
     TutorialModuleController::SaveProgress([blockId] { TutorialBlockCompleteSaveCallBack(blockId); });
 }
@@ -963,7 +957,10 @@ void TutorialController::StopTutorial() {
     if (!state) {
         return;
     }
-    PassCurrentState();
+    // A step already passed has run its exit calls; one of them may be what stops the tutorial.
+    if (!state->Passed) {
+        PassCurrentState();
+    }
     if (TutorialDataManager* table = Table()) {
         for (int i = state->Index; i >= 0; --i) {
             TutorialState* row = table->GetData(i);
@@ -981,6 +978,11 @@ void TutorialController::DropActive() {
         sActive->State = TutorialPhase::None;
     }
     sActive = nullptr;
+    if (PlayerInfoScript::HasInstance()) {
+        GameStateData& game = PlayerInfoScript::Instance()->StateData;
+        game.ActiveTutorialState = nullptr;
+        game.currentTutorialBlock = nullptr;
+    }
     mDisplayedState = nullptr;
     if (Engine::Runtime::Current()) {
         InputLock::StopButtonLock();
@@ -995,6 +997,7 @@ void TutorialController::CancelTutorial() {
     RestoreMatchFlags();
     ClearBoardTutorial();
     if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->HideArrows();
         panel->HideHighlight();
         // Hidden also when the stop has already let go of the step: a hint left gliding would
         // point at a step that no longer runs.
@@ -1036,18 +1039,16 @@ bool TutorialController::IsFTUEComplete() {
     return std::any_of(last.begin(), last.end(), [&](const std::string& id) {
         TutorialDataManager::TutorialBlock* block =
             table && !id.empty() ? table->GetDefaultBlock(id) : nullptr;
-        return block && (block->Completed || SavedAsDone(id));
+        return block && block->Completed;
     });
 }
 
 bool TutorialController::IsBlockComplete(const std::string& blockId) {
     TutorialDataManager* table = Table();
-    if (!table || !table->HasBlock(blockId)) {
-        // Until the table is read the save alone tells; a block the table lacks never runs.
-        return !table || table->GetDataCount() == 0 ? SavedAsDone(blockId) : true;
-    }
-    TutorialDataManager::TutorialBlock* block = table->GetDefaultBlock(blockId);
-    return !block || block->Completed || SavedAsDone(blockId);
+    // A block the table lacks (or has only screen-bound variants of) never runs.
+    TutorialDataManager::TutorialBlock* block =
+        table && table->HasBlock(blockId) ? table->GetDefaultBlock(blockId) : nullptr;
+    return !block || block->Completed;
 }
 
 bool TutorialController::IsTutorialComplete(const std::string& tutorialID) {
@@ -1247,12 +1248,54 @@ bool TutorialController::ResetUserFromTutorial(bool checkHasReset, ServerCallbac
     return false;
 }
 
+bool TutorialController::IsValidPlayerName(const std::string& name) {
+    if (name.empty()) {
+        return false;
+    }
+    // UTF-8: a code below 256 is one byte below 0x80, or a lead byte 0xC2/0xC3 and its follower.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x80) {
+            continue;
+        }
+        if ((c == 0xC2 || c == 0xC3) && i + 1 < name.size() &&
+            (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+void TutorialController::UnlockButtonInput() {
+    InputLock::StopButtonLock();
+}
+
+TutorialPanel* TutorialController::TutPanel() {
+    return TutorialPanel::Current();
+}
+
+void TutorialController::DebugCompleteCurrentTutorialBlock() {
+    TutorialBlock* current = PlayerInfoScript::HasInstance()
+                                 ? PlayerInfoScript::Instance()->StateData.currentTutorialBlock
+                                 : nullptr;
+    const std::string blockId = current ? current->ID : std::string();
+    if (TutorialDataManager* table = Table(); table && !blockId.empty()) {
+        table->ForceCompleteBlock(blockId);
+    }
+    if (sActive) {
+        PassCurrentState();
+    }
+    DropActive();
+    if (!blockId.empty()) {
+        TutorialModuleController::SaveProgress([blockId] { TutorialBlockCompleteSaveCallBack(blockId); });
+    }
+}
+
 void TutorialController::DebugCompleteAllTutorials(bool ftueOnly) {
     if (TutorialDataManager* table = Table()) {
-        const std::vector<std::string> ids = ftueOnly ? MiscParams::FtueBlocks() : table->BlockOrder();
-        for (const std::string& id : ids) {
-            table->ForceCompleteBlockAndState(id, true);
-        }
+        table->DebugCompleteAllTutorials(ftueOnly);
     }
     if (sActive) {
         PassCurrentState();

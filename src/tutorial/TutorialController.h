@@ -26,6 +26,7 @@ class CharacterItem;
 class ITutorialMatch;
 class MissionTileController;
 class PZGameGridCell;
+class TutorialPanel;
 class TutorialObject;
 namespace OrvCore {
 class KQMultiplayer;
@@ -79,6 +80,9 @@ public:
     // The classic board's first-run set-ups: per "FightN_SetupBoard" state the gems queued to
     // spawn and the cells to pick, and the person's side made unable to lose.
     static void OnEnterTutorialStateV2(const std::string& tutorialID);
+    static void OnEnterTutorialState(const std::string& tutorialID) { OnEnterTutorialStateV2(tutorialID); }
+    // Leaving a state needs no set-up.
+    static void OnExitTutorialState(const std::string&) {}
     static void SetFTUECantLoseFlag(int side, bool flag);
     // Empties what the tutorial queued on the classic board and ends a forced move's watch.
     static void ClearBoardTutorial();
@@ -105,6 +109,8 @@ public:
     static bool ResetUserFromTutorial(bool checkHasReset, ServerCallback callback);
     // Marks the first-run blocks (or all blocks) complete and ends any running step.
     static void DebugCompleteAllTutorials(bool ftueOnly);
+    // Completes the game state's current block, ends any running step and saves.
+    static void DebugCompleteCurrentTutorialBlock();
     // The state's place counted from the first-run tutorial's first row (its own index without
     // that row; -1 for no state).
     static int GetTutorialIndex(const TutorialState* state);
@@ -120,6 +126,14 @@ public:
     static TutorialState* GetActiveState() { return sActive; }
     static bool IsAnyTutorialActive() { return sAnyTutorialActive || sActive != nullptr; }
     static bool IsStateActive(const std::string& stateId) { return sActive && sActive->ID() == stateId; }
+    static bool IsStateActiveAndNotPassed(const std::string& stateId) {
+        return IsStateActive(stateId) && !sActive->Passed;
+    }
+    // A name the player typed: not empty, and every character code below 256.
+    static bool IsValidPlayerName(const std::string& name);
+    // Ends every per-button lock.
+    static void UnlockButtonInput();
+    static TutorialPanel* TutPanel();
     static bool IsBlockActive(const std::string& blockId) { return sActive && sActive->Block == blockId; }
     // Nothing costs energy during the introduction.
     static bool IgnoreEnergyCosts() { return IsBlockActive("Intro"); }

@@ -135,8 +135,9 @@ bool TutorialController::AddKeywordTargets(const std::string& keyword, const std
     if (CityView::IsTutorialTargetKind(keyword)) {
         // The city's plots and labels are on show only under the home, once no screen is moving;
         // the new-building panel's tiles are its own screen's.
-        const bool cityOnShow = keyword == "BuildingTile" ||
-                                (MainMenuStackRoot::isTop() && !UIManager::Instance()->isScreenBusy());
+        const bool cityOnShow =
+            keyword == "BuildingTile" || (MainMenuStackRoot::isTop() && UIManager::HasInstance() &&
+                                          !UIManager::Instance()->isScreenBusy());
         if (cityOnShow && CityView::HasInstance()) {
             AddActive(CityView::Instance()->TutorialTarget(keyword, argument), out);
         }

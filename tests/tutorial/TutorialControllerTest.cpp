@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/Scene.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
@@ -92,9 +95,24 @@ TEST_F(TutorialControllerTest, SaveListsCompleteBlocksAndSkipsVanishedOnes) {
     EXPECT_EQ(table.Serialize(), R"(["A","B"])") << "table order, no trailing comma";
 }
 
+// The server's reply to a returning player's login, its save listing these blocks as done and these
+// repeat counts.
+Engine::Json::Object ReturningPlayersReply(const Engine::Json::Array& done,
+                                           const Engine::Json::Object& repeated) {
+    auto doc = Engine::Json::Parse(PlayerInfoScript::NewSaveDocument("returning")).as_object();
+    auto& progression = doc["PVEProgressionData"].as_object();
+    progression["TutorialsDone"] = done;
+    progression["TutorialsRepeated"] = repeated;
+    Engine::Json::Object playerData{{"client_data", Engine::Json::Write(doc)}};
+    return Engine::Json::Object{{"version", 1}, {"player_data", std::move(playerData)}};
+}
+
+Engine::Json::Object& SavedProgress(PlayerInfoScript& player) {
+    return player.SaveData.PVEProgressionData.OtherKeys();
+}
+
 TEST_F(TutorialControllerTest, CompletingABlockLaterInASessionKeepsTheBlocksTheSaveAlreadyListed) {
-    // A returning player's session: the table's marks start clear, the save lists A (and a block
-    // the table no longer has); B is completed now.
+    // A returning player logs in with A (and a block the table no longer has) saved; B completes now.
     struct Case {
         const char* name;
         Engine::Json::Array saved;
@@ -107,13 +125,182 @@ TEST_F(TutorialControllerTest, CompletingABlockLaterInASessionKeepsTheBlocksTheS
         {"already listed once", {"B"}, R"(["B"])"},
     };
     for (const Case& c : cases) {
+        Engine::Testing::World world;
+        auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
         TableRows::Reload(TutorialDataManager::Instance(), kTable);
-        auto& table = TutorialDataManager::Instance();
-        Engine::Json::Object dict{{"TutorialsDone", c.saved}};
-        table.ForceCompleteBlock("B");
-        table.SaveToDict(dict);
-        EXPECT_EQ(Engine::Json::Write(dict["TutorialsDone"]), c.expected) << c.name;
+        ASSERT_TRUE(PlayerInfoScript::Load(ReturningPlayersReply(c.saved, {}))) << c.name;
+        TutorialDataManager::Instance().ForceCompleteBlock("B");
+        TutorialModuleController::SaveProgress();
+        EXPECT_EQ(Engine::Json::Write(SavedProgress(*player)["TutorialsDone"]), c.expected) << c.name;
     }
+}
+
+TEST_F(TutorialControllerTest, AReturningPlayersSaveIsReadWhicheverOfItAndTheTableComesSecond) {
+    // F1 and F2 are the first run's blocks, F1 locking the event "ev_1"; M is a mission's block the
+    // "show me" button may replay; R may repeat three times.
+    constexpr const char* table = R"json([
+      {"State": "F1a", "Block": "F1", "PopupType": "None", "RBEsToUnlock": "ev_1"},
+      {"State": "F1b", "PopupType": "None", "EndState": true},
+      {"State": "F2a", "Block": "F2", "PopupType": "None", "EndState": true},
+      {"State": "M1", "Block": "M", "PopupType": "None", "EndState": true},
+      {"State": "R1", "Block": "R", "PopupType": "None", "EndState": true,
+       "Condition": "[Repeat, 2][Menu, home]"}
+    ])json";
+    const auto wasFtue = MiscParams::FtueBlocks();
+    MiscParams::SetFtueBlocks({"F1", "F2"});
+    for (const bool tableFirst : {true, false}) {
+        SCOPED_TRACE(tableFirst ? "table loaded first" : "state read first");
+        Engine::Testing::World world;
+        auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+        const auto reply = ReturningPlayersReply({"F1", "M", "Gone"}, {{"R1", 1}});
+        auto& tutorials = TutorialDataManager::Instance();
+        if (tableFirst) {
+            TableRows::Reload(tutorials, table);
+            ASSERT_TRUE(PlayerInfoScript::Load(reply));
+        } else {
+            ASSERT_TRUE(PlayerInfoScript::Load(reply));
+            TableRows::Reload(tutorials, table);
+        }
+        EXPECT_TRUE(tutorials.IsFTUEAchievementUnlocked("ev_1")) << "the event its done block locked";
+        ASSERT_NE(tutorials.GetFirstIncompleteFTUEBlock(), nullptr);
+        EXPECT_EQ(tutorials.GetFirstIncompleteFTUEBlock()->ID, "F2") << "first-run guidance skips F1";
+        EXPECT_TRUE(TutorialController::IsBlockComplete("M"));
+        EXPECT_FALSE(TutorialController::IsBlockComplete("F2"));
+
+        // A save written now keeps the count read back, not a count restarted at zero.
+        tutorials.SaveToDict(SavedProgress(*player));
+        EXPECT_EQ(Engine::Json::Write(SavedProgress(*player)["TutorialsRepeated"]), R"({"R1":1})");
+        EXPECT_EQ(Engine::Json::Write(SavedProgress(*player)["TutorialsDone"]), R"(["F1","M"])");
+
+        // The mission's "show me": the block the save lists starts again once reset.
+        EXPECT_FALSE(TutorialController::StartTutorialBlock("M", false));
+        TutorialController::ResetTutorialBlockProgress("M");
+        EXPECT_TRUE(TutorialController::StartTutorialBlock("M", false));
+        TutorialController::StopTutorial();
+    }
+    MiscParams::SetFtueBlocks(wasFtue);
+}
+
+TEST_F(TutorialControllerTest, ANewSaveFileLeavesNoBlockComplete) {
+    auto& tutorials = TutorialDataManager::Instance();
+    tutorials.ForceCompleteBlock("A");
+    tutorials.ForceCompleteBlock("B");
+    PlayerInfoScript::NewSaveDocument("newcomer");
+    EXPECT_FALSE(tutorials.GetDefaultBlock("A")->Completed);
+    EXPECT_FALSE(tutorials.GetDefaultBlock("B")->Completed);
+}
+
+TEST_F(TutorialControllerTest, DeveloperOperationsSetCompletionByList) {
+    // Three blocks; the first run is A alone. Each case starts from A and C complete.
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "A1", "Block": "A", "PopupType": "None"},
+      {"State": "B1", "Block": "B", "PopupType": "None"},
+      {"State": "C1", "Block": "C", "PopupType": "None"}
+    ])json");
+    const auto wasFtue = MiscParams::FtueBlocks();
+    MiscParams::SetFtueBlocks({"A"});
+    auto& table = TutorialDataManager::Instance();
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* done;
+        bool rowC1Complete;
+    };
+    const Case cases[] = {
+        {"complete listed",
+         [&] {
+             table.DebugCompleteAllBlocks({"B", "Gone"});
+         },
+         R"(["B"])", true},
+        {"complete all but listed", [&] { table.DebugCompleteAllBlocksExcept({"A"}); }, R"(["B","C"])", true},
+        {"reset all but the first run", [&] { table.DebugResetAllTutorialsExceptOnRails(); }, R"(["A"])",
+         false},
+        {"complete the first run", [&] { table.DebugCompleteAllTutorials(true); }, R"(["A","C"])", true},
+        {"complete every block", [&] { table.DebugCompleteAllTutorials(false); }, R"(["A","B","C"])", true},
+    };
+    for (const Case& c : cases) {
+        table.ResetBlockCompletion();
+        table.ForceCompleteBlockAndState("A", true);
+        table.ForceCompleteBlockAndState("C", true);
+        c.run();
+        EXPECT_EQ(table.Serialize(), c.done) << c.name;
+        EXPECT_EQ(table.GetData("C1")->Completed, c.rowC1Complete)
+            << c.name << ": the rows follow only a reset";
+    }
+    MiscParams::SetFtueBlocks(wasFtue);
+}
+
+TEST_F(TutorialControllerTest, AnEndStepIsSavedDoneEvenWhenItsExitCallMovesTheTutorialOn) {
+    // E1 ends block E; its exit call jumps to F1 (or stops the tutorial). Either way E is done.
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "exit call stops" : "exit call jumps");
+        TableRows::Reload(TutorialDataManager::Instance(), R"json([
+          {"State": "E1", "Block": "E", "PopupType": "Stay", "EndState": true, "ExitFunctionCall": "Leave"},
+          {"State": "E2", "PopupType": "Stay"},
+          {"State": "F1", "Block": "F", "PopupType": "Stay"}
+        ])json");
+        TutorialController::RegisterAction("Leave", [stop](const auto&) {
+            if (stop) {
+                TutorialController::StopTutorial();
+            } else {
+                TutorialController::AdvanceToState("F1");
+            }
+        });
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("E", false));
+        TutorialController::AdvanceTutorialState();
+        EXPECT_TRUE(TutorialController::IsBlockComplete("E"));
+        const TutorialState* now = TutorialController::GetActiveState();
+        EXPECT_EQ(now ? now->ID() : "none", stop ? "none" : "F1") << "the exit call's move stands";
+        TutorialController::StopTutorial();
+    }
+}
+
+TEST_F(TutorialControllerTest, TheGameStateHoldsTheRunningStepAndItsBlock) {
+    Engine::Testing::World world;
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    GameStateData& game = player->StateData;
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
+    ASSERT_NE(TutorialController::GetActiveState(), nullptr);
+    EXPECT_EQ(game.ActiveTutorialState, TutorialController::GetActiveState());
+    ASSERT_NE(game.currentTutorialBlock, nullptr);
+    EXPECT_EQ(game.currentTutorialBlock->ID, "A");
+    TutorialController::StopTutorial();
+    EXPECT_EQ(game.ActiveTutorialState, nullptr);
+    EXPECT_EQ(game.currentTutorialBlock, nullptr);
+
+    // The developer's "complete this block": done, saved, and nothing left running.
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
+    TutorialController::DebugCompleteCurrentTutorialBlock();
+    EXPECT_TRUE(TutorialController::IsBlockComplete("A"));
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
+    EXPECT_EQ(game.ActiveTutorialState, nullptr);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(Engine::Json::Write(SavedProgress(*player)["TutorialsDone"]), R"(["A"])");
+}
+
+TEST_F(TutorialControllerTest, SmallQueriesOfTheRunningStepAndTheName) {
+    const struct {
+        const char* name;
+        bool valid;
+    } names[] = {
+        {"", false}, {"Racer7", true}, {"Caf\xC3\xA9", true}, {"\xC3", false}, {"\xE2\x82\xAC", false}};
+    for (const auto& c : names) {
+        EXPECT_EQ(TutorialController::IsValidPlayerName(c.name), c.valid) << c.name;
+    }
+    {
+        // A known condition that never holds: false, and no "not found" error.
+        Engine::LogCapture capture;
+        TutorialState state;
+        state.ShouldEndFunctionCalls = {"IsStackMenuReady"};
+        EXPECT_FALSE(TutorialController::ShouldEnd(state));
+        EXPECT_TRUE(capture.lines.empty());
+    }
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
+    EXPECT_TRUE(TutorialController::IsStateActiveAndNotPassed("A1"));
+    EXPECT_FALSE(TutorialController::IsStateActiveAndNotPassed("A2"));
+    TutorialController::PassCurrentState();
+    EXPECT_FALSE(TutorialController::IsStateActiveAndNotPassed("A1")) << "passed";
+    TutorialController::StopTutorial();
 }
 
 TEST_F(TutorialControllerTest, BlockWalksItsPhasesFrameByFrame) {

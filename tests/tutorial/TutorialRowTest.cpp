@@ -2,8 +2,14 @@
 // twice read at its last value, and the first bad cell in the reader's own order named.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "core/data/Language.h"
+#include "core/data/LocalizationDataManager.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "tutorial/table/TutorialDataManager.h"
 
@@ -107,4 +113,38 @@ TEST(TutorialRow, TheFirstBadCellInTheReadersOrderIsNamed) {
                   std::string::npos)
             << error.what();
     }
+}
+
+TEST(TutorialRow, TargetsAndPopupNamesMayBeLocalisationKeys) {
+    Engine::Testing::World world;
+    Language::Reset();
+    Engine::TextAssets::UnregisterAll();
+    LocalizationDataManager::Instance().Unload();
+    Engine::DeviceLanguage::SetOverride("English", "en");
+    Engine::TextAssets::Register("Languages/LocalizationSettings",
+                                 R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": true,
+                                     "defaultLangCode": "EN"})");
+    Engine::TextAssets::Register("Languages/EN_General", R"(<?xml version="1.0" encoding="utf-8"?>
+<sheet>
+  <entry name="!!TUT_TARGETS">Mission: first.button;second</entry>
+  <entry name="!!TUT_POPUP">finger</entry>
+  <entry name="!!TUT_WHERE">MidHigh</entry>
+</sheet>
+)");
+    const TutorialState s = Read(
+        R"({"State": "S", "TargetObjectName": "!!TUT_TARGETS", "PopupType": "!!TUT_POPUP",
+            "PopupLocation": "!!TUT_WHERE"})");
+    // The key's text is split, not the key: two entries, the first with its keyword.
+    ASSERT_EQ(s.TargetCount(), 2);
+    std::optional<std::string> keyword;
+    std::string target;
+    ASSERT_TRUE(s.GetTargetStrings(0, keyword, target));
+    EXPECT_EQ(keyword, "Mission");
+    EXPECT_EQ(target, "first.button");
+    EXPECT_EQ((*s.TargetObjects)[1], "second");
+    EXPECT_EQ(s.PopupType, TutorialState::PopupTypeEnum::Finger);
+    EXPECT_EQ(s.PopupLocation, TutorialState::PopupLocationEnum::MidHigh);
+    Language::Reset();
+    Engine::TextAssets::UnregisterAll();
+    Engine::DeviceLanguage::ClearOverride();
 }

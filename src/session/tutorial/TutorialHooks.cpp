@@ -35,6 +35,12 @@ bool TutorialHooks::IsBlockComplete(const std::string& blockId) { return Ask(isB
 bool TutorialHooks::IsTutorialComplete(const std::string& tutorialId) {
     return Ask(isTutorialComplete, true, tutorialId);
 }
+void TutorialHooks::SavedStateRead() {
+    Tell(savedStateRead);
+}
+void TutorialHooks::NewSaveFile() {
+    Tell(newSaveFile);
+}
 bool TutorialHooks::TimePausedByTutorial() { return Ask(timePausedByTutorial, false); }
 bool TutorialHooks::IsRestrictingOnPointerClick(bool dragging, Engine::GameObject* clicked) {
     return Ask(isRestrictingOnPointerClick, dragging, dragging, clicked);

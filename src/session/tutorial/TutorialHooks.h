@@ -53,6 +53,12 @@ public:
     // whether the event's block (if it names one) is complete.
     static bool IsFTUEAchievementUnlocked(const std::string& eventId, const std::string& blockId);
 
+    // ---- the player's saved state ----
+    // The player's state has just been read: the table takes its completion marks from it.
+    static void SavedStateRead();
+    // A new save file is being made: no block is complete.
+    static void NewSaveFile();
+
     // ---- starting and moving ----
     static bool StartTutorialBlock(const std::string& blockId, bool canSkip);
     static bool StartTutorial(const std::string& tutorialId);
@@ -105,7 +111,7 @@ public:
     static inline std::function<void(const std::string&)> advanceToState, resetTutorialBlockProgress,
         resetBlockAndStartRow;
     static inline std::function<void()> advanceTutorialState, stopTutorial, incrementBattleCount,
-        clearBattleCount, tickBoardSteps, dropSteerWait;
+        clearBattleCount, tickBoardSteps, dropSteerWait, savedStateRead, newSaveFile;
     static inline std::function<void(Engine::GameObject*)> setToolTipRoot;
     static inline std::function<void(bool, const std::string&, std::function<void()>)> showNameEntry;
     static inline std::function<void(Engine::GameObject*, bool)> objectTapped;

@@ -163,8 +163,12 @@ std::optional<std::vector<std::string>> EntryList(std::string_view text) {
 }
 
 template <class E, std::size_t N>
-E EnumCell(const Cells& cells, Column column, E fallback, const std::array<const char*, N>& names) {
-    const std::string_view text = Engine::Trim(cells.Text(column));
+E EnumCell(const Cells& cells, Column column, E fallback, const std::array<const char*, N>& names,
+           bool localised = false) {
+    // A localised cell may name its value through a key.
+    const std::string raw =
+        localised ? OrvCore::OrvLocalization::Get(cells.Text(column)) : std::string(cells.Text(column));
+    const std::string_view text = Engine::Trim(raw);
     if (text.empty()) {
         return fallback;
     }
@@ -244,16 +248,16 @@ void TutorialState::Populate(const Engine::Json::Object* row) {
         Engine::Debug::LogWarning("Tutorial state " + ID() + " has an actor prefab specified but no text");
     }
     PopupType = EnumCell(cells, kPopupType, PopupTypeEnum::None,
-                         std::array<const char*, 5>{"None", "Dialog", "Finger", "PlayMove", "Stay"});
+                         std::array<const char*, 5>{"None", "Dialog", "Finger", "PlayMove", "Stay"}, true);
     PopupLocation = EnumCell(cells, kPopupLocation, PopupLocationEnum::Low,
-                             std::array<const char*, 5>{"High", "MidHigh", "Mid", "MidLow", "Low"});
+                             std::array<const char*, 5>{"High", "MidHigh", "Mid", "MidLow", "Low"}, true);
     ShouldStartFunctionCalls = CallList(cells.Text(kShouldStartFunctionCall));
     ShouldEndFunctionCalls = CallList(cells.Text(kShouldEndFunctionCall));
     ShouldSkipFunctionCalls = CallList(cells.Text(kShouldSkipFunctionCall));
     EntryFunctionCalls = CallList(cells.Text(kEntryFunctionCall));
     DisplayFunctionCalls = CallList(cells.Text(kDisplayFunctionCall));
     ExitFunctionCalls = CallList(cells.Text(kExitFunctionCall));
-    TargetObjects = EntryList(cells.Text(kTargetObjectName));
+    TargetObjects = EntryList(OrvCore::OrvLocalization::Get(cells.Text(kTargetObjectName)));
     if (const std::string_view cam = cells.Text(kTargetCam); !cam.empty()) {
         TargetCamera = std::string(cam);
     }
@@ -397,6 +401,9 @@ void TutorialDataManager::PostLoad() {
         }
         row->BlockIndex = blockIndex;
         TutorialModuleController::AddToDict(row);
+    }
+    if (mSavedStateRead) {
+        LoadFromPlayersState();
     }
 }
 
@@ -614,21 +621,10 @@ void TutorialDataManager::ResetBlockCompletion() {
 }
 
 void TutorialDataManager::SaveToDict(Engine::Json::Object& dict) {
-    // The table's marks start cleared each session, so a block the save already lists as done
-    // stays listed (as loading would have marked it): completing one block later must not drop
-    // the earlier ones, the first run's among them.
-    std::vector<std::string> saved;
-    if (const Engine::Json::Value* list = dict.if_contains("TutorialsDone"); list && list->is_array()) {
-        for (const Engine::Json::Value& entry : list->as_array()) {
-            saved.push_back(Engine::Json::ToText(entry));
-        }
-    }
     Engine::Json::Array done;
     for (const std::string& id : mBlockOrder) {
         const auto& variants = mBlocks[id];
-        const bool keptFromSave = std::find(saved.begin(), saved.end(), id) != saved.end() &&
-                                  TutorialModuleController::IsRepeatDone(id);
-        if (!variants.empty() && (variants.front().Completed || keptFromSave)) {
+        if (!variants.empty() && variants.front().Completed) {
             done.emplace_back(id);
         }
     }
@@ -659,6 +655,54 @@ void TutorialDataManager::LoadFromDict(const Engine::Json::Object& dict) {
     TutorialModuleController::CleanupConditions(done);
 }
 
+void TutorialDataManager::DebugCompleteAllTutorials(bool ftueOnly) {
+    const std::vector<std::string> ids = ftueOnly ? MiscParams::FtueBlocks() : mBlockOrder;
+    for (const std::string& id : ids) {
+        ForceCompleteBlockAndState(id, true);
+    }
+}
+
+void TutorialDataManager::DebugCompleteAllBlocks(const std::vector<std::string>& ids) {
+    for (auto& [id, variants] : mBlocks) {
+        const bool listed = std::find(ids.begin(), ids.end(), id) != ids.end();
+        for (TutorialBlock& v : variants) {
+            v.Completed = listed;
+        }
+    }
+}
+
+void TutorialDataManager::DebugCompleteAllBlocksExcept(const std::vector<std::string>& ids) {
+    for (auto& [id, variants] : mBlocks) {
+        const bool listed = std::find(ids.begin(), ids.end(), id) != ids.end();
+        for (TutorialBlock& v : variants) {
+            v.Completed = !listed;
+        }
+    }
+}
+
+void TutorialDataManager::DebugResetAllTutorialsExceptOnRails() {
+    const std::vector<std::string> onRails = MiscParams::FtueBlocks();
+    const std::vector<std::string> ids = mBlockOrder;
+    for (const std::string& id : ids) {
+        if (std::find(onRails.begin(), onRails.end(), id) == onRails.end()) {
+            ForceCompleteBlockAndState(id, false);
+        }
+    }
+}
+
+void TutorialDataManager::OnSavedStateRead() {
+    mSavedStateRead = true;
+    if (IsLoaded()) {
+        LoadFromPlayersState();
+    }
+}
+
+void TutorialDataManager::LoadFromPlayersState() {
+    if (PlayerInfoScript::HasInstance()) {
+        LoadFromDict(PlayerInfoScript::Instance()->SaveData.PVEProgressionData.OtherKeys());
+    }
+}
+
 void TutorialDataManager::ResetBlockCompletionForRepeat() {
     for (auto& [id, variants] : mBlocks) {
         if (TutorialModuleController::IsRepeatDone(id)) {
@@ -670,6 +714,7 @@ void TutorialDataManager::ResetBlockCompletionForRepeat() {
     }
 }
 
+// Written as valid JSON, without a trailing comma, so the list reads back as it was written.
 std::string TutorialDataManager::Serialize() {
     Engine::Json::Object dict;
     SaveToDict(dict);

@@ -154,6 +154,15 @@ public:
     // Run at every scene load: a block its trigger module may still repeat can start again.
     void ResetBlockCompletionForRepeat();
 
+    // ---- developer operations ----
+    // Completes every first-run block (or every block) and its rows.
+    void DebugCompleteAllTutorials(bool ftueOnly);
+    // Every variant is complete exactly when its block is listed (not listed, for the second).
+    void DebugCompleteAllBlocks(const std::vector<std::string>& ids);
+    void DebugCompleteAllBlocksExcept(const std::vector<std::string>& ids);
+    // Every block outside the first run, and its rows, becomes incomplete.
+    void DebugResetAllTutorialsExceptOnRails();
+
     bool IsLockedFtueAchievement(const std::string& eventId) const {
         return RBEEventsToUnlock.count(eventId) > 0;
     }
@@ -166,6 +175,9 @@ public:
     // The save: "TutorialsDone" lists the complete blocks in table order.
     void SaveToDict(Engine::Json::Object& dict);
     void LoadFromDict(const Engine::Json::Object& dict);
+    // The player's state has been read: its completion is taken now when the table is loaded,
+    // else when it loads.
+    void OnSavedStateRead();
     // The same list as JSON text.
     std::string Serialize();
 
@@ -178,9 +190,11 @@ protected:
 
 private:
     bool AddBlock(const TutorialState& start);
+    void LoadFromPlayersState();
 
     std::map<std::string, std::vector<TutorialBlock>> mBlocks;
     std::vector<std::string> mBlockOrder;
+    bool mSavedStateRead = false;
 };
 
 // Built in the table's own source file.
