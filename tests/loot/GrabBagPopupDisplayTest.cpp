@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,8 +111,7 @@ protected:
     }
 
     // The bag as the server offers it, pushed in the Store mode unless another is given.
-    GrabBagModalScript* Open(const std::string& offer,
-                             std::optional<GrabBagModalScript::GrabBagMode> mode = {}) {
+    void Push(const std::string& offer, std::optional<GrabBagModalScript::GrabBagMode> mode = {}) {
         const Engine::Json::Value parsed = Engine::Json::Parse(offer);
         GrabBagManager::Instance().OnRequestBagsComplete(
             {std::make_shared<GrabBagPurchasableData>(parsed.as_object())});
@@ -124,6 +124,10 @@ protected:
             info->Add(GrabBagModalScript::infoGrabBagMode, *mode);
         }
         UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
+    }
+    GrabBagModalScript* Open(const std::string& offer,
+                             std::optional<GrabBagModalScript::GrabBagMode> mode = {}) {
+        Push(offer, mode);
         Settle();
         Frames(60);
         return manager->TryGetScreen<GrabBagModalScript>();
@@ -187,8 +191,11 @@ protected:
         float arrived = -1;
         float drawn = -1;
     };
-    // Steps frames, real time passing for the network, until every image is drawn or a minute passed (a loaded machine fetches slowly).
-    void Watch(std::vector<Arrival>& arrivals) {
+    // Steps frames, real time passing for the network, until every image is drawn or a minute passed (a
+    // loaded machine fetches slowly). `find` names the images each frame, so the watch can start before the
+    // popup that holds them exists: a slow machine may fetch and fade them in while the popup is still
+    // settling.
+    void Watch(std::vector<Arrival>& arrivals, const std::function<void()>& find = {}) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         float t = 0;
         const auto done = [&arrivals] {
@@ -203,6 +210,9 @@ protected:
             Frames(1);
             Engine::Http::WaitForCompletion(0.001);
             t += Engine::Testing::World::kFrame;
+            if (find) {
+                find();
+            }
             for (Arrival& a : arrivals) {
                 const bool shows =
                     a.image && a.image->sprite() &&
@@ -518,17 +528,26 @@ TEST_F(GrabBagPopupDisplay, TheAdvertBagCountsItsCooldownDownThenOffersTheVideoA
 // fetched, waits hidden for the reveal.
 TEST_F(GrabBagPopupDisplay, TheBagsRowNamesTheFrameAndFillsTheTextsAndPictures) {
     ServeLooseTextures({"UI/GrabBags/Bag_Art", "UI/GrabBags/Bag_Art_Open", "UI/Backgrounds/BG_GrabBag"});
-    GrabBagModalScript* popup = Open(R"({"bag_id": "GB_Art", "remaining_stock": 0, "stock_limit": 0})");
+    // Watched from the push on: the pictures may come while the popup is still settling.
+    Push(R"({"bag_id": "GB_Art", "remaining_stock": 0, "stock_limit": 0})");
+    std::vector<Arrival> arrivals = {{nullptr, "UI/GrabBags/Bag_Art"},
+                                     {nullptr, "UI/GrabBags/Bag_Art_Open"},
+                                     {nullptr, "UI/Backgrounds/BG_GrabBag"}};
+    Watch(arrivals, [&] {
+        if (auto* shown = manager->TryGetScreen<GrabBagModalScript>()) {
+            arrivals[0].image = shown->BagImage.Get();
+            arrivals[1].image = shown->BagImageOpen.Get();
+            arrivals[2].image = shown->BGImage.Get();
+        }
+    });
+    Settle();
+    Frames(60);
+    GrabBagModalScript* popup = manager->TryGetScreen<GrabBagModalScript>();
     ASSERT_TRUE(popup && popup->popupFrame && popup->popupFrame->val_TopTitle);
     EXPECT_EQ(popup->popupFrame->val_TopTitle->text(), Upper("!!GRABBAG_GEMS_NAME"));
     EXPECT_EQ(popup->popupFrame->val_TopTitle->text(), "GEM BAG");
     EXPECT_EQ(popup->DescriptionText->text(), OrvLocalization::Get("!!GRABBAG_GEMS_DESC"));
     EXPECT_NE(popup->DescriptionText->text(), "!!GRABBAG_GEMS_DESC");
-
-    std::vector<Arrival> arrivals = {{popup->BagImage.Get(), "UI/GrabBags/Bag_Art"},
-                                     {popup->BagImageOpen.Get(), "UI/GrabBags/Bag_Art_Open"},
-                                     {popup->BGImage.Get(), "UI/Backgrounds/BG_GrabBag"}};
-    Watch(arrivals);
     for (const Arrival& a : arrivals) {
         SCOPED_TRACE(a.path);
         ASSERT_GE(a.arrived, 0.0f) << "fetched into its image";
