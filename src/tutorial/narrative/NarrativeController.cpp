@@ -403,8 +403,10 @@ Engine::Routine NarrativeController::PlayNarrativeForTutorial(std::string id) {
     // Only the tutorial's own count is handed to the screen, and it is given back only while the
     // tutorial still holds it: a count taken back after the tutorial let go would never be freed.
     bool released = false;
+    bool shown = false;
     while (true) {
         if (FullScreen()) {
+            shown = true;
             if (TutorialController::HoldsInputLock()) {
                 TutorialController::ReleaseInputLockForNarrative();
                 released = true;
@@ -417,17 +419,23 @@ Engine::Routine NarrativeController::PlayNarrativeForTutorial(std::string id) {
         }
         co_await Engine::NextFrame{};
     }
-    while (true) {
-        NarrativeFullScreenController* screen = FullScreen();
-        if (!screen || screen->HasNarrativeFinished()) {
-            break;
+    if (shown) {
+        while (true) {
+            NarrativeFullScreenController* screen = FullScreen();
+            if (!screen || screen->HasNarrativeFinished()) {
+                break;
+            }
+            co_await Engine::NextFrame{};
         }
-        co_await Engine::NextFrame{};
+        if (released) {
+            TutorialController::TakeInputLockAfterNarrative();
+        }
+        co_await OnPostNarrative();
+    } else {
+        // The screen never came up, so the entry calls never ran: the exit calls that undo them
+        // are skipped too.
+        Reset();
     }
-    if (released) {
-        TutorialController::TakeInputLockAfterNarrative();
-    }
-    co_await OnPostNarrative();
     TutorialNarrativeActive = false;
     TutorialController::TutorialNarrativeActive = false;
 }
@@ -459,6 +467,7 @@ Engine::Routine NarrativeController::PlayNarrative(NarrativeType type) {
     if (UIType == NarrativeUIType::Battle && (CurrentWaveIndex() > 0 || type == NarrativeType::PostWave)) {
         if (PZGame* board = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
             board->gameObject()->SetActive(false);
+            hiddenBoard.Reset(board->gameObject());
         }
     }
     PushFullScreen(narrativeData->ID());
@@ -466,19 +475,26 @@ Engine::Routine NarrativeController::PlayNarrative(NarrativeType type) {
     while (!FullScreen() && !FullScreenGone()) {
         co_await Engine::NextFrame{};
     }
+    QuestData* quest = questData;
+    int wave = GetWave();
     if (FullScreen()) {
         co_await OnPreNarrative();
-    }
-    while (true) {
-        NarrativeFullScreenController* screen = FullScreen();
-        if (!screen || screen->HasNarrativeFinished()) {
-            break;
+        while (true) {
+            NarrativeFullScreenController* screen = FullScreen();
+            if (!screen || screen->HasNarrativeFinished()) {
+                break;
+            }
+            co_await Engine::NextFrame{};
         }
-        co_await Engine::NextFrame{};
+        quest = questData;
+        wave = GetWave();
+        co_await OnPostNarrative();
+    } else {
+        // Never shown: as in the tutorial, neither the entry nor the exit calls run, but the
+        // board comes back.
+        ShowHiddenBoard();
+        Reset();
     }
-    QuestData* quest = questData;
-    const int wave = GetWave();
-    co_await OnPostNarrative();
     if (type == NarrativeType::PreNode || type == NarrativeType::PostNode) {
         const std::optional<std::string> seenID = NarrativeSeenState::GetSeenID(quest, type, wave);
         if (seenID && !seenState.HasSeenNarrative(seenID)) {
@@ -530,20 +546,28 @@ Engine::Routine NarrativeController::OnPreNarrative() {
 }
 
 Engine::Routine NarrativeController::OnPostNarrative() {
-    PZGame* board = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    if (narrativeData && UIType == NarrativeUIType::Battle && RunningBattleGame() && board) {
+    const bool inMatch =
+        narrativeData && UIType == NarrativeUIType::Battle && RunningBattleGame() && PZGame::HasInstance();
+    if (narrativeData) {
         co_await OnCallFunctions(narrativeData->ExitFunctionCalls());
-        if (CurrentWaveIndex() > 0 || currentType == NarrativeType::PostWave) {
-            board->gameObject()->SetActive(true);
-        }
+    }
+    // The board comes back because this narrative hid it: in the battle scene without a
+    // registered game it would otherwise stay hidden for the rest of the match.
+    ShowHiddenBoard();
+    if (inMatch) {
         if (OrvCore::OrvMemoryManager* memory = OrvCore::OrvMemoryManager::Instance()) {
             memory->UnloadUnusedAssetsAsync();
         }
-    } else if (narrativeData) {
-        co_await OnCallFunctions(narrativeData->ExitFunctionCalls());
     }
     narrativeData = nullptr;
     currentType = NarrativeType::None;
+}
+
+void NarrativeController::ShowHiddenBoard() {
+    if (Engine::GameObject* board = hiddenBoard.Get()) {
+        board->SetActive(true);
+    }
+    hiddenBoard.Reset(nullptr);
 }
 
 Engine::Routine NarrativeController::NarrativeWait(float time) {

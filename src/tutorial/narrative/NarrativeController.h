@@ -15,11 +15,15 @@
 
 #include "core/Singleton.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "tutorial/narrative/NarrativeSeenState.h"
 #include "tutorial/narrative/NarrativeStory.h"
 #include "tutorial/narrative/NarrativeTypes.h"
 
+namespace Engine {
+class GameObject;
+}
 class LeagueData;
 class NarrativeData;
 class PlayerState;
@@ -141,6 +145,7 @@ private:
     // A hook's narrative: played when it loads, else one frame.
     Engine::Routine PlayType(NarrativeType type);
     PlayerState* GetPlayerByName(const std::string& name, bool userSideOnly, bool warn);
+    void ShowHiddenBoard();
     // Runs one queued call; false (logged) when its arguments do not fit its handler.
     void RunCall(const std::string& call);
 
@@ -148,4 +153,7 @@ private:
     std::vector<ExternalDefinition> externalFunctions;
     std::deque<std::string> functionQueue;
     bool queueInProgress = false;
+    // The board this narrative hid; it is shown again when the narrative ends, whatever else is
+    // still registered by then.
+    Engine::Ref<Engine::GameObject> hiddenBoard;
 };
