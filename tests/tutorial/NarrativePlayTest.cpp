@@ -24,6 +24,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/narrative/NarrativeDataManager.h"
 #include "tutorial/narrative/NarrativeEngine.h"
@@ -644,6 +645,63 @@ TEST_F(NarrativePlay, PortraitsAndBackgroundsAreLoadedCachedAndShown) {
     Settle();
     ReadToTheEnd();
     EXPECT_EQ(Steps().size(), reported);
+}
+
+// Under a loading screen the pictures are there at once; elsewhere they fade in over a quarter
+// of a second.
+TEST_F(NarrativePlay, PortraitAndBackgroundFadeInUnlessALoadingScreenIsUp) {
+    const std::string portrait = "UI/Portraits/Rook";
+    const std::string backdrop = "UI/Backgrounds/Garage";
+    LooseTextureServer served({portrait, backdrop});
+    AddStory("Story_Fade", StoryOf({"SetCharacter(Rook, SSGroup_1, true, Rook, " + portrait + ")",
+                                    "SetBackground(" + backdrop + ")"},
+                                   {"Rook: \"One\""}));
+    for (bool loadingScreen : {false, true}) {
+        SCOPED_TRACE(loadingScreen ? "under a loading screen" : "no loading screen");
+        LoadingScreenController* loading = nullptr;
+        if (loadingScreen) {
+            loading = Engine::GameObject::Create("Loading")->AddComponent<LoadingScreenController>();
+            loading->SetEnabled(false); // it only has to be there; it loads no scene
+            ASSERT_TRUE(LoadingScreenController::HasInstance());
+        }
+        controller->StartNarrativeForTutorial("Story_Fade");
+        NarrativeFullScreenController* screen = nullptr;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            screen = Screen();
+            if (screen && screen->ShouldLoadCount() == 2 && screen->DoneLoadingCount() >= 2) {
+                break;
+            }
+            Frames(1);
+            Engine::Http::WaitForCompletion(0.001);
+        }
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->DoneLoadingCount(), 2) << "both pictures came";
+        Engine::Image* pictures[] = {screen->SpeakerPortrait.Get(), screen->Background_ODL.Get()};
+        for (Engine::Image* image : pictures) {
+            if (loadingScreen) {
+                EXPECT_EQ(image->color().a, 1.0f) << image->gameObject()->name;
+            } else {
+                EXPECT_LT(image->color().a, 0.5f) << image->gameObject()->name;
+            }
+        }
+        world.StepSeconds(0.1f);
+        for (Engine::Image* image : pictures) {
+            if (!loadingScreen) {
+                EXPECT_GT(image->color().a, 0.0f) << image->gameObject()->name;
+                EXPECT_LT(image->color().a, 1.0f) << image->gameObject()->name;
+            }
+        }
+        world.StepSeconds(0.2f);
+        for (Engine::Image* image : pictures) {
+            EXPECT_EQ(image->color().a, 1.0f) << image->gameObject()->name << ": in by 0.25 s";
+        }
+        ReadToTheEnd();
+        EXPECT_FALSE(controller->IsNarrativeActive());
+        if (loading) {
+            Engine::Object::DestroyImmediate(loading->gameObject());
+        }
+    }
 }
 
 TEST_F(NarrativePlay, TheCongratulationsAfterTheFirstMissionShowTheEndOfTutorialBlock) {
