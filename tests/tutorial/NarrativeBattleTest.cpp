@@ -153,9 +153,14 @@ protected:
             co_await std::move(inner);
             *done = true;
         };
+        firstScreenFrame = -1;
         controller->StartRoutine(body(std::move(routine), &ended), "hook");
         for (int frame = 0; frame < 600 && !ended; ++frame) {
-            if (NarrativeFullScreenController* screen = Screen(); screen && screen->Settled()) {
+            NarrativeFullScreenController* screen = Screen();
+            if (screen && firstScreenFrame < 0) {
+                firstScreenFrame = Engine::Time::frameCount();
+            }
+            if (screen && screen->Settled()) {
                 screen->OnClick_Continue();
             }
             Frames(1);
@@ -168,6 +173,7 @@ protected:
     CallNotes* notes = nullptr;
     QuestData* quest = nullptr;
     std::optional<Testing::ModelMatch> match;
+    long long firstScreenFrame = -1; // the frame that ended with the set-up screen found
 };
 
 } // namespace
@@ -257,16 +263,18 @@ TEST_F(NarrativeBattle, AClosingNarrativeIsRememberedOnceEvenAfterTheQuestsOther
     EXPECT_EQ(Engine::SettingsStore::GetString(NarrativeSeenState::NARRATIVES_SEEN_KEY),
               R"(["q_w/postnode"])");
 
+    controller->seenState.SetSeenNarrative(std::string("q_w/prenode"), false);
     for (bool forgotten : {false, true}) {
         SCOPED_TRACE(forgotten ? "after RemoveSeenNarrative" : "again");
         if (forgotten) {
-            controller->RemoveSeenNarrative(quest);
+            EXPECT_TRUE(controller->RemoveSeenNarrative(quest));
+            EXPECT_FALSE(controller->SeenQuestNarrative(quest, NarrativeType::PreNode));
         }
         journey.clear();
         notes->notes.clear();
         const long long start = Engine::Time::frameCount();
         ASSERT_TRUE(Run(controller->OnPostNode(quest)));
-        EXPECT_LE(Engine::Time::frameCount() - start, 2) << "one frame, and nothing shown";
+        EXPECT_EQ(Engine::Time::frameCount() - start, 1) << "one frame, and nothing shown";
         EXPECT_TRUE(JourneyWith("narrative").empty());
         EXPECT_TRUE(notes->notes.empty());
         EXPECT_EQ(Screen(), nullptr);
@@ -291,7 +299,7 @@ TEST_F(NarrativeBattle, HooksWithNothingToTellShowNothing) {
         journey.clear();
         const long long start = Engine::Time::frameCount();
         ASSERT_TRUE(Run(c.hook()));
-        EXPECT_LE(Engine::Time::frameCount() - start, 2);
+        EXPECT_EQ(Engine::Time::frameCount() - start, 1);
         EXPECT_TRUE(JourneyWith("narrative").empty());
         EXPECT_TRUE(JourneyWith("memory unload").empty());
         EXPECT_TRUE(notes->notes.empty());
@@ -329,6 +337,7 @@ TEST_F(NarrativeBattle, EntryCallsWaitForTheSetUpScreenAndRunOneAFrameAsDoExitCa
               (std::vector<std::string>{"pre1 a", "pre1 b", "pre1 c", "pre1 out a", "pre1 out b"}));
     const auto& n = notes->notes;
     EXPECT_TRUE(n[0].screenUp) << "not before the screen has been set up";
+    EXPECT_LE(n[0].frame, firstScreenFrame + 1) << "at the latest in the frame after it is found";
     EXPECT_GE(n[0].linesShown, 1u) << "the first line is on screen";
     EXPECT_FALSE(n[2].screenFinished) << "the entry calls are done while the screen is still up";
     for (std::size_t i : {1u, 2u, 4u}) {
