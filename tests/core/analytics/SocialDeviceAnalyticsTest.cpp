@@ -96,4 +96,14 @@ TEST_F(SocialDevice, TheCrashMetadataGoesToTheCrashReporter) {
     }
 }
 
+// The device's external address keeps the extras it came with, the address after them.
+TEST_F(SocialDevice, TheExternalAddressKeepsItsExtras) {
+    analytics->TrackReceiveExternalIP("203.0.113.9",
+                                      AnalyticsKeySet{{"country_code", "NZ"}, {"source", "lookup"}});
+    const auto sent = Reports("receive_external_ip");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(KeysOf(sent[0]), (Keys{"country_code", "source", "external_ip"}));
+    EXPECT_EQ(sent[0].at("external_ip"), AnalyticsValue("203.0.113.9"));
+}
+
 } // namespace
