@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "battle/model/GameStateData.h"
+#include "campaign/rewards/QFBattleReward.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvLODConfigManager.h"
 #include "content/OrvLODManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/OrvCSUtils.h"
@@ -21,14 +25,16 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Json.h"
-#include "content/OrvLODConfigManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "factions/FactionMessages.h"
-#include "campaign/rewards/QFBattleReward.h"
-#include "events/pvp/QFTournamentPlayerData.h"
+#include "factions/FactionPermissionsDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "modes/tips/PopupTipsDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "roster/racers/RacingCharacterItem.h"
 #include "server/HXSettings.h"
@@ -37,14 +43,12 @@
 #include "services/segmentation/GameSegmentationManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
 #include "services/social/OrvFacebookManager.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "teams/MatchMessages.h"
 #include "tutorial/TutorialController.h"
-#include "modes/tips/PopupTipsDataManager.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIManager.h"
@@ -256,6 +260,18 @@ public:
             return std::nullopt;
         }
         return FactionForAnalytics(*mine);
+    }
+    std::optional<int> FactionMemberRank(const std::string& memberName) override {
+        const AllianceManager& factions = AllianceManager::Instance();
+        const std::shared_ptr<AllianceData>& mine = factions.PlayerAlliance;
+        // The member cache holds members of factions the player only looked at too.
+        const std::shared_ptr<AllianceUserData> member = factions.GetAllianceUserDataByName(memberName);
+        if (!mine || !member ||
+            std::find(mine->MemberIds.begin(), mine->MemberIds.end(), member->Id) == mine->MemberIds.end()) {
+            return std::nullopt;
+        }
+        const FactionPermissionData* row = FactionPermissionsDataManager::GetMemberPermissions(member.get());
+        return row ? std::optional<int>(row->FactionRank) : std::nullopt;
     }
 
     std::optional<TournamentEntry> LastActiveTournament() override {
@@ -536,13 +552,21 @@ private:
         return config ? config->ConfigName : std::string();
     }
     // The environment part of the server address: after the plain web scheme, up to the server
-    // domain (or the address's last "/").
+    // domain suffix (the host's last two labels, "<env>.example.org"), or up to the address's
+    // last "/" when the host has no such suffix (an IP address, a two-label host).
     static std::string ServerEnvironment() {
         const std::string& url = HXSettings::serverUrl();
         const std::string prefix = "http://";
         std::size_t start = url.rfind(prefix, 0) == 0 ? prefix.size() : std::min<std::size_t>(6, url.size());
-        std::size_t end = url.find(HXSettings::SERVER_DOMAIN_NAME, start);
-        if (HXSettings::SERVER_DOMAIN_NAME.empty() || end == std::string::npos || end < start) {
+        std::string suffix;
+        const std::optional<std::string> host = HXSettings::HostOf(url);
+        if (host) {
+            if (const std::optional<std::string> sub = HXSettings::SERVER_SUBDOMAIN_NAME()) {
+                suffix = host->substr(sub->size());
+            }
+        }
+        std::size_t end = suffix.empty() ? std::string::npos : url.find(suffix, start);
+        if (end == std::string::npos) {
             end = url.rfind('/');
         }
         if (end == std::string::npos || end < start) {

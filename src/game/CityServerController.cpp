@@ -1,15 +1,22 @@
 #include "game/CityServerController.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "city/jobs/JobTypes.h"
+#include "city/jobs/LatentJobData.h"
 #include "city/views/CityCollectPopup.h"
-#include "core/RJUtilsClock.h"
 #include "core/RJUtils.h"
+#include "core/RJUtilsClock.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/CurrencyAmountParser.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/MessageCursor.h"
 #include "server/requests/RJServerOp.h"
 #include "tutorial/TutorialController.h"
@@ -186,8 +193,20 @@ void CityServerController::Track(const std::string& action, const OrvCore::JobHo
         report.type = row->t;
         report.displayName = row->nm;
     }
-    if (const Orv::Jobs::LatentJob* job = house.GetCurrentJob()) {
-        report.recipeId = job->data_id;
+    const Orv::Jobs::LatentJob* job = house.GetCurrentJob();
+    if (const auto* craft = dynamic_cast<const Orv::Jobs::CraftJob*>(job)) {
+        report.recipeId = craft->data_id;
+        if (const std::shared_ptr<RewardEntry> first = craft->GetTierReward(0)) {
+            report.rewardId = first->GetItemID();
+            report.rewardQty = first->GetItemCount();
+        }
+    } else if (const auto* boost = dynamic_cast<const Orv::Jobs::BoostJob*>(job)) {
+        const OrvCore::LatentJobData* jobRow = boost->GetData();
+        report.recipeId = OrvCore::OrvLocalization::Get(jobRow ? jobRow->dn : std::string());
+    } else if (const auto* produce = dynamic_cast<const Orv::Jobs::ProduceJob*>(job)) {
+        const CurrencyAmount prorated = produce->GetProratedRewards();
+        report.rewardId = prorated.itemID;
+        report.rewardQty = prorated.amount;
     }
     report.buildJobLimit = city_.GetBuildJobConcurrencyLimit();
     report.buildJobsRunning = city_.city.jobHouses.CountBuildJobs();

@@ -3,6 +3,10 @@
 // the start-up around them: blueprint variants, start-up analytics, pause and resume.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+#include <string>
+
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/LoadingManager.h"
@@ -12,6 +16,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CrashReports.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/MarketingKit.h"
 #include "engine/platform/SettingsStore.h"
@@ -247,6 +252,27 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
     EXPECT_FALSE(QFAnalyticsManager::HasPendingProperty("player_id"));
     EXPECT_TRUE(OrvCore::OrvSegmentationManager::Instance()->userAttributes.contains("lp.hc"));
     EXPECT_EQ(analytics->CrashReportingMetaData().TextOf("player_id"), manager->PlayerID());
+    {
+        // A crash from now on is kept with the player's metadata, for the next start to send.
+        const std::string path = Engine::CrashReports::Store("at Race::Tick()");
+        std::map<std::string, std::string> meta;
+        for (const auto& report : Engine::CrashReports::Stored()) {
+            if (report.path == path) {
+                meta.insert(report.metadata.begin(), report.metadata.end());
+                Engine::CrashReports::Delete(report);
+            }
+        }
+        for (const char* key :
+             {"player_id", "game_username", "device_id", "variant_id", "server_env", "blueprint_version"}) {
+            EXPECT_TRUE(meta.contains(key)) << key;
+        }
+        EXPECT_EQ(meta["player_id"], manager->PlayerID());
+        EXPECT_EQ(meta["server_env"], OrvCore::HXSettings::HostOf(server.Url()).value_or("?") + ":" +
+                                          std::to_string(server.Port()))
+            << "an address without the domain suffix is cut at its last slash";
+        EXPECT_TRUE(std::regex_match(meta["blueprint_version"], std::regex(R"(.+\..+\.(high|low)CPU/.*)")))
+            << meta["blueprint_version"];
+    }
 
     const struct {
         double awaySeconds;

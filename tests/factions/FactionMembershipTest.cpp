@@ -34,6 +34,7 @@
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionMessages.h"
+#include "factions/FactionPermissionsDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "game/ServerHooks.h"
 #include "server/HXSettings.h"
@@ -45,6 +46,7 @@
 #include "support/FakeAnalyticsHost.h"
 #include "support/ReplyMutator.h"
 #include "support/Serving.h"
+#include "support/TableRows.h"
 #include "support/TestDevserver.h"
 
 namespace {
@@ -530,6 +532,25 @@ TEST_F(FactionMembership, AnalyticsReadsThePlayersFaction) {
     EXPECT_EQ(faction->name, "Alpha");
     EXPECT_EQ(faction->level, 4);
     EXPECT_EQ(faction->memberCount, 2);
+}
+
+// A member's rank in the player's faction comes from the member's role row; a name the faction
+// does not list (a member of a faction only looked at, or nobody) ranks 1.
+TEST_F(FactionMembership, TheRankOfAMemberByNameIsTheRankOfItsRole) {
+    TableRows::Reload(FactionPermissionsDataManager::Instance(),
+                      R"([{"RoleID": "Leader", "FactionRank": 0}, {"RoleID": "Recruit", "FactionRank": 4}])");
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    InAlpha();
+    Push(R"([222, 0, "f1", "u3", "Cal", "Recruit", 900])");
+    Push(R"([222, 0, "f9", "u4", "Dee", "Recruit", 900])");
+    const struct {
+        const char* name;
+        int rank;
+    } cases[] = {{"Ann", 0}, {"Cal", 4}, {"Dee", 1}, {"Nobody", 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(analytics->GetRankInAlliance(c.name), c.rank) << c.name;
+    }
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
 }
 
 } // namespace

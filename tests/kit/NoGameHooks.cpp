@@ -43,6 +43,7 @@ public:
     void SetExperience(const std::string&) override {}
     bool IsNewPlayer() override { return {}; }
     std::optional<AnalyticsFaction> PlayerFaction() override { return {}; }
+    std::optional<int> FactionMemberRank(const std::string&) override { return {}; }
     std::optional<TournamentEntry> LastActiveTournament() override { return {}; }
     std::optional<TournamentStanding> LastTournamentPlayerData() override { return {}; }
     std::optional<TournamentStanding> LastPvpBattleReward() override { return {}; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -28,6 +29,7 @@
 #include "social/ChatScreen.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "social/PubNubManager.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
 #include "ui/input/InputLock.h"
 
@@ -152,6 +154,29 @@ TEST_F(ChatScreenTest, SendingMasksTrimsCapsAndRefusesBlankLines) {
     EXPECT_EQ(QLUIChatController::ValidateChar("", 0, U'a'), U'a');
     EXPECT_EQ(QLUIChatController::ValidateChar("", 0, U'\u00e9'), U'\u00e9');
     EXPECT_EQ(QLUIChatController::ValidateChar("", 0, U'\U0001F600'), U'\0');
+}
+
+// A sent line is reported as a chat message to the room it went to, the room named without its
+// "Chat" prefix, its length counted in characters.
+TEST_F(ChatScreenTest, ASentLineIsReportedToItsRoom) {
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    chat->ChatInput->SetText("caf\u00e9 time");
+    chat->SubmitGlobalChatEntry();
+    std::vector<OrvCore::AnalyticsKeySet> reports;
+    for (const auto& tracked : analytics->TrackedEvents()) {
+        if (tracked.name == "sys.chat") {
+            reports.push_back(tracked.parameters);
+        }
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    const OrvCore::AnalyticsKeySet& keys = reports.front();
+    for (const char* room : {"recipient_id", "room_id", "room_name"}) {
+        EXPECT_EQ(keys.TextOf(room), std::optional<std::string>("Global_en1")) << room;
+    }
+    EXPECT_EQ(keys.TextOf("message"), std::optional<std::string>("caf\u00e9 time"));
+    EXPECT_EQ(keys.at("message_length"), OrvCore::AnalyticsValue(9));
 }
 
 TEST_F(ChatScreenTest, TheListFollowsNewLinesOnlyAtItsEndAndJumpsOnFixedSteps) {

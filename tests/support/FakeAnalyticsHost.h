@@ -37,6 +37,7 @@ public:
     std::map<std::string, int> experience;
     bool newPlayer = true;
     std::optional<OrvCore::AnalyticsFaction> faction;
+    std::map<std::string, int> memberRanks; // faction member name -> rank
     std::optional<TournamentEntry> tournament;
     std::optional<TournamentStanding> standing;
     std::optional<TournamentStanding> pvpReward;
@@ -102,6 +103,10 @@ public:
     void SetExperience(const std::string& key) override { experience[key] = 1; }
     bool IsNewPlayer() override { return newPlayer; }
     std::optional<OrvCore::AnalyticsFaction> PlayerFaction() override { return faction; }
+    std::optional<int> FactionMemberRank(const std::string& memberName) override {
+        const auto found = memberRanks.find(memberName);
+        return found == memberRanks.end() ? std::nullopt : std::optional<int>(found->second);
+    }
     std::optional<TournamentEntry> LastActiveTournament() override { return tournament; }
     std::optional<TournamentStanding> LastTournamentPlayerData() override { return standing; }
     std::optional<TournamentStanding> LastPvpBattleReward() override { return pvpReward; }

@@ -56,6 +56,9 @@ public:
 
     // The player's faction; none without one (or without a faction manager).
     virtual std::optional<AnalyticsFaction> PlayerFaction() = 0;
+    // The faction rank of the member of the player's faction with that name (from the member's
+    // permission row); none without such a member or row.
+    virtual std::optional<int> FactionMemberRank(const std::string& memberName) = 0;
 
     struct TournamentEntry {
         std::string tournamentId;

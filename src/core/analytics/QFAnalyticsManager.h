@@ -298,6 +298,9 @@ public:
     void TrackAllianceHelpDataV2(const std::string& _type, const std::string& _ss_id, const std::string& _ss_name);
     void TrackAllianceAttributeDataV2(const std::string& _attribute_type);
     void TrackAllianceDataJoinedWar();
+    // The faction rank of the member with that name (the player's own name when empty); 1 when
+    // the player's faction has no such member.
+    int GetRankInAlliance(const std::string& _name);
     struct FeudLineup {
         std::string lineupId;
         // Each team's characters' talents.

@@ -10,6 +10,7 @@
 #include "core/devtools/DeveloperMode.h"
 #include "core/devtools/InitialLoadTimer.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/CrashReports.h"
 #include "engine/util/Log.h"
 
 using OrvCore::GetAnalyticsHost;
@@ -136,6 +137,9 @@ void QFAnalyticsManager::TrackErrorNotification(const std::string& _err_type, co
 void QFAnalyticsManager::SetCrashReportingCustomMetaData() {
     OrvCore::AnalyticsHost& host = GetAnalyticsHost();
     crashMetaData_ = host.CrashReportingMetaData();
+    for (const auto& [key, value] : crashMetaData_) {
+        Engine::CrashReports::SetUserMetadata(key, crashMetaData_.TextOf(key).value_or(""));
+    }
 }
 
 void QFAnalyticsManager::TrackClientCrash(const CrashReport& _report) {

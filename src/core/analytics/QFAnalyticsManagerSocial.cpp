@@ -7,6 +7,7 @@
 #include "core/analytics/AnalyticsHost.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
 
 using OrvCore::GetAnalyticsHost;
 
@@ -196,6 +197,11 @@ void QFAnalyticsManager::TrackDeeplinkEnd() {
     deeplinkOrigin.reset();
 }
 
+int QFAnalyticsManager::GetRankInAlliance(const std::string& _name) {
+    OrvCore::AnalyticsHost& host = GetAnalyticsHost();
+    return host.FactionMemberRank(_name.empty() ? host.PlayerName() : _name).value_or(1);
+}
+
 void QFAnalyticsManager::TrackBuilding(const std::string& action, const JobHouse& jobHouse, int queue,
                                        const std::string& transaction_id) {
     KeySet keys{{"action", action},
@@ -228,5 +234,10 @@ void QFAnalyticsManager::TrackBuilding(const std::string& action, const JobHouse
 }
 
 void QFAnalyticsManager::TrackBuildJobClaimed(const JobHouse& jobHouse) {
-    TrackEvent("claim_build_job", {{"upgrading", jobHouse.level > 1}, {"jobHouse", jobHouse.displayName}});
+    // The house goes out as its own record (data id, level, type) rather than its row's name, so
+    // two houses of one row stay apart.
+    const Engine::Json::Object house{
+        {"data_id", jobHouse.dataId}, {"level", jobHouse.level}, {"type", jobHouse.type}};
+    TrackEvent("claim_build_job",
+               {{"upgrading", jobHouse.level > 1}, {"jobHouse", Engine::Json::Write(house)}});
 }
