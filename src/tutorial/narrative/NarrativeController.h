@@ -20,6 +20,7 @@
 #include "tutorial/narrative/NarrativeStory.h"
 #include "tutorial/narrative/NarrativeTypes.h"
 
+class ICharacterJoinLeaveGame;
 class LeagueData;
 class NarrativeData;
 class PlayerState;
@@ -141,6 +142,8 @@ private:
     // A hook's narrative: played when it loads, else one frame.
     Engine::Routine PlayType(NarrativeType type);
     PlayerState* GetPlayerByName(const std::string& name, bool userSideOnly, bool warn);
+    // The running match when a battle narrative plays and the match lets characters join and leave.
+    ICharacterJoinLeaveGame* JoinLeaveGame() const;
     // Runs one queued call; false (logged) when its arguments do not fit its handler.
     void RunCall(const std::string& call);
 
