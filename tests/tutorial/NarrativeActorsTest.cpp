@@ -1,17 +1,29 @@
-// The dialogue screen's stage of portraits: which slots take a portrait, how the focus moves
-// between portraits by name, and what a removal takes away. The stage has no tweens here, so
-// every entrance, focus and leave completes at once.
+// The dialogue screen's stage of portraits: which slots take a portrait and which picture, how
+// the focus moves between portraits by name, and what a removal takes away, first on a bare stage
+// without tweens (every entrance, focus and leave completes at once); then on the stage the
+// dialogue screen makes from its template, whose groups time the entrances, leaves, focus changes
+// and the background.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/objects/GameObject.h"
-#include "engine/testing/World.h"
+#include "../support/TableRows.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/platform/Application.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "tutorial/narrative/NarrativeActors.h"
+#include "tutorial/narrative/NarrativeUIController.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -35,8 +47,8 @@ protected:
         }
     }
     // A portrait's picture arrives a few frames after it is asked for.
-    void Place(const std::string& name, int slot) {
-        stage->Load2DPortraitStaus(name, "Normal", slot);
+    void Place(const std::string& name, int slot, const std::string& status = "Normal") {
+        stage->Load2DPortraitStaus(name, status, slot);
         auto* resources = OrvCore::OrvResourceManager::Instance();
         ASSERT_TRUE(resources);
         ASSERT_TRUE(world.StepUntil([&] { return !resources->AnyLooseTextureArriving(); }));
@@ -113,4 +125,258 @@ TEST_F(NarrativeStage, RemovalsTakeTheFirstMatchTheSlotOrEverything) {
     }
     stage->FocusCharacter("Oren");
     EXPECT_TRUE(States().empty()) << "no stale record takes the focus";
+}
+
+// The picture a portrait asks for: a status picture by the name and the status, the big portrait
+// of a character row under the row's name.
+TEST_F(NarrativeStage, PortraitsAskForTheStatusPictureOrTheRowsBigPortrait) {
+    struct Unload {
+        ~Unload() {
+            CharacterDataManager::Instance().Unload();
+            SSGroupDataManager::Instance().Unload();
+            SkinVisualDataManager::Instance().Unload();
+        }
+    } unload;
+    TableRows::Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_R", "a7": "Portrait_Rook"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(),
+                      R"([{"ID": "SSGroup_1", "a0": "Rook Tamsin", "d1": "Look_R"}])");
+    TableRows::Reload(CharacterDataManager::Instance(),
+                      R"([{"ID": "Rook_Kart", "a0": "3", "e8": "SSGroup_1"}])");
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_TRUE(resources);
+    // The image a new picture goes to in the slot: the one not showing.
+    auto next = [&](int slot) {
+        const auto& set = stage->CharacterSets[static_cast<std::size_t>(slot)];
+        return set.images[static_cast<std::size_t>(1 - set.index)].Get();
+    };
+
+    Engine::Image* image = next(1);
+    stage->Load2DPortraitStaus("Vella", "Angry", 1);
+    EXPECT_TRUE(resources->IsODLLoading("UI/WrestlersPortraitBig/PortraitStatus_Vella_Angry", image));
+
+    image = next(2);
+    stage->Load2DPortrait("Rook_Kart", 2);
+    EXPECT_TRUE(resources->IsODLLoading("UI/WrestlersPortraitBig/Portrait_Rook", image));
+    image = next(3);
+    stage->Load2DPortrait("Nobody_Kart", 3);
+    EXPECT_FALSE(resources->IsODLLoading("UI/WrestlersPortraitBig/Portrait_Rook", image));
+    ASSERT_TRUE(world.StepUntil([&] { return !resources->AnyLooseTextureArriving(); }));
+    EXPECT_EQ(States(),
+              (std::map<std::string, Focus>{{"Vella", Focus::Unfocused}, {"Rook Tamsin", Focus::Unfocused}}))
+        << "the row's portrait stands under the row's name; an unknown id places nothing";
+}
+
+// A picture that is never asked for (no resource manager to load it) must not move the slot to
+// its other image: the next picture still cross-fades against the one on show.
+TEST_F(NarrativeStage, APictureNeverAskedForLeavesTheShownOneToFadeOut) {
+    Place("Rook", 0);
+    const int shown = stage->SlotInfo().at(0).Index;
+    auto& images = stage->CharacterSets[0].images;
+    ASSERT_TRUE(images[static_cast<std::size_t>(shown)]->enabled());
+
+    Engine::Application::SetIsPlaying(false); // a preview: managers are not made on first use
+    Engine::Object::DestroyImmediate(OrvCore::OrvResourceManager::Instance()->gameObject());
+    stage->Load2DPortraitStaus("Rook", "Angry", 0);
+    EXPECT_EQ(stage->CharacterSets[0].index, shown);
+    Engine::Application::SetIsPlaying(true);
+
+    Place("Rook", 0, "Happy");
+    EXPECT_EQ(stage->SlotInfo().at(0).Index, 1 - shown) << "the new picture goes to the other image";
+    world.StepSeconds(stage->StatusChangeTime + 0.1f);
+    EXPECT_FLOAT_EQ(images[static_cast<std::size_t>(1 - shown)]->color().a, 1);
+    EXPECT_FLOAT_EQ(images[static_cast<std::size_t>(shown)]->color().a, 0) << "the old picture faded out";
+}
+
+namespace {
+
+// The stage as the dialogue screen makes it: a copy of its template's stage.
+class DialogueStage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NarrativeUIController::RegisterTemplate();
+        Engine::GameObject* screen =
+            Engine::Resources::Load(UIPrefabs::Paths.at(NarrativeUIController::PREFAB_NAME));
+        ASSERT_TRUE(screen);
+        auto* dialogue = screen->GetComponent<NarrativeUIController>();
+        ASSERT_TRUE(dialogue && dialogue->ActorsPrefab);
+        Engine::GameObject* copy = Engine::Instantiate(dialogue->ActorsPrefab.Get());
+        copy->SetActive(true);
+        stage = copy->GetComponent<NarrativeActors>();
+        ASSERT_TRUE(stage);
+        ASSERT_EQ(stage->CharacterSlots.size(), static_cast<std::size_t>(NarrativeActors::kSlotCount));
+        for (const auto* groups : {&stage->EnterTweens, &stage->LeaveTweens, &stage->HideTweens,
+                                   &stage->FocusTweens, &stage->UnfocusTweens}) {
+            ASSERT_EQ(groups->size(), static_cast<std::size_t>(NarrativeActors::kSlotCount));
+        }
+        ASSERT_EQ(stage->BackgroundTweens.size(), 2u);
+    }
+    // Asks for a portrait and steps until its picture is there; its entrance starts then.
+    void Place(const std::string& name, int slot, const std::string& status = "Normal") {
+        const auto& set = stage->CharacterSets[static_cast<std::size_t>(slot)];
+        const Engine::Image* image = set.images[static_cast<std::size_t>(1 - set.index)].Get();
+        stage->Load2DPortraitStaus(name, status, slot);
+        ASSERT_TRUE(world.StepUntil([&] {
+            auto record = stage->SlotInfo().find(slot);
+            return record != stage->SlotInfo().end() && record->second.Image.Get() == image;
+        }));
+    }
+    float SlotAlpha(int slot) const {
+        return stage->CharacterSlots[static_cast<std::size_t>(slot)]
+            ->GetComponent<Engine::CanvasGroup>()
+            ->alpha();
+    }
+    Focus State(const std::string& name) const {
+        for (const auto& [slot, record] : stage->SlotInfo()) {
+            if (record.Name == name) {
+                return record.State;
+            }
+        }
+        ADD_FAILURE() << name << " is not on stage";
+        return Focus::Unfocused;
+    }
+    // The slot whose object is drawn in front of the other slots.
+    int FrontSlot() const {
+        int front = -1, index = -1;
+        for (int slot = 0; slot < NarrativeActors::kSlotCount; ++slot) {
+            const int at =
+                stage->CharacterSlots[static_cast<std::size_t>(slot)]->transform()->GetSiblingIndex();
+            if (at > index) {
+                index = at;
+                front = slot;
+            }
+        }
+        return front;
+    }
+
+    Engine::Testing::World world;
+    NarrativeActors* stage = nullptr;
+};
+
+} // namespace
+
+// Every entrance fades and grows the slot in from nothing, also the second time a slot is used;
+// a leave fades it out and only then takes the pictures away.
+TEST_F(DialogueStage, EntrancesAndLeavesPlayTheSlotsGroupsEachTime) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Place("Rook", 0);
+        EXPECT_EQ(stage->EnterTweens[0]->timesPlayed, round + 1);
+        EXPECT_LT(SlotAlpha(0), 0.5f) << "the entrance starts from nothing";
+        world.StepSeconds(0.5f);
+        EXPECT_FLOAT_EQ(SlotAlpha(0), 1);
+        EXPECT_EQ(stage->CharacterSlots[0]->transform()->localScale().x, 1);
+
+        stage->Destroy2DPortrait(0);
+        EXPECT_TRUE(stage->SlotInfo().empty());
+        const auto& set = stage->CharacterSets[0];
+        EXPECT_TRUE(set.images[static_cast<std::size_t>(set.index)]->enabled()) << "seen while it fades out";
+        world.StepSeconds(0.5f);
+        EXPECT_FLOAT_EQ(SlotAlpha(0), 0);
+        EXPECT_EQ(set.index, 0);
+        EXPECT_FALSE(set.images[0]->enabled());
+        EXPECT_FALSE(set.images[1]->enabled());
+    }
+    EXPECT_EQ(stage->LeaveTweens[0]->timesPlayed, 2);
+}
+
+// A second picture in an occupied slot is a change of look: the pictures cross-fade over the
+// change time and the slot does not enter again.
+TEST_F(DialogueStage, ASecondPictureCrossFadesWithoutAnEntrance) {
+    Place("Rook", 1);
+    world.StepSeconds(stage->StatusChangeTime + 0.1f);
+    auto& set = stage->CharacterSets[1];
+    Engine::Image* before = set.images[static_cast<std::size_t>(set.index)].Get();
+    Engine::Image* after = set.images[static_cast<std::size_t>(1 - set.index)].Get();
+    ASSERT_FLOAT_EQ(before->color().a, 1);
+
+    Place("Rook", 1, "Angry");
+    EXPECT_EQ(stage->SlotInfo().at(1).Image.Get(), after);
+    EXPECT_EQ(stage->EnterTweens[1]->timesPlayed, 1) << "no second entrance";
+    world.StepSeconds(stage->StatusChangeTime / 2);
+    EXPECT_NEAR(after->color().a, 0.5f, 0.1f);
+    EXPECT_NEAR(before->color().a, 0.5f, 0.1f);
+    world.StepSeconds(stage->StatusChangeTime / 2 + 0.1f);
+    EXPECT_FLOAT_EQ(after->color().a, 1);
+    EXPECT_FLOAT_EQ(before->color().a, 0);
+    EXPECT_TRUE(after->enabled());
+    EXPECT_FLOAT_EQ(SlotAlpha(1), 1);
+}
+
+// The darkened background fades in when shown and out when hidden, and is switched off only once
+// it has faded; showing it while shown or hiding it while hidden plays nothing.
+TEST_F(DialogueStage, TheBackgroundFadesInAndOutAndGoesOffAtTheEnd) {
+    Engine::GameObject* background = stage->Background.Get();
+    auto* image = background->GetComponent<Engine::Image>();
+    UITweenController* in = stage->BackgroundTweens[0].Get();
+    UITweenController* out = stage->BackgroundTweens[1].Get();
+    ASSERT_FALSE(background->activeSelf());
+
+    stage->ShowBackground(false);
+    EXPECT_EQ(out->timesPlayed, 0) << "hidden already";
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        stage->ShowBackground(true);
+        EXPECT_TRUE(background->activeSelf());
+        EXPECT_LT(image->color().a, 0.25f);
+        world.StepSeconds(0.5f);
+        EXPECT_FLOAT_EQ(image->color().a, 0.5f);
+        stage->ShowBackground(true);
+        EXPECT_EQ(in->timesPlayed, round) << "shown already";
+
+        stage->ShowBackground(false);
+        EXPECT_EQ(out->timesPlayed, round);
+        world.Step();
+        EXPECT_TRUE(background->activeSelf()) << "on while it fades";
+        world.StepSeconds(0.5f);
+        EXPECT_FALSE(background->activeSelf());
+        EXPECT_FLOAT_EQ(image->color().a, 0);
+    }
+}
+
+// The focus moves through the groups: the holder gives it up first, then the target takes it; a
+// state is reached only when its group has ended, and the focused slot comes to the front.
+TEST_F(DialogueStage, TheFocusMovesOnlyAsItsGroupsEnd) {
+    Place("Rook", 0);
+    Place("Vella", 1);
+    Place("Oren", 2);
+    world.StepSeconds(0.5f);
+
+    stage->FocusCharacter("Rook");
+    EXPECT_EQ(State("Rook"), Focus::Focusing);
+    world.Step();
+    EXPECT_EQ(State("Rook"), Focus::Focusing) << "until its group ends";
+    ASSERT_TRUE(world.StepUntil([&] { return State("Rook") != Focus::Focusing; }));
+    EXPECT_EQ(State("Rook"), Focus::Focused);
+    EXPECT_FALSE(stage->FocusTweens[0]->AnyTweenPlaying());
+    EXPECT_EQ(FrontSlot(), 0);
+    EXPECT_GT(stage->CharacterSlots[0]->transform()->localScale().x, 1) << "the speaker stands out";
+
+    stage->FocusCharacter("Vella");
+    EXPECT_EQ(State("Rook"), Focus::Unfocusing);
+    EXPECT_EQ(State("Vella"), Focus::Unfocused);
+    world.Step();
+    EXPECT_EQ(State("Rook"), Focus::Unfocusing);
+    EXPECT_EQ(stage->FocusTweens[1]->timesPlayed, 0) << "the target waits for the holder";
+    ASSERT_TRUE(world.StepUntil([&] { return State("Rook") != Focus::Unfocusing; }));
+    EXPECT_EQ(State("Rook"), Focus::Unfocused);
+    EXPECT_EQ(State("Vella"), Focus::Focusing) << "in the frame the holder let go";
+    ASSERT_TRUE(world.StepUntil([&] { return State("Vella") != Focus::Focusing; }));
+    EXPECT_EQ(State("Vella"), Focus::Focused);
+    EXPECT_EQ(FrontSlot(), 1);
+    EXPECT_FLOAT_EQ(stage->CharacterSlots[0]->transform()->localScale().x, 1);
+
+    // The target leaves while the holder gives up the focus: nobody takes it.
+    stage->FocusCharacter("Oren");
+    stage->Destroy2DPortrait("Oren");
+    ASSERT_TRUE(world.StepUntil([&] { return State("Vella") != Focus::Unfocusing; }));
+    EXPECT_EQ(State("Vella"), Focus::Unfocused);
+    EXPECT_EQ(stage->SlotInfo().count(2), 0u);
+    EXPECT_EQ(stage->FocusTweens[2]->timesPlayed, 0);
+
+    // The holder leaves while it takes the focus: it stays gone and does not come to the front.
+    stage->FocusCharacter("Rook");
+    stage->Destroy2DPortrait("Rook");
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(stage->SlotInfo().count(0), 0u);
+    EXPECT_EQ(FrontSlot(), 1);
 }

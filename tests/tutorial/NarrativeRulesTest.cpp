@@ -3,6 +3,7 @@
 // with their arguments, run from the controller's queue.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,12 +12,15 @@
 
 #include "../support/ModelMatch.h"
 #include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityState.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
+#include "battle/model/IBattleGame.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "core/Delegate.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/Language.h"
 #include "core/data/LanguageCode.h"
@@ -317,6 +321,8 @@ protected:
     void SetUp() override {
         world.AddScene("BattleScene", nullptr);
         world.LoadSceneNow("BattleScene");
+        // The scene manager the match tags ask, made now as the game makes it at start.
+        ASSERT_TRUE(OrvCore::SceneFlowManager::Instance());
         NarrativeTags::SetUp();
         TableRows::Reload(AbilityDataManager::Instance(), "[]");
         TableRows::Reload(PassiveAbilityDataManager::Instance(), "[]");
@@ -356,6 +362,84 @@ TEST_F(NarrativeMatchTags, HealthTagsSetTheShareOfTheMaximumTheyName) {
     EXPECT_FALSE(controller->CharacterInRoster("Oren"));
     EXPECT_EQ(controller->GetTeamSize(), 2);
     EXPECT_EQ(controller->GetWave(), 1);
+}
+
+// A boost fills every ability meter of the named character by the share of the ability's cost,
+// cut to a whole number, and tells nobody that a meter is full. The name is looked up as a speaker
+// first; a speaker without a character is found by a guess on the name, and said so.
+TEST_F(NarrativeMatchTags, ABoostFillsEveryMeterOfTheNamedCharacterByItsShare) {
+    PlayerState& rook = match->Fighter(0, 0);
+    int fullEvents = 0;
+    std::vector<AbilityState*> meters;
+    for (int cost : {10, 7}) {
+        auto ability = std::make_unique<AbilityState>();
+        ability->MaxFillAmount = cost;
+        ability->CostFilled = 1;
+        ability->CostFilledEvent = OrvCore::Delegate<>([&fullEvents] { ++fullEvents; });
+        meters.push_back(ability.get());
+        rook.AbilitySet.push_back(std::move(ability));
+    }
+    rook.AbilitySet.push_back(nullptr); // an empty place in the set is passed over
+    auto filled = [&] {
+        std::vector<float> out;
+        for (AbilityState* meter : meters) {
+            out.push_back(meter->CostFilled);
+        }
+        return out;
+    };
+    const char* kGuess = "character ID is null for narrative speaker: ";
+
+    struct Case {
+        std::vector<std::string> tags;
+        std::vector<float> filled;
+        const char* warned; // the speaker named in the warning, if any
+        bool notFound;
+    };
+    const std::vector<Case> cases = {
+        // 10 x 33% = 3.3 and 7 x 33% = 2.31: the whole parts.
+        {{"BoostAbility(rook, 33)"}, {4, 3}, "rook", false},
+        {{"SetCharacter(Rook, SSGroup_1)", "BoostAbility(Rook, 50)"}, {9, 6}, nullptr, false},
+        {{"BoostAbility(Nobody, 100)"}, {9, 6}, "Nobody", true},
+        {{"BoostAbility(Rook, 100)"}, {10, 7}, nullptr, false}, // no further than full
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tags.back());
+        Engine::LogCapture log;
+        Run(c.tags);
+        EXPECT_EQ(filled(), c.filled);
+        EXPECT_EQ(log.Contains(kGuess), c.warned != nullptr);
+        if (c.warned) {
+            EXPECT_TRUE(log.Contains(kGuess + std::string(c.warned) +
+                                     ". Falling back to name substring check which is unreliable."));
+        }
+        EXPECT_EQ(log.Contains("Could not find character by narrative speaker name: Nobody"), c.notFound);
+    }
+    EXPECT_EQ(fullEvents, 0);
+}
+
+// A match that lets characters join and leave, recording what it was asked.
+class JoiningMatch : public Testing::ModelMatch, public ICharacterJoinLeaveGame {
+public:
+    using ModelMatch::ModelMatch;
+    void CharacterJoin(const std::string& id) override { asked.push_back("join " + id); }
+    void CharacterLeave(const std::string& id) override { asked.push_back("leave " + id); }
+    std::vector<std::string> asked;
+};
+
+// Characters join and leave only in a battle narrative, and only in a match that offers it.
+TEST_F(NarrativeMatchTags, JoinAndLeaveReachOnlyAMatchThatOffersThem) {
+    const std::vector<std::string> tags = {"CharacterJoin(Loadout_Oren)", "CharacterLeave(Rook_Kart)"};
+    controller->UIType = NarrativeUIType::Battle;
+    Run(tags); // the running match offers nothing
+    EXPECT_EQ(controller->QueuedCalls(), 0u);
+
+    match.reset();
+    JoiningMatch joining(6);
+    for (NarrativeUIType type : {NarrativeUIType::Menu, NarrativeUIType::None, NarrativeUIType::Battle}) {
+        controller->UIType = type;
+        Run(tags);
+    }
+    EXPECT_EQ(joining.asked, (std::vector<std::string>{"join Loadout_Oren", "leave Rook_Kart"}));
 }
 
 TEST_F(NarrativeMatchTags, AnIndexBindsTheSpeakerToTheUsersRacerInThatPlace) {

@@ -1,6 +1,7 @@
 // What battle code reaches of the running match and of its board. Every match driver implements
 // IBattleGame; a mode with a match-3 board implements IPuzzleGame for it.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "battle/model/PlayerType.h"
@@ -47,6 +48,17 @@ public:
     virtual bool IsInPuzzleGameplay() const = 0;
     virtual bool IsPuzzleStateInvalidMove() const = 0;
     virtual void UpdateUserActiveTurnColor(bool active) = 0;
+};
+
+// A match that lets a character join the user's team or leave it while it runs (story tags ask
+// for this). No match mode of this game offers it yet.
+class ICharacterJoinLeaveGame {
+public:
+    virtual ~ICharacterJoinLeaveGame() = default;
+
+    // id: a quest loadout id of the current difficulty, or a character row id.
+    virtual void CharacterJoin(const std::string& id) = 0;
+    virtual void CharacterLeave(const std::string& id) = 0;
 };
 
 // Operations over any match.

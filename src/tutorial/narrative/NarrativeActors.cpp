@@ -53,18 +53,20 @@ void NarrativeActors::Process2DPortrait(const std::string& characterName, const 
         return;
     }
     CharacterSet& set = CharacterSets[static_cast<std::size_t>(slot)];
-    set.index = 1 - set.index;
     CharacterSlotInfo record;
     record.Slot = slot;
-    record.Index = set.index;
+    record.Index = 1 - set.index;
     record.Name = characterName;
-    if (static_cast<std::size_t>(set.index) < set.images.size()) {
-        record.Image = set.images[static_cast<std::size_t>(set.index)];
+    if (static_cast<std::size_t>(record.Index) < set.images.size()) {
+        record.Image = set.images[static_cast<std::size_t>(record.Index)];
     }
     OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
     if (!resources || !record.Image) {
         return;
     }
+    // The set switches to its other image only once that image is really asked to load: a load
+    // not asked for must leave the shown picture the one the next change fades out.
+    set.index = record.Index;
     Engine::Ref<NarrativeActors> self(this);
     resources->LoadOnDemandLooseTextureToImage(
         fileName, record.Image.Get(), {},

@@ -5,6 +5,7 @@
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityState.h"
+#include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
 #include "campaign/progress/MapNodeTemplateDataManager.h"
 #include "campaign/tables/LeagueData.h"
@@ -808,9 +809,24 @@ void NarrativeController::Tag_BoostAbility(const std::string& playerName, float 
     }
 }
 
-// No match mode of this game lets a character join or leave during a match.
-void NarrativeController::Tag_CharacterJoin(const std::string&) {}
-void NarrativeController::Tag_CharacterLeave(const std::string&) {}
+// No match mode of this game lets a character join or leave during a match; a match that does
+// says so by offering ICharacterJoinLeaveGame.
+ICharacterJoinLeaveGame* NarrativeController::JoinLeaveGame() const {
+    return UIType == NarrativeUIType::Battle ? dynamic_cast<ICharacterJoinLeaveGame*>(RunningBattleGame())
+                                             : nullptr;
+}
+
+void NarrativeController::Tag_CharacterJoin(const std::string& id) {
+    if (ICharacterJoinLeaveGame* game = JoinLeaveGame()) {
+        game->CharacterJoin(id);
+    }
+}
+
+void NarrativeController::Tag_CharacterLeave(const std::string& id) {
+    if (ICharacterJoinLeaveGame* game = JoinLeaveGame()) {
+        game->CharacterLeave(id);
+    }
+}
 
 void NarrativeController::Tag_TurnCameraLeft(float time) {
     StartRoutine(

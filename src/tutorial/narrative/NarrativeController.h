@@ -24,6 +24,7 @@
 namespace Engine {
 class GameObject;
 }
+class ICharacterJoinLeaveGame;
 class LeagueData;
 class NarrativeData;
 class PlayerState;
@@ -146,6 +147,8 @@ private:
     Engine::Routine PlayType(NarrativeType type);
     PlayerState* GetPlayerByName(const std::string& name, bool userSideOnly, bool warn);
     void ShowHiddenBoard();
+    // The running match when a battle narrative plays and the match lets characters join and leave.
+    ICharacterJoinLeaveGame* JoinLeaveGame() const;
     // Runs one queued call; false (logged) when its arguments do not fit its handler.
     void RunCall(const std::string& call);
 

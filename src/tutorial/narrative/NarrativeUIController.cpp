@@ -27,6 +27,7 @@
 #include "ui/text/OrvText.h"
 #include "ui/text/OrvTextOutline.h"
 #include "ui/text/OutlineDynamic.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -495,6 +496,75 @@ Engine::GameObject* ChoiceItem(const char* name, Engine::Transform* holder, int 
     return item;
 }
 
+// The stage's looks: a portrait fades and grows into its slot and fades out of it; the speaker
+// stands a little larger than the others; the darkened background fades to half black.
+constexpr float kEnterSeconds = 0.25f;
+constexpr float kLeaveSeconds = 0.25f;
+constexpr float kHideSeconds = 0.15f;
+constexpr float kFocusSeconds = 0.2f;
+constexpr float kEnterScale = 0.9f;
+constexpr float kFocusScale = 1.08f;
+constexpr float kBackgroundSeconds = 0.3f;
+constexpr float kBackgroundAlpha = 0.5f;
+
+// One group of the stage on a holder under holderParent. It takes no input lock, since the story
+// reads on and takes answers meanwhile, and starts again from its first values at every play, as
+// portraits come and go many times in one story. The holder is switched off while its tweens are
+// added: the group collects them when it wakes.
+struct StageGroup {
+    StageGroup(const std::string& name, Engine::Transform* holderParent)
+        : holder(Engine::GameObject::Create(name, holderParent)) {
+        holder->SetActive(false);
+        group = holder->AddComponent<UITweenController>();
+        group->DisableInput = false;
+        group->ResetOnPlay = true;
+    }
+    StageGroup& Alpha(Engine::GameObject* part, float from, float to, float seconds) {
+        auto* tween = holder->AddComponent<TweenAlpha>();
+        Aim(tween, part, seconds);
+        tween->from = from;
+        tween->to = to;
+        return *this;
+    }
+    StageGroup& Scale(Engine::GameObject* part, float from, float to, float seconds) {
+        auto* tween = holder->AddComponent<TweenScale>();
+        Aim(tween, part, seconds);
+        tween->from = Engine::Vector3(from, from, 1);
+        tween->to = Engine::Vector3(to, to, 1);
+        return *this;
+    }
+    Engine::Ref<UITweenController> Done() {
+        holder->SetActive(true);
+        return Engine::Ref<UITweenController>(group);
+    }
+
+private:
+    static void Aim(UITweener* tween, Engine::GameObject* part, float seconds) {
+        tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+        tween->duration = seconds;
+    }
+    Engine::GameObject* holder;
+    UITweenController* group;
+};
+
+void AddSlotGroups(NarrativeActors* actors, Engine::GameObject* slotObject) {
+    // The slot fades as a whole, both of its images together; a change of look fades the images.
+    slotObject->AddComponent<Engine::CanvasGroup>();
+    Engine::Transform* holders = slotObject->transform();
+    actors->EnterTweens.push_back(StageGroup("EnterTween", holders)
+                                      .Alpha(slotObject, 0, 1, kEnterSeconds)
+                                      .Scale(slotObject, kEnterScale, 1, kEnterSeconds)
+                                      .Done());
+    actors->LeaveTweens.push_back(
+        StageGroup("LeaveTween", holders).Alpha(slotObject, 1, 0, kLeaveSeconds).Done());
+    actors->HideTweens.push_back(
+        StageGroup("HideTween", holders).Alpha(slotObject, 1, 0, kHideSeconds).Done());
+    actors->FocusTweens.push_back(
+        StageGroup("FocusTween", holders).Scale(slotObject, 1, kFocusScale, kFocusSeconds).Done());
+    actors->UnfocusTweens.push_back(
+        StageGroup("UnfocusTween", holders).Scale(slotObject, kFocusScale, 1, kFocusSeconds).Done());
+}
+
 Engine::GameObject* BuildDialogue() {
     Engine::GameObject* root = ScreenRoot("NarrativeDialogue", 30);
     Paint(Fill("Backdrop", root->transform()), Engine::Color(0.05f, 0.06f, 0.1f, 0.92f));
@@ -507,13 +577,20 @@ Engine::GameObject* BuildDialogue() {
     Engine::GameObject* stage = Fill("Actors", root->transform());
     auto* actors = stage->AddComponent<NarrativeActors>();
     Engine::GameObject* dark = Fill("Background", stage->transform());
-    Paint(dark, Engine::Color(0, 0, 0, 0.5f));
+    Paint(dark, Engine::Color(0, 0, 0, kBackgroundAlpha));
+    actors->BackgroundTweens.push_back(StageGroup("BackgroundIn", stage->transform())
+                                           .Alpha(dark, 0, kBackgroundAlpha, kBackgroundSeconds)
+                                           .Done());
+    actors->BackgroundTweens.push_back(StageGroup("BackgroundOut", stage->transform())
+                                           .Alpha(dark, kBackgroundAlpha, 0, kBackgroundSeconds)
+                                           .Done());
     dark->SetActive(false);
     actors->Background.Reset(dark);
     for (int slot = 0; slot < NarrativeActors::kSlotCount; ++slot) {
         Engine::GameObject* slotObject = Box("Slot" + std::to_string(slot), stage->transform(),
                                              {-400.0f + 200.0f * static_cast<float>(slot), 200}, {220, 300});
         actors->CharacterSlots.emplace_back(slotObject);
+        AddSlotGroups(actors, slotObject);
         NarrativeActors::CharacterSet set;
         for (int image = 0; image < 2; ++image) {
             Engine::Image* picture = Paint(Fill("Image" + std::to_string(image), slotObject->transform()),
