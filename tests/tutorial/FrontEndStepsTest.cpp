@@ -36,8 +36,8 @@ protected:
           {"State": "S1", "Block": "S", "PopupType": "Stay"},
           {"State": "L1", "Block": "L", "PopupType": "Stay"}])json");
         panel = TutorialPanel::GetController(root->transform());
-        controller =
-            Engine::GameObject::Create("TutorialController", root->transform())->AddComponent<TutorialController>();
+        controller = Engine::GameObject::Create("TutorialController", root->transform())
+                         ->AddComponent<TutorialController>();
     }
     void TearDown() override {
         TutorialController::ResetForTests();
@@ -47,9 +47,10 @@ protected:
     }
     // Whether the condition call holds, asked as a row's start condition.
     static bool Holds(const std::string& call) {
-        TableRows::Reload(TutorialDataManager::Instance(),
-                          R"([{"State": "C1", "Block": "C", "PopupType": "Stay", "ShouldStartFunctionCall": ")" + call +
-                              "\"}]");
+        TableRows::Reload(
+            TutorialDataManager::Instance(),
+            R"([{"State": "C1", "Block": "C", "PopupType": "Stay", "ShouldStartFunctionCall": ")" + call +
+                "\"}]");
         const TutorialState* state = TutorialDataManager::Instance().GetData("C1", true);
         return state && TutorialController::ShouldStart(*state);
     }
@@ -177,7 +178,7 @@ TEST_F(FrontEndSteps, AButtonStepNeedsAnActiveButtonUnderEitherName) {
         const char* name;
         bool active;
     } cases[] = {
-        {"Claim", true}, {" Claim ", true}, {"Hidden", false}, {"Plain", false},
+        {"Claim", true},       {" Claim ", true},  {"Hidden", false}, {"Plain", false},
         {"Tile(Clone)", true}, {"Missing", false}, {"", false},
     };
     for (const auto& c : cases) {
