@@ -98,7 +98,8 @@ TEST_F(SimpleIndicatorTest, ATapOnATargetWithoutAButtonReachesTheModule) {
     ASSERT_NE(Button(), nullptr);
     auto* indicator = Button()->GetComponent<TutorialSimpleIndicatorObject>();
     ASSERT_NE(indicator, nullptr);
-    ASSERT_NE(indicator->arrow->GetComponentInChildren<Engine::Image>(true), nullptr) << "a copy of the panel's arrow";
+    ASSERT_NE(indicator->arrow->GetComponentInChildren<Engine::Image>(true), nullptr)
+        << "a copy of the panel's arrow";
     TutorialModuleData* module = indicator->Module;
     Engine::Object::DestroyImmediate(indicator);
 

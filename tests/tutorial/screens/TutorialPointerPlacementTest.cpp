@@ -254,8 +254,10 @@ TEST_F(TutorialPointerPlacementTest, AnArrowLowOnTheScreenTurnsItsPictureOver) {
         EXPECT_NEAR(at, y, 0.01f) << "the arrow is on its target";
         EXPECT_FLOAT_EQ(art->localEulerAngles().z, at < TutorialArrow::kFlipBelowY ? 180.0f : 0.0f) << y;
     }
-    EXPECT_FLOAT_EQ(panel->arrowPrefab->GetComponent<TutorialArrow>()->rotationOffsetRoot->transform()
-                        ->localEulerAngles().z,
+    EXPECT_FLOAT_EQ(panel->arrowPrefab->GetComponent<TutorialArrow>()
+                        ->rotationOffsetRoot->transform()
+                        ->localEulerAngles()
+                        .z,
                     0.0f)
         << "the template is left as it is";
 }
