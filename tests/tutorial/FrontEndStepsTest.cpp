@@ -19,6 +19,10 @@
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -280,6 +284,50 @@ TEST_F(FrontEndSteps, TheLegalPopupStepIsMetWhenThePopupItOpenedCloses) {
     onClose();
     EXPECT_TRUE(TutorialController::isLegalPopupDone);
     EXPECT_TRUE(Holds("IsLegalPopupComplete"));
+}
+
+// The highlight refresh puts the copy's button settings on the highlighted button, every frame
+// while the step it started on is shown, and stops once the tutorial has moved on.
+TEST_F(FrontEndSteps, TheHighlightRefreshShowsTheCopysButtonSettingsUntilTheStepEnds) {
+    struct PathsGuard {
+        ~PathsGuard() {
+            UIPrefabs::Paths.erase(UIButtonArtSpawner::ActionButtonPrefabName);
+            UIPrefabs::Paths.erase(UIButtonArtSpawner::PurchaseButtonPrefabName);
+        }
+    } guard;
+    UIButtonArtSpawner::RegisterTemplates();
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "H1", "Block": "H", "PopupType": "Dialog", "Text": "See", "HighlightObjectName": "GoSlot"},
+      {"State": "H2", "Block": "H", "PopupType": "Stay", "EndState": true}])json");
+    auto* spawner = ScreenLayout::Box("GoSlot", root->transform(), {0, -400}, {360, 130})
+                        ->AddComponent<UIButtonArtSpawner>();
+    spawner->UpdateButtonName("Go");
+    Frames(2);
+    UIButtonArt* art = spawner->loadedButtonPrefab.Get();
+    ASSERT_NE(art, nullptr);
+    ASSERT_EQ(art->val_ButtonName->text(), "GO");
+
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("H", false));
+    Frames(3);
+    ASSERT_EQ(panel->highlights.size(), 1u);
+    auto* copy = panel->highlights[0]->GetComponentInChildren<UIButtonArtSpawner>(true);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, spawner);
+    copy->UpdateButtonName("Claim");
+    EXPECT_EQ(art->val_ButtonName->text(), "GO") << "nothing refreshes yet";
+    const int before = controller->RunningRoutineCount();
+    TutorialController::RunActions({"UpdateTextOnHighlight"});
+    Frames(1);
+    EXPECT_EQ(art->val_ButtonName->text(), "CLAIM");
+    copy->UpdateButtonName("Later");
+    Frames(1);
+    EXPECT_EQ(art->val_ButtonName->text(), "LATER") << "every frame";
+    EXPECT_EQ(controller->RunningRoutineCount(), before + 1);
+
+    TutorialController::AdvanceTutorialState();
+    Frames(2);
+    ASSERT_TRUE(TutorialController::IsStateActive("H2"));
+    EXPECT_EQ(controller->RunningRoutineCount(), before) << "another step is shown";
 }
 
 // The new-mission step marks the event's presentation seen and saves it.
