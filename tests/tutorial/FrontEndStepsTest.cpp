@@ -7,12 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "crew/hud/BattleHudCharacterInfoController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
+#include "gear/parts/WeaponItem.h"
+#include "roster/CharacterSelectController.h"
 #include "roster/SuperstarHubFixture.h"
+#include "roster/parts/WeaponSelectFlyoutController.h"
 #include "social/rankup/PlayerRankupController.h"
 #include "support/TableRows.h"
+#include "teams/healing/HealthInfoGroup.h"
+#include "teams/prematch/ConsumableTileScript.h"
+#include "teams/prematch/PreMatchCharacterInfoBar.h"
+#include "teams/prematch/PreMatchCharacterTileScript.h"
+#include "teams/prematch/PreMatchConsumableFlyoutController.h"
+#include "teams/prematch/PreMatchController.h"
+#include "teams/prematch/PreMatchOpponentTileScript.h"
+#include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/steps/StartupTutorialHooks.h"
@@ -284,6 +296,49 @@ TEST_F(FrontEndSteps, TheLegalPopupStepIsMetWhenThePopupItOpenedCloses) {
     onClose();
     EXPECT_TRUE(TutorialController::isLegalPopupDone);
     EXPECT_TRUE(Holds("IsLegalPopupComplete"));
+}
+
+// The pre-match pick's step answers for the character in the selected slot, and only while the
+// pre-match screen is on top with a slot selected; a condition it does not know is a data error.
+TEST_F(FrontEndSteps, ThePreSelectedStepAnswersForTheCharacterInTheSelectedSlot) {
+    RegisterScreen<Concrete<PreMatchController>>("prematch_standin");
+    manager->QueuePush("prematch_standin");
+    Settle();
+    auto* prematch = dynamic_cast<PreMatchController*>(manager->TopScreen());
+    ASSERT_NE(prematch, nullptr);
+    auto& team = player->StateData.PlayerCharacters;
+    const auto armed = Item("Character_2");
+    armed->WeaponSet.assign(1, std::make_shared<WeaponItem>("Motor", 1.0f, 0, false));
+    team = {one, armed};
+    const struct {
+        const char* what;
+        int slot; // -1: none selected
+        const char* condition;
+        bool holds;
+        bool dataError;
+    } cases[] = {
+        {"the armed character", 1, "WeaponEquipped", true, false},
+        {"the unarmed one", 0, "WeaponEquipped", false, false},
+        {"no slot selected", -1, "WeaponEquipped", false, false},
+        {"an empty slot", 2, "WeaponEquipped", false, false},
+        {"a condition that is no condition", 1, "Nonsense", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prematch->slotSelected = c.slot >= 0;
+        prematch->selectedPlayerSlotIndex = c.slot;
+        Engine::LogCapture capture;
+        EXPECT_EQ(Holds(std::string("CheckPreSelected(") + c.condition + ")"), c.holds);
+        EXPECT_EQ(capture.Contains("### DATA ERROR ### Parameter is not correct. [" +
+                                   std::string(c.condition) + "]"),
+                  c.dataError);
+    }
+    prematch->slotSelected = true;
+    prematch->selectedPlayerSlotIndex = 1;
+    manager->QueuePush("cover");
+    Settle();
+    EXPECT_FALSE(Holds("CheckPreSelected(WeaponEquipped)")) << "the pre-match screen is not on top";
+    team = {};
 }
 
 // The highlight refresh puts the copy's button settings on the highlighted button, every frame
