@@ -1,12 +1,17 @@
 // The tutorial's follower keeps its object on the target and its children shown as the target's.
 #include <gtest/gtest.h>
 
+#include "core/features/FeatureGateDataManager.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "support/TableRows.h"
 #include "tutorial/presentation/TutorialObjectFollower.h"
+#include "tutorial/presentation/TutorialPanel.h"
 #include "ui/screens/ScreenLayout.h"
 
 namespace {
@@ -23,7 +28,8 @@ TEST(Follower, ItHidesItsChildrenWhileTheTargetIsHiddenAndMatchesThemOtherwise) 
     target->transform()->SetPosition({100, 200, 0});
     auto* follower = arrow->AddComponent<TutorialObjectFollower>();
     follower->StartFollow(target, {5, -5}, 0, false);
-    EXPECT_EQ(arrow->transform()->position(), Engine::Vector3(105, 195, 0)) << "placed at once, with the offset";
+    EXPECT_EQ(arrow->transform()->position(), Engine::Vector3(105, 195, 0))
+        << "placed at once, with the offset";
     EXPECT_TRUE(first->activeSelf());
     EXPECT_FALSE(second->activeSelf()) << "child by child as the target's";
 
@@ -74,6 +80,53 @@ TEST(Follower, AHighlightCopyTakesTheTargetsLookPartByPart) {
         EXPECT_FALSE(group->blocksRaycasts());
         EXPECT_EQ(group->alpha(), 0.5f);
     }
+}
+
+// A pointer that follows a target drawn by another camera turns upside down: by where the target
+// shows on the panel's canvas (low fifth) with the aspect gate off, by its animation with it on.
+// On one camera it never turns.
+TEST(Follower, APointerOverATargetLowOnTheScreenTurnsUpsideDown) {
+    Engine::Testing::World world;
+    Engine::Screen::SetResolution(1080, 1920);
+    TutorialPanel::GetController();
+    auto camera = [](const char* name, int layer, float x) {
+        auto* c = Engine::GameObject::Create(name)->AddComponent<Engine::Camera>();
+        c->orthographic = true;
+        c->orthographicSize = 5; // y -3 is a fifth of the way up
+        c->cullingMask = 1 << layer;
+        c->transform()->SetPosition(Engine::Vector3(x, 0, -10));
+        return c;
+    };
+    camera("WorldCamera", 0, 0);
+    camera("PointerCamera", 5, 1000);
+    const struct {
+        bool gate;
+        int animation;
+        float y;
+        int pointerLayer;
+        float scaleY;
+    } cases[] = {
+        {false, 0, -3.5f, 5, -1}, {false, 0, -2.5f, 5, 1}, {false, 1, -2.5f, 5, 1},
+        {false, 0, -3.5f, 0, 1},  {true, 0, -3.5f, 5, 1},  {true, 1, -2.5f, 5, -1},
+        {true, 1, 4.0f, 5, -1},   {true, 2, -3.5f, 5, 1},  {true, 1, -3.5f, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "gate " << c.gate << " animation " << c.animation << " y " << c.y
+                                          << " layer " << c.pointerLayer);
+        TableRows::Reload(FeatureGateDataManager::Instance(),
+                          std::string(R"([{"id": "aspectPointer", "a": )") + (c.gate ? "true" : "false") +
+                              R"(, "f": false}])");
+        Engine::GameObject* target = Engine::GameObject::Create("Target");
+        target->transform()->SetPosition({0, c.y, 0});
+        Engine::GameObject* pointer = Engine::GameObject::Create("Pointer");
+        pointer->layer = c.pointerLayer;
+        pointer->AddComponent<TutorialObjectFollower>()->StartFollow(target, {0, 0}, c.animation, false);
+        EXPECT_EQ(pointer->transform()->localScale(), Engine::Vector3(1, c.scaleY, 1));
+        Engine::Object::DestroyImmediate(pointer);
+        Engine::Object::DestroyImmediate(target);
+    }
+    FeatureGateDataManager::Instance().Unload();
+    Engine::Screen::Reset();
 }
 
 } // namespace

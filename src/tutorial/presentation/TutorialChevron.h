@@ -63,8 +63,8 @@ private:
     Engine::RoutineHandle moveCo;
 };
 
-// Placed by a template that wants it; the panel's own arrows follow their targets and keep their
-// turn, so none of the layouts built here carries it.
+// An arrow that turns its picture upside down low on the screen; the panel's arrow template
+// carries one, so every arrow copied from it does.
 class TutorialArrow : public Engine::Behaviour {
 public:
     // Below this world height the arrow points the other way.

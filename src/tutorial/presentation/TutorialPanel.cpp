@@ -225,8 +225,11 @@ TutorialPanel* TutorialPanel::Build(Engine::Transform* parent) {
     lit->SetActive(false);
     panel->HighlightBackground.Reset(lit);
     // The arrow that points at a dialog step's targets and at simple indicators' targets.
+    // Its picture sits on a child, which the arrow turns over when it is low on the screen.
     Engine::GameObject* arrow = Box("TutorialArrow", root->transform(), {0, 0}, {120, 120});
-    Paint(arrow, Engine::Color(1.0f, 0.85f, 0.4f), "UI_TutorialArrow")->raycastTarget = false;
+    Engine::GameObject* arrowArt = Box("RotationOffset", arrow->transform(), {0, 0}, {120, 120});
+    Paint(arrowArt, Engine::Color(1.0f, 0.85f, 0.4f), "UI_TutorialArrow")->raycastTarget = false;
+    arrow->AddComponent<TutorialArrow>()->rotationOffsetRoot.Reset(arrowArt);
     arrow->SetActive(false);
     panel->arrowPrefab.Reset(arrow);
     // The swipe hint: a hand that glides between two targets, leaving fainter echoes of itself;

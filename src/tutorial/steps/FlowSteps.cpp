@@ -27,8 +27,9 @@ Engine::Routine RefreshHighlightArt(std::string stateId) {
         if (!active || active->ID() != stateId) {
             co_return;
         }
-        // The highlighted targets, found afresh each frame (the copies' originals): a list kept on
-        // the panel would hold objects a screen change has destroyed.
+        // The highlighted targets, found afresh each frame (the copies' originals). This local list
+        // is the controller's copyHighlightObjs: a list kept across frames would hold objects a
+        // screen change has destroyed.
         std::vector<Engine::GameObject*> targets;
         for (int i = 0; i < active->HighlightCount(); ++i) {
             std::optional<std::string> keyword;

@@ -65,6 +65,28 @@ TEST_F(SimpleIndicatorTest, AnIndicatorHangsOnItsTargetUntilTheTargetIsTapped) {
     EXPECT_EQ(manager->GetScreen<Probe<1>>()->taps, 1) << "the tap still reaches the button";
 }
 
+// A check that finds an indicator still waiting for its target starts it afresh: one routine
+// waits, however many checks ran, and it hangs one indicator once the target shows up.
+TEST_F(SimpleIndicatorTest, ANewCheckRestartsAnIndicatorStillWaitingForItsTarget) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "L1", "Block": "L", "SI": true, "TargetObjectName": "Late", "Condition": "[Menu, shop]"}])json");
+    auto* host = TutorialController::Instance();
+    manager->QueuePush("shop");
+    Settle();
+    Frames(3);
+    const int waiting = host->RunningRoutineCount();
+    ASSERT_GE(waiting, 1) << "the indicator waits for its target";
+    for (int check = 0; check < 3; ++check) {
+        TutorialModuleController::CheckTrigger("shop");
+        Frames(2);
+        EXPECT_EQ(host->RunningRoutineCount(), waiting) << "the earlier wait was stopped";
+    }
+    Engine::GameObject* late = ScreenLayout::Box("Late", root->transform(), {0, 0}, {100, 100});
+    Frames(2);
+    EXPECT_EQ(late->GetComponents<TutorialSimpleIndicatorObject>().size(), 1u);
+    EXPECT_EQ(host->RunningRoutineCount(), waiting - 1);
+}
+
 // An indicator hung again and again on the same button (a repeating module) leaves no listener
 // behind on the button when it goes.
 TEST_F(SimpleIndicatorTest, AnIndicatorTakesItsClickListenerWithItWhenItGoes) {
@@ -98,7 +120,8 @@ TEST_F(SimpleIndicatorTest, ATapOnATargetWithoutAButtonReachesTheModule) {
     ASSERT_NE(Button(), nullptr);
     auto* indicator = Button()->GetComponent<TutorialSimpleIndicatorObject>();
     ASSERT_NE(indicator, nullptr);
-    ASSERT_NE(indicator->arrow->GetComponent<Engine::Image>(), nullptr) << "a copy of the panel's arrow";
+    ASSERT_NE(indicator->arrow->GetComponentInChildren<Engine::Image>(true), nullptr)
+        << "a copy of the panel's arrow";
     TutorialModuleData* module = indicator->Module;
     Engine::Object::DestroyImmediate(indicator);
 

@@ -11,6 +11,7 @@
 #include "engine/components/Camera.h"
 #include "engine/objects/LayerMask.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
@@ -230,6 +231,35 @@ TEST_F(TutorialPointerPlacementTest, NoArrowWithoutItsTemplate) {
         panel->ArrowOnObject(Engine::Ref<Engine::GameObject>(target)), "ArrowOnObject");
     panel->ShowArrows({}, target, {});
     EXPECT_TRUE(panel->arrows.empty());
+}
+
+// An arrow shown on a target turns its own picture over while it stands low on the screen, and
+// back once it is up again.
+TEST_F(TutorialPointerPlacementTest, AnArrowLowOnTheScreenTurnsItsPictureOver) {
+    target->layer = panel->gameObject()->layer;
+    target->transform()->SetPosition({10, 50, 0});
+    panel->ShowArrows({}, target, {});
+    ASSERT_EQ(panel->arrows.size(), 1u);
+    Engine::GameObject* arrow = panel->arrows[0].Get();
+    auto* turner = arrow->GetComponent<TutorialArrow>();
+    ASSERT_NE(turner, nullptr);
+    ASSERT_TRUE(turner->rotationOffsetRoot);
+    Engine::Transform* art = turner->rotationOffsetRoot->transform();
+    EXPECT_EQ(art->parent(), arrow->transform()) << "the copy turns its own picture";
+    EXPECT_NE(art->gameObject()->GetComponent<Engine::Image>(), nullptr);
+    for (const float y : {50.0f, -3.5f, -3.7f, -400.0f, 20.0f}) {
+        target->transform()->SetPosition({10, y, 0});
+        Frames(2);
+        const float at = arrow->transform()->position().y;
+        EXPECT_NEAR(at, y, 0.01f) << "the arrow is on its target";
+        EXPECT_FLOAT_EQ(art->localEulerAngles().z, at < TutorialArrow::kFlipBelowY ? 180.0f : 0.0f) << y;
+    }
+    EXPECT_FLOAT_EQ(panel->arrowPrefab->GetComponent<TutorialArrow>()
+                        ->rotationOffsetRoot->transform()
+                        ->localEulerAngles()
+                        .z,
+                    0.0f)
+        << "the template is left as it is";
 }
 
 } // namespace

@@ -258,7 +258,8 @@ TEST_F(TutorialPointersTest, AnArrowEntryThatFindsNothingPointsAtTheHighlightTar
     ASSERT_NE(follower, nullptr);
     EXPECT_EQ(follower->TargetObj.Get(), marker);
     EXPECT_EQ(follower->Offset, Engine::Vector2(0, 30));
-    ASSERT_NE(panel->arrows[0]->GetComponent<Engine::Image>(), nullptr) << "a copy of the arrow's picture";
+    ASSERT_NE(panel->arrows[0]->GetComponentInChildren<Engine::Image>(true), nullptr)
+        << "a copy of the arrow's picture";
 }
 
 TEST_F(TutorialPointersTest, AHighlightTargetGoneAsItIsLitIsLitAgainOnceItIsBack) {

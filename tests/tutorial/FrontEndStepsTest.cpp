@@ -1,0 +1,398 @@
+// The step functions that drive the front end's screens, over the real screen stack: the slider
+// and level-up routines on the superstar hub, the conditions on the stack and its buttons, and the
+// actions that push, close and open popups.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "crew/hud/BattleHudCharacterInfoController.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/util/Log.h"
+#include "gear/parts/WeaponItem.h"
+#include "roster/CharacterSelectController.h"
+#include "roster/SuperstarHubFixture.h"
+#include "roster/parts/WeaponSelectFlyoutController.h"
+#include "social/rankup/PlayerRankupController.h"
+#include "support/TableRows.h"
+#include "teams/healing/HealthInfoGroup.h"
+#include "teams/prematch/ConsumableTileScript.h"
+#include "teams/prematch/PreMatchCharacterInfoBar.h"
+#include "teams/prematch/PreMatchCharacterTileScript.h"
+#include "teams/prematch/PreMatchConsumableFlyoutController.h"
+#include "teams/prematch/PreMatchController.h"
+#include "teams/prematch/PreMatchOpponentTileScript.h"
+#include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/steps/StartupTutorialHooks.h"
+#include "tutorial/table/TutorialDataManager.h"
+#include "ui/input/IgnoreButtonInput.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
+
+namespace {
+
+using namespace RosterTest;
+
+class FrontEndSteps : public SuperstarHubFixture {
+protected:
+    void SetUp() override {
+        SuperstarHubFixture::SetUp();
+        // The tables are read and the saved state is in: marks register, saves are sent.
+        sessions->SetLoadDataDone(true);
+        player->IsInitialized = true;
+        TutorialController::ResetForTests();
+        TableRows::Reload(TutorialDataManager::Instance(), R"json([
+          {"State": "S1", "Block": "S", "PopupType": "Stay"},
+          {"State": "L1", "Block": "L", "PopupType": "Stay"}])json");
+        panel = TutorialPanel::GetController(root->transform());
+        controller = Engine::GameObject::Create("TutorialController", root->transform())
+                         ->AddComponent<TutorialController>();
+    }
+    void TearDown() override {
+        TutorialController::ResetForTests();
+        TableRows::Reload(TutorialDataManager::Instance(), "[]");
+        InputLock::ForceUnlock();
+        SuperstarHubFixture::TearDown();
+    }
+    // Whether the condition call holds, asked as a row's start condition.
+    static bool Holds(const std::string& call) {
+        TableRows::Reload(
+            TutorialDataManager::Instance(),
+            R"([{"State": "C1", "Block": "C", "PopupType": "Stay", "ShouldStartFunctionCall": ")" + call +
+                "\"}]");
+        const TutorialState* state = TutorialDataManager::Instance().GetData("C1", true);
+        return state && TutorialController::ShouldStart(*state);
+    }
+    // The hub on the stack, holding a locked slider from 0 to 10.
+    Engine::Slider* HubWithSlider(float min = 0, float max = 10) {
+        Hub* hub = Push(one, nullptr);
+        EXPECT_TRUE(hub);
+        if (!hub) {
+            return nullptr;
+        }
+        Engine::GameObject* holder = Engine::GameObject::Create("LevelSlider", hub->transform());
+        auto* slider = holder->AddComponent<Engine::Slider>();
+        slider->SetMinValue(min);
+        slider->SetMaxValue(max);
+        slider->SetValue(min);
+        holder->AddComponent<IgnoreButtonInput>()->Lock = true;
+        return slider;
+    }
+    Engine::GameObject* Target(const std::string& name) {
+        return Engine::GameObject::Create(name, root->transform());
+    }
+
+    TutorialPanel* panel = nullptr;
+    TutorialController* controller = nullptr;
+};
+
+// The slider step unlocks the hub's slider, shows the chevron over both targets, and once the
+// slider shows exactly the value stops the slider, hides the chevron and ends the step.
+TEST_F(FrontEndSteps, TheSliderStepEndsTheStepWhenTheSliderShowsItsValue) {
+    ASSERT_TRUE(TutorialController::StartTutorial("S1"));
+    Target("PickA");
+    TutorialController::RunActions({"ForceSetSlider(PickA, PickB, 5)"});
+    Frames(3);
+    EXPECT_FALSE(panel->IsChevronVisible()) << "the second target is not there yet";
+    Target("PickB");
+    Frames(3);
+    EXPECT_TRUE(panel->IsChevronVisible());
+    EXPECT_EQ(controller->RunningRoutineCount(), 1) << "waiting for the hub";
+
+    Engine::Slider* slider = HubWithSlider();
+    ASSERT_TRUE(slider);
+    Frames(2);
+    EXPECT_FALSE(slider->gameObject()->GetComponent<IgnoreButtonInput>()->Lock);
+    for (float near : {4.0f, 5.5f}) {
+        slider->SetValue(near);
+        Frames(2);
+        EXPECT_TRUE(slider->interactable()) << near;
+        EXPECT_TRUE(TutorialController::IsStateActive("S1")) << near;
+    }
+    slider->SetValue(5);
+    Frames(2);
+    EXPECT_FALSE(slider->interactable());
+    EXPECT_FALSE(panel->IsChevronVisible());
+    EXPECT_EQ(TutorialDataManager::Instance().GetData("L1", true)->State, TutorialPhase::None);
+    EXPECT_EQ(TutorialDataManager::Instance().GetData("S1", true)->State, TutorialPhase::Done);
+    EXPECT_EQ(controller->RunningRoutineCount(), 0);
+}
+
+// The level-up step keeps the step's button locked, the chevron shown and the hand hidden until the
+// slider has moved a whole step past its minimum; then the other way round. A slider with no range
+// counts as moved at once.
+TEST_F(FrontEndSteps, TheLevelUpStepOpensItsButtonOnlyOnceTheSliderHasMoved) {
+    for (const float max : {10.0f, 0.0f}) {
+        SCOPED_TRACE(max);
+        ASSERT_TRUE(TutorialController::StartTutorial("L1"));
+        Engine::GameObject* button = Target("LevelUpButton");
+        auto* lock = button->AddComponent<IgnoreButtonInput>();
+        TutorialObject::Attach(button, "L1");
+        Target("LevelBar");
+        Engine::Slider* slider = HubWithSlider(0, max);
+        ASSERT_TRUE(slider);
+        TutorialState* state = TutorialController::GetActiveState();
+        ASSERT_TRUE(state);
+        ASSERT_FALSE(state->ObjectList.empty());
+        Engine::GameObject* hand = panel->PointerObject ? panel->PointerObject->gameObject() : nullptr;
+        ASSERT_TRUE(hand);
+
+        TutorialController::RunActions({"ForceLevelUp(LevelUpButton, LevelBar)"});
+        Frames(3);
+        if (max > 0) {
+            EXPECT_TRUE(lock->Lock);
+            EXPECT_TRUE(panel->IsChevronVisible());
+            EXPECT_FALSE(hand->activeSelf());
+            slider->SetValue(0.7f); // not a whole step yet
+            Frames(2);
+            EXPECT_TRUE(lock->Lock);
+            slider->SetValue(1);
+            Frames(2);
+        }
+        EXPECT_FALSE(lock->Lock);
+        EXPECT_FALSE(panel->IsChevronVisible());
+        EXPECT_TRUE(hand->activeSelf());
+        if (max > 0) {
+            slider->SetValue(0);
+            Frames(2);
+            EXPECT_TRUE(lock->Lock) << "back at the minimum";
+            EXPECT_TRUE(panel->IsChevronVisible());
+        }
+        EXPECT_EQ(controller->RunningRoutineCount(), 1);
+        state->Completed = true;
+        Frames(2);
+        EXPECT_EQ(controller->RunningRoutineCount(), 0) << "the step it took has completed";
+
+        state->Completed = false;
+        TutorialController::StopTutorial();
+        manager->TopScreen()->CloseScreen();
+        Settle();
+        Engine::GameObject::Destroy(button);
+        Frames(2);
+    }
+}
+
+// A button step finds the button by its name or, failing that, by its low-end form; an object that
+// is off or has no button is no active button.
+TEST_F(FrontEndSteps, AButtonStepNeedsAnActiveButtonUnderEitherName) {
+    Engine::GameObject* shown = Target("Claim");
+    shown->AddComponent<Engine::Button>();
+    Engine::GameObject* hidden = Target("Hidden");
+    hidden->AddComponent<Engine::Button>();
+    hidden->SetActive(false);
+    Target("Plain");
+    Target(TutorialController::NameConvertToLowEndDevice("Tile(Clone)"))->AddComponent<Engine::Button>();
+    ASSERT_NE(TutorialController::NameConvertToLowEndDevice("Tile(Clone)"), "Tile(Clone)");
+    const struct {
+        const char* name;
+        bool active;
+    } cases[] = {
+        {"Claim", true},       {" Claim ", true},  {"Hidden", false}, {"Plain", false},
+        {"Tile(Clone)", true}, {"Missing", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        EXPECT_EQ(Holds("IsButtonActive(" + name + ")"), c.active) << name;
+        EXPECT_EQ(Holds("IsButtonNotActive(" + name + ")"), !c.active) << name;
+    }
+}
+
+// The stack's steps: a push is queued, not done at once; a step that asks for an idle stack is not
+// met while a screen is being pushed; closing the top leaves an empty stack, which counts as the
+// empty name's screen.
+TEST_F(FrontEndSteps, TheStacksStepsPushCloseAndWaitForAnIdleStack) {
+    TutorialController::RunActions({"ShowFrontEndMenu(cover)"});
+    EXPECT_EQ(manager->QueueCount(), 1) << "queued";
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "bottom");
+    bool sawBusy = false;
+    world.StepUntil(
+        [&] {
+            UIScreen* top = manager->TopScreen();
+            if (top && top->m_PrefabShortName == "cover" && manager->isScreenBusy()) {
+                sawBusy = true;
+                EXPECT_TRUE(Holds("IsFrontEndMenuActive(cover)"));
+                EXPECT_FALSE(Holds("IsFrontEndMenuActive(cover, true)")) << "the stack is busy";
+            }
+            return !manager->isScreenBusy() && manager->QueueCount() == 0;
+        },
+        120);
+    EXPECT_TRUE(sawBusy);
+    EXPECT_TRUE(Holds("IsFrontEndMenuActive(cover, true)"));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"cover", "bottom"}));
+
+    for (const char* left : {"bottom", ""}) {
+        TutorialController::RunActions({"CloseFrontEndTopMenu"});
+        Settle();
+        EXPECT_EQ(manager->TopScreen() ? manager->TopScreen()->m_PrefabShortName : std::string(), left);
+    }
+    EXPECT_TRUE(Holds("IsFrontEndMenuActive()"));
+    EXPECT_TRUE(Holds("IsFrontEndMenuActive(, true)"));
+    EXPECT_FALSE(Holds("IsFrontEndMenuActive(bottom)"));
+    TutorialController::RunActions({"CloseFrontEndTopMenu"}); // nothing to close
+}
+
+// The level-up popup a step asks for opens for the level given, level 1 for a text that is no
+// whole number, and at most once per level.
+TEST_F(FrontEndSteps, TheRankupStepAsksForTheLevelsPopupOnce) {
+    RegisterScreen<Probe<3>>(PlayerRankupController::PREFAB_NAME);
+    Player().HighestRankUpShown = 0;
+    const struct {
+        const char* call;
+        int opened; // 0: none
+    } cases[] = {
+        {"OpenRankupPopup(x)", 1},
+        {"OpenRankupPopup(1)", 0},
+        {"OpenRankupPopup(3)", 3},
+        {"OpenRankupPopup(2)", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        TutorialController::RunActions({c.call});
+        Settle();
+        UIScreen* top = manager->TopScreen();
+        const bool open = top && top->m_PrefabShortName == PlayerRankupController::PREFAB_NAME;
+        ASSERT_EQ(open, c.opened != 0);
+        if (open) {
+            ASSERT_TRUE(top->InfoParam);
+            EXPECT_EQ(top->InfoParam->Get<int>(PlayerRankupController::LEVEL_INFO), c.opened);
+            top->CloseScreen();
+            Settle();
+        }
+    }
+}
+
+// The legal popup's step is met once the popup it opened has closed, not before.
+TEST_F(FrontEndSteps, TheLegalPopupStepIsMetWhenThePopupItOpenedCloses) {
+    StartupTutorialHooks::EnsureInstalled();
+    struct Restore {
+        decltype(StartupTutorialHooks::openLegalPopup) open = StartupTutorialHooks::openLegalPopup;
+        decltype(StartupTutorialHooks::legalPopupOpen) up = StartupTutorialHooks::legalPopupOpen;
+        ~Restore() {
+            StartupTutorialHooks::openLegalPopup = open;
+            StartupTutorialHooks::legalPopupOpen = up;
+            TutorialController::isLegalPopupDone = false;
+        }
+    } restore;
+    std::function<void()> onClose;
+    bool popupUp = false;
+    StartupTutorialHooks::openLegalPopup = [&](std::function<void()> done) {
+        popupUp = true;
+        onClose = std::move(done);
+    };
+    StartupTutorialHooks::legalPopupOpen = [&] { return popupUp; };
+    TutorialController::isLegalPopupDone = false;
+
+    TutorialController::RunActions({"PlayTermsAndPrivacy"});
+    ASSERT_TRUE(onClose);
+    EXPECT_FALSE(Holds("IsLegalPopupComplete"));
+    popupUp = false;
+    onClose();
+    EXPECT_TRUE(TutorialController::isLegalPopupDone);
+    EXPECT_TRUE(Holds("IsLegalPopupComplete"));
+}
+
+// The pre-match pick's step answers for the character in the selected slot, and only while the
+// pre-match screen is on top with a slot selected; a condition it does not know is a data error.
+TEST_F(FrontEndSteps, ThePreSelectedStepAnswersForTheCharacterInTheSelectedSlot) {
+    RegisterScreen<Concrete<PreMatchController>>("prematch_standin");
+    manager->QueuePush("prematch_standin");
+    Settle();
+    auto* prematch = dynamic_cast<PreMatchController*>(manager->TopScreen());
+    ASSERT_NE(prematch, nullptr);
+    auto& team = player->StateData.PlayerCharacters;
+    const auto armed = Item("Character_2");
+    armed->WeaponSet.assign(1, std::make_shared<WeaponItem>("Motor", 1.0f, 0, false));
+    team = {one, armed};
+    const struct {
+        const char* what;
+        int slot; // -1: none selected
+        const char* condition;
+        bool holds;
+        bool dataError;
+    } cases[] = {
+        {"the armed character", 1, "WeaponEquipped", true, false},
+        {"the unarmed one", 0, "WeaponEquipped", false, false},
+        {"no slot selected", -1, "WeaponEquipped", false, false},
+        {"an empty slot", 2, "WeaponEquipped", false, false},
+        {"a condition that is no condition", 1, "Nonsense", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prematch->slotSelected = c.slot >= 0;
+        prematch->selectedPlayerSlotIndex = c.slot;
+        Engine::LogCapture capture;
+        EXPECT_EQ(Holds(std::string("CheckPreSelected(") + c.condition + ")"), c.holds);
+        EXPECT_EQ(capture.Contains("### DATA ERROR ### Parameter is not correct. [" +
+                                   std::string(c.condition) + "]"),
+                  c.dataError);
+    }
+    prematch->slotSelected = true;
+    prematch->selectedPlayerSlotIndex = 1;
+    manager->QueuePush("cover");
+    Settle();
+    EXPECT_FALSE(Holds("CheckPreSelected(WeaponEquipped)")) << "the pre-match screen is not on top";
+    team = {};
+}
+
+// The highlight refresh puts the copy's button settings on the highlighted button, every frame
+// while the step it started on is shown, and stops once the tutorial has moved on.
+TEST_F(FrontEndSteps, TheHighlightRefreshShowsTheCopysButtonSettingsUntilTheStepEnds) {
+    struct PathsGuard {
+        ~PathsGuard() {
+            UIPrefabs::Paths.erase(UIButtonArtSpawner::ActionButtonPrefabName);
+            UIPrefabs::Paths.erase(UIButtonArtSpawner::PurchaseButtonPrefabName);
+        }
+    } guard;
+    UIButtonArtSpawner::RegisterTemplates();
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "H1", "Block": "H", "PopupType": "Dialog", "Text": "See", "HighlightObjectName": "GoSlot"},
+      {"State": "H2", "Block": "H", "PopupType": "Stay", "EndState": true}])json");
+    auto* spawner = ScreenLayout::Box("GoSlot", root->transform(), {0, -400}, {360, 130})
+                        ->AddComponent<UIButtonArtSpawner>();
+    spawner->UpdateButtonName("Go");
+    Frames(2);
+    UIButtonArt* art = spawner->loadedButtonPrefab.Get();
+    ASSERT_NE(art, nullptr);
+    ASSERT_EQ(art->val_ButtonName->text(), "GO");
+
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("H", false));
+    Frames(3);
+    ASSERT_EQ(panel->highlights.size(), 1u);
+    auto* copy = panel->highlights[0]->GetComponentInChildren<UIButtonArtSpawner>(true);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, spawner);
+    copy->UpdateButtonName("Claim");
+    EXPECT_EQ(art->val_ButtonName->text(), "GO") << "nothing refreshes yet";
+    const int before = controller->RunningRoutineCount();
+    TutorialController::RunActions({"UpdateTextOnHighlight"});
+    Frames(1);
+    EXPECT_EQ(art->val_ButtonName->text(), "CLAIM");
+    copy->UpdateButtonName("Later");
+    Frames(1);
+    EXPECT_EQ(art->val_ButtonName->text(), "LATER") << "every frame";
+    EXPECT_EQ(controller->RunningRoutineCount(), before + 1);
+
+    TutorialController::AdvanceTutorialState();
+    Frames(2);
+    ASSERT_TRUE(TutorialController::IsStateActive("H2"));
+    EXPECT_EQ(controller->RunningRoutineCount(), before) << "another step is shown";
+}
+
+// The new-mission step marks the event's presentation seen and saves it.
+TEST_F(FrontEndSteps, TheNewMissionStepMarksItsEventSeenAndSaves) {
+    Player().SetNewFtueMission("FTUE_FirstWin");
+    ASSERT_TRUE(Player().IsNewFtueMission("FTUE_FirstWin"));
+    ASSERT_FALSE(player->IsSaveInFlight());
+    TutorialController::RunActions({"ShowNewFtueMissionPresentation( FTUE_FirstWin )"});
+    EXPECT_FALSE(Player().IsNewFtueMission("FTUE_FirstWin"));
+    EXPECT_TRUE(player->IsSaveInFlight());
+}
+
+} // namespace
