@@ -635,10 +635,12 @@ bool TutorialController::WaitForTargets(TutorialState* state, float unscaledSeco
     Engine::Journey::Log("tutorial target missing " + id);
     sTargetWaitState = nullptr;
     sTargetWaitSeconds = 0;
-    // Skipped as a step whose skip condition holds, an end step too (its block then counts as
-    // done): stopping instead would let the block start again at once and hold the player in the
-    // same wait.
+    // Skipped as a step whose skip condition holds, an end step too: stopping instead would let
+    // the block start again at once and hold the player in the same wait. Its block then counts
+    // as done for this session only; the save leaves it out, as the player never saw its end.
+    sSkippedUnseen = state;
     SetState(state, TutorialPhase::Done);
+    sSkippedUnseen = nullptr;
     return false;
 }
 
@@ -739,7 +741,7 @@ void TutorialController::AdvanceTutorialState() {
     }
     state->Completed = true;
     if (state->EndState) {
-        OnBlockComplete(state->Block);
+        OnBlockComplete(state->Block, state != sSkippedUnseen);
     }
     if (sActive != state) {
         // An exit call moved the tutorial on: the step is still done, but where to go is its call.
@@ -810,13 +812,14 @@ void TutorialController::PassIfOnState(const std::string& stateId) {
 
 // ---- ending ----
 
-void TutorialController::OnBlockComplete(const std::string& blockId) {
+void TutorialController::OnBlockComplete(const std::string& blockId, bool seen) {
     Engine::Debug::Log("Tutorial block '" + blockId + "' EndState reached - saving progress");
     TutorialDataManager* table = Table();
     if (!table) {
         return;
     }
     table->ForceCompleteBlock(blockId);
+    table->SetCompletedUnseen(blockId, !seen);
     Engine::Journey::Log("tutorial block " + blockId + " complete");
     if (!PlayerInfoScript::HasInstance()) {
         return;
@@ -844,6 +847,7 @@ void TutorialController::CompleteSimpleIndicatorBlock(TutorialState* state) {
                 v.Completed = true;
             }
         }
+        table->SetCompletedUnseen(state->Block, false);
     }
     Engine::Journey::Log("tutorial block " + state->Block + " complete");
     TutorialModuleController::SaveProgress();
@@ -1074,6 +1078,7 @@ void TutorialController::ResetForTests() {
     sSteerWaitDirection = 0;
     sTargetWaitState = nullptr;
     sTargetWaitSeconds = 0;
+    sSkippedUnseen = nullptr;
     RestoreMatchFlags();
     allowCancel = false;
     onSuccess = nullptr;

@@ -340,7 +340,8 @@ private:
     static void CheckConditionSwitch(const Param& param);
     static bool IsButtonActive(const Param& param);
     static bool IsFrontEndMenuActive(const Param& param);
-    static void OnBlockComplete(const std::string& blockId);
+    // seen: false when the end step was skipped without being shown (see SetCompletedUnseen).
+    static void OnBlockComplete(const std::string& blockId, bool seen = true);
     static void EnsureBuiltIns();
     static TutorialDataManager* Table();
 
@@ -360,6 +361,8 @@ private:
     // The step waiting for its targets and how long it has waited (unscaled seconds).
     static inline TutorialState* sTargetWaitState = nullptr;
     static inline float sTargetWaitSeconds = 0;
+    // The step being skipped because its target never came, while the skip runs.
+    static inline TutorialState* sSkippedUnseen = nullptr;
     // The last finished table load has had its targets checked by the tables' rules, and by the
     // front end's once it stood.
     static inline bool sTargetsChecked = false;
