@@ -21,6 +21,9 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "loot/gacha/GachaSequenceController.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
@@ -29,6 +32,8 @@
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/presentation/TutorialPopupLoader.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
@@ -392,6 +397,33 @@ void TutorialController::UpdataInputLockState() {
     }
 }
 
+void TutorialController::ShowNameEntryBackgroundElements(bool show) {
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->gameObject()->SetActive(show);
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->gameObject()->SetActive(show);
+    }
+    if (GachaSequenceController::HasInstance()) {
+        if (Engine::GameObject* room = GachaSequenceController::Instance()->GachaRoomMesh.Get()) {
+            room->SetActive(show);
+        }
+    }
+}
+
+Engine::Routine TutorialController::ShowMessageCoroutine(std::string title, std::string message) {
+    if (!OrvCore::SimplePopupController::HasInstance()) {
+        co_return;
+    }
+    // Shared with the button's callback, which may run after the routine has been stopped.
+    auto pressed = std::make_shared<bool>(false);
+    OrvCore::SimplePopupController::Instance()->ShowMessage(
+        title, message, [pressed] { *pressed = true; }, OrvCore::PopupPriority::Normal);
+    while (!*pressed) {
+        co_await Engine::NextFrame{};
+    }
+}
+
 void TutorialController::ReleaseInputLockForNarrative() {
     ReleaseLock();
 }
@@ -523,8 +555,22 @@ void TutorialController::EnterTutorialState(TutorialState* state) {
     SetState(state, TutorialPhase::Awake);
 }
 
+namespace {
+
+// The loader's panel shows the step, so the step waits until the panel has had its first frame
+// (the per-frame step asks again). A scene without a loader has no panel to wait for.
+bool PanelReady() {
+    if (!TutorialPopupLoader::HasInstance()) {
+        return true;
+    }
+    const TutorialPanel* panel = TutorialPopupLoader::Instance()->GetController();
+    return panel && panel->IsReady;
+}
+
+} // namespace
+
 void TutorialController::AwakeStep(TutorialState* state) {
-    if (!sPanelReady) {
+    if (!PanelReady()) {
         return;
     }
     state->TargetRequired = state->IsTargetRequired();
@@ -735,6 +781,11 @@ void TutorialController::AdvanceTutorialState() {
     }
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->TrackTutorialStepCompleted(state->Block, state->ID(), state->Index, state->EndState);
+    }
+    ++waitFrameCount;
+    if (name_entry_hide_backstage) {
+        name_entry_hide_backstage = false;
+        ShowNameEntryBackgroundElements(true);
     }
     if (!state->Passed) {
         PassCurrentState();
@@ -1071,7 +1122,6 @@ void TutorialController::ResetForTests() {
     sActiveTutorialState.clear();
     sCanSkipByClickingNonTargetObject = false;
     TutorialNarrativeActive = false;
-    sPanelReady = true;
     sEndTutorialSent = false;
     sMatch = nullptr;
     sSteerWaitState = nullptr;
@@ -1079,6 +1129,8 @@ void TutorialController::ResetForTests() {
     sTargetWaitState = nullptr;
     sTargetWaitSeconds = 0;
     sSkippedUnseen = nullptr;
+    name_entry_hide_backstage = false;
+    waitFrameCount = 0;
     RestoreMatchFlags();
     allowCancel = false;
     onSuccess = nullptr;
