@@ -685,6 +685,7 @@ void TutorialDataManager::DebugCompleteAllTutorials(bool ftueOnly) {
 }
 
 void TutorialDataManager::DebugCompleteAllBlocks(const std::vector<std::string>& ids) {
+    mCompletedUnseen.clear(); // the developer sets every block as listed
     for (auto& [id, variants] : mBlocks) {
         const bool listed = std::find(ids.begin(), ids.end(), id) != ids.end();
         for (TutorialBlock& v : variants) {
@@ -694,6 +695,7 @@ void TutorialDataManager::DebugCompleteAllBlocks(const std::vector<std::string>&
 }
 
 void TutorialDataManager::DebugCompleteAllBlocksExcept(const std::vector<std::string>& ids) {
+    mCompletedUnseen.clear(); // the developer sets every block as listed
     for (auto& [id, variants] : mBlocks) {
         const bool listed = std::find(ids.begin(), ids.end(), id) != ids.end();
         for (TutorialBlock& v : variants) {
