@@ -21,6 +21,9 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "loot/gacha/GachaSequenceController.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
@@ -29,6 +32,8 @@
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/presentation/TutorialPopupLoader.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
@@ -392,6 +397,33 @@ void TutorialController::UpdataInputLockState() {
     }
 }
 
+void TutorialController::ShowNameEntryBackgroundElements(bool show) {
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->gameObject()->SetActive(show);
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->gameObject()->SetActive(show);
+    }
+    if (GachaSequenceController::HasInstance()) {
+        if (Engine::GameObject* room = GachaSequenceController::Instance()->GachaRoomMesh.Get()) {
+            room->SetActive(show);
+        }
+    }
+}
+
+Engine::Routine TutorialController::ShowMessageCoroutine(std::string title, std::string message) {
+    if (!OrvCore::SimplePopupController::HasInstance()) {
+        co_return;
+    }
+    // Shared with the button's callback, which may run after the routine has been stopped.
+    auto pressed = std::make_shared<bool>(false);
+    OrvCore::SimplePopupController::Instance()->ShowMessage(
+        title, message, [pressed] { *pressed = true; }, OrvCore::PopupPriority::Normal);
+    while (!*pressed) {
+        co_await Engine::NextFrame{};
+    }
+}
+
 void TutorialController::ReleaseInputLockForNarrative() {
     ReleaseLock();
 }
@@ -523,8 +555,22 @@ void TutorialController::EnterTutorialState(TutorialState* state) {
     SetState(state, TutorialPhase::Awake);
 }
 
+namespace {
+
+// The loader's panel shows the step, so the step waits until the panel has had its first frame
+// (the per-frame step asks again). A scene without a loader has no panel to wait for.
+bool PanelReady() {
+    if (!TutorialPopupLoader::HasInstance()) {
+        return true;
+    }
+    const TutorialPanel* panel = TutorialPopupLoader::Instance()->GetController();
+    return panel && panel->IsReady;
+}
+
+} // namespace
+
 void TutorialController::AwakeStep(TutorialState* state) {
-    if (!sPanelReady) {
+    if (!PanelReady()) {
         return;
     }
     state->TargetRequired = state->IsTargetRequired();
@@ -635,10 +681,12 @@ bool TutorialController::WaitForTargets(TutorialState* state, float unscaledSeco
     Engine::Journey::Log("tutorial target missing " + id);
     sTargetWaitState = nullptr;
     sTargetWaitSeconds = 0;
-    // Skipped as a step whose skip condition holds, an end step too (its block then counts as
-    // done): stopping instead would let the block start again at once and hold the player in the
-    // same wait.
+    // Skipped as a step whose skip condition holds, an end step too: stopping instead would let
+    // the block start again at once and hold the player in the same wait. Its block then counts
+    // as done for this session only; the save leaves it out, as the player never saw its end.
+    sSkippedUnseen = state;
     SetState(state, TutorialPhase::Done);
+    sSkippedUnseen = nullptr;
     return false;
 }
 
@@ -734,12 +782,17 @@ void TutorialController::AdvanceTutorialState() {
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->TrackTutorialStepCompleted(state->Block, state->ID(), state->Index, state->EndState);
     }
+    ++waitFrameCount;
+    if (name_entry_hide_backstage) {
+        name_entry_hide_backstage = false;
+        ShowNameEntryBackgroundElements(true);
+    }
     if (!state->Passed) {
         PassCurrentState();
     }
     state->Completed = true;
     if (state->EndState) {
-        OnBlockComplete(state->Block);
+        OnBlockComplete(state->Block, state != sSkippedUnseen);
     }
     if (sActive != state) {
         // An exit call moved the tutorial on: the step is still done, but where to go is its call.
@@ -810,13 +863,14 @@ void TutorialController::PassIfOnState(const std::string& stateId) {
 
 // ---- ending ----
 
-void TutorialController::OnBlockComplete(const std::string& blockId) {
+void TutorialController::OnBlockComplete(const std::string& blockId, bool seen) {
     Engine::Debug::Log("Tutorial block '" + blockId + "' EndState reached - saving progress");
     TutorialDataManager* table = Table();
     if (!table) {
         return;
     }
     table->ForceCompleteBlock(blockId);
+    table->SetCompletedUnseen(blockId, !seen);
     Engine::Journey::Log("tutorial block " + blockId + " complete");
     if (!PlayerInfoScript::HasInstance()) {
         return;
@@ -844,6 +898,7 @@ void TutorialController::CompleteSimpleIndicatorBlock(TutorialState* state) {
                 v.Completed = true;
             }
         }
+        table->SetCompletedUnseen(state->Block, false);
     }
     Engine::Journey::Log("tutorial block " + state->Block + " complete");
     TutorialModuleController::SaveProgress();
@@ -1067,13 +1122,15 @@ void TutorialController::ResetForTests() {
     sActiveTutorialState.clear();
     sCanSkipByClickingNonTargetObject = false;
     TutorialNarrativeActive = false;
-    sPanelReady = true;
     sEndTutorialSent = false;
     sMatch = nullptr;
     sSteerWaitState = nullptr;
     sSteerWaitDirection = 0;
     sTargetWaitState = nullptr;
     sTargetWaitSeconds = 0;
+    sSkippedUnseen = nullptr;
+    name_entry_hide_backstage = false;
+    waitFrameCount = 0;
     RestoreMatchFlags();
     allowCancel = false;
     onSuccess = nullptr;

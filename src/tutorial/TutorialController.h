@@ -15,6 +15,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Routine.h"
 #include "engine/objects/Time.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "tutorial/table/TutorialDataManager.h"
@@ -157,6 +158,18 @@ public:
     static void TakeInputLockAfterNarrative();
     // While waiting to start: input is locked again unless a tutorial narrative plays.
     static void UpdataInputLockState();
+
+    // ---- presentation ----
+    // The top menu, the bottom menu and (when there is one) the gacha reveal room, shown or
+    // hidden behind the name entry.
+    static void ShowNameEntryBackgroundElements(bool show);
+    // Set while the name entry keeps them hidden; the next advance shows them again.
+    static inline bool name_entry_hide_backstage = false;
+    // Advances so far; nothing reads it.
+    static inline int waitFrameCount = 0;
+    // A message popup at Normal priority; the routine ends once its button has been pressed
+    // (at once when there is no popup controller to show it).
+    static Engine::Routine ShowMessageCoroutine(std::string title, std::string message);
 
     // ---- tutorial objects ----
     // A tutorial object registers with the state it names (targets and drop targets kept apart;
@@ -326,8 +339,6 @@ public:
     // When set, the next advance enters this state instead of the next row.
     static inline TutorialState* OverwriteNextState = nullptr;
     static inline TutorialState* mDisplayedState = nullptr;
-    // Whether the panel can show a step; the awake step waits while it cannot.
-    static inline bool sPanelReady = true;
 
 private:
     static void TakeLock();
@@ -340,7 +351,8 @@ private:
     static void CheckConditionSwitch(const Param& param);
     static bool IsButtonActive(const Param& param);
     static bool IsFrontEndMenuActive(const Param& param);
-    static void OnBlockComplete(const std::string& blockId);
+    // seen: false when the end step was skipped without being shown (see SetCompletedUnseen).
+    static void OnBlockComplete(const std::string& blockId, bool seen = true);
     static void EnsureBuiltIns();
     static TutorialDataManager* Table();
 
@@ -360,6 +372,8 @@ private:
     // The step waiting for its targets and how long it has waited (unscaled seconds).
     static inline TutorialState* sTargetWaitState = nullptr;
     static inline float sTargetWaitSeconds = 0;
+    // The step being skipped because its target never came, while the skip runs.
+    static inline TutorialState* sSkippedUnseen = nullptr;
     // The last finished table load has had its targets checked by the tables' rules, and by the
     // front end's once it stood.
     static inline bool sTargetsChecked = false;

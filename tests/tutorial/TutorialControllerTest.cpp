@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,15 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "loot/gacha/GachaSequenceController.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleController.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/presentation/TutorialPopupLoader.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 
@@ -303,6 +309,44 @@ TEST_F(TutorialControllerTest, SmallQueriesOfTheRunningStepAndTheName) {
     TutorialController::StopTutorial();
 }
 
+TEST_F(TutorialControllerTest, TheAdvanceAfterTheNameEntryShowsTheMenusItHid) {
+    for (const bool withRoom : {true, false}) {
+        SCOPED_TRACE(withRoom ? "with the reveal room" : "no reveal room");
+        TableRows::Reload(TutorialDataManager::Instance(), kTable);
+        Engine::Testing::World world;
+        Engine::GameObject* top = Engine::GameObject::Create("TopMenu");
+        top->AddComponent<TopMenuController>();
+        Engine::GameObject* bottom = Engine::GameObject::Create("BottomMenu");
+        bottom->AddComponent<BottomMenuController>();
+        Engine::GameObject* room = nullptr;
+        if (withRoom) {
+            auto* gacha = Engine::GameObject::Create("Gacha")->AddComponent<GachaSequenceController>();
+            room = Engine::GameObject::Create("GachaRoomMesh");
+            gacha->GachaRoomMesh.Reset(room);
+        }
+        const auto shown = [&] {
+            return std::vector<bool>{top->activeSelf(), bottom->activeSelf(), !room || room->activeSelf()};
+        };
+        TutorialController::ShowNameEntryBackgroundElements(false);
+        EXPECT_EQ(shown(), (std::vector<bool>{false, false, !withRoom}));
+        TutorialController::name_entry_hide_backstage = true;
+
+        ready = true;
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
+        const int advances = TutorialController::waitFrameCount;
+        TutorialController::AdvanceTutorialState(); // A1, then A2 at once
+        EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+        EXPECT_FALSE(TutorialController::name_entry_hide_backstage);
+        EXPECT_EQ(TutorialController::waitFrameCount, advances + 2);
+
+        // Shown once: a later advance leaves the menus hidden.
+        TutorialController::ShowNameEntryBackgroundElements(false);
+        TutorialController::AdvanceTutorialState();
+        EXPECT_EQ(shown(), (std::vector<bool>{false, false, !withRoom}));
+        TutorialController::StopTutorial();
+    }
+}
+
 TEST_F(TutorialControllerTest, BlockWalksItsPhasesFrameByFrame) {
     ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
     EXPECT_EQ(Phase(), TutorialPhase::StartWait);
@@ -351,7 +395,12 @@ TEST_F(TutorialControllerTest, StopFromEveryPhaseGivesBackOnlyItsOwnLock) {
         InputLock::ForceUnlock();
         InputLock::Lock(); // someone else's count
         ready = c.ready;
-        TutorialController::sPanelReady = c.panelReady;
+        // A loader whose panel has not had its first frame yet.
+        std::optional<Engine::Testing::World> world;
+        if (!c.panelReady) {
+            world.emplace();
+            Engine::GameObject::Create("TutorialPopupLoader")->AddComponent<TutorialPopupLoader>();
+        }
         ASSERT_TRUE(TutorialController::StartTutorialBlock("A", false));
         TutorialController::Tick(0);
         TutorialController::Tick(c.delay);
@@ -361,7 +410,6 @@ TEST_F(TutorialControllerTest, StopFromEveryPhaseGivesBackOnlyItsOwnLock) {
         EXPECT_FALSE(TutorialController::HoldsInputLock());
         EXPECT_EQ(InputLock::lockInputCount(), 1) << "the other holder's count stays";
         ready = false;
-        TutorialController::sPanelReady = true;
     }
 }
 

@@ -8,7 +8,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
@@ -111,6 +113,76 @@ TEST_F(TutorialTargetWaitTest, AMissingTargetStopsTheStepAfterTheBoundAndGivesTh
             Engine::Object::DestroyImmediate(bar);
         }
     }
+}
+
+// The server's reply to a login whose save lists these blocks as done.
+Engine::Json::Object ReplyListing(const Engine::Json::Array& done) {
+    auto doc = Engine::Json::Parse(PlayerInfoScript::NewSaveDocument("returning")).as_object();
+    doc["PVEProgressionData"].as_object()["TutorialsDone"] = done;
+    Engine::Json::Object playerData{{"client_data", Engine::Json::Write(doc)}};
+    return Engine::Json::Object{{"version", 1}, {"player_data", std::move(playerData)}};
+}
+
+std::string SavedDone(PlayerInfoScript& player) {
+    return Engine::Json::Write(player.SaveData.PVEProgressionData.OtherKeys()["TutorialsDone"]);
+}
+
+// Runs frames of half a second until the step waiting for its target has been skipped.
+void WaitOutTheBound() {
+    for (int frame = 0; frame < 25; ++frame) {
+        TutorialController::Tick(0.5f);
+    }
+}
+
+TEST_F(TutorialTargetWaitTest, ABlockWhoseEndStepWasSkippedUnseenIsNotSavedDone) {
+    // Home's end step is a Finger step on a button that never comes.
+    constexpr const char* kEndWaits = R"json([
+      {"State": "Tap1", "Block": "Home", "PopupType": "Finger", "TargetObjectName": "Bar/Race",
+       "EndState": true}
+    ])json";
+    const struct {
+        const char* name;
+        const char* table;
+        Engine::Json::Array savedBefore;
+        bool replayed; // "show me" again: the block the save lists is reset and runs
+        const char* savedAfter;
+    } cases[] = {
+        {"the end step skipped", kEndWaits, {}, false, "[]"},
+        {"an earlier step skipped, the end shown", kTable, {}, false, R"(["Home"])"},
+        {"a replay of a block saved before", kEndWaits, {"Home"}, true, R"(["Home"])"},
+    };
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    // Each case is a session of its own: a login, then the block.
+    Engine::Json::Array skippedSave; // what the first case saved
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRows::Reload(TutorialDataManager::Instance(), c.table);
+        ASSERT_TRUE(PlayerInfoScript::Load(ReplyListing(c.savedBefore)));
+        if (c.replayed) {
+            TutorialController::ResetTutorialBlockProgress("Home");
+        }
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("Home", false));
+        WaitOutTheBound();
+        EXPECT_EQ(Active(), "none");
+        EXPECT_EQ(SavedDone(*player), c.savedAfter) << "the save the completion wrote";
+        // Done for the session all the same: the block does not start into the same wait again.
+        EXPECT_TRUE(TutorialController::IsBlockComplete("Home"));
+        EXPECT_FALSE(TutorialController::StartTutorialBlock("Home", false));
+        if (&c == &cases[0]) {
+            skippedSave = player->SaveData.PVEProgressionData.OtherKeys()["TutorialsDone"].as_array();
+        }
+    }
+
+    // A later session shows the skipped block again, and seeing its end saves it.
+    TableRows::Reload(TutorialDataManager::Instance(), kEndWaits);
+    ASSERT_TRUE(PlayerInfoScript::Load(ReplyListing(skippedSave)));
+    Engine::GameObject* bar = Engine::GameObject::Create("Bar");
+    Engine::GameObject::Create("Race", bar->transform());
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("Home", false));
+    TutorialController::Tick(0.5f);
+    ASSERT_EQ(TutorialDataManager::Instance().GetData("Tap1")->State, TutorialPhase::Active);
+    TutorialController::AdvanceTutorialState();
+    EXPECT_EQ(SavedDone(*player), R"(["Home"])");
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
@@ -14,14 +17,19 @@
 #include "events/missions/MissionMainController.h"
 #include "events/missions/MissionTileController.h"
 #include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBELeaderboardDataManager.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEPointMethodDataManager.h"
 #include "events/rbe/RBEPointMethodGroupDataBonusManager.h"
 #include "events/rbe/RBESegmentDataManager.h"
-#include "events/rbe/RBELeaderboardDataManager.h"
 #include "events/rewards/DailyRewardDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "home/MenusFixture.h"
+#include "roster/RosterHubController.h"
+#include "roster/RosterLayouts.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleController.h"
@@ -247,6 +255,70 @@ TEST_F(TutorialMissionTargets, AFrontEndMenuStepKnowsTheScreenOnTopAndItsTabThat
     EXPECT_TRUE(holds("IsFrontEndMenuActive(frontEnd_test_page, true)"));
     EXPECT_FALSE(holds("IsFrontEndMenuNotActive(frontEnd_test_page)"));
     EXPECT_FALSE(holds("IsFrontEndMenuActive(frontEnd_other_page)"));
+}
+
+// The roster hub's inventory showing four owned racers; the shard balance pays one promotion.
+class TutorialRosterTargets : public MenusTest::MenusFixture {
+protected:
+    void SetUp() override {
+        MenusTest::MenusFixture::SetUp();
+        Reload(CurrencyDataManager::Instance(),
+               R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+            {"CurrencyID": "S", "CurrencyCategory": "CharacterShard"}])");
+        Reload(SSGroupDataManager::Instance(), R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}])");
+        // B_2 may be promoted now; A_1 is of another rarity, C_2 costs more shards than there
+        // are, D_3 is at its highest rarity.
+        Reload(CharacterDataManager::Instance(), R"([
+            {"ID": "A_1", "a0": "1", "e5": "3", "f1": "S", "f4": "5", "e8": "A"},
+            {"ID": "B_2", "a0": "2", "e5": "3", "f1": "S", "f4": "5", "e8": "B"},
+            {"ID": "C_2", "a0": "2", "e5": "3", "f1": "S", "f4": "50", "e8": "C"},
+            {"ID": "D_3", "a0": "3", "e5": "3", "f1": "S", "f4": "5", "e8": "D"}])");
+        for (const char* id : {"A_1", "B_2", "C_2", "D_3"}) {
+            auto c = CharacterItem::Create();
+            c->Populate(std::string(id), 0);
+            c->ID = std::string("owned_") + id;
+            player->SaveData.ResourceData.Characters.push_back(c);
+        }
+        SetBalance("S", 10);
+        ScreensTest::RegisterScreen<ScreensTest::Probe<54>>(RosterInventoryController::kSuperstarHubName);
+        BuildFrontEnd();
+        TutorialController::ResetForTests();
+    }
+    void TearDown() override {
+        TutorialController::ResetForTests();
+        TableRows::Reload(TutorialDataManager::Instance(), "[]");
+        CharacterDataManager::Instance().Unload();
+        SSGroupDataManager::Instance().Unload();
+        MenusTest::MenusFixture::TearDown();
+    }
+    static std::vector<Engine::GameObject*> Targets(const char* text) {
+        TableRows::Reload(
+            TutorialDataManager::Instance(),
+            std::string(R"([{"State": "R1", "Block": "R", "PopupType": "Finger", "TargetObjectName": ")") +
+                text + "\"}]");
+        const TutorialState* state = TutorialDataManager::Instance().GetData("R1", true);
+        return state ? TutorialController::GetTargetObject(*state, false)
+                     : std::vector<Engine::GameObject*>{};
+    }
+};
+
+TEST_F(TutorialRosterTargets, CharacterEnhanceReadyFindsThePromotableRacersOfTheRarityBelow) {
+    Push(RosterHubController::kShortName);
+    RosterInventoryController* page = RosterInventoryController::ActivePage();
+    ASSERT_TRUE(page && page->GetScrollerRoot());
+    // A card per racer in the page's list, as its scroller lays them out.
+    std::vector<Engine::GameObject*> cards;
+    for (const auto& racer : player->SaveData.ResourceData.Characters) {
+        auto* card = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
+        card->transform()->SetParent(page->GetScrollerRoot()->transform(), false);
+        card->gameObject()->SetActive(true);
+        card->TileMode = WrestlerTileMode::RosterInventory;
+        card->Populate(racer, false);
+        cards.push_back(card->gameObject());
+    }
+    EXPECT_EQ(Targets("CharacterEnhanceReady:3"), std::vector<Engine::GameObject*>{cards[1]}) << "B_2 alone";
+    EXPECT_TRUE(Targets("CharacterEnhanceReady:4").empty()) << "D_3 is at its highest rarity";
+    EXPECT_TRUE(Targets("CharacterEnhanceReady:x").empty()) << "not a number: rarity 0 is wanted";
 }
 
 } // namespace

@@ -134,6 +134,7 @@ void TutorialPanel::RegisterTemplate() {
 }
 
 void TutorialPanel::Bind() {
+    IsReady = false; // a copy of a template that has run a frame is new all the same
     if (FullScreenCollider) {
         if (auto* catcher = FullScreenCollider->GetComponent<Engine::Button>()) {
             catcher->onClick.AddListener([self = Engine::Ref<TutorialPanel>(this)] {

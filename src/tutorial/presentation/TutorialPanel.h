@@ -52,6 +52,9 @@ public:
     // Binds the catcher's and the skip button's clicks to this panel and makes it the current one.
     void Bind();
     void OnDestroy() override;
+    // False until the panel's first frame; the controller wakes no step on it before.
+    bool IsReady = false;
+    void Start() override { IsReady = true; }
 
     void DisplayState(TutorialState* state);
     void PassCurrentState(TutorialState* state);

@@ -412,6 +412,7 @@ void TutorialDataManager::ClearRows() {
     DataManagerCore::ClearRows();
     mBlocks.clear();
     mBlockOrder.clear();
+    mCompletedUnseen.clear();
 }
 
 bool TutorialDataManager::AddBlock(const TutorialState& start) {
@@ -591,6 +592,7 @@ void TutorialDataManager::ForceCompleteBlockAndState(const std::string& blockId,
     for (TutorialBlock& v : found->second) {
         v.Completed = complete;
     }
+    mCompletedUnseen.erase(blockId);
 }
 
 void TutorialDataManager::ForceCompleteBlock(const std::string& blockId) {
@@ -601,6 +603,15 @@ void TutorialDataManager::ForceCompleteBlock(const std::string& blockId) {
     for (TutorialBlock& v : found->second) {
         ResetBlockCompletion(v);
         v.Completed = true;
+    }
+    mCompletedUnseen.erase(blockId);
+}
+
+void TutorialDataManager::SetCompletedUnseen(const std::string& blockId, bool unseen) {
+    if (unseen && HasBlock(blockId)) {
+        mCompletedUnseen.insert(blockId);
+    } else {
+        mCompletedUnseen.erase(blockId);
     }
 }
 
@@ -618,13 +629,24 @@ void TutorialDataManager::ResetBlockCompletion() {
             v.Completed = false;
         }
     }
+    mCompletedUnseen.clear();
 }
 
 void TutorialDataManager::SaveToDict(Engine::Json::Object& dict) {
+    // A block the last save listed was seen then; skipping its end step now does not undo that.
+    std::set<std::string> listedBefore;
+    if (const Engine::Json::Value* before = dict.if_contains("TutorialsDone"); before && before->is_array()) {
+        for (const Engine::Json::Value& entry : before->as_array()) {
+            listedBefore.insert(Engine::Json::ToText(entry));
+        }
+    }
     Engine::Json::Array done;
     for (const std::string& id : mBlockOrder) {
         const auto& variants = mBlocks[id];
-        if (!variants.empty() && variants.front().Completed) {
+        if (variants.empty() || !variants.front().Completed) {
+            continue;
+        }
+        if (mCompletedUnseen.count(id) == 0 || listedBefore.count(id) > 0) {
             done.emplace_back(id);
         }
     }
@@ -663,6 +685,7 @@ void TutorialDataManager::DebugCompleteAllTutorials(bool ftueOnly) {
 }
 
 void TutorialDataManager::DebugCompleteAllBlocks(const std::vector<std::string>& ids) {
+    mCompletedUnseen.clear(); // the developer sets every block as listed
     for (auto& [id, variants] : mBlocks) {
         const bool listed = std::find(ids.begin(), ids.end(), id) != ids.end();
         for (TutorialBlock& v : variants) {
@@ -672,6 +695,7 @@ void TutorialDataManager::DebugCompleteAllBlocks(const std::vector<std::string>&
 }
 
 void TutorialDataManager::DebugCompleteAllBlocksExcept(const std::vector<std::string>& ids) {
+    mCompletedUnseen.clear(); // the developer sets every block as listed
     for (auto& [id, variants] : mBlocks) {
         const bool listed = std::find(ids.begin(), ids.end(), id) != ids.end();
         for (TutorialBlock& v : variants) {

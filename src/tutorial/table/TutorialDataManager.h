@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,13 @@ public:
     // The blocks of which some variant's start row has a trigger condition, in table order.
     std::vector<std::string> GetConditionalTutorialBlockIDs();
 
-    // The save: "TutorialsDone" lists the complete blocks in table order.
+    // A block done only because its end step was skipped unseen (its target never came): it
+    // counts as done for the session, so it does not start again into the same wait, but the save
+    // leaves it out, so a later session shows it. Any real completion (or reset) clears the mark.
+    void SetCompletedUnseen(const std::string& blockId, bool unseen);
+
+    // The save: "TutorialsDone" lists the complete blocks in table order (an unseen one only when
+    // the list it replaces had it).
     void SaveToDict(Engine::Json::Object& dict);
     void LoadFromDict(const Engine::Json::Object& dict);
     // The player's state has been read: its completion is taken now when the table is loaded,
@@ -195,6 +202,7 @@ private:
     std::map<std::string, std::vector<TutorialBlock>> mBlocks;
     std::vector<std::string> mBlockOrder;
     bool mSavedStateRead = false;
+    std::set<std::string> mCompletedUnseen;
 };
 
 // Built in the table's own source file.
