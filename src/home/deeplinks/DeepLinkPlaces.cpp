@@ -597,22 +597,36 @@ Engine::Routine DeepLinkManager::OpenFactionFeudSequence() {
 Engine::Routine DeepLinkManager::OpenRosterCharacterHub() {
     Engine::Journey::Log("deeplink target OpenRosterCharacterHub " + mRosterCharacterID);
     const std::string id = mRosterCharacterID;
-    InputLock::Scope lock;
-    while (Screens() && Screens()->isScreenBusy()) {
-        co_await Engine::NextFrame{};
+    std::shared_ptr<Redirect> recruit;
+    {
+        InputLock::Scope lock;
+        while (Screens() && Screens()->isScreenBusy()) {
+            co_await Engine::NextFrame{};
+        }
+        RosterInventoryController* list = nullptr;
+        while (!(list = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>())) {
+            co_await Engine::NextFrame{};
+        }
+        std::shared_ptr<CharacterItem> owned =
+            PlayerInfoScript::HasInstance()
+                ? PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(id)
+                : nullptr;
+        WrestlerTileScript* tile = owned ? list->GetWrestlerCell(id) : nullptr;
+        if (tile) {
+            list->OnPortraitClicked(tile);
+        } else if (owned) {
+            list->OnPortraitClicked(owned, false);
+        } else {
+            // Not owned: the racer's recruit screen when the player can recruit it (a poster held,
+            // shards enough), as the game's own links to a racer do; a racer out of reach opens
+            // nothing. The front end has no other way to a held poster's recruit: the roster
+            // list's card of such a racer sends the shard unlock, which the server refuses for a
+            // racer short of shards.
+            recruit = std::make_shared<RedirectToCharacterHub>(id);
+        }
     }
-    RosterInventoryController* list = nullptr;
-    while (!(list = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>())) {
-        co_await Engine::NextFrame{};
-    }
-    // A character the player does not own opens nothing: the roster list stays.
-    std::shared_ptr<CharacterItem> owned =
-        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(id)
-                                        : nullptr;
-    if (WrestlerTileScript* tile = owned ? list->GetWrestlerCell(id) : nullptr) {
-        list->OnPortraitClicked(tile);
-    } else if (owned) {
-        list->OnPortraitClicked(owned, false);
+    if (recruit) {
+        co_await StartNested(RedirectSequence(recruit), "RedirectSequence");
     }
 }
 

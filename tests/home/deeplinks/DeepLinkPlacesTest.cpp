@@ -339,7 +339,8 @@ TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {
 
 // A roster link with a character id opens the roster hub's list, then that owned character's
 // superstar screen, whether the list shows its card or not; a character the player does not own
-// leaves the list as it is, even one whose poster the player holds.
+// opens its recruit screen when the player holds its poster, and otherwise leaves the list as it
+// is.
 TEST_F(DeepLinkPlaces, ARosterLinkOpensAnOwnedCharacterOnly) {
     RegisterScreen<Probe<8>>(RosterInventoryController::kSuperstarHubName);
     Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_9", "a0": "!!SS_NAME_4"}])");
@@ -355,7 +356,7 @@ TEST_F(DeepLinkPlaces, ARosterLinkOpensAnOwnedCharacterOnly) {
         const char* id;
         const char* top;
     } cases[] = {{"Character_1", RosterInventoryController::kSuperstarHubName},
-                 {"Character_9", RosterHubController::kShortName},
+                 {"Character_9", "frontEnd_activatePromote"},
                  {"Character_8", RosterHubController::kShortName}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -363,7 +364,8 @@ TEST_F(DeepLinkPlaces, ARosterLinkOpensAnOwnedCharacterOnly) {
         Jump(L::Roster, [&] { links->mRosterCharacterID = c.id; });
         EXPECT_TRUE(Told(std::string("deeplink target OpenRosterCharacterHub ") + c.id));
         EXPECT_EQ(Top(), c.top);
-        EXPECT_EQ(Count("screen push frontEnd_activatePromote"), 0u) << "no recruit screen";
+        EXPECT_EQ(Count("screen push frontEnd_activatePromote"),
+                  std::string(c.top) == "frontEnd_activatePromote" ? 1u : 0u);
         if (manager->TopScreen() &&
             manager->TopScreen()->m_PrefabShortName == RosterInventoryController::kSuperstarHubName) {
             ASSERT_TRUE(manager->TopScreen()->InfoParam);
