@@ -493,7 +493,8 @@ TEST_F(HomeScreen, ALeagueJumpOpensTheModeSelectOnTheLeagueAndThePreRaceScreen) 
 
 // The finish screen's karts button after a campaign race prepares the racer's jump through the
 // hooks and lands on the home; the walk to the home's menu then opens the campaign screen and the
-// racer's superstar screen over it, as a jump ending on any other route would.
+// racer's superstar screen over it, as a jump ending on any other route would. That screen pages
+// through every owned racer in the order the save keeps them, so its arrows move from the racer.
 TEST_F(HomeScreen, TheKartsJumpAfterACampaignRaceOpensTheRacerOverTheCampaign) {
     RegisterScreen<Probe<8>>(RosterSuperstarHubController::PREFAB_NAME);
     notices->que.clear();
@@ -502,6 +503,14 @@ TEST_F(HomeScreen, TheKartsJumpAfterACampaignRaceOpensTheRacerOverTheCampaign) {
     Frames(60);
     auto racer = std::make_shared<RacingCharacterItem>();
     racer->ID = "Racer_A";
+    auto owned = [](const char* id) {
+        auto item = std::make_shared<RacingCharacterItem>();
+        item->ID = id;
+        return item;
+    };
+    std::vector<std::shared_ptr<CharacterItem>>& roster = player->SaveData.ResourceData.Characters;
+    roster = {owned("Racer_C"), racer, owned("Racer_B")};
+    const std::vector<std::shared_ptr<CharacterItem>> saved = roster;
     DeepLinkHooks::Links* hooks = DeepLinkHooks::Current();
     ASSERT_EQ(hooks, links) << "the finish screen reaches the manager through the hooks";
     hooks->JumpToRosterCharacterViaPVE(racer);
@@ -514,6 +523,21 @@ TEST_F(HomeScreen, TheKartsJumpAfterACampaignRaceOpensTheRacerOverTheCampaign) {
     EXPECT_LT(At("screen push frontEnd_battle_pve"), At("screen push frontEnd_roster_ss"));
     ASSERT_TRUE(manager->TopScreen());
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, RosterSuperstarHubController::PREFAB_NAME);
+    ASSERT_TRUE(manager->TopScreen()->InfoParam);
+    const UIScreen::ScreenInfo& info = *manager->TopScreen()->InfoParam;
+    EXPECT_EQ(info.Get<std::shared_ptr<CharacterItem>>(RosterSuperstarHubController::infoCurrentCharacter),
+              racer);
+    ASSERT_TRUE(info.KeyExists(RosterSuperstarHubController::CHARACTER_CYCLE_LIST))
+        << "no list to page through";
+    const auto list = info.Get<RosterSuperstarHubController::CharacterList>(
+        RosterSuperstarHubController::CHARACTER_CYCLE_LIST);
+    EXPECT_EQ(list, saved);
+    const auto next = RosterSuperstarHubController::FindNextOwned(list, racer->ID, +1);
+    const auto prev = RosterSuperstarHubController::FindNextOwned(list, racer->ID, -1);
+    ASSERT_TRUE(next && prev);
+    EXPECT_EQ(next->ID, "Racer_B");
+    EXPECT_EQ(prev->ID, "Racer_C");
+    roster.clear();
     EXPECT_EQ(links->mCharacterItem, nullptr) << "the parameters go with the walk";
     EXPECT_FALSE(links->JumpActive);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
@@ -637,6 +661,9 @@ TEST_F(HomeScreen, AFightCardJumpToACardThatIsOverShowsItsResults) {
 
 // A book link walks to the campaign screen its book's quest line belongs to: the circuit select for
 // a main-line book, the play hub's events for any other; a book nobody knows opens the play hub.
+// The book's routine waits for its panel without a limit of its own: the campaign list shows no
+// panel for the main line and the bare play hub here has no events tab, so those walks are ended
+// by the time-out, which gives the input back.
 TEST_F(HomeScreen, ABookLinkWalksToTheScreenOfItsQuestLine) {
     RegisterScreen<Probe<9>>(PlayHubController::PREFAB_NAME);
     CampaignTesting::TableTexts texts = OneLeague();
@@ -649,9 +676,10 @@ TEST_F(HomeScreen, ABookLinkWalksToTheScreenOfItsQuestLine) {
         const char* book;
         const char* walk;
         bool kept; // the book's routine runs
-    } cases[] = {{"A", "deeplink walk PVECircuitSelect", true},
-                 {"E", "deeplink walk PVECircuitSelect_Missions", true},
-                 {"Nowhere", "deeplink walk FightModal", false}};
+        const char* end;
+    } cases[] = {{"A", "deeplink walk PVECircuitSelect", true, "deeplink timeout"},
+                 {"E", "deeplink walk PVECircuitSelect_Missions", true, "deeplink timeout"},
+                 {"Nowhere", "deeplink walk FightModal", false, "deeplink end"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.book);
         manager->QueuePopToScreen<MainMenuStackRoot>();
@@ -663,9 +691,10 @@ TEST_F(HomeScreen, ABookLinkWalksToTheScreenOfItsQuestLine) {
         Flow().SetDeepLinkJumpLocation(ReturnLocation::PVEBook);
         links->StartDeepLinkJump(false);
         EXPECT_TRUE(Told(c.walk));
-        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1500));
+        ASSERT_TRUE(world.StepUntil([&] { return Told(c.end); }, 1500));
         EXPECT_EQ(Told(std::string("deeplink target OpenPvEBook ") + c.book), c.kept);
         EXPECT_EQ(InputLock::lockInputCount(), 0);
+        EXPECT_FALSE(links->JumpActive);
     }
 }
 

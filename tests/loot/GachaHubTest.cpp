@@ -10,18 +10,22 @@
 #include <vector>
 
 #include "core/RJUtils.h"
+#include "core/SceneFlowManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/util/Log.h"
 #include "home/MenusFixture.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaMainController.h"
+#include "navigation/MainMenuStackRoot.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -247,6 +251,42 @@ TEST_F(GachaHub, ATutorialCentresTheListOnItsTileAndStopsItScrolling) {
     TutorialHooks::hasActiveState = savedActive;
     TutorialHooks::activeTargetByKeyword = savedKeyword;
     TutorialHooks::activeFirstTargetObjects = savedTargets;
+}
+
+// A gacha link walks to the loot hub and clicks its event's tile, centring the list on it first
+// (the last of six is below the view). An event the hub does not list leaves the hub open and
+// gives the input back, and the walk ends after its second's pause.
+TEST_F(GachaHub, AGachaLinkClicksItsEventsTileAndAnUnlistedEventLeavesTheHub) {
+    Reload(GachaEventDataManager::Instance(), Events(6, {}));
+    auto* links = Engine::GameObject::Create("DeepLinks", root->transform())->AddComponent<DeepLinkManager>();
+    OrvCore::SceneFlowManager::Instance()->ClearDeepLinkLocation();
+    const struct {
+        const char* id;
+        bool clicked;
+    } cases[] = {{"E_Gone", false}, {"E6", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(30);
+        journey.clear();
+        links->JumpToGacha(c.id);
+        links->StartDeepLinkJump(false);
+        ASSERT_TRUE(world.StepUntil(
+            [&] {
+                return !JourneyWith(std::string("deeplink target OpenGachaTileSequence ") + c.id).empty();
+            },
+            1200));
+        world.StepSeconds(0.5f);
+        EXPECT_TRUE(JourneyWith("deeplink end").empty()) << "the walk waits a second after the tile";
+        ASSERT_TRUE(world.StepUntil([&] { return !JourneyWith("deeplink end").empty(); }, 1200));
+        auto* hub = manager->TryGetScreen<GachaMainController>();
+        ASSERT_NE(hub, nullptr) << "the hub stays open";
+        EXPECT_EQ(hub->gachaSelected, c.clicked);
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        EXPECT_FALSE(links->JumpActive);
+        EXPECT_TRUE(JourneyWith("deeplink timeout").empty());
+    }
 }
 
 // A stored visit the hub cannot read is logged by the date parser and the event shows as new.

@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "campaign/screens/LimitedTimeLeagueList.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
+#include "characters/CharacterItem.h"
 #include "city/InventoryController.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
@@ -36,11 +38,13 @@
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/QFResourceData.h"
 #include "store/StoreMain.h"
 #include "store/offers/OffersDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
 
 namespace {
@@ -64,6 +68,22 @@ std::string TopName() {
 }
 
 constexpr const char* kChatScreen = "frontEnd_chat";
+
+// The racer's screen pages through every owned racer, in the order the save keeps them.
+void PushRacerScreen(const std::shared_ptr<CharacterItem>& racer) {
+    UIManager* ui = Screens();
+    if (!ui) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(RosterSuperstarHubController::infoCurrentCharacter, racer);
+    info->Add(RosterSuperstarHubController::CHARACTER_CYCLE_LIST,
+              PlayerInfoScript::HasInstance()
+                  ? RosterSuperstarHubController::CharacterList(
+                        PlayerInfoScript::Instance()->SaveData.ResourceData.Characters)
+                  : RosterSuperstarHubController::CharacterList{});
+    ui->QueuePush(RosterSuperstarHubController::PREFAB_NAME, std::move(info));
+}
 
 // A screen in the stack (the top one included) has that name.
 bool InStack(const std::string& name) {
@@ -380,7 +400,8 @@ Engine::Routine DeepLinkManager::OpenGachaTileSequence(std::string gachaEventId)
     Engine::Ref<GachaMainController> hubRef(hub);
     Engine::WaitUntil populated{[hubRef] { return !hubRef || hubRef->IsPopulated(); }};
     co_await std::move(populated);
-    for (int tries = 0; hubRef && tries < 120; ++tries) {
+    // Centring brings the event's tile into the list; the walk's time-out bounds the wait.
+    while (hubRef) {
         if (GachaTileScript* tile = hubRef->GetGachaTileScript(gachaEventId, false)) {
             lock.Release();
             tile->OnClick();
@@ -430,23 +451,26 @@ Engine::Routine DeepLinkManager::OpenPvEBook() {
         co_return;
     }
     const std::string id = league->IsBook() ? league->BookID : league->ID();
-    LimitedTimeLeagueList* list = nullptr;
-    if (TopName() == ModeSelectPVEController::kShortName) {
-        list = Screens()->TryGetScreen<ModeSelectPVEController>();
-    } else if (TopName() == PlayHubController::PREFAB_NAME) {
-        // The events tab lives inside the hub.
-        for (int frames = 0; !list && frames < 120; ++frames) {
-            UIScreen* hub = Screens()->TopScreen();
-            list = hub ? hub->gameObject()->GetComponentInChildren<PlayEventsTabScreen>(true) : nullptr;
-            if (!list) {
-                co_await Engine::NextFrame{};
-            }
-        }
-    }
-    if (!list) {
+    const bool campaign = TopName() == ModeSelectPVEController::kShortName;
+    if (!campaign && TopName() != PlayHubController::PREFAB_NAME) {
         co_return;
     }
-    for (int tries = 0; tries < 120 && !list->CenteringPanel(id); ++tries) {
+    // Looked up again each frame: the list is the campaign screen itself, or the events tab inside
+    // the play hub, which shows once the hub has built its tabs. The walk's time-out bounds both
+    // waits.
+    auto find = [campaign]() -> LimitedTimeLeagueList* {
+        UIManager* ui = Screens();
+        if (!ui) {
+            return nullptr;
+        }
+        if (campaign) {
+            return ui->TryGetScreen<ModeSelectPVEController>();
+        }
+        UIScreen* hub = ui->TopScreen();
+        return hub ? hub->gameObject()->GetComponentInChildren<PlayEventsTabScreen>(true) : nullptr;
+    };
+    LimitedTimeLeagueList* list = nullptr;
+    while (!(list = find()) || !list->CenteringPanel(id)) {
         co_await Engine::NextFrame{};
     }
     // The list opens the chapter its own way (the events tab tries again for a while).
@@ -509,41 +533,42 @@ Engine::Routine DeepLinkManager::OpenPVPRewardSequence(std::string rewardId, int
     while (Unsettled()) {
         co_await Engine::NextFrame{};
     }
+    // The list fills after the screen opens, so the cell is asked for once a frame until it is
+    // there; the walk's time-out ends a reward the tournament does not list. A walk that reached
+    // the reward screen already does not open a second one.
     if (!rewardId.empty()) {
         if (TopName() != PVPLeaderboardRewardController::PREFAB_NAME) {
             PVPHubController::Instance().OnClickLeaderboardReward(false);
-            co_await WaitForScreenOrQuiet(PVPLeaderboardRewardController::PREFAB_NAME);
         }
-        auto* rewards = Screens() ? Screens()->TryGetScreen<PVPLeaderboardRewardController>() : nullptr;
-        const bool centred = rewards && rewards->StartCenteringCell(rewardId);
-        Engine::Journey::Log(std::string("deeplink target centred ") + (centred ? rewardId : "none"));
+        for (;;) {
+            auto* rewards = Screens() ? Screens()->TryGetScreen<PVPLeaderboardRewardController>() : nullptr;
+            if (rewards && rewards->StartCenteringCell(rewardId)) {
+                break;
+            }
+            co_await Engine::NextFrame{};
+        }
+        Engine::Journey::Log("deeplink target centred " + rewardId);
     } else if (famePoints >= 0) {
         if (TopName() != PVPMilestoneRewardController::PREFAB_NAME) {
             PVPHubController::Instance().OnClickFameReward(true);
-            co_await WaitForScreenOrQuiet(PVPMilestoneRewardController::PREFAB_NAME);
         }
-        auto* milestones = Screens() ? Screens()->TryGetScreen<PVPMilestoneRewardController>() : nullptr;
-        const bool centred = milestones && milestones->StartCenteringCell(famePoints);
-        Engine::Journey::Log(std::string("deeplink target centred ") +
-                             (centred ? std::to_string(famePoints) : "none"));
+        for (;;) {
+            auto* milestones = Screens() ? Screens()->TryGetScreen<PVPMilestoneRewardController>() : nullptr;
+            if (milestones && milestones->StartCenteringCell(famePoints)) {
+                break;
+            }
+            co_await Engine::NextFrame{};
+        }
+        Engine::Journey::Log("deeplink target centred " + std::to_string(famePoints));
     }
 }
 
 Engine::Routine DeepLinkManager::OpenTargetChat() {
     Engine::Journey::Log("deeplink target OpenTargetChat " + std::to_string(mTargetChatMenu));
-    {
-        InputLock::Scope lock;
-        co_await Engine::NextFrame{};
-    }
-    BottomMenuController* bottom = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
-    if (!bottom || TopName() == kChatScreen) {
-        co_return;
-    }
-    const bool faction = mTargetChatMenu == int(MenuType::Alliance_Chat_Alliance_InBottomMenu) ||
-                         mTargetChatMenu == int(MenuType::Alliance_Chat_InBottomMenu);
-    bottom->ShowChatMenu(false, faction ? BottomMenuController::ChatTab::Alliance
-                                        : BottomMenuController::ChatTab::Global);
-    co_await WaitForScreenOrQuiet(kChatScreen);
+    // The chat tab itself is opened by the menu walk when its list reaches the chat menu; this
+    // only holds the input for the frame in which that tab settles.
+    InputLock::Scope lock;
+    co_await Engine::NextFrame{};
 }
 
 Engine::Routine DeepLinkManager::OpenFactionFeudSequence() {
@@ -554,10 +579,14 @@ Engine::Routine DeepLinkManager::OpenFactionFeudSequence() {
     }
     FactionHomeController* home = Screens() ? Screens()->TryGetScreen<FactionHomeController>() : nullptr;
     if (!home) {
-        // Without a faction there is no feud to show: the faction screen the walk reached stays.
+        // A player without a faction is shown the faction search instead, and no faction home
+        // ever comes: waiting for one would hold the walk (and every notice it holds back) until
+        // the time-out. The faction screen the walk reached stays.
         co_return;
     }
     home->onClickGoToFeud("");
+    // A feud that is not running answers with a notice instead of its screen, so the wait also
+    // ends after a quiet second.
     co_await WaitForScreenOrQuiet(FactionFeudController::kShortName);
     auto* feud = Screens() ? Screens()->TryGetScreen<FactionFeudController>() : nullptr;
     if (feud && mOpenFactionFeudPrepScreen && feud->BrawlTileScript) {
@@ -590,7 +619,9 @@ Engine::Routine DeepLinkManager::OpenRosterCharacterHub() {
         } else {
             // Not owned: the racer's recruit screen when the player can recruit it (a poster held,
             // shards enough), as the game's own links to a racer do; a racer out of reach opens
-            // nothing. Without it a link to a recruitable racer would end on the bare list.
+            // nothing. The front end has no other way to a held poster's recruit: the roster
+            // list's card of such a racer sends the shard unlock, which the server refuses for a
+            // racer short of shards.
             recruit = std::make_shared<RedirectToCharacterHub>(id);
         }
     }
@@ -611,9 +642,17 @@ Engine::Routine DeepLinkManager::OpenQuestNodeSequence(const QuestData* quest) {
 Engine::Routine DeepLinkManager::OpenRosterCharacterFromPVE() {
     Engine::Journey::Log("deeplink target OpenRosterCharacterFromPVE");
     InputLock::Scope lock;
-    co_await StackMenuTransitionSequence(ModeSelectPVEController::kShortName, nullptr);
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    if (UIManager* ui = Screens()) {
+        ui->QueuePush(ModeSelectPVEController::kShortName, std::make_shared<UIScreen::ScreenInfo>());
+    }
+    while (!(Screens() && Screens()->TryGetScreen<ModeSelectPVEController>())) {
+        co_await Engine::NextFrame{};
+    }
     co_await Engine::WaitForSeconds{1.0f};
-    RosterSuperstarHubController::OpenCharacterHub(mCharacterItem, nullptr);
+    PushRacerScreen(mCharacterItem);
 }
 
 Engine::Routine DeepLinkManager::OpenRosterCharacterFromPVP() {
@@ -622,9 +661,9 @@ Engine::Routine DeepLinkManager::OpenRosterCharacterFromPVP() {
     while (Unsettled()) {
         co_await Engine::NextFrame{};
     }
-    if (!Screens() || !Screens()->TryGetScreen<PVPHubPanel>()) {
-        co_return;
+    while (!(Screens() && Screens()->TryGetScreen<PVPHubPanel>())) {
+        co_await Engine::NextFrame{};
     }
     co_await Engine::WaitForSeconds{1.0f};
-    RosterSuperstarHubController::OpenCharacterHub(mCharacterItem, nullptr);
+    PushRacerScreen(mCharacterItem);
 }

@@ -26,7 +26,10 @@ const char* kRows = R"([
 
 const char* kOffers = R"([
   {"OffersID": "Offer_Coins", "StoreItemName": "Coin Week", "HardCurrencyPackageID": "Store_SoftCurrency_1",
-   "StockQuantity": 1, "StockMax": 1, "Bonus1": "SoftCurrency:100"}
+   "StockQuantity": 1, "StockMax": 1, "Bonus1": "SoftCurrency:100"},
+  {"OffersID": "Offer_Pile", "OfferType": "HardCurrency", "StoreItemName": "Coin Pile",
+   "HardCurrencyPackageID": "Store_SoftCurrency_1", "StockQuantity": 1, "StockMax": 1,
+   "Bonus1": "SoftCurrency:50", "Bonus2": "SoftCurrency:10"}
 ])";
 
 class DeepLinkOffer : public StoreTest::StoreFixture {
@@ -64,6 +67,19 @@ TEST_F(DeepLinkOffer, ABuyLinkPressesTheBuyButtonOfTheOffersConfirmation) {
     EXPECT_TRUE(Logged("popup \"Conversion complete\"")) << "the purchase went through";
     EXPECT_FALSE(Modal()) << "the confirmation closes once bought";
     EXPECT_TRUE(StoreMain::IsStoreMenuActive());
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_FALSE(links->JumpActive);
+}
+
+// An offer of the currency kind opens through the currency panel: its confirmation shows, and a
+// "buy" link presses its buy button as for any other offer.
+TEST_F(DeepLinkOffer, ACurrencyOfferOpensItsConfirmationThroughTheCurrencyPanel) {
+    SetBalance("HardCurrency", 100);
+    Follow("/Offer_Pile/buy");
+    EXPECT_TRUE(Logged("deeplink target OpenProductOfferSequence Offer_Pile buy"));
+    EXPECT_TRUE(Logged("offer modal Offer_Pile bonuses 2"));
+    EXPECT_TRUE(Logged("store buy offer Offer_Pile via link"));
+    EXPECT_TRUE(Logged("popup \"Conversion complete\""));
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     EXPECT_FALSE(links->JumpActive);
 }

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "core/MainThread.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
@@ -32,6 +35,7 @@
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "server/bus/WireVocabulary.h"
+#include "session/economy/QFResourceData.h"
 #include "social/ChatEntryInfo.h"
 #include "social/ChatScreen.h"
 #include "store/offers/OffersDataManager.h"
@@ -334,24 +338,34 @@ TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {
 }
 
 // A roster link with a character id opens the roster hub's list, then that owned character's
-// superstar screen, whether the list shows its card or not; a character the player neither owns
-// nor can recruit leaves the list as it is.
+// superstar screen, whether the list shows its card or not; a character the player does not own
+// opens its recruit screen when the player holds its poster, and otherwise leaves the list as it
+// is.
 TEST_F(DeepLinkPlaces, ARosterLinkOpensAnOwnedCharacterOnly) {
     RegisterScreen<Probe<8>>(RosterInventoryController::kSuperstarHubName);
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_9", "a0": "!!SS_NAME_4"}])");
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_9", "a0": "1", "e8": "SSGroup_9"}])");
+    Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_9", "WrestlerToUnlock": "Character_9"}])");
+    QFResourceData& resources = player->SaveData.ResourceData;
+    resources.Posters = {{PosterDataManager::Instance().GetData("Poster_9", true), 1}};
+    ASSERT_TRUE(resources.GetPosterDataByGroupId("SSGroup_9")) << "the poster recruits the character";
     auto owned = CharacterItem::Create();
     owned->ID = "Character_1";
-    player->SaveData.ResourceData.AddWrestlerLocal(owned, nullptr);
+    resources.AddWrestlerLocal(owned, nullptr);
     const struct {
         const char* id;
         const char* top;
     } cases[] = {{"Character_1", RosterInventoryController::kSuperstarHubName},
-                 {"Character_9", RosterHubController::kShortName}};
+                 {"Character_9", "frontEnd_activatePromote"},
+                 {"Character_8", RosterHubController::kShortName}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         Home();
         Jump(L::Roster, [&] { links->mRosterCharacterID = c.id; });
         EXPECT_TRUE(Told(std::string("deeplink target OpenRosterCharacterHub ") + c.id));
         EXPECT_EQ(Top(), c.top);
+        EXPECT_EQ(Count("screen push frontEnd_activatePromote"),
+                  std::string(c.top) == "frontEnd_activatePromote" ? 1u : 0u);
         if (manager->TopScreen() &&
             manager->TopScreen()->m_PrefabShortName == RosterInventoryController::kSuperstarHubName) {
             ASSERT_TRUE(manager->TopScreen()->InfoParam);
@@ -360,6 +374,10 @@ TEST_F(DeepLinkPlaces, ARosterLinkOpensAnOwnedCharacterOnly) {
         }
         ExpectNothingHeld();
     }
+    resources.Posters.clear();
+    PosterDataManager::Instance().Unload();
+    CharacterDataManager::Instance().Unload();
+    SSGroupDataManager::Instance().Unload();
 }
 
 // A link while the chat window is open closes the chat first, then walks on to its place.
