@@ -34,6 +34,7 @@
 #include "factions/FactionPermissionsDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "modes/tips/PopupTipsDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "roster/racers/RacingCharacterItem.h"
@@ -361,9 +362,12 @@ public:
         const CharacterData* row = CharacterDataManager::Instance().GetData(id, true);
         return row ? row->Name() : std::string();
     }
-    std::optional<std::string> GrabBagName(const std::string&) override {
-        // The grab-bag rows carry no display name yet: the bag id stands for it.
-        return std::nullopt;
+    std::optional<std::string> GrabBagName(const std::string& bagId) override {
+        if (!GrabBagDataManager::HasInstance()) {
+            return std::nullopt;
+        }
+        const GrabBagData* row = GrabBagDataManager::Instance().GetData(bagId, true);
+        return row ? std::optional<std::string>(row->DisplayName) : std::nullopt;
     }
     std::optional<int> QuestStarCount(const std::string& questId) override {
         const QuestData* quest = QuestDataManager::GetDataWithDifficulty(questId, 0);

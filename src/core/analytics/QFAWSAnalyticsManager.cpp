@@ -1,11 +1,20 @@
 #include "core/analytics/QFAWSAnalyticsManager.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "core/RJUtils.h"
 #include "core/analytics/AnalyticsHost.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "engine/objects/Object.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/AttributionKit.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/PlatformName.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/LogListeners.h"
 #include "engine/util/Uuid.h"
 
 namespace OrvCore {
@@ -36,7 +45,47 @@ void QFAWSAnalyticsManager::Subscribe() {
         router->SubscribeEvent(key, plain);
     }
     router->SubscribeEvent("building", Handler(&QFAWSAnalyticsManager::TrackBuilding));
+    if (!logListener_) {
+        // Bound to this object's life: a message logged while it is being torn down reaches nothing.
+        std::weak_ptr<Engine::LifeState> life = Life();
+        logListener_ = Engine::Debug::AddLogMessageListener(
+            [this, life](const std::string& condition, const std::string& stackTrace, Engine::LogType type) {
+                if (!life.expired()) {
+                    HandleErrorLog(condition, stackTrace, type);
+                }
+            });
+    }
     Engine::AttributionKit::RequestAdvertisingId(&QFAWSAnalyticsManager::OnDeviceIdsRead);
+}
+
+void QFAWSAnalyticsManager::OnDestroy() {
+    if (logListener_) {
+        Engine::Debug::RemoveLogMessageListener(*logListener_);
+        logListener_.reset();
+    }
+    OrvAWSAnalyticsManager::OnDestroy();
+}
+
+void QFAWSAnalyticsManager::HandleErrorLog(const std::string&, const std::string&, Engine::LogType) {}
+
+void QFAWSAnalyticsManager::ExtractTeamLoadout(const std::string& teamName, AnalyticsKeySet& eventObject,
+                                               const AnalyticsKeySet& parameters) {
+    const std::optional<std::string> text = parameters.TextOf(teamName);
+    if (!text) {
+        return;
+    }
+    const std::optional<Engine::Json::Value> list = Engine::Json::TryParse(*text);
+    if (!list || !list->is_array()) {
+        return;
+    }
+    for (const Engine::Json::Value& record : list->as_array()) {
+        if (!record.is_object()) {
+            continue;
+        }
+        for (const auto& [key, value] : record.as_object()) {
+            eventObject.Set(teamName + "_" + std::string(key), AnalyticsValue::FromJson(value));
+        }
+    }
 }
 
 void QFAWSAnalyticsManager::ReplaceKey(AnalyticsKeySet& dict, const std::string& keyOld, const std::string& keyNew) {
@@ -212,7 +261,11 @@ AnalyticsKeySet QFAWSAnalyticsManager::CommonPropsCallback() {
     keys.Set("leaderboard_score", standing ? standing->fame : -1);
     keys.Set("leaderboard_rank", standing ? standing->currentRank : -1);
     keys.Set("elo", standing ? standing->rankPoints : -1);
-    keys.Set("device_platform_name", Engine::Device::IsAndroidDevice() ? "Android" : device.operatingSystem);
+    const Engine::RuntimePlatform platform = Engine::Application::platform();
+    keys.Set("device_platform_name", Engine::Device::IsAndroidDevice() ? std::string("Android")
+                                     : platform == Engine::RuntimePlatform::IPhonePlayer
+                                         ? std::string("iOS")
+                                         : Engine::PlatformName(platform));
     keys.Set("device_platform_version", device.operatingSystem);
     const std::string country = host.CountryCode();
     if (!country.empty() && country[0] != '-') {

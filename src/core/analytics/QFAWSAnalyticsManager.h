@@ -2,11 +2,13 @@
 // name, the reshaped events (transactions, battle start and end, faction, level-ups), the common
 // properties every cloud event carries, and the background and foreground visits.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/analytics/OrvAWSAnalyticsManager.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Log.h"
 
 namespace OrvCore {
 
@@ -21,7 +23,10 @@ public:
     }
 
     void Subscribe() override;
+    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    // Every message of the engine's log comes here; none of them is reported.
+    void HandleErrorLog(const std::string& _condition, const std::string& _stackTrace, Engine::LogType _type);
     AnalyticsKeySet GetCommonProps() override { return CommonPropsCallback(); }
     AnalyticsKeySet CommonPropsCallback();
 
@@ -39,10 +44,15 @@ public:
     // Moves a present key to a new name, added last.
     static void ReplaceKey(AnalyticsKeySet& dict, const std::string& keyOld, const std::string& keyNew);
     static AnalyticsKeySet CreateLoadoutDictionary(const AnalyticsKeySet& parameters);
+    // The records of the list under teamName (written as JSON text), flattened into eventObject as
+    // "<teamName>_<key>"; a later record's key replaces an earlier one's.
+    static void ExtractTeamLoadout(const std::string& teamName, AnalyticsKeySet& eventObject,
+                                   const AnalyticsKeySet& parameters);
     static void OnDeviceIdsRead(const std::string& id) { gaid = id; }
 
 private:
     std::optional<Engine::DateTime> lastSkewRefreshTime;
+    std::optional<std::uint64_t> logListener_;
 };
 
 } // namespace OrvCore

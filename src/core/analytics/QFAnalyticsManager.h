@@ -18,6 +18,7 @@
 #include "core/analytics/OrvAnalyticsManager.h"
 #include "core/devtools/LoadTimerReportType.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/JsonFwd.h"
 
 class QFAnalyticsTransaction;
 
@@ -141,6 +142,10 @@ public:
     void TrackCharacterPromote(const OrvCore::AnalyticsCharacter& _w, const std::string& _tid);
     void TrackCharacterProgression(const OrvCore::AnalyticsCharacter& _w, KeySet keys);
     void TakeCharacterStatsSnapshot(const OrvCore::AnalyticsCharacter* _w);
+    // The owned character named by the record's "ID"; none when the record has no id or the
+    // player owns no character of it.
+    std::optional<OrvCore::AnalyticsCharacter>
+    GetCharacterDataByDict(const Engine::Json::Object& wrestler_data) const;
     // The snapshot of the owned character with that character id; nothing when none is owned.
     void TakeOwnedCharacterStatsSnapshot(const std::string& characterId);
     // The stats held for the next progression report; none between reports.

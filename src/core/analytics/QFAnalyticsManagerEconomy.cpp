@@ -68,10 +68,17 @@ void QFAnalyticsManager::TrackGameTransaction(const std::string& _item_id, const
     }
     const std::optional<std::string> infoContext = t.extra_info ? t.extra_info->TextOf("context") : std::nullopt;
     if (!host.IsFTUEComplete()) {
-        if (infoContext) {
-            Engine::Debug::LogWarning("[ANALYTICS] replacing transaction context during tutorial: " + *infoContext);
-        } else if (auto extraContext = _extra.TextOf("context")) {
-            Engine::Debug::LogWarning("[ANALYTICS] replacing transaction context during tutorial: " + *extraContext);
+        // The tutorial's context replaces the record's own, so the shared record drops it too.
+        if (const Value* info =
+                transaction && transaction->extra_info ? transaction->extra_info->Find("context") : nullptr) {
+            Engine::Debug::LogWarning("[ANALYTICS] replacing transaction context during tutorial: " +
+                                      info->ToText());
+            transaction->extra_info->Remove("context");
+        }
+        if (const Value* extra = _extra.Find("context")) {
+            Engine::Debug::LogWarning("[ANALYTICS] replacing transaction context during tutorial: " +
+                                      extra->ToText());
+            _extra.Remove("context");
         }
         keys.Set("context", "tutorial");
     } else if (infoContext) {

@@ -1,10 +1,15 @@
 // Progression analytics: characters, moves, parts, trainers, the player's level, the tutorial's
 // steps, funnel and skips, tip popups, narrative steps and missions.
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/RJUtils.h"
 #include "core/analytics/AnalyticsHost.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 using OrvCore::AnalyticsCharacter;
@@ -57,7 +62,25 @@ void QFAnalyticsManager::TrackCharacterPromote(const AnalyticsCharacter& _w, con
     TrackCharacterProgression(_w, std::move(keys));
 }
 
+std::optional<AnalyticsCharacter>
+QFAnalyticsManager::GetCharacterDataByDict(const Engine::Json::Object& wrestler_data) const {
+    const Engine::Json::Value* raw = wrestler_data.if_contains("ID");
+    const std::string id = !raw || raw->is_null() ? std::string()
+                           : raw->is_string()     ? std::string(raw->as_string())
+                                                  : Engine::Json::Write(*raw);
+    if (id.empty()) {
+        return std::nullopt;
+    }
+    for (AnalyticsCharacter& owned : GetAnalyticsHost().OwnedCharacters()) {
+        if (owned.id == id) {
+            return std::move(owned);
+        }
+    }
+    return std::nullopt;
+}
+
 void QFAnalyticsManager::TakeCharacterStatsSnapshot(const AnalyticsCharacter* _w) {
+    // GetPlayerStats: the character's stats 0 to 6, all zeros without a character.
     std::vector<int> stats(7, 0);
     if (_w) {
         stats.assign(std::begin(_w->stats), std::end(_w->stats));

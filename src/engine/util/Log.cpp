@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/objects/Object.h"
+#include "engine/util/LogListeners.h"
 
 namespace Engine {
 
@@ -33,6 +37,31 @@ void WriteLine(std::string_view level, std::string_view message, const Object* c
     }
     std::fflush(out);
 }
+std::mutex gListenerMutex;
+std::vector<std::pair<std::uint64_t, Debug::LogMessageListener>> gListeners;
+std::uint64_t gLastListenerToken = 0;
+thread_local bool gTellingListeners = false;
+
+void TellListeners(LogType type, std::string_view message) {
+    if (gTellingListeners) {
+        return;
+    }
+    std::vector<std::pair<std::uint64_t, Debug::LogMessageListener>> listeners;
+    {
+        std::lock_guard lock(gListenerMutex);
+        if (gListeners.empty()) {
+            return;
+        }
+        listeners = gListeners;
+    }
+    gTellingListeners = true;
+    const std::string condition(message);
+    const std::string stackTrace;
+    for (const auto& [token, listener] : listeners) {
+        listener(condition, stackTrace, type);
+    }
+    gTellingListeners = false;
+}
 } // namespace
 
 void StderrLogHandler::LogFormat(LogType type, const Object* context, std::string_view message) {
@@ -48,6 +77,9 @@ void Logger::Log(LogType type, std::string_view message, const Object* context) 
         return;
     }
     logHandler->LogFormat(type, context, message);
+    if (this == &Debug::defaultLogger()) {
+        TellListeners(type, message);
+    }
 }
 
 void Logger::LogException(const std::exception& exception, const Object* context) {
@@ -55,6 +87,9 @@ void Logger::LogException(const std::exception& exception, const Object* context
         return;
     }
     logHandler->LogException(exception, context);
+    if (this == &Debug::defaultLogger()) {
+        TellListeners(LogType::Exception, exception.what());
+    }
 }
 
 namespace Debug {
@@ -88,6 +123,22 @@ void SetLogFile(const std::string& path) {
     if (!path.empty()) {
         gLogFile = std::fopen(path.c_str(), "a");
     }
+}
+
+std::uint64_t AddLogMessageListener(LogMessageListener listener) {
+    std::lock_guard lock(gListenerMutex);
+    gListeners.emplace_back(++gLastListenerToken, std::move(listener));
+    return gLastListenerToken;
+}
+
+void RemoveLogMessageListener(std::uint64_t token) {
+    std::lock_guard lock(gListenerMutex);
+    std::erase_if(gListeners, [token](const auto& entry) { return entry.first == token; });
+}
+
+std::size_t LogMessageListenerCount() {
+    std::lock_guard lock(gListenerMutex);
+    return gListeners.size();
 }
 } // namespace Debug
 

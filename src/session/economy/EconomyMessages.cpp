@@ -373,18 +373,11 @@ void OwnedWeapons(KQMultiplayer&, const std::string& type, MessageCursor payload
     res.ReplaceOwnedWeapons(list->as_array());
 }
 
-// The analytics facts of the owned character of that row id; none without analytics or such a
+// The analytics facts of the owned character the record names; none without analytics or such a
 // character.
-std::optional<OrvCore::AnalyticsCharacter> ProgressionFacts(const std::string& id) {
-    if (!QFAnalyticsManager::IfPresent() || id.empty()) {
-        return std::nullopt;
-    }
-    for (OrvCore::AnalyticsCharacter& c : OrvCore::GetAnalyticsHost().OwnedCharacters()) {
-        if (c.id == id) {
-            return std::move(c);
-        }
-    }
-    return std::nullopt;
+std::optional<OrvCore::AnalyticsCharacter> ProgressionFacts(const Engine::Json::Object& record) {
+    const QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    return analytics ? analytics->GetCharacterDataByDict(record) : std::nullopt;
 }
 
 std::string TransactionIdOf(const KQMultiplayer& bus) {
@@ -409,7 +402,7 @@ void NewCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor pay
         Economy::queueActivatePresentation(added->SSGroupID);
     }
     if (added && type == OrvCore::MessageTypeText(KQMPMessageType::UNLOCK_WRESTLER)) {
-        if (const auto facts = ProgressionFacts(added->ID)) {
+        if (const auto facts = ProgressionFacts(data)) {
             QFAnalyticsManager::IfPresent()->TrackCharacterActivate(*facts, TransactionIdOf(bus));
         }
     }
@@ -521,7 +514,7 @@ void ProcessLevelUpWrestlers(KQMultiplayer& bus, const std::string& type, Messag
     const int previousLevel = res.GetCharacter(characterId)->Level;
     Economy::ProcessUpdateWrestlersAndPVP(item->as_object());
     SaveChangedRacers(res);
-    if (const auto facts = ProgressionFacts(characterId)) {
+    if (const auto facts = ProgressionFacts(item->as_object())) {
         QFAnalyticsManager::IfPresent()->TrackCharacterLevelup(*facts, TransactionIdOf(bus), previousLevel);
     }
 }
@@ -562,7 +555,7 @@ bool ApplyPromotion(KQMultiplayer& bus, const Engine::Json::Object& record, QFRe
     // The promoted row has a new id: the selection, the team slots and the PVP teams follow it.
     res.OverwritePlayerCharacters(promoted);
     res.CharacterChanged(promoted.get());
-    if (const auto facts = ProgressionFacts(promoted->ID)) {
+    if (const auto facts = ProgressionFacts(record)) {
         QFAnalyticsManager::IfPresent()->TrackCharacterPromote(*facts, TransactionIdOf(bus));
     }
     bus.onEvoWrestler.Invoke(promoted);

@@ -7,16 +7,24 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/RJUtils.h"
 #include "core/analytics/QFAWSAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/analytics/QFAnalyticsTransaction.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/LogListeners.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/TestDevserver.h"
 
@@ -87,7 +95,7 @@ protected:
             }
         });
         auto* holder = Engine::GameObject::Create("Managers");
-        holder->AddComponent<QFAnalyticsManager>();
+        analytics = holder->AddComponent<QFAnalyticsManager>();
         cloud = holder->AddComponent<OrvCore::QFAWSAnalyticsManager>();
         ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 20));
         ASSERT_TRUE(cloud->IsInitialized());
@@ -121,9 +129,26 @@ protected:
         return names;
     }
 
+    // The last stored event of that name: its attributes and its metrics.
+    struct Stored {
+        Engine::Json::Object attributes;
+        Engine::Json::Object metrics;
+    };
+    std::optional<Stored> LastStored(const std::string& name) {
+        const auto events = server.Store().AnalyticsEvents();
+        for (std::size_t i = events.size(); i > startEvents; --i) {
+            if (events[i - 1].name == name) {
+                return Stored{Engine::Json::Parse(events[i - 1].attributes).as_object(),
+                              Engine::Json::Parse(events[i - 1].metrics).as_object()};
+            }
+        }
+        return std::nullopt;
+    }
+
     Testing::TestDevserver server;
     Testing::FakeAnalyticsHost host;
     Engine::Testing::World world;
+    QFAnalyticsManager* analytics = nullptr;
     OrvCore::QFAWSAnalyticsManager* cloud = nullptr;
     std::size_t startEvents = 0;
     std::vector<std::string> batches;
@@ -244,6 +269,194 @@ TEST_F(CloudBatches, CommonPropertiesStampEveryEventAndAnEventKeyReplacesOne) {
     EXPECT_FALSE(attributes.at("device_event_id").as_string().empty());
     EXPECT_EQ(metrics.at("player_level").to_number<int>(), 9);
     EXPECT_EQ(events.back().player, "P1");
+}
+
+// The game's events as the cloud receives them: the faction event under its cloud name and keys,
+// the transaction's typed quantity, and the level-up's new level.
+TEST_F(CloudBatches, TheGamesEventsAreReshapedForTheCloud) {
+    analytics->TrackEvent("alliance", {{"type", "join"},
+                                       {"id", "G1"},
+                                       {"alliance_level", 4},
+                                       {"members", 20},
+                                       {"alliance_role", "Leader"},
+                                       {"ss_id", "C1"},
+                                       {"ss_name", "Ace"},
+                                       {"after", "kept"}});
+    analytics->TrackGameTransaction("Gold", "CURRENCY_GOLD", 3, 10, {},
+                                    QFAnalyticsTransaction::Make("rewards", "Quest"));
+    analytics->TrackPlayerLevelup(7, 12.0);
+    Step(2.0);
+    Settle();
+
+    const auto guild = LastStored("guild");
+    ASSERT_TRUE(guild);
+    EXPECT_FALSE(LastStored("alliance"));
+    for (const char* gone : {"id", "alliance_level", "members", "alliance_role", "ss_id", "ss_name"}) {
+        EXPECT_FALSE(guild->attributes.contains(gone) || guild->metrics.contains(gone)) << gone;
+    }
+    EXPECT_EQ(guild->attributes.at("guild_id").as_string(), "G1");
+    EXPECT_EQ(guild->attributes.at("guild_role").as_string(), "Leader");
+    EXPECT_EQ(guild->attributes.at("character_id").as_string(), "C1");
+    EXPECT_EQ(guild->attributes.at("character_name").as_string(), "Ace");
+    EXPECT_EQ(guild->metrics.at("guild_level").to_number<int>(), 4);
+    EXPECT_EQ(guild->metrics.at("guild_members").to_number<int>(), 20);
+    // The renamed keys come after those left as they were.
+    std::vector<std::string> order;
+    for (const auto& [key, value] : guild->attributes) {
+        order.push_back(std::string(key));
+    }
+    const auto at = [&](const char* key) {
+        return std::find(order.begin(), order.end(), key) - order.begin();
+    };
+    EXPECT_LT(at("after"), at("guild_id"));
+    EXPECT_LT(at("guild_id"), at("character_name"));
+
+    const auto transaction = LastStored("economy_transactions");
+    ASSERT_TRUE(transaction);
+    EXPECT_EQ(transaction->metrics.at("quantity").to_number<int>(), 3);
+    EXPECT_FALSE(transaction->attributes.contains("quantity"));
+    EXPECT_EQ(transaction->attributes.at("mission_id").as_string(), "Gold");
+    EXPECT_EQ(transaction->attributes.at("type").as_string(), "rewards");
+    EXPECT_EQ(transaction->attributes.at("subtype").as_string(), "Quest");
+
+    const auto level = LastStored("player_level_ups");
+    ASSERT_TRUE(level);
+    EXPECT_FALSE(LastStored("level_up_player"));
+    EXPECT_EQ(level->metrics.at("new_level").to_number<int>(), 7);
+    EXPECT_EQ(level->metrics.at("previous_level").to_number<int>(), 6);
+    EXPECT_FALSE(level->metrics.contains("level"));
+}
+
+// Without the character the faction event names no character.
+TEST_F(CloudBatches, AFactionEventWithoutACharacterHasNoCharacterKeys) {
+    analytics->TrackEvent("alliance", {{"type", "leave"}, {"id", "G2"}});
+    Step(2.0);
+    Settle();
+    const auto guild = LastStored("guild");
+    ASSERT_TRUE(guild);
+    EXPECT_EQ(guild->attributes.at("guild_id").as_string(), "G2");
+    EXPECT_FALSE(guild->attributes.contains("character_id"));
+}
+
+// Going to the background and back: the time spent in the other state since the last change.
+TEST_F(CloudBatches, PausingAndResumingReportTheVisitsAndTheirTimes) {
+    cloud->OnApplicationPause(true);
+    // 100 s in the background, on the server clock.
+    const Engine::TimeSpan away = Engine::TimeSpan::FromSeconds(100);
+    OrvCore::RJUtils::UpdateServerTime(OrvCore::RJUtils::ServerTimeUtc() + away);
+    cloud->OnApplicationPause(false);
+    OrvCore::RJUtils::UpdateServerTime(OrvCore::RJUtils::ServerTimeUtc() - away);
+    Step(2.0);
+    Settle();
+    const auto background = LastStored("background_visits");
+    const auto foreground = LastStored("foreground_visits");
+    ASSERT_TRUE(background && foreground);
+    EXPECT_EQ(background->metrics.at("foreground_time").to_number<int>(), 0) << "the first change";
+    const std::string stamp(background->attributes.at("last_skew_refresh_time").as_string());
+    // yyyy-MM-dd HH:mm:ss.ffffff
+    ASSERT_EQ(stamp.size(), 26u) << stamp;
+    EXPECT_EQ(stamp[4], '-');
+    EXPECT_EQ(stamp[10], ' ');
+    EXPECT_EQ(stamp[19], '.');
+    EXPECT_NEAR(foreground->metrics.at("background_time").to_number<int>(), 100, 1);
+    EXPECT_FALSE(foreground->metrics.contains("foreground_time"));
+}
+
+// The player's public address, as the start looks it up: the server client's address with the
+// gate off, else the echo service's answer when it is an address, and "0.0.0.0" otherwise; the
+// country goes along only when it is known.
+TEST(CloudAddressLookup, TheAddressFollowsTheGateAndTheEchosAnswer) {
+    const struct {
+        const char* name;
+        bool gateOn;
+        int failStatus; // 0: the echo answers as it does
+        std::string failBody;
+        const char* country;
+        const char* address;
+    } cases[] = {
+        {"gate off", false, 0, "", "DE", "10.1.2.3"},
+        {"gate on", true, 0, "", "DE", "127.0.0.1"},
+        {"an answer that is no address", true, 200, "<html>hello</html>", "DE", "0.0.0.0"},
+        {"an error answer", true, 503, "", "DE", "0.0.0.0"},
+        {"an unknown country", false, 0, "", "-", "10.1.2.3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSegmentationManager::Destroy();
+        GameSegmentationManager::Instance().IsReady = true;
+        FeatureGateDataManager::Instance().Unload();
+        FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "gate_ip_from_external", "a": )") +
+                                                (c.gateOn ? "true" : "false") + R"(, "f": true}])");
+        Testing::TestDevserver server;
+        if (c.failStatus) {
+            server.Faults().Fail("/dev/ip", 1, c.failStatus, c.failBody);
+        }
+        Testing::FakeAnalyticsHost host;
+        host.cloud.eventsUrl = server.Url() + "/dev/analytics/events";
+        host.cloud.ipCheckUrl = server.Url() + "/dev/ip";
+        host.externalIp = "10.1.2.3";
+        host.countryCode = c.country;
+        Engine::Testing::World world;
+        auto* holder = Engine::GameObject::Create("Managers");
+        auto* analytics = holder->AddComponent<QFAnalyticsManager>();
+        holder->AddComponent<OrvCore::QFAWSAnalyticsManager>();
+        const auto found = [&]() -> const OrvCore::OrvAnalyticsEvent* {
+            for (const auto& e : analytics->TrackedEvents()) {
+                if (e.name == "receive_external_ip") {
+                    return &e;
+                }
+            }
+            return nullptr;
+        };
+        // The echo answers in real time.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!found() && std::chrono::steady_clock::now() < deadline) {
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(found());
+        const AnalyticsKeySet& keys = found()->parameters;
+        EXPECT_EQ(keys.TextOf("external_ip"), std::optional<std::string>(c.address));
+        const bool known = std::string(c.country) != "-";
+        EXPECT_EQ(keys.TextOf("country_code"), known ? std::optional<std::string>(c.country) : std::nullopt);
+        const bool profiled = std::any_of(host.profileCustoms.begin(), host.profileCustoms.end(),
+                                          [](const auto& entry) { return entry.first == "country_code"; });
+        EXPECT_EQ(profiled, known);
+        Engine::Object::DestroyImmediate(holder);
+    }
+    GameSegmentationManager::Destroy();
+    FeatureGateDataManager::Instance().Unload();
+}
+
+// The engine's log reaches the cloud service only while it lives.
+TEST(CloudLogListener, TheServiceListensToTheLogUntilItIsDestroyed) {
+    Testing::TestDevserver server;
+    Testing::FakeAnalyticsHost host;
+    host.cloud.eventsUrl = server.Url() + "/dev/analytics/events";
+    Engine::Testing::World world;
+    const std::size_t before = Engine::Debug::LogMessageListenerCount();
+    auto* holder = Engine::GameObject::Create("Managers");
+    holder->AddComponent<QFAnalyticsManager>();
+    auto* cloud = holder->AddComponent<OrvCore::QFAWSAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([&] { return cloud->HasStartRun(); }, 20));
+    EXPECT_EQ(Engine::Debug::LogMessageListenerCount(), before + 1);
+    Engine::Debug::LogError("heard and dropped");
+    Engine::Object::DestroyImmediate(holder);
+    EXPECT_EQ(Engine::Debug::LogMessageListenerCount(), before);
+    Engine::Debug::LogError("after the service is gone");
+}
+
+// A team's loadout records flattened under the team's name; a team with no list adds nothing.
+TEST(CloudTeamLoadout, EachRecordsKeysAreAddedUnderTheTeamsName) {
+    const AnalyticsKeySet parameters{{"team_1", R"([{"id": "C1", "level": 3}, {"power": 1.5}])"},
+                                     {"team_2", "not a list"}};
+    AnalyticsKeySet event{{"kept", 1}};
+    OrvCore::QFAWSAnalyticsManager::ExtractTeamLoadout("team_1", event, parameters);
+    OrvCore::QFAWSAnalyticsManager::ExtractTeamLoadout("team_2", event, parameters);
+    OrvCore::QFAWSAnalyticsManager::ExtractTeamLoadout("team_3", event, parameters);
+    const AnalyticsKeySet expected{
+        {"kept", 1}, {"team_1_id", "C1"}, {"team_1_level", 3LL}, {"team_1_power", 1.5}};
+    EXPECT_EQ(event, expected);
 }
 
 } // namespace

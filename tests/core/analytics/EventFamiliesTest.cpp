@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -598,6 +599,51 @@ TEST_F(Families, RulesBasedEventProgressIsOneEventPerMovedEntry) {
     EXPECT_EQ(bonus.at("objective_points"), AnalyticsValue(25));
     EXPECT_EQ(bonus.at("rbe_event_id"), AnalyticsValue("RBE_Rally"));
     EXPECT_EQ(bonus.at("end_time"), AnalyticsValue("2027-01-05 10:00:00"));
+}
+
+} // namespace
+
+namespace {
+
+// A server record names its character by "ID": the owned character of that id, or none.
+TEST_F(Families, ARecordsCharacterIsTheOwnedOneOfItsId) {
+    host.owned = {Racer("C1"), Racer("C2")};
+    const struct {
+        const char* record;
+        std::optional<std::string> found;
+    } cases[] = {
+        {R"({"ID": "C2", "Level": 4})", "C2"},
+        {R"({"ID": "Z9"})", std::nullopt},
+        {R"({"ID": ""})", std::nullopt},
+        {R"({"UniqueID": "u-1"})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const Engine::Json::Value record = Engine::Json::Parse(c.record);
+        const auto character = analytics->GetCharacterDataByDict(record.as_object());
+        EXPECT_EQ(character ? std::optional<std::string>(character->id) : std::nullopt, c.found) << c.record;
+    }
+}
+
+// During the tutorial the record's own context gives way to "tutorial": it leaves the shared
+// record and the extra keys, each with its warning, so it is not sent once the tutorial is over.
+TEST_F(Families, TheTutorialTakesTheContextOutOfTheTransaction) {
+    host.ftueComplete = false;
+    auto transaction =
+        QFAnalyticsTransaction::Make("rewards", "Quest", AnalyticsKeySet{{"context", "Map"}, {"node", "N1"}});
+    Engine::LogCapture log;
+    analytics->TrackGameTransaction("Gold", "CURRENCY_GOLD", 5, 10, {{"context", "Extra"}}, transaction);
+    EXPECT_EQ(Last("sys.transaction.rewards.Quest").TextOf("context"),
+              std::optional<std::string>("tutorial"));
+    ASSERT_TRUE(transaction->extra_info);
+    EXPECT_FALSE(transaction->extra_info->Has("context"));
+    EXPECT_TRUE(transaction->extra_info->Has("node"));
+    EXPECT_TRUE(log.Contains("[ANALYTICS] replacing transaction context during tutorial: Map"));
+    EXPECT_TRUE(log.Contains("[ANALYTICS] replacing transaction context during tutorial: Extra"));
+
+    host.ftueComplete = true;
+    Clear();
+    analytics->TrackGameTransaction("Gold", "CURRENCY_GOLD", 5, 15, {}, transaction);
+    EXPECT_FALSE(Last("sys.transaction.rewards.Quest").Has("context"));
 }
 
 } // namespace

@@ -2,18 +2,20 @@
 #include "EconomyFixture.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
-#include "engine/util/Log.h"
-#include "gear/parts/WeaponItem.h"
-#include "loot/grabbags/GrabBagDataManager.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Log.h"
+#include "gear/parts/WeaponItem.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "session/SessionHooks.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/player/QFPlayerData.h"
@@ -401,6 +403,34 @@ TEST_F(Economy, AConversionReplyHandsItsFirstItemsToTheReport) {
     Dispatch(R"([[3012,0,"P","P","t1","more"],[3012,0,7,"P"],[3012,-2090,"P","P","t2"],[3012,0]])");
     ::Economy::conversionCompleted = std::move(saved);
     EXPECT_EQ(reported, (std::vector<std::vector<std::string>>{{"P", "P", "t1"}, {"", "P"}, {}}));
+}
+
+} // namespace
+
+namespace {
+
+// An opened bag is one bag spent: named by its row's display name, or by its id without a row.
+TEST_F(Economy, AnOpenedGrabBagIsReportedUnderItsRowsName) {
+    EconomyTest::Reload(GrabBagDataManager::Instance(),
+                        R"([{"BagID": "GB_Gold", "DisplayName": "GRABBAG_GOLD_NAME", "BagCost": "Bag_1"}])");
+    auto* analytics = Engine::GameObject::Create("analytics")->AddComponent<QFAnalyticsManager>();
+    const struct {
+        const char* bag;
+        const char* name;
+    } cases[] = {{"GB_Gold", "GRABBAG_GOLD_NAME"}, {"GB_Unknown", "GB_Unknown"}};
+    for (const auto& c : cases) {
+        const std::size_t before = analytics->TrackedEvents().size();
+        analytics->TrackGrabBagOpenItem(c.bag, QFAnalyticsTransaction::Make("gacha", "Premium"));
+        ASSERT_EQ(analytics->TrackedEvents().size(), before + 1) << c.bag;
+        const OrvCore::AnalyticsKeySet& keys = analytics->TrackedEvents().back().parameters;
+        EXPECT_EQ(analytics->TrackedEvents().back().name, "sys.transaction.gacha.Premium");
+        EXPECT_EQ(keys.TextOf("item_id"), std::optional<std::string>(c.bag));
+        EXPECT_EQ(keys.TextOf("item_name"),
+                  std::optional<std::string>(OrvCore::OrvLocalization::Get(std::string_view(c.name))));
+        EXPECT_EQ(keys.at("quantity"), OrvCore::AnalyticsValue(-1.0));
+        EXPECT_EQ(keys.at("item_balance"), OrvCore::AnalyticsValue(0.0));
+    }
+    GrabBagDataManager::Instance().Unload();
 }
 
 } // namespace

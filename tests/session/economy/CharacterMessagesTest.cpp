@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,44 @@ TEST_F(CharacterMessages, AnActivationReportsTheCostAskedFor) {
     }
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_EQ(paid.front(), OrvCore::AnalyticsValue(-250));
+}
+
+} // namespace
+
+namespace {
+
+// A recruit reply the server sent without its analytics record still reports the recruit, under a
+// transaction made for it; and an activation reports the record's own owned character.
+TEST_F(CharacterMessages, ARecruitWithoutATransactionIsReportedUnderANewOne) {
+    // The game's own host: the recruit's facts are read from the roster itself.
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    Engine::LogCapture log;
+    Dispatch(R"([[7007,0,{"ID":"C_1","UniqueID":"u-3"}]])");
+    ASSERT_TRUE(Res().GetCharacter("C_1"));
+    EXPECT_TRUE(log.Contains(
+        "[ANALYTICS] missing transaction for wrestler recruit. Will create a new transaction ID."));
+    const OrvCore::OrvAnalyticsEvent* recruit = nullptr;
+    for (const auto& e : analytics->TrackedEvents()) {
+        if (e.name == "sys.transaction.progression.Superstar Recruit") {
+            recruit = &e;
+        }
+    }
+    ASSERT_NE(recruit, nullptr);
+    EXPECT_EQ(recruit->parameters.TextOf("item_id"), std::optional<std::string>("C_1"));
+    EXPECT_EQ(recruit->parameters.at("item_balance"), OrvCore::AnalyticsValue(1.0));
+    EXPECT_EQ(recruit->parameters.at("quantity"), OrvCore::AnalyticsValue(1.0));
+    EXPECT_NE(recruit->parameters.TextOf("transaction_id"), std::optional<std::string>("0"));
+
+    Dispatch(R"([[7013,0,{"ID":"B_1","UniqueID":"u-4"}]])");
+    bool sawActivate = false;
+    for (const auto& e : analytics->TrackedEvents()) {
+        if (e.name == "character_progression" &&
+            e.parameters.TextOf("progression_type") == std::optional<std::string>("Activate Character")) {
+            sawActivate = true;
+            EXPECT_EQ(e.parameters.TextOf("character_id"), std::optional<std::string>("B_1"));
+        }
+    }
+    EXPECT_TRUE(sawActivate);
 }
 
 } // namespace
