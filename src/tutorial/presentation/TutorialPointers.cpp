@@ -435,16 +435,17 @@ void TutorialPanel::UpdatePointers() {
     if (!shown) {
         return;
     }
-    const std::vector<Engine::GameObject*> objects = TutorialController::GetTargetObject(*shown, false);
+    // The step's marks, not its row's names: a forced tap or the board marks targets no row names.
+    const std::vector<Engine::Ref<TutorialObject>>& marks = shown->ObjectList;
     Engine::Canvas* canvas = GetComponent<Engine::Canvas>();
     Engine::Camera* canvasCamera = canvas ? canvas->EventCamera() : nullptr;
-    for (std::size_t i = 0; i < objects.size() && i < PointerObjects.size(); ++i) {
-        Engine::GameObject* object = objects[i];
+    for (std::size_t i = 0; i < marks.size() && i < PointerObjects.size(); ++i) {
+        const TutorialObject* mark = marks[i].Get();
         Engine::Transform* pointer = PointerObjects[i].Get();
-        const TutorialObject* marker = object ? object->GetComponent<TutorialObject>() : nullptr;
-        if (!object || !pointer || (marker && marker->isExpander)) {
+        if (!mark || mark->isExpander || !pointer) {
             continue;
         }
+        Engine::GameObject* object = mark->gameObject();
         if (mTapObjectOffset == Engine::Vector3()) {
             mTapObjectOffset = Engine::Vector3(shown->TargetOffset[0], shown->TargetOffset[1], 0);
         }

@@ -35,6 +35,7 @@ protected:
     TutorialPointerPlacementTest() : TutorialScreenFixture(kSteps) {}
     void SetUp() override {
         TutorialScreenFixture::SetUp();
+        GameReady();
         Engine::LayerMask::RegisterLayer(kGachaLayer, "GachaCam");
         Engine::LayerMask::RegisterLayer(kCityLayer, "City");
         Engine::LayerMask::RegisterLayer(kCylinderLayer, "FrontEndCylinderMap");
