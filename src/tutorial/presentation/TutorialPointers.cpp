@@ -386,7 +386,7 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
     Engine::Camera* ui = mUICam();
     const int layer = object->layer;
     // A target drawn by another camera has no place in the panel's space without both cameras.
-    if (layer == Engine::LayerMask::NameToLayer("Default")) {
+    if (layer == mLayerWrestlerInBattle) {
         const bool gachaStep = CurrentScene() == Scene::FrontEnd &&
                                (TutorialController::IsStateActive("Backstage2_DailyGachaTapBox") ||
                                 TutorialController::IsStateActive("Backstage3_QuestGacha"));
@@ -401,13 +401,13 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
         }
         return gachaStep ? Reproject(position, *from, *ui) : Reproject(position, *from, *ui) + offset;
     }
-    if (layer == Engine::LayerMask::NameToLayer("FrontEndCylinderMap")) {
+    if (layer == mLayerCylinderMap) {
         Engine::Debug::LogError("VRN : MapCylinderController is removed");
         return offset;
     }
-    if (layer == Engine::LayerMask::NameToLayer("GachaCam") || layer == Engine::LayerMask::NameToLayer("City")) {
+    if (layer == mLayerGacha || layer == mLayerCity) {
         Engine::Camera* from = nullptr;
-        if (layer == Engine::LayerMask::NameToLayer("GachaCam")) {
+        if (layer == mLayerGacha) {
             from = mGachaCam();
         } else if (CityCamController::HasInstance()) {
             from = CityCamController::Instance()->CityCamWorld.Get();
@@ -437,7 +437,7 @@ void TutorialPanel::UpdatePointers() {
     }
     // The step's marks, not its row's names: a forced tap or the board marks targets no row names.
     const std::vector<Engine::Ref<TutorialObject>>& marks = shown->ObjectList;
-    Engine::Canvas* canvas = GetComponent<Engine::Canvas>();
+    Engine::Canvas* canvas = TUTORIAL_CANVAS();
     Engine::Camera* canvasCamera = canvas ? canvas->EventCamera() : nullptr;
     for (std::size_t i = 0; i < marks.size() && i < PointerObjects.size(); ++i) {
         const TutorialObject* mark = marks[i].Get();
