@@ -393,7 +393,9 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
         Engine::Camera* from = gachaStep ? mGachaCam() : m3DCam();
         if (!from || !ui) {
             // The screens' own elements are on this layer too; without the scene cameras they
-            // are already in the panel's space.
+            // are already in the panel's space. The other layers' root shift would not do here:
+            // the panel hangs under the loader, at the origin, and each screen under its own
+            // canvas at the screen's centre, so it would put the hand half a screen off.
             if (dynamic_cast<Engine::RectTransform*>(object->transform())) {
                 return gachaStep ? position : position + offset;
             }
