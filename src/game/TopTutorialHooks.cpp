@@ -109,7 +109,7 @@ void TutorialHooks::Install() {
     clearBattleCount = [] { TutorialModuleController::ClearBattleCountForMissionTutorialTrigger(); };
 
     setHandVisible = [](bool visible) { TC::SetHandVisible(visible); };
-    tickBoardSteps = [] { TC::TickBoardSteps(); };
+    tellForcedMove = [] { TC::TellForcedMove(); };
     showForcedMove = [](Engine::GameObject* first, Engine::GameObject* second, bool onlyAllowTappingOnFirst) {
         std::vector<PZGameGridCell*> cells;
         for (Engine::GameObject* object : {first, second}) {

@@ -90,6 +90,8 @@ public:
     // The board steps' routine, once a frame: forcing the move until the board takes it, then
     // ending the state once it has been played.
     static void TickBoardSteps();
+    // Tells the forced move once the board has let it go (its swap tells it at once).
+    static void TellForcedMove();
     static void CompleteActiveBlock();
     // A simple indicator's block is done: the row and every variant complete, and saved.
     static void CompleteSimpleIndicatorBlock(TutorialState* state);

@@ -3,6 +3,7 @@
 // the battle refuses moves are queued and replayed, and the move's end reports its cascades once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/PhysicsRaycaster.h"
+#include "engine/util/Journey.h"
+#include "tutorial/TutorialController.h"
 
 namespace {
 
@@ -122,6 +125,28 @@ TEST_F(ClassicInput, ADragThatMakesAMatchPlaysTheMoveAndItsCascade) {
     EXPECT_EQ(battle.cascades, (std::vector<int>{0, 1}));
     EXPECT_EQ(battle.matches, 2);
     EXPECT_EQ(driver->GetTurnCount(), 2);
+}
+
+// A forced swap tells its move at once, but the tutorial's board steps still count their frames
+// once a frame: a pending give-back of the input waits for its second frame.
+TEST_F(ClassicInput, AForcedSwapIsToldAtOnceAndTheTutorialsFramesStillCountOnce) {
+    TutorialController::RunActions({"ForcePlayMove(1,3,1,4)"});
+    TutorialController::TickBoardSteps();
+    ASSERT_TRUE(board->IsForcingMove());
+    TutorialController::IsBattleUserInputDisabled = true;
+    TutorialController::EnableAbilityPopup(true);
+    std::vector<std::string> lines;
+    const auto token =
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    Drag(1, 3, 1, 4);
+    TutorialController::TickBoardSteps(); // the frame's own tick
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_FALSE(board->IsForcingMove());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "classic tutorial forced 1,3 1,4"), 1);
+    EXPECT_TRUE(TutorialController::IsBattleUserInputDisabled) << "one frame has passed, not two";
+    TutorialController::TickBoardSteps();
+    EXPECT_FALSE(TutorialController::IsBattleUserInputDisabled);
+    TutorialController::ClearBoardTutorial();
 }
 
 // A held gem is the start of a move: no hint may show over the board until it is let go.

@@ -81,7 +81,9 @@ void TutorialHooks::IncrementBattleCountForMissionTutorialTrigger() { Tell(incre
 void TutorialHooks::ClearBattleCountForMissionTutorialTrigger() { Tell(clearBattleCount); }
 
 void TutorialHooks::SetHandVisible(bool visible) { Tell(setHandVisible, visible); }
-void TutorialHooks::TickBoardSteps() { Tell(tickBoardSteps); }
+void TutorialHooks::TellForcedMove() {
+    Tell(tellForcedMove);
+}
 void TutorialHooks::ShowForcedMove(Engine::GameObject* first, Engine::GameObject* second, bool onlyAllowTappingOnFirst) {
     Tell(showForcedMove, first, second, onlyAllowTappingOnFirst);
 }

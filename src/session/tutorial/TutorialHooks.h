@@ -85,7 +85,8 @@ public:
 
     // ---- the board and the match ----
     static void SetHandVisible(bool visible);
-    static void TickBoardSteps();
+    // The forced move was swapped: told now, before the swap moves the lesson on.
+    static void TellForcedMove();
     // The board's forced move between the two cells' objects (none: the move is cancelled).
     static void ShowForcedMove(Engine::GameObject* first, Engine::GameObject* second, bool onlyAllowTappingOnFirst);
     static void SetMatch(ITutorialMatch* match);
@@ -111,7 +112,7 @@ public:
     static inline std::function<void(const std::string&)> advanceToState, resetTutorialBlockProgress,
         resetBlockAndStartRow;
     static inline std::function<void()> advanceTutorialState, stopTutorial, incrementBattleCount,
-        clearBattleCount, tickBoardSteps, dropSteerWait, savedStateRead, newSaveFile;
+        clearBattleCount, tellForcedMove, dropSteerWait, savedStateRead, newSaveFile;
     static inline std::function<void(Engine::GameObject*)> setToolTipRoot;
     static inline std::function<void(bool, const std::string&, std::function<void()>)> showNameEntry;
     static inline std::function<void(Engine::GameObject*, bool)> objectTapped;

@@ -79,7 +79,7 @@ void TutorialObjectFollower::UpdatePosition() {
         bool flip = false;
         if (!FeatureGateManager::IsFeatureActive(FeatureGate::aspectPointer)) {
             const TutorialPanel* panel = TutorialPanel::Current();
-            const Engine::Canvas* canvas = panel ? panel->GetComponent<Engine::Canvas>() : nullptr;
+            const Engine::Canvas* canvas = panel ? panel->TUTORIAL_CANVAS() : nullptr;
             flip = canvas && screen.y < kFlipBelow * canvas->pixelRect().height;
         } else {
             flip = mAnimationIndex == 1;

@@ -16,6 +16,7 @@
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -53,7 +54,7 @@ std::string HandAnimationFor(Engine::GameObject* target, const TutorialState& st
     Engine::Camera* camera = panel ? panel->mUICam() : nullptr;
     const Engine::Vector3 at = target->transform()->position();
     const float height = camera ? camera->WorldToScreenPoint(at).y : at.y;
-    const Engine::Canvas* canvas = panel ? panel->GetComponent<Engine::Canvas>() : nullptr;
+    const Engine::Canvas* canvas = panel ? panel->TUTORIAL_CANVAS() : nullptr;
     const float canvasHeight = canvas ? canvas->pixelRect().height : 0.0f;
     return height < 0.19f * canvasHeight ? "TapEnhancedTopToBottom" : "TapEnhancedBottomToTop";
 }
@@ -156,6 +157,27 @@ void TutorialPanel::Bind() {
     sPanel.Reset(this);
 }
 
+void TutorialPanel::Start() {
+    restrictedColliderClickDelegate = &TutorialPanel::OnClickAllowedButton;
+    mLayerWrestlerInBattle = Engine::LayerMask::NameToLayer("Default");
+    mLayerGacha = Engine::LayerMask::NameToLayer("GachaCam");
+    mLayerCylinderMap = Engine::LayerMask::NameToLayer("FrontEndCylinderMap");
+    mLayerCity = Engine::LayerMask::NameToLayer("City");
+    SetChevronVisible(false);
+    mPopupType = PopupType::Reguler_Left;
+    SetPopupComponents();
+    IsReady = true;
+}
+
+void TutorialPanel::OnClickAllowedButton() {
+    TutorialController::AdvanceTutorialState();
+}
+
+void TutorialPanel::LoadResourceCallback(const std::shared_ptr<Engine::Asset>& loaded,
+                                         LoadResourceCallbackParam& param) {
+    param.loadedResource = loaded;
+}
+
 void TutorialPanel::OnDestroy() {
     if (sPanel.Get() == this) {
         sPanel.Reset();
@@ -169,6 +191,7 @@ TutorialPanel* TutorialPanel::Build(Engine::Transform* parent) {
         root->transform()->SetParent(parent, false);
     }
     auto* panel = root->AddComponent<TutorialPanel>();
+    panel->mCanvas.Reset(root->GetComponent<Engine::Canvas>());
     // The full-screen tap catcher: see-through itself, it holds the darkening behind a dialog and
     // the dialog's continue area, whose label a script taps.
     Engine::GameObject* catcherObject = Fill("FullScreenCollider", root->transform());
@@ -436,7 +459,8 @@ void TutorialPanel::DisplayState(TutorialState* state) {
             StartTapToContinue();
         }
     }
-    // The row's own picture first; a step that names only its speaker shows the speaker's.
+    // The row's own picture first; a step that names only its speaker shows the speaker's, as the
+    // row's speaking group is what ties a row to the panel's portrait.
     if (state->ActorTexture.empty() && !state->ActorGroupID.empty()) {
         ProcessTutorial2dPortrait(*state);
     } else {
@@ -546,13 +570,15 @@ void TutorialPanel::PassCurrentState(TutorialState* state) {
 void TutorialPanel::OnEventEntered(Engine::GameObject* object) {
     const auto& allowed = TutorialController::ColliderRestrictionList;
     if (object &&
-        std::any_of(allowed.begin(), allowed.end(), [&](const auto& ref) { return ref.Get() == object; })) {
-        TutorialController::AdvanceTutorialState();
+        std::any_of(allowed.begin(), allowed.end(), [&](const auto& ref) { return ref.Get() == object; }) &&
+        restrictedColliderClickDelegate) {
+        restrictedColliderClickDelegate();
     }
 }
 
 void TutorialPanel::OnClickFullScreenCollider() {
     OnEventEntered(FullScreenCollider.Get());
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
 }
 
 bool TutorialPanel::IsFullScreenColliderActive() const {

@@ -6,6 +6,7 @@
 // TutorialPanel::Current.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/platform/Bundle.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -54,7 +57,24 @@ public:
     void OnDestroy() override;
     // False until the panel's first frame; the controller wakes no step on it before.
     bool IsReady = false;
-    void Start() override { IsReady = true; }
+    // The first frame: the tap delegate, the render layers, the chevron hidden, the first layout.
+    void Start() override;
+    // Render layers of the targets the hands are put on, looked up once.
+    int mLayerWrestlerInBattle = 0, mLayerGacha = -1, mLayerCylinderMap = -1, mLayerCity = -1;
+    // The panel's own canvas: its camera and pixel size place and turn the hands.
+    Engine::Canvas* TUTORIAL_CANVAS() const { return mCanvas.Get(); }
+    Engine::Ref<Engine::Canvas> mCanvas;
+
+    // What a tap on an allowed object does; the panel's first frame sets it to OnClickAllowedButton.
+    using RestrictedColliderClickDelegate = std::function<void()>;
+    static inline RestrictedColliderClickDelegate restrictedColliderClickDelegate;
+    static void OnClickAllowedButton();
+    // A load handed to the panel keeps what it loaded in its record.
+    struct LoadResourceCallbackParam {
+        std::shared_ptr<Engine::Asset> loadedResource;
+    };
+    static void LoadResourceCallback(const std::shared_ptr<Engine::Asset>& loaded,
+                                     LoadResourceCallbackParam& param);
 
     void DisplayState(TutorialState* state);
     void PassCurrentState(TutorialState* state);

@@ -386,14 +386,16 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
     Engine::Camera* ui = mUICam();
     const int layer = object->layer;
     // A target drawn by another camera has no place in the panel's space without both cameras.
-    if (layer == Engine::LayerMask::NameToLayer("Default")) {
+    if (layer == mLayerWrestlerInBattle) {
         const bool gachaStep = CurrentScene() == Scene::FrontEnd &&
                                (TutorialController::IsStateActive("Backstage2_DailyGachaTapBox") ||
                                 TutorialController::IsStateActive("Backstage3_QuestGacha"));
         Engine::Camera* from = gachaStep ? mGachaCam() : m3DCam();
         if (!from || !ui) {
             // The screens' own elements are on this layer too; without the scene cameras they
-            // are already in the panel's space.
+            // are already in the panel's space. The other layers' root shift would not do here:
+            // the panel hangs under the loader, at the origin, and each screen under its own
+            // canvas at the screen's centre, so it would put the hand half a screen off.
             if (dynamic_cast<Engine::RectTransform*>(object->transform())) {
                 return gachaStep ? position : position + offset;
             }
@@ -401,13 +403,13 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
         }
         return gachaStep ? Reproject(position, *from, *ui) : Reproject(position, *from, *ui) + offset;
     }
-    if (layer == Engine::LayerMask::NameToLayer("FrontEndCylinderMap")) {
+    if (layer == mLayerCylinderMap) {
         Engine::Debug::LogError("VRN : MapCylinderController is removed");
         return offset;
     }
-    if (layer == Engine::LayerMask::NameToLayer("GachaCam") || layer == Engine::LayerMask::NameToLayer("City")) {
+    if (layer == mLayerGacha || layer == mLayerCity) {
         Engine::Camera* from = nullptr;
-        if (layer == Engine::LayerMask::NameToLayer("GachaCam")) {
+        if (layer == mLayerGacha) {
             from = mGachaCam();
         } else if (CityCamController::HasInstance()) {
             from = CityCamController::Instance()->CityCamWorld.Get();
@@ -435,16 +437,17 @@ void TutorialPanel::UpdatePointers() {
     if (!shown) {
         return;
     }
-    const std::vector<Engine::GameObject*> objects = TutorialController::GetTargetObject(*shown, false);
-    Engine::Canvas* canvas = GetComponent<Engine::Canvas>();
+    // The step's marks, not its row's names: a forced tap or the board marks targets no row names.
+    const std::vector<Engine::Ref<TutorialObject>>& marks = shown->ObjectList;
+    Engine::Canvas* canvas = TUTORIAL_CANVAS();
     Engine::Camera* canvasCamera = canvas ? canvas->EventCamera() : nullptr;
-    for (std::size_t i = 0; i < objects.size() && i < PointerObjects.size(); ++i) {
-        Engine::GameObject* object = objects[i];
+    for (std::size_t i = 0; i < marks.size() && i < PointerObjects.size(); ++i) {
+        const TutorialObject* mark = marks[i].Get();
         Engine::Transform* pointer = PointerObjects[i].Get();
-        const TutorialObject* marker = object ? object->GetComponent<TutorialObject>() : nullptr;
-        if (!object || !pointer || (marker && marker->isExpander)) {
+        if (!mark || mark->isExpander || !pointer) {
             continue;
         }
+        Engine::GameObject* object = mark->gameObject();
         if (mTapObjectOffset == Engine::Vector3()) {
             mTapObjectOffset = Engine::Vector3(shown->TargetOffset[0], shown->TargetOffset[1], 0);
         }

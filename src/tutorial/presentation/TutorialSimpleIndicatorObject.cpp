@@ -53,7 +53,7 @@ TutorialSimpleIndicatorObject* TutorialSimpleIndicatorObject::Attach(Engine::Gam
 
 float TutorialSimpleIndicatorObject::GetArrowRotationZ(Engine::Vector3 worldPosition) {
     TutorialPanel* panel = TutorialPanel::Current();
-    Engine::Canvas* canvas = panel ? panel->GetComponent<Engine::Canvas>() : nullptr;
+    Engine::Canvas* canvas = panel ? panel->TUTORIAL_CANVAS() : nullptr;
     Engine::Camera* camera = canvas ? canvas->EventCamera() : nullptr;
     const float y = camera ? camera->WorldToScreenPoint(worldPosition).y : worldPosition.y;
     const float h = (canvas ? canvas->pixelRect().height : static_cast<float>(Engine::Screen::height())) / 2;

@@ -71,6 +71,7 @@ std::string At(int col, int row) { return std::to_string(col) + "," + std::to_st
 
 // The forced move the routine works on: first it waits for the board to take it, then for the
 // move to be played and the board to settle, then it ends the state that asked for it.
+// It ends the state itself: a forced PlayMove row ("Fight1_ForceMove") has no target or end call.
 struct ForcedMove {
     std::string state;
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
@@ -205,6 +206,19 @@ void TutorialController::EnableAbilityPopup(bool enable) {
     IsBattleUserInputDisabled = true;
 }
 
+void TutorialController::TellForcedMove() {
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (!sForced || !board) {
+        return;
+    }
+    ForcedMove& move = *sForced;
+    // The forced move is told once the board has taken it, also when its swap moved the lesson on.
+    if (move.accepted && !move.played && !board->IsForcingMove()) {
+        move.played = true;
+        Engine::Journey::Log("classic tutorial forced " + At(move.c1, move.r1) + " " + At(move.c2, move.r2));
+    }
+}
+
 void TutorialController::TickBoardSteps() {
     if (sEnableInputFrames >= 0 && --sEnableInputFrames < 0) {
         IsBattleUserInputDisabled = false;
@@ -227,13 +241,9 @@ void TutorialController::TickBoardSteps() {
     if (!sForced) {
         return;
     }
+    TellForcedMove();
     ForcedMove& move = *sForced;
     PZGameBoard* board = PZGameBoard::Instance();
-    // The forced move is told once the board has taken it, also when its swap moved the lesson on.
-    if (board && move.accepted && !move.played && !board->IsForcingMove()) {
-        move.played = true;
-        Engine::Journey::Log("classic tutorial forced " + At(move.c1, move.r1) + " " + At(move.c2, move.r2));
-    }
     // The routine belongs to the state that started it; one started outside any state only forces.
     if (!move.state.empty() && (!sActive || sActive->ID() != move.state)) {
         sForced.reset();

@@ -4,8 +4,11 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/ui/RectTransform.h"
 
@@ -22,6 +25,10 @@ constexpr const char* kSteps = R"json([
 class TutorialPanelTest : public TutorialScreenFixture {
 protected:
     TutorialPanelTest() : TutorialScreenFixture(kSteps) {}
+    static int Clicks() {
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        return static_cast<int>(std::count(heard.begin(), heard.end(), OrvCore::OrvSoundPlayer::kClickClip1));
+    }
 };
 
 TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) {
@@ -38,7 +45,9 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     Frames(static_cast<int>(6 / Engine::Testing::World::kFrame));
     EXPECT_TRUE(panel->tapToContinueShown);
     auto* shop = manager->GetScreen<Probe<1>>();
+    const int clicks = Clicks();
     ASSERT_TRUE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
+    EXPECT_EQ(Clicks(), clicks + 1) << "a tap on the catcher clicks";
     Frames(2);
     ASSERT_TRUE(TutorialController::IsStateActive("F1"));
     EXPECT_EQ(shop->taps, 0) << "the catcher took the tap";
@@ -163,6 +172,46 @@ TEST_F(TutorialPopupLayouts, EachStepShowsItsTextOnItsLayoutsPanelAndThePanelFad
     EXPECT_FALSE(panel->fullScreenFader->activeInHierarchy());
     Frames(static_cast<int>(0.5f / Engine::Testing::World::kFrame));
     EXPECT_EQ(Up(), std::vector<int>{0}) << "the dialog's panel has faded out";
+}
+
+} // namespace
+
+namespace {
+
+// The panel's first frame readies it: taps on allowed objects go through the delegate it sets, the
+// chevron is hidden and the first layout is current. Until then it is not ready.
+TEST_F(TutorialPanelTest, ThePanelIsReadyFromItsFirstFrameAndTapsGoThroughItsDelegate) {
+    EXPECT_TRUE(panel->IsReady);
+    ASSERT_TRUE(TutorialPanel::restrictedColliderClickDelegate);
+    EXPECT_EQ(panel->mPopupType, TutorialPanel::PopupType::Reguler_Left);
+    EXPECT_EQ(panel->mCurrentPopupObject.Get(), panel->PopupObjects[0].Get());
+    EXPECT_FALSE(panel->IsChevronVisible());
+    EXPECT_EQ(panel->TUTORIAL_CANVAS(), panel->GetComponent<Engine::Canvas>());
+
+    TutorialPanel* fresh = TutorialPanel::Build(root->transform());
+    EXPECT_FALSE(fresh->IsReady) << "not before its first frame";
+    fresh->mPopupType = TutorialPanel::PopupType::Big_Right;
+    Frames(1);
+    EXPECT_TRUE(fresh->IsReady);
+    EXPECT_EQ(fresh->mPopupType, TutorialPanel::PopupType::Reguler_Left);
+    EXPECT_EQ(fresh->mCurrentPopupObject.Get(), fresh->PopupObjects[0].Get());
+    Engine::Object::DestroyImmediate(fresh->gameObject());
+
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("T", false));
+    ASSERT_TRUE(TutorialController::IsStateActive("D1"));
+    int heard = 0;
+    TutorialPanel::restrictedColliderClickDelegate = [&heard] { ++heard; };
+    panel->OnEventEntered(Engine::GameObject::Find("Button"));
+    EXPECT_EQ(heard, 0) << "an object the step does not allow";
+    panel->OnEventEntered(panel->FullScreenCollider.Get());
+    EXPECT_EQ(heard, 1);
+    TutorialPanel::restrictedColliderClickDelegate = nullptr;
+    panel->OnEventEntered(panel->FullScreenCollider.Get());
+    EXPECT_TRUE(TutorialController::IsStateActive("D1")) << "no delegate, no advance";
+    TutorialPanel::restrictedColliderClickDelegate = &TutorialPanel::OnClickAllowedButton;
+    panel->OnEventEntered(panel->FullScreenCollider.Get());
+    Frames(2);
+    EXPECT_TRUE(TutorialController::IsStateActive("F1"));
 }
 
 } // namespace

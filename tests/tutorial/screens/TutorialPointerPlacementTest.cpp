@@ -29,16 +29,18 @@ constexpr const char* kSteps = R"json([
 
 constexpr int kGachaLayer = 8;
 constexpr int kCityLayer = 9;
-constexpr int kCylinderLayer = 10;
+constexpr int kCylinderLayer = 20; // 10 to 19 are the game's own
 
 class TutorialPointerPlacementTest : public TutorialScreenFixture {
 protected:
     TutorialPointerPlacementTest() : TutorialScreenFixture(kSteps) {}
     void SetUp() override {
-        TutorialScreenFixture::SetUp();
+        // Named before the panel's first frame, which looks the layers up.
         Engine::LayerMask::RegisterLayer(kGachaLayer, "GachaCam");
         Engine::LayerMask::RegisterLayer(kCityLayer, "City");
         Engine::LayerMask::RegisterLayer(kCylinderLayer, "FrontEndCylinderMap");
+        TutorialScreenFixture::SetUp();
+        GameReady();
         OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
         ui = MakeCamera(TutorialPanel::kFrontEndUICamera, {0, 0, -10}, 960);
         threeD = MakeCamera(TutorialPanel::kFrontEnd3DCamera, {100, 0, -10}, 5);

@@ -54,6 +54,7 @@ protected:
     TutorialPointersTest() : TutorialScreenFixture(kSteps) {}
     void SetUp() override {
         TutorialScreenFixture::SetUp();
+        GameReady();
         button = Engine::GameObject::Find("Button");
     }
     bool Allowed(Engine::GameObject* object) const {
@@ -166,6 +167,14 @@ TEST_F(TutorialPointersTest, AForcedTapWaitsForItsButtonAndSeesEveryTapOnIt) {
     EXPECT_TRUE(Allowed(late->gameObject()));
     EXPECT_TRUE(TutorialController::GetActiveState()->TargetReady);
     EXPECT_TRUE(panel->PointerObjects[0]->gameObject()->activeSelf());
+    // The row names no target: once the button's mark has registered with the step, the hand
+    // finds the button through it.
+    Frames(1);
+    auto* picture = late->targetGraphic()->rectTransform();
+    const Engine::Vector3 centre =
+        picture->TransformPoint(Engine::Vector3(picture->rect().center().x, picture->rect().center().y, 0));
+    EXPECT_NEAR(panel->PointerObjects[0]->position().x, centre.x, 0.01f);
+    EXPECT_NEAR(panel->PointerObjects[0]->position().y, centre.y, 0.01f);
     ASSERT_NE(late->GetComponent<TutorialObject>(), nullptr);
     Engine::Object::DestroyImmediate(late->GetComponent<TutorialObject>());
     Frames(1);

@@ -1,13 +1,15 @@
 // The screen tests of the tutorial: the shop screen with its "Buy" button on the stack, the
 // tutorial panel and a controller stepping the active step every frame, over the given rows.
 #pragma once
-#include "ui/screens/ScreensFixture.h"
 #include "engine/objects/Time.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "tutorial/presentation/TutorialPopupLoader.h"
 #include "tutorial/table/TutorialDataManager.h"
+#include "ui/screens/ScreensFixture.h"
 
 namespace ScreensTest {
 
@@ -37,6 +39,18 @@ protected:
         TutorialController::ResetForTests();
         TableRows::Reload(TutorialDataManager::Instance(), "[]");
         ScreensFixture::TearDown();
+    }
+    // The tables read and the player up, as in the game: only then do targets' marks register
+    // with their steps.
+    void GameReady() {
+        if (!SessionManager::HasInstance()) {
+            Engine::GameObject::Create("Session", root->transform())->AddComponent<SessionManager>();
+        }
+        SessionManager::Instance()->SetLoadDataDone(true);
+        if (!PlayerInfoScript::HasInstance()) {
+            Engine::GameObject::Create("Player", root->transform())->AddComponent<PlayerInfoScript>();
+        }
+        PlayerInfoScript::Instance()->IsInitialized = true;
     }
     TutorialPanel* panel = nullptr;
     TutorialPopupLoader* loader = nullptr;

@@ -273,8 +273,9 @@ void PZGame::OnGridCellDragOver(PZGameGridCell* dragged, PZGameGridCell* target,
         // The lesson moves on with the swap itself, not once the board has settled.
         if (forcing) {
             b->CancelForcedMove();
-            // The lesson's board steps see the move taken before its state gives way.
-            TutorialHooks::TickBoardSteps();
+            // The move is told before its state gives way; the board steps' own tick stays once a
+            // frame, so their frame counts are not run down twice.
+            TutorialHooks::TellForcedMove();
             TutorialHooks::AdvanceTutorialState();
         }
         TutorialHooks::SetHandVisible(false);
