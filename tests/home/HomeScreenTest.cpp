@@ -627,7 +627,9 @@ TEST_F(HomeScreen, AFightCardJumpToACardThatIsOverShowsItsResults) {
     ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
     Settle();
     EXPECT_TRUE(Told("deeplink fightcard FCL over"));
-    EXPECT_FALSE(Told("screen push frontEnd_battle_pve")) << "the card is not entered";
+    EXPECT_TRUE(Told("screen push frontEnd_battle_pve")) << "the card's tiles are on the mode select";
+    EXPECT_FALSE(Told("campaign focus fightcard FCL")) << "the card is not entered";
+    EXPECT_FALSE(Told("screen push frontEnd_fight_card_prejoin_hub"));
     EXPECT_EQ(links->mLeagueToOpen, nullptr);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     Engine::Object::DestroyImmediate(features->gameObject());
@@ -732,8 +734,9 @@ TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupFirst) {
          "deeplink start Setting", MoreMenuController::PREFAB_NAME},
         {"another faction", [&] { links->JumpToFactionDetails(other); }, "deeplink start FactionDetails",
          FactionDetailsController::PREFAB_NAME},
+        // Without a league the walk stops on the mode select, where the cards have their tiles.
         {"no fight card", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::FightCard); },
-         "deeplink start FightCard", MainMenuStackRoot::kShortName},
+         "deeplink start FightCard", ModeSelectPVEController::kShortName},
         // The home's own menu, walked by its bottom-menu panel.
         {"a league", [&] { links->JumpToPvELeague("A", "", 0, false, nullptr); }, "deeplink start MainMenu",
          ModeSelectPVEController::kShortName},

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "city/views/CityView.h"
 #include "core/MainThread.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
@@ -52,6 +53,8 @@ protected:
                                  "frontEnd_rbe_event_list"}) {
             RegisterScreen<Probe<3>>(name);
         }
+        // The city the missions button sits on.
+        Engine::GameObject::Create("City", root->transform())->AddComponent<CityView>();
         // Two screens of their own classes to walk back over.
         RegisterScreen<Probe<4>>("test_a");
         RegisterScreen<Probe<5>>("test_b");
