@@ -740,8 +740,18 @@ Engine::Routine DeepLinkManager::RedirectSequence(std::shared_ptr<Redirect> redi
 bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
     using L = ReturnLocation;
     switch (location) {
-    case L::Inbox: case L::Setting: case L::FightCard: case L::PVPMain: case L::FightMenu: case L::PVEDaily: case L::PVEMissions: case L::PVEBook:
-    case L::Missions: case L::PVPLeaderboard: case L::PVPLeaderboardReward: case L::PVPMilestoneReward:
+    case L::Inbox:
+    case L::Setting:
+    case L::FightCard:
+    case L::PVPMain:
+    case L::FightMenu:
+    case L::PVEDaily:
+    case L::PVEMissions:
+    case L::PVEBook:
+    case L::Missions:
+    case L::PVPLeaderboard:
+    case L::PVPLeaderboardReward:
+    case L::PVPMilestoneReward:
     case L::BattleLog:
     case L::PvpPreMatch:
     case L::Inventory:
@@ -901,8 +911,9 @@ Engine::Routine DeepLinkManager::FactionSequence(std::shared_ptr<AllianceData> f
     while (ScreensBusy()) {
         co_await Engine::NextFrame{};
     }
-    if (mine && (!UIManager::Instance()->TopScreen() ||
-                 UIManager::Instance()->TopScreen()->m_PrefabShortName != FactionHomeController::PREFAB_NAME)) {
+    if (mine &&
+        (!UIManager::Instance()->TopScreen() ||
+         UIManager::Instance()->TopScreen()->m_PrefabShortName != FactionHomeController::PREFAB_NAME)) {
         UIManager::Instance()->QueuePush(FactionHomeController::PREFAB_NAME);
         co_await WaitForTopScreen(FactionHomeController::PREFAB_NAME);
     }
@@ -1176,9 +1187,10 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
     // JumpActive, which keeps the tutorial's own triggers back.
     mCheckTimerActive = true;
     mCheckTimer = 0;
-    Engine::Debug::LogWarning("--------------> MenuOpenSequence Start  [" + std::to_string(GetInstanceID()) +
-                              "]  Persistent Count[" +
-                              std::to_string(Engine::GameObject::FindGameObjectsWithTag("Persistent").size()) + "]");
+    Engine::Debug::LogWarning(
+        "--------------> MenuOpenSequence Start  [" + std::to_string(GetInstanceID()) +
+        "]  Persistent Count[" +
+        std::to_string(Engine::GameObject::FindGameObjectsWithTag("Persistent").size()) + "]");
     JumpActive = true;
     if (shade) {
         ShowDarkPanel(true);

@@ -116,11 +116,11 @@ TEST_F(DeepLinkPlaces, EachPlaceOpensItsScreenFromTheHomeOrOverTheTop) {
         const char* top; // the screen on top at the end
         bool overTop;
     } cases[] = {
-        {L::Missions, "frontEnd_mission_main", false}, {L::Inventory, "frontEnd_inventory_grid", false},
-        {L::FightMenu, "frontEnd_playHub", false},     {L::PVEMissions, "frontEnd_playHub", false},
-        {L::RBE, "frontEnd_rbe_event_list", false},    {L::Setting, "frontEnd_more_menu", false},
-        {L::Connect, "frontEnd_more_menu", false},     {L::GachaMain, "frontEnd_gacha_main", true},
-        {L::Roster, "frontEnd_roster_hub", true},      {L::RosterWeapons, "frontEnd_roster_hub", true},
+        {L::Missions, "frontEnd_mission_main", false},      {L::Inventory, "frontEnd_inventory_grid", false},
+        {L::FightMenu, "frontEnd_playHub", false},          {L::PVEMissions, "frontEnd_playHub", false},
+        {L::RBE, "frontEnd_rbe_event_list", false},         {L::Setting, "frontEnd_more_menu", false},
+        {L::Connect, "frontEnd_more_menu", false},          {L::GachaMain, "frontEnd_gacha_main", true},
+        {L::Roster, "frontEnd_roster_hub", true},           {L::RosterWeapons, "frontEnd_roster_hub", true},
         {L::Alliance, "frontEnd_allianceNoAlliance", true},
     };
     for (const auto& c : cases) {
@@ -494,8 +494,9 @@ TEST_F(DeepLinkPlaces, TheWalksStartLineCountsThePersistentObjects) {
     Home();
     Engine::LogCapture log;
     Jump(L::Inventory);
-    EXPECT_TRUE(log.Contains("--------------> MenuOpenSequence Start  [" + std::to_string(links->GetInstanceID()) +
-                             "]  Persistent Count[" + std::to_string(persistent) + "]"));
+    EXPECT_TRUE(log.Contains("--------------> MenuOpenSequence Start  [" +
+                             std::to_string(links->GetInstanceID()) + "]  Persistent Count[" +
+                             std::to_string(persistent) + "]"));
 }
 
 // A walk to a tournament screen without the tournament hub shown forgets the cached tournament
