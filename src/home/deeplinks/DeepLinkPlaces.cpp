@@ -10,6 +10,7 @@
 #include "city/InventoryController.h"
 #include "city/views/CityView.h"
 #include "core/SceneFlowManager.h"
+#include "core/features/FeatureGateManager.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Journey.h"
@@ -230,10 +231,11 @@ Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
     switch (location) {
     case L::Missions: {
         // The missions button sits on the city: the walk waits for the city, then lets it settle.
+        // A front end without the city (its gate off) has none to wait for.
         while (InputLock::IsLocked()) {
             co_await Engine::NextFrame{};
         }
-        while (!CityView::HasInstance()) {
+        while (FeatureGateManager::IsFeatureActive(FeatureGate::city) && !CityView::HasInstance()) {
             co_await Engine::NextFrame{};
         }
         co_await Engine::WaitForSeconds{1.0f};

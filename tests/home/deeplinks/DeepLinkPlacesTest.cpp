@@ -18,6 +18,7 @@
 #include "city/views/CityView.h"
 #include "core/MainThread.h"
 #include "core/SceneFlowManager.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Application.h"
@@ -37,6 +38,7 @@
 #include "roster/inventory/RosterInventoryController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "social/ChatEntryInfo.h"
 #include "social/ChatScreen.h"
 #include "store/offers/OffersDataManager.h"
@@ -463,25 +465,38 @@ TEST_F(DeepLinkPlaces, AJumpToALocationWithNothingToOpenHoldsNothingBack) {
 }
 
 // The missions button sits on the city: the missions walk waits for the city, then a second more,
-// before it opens the missions screen.
+// before it opens the missions screen. A front end without the city has none to wait for.
 TEST_F(DeepLinkPlaces, TheMissionsWalkWaitsForTheCityThenASecond) {
     Engine::Object::DestroyImmediate(CityView::Instance()->gameObject());
     ASSERT_FALSE(CityView::HasInstance());
-    Home();
-    journey.clear();
-    Flow().SetDeepLinkJumpLocation(L::Missions);
-    links->StartDeepLinkJump(false);
-    world.StepSeconds(3.0f);
-    EXPECT_FALSE(Told("screen push frontEnd_mission_main")) << "no city yet";
-    EXPECT_TRUE(links->JumpActive);
-    Engine::GameObject::Create("City", root->transform())->AddComponent<CityView>();
-    world.StepSeconds(0.9f);
-    EXPECT_FALSE(Told("screen push frontEnd_mission_main")) << "the city settles for a second first";
-    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 600));
-    Settle();
-    Frames(10);
-    EXPECT_EQ(Top(), "frontEnd_mission_main");
-    ExpectNothingHeld();
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    segmentation.IsReady = true;
+    FeatureGateDataManager::Instance().Unload();
+    FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "chatV2", "a": false, "f": false}])"));
+    for (const bool city : {true, false}) {
+        SCOPED_TRACE(city ? "city on" : "city off");
+        segmentation.FeatureGates = city ? std::vector<std::string>{"city"} : std::vector<std::string>{};
+        Home();
+        journey.clear();
+        Flow().SetDeepLinkJumpLocation(L::Missions);
+        links->StartDeepLinkJump(false);
+        if (city) {
+            world.StepSeconds(3.0f);
+            EXPECT_FALSE(Told("screen push frontEnd_mission_main")) << "no city yet";
+            EXPECT_TRUE(links->JumpActive);
+            Engine::GameObject::Create("City", root->transform())->AddComponent<CityView>();
+        }
+        world.StepSeconds(0.9f);
+        EXPECT_FALSE(Told("screen push frontEnd_mission_main")) << "a second passes first";
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 600));
+        Settle();
+        Frames(10);
+        EXPECT_EQ(Top(), "frontEnd_mission_main");
+        ExpectNothingHeld();
+    }
+    segmentation.FeatureGates.clear();
+    segmentation.ResetIsReady();
+    FeatureGateDataManager::Instance().Unload();
 }
 
 // The walk's start line names the walker and counts the objects that outlive the scenes.
