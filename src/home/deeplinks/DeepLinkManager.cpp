@@ -827,26 +827,34 @@ Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
 }
 
 Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier) {
+    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance()
+                        ? Orv::GameFeatures::FightCardFeature::Instance()
+                        : nullptr;
+    if (league && (!feature || !feature->Manager)) {
+        // Without the feature no card has a tile to enter.
+        Engine::Debug::Log("deep link: no fight cards to enter " + league->ID());
+        mLeagueToOpen = nullptr;
+        mFCTier = -1;
+        co_return;
+    }
     // The campaign's mode select first: the cards have their tiles there.
     {
         InputLock::Scope lock;
         while (ScreensBusy()) {
             co_await Engine::NextFrame{};
         }
-        if (UIManager::HasInstance() && !UIManager::Instance()->TryGetScreen<ModeSelectPVEController>()) {
+        if (!UIManager::HasInstance()) {
+            co_return;
+        }
+        const UIScreen* top = UIManager::Instance()->TopScreen();
+        if (!top || top->m_PrefabShortName != ModeSelectPVEController::kShortName) {
             UIManager::Instance()->QueuePush(ModeSelectPVEController::kShortName);
         }
     }
-    while (!UIManager::HasInstance() || !UIManager::Instance()->TryGetScreen<ModeSelectPVEController>() ||
-           ScreensBusy()) {
-        co_await Engine::NextFrame{};
-    }
-    if (!league) {
+    co_await WaitForScreenOrQuiet(ModeSelectPVEController::kShortName);
+    if (!league || !UIManager::Instance()->TryGetScreen<ModeSelectPVEController>()) {
         co_return;
     }
-    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance()
-                        ? Orv::GameFeatures::FightCardFeature::Instance()
-                        : nullptr;
     std::shared_ptr<FightCard> card;
     if (feature && feature->Manager) {
         for (const auto& current : feature->Manager->GetCurrentFightCards(false)) {
