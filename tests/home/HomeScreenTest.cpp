@@ -16,6 +16,7 @@
 #include "core/SceneFlowManager.h"
 #include "core/StackCountManager.h"
 #include "core/data/MiscParams.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -44,6 +45,7 @@
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/racers/RacingCharacterItem.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"
@@ -617,46 +619,79 @@ TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesEveryLo
 
 class PopupProbe : public PopupContentScreen {};
 
-// A fight card whose matches are all played is over: its jump shows the card's results and
-// forgets the league instead of entering the card from the campaign.
-TEST_F(HomeScreen, AFightCardJumpToACardThatIsOverShowsItsResults) {
-    CampaignTesting::TableTexts texts = OneLeague();
-    texts.leagues = R"([{"ID": "A", "QuestLine": "Main"},
-                        {"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
-                         "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
-    tables.reset();
-    tables = std::make_unique<CampaignTesting::Tables>(texts, Engine::DateTime(2026, 1, 7, 12, 0, 0));
-    BotConstructionDataManager::Instance().Unload();
-    BotConstructionDataManager::Instance().Load(std::optional<std::string>(
-        R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
-    FightCardDataManager::Instance().Unload();
-    FightCardDataManager::Instance().Load(std::optional<std::string>(
-        R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT"}])"));
-    auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
-    features->Initialize();
-    features->RegisterFeature(std::make_unique<Orv::GameFeatures::FightCardFeature>());
-    Orv::GameFeatures::FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
-    ASSERT_EQ(Orv::GameFeatures::FightCardFeature::Instance()->Manager->GetCurrentFightCards(true).size(),
-              1u);
-    LeagueData* league = LeagueDataManager::Instance().GetData("FCL", true);
-    ASSERT_TRUE(league && league->IsFightCard);
-    ASSERT_TRUE(league->Quests.empty()) << "no match left to play";
-    notices->que.clear();
-    notices->active = false;
-    Settle();
-    Frames(60);
-    journey.clear();
-    links->JumpToFightCardReward(league, -1, -1);
-    links->StartDeepLinkJump(false);
-    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
-    Settle();
-    EXPECT_TRUE(Told("deeplink fightcard FCL over"));
-    EXPECT_FALSE(Told("screen push frontEnd_battle_pve")) << "the card is not entered";
-    EXPECT_EQ(links->mLeagueToOpen, nullptr);
-    EXPECT_EQ(InputLock::lockInputCount(), 0);
-    Engine::Object::DestroyImmediate(features->gameObject());
-    FightCardDataManager::Instance().Unload();
-    BotConstructionDataManager::Instance().Unload();
+// A fight card jump walks to the campaign's mode select. A card whose matches are all played is
+// over: its results show and the league is forgotten instead of the card being entered. A running
+// card's tile is tapped, which opens the card's own screen; the league is forgotten then too.
+TEST_F(HomeScreen, AFightCardJumpEntersARunningCardAndShowsTheResultsOfOneThatIsOver) {
+    const struct {
+        const char* name;
+        bool over;
+    } cases[] = {{"over", true}, {"running", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CampaignTesting::TableTexts texts = OneLeague();
+        texts.leagues = R"([{"ID": "A", "QuestLine": "Main"},
+                            {"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                             "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
+        if (!c.over) {
+            texts.quests[0] = R"([{"QuestID": "A1", "a0": "A", "o": 1}, {"QuestID": "A2", "a0": "A", "o": 2},
+                                  {"QuestID": "F1", "a0": "FCL", "o": 1}])";
+        }
+        tables.reset();
+        tables = std::make_unique<CampaignTesting::Tables>(texts, Engine::DateTime(2026, 1, 7, 12, 0, 0));
+        BotConstructionDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+        FightCardTiersDataManager::Instance().Unload();
+        FightCardTiersDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999,
+                 "RewardTable_1": "SoftCurrency:10"}])"));
+        FightCardDataManager::Instance().Unload();
+        FightCardDataManager::Instance().Load(std::optional<std::string>(
+            R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT"}])"));
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<Orv::GameFeatures::FightCardFeature>());
+        Orv::GameFeatures::FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+        ASSERT_EQ(Orv::GameFeatures::FightCardFeature::Instance()->Manager->GetCurrentFightCards(true).size(),
+                  1u);
+        LeagueData* league = LeagueDataManager::Instance().GetData("FCL", true);
+        ASSERT_TRUE(league && league->IsFightCard);
+        ASSERT_EQ(league->Quests.empty(), c.over) << "no match left to play when over";
+        // The mode select shows the cards' tiles with their gate on.
+        GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+        segmentation.IsReady = true;
+        segmentation.FeatureGates = {"fightcard"};
+        FeatureGateDataManager::Instance().Unload();
+        FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "chatV2", "a": false, "f": false}])"));
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        notices->que.clear();
+        notices->active = false;
+        Settle();
+        Frames(60);
+        journey.clear();
+        Engine::LogCapture log;
+        links->JumpToFightCardReward(league, -1, -1);
+        links->StartDeepLinkJump(false);
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+        Settle();
+        EXPECT_TRUE(Told("screen push frontEnd_battle_pve")) << "the card's tiles are on the mode select";
+        EXPECT_EQ(Told("deeplink fightcard FCL over"), c.over);
+        EXPECT_EQ(Told("screen push frontEnd_fight_card_prejoin_hub"), !c.over)
+            << "only a running card is entered";
+        EXPECT_EQ(log.Contains("VRN : MapCylinderStackController is removed. Need to refactor"), !c.over);
+        EXPECT_EQ(links->mLeagueToOpen, nullptr);
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Engine::Object::DestroyImmediate(features->gameObject());
+        FightCardDataManager::Instance().Unload();
+        FightCardTiersDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Unload();
+        segmentation.FeatureGates.clear();
+        segmentation.ResetIsReady();
+        FeatureGateDataManager::Instance().Unload();
+    }
 }
 
 // A book link walks to the campaign screen its book's quest line belongs to: the circuit select for
@@ -761,8 +796,9 @@ TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupFirst) {
          "deeplink start Setting", MoreMenuController::PREFAB_NAME},
         {"another faction", [&] { links->JumpToFactionDetails(other); }, "deeplink start FactionDetails",
          FactionDetailsController::PREFAB_NAME},
+        // Without a league the walk stops on the mode select, where the cards have their tiles.
         {"no fight card", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::FightCard); },
-         "deeplink start FightCard", MainMenuStackRoot::kShortName},
+         "deeplink start FightCard", ModeSelectPVEController::kShortName},
         // The home's own menu, walked by its bottom-menu panel.
         {"a league", [&] { links->JumpToPvELeague("A", "", 0, false, nullptr); }, "deeplink start MainMenu",
          ModeSelectPVEController::kShortName},

@@ -17,8 +17,10 @@
 #include "core/data/QuestLineEnum.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -28,6 +30,7 @@
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionHomeController.h"
+#include "factions/FactionSearchController.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardHubScreen.h"
@@ -38,11 +41,13 @@
 #include "gear/boosts/MatchMode.h"
 #include "home/MainMenuController.h"
 #include "home/MoreMenuController.h"
+#include "loot/gacha/screens/GachaMainController.h"
 #include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/MenuBaseScript.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/redirects/Redirect.h"
+#include "roster/RosterHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "social/mail/MailScreens.h"
 #include "store/StoreDataManager.h"
@@ -466,6 +471,12 @@ bool DeepLinkManager::LoadHost(const std::string& host, const std::string& path)
 
 void DeepLinkManager::StartHost(const std::string& host, const std::string& path) {
     OrvCore::SceneFlowManager* flow = Flow();
+    // A walk under way keeps its parameters: the link is dropped before it may touch them.
+    if (mMenuTransitionCoroutine.IsRunning()) {
+        mShowShade = true;
+        Engine::Journey::Log("deeplink dropped busy");
+        return;
+    }
     ClearParameters();
     std::vector<std::string> labels;
     for (std::size_t start = 0; start <= host.size();) {
@@ -491,16 +502,11 @@ void DeepLinkManager::StartHost(const std::string& host, const std::string& path
         }
         return;
     }
-    if (mMenuTransitionCoroutine.IsRunning()) {
-        Engine::Journey::Log("deeplink dropped busy");
-        return;
-    }
     flow->SetDeepLinkJumpLocation(location);
     StartDeepLinkJump(shade);
 }
 
 Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
-    std::shared_ptr<Redirect> redirect;
     Engine::RoutineHandle step;
     bool ownStep = true;
     if (OpensFromHome(location)) {
@@ -512,7 +518,7 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
     switch (location) {
     case ReturnLocation::FightCard:
     case ReturnLocation::FightCardHub:
-        step = StartNested(FightCardSequence(mLeagueToOpen, mFCTier, mFCQuestIndex), "FightCardSequence");
+        step = StartNested(FightCardSequence(mLeagueToOpen, mFCTier), "FightCardSequence");
         break;
     case ReturnLocation::FactionDetails:
     case ReturnLocation::MyFaction:
@@ -526,26 +532,23 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
         step = StartNested(OpenScreenSequence(MoreMenuController::PREFAB_NAME, int(MenuType::More)),
                            "OpenScreenSequence");
         break;
-    // The places whose screens are reached by the game's own redirects.
-    case ReturnLocation::Store:
-        redirect = std::make_shared<RedirectToStore>(mStoreTab == 0 ? 1 : mStoreTab);
-        mStoreTab = 0;
-        break;
     case ReturnLocation::StoreProduct:
         step = StartNested(StoreProductSequence(mPackageID), "StoreProductSequence");
         break;
-    case ReturnLocation::GachaMain:
-        // The hub; the event's tile is opened from it by the final targets.
-        redirect = std::make_shared<RedirectToGacha>("");
-        break;
+    // The store (its tab, and for an offer the Offers tab; the offer's own panel is a final
+    // target), the gacha hub (the event's tile is a final target), the roster hub (the character
+    // is a final target) and the faction screens open over the top screen, and only when it is
+    // not theirs already.
+    case ReturnLocation::Store:
     case ReturnLocation::Offer:
-        // The store on its Offers tab; the offer's own panel is a final target.
-        redirect = std::make_shared<RedirectToStore>(mStoreTab == 0 ? 1 : mStoreTab);
-        mStoreTab = 0;
-        break;
+    case ReturnLocation::GachaMain:
     case ReturnLocation::Roster:
-        // The roster hub; the character, when the link names one, is a final target.
-        redirect = std::make_shared<RedirectToRoster>("");
+    case ReturnLocation::RosterWeapons:
+    case ReturnLocation::Alliance:
+    case ReturnLocation::AllianceHelp:
+    case ReturnLocation::FactionFeud:
+    case ReturnLocation::FactionFeudPrep:
+        step = StartNested(OverTopSequence(location), "OverTopSequence");
         break;
     default:
         ownStep = OpensFromHome(location);
@@ -555,25 +558,88 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
         break;
     }
     // A step that is over at once (nothing to show) still counts as the place's own.
-    if (redirect) {
-        step = StartNested(RedirectSequence(redirect), "RedirectSequence");
-    } else if (!ownStep) {
+    if (!ownStep) {
         step = StartNested(MissingTargetSequence(location), "MissingTargetSequence");
     }
     co_await step;
     // The steps above opened these targets with their places; the final targets after the route
     // must not open them a second time.
     switch (location) {
-    case ReturnLocation::FightCard:
-    case ReturnLocation::FightCardHub:
-        mLeagueToOpen = nullptr;
-        mFCTier = -1;
-        break;
     case ReturnLocation::StoreProduct:
         mPackageID.clear();
         break;
     default:
         break;
+    }
+}
+
+Engine::Routine DeepLinkManager::OverTopSequence(ReturnLocation location) {
+    using L = ReturnLocation;
+    BottomMenuController* bottom = Bottom();
+    auto topIs = [](const char* screen) {
+        const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+        return top && top->m_PrefabShortName == screen;
+    };
+    // The top screen is read once the stack has settled.
+    while (ScreensBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!UIManager::HasInstance()) {
+        co_return;
+    }
+    switch (location) {
+    case L::Store:
+    case L::Offer: {
+        while (InputOrMenuBusy(bottom) || ScreensBusy()) {
+            co_await Engine::NextFrame{};
+        }
+        const auto tab = mStoreTab == 0 ? StoreMain::TabType::Offers : StoreMain::TabType(mStoreTab);
+        const std::string tabName = Engine::EnumToString(tab);
+        if (StoreMain::IsStoreMenuActive()) {
+            StoreMain::OpenTab(tabName);
+        } else if (TopMenuController::HasInstance()) {
+            TopMenuController::Instance()->ShowStore(tabName);
+        }
+        mStoreTab = 0;
+        co_await WaitForScreenOrQuiet(StoreMain::kShortName);
+        co_return;
+    }
+    case L::GachaMain:
+        if (!topIs(GachaMainController::kShortName)) {
+            UIManager::Instance()->QueuePush(GachaMainController::kShortName);
+            if (bottom) {
+                bottom->ActivatedMenu = MenuType::Gacha;
+            }
+        }
+        co_await WaitForTopScreen(GachaMainController::kShortName);
+        co_return;
+    case L::Roster:
+    case L::RosterWeapons:
+        if (!topIs(RosterHubController::kShortName)) {
+            auto info = std::make_shared<UIScreen::ScreenInfo>();
+            if (location == L::RosterWeapons) {
+                info->Set("default_tab", 1);
+            }
+            RosterHubController::PushRosterHub(info);
+        }
+        co_await WaitForScreenOrQuiet(RosterHubController::kShortName);
+        co_return;
+    default: {
+        // A member of a named faction (or a player whose faction menu is still locked) gets the
+        // faction home, anyone else the faction search.
+        const auto& mine = AllianceManager::Instance().PlayerAlliance;
+        const bool home = !BottomMenuController::IsMenuUnlocked(MenuType::Alliance) ||
+                          (mine && mine->hasRealAllianceName());
+        const char* screen = home ? FactionHomeController::PREFAB_NAME : FactionSearchController::PREFAB_NAME;
+        if (!topIs(screen)) {
+            UIManager::Instance()->QueuePush(screen);
+            if (bottom) {
+                bottom->ActivatedMenu = home ? MenuType::Alliance : MenuType::No_Alliance;
+            }
+        }
+        co_await WaitForScreenOrQuiet(screen);
+        co_return;
+    }
     }
 }
 
@@ -674,11 +740,18 @@ Engine::Routine DeepLinkManager::RedirectSequence(std::shared_ptr<Redirect> redi
 bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
     using L = ReturnLocation;
     switch (location) {
-    case L::Inbox: case L::Setting: case L::FightCard: case L::FactionDetails: case L::MyFaction:
-    case L::Store: case L::GachaMain: case L::Offer: case L::PVPMain: case L::Roster:
-    case L::RosterWeapons: case L::Alliance: case L::AllianceHelp: case L::FactionFeud:
-    case L::FactionFeudPrep: case L::FightMenu: case L::PVEDaily: case L::PVEMissions: case L::PVEBook:
-    case L::Missions: case L::PVPLeaderboard: case L::PVPLeaderboardReward: case L::PVPMilestoneReward:
+    case L::Inbox:
+    case L::Setting:
+    case L::FightCard:
+    case L::PVPMain:
+    case L::FightMenu:
+    case L::PVEDaily:
+    case L::PVEMissions:
+    case L::PVEBook:
+    case L::Missions:
+    case L::PVPLeaderboard:
+    case L::PVPLeaderboardReward:
+    case L::PVPMilestoneReward:
     case L::BattleLog:
     case L::PvpPreMatch:
     case L::Inventory:
@@ -753,75 +826,88 @@ Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
     }
 }
 
-Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier, int questIndex) {
-    InputLock::Scope lock;
-    const bool rewards = tier >= 0;
+Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier) {
     auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance()
                         ? Orv::GameFeatures::FightCardFeature::Instance()
                         : nullptr;
+    if (league && (!feature || !feature->Manager)) {
+        // Without the feature no card has a tile to enter.
+        Engine::Debug::Log("deep link: no fight cards to enter " + league->ID());
+        mLeagueToOpen = nullptr;
+        mFCTier = -1;
+        co_return;
+    }
+    // The campaign's mode select first: the cards have their tiles there.
+    {
+        InputLock::Scope lock;
+        while (ScreensBusy()) {
+            co_await Engine::NextFrame{};
+        }
+        if (!UIManager::HasInstance()) {
+            co_return;
+        }
+        const UIScreen* top = UIManager::Instance()->TopScreen();
+        if (!top || top->m_PrefabShortName != ModeSelectPVEController::kShortName) {
+            UIManager::Instance()->QueuePush(ModeSelectPVEController::kShortName);
+        }
+    }
+    co_await WaitForScreenOrQuiet(ModeSelectPVEController::kShortName);
+    if (!league || !UIManager::Instance()->TryGetScreen<ModeSelectPVEController>()) {
+        co_return;
+    }
     std::shared_ptr<FightCard> card;
-    if (feature && feature->Manager && league) {
+    if (feature && feature->Manager) {
         for (const auto& current : feature->Manager->GetCurrentFightCards(false)) {
             if (current && current->League == league) {
                 card = current;
             }
         }
     }
-    if (!card) {
-        Engine::Debug::Log("deep link: no running fight card of " + (league ? league->ID() : std::string("-")));
-        co_return;
-    }
     // A card that is over (no time left, its whole lineup injured, or every match played) shows
     // its results instead of being entered.
-    if (card->GetTimeRemaining() <= 0 || card->CheckAllWrestlersInjured() ||
-        card->GetNextUnlockedQuestIndex() >= int(league->Quests.size())) {
+    if (card && (card->GetTimeRemaining() <= 0 || card->CheckAllWrestlersInjured() ||
+                 card->GetNextUnlockedQuestIndex() >= int(league->Quests.size()))) {
         Engine::Journey::Log("deeplink fightcard " + league->ID() + " over");
         FightClubResultsScript::WaitAndShow(card, false);
         mLeagueToOpen = nullptr;
+        mFCTier = -1;
         co_return;
     }
-    card->Init();
-    card->RefreshJoinState();
+    if (card) {
+        card->Init();
+        card->RefreshJoinState();
+    }
+    auto* modes = UIManager::Instance()->TryGetScreen<ModeSelectPVEController>();
+    if (modes && card) {
+        modes->SetFocusFightCard(card);
+    }
+    // The card's tile is tapped as the player would; without a running card of the league there is
+    // no tile, and the walk ends on the mode select.
+    if (!modes || !modes->EnterFightCard(league->ID())) {
+        mLeagueToOpen = nullptr;
+        mFCTier = -1;
+        co_return;
+    }
+    if (!card) {
+        card = modes->FocusFightCard;
+    }
+    // The card's own screen stands for the old map's, which is gone: its hub, or its play hub once
+    // joined, and its lineup over that when the jump asks for a reward (the rewards popup opens
+    // from the lineup among the final targets).
+    co_await WaitForScreenOrQuiet(card && card->Joined() ? PlayHubStandaloneScreen::PREFAB_NAME
+                                                         : FightCardHubScreen::PREFAB_NAME);
+    if (tier >= 0 && card) {
+        FightClubController::PushFightClub(card);
+        co_await WaitForScreenOrQuiet(FightClubController::PREFAB_NAME);
+    }
+    if (tier >= 0 && !UIManager::Instance()->TryGetScreen<FightClubController>()) {
+        mFCTier = -1; // no lineup to show the rewards over
+    }
     while (ScreensBusy()) {
         co_await Engine::NextFrame{};
     }
-    if (!rewards && UIManager::HasInstance()) {
-        // The campaign's list scrolls to the card's tile and taps it, as the player would.
-        UIManager::Instance()->QueuePush(ModeSelectPVEController::kShortName);
-        co_await WaitForTopScreen(ModeSelectPVEController::kShortName);
-        auto* modes = UIManager::Instance()->TryGetScreen<ModeSelectPVEController>();
-        if (modes) {
-            modes->SetFocusFightCard(card);
-        }
-        if (modes && modes->EnterFightCard(league->ID())) {
-            co_await WaitForScreenOrQuiet(card->Joined() ? PlayHubStandaloneScreen::PREFAB_NAME
-                                                         : FightCardHubScreen::PREFAB_NAME);
-            co_return;
-        }
-    }
-    if (card->Joined()) {
-        PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::FC, card);
-        co_await WaitForTopScreen(PlayHubStandaloneScreen::PREFAB_NAME);
-    } else {
-        FightCardHubScreen::RaiseFightCardHub(card);
-        co_await WaitForTopScreen(FightCardHubScreen::PREFAB_NAME);
-    }
-    if (rewards) {
-        // The rewards open from the card's lineup, at the tier and match the link names.
-        FightClubController::PushFightClub(card);
-        co_await WaitForTopScreen(FightClubController::PREFAB_NAME);
-        while (ScreensBusy()) {
-            co_await Engine::NextFrame{};
-        }
-        FightClubController* lineup =
-            UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<FightClubController>() : nullptr;
-        if (!lineup) {
-            Engine::Debug::Log("deep link: the lineup of " + league->ID() + " did not open");
-            co_return;
-        }
-        lineup->OpenRewardsPopup(tier, questIndex);
-        co_await WaitForTopScreen(FightCardRewardsScreen::PREFAB_NAME);
-    }
+    Engine::Debug::LogError("VRN : MapCylinderStackController is removed. Need to refactor");
+    mLeagueToOpen = nullptr;
 }
 
 Engine::Routine DeepLinkManager::FactionSequence(std::shared_ptr<AllianceData> faction, bool mine) {
@@ -833,7 +919,9 @@ Engine::Routine DeepLinkManager::FactionSequence(std::shared_ptr<AllianceData> f
     while (ScreensBusy()) {
         co_await Engine::NextFrame{};
     }
-    if (mine) {
+    if (mine &&
+        (!UIManager::Instance()->TopScreen() ||
+         UIManager::Instance()->TopScreen()->m_PrefabShortName != FactionHomeController::PREFAB_NAME)) {
         UIManager::Instance()->QueuePush(FactionHomeController::PREFAB_NAME);
         co_await WaitForTopScreen(FactionHomeController::PREFAB_NAME);
     }
@@ -1012,10 +1100,9 @@ void DeepLinkManager::StartDeepLinkJump(bool shade) {
     }
     const std::optional<MenuType> menu = PrepareJump(location);
     if (!menu) {
-        // Nothing to walk to: the jump is noted and lasts one frame.
+        // Nothing to walk to: the jump is only noted, and the screens that hold back while a jump
+        // runs are not held back for it.
         jumpLog.push_back(shade ? "jump shaded" : "jump");
-        JumpActive = true;
-        StartRoutine(RunJump(), "RunJump");
         return;
     }
     Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
@@ -1029,11 +1116,6 @@ void DeepLinkManager::StartDeepLinkJump(bool shade) {
     if (!mMenuTransitionCoroutine.IsRunning()) {
         mWalkLocation = ReturnLocation::NotSet;
     }
-}
-
-Engine::Routine DeepLinkManager::RunJump() {
-    co_await Engine::NextFrame{};
-    JumpActive = false;
 }
 
 void DeepLinkManager::StartMenuTransition(MenuType menu, bool shade) {
@@ -1113,8 +1195,10 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
     // JumpActive, which keeps the tutorial's own triggers back.
     mCheckTimerActive = true;
     mCheckTimer = 0;
-    Engine::Debug::LogWarning("--------------> MenuOpenSequence Start  [" + std::to_string(GetInstanceID()) +
-                              "]");
+    Engine::Debug::LogWarning(
+        "--------------> MenuOpenSequence Start  [" + std::to_string(GetInstanceID()) +
+        "]  Persistent Count[" +
+        std::to_string(Engine::GameObject::FindGameObjectsWithTag("Persistent").size()) + "]");
     JumpActive = true;
     if (shade) {
         ShowDarkPanel(true);

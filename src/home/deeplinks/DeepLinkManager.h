@@ -164,6 +164,8 @@ private:
     // The offer whose package the link names, through the home's store routines: the store on
     // its Offers tab and the offer's confirmation. A package no offer names opens nothing.
     Engine::Routine StoreProductSequence(std::string packageId);
+    // The places opened over the top screen, pushed only when it is not theirs already.
+    Engine::Routine OverTopSequence(OrvCore::SceneFlowManager::ReturnLocation location);
     // A location the walk has no case for: a warning, and over on the next frame.
     Engine::Routine MissingTargetSequence(OrvCore::SceneFlowManager::ReturnLocation location);
     // Steps back one screen at a time ("deeplink back <screen>") until the home is on top.
@@ -216,7 +218,7 @@ private:
     // The card of the league: its pre-join hub, or its play hub once joined; the rewards browser
     // after it when a reward tier was asked for. An ended card opens nothing.
     // The card's screen; with a tier not negative, its lineup's rewards at that tier and match.
-    Engine::Routine FightCardSequence(LeagueData* league, int tier, int questIndex);
+    Engine::Routine FightCardSequence(LeagueData* league, int tier);
     // The details of the faction; one's own faction's home first.
     Engine::Routine FactionSequence(std::shared_ptr<AllianceData> faction, bool mine);
     // The places whose screens open from the home: the mail, the settings, a fight card's reward,
@@ -228,7 +230,6 @@ private:
     Engine::SubscriptionToken platformToken_ = 0;
     Engine::SubscriptionToken sceneToken_ = 0;
     bool subscribed_ = false;
-    Engine::Routine RunJump();
     Engine::Routine MenuOpenSequence(MenuType menu, bool shade);
     Engine::Routine MenuTransitionSequence();
     Engine::Routine OpenPvEQuestSequence(LeagueData* league);

@@ -10,7 +10,9 @@
 #include "campaign/tables/LeagueDataManager.h"
 #include "characters/CharacterItem.h"
 #include "city/InventoryController.h"
+#include "city/views/CityView.h"
 #include "core/SceneFlowManager.h"
+#include "core/features/FeatureGateManager.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Journey.h"
@@ -186,10 +188,14 @@ void DeepLinkManager::StartMenuTransitionBackwardFromMap(int menu) {
 // ---- the places ----------------------------------------------------------------------------------
 
 Engine::Routine DeepLinkManager::WaitForScreenOrQuiet(std::string screen) {
+    // The input locks held when the wait starts are the walk's own (a routine that keeps the
+    // player's hands off while it waits): only a lock taken since, by a screen on its way, is not
+    // quiet.
+    const int own = InputLock::lockInputCount();
     int quiet = 0;
     while (TopName() != screen) {
         // A second of quiet without the screen: a refusal, a locked menu or a notice instead.
-        quiet = (Unsettled() || Blocked() || InputLock::IsLocked()) ? 0 : quiet + 1;
+        quiet = (Unsettled() || Blocked() || InputLock::lockInputCount() > own) ? 0 : quiet + 1;
         if (quiet > 60) {
             Engine::Debug::LogWarning("deep link: " + screen + " did not open");
             co_return;
@@ -228,6 +234,7 @@ Engine::Routine DeepLinkManager::DoPVPNavigate(MenuType menu, std::string screen
         if (OrvCore::KQMultiplayer::HasInstance()) {
             OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry.reset();
         }
+        OrvCore::KQMultiplayer::lastTournamentPlayerData.reset();
     }
     PVPHubController::Instance().OnClickRivalries(menu);
     co_await WaitForScreenOrQuiet(PVPHubPanel::PREFAB_NAME);
@@ -241,11 +248,18 @@ Engine::Routine DeepLinkManager::DoPVPNavigate(MenuType menu, std::string screen
 
 Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
     using L = ReturnLocation;
-    std::shared_ptr<Redirect> redirect;
     switch (location) {
     case L::Missions: {
+        // The missions button sits on the city: the walk waits for the city, then lets it settle.
+        // A front end without the city (its gate off) has none to wait for.
+        while (InputLock::IsLocked()) {
+            co_await Engine::NextFrame{};
+        }
+        while (FeatureGateManager::IsFeatureActive(FeatureGate::city) && !CityView::HasInstance()) {
+            co_await Engine::NextFrame{};
+        }
+        co_await Engine::WaitForSeconds{1.0f};
         InputLock::Scope lock;
-        co_await Engine::WaitForSeconds{0.2f};
         if (MainMenuController::HasInstance()) {
             MainMenuController::Instance()->OnClickMissions();
         } else if (UIManager* ui = Screens()) {
@@ -310,25 +324,7 @@ Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
         }
         co_await WaitForScreenOrQuiet("frontEnd_more_menu");
         co_return;
-    case L::RosterWeapons:
-        redirect = std::make_shared<RedirectToRosterWeapons>();
-        break;
-    case L::Alliance:
-    case L::AllianceHelp:
-        redirect = std::make_shared<RedirectToAlliance>();
-        break;
-    case L::FactionFeud:
-    case L::FactionFeudPrep:
-        // The faction's home, then the feud over it.
-        redirect = std::make_shared<RedirectToAlliance>();
-        mIsFactionFeud = true;
-        mOpenFactionFeudPrepScreen = location == L::FactionFeudPrep;
-        break;
     default:
-        co_return;
-    }
-    if (redirect) {
-        co_await StartNested(RedirectSequence(redirect), "RedirectSequence");
         co_return;
     }
     if (location == L::Missions) {

@@ -13,16 +13,21 @@
 #include <utility>
 #include <vector>
 
+#include "campaign/screens/ModeSelectPVEController.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "city/views/CityView.h"
 #include "core/MainThread.h"
 #include "core/SceneFlowManager.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "core/features/MenuType.h"
+#include "engine/objects/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/util/Log.h"
 #include "events/calendar/LimitedTimeEventItem.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
@@ -34,13 +39,16 @@
 #include "navigation/redirects/Redirect.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
+#include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
+#include "services/segmentation/GameSegmentationManager.h"
 #include "session/economy/QFResourceData.h"
 #include "social/ChatEntryInfo.h"
 #include "social/ChatScreen.h"
 #include "store/offers/OffersDataManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/UIPrefabs.h"
 
 namespace MenusTest {
 namespace {
@@ -56,6 +64,8 @@ protected:
                                  "frontEnd_rbe_event_list"}) {
             RegisterScreen<Probe<3>>(name);
         }
+        // The city the missions button sits on.
+        Engine::GameObject::Create("City", root->transform())->AddComponent<CityView>();
         // Two screens of their own classes to walk back over.
         RegisterScreen<Probe<4>>("test_a");
         RegisterScreen<Probe<5>>("test_b");
@@ -102,16 +112,22 @@ protected:
 };
 
 // Every place with a screen of its own ends on that screen, from the home and from two screens
-// above it; each screen above the home is walked back over first, the top one first.
-TEST_F(DeepLinkPlaces, EachPlaceWalksBackHomeThenOpensItsScreen) {
+// above it. The places reached from the home walk back over each screen above it first, the top
+// one first; the gacha hub, the roster hub and the faction screens open over whatever is shown,
+// and when their screen is on top already nothing is pushed.
+TEST_F(DeepLinkPlaces, EachPlaceOpensItsScreenFromTheHomeOrOverTheTop) {
+    Rank() = 2; // the faction menu is open
     const struct {
         L location;
         const char* top; // the screen on top at the end
+        bool overTop;
     } cases[] = {
-        {L::Missions, "frontEnd_mission_main"}, {L::Inventory, "frontEnd_inventory_grid"},
-        {L::FightMenu, "frontEnd_playHub"},     {L::PVEMissions, "frontEnd_playHub"},
-        {L::RBE, "frontEnd_rbe_event_list"},    {L::Setting, "frontEnd_more_menu"},
-        {L::Connect, "frontEnd_more_menu"},
+        {L::Missions, "frontEnd_mission_main", false},      {L::Inventory, "frontEnd_inventory_grid", false},
+        {L::FightMenu, "frontEnd_playHub", false},          {L::PVEMissions, "frontEnd_playHub", false},
+        {L::RBE, "frontEnd_rbe_event_list", false},         {L::Setting, "frontEnd_more_menu", false},
+        {L::Connect, "frontEnd_more_menu", false},          {L::GachaMain, "frontEnd_gacha_main", true},
+        {L::Roster, "frontEnd_roster_hub", true},           {L::RosterWeapons, "frontEnd_roster_hub", true},
+        {L::Alliance, "frontEnd_allianceNoAlliance", true},
     };
     for (const auto& c : cases) {
         for (int depth = 0; depth <= 2; ++depth) {
@@ -126,14 +142,25 @@ TEST_F(DeepLinkPlaces, EachPlaceWalksBackHomeThenOpensItsScreen) {
                 Push("test_b");
             }
             Jump(c.location);
-            EXPECT_EQ(Count("deeplink back "), std::size_t(depth));
-            if (depth == 2) {
+            EXPECT_EQ(Count("deeplink back "), c.overTop ? 0u : std::size_t(depth));
+            if (depth == 2 && !c.overTop) {
                 const auto b = std::find(journey.begin(), journey.end(), "deeplink back test_b");
                 const auto a = std::find(journey.begin(), journey.end(), "deeplink back test_a");
                 EXPECT_LT(b, a) << "the top screen goes first";
             }
+            if (c.overTop) {
+                EXPECT_EQ(manager->GetScreen("test_b") != nullptr, depth >= 2) << "the screens under it stay";
+                EXPECT_EQ(manager->GetScreen("test_a") != nullptr, depth >= 1);
+            }
             EXPECT_EQ(Top(), c.top);
             EXPECT_EQ(Count("deeplink end"), 1u);
+            ExpectNothingHeld();
+        }
+        if (c.overTop) {
+            SCOPED_TRACE(std::string(DeepLinkManager::LocationName(c.location)) + " on top already");
+            Jump(c.location);
+            EXPECT_EQ(Count(std::string("screen push ")), 0u) << "nothing is pushed";
+            EXPECT_EQ(Top(), c.top);
             ExpectNothingHeld();
         }
     }
@@ -405,6 +432,138 @@ TEST_F(DeepLinkPlaces, ASecondJumpWhileAWalkRunsIsIgnored) {
     Frames(10);
     EXPECT_EQ(Count("deeplink start"), 1u);
     EXPECT_EQ(Top(), "frontEnd_mission_main");
+    ExpectNothingHeld();
+}
+
+// A link read while a walk runs is dropped before it touches the parameters: the roster walk
+// under way still opens the character it was asked for.
+TEST_F(DeepLinkPlaces, ALinkDuringAWalkLeavesTheWalksTargetAlone) {
+    RegisterScreen<Probe<8>>(RosterInventoryController::kSuperstarHubName);
+    auto owned = CharacterItem::Create();
+    owned->ID = "Character_1";
+    player->SaveData.ResourceData.AddWrestlerLocal(owned, nullptr);
+    Home();
+    journey.clear();
+    links->StartHost("dat.action.roster", "/Character_1");
+    ASSERT_TRUE(links->IsWalkRunning());
+    Frames(1);
+    for (const char* host : {"dat.action.gacha", "dat.action.nowhere"}) {
+        links->StartHost(host, "/GachaEvents_9");
+        EXPECT_EQ(links->mRosterCharacterID, "Character_1") << host;
+        EXPECT_TRUE(links->mGachaParam.empty()) << host;
+    }
+    EXPECT_EQ(Count("deeplink dropped busy"), 2u);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+    Settle();
+    Frames(10);
+    EXPECT_TRUE(Told("deeplink target OpenRosterCharacterHub Character_1"));
+    EXPECT_EQ(Top(), RosterInventoryController::kSuperstarHubName);
+    EXPECT_EQ(Count("deeplink start"), 1u);
+    ExpectNothingHeld();
+}
+
+// A jump to a location with nothing to open starts no walk and does not count as a running jump,
+// not even for a frame: the notices and tutorial triggers that hold back for a jump are not kept.
+TEST_F(DeepLinkPlaces, AJumpToALocationWithNothingToOpenHoldsNothingBack) {
+    Home();
+    for (const L location : {L::NotSet, L::Map, L::SpecialQuests, L::Pvp, L::PvPGacha, L::PremiumGacha,
+                             L::QuestGacha, L::EventGacha, L::PVPTournament, L::PVEMap, L::PVEPrep}) {
+        SCOPED_TRACE(DeepLinkManager::LocationName(location));
+        journey.clear();
+        Flow().SetDeepLinkJumpLocation(location);
+        links->StartDeepLinkJump(false);
+        EXPECT_FALSE(links->JumpActive);
+        EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), L::NotSet);
+        Frames(2);
+        EXPECT_FALSE(links->JumpActive);
+        EXPECT_EQ(Count("deeplink start"), 0u);
+        EXPECT_EQ(Top(), UIManager::kMainMenuRoot);
+        ExpectNothingHeld();
+    }
+}
+
+// The missions button sits on the city: the missions walk waits for the city, then a second more,
+// before it opens the missions screen. A front end without the city has none to wait for.
+TEST_F(DeepLinkPlaces, TheMissionsWalkWaitsForTheCityThenASecond) {
+    Engine::Object::DestroyImmediate(CityView::Instance()->gameObject());
+    ASSERT_FALSE(CityView::HasInstance());
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    segmentation.IsReady = true;
+    FeatureGateDataManager::Instance().Unload();
+    FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "chatV2", "a": false, "f": false}])"));
+    for (const bool city : {true, false}) {
+        SCOPED_TRACE(city ? "city on" : "city off");
+        segmentation.FeatureGates = city ? std::vector<std::string>{"city"} : std::vector<std::string>{};
+        Home();
+        journey.clear();
+        Flow().SetDeepLinkJumpLocation(L::Missions);
+        links->StartDeepLinkJump(false);
+        if (city) {
+            world.StepSeconds(3.0f);
+            EXPECT_FALSE(Told("screen push frontEnd_mission_main")) << "no city yet";
+            EXPECT_TRUE(links->JumpActive);
+            Engine::GameObject::Create("City", root->transform())->AddComponent<CityView>();
+        }
+        world.StepSeconds(0.9f);
+        EXPECT_FALSE(Told("screen push frontEnd_mission_main")) << "a second passes first";
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 600));
+        Settle();
+        Frames(10);
+        EXPECT_EQ(Top(), "frontEnd_mission_main");
+        ExpectNothingHeld();
+    }
+    segmentation.FeatureGates.clear();
+    segmentation.ResetIsReady();
+    FeatureGateDataManager::Instance().Unload();
+}
+
+// The walk's start line names the walker and counts the objects that outlive the scenes.
+TEST_F(DeepLinkPlaces, TheWalksStartLineCountsThePersistentObjects) {
+    for (const char* name : {"KeepA", "KeepB"}) {
+        Engine::GameObject::Create(name, root->transform())->tag = "Persistent";
+    }
+    const std::size_t persistent = Engine::GameObject::FindGameObjectsWithTag("Persistent").size();
+    ASSERT_GE(persistent, 2u);
+    Home();
+    Engine::LogCapture log;
+    Jump(L::Inventory);
+    EXPECT_TRUE(log.Contains("--------------> MenuOpenSequence Start  [" +
+                             std::to_string(links->GetInstanceID()) + "]  Persistent Count[" +
+                             std::to_string(persistent) + "]"));
+}
+
+// A walk to a tournament screen without the tournament hub shown forgets the cached tournament
+// entry and the player's tournament record, so that the hub fetches both anew.
+TEST_F(DeepLinkPlaces, APVPWalkWithoutTheHubForgetsTheCachedTournament) {
+    Home();
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
+    journey.clear();
+    Flow().SetDeepLinkJumpLocation(L::PVPLeaderboard);
+    links->StartDeepLinkJump(false);
+    EXPECT_TRUE(world.StepUntil([] { return !OrvCore::KQMultiplayer::lastTournamentPlayerData; }, 600));
+    world.StepUntil([&] { return Told("deeplink end") || Told("deeplink timeout"); },
+                    int(DeepLinkManager::DEEPLINK_TIMEOUT_TIME * 70));
+    EXPECT_FALSE(links->JumpActive);
+    OrvCore::KQMultiplayer::lastTournamentPlayerData.reset();
+}
+
+// A step that holds the input while it waits for a screen still gives up after a second of quiet
+// when the screen does not come: the racer link over the campaign ends long before the time-out.
+TEST_F(DeepLinkPlaces, AStepHoldingTheInputGivesUpOnAScreenThatDoesNotCome) {
+    auto racer = CharacterItem::Create();
+    racer->ID = "Character_1";
+    // The campaign screen cannot be built: its push never shows it.
+    std::string& campaign = UIPrefabs::Paths[ModeSelectPVEController::kShortName];
+    const std::string saved = std::exchange(campaign, "Test/no_such_screen");
+    Home();
+    journey.clear();
+    links->JumpToRosterCharacterViaPVE(racer);
+    links->StartDeepLinkJump(false);
+    EXPECT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 60 * 8));
+    EXPECT_TRUE(Told("deeplink target OpenRosterCharacterFromPVE"));
+    EXPECT_EQ(Count("deeplink timeout"), 0u);
+    UIPrefabs::Paths[ModeSelectPVEController::kShortName] = saved;
+    Settle();
     ExpectNothingHeld();
 }
 
