@@ -38,6 +38,22 @@ int IntOf(const Engine::Json::Value& value) {
 
 } // namespace
 
+FightCardManager::~FightCardManager() {
+    for (const CardPtr& card : CurrentFightCards) {
+        if (card) {
+            card->manager = nullptr;
+        }
+    }
+    for (const auto& [league, card] : ExpiredFightCards) {
+        if (card) {
+            card->manager = nullptr;
+        }
+    }
+    if (pendingFightCard) {
+        pendingFightCard->manager = nullptr;
+    }
+}
+
 const std::vector<FightCardManager::CardPtr>& FightCardManager::GetCurrentFightCards(bool forceUpdate) {
     if (!forceUpdate && !CurrentFightCards.empty()) {
         return CurrentFightCards;

@@ -20,6 +20,13 @@ class FightCardManager {
 public:
     using CardPtr = std::shared_ptr<FightCard>;
 
+    FightCardManager() = default;
+    FightCardManager(const FightCardManager&) = delete;
+    FightCardManager& operator=(const FightCardManager&) = delete;
+    // Cards are shared with screens and routines that may outlive the manager: they are let go
+    // of it, so they read no state rather than freed state.
+    ~FightCardManager();
+
     // The per-league state read from the progress, swapped in whole.
     struct LeagueState {
         std::map<std::string, std::string> leagueTransIDs;
