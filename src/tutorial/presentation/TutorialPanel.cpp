@@ -59,6 +59,16 @@ std::string HandAnimationFor(Engine::GameObject* target, const TutorialState& st
     return height < 0.19f * canvasHeight ? "TapEnhancedTopToBottom" : "TapEnhancedBottomToTop";
 }
 
+// The pointer pass puts hand i on the step's mark i, and a target's expanders take places in that
+// list too: a target's hand goes by its own mark's place, or by its order while it has none.
+int HandIndexFor(const TutorialState& state, const Engine::GameObject* target, std::size_t order) {
+    const auto& marks = state.ObjectList;
+    const auto at = std::find_if(marks.begin(), marks.end(), [&](const auto& mark) {
+        return mark && !mark->isExpander && mark->gameObject() == target;
+    });
+    return static_cast<int>(at == marks.end() ? order : std::size_t(at - marks.begin()));
+}
+
 } // namespace
 
 TutorialPanel* TutorialPanel::Current() {
@@ -389,7 +399,7 @@ void TutorialPanel::DisplayState(TutorialState* state) {
             TutorialObject::Attach(targets[i], state->ID());
             AddAllowed(targets[i]);
             if (finger) {
-                SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
+                SetHandAnimation(HandAnimationFor(targets[i], *state), HandIndexFor(*state, targets[i], i));
             }
             for (Engine::GameObject* expander : TutorialController::TryGetExpanders(targets[i])) {
                 TutorialObject::Attach(expander, state->ID(), true);

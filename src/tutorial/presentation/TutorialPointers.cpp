@@ -118,6 +118,8 @@ void TutorialPanel::SetHandPointerVisibility(int index) {
     while (static_cast<int>(PointerObjects.size()) < index + 1) {
         Engine::GameObject* copy =
             Engine::Instantiate(PointerObject->gameObject(), PointerObject->parent(), false);
+        // A place kept for an expander's mark shows no hand.
+        copy->SetActive(false);
         PointerObjects.emplace_back(copy->transform());
     }
     Engine::Transform* pointer = PointerObjects[std::size_t(index)].Get();
