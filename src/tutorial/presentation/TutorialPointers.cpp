@@ -387,6 +387,13 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
     }
     Engine::Camera* ui = mUICam();
     const int layer = object->layer;
+    const float width = static_cast<float>(Engine::Screen::width());
+    const float height = static_cast<float>(Engine::Screen::height());
+    const float k = height > 0 ? 2 * width / height : 0;
+    // A screen target's offset is tuned for the aspect: y is scaled, or x on the city's screens.
+    const Engine::Vector3 scaled = targetCamera == "CityUI"
+                                       ? Engine::Vector3(offset.x * k, offset.y, offset.z)
+                                       : Engine::Vector3(offset.x, offset.y * k, offset.z);
     // A target drawn by another camera has no place in the panel's space without both cameras.
     if (layer == mLayerWrestlerInBattle) {
         const bool gachaStep = CurrentScene() == Scene::FrontEnd &&
@@ -399,7 +406,7 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
             // the panel hangs under the loader, at the origin, and each screen under its own
             // canvas at the screen's centre, so it would put the hand half a screen off.
             if (dynamic_cast<Engine::RectTransform*>(object->transform())) {
-                return gachaStep ? position : position + offset;
+                return gachaStep ? position : position + scaled;
             }
             return std::nullopt;
         }
@@ -423,13 +430,10 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
         p.z = 0;
         return p + offset;
     }
-    const float width = static_cast<float>(Engine::Screen::width());
-    const float height = static_cast<float>(Engine::Screen::height());
-    const float k = height > 0 ? 2 * width / height : 0;
     const Engine::Vector3 d = GetRootObject(const_cast<TutorialPanel*>(this)->gameObject())->transform()->position() -
                               GetRootObject(object)->transform()->position();
     if (layer == 5 && targetCamera == "CityUI") {
-        return position + d + Engine::Vector3(offset.x * k, offset.y, offset.z);
+        return position + d + scaled;
     }
     return position + d + Engine::Vector3(offset.x, offset.y * k, offset.z);
 }

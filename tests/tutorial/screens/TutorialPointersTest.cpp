@@ -37,7 +37,7 @@ public:
 
 // A finger step on the shop's button, a dialog step pointing an arrow at it, a step that forces
 // the tap onto a button that shows up late, a dialog step that highlights the button, and a finger
-// step on a plain picture, and a finger step on two buttons.
+// step on a plain picture, a finger step on two buttons, and finger steps shifting their hand.
 constexpr const char* kSteps = R"json([
   {"State": "F1", "Block": "F", "PopupType": "Finger", "TargetObjectName": "Button", "EndState": true},
   {"State": "D1", "Block": "D", "PopupType": "Dialog", "Text": "Look", "TargetObjectName": "Button",
@@ -49,7 +49,11 @@ constexpr const char* kSteps = R"json([
   {"State": "A1", "Block": "A", "PopupType": "Dialog", "Text": "There", "TargetObjectName": "Button, Classic",
    "HighlightObjectName": "Marker", "TargetOffset": "0, 30", "EndState": true},
   {"State": "I1", "Block": "I", "PopupType": "Finger", "TargetObjectName": "Tile", "EndState": true},
-  {"State": "E1", "Block": "E", "PopupType": "Finger", "TargetObjectName": "First;Second", "EndState": true}
+  {"State": "E1", "Block": "E", "PopupType": "Finger", "TargetObjectName": "First;Second", "EndState": true},
+  {"State": "O1", "Block": "O", "PopupType": "Finger", "TargetObjectName": "Button", "TargetOffset": "0, 10",
+   "EndState": true},
+  {"State": "C1", "Block": "C", "PopupType": "Finger", "TargetObjectName": "Button", "TargetOffset": "10, 10",
+   "TargetCam": "CityUI", "EndState": true}
 ])json";
 
 // Where a hand lands on a button: the centre of its picture.
@@ -141,6 +145,37 @@ TEST_F(TutorialPointersTest, EachOfTwoTargetsHasItsHandThoughTheFirstHasAnExpand
                                            std::abs(at.y - (centre.y + lift * k)) < 0.01f;
                                 }))
             << "no hand at " << centre.x << ", " << centre.y;
+    }
+}
+
+// The screen's button is on the default layer, drawn by the panel's own camera.
+TEST_F(TutorialPointersTest, AScreenTargetsOffsetScalesOneAxisByTwiceTheAspect) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->layer, 0);
+    const float k = 2.0f * Engine::Screen::width() / Engine::Screen::height();
+    const struct {
+        const char* block;
+        Engine::Vector2 shift;
+        float liftScale; // a hand coming from above starts one more unit up, scaled alike
+    } cases[] = {
+        {"O", {0, 10 * k}, k},
+        {"C", {10 * k, 10}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ASSERT_TRUE(TutorialController::StartTutorialBlock(c.block, false));
+        Frames(3);
+        ASSERT_FALSE(panel->PointerObjects.empty());
+        const Engine::Transform* hand = panel->PointerObjects[0].Get();
+        ASSERT_NE(hand, nullptr);
+        ASSERT_TRUE(hand->gameObject()->activeSelf());
+        const float lift =
+            panel->mHandAnimationType == TutorialPanel::HandAnimationType::TapEnhancedTopToBottom;
+        const Engine::Vector3 centre = ButtonCentre();
+        EXPECT_NEAR(hand->position().x, centre.x + c.shift.x, 0.01f);
+        EXPECT_NEAR(hand->position().y, centre.y + c.shift.y + lift * c.liftScale, 0.01f);
+        TutorialController::StopTutorial();
+        Frames(1);
     }
 }
 
