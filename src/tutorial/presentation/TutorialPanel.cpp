@@ -71,6 +71,10 @@ int HandIndexFor(const TutorialState& state, const Engine::GameObject* target, s
 
 } // namespace
 
+TutorialState* TutorialPanel::mDisplayedState() {
+    return TutorialController::mDisplayedState;
+}
+
 TutorialPanel* TutorialPanel::Current() {
     if (!sPanel && TutorialPopupLoader::HasInstance()) {
         return TutorialPopupLoader::Instance()->GetController();
@@ -564,6 +568,8 @@ void TutorialPanel::PassCurrentState(TutorialState* state) {
             HidePopupTweens[i]->Play();
         }
         isTutorialPanelOpen = false;
+        // The words go at once, not with the fade: no one reading the screen (the player, a
+        // journey's picture and its text scan) may take a passed step's text for a live one.
         if (popupText) {
             popupText->gameObject()->SetActive(false);
         }
@@ -602,10 +608,11 @@ void TutorialPanel::Update() {
         const TutorialState* active = TutorialController::GetActiveState();
         AttachTutorialObjectForTapForcedObject(mTapForcedObject.Get(), active ? active->ID() : std::string());
     }
-    if (TutorialController::mDisplayedState && isTutorialPanelOpen) {
+    if (mDisplayedState() && isTutorialPanelOpen) {
         PlacePopup();
     }
     UpdatePointers();
+    // After the hands, not first: nothing above reads the catcher, and it is gone in this same frame.
     if (deactivateFullScreenCollider) {
         deactivateFullScreenCollider = false;
         if (FullScreenCollider) {
@@ -673,7 +680,8 @@ Engine::Routine TutorialPanel::RelightHighlights(std::vector<Engine::Ref<Engine:
     // A target gone since it was lit (its screen rebuilt, say) is lit again once it is back, as
     // long as its step is still the one shown.
     while (true) {
-        if (state->Passed || TutorialController::GetActiveState() != state) {
+        // The row belongs to the table, which a reload frees: it is read only while still the active one.
+        if (TutorialController::GetActiveState() != state || state->Passed) {
             co_return;
         }
         const std::vector<Engine::GameObject*> found = TutorialController::FindTargetObj(text);
@@ -717,7 +725,8 @@ void TutorialPanel::ShowHighlight(Engine::GameObject* target, TutorialState* sta
 
 Engine::Routine TutorialPanel::CopyImages(std::vector<Engine::Ref<Engine::Image>> from,
                                           std::vector<Engine::Ref<Engine::Image>> to, TutorialState* state) {
-    while (!state || !state->Passed) {
+    // The row belongs to the table, which a reload frees: it is read only while still the active one.
+    while (!state || (TutorialController::GetActiveState() == state && !state->Passed)) {
         bool complete = true;
         for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
             Engine::Image* source = from[i].Get();

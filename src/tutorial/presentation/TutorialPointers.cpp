@@ -198,6 +198,8 @@ bool TutorialPanel::SetTapObjectOffset(const std::string& text) {
     return true;
 }
 
+// Run on the panel, not the controller: it marks the target and points the panel's hand at it, so
+// it must not outlive the panel; the owner check below ends it with its step.
 Engine::Routine TutorialPanel::AttachTutorialObjectToTapTarget(std::string text) {
     // The wait belongs to the step that asked for it: once another step (or none) is active, a
     // late target must not be restricted, marked or pointed at for someone else.
@@ -302,7 +304,7 @@ void TutorialPanel::ShowArrows(Engine::Vector3 /*position*/, Engine::GameObject*
     if (!arrow) {
         return;
     }
-    const TutorialState* shown = TutorialController::mDisplayedState;
+    const TutorialState* shown = mDisplayedState();
     arrow->AddComponent<TutorialObjectFollower>()->StartFollow(target, offset, shown ? shown->AnimationIndex : 0,
                                                                false);
 }
@@ -328,7 +330,7 @@ Engine::Routine TutorialPanel::ArrowOnObject(Engine::Ref<Engine::GameObject> obj
         }
         Engine::Transform* t = arrow->transform();
         t->SetPosition(at);
-        if (const TutorialState* shown = TutorialController::mDisplayedState) {
+        if (const TutorialState* shown = mDisplayedState()) {
             t->SetLocalPosition(t->localPosition() +
                                 Engine::Vector3(shown->TargetOffset[0], shown->TargetOffset[1], 0));
         }
@@ -439,7 +441,7 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
 }
 
 void TutorialPanel::UpdatePointers() {
-    const TutorialState* shown = TutorialController::mDisplayedState;
+    const TutorialState* shown = mDisplayedState();
     if (!shown) {
         return;
     }
