@@ -59,7 +59,21 @@ std::string HandAnimationFor(Engine::GameObject* target, const TutorialState& st
     return height < 0.19f * canvasHeight ? "TapEnhancedTopToBottom" : "TapEnhancedBottomToTop";
 }
 
+// The pointer pass puts hand i on the step's mark i, and a target's expanders take places in that
+// list too: a target's hand goes by its own mark's place, or by its order while it has none.
+int HandIndexFor(const TutorialState& state, const Engine::GameObject* target, std::size_t order) {
+    const auto& marks = state.ObjectList;
+    const auto at = std::find_if(marks.begin(), marks.end(), [&](const auto& mark) {
+        return mark && !mark->isExpander && mark->gameObject() == target;
+    });
+    return static_cast<int>(at == marks.end() ? order : std::size_t(at - marks.begin()));
+}
+
 } // namespace
+
+TutorialState* TutorialPanel::mDisplayedState() {
+    return TutorialController::mDisplayedState;
+}
 
 TutorialPanel* TutorialPanel::Current() {
     if (!sPanel && TutorialPopupLoader::HasInstance()) {
@@ -389,7 +403,7 @@ void TutorialPanel::DisplayState(TutorialState* state) {
             TutorialObject::Attach(targets[i], state->ID());
             AddAllowed(targets[i]);
             if (finger) {
-                SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
+                SetHandAnimation(HandAnimationFor(targets[i], *state), HandIndexFor(*state, targets[i], i));
             }
             for (Engine::GameObject* expander : TutorialController::TryGetExpanders(targets[i])) {
                 TutorialObject::Attach(expander, state->ID(), true);
@@ -554,6 +568,8 @@ void TutorialPanel::PassCurrentState(TutorialState* state) {
             HidePopupTweens[i]->Play();
         }
         isTutorialPanelOpen = false;
+        // The words go at once, not with the fade: no one reading the screen (the player, a
+        // journey's picture and its text scan) may take a passed step's text for a live one.
         if (popupText) {
             popupText->gameObject()->SetActive(false);
         }
@@ -592,10 +608,11 @@ void TutorialPanel::Update() {
         const TutorialState* active = TutorialController::GetActiveState();
         AttachTutorialObjectForTapForcedObject(mTapForcedObject.Get(), active ? active->ID() : std::string());
     }
-    if (TutorialController::mDisplayedState && isTutorialPanelOpen) {
+    if (mDisplayedState() && isTutorialPanelOpen) {
         PlacePopup();
     }
     UpdatePointers();
+    // After the hands, not first: nothing above reads the catcher, and it is gone in this same frame.
     if (deactivateFullScreenCollider) {
         deactivateFullScreenCollider = false;
         if (FullScreenCollider) {
@@ -663,7 +680,8 @@ Engine::Routine TutorialPanel::RelightHighlights(std::vector<Engine::Ref<Engine:
     // A target gone since it was lit (its screen rebuilt, say) is lit again once it is back, as
     // long as its step is still the one shown.
     while (true) {
-        if (state->Passed || TutorialController::GetActiveState() != state) {
+        // The row belongs to the table, which a reload frees: it is read only while still the active one.
+        if (TutorialController::GetActiveState() != state || state->Passed) {
             co_return;
         }
         const std::vector<Engine::GameObject*> found = TutorialController::FindTargetObj(text);
@@ -707,7 +725,8 @@ void TutorialPanel::ShowHighlight(Engine::GameObject* target, TutorialState* sta
 
 Engine::Routine TutorialPanel::CopyImages(std::vector<Engine::Ref<Engine::Image>> from,
                                           std::vector<Engine::Ref<Engine::Image>> to, TutorialState* state) {
-    while (!state || !state->Passed) {
+    // The row belongs to the table, which a reload frees: it is read only while still the active one.
+    while (!state || (TutorialController::GetActiveState() == state && !state->Passed)) {
         bool complete = true;
         for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
             Engine::Image* source = from[i].Get();

@@ -49,6 +49,8 @@ public:
     // later calls return the same panel).
     static TutorialPanel* GetController(Engine::Transform* parent = nullptr);
     static TutorialPanel* Current();
+    // The step on show, read only: the controller keeps it.
+    static TutorialState* mDisplayedState();
     // Builds the panel's object tree, the template's too; Bind readies a live one.
     static TutorialPanel* Build(Engine::Transform* parent);
     static void RegisterTemplate();

@@ -118,6 +118,8 @@ void TutorialPanel::SetHandPointerVisibility(int index) {
     while (static_cast<int>(PointerObjects.size()) < index + 1) {
         Engine::GameObject* copy =
             Engine::Instantiate(PointerObject->gameObject(), PointerObject->parent(), false);
+        // A place kept for an expander's mark shows no hand.
+        copy->SetActive(false);
         PointerObjects.emplace_back(copy->transform());
     }
     Engine::Transform* pointer = PointerObjects[std::size_t(index)].Get();
@@ -196,6 +198,8 @@ bool TutorialPanel::SetTapObjectOffset(const std::string& text) {
     return true;
 }
 
+// Run on the panel, not the controller: it marks the target and points the panel's hand at it, so
+// it must not outlive the panel; the owner check below ends it with its step.
 Engine::Routine TutorialPanel::AttachTutorialObjectToTapTarget(std::string text) {
     // The wait belongs to the step that asked for it: once another step (or none) is active, a
     // late target must not be restricted, marked or pointed at for someone else.
@@ -300,7 +304,7 @@ void TutorialPanel::ShowArrows(Engine::Vector3 /*position*/, Engine::GameObject*
     if (!arrow) {
         return;
     }
-    const TutorialState* shown = TutorialController::mDisplayedState;
+    const TutorialState* shown = mDisplayedState();
     arrow->AddComponent<TutorialObjectFollower>()->StartFollow(target, offset, shown ? shown->AnimationIndex : 0,
                                                                false);
 }
@@ -326,7 +330,7 @@ Engine::Routine TutorialPanel::ArrowOnObject(Engine::Ref<Engine::GameObject> obj
         }
         Engine::Transform* t = arrow->transform();
         t->SetPosition(at);
-        if (const TutorialState* shown = TutorialController::mDisplayedState) {
+        if (const TutorialState* shown = mDisplayedState()) {
             t->SetLocalPosition(t->localPosition() +
                                 Engine::Vector3(shown->TargetOffset[0], shown->TargetOffset[1], 0));
         }
@@ -385,6 +389,13 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
     }
     Engine::Camera* ui = mUICam();
     const int layer = object->layer;
+    const float width = static_cast<float>(Engine::Screen::width());
+    const float height = static_cast<float>(Engine::Screen::height());
+    const float k = height > 0 ? 2 * width / height : 0;
+    // A screen target's offset is tuned for the aspect: y is scaled, or x on the city's screens.
+    const Engine::Vector3 scaled = targetCamera == "CityUI"
+                                       ? Engine::Vector3(offset.x * k, offset.y, offset.z)
+                                       : Engine::Vector3(offset.x, offset.y * k, offset.z);
     // A target drawn by another camera has no place in the panel's space without both cameras.
     if (layer == mLayerWrestlerInBattle) {
         const bool gachaStep = CurrentScene() == Scene::FrontEnd &&
@@ -397,7 +408,7 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
             // the panel hangs under the loader, at the origin, and each screen under its own
             // canvas at the screen's centre, so it would put the hand half a screen off.
             if (dynamic_cast<Engine::RectTransform*>(object->transform())) {
-                return gachaStep ? position : position + offset;
+                return gachaStep ? position : position + scaled;
             }
             return std::nullopt;
         }
@@ -421,19 +432,16 @@ std::optional<Engine::Vector3> TutorialPanel::GetObjectPosition(Engine::GameObje
         p.z = 0;
         return p + offset;
     }
-    const float width = static_cast<float>(Engine::Screen::width());
-    const float height = static_cast<float>(Engine::Screen::height());
-    const float k = height > 0 ? 2 * width / height : 0;
     const Engine::Vector3 d = GetRootObject(const_cast<TutorialPanel*>(this)->gameObject())->transform()->position() -
                               GetRootObject(object)->transform()->position();
     if (layer == 5 && targetCamera == "CityUI") {
-        return position + d + Engine::Vector3(offset.x * k, offset.y, offset.z);
+        return position + d + scaled;
     }
     return position + d + Engine::Vector3(offset.x, offset.y * k, offset.z);
 }
 
 void TutorialPanel::UpdatePointers() {
-    const TutorialState* shown = TutorialController::mDisplayedState;
+    const TutorialState* shown = mDisplayedState();
     if (!shown) {
         return;
     }

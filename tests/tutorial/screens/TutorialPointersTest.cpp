@@ -1,8 +1,10 @@
 // The tutorial panel's hands, arrows and forced taps on a screen's buttons, and the highlight copy
 // taking the target's pictures as they arrive.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TutorialScreenFixture.h"
 #include "engine/platform/Screen.h"
@@ -35,7 +37,7 @@ public:
 
 // A finger step on the shop's button, a dialog step pointing an arrow at it, a step that forces
 // the tap onto a button that shows up late, a dialog step that highlights the button, and a finger
-// step on a plain picture.
+// step on a plain picture, a finger step on two buttons, and finger steps shifting their hand.
 constexpr const char* kSteps = R"json([
   {"State": "F1", "Block": "F", "PopupType": "Finger", "TargetObjectName": "Button", "EndState": true},
   {"State": "D1", "Block": "D", "PopupType": "Dialog", "Text": "Look", "TargetObjectName": "Button",
@@ -46,8 +48,24 @@ constexpr const char* kSteps = R"json([
    "EndState": true},
   {"State": "A1", "Block": "A", "PopupType": "Dialog", "Text": "There", "TargetObjectName": "Button, Classic",
    "HighlightObjectName": "Marker", "TargetOffset": "0, 30", "EndState": true},
-  {"State": "I1", "Block": "I", "PopupType": "Finger", "TargetObjectName": "Tile", "EndState": true}
+  {"State": "I1", "Block": "I", "PopupType": "Finger", "TargetObjectName": "Tile", "EndState": true},
+  {"State": "E1", "Block": "E", "PopupType": "Finger", "TargetObjectName": "First;Second", "EndState": true},
+  {"State": "O1", "Block": "O", "PopupType": "Finger", "TargetObjectName": "Button", "TargetOffset": "0, 10",
+   "EndState": true},
+  {"State": "C1", "Block": "C", "PopupType": "Finger", "TargetObjectName": "Button", "TargetOffset": "10, 10",
+   "TargetCam": "CityUI", "EndState": true}
 ])json";
+
+// Where a hand lands on a button: the centre of its picture.
+Engine::Vector3 PictureCentre(const Engine::Button* button) {
+    const auto* rect = button->targetGraphic()->rectTransform();
+    const Engine::Rect r = rect->rect();
+    return rect->TransformPoint(Engine::Vector3(r.center().x, r.center().y, 0));
+}
+
+struct Listener : Engine::Behaviour {
+    void Open() {}
+};
 
 class TutorialPointersTest : public TutorialScreenFixture {
 protected:
@@ -61,12 +79,7 @@ protected:
         const auto& list = TutorialController::ColliderRestrictionList;
         return std::any_of(list.begin(), list.end(), [&](const auto& ref) { return ref.Get() == object; });
     }
-    // Where a hand lands on the button: the centre of its picture.
-    Engine::Vector3 ButtonCentre() const {
-        auto* rect = button->GetComponent<Engine::Button>()->targetGraphic()->rectTransform();
-        const Engine::Rect r = rect->rect();
-        return rect->TransformPoint(Engine::Vector3(r.center().x, r.center().y, 0));
-    }
+    Engine::Vector3 ButtonCentre() const { return PictureCentre(button->GetComponent<Engine::Button>()); }
     Engine::GameObject* button = nullptr;
 };
 
@@ -96,6 +109,74 @@ TEST_F(TutorialPointersTest, AFingerStepPointsAHandAtItsTargetUntilItIsPassed) {
     EXPECT_FALSE(panel->PointerObject->gameObject()->activeSelf()) << "the hand goes with the passed step";
     EXPECT_EQ(panel->PointerObjects.size(), 1u);
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// The first button's badge shares its click, so its mark sits between the two targets' marks.
+TEST_F(TutorialPointersTest, EachOfTwoTargetsHasItsHandThoughTheFirstHasAnExpander) {
+    auto* listener = root->AddComponent<Listener>();
+    Engine::Button* first =
+        ScreenLayout::MakeButton("First", root->transform(), {-200, 100}, {300, 120}, "One");
+    Engine::Button* badge = ScreenLayout::MakeButton("Badge", first->transform(), {100, 40}, {60, 60}, "!");
+    Engine::Button* second =
+        ScreenLayout::MakeButton("Second", root->transform(), {200, 400}, {300, 120}, "Two");
+    first->onClick.AddPersistentListener(listener, "Open");
+    badge->onClick.AddPersistentListener(listener, "Open");
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("E", false));
+    Frames(3);
+    ASSERT_TRUE(TutorialController::IsStateActive("E1"));
+    ASSERT_NE(badge->GetComponent<TutorialObject>(), nullptr);
+    ASSERT_TRUE(badge->GetComponent<TutorialObject>()->isExpander);
+
+    const float k = 2.0f * Engine::Screen::width() / Engine::Screen::height();
+    const float lift = panel->mHandAnimationType == TutorialPanel::HandAnimationType::TapEnhancedTopToBottom;
+    std::vector<Engine::Vector3> shown;
+    for (const auto& hand : panel->PointerObjects) {
+        if (hand && hand->gameObject()->activeSelf()) {
+            shown.push_back(hand->position());
+        }
+    }
+    ASSERT_EQ(shown.size(), 2u) << "one hand a target, none for the badge";
+    for (const Engine::Button* target : {first, second}) {
+        SCOPED_TRACE(target->gameObject()->name);
+        const Engine::Vector3 centre = PictureCentre(target);
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&](const Engine::Vector3& at) {
+                                    return std::abs(at.x - centre.x) < 0.01f &&
+                                           std::abs(at.y - (centre.y + lift * k)) < 0.01f;
+                                }))
+            << "no hand at " << centre.x << ", " << centre.y;
+    }
+}
+
+// The screen's button is on the default layer, drawn by the panel's own camera.
+TEST_F(TutorialPointersTest, AScreenTargetsOffsetScalesOneAxisByTwiceTheAspect) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->layer, 0);
+    const float k = 2.0f * Engine::Screen::width() / Engine::Screen::height();
+    const struct {
+        const char* block;
+        Engine::Vector2 shift;
+        float liftScale; // a hand coming from above starts one more unit up, scaled alike
+    } cases[] = {
+        {"O", {0, 10 * k}, k},
+        {"C", {10 * k, 10}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ASSERT_TRUE(TutorialController::StartTutorialBlock(c.block, false));
+        Frames(3);
+        ASSERT_FALSE(panel->PointerObjects.empty());
+        const Engine::Transform* hand = panel->PointerObjects[0].Get();
+        ASSERT_NE(hand, nullptr);
+        ASSERT_TRUE(hand->gameObject()->activeSelf());
+        const float lift =
+            panel->mHandAnimationType == TutorialPanel::HandAnimationType::TapEnhancedTopToBottom;
+        const Engine::Vector3 centre = ButtonCentre();
+        EXPECT_NEAR(hand->position().x, centre.x + c.shift.x, 0.01f);
+        EXPECT_NEAR(hand->position().y, centre.y + c.shift.y + lift * c.liftScale, 0.01f);
+        TutorialController::StopTutorial();
+        Frames(1);
+    }
 }
 
 TEST_F(TutorialPointersTest, BadHandNamesAndOffsetsAreRefusedAndKeepWhatWasThere) {
