@@ -669,11 +669,11 @@ void KQMultiplayer::LeaveAlliance(bool isKicked) {
     const std::shared_ptr<AllianceData> snapshot = Manager().PreUpdateAllianceDataForAnalytics;
     Manager().Reset();
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
-        analytics->ClearProperty("alliance_members", "integer");
-        analytics->ClearProperty("alliance_rank", "integer");
-        analytics->ClearProperty("alliance_role", "text");
-        analytics->ClearProperty("alliance_id", "text");
-        analytics->ClearProperty("alliance_name", "text");
+        analytics->ClearProperty("alliance_members", "int");
+        analytics->ClearProperty("alliance_rank", "int");
+        analytics->ClearProperty("alliance_role", "string");
+        analytics->ClearProperty("alliance_id", "string");
+        analytics->ClearProperty("alliance_name", "string");
     }
     if (isKicked) {
         if (playerData) {

@@ -72,6 +72,13 @@ public:
     // The error popup of a refused match start or team change.
     static inline std::function<void(int errorCode)> matchStartError;
 
+    // Whether the loaded Fight Club lineup screen fills the lineup itself; false with none loaded.
+    static inline std::function<bool()> lineupAutofill;
+    static bool LineupAutofill() {
+        EnsureInstalled();
+        return lineupAutofill && lineupAutofill();
+    }
+
 private:
     // The game's registrations (src/game/), which name the features that fill the slots.
     static void Install();

@@ -18,12 +18,14 @@
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/OrvCSUtils.h"
 #include "core/OrvSceneManager.h"
+#include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/Runtime.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Json.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
@@ -426,6 +428,11 @@ public:
     std::string HiLowResFolderName() override { return OrvLODManager::GetHiLowResFolderName(); }
     bool PushNotificationsEnabled() override { return OrvCSUtils::IsPushNotificationsEnabled(); }
     std::string CurrentSceneName() override { return OrvSceneManager::CurrentLevelName(); }
+    std::string CurrentScene() override {
+        using Flow = OrvCore::SceneFlowManager;
+        return Engine::EnumToString(Flow::HasInstance() ? Flow::Instance()->GetCurrentScene()
+                                                        : Flow::Scene::None);
+    }
     std::optional<std::string> CurrentMenuName() override {
         if (OrvSceneManager::CurrentLevelName() != "FrontEndScene" || !BottomMenuController::HasInstance()) {
             return std::nullopt;

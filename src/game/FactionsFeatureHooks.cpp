@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/objects/Find.h"
 #include "events/missions/GameAchievementDataDataManager.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
@@ -11,6 +12,7 @@
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudPreMatch.h"
+#include "fightcard/FightClubController.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/ads/QFAdsPlacementType.h"
@@ -90,5 +92,9 @@ void FactionsFeatureHooks::Install() {
     };
     matchStartError = [](int errorCode) {
         OrvCore::MatchMessages::ProcessPVPMatchStartError(errorCode, nullptr);
+    };
+    lineupAutofill = [] {
+        const FightClubController* lineup = Engine::FindObjectOfType<FightClubController>();
+        return lineup && lineup->IsAutofill();
     };
 }

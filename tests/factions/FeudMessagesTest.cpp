@@ -8,20 +8,26 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "factions/PopupsTitled.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/PopupsTitled.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
+#include "fightcard/FightCardCharacterTile.h"
+#include "fightcard/FightClubController.h"
 #include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/ReplyMutator.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -390,6 +396,46 @@ TEST_F(FeudMessages, ChangedCharactersInTheFeudStartOneRefresh) {
             EXPECT_EQ(Feud().unifiedUpdateCallbacks.front(), FactionFeudManager::Flag::RefreshUI);
         }
     }
+}
+
+// The saved roster's reply reports the lineup with each team's size and talent (the first three
+// teams, empty characters left out) and the loaded lineup screen's autofill flag.
+TEST_F(FeudMessages, TheSavedRosterIsReportedWithItsTeamsAndTheLineupScreensAutofill) {
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto* lineup = Engine::GameObject::Create("Lineup")->AddComponent<FightClubController>();
+    lineup->SetAutofill(true);
+    const auto racer = [](int talent) {
+        auto c = CharacterItem::Create();
+        c->Talent = talent;
+        return c;
+    };
+    FactionFeudMember roster;
+    roster.wrestlerTeams = {{racer(300), nullptr, racer(45)}, {racer(20)}};
+    Feud().curPlayerRoster = roster;
+
+    Push(R"([11010, 0, "", "L7"])");
+    const auto& tracked = analytics->TrackedEvents();
+    ASSERT_FALSE(tracked.empty());
+    ASSERT_EQ(tracked.back().name, "ff_lineups");
+    const OrvCore::AnalyticsKeySet& keys = tracked.back().parameters;
+    using OrvCore::AnalyticsValue;
+    EXPECT_EQ(keys.at("lineup_id"), AnalyticsValue("L7"));
+    const struct {
+        const char* key;
+        int value;
+    } squads[] = {{"squad_1_size", 2},   {"squad_1_power", 345}, {"squad_2_size", 1},
+                  {"squad_2_power", 20}, {"squad_3_size", 0},    {"squad_3_power", 0}};
+    for (const auto& squad : squads) {
+        EXPECT_EQ(keys.at(squad.key), AnalyticsValue(squad.value)) << squad.key;
+    }
+    EXPECT_EQ(keys.at("autofill"), AnalyticsValue(true));
+
+    // Without a loaded lineup screen there is no autofill.
+    Engine::Object::DestroyImmediate(lineup->gameObject());
+    Push(R"([11010, 0, "", "L8"])");
+    EXPECT_EQ(tracked.back().parameters.at("autofill"), AnalyticsValue(false));
 }
 
 // Outside the feud scenes the manager is absent: every feud message is taken without reaching it,

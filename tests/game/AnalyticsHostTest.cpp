@@ -4,8 +4,10 @@
 #include <regex>
 #include <string>
 
+#include "core/SceneFlowManager.h"
 #include "core/analytics/AnalyticsHost.h"
 #include "engine/platform/Application.h"
+#include "engine/testing/World.h"
 #include "server/HXSettings.h"
 
 namespace {
@@ -49,6 +51,26 @@ TEST(GameAnalyticsHost, TheBlueprintVersionNamesTheBuildAndTheDevicesClass) {
     const std::string build = host.ClientReleaseVersionCode() + "." + host.ClientReleaseVersion() + ".";
     EXPECT_EQ(version.rfind(build, 0), 0u) << version;
     EXPECT_TRUE(std::regex_match(version.substr(build.size()), std::regex("(high|low)CPU/.*"))) << version;
+}
+
+// The scene an error is reported in is the scene flow's own name for it, whatever the loaded
+// level is called ("LoadingScreen", "AssetLoaderScene").
+TEST(GameAnalyticsHost, TheCurrentSceneIsNamedAsTheSceneFlowNamesIt) {
+    Engine::Testing::World world;
+    using Scene = OrvCore::SceneFlowManager::Scene;
+    OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
+    ASSERT_NE(flow, nullptr);
+    const struct {
+        Scene scene;
+        const char* name;
+    } cases[] = {{Scene::Loading, "Loading"},
+                 {Scene::AssetLoader, "AssetLoader"},
+                 {Scene::FrontEnd, "FrontEnd"},
+                 {Scene::Battle, "Battle"}};
+    for (const auto& c : cases) {
+        flow->mCurrentScene = c.scene;
+        EXPECT_EQ(OrvCore::GameAnalyticsHost().CurrentScene(), c.name);
+    }
 }
 
 } // namespace

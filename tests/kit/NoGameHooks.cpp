@@ -69,6 +69,7 @@ public:
     std::string HiLowResFolderName() override { return {}; }
     bool PushNotificationsEnabled() override { return {}; }
     std::string CurrentSceneName() override { return {}; }
+    std::string CurrentScene() override { return {}; }
     std::optional<std::string> CurrentMenuName() override { return {}; }
     std::string ClientReleaseVersion() override { return {}; }
     std::string ClientReleaseVersionCode() override { return {}; }

@@ -53,6 +53,7 @@ public:
     std::optional<std::string> activeState;
     std::map<std::string, TipRow> tips;
     std::string scene = "FrontEndScene";
+    std::string flowScene = "FrontEnd";
     std::optional<std::string> menu;
     std::string countryCode = "-";
     std::string externalIp = "0.0.0.0";
@@ -146,6 +147,7 @@ public:
     std::string HiLowResFolderName() override { return "_hirez"; }
     bool PushNotificationsEnabled() override { return true; }
     std::string CurrentSceneName() override { return scene; }
+    std::string CurrentScene() override { return flowScene; }
     std::optional<std::string> CurrentMenuName() override { return menu; }
     std::string ClientReleaseVersion() override { return "1.0"; }
     std::string ClientReleaseVersionCode() override { return "1.0.0.0"; }

@@ -346,7 +346,7 @@ TEST_F(NarrativeBattle, EntryCallsWaitForTheSetUpScreenAndRunOneAFrameAsDoExitCa
     EXPECT_TRUE(n[3].screenFinished);
 }
 
-TEST_F(NarrativeBattle, ANarrativeWhoseScreenNeverComesUpRunsNeitherItsEntryNorItsExitCalls) {
+TEST_F(NarrativeBattle, ANarrativeWhoseScreenNeverComesUpRunsNoCallsAndStaysUnseen) {
     UIPrefabs::Paths.erase(NarrativeFullScreenController::PREFAB_NAME);
     EnterBattleScene();
     PZGame* board = MakeBoard();
@@ -355,6 +355,12 @@ TEST_F(NarrativeBattle, ANarrativeWhoseScreenNeverComesUpRunsNeitherItsEntryNorI
     EXPECT_TRUE(notes->notes.empty());
     EXPECT_TRUE(board->gameObject()->activeSelf()) << "the board comes back all the same";
     EXPECT_FALSE(controller->HasNarrative(NarrativeType::PreWave));
+
+    // A node's closing story the player never saw is not remembered, so it plays next time.
+    ASSERT_TRUE(Run(controller->OnPostNode(quest)));
+    EXPECT_TRUE(notes->notes.empty());
+    EXPECT_TRUE(JourneyWith("narrative seen").empty());
+    EXPECT_FALSE(controller->SeenQuestNarrative(quest, NarrativeType::PostNode));
 
     controller->StartNarrativeForTutorial("Tutorial_Story");
     for (int frame = 0; frame < 120 && controller->IsNarrativeActive(); ++frame) {

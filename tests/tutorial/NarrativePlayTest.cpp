@@ -16,6 +16,7 @@
 #include "content/OrvResourceManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Bundle.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/WebRequest.h"
@@ -649,6 +650,48 @@ TEST_F(NarrativePlay, PortraitsAndBackgroundsAreLoadedCachedAndShown) {
 
 // Under a loading screen the pictures are there at once; elsewhere they fade in over a quarter
 // of a second.
+// With no resource manager to load a speaker's portrait, the image is hidden rather than left
+// showing the previous speaker's picture.
+TEST_F(NarrativePlay, APortraitThatNoLoadStartsForIsNotShownWithThePreviousSpeakersPicture) {
+    const std::string portrait = "UI/Portraits/Rook";
+    AddStory("Story_NoLoader", StoryOf({"SetCharacter(Rook, SSGroup_1, true, Rook, " + portrait + ")",
+                                        "SetCharacter(Vella, SSGroup_2, false, Vella, UI/Portraits/Vella)"},
+                                       {"Rook: \"One\"", "Vella: \"Two\""}));
+    NarrativeFullScreenController* screen = nullptr;
+    {
+        LooseTextureServer served({portrait});
+        controller->StartNarrativeForTutorial("Story_NoLoader");
+        Settle();
+        screen = Screen();
+        ASSERT_NE(screen, nullptr);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end &&
+               (screen->DoneLoadingCount() < screen->ShouldLoadCount() || !screen->Settled())) {
+            Frames(1);
+            Engine::Http::WaitForCompletion(0.001);
+        }
+    }
+    Engine::Image* image = screen->SpeakerPortrait.Get();
+    ASSERT_TRUE(image->sprite());
+    ASSERT_TRUE(image->gameObject()->activeSelf() && image->enabled()) << "Rook's picture came";
+
+    // No manager, and none made on first use.
+    Engine::Object::DestroyImmediate(OrvCore::OrvResourceManager::Instance()->gameObject());
+    Engine::Application::SetIsPlaying(false);
+    ASSERT_EQ(OrvCore::OrvResourceManager::Instance(), nullptr);
+    screen->OnClick_Continue();
+    for (int frame = 0;
+         frame < 300 && !(screen->Settled() && JourneyWith("narrative line Vella").size() == 1); ++frame) {
+        Frames(1);
+    }
+    EXPECT_EQ(OrvCore::OrvResourceManager::Instance(), nullptr);
+    Engine::Application::SetIsPlaying(true);
+    EXPECT_EQ(JourneyWith("narrative line Vella").size(), 1u);
+    EXPECT_EQ(screen->ShouldLoadCount(), 0) << "no load started";
+    EXPECT_FALSE(image->gameObject()->activeSelf());
+    ReadToTheEnd();
+}
+
 TEST_F(NarrativePlay, PortraitAndBackgroundFadeInUnlessALoadingScreenIsUp) {
     const std::string portrait = "UI/Portraits/Rook";
     const std::string backdrop = "UI/Backgrounds/Garage";

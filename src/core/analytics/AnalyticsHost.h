@@ -128,7 +128,10 @@ public:
     virtual bool IsLowEndDevice() = 0;
     virtual std::string HiLowResFolderName() = 0;
     virtual bool PushNotificationsEnabled() = 0;
+    // The loaded level's name ("FrontEndScene").
     virtual std::string CurrentSceneName() = 0;
+    // The scene flow's current scene by its enumeration name ("FrontEnd", "Loading").
+    virtual std::string CurrentScene() = 0;
     // The bottom menu's current menu while the front end is current; none otherwise.
     virtual std::optional<std::string> CurrentMenuName() = 0;
     virtual std::string ClientReleaseVersion() = 0;

@@ -80,8 +80,8 @@ void QFAnalyticsManager::OnSceneFullyLoaded() {
         if (host.IsNewPlayer()) {
             ReportStartupTime("LOAD_END_" + label);
         }
-        if (DevTools::IsDeveloperRun()) {
-            InitialLoadTimer::Instance()->FinishStartup();
+        if (InitialLoadTimer* timer = DevTools::IsDeveloperRun() ? InitialLoadTimer::Instance() : nullptr) {
+            timer->FinishStartup();
         }
         isLoadEndSent = true;
     }
@@ -124,7 +124,7 @@ void QFAnalyticsManager::TrackErrorNotification(const std::string& _err_type, co
                     {"error_header", _err_header},
                     {"error_message", _err_message},
                     {"error_number", _err_no_str},
-                    {"scene", host.CurrentSceneName()}};
+                    {"scene", host.CurrentScene()}};
         if (auto menu = host.CurrentMenuName()) {
             keys.Set("menu", *menu);
         }

@@ -16,6 +16,7 @@
 #include "engine/util/Log.h"
 #include "factions/FactionsFeatureHooks.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
@@ -122,7 +123,19 @@ void SaveFeudRoster(KQMultiplayer& bus, const std::string& type, const FeudItems
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         std::optional<QFAnalyticsManager::FeudLineup> roster;
         if (feud.curPlayerRoster) {
-            roster = QFAnalyticsManager::FeudLineup{feud.curPlayerRoster->lineupID, {}, false};
+            roster = QFAnalyticsManager::FeudLineup{
+                feud.curPlayerRoster->lineupID, {}, FactionsFeatureHooks::LineupAutofill()};
+            for (const FeudLineup& team : feud.curPlayerRoster->wrestlerTeams) {
+                if (roster->teams.size() == 3) {
+                    break;
+                }
+                std::vector<long long>& talents = roster->teams.emplace_back();
+                for (const auto& character : team) {
+                    if (character) {
+                        talents.push_back(character->Talent);
+                    }
+                }
+            }
         }
         analytics->TrackFactionFeudLineups(roster);
     }

@@ -478,7 +478,8 @@ Engine::Routine NarrativeController::PlayNarrative(NarrativeType type) {
     }
     QuestData* quest = questData;
     int wave = GetWave();
-    if (FullScreen()) {
+    const bool shown = FullScreen() != nullptr;
+    if (shown) {
         co_await OnPreNarrative();
         while (true) {
             NarrativeFullScreenController* screen = FullScreen();
@@ -496,7 +497,8 @@ Engine::Routine NarrativeController::PlayNarrative(NarrativeType type) {
         ShowHiddenBoard();
         Reset();
     }
-    if (type == NarrativeType::PreNode || type == NarrativeType::PostNode) {
+    // A story the player never saw stays unseen, so it plays when the node comes again.
+    if (shown && (type == NarrativeType::PreNode || type == NarrativeType::PostNode)) {
         const std::optional<std::string> seenID = NarrativeSeenState::GetSeenID(quest, type, wave);
         if (seenID && !seenState.HasSeenNarrative(seenID)) {
             seenState.SetSeenNarrative(seenID, true);
@@ -549,6 +551,8 @@ Engine::Routine NarrativeController::OnPreNarrative() {
 Engine::Routine NarrativeController::OnPostNarrative() {
     const bool inMatch =
         narrativeData && UIType == NarrativeUIType::Battle && RunningBattleGame() && PZGame::HasInstance();
+    // Whenever a row was loaded, not only in a match on the classic board: the entry calls ran for
+    // every kind, and a PauseBattle left without its UnpauseBattle would keep the match paused.
     if (narrativeData) {
         co_await OnCallFunctions(narrativeData->ExitFunctionCalls());
     }

@@ -258,12 +258,12 @@ void NarrativeFullScreenController::PopulateNarrative() {
                 Engine::Debug::Log("No speaker texture for: " + speaker->id);
             } else {
                 load = true;
-                portraitShown = true;
             }
         }
         UIUtils::SetShown(SpeakerPortrait, portraitShown);
-        if (load) {
-            LoadPortrait(*speaker); // a picture that cannot be had leaves the image hidden
+        // Shown only once its load is asked for: otherwise it would show the previous speaker.
+        if (load && LoadPortrait(*speaker)) {
+            UIUtils::SetShown(SpeakerPortrait, true);
         }
         speakerShowing = speaker;
         if (speaker || !line.empty()) {
@@ -296,10 +296,10 @@ void NarrativeFullScreenController::PopulateNarrative() {
     Play(Show_Buttons_Tween);
 }
 
-void NarrativeFullScreenController::LoadPortrait(const NarrativeSpeakerData& speaker) {
+bool NarrativeFullScreenController::LoadPortrait(const NarrativeSpeakerData& speaker) {
     OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
     if (!resources || !SpeakerPortrait) {
-        return;
+        return false;
     }
     const std::string key = NarrativeText::Lower(speaker.id);
     Engine::Ref<NarrativeFullScreenController> self(this);
@@ -320,6 +320,7 @@ void NarrativeFullScreenController::LoadPortrait(const NarrativeSpeakerData& spe
         },
         false, true, {}, FadeInTime());
     CountLoad(id);
+    return id >= 0;
 }
 
 void NarrativeFullScreenController::CountLoad(int loadId) {

@@ -89,7 +89,8 @@ private:
     void OnClickOption(int index);
     void TrackStep(bool final);
     void IncrementDoneLoading();
-    void LoadPortrait(const NarrativeSpeakerData& speaker);
+    // Whether a load of the speaker's portrait was asked for (none without a resource manager).
+    bool LoadPortrait(const NarrativeSpeakerData& speaker);
     void CountLoad(int loadId);
     // Pictures appear at once under a loading screen.
     static float FadeInTime();

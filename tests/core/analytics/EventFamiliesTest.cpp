@@ -500,13 +500,18 @@ TEST_F(Families, StartUpTimingsCountFromTheFirstReportOrTheBattleLoad) {
 
     analytics->TrackLoadingEnds(1.2345f, "LoadingScreen_FrontEnd");
     EXPECT_EQ(Last("loading_ends").at("load_time_ms"), AnalyticsValue(1234));
+    // The scene is named as the scene flow names it, not as the loaded level is called.
     host.scene = "BattleScene";
+    host.flowScene = "Battle";
     analytics->TrackErrorNotification("no_connection", "", "Oops", "down");
     EXPECT_FALSE(Last("game_crash").Has("menu"));
+    EXPECT_EQ(Last("game_crash").at("scene"), AnalyticsValue("Battle"));
     host.scene = "FrontEndScene";
+    host.flowScene = "FrontEnd";
     host.menu = "Main";
     analytics->TrackErrorNotification("no_connection", "", "Oops", "down");
     EXPECT_EQ(Last("game_crash").at("menu"), AnalyticsValue("Main"));
+    EXPECT_EQ(Last("game_crash").at("scene"), AnalyticsValue("FrontEnd"));
 }
 
 // ---- marketing ----
