@@ -39,6 +39,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
                    "run the steps of FILE against what is on screen (tap, back, wait, until)");
     cli.add_flag("--no-presentation", options.noPresentation,
                  "race karts play no sound and show no tire marks or animation (the race runs the same)");
+    cli.add_option("--narrative-include", options.narrativeInclude,
+                   "write the include file of the story tags and external functions to FILE for story authors "
+                   "once the managers are up (the run goes on)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -20,6 +20,9 @@ struct CommandLine {
     bool noPresentation = false;
     // The developer tools: the "DEV" button, its menu and the scripts' developer steps.
     bool developer = false;
+    // Where the story tags' and external functions' include file for story authors is written
+    // once the run's managers are up; empty: not written.
+    std::string narrativeInclude;
 };
 
 // Reads the options into options. Answers the exit code when the program is to end at once: the

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -44,6 +45,7 @@
 #include "modes/racing/BattleGameZU.h"
 #include "server/HXSettings.h"
 #include "server/ServerVersionInfo.h"
+#include "tutorial/narrative/NarrativeController.h"
 #include "ui/script/ScriptRunner.h"
 
 namespace {
@@ -259,6 +261,23 @@ int main(int argc, char** argv) {
     RegisterClassicMode();
     BasketballMode::Register();
     QuillfenApp::RegisterScenes();
+    // --narrative-include: written from the first scene that has the narrative manager, which
+    // knows every story tag and external function the stories may use.
+    bool includeWritten = options.narrativeInclude.empty();
+    Engine::SceneManager::sceneLoaded().Subscribe([&](Engine::Scene*, Engine::LoadSceneMode) {
+        if (includeWritten || !NarrativeController::HasInstance()) {
+            return;
+        }
+        includeWritten = true;
+        const std::string text = NarrativeController::Instance()->GenerateIncludeInk();
+        std::ofstream out(options.narrativeInclude, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "narrative include %s: cannot be written\n", options.narrativeInclude.c_str());
+            Engine::Application::Quit(1);
+        }
+    });
     Engine::SceneManager::LoadScene(0);
 
     const double frame = 1.0 / 60.0;

@@ -96,6 +96,37 @@ TEST_F(ClientRun, ScreenshotsArePngPicturesOfTheScreen) {
     EXPECT_EQ(be32(20), 1920u);
 }
 
+// The include file for story authors: every story tag as a comment, every external function
+// declared and then given a fallback; a file that cannot be written ends the run with the reason.
+TEST_F(ClientRun, TheNarrativeIncludeFileIsWrittenForStoryAuthors) {
+    ASSERT_FALSE(scratch.empty());
+    const auto file = scratch / "narrative.ink";
+    RunResult r = RunClient("--fast --frames 1 --narrative-include '" + file.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string character = "// #SetCharacter(string_speakerID, string_characterID, bool_left, "
+                                  "string_nameOverride, string_textureOverride)\n";
+    const std::string fallbacks = "\n\n//// FALLBACK FUNCTIONS ////\n\n";
+    const std::string last = "=== function GetTeamSize() ===\n\t~return 0\n\n";
+    const std::size_t tags = text.find(character), externals = text.find("EXTERNAL GetWave()"),
+                      fallback = text.find(fallbacks);
+    EXPECT_EQ(tags, text.find("// #")) << "the tags come first\n" << text;
+    EXPECT_LT(tags, externals);
+    EXPECT_LT(externals, fallback);
+    ASSERT_GE(text.size(), last.size());
+    EXPECT_EQ(text.substr(text.size() - last.size()), last);
+
+    r = E2e::RunQuillfen("--server " + server.Url() + " --home '" + (scratch / "home").string() +
+                             "' --fast --frames 1 --narrative-include '" + (scratch / "no/such/folder.ink").string() +
+                             "'",
+                         true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("narrative include " + (scratch / "no/such/folder.ink").string() + ": cannot be written"),
+              std::string::npos)
+        << r.out;
+}
+
 // The packed content is read from the folder the client runs in: started elsewhere, the client
 // says what is missing and ends at once instead of waiting on a download error.
 TEST_F(ClientRun, WithoutItsContentTheClientSaysSoAndEnds) {

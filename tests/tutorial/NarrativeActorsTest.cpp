@@ -16,6 +16,7 @@
 #include "content/OrvResourceManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
@@ -220,6 +221,16 @@ protected:
             return record != stage->SlotInfo().end() && record->second.Image.Get() == image;
         }));
     }
+    // The picture reaches the image the slot's portrait shows on, named as the loader names it
+    // (the test content has no status pictures to load).
+    void PictureArrives(int slot, const std::string& name, const std::string& status) {
+        stage->SlotInfo().at(slot).Image->SetSprite(Engine::Sprite::Create(
+            OrvCore::OrvResourceManager::kODLSpritePrefix + stage->StatusPath + stage->StatusPrefix + name + "_" + status,
+            {1, 1}));
+    }
+    std::string ShownFile(const Engine::Image* image) const {
+        return image && image->sprite() ? image->sprite()->name : std::string();
+    }
     float SlotAlpha(int slot) const {
         return stage->CharacterSlots[static_cast<std::size_t>(slot)]
             ->GetComponent<Engine::CanvasGroup>()
@@ -379,4 +390,89 @@ TEST_F(DialogueStage, TheFocusMovesOnlyAsItsGroupsEnd) {
     world.StepSeconds(0.5f);
     EXPECT_EQ(stage->SlotInfo().count(0), 0u);
     EXPECT_EQ(FrontSlot(), 1);
+}
+
+// A slot that goes back to the look it showed two changes ago finds that picture still on its
+// image: no load runs, yet the look must come back and the next change fade against it.
+TEST_F(DialogueStage, ALookShownTwoChangesAgoComesBack) {
+    Place("Rook", 0, "Normal");
+    PictureArrives(0, "Rook", "Normal");
+    const auto& set = stage->CharacterSets[0];
+    Engine::Image* normal = set.images[static_cast<std::size_t>(set.index)].Get();
+    Engine::Image* angry = set.images[static_cast<std::size_t>(1 - set.index)].Get();
+    struct Step {
+        std::string status;
+        Engine::Image* shown;
+        Engine::Image* hidden;
+    };
+    const std::vector<Step> steps = {{"Angry", angry, normal}, {"Normal", normal, angry}, {"Angry", angry, normal}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.status);
+        world.StepSeconds(stage->StatusChangeTime + 0.1f);
+        Place("Rook", 0, step.status);
+        PictureArrives(0, "Rook", step.status);
+        world.StepSeconds(stage->StatusChangeTime + 0.1f);
+        EXPECT_EQ(stage->SlotInfo().at(0).Image.Get(), step.shown);
+        EXPECT_EQ(set.images[static_cast<std::size_t>(set.index)].Get(), step.shown);
+        EXPECT_FLOAT_EQ(step.shown->color().a, 1);
+        EXPECT_FLOAT_EQ(step.hidden->color().a, 0);
+    }
+    EXPECT_EQ(stage->EnterTweens[0]->timesPlayed, 1) << "each change is a change of look";
+}
+
+// A portrait placed in a slot whose last portrait is still leaving takes the slot: the leave's
+// end leaves it alone, and it enters rather than fading against the portrait that went.
+TEST_F(DialogueStage, APortraitPlacedWhileItsSlotLeavesStaysShown) {
+    struct Case {
+        const char* what;
+        std::string name, status;
+    };
+    // A new picture arrives after a few frames; the look the other image still holds comes at once.
+    const std::vector<Case> cases = {{"a new picture", "Vella", "Normal"}, {"the look before", "Rook", "Normal"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* status : {"Normal", "Angry"}) {
+            Place("Rook", 0, status);
+            PictureArrives(0, "Rook", status);
+            world.StepSeconds(stage->StatusChangeTime + 0.1f);
+        }
+        const int entrances = stage->EnterTweens[0]->timesPlayed;
+
+        stage->Destroy2DPortrait(0);
+        world.Step();
+        ASSERT_TRUE(stage->LeaveTweens[0]->AnyTweenPlaying());
+        Place(c.name, 0, c.status);
+        PictureArrives(0, c.name, c.status);
+        world.StepSeconds(stage->StatusChangeTime + 0.5f);
+
+        const auto& set = stage->CharacterSets[0];
+        const auto& record = stage->SlotInfo().at(0);
+        EXPECT_EQ(record.Name, c.name);
+        EXPECT_EQ(set.images[static_cast<std::size_t>(set.index)].Get(), record.Image.Get());
+        EXPECT_TRUE(record.Image->enabled());
+        EXPECT_EQ(ShownFile(record.Image.Get()), OrvCore::OrvResourceManager::kODLSpritePrefix + stage->StatusPath +
+                                                     stage->StatusPrefix + c.name + "_" + c.status);
+        EXPECT_FLOAT_EQ(record.Image->color().a, 1);
+        EXPECT_FALSE(set.images[static_cast<std::size_t>(1 - set.index)]->enabled()) << "the portrait that left";
+        EXPECT_FLOAT_EQ(SlotAlpha(0), 1);
+        EXPECT_EQ(stage->EnterTweens[0]->timesPlayed, entrances + 1);
+
+        stage->Destroy2DAllSlots();
+        world.StepSeconds(0.5f);
+    }
+}
+
+// The cross-fade runs on real time, as the stage's groups do: a paused game still finishes it.
+TEST_F(DialogueStage, TheCrossFadeEndsWhileTheGameIsPaused) {
+    Place("Rook", 1);
+    world.StepSeconds(stage->StatusChangeTime + 0.1f);
+    struct Resume {
+        ~Resume() { Engine::Time::SetTimeScale(1); }
+    } resume;
+    Engine::Time::SetTimeScale(0);
+    Place("Rook", 1, "Angry");
+    world.StepSeconds(stage->StatusChangeTime + 0.1f);
+    const auto& set = stage->CharacterSets[1];
+    EXPECT_FLOAT_EQ(set.images[static_cast<std::size_t>(set.index)]->color().a, 1);
+    EXPECT_FLOAT_EQ(set.images[static_cast<std::size_t>(1 - set.index)]->color().a, 0);
 }

@@ -417,6 +417,30 @@ TEST_F(NarrativeMatchTags, ABoostFillsEveryMeterOfTheNamedCharacterByItsShare) {
     EXPECT_EQ(fullEvents, 0);
 }
 
+// A speaker bound to a racer by its place in the team carries that racer's group, not a name the
+// racer's id holds: the health and boost tags find the racer through the group.
+TEST_F(NarrativeMatchTags, ASpeakerBoundByItsPlaceInTheTeamIsFoundByItsGroup) {
+    struct Case {
+        std::string bind;
+        int index; // the user's racer the speaker stands for
+    };
+    const std::vector<Case> cases = {{"SetCharacter(Ally, 0)", 0}, {"SetCharacter(Ally, 1)", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bind);
+        PlayerState& racer = match->Fighter(0, c.index);
+        auto ability = std::make_unique<AbilityState>();
+        ability->MaxFillAmount = 10;
+        AbilityState* meter = ability.get();
+        racer.AbilitySet.push_back(std::move(ability));
+        Engine::LogCapture log;
+        Run({c.bind, "HealPlayer(Ally, 50)", "BoostAbility(Ally, 40)"});
+        EXPECT_EQ(HP(0, c.index), 150);
+        EXPECT_FLOAT_EQ(meter->CostFilled, 4);
+        EXPECT_FALSE(log.Contains("Could not find character by narrative speaker name: Ally"));
+        racer.AbilitySet.clear();
+    }
+}
+
 // A match that lets characters join and leave, recording what it was asked.
 class JoiningMatch : public Testing::ModelMatch, public ICharacterJoinLeaveGame {
 public:

@@ -608,6 +608,8 @@ void OrvAWSAnalyticsManager::OnApplicationPause(bool paused) {
 
 Engine::Routine OrvAWSAnalyticsManager::GetPublicIpAddress() {
     AnalyticsHost& host = GetAnalyticsHost();
+    // With no echo address to ask, a request could only fail: the server's view of the address
+    // is then a better answer than "0.0.0.0".
     if (FeatureGateManager::IsFeatureActive("gate_ip_from_external") && !ipCheckUrl_.empty()) {
         auto answer = std::make_shared<std::optional<Engine::Http::Response>>();
         Engine::Http::Request request;

@@ -262,8 +262,9 @@ AnalyticsKeySet QFAWSAnalyticsManager::CommonPropsCallback() {
     keys.Set("leaderboard_rank", standing ? standing->currentRank : -1);
     keys.Set("elo", standing ? standing->rankPoints : -1);
     const Engine::RuntimePlatform platform = Engine::Application::platform();
-    keys.Set("device_platform_name", Engine::Device::IsAndroidDevice() ? std::string("Android")
-                                     : platform == Engine::RuntimePlatform::IPhonePlayer
+    // The platform the client really runs on, as device_platform_version and the device's model
+    // report it, not the handheld class the device stand-in answers for.
+    keys.Set("device_platform_name", platform == Engine::RuntimePlatform::IPhonePlayer
                                          ? std::string("iOS")
                                          : Engine::PlatformName(platform));
     keys.Set("device_platform_version", device.operatingSystem);

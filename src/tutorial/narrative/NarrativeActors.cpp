@@ -67,8 +67,10 @@ void NarrativeActors::Process2DPortrait(const std::string& characterName, const 
     // The set switches to its other image only once that image is really asked to load: a load
     // not asked for must leave the shown picture the one the next change fades out.
     set.index = record.Index;
+    // The slot now belongs to this portrait: a leave still playing must not wipe it.
+    ++slotGeneration[slot];
     Engine::Ref<NarrativeActors> self(this);
-    resources->LoadOnDemandLooseTextureToImage(
+    const int loadId = resources->LoadOnDemandLooseTextureToImage(
         fileName, record.Image.Get(), {},
         [self, record](const std::string&, const std::shared_ptr<Engine::Texture>&, const std::any&) {
             if (NarrativeActors* stage = self.Get()) {
@@ -76,6 +78,11 @@ void NarrativeActors::Process2DPortrait(const std::string& characterName, const 
             }
         },
         false, true, {}, 0.06f);
+    if (loadId == 0) {
+        // The image still holds this picture from two looks ago, so no load runs and nothing
+        // calls back: the portrait is shown from here, or the slot would stay on the other look.
+        OnPortraitLoaded(record);
+    }
 }
 
 void NarrativeActors::OnPortraitLoaded(CharacterSlotInfo record) {
@@ -88,6 +95,17 @@ void NarrativeActors::OnPortraitLoaded(CharacterSlotInfo record) {
     StartRoutine(FadeImage(record.Image, 0, 1, StatusChangeTime), "PortraitIn");
     CharacterSet& set = CharacterSets[static_cast<std::size_t>(slot)];
     const std::size_t other = static_cast<std::size_t>(1 - record.Index);
+    if (leavingSlots.erase(slot) > 0) {
+        // Placed while the slot's last portrait was leaving: that one goes at once, its leave
+        // ends where it would have, and the new portrait enters rather than changing a look.
+        if (other < set.images.size() && set.images[other]) {
+            set.images[other]->SetSprite(nullptr);
+            set.images[other]->SetEnabled(false);
+        }
+        if (UITweenController* leave = At(LeaveTweens, slot)) {
+            leave->End();
+        }
+    }
     if (other < set.images.size() && set.images[other] && set.images[other]->enabled()) {
         // A change of look: the old picture fades out, no entrance.
         StartRoutine(FadeImage(set.images[other], 1, 0, StatusChangeTime), "PortraitOut");
@@ -114,6 +132,8 @@ NarrativeActors::CharacterSlotInfo* NarrativeActors::FindByName(const std::strin
     return nullptr;
 }
 
+// An empty name removes nothing, though every name holds "": a blank tag argument must not take
+// whichever portrait happens to be first.
 void NarrativeActors::Destroy2DPortrait(const std::string& name) {
     if (CharacterSlotInfo* record = FindByName(name)) {
         Destroy2DPortrait(record->Slot);
@@ -124,25 +144,29 @@ void NarrativeActors::Destroy2DPortrait(int slot) {
     if (slotInfo.erase(slot) == 0) {
         return;
     }
-    Engine::Ref<NarrativeActors> self(this);
-    UITweenController::PlayThen(At(LeaveTweens, slot), this, [self, slot] {
-        if (self) {
-            self->ClearSlot(slot);
-        }
-    });
+    Leave(slot);
 }
 
 void NarrativeActors::Destroy2DAllSlots() {
-    Engine::Ref<NarrativeActors> self(this);
     for (int slot = 0; slot < static_cast<int>(CharacterSets.size()); ++slot) {
-        UITweenController::PlayThen(At(LeaveTweens, slot), this, [self, slot] {
-            if (self) {
-                self->ClearSlot(slot);
-            }
-        });
+        Leave(slot);
     }
     // The records go with the portraits, so that later focus changes and removals find nothing.
     slotInfo.clear();
+}
+
+void NarrativeActors::Leave(int slot) {
+    const int started = ++slotGeneration[slot];
+    leavingSlots.insert(slot);
+    Engine::Ref<NarrativeActors> self(this);
+    UITweenController::PlayThen(At(LeaveTweens, slot), this, [self, slot, started] {
+        // A portrait asked for in the slot since the leave began owns its pictures now.
+        if (!self || self->slotGeneration[slot] != started) {
+            return;
+        }
+        self->leavingSlots.erase(slot);
+        self->ClearSlot(slot);
+    });
 }
 
 void NarrativeActors::ClearSlot(int slot) {
@@ -240,7 +264,8 @@ Engine::Routine NarrativeActors::FadeImage(Engine::Ref<Engine::Image> image, flo
     SetAlpha(image.Get(), from);
     while (elapsed < seconds) {
         co_await Engine::NextFrame{};
-        elapsed += Engine::Time::deltaTime();
+        // Real time, as the stage's tween groups run: a paused game still finishes the fade.
+        elapsed += Engine::Time::unscaledDeltaTime();
         if (!image) {
             co_return;
         }

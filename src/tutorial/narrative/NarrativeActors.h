@@ -4,6 +4,7 @@
 // line's speaker. Names match by containment, without regard to case.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ public:
 private:
     void Process2DPortrait(const std::string& characterName, const std::string& fileName, int slot);
     void OnPortraitLoaded(CharacterSlotInfo record);
+    void Leave(int slot);
     void ClearSlot(int slot);
     void GiveFocus(int slot);
     CharacterSlotInfo* FindByName(const std::string& name);
@@ -68,4 +70,8 @@ private:
 
     std::map<int, CharacterSlotInfo> slotInfo;
     std::string focusedCharacter;
+    // Per slot, bumped by each removal and each portrait asked for: a leave clears the slot only
+    // when nothing came after it.
+    std::map<int, int> slotGeneration;
+    std::set<int> leavingSlots;
 };

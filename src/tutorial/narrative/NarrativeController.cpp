@@ -895,7 +895,9 @@ PlayerState* NarrativeController::GetPlayerByName(const std::string& name, bool 
             userSideOnly ? IBattleGameExtensions::GetUserPlayers(*game) : IBattleGameExtensions::GetAllPlayers(*game);
         for (PlayerState* player : players) {
             const CharacterData* row = player && player->Character() ? player->Character()->Form : nullptr;
-            if (row && ((boundID && row->ID() == *boundID) || NarrativeText::ContainsIgnoreCase(row->ID(), name))) {
+            // A speaker is bound to a character group (one racer in any of its forms), so the
+            // bound id is matched against the row's group, not the row's own id.
+            if (row && ((boundID && row->GroupID() == *boundID) || NarrativeText::ContainsIgnoreCase(row->ID(), name))) {
                 result = player;
                 break;
             }

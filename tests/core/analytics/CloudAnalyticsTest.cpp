@@ -267,6 +267,9 @@ TEST_F(CloudBatches, CommonPropertiesStampEveryEventAndAnEventKeyReplacesOne) {
     EXPECT_EQ(attributes.at("country_code").as_string(), "DE");
     EXPECT_EQ(attributes.at("own").as_string(), "x");
     EXPECT_FALSE(attributes.at("device_event_id").as_string().empty());
+    // The platform the client runs on, as its version names it, not the handheld it stands in for.
+    EXPECT_EQ(attributes.at("device_platform_name").as_string(), "LinuxPlayer");
+    EXPECT_EQ(attributes.at("device_platform_version").as_string(), "Linux");
     EXPECT_EQ(metrics.at("player_level").to_number<int>(), 9);
     EXPECT_EQ(events.back().player, "P1");
 }
