@@ -850,7 +850,8 @@ Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier)
     }
     co_await WaitForScreenOrQuiet(ModeSelectPVEController::kShortName);
     // The screen manager may have gone with its scene during the wait.
-    if (!league || !UIManager::HasInstance() || !UIManager::Instance()->TryGetScreen<ModeSelectPVEController>()) {
+    if (!league || !UIManager::HasInstance() ||
+        !UIManager::Instance()->TryGetScreen<ModeSelectPVEController>()) {
         co_return;
     }
     std::shared_ptr<FightCard> card;
@@ -901,7 +902,8 @@ Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier)
         FightClubController::PushFightClub(card);
         co_await WaitForScreenOrQuiet(FightClubController::PREFAB_NAME);
     }
-    if (tier >= 0 && (!UIManager::HasInstance() || !UIManager::Instance()->TryGetScreen<FightClubController>())) {
+    if (tier >= 0 &&
+        (!UIManager::HasInstance() || !UIManager::Instance()->TryGetScreen<FightClubController>())) {
         mFCTier = -1; // no lineup to show the rewards over
     }
     while (ScreensBusy()) {
@@ -926,8 +928,8 @@ Engine::Routine DeepLinkManager::FactionSequence(std::shared_ptr<AllianceData> f
         // The faction menu as its button opens it: the faction home for a member of a named faction
         // (or while the menu is locked), the search for anyone else.
         const auto own = AllianceManager::Instance().PlayerAlliance;
-        const bool home = !BottomMenuController::IsMenuUnlocked(MenuType::Alliance) ||
-                          (own && own->hasRealAllianceName());
+        const bool home =
+            !BottomMenuController::IsMenuUnlocked(MenuType::Alliance) || (own && own->hasRealAllianceName());
         const char* screen = home ? FactionHomeController::PREFAB_NAME : FactionSearchController::PREFAB_NAME;
         const UIScreen* top = UIManager::Instance()->TopScreen();
         if (!top || top->m_PrefabShortName != screen) {
@@ -945,18 +947,21 @@ Engine::Routine DeepLinkManager::FactionSequence(std::shared_ptr<AllianceData> f
             // The player's own details open from the faction home; another faction's are searched
             // for from there.
             Engine::WaitUntil homeShown{[] {
-                return UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<FactionHomeController>();
+                return UIManager::HasInstance() &&
+                       UIManager::Instance()->TryGetScreen<FactionHomeController>();
             }};
             co_await std::move(homeShown);
             UIManager::Instance()->TryGetScreen<FactionHomeController>()->OpenFactionDetails();
             Engine::WaitUntil detailsShown{[] {
-                return UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<FactionDetailsController>();
+                return UIManager::HasInstance() &&
+                       UIManager::Instance()->TryGetScreen<FactionDetailsController>();
             }};
             co_await std::move(detailsShown);
             Engine::WaitUntil settled{idle};
             co_await std::move(settled);
-            if (member && another) {
-                UIManager::Instance()->TryGetScreen<FactionDetailsController>()->OnClickSearch();
+            auto* details = UIManager::Instance()->TryGetScreen<FactionDetailsController>();
+            if (member && another && details) {
+                details->OnClickSearch();
             }
         }
         if (home && !another) {

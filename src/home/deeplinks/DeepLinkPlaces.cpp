@@ -163,8 +163,8 @@ Engine::Routine DeepLinkManager::MenuBackSequence(int menu) {
     int passes = 0;
     while (bottom && panel && current != target) {
         if (++passes > kMaxBackPasses) {
-            Engine::Debug::LogWarning("deep link: the way back to " + MenuTypes::Name(target) + " stopped at " +
-                                      MenuTypes::Name(current));
+            Engine::Debug::LogWarning("deep link: the way back to " + MenuTypes::Name(target) +
+                                      " stopped at " + MenuTypes::Name(current));
             break;
         }
         panel->BackToAboveLayerMenu();

@@ -122,12 +122,11 @@ TEST_F(DeepLinkPlaces, EachPlaceOpensItsScreenFromTheHomeOrOverTheTop) {
         const char* top; // the screen on top at the end
         bool overTop;
     } cases[] = {
-        {L::Missions, "frontEnd_mission_main", false},      {L::Inventory, "frontEnd_inventory_grid", false},
-        {L::FightMenu, "frontEnd_playHub", false},          {L::PVEMissions, "frontEnd_playHub", false},
-        {L::RBE, "frontEnd_rbe_event_list", false},         {L::Setting, "frontEnd_more_menu", false},
-        {L::GachaMain, "frontEnd_gacha_main", true},
-        {L::Roster, "frontEnd_roster_hub", true},           {L::RosterWeapons, "frontEnd_roster_hub", true},
-        {L::Alliance, "frontEnd_allianceNoAlliance", true},
+        {L::Missions, "frontEnd_mission_main", false},   {L::Inventory, "frontEnd_inventory_grid", false},
+        {L::FightMenu, "frontEnd_playHub", false},       {L::PVEMissions, "frontEnd_playHub", false},
+        {L::RBE, "frontEnd_rbe_event_list", false},      {L::Setting, "frontEnd_more_menu", false},
+        {L::GachaMain, "frontEnd_gacha_main", true},     {L::Roster, "frontEnd_roster_hub", true},
+        {L::RosterWeapons, "frontEnd_roster_hub", true}, {L::Alliance, "frontEnd_allianceNoAlliance", true},
     };
     for (const auto& c : cases) {
         for (int depth = 0; depth <= 2; ++depth) {
@@ -638,7 +637,10 @@ TEST_F(DeepLinkPlaces, TheOwnFactionsLinkOpensItsDetailsFromTheFactionHome) {
             Push("frontEnd_allianceMain");
         }
         bottom->ActivatedMenu = MenuType::Main;
-        Jump(L::MyFaction, [&] { links->JumpToFactionDetails(own); Flow().SetDeepLinkJumpLocation(L::MyFaction); });
+        Jump(L::MyFaction, [&] {
+            links->JumpToFactionDetails(own);
+            Flow().SetDeepLinkJumpLocation(L::MyFaction);
+        });
         EXPECT_TRUE(Told("deeplink start MyFaction"));
         EXPECT_EQ(Count("screen push frontEnd_allianceMain"), homeOnTop ? 0u : 1u);
         EXPECT_EQ(Count("screen push frontEnd_allianceDetail"), 1u);
