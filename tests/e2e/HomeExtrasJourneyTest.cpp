@@ -39,7 +39,7 @@ TEST(HomeExtrasJourney, TheStandTurnsTheLootTileOpensItsBoxAndAProductLinkEndsAt
     std::size_t at = after("carousel tile gacha GachaEvents_2", 0);
     at = after("carousel tap gacha GachaEvents_2", at);
     after("screen push frontEnd_gacha_details", at);
-    // A package no offer names ends the walk with its line and opens nothing.
+    // A package nothing names ends the walk with its line and no purchase prompt.
     at = after("deeplink product Store_Nothing unknown", 0);
     EXPECT_EQ(IndexOf(lines, "store open offer ", 0), IndexOf(lines, "store open offer Offer_GemsWeek", 0));
     // The link's walk ends only once the offer's confirmation is up.

@@ -92,13 +92,24 @@ TEST_F(StoreScreen, EachTabListsItsRowsInOrder) {
     EXPECT_EQ(pack->GetCurrencyCount(), 1200);
 }
 
-// A product link naming a conversion package by its store product walks to the store's Gold tab and
-// opens the package's conversion as a tap on its tile does; a product nothing names opens nothing.
+// A product link naming a conversion package by its store product opens the store's Gold tab (over
+// whatever is shown, or on the store already open, with nothing walked back over) and opens the
+// package's conversion as a tap on its tile does; a product nothing names opens the store on its
+// Cash tab, and nothing over it.
 TEST_F(StoreScreen, AProductLinkToAConversionOpensItsConfirmation) {
     auto* links = Engine::GameObject::Create("DeepLinks", root->transform())->AddComponent<DeepLinkManager>();
     using L = OrvCore::SceneFlowManager::ReturnLocation;
-    for (const bool known : {true, false}) {
-        SCOPED_TRACE(known);
+    const struct {
+        bool known;
+        bool storeOnTop;
+    } cases[] = {{true, false}, {true, true}, {false, false}};
+    for (const auto& c : cases) {
+        const bool known = c.known;
+        SCOPED_TRACE(std::string(known ? "known" : "unknown") + (c.storeOnTop ? ", the store on top" : ""));
+        if (c.storeOnTop) {
+            ASSERT_TRUE(Open(StoreMain::TabType::Offers));
+            Settle();
+        }
         journey.clear();
         links->ClearParameters();
         OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(L::StoreProduct);
@@ -109,9 +120,13 @@ TEST_F(StoreScreen, AProductLinkToAConversionOpensItsConfirmation) {
         EXPECT_EQ(Logged("store open package Store_SoftCurrency_1 via link"), known);
         EXPECT_EQ(manager->TryGetScreen<StoreConfirmModals>() != nullptr, known);
         EXPECT_EQ(Logged("deeplink product qf.nothing unknown"), !known);
-        if (StoreMain* store = StoreMain::GetStoreScreen(); known && store) {
-            EXPECT_EQ(store->currentTab(), StoreMain::TabType::Gold);
-        }
+        StoreMain* store = StoreMain::GetStoreScreen();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->currentTab(), known ? StoreMain::TabType::Gold : StoreMain::TabType::Cash);
+        EXPECT_EQ(std::count_if(journey.begin(), journey.end(),
+                                [](const std::string& line) { return line.starts_with("deeplink back "); }),
+                  0);
+        EXPECT_EQ(Logged("screen push frontEnd_store"), !c.storeOnTop);
         if (auto* modal = manager->TryGetScreen<StoreConfirmModals>()) {
             modal->CloseScreen();
             Settle();

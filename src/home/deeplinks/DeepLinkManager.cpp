@@ -535,6 +535,10 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
     case ReturnLocation::StoreProduct:
         step = StartNested(StoreProductSequence(mPackageID), "StoreProductSequence");
         break;
+    case ReturnLocation::Connect:
+        // The social connect has no screen of its own: the walk only says so.
+        Engine::Debug::LogError("TVW: DeepLink MenuType: " + MenuTypes::Name(MenuType::Facebook_Connect));
+        co_return;
     // The store (its tab, and for an offer the Offers tab; the offer's own panel is a final
     // target), the gacha hub (the event's tile is a final target), the roster hub (the character
     // is a final target) and the faction screens open over the top screen, and only when it is
@@ -562,15 +566,6 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
         step = StartNested(MissingTargetSequence(location), "MissingTargetSequence");
     }
     co_await step;
-    // The steps above opened these targets with their places; the final targets after the route
-    // must not open them a second time.
-    switch (location) {
-    case ReturnLocation::StoreProduct:
-        mPackageID.clear();
-        break;
-    default:
-        break;
-    }
 }
 
 Engine::Routine DeepLinkManager::OverTopSequence(ReturnLocation location) {
@@ -589,11 +584,17 @@ Engine::Routine DeepLinkManager::OverTopSequence(ReturnLocation location) {
     }
     switch (location) {
     case L::Store:
-    case L::Offer: {
+    case L::Offer:
+    case L::StoreProduct: {
         while (InputOrMenuBusy(bottom) || ScreensBusy()) {
             co_await Engine::NextFrame{};
         }
-        const auto tab = mStoreTab == 0 ? StoreMain::TabType::Offers : StoreMain::TabType(mStoreTab);
+        auto tab = mStoreTab == 0 ? StoreMain::TabType::Offers : StoreMain::TabType(mStoreTab);
+        // A conversion package is sold on the Gold tab only: on the Cash tab the purchase prompt
+        // would find no tile of it.
+        if (tab == StoreMain::TabType::Cash && !mPackageID.empty() && PackageIsConversion(mPackageID)) {
+            tab = StoreMain::TabType::Gold;
+        }
         const std::string tabName = Engine::EnumToString(tab);
         if (StoreMain::IsStoreMenuActive()) {
             StoreMain::OpenTab(tabName);
@@ -652,26 +653,21 @@ Engine::Routine DeepLinkManager::StoreProductSequence(std::string packageId) {
         }
     }
     if (offerId.empty()) {
-        // A store package the link names by its store product: the store on its tab, then the
-        // package's conversion as a tap on its tile.
         bool known = false;
-        bool conversion = false;
         for (const StoreData* row : StoreDataManager::Instance().GetDatabase()) {
-            if (row && row->ProductID_Google == packageId) {
-                known = true;
-                conversion = conversion || row->ConversionStoreItem;
-            }
+            known = known || (row && row->ProductID_Google == packageId);
         }
         if (!known) {
             Engine::Journey::Log("deeplink product " + packageId + " unknown");
-            co_return;
         }
-        co_await StoreMain::OpenTabSequence(conversion ? StoreMain::TabType::Gold : StoreMain::TabType::Cash);
-        if (StoreMain* store = StoreMain::GetStoreScreen()) {
-            co_await store->ConfirmPurchasePackageCoroutine(packageId);
-        }
+        // The store over whatever is shown, on the package's tab; the purchase prompt is a final
+        // target.
+        co_await StartNested(OverTopSequence(ReturnLocation::StoreProduct), "OverTopSequence");
         co_return;
     }
+    // A package an offer sells is not on any store tab (the Cash tab lists the store's own packs,
+    // and the prompt taps conversion tiles only): it is bought through its offer's panel.
+    mPackageID.clear();
     {
         InputLock::Scope lock;
         while (ScreensBusy()) {
@@ -737,6 +733,9 @@ Engine::Routine DeepLinkManager::RedirectSequence(std::shared_ptr<Redirect> redi
     }
 }
 
+// The places the bottom menu's buttons open (the play hub, the inventory, the event list, the fight
+// cards' mode select) are reached from the home with their screen pushed on it: the same screen
+// over the same home the button's menu change ends on.
 bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
     using L = ReturnLocation;
     switch (location) {
@@ -755,9 +754,7 @@ bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
     case L::BattleLog:
     case L::PvpPreMatch:
     case L::Inventory:
-    case L::Connect:
     case L::RBE:
-    case L::StoreProduct:
     case L::FightCardHub:
         return true;
     default: return false;
@@ -852,7 +849,9 @@ Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier)
         }
     }
     co_await WaitForScreenOrQuiet(ModeSelectPVEController::kShortName);
-    if (!league || !UIManager::Instance()->TryGetScreen<ModeSelectPVEController>()) {
+    // The screen manager may have gone with its scene during the wait.
+    if (!league || !UIManager::HasInstance() ||
+        !UIManager::Instance()->TryGetScreen<ModeSelectPVEController>()) {
         co_return;
     }
     std::shared_ptr<FightCard> card;
@@ -896,11 +895,15 @@ Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier)
     // from the lineup among the final targets).
     co_await WaitForScreenOrQuiet(card && card->Joined() ? PlayHubStandaloneScreen::PREFAB_NAME
                                                          : FightCardHubScreen::PREFAB_NAME);
+    if (!UIManager::HasInstance()) {
+        co_return;
+    }
     if (tier >= 0 && card) {
         FightClubController::PushFightClub(card);
         co_await WaitForScreenOrQuiet(FightClubController::PREFAB_NAME);
     }
-    if (tier >= 0 && !UIManager::Instance()->TryGetScreen<FightClubController>()) {
+    if (tier >= 0 &&
+        (!UIManager::HasInstance() || !UIManager::Instance()->TryGetScreen<FightClubController>())) {
         mFCTier = -1; // no lineup to show the rewards over
     }
     while (ScreensBusy()) {
@@ -911,7 +914,6 @@ Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier)
 }
 
 Engine::Routine DeepLinkManager::FactionSequence(std::shared_ptr<AllianceData> faction, bool mine) {
-    InputLock::Scope lock;
     if (!faction || !UIManager::HasInstance()) {
         Engine::Debug::Log("deep link: no faction to show");
         co_return;
@@ -919,16 +921,73 @@ Engine::Routine DeepLinkManager::FactionSequence(std::shared_ptr<AllianceData> f
     while (ScreensBusy()) {
         co_await Engine::NextFrame{};
     }
-    if (mine &&
-        (!UIManager::Instance()->TopScreen() ||
-         UIManager::Instance()->TopScreen()->m_PrefabShortName != FactionHomeController::PREFAB_NAME)) {
-        UIManager::Instance()->QueuePush(FactionHomeController::PREFAB_NAME);
-        co_await WaitForTopScreen(FactionHomeController::PREFAB_NAME);
+    BottomMenuController* bottom = Bottom();
+    const auto menuChanging = [bottom] { return bottom && bottom->IsMenuChanging(); };
+    const auto idle = [] { return UIManager::HasInstance() && !ScreensBusy(); };
+    if (mine) {
+        // The faction menu as its button opens it: the faction home for a member of a named faction
+        // (or while the menu is locked), the search for anyone else.
+        const auto own = AllianceManager::Instance().PlayerAlliance;
+        const bool home =
+            !BottomMenuController::IsMenuUnlocked(MenuType::Alliance) || (own && own->hasRealAllianceName());
+        const char* screen = home ? FactionHomeController::PREFAB_NAME : FactionSearchController::PREFAB_NAME;
+        const UIScreen* top = UIManager::Instance()->TopScreen();
+        if (!top || top->m_PrefabShortName != screen) {
+            UIManager::Instance()->QueuePush(screen);
+            if (bottom) {
+                bottom->ActivatedMenu = home ? MenuType::Alliance : MenuType::No_Alliance;
+            }
+        }
+        while (menuChanging()) {
+            co_await Engine::NextFrame{};
+        }
+        const bool member = own && own->ID != AllianceData::EMPTY_ID;
+        const bool another = !member || own->ID != faction->ID;
+        if (home) {
+            // The player's own details open from the faction home; another faction's are searched
+            // for from there.
+            Engine::WaitUntil homeShown{[] {
+                return UIManager::HasInstance() &&
+                       UIManager::Instance()->TryGetScreen<FactionHomeController>();
+            }};
+            co_await std::move(homeShown);
+            UIManager::Instance()->TryGetScreen<FactionHomeController>()->OpenFactionDetails();
+            Engine::WaitUntil detailsShown{[] {
+                return UIManager::HasInstance() &&
+                       UIManager::Instance()->TryGetScreen<FactionDetailsController>();
+            }};
+            co_await std::move(detailsShown);
+            Engine::WaitUntil settled{idle};
+            co_await std::move(settled);
+            auto* details = UIManager::Instance()->TryGetScreen<FactionDetailsController>();
+            if (member && another && details) {
+                details->OnClickSearch();
+            }
+        }
+        if (home && !another) {
+            co_return;
+        }
+        Engine::WaitUntil searchShown{[] {
+            return UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<FactionSearchController>();
+        }};
+        co_await std::move(searchShown);
     }
+    while (menuChanging()) {
+        co_await Engine::NextFrame{};
+    }
+    // The faction's details, pushed with the faction.
+    Engine::WaitUntil ready{idle};
+    co_await std::move(ready);
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(FactionDetailsController::kFactionKey, faction);
     UIManager::Instance()->QueuePush(FactionDetailsController::PREFAB_NAME, std::move(info));
-    co_await WaitForTopScreen(FactionDetailsController::PREFAB_NAME);
+    Engine::WaitUntil detailsOnTop{[] {
+        return UIManager::HasInstance() &&
+               dynamic_cast<FactionDetailsController*>(UIManager::Instance()->TopScreen()) != nullptr;
+    }};
+    co_await std::move(detailsOnTop);
+    Engine::WaitUntil detailsSettled{idle};
+    co_await std::move(detailsSettled);
 }
 
 Engine::Routine DeepLinkManager::MissingTargetSequence(ReturnLocation location) {

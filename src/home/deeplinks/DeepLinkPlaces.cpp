@@ -155,7 +155,18 @@ Engine::Routine DeepLinkManager::MenuBackSequence(int menu) {
         BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
     MenuBaseScript* panel = bottom ? bottom->GetMenuBase(target) : nullptr;
     MenuType current = bottom ? bottom->GetCurrentMenu() : target;
+    // The back walk has no time-out of its own: a bottom menu that refuses every step back (locked,
+    // or the input held by someone else) would keep JumpActive, and with it the notices and the
+    // tutorial's triggers, held back for good. Each pass takes a frame at least, so the bound is the
+    // walk's time-out counted in frames.
+    constexpr int kMaxBackPasses = int(DEEPLINK_TIMEOUT_TIME * 60.0f);
+    int passes = 0;
     while (bottom && panel && current != target) {
+        if (++passes > kMaxBackPasses) {
+            Engine::Debug::LogWarning("deep link: the way back to " + MenuTypes::Name(target) +
+                                      " stopped at " + MenuTypes::Name(current));
+            break;
+        }
         panel->BackToAboveLayerMenu();
         panel = bottom->GetMenuBase(target);
         if (current == MenuType::FightModal) {
@@ -316,13 +327,6 @@ Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
         co_return;
     case L::RBE:
         co_await StackMenuTransitionSequence(RBEEventListController::kShortName, nullptr);
-        co_return;
-    case L::Connect:
-        // The social connect is a part of the settings.
-        if (TopMenuController::HasInstance()) {
-            TopMenuController::Instance()->OnClickSettings();
-        }
-        co_await WaitForScreenOrQuiet("frontEnd_more_menu");
         co_return;
     default:
         co_return;

@@ -104,5 +104,33 @@ TEST_F(DeepLinkBackWalk, TheWayBackFromAMapStepsTheBottomMenuBack) {
     }
 }
 
+// A bottom menu that refuses every step back (the input held by someone else the whole time)
+// does not keep the back walk, and JumpActive with it, for good: the walk gives up, says where it
+// stopped, and ends with the parameters cleared.
+TEST_F(DeepLinkBackWalk, AWayBackTheBottomMenuKeepsRefusingEndsOnItsOwn) {
+    bottom->ShowSingleMenu(MenuType::Roster, false);
+    Frames(30);
+    ASSERT_EQ(bottom->GetCurrentMenu(), MenuType::Roster);
+    LeagueData league;
+    league.SetID("L1");
+    Engine::LogCapture log;
+    journey.clear();
+    InputLock::Lock();
+    links->BackToAboveMenuFromMap(int(MenuType::Main), &league);
+    links->StartDeepLinkJump(false);
+    Frames(5);
+    EXPECT_TRUE(links->JumpActive);
+    const bool ended = world.StepUntil([&] { return Told("deeplink end") && !links->IsWalkRunning(); }, 3000);
+    InputLock::Unlock();
+    ASSERT_TRUE(ended) << "the back walk never ends while the bottom menu refuses";
+    EXPECT_FALSE(links->JumpActive);
+    EXPECT_EQ(bottom->GetCurrentMenu(), MenuType::Roster) << "no step back was taken";
+    EXPECT_EQ(links->mLeagueToOpen, nullptr);
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const Engine::LogCapture::Line& line) {
+        return line.message.find("the way back to Main stopped at Roster") != std::string::npos;
+    }));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
 } // namespace
 } // namespace MenusTest

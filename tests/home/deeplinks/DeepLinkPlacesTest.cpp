@@ -122,12 +122,11 @@ TEST_F(DeepLinkPlaces, EachPlaceOpensItsScreenFromTheHomeOrOverTheTop) {
         const char* top; // the screen on top at the end
         bool overTop;
     } cases[] = {
-        {L::Missions, "frontEnd_mission_main", false},      {L::Inventory, "frontEnd_inventory_grid", false},
-        {L::FightMenu, "frontEnd_playHub", false},          {L::PVEMissions, "frontEnd_playHub", false},
-        {L::RBE, "frontEnd_rbe_event_list", false},         {L::Setting, "frontEnd_more_menu", false},
-        {L::Connect, "frontEnd_more_menu", false},          {L::GachaMain, "frontEnd_gacha_main", true},
-        {L::Roster, "frontEnd_roster_hub", true},           {L::RosterWeapons, "frontEnd_roster_hub", true},
-        {L::Alliance, "frontEnd_allianceNoAlliance", true},
+        {L::Missions, "frontEnd_mission_main", false},   {L::Inventory, "frontEnd_inventory_grid", false},
+        {L::FightMenu, "frontEnd_playHub", false},       {L::PVEMissions, "frontEnd_playHub", false},
+        {L::RBE, "frontEnd_rbe_event_list", false},      {L::Setting, "frontEnd_more_menu", false},
+        {L::GachaMain, "frontEnd_gacha_main", true},     {L::Roster, "frontEnd_roster_hub", true},
+        {L::RosterWeapons, "frontEnd_roster_hub", true}, {L::Alliance, "frontEnd_allianceNoAlliance", true},
     };
     for (const auto& c : cases) {
         for (int depth = 0; depth <= 2; ++depth) {
@@ -167,7 +166,7 @@ TEST_F(DeepLinkPlaces, EachPlaceOpensItsScreenFromTheHomeOrOverTheTop) {
 }
 
 // The words of a link, with and without their parameters, to the screen their walk ends on and
-// the target routine their parameter runs.
+// the target routine their parameter runs; the social connect has no screen and stays home.
 TEST_F(DeepLinkPlaces, EachWordEndsOnItsScreenAndRunsItsRoutine) {
     const struct {
         const char* word;
@@ -179,7 +178,7 @@ TEST_F(DeepLinkPlaces, EachWordEndsOnItsScreenAndRunsItsRoutine) {
         {"fight", "", "frontEnd_playHub", ""},         {"pvedaily", "", "frontEnd_playHub", ""},
         {"mission", "", "frontEnd_playHub", ""},       {"book", "", "frontEnd_playHub", ""},
         {"book", "/NoBook", "frontEnd_playHub", ""},   {"rbe", "", "frontEnd_rbe_event_list", ""},
-        {"settings", "", "frontEnd_more_menu", ""},    {"connect", "", "frontEnd_more_menu", ""},
+        {"settings", "", "frontEnd_more_menu", ""},    {"connect", "", "frontEnd_main_menu_root", ""},
         {"inbox", "", "frontEnd_mail_main", ""},
     };
     for (const auto& c : cases) {
@@ -621,6 +620,48 @@ TEST_F(DeepLinkPlaces, ThePlayerMenuOpensTheProfileOrTheFactionOrTellsItIsLocked
     PlayerContextualMenu::showContext = nullptr;
     ChatEntryInfo::localPlayerId = nullptr;
     AllianceManager::Instance().OtherAlliances.clear();
+}
+
+// A link to the player's own faction opens the faction menu as its button does (the faction
+// home, pushed only when not on top) and the details from the home's own button; the social
+// connect has no screen and leaves the player where they are.
+TEST_F(DeepLinkPlaces, TheOwnFactionsLinkOpensItsDetailsFromTheFactionHome) {
+    Rank() = 2;
+    auto own = std::make_shared<AllianceData>("Alpha Racers", "AR", 2);
+    own->ID = "F1";
+    AllianceManager::Instance().PlayerAlliance = own;
+    for (const bool homeOnTop : {false, true}) {
+        SCOPED_TRACE(homeOnTop ? "the faction home on top" : "from the home");
+        Home();
+        if (homeOnTop) {
+            Push("frontEnd_allianceMain");
+        }
+        bottom->ActivatedMenu = MenuType::Main;
+        Jump(L::MyFaction, [&] {
+            links->JumpToFactionDetails(own);
+            Flow().SetDeepLinkJumpLocation(L::MyFaction);
+        });
+        EXPECT_TRUE(Told("deeplink start MyFaction"));
+        EXPECT_EQ(Count("screen push frontEnd_allianceMain"), homeOnTop ? 0u : 1u);
+        EXPECT_EQ(Count("screen push frontEnd_allianceDetail"), 1u);
+        EXPECT_EQ(Top(), "frontEnd_allianceDetail");
+        if (!homeOnTop) {
+            EXPECT_EQ(bottom->ActivatedMenu, MenuType::Alliance);
+        }
+        ExpectNothingHeld();
+    }
+    AllianceManager::Instance().PlayerAlliance = nullptr;
+
+    Home();
+    Push("test_a");
+    Engine::LogCapture log;
+    Jump(L::Connect);
+    EXPECT_EQ(Top(), "test_a") << "nothing is walked back over, nothing opens";
+    EXPECT_EQ(Count("screen push"), 0u);
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const Engine::LogCapture::Line& line) {
+        return line.message == "TVW: DeepLink MenuType: Facebook_Connect";
+    }));
+    ExpectNothingHeld();
 }
 
 // A link to the feud asks for the feud's state with the feud hub as its road: the hub opens when
