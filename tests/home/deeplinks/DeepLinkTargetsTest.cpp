@@ -23,6 +23,7 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRankRewardsDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "fightcard/BotConstructionDataManager.h"
@@ -210,7 +211,9 @@ protected:
                  {[](const std::string& t) { TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), t); },
                   "db_PVPLeaderboardReward.json"},
                  {[](const std::string& t) { TableRows::Reload(PVPLeaderboardRankRewardsDataManager::Instance(), t); },
-                  "db_PVPLeaderboardRankRewards.json"}}) {
+                  "db_PVPLeaderboardRankRewards.json"},
+                 {[](const std::string& t) { TableRows::Reload(PVPMilestoneRewardDataManager::Instance(), t); },
+                  "db_PVPMilestoneReward.json"}}) {
             std::ifstream in(std::string(QUILLFEN_SOURCE_DIR) + "/data/blueprints/" + file);
             std::stringstream text;
             text << in.rdbuf();
@@ -280,6 +283,49 @@ TEST_F(DeepLinkTargetsServed, TheRacerJumpAfterAPVPRaceWaitsForTheHubThenASecond
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     EXPECT_FALSE(links->JumpActive);
     player->SaveData.ResourceData.Characters.clear();
+}
+
+// A jump to a PVP reward walks into the served tournament's hub and opens its league rewards
+// centred on the league, or its fame track centred on the milestone of those fame points. A league
+// the tournament does not list is asked for until the walk's time-out, which gives everything back.
+TEST_F(DeepLinkTargetsServed, APVPRewardJumpCentresTheLeagueOrTheMilestoneItNames) {
+    const struct {
+        const char* league;
+        int fame;
+        const char* screen;
+        bool centred;
+    } cases[] = {
+        {"PVPLeague_Silver", -1, PVPLeaderboardRewardController::PREFAB_NAME, true},
+        {"", 30, PVPMilestoneRewardController::PREFAB_NAME, true},
+        {"PVPLeague_Nowhere", -1, PVPLeaderboardRewardController::PREFAB_NAME, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.league) + " " + std::to_string(c.fame));
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(30);
+        links->JumpToPvPTournament(std::nullopt, c.league, c.fame);
+        ASSERT_TRUE(Walk()) << ::testing::PrintToString(journey);
+        Settle();
+        const std::string target = *c.league ? std::string(c.league) : std::to_string(c.fame);
+        EXPECT_TRUE(Told("deeplink target OpenPVPRewardSequence " + target));
+        EXPECT_EQ(Told("deeplink target centred " + target), c.centred) << ::testing::PrintToString(journey);
+        EXPECT_EQ(Told("deeplink end"), c.centred);
+        EXPECT_EQ(Told("deeplink timeout"), !c.centred);
+        EXPECT_TRUE(manager->TryGetScreen<PVPHubPanel>()) << "the rewards open from the hub";
+        EXPECT_EQ(Top(), c.screen);
+        if (c.fame >= 0) {
+            auto* track = manager->TryGetScreen<PVPMilestoneRewardController>();
+            ASSERT_TRUE(track);
+            EXPECT_TRUE(track->StartCenteringCell(c.fame)) << "the track lists the milestone";
+        }
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        EXPECT_FALSE(links->JumpActive);
+        if (c.centred) {
+            EXPECT_TRUE(links->mPVPLeaderboardRewardID.empty()) << "the parameters go with the walk";
+            EXPECT_EQ(links->mPVPFameRewardID, -1);
+        }
+    }
 }
 
 } // namespace
