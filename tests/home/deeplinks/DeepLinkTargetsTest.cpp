@@ -1,17 +1,20 @@
 // The target routines that finish a walk inside a screen the walk reached: a fight card's rewards
-// opened on the tier and match asked for over the card's lineup, and the racer's screen opened
-// over the PVP hub once that hub is there.
+// opened on the tier and match asked for over the card's lineup; against the devserver, a PVP
+// league reward or fame milestone centred in its list, and the racer's screen opened over the PVP
+// hub a second after that hub is there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "home/MenusFixture.h"
 #include "campaign/CampaignTesting.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "characters/CharacterItem.h"
@@ -25,7 +28,6 @@
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
-#include "events/pvp/QFTournamentPlayerData.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardHubScreen.h"
@@ -34,6 +36,7 @@
 #include "fightcard/FightClubController.h"
 #include "game/ServerHooks.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "home/MenusFixture.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "navigation/MainMenuStackRoot.h"
 #include "roster/racers/RacingCharacterItem.h"
@@ -42,9 +45,9 @@
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "session/player/GameNoticeNode.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "session/player/QFPlayerData.h"
 #include "social/GameNoticeManager.h"
 #include "support/TableRows.h"
 #include "support/TestDevserver.h"
@@ -204,15 +207,23 @@ protected:
             "device-deeplink-targets", "", "", "");
         ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return logged.has_value(); }));
         ASSERT_TRUE(*logged);
-        for (const auto& [table, file] : std::initializer_list<std::pair<std::function<void(const std::string&)>, const char*>>{
-                 {[](const std::string& t) { TableRows::Reload(CurrencyDataManager::Instance(), t); }, "db_Currency.json"},
+        for (const auto& [table, file] :
+             std::initializer_list<std::pair<std::function<void(const std::string&)>, const char*>>{
+                 {[](const std::string& t) { TableRows::Reload(CurrencyDataManager::Instance(), t); },
+                  "db_Currency.json"},
                  {[](const std::string& t) { TableRows::Reload(PVPLeaderboardDataManager::Instance(), t); },
                   "db_PVPLeaderboard.json"},
-                 {[](const std::string& t) { TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), t); },
+                 {[](const std::string& t) {
+                      TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), t);
+                  },
                   "db_PVPLeaderboardReward.json"},
-                 {[](const std::string& t) { TableRows::Reload(PVPLeaderboardRankRewardsDataManager::Instance(), t); },
+                 {[](const std::string& t) {
+                      TableRows::Reload(PVPLeaderboardRankRewardsDataManager::Instance(), t);
+                  },
                   "db_PVPLeaderboardRankRewards.json"},
-                 {[](const std::string& t) { TableRows::Reload(PVPMilestoneRewardDataManager::Instance(), t); },
+                 {[](const std::string& t) {
+                      TableRows::Reload(PVPMilestoneRewardDataManager::Instance(), t);
+                  },
                   "db_PVPMilestoneReward.json"}}) {
             std::ifstream in(std::string(QUILLFEN_SOURCE_DIR) + "/data/blueprints/" + file);
             std::stringstream text;
@@ -237,7 +248,8 @@ protected:
     bool Walk() {
         journey.clear();
         links->StartDeepLinkJump(false);
-        return Testing::StepUntilServed(world, [&] { return Told("deeplink end") || Told("deeplink timeout"); });
+        return Testing::StepUntilServed(world,
+                                        [&] { return Told("deeplink end") || Told("deeplink timeout"); });
     }
 
     const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
@@ -260,8 +272,9 @@ TEST_F(DeepLinkTargetsServed, TheRacerJumpAfterAPVPRaceWaitsForTheHubThenASecond
     journey.clear();
     links->StartDeepLinkJump(false);
     const std::string pushed = std::string("screen push ") + RosterSuperstarHubController::PREFAB_NAME;
-    ASSERT_TRUE(Testing::StepUntilServed(world, [&] { return manager->TryGetScreen<PVPHubPanel>() != nullptr; }))
-        << ::testing::PrintToString(journey);
+    ASSERT_TRUE(Testing::StepUntilServed(world, [&] {
+        return manager->TryGetScreen<PVPHubPanel>() != nullptr;
+    })) << ::testing::PrintToString(journey);
     EXPECT_FALSE(Told(pushed)) << "not before the hub";
     int frames = 0;
     ASSERT_TRUE(Testing::StepUntilServed(world, [&] {
