@@ -551,6 +551,10 @@ void TutorialController::EnterTutorialState(TutorialState* state) {
         panel->ResetTapObjectOffset();
     }
     state->ClearState();
+    // Marks left from an earlier run of this step (a stopped block started again) would still let
+    // their objects take the tap. Emptied here rather than when the targets are attached, so the
+    // marks this run's entry calls add (a forced tap, a board cell) stay listed.
+    state->ClearOutTutorialObjects(false);
     state->State = TutorialPhase::None;
     SetState(state, TutorialPhase::Awake);
 }
@@ -633,6 +637,8 @@ void TutorialController::SetState(TutorialState* state, TutorialPhase phase) {
             if (state->State == TutorialPhase::Done || !state->IsTargetReady()) {
                 return;
             }
+            // Only the highlights and the darkening go on here; the tap marks, hands and arrows are
+            // attached as the step shows (the panel's DisplayState), on either road to Active.
             if (TutorialPanel* panel = TutorialPanel::Current()) {
                 panel->AttachHighlightObjects(state);
                 if (state->DarkenBackground) {
@@ -772,8 +778,8 @@ void TutorialController::AdvanceTutorialState() {
     if (TutorialPanel* panel = TutorialPanel::Current()) {
         panel->HideArrows();
         panel->HideHighlight();
-        panel->ResetForceObjects();
     }
+    ResetForceObjects();
     TutorialState* state = sActive;
     if (!state) {
         Engine::Debug::LogWarning("Attempting to advance the tutorial state when no state is active");
@@ -979,6 +985,17 @@ void TutorialController::AddStateObject(TutorialObject* object) {
     auto& list = dynamic_cast<TutorialDragObject*>(object) ? state->DragTargetList : state->ObjectList;
     if (std::none_of(list.begin(), list.end(), [&](const auto& ref) { return ref.Get() == object; })) {
         list.emplace_back(object);
+    }
+}
+
+bool TutorialController::SetHandAnimation(const std::string& name, int index) {
+    TutorialPanel* panel = TutorialPanel::Current();
+    return panel && panel->SetHandAnimation(name, index);
+}
+
+void TutorialController::ResetForceObjects() {
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->ResetForceObjects();
     }
 }
 

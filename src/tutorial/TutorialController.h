@@ -179,6 +179,11 @@ public:
     static void AddStateObject(TutorialObject* object);
     // The panel's swipe hint, while a state is active.
     static void SetHandVisible(bool visible);
+    // The panel's hand for the target at `index`; false for a name it has no hand for or when no
+    // panel is up.
+    static bool SetHandAnimation(const std::string& name, int index);
+    // The panel lets go of the object a step forced the tap onto.
+    static void ResetForceObjects();
     static void ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way);
     // While a step is active: whether the panel's full-screen tap catcher is up; false otherwise.
     static bool IsFullScreenColliderActive();

@@ -7,7 +7,10 @@
 
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "core/analytics/OrvAnalyticsEvent.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
@@ -16,6 +19,7 @@
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
 #include "session/PlayerInfoScript.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleController.h"
@@ -546,3 +550,114 @@ TEST_F(TutorialControllerTest, TargetsOfScreensNotHereFindNothingAndPathsFindThe
 }
 
 } // namespace
+
+// X stops after its first row although the next is its own; Y runs on into Z without completing;
+// Z's end row completes Z and does not run on into W.
+constexpr const char* kChainTable = R"json([
+  {"State": "X1", "Block": "X", "PopupType": "Stay", "ContinueThrough": "False"},
+  {"State": "X2", "PopupType": "Stay", "EndState": true},
+  {"State": "Y1", "Block": "Y", "PopupType": "Stay", "ContinueThrough": "True"},
+  {"State": "Z1", "Block": "Z", "PopupType": "Stay", "EndState": true, "FTUE_EndState": true},
+  {"State": "W1", "Block": "W", "PopupType": "Stay", "EndState": true, "FTUE_EndState": true}
+])json";
+
+TEST_F(TutorialControllerTest, AnAdvanceGoesOnByTheFinishedRowsContinueThrough) {
+    TableRows::Reload(TutorialDataManager::Instance(), kChainTable);
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("X", false));
+    ASSERT_TRUE(TutorialController::IsStateActive("X1"));
+    TutorialController::AdvanceTutorialState();
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr) << "False stops even inside the block";
+    EXPECT_FALSE(TutorialController::IsBlockComplete("X"));
+
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("Y", false));
+    TutorialController::AdvanceTutorialState();
+    EXPECT_TRUE(TutorialController::IsStateActive("Z1")) << "True runs on into the next block";
+    EXPECT_FALSE(TutorialController::IsBlockComplete("Y")) << "Y's last row is no end row";
+
+    TutorialController::AdvanceTutorialState();
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr) << "W is another block";
+    EXPECT_TRUE(TutorialController::IsBlockComplete("Z"));
+    EXPECT_FALSE(TutorialController::IsBlockComplete("W"));
+    EXPECT_EQ(TutorialDataManager::Instance().Serialize(), R"(["Z"])");
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(TutorialControllerTest, AStopClearsItsRowsBackToTheEndRowBeforeThem) {
+    const struct {
+        const char* name;
+        const char* stopAt;
+        std::vector<std::string> cleared;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"after an end row", "T2", {"T1", "T2"}, {"S1", "S2", "S3", "T3"}},
+        {"in the table's first block", "S2", {"S1", "S2"}, {"S3", "T1", "T2", "T3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRows::Reload(TutorialDataManager::Instance(), R"json([
+          {"State": "S1", "Block": "S", "PopupType": "Stay"},
+          {"State": "S2", "PopupType": "Stay"},
+          {"State": "S3", "PopupType": "Stay", "EndState": true},
+          {"State": "T1", "Block": "T", "PopupType": "Stay"},
+          {"State": "T2", "PopupType": "Stay"},
+          {"State": "T3", "PopupType": "Stay", "EndState": true}
+        ])json");
+        auto& table = TutorialDataManager::Instance();
+        for (int i = 0; i < table.GetDataCount(); ++i) {
+            TutorialState* row = table.GetData(i);
+            if (row->ID() != c.stopAt) {
+                row->Completed = row->Passed = true;
+            }
+        }
+        ASSERT_TRUE(TutorialController::StartTutorial(c.stopAt));
+        TutorialController::StopTutorial();
+        EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
+        for (const std::string& id : c.cleared) {
+            const TutorialState* row = table.GetData(id, true);
+            EXPECT_FALSE(row->Completed || row->Passed) << id;
+        }
+        for (const std::string& id : c.kept) {
+            const TutorialState* row = table.GetData(id, true);
+            EXPECT_TRUE(row->Completed && row->Passed) << id;
+        }
+    }
+}
+
+TEST_F(TutorialControllerTest, ASkipReportsTheStepAndTheFirstFirstRunEndRowFromIt) {
+    Engine::Testing::World world;
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    const std::string savedFirst = MiscParams::TutorialFirstID();
+    const struct {
+        const char* name;
+        const char* firstId;
+        const char* skipAt;
+        int step;
+        const char* funnel;
+    } cases[] = {
+        {"rows counted from the table's start", "", "Y1", 2, "funnel.ftue.3.Z1"},
+        {"an end row itself", "", "W1", 4, "funnel.ftue.4.W1"},
+        // Counted from Y1, X2 is step -1: the scan starts at the table's first row.
+        {"a step before the first-run start", "Y1", "X2", -1, "funnel.ftue.3.Z1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRows::Reload(TutorialDataManager::Instance(), kChainTable);
+        MiscParams::SetTutorialFirstID(c.firstId);
+        ASSERT_TRUE(TutorialController::StartTutorial(c.skipAt));
+        const std::size_t before = analytics->TrackedEvents().size();
+        TutorialController::TriggerTutorialSkipEvent();
+        std::vector<const OrvCore::OrvAnalyticsEvent*> sent;
+        for (std::size_t i = before; i < analytics->TrackedEvents().size(); ++i) {
+            sent.push_back(&analytics->TrackedEvents()[i]);
+        }
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[0]->name, "tutorial_skip");
+        EXPECT_EQ(sent[0]->parameters.at("step_number"), OrvCore::AnalyticsValue(c.step));
+        EXPECT_EQ(sent[0]->parameters.TextOf("description"), c.skipAt);
+        EXPECT_EQ(sent[1]->name, c.funnel);
+        TutorialController::StopTutorial();
+    }
+    MiscParams::SetTutorialFirstID(savedFirst);
+}

@@ -9,6 +9,7 @@
 
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "city/views/CityCamController.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
@@ -38,6 +39,7 @@
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -51,9 +53,20 @@ std::string HandAnimationFor(Engine::GameObject* target, const TutorialState& st
         return state.AnimationIndex == 1 ? "TapEnhancedTopToBottom" : "TapEnhancedBottomToTop";
     }
     TutorialPanel* panel = TutorialPanel::Current();
-    Engine::Camera* camera = panel ? panel->mUICam() : nullptr;
     const Engine::Vector3 at = target->transform()->position();
-    const float height = camera ? camera->WorldToScreenPoint(at).y : at.y;
+    float height = at.y;
+    const Engine::Camera* cityCamera =
+        CityCamController::HasInstance() ? CityCamController::Instance()->CityCamWorld.Get() : nullptr;
+    const Engine::Camera* frontEndCamera = FrontEndCameraController::HasInstance()
+                                               ? FrontEndCameraController::Instance()->FrontEndUICam.Get()
+                                               : nullptr;
+    if (state.TargetCamera == "City" && cityCamera && frontEndCamera) {
+        // A city target is drawn by the city's world camera; its height is read back through the
+        // front end's UI camera, which the city's canvas shares.
+        height = frontEndCamera->ScreenToWorldPoint(cityCamera->WorldToScreenPoint(at)).y;
+    } else if (Engine::Camera* camera = panel ? panel->mUICam() : nullptr) {
+        height = camera->WorldToScreenPoint(at).y;
+    }
     const Engine::Canvas* canvas = panel ? panel->TUTORIAL_CANVAS() : nullptr;
     const float canvasHeight = canvas ? canvas->pixelRect().height : 0.0f;
     return height < 0.19f * canvasHeight ? "TapEnhancedTopToBottom" : "TapEnhancedBottomToTop";
@@ -390,23 +403,34 @@ void TutorialPanel::DisplayState(TutorialState* state) {
             allowed.emplace_back(object);
         }
     };
+    // The step's list was emptied as it was entered: a mark kept from an earlier run of the step,
+    // which the attach hands back as it is, is listed with the step again.
+    auto MarkForStep = [state](Engine::GameObject* object, bool expander) {
+        const TutorialObject* first = object ? object->GetComponent<TutorialObject>() : nullptr;
+        const bool kept = first && first->StateId == state->ID();
+        TutorialObject* mark = TutorialObject::Attach(object, state->ID(), expander);
+        if (kept && mark) {
+            TutorialController::AddStateObject(mark);
+        }
+    };
     if (state->UseFullScreenCollider() && FullScreenCollider) {
         FullScreenCollider->SetActive(true);
         deactivateFullScreenCollider = false;
-        allowed.emplace_back(FullScreenCollider.Get());
+        AddAllowed(FullScreenCollider.Get());
     } else {
         // Every other step lets its targets take the tap that passes it; a finger step also points a
         // hand at each.
         const bool finger = state->PopupType == TutorialState::PopupTypeEnum::Finger;
         const std::vector<Engine::GameObject*> targets = TutorialController::GetTargetObject(*state, false);
         for (std::size_t i = 0; i < targets.size(); ++i) {
-            TutorialObject::Attach(targets[i], state->ID());
+            MarkForStep(targets[i], false);
             AddAllowed(targets[i]);
             if (finger) {
-                SetHandAnimation(HandAnimationFor(targets[i], *state), HandIndexFor(*state, targets[i], i));
+                TutorialController::SetHandAnimation(HandAnimationFor(targets[i], *state),
+                                                     HandIndexFor(*state, targets[i], i));
             }
             for (Engine::GameObject* expander : TutorialController::TryGetExpanders(targets[i])) {
-                TutorialObject::Attach(expander, state->ID(), true);
+                MarkForStep(expander, true);
             }
         }
         // Objects marked for the step before it showed (a forced tap, a board cell) count too.
