@@ -15,6 +15,7 @@
 #include "roster/CharacterSelectController.h"
 #include "roster/SuperstarHubFixture.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
+#include "roster/trainers/TrainerSkillTile.h"
 #include "social/rankup/PlayerRankupController.h"
 #include "support/TableRows.h"
 #include "teams/healing/HealthInfoGroup.h"
@@ -383,6 +384,56 @@ TEST_F(FrontEndSteps, TheHighlightRefreshShowsTheCopysButtonSettingsUntilTheStep
     Frames(2);
     ASSERT_TRUE(TutorialController::IsStateActive("H2"));
     EXPECT_EQ(controller->RunningRoutineCount(), before) << "another step is shown";
+}
+
+// The buff step puts a copy of the panel's arrow template on each trainer buff tile of the hub.
+// Without tiles it waits, on the panel and not the controller, and gives up without arrows once
+// its step is no longer the active one, or when the tutorial ends.
+TEST_F(FrontEndSteps, TheBuffStepPutsAnArrowOnEachBuffTileOrGivesUpWithItsStep) {
+    ASSERT_TRUE(panel->arrowPrefab);
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->gameObject()->GetComponentsInChildren<TrainerSkillTileController>(false).empty());
+
+    const std::function<void()> endings[] = {
+        [] { TutorialController::StopTutorial(); },
+        [] { TutorialController::EndTutorial(); },
+    };
+    for (const auto& end : endings) {
+        ASSERT_TRUE(TutorialController::StartTutorial("S1"));
+        const int onPanel = panel->RunningRoutineCount();
+        const int onController = controller->RunningRoutineCount();
+        TutorialController::RunActions({"ShowArrowOnBuff(x)"});
+        Frames(3);
+        EXPECT_EQ(panel->RunningRoutineCount(), onPanel + 1) << "waiting for the tiles";
+        EXPECT_EQ(controller->RunningRoutineCount(), onController);
+        end();
+        Frames(3);
+        EXPECT_EQ(panel->RunningRoutineCount(), onPanel);
+        EXPECT_TRUE(panel->arrows.empty());
+        TutorialController::StopTutorial();
+    }
+
+    ASSERT_TRUE(TutorialController::StartTutorial("S1"));
+    const Engine::Vector3 at[] = {{-120, 40, 0}, {150, -60, 0}};
+    for (const auto& where : at) {
+        Engine::GameObject* tile = Engine::GameObject::Create("BuffTile", hub->transform());
+        tile->AddComponent<TrainerSkillTileController>();
+        tile->transform()->SetPosition(where);
+    }
+    TutorialController::RunActions({"ShowArrowOnBuff(x)"});
+    Frames(2);
+    ASSERT_EQ(panel->arrows.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        Engine::GameObject* arrow = panel->arrows[i].Get();
+        ASSERT_TRUE(arrow);
+        EXPECT_NE(arrow, panel->arrowPrefab.Get());
+        EXPECT_EQ(arrow->name, panel->arrowPrefab->name + "(Clone)");
+        EXPECT_TRUE(arrow->activeSelf());
+    }
+    const Engine::Vector3 first = panel->arrows[0]->transform()->position();
+    const Engine::Vector3 second = panel->arrows[1]->transform()->position();
+    EXPECT_NE(first.x, second.x) << "one on each tile";
 }
 
 // The new-mission step marks the event's presentation seen and saves it.
