@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "core/SceneFlowManager.h"
 #include "crew/hud/BattleHudCharacterInfoController.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "loot/gacha/GachaSequenceController.h"
+#include "roster/CharacterDetailsPopup.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/SuperstarHubFixture.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
@@ -40,6 +47,20 @@
 namespace {
 
 using namespace RosterTest;
+
+// Stands in for the racer details popup: notes the racer and the unlock flag of each push.
+class UnlockPopupProbe : public UIScreen {
+public:
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override {
+        if (info) {
+            shown.push_back(info->TryGet<std::string>(CharacterDetailsPopup::infoCharacterID) +
+                            (info->TryGet<bool>(CharacterDetailsPopup::kUnlockKey) ? " unlock" : ""));
+        }
+        co_await UIScreen::PushRoutine(std::move(info));
+    }
+    static inline std::vector<std::string> shown;
+};
 
 class FrontEndSteps : public SuperstarHubFixture {
 protected:
@@ -434,6 +455,66 @@ TEST_F(FrontEndSteps, TheBuffStepPutsAnArrowOnEachBuffTileOrGivesUpWithItsStep) 
     const Engine::Vector3 first = panel->arrows[0]->transform()->position();
     const Engine::Vector3 second = panel->arrows[1]->transform()->position();
     EXPECT_NE(first.x, second.x) << "one on each tile";
+}
+
+// The backstage steps hide the screen on top while the reveal room's camera shows the backstage,
+// and the other way round.
+TEST_F(FrontEndSteps, TheBackstageStepsSwapTheTopScreenForTheRevealRoom) {
+    auto& flow = *OrvCore::SceneFlowManager::Instance();
+    const auto scene = flow.mCurrentScene;
+    flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    manager->QueuePush("cover");
+    Settle();
+    Engine::GameObject* top = manager->TopScreen()->gameObject();
+    auto* gacha =
+        Engine::GameObject::Create("Gacha", root->transform())->AddComponent<GachaSequenceController>();
+    Engine::GameObject* roomView = Engine::GameObject::Create("RevealCamera", root->transform());
+    gacha->RayCastTargetCam.Reset(roomView->AddComponent<Engine::Camera>());
+    gacha->RayCastTargetCam->SetEnabled(false);
+    roomView->SetActive(false);
+
+    const struct {
+        const char* step;
+        bool screenShown;
+    } cases[] = {{"ShowBackStage", false}, {"HideBackStage", true}, {"ShowBackStage", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        TutorialController::RunActions({c.step});
+        Frames(3);
+        EXPECT_EQ(top->activeSelf(), c.screenShown);
+        EXPECT_EQ(roomView->activeSelf(), !c.screenShown);
+        EXPECT_EQ(gacha->RayCastTargetCam->enabled(), !c.screenShown);
+    }
+    flow.mCurrentScene = scene;
+}
+
+// The unlock step unlocks every racer whose shards now cover its cost and raises one unlocked
+// popup for each, in the order they were found; a racer short of shards stays locked.
+TEST_F(FrontEndSteps, TheUnlockStepUnlocksEachReadyRacerWithItsOwnPopup) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"},
+        {"CurrencyID": "Shard_A", "CurrencyCategory": "CharacterShard"},
+        {"CurrencyID": "Shard_B", "CurrencyCategory": "CharacterShard"},
+        {"CurrencyID": "Shard_C", "CurrencyCategory": "CharacterShard"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1"}, {"ID": "SSGroup_3"},
+        {"ID": "G_B", "d4": "1"}, {"ID": "G_C", "d4": "1"}, {"ID": "G_A", "d4": "1"}])");
+    TableRows::Reload(CharacterDataManager::Instance(),
+                      R"([{"ID": "Character_1", "a0": "1", "e8": "SSGroup_1"},
+        {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"},
+        {"ID": "A_1", "e8": "G_A", "a0": "1", "f1": "Shard_A", "f2": "10"},
+        {"ID": "B_1", "e8": "G_B", "a0": "1", "f1": "Shard_B", "f2": "10"},
+        {"ID": "C_1", "e8": "G_C", "a0": "1", "f1": "Shard_C", "f2": "10"}])");
+    player->SaveData.ResourceData.SetCurrencyInventory({{"Shard_A", 12}, {"Shard_B", 10}, {"Shard_C", 9}});
+    RegisterScreen<UnlockPopupProbe>(CharacterDetailsPopup::kShortName);
+    UnlockPopupProbe::shown.clear();
+
+    TutorialController::RunActions({"CheckForUnlocks"});
+    Settle();
+    EXPECT_EQ(UnlockPopupProbe::shown, (std::vector<std::string>{"B_1 unlock", "A_1 unlock"}))
+        << "raised in the groups' order";
+    EXPECT_TRUE(Player().IsCharacterNew("G_A"));
+    EXPECT_TRUE(Player().IsCharacterNew("G_B"));
+    EXPECT_FALSE(Player().IsCharacterNew("G_C")) << "short of shards";
+    CurrencyDataManager::Instance().Unload();
 }
 
 // The new-mission step marks the event's presentation seen and saves it.
