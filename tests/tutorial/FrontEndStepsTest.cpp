@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "city/jobs/JobHouseData.h"
+#include "city/views/NewBuildingPanel.h"
 #include "core/SceneFlowManager.h"
 #include "crew/hud/BattleHudCharacterInfoController.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
@@ -515,6 +520,50 @@ TEST_F(FrontEndSteps, TheUnlockStepUnlocksEachReadyRacerWithItsOwnPopup) {
     EXPECT_TRUE(Player().IsCharacterNew("G_B"));
     EXPECT_FALSE(Player().IsCharacterNew("G_C")) << "short of shards";
     CurrencyDataManager::Instance().Unload();
+}
+
+// The new-building step scrolls the building panel on top to the first tile of the building
+// asked for; an unknown building, an empty name or another screen on top leaves the scroll alone.
+TEST_F(FrontEndSteps, TheNewBuildingStepScrollsToTheBuildingsFirstTile) {
+    RegisterScreen<Concrete<NewBuildingPanel>>(NewBuildingPanel::kShortName);
+    manager->QueuePush(NewBuildingPanel::kShortName);
+    Settle();
+    auto* buildings = dynamic_cast<NewBuildingPanel*>(manager->TopScreen());
+    ASSERT_NE(buildings, nullptr);
+    Engine::GameObject* viewport = ScreenLayout::Box("Scroll", buildings->transform(), {0, 0}, {400, 100});
+    auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
+    Engine::GameObject* content = ScreenLayout::Box("Content", viewport->transform(), {0, 0}, {1600, 100});
+    scroll->SetContent(content->GetComponent<Engine::RectTransform>());
+    buildings->ScrollView.Reset(content);
+    const char* order[] = {"House_A", "House_B", "House_C", "House_C"};
+    std::vector<std::unique_ptr<OrvCore::JobHouseData>> rows;
+    for (const char* id : order) {
+        rows.push_back(std::make_unique<OrvCore::JobHouseData>());
+        rows.back()->bid = id;
+        auto* tile = Engine::GameObject::Create(id, buildings->ScrollView->transform())
+                         ->AddComponent<NewBuildingPanelTile>();
+        tile->buildingData = rows.back().get();
+        buildings->Tiles.emplace_back(tile);
+    }
+
+    const struct {
+        const char* call;
+        float scrolled;
+    } cases[] = {
+        {"CenteringNewBuildingTile( House_C )", 0.5f},
+        {"CenteringNewBuildingTile(House_B)", 0.25f},
+        {"CenteringNewBuildingTile(House_Z)", 0.25f},
+        {"CenteringNewBuildingTile()", 0.25f},
+    };
+    for (const auto& c : cases) {
+        TutorialController::RunActions({c.call});
+        EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), c.scrolled) << c.call;
+    }
+    manager->QueuePush("cover");
+    Settle();
+    TutorialController::RunActions({"CenteringNewBuildingTile(House_A)"});
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0.25f) << "the panel is not on top";
+    buildings->Tiles.clear();
 }
 
 // The new-mission step marks the event's presentation seen and saves it.
