@@ -27,6 +27,7 @@
 #include "roster/CharacterSelectController.h"
 #include "roster/SuperstarHubFixture.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
+#include "roster/superstar/EvoSequenceController.h"
 #include "roster/trainers/TrainerSkillTile.h"
 #include "social/rankup/PlayerRankupController.h"
 #include "support/TableRows.h"
@@ -564,6 +565,49 @@ TEST_F(FrontEndSteps, TheNewBuildingStepScrollsToTheBuildingsFirstTile) {
     TutorialController::RunActions({"CenteringNewBuildingTile(House_A)"});
     EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0.25f) << "the panel is not on top";
     buildings->Tiles.clear();
+}
+
+// The presentation steps follow the hub's evolution presentation: from its start it runs and waits
+// for the player's tap; the tap ends both.
+TEST_F(FrontEndSteps, ThePresentationStepsFollowTheEvolutionPresentationsPhases) {
+    auto* evo = Engine::GameObject::Create("Evo", root->transform())->AddComponent<EvoSequenceController>();
+    Frames(1);
+    const char* calls[] = {"IsRecruitPresentationStart", "IsEnhancePresentationStart",
+                           "IsRecruitPresentationEnd", "IsEnhancePresentationEnd",
+                           "PresentationNotWaitingForAdvance"};
+    const auto answers = [&] {
+        std::vector<bool> out;
+        for (const char* call : calls) {
+            out.push_back(Holds(call));
+        }
+        return out;
+    };
+    EXPECT_EQ(answers(), (std::vector<bool>{false, false, true, true, true})) << "none running";
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
+    EXPECT_EQ(answers(), (std::vector<bool>{true, true, false, false, false}))
+        << "started, waits for the tap";
+    world.StepSeconds(EvoSequenceController::kPresentationSeconds);
+    EXPECT_EQ(answers(), (std::vector<bool>{true, true, false, false, false})) << "still waiting";
+    evo->OnClickAdvance();
+    world.StepSeconds(3.0f);
+    EXPECT_EQ(answers(), (std::vector<bool>{false, false, true, true, true})) << "over";
+}
+
+// A target step holds once the named row's target is on screen, and not for a row it cannot find.
+TEST_F(FrontEndSteps, TheTargetStepHoldsOnceTheRowsTargetIsThere) {
+    const auto holds = [](const std::string& row) {
+        TableRows::Reload(TutorialDataManager::Instance(),
+                          "[{\"State\": \"T1\", \"Block\": \"T\", \"PopupType\": \"Stay\", "
+                          "\"TargetObjectName\": \"GoalButton\"}, {\"State\": \"C1\", \"Block\": \"C\", "
+                          "\"PopupType\": \"Stay\", \"ShouldStartFunctionCall\": \"IsTargetObjectExist(" +
+                              row + ")\"}]");
+        const TutorialState* state = TutorialDataManager::Instance().GetData("C1", true);
+        return state && TutorialController::ShouldStart(*state);
+    };
+    EXPECT_FALSE(holds("T1")) << "not there yet";
+    Target("GoalButton");
+    EXPECT_TRUE(holds("T1"));
+    EXPECT_FALSE(holds("T9"));
 }
 
 // The new-mission step marks the event's presentation seen and saves it.
