@@ -26,6 +26,7 @@
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/SuperstarHubFixture.h"
+#include "roster/details/RosterSuperstarDetailsController.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/trainers/TrainerSkillTile.h"
@@ -591,6 +592,35 @@ TEST_F(FrontEndSteps, ThePresentationStepsFollowTheEvolutionPresentationsPhases)
     evo->OnClickAdvance();
     world.StepSeconds(3.0f);
     EXPECT_EQ(answers(), (std::vector<bool>{false, false, true, true, true})) << "over";
+}
+
+// The level-up presentation steps hold while the hub's details page, opened by its button, plays
+// its level-up count; a closed page or one at rest does not.
+TEST_F(FrontEndSteps, TheLevelUpPresentationStepsFollowTheDetailsPagesCount) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    RosterSuperstarDetailsController* details = hub->detailsTab.Get();
+    ASSERT_TRUE(details);
+    const struct {
+        const char* what;
+        bool shown, animating, started;
+    } cases[] = {
+        {"closed, at rest", false, false, false},
+        {"closed, counting", false, true, false},
+        {"open, at rest", true, false, false},
+        {"open, counting", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (hub->isDetailsTabShown != c.shown) {
+            hub->OnClickDetailsTab();
+        }
+        ASSERT_EQ(details->gameObject()->activeSelf(), c.shown);
+        details->isAnimating = c.animating;
+        EXPECT_EQ(Holds("IsLevelUpPresentationStart"), c.started);
+        EXPECT_EQ(Holds("IsLevelUpPresentationEnd"), !c.started);
+    }
+    details->isAnimating = false;
 }
 
 // A target step holds once the named row's target is on screen, and not for a row it cannot find.

@@ -72,6 +72,11 @@ bool EvoActive() {
 
 bool LevelUpAnimating() {
     auto* details = UITabManager::GetActiveTab<RosterSuperstarHubController, RosterSuperstarDetailsController>();
+    if (!details) {
+        // The hub shows its details page by its own button, not through a tab bar.
+        const RosterSuperstarHubController* hub = OpenScreen<RosterSuperstarHubController>();
+        details = hub && hub->isDetailsTabShown ? hub->detailsTab.Get() : nullptr;
+    }
     return details && details->isAnimating;
 }
 
