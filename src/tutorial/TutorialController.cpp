@@ -1283,9 +1283,7 @@ void TutorialController::EndTutorial() {
     // No step waits on a target once the tutorial is over.
     if (TutorialPanel* panel = TutorialPanel::Current()) {
         panel->StopRoutine("ForceTap");
-    }
-    if (HasInstance()) {
-        Instance()->StopRoutine("ShowArrowOnBuff");
+        panel->StopRoutine("ShowArrowOnBuff");
     }
     if (sEndTutorialSent) {
         return;

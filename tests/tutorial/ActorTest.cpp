@@ -51,6 +51,38 @@ TEST_F(ActorTest, AGestureRunsOnRealTimeThenItsIdleClipLoops) {
     EXPECT_EQ(script->current_index, 2);
 }
 
+// Without the real-time stepping the gesture plays on game time: it stands while the game's time
+// stands, and once it has stopped its idle clip follows, said once with a warning.
+TEST_F(ActorTest, OnGameTimeTheIdleClipFollowsOnceTheGestureStops) {
+    script->ignore_time_scale = false;
+    Engine::LogCapture log;
+    script->TriggerAnim("Actor_BasicFingerPoint");
+    ASSERT_TRUE(clips->IsPlaying("Point"));
+    Engine::Time::SetTimeScale(0);
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(clips->IsPlaying("Point")) << "the game's time stands";
+    EXPECT_EQ(script->current_anim, "Point");
+
+    const std::string said = "TUTORIAL - Anim Point is done, now we play Point_Idle";
+    const auto saidCount = [&] {
+        int n = 0;
+        for (const auto& line : log.lines) {
+            n += line.type == Engine::LogType::Warning && line.message == said;
+        }
+        return n;
+    };
+    EXPECT_EQ(saidCount(), 0);
+    Engine::Time::SetTimeScale(1);
+    world.StepSeconds(0.7f);
+    EXPECT_FALSE(clips->IsPlaying("Point"));
+    EXPECT_EQ(script->current_anim, "Point_Idle");
+    EXPECT_TRUE(clips->IsPlaying("Point_Idle"));
+    world.StepSeconds(2.5f);
+    EXPECT_TRUE(clips->IsPlaying("Point_Idle")) << "the idle clip loops";
+    EXPECT_EQ(saidCount(), 1);
+    EXPECT_FALSE(script->isPlaying) << "nothing is stepped by hand";
+}
+
 TEST_F(ActorTest, AnUnknownTriggerChangesNothingAndTheLastClipPlaysOnce) {
     Engine::LogCapture log;
     script->TriggerAnim("Actor_Dance");

@@ -4,17 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "city/jobs/JobHouseData.h"
+#include "city/views/NewBuildingPanel.h"
+#include "core/SceneFlowManager.h"
 #include "crew/hud/BattleHudCharacterInfoController.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "loot/gacha/GachaSequenceController.h"
+#include "roster/CharacterDetailsPopup.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/SuperstarHubFixture.h"
+#include "roster/details/RosterSuperstarDetailsController.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
+#include "roster/superstar/EvoSequenceController.h"
+#include "roster/trainers/TrainerSkillTile.h"
 #include "social/rankup/PlayerRankupController.h"
 #include "support/TableRows.h"
 #include "teams/healing/HealthInfoGroup.h"
@@ -39,6 +54,20 @@
 namespace {
 
 using namespace RosterTest;
+
+// Stands in for the racer details popup: notes the racer and the unlock flag of each push.
+class UnlockPopupProbe : public UIScreen {
+public:
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override {
+        if (info) {
+            shown.push_back(info->TryGet<std::string>(CharacterDetailsPopup::infoCharacterID) +
+                            (info->TryGet<bool>(CharacterDetailsPopup::kUnlockKey) ? " unlock" : ""));
+        }
+        co_await UIScreen::PushRoutine(std::move(info));
+    }
+    static inline std::vector<std::string> shown;
+};
 
 class FrontEndSteps : public SuperstarHubFixture {
 protected:
@@ -383,6 +412,232 @@ TEST_F(FrontEndSteps, TheHighlightRefreshShowsTheCopysButtonSettingsUntilTheStep
     Frames(2);
     ASSERT_TRUE(TutorialController::IsStateActive("H2"));
     EXPECT_EQ(controller->RunningRoutineCount(), before) << "another step is shown";
+}
+
+// The buff step puts a copy of the panel's arrow template on each trainer buff tile of the hub.
+// Without tiles it waits, on the panel and not the controller, and gives up without arrows once
+// its step is no longer the active one, or when the tutorial ends.
+TEST_F(FrontEndSteps, TheBuffStepPutsAnArrowOnEachBuffTileOrGivesUpWithItsStep) {
+    ASSERT_TRUE(panel->arrowPrefab);
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->gameObject()->GetComponentsInChildren<TrainerSkillTileController>(false).empty());
+
+    const std::function<void()> endings[] = {
+        [] { TutorialController::StopTutorial(); },
+        [] { TutorialController::EndTutorial(); },
+    };
+    for (const auto& end : endings) {
+        ASSERT_TRUE(TutorialController::StartTutorial("S1"));
+        const int onPanel = panel->RunningRoutineCount();
+        const int onController = controller->RunningRoutineCount();
+        TutorialController::RunActions({"ShowArrowOnBuff(x)"});
+        Frames(3);
+        EXPECT_EQ(panel->RunningRoutineCount(), onPanel + 1) << "waiting for the tiles";
+        EXPECT_EQ(controller->RunningRoutineCount(), onController);
+        end();
+        Frames(3);
+        EXPECT_EQ(panel->RunningRoutineCount(), onPanel);
+        EXPECT_TRUE(panel->arrows.empty());
+        TutorialController::StopTutorial();
+    }
+
+    ASSERT_TRUE(TutorialController::StartTutorial("S1"));
+    const Engine::Vector3 at[] = {{-120, 40, 0}, {150, -60, 0}};
+    for (const auto& where : at) {
+        Engine::GameObject* tile = Engine::GameObject::Create("BuffTile", hub->transform());
+        tile->AddComponent<TrainerSkillTileController>();
+        tile->transform()->SetPosition(where);
+    }
+    TutorialController::RunActions({"ShowArrowOnBuff(x)"});
+    Frames(2);
+    ASSERT_EQ(panel->arrows.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        Engine::GameObject* arrow = panel->arrows[i].Get();
+        ASSERT_TRUE(arrow);
+        EXPECT_NE(arrow, panel->arrowPrefab.Get());
+        EXPECT_EQ(arrow->name, panel->arrowPrefab->name + "(Clone)");
+        EXPECT_TRUE(arrow->activeSelf());
+    }
+    const Engine::Vector3 first = panel->arrows[0]->transform()->position();
+    const Engine::Vector3 second = panel->arrows[1]->transform()->position();
+    EXPECT_NE(first.x, second.x) << "one on each tile";
+}
+
+// The backstage steps hide the screen on top while the reveal room's camera shows the backstage,
+// and the other way round.
+TEST_F(FrontEndSteps, TheBackstageStepsSwapTheTopScreenForTheRevealRoom) {
+    auto& flow = *OrvCore::SceneFlowManager::Instance();
+    const auto scene = flow.mCurrentScene;
+    flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    manager->QueuePush("cover");
+    Settle();
+    Engine::GameObject* top = manager->TopScreen()->gameObject();
+    auto* gacha =
+        Engine::GameObject::Create("Gacha", root->transform())->AddComponent<GachaSequenceController>();
+    Engine::GameObject* roomView = Engine::GameObject::Create("RevealCamera", root->transform());
+    gacha->RayCastTargetCam.Reset(roomView->AddComponent<Engine::Camera>());
+    gacha->RayCastTargetCam->SetEnabled(false);
+    roomView->SetActive(false);
+
+    const struct {
+        const char* step;
+        bool screenShown;
+    } cases[] = {{"ShowBackStage", false}, {"HideBackStage", true}, {"ShowBackStage", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        TutorialController::RunActions({c.step});
+        Frames(3);
+        EXPECT_EQ(top->activeSelf(), c.screenShown);
+        EXPECT_EQ(roomView->activeSelf(), !c.screenShown);
+        EXPECT_EQ(gacha->RayCastTargetCam->enabled(), !c.screenShown);
+    }
+    flow.mCurrentScene = scene;
+}
+
+// The unlock step unlocks every racer whose shards now cover its cost and raises one unlocked
+// popup for each, in the order they were found; a racer short of shards stays locked.
+TEST_F(FrontEndSteps, TheUnlockStepUnlocksEachReadyRacerWithItsOwnPopup) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"},
+        {"CurrencyID": "Shard_A", "CurrencyCategory": "CharacterShard"},
+        {"CurrencyID": "Shard_B", "CurrencyCategory": "CharacterShard"},
+        {"CurrencyID": "Shard_C", "CurrencyCategory": "CharacterShard"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1"}, {"ID": "SSGroup_3"},
+        {"ID": "G_B", "d4": "1"}, {"ID": "G_C", "d4": "1"}, {"ID": "G_A", "d4": "1"}])");
+    TableRows::Reload(CharacterDataManager::Instance(),
+                      R"([{"ID": "Character_1", "a0": "1", "e8": "SSGroup_1"},
+        {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"},
+        {"ID": "A_1", "e8": "G_A", "a0": "1", "f1": "Shard_A", "f2": "10"},
+        {"ID": "B_1", "e8": "G_B", "a0": "1", "f1": "Shard_B", "f2": "10"},
+        {"ID": "C_1", "e8": "G_C", "a0": "1", "f1": "Shard_C", "f2": "10"}])");
+    player->SaveData.ResourceData.SetCurrencyInventory({{"Shard_A", 12}, {"Shard_B", 10}, {"Shard_C", 9}});
+    RegisterScreen<UnlockPopupProbe>(CharacterDetailsPopup::kShortName);
+    UnlockPopupProbe::shown.clear();
+
+    TutorialController::RunActions({"CheckForUnlocks"});
+    Settle();
+    EXPECT_EQ(UnlockPopupProbe::shown, (std::vector<std::string>{"B_1 unlock", "A_1 unlock"}))
+        << "raised in the groups' order";
+    EXPECT_TRUE(Player().IsCharacterNew("G_A"));
+    EXPECT_TRUE(Player().IsCharacterNew("G_B"));
+    EXPECT_FALSE(Player().IsCharacterNew("G_C")) << "short of shards";
+    CurrencyDataManager::Instance().Unload();
+}
+
+// The new-building step scrolls the building panel on top to the first tile of the building
+// asked for; an unknown building, an empty name or another screen on top leaves the scroll alone.
+TEST_F(FrontEndSteps, TheNewBuildingStepScrollsToTheBuildingsFirstTile) {
+    RegisterScreen<Concrete<NewBuildingPanel>>(NewBuildingPanel::kShortName);
+    manager->QueuePush(NewBuildingPanel::kShortName);
+    Settle();
+    auto* buildings = dynamic_cast<NewBuildingPanel*>(manager->TopScreen());
+    ASSERT_NE(buildings, nullptr);
+    Engine::GameObject* viewport = ScreenLayout::Box("Scroll", buildings->transform(), {0, 0}, {400, 100});
+    auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
+    Engine::GameObject* content = ScreenLayout::Box("Content", viewport->transform(), {0, 0}, {1600, 100});
+    scroll->SetContent(content->GetComponent<Engine::RectTransform>());
+    buildings->ScrollView.Reset(content);
+    const char* order[] = {"House_A", "House_B", "House_C", "House_C"};
+    std::vector<std::unique_ptr<OrvCore::JobHouseData>> rows;
+    for (const char* id : order) {
+        rows.push_back(std::make_unique<OrvCore::JobHouseData>());
+        rows.back()->bid = id;
+        auto* tile = Engine::GameObject::Create(id, buildings->ScrollView->transform())
+                         ->AddComponent<NewBuildingPanelTile>();
+        tile->buildingData = rows.back().get();
+        buildings->Tiles.emplace_back(tile);
+    }
+
+    const struct {
+        const char* call;
+        float scrolled;
+    } cases[] = {
+        {"CenteringNewBuildingTile( House_C )", 0.5f},
+        {"CenteringNewBuildingTile(House_B)", 0.25f},
+        {"CenteringNewBuildingTile(House_Z)", 0.25f},
+        {"CenteringNewBuildingTile()", 0.25f},
+    };
+    for (const auto& c : cases) {
+        TutorialController::RunActions({c.call});
+        EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), c.scrolled) << c.call;
+    }
+    manager->QueuePush("cover");
+    Settle();
+    TutorialController::RunActions({"CenteringNewBuildingTile(House_A)"});
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0.25f) << "the panel is not on top";
+    buildings->Tiles.clear();
+}
+
+// The presentation steps follow the hub's evolution presentation: from its start it runs and waits
+// for the player's tap; the tap ends both.
+TEST_F(FrontEndSteps, ThePresentationStepsFollowTheEvolutionPresentationsPhases) {
+    auto* evo = Engine::GameObject::Create("Evo", root->transform())->AddComponent<EvoSequenceController>();
+    Frames(1);
+    const char* calls[] = {"IsRecruitPresentationStart", "IsEnhancePresentationStart",
+                           "IsRecruitPresentationEnd", "IsEnhancePresentationEnd",
+                           "PresentationNotWaitingForAdvance"};
+    const auto answers = [&] {
+        std::vector<bool> out;
+        for (const char* call : calls) {
+            out.push_back(Holds(call));
+        }
+        return out;
+    };
+    EXPECT_EQ(answers(), (std::vector<bool>{false, false, true, true, true})) << "none running";
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
+    EXPECT_EQ(answers(), (std::vector<bool>{true, true, false, false, false}))
+        << "started, waits for the tap";
+    world.StepSeconds(EvoSequenceController::kPresentationSeconds);
+    EXPECT_EQ(answers(), (std::vector<bool>{true, true, false, false, false})) << "still waiting";
+    evo->OnClickAdvance();
+    world.StepSeconds(3.0f);
+    EXPECT_EQ(answers(), (std::vector<bool>{false, false, true, true, true})) << "over";
+}
+
+// The level-up presentation steps hold while the hub's details page, opened by its button, plays
+// its level-up count; a closed page or one at rest does not.
+TEST_F(FrontEndSteps, TheLevelUpPresentationStepsFollowTheDetailsPagesCount) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    RosterSuperstarDetailsController* details = hub->detailsTab.Get();
+    ASSERT_TRUE(details);
+    const struct {
+        const char* what;
+        bool shown, animating, started;
+    } cases[] = {
+        {"closed, at rest", false, false, false},
+        {"closed, counting", false, true, false},
+        {"open, at rest", true, false, false},
+        {"open, counting", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (hub->isDetailsTabShown != c.shown) {
+            hub->OnClickDetailsTab();
+        }
+        ASSERT_EQ(details->gameObject()->activeSelf(), c.shown);
+        details->isAnimating = c.animating;
+        EXPECT_EQ(Holds("IsLevelUpPresentationStart"), c.started);
+        EXPECT_EQ(Holds("IsLevelUpPresentationEnd"), !c.started);
+    }
+    details->isAnimating = false;
+}
+
+// A target step holds once the named row's target is on screen, and not for a row it cannot find.
+TEST_F(FrontEndSteps, TheTargetStepHoldsOnceTheRowsTargetIsThere) {
+    const auto holds = [](const std::string& row) {
+        TableRows::Reload(TutorialDataManager::Instance(),
+                          "[{\"State\": \"T1\", \"Block\": \"T\", \"PopupType\": \"Stay\", "
+                          "\"TargetObjectName\": \"GoalButton\"}, {\"State\": \"C1\", \"Block\": \"C\", "
+                          "\"PopupType\": \"Stay\", \"ShouldStartFunctionCall\": \"IsTargetObjectExist(" +
+                              row + ")\"}]");
+        const TutorialState* state = TutorialDataManager::Instance().GetData("C1", true);
+        return state && TutorialController::ShouldStart(*state);
+    };
+    EXPECT_FALSE(holds("T1")) << "not there yet";
+    Target("GoalButton");
+    EXPECT_TRUE(holds("T1"));
+    EXPECT_FALSE(holds("T9"));
 }
 
 // The new-mission step marks the event's presentation seen and saves it.

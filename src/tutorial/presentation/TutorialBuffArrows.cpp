@@ -27,10 +27,9 @@ Engine::Routine TutorialPanel::AttachTutorialObjectToBuffedItem(std::string text
             }
         }
         if (!buffs.empty()) {
-            if (arrowPrefab && TutorialController::HasInstance()) {
+            if (arrowPrefab) {
                 for (Engine::GameObject* buff : buffs) {
-                    TutorialController::Instance()->StartRoutine(
-                        ArrowOnObject(Engine::Ref<Engine::GameObject>(buff)), "ArrowOnBuff");
+                    StartRoutine(ArrowOnObject(Engine::Ref<Engine::GameObject>(buff)), "ArrowOnBuff");
                 }
             }
             co_return;

@@ -72,6 +72,11 @@ bool EvoActive() {
 
 bool LevelUpAnimating() {
     auto* details = UITabManager::GetActiveTab<RosterSuperstarHubController, RosterSuperstarDetailsController>();
+    if (!details) {
+        // The hub shows its details page by its own button, not through a tab bar.
+        const RosterSuperstarHubController* hub = OpenScreen<RosterSuperstarHubController>();
+        details = hub && hub->isDetailsTabShown ? hub->detailsTab.Get() : nullptr;
+    }
     return details && details->isAnimating;
 }
 
@@ -376,8 +381,10 @@ void TutorialController::RegisterScreenSteps() {
     sActions["OpenRankupPopup"] = [](const Param& param) { PlayerRankupController::Show(WholeNumberOr(param.value_or(""), 1), ""); };
     sActions["CloseRankupPopup"] = [](const Param&) { PlayerRankupController::Close(); };
     sActions["ShowArrowOnBuff"] = [](const Param& param) {
-        if (TutorialPanel* panel = TutorialPanel::Current(); panel && HasInstance() && Engine::Runtime::Current()) {
-            Instance()->StartRoutine(panel->AttachTutorialObjectToBuffedItem(param.value_or("")), "ShowArrowOnBuff");
+        // The routine reads the panel after each wait, so it lives no longer than the panel.
+        if (TutorialPanel* panel = TutorialPanel::Current(); panel && Engine::Runtime::Current()) {
+            panel->StartRoutine(panel->AttachTutorialObjectToBuffedItem(param.value_or("")),
+                                "ShowArrowOnBuff");
         }
     };
 
