@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/objects/Routine.h"
-#include "engine/util/Log.h"
 #include "ui/screens/ScreenChrome.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
