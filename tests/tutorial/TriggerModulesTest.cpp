@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,7 +170,8 @@ TEST_F(TriggerModulesTest, RepeatTwoFiresThreeTimesAcrossSceneLoads) {
     for (int expected : {0, 1, 2}) {
         SCOPED_TRACE(expected);
         ASSERT_TRUE(TutorialModuleController::CheckTrigger("home"));
-        EXPECT_EQ(Repeated("R1"), expected);
+        // The last start uses the repeats up: the module leaves the registry, and the save with it.
+        EXPECT_EQ(Repeated("R1"), expected < 2 ? expected : -1);
         EXPECT_FALSE(TutorialModuleController::CheckTrigger("home")) << "complete until the next scene load";
         table.ResetBlockCompletionForRepeat();
     }
@@ -246,17 +248,79 @@ TEST_F(TriggerModulesTest, ObsoleteModulesAreCompletedAndLeaveEveryLocation) {
     }
 }
 
+// A block made obsolete is done for good, even when its module could still have repeated: the
+// next scene load keeps it complete and the save lists it.
+TEST_F(TriggerModulesTest, AnObsoleteRepeatingBlockStaysCompleteAcrossSceneLoads) {
+    struct Case {
+        const char* name;
+        const char* rows;
+        const char* obsolete;
+        const char* firedFirstAt; // a counted module fires once before it goes
+        // A [Repeat] module is never done by its count, so a fresh load reopens its block until
+        // its dependency drops it again; a counted one reads back as done.
+        bool completeAfterRestart;
+    };
+    const Case cases[] = {
+        {"its own dependency holds", R"json([
+          {"State": "Z1", "Block": "Z", "PopupType": "Stay", "EndState": true},
+          {"State": "B1", "Block": "B", "PopupType": "Stay", "EndState": true,
+           "Condition": "[IsFTUEComplete, true][Menu, home][Repeat]", "Depend": "[TutorialComplete,Z]"}
+        ])json",
+         "B", nullptr, false},
+        {"named by a used-up module", R"json([
+          {"State": "A1", "Block": "A", "PopupType": "Stay", "EndState": true,
+           "Condition": "[IsFTUEComplete, true][Menu, home]", "Depend": "X"},
+          {"State": "X1", "Block": "X", "PopupType": "Stay", "EndState": true,
+           "Condition": "[IsFTUEComplete, true][Menu, shop][Repeat, 2]"}
+        ])json",
+         "X", "shop", true},
+    };
+    auto& table = TutorialDataManager::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialController::ResetForTests();
+        TutorialController::sFTUEComplete = true;
+        TableRows::Reload(table, c.rows);
+        if (c.firedFirstAt) {
+            ASSERT_TRUE(TutorialModuleController::CheckTrigger(c.firedFirstAt));
+            TutorialController::StopTutorial();
+            TutorialController::OnSceneLoaded();
+            ASSERT_FALSE(TutorialController::IsBlockComplete(c.obsolete)) << "it may still repeat";
+        } else {
+            table.ForceCompleteBlock("Z");
+        }
+        TutorialModuleController::CheckTrigger("home");
+        TutorialController::StopTutorial();
+        ASSERT_TRUE(TutorialController::IsBlockComplete(c.obsolete));
+
+        TutorialController::OnSceneLoaded();
+        EXPECT_TRUE(TutorialModuleController::IsRepeatDone(c.obsolete)) << "its module left the registry";
+        EXPECT_TRUE(TutorialController::IsBlockComplete(c.obsolete));
+        EXPECT_FALSE(TutorialModuleController::CheckTrigger("shop"));
+        Engine::Json::Object saved;
+        table.SaveToDict(saved);
+        const Engine::Json::Array& done = saved["TutorialsDone"].as_array();
+        EXPECT_NE(std::find(done.begin(), done.end(), Engine::Json::Value(c.obsolete)), done.end());
+        if (c.completeAfterRestart) {
+            // The save holds no count of the dropped module for the block to wait on.
+            TableRows::Reload(table, c.rows);
+            table.LoadFromDict(saved);
+            EXPECT_TRUE(TutorialController::IsBlockComplete(c.obsolete)) << "after a restart";
+        }
+    }
+}
+
 TEST_F(TriggerModulesTest, SmallEdgesOfTheRegistry) {
     TableRows::Reload(TutorialDataManager::Instance(), R"json([
       {"State": "K1", "Block": "K", "PopupType": "Stay", "EndState": true,
        "Condition": "[IsFTUEComplete, true][Menu, a, b]"}
     ])json");
     EXPECT_TRUE(TutorialModuleController::IsRepeatDone("Nobody")) << "no module names the block";
-    // Started once, a module of two screens leaves both and counts its one start.
+    // Started once, a module of two screens leaves both; its count goes with it from the save.
     ASSERT_TRUE(TutorialModuleController::CheckTrigger("b"));
     EXPECT_EQ(TutorialModuleController::ModulesAt("a"), nullptr);
     EXPECT_EQ(TutorialModuleController::ModulesAt("b"), nullptr);
-    EXPECT_EQ(Repeated("K1"), 0);
+    EXPECT_EQ(Repeated("K1"), -1);
 }
 
 // An item counts as rewarded once the player holds a record of it, a count of 0 included.

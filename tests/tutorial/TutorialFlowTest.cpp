@@ -10,6 +10,7 @@
 #include "core/data/MiscParams.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
+#include "screens/TutorialScreenFixture.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "support/TableRows.h"
@@ -218,6 +219,44 @@ TEST_F(TutorialFlowTest, AMarkTakesItsClickListenerWithItWhenItGoes) {
         Engine::Object::DestroyImmediate(mark);
     }
     EXPECT_EQ(button->onClick.RuntimeListenerCount(), before);
+}
+
+// Two steps in a row on the shop's button, on the tutorial panel over the shop screen: the first
+// names the button, the second allows it through a mark of its own, so it shows at once when the
+// first is passed.
+class TutorialMarksOnScreen : public ScreensTest::TutorialScreenFixture {
+protected:
+    TutorialMarksOnScreen()
+        : TutorialScreenFixture(R"json([
+      {"State": "O1", "Block": "O", "PopupType": "Finger", "TargetObjectName": "Button"},
+      {"State": "O2", "PopupType": "Stay", "EndState": true}
+    ])json") {}
+    static std::string Active() {
+        const TutorialState* s = TutorialController::GetActiveState();
+        return s ? s->ID() : "none";
+    }
+};
+
+// Marks pile up on a button (the Attach rule looks only at the first), and each hears its click:
+// one tap still passes only the step shown, and the next step waits for a tap of its own.
+TEST_F(TutorialMarksOnScreen, OneTapOnAnObjectWithSeveralMarksPassesOneStep) {
+    GameReady();
+    Engine::GameObject* target = Engine::GameObject::Find("Button");
+    ASSERT_NE(target, nullptr);
+    auto* button = target->GetComponent<Engine::Button>();
+    // The second step's mark came first (a forced tap, say); the first step's goes on next to it.
+    TutorialObject::Attach(target, "O2");
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("O", false));
+    Frames(3);
+    ASSERT_EQ(Active(), "O1");
+    ASSERT_GE(target->GetComponents<TutorialObject>().size(), 2u);
+    button->onClick.Invoke();
+    EXPECT_EQ(Active(), "O2") << "the tap passes the step shown and no more";
+    Frames(3);
+    EXPECT_EQ(Active(), "O2");
+    button->onClick.Invoke();
+    Frames(2);
+    EXPECT_TRUE(TutorialController::IsBlockComplete("O")) << "a tap on a later frame passes the next step";
 }
 
 // A mark put on before the tables are read or the player is up waits for both, then registers

@@ -90,9 +90,20 @@ const std::vector<Module*>* TutorialModuleController::ModulesAt(const std::strin
     return found == Dict.end() ? nullptr : &found->second;
 }
 
+bool TutorialModuleController::IsRegistered(const Module* module) {
+    for (const auto& [location, list] : Dict) {
+        if (std::find(list.begin(), list.end(), module) != list.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Only modules still in a location list count: one dropped as obsolete has had its block
+// completed for good, and must not reopen it at the next scene load.
 bool TutorialModuleController::IsRepeatDone(const std::string& blockId) {
     for (const auto& module : owned) {
-        if (module->State && module->State->Block == blockId) {
+        if (module->State && module->State->Block == blockId && IsRegistered(module.get())) {
             if (module->Repeat == -1 ||
                 (module->RepeatedCount != -1 && module->RepeatedCount < module->Repeat)) {
                 return false;
@@ -105,7 +116,8 @@ bool TutorialModuleController::IsRepeatDone(const std::string& blockId) {
 void TutorialModuleController::SaveToDict(Engine::Json::Object& dict) {
     Engine::Json::Object counts;
     for (const auto& module : owned) {
-        if (module->State && module->RepeatedCount >= 0 && !counts.contains(module->State->ID())) {
+        if (module->State && module->RepeatedCount >= 0 && !counts.contains(module->State->ID()) &&
+            IsRegistered(module.get())) {
             counts[module->State->ID()] = module->RepeatedCount;
         }
     }
@@ -122,7 +134,7 @@ void TutorialModuleController::LoadFromDict(const Engine::Json::Object& dict) {
             continue;
         }
         for (const auto& module : owned) {
-            if (module->State && module->State->ID() == std::string_view(key)) {
+            if (module->State && module->State->ID() == std::string_view(key) && IsRegistered(module.get())) {
                 module->RepeatedCount = static_cast<int>(value.as_int64());
                 break;
             }

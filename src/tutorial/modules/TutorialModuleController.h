@@ -112,6 +112,8 @@ private:
     // Hangs indicators on the module's targets once they are on screen.
     static Engine::Routine AttachSI(TutorialModuleData* module);
     static void StartAttachSI(TutorialModuleData* module);
+    // Still in a location's list (built modules stay owned after they leave the registry).
+    static bool IsRegistered(const TutorialModuleData* module);
     static inline std::map<std::string, Engine::RoutineHandle> CoDictForSI;
     static inline std::vector<std::unique_ptr<TutorialModuleData>> owned;
     static inline std::map<std::string, std::vector<TutorialModuleData*>> Dict;

@@ -103,14 +103,12 @@ public:
     // The main menu's object; the menus fill it. Unset or null, there is none to show.
     static inline std::function<Engine::GameObject*()> mainMenuObject;
     // Once the top screen with this name is settled and no tutorial runs, asks the tutorial's
-    // trigger modules to check it. A new check replaces a running one; a check that waits too
-    // long gives up with a log.
+    // trigger modules to check it. A new check replaces a running one.
     void StartTutorialTriggerCheck_Sequence(const std::string& _targetScreenName);
     // What the trigger check runs once the named screen has settled on top with no tutorial
     // running: the tutorial's screen triggers, set by the tutorial at start-up. Unset: nothing.
     using ScreenTriggerHook = std::function<void(const std::string& screenName)>;
     static void SetScreenTriggerHook(ScreenTriggerHook hook);
-    static constexpr int kTutorialTriggerCheckMaxFrames = 600;
 
     ScreenQueuedDelegate onScreenQueued;
     ScreenDelegate onScreenPushed;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/objects/Routine.h"
-#include "engine/util/Log.h"
 #include "ui/screens/ScreenChrome.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
@@ -36,7 +35,9 @@ void UIManager::StartTutorialTriggerCheck_Sequence(const std::string& _targetScr
 
 Engine::Routine UIManager::TutorialTriggerCheckRoutine(std::string targetScreenName) {
     co_await Engine::NextFrame{};
-    for (int frame = 0;; ++frame) {
+    // No time-out: a tutorial step may hold the screen for as long as the player takes, and the
+    // wait cannot pile up, as the next push or pop replaces it.
+    for (;;) {
         UIScreen* top = TopScreen();
         const bool settled = top && top->m_PrefabShortName == targetScreenName && !Playing(top->IntroTween) &&
                              !Playing(top->FocusTween) && !Playing(top->OutroTween) &&
@@ -45,12 +46,6 @@ Engine::Routine UIManager::TutorialTriggerCheckRoutine(std::string targetScreenN
                              !ScreenChrome::Current().IsDeepLinkJumpActive();
         if (settled) {
             break;
-        }
-        if (frame >= kTutorialTriggerCheckMaxFrames) {
-            Engine::Debug::LogWarning("Tutorial trigger check for '" + targetScreenName + "' gave up after " +
-                                      std::to_string(frame) + " frames");
-            coTutorialTriggerCheck = {};
-            co_return;
         }
         co_await Engine::NextFrame{};
     }

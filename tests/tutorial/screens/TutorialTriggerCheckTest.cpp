@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "support/TableRows.h"
@@ -59,14 +62,38 @@ TEST_F(TutorialTriggerCheck, APushFiresTheEarlierMatchingModuleOnceTheScreenIsSe
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
-TEST_F(TutorialTriggerCheck, TheWaitForAnIdleScreenIsBounded) {
-    ASSERT_TRUE(TutorialController::StartTutorialBlock("W", false)); // a step holds the check back
-    manager->QueuePush("shop");
-    Settle();
-    Frames(UIManager::kTutorialTriggerCheckMaxFrames + 5);
-    TutorialController::StopTutorial();
-    Frames(5);
-    EXPECT_TRUE(JourneyWith("trigger").empty()) << "the check gave up while the step ran";
+// A step may hold a screen for as long as the player takes: the screen's check waits it out,
+// and a later push takes its place rather than adding a second wait.
+TEST_F(TutorialTriggerCheck, AScreenPushedDuringALongStepChecksItsModulesOnceTheStepEnds) {
+    for (const bool pushedOver : {false, true}) {
+        SCOPED_TRACE(pushedOver ? "another screen pushed over it" : "left on top");
+        TutorialController::ResetForTests();
+        TableRows::Reload(TutorialDataManager::Instance(), kModules);
+        journey.clear();
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("W", false));
+        manager->QueuePush("shop");
+        Settle();
+        if (pushedOver) {
+            manager->QueuePush("bag");
+            Settle();
+        }
+        Frames(1200);
+        EXPECT_TRUE(JourneyWith("trigger").empty()) << "the step holds the check back";
+        TutorialController::StopTutorial();
+        Frames(5);
+        EXPECT_EQ(JourneyWith("trigger"),
+                  pushedOver ? std::vector<std::string>{} : std::vector<std::string>{"trigger E"});
+        if (pushedOver) {
+            manager->QueuePop();
+            Settle();
+            Frames(3);
+            EXPECT_EQ(JourneyWith("trigger"), std::vector<std::string>{"trigger E"});
+        }
+        TutorialController::StopTutorial();
+        manager->QueuePop();
+        Settle();
+        Frames(3);
+    }
 }
 
 // First-run guidance goes by the screen on top when it looks, not by the place the check was
