@@ -310,7 +310,7 @@ void TutorialPanel::ShowArrows(Engine::Vector3 /*position*/, Engine::GameObject*
 }
 
 Engine::Routine TutorialPanel::ArrowOnObject(Engine::Ref<Engine::GameObject> object) {
-    // Run on the controller: the panel may go first.
+    // Runs on the panel, so it ends with it; the panel is still checked after each wait.
     Engine::Ref<TutorialPanel> self(this);
     Engine::Ref<Engine::GameObject> arrow(object ? CreateArrow() : nullptr);
     if (!arrow) {
