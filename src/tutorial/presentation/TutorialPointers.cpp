@@ -26,6 +26,7 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialObjectFollower.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/presentation/TutorialPositionUpdater.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -459,7 +460,16 @@ void TutorialPanel::UpdatePointers() {
         if (mTapObjectOffset == Engine::Vector3()) {
             mTapObjectOffset = Engine::Vector3(shown->TargetOffset[0], shown->TargetOffset[1], 0);
         }
-        Engine::GameObject* aim = i < highlights.size() && highlights[i] ? highlights[i].Get() : object;
+        // The lit copy of this mark's own object, when it has one: the marks list holds expanders
+        // too, so a place in it is not a place among the copies.
+        Engine::GameObject* aim = object;
+        for (const auto& copy : highlights) {
+            const auto* updater = copy ? copy->GetComponent<TutorialPositionUpdater>() : nullptr;
+            if (updater && updater->target.Get() == object) {
+                aim = copy.Get();
+                break;
+            }
+        }
         const Engine::Vector3 lift =
             mHandAnimationType == HandAnimationType::TapEnhancedTopToBottom ? Engine::Vector3(0, 1, 0)
                                                                              : Engine::Vector3();

@@ -50,6 +50,8 @@ constexpr const char* kSteps = R"json([
    "HighlightObjectName": "Marker", "TargetOffset": "0, 30", "EndState": true},
   {"State": "I1", "Block": "I", "PopupType": "Finger", "TargetObjectName": "Tile", "EndState": true},
   {"State": "E1", "Block": "E", "PopupType": "Finger", "TargetObjectName": "First;Second", "EndState": true},
+  {"State": "L1", "Block": "L", "PopupType": "Finger", "TargetObjectName": "First;Second;Third",
+   "HighlightObjectName": "First;Second;Third", "EndState": true},
   {"State": "O1", "Block": "O", "PopupType": "Finger", "TargetObjectName": "Button", "TargetOffset": "0, 10",
    "EndState": true},
   {"State": "C1", "Block": "C", "PopupType": "Finger", "TargetObjectName": "Button", "TargetOffset": "10, 10",
@@ -145,6 +147,36 @@ TEST_F(TutorialPointersTest, EachOfTwoTargetsHasItsHandThoughTheFirstHasAnExpand
                                            std::abs(at.y - (centre.y + lift * k)) < 0.01f;
                                 }))
             << "no hand at " << centre.x << ", " << centre.y;
+    }
+}
+
+// With the targets also lit, each hand aims at its own target's copy: the badge's mark must not
+// shift the second hand onto the third target's copy.
+TEST_F(TutorialPointersTest, EachLitTargetHasItsOwnHandThoughTheFirstHasAnExpander) {
+    auto* listener = root->AddComponent<Listener>();
+    Engine::Button* first =
+        ScreenLayout::MakeButton("First", root->transform(), {-300, 100}, {200, 120}, "One");
+    Engine::Button* badge = ScreenLayout::MakeButton("Badge", first->transform(), {60, 40}, {40, 40}, "!");
+    ScreenLayout::MakeButton("Second", root->transform(), {0, 400}, {200, 120}, "Two");
+    ScreenLayout::MakeButton("Third", root->transform(), {300, -200}, {200, 120}, "Three");
+    first->onClick.AddPersistentListener(listener, "Open");
+    badge->onClick.AddPersistentListener(listener, "Open");
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("L", false));
+    Frames(3);
+    ASSERT_TRUE(TutorialController::IsStateActive("L1"));
+    ASSERT_EQ(panel->highlights.size(), 3u);
+    std::vector<Engine::Vector3> shown;
+    for (const auto& hand : panel->PointerObjects) {
+        if (hand && hand->gameObject()->activeSelf()) {
+            shown.push_back(hand->position());
+        }
+    }
+    ASSERT_EQ(shown.size(), 3u) << "one hand a target, none for the badge";
+    for (std::size_t a = 0; a < shown.size(); ++a) {
+        for (std::size_t b = a + 1; b < shown.size(); ++b) {
+            EXPECT_GT(std::abs(shown[a].x - shown[b].x) + std::abs(shown[a].y - shown[b].y), 1.0f)
+                << "hands " << a << " and " << b << " point at one place";
+        }
     }
 }
 
