@@ -72,7 +72,9 @@ void QFAnalyticsManager::TrackAllianceDataV2(const std::string& _type, const std
     keys.Set("recruiting_message", faction->description);
     keys.Set("attribute_type", attribute ? Value(*attribute) : Value());
     TrackEvent("alliance", std::move(keys));
-    if (_type == "Leave") {
+    // A kick is reported with the faction the player was just removed from: like a leave, it leaves
+    // the player in no faction, so its properties are cleared rather than set back to that one.
+    if (_type == "Leave" || _type == "Kick Out") {
         ClearProperty("alliance_members", "int");
         ClearProperty("alliance_rank", "int");
         ClearProperty("alliance_role", "string");

@@ -457,6 +457,15 @@ TEST_F(Families, FactionEventsKeepTheFactionProperties) {
     for (const char* key : {"alliance_members", "alliance_rank", "alliance_role", "alliance_id", "alliance_name"}) {
         EXPECT_FALSE(host.mirror.contains(key)) << key;
     }
+    // A kick names the faction just left and leaves the player in none.
+    const std::optional<OrvCore::AnalyticsFaction> left = host.faction;
+    host.faction.reset();
+    analytics->TrackAllianceDataV2("Kick Out", std::nullopt, left);
+    EXPECT_EQ(Last("alliance").at("type"), AnalyticsValue("Kick Out"));
+    EXPECT_EQ(Last("alliance").at("members"), AnalyticsValue(12));
+    for (const char* key : {"alliance_members", "alliance_rank", "alliance_role", "alliance_id", "alliance_name"}) {
+        EXPECT_FALSE(host.mirror.contains(key)) << "after a kick: " << key;
+    }
     analytics->TrackFactionFeudLineups(QFAnalyticsManager::FeudLineup{"L1", {{10, 20}, {5}}, false});
     const AnalyticsKeySet lineup = Last("ff_lineups");
     EXPECT_EQ(lineup.at("squad_1_power"), AnalyticsValue(30));
