@@ -22,12 +22,16 @@
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRankRewardsDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
+#include "events/rbe/RBEEventDataManager.h"
+#include "events/rbe/RBEEventListController.h"
+#include "events/rbe/RBEManager.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardHubScreen.h"
@@ -181,6 +185,57 @@ TEST_F(DeepLinkTargets, AFightCardRewardJumpOpensTheRewardsOfItsTierAndMatchOver
     segmentation.FeatureGates.clear();
     segmentation.ResetIsReady();
     FeatureGateDataManager::Instance().Unload();
+}
+
+// A live-event link walks to the event list, waits there for the list's tile of that event, which
+// fills once the list's progress fetch has answered, and taps it: the tile opens the event's
+// details. The walk ends with no lock and no jump left; the event named by a link and by the
+// game's own jump take the same road.
+TEST_F(DeepLinkTargets, ALiveEventLinkTapsItsTileOnTheEventList) {
+    RBEEventListController::RegisterTemplate();
+    RegisterScreen<Probe<9>>("frontEnd_rbe_event_details");
+    const Engine::Json::Value events = Engine::Json::Parse(R"([
+        {"EventID": "RBE_Rally", "EventName": "!!RALLY", "EndTime": "2026-01-09 12:00:00"},
+        {"EventID": "RBE_Other", "EventName": "!!RALLY", "EndTime": "2026-01-09 12:00:00"}])");
+    RBEManager::Instance().ParseRBEEvents(events.as_array());
+    const std::function<void()> starts[] = {
+        [&] { links->StartHost("dat.action.rbe", "/RBE_Rally"); },
+        [&] {
+            OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::RBE);
+            links->mRBEEvent = "RBE_Rally";
+            links->StartDeepLinkJump(false);
+        },
+    };
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        SCOPED_TRACE(i == 0 ? "link" : "jump");
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(30);
+        journey.clear();
+        starts[i]();
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end") || Told("deeplink timeout"); }, 1500))
+            << ::testing::PrintToString(journey);
+        Settle();
+        EXPECT_TRUE(Told("deeplink end")) << ::testing::PrintToString(journey);
+        EXPECT_TRUE(Told("deeplink target OpenRBEEventTileSequence RBE_Rally"));
+        auto* list = manager->TryGetScreen<RBEEventListController>();
+        ASSERT_TRUE(list) << "the tile is tapped on the list, which stays under the details";
+        ASSERT_TRUE(list->GetEventTile("RBE_Rally"));
+        EXPECT_LT(At("rbe list 2"), At("screen push frontEnd_rbe_event_details"))
+            << "the tap waits for the filled list";
+        EXPECT_EQ(Top(), "frontEnd_rbe_event_details");
+        ASSERT_TRUE(manager->TopScreen()->InfoParam);
+        EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::shared_ptr<RBEEventData>>("event")->ID(),
+                  "RBE_Rally")
+            << "the tapped tile is the linked event's";
+        EXPECT_TRUE(links->mRBEEvent.empty()) << "the parameters go with the walk";
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        EXPECT_FALSE(links->JumpActive);
+        EXPECT_FALSE(links->IsWalkRunning());
+    }
+    manager->QueuePopToScreen<MainMenuStackRoot>();
+    Settle();
+    RBEManager::Reset();
 }
 
 // The PVP roads against the devserver, logged in at the rank that opens the tournament menu: the
