@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "city/jobs/JobHouseData.h"
@@ -27,8 +30,11 @@
 #include "roster/CharacterSelectController.h"
 #include "roster/SuperstarHubFixture.h"
 #include "roster/details/RosterSuperstarDetailsController.h"
+#include "roster/moves/RosterMovesTileScript.h"
+#include "roster/moves/RosterSuperstarMovesController.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
 #include "roster/superstar/EvoSequenceController.h"
+#include "roster/superstar/SuperstarPageTabs.h"
 #include "roster/trainers/TrainerSkillTile.h"
 #include "social/rankup/PlayerRankupController.h"
 #include "support/TableRows.h"
@@ -621,6 +627,81 @@ TEST_F(FrontEndSteps, TheLevelUpPresentationStepsFollowTheDetailsPagesCount) {
         EXPECT_EQ(Holds("IsLevelUpPresentationEnd"), !c.started);
     }
     details->isAnimating = false;
+}
+
+// The move steps read the hub's moves page: the selected move is upgradable only with a cost row
+// the racer can pay, and the presentation steps follow a move's upgrade banner until it is done.
+TEST_F(FrontEndSteps, TheMoveStepsFollowTheHubsMovesPage) {
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "AbilityUpgrade_Token_01"}])");
+    Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "10", "a0": "Kick", "a3": "P"},
+        {"ID": "Slam", "b0": "10", "a0": "Slam", "a3": "Bare"}])");
+    Reload(AbilityUpgradeCostDataManager::Instance(), R"([{"ID": "2_P", "c": "SoftCurrency:100",
+        "a0": "AbilityUpgrade_Token_01:1"}])");
+    one->Level = 3;
+    one->AbilitySet = {std::make_shared<AbilityItem>("Kick", false),
+                       std::make_shared<AbilityItem>("Slam", false), nullptr};
+    std::function<void(bool)> reply;
+    RosterSuperstarMovesController::Send() = [&](const std::shared_ptr<CharacterItem>&,
+                                                 const std::shared_ptr<AbilityItem>&,
+                                                 std::function<void(bool)> done) {
+        reply = std::move(done);
+        return true;
+    };
+    struct Restore {
+        ~Restore() {
+            RosterSuperstarMovesController::Send() = nullptr;
+            AbilityUpgradeCostDataManager::Instance().Unload();
+            AbilityDataManager::Instance().Unload();
+        }
+    } restore;
+    const auto answers = [] {
+        return std::vector<bool>{Holds("IsCurrentAbilityUpgradable"),
+                                 Holds("IsAbilityUpgradePresentationStart"),
+                                 Holds("IsAbilityUpgradePresentationEnd")};
+    };
+    using Answers = std::vector<bool>;
+    EXPECT_EQ(answers(), (Answers{false, false, true})) << "no hub";
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(answers(), (Answers{false, false, true})) << "no moves page";
+    auto* tabs = hub->GetComponentInChildren<SuperstarPageTabs>(true);
+    ASSERT_TRUE(tabs);
+    // The page prices its rows on opening: the upgrade click below sends at once.
+    SetBalance("AbilityUpgrade_Token_01", 1);
+    SetBalance("SoftCurrency", 100);
+    tabs->OnClickMovesTab();
+    Frames(2);
+    auto* moves = dynamic_cast<RosterSuperstarMovesController*>(tabs->pages->activeTabScreen());
+    ASSERT_TRUE(moves);
+    ASSERT_GE(moves->allMoveTiles.size(), 2u);
+
+    const struct {
+        const char* what;
+        int selected, soft;
+        bool upgradable;
+    } cases[] = {
+        {"nothing selected", -1, 100, false},         {"a move past the list", 5, 100, false},
+        {"too little to pay", 0, 99, false},          {"enough to pay", 0, 100, true},
+        {"a move without a cost row", 1, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetBalance("SoftCurrency", c.soft);
+        moves->selectedAbilityTile = c.selected;
+        EXPECT_EQ(answers(), (Answers{c.upgradable, false, true}));
+    }
+
+    moves->selectedAbilityTile = -1;
+    ASSERT_FALSE(moves->rowViews.empty());
+    moves->rowViews[0]->OnClickUpgradeMove();
+    ASSERT_TRUE(reply);
+    reply(true);
+    ASSERT_TRUE(moves->IsUpgradePresentation());
+    EXPECT_EQ(answers(), (Answers{false, true, false})) << "the banner plays";
+    world.StepSeconds(3.8f);
+    ASSERT_FALSE(moves->IsUpgradePresentation());
+    EXPECT_EQ(answers(), (Answers{false, false, true})) << "the banner is done";
 }
 
 // A target step holds once the named row's target is on screen, and not for a row it cannot find.
