@@ -23,6 +23,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
+#include "factions/FactionLayouts.h"
+#include "factions/FactionRequestHelpController.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "loot/gacha/GachaSequenceController.h"
@@ -702,6 +704,25 @@ TEST_F(FrontEndSteps, TheMoveStepsFollowTheHubsMovesPage) {
     world.StepSeconds(3.8f);
     ASSERT_FALSE(moves->IsUpgradePresentation());
     EXPECT_EQ(answers(), (Answers{false, false, true})) << "the banner is done";
+}
+
+// The injured-superstar step holds with the help list closed, fails while the list shows the
+// tutorial's superstar, and holds again once that card has left the list.
+TEST_F(FrontEndSteps, TheInjuredStepWaitsForTheTutorialsSuperstarToLeaveTheHelpList) {
+    EXPECT_TRUE(Holds("IsStillSSInjured")) << "no help list";
+    one->SetCurrentHPBase(0);
+    FactionLayouts::RegisterHomeTemplates();
+    manager->QueuePush(FactionRequestHelpController::kShortName);
+    Settle();
+    Frames(2);
+    auto* help = manager->TryGetScreen<FactionRequestHelpController>();
+    ASSERT_TRUE(help);
+    Engine::GameObject* card = help->GetInjuredSS(0);
+    ASSERT_TRUE(card);
+    ASSERT_EQ(help->tut_ss_id, one->ID);
+    EXPECT_FALSE(Holds("IsStillSSInjured")) << "the superstar's card is listed";
+    card->SetActive(false);
+    EXPECT_TRUE(Holds("IsStillSSInjured")) << "the card has left the list";
 }
 
 // A target step holds once the named row's target is on screen, and not for a row it cannot find.
