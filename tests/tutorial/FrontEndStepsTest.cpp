@@ -16,6 +16,7 @@
 #include "city/jobs/JobHouseData.h"
 #include "city/views/NewBuildingPanel.h"
 #include "core/SceneFlowManager.h"
+#include "core/data/MiscParams.h"
 #include "crew/hud/BattleHudCharacterInfoController.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
@@ -26,6 +27,7 @@
 #include "factions/FactionLayouts.h"
 #include "factions/FactionRequestHelpController.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "roster/CharacterDetailsPopup.h"
@@ -723,6 +725,53 @@ TEST_F(FrontEndSteps, TheInjuredStepWaitsForTheTutorialsSuperstarToLeaveTheHelpL
     EXPECT_FALSE(Holds("IsStillSSInjured")) << "the superstar's card is listed";
     card->SetActive(false);
     EXPECT_TRUE(Holds("IsStillSSInjured")) << "the card has left the list";
+}
+
+// The no-gear step holds while the hub's racer has no slot it can fill now: without a gear row,
+// or without the piece its slot asks for; a held piece for an open slot makes it fail.
+TEST_F(FrontEndSteps, TheNoGearStepFollowsTheHubRacersFillableSlots) {
+    const int savedSlots = MiscParams::GantrekGearSlotCount();
+    MiscParams::SetGantrekGearSlotCount(6);
+    struct Restore {
+        int slots;
+        ~Restore() {
+            MiscParams::SetGantrekGearSlotCount(slots);
+            CharacterGearDataManager::Instance().Unload();
+        }
+    } restore{savedSlots};
+    Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Gear_Helmet_1", "CurrencyCategory": "Materials"}])");
+    Reload(CharacterGearDataManager::Instance(), R"([{"id": "G_1", "gid": "SSGroup_1", "t": 1,
+        "c": "SoftCurrency:100", "s": [{"c": "Gear_Helmet_1:1"}]}])");
+    for (const auto& racer : {one, three}) {
+        racer->GearSlotState.assign(6, false);
+    }
+    EXPECT_TRUE(Holds("IsNoEquippableGear")) << "no hub";
+    const struct {
+        const char* what;
+        bool first;
+        int helmets;
+        bool noGear;
+    } cases[] = {
+        {"the piece is not held", true, 0, true},
+        {"the piece is held", true, 1, false},
+        {"a racer without a gear row", false, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->SaveData.ResourceData.SetCurrencyToInventoryLocal("Gear_Helmet_1", c.helmets, nullptr);
+        const auto& racer = c.first ? one : three;
+        Hub* hub = Push(racer, nullptr);
+        ASSERT_TRUE(hub);
+        ASSERT_EQ(hub->CURRENT_WRESTLER(), racer);
+        EXPECT_EQ(racer->GetEquippableGearCount() >= 1, !c.noGear) << "the set-up";
+        EXPECT_EQ(Holds("IsNoEquippableGear"), c.noGear);
+        manager->QueuePop();
+        Settle();
+        Frames(2);
+        ASSERT_FALSE(HubOnStack());
+    }
 }
 
 // A target step holds once the named row's target is on screen, and not for a row it cannot find.
