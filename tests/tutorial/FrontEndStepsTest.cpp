@@ -11,6 +11,11 @@
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
+#include "campaign/CampaignTesting.h"
+#include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/tables/LeagueManager.h"
+#include "campaign/tiles/PVEChapterTileScript.h"
+#include "campaign/tiles/PVEEventTileScript.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "city/jobs/JobHouseData.h"
@@ -23,6 +28,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
 #include "factions/FactionLayouts.h"
 #include "factions/FactionRequestHelpController.h"
@@ -772,6 +779,65 @@ TEST_F(FrontEndSteps, TheNoGearStepFollowsTheHubRacersFillableSlots) {
         Frames(2);
         ASSERT_FALSE(HubOnStack());
     }
+}
+
+// The chapter step focuses the mode-select list on the tile of a league in the league table, the
+// tile of its book; an empty id, an unknown league, a league without a tile or another screen on
+// top leave the focus where it was.
+TEST_F(FrontEndSteps, TheChapterStepFocusesTheModeSelectListOnTheLeaguesTile) {
+    CampaignTesting::TableTexts texts;
+    texts.leagues = R"([
+        {"ID": "Late1", "QuestLine": "Event", "BookID": "Late", "Priority": 2,
+         "StartTime1": "01/01/2026 00:00", "EndTime1": "01/31/2026 00:00"},
+        {"ID": "Late2", "QuestLine": "Event", "BookID": "Late", "Priority": 2,
+         "StartTime1": "01/01/2026 00:00", "EndTime1": "01/31/2026 00:00"},
+        {"ID": "Also1", "QuestLine": "Event", "BookID": "Also", "Priority": 1,
+         "StartTime1": "01/01/2026 00:00", "EndTime1": "01/31/2026 00:00"},
+        {"ID": "Main1", "QuestLine": "Main"}])";
+    texts.quests[0] = R"([{"QuestID": "L1", "a0": "Late1", "o": 1}, {"QuestID": "L2", "a0": "Late2", "o": 1},
+        {"QuestID": "A1", "a0": "Also1", "o": 1}, {"QuestID": "M1", "a0": "Main1", "o": 1}])";
+    CampaignTesting::Tables tables(texts, Engine::DateTime(2026, 1, 10, 12, 0, 0));
+    root->AddComponent<LeagueManager>()->Initiate();
+
+    RegisterScreen<ModeSelectPVEController>(ModeSelectPVEController::kShortName);
+    manager->QueuePush(ModeSelectPVEController::kShortName);
+    Settle();
+    auto* modes = dynamic_cast<ModeSelectPVEController*>(manager->TopScreen());
+    ASSERT_TRUE(modes);
+    modes->scrollContent.Reset(Engine::GameObject::Create("Content", modes->transform())->transform());
+    auto* tileObject = Engine::GameObject::Create("LeagueTile", modes->transform());
+    tileObject->SetActive(false);
+    auto* tile = tileObject->AddComponent<PVEEventTileScript>();
+    tile->eventNameText.Reset(
+        Engine::GameObject::Create("Name", tileObject->transform())->AddComponent<Engine::Text>());
+    tile->chapterGroup.Reset(Engine::GameObject::Create("Chapters", tileObject->transform())->transform());
+    tile->chapterTemplate.Reset(
+        Engine::GameObject::Create("Chapter", tileObject->transform())->AddComponent<PVEChapterTileScript>());
+    modes->leagueTileTemplate.Reset(tile);
+    modes->Populate(nullptr);
+    Frames(2);
+    ASSERT_TRUE(modes->FindLeagueTile("Late2"));
+    ASSERT_TRUE(modes->FindLeagueTile("Also1"));
+    const auto focus = [&] { return modes->FocusLeague ? modes->FocusLeague->ID() : std::string("none"); };
+
+    const struct {
+        const char* call;
+        const char* focused;
+    } cases[] = {
+        {"CenteringChapterTile( Late2 )", "Late1"}, // the book's tile shows its first league
+        {"CenteringChapterTile(Also1)", "Also1"},   {"CenteringChapterTile()", "Also1"},
+        {"CenteringChapterTile(Nope)", "Also1"},    {"CenteringChapterTile(Main1)", "Also1"},
+    };
+    for (const auto& c : cases) {
+        TutorialController::RunActions({c.call});
+        Frames(2);
+        EXPECT_EQ(focus(), c.focused) << c.call;
+    }
+    manager->QueuePush("cover");
+    Settle();
+    TutorialController::RunActions({"CenteringChapterTile(Late1)"});
+    Frames(2);
+    EXPECT_EQ(focus(), "Also1") << "the list is not on top";
 }
 
 // A target step holds once the named row's target is on screen, and not for a row it cannot find.
