@@ -8,27 +8,44 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityUpgradeCostDataManager.h"
+#include "campaign/CampaignTesting.h"
+#include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/tables/LeagueManager.h"
+#include "campaign/tiles/PVEChapterTileScript.h"
+#include "campaign/tiles/PVEEventTileScript.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "city/jobs/JobHouseData.h"
 #include "city/views/NewBuildingPanel.h"
 #include "core/SceneFlowManager.h"
+#include "core/data/MiscParams.h"
 #include "crew/hud/BattleHudCharacterInfoController.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
+#include "factions/FactionLayouts.h"
+#include "factions/FactionRequestHelpController.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/SuperstarHubFixture.h"
 #include "roster/details/RosterSuperstarDetailsController.h"
+#include "roster/moves/RosterMovesTileScript.h"
+#include "roster/moves/RosterSuperstarMovesController.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
 #include "roster/superstar/EvoSequenceController.h"
+#include "roster/superstar/SuperstarPageTabs.h"
 #include "roster/trainers/TrainerSkillTile.h"
 #include "social/rankup/PlayerRankupController.h"
 #include "support/TableRows.h"
@@ -621,6 +638,206 @@ TEST_F(FrontEndSteps, TheLevelUpPresentationStepsFollowTheDetailsPagesCount) {
         EXPECT_EQ(Holds("IsLevelUpPresentationEnd"), !c.started);
     }
     details->isAnimating = false;
+}
+
+// The move steps read the hub's moves page: the selected move is upgradable only with a cost row
+// the racer can pay, and the presentation steps follow a move's upgrade banner until it is done.
+TEST_F(FrontEndSteps, TheMoveStepsFollowTheHubsMovesPage) {
+    Reload(CurrencyDataManager::Instance(),
+           R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "AbilityUpgrade_Token_01"}])");
+    Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "10", "a0": "Kick", "a3": "P"},
+        {"ID": "Slam", "b0": "10", "a0": "Slam", "a3": "Bare"}])");
+    Reload(AbilityUpgradeCostDataManager::Instance(), R"([{"ID": "2_P", "c": "SoftCurrency:100",
+        "a0": "AbilityUpgrade_Token_01:1"}])");
+    one->Level = 3;
+    one->AbilitySet = {std::make_shared<AbilityItem>("Kick", false),
+                       std::make_shared<AbilityItem>("Slam", false), nullptr};
+    std::function<void(bool)> reply;
+    RosterSuperstarMovesController::Send() = [&](const std::shared_ptr<CharacterItem>&,
+                                                 const std::shared_ptr<AbilityItem>&,
+                                                 std::function<void(bool)> done) {
+        reply = std::move(done);
+        return true;
+    };
+    struct Restore {
+        ~Restore() {
+            RosterSuperstarMovesController::Send() = nullptr;
+            AbilityUpgradeCostDataManager::Instance().Unload();
+            AbilityDataManager::Instance().Unload();
+        }
+    } restore;
+    const auto answers = [] {
+        return std::vector<bool>{Holds("IsCurrentAbilityUpgradable"),
+                                 Holds("IsAbilityUpgradePresentationStart"),
+                                 Holds("IsAbilityUpgradePresentationEnd")};
+    };
+    using Answers = std::vector<bool>;
+    EXPECT_EQ(answers(), (Answers{false, false, true})) << "no hub";
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(answers(), (Answers{false, false, true})) << "no moves page";
+    auto* tabs = hub->GetComponentInChildren<SuperstarPageTabs>(true);
+    ASSERT_TRUE(tabs);
+    // The page prices its rows on opening: the upgrade click below sends at once.
+    SetBalance("AbilityUpgrade_Token_01", 1);
+    SetBalance("SoftCurrency", 100);
+    tabs->OnClickMovesTab();
+    Frames(2);
+    auto* moves = dynamic_cast<RosterSuperstarMovesController*>(tabs->pages->activeTabScreen());
+    ASSERT_TRUE(moves);
+    ASSERT_GE(moves->allMoveTiles.size(), 2u);
+
+    const struct {
+        const char* what;
+        int selected, soft;
+        bool upgradable;
+    } cases[] = {
+        {"nothing selected", -1, 100, false},         {"a move past the list", 5, 100, false},
+        {"too little to pay", 0, 99, false},          {"enough to pay", 0, 100, true},
+        {"a move without a cost row", 1, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetBalance("SoftCurrency", c.soft);
+        moves->selectedAbilityTile = c.selected;
+        EXPECT_EQ(answers(), (Answers{c.upgradable, false, true}));
+    }
+
+    moves->selectedAbilityTile = -1;
+    ASSERT_FALSE(moves->rowViews.empty());
+    moves->rowViews[0]->OnClickUpgradeMove();
+    ASSERT_TRUE(reply);
+    reply(true);
+    ASSERT_TRUE(moves->IsUpgradePresentation());
+    EXPECT_EQ(answers(), (Answers{false, true, false})) << "the banner plays";
+    world.StepSeconds(3.8f);
+    ASSERT_FALSE(moves->IsUpgradePresentation());
+    EXPECT_EQ(answers(), (Answers{false, false, true})) << "the banner is done";
+}
+
+// The injured-superstar step holds with the help list closed, fails while the list shows the
+// tutorial's superstar, and holds again once that card has left the list.
+TEST_F(FrontEndSteps, TheInjuredStepWaitsForTheTutorialsSuperstarToLeaveTheHelpList) {
+    EXPECT_TRUE(Holds("IsStillSSInjured")) << "no help list";
+    one->SetCurrentHPBase(0);
+    FactionLayouts::RegisterHomeTemplates();
+    manager->QueuePush(FactionRequestHelpController::kShortName);
+    Settle();
+    Frames(2);
+    auto* help = manager->TryGetScreen<FactionRequestHelpController>();
+    ASSERT_TRUE(help);
+    Engine::GameObject* card = help->GetInjuredSS(0);
+    ASSERT_TRUE(card);
+    ASSERT_EQ(help->tut_ss_id, one->ID);
+    EXPECT_FALSE(Holds("IsStillSSInjured")) << "the superstar's card is listed";
+    card->SetActive(false);
+    EXPECT_TRUE(Holds("IsStillSSInjured")) << "the card has left the list";
+}
+
+// The no-gear step holds while the hub's racer has no slot it can fill now: without a gear row,
+// or without the piece its slot asks for; a held piece for an open slot makes it fail.
+TEST_F(FrontEndSteps, TheNoGearStepFollowsTheHubRacersFillableSlots) {
+    const int savedSlots = MiscParams::GantrekGearSlotCount();
+    MiscParams::SetGantrekGearSlotCount(6);
+    struct Restore {
+        int slots;
+        ~Restore() {
+            MiscParams::SetGantrekGearSlotCount(slots);
+            CharacterGearDataManager::Instance().Unload();
+        }
+    } restore{savedSlots};
+    Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Gear_Helmet_1", "CurrencyCategory": "Materials"}])");
+    Reload(CharacterGearDataManager::Instance(), R"([{"id": "G_1", "gid": "SSGroup_1", "t": 1,
+        "c": "SoftCurrency:100", "s": [{"c": "Gear_Helmet_1:1"}]}])");
+    for (const auto& racer : {one, three}) {
+        racer->GearSlotState.assign(6, false);
+    }
+    EXPECT_TRUE(Holds("IsNoEquippableGear")) << "no hub";
+    const struct {
+        const char* what;
+        bool first;
+        int helmets;
+        bool noGear;
+    } cases[] = {
+        {"the piece is not held", true, 0, true},
+        {"the piece is held", true, 1, false},
+        {"a racer without a gear row", false, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->SaveData.ResourceData.SetCurrencyToInventoryLocal("Gear_Helmet_1", c.helmets, nullptr);
+        const auto& racer = c.first ? one : three;
+        Hub* hub = Push(racer, nullptr);
+        ASSERT_TRUE(hub);
+        ASSERT_EQ(hub->CURRENT_WRESTLER(), racer);
+        EXPECT_EQ(racer->GetEquippableGearCount() >= 1, !c.noGear) << "the set-up";
+        EXPECT_EQ(Holds("IsNoEquippableGear"), c.noGear);
+        manager->QueuePop();
+        Settle();
+        Frames(2);
+        ASSERT_FALSE(HubOnStack());
+    }
+}
+
+// The chapter step focuses the mode-select list on the tile of a league in the league table, the
+// tile of its book; an empty id, an unknown league, a league without a tile or another screen on
+// top leave the focus where it was.
+TEST_F(FrontEndSteps, TheChapterStepFocusesTheModeSelectListOnTheLeaguesTile) {
+    CampaignTesting::TableTexts texts;
+    texts.leagues = R"([
+        {"ID": "Late1", "QuestLine": "Event", "BookID": "Late", "Priority": 2,
+         "StartTime1": "01/01/2026 00:00", "EndTime1": "01/31/2026 00:00"},
+        {"ID": "Late2", "QuestLine": "Event", "BookID": "Late", "Priority": 2,
+         "StartTime1": "01/01/2026 00:00", "EndTime1": "01/31/2026 00:00"},
+        {"ID": "Also1", "QuestLine": "Event", "BookID": "Also", "Priority": 1,
+         "StartTime1": "01/01/2026 00:00", "EndTime1": "01/31/2026 00:00"},
+        {"ID": "Main1", "QuestLine": "Main"}])";
+    texts.quests[0] = R"([{"QuestID": "L1", "a0": "Late1", "o": 1}, {"QuestID": "L2", "a0": "Late2", "o": 1},
+        {"QuestID": "A1", "a0": "Also1", "o": 1}, {"QuestID": "M1", "a0": "Main1", "o": 1}])";
+    CampaignTesting::Tables tables(texts, Engine::DateTime(2026, 1, 10, 12, 0, 0));
+    root->AddComponent<LeagueManager>()->Initiate();
+
+    RegisterScreen<ModeSelectPVEController>(ModeSelectPVEController::kShortName);
+    manager->QueuePush(ModeSelectPVEController::kShortName);
+    Settle();
+    auto* modes = dynamic_cast<ModeSelectPVEController*>(manager->TopScreen());
+    ASSERT_TRUE(modes);
+    modes->scrollContent.Reset(Engine::GameObject::Create("Content", modes->transform())->transform());
+    auto* tileObject = Engine::GameObject::Create("LeagueTile", modes->transform());
+    tileObject->SetActive(false);
+    auto* tile = tileObject->AddComponent<PVEEventTileScript>();
+    tile->eventNameText.Reset(
+        Engine::GameObject::Create("Name", tileObject->transform())->AddComponent<Engine::Text>());
+    tile->chapterGroup.Reset(Engine::GameObject::Create("Chapters", tileObject->transform())->transform());
+    tile->chapterTemplate.Reset(
+        Engine::GameObject::Create("Chapter", tileObject->transform())->AddComponent<PVEChapterTileScript>());
+    modes->leagueTileTemplate.Reset(tile);
+    modes->Populate(nullptr);
+    Frames(2);
+    ASSERT_TRUE(modes->FindLeagueTile("Late2"));
+    ASSERT_TRUE(modes->FindLeagueTile("Also1"));
+    const auto focus = [&] { return modes->FocusLeague ? modes->FocusLeague->ID() : std::string("none"); };
+
+    const struct {
+        const char* call;
+        const char* focused;
+    } cases[] = {
+        {"CenteringChapterTile( Late2 )", "Late1"}, // the book's tile shows its first league
+        {"CenteringChapterTile(Also1)", "Also1"},   {"CenteringChapterTile()", "Also1"},
+        {"CenteringChapterTile(Nope)", "Also1"},    {"CenteringChapterTile(Main1)", "Also1"},
+    };
+    for (const auto& c : cases) {
+        TutorialController::RunActions({c.call});
+        Frames(2);
+        EXPECT_EQ(focus(), c.focused) << c.call;
+    }
+    manager->QueuePush("cover");
+    Settle();
+    TutorialController::RunActions({"CenteringChapterTile(Late1)"});
+    Frames(2);
+    EXPECT_EQ(focus(), "Also1") << "the list is not on top";
 }
 
 // A target step holds once the named row's target is on screen, and not for a row it cannot find.
