@@ -125,8 +125,8 @@ void FightCardCharacterTileScript::OnClickRPS() {
 
 void FightCardCharacterTileScript::ShowRPSPopup() {
     FightCardFeatureHooks::EnsureInstalled();
-    if (FightCardFeatureHooks::showResurrection) {
-        FightCardFeatureHooks::showResurrection();
+    if (FightCardFeatureHooks::showClassAdvantagePopup) {
+        FightCardFeatureHooks::showClassAdvantagePopup();
     }
 }
 

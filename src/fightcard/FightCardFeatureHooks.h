@@ -59,8 +59,8 @@ public:
         pushTeams;
     // The simulation popup of a card.
     static inline std::function<void(const std::string& fightCardId)> raiseSimulation;
-    // The resurrection popup.
-    static inline std::function<void()> showResurrection;
+    // Pushes the class-advantage popup ("all_rps_popup") over the lineup.
+    static inline std::function<void()> showClassAdvantagePopup;
     // Keeps a match's earned faction XP, as the match messages do.
     static inline std::function<void(const Engine::Json::Value* factionXP)> keepEarnedFactionXP;
 

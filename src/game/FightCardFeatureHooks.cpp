@@ -44,7 +44,7 @@ void FightCardFeatureHooks::Install() {
     };
     pushTeams = TeamsController::PushTeams;
     raiseSimulation = SimulationPopupScreen::RaiseFightCardSimulation;
-    showResurrection = [] {
+    showClassAdvantagePopup = [] {
         RPSPopupController::RegisterTemplate();
         if (UIManager::HasInstance()) {
             UIManager::Instance()->QueuePush(RPSPopupController::prefabName);

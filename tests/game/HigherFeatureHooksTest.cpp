@@ -56,7 +56,7 @@ TEST(FeatureHooks, EverySlotIsFilledOnceInstalled) {
         {"fightcard pushCardRace", bool(FightCardFeatureHooks::pushCardRace)},
         {"fightcard pushTeams", bool(FightCardFeatureHooks::pushTeams)},
         {"fightcard raiseSimulation", bool(FightCardFeatureHooks::raiseSimulation)},
-        {"fightcard showResurrection", bool(FightCardFeatureHooks::showResurrection)},
+        {"fightcard showClassAdvantagePopup", bool(FightCardFeatureHooks::showClassAdvantagePopup)},
         {"fightcard keepEarnedFactionXP", bool(FightCardFeatureHooks::keepEarnedFactionXP)},
         {"fightcard pushPlayHub", bool(FightCardFeatureHooks::pushPlayHub)},
         {"fightcard registerPlayHub", bool(FightCardFeatureHooks::registerPlayHub)},
