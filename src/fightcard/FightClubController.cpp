@@ -6,49 +6,55 @@
 #include "campaign/screens/LootInfoController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
-#include "characters/CharacterItem.h"
 #include "campaign/tables/QuestLoadoutDataManager.h"
+#include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
-#include "engine/components/Render.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/HSVColorUtility.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightCardHubScreen.h"
-#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubModalsScript.h"
 #include "fightcard/FightClubResultsScript.h"
 #include "fightcard/FightClubRulesScript.h"
+#include "fightcard/loadouts/CharacterLoadoutItem.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "roster/skins/RosterSkinSelectController.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
-#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/QFResourceData.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/tutorial/TutorialHooks.h"
-#include "fightcard/loadouts/CharacterLoadoutItem.h"
-#include "engine/util/Format.h"
-#include "engine/util/HSVColorUtility.h"
+#include "social/ChatScreen.h"
+#include "ui/UIAssets.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
@@ -57,6 +63,10 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -141,6 +151,10 @@ Engine::GameObject* BuildFightClub() {
     greyLogo->SetActive(false);
     screen->logoImage->raycastTarget = false;
     screen->desaturatedLogoImage->raycastTarget = false;
+    // The card's banner across the top, behind the tier and the rewards.
+    screen->bannerImage.Reset(Paint(Box("Banner", at, {0, 555}, {1040, 110}), Engine::Color(1, 1, 1, 0.5f)));
+    screen->bannerImage->raycastTarget = false;
+    screen->bannerImage->transform()->SetSiblingIndex(1);
     // What only a card shows (its timer, tier, rewards, talent bar, plays, join and simulation,
     // help and rewards buttons): a feud's lineup shows its own in their places.
     Engine::GameObject* cardOnly = Box("CardGroup", at, {0, 0}, {1080, 1920});
@@ -170,6 +184,7 @@ Engine::GameObject* BuildFightClub() {
     fill->fillMethod = Engine::Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
     screen->progressFill.Reset(fill);
+    screen->accentImages.emplace_back(fill);
     screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", bar->transform(), {-270, 0}, {2, 12})->transform()));
     screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", bar->transform(), {270, 0}, {2, 12})->transform()));
     // The marker of the lineup's talent: red, to stand out from the gold fill it rides over.
@@ -191,6 +206,11 @@ Engine::GameObject* BuildFightClub() {
         Engine::Transform* in = bucket->transform();
         screen->bucketNameTexts[b].Reset(BlankText("BucketName", in, {0, 140}, {500, 40}, 30));
         screen->accentTexts.emplace_back(screen->bucketNameTexts[b]);
+        // A rule under the bucket's name in the card's accent.
+        Engine::Image* rule =
+            Paint(Box("NameRule", in, {0, 122}, {500, 3}), Engine::Color(0.95f, 0.75f, 0.2f));
+        rule->raycastTarget = false;
+        screen->accentImages.emplace_back(rule);
         screen->fillBonusTexts[b].Reset(BlankText("FillBonus", in, {0, 112}, {900, 28}, 22));
         screen->bladeGrids[b].Reset(Box("BladeGrid", in, {0, -20}, {1040, 290})->transform());
     }
@@ -204,7 +224,10 @@ Engine::GameObject* BuildFightClub() {
     screen->val_FreePlays.Reset(BlankText("FreePlays", freePlays->transform(), {0, 0}, {400, 44}, 26));
     Engine::GameObject* tickets = Box("TicketGroup", card, {300, -430}, {400, 44});
     screen->ticketGroup.Reset(tickets);
-    screen->val_Tickets.Reset(BlankText("Tickets", tickets->transform(), {-35, 0}, {320, 44}, 26));
+    screen->ticketIcon.Reset(
+        Paint(Box("TicketIcon", tickets->transform(), {-170, 0}, {40, 40}), Engine::Color::white()));
+    screen->ticketIcon->raycastTarget = false;
+    screen->val_Tickets.Reset(BlankText("Tickets", tickets->transform(), {-15, 0}, {280, 44}, 26));
     KeyButton("TicketHelpButton", tickets->transform(), {170, 0}, {56, 44}, "?", screen, "OnClickTicketHelp");
     screen->toolTipAnchor.Reset(tickets);
     Engine::GameObject* join = Box("JoinGroup", card, {0, -560}, {1000, 120});
@@ -212,6 +235,25 @@ Engine::GameObject* BuildFightClub() {
     screen->joinButton.Reset(KeyButton("JoinButton", join->transform(), {250, 0}, {420, 110}, "!!FC_JOIN", screen, "OnClickJoin"));
     screen->freeJoinButton.Reset(
         KeyButton("FreeJoinButton", join->transform(), {250, 0}, {420, 110}, "!!FC_JOIN_FREE", screen, "OnClickJoin"));
+    // Both join buttons carry a price line under their name: the ticket's icon and cost, or the
+    // free play.
+    const auto priceArt = [](Engine::Button* button, bool withIcon) {
+        auto* art = button->gameObject()->AddComponent<UIButtonArt>();
+        art->val_ButtonName.Reset(button->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+        Engine::GameObject* price = Box("BottomPriceGroup", button->transform(), {0, -34}, {400, 34});
+        art->BottomPriceGroup.Reset(price);
+        art->val_PurchaseCost.Reset(KeyLabel(Box("Price", price->transform(), {20, 0}, {300, 34}), "", 24));
+        if (withIcon) {
+            Engine::Image* icon =
+                Paint(Box("PriceIcon", price->transform(), {-110, 0}, {32, 32}), Engine::Color::white());
+            icon->raycastTarget = false;
+            art->img_PurchaseIcon.Reset(icon);
+        }
+        art->parentButton.Reset(button);
+        return art;
+    };
+    screen->joinButtonArt.Reset(priceArt(screen->joinButton.Get(), true));
+    screen->freeJoinButtonArt.Reset(priceArt(screen->freeJoinButton.Get(), false));
     screen->autoFillButton.Reset(
         KeyButton("AutoFillButton", at, {-250, -560}, {420, 110}, "!!FC_AUTOFILL", screen, "OnClickAutofill"));
     screen->quitButton.Reset(KeyButton("QuitButton", card, {-250, -560}, {420, 110}, "!!FC_QUIT", screen, "OnClickQuit"));
@@ -229,6 +271,13 @@ Engine::GameObject* BuildFightClub() {
         screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {290.0f + 42.0f * float(k), 448}, {40, 40}, 22));
         screen->oppClassTexts.emplace_back(BlankText("OppClass", card, {-500.0f + 42.0f * float(k), 410}, {40, 30}, 20));
     }
+    // The talent bar drawn back on opening and brought in once the screen is shown.
+    screen->resetSliderTween.Reset(Fade(bar, at, "ResetSliderTween", false, 0.05f, false));
+    screen->revealSliderTween.Reset(Fade(bar, at, "RevealSliderTween", true, 0.3f, false));
+    screen->revealSliderTween->TweenToCancel = screen->resetSliderTween;
+    // A lineup that hides the bar (a feud in its battle) keeps it hidden.
+    screen->resetSliderTween->EnableOnPlayIfDisabled = false;
+    screen->revealSliderTween->EnableOnPlayIfDisabled = false;
     KeyButton("HelpButton", card, {-470, -480}, {100, 44}, "?", screen, "OnClickHelp");
     KeyButton("RewardsButton", card, {440, -480}, {180, 44}, "!!FC_REWARDS", screen, "OnClickViewRewards");
     KeyButton("BackButton", at, {-420, 660}, {180, 100}, "!!BACK", screen, "Back");
@@ -305,10 +354,18 @@ void FightClubController::PushFightClub(const std::shared_ptr<FightCard>& card) 
     UIManager::Instance()->QueuePush(PREFAB_NAME, info);
 }
 
+void FightClubController::Setup() {
+    // Once: the manager keeps this screen between openings.
+    UIAssets::Current().LoadLooseTextureToImage(kBannerTexture, bannerImage.Get(), {}, {});
+}
+
 Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
     // The manager keeps this screen between openings, for cards and feuds alike: each opening
     // starts from nothing, with tiles made for its own buckets.
     isLeaveAlreadyConfirmed = false;
+    mCloseOnFocus = false;
+    mRewardRefreshOnFocus = false;
+    mLastTweenAutomatically = TweenAutomatically;
     mWrestlers.clear();
     for (auto& tile : mWrestlerBladeScripts) {
         if (tile) {
@@ -368,6 +425,11 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
                 text->SetColor(GetFightCardAccentColor(theme.secondary1));
             }
         }
+        for (const auto& image : accentImages) {
+            if (image && theme.secondary1.a > 0) {
+                image->SetColor(GetFightCardAccentColor(theme.secondary1));
+            }
+        }
         ShowLogoArt(card.Data->BattleHubImageOTA.value_or(""));
         mBucketData.AssignTemplates(card.Slots);
         ApplyCompactLayout(FightClubLineup::IsCompact(card.Slots));
@@ -380,6 +442,7 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
             UIUtils::SetText(fillBonusTexts[b], t && !t->BonusIDs.empty() ? OrvCore::OrvLocalization::Get(t->BonusIDs.front()) : "");
         }
         UpdateFreePlays();
+        UpdateTicketPrices();
         UpdateJoinedButtons();
         RefreshTicketCount();
         StopRoutine(timerCo_);
@@ -397,6 +460,10 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
         if (card.CheckAllWrestlersInjured() ||
             (card.League && card.GetNextUnlockedQuestIndex() >= int(card.League->Quests.size()))) {
             FightClubResultsScript::WaitAndShow(currentFightCard, false);
+            // The results take the screen: the front end's dark cover must not sit over them.
+            if (KQWaitIndicator::HasInstance() && KQWaitIndicator::Instance()->ShownDarkPanel()) {
+                KQWaitIndicator::Instance()->HideDarkPanelWithoutInputlock();
+            }
         }
     }
     PopulateBlades();
@@ -405,6 +472,9 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
     feudSaveSent = false;
     if (auto* analytics = QFAnalyticsManager::IfPresent(); analytics && (currentFightCard || currentFactionFeud)) {
         analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_fight_card", "", "");
+    }
+    if (resetSliderTween && (currentFightCard || currentFactionFeud)) {
+        resetSliderTween->Play();
     }
     if (currentFactionFeud) {
         Engine::Journey::Log("fightclub feud open " + ffMemberId + " editable=" + (TilesClickable() ? "1" : "0") +
@@ -431,6 +501,10 @@ Engine::Routine FightClubController::PopRoutine() {
 void FightClubController::OnDestroy() {
     SetInputLock(false);
     SubscribeCharacters(false);
+    // The card's art and tiles go with the screen.
+    if (OrvCore::OrvMemoryManager* memory = OrvCore::OrvMemoryManager::GetInstance(false, false)) {
+        memory->UnloadUnusedAssetsAsync("FightClubController");
+    }
     UIScreen::OnDestroy();
 }
 
@@ -439,6 +513,21 @@ void FightClubController::PostPush() {
     if (TopMenuController::HasInstance()) {
         // Hard currency, campaign energy, the card's tickets, sims and soft currency.
         TopMenuController::Instance()->SetCurrencyBars(false, false, true, true, false, false, true, true, false, "", true);
+    }
+    // Without a show tween the screen is shown as soon as it is pushed.
+    if (!(TweenAutomatically && IntroTween)) {
+        PostTween();
+    }
+}
+
+void FightClubController::PostTween() {
+    UIScreen::PostTween();
+    if (!currentFightCard && !currentFactionFeud) {
+        return;
+    }
+    UpdateBuckets();
+    if (revealSliderTween) {
+        revealSliderTween->Play();
     }
 }
 
@@ -452,9 +541,24 @@ void FightClubController::OnFocus() {
         // Hard currency, campaign and event energy, the card's tickets and soft currency.
         TopMenuController::Instance()->SetCurrencyBars(false, false, true, true, false, true, true, false, false, "", true);
     }
+    // Continue hid the screen under the card's race; back on top it shows and tweens as it opened.
+    hideOnFocusLost = false;
+    TweenAutomatically = mLastTweenAutomatically;
+    // A leave confirmed for home goes now that its confirmation is gone.
+    const auto goHomeNow = [this] {
+        if (!std::exchange(mCloseOnFocus, false)) {
+            return false;
+        }
+        isLeaveAlreadyConfirmed = true;
+        OnConfirmLeaveClose(true, false);
+        return true;
+    };
     if (IsFeudMode()) {
         RedrawFactionFeudData();
         if (!IsFeudMode() || !UIManager::HasInstance() || UIManager::Instance()->TopScreen() != this) {
+            return;
+        }
+        if (goHomeNow()) {
             return;
         }
         PopulateBlades();
@@ -467,6 +571,13 @@ void FightClubController::OnFocus() {
     if (!currentFightCard) {
         return;
     }
+    // Back from the card's race, the matches won have moved on.
+    if (std::exchange(mRewardRefreshOnFocus, false)) {
+        RefreshReward();
+    }
+    if (goHomeNow()) {
+        return;
+    }
     UpdateJoinedButtons();
     RefreshTicketCount();
     PopulateBlades();
@@ -474,8 +585,6 @@ void FightClubController::OnFocus() {
     if (!std::exchange(isPreventUpdateBuckets, false)) {
         UpdateBuckets();
     }
-    // Back from a race, the matches won have moved on.
-    RefreshReward();
 }
 
 void FightClubController::SubscribeCharacters(bool on) {
@@ -1023,8 +1132,32 @@ void FightClubController::UpdateFreePlays() {
     UIUtils::SetShown(ticketGroup, !card.Joined());
     UIUtils::SetShown(joinButton, !isFreePlayAvailable);
     UIUtils::SetShown(freeJoinButton, isFreePlayAvailable);
-    UIUtils::SetText(val_FreePlays, "x" + std::to_string(std::max(0, card.Data->FreePlays - card.UsedFreePlayCount())) + " " +
-                               Upper(OrvCore::OrvLocalization::Get("!!FC_FREEPLAYS")));
+    const std::string freePlays = Upper(OrvCore::OrvLocalization::Get("!!FC_FREEPLAYS"));
+    UIUtils::SetText(val_FreePlays,
+                     "x" + std::to_string(std::max(0, card.Data->FreePlays - card.UsedFreePlayCount())) +
+                         " " + freePlays);
+    if (freeJoinButtonArt) {
+        freeJoinButtonArt->UpdateButtonPriceText("x1 " + freePlays);
+    }
+}
+
+void FightClubController::UpdateTicketPrices() {
+    const FightCardTierData* tier = currentFightCard ? currentFightCard->TierData() : nullptr;
+    if (!tier) {
+        return;
+    }
+    const CurrencyData* row = UIButtonArt::CurrencyRow(tier->TicketID);
+    if (ticketIcon && row) {
+        if (const std::string texture = UIButtonArt::IconTextureOf(*row); !texture.empty()) {
+            UIAssets::Current().LoadLooseTextureToImage(texture, ticketIcon.Get(), {}, {});
+        }
+    }
+    if (joinButtonArt) {
+        const QFResourceData* resources = Economy::Resources();
+        joinButtonArt->UpdateButtonPriceIconByCurrencyData(row);
+        joinButtonArt->UpdateButtonPriceText(UIButtonArt::FormatPriceText(
+            tier->TicketCost, resources ? resources->GetCurrencyAmount(tier->TicketID) : 0));
+    }
 }
 
 void FightClubController::RefreshTicketCount() {
@@ -1147,11 +1280,20 @@ void FightClubController::OnJoinCallback() {
 }
 
 Engine::Routine FightClubController::AfterJoin() {
+    if (OutroTween) {
+        // Shared with the tween's callback, which may come after this routine has gone.
+        auto finished = std::make_shared<bool>(false);
+        OutroTween->PlayWithCallback([finished] { *finished = true; }, true);
+        while (!*finished && OutroTween) {
+            co_await Engine::NextFrame{};
+        }
+    }
     // Once this screen is on top again, the joined card goes on to its next race.
     while (UIManager::HasInstance() &&
            (UIManager::Instance()->TopScreen() != this || UIManager::Instance()->isScreenBusy())) {
         co_await Engine::NextFrame{};
     }
+    RestoreTweenState();
     OnClickContinue();
 }
 
@@ -1247,6 +1389,9 @@ void FightClubController::OnClickContinue() {
         Message("!!LEAGUE_END", OrvCore::OrvLocalization::Get("!!FC_EVENT_ENDED_DESC"));
         return;
     }
+    // The screen stays hidden under the race and redraws its rewards when it is back on top.
+    hideOnFocusLost = true;
+    mRewardRefreshOnFocus = true;
     // The racing client has no league map: the card's next race is raced from its own hub.
     FightCardFeatureHooks::EnsureInstalled();
     if (FightCardFeatureHooks::pushPlayHub) {
@@ -1447,8 +1592,10 @@ void FightClubController::OnClickLeave(bool isHomeButton) {
         info->Add("goHome", isHomeButton);
         Engine::Ref<FightClubController> self(this);
         info->Add("confirmCall", std::function<void()>([self, isHomeButton] {
-                      if (self) {
-                          self->OnConfirmLeaveClose(isHomeButton, false);
+                      if (self && isHomeButton) {
+                          self->OnConfirmLeaveHomeButton();
+                      } else if (self) {
+                          self->OnConfirmLeaveClose(false, false);
                       }
                   }));
         UIManager::Instance()->QueuePush("frontEnd_factionfeud_modals", info);
@@ -1464,8 +1611,10 @@ void FightClubController::OnClickLeave(bool isHomeButton) {
     info->Add("goHome", isHomeButton);
     Engine::Ref<FightClubController> self(this);
     info->Add("confirmCall", std::function<void()>([self, isHomeButton] {
-                  if (self) {
-                      self->OnConfirmLeaveClose(isHomeButton, false);
+                  if (self && isHomeButton) {
+                      self->OnConfirmLeaveHomeButton();
+                  } else if (self) {
+                      self->OnConfirmLeaveClose(false, false);
                   }
               }));
     UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
@@ -1508,7 +1657,7 @@ void FightClubController::LeaveForLoot() {
 }
 
 void FightClubController::OnConfirmLeaveClose(bool goHome, bool quitting) {
-    // This screen's own lock only: a lock another screen holds stays.
+    // This screen's own lock only, not every lock at once: a lock another screen holds stays.
     SetInputLock(false);
     const std::shared_ptr<FightCard> card = currentFightCard;
     if (PostLeaveAction action = std::move(onPostLeaveActionWithType())) {
@@ -1524,6 +1673,34 @@ void FightClubController::OnConfirmLeaveClose(bool goHome, bool quitting) {
     }
     if (quitting) {
         FightClubResultsScript::WaitAndShow(card, true);
+    }
+}
+
+bool FightClubController::HomeMenuOwnsTheStack() {
+    const UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (screens && (screens->GetScreen(RosterSuperstarHubController::kShortName) ||
+                    screens->GetScreen(RosterSkinSelectController::kShortName) ||
+                    screens->GetScreen(RosterInventoryController::kShortName))) {
+        return true;
+    }
+    return QLUIChatController::IsChatOpen();
+}
+
+void FightClubController::OnConfirmLeaveHomeButton() {
+    changesMade = false;
+    mCloseOnFocus = true;
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->isHeadingHome = true;
+    }
+    // Those screens sit over the lineup, which would not see its focus again: the bottom menu's
+    // own home takes them all down, and the menu change it held waiting is superseded.
+    if (HomeMenuOwnsTheStack()) {
+        isLeaveAlreadyConfirmed = true;
+        ResetPostLeaveActions();
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->BackToHomeMenu();
+        }
+        mCloseOnFocus = false;
     }
 }
 
@@ -1558,7 +1735,8 @@ Engine::Routine FightClubController::DoFightCardUpdate() {
     }
     // A joined card's end: home, then its results, once the screens are still.
     SetInputLock(true);
-    while (UIManager::HasInstance() && UIManager::Instance()->isScreenBusy()) {
+    while (UIManager::HasInstance() &&
+           (UIManager::Instance()->isScreenBusy() || UIManager::Instance()->HasUnprocesssedScreens())) {
         co_await Engine::NextFrame{};
     }
     const std::shared_ptr<FightCard> card = currentFightCard;

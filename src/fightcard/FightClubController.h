@@ -36,6 +36,8 @@ class FightCard;
 class RewardEntry;
 class FightCardCharacterTileScript;
 class FightCardTierData;
+class UIButtonArt;
+class UITweenController;
 
 class FightClubController : public UIScreen {
 public:
@@ -64,6 +66,12 @@ public:
     bool navAway = false;
     bool isViewOnly = false;
     int mRewardCurrentUnlockedIndex = 0;
+    // The screen's automatic-tween setting when it opened; every focus puts it back.
+    bool mLastTweenAutomatically = true;
+    // The reward tiles are redrawn on the next focus (back from the card's race).
+    bool mRewardRefreshOnFocus = false;
+    // A confirmed leave for home goes on the next focus.
+    bool mCloseOnFocus = false;
 
     // The card's or the feud's colours.
     FightClubTheme theme;
@@ -79,6 +87,16 @@ public:
     void ShowBucketEdgeArt(const std::string& art);
     std::vector<Engine::Ref<Engine::Image>> backgroundImages;
     std::vector<Engine::Ref<Engine::TextLabel>> accentTexts;
+    std::vector<Engine::Ref<Engine::Image>> accentImages;
+    // The card's banner, loaded once when the screen is made.
+    static constexpr const char* kBannerTexture = "UI/Misc/FightCard_Banner";
+    Engine::Ref<Engine::Image> bannerImage;
+    // The tier's ticket currency beside the owned count.
+    Engine::Ref<Engine::Image> ticketIcon;
+    // The price lines of the paid and the free join buttons.
+    Engine::Ref<UIButtonArt> joinButtonArt, freeJoinButtonArt;
+    // The talent bar drawn back to nothing on opening, and revealed once the screen is shown.
+    Engine::Ref<UITweenController> resetSliderTween, revealSliderTween;
     // A colour at the value the lineup's accents (0.9) and backgrounds (0.1) are drawn at.
     static Engine::Color GetFightCardAccentColor(Engine::Color c);
     static Engine::Color GetFightCardBackgroundColor(Engine::Color c);
@@ -138,11 +156,14 @@ public:
                                int warScore);
     static void RegisterTemplate();
 
-    void Setup() override {}
+    // Loads the banner.
+    void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
     void OnFocus() override;
     void PostPush() override;
+    // Once the screen is shown: the buckets again and the talent bar's reveal.
+    void PostTween() override;
     void Back() override;
     void OnDestroy() override;
 
@@ -287,8 +308,14 @@ private:
     void FeudTimerTick(bool first);
     Engine::Routine UpdateFeudTimerCo();
     void OnConfirmLeaveClose(bool goHome, bool quitting);
+    // The leave confirmation's answer when it was asked for home.
+    void OnConfirmLeaveHomeButton();
+    // A screen over the lineup that the bottom menu's home takes down itself.
+    static bool HomeMenuOwnsTheStack();
     void UpdateJoinedButtons();
     void UpdateFreePlays();
+    // The ticket icon and the paid join button's price: the tier's ticket currency and cost.
+    void UpdateTicketPrices();
     void RefreshTicketCount();
     void UpdateTierCount(const FightCardTierData* row);
     void UpdateSimEvent(bool enough);

@@ -4,58 +4,71 @@
 // tickets; the ticket help's three texts; and a joined card's end going home to its results.
 #include "ui/screens/ScreensFixture.h"
 
+#include <algorithm>
+#include <any>
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/CampaignTesting.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvMemoryManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "core/features/GameFeatureManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Json.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardManager.h"
-#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubModalsScript.h"
 #include "fightcard/FightClubResultsScript.h"
 #include "fightcard/FightClubRewardsTile.h"
 #include "fightcard/FightClubRulesScript.h"
-#include "core/features/FeatureGateDataManager.h"
-#include "navigation/BottomMenuController.h"
-#include "core/features/GameFeatureManager.h"
-#include "engine/util/Json.h"
 #include "fightcard/loadouts/LoadoutsFeature.h"
-#include "core/analytics/QFAnalyticsManager.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
+#include "navigation/BottomMenuController.h"
+#include "roster/skins/RosterSkinSelectController.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
 #include "store/StoreDataManager.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/TableRows.h"
 #include "teams/simulation/SimulationPopupScreen.h"
-#include "gear/economy/RewardEntry.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
+#include "ui/UIAssets.h"
 #include "ui/input/InputLock.h"
-#include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ClearCheck.h"
+#include "ui/widgets/KQWaitIndicator.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -1072,6 +1085,272 @@ TEST_F(FightClubScreen, ATileRefillsItselfWithItsCharactersUpdatedRecord) {
     EXPECT_EQ(tile->Wrestler, updated);
     EXPECT_EQ(tile->Slot, 2);
     EXPECT_EQ(tile->val_Power->text(), "777");
+}
+
+} // namespace
+
+namespace {
+
+// Records each loose texture asked for and the image it goes to.
+class TextureRecorder : public UIAssets {
+public:
+    std::vector<std::pair<std::string, const Engine::Image*>> loads;
+    void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,
+                                 const std::any&, bool) override {
+        loads.emplace_back(path, image);
+    }
+    bool Loaded(const std::string& path, const Engine::Image* image) const {
+        return std::find(loads.begin(), loads.end(), std::make_pair(path, image)) != loads.end();
+    }
+};
+
+struct InstalledAssets {
+    UIAssets* previous = &UIAssets::Current();
+    explicit InstalledAssets(UIAssets* assets) { UIAssets::Install(assets); }
+    ~InstalledAssets() {
+        UIAssets::Install(previous);
+        UIButtonArt::CurrencyIconTexture = nullptr;
+    }
+};
+
+// The banner, the ticket's icon beside the count and on the paid join button with its cost
+// against what the player owns, and the free join button's one free play.
+TEST_F(FightClubScreen, TheBannerAndTheTiersTicketShowOnTheCountAndTheJoinButtons) {
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
+                          {"CurrencyID": "FightCardGenericTicket", "CurrencyCategory": "NormalCurrency"}])");
+    TextureRecorder textures;
+    InstalledAssets installed(&textures);
+    UIButtonArt::CurrencyIconTexture = [](const CurrencyData& row) { return "Icon_" + row.ID(); };
+    const struct {
+        int owned;
+        const char* price;
+    } cases[] = {{0, "<nobr><#fc5659>1"}, {3, "<nobr><#1cc746>1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owned);
+        textures.loads.clear();
+        player->SaveData.ResourceData.SetCurrencyInventory({{"FightCardGenericTicket", c.owned}});
+        FightClubController* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->joinButtonArt && screen->freeJoinButtonArt);
+        EXPECT_TRUE(textures.Loaded("Icon_FightCardGenericTicket", screen->ticketIcon.Get()));
+        EXPECT_TRUE(
+            textures.Loaded("Icon_FightCardGenericTicket", screen->joinButtonArt->img_PurchaseIcon.Get()));
+        EXPECT_EQ(screen->joinButtonArt->val_PurchaseCost->text(), c.price);
+        EXPECT_EQ(screen->freeJoinButtonArt->val_PurchaseCost->text(), "<nobr>x1 !!FC_FREEPLAYS");
+        EXPECT_TRUE(textures.Loaded(FightClubController::kBannerTexture, screen->bannerImage.Get()));
+        manager->QueuePop();
+        Settle();
+    }
+}
+
+// A card opened with all its matches won shows its results, and the front end's dark cover goes.
+TEST_F(FightClubScreen, ACardThroughItsMatchesQueuesItsResultsAndTakesTheDarkPanelDown) {
+    auto* wait = KQWaitIndicator::Build(root->transform());
+    Join();
+    auto& progress = player->SaveData.PVEProgressionData;
+    for (const QuestData* quest : card->League->Quests) {
+        QFPVEProgressionData::UpdateQuestStarCount(
+            *progress.GetQuestDictInStatusList(FightCard::difficulty, quest, true), 3);
+    }
+    ASSERT_EQ(card->GetNextUnlockedQuestIndex(), 1);
+    wait->ShowDarkPanelWithoutInputlock();
+    ASSERT_TRUE(wait->ShownDarkPanel());
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(wait->ShownDarkPanel());
+    world.StepUntil([this] { return manager->GetScreen<FightClubResultsScript>() != nullptr; }, 400);
+    EXPECT_NE(manager->GetScreen<FightClubResultsScript>(), nullptr);
+
+    // An opening without results leaves the cover alone.
+    manager->QueuePopToClearStack();
+    Settle();
+    progress.GetQuestDictInStatusList(FightCard::difficulty, card->League->Quests.front(), true)->clear();
+    ASSERT_EQ(card->GetNextUnlockedQuestIndex(), 0);
+    wait->ShowDarkPanelWithoutInputlock();
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(wait->ShownDarkPanel());
+}
+
+// The talent bar is drawn back while the screen opens and revealed once it is shown, with the
+// buckets counted again then.
+TEST_F(FightClubScreen, TheTalentBarIsResetOnOpeningAndRevealedOnceShown) {
+    UITweenController::PlayHistory().clear();
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> sliders;
+    for (const std::string& name : UITweenController::PlayHistory()) {
+        if (name.find("Slider") != std::string::npos) {
+            sliders.push_back(name);
+        }
+    }
+    EXPECT_EQ(sliders, (std::vector<std::string>{"ResetSliderTween", "RevealSliderTween"}));
+    world.Step(40);
+    auto* group = screen->talentBar->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+
+    // The reveal's count takes in what changed since the opening's.
+    screen->mBucketData.buckets[0].totalTalent = 0;
+    screen->PlaceInLineup(0, racer);
+    screen->PopulateBlades();
+    screen->PostTween();
+    EXPECT_EQ(screen->GetCurrentTotalTalent(), 400);
+    EXPECT_EQ(screen->revealSliderTween->timesPlayed, 2);
+}
+
+// Continue hides the screen under the race and asks for the rewards again; the focus back shows
+// it, redraws the rewards once and puts back the tween setting it opened with.
+TEST_F(FightClubScreen, AFocusAfterContinueRedrawsTheRewardsAndStopsHiding) {
+    FightCardFeatureHooks::EnsureInstalled();
+    const auto pushPlayHub = FightCardFeatureHooks::pushPlayHub;
+    int hubs = 0;
+    FightCardFeatureHooks::pushPlayHub = [&hubs](MatchMode, const std::shared_ptr<FightCard>&) { ++hubs; };
+    struct Restore {
+        decltype(FightCardFeatureHooks::pushPlayHub) hook;
+        ~Restore() { FightCardFeatureHooks::pushPlayHub = hook; }
+    } restore{pushPlayHub};
+    Join();
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const std::string won = screen->val_MatchesWon->text();
+    ASSERT_FALSE(won.empty());
+    screen->val_MatchesWon->SetText("stale");
+    screen->OnFocus();
+    EXPECT_EQ(screen->val_MatchesWon->text(), "stale") << "no continue, no redraw";
+
+    screen->OnClickContinue();
+    EXPECT_EQ(hubs, 1);
+    EXPECT_TRUE(screen->hideOnFocusLost);
+    screen->TweenAutomatically = false;
+    screen->OnFocus();
+    EXPECT_EQ(screen->val_MatchesWon->text(), won);
+    EXPECT_FALSE(screen->hideOnFocusLost);
+    EXPECT_TRUE(screen->TweenAutomatically);
+    screen->val_MatchesWon->SetText("stale");
+    screen->OnFocus();
+    EXPECT_EQ(screen->val_MatchesWon->text(), "stale") << "the redraw is spent";
+}
+
+// A leave for home that the player confirmed: over the roster's screens the bottom menu goes
+// home at once; otherwise the lineup goes home once it has its focus back.
+TEST_F(FightClubScreen, AConfirmedLeaveForHomeGoesByTheBottomMenuOverTheRosterElseOnTheNextFocus) {
+    auto* bottom =
+        Engine::GameObject::Create("BottomMenu", root->transform())->AddComponent<BottomMenuController>();
+    ScreensTest::RegisterScreen<ScreensTest::Probe<7>>(RosterSkinSelectController::kShortName);
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    manager->QueuePush(RosterSkinSelectController::kShortName);
+    Settle();
+    screen->navAway = true;
+    screen->changesMade = true;
+    screen->OnClickLeave(true);
+    Settle();
+    auto* modal = manager->GetScreen<FightClubModalsScript>();
+    ASSERT_NE(modal, nullptr);
+    journey.clear();
+    modal->OnClickLeave();
+    EXPECT_TRUE(screen->isLeaveAlreadyConfirmed);
+    EXPECT_FALSE(screen->mCloseOnFocus) << "the bottom menu takes it home";
+    EXPECT_FALSE(screen->changesMade);
+    world.StepUntil([bottom] { return !bottom->IsMenuChanging(); });
+    Settle();
+    EXPECT_EQ(JourneyWith("menu "), (std::vector<std::string>{"menu Main"}));
+    EXPECT_FALSE(InputLock::IsLocked());
+
+    manager->QueuePopToClearStack();
+    Settle();
+    screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->isLeaveAlreadyConfirmed);
+    screen->navAway = true;
+    screen->OnClickLeave(true);
+    Settle();
+    modal = manager->GetScreen<FightClubModalsScript>();
+    ASSERT_NE(modal, nullptr);
+    journey.clear();
+    modal->OnClickLeave();
+    EXPECT_TRUE(screen->mCloseOnFocus) << "home waits for the lineup's focus";
+    EXPECT_NE(manager->GetScreen<FightClubController>(), nullptr);
+    Settle();
+    world.Step(10);
+    Settle();
+    EXPECT_EQ(manager->GetScreen<FightClubController>(), nullptr) << "gone on its focus";
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+// The join's answer plays the screen's outro first and goes on to the race only after it.
+TEST_F(FightClubScreen, TheJoinsAnswerPlaysTheOutroThenRestoresTheTweensAndContinues) {
+    FightCardFeatureHooks::EnsureInstalled();
+    const auto pushPlayHub = FightCardFeatureHooks::pushPlayHub;
+    int hubs = 0;
+    FightCardFeatureHooks::pushPlayHub = [&hubs](MatchMode, const std::shared_ptr<FightCard>&) { ++hubs; };
+    struct Restore {
+        decltype(FightCardFeatureHooks::pushPlayHub) hook;
+        ~Restore() { FightCardFeatureHooks::pushPlayHub = hook; }
+    } restore{pushPlayHub};
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    UITweenController* outro =
+        ScreenLayout::Fade(screen->cardGroup.Get(), screen->transform(), "Outro", false, 0.5f, false);
+    screen->OutroTween.Reset(outro);
+    screen->SetOverlayPop();
+    ASSERT_TRUE(screen->PreventTweens);
+    Join();
+    screen->OnJoinCallback();
+    EXPECT_TRUE(Shown(screen->quitButton.Get())) << "joined at once";
+    EXPECT_EQ(outro->timesPlayed, 1);
+    world.Step(10);
+    EXPECT_EQ(hubs, 0) << "the outro still plays";
+    world.Step(40);
+    EXPECT_EQ(hubs, 1);
+    EXPECT_FALSE(screen->PreventTweens);
+    EXPECT_FALSE(screen->flagFromOverlay);
+}
+
+// A joined card's end waits while a screen change is still queued, not only while one runs.
+TEST_F(FightClubScreen, AJoinedCardsEndWaitsForQueuedScreenChanges) {
+    Join();
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ScreensTest::RegisterScreen<ScreensTest::Probe<8>>("Queued");
+    manager->SetEnabled(false); // the queue stays as it is, with nothing running
+    manager->QueuePush("Queued");
+    ASSERT_FALSE(manager->isScreenBusy());
+    ASSERT_TRUE(manager->HasUnprocesssedScreens());
+    tables.SetNow(At(2026, 1, 11, 23));
+    world.Step(150);
+    EXPECT_TRUE(JourneyWith("fightclub ended").empty());
+    EXPECT_TRUE(InputLock::IsLocked()) << "the end holds the input while it waits";
+    manager->SetEnabled(true);
+    world.StepUntil([this] { return manager->GetScreen<FightClubResultsScript>() != nullptr; }, 400);
+    EXPECT_EQ(JourneyWith("fightclub ended"), (std::vector<std::string>{"fightclub ended FCL"}));
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+// The card's accent colour reaches the accent images as well as the texts.
+TEST_F(FightClubScreen, TheCardsAccentColoursItsAccentImagesAndTexts) {
+    card->Data->SecondaryColor_1 = Engine::Color(0.2f, 0.4f, 0.1f, 1.0f);
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const Engine::Color accent = FightClubController::GetFightCardAccentColor(card->Data->SecondaryColor_1);
+    ASSERT_FALSE(screen->accentImages.empty());
+    for (const auto& image : screen->accentImages) {
+        EXPECT_EQ(image->color(), accent) << image->gameObject()->name;
+    }
+    for (const auto& text : screen->accentTexts) {
+        EXPECT_EQ(text->color(), accent);
+    }
+}
+
+// The screen's end asks the memory manager for the assets nothing uses any more.
+TEST_F(FightClubScreen, DestroyingTheScreenUnloadsUnusedAssets) {
+    Engine::GameObject::Create("Memory", root->transform())->AddComponent<OrvCore::OrvMemoryManager>();
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    journey.clear();
+    Engine::Object::DestroyImmediate(screen->gameObject());
+    world.Step(5);
+    EXPECT_EQ(JourneyWith("memory unload"), (std::vector<std::string>{"memory unload FightClubController"}));
 }
 
 } // namespace
