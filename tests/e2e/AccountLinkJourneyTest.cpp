@@ -76,6 +76,12 @@ TEST(AccountLinkJourney, ALinkedSocialAccountBringsTheSameGameToAnotherDevice) {
     EXPECT_LT(E2e::IndexOf(loadLines, "login " + player + " returning", prompt), loadLines.size()) << load.out;
     EXPECT_EQ(LastLogin(loadLines), player);
     EXPECT_EQ(Devserver::AliasPlayer(server.Store(), "fb_42"), player) << "loading moves nothing";
+    // The account being left is not written on the way out.
+    const std::size_t reload = E2e::IndexOf(loadLines, "reload game", prompt);
+    ASSERT_LT(reload, loadLines.size()) << load.out;
+    for (std::size_t i = prompt; i < reload; ++i) {
+        EXPECT_FALSE(loadLines[i].starts_with("save client_data")) << loadLines[i];
+    }
 
     // Device 1, signed in through the social account, disconnects it.
     SocialDevice(run.home, true);

@@ -102,10 +102,19 @@ TEST_F(GachaManagerTest, AnOpenReplyKeepsTheReadableRewardsInOrderAndItsTransact
     EXPECT_TRUE(log.Contains("Gacha Rewards Recieved\nItem 1:SoftCurrency(500),\nItem 2:Poster_A(1),\n"));
     ASSERT_TRUE(GachaManager::LastAnalyticsTransaction);
 
-    // An empty draw leaves no rewards and no transaction; a refusal changes nothing.
+    EXPECT_EQ(GachaManager::LastAnalyticsTransaction->mTransactionID, "tx-1");
+
+    // An empty draw without the server's record leaves no rewards and a draw of the request's
+    // pulls; a refusal changes nothing.
+    GachaManager::Amount = 3;
     Dispatch(R"([[6000, 0, []]])");
     EXPECT_FALSE(GachaManager::HasRewards());
-    EXPECT_FALSE(GachaManager::LastAnalyticsTransaction);
+    ASSERT_TRUE(GachaManager::LastAnalyticsTransaction);
+    EXPECT_NE(GachaManager::LastAnalyticsTransaction->mTransactionID, "tx-1");
+    EXPECT_EQ(GachaManager::LastAnalyticsTransaction->mTransactionType, "gacha");
+    ASSERT_TRUE(GachaManager::LastAnalyticsTransaction->extra_info);
+    EXPECT_EQ(*GachaManager::LastAnalyticsTransaction->extra_info->Find("gacha_pack"),
+              OrvCore::AnalyticsValue(3));
     GachaManager::RewardEntries.push_back(Reward("X"));
     Dispatch(R"([[6000, -2090]])");
     EXPECT_EQ(GachaManager::RewardEntries.size(), 1u);

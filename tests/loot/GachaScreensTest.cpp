@@ -563,6 +563,52 @@ TEST_F(GachaScreensServed, TapsWhileThePullWaitsForItsReplySendNothingMore) {
     EXPECT_EQ(screen->mCurrentButtonSet, -1) << "the reply frees the buttons";
 }
 
+// A pull whose reply carries no record of the server's is still reported with a transaction: a
+// gacha draw of the request's box and pack count, whose id every reward's event names.
+TEST_F(GachaScreensServed, APullAnsweredWithoutTheServersRecordIsReportedAsAGachaDraw) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(Testing::StepUntilServed(world, [] { return !QFAnalyticsManager::IsPending(); }));
+    SetBalance("HardCurrency", 1000);
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    // The reply is held back; the pull's own answer is replaced by one without the record.
+    server.Faults().Delay(std::chrono::minutes(5), "/qf_gacha/r7/open_gacha/");
+    screen->OnClickButton1();
+    ASSERT_TRUE(Testing::StepUntilServed(
+        world, [&] { return server.Faults().WaitForSleepers(1, std::chrono::milliseconds(0)); }));
+    const int packCount = GachaManager::Amount;
+    ASSERT_GT(packCount, 0);
+    const Engine::Json::Value reply = Engine::Json::Parse(R"([[6000, 0, [
+        "{\"item_id\": \"SoftCurrency\", \"amount\": 100, \"drop_level\": 1, \"balance\": 100, \"poster_usage\": 2}",
+        "{\"item_id\": \"HardCurrency\", \"amount\": 5, \"drop_level\": 1, \"balance\": 5, \"poster_usage\": 2}"]]])");
+    bus->UpdateMessagesHandler(&reply, 0.0);
+    const auto transaction = GachaManager::LastAnalyticsTransaction;
+    ASSERT_TRUE(transaction);
+    EXPECT_EQ(transaction->mTransactionType, "gacha");
+    EXPECT_EQ(transaction->mTransactionID.size(), 36u) << transaction->mTransactionID;
+    ASSERT_TRUE(transaction->extra_info);
+    EXPECT_EQ(transaction->extra_info->Find("gacha_pack")->ToText(), std::to_string(packCount));
+    EXPECT_EQ(transaction->extra_info->TextOf("context"), std::optional<std::string>("Box"));
+
+    const std::size_t before = analytics->TrackedEvents().size();
+    screen->OnOpenGacha(true, nullptr);
+    std::vector<std::string> reported;
+    for (std::size_t i = before; i < analytics->TrackedEvents().size(); ++i) {
+        const auto& event = analytics->TrackedEvents()[i];
+        if (event.name == "gacha_open") {
+            reported.push_back(event.parameters.at("item_id").ToText() + " " +
+                               event.parameters.at("transaction_id").ToText());
+        }
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{"SoftCurrency " + transaction->mTransactionID,
+                                                  "HardCurrency " + transaction->mTransactionID}));
+    server.Faults().Clear();
+    ASSERT_TRUE(Testing::StepUntilServed(
+        world, [&] { return Engine::Http::PendingCount() == 0 && !bus->IsBlocked(); }));
+}
+
 TEST_F(GachaScreens, TheRewardsGoToTheRevealAndTheButtonsRefreshOnceTheScreenIsOnTopAgain) {
     SetBalance("HardCurrency", 1000);
     GachaDetailController* screen = OpenDetails("Box");

@@ -113,6 +113,8 @@ void OrvAWSAnalyticsManager::Initialize() {
         }
         auto client = std::make_unique<Engine::CloudAnalyticsKit::Client>(settings.identityPoolId,
                                                                           CognitoIdentityRegion, settings.eventsUrl);
+        // The events carry device times; the service reads them on the server's clock.
+        client->SetClockCorrection(RJUtils::serverTimeDiff());
         sessionId = Engine::Uuid::NewText();
         const Engine::DeviceProfile& device = Engine::Device::Current();
         endpoint_ = {};
@@ -121,7 +123,7 @@ void OrvAWSAnalyticsManager::Initialize() {
         endpoint_.userId = host.PlayerId();
         endpoint_.demographic.appVersion = appVersion;
         endpoint_.demographic.locale = GetLocaleStringFromHardware();
-        endpoint_.demographic.make = device.deviceModel;
+        endpoint_.demographic.make = device.deviceName;
         std::string model = device.deviceModel;
         for (char& c : model) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -250,8 +252,10 @@ double OrvAWSAnalyticsManager::RoundMetric(double value) {
 namespace {
 
 // The number a general numeric conversion reads from the value: numbers, flags (1 and 0), numeric
-// texts (invariant culture, blanks around them allowed), and an absent value (0). Non-finite
-// numbers are no metrics: they go on as text.
+// texts (blanks around them allowed), and an absent value (0). Non-finite numbers are no metrics:
+// they go on as text. Texts are read in the invariant culture, not the device's: the server and
+// the stored records write numbers that way, and a device whose culture writes a decimal comma
+// would misread them.
 std::optional<double> NumberOf(const AnalyticsValue& value) {
     if (value.IsNull()) {
         return 0.0;
@@ -332,12 +336,17 @@ std::string OrvAWSAnalyticsManager::EventLogText(const std::string& name, const 
 }
 
 std::string OrvAWSAnalyticsManager::GetLocaleStringFromHardware() {
-    // The platform tells the language only; the country part of the culture is not known here.
     const std::string language = Engine::DeviceLanguage::CultureTwoLetterName();
+    // The invariant culture has no name the service would know.
     if (language.empty() || language == "iv") {
         return "en-US";
     }
-    return language;
+    const std::string& country = Engine::Device::Current().country;
+    if (!country.empty()) {
+        return language + "-" + country;
+    }
+    const std::string name = Engine::DeviceLanguage::CultureName();
+    return name.empty() ? language : name;
 }
 
 // ---- the router's system events ----
@@ -599,8 +608,10 @@ bool OrvAWSAnalyticsManager::WaitForPosts(double maxSeconds) {
 
 void OrvAWSAnalyticsManager::OnApplicationPause(bool paused) {
     if (!paused && pinpointClient_) {
-        // The kit's clock correction follows the server clock again.
-        Engine::Debug::Log("AWSPINPOINT clock correction " + RJUtils::serverTimeDiff().ToString());
+        // The server clock may have moved while the app was away.
+        const Engine::TimeSpan correction = RJUtils::serverTimeDiff();
+        pinpointClient_->SetClockCorrection(correction);
+        Engine::Debug::Log("AWSPINPOINT clock correction " + correction.ToString());
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <optional>
+#include <string_view>
 
 #include "engine/platform/WebRequest.h"
 
@@ -187,8 +189,25 @@ Json::Object Client::BatchBody(const std::string& appId, const Endpoint& endpoin
     return body;
 }
 
+std::string Client::CorrectedTimestamp(const std::string& timestamp, TimeSpan correction) {
+    static constexpr std::string_view kPattern = "yyyy-MM-dd'T'HH:mm:ss.fffK";
+    if (correction.Ticks() == 0) {
+        return timestamp;
+    }
+    const std::optional<DateTime> time = DateTime::TryParseExact(
+        timestamp, kPattern, CultureInfo::Invariant(), DateTimeStyles::AdjustToUniversal);
+    if (!time) {
+        return timestamp;
+    }
+    return (*time + correction).ToString(kPattern);
+}
+
 std::uint64_t Client::PutEventsAsync(const std::string& appId, const Endpoint& endpoint, std::vector<CloudEvent> events,
                                      std::function<void(const PostOutcome&)> done) {
+    const TimeSpan correction = ClockCorrection();
+    for (CloudEvent& e : events) {
+        e.timestamp = CorrectedTimestamp(e.timestamp, correction);
+    }
     Post post;
     post.events = static_cast<int>(events.size());
     post.body = Json::Write(Json::Value(BatchBody(appId, endpoint, events)));

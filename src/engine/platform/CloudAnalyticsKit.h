@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 
 namespace Engine::CloudAnalyticsKit {
@@ -108,6 +109,13 @@ public:
     // The body of a batch post.
     static Json::Object BatchBody(const std::string& appId, const Endpoint& endpoint,
                                   const std::vector<CloudEvent>& events);
+    // The offset of the service's clock from the device's: the events' timestamps (device time)
+    // are moved by it as they are posted. Callable from any thread.
+    void SetClockCorrection(TimeSpan correction) { clockCorrectionTicks_ = correction.Ticks(); }
+    TimeSpan ClockCorrection() const { return TimeSpan::FromTicks(clockCorrectionTicks_); }
+    // An event timestamp as the service's clock reads it; a text that is not a timestamp stays.
+    static std::string CorrectedTimestamp(const std::string& timestamp, TimeSpan correction);
+
     // Seconds a post may wait for the sink.
     static constexpr double kPostTimeoutSeconds = 5.0;
     void SetPostTimeout(double seconds) { postTimeout_ = seconds; }
@@ -123,6 +131,7 @@ private:
 
     std::string eventsUrl_;
     std::atomic<double> postTimeout_{kPostTimeoutSeconds};
+    std::atomic<std::int64_t> clockCorrectionTicks_{0};
     std::optional<Endpoint> registered_;
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;

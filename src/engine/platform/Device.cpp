@@ -250,6 +250,7 @@ bool LoadProfile(const std::string& path) {
         DeviceProfile p;
         ReadMember(o, "deviceModel", p.deviceModel);
         ReadMember(o, "deviceName", p.deviceName);
+        ReadMember(o, "country", p.country);
         ReadMember(o, "deviceType", p.deviceType);
         ReadMember(o, "graphicsDeviceVendor", p.graphicsDeviceVendor);
         ReadMember(o, "graphicsDeviceName", p.graphicsDeviceName);

@@ -13,6 +13,8 @@ struct DeviceProfile {
     std::string deviceModel = "Quillfen Desktop";
     // The name the owner gave the device.
     std::string deviceName = "Desktop";
+    // The country of the platform's default locale (two ISO letters); empty when it names none.
+    std::string country = "US";
     std::string deviceType = "Desktop";
     std::string graphicsDeviceVendor = "Quillfen";
     std::string graphicsDeviceName = "Headless";

@@ -11,7 +11,12 @@ namespace Engine::DeviceLanguage {
 
 namespace {
 std::mutex overrideLock;
-std::optional<std::pair<std::string, std::string>> overrideValues;
+struct Override {
+    std::string systemLanguage;
+    std::string twoLetterName;
+    std::string cultureName;
+};
+std::optional<Override> overrideValues;
 
 std::string LocaleName() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -37,6 +42,24 @@ std::string PlatformCulture() {
         return "iv";
     }
     return lang;
+}
+
+// "de_AT.UTF-8" names the culture "de-AT"; a locale without a region names it by its language.
+std::string PlatformCultureName() {
+    const std::string language = PlatformCulture();
+    if (language == "iv") {
+        return {};
+    }
+    const std::string locale = LocaleName();
+    std::size_t at = language.size();
+    if (at >= locale.size() || (locale[at] != '_' && locale[at] != '-')) {
+        return language;
+    }
+    std::string region;
+    for (++at; at < locale.size() && std::isalnum(static_cast<unsigned char>(locale[at])); ++at) {
+        region += char(std::toupper(static_cast<unsigned char>(locale[at])));
+    }
+    return region.empty() ? language : language + "-" + region;
 }
 
 // The platform's language names for the ISO codes it knows.
@@ -68,7 +91,7 @@ std::string SystemLanguage() {
     {
         std::lock_guard lock(overrideLock);
         if (overrideValues) {
-            return overrideValues->first;
+            return overrideValues->systemLanguage;
         }
     }
     return NameOf(PlatformCulture());
@@ -78,15 +101,30 @@ std::string CultureTwoLetterName() {
     {
         std::lock_guard lock(overrideLock);
         if (overrideValues) {
-            return overrideValues->second;
+            return overrideValues->twoLetterName;
         }
     }
     return PlatformCulture();
 }
 
-void SetOverride(const std::string& systemLanguage, const std::string& cultureTwoLetterName) {
+std::string CultureName() {
+    {
+        std::lock_guard lock(overrideLock);
+        if (overrideValues) {
+            return overrideValues->cultureName;
+        }
+    }
+    return PlatformCultureName();
+}
+
+void SetOverride(const std::string& systemLanguage, const std::string& cultureTwoLetterName,
+                 const std::string& cultureName) {
+    std::string name = cultureName;
+    if (name.empty() && cultureTwoLetterName != "iv") {
+        name = cultureTwoLetterName;
+    }
     std::lock_guard lock(overrideLock);
-    overrideValues = std::make_pair(systemLanguage, cultureTwoLetterName);
+    overrideValues = Override{systemLanguage, cultureTwoLetterName, std::move(name)};
 }
 
 void ClearOverride() {

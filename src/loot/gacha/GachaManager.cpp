@@ -247,6 +247,17 @@ void GachaManager::RegisterMessageHandlers(OrvCore::KQMultiplayer& bus) {
                     LastAnalyticsTransaction = std::make_shared<QFAnalyticsTransaction>(analytics->as_object());
                 }
             }
+            // Without the server's own record the draw is described from the request: its event
+            // and its pull count.
+            if (!LastAnalyticsTransaction) {
+                QFAnalyticsTransaction::GachaFacts facts;
+                if (const GachaEventData* event = GachaEvent.Event) {
+                    facts.id = event->ID();
+                    facts.name = event->Name();
+                }
+                facts.limitedTime = GachaEvent.LimitedTimeGacha;
+                LastAnalyticsTransaction = QFAnalyticsTransaction::CreateGachaGameTransaction(facts, Amount);
+            }
         });
     bus.AddCommMessageHandlerAction(
         KQMPMessageType::GET_DAILY_GACHA_TOKEN, [&bus](const std::string& type, OrvCore::MessageCursor payload) {

@@ -47,10 +47,10 @@ public:
     void Load();
     void Save() const;
     void Reset();
-    // The simulated sign-in (a developer run only), then the link on the game server.
+    // The simulated sign-in, then the link on the game server.
     void Login(LoginCallback callback);
-    // The message, then the simulated user; nothing without a callback. Outside a developer run
-    // the callback hears the error at once.
+    // The message, then the simulated user, in every run (the host has no platform sign-in);
+    // nothing without a callback.
     void EmulateSIWALogin(LoginCallback callback);
     // Asks the server who holds the alias and links it, leaves it, or asks the player.
     void Link();

@@ -50,10 +50,11 @@ void LoadLinkedAccount() {
         analytics->ClearDevicePropertiesForUser();
     }
     PlayerInfoScript::SaveAnalyticsRepopulate(true);
+    // The new name is kept on the device for the next start-up's login; nothing is written to the
+    // account being left.
     if (PlayerInfoScript::HasInstance()) {
-        PlayerInfoScript* holder = PlayerInfoScript::Instance();
-        holder->SaveData.PlayerData->PlayerName = PlayerInfoScript::GenerateNewPlayerName();
-        holder->SaveQF();
+        PlayerInfoScript::Instance()->SaveData.PlayerData->PlayerName =
+            PlayerInfoScript::GenerateNewPlayerName();
     }
     if (SessionManager::HasInstance() && SessionManager::Instance()->session) {
         SessionManager::Instance()->session->ReloadGame();

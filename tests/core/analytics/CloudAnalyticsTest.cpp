@@ -18,6 +18,8 @@
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
@@ -363,6 +365,105 @@ TEST_F(CloudBatches, PausingAndResumingReportTheVisitsAndTheirTimes) {
     EXPECT_EQ(stamp[19], '.');
     EXPECT_NEAR(foreground->metrics.at("background_time").to_number<int>(), 100, 1);
     EXPECT_FALSE(foreground->metrics.contains("foreground_time"));
+}
+
+// The hardware locale: the device's language and its locale's country, the culture's own name
+// when the platform names no country, and "en-US" for the invariant culture.
+TEST(CloudLocale, TheLocaleIsLanguageAndCountryOrTheCulturesName) {
+    struct Case {
+        const char* language;
+        const char* culture;
+        const char* country;
+        const char* locale;
+    };
+    const Case cases[] = {
+        {"en", "en-GB", "US", "en-US"}, {"de", "de-AT", "DE", "de-DE"}, {"de", "de-AT", "", "de-AT"},
+        {"fr", "", "", "fr"},           {"iv", "", "US", "en-US"},      {"iv", "", "", "en-US"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Engine::DeviceProfile device;
+        device.country = c.country;
+        Engine::Device::Set(device);
+        Engine::DeviceLanguage::SetOverride("Any", c.language, c.culture);
+        EXPECT_EQ(OrvAWSAnalyticsManager::GetLocaleStringFromHardware(), c.locale);
+    }
+    Engine::DeviceLanguage::ClearOverride();
+    Engine::Device::Reset();
+}
+
+// The service started on a named German phone whose clock is 300 s behind the server's.
+class CloudOnDevice : public CloudBatches {
+protected:
+    void SetUp() override {
+        Engine::DeviceProfile device;
+        device.deviceName = "Ada's phone";
+        device.deviceModel = "Pixel 9";
+        device.country = "DE";
+        Engine::Device::Set(device);
+        Engine::DeviceLanguage::SetOverride("German", "de");
+        OrvCore::RJUtils::UpdateServerTime(Engine::DateTime::UtcNow() + Engine::TimeSpan::FromSeconds(300));
+        CloudBatches::SetUp();
+    }
+    void TearDown() override {
+        CloudBatches::TearDown();
+        OrvCore::RJUtils::UpdateServerTime(Engine::DateTime::UtcNow());
+        Engine::DeviceLanguage::ClearOverride();
+        Engine::Device::Reset();
+    }
+    // Seconds between the stored time of the last event of that name and the device's clock now.
+    std::optional<double> StoredAhead(const std::string& name) {
+        const auto events = server.Store().AnalyticsEvents();
+        for (std::size_t i = events.size(); i > startEvents; --i) {
+            if (events[i - 1].name != name) {
+                continue;
+            }
+            const auto time = Engine::DateTime::TryParseExact(
+                events[i - 1].timestamp, "yyyy-MM-dd'T'HH:mm:ss.fffK", Engine::CultureInfo::Invariant(),
+                Engine::DateTimeStyles::AdjustToUniversal);
+            if (!time) {
+                ADD_FAILURE() << "not a time: " << events[i - 1].timestamp;
+                return std::nullopt;
+            }
+            return (*time - Engine::DateTime::UtcNow()).TotalSeconds();
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(CloudOnDevice, TheEndpointNamesTheDeviceAndItsModelApart) {
+    const auto& registered = cloud->CloudClient()->RegisteredEndpoint();
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->demographic.make, "Ada's phone");
+    EXPECT_EQ(registered->demographic.model, "pixel 9");
+    EXPECT_EQ(registered->demographic.locale, "de-DE");
+}
+
+// Events are stamped on the server's clock from the start, and after a resume on the offset the
+// server clock has then.
+TEST_F(CloudOnDevice, EventTimesFollowTheServerClockFromTheStartAndAfterAResume) {
+    EXPECT_NEAR(cloud->CloudClient()->ClockCorrection().TotalSeconds(), 300, 1);
+    cloud->SendCustomEvent("clock_start", {});
+    Step(2.0);
+    Settle();
+    const auto atStart = StoredAhead("clock_start");
+    ASSERT_TRUE(atStart);
+    EXPECT_NEAR(*atStart, 300, 10);
+
+    OrvCore::RJUtils::UpdateServerTime(Engine::DateTime::UtcNow() + Engine::TimeSpan::FromSeconds(900));
+    EXPECT_NEAR(cloud->CloudClient()->ClockCorrection().TotalSeconds(), 300, 1) << "kept until the resume";
+    Engine::LogCapture log;
+    cloud->OnApplicationPause(true);
+    cloud->OnApplicationPause(false);
+    const Engine::TimeSpan correction = cloud->CloudClient()->ClockCorrection();
+    EXPECT_NEAR(correction.TotalSeconds(), 900, 1);
+    EXPECT_TRUE(log.Contains("AWSPINPOINT clock correction " + correction.ToString()));
+    cloud->SendCustomEvent("clock_resumed", {});
+    Step(2.0);
+    Settle();
+    const auto resumed = StoredAhead("clock_resumed");
+    ASSERT_TRUE(resumed);
+    EXPECT_NEAR(*resumed, 900, 10);
 }
 
 // The player's public address, as the start looks it up: the server client's address with the

@@ -2,6 +2,7 @@
 // service's variables file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/GameServicePlatform.h"
 #include "engine/platform/MarketingKit.h"
@@ -76,6 +78,36 @@ TEST_F(DeviceKits, TheDeviceFileConfiguresTheGameServiceAndTheSocialLogin) {
         EXPECT_EQ(Engine::SocialKit::Current().loggedIn, c.socialLogin) << c.name;
     }
     EXPECT_EQ(Engine::Device::Current().deviceModel, "Quillfen Desktop");
+}
+
+// The culture as the locale variables name it, and the country as the device file gives it.
+TEST_F(DeviceKits, TheCultureComesFromTheLocaleAndTheCountryFromTheDeviceFile) {
+    const struct {
+        const char* locale;
+        const char* twoLetters;
+        const char* name;
+    } cases[] = {
+        {"de_AT.UTF-8", "de", "de-AT"}, {"en_GB", "en", "en-GB"}, {"fr.UTF-8", "fr", "fr"},
+        {"pt-BR", "pt", "pt-BR"},       {"C.UTF-8", "iv", ""},    {"POSIX", "iv", ""},
+    };
+    const char* saved = std::getenv("LC_ALL");
+    const std::optional<std::string> kept = saved ? std::optional<std::string>(saved) : std::nullopt;
+    Engine::DeviceLanguage::ClearOverride();
+    for (const auto& c : cases) {
+        setenv("LC_ALL", c.locale, 1);
+        EXPECT_EQ(Engine::DeviceLanguage::CultureTwoLetterName(), c.twoLetters) << c.locale;
+        EXPECT_EQ(Engine::DeviceLanguage::CultureName(), c.name) << c.locale;
+    }
+    if (kept) {
+        setenv("LC_ALL", kept->c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    EXPECT_EQ(Engine::Device::Current().country, "US");
+    ASSERT_TRUE(Engine::Device::LoadProfile(Write("device.json", R"({"country": "DE"})")));
+    EXPECT_EQ(Engine::Device::Current().country, "DE");
+    ASSERT_TRUE(Engine::Device::LoadProfile(Write("device.json", R"({"country": ""})")));
+    EXPECT_EQ(Engine::Device::Current().country, "") << "a platform that names no country";
 }
 
 TEST_F(DeviceKits, TheSignInDialogueAnswersLaterOnTheMainThread) {
