@@ -911,8 +911,9 @@ void TutorialObject::Hear(bool dragging) {
     if (dragging) {
         return;
     }
-    // Several marks, or a board cell's hook and the UI's click, may carry the same tap: the
-    // object is heard once a frame, so one tap cannot pass a step and then the next one on it.
+    // Several marks, or a board cell's hook and the UI's click, carry the same tap. A step entered
+    // as the first hearing passes it may allow the object again at once (a forced tap on it), so
+    // the object is heard once a frame: one tap passes one step.
     static Engine::Ref<Engine::GameObject> heardObject;
     static long long heardFrame = -1;
     const long long frame = Engine::Time::frameCount();
