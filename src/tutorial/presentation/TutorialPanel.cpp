@@ -138,6 +138,9 @@ void BuildPopupLayout(TutorialPanel& panel, Engine::Transform* root, TutorialPan
         Fade(popup, root, "ShowPopup" + std::to_string(i), true, kPopupFadeSeconds, false));
     panel.HidePopupTweens[i].Reset(
         Fade(popup, root, "HidePopup" + std::to_string(i), false, kPopupFadeSeconds, true));
+    // A step with text straight after one on the same layout shows while the passed one's fade
+    // still runs: that fade ends first, or its end would switch the new step's popup off.
+    panel.ShowPopupTweens[i]->TweenToCancel.Reset(panel.HidePopupTweens[i].Get());
     popup->SetActive(false);
 }
 
@@ -588,15 +591,11 @@ void TutorialPanel::PassCurrentState(TutorialState* state) {
         if (CharacterTextures[i]) {
             CharacterTextures[i]->gameObject()->SetActive(false);
         }
+        // The fade's end switches the popup off, and the step's text with it.
         if (HidePopupTweens[i] && mCurrentPopupObject && mCurrentPopupObject->gameObject()->activeSelf()) {
             HidePopupTweens[i]->Play();
         }
         isTutorialPanelOpen = false;
-        // The words go at once, not with the fade: no one reading the screen (the player, a
-        // journey's picture and its text scan) may take a passed step's text for a live one.
-        if (popupText) {
-            popupText->gameObject()->SetActive(false);
-        }
         if (skipButtonRoot && skipButtonRoot->activeSelf()) {
             if (HideSkipTweens) {
                 HideSkipTweens->Play(); // switches the button off at its end
