@@ -2,13 +2,19 @@
 // queries, the input lock handed to a story the tutorial plays, and the flow's step functions.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "campaign/CampaignTesting.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/PZGame.h"
+#include "classic/board/grid/PZGameBoard.h"
 #include "core/data/MiscParams.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "screens/TutorialScreenFixture.h"
 #include "session/PlayerInfoScript.h"
@@ -237,8 +243,9 @@ protected:
     }
 };
 
-// Marks pile up on a button (the Attach rule looks only at the first), and each hears its click:
-// one tap still passes only the step shown.
+// Marks pile up on a button (the Attach rule looks only at the first), and each hears its click.
+// The second step names no target, so nothing is allowed once the first is passed and the tap's
+// further hearings pass nothing; a mark put on before that step ran does not count for it.
 TEST_F(TutorialMarksOnScreen, OneTapOnAnObjectWithSeveralMarksPassesOneStep) {
     GameReady();
     Engine::GameObject* target = Engine::GameObject::Find("Button");
@@ -260,6 +267,73 @@ TEST_F(TutorialMarksOnScreen, OneTapOnAnObjectWithSeveralMarksPassesOneStep) {
     Frames(2);
     EXPECT_EQ(Active(), "O2");
     EXPECT_FALSE(TutorialController::IsBlockComplete("O"));
+}
+
+// One tap carried twice to a marked object: a board cell's mark hears the cell's own tap (its
+// hook) and the click the event system hands every click handler on the cell; a button that
+// carries the marks of two steps hears its click once per mark. The step after the one passed
+// forces a tap on that same object as it is entered, so the object is allowed again before the
+// second hearing: the tap must pass one step only, and the next tap the step forced.
+constexpr const char* kTwiceHeardRows = R"json([
+  {"State": "C1", "Block": "C", "PopupType": "Finger", "TargetObjectName": "Cell"},
+  {"State": "C2", "PopupType": "Stay", "EntryFunctionCall": "ForceTapButton(Cell)"},
+  {"State": "C3", "PopupType": "Stay", "EndState": true},
+  {"State": "B1", "Block": "B", "PopupType": "Finger", "TargetObjectName": "Button"},
+  {"State": "B2", "PopupType": "Finger", "TargetObjectName": "Button"},
+  {"State": "B3", "PopupType": "Stay", "EntryFunctionCall": "ForceTapButton(Button)"},
+  {"State": "B4", "PopupType": "Stay", "EndState": true}
+])json";
+
+class TutorialTapHeardTwice : public ScreensTest::TutorialScreenFixture {
+protected:
+    TutorialTapHeardTwice() : TutorialScreenFixture(kTwiceHeardRows) {}
+    static std::string Active() {
+        const TutorialState* s = TutorialController::GetActiveState();
+        return s ? s->ID() : "none";
+    }
+};
+
+TEST_F(TutorialTapHeardTwice, OneTapPassesOneStepWhenTheNextForcesATapOnTheSameObject) {
+    GameReady();
+    Engine::GameObject* cell = Engine::GameObject::Create("Cell", root->transform());
+    cell->AddComponent<PZGameGridCell>();
+    Engine::GameObject* button = Engine::GameObject::Find("Button");
+    ASSERT_NE(button, nullptr);
+    const auto tapCell = [cell] {
+        Engine::PointerEventData tap(Engine::EventSystem::current());
+        Engine::ExecuteEvents::Execute(cell, tap, &Engine::IPointerClickHandler::OnPointerClick);
+    };
+    const auto tapButton = [] { ASSERT_TRUE(Engine::Testing::TapButton("Buy")); };
+    struct Case {
+        const char* block;
+        std::vector<std::string> before; // each passed by one tap, a few frames apart
+        const char* forced;              // the step that forces the tap
+        const char* after;
+        std::function<void()> tap;
+        const char* road;
+    };
+    const Case cases[] = {
+        {"C", {"C1"}, "C2", "C3", tapCell, "a board cell: its hook and its click"},
+        {"B", {"B1", "B2"}, "B3", "B4", tapButton, "a button with two steps' marks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        ASSERT_TRUE(TutorialController::StartTutorialBlock(c.block, false));
+        for (const std::string& step : c.before) {
+            Frames(3);
+            ASSERT_EQ(Active(), step);
+            c.tap();
+            Frames(1);
+        }
+        EXPECT_EQ(Active(), c.forced) << "the tap passes the step shown and no more";
+        Frames(3);
+        EXPECT_EQ(Active(), c.forced);
+        c.tap();
+        Frames(3);
+        EXPECT_EQ(Active(), c.after) << "the forced step takes the next tap";
+        TutorialController::StopTutorial();
+        Frames(1);
+    }
 }
 
 // A mark put on before the tables are read or the player is up waits for both, then registers

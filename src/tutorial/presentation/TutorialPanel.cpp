@@ -138,6 +138,9 @@ void BuildPopupLayout(TutorialPanel& panel, Engine::Transform* root, TutorialPan
         Fade(popup, root, "ShowPopup" + std::to_string(i), true, kPopupFadeSeconds, false));
     panel.HidePopupTweens[i].Reset(
         Fade(popup, root, "HidePopup" + std::to_string(i), false, kPopupFadeSeconds, true));
+    // A step with text straight after one on the same layout shows while the passed one's fade
+    // still runs: that fade ends first, or its end would switch the new step's popup off.
+    panel.ShowPopupTweens[i]->TweenToCancel.Reset(panel.HidePopupTweens[i].Get());
     popup->SetActive(false);
 }
 
@@ -588,15 +591,11 @@ void TutorialPanel::PassCurrentState(TutorialState* state) {
         if (CharacterTextures[i]) {
             CharacterTextures[i]->gameObject()->SetActive(false);
         }
+        // The fade's end switches the popup off, and the step's text with it.
         if (HidePopupTweens[i] && mCurrentPopupObject && mCurrentPopupObject->gameObject()->activeSelf()) {
             HidePopupTweens[i]->Play();
         }
         isTutorialPanelOpen = false;
-        // The words go at once, not with the fade: no one reading the screen (the player, a
-        // journey's picture and its text scan) may take a passed step's text for a live one.
-        if (popupText) {
-            popupText->gameObject()->SetActive(false);
-        }
         if (skipButtonRoot && skipButtonRoot->activeSelf()) {
             if (HideSkipTweens) {
                 HideSkipTweens->Play(); // switches the button off at its end
@@ -911,8 +910,9 @@ void TutorialObject::Hear(bool dragging) {
     if (dragging) {
         return;
     }
-    // Several marks, or a board cell's hook and the UI's click, may carry the same tap: the
-    // object is heard once a frame, so one tap cannot pass a step and then the next one on it.
+    // Several marks, or a board cell's hook and the UI's click, carry the same tap. A step entered
+    // as the first hearing passes it may allow the object again at once (a forced tap on it), so
+    // the object is heard once a frame: one tap passes one step.
     static Engine::Ref<Engine::GameObject> heardObject;
     static long long heardFrame = -1;
     const long long frame = Engine::Time::frameCount();

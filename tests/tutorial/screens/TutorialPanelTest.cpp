@@ -10,6 +10,7 @@
 
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -51,12 +52,14 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     Frames(2);
     ASSERT_TRUE(TutorialController::IsStateActive("F1"));
     EXPECT_EQ(shop->taps, 0) << "the catcher took the tap";
-    EXPECT_FALSE(panel->popupText->gameObject()->activeSelf()) << "the text goes with its step";
+    EXPECT_TRUE(panel->popupText->gameObject()->activeInHierarchy()) << "the text fades out with its popup";
+    EXPECT_EQ(panel->popupText->text(), "Hello");
     EXPECT_FALSE(panel->IsFullScreenColliderActive()) << "off from the frame after the dialog";
     EXPECT_FALSE(TutorialController::IsFullScreenColliderActive());
     EXPECT_FALSE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
-    Frames(2); // the finger step finds its target
+    Frames(static_cast<int>(0.5f / Engine::Testing::World::kFrame)); // the finger step finds its target
     EXPECT_TRUE(TutorialController::IsStateActive("F1"));
+    EXPECT_FALSE(panel->popupText->gameObject()->activeInHierarchy()) << "the text went with the faded popup";
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     ASSERT_TRUE(Engine::Testing::TapButton("Buy"));
     Frames(2);
@@ -117,6 +120,22 @@ TEST_F(TutorialEndBlock, TheCongratulationStepShowsTheEndOfTutorialBlock) {
     Frames(2);
     ASSERT_TRUE(TutorialController::IsStateActive("E2"));
     EXPECT_FALSE(panel->EndOfFTUEBlock->activeSelf());
+}
+
+// The next step shows its text on the same layout while the passed step's popup is fading out:
+// that fade ends as the new popup shows, so the new step's text stays up after it.
+TEST_F(TutorialEndBlock, AStepOnTheSameLayoutKeepsItsPopupOnceThePassedStepsFadeIsOver) {
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("E", false));
+    ASSERT_TRUE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
+    ASSERT_TRUE(TutorialController::IsStateActive("E2"));
+    EXPECT_EQ(panel->mPopupType, TutorialPanel::PopupType::Reguler_Left);
+    Frames(static_cast<int>(0.5f / Engine::Testing::World::kFrame));
+    EXPECT_TRUE(panel->PopupObjects[0]->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->popupText->gameObject()->activeInHierarchy());
+    const std::vector<std::string> seen = Engine::Testing::VisibleTexts();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Next"), seen.end())
+        << "faded in again, not left at nothing";
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "Well done"), seen.end());
 }
 
 // A big dialog with its speaker on the right, high on the screen, then a finger step with text in
