@@ -1,7 +1,8 @@
 // The target routines that finish a walk inside a screen the walk reached: a fight card's rewards
-// opened on the tier and match asked for over the card's lineup; against the devserver, a PVP
-// league reward or fame milestone centred in its list, and the racer's screen opened over the PVP
-// hub a second after that hub is there.
+// opened on the tier and match asked for over the card's lineup; the feud hub asked for from the
+// faction home, and at the brawl its battle pressed; against the devserver, a PVP league reward or
+// fame milestone centred in its list, and the racer's screen opened over the PVP hub a second
+// after that hub is there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +22,9 @@
 #include "core/SceneFlowManager.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
+#include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/util/Json.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
@@ -32,6 +35,17 @@
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEManager.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionSearchController.h"
+#include "factions/feud/FactionFeudBrawlTileScript.h"
+#include "factions/feud/FactionFeudController.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudLayouts.h"
+#include "factions/feud/FactionFeudLeaderboardController.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardHubScreen.h"
@@ -39,22 +53,27 @@
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
 #include "game/ServerHooks.h"
+#include "gear/boosts/MatchMode.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "home/MenusFixture.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "navigation/MainMenuStackRoot.h"
+#include "roster/CharacterSelectController.h"
 #include "roster/racers/RacingCharacterItem.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/HXServer.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/GameNoticeManager.h"
 #include "support/TableRows.h"
 #include "support/TestDevserver.h"
+#include "teams/prematch/PreMatchController.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 
@@ -236,6 +255,246 @@ TEST_F(DeepLinkTargets, ALiveEventLinkTapsItsTileOnTheEventList) {
     manager->QueuePopToScreen<MainMenuStackRoot>();
     Settle();
     RBEManager::Reset();
+}
+
+// The feud's server as a script: each ask for the feud's state is answered on the next frame, the
+// state unchanged, and the manager then follows the routing the asker queued with it.
+class ScriptedFeudServer : public Engine::Behaviour {
+public:
+    void Update() override {
+        for (; pending > 0; --pending) {
+            FactionFeudManager::Instance().UnifiedUpdateCallback();
+        }
+    }
+    int pending = 0;
+};
+
+FactionFeudMember FeudMember(const std::string& id, int hp) {
+    auto racer = CharacterItem::Create();
+    racer->ID = "C-" + id;
+    racer->StoreCurrentHPBase(hp);
+    racer->InFactionFeud = true;
+    FactionFeudMember m;
+    m.Populate(nullptr, {FeudLineup{racer}}, {"L-" + id});
+    m.SetID(id);
+    m.name = "N" + id;
+    m.totalTalent = 1200;
+    return m;
+}
+
+// A member of a named faction during a running feud, on its pending team or, with Brawl(), at the
+// brawl against a rival team; a bus to carry the home's ask for the feud.
+class DeepLinkFeud : public DeepLinkTargets {
+protected:
+    void SetUp() override {
+        DeepLinkTargets::SetUp();
+        Rank() = 2; // the faction menu is open
+        FactionFeudLayouts::RegisterTemplates();
+        Engine::SettingsStore::DeleteKey(FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY);
+        bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+        server =
+            Engine::GameObject::Create("FeudServer", root->transform())->AddComponent<ScriptedFeudServer>();
+        FactionFeudManager& feud = Feud();
+        feud.Clear();
+        // As the front end's feud host makes it, for the bus to reach.
+        feud.SetPresent(true);
+        FactionFeudMember::PlayerID() = "me";
+        FactionFeudMember::HealthOnCharacters() = true;
+        auto faction = std::make_shared<AllianceData>();
+        faction->ID = "f1";
+        faction->Name = "Alpha Racers";
+        AllianceManager::Instance().PlayerAlliance = faction;
+        FactionFeudManager::Hooks().send = [this](int type, const std::string&) {
+            sent.push_back(type);
+            if (type == int(OrvCore::KQMPMessageType::FF_GET_FEUD_STATE)) {
+                ++server->pending;
+            }
+            return true;
+        };
+        const Engine::DateTime now = tables->Now();
+        auto record = std::make_shared<FactionFeudData>();
+        record->maxMember = 3;
+        record->costAmount = 1;
+        record->startTime = now.AddSeconds(-3600);
+        record->endTime = now.AddSeconds(86400);
+        feud.curFactionFeud = record;
+        feud.curPlayerRoster = FeudMember("me", 100);
+        FactionFeudMatchup pending;
+        pending.name = "Alpha";
+        pending.factionName = "Alpha Racers";
+        pending.members = {FeudMember("u1", 40), std::nullopt, std::nullopt};
+        feud.curPendingMatchup = pending;
+        feud.RefreshCurState();
+    }
+    void TearDown() override {
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        FactionFeudManager::Hooks() = {};
+        CharacterSelectController::FactionFeudScreenOpen = nullptr;
+        Feud().Clear();
+        Feud().SetPresent(false);
+        FactionFeudMember::PlayerID().clear();
+        FactionFeudMember::HealthOnCharacters() = false;
+        AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
+        DeepLinkTargets::TearDown();
+    }
+    static FactionFeudManager& Feud() { return FactionFeudManager::Instance(); }
+    // The faction's team at the brawl against a rival with lineups free to claim.
+    void Brawl() {
+        FactionFeudMatchup own = *Feud().curPendingMatchup;
+        own.teamID = "t1";
+        own.isActive = true;
+        own.members = {FeudMember("u1", 40), FeudMember("me", 100), std::nullopt};
+        FactionFeudMatchup rival;
+        rival.teamID = "t2";
+        rival.factionName = "Beta Karts";
+        rival.members = {FeudMember("r1", 50), FeudMember("r2", 50), FeudMember("r3", 50)};
+        // Back from a feud race the player has seen the match-up's sequence already.
+        Feud().ShowBrawlMatchMakeAnim(own.brawlID());
+        Feud().curAllianceMatchup = own;
+        Feud().curOpponentMatchup = rival;
+        Feud().RefreshCurState();
+    }
+    // From the home, the jump of the location, stepped until its walk has ended.
+    bool Walk(ReturnLocation location) {
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(30);
+        journey.clear();
+        sent.clear();
+        // As the return from a feud race sets it.
+        OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(location);
+        links->StartDeepLinkJump(false);
+        const bool ended =
+            world.StepUntil([&] { return Told("deeplink end") || Told("deeplink timeout"); }, 1500);
+        Settle();
+        return ended;
+    }
+    int Asks() const {
+        return int(std::count(sent.begin(), sent.end(), int(OrvCore::KQMPMessageType::FF_GET_FEUD_STATE)));
+    }
+
+    OrvCore::KQMultiplayer* bus = nullptr;
+    ScriptedFeudServer* server = nullptr;
+    std::vector<int> sent;
+};
+
+// The feud's jump opens the faction home, asks from there for the feud hub and ends on it; the
+// prep jump then presses the brawl panel's battle, which opens the feud's pre-match, and only
+// when the hub shows that panel. Neither leaves a lock, the jump or its parameters behind.
+TEST_F(DeepLinkFeud, TheFeudJumpEndsOnTheHubAndThePrepJumpPressesTheBrawlsBattle) {
+    const std::string homePush = std::string("screen push ") + FactionHomeController::PREFAB_NAME;
+    const std::string hubPush = std::string("screen push ") + FactionFeudController::kShortName;
+    const std::string preMatchPush = std::string("screen push ") + PreMatchController::kShortName;
+    const struct {
+        ReturnLocation location;
+        bool brawling;
+        bool battles;
+    } cases[] = {
+        {ReturnLocation::FactionFeud, false, false},
+        {ReturnLocation::FactionFeud, true, false},
+        {ReturnLocation::FactionFeudPrep, true, true},
+        {ReturnLocation::FactionFeudPrep, false, false},
+    };
+    for (const auto& c : cases) {
+        const bool prep = c.location == ReturnLocation::FactionFeudPrep;
+        SCOPED_TRACE(std::string(prep ? "prep" : "hub") +
+                     (c.brawling ? " at the brawl" : " before the brawl"));
+        if (c.brawling) {
+            Brawl();
+        }
+        ASSERT_EQ(Feud().curState == FactionFeudManager::State::Brawling, c.brawling);
+        player->StateData.matchMode = MatchMode::ALL;
+        ASSERT_TRUE(Walk(c.location)) << ::testing::PrintToString(journey);
+        EXPECT_TRUE(Told("deeplink end")) << ::testing::PrintToString(journey);
+        EXPECT_TRUE(Told(std::string("deeplink target OpenFactionFeudSequence ") + (prep ? "prep" : "hub")));
+        EXPECT_EQ(Asks(), 1) << "the home asks for the feud once";
+        ASSERT_TRUE(Told(hubPush)) << ::testing::PrintToString(journey);
+        EXPECT_LT(At(homePush), At(hubPush)) << "the hub opens from the faction home";
+        auto* hub = manager->TryGetScreen<FactionFeudController>();
+        ASSERT_TRUE(hub);
+        EXPECT_EQ(hub->routing, "") << "the hub itself, no page of it";
+        EXPECT_EQ(bool(hub->BrawlTileScript), c.brawling);
+        EXPECT_EQ(Told(preMatchPush), c.battles);
+        if (c.battles) {
+            EXPECT_LT(At(hubPush), At(preMatchPush));
+            EXPECT_EQ(Top(), PreMatchController::kShortName);
+            EXPECT_EQ(player->StateData.matchMode, MatchMode::FF) << "the feud's own race";
+        } else {
+            EXPECT_EQ(Top(), FactionFeudController::kShortName);
+        }
+        EXPECT_FALSE(links->mIsFactionFeud) << "the parameters go with the walk";
+        EXPECT_FALSE(links->mOpenFactionFeudPrepScreen);
+        EXPECT_FALSE(links->JumpActive);
+        EXPECT_FALSE(links->IsWalkRunning());
+        // The hub's own intro may still hold the input for its tweens; once it has played nothing
+        // is held.
+        EXPECT_EQ(InputLock::lockInputCount(), hub->isIntroPlaying ? 1 : 0);
+        ASSERT_TRUE(world.StepUntil(
+            [&] {
+                auto* shown = manager->TryGetScreen<FactionFeudController>();
+                return shown && !shown->isIntroPlaying;
+            },
+            120));
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        Feud().curAllianceMatchup.reset();
+        Feud().curOpponentMatchup.reset();
+        Feud().RefreshCurState();
+    }
+}
+
+// Where the feud cannot be shown the jump still ends, with nothing held and no feud screen: a
+// player without a faction is left on the faction search, and nothing is asked; a feud state that
+// never comes, or one between feuds (its board instead of the hub), ends the wait after a quiet
+// second, long before the walk's time-out.
+TEST_F(DeepLinkFeud, AFeudThatCannotBeShownEndsTheJumpWithNothingHeld) {
+    const struct {
+        const char* what;
+        bool faction;
+        bool answers;
+        bool running;
+        const char* top;
+        int asks;
+    } cases[] = {
+        {"no faction", false, true, true, FactionSearchController::PREFAB_NAME, 0},
+        {"no answer", true, false, true, FactionHomeController::PREFAB_NAME, 1},
+        {"between feuds", true, true, false, FactionFeudLeaderboardController::kShortName, 1},
+    };
+    for (const ReturnLocation location : {ReturnLocation::FactionFeud, ReturnLocation::FactionFeudPrep}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (location == ReturnLocation::FactionFeudPrep ? " prep" : ""));
+            AllianceManager::Instance().PlayerAlliance->Name = c.faction ? "Alpha Racers" : "";
+            auto& send = FactionFeudManager::Hooks().send;
+            const auto answering = send;
+            if (!c.answers) {
+                send = [this](int type, const std::string&) {
+                    sent.push_back(type);
+                    return true;
+                };
+            }
+            const auto record = Feud().curFactionFeud;
+            if (!c.running) {
+                Feud().curFactionFeud.reset();
+                Feud().RefreshCurState();
+            }
+            ASSERT_TRUE(Walk(location)) << ::testing::PrintToString(journey);
+            EXPECT_TRUE(Told("deeplink end")) << ::testing::PrintToString(journey);
+            EXPECT_FALSE(Told("deeplink timeout"));
+            EXPECT_TRUE(Told("deeplink target OpenFactionFeudSequence " +
+                             std::string(location == ReturnLocation::FactionFeudPrep ? "prep" : "hub")));
+            EXPECT_EQ(Asks(), c.asks);
+            EXPECT_FALSE(manager->TryGetScreen<FactionFeudController>());
+            EXPECT_FALSE(Told(std::string("screen push ") + PreMatchController::kShortName));
+            EXPECT_EQ(Top(), c.top);
+            EXPECT_EQ(InputLock::lockInputCount(), 0);
+            EXPECT_FALSE(links->JumpActive);
+            EXPECT_FALSE(links->IsWalkRunning());
+            EXPECT_FALSE(links->mIsFactionFeud);
+            send = answering;
+            Feud().curFactionFeud = record;
+            Feud().RefreshCurState();
+        }
+    }
 }
 
 // The PVP roads against the devserver, logged in at the rank that opens the tournament menu: the
