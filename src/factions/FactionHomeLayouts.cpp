@@ -107,7 +107,7 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
 
     Engine::GameObject* help = Fill("HelpObject", top);
     tile->helpObject.Reset(help);
-    tile->helpUserName.Reset(BlankText("HelpUserName", help->transform(), {-300, 26}, {320, 36}, 24));
+    tile->helpUserName.Reset(BlankText("HelpUserName", help->transform(), {-240, 26}, {280, 36}, 24));
     // The requested character's card, small at the tile's left; tapping it is tapping the name.
     tile->wrestlerTileParent.Reset(Box("WrestlerTileParent", help->transform(), {-440, 0}, {60, 80}));
     Engine::GameObject* card = RosterLayouts::BuildCard();
@@ -116,7 +116,8 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     card->SetActive(false);
     tile->wrestlerTileTemplate.Reset(card);
     Engine::TextLabel* racer = nullptr;
-    Engine::Button* racerButton = MakeButton("HelpWrestler", help->transform(), {-300, -20}, {320, 40}, "", &racer);
+    Engine::Button* racerButton =
+        MakeButton("HelpWrestler", help->transform(), {-240, -20}, {280, 40}, "", &racer);
     racerButton->onClick.AddPersistentListener(tile, "OnClickWrestler");
     tile->helpWrestlerName.Reset(racer);
     tile->helpProgress.Reset(BlankText("HelpProgress", help->transform(), {0, 26}, {160, 36}, 26));
