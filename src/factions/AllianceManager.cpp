@@ -345,6 +345,9 @@ void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
             AvailableColors.push_back(color.colorHex);
         }
     }
+    if (AllianceManager::Instance().debug_mode) {
+        AllianceManager::Instance().PopulateAllianceDebugList();
+    }
     XP = int(number("syndicate_xp"));
     Level = int(std::trunc(number("syndicate_level", 1.0)));
     if (FactionPerksDataManager::HasInstance()) {
@@ -546,6 +549,9 @@ bool AllianceManager::IsPlayerAllianceAwaited() const {
 }
 
 void AllianceManager::Tick(float deltaSeconds) {
+    if (debug_mode) {
+        return;
+    }
     timeUntilNextUpdate_ -= deltaSeconds;
     if (timeUntilNextUpdate_ > 0) {
         return;
@@ -562,6 +568,20 @@ void AllianceManager::Tick(float deltaSeconds) {
         if (requestPlayerAlliance) {
             PlayerAllianceAsked();
             requestPlayerAlliance();
+        }
+    }
+}
+
+void AllianceManager::PopulateAllianceDebugList() {
+    if (!PlayerAlliance) {
+        return;
+    }
+    std::vector<std::string>& ids = PlayerAlliance->MemberIds;
+    for (int i = 0; i < debug_alliance_list_count; ++i) {
+        const std::string id = "player_" + std::to_string(i);
+        // Each faction read calls this: a placeholder is listed once, never once per read.
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+            ids.push_back(id);
         }
     }
 }

@@ -60,6 +60,12 @@ public:
     // first ready frame after a reset, which also asks for the player's faction.
     void Tick(float deltaSeconds);
     void ForceNextUpdate() { timeUntilNextUpdate_ = 0; }
+    // The development switch ("faction_debug_mode" of the global settings): the heartbeat stops and
+    // the faction reader adds debug_alliance_list_count placeholder members to the player's faction.
+    bool debug_mode = false;
+    int debug_alliance_list_count = 20;
+    // Appends "player_0" ... "player_<n-1>" to the player's faction's member ids.
+    void PopulateAllianceDebugList();
     // The last quest of the campaign's main line, found once for the profiles' progress tiles.
     const QuestData* LastPVEQuest = nullptr;
     // Asks the server for the player's open help requests, the screen blocked until they come;

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
+#include "core/ScenicExtensions.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Camera.h"
@@ -24,17 +26,21 @@
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
 #include "factions/FactionsFeatureHooks.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/UserSuspensionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatScreen.h"
 #include "store/FindItemController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -72,6 +78,12 @@ FactionMessageTileData::FactionMessageTileData(std::shared_ptr<ChatEntryInfo> en
     chatInfo = std::move(entry);
     const double age = (OrvCore::RJClockUtils::ServerTimeUtc() - chatInfo->TimeOfSubmission).TotalSeconds();
     isNew = age < IS_NEW_THRESHOLD;
+    if (const auto request = help()) {
+        if (CharacterData* row = CharacterRow(request->wrestlerId)) {
+            wrestler = CharacterItem::Create();
+            wrestler->Populate(*row, 0);
+        }
+    }
 }
 
 bool FactionMessageTileData::isFromPlayer() const {
@@ -234,6 +246,9 @@ void FactionMessageTileController::UpdateImpl() {
     SetText(m_Type == Variant::Help ? helpTimeStamp : m_Type == Variant::System ? systemTimeStamp : timeStamp, ago);
     if (m_Type == Variant::Help) {
         SetText(factionTokenCount, "1/" + std::to_string(FactionTokens()));
+        if (helpButtonArt) {
+            helpButtonArt->UpdateButtonPriceText(UIButtonArt::FormatPriceText(1, FactionTokens(), true));
+        }
     } else if (m_Type == Variant::Request) {
         // The applicant's record may come after the request itself.
         RefreshRequestButtons();
@@ -247,8 +262,16 @@ void FactionMessageTileController::PopulateChat() {
     if (message) {
         message->SetColor(GetMessageColor(true));
     }
+    SetLineButton();
+}
+
+void FactionMessageTileController::SetLineButton() {
+    // Only another player's line opens a menu, so only it answers a press.
     if (MessageButton) {
         MessageButton->SetInteractable(!data->isFromPlayer());
+    }
+    if (ButtonScale) {
+        ButtonScale->SetEnabled(!data->isFromPlayer());
     }
 }
 
@@ -278,12 +301,35 @@ void FactionMessageTileController::PopulateHelp() {
     }
     SetText(helpUserName, data->username() + " " + data->RoleInBrackets());
     SetText(helpWrestlerName, data->wrestlerName());
+    if (data->wrestler && wrestlerTileTemplate && wrestlerTileParent) {
+        if (!wrestlerTile) {
+            Engine::GameObject* card =
+                ScenicExtensions::InstantiateAsChild(wrestlerTileParent.Get(), wrestlerTileTemplate.Get());
+            card->SetActive(true);
+            wrestlerTile.Reset(card->GetComponent<WrestlerTileScript>());
+            if (wrestlerTile) {
+                Engine::Ref<FactionMessageTileController> self(this);
+                wrestlerTile->OnClickCallback = [self](WrestlerTileScript*) {
+                    if (self) {
+                        self->OnClickWrestler();
+                    }
+                };
+            }
+        }
+        if (wrestlerTile) {
+            wrestlerTile->TileMode = WrestlerTileMode::Default;
+            wrestlerTile->Populate(data->wrestler, false);
+        }
+    }
     const bool given = request->isUser || request->SelfClicked;
     if (helpButton) {
         helpButton->SetInteractable(!given);
-        if (auto* art = helpButton->gameObject()->GetComponent<Engine::Image>()) {
-            art->SetColor(given ? kHelpGiven : kHelpNormal);
-        }
+    }
+    Engine::Image* art = helpButtonImage ? helpButtonImage.Get()
+                         : helpButton    ? helpButton->gameObject()->GetComponent<Engine::Image>()
+                                         : nullptr;
+    if (art) {
+        art->SetColor(given ? kHelpGiven : kHelpNormal);
     }
     SetText(factionTokenCount, "1/" + std::to_string(FactionTokens()));
     SetText(helpProgress, std::to_string(request->progressCurrent) + "/" + std::to_string(request->progressMax));
@@ -318,8 +364,12 @@ void FactionMessageTileController::PopulateRequest() {
     if (message) {
         message->SetColor(GetMessageColor(false));
     }
-    if (MessageButton) {
-        MessageButton->SetInteractable(!data->isFromPlayer());
+    SetLineButton();
+    if (yesButtonArt) {
+        yesButtonArt->UpdateButtonName("!!ACCEPT");
+    }
+    if (noButtonArt) {
+        noButtonArt->UpdateButtonName("!!REJECT");
     }
     RefreshRequestButtons();
 }
@@ -336,9 +386,13 @@ void FactionMessageTileController::RefreshRequestButtons() {
 void FactionMessageTileController::PopulateSystem() {
     SetVariant(Variant::System);
     SetText(systemMessage, data->message());
+    const bool aboutMember = data->type() != EType::System &&
+                             AllianceManager::Instance().GetAllianceUserData(data->UDID()) != nullptr;
     if (SystemMessageButton) {
-        SystemMessageButton->SetInteractable(data->type() != EType::System &&
-                                             AllianceManager::Instance().GetAllianceUserData(data->UDID()) != nullptr);
+        SystemMessageButton->SetInteractable(aboutMember);
+    }
+    if (SystemButtonScale) {
+        SystemButtonScale->SetEnabled(aboutMember);
     }
     if (systemSprite) {
         systemSprite->SetColor(GetMessageColor(false));
@@ -505,9 +559,16 @@ void FactionMessageTileController::OnClickWrestler() {
     }
     PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     auto character = holder ? holder->SaveData.ResourceData.GetCharacter(request->wrestlerId) : nullptr;
+    // The player's own record of the character when there is one, else the tile's.
+    if (!character) {
+        character = data->wrestler;
+    }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add("wrestler", character);
     UIManager::Instance()->QueuePush("frontEnd_roster_ss", std::move(info));
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->DarkenPanel(nullptr, 0.2f);
+    }
 }
 
 void FactionMessageTileController::OnPlayerProfileClicked() {

@@ -12,11 +12,14 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "social/AllianceHelpEntries.h"
 #include "social/ChatEntryInfo.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace Engine {
 class Button;
@@ -24,6 +27,7 @@ class GameObject;
 class Image;
 class TextLabel;
 } // namespace Engine
+class CharacterItem;
 
 class FactionMessageTileData : public ChatEntryData {
 public:
@@ -37,6 +41,9 @@ public:
     explicit FactionMessageTileData(std::shared_ptr<ChatEntryInfo> entry);
 
     bool isNew = false;
+    // The requested character as shown (its row at level 0); null for other entries or an
+    // unknown row.
+    std::shared_ptr<CharacterItem> wrestler;
 
     ChatEntryInfo::EType type() const { return chatInfo->Type; }
     bool isUser() const { return chatInfo->isUser; }
@@ -84,11 +91,14 @@ public:
     // The chat part.
     Engine::Ref<Engine::TextLabel> userName, timeStamp, message;
     Engine::Ref<Engine::Button> MessageButton, yesButton, noButton;
+    Engine::Ref<UIButtonScale> ButtonScale;
+    Engine::Ref<UIButtonArt> yesButtonArt, noButtonArt;
     Engine::Ref<Engine::GameObject> chatObject, chatButtonsObject;
     // The notice part.
     Engine::Ref<Engine::GameObject> systemMessageObject;
     Engine::Ref<Engine::TextLabel> systemMessage, systemTimeStamp;
     Engine::Ref<Engine::Button> SystemMessageButton;
+    Engine::Ref<UIButtonScale> SystemButtonScale;
     Engine::Ref<Engine::Image> systemSprite;
     // The help part.
     Engine::Ref<Engine::GameObject> helpObject;
@@ -96,6 +106,11 @@ public:
         helpWrestlerName;
     Engine::Ref<Engine::Image> helpProgressBar;
     Engine::Ref<Engine::Button> helpButton;
+    Engine::Ref<Engine::Image> helpButtonImage;
+    Engine::Ref<UIButtonArt> helpButtonArt;
+    // The requested character's portrait card, made once from its template under its parent.
+    Engine::Ref<Engine::GameObject> wrestlerTileTemplate, wrestlerTileParent;
+    Engine::Ref<WrestlerTileScript> wrestlerTile;
     // The help description's tool tip.
     UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
     Engine::Ref<Engine::GameObject> toolTipRoot;
@@ -129,6 +144,7 @@ public:
 private:
     void SetVariant(FactionMessageTileType type);
     void PopulateChat();
+    void SetLineButton();
     void PopulateHelp();
     void PopulateRequest();
     void RefreshRequestButtons();

@@ -393,7 +393,7 @@ void FactionDetailsController::OnClickFeud() {
 
 void FactionDetailsController::OnClickSearch() {
     if (UIManager* screens = Screens()) {
-        screens->QueuePush(FactionSearchController::PREFAB_NAME);
+        screens->QueuePush(FactionSearchController::SEARCH_NAME);
     }
 }
 

@@ -1,4 +1,6 @@
 // The code-built faction home with its chat panel and tiles, and the request-help popup.
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -9,17 +11,18 @@
 #include "engine/ui/Text.h"
 #include "factions/FactionChatTiles.h"
 #include "factions/FactionFeudChatController.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "engine/components/AudioSource.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionLayouts.h"
-#include "factions/feud/FactionFeudLayouts.h"
 #include "factions/FactionRequestHelpController.h"
+#include "factions/feud/FactionFeudLayouts.h"
 #include "roster/RosterLayouts.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -52,6 +55,15 @@ const Engine::Color kPanel(0.1f, 0.12f, 0.18f);
 const Engine::Color kTile(0.16f, 0.18f, 0.26f);
 constexpr Engine::Vector2 kTileSize{940, 96};
 
+// The art of a button that only names it; the layout's texts keep their case.
+UIButtonArt* NameArt(Engine::Button* button) {
+    auto* art = button->gameObject()->AddComponent<UIButtonArt>();
+    art->val_ButtonName.Reset(button->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+    art->parentButton.Reset(button);
+    art->forceUpperCase = false;
+    return art;
+}
+
 // A message tile: the line with its sender, the notice, and the help request, one shown at a time.
 Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* parent, bool own) {
     Engine::GameObject* root = Box(name, parent, {0, 0}, kTileSize);
@@ -72,9 +84,14 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     lineButton->onClick.AddPersistentListener(tile, "OnClickChatMessage");
     tile->message.Reset(line);
     tile->MessageButton.Reset(lineButton);
+    tile->ButtonScale.Reset(lineButton->gameObject()->AddComponent<UIButtonScale>());
     Engine::GameObject* buttons = Box("ChatButtons", chat->transform(), {330, -18}, {260, 50});
-    tile->yesButton.Reset(Action("Accept", buttons->transform(), {-65, 0}, {120, 48}, "Accept", tile, "OnClickAccept"));
-    tile->noButton.Reset(Action("Reject", buttons->transform(), {65, 0}, {120, 48}, "Reject", tile, "OnClickReject"));
+    tile->yesButton.Reset(
+        KeyButton("Accept", buttons->transform(), {-65, 0}, {120, 48}, "!!ACCEPT", tile, "OnClickAccept"));
+    tile->noButton.Reset(
+        KeyButton("Reject", buttons->transform(), {65, 0}, {120, 48}, "!!REJECT", tile, "OnClickReject"));
+    tile->yesButtonArt.Reset(NameArt(tile->yesButton.Get()));
+    tile->noButtonArt.Reset(NameArt(tile->noButton.Get()));
     tile->chatButtonsObject.Reset(buttons);
 
     Engine::GameObject* system = Fill("SystemMessageObject", top);
@@ -85,13 +102,22 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     noticeButton->onClick.AddPersistentListener(tile, "OnClickSystemMessage");
     tile->systemMessage.Reset(notice);
     tile->SystemMessageButton.Reset(noticeButton);
+    tile->SystemButtonScale.Reset(noticeButton->gameObject()->AddComponent<UIButtonScale>());
     tile->systemTimeStamp.Reset(BlankText("SystemTimeStamp", system->transform(), {380, 0}, {160, 36}, 22));
 
     Engine::GameObject* help = Fill("HelpObject", top);
     tile->helpObject.Reset(help);
-    tile->helpUserName.Reset(BlankText("HelpUserName", help->transform(), {-300, 26}, {320, 36}, 24));
+    tile->helpUserName.Reset(BlankText("HelpUserName", help->transform(), {-240, 26}, {280, 36}, 24));
+    // The requested character's card, small at the tile's left; tapping it is tapping the name.
+    tile->wrestlerTileParent.Reset(Box("WrestlerTileParent", help->transform(), {-440, 0}, {60, 80}));
+    Engine::GameObject* card = RosterLayouts::BuildCard();
+    card->transform()->SetParent(help->transform(), false);
+    card->transform()->SetLocalScale({0.35f, 0.35f, 1});
+    card->SetActive(false);
+    tile->wrestlerTileTemplate.Reset(card);
     Engine::TextLabel* racer = nullptr;
-    Engine::Button* racerButton = MakeButton("HelpWrestler", help->transform(), {-300, -20}, {320, 40}, "", &racer);
+    Engine::Button* racerButton =
+        MakeButton("HelpWrestler", help->transform(), {-240, -20}, {280, 40}, "", &racer);
     racerButton->onClick.AddPersistentListener(tile, "OnClickWrestler");
     tile->helpWrestlerName.Reset(racer);
     tile->helpProgress.Reset(BlankText("HelpProgress", help->transform(), {0, 26}, {160, 36}, 26));
@@ -99,6 +125,13 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     tile->helpTimeStamp.Reset(BlankText("HelpTimeStamp", help->transform(), {180, 26}, {160, 36}, 22));
     tile->factionTokenCount.Reset(BlankText("FactionTokenCount", help->transform(), {180, -20}, {120, 36}, 22));
     tile->helpButton.Reset(Action("Help", help->transform(), {380, 0}, {140, 60}, "Help", tile, "OnClickHelp"));
+    tile->helpButtonImage.Reset(tile->helpButton->gameObject()->GetComponent<Engine::Image>());
+    // The price of a help under the button: one token over those owned.
+    auto* helpArt = tile->helpButton->gameObject()->AddComponent<UIButtonArt>();
+    helpArt->val_PurchaseCost.Reset(
+        KeyLabel(Box("HelpPrice", tile->helpButton->transform(), {0, -42}, {140, 28}), "", 20));
+    helpArt->parentButton.Reset(tile->helpButton.Get());
+    tile->helpButtonArt.Reset(helpArt);
     tile->helpInfoText.Reset(BlankText("HelpInfo", help->transform(), {0, -60}, {10, 10}, 1));
     Action("Info", help->transform(), {290, 26}, {44, 44}, "i", tile, "OnClickInfo");
     tile->toolTipRoot.Reset(help);

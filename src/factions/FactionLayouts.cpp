@@ -26,6 +26,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ FactionTileController* Tile(const std::string& name, Engine::Transform* parent, 
     Engine::GameObject* status = Box("Status", t, {330, -45}, {260, 40});
     tile->statusText.Reset(BlankText("StatusText", status->transform(), {0, 0}, {260, 40}, 22));
     tile->statusObject.Reset(status);
+    tile->toolTipAnchor.Reset(Box("ToolTipAnchor", t, {-140, 10}, {10, 10}));
+    tile->buttonScale.Reset(button->gameObject()->AddComponent<UIButtonScale>());
     if (opensDetails) {
         button->onClick.AddPersistentListener(tile, "OnClick");
     }
@@ -131,6 +134,9 @@ Engine::GameObject* BuildSearch() {
     Paint(Fill("Background", root->transform()), kBackground);
     auto* screen = root->AddComponent<FactionSearchController>();
     Engine::Transform* top = root->transform();
+    // The splash lies under the title art and takes no taps.
+    screen->splashImage.Reset(ArtImage("Splash", top, {0, 640}, {1080, 120}));
+    screen->splashImage->raycastTarget = false;
     // The splash's title art.
     screen->titleArtText.Reset(BlankText("TitleArt", top, {0, 620}, {800, 60}, 44));
     screen->titleArtSubText.Reset(BlankText("TitleArtSub", top, {0, 570}, {800, 40}, 28));
@@ -506,6 +512,8 @@ void FactionLayouts::SetInteractable(Engine::GameObject* object, bool on) {
 
 void FactionLayouts::RegisterTemplates() {
     ScreenRegistration::Register(FactionSearchController::PREFAB_NAME, FactionSearchController::kTemplatePath,
+                                 "!!ALLIANCE_JOINTHISFACTION", BuildSearch);
+    ScreenRegistration::Register(FactionSearchController::SEARCH_NAME, FactionSearchController::kTemplatePath,
                                  "!!ALLIANCE_JOINTHISFACTION", BuildSearch);
     ScreenRegistration::Register(FactionEditController::PREFAB_NAME, FactionEditController::kTemplatePath,
                                  "!!NAV_TITLE_ALLIANCE_CREATE", BuildCreate);

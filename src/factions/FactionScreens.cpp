@@ -8,25 +8,26 @@
 #include <utility>
 #include <vector>
 
+#include "content/OrvResourceManager.h"
 #include "core/OrvRandom.h"
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
-#include "core/data/OrvLocalization.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "engine/util/Format.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
-#include "factions/FactionRequests.h"
 #include "factions/FactionPlayerProfileSlots.h"
+#include "factions/FactionRequests.h"
 #include "factions/FactionSearchController.h"
 #include "factions/logos/AllianceLogoDataManager.h"
 #include "navigation/BottomMenuController.h"
@@ -35,10 +36,12 @@
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -108,6 +111,10 @@ void FactionTileController::Populate(std::shared_ptr<FactionTileData> data, bool
     if (const char* key = FactionDetailsController::StatusKey(Data->RecruitmentStatus); *key) {
         SetText(statusText, OrvCore::OrvLocalization::Get(key));
     }
+    // A tile that opens nothing gives no press feedback; a recycled one that opens again gets it back.
+    if (buttonScale) {
+        buttonScale->SetEnabled(tileData->HasOnClick());
+    }
 }
 
 void FactionTileController::UpdateFactionPower(long long power) {
@@ -136,7 +143,8 @@ void FactionTileController::OnClick() {
 
 void FactionTileController::OnClickPower() {
     if (UIToolTipController::HasInstance()) {
-        UIToolTipController::Instance()->Show(powerText ? powerText->gameObject() : gameObject(), nullptr,
+        UIToolTipController::Instance()->Show(toolTipAnchor ? toolTipAnchor.Get() : gameObject(),
+                                              toolTipConfig,
                                               FactionPlayerProfileInfoSlotController::PowerTip(shownPower));
     }
 }
@@ -182,6 +190,10 @@ void FactionSearchController::Setup() {
 }
 
 Engine::Routine FactionSearchController::PushRoutine(InfoPtr info) {
+    // The search has no background of its own: the default one shows.
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
     if (!stopListening_ && OrvCore::KQMultiplayer::HasInstance()) {
         // Accepted while looking: the faction menu now opens the player's faction.
         auto* bus = OrvCore::KQMultiplayer::Instance();
@@ -195,6 +207,10 @@ Engine::Routine FactionSearchController::PushRoutine(InfoPtr info) {
     const bool inFaction = Mine().hasRealAllianceName();
     Show(createButton, !inFaction);
     SetSearching(false);
+    if (splashImage) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            kSplashTexture, splashImage.Get(), {}, {}, false, true, {}, kSplashFadeSeconds);
+    }
     SetText(titleArtText, OrvCore::OrvLocalization::Get(inFaction ? "!!BUTTON_SEARCH" : "!!FACTION_SEARCH_TEXTURE_TITLE"));
     SetText(titleArtSubText, OrvCore::OrvLocalization::Get(inFaction ? "!!BUTTON_ALLIANCES" : "!!BUTTON_ALLIANCE"));
     SetTitleBar();

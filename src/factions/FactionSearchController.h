@@ -1,6 +1,7 @@
-// The faction search screen "frontEnd_allianceNoAlliance": a random window of the open factions, a
-// search by name and, for a player without a faction, the way to found one ("Create"). Each
-// faction is a tile named by the faction.
+// The faction search screen, "frontEnd_allianceNoAlliance" from the bottom menu for a player
+// without a faction and "frontEnd_allianceSearch" from a faction's details: a random window of the
+// open factions, a search by name and, for a player without a faction, the way to found one
+// ("Create"). Each faction is a tile named by the faction.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -13,7 +14,9 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace Engine {
 class Image;
@@ -44,6 +47,11 @@ public:
     Engine::Ref<Engine::TextLabel> NameText, levelText, powerText, memberCountText, statusText, logoText;
     Engine::Ref<Engine::Image> logoImage;
     Engine::Ref<Engine::GameObject> statusObject;
+    // The press feedback, off for a tile that opens nothing; a tile may have none.
+    Engine::Ref<UIButtonScale> buttonScale;
+    // Where the power tip points, and how it shows.
+    Engine::Ref<Engine::GameObject> toolTipAnchor;
+    UIToolTipController::ConfigPtr toolTipConfig;
     std::shared_ptr<AllianceData> Data;
     std::shared_ptr<FactionTileData> tileData;
     // The power last shown, for its tooltip.
@@ -62,6 +70,10 @@ public:
 class FactionSearchController : public UIScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_allianceNoAlliance";
+    // The same screen under the name a faction's details push it by.
+    static constexpr const char* SEARCH_NAME = "frontEnd_allianceSearch";
+    static constexpr const char* kSplashTexture = "UI/Misc/FactionSplash";
+    static constexpr float kSplashFadeSeconds = 0.25f;
     static constexpr const char* kTemplatePath = "UI/FrontEnd/AllianceNoAlliance";
     static constexpr std::size_t kDefaultFactionsShown = 20;
 
@@ -70,6 +82,7 @@ public:
     Engine::Ref<Engine::GameObject> listRoot, tilePrefab, createButton, currentSearchGroup, searchInfoGroup;
     Engine::Ref<Engine::InputField> searchField;
     Engine::Ref<Engine::TextLabel> emptyText, searchResultText, titleArtText, titleArtSubText;
+    Engine::Ref<Engine::Image> splashImage;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;

@@ -237,6 +237,13 @@ bool HXSettings::Init(const std::string& settingsDir) {
         if (auto d = global->find("debugDisplayControllers"); d != global->end() && d->value().is_bool()) {
             DebugDisplayControllers = d->value().as_bool();
         }
+        auto fd = global->find("faction_debug_mode");
+        FACTION_DEBUG_MODE = fd != global->end() && fd->value().is_bool() && fd->value().as_bool();
+        auto fc = global->find("faction_debug_member_count");
+        FACTION_DEBUG_MEMBER_COUNT =
+            fc != global->end() && fc->value().is_int64() && fc->value().as_int64() >= 0
+                ? int(fc->value().as_int64())
+                : 20;
         auto b = global->find("basketball_match");
         BASKETBALL_MATCH = b != global->end() && b->value().is_bool() && b->value().as_bool();
         BASKETBALL_PERIOD_VIEW = "quickstart";

@@ -36,6 +36,10 @@ public:
     // default for every request of the process.
     static inline std::uint64_t HTTP_MAX_REPLY_BYTES = 64ull * 1024 * 1024;
     static inline bool DebugDisplayControllers = false;
+    // "faction_debug_mode" and "faction_debug_member_count" of global_settings.json: the faction
+    // manager's development switch (off) and its number of placeholder members (20).
+    static inline bool FACTION_DEBUG_MODE = false;
+    static inline int FACTION_DEBUG_MEMBER_COUNT = 20;
     // "basketball_match" of global_settings.json: whether the basketball match is built into the
     // run (its feature registers and the shared tables take basketball rows). Off when absent.
     static inline bool BASKETBALL_MATCH = false;

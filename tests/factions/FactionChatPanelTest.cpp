@@ -13,29 +13,37 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
-#include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/objects/GameObject.h"
-#include "engine/ui/InputField.h"
+#include "engine/objects/Resources.h"
+#include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/testing/World.h"
-#include "factions/FactionChatTiles.h"
-#include "factions/FactionFeudChatController.h"
-#include "factions/FactionHomeController.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
+#include "factions/FactionChatTiles.h"
+#include "factions/FactionFeudChatController.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionLayouts.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequestHelpController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/UserSuspensionManager.h"
 #include "session/player/QFPlayerData.h"
-#include "support/TableRows.h"
 #include "social/ChatChannel.h"
+#include "support/TableRows.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -477,6 +485,115 @@ TEST_F(ChatTile, AnotherPlayersLineOffersViewBlockOrUnblockAndReportARequestOnly
     FactionMessageTileController::showContext = nullptr;
     ChatEntryInfo::isUserBlocked = nullptr;
     factions.RemoveAllianceUserData("m1");
+}
+
+} // namespace
+
+namespace {
+
+// The message tile as the chat panel's template makes it.
+class ChatTileTemplate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+        TableRows::Reload(CharacterDataManager::Instance(),
+                          R"([{"ID": "Character_2", "a0": "2", "b1": "500", "e8": "SSGroup_2"}])");
+        FactionLayouts::RegisterHomeTemplates();
+        panel = Engine::Instantiate(Engine::Resources::Load("UI/FrontEnd/FactionFeudChatTile"))
+                    ->GetComponent<FactionFeudChatController>();
+        Engine::GameObject* go = Engine::Instantiate(panel->messageTemplate.Get(), panel->transform());
+        go->SetActive(true);
+        tile = go->GetComponent<FactionMessageTileController>();
+        AllianceManager::Instance().AddAllianceUserData(
+            std::make_shared<AllianceUserData>("Nu2", "u2", "Recruit", 0, 0, 0, 0));
+    }
+    void TearDown() override {
+        AllianceManager::Instance().RemoveAllianceUserData("u2");
+        CharacterDataManager::Instance().Unload();
+        ChatEntryInfo::localPlayerId = nullptr;
+    }
+    void Show(std::shared_ptr<ChatEntryInfo> entry) {
+        entry->TimeOfSubmission = OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(-60);
+        tile->Populate(std::make_shared<FactionMessageTileData>(std::move(entry)));
+    }
+    static std::shared_ptr<AllianceHelpChat> Help(const char* requester) {
+        auto help = std::make_shared<AllianceHelpChat>();
+        help->Type = EType::AllianceHelp;
+        help->UDID = requester;
+        help->isUser = std::string(requester) == "me";
+        help->wrestlerId = "Character_2";
+        help->progressMax = 3;
+        return help;
+    }
+    Engine::Testing::World world;
+    FactionFeudChatController* panel = nullptr;
+    FactionMessageTileController* tile = nullptr;
+};
+
+// The requested character shows on its own portrait card, made once however often the cell is
+// filled, and the help button prices one token against those owned.
+TEST_F(ChatTileTemplate, AHelpTileShowsTheRequestedCharactersCardOnceAndPricesOneToken) {
+    ASSERT_TRUE(tile->wrestlerTileParent);
+    for (const char* requester : {"u2", "u2", "me"}) {
+        Show(Help(requester));
+        ASSERT_EQ(tile->wrestlerTileParent->transform()->childCount(), 1) << requester;
+        ASSERT_TRUE(tile->wrestlerTile);
+        EXPECT_EQ(tile->wrestlerTile->TileMode, WrestlerTileMode::Default);
+        ASSERT_TRUE(tile->wrestlerTile->Wrestler);
+        EXPECT_EQ(tile->wrestlerTile->Wrestler->ID, "Character_2");
+    }
+    ASSERT_TRUE(tile->helpButtonArt && tile->helpButtonArt->val_PurchaseCost);
+    const std::string price = tile->helpButtonArt->val_PurchaseCost->text();
+    EXPECT_NE(
+        price.find(UIButtonArt::FormatPriceText(1, FactionMessageTileController::FactionTokens(), true)),
+        std::string::npos)
+        << price;
+    EXPECT_EQ(tile->helpButtonImage->color(), Engine::Color(0.5f, 0.5f, 0.5f)) << "the own request is greyed";
+}
+
+// Only another player's line, and a notice about a member, give press feedback; the request
+// buttons carry the localised answers.
+TEST_F(ChatTileTemplate, OnlyOthersLinesAndMemberNoticesShrinkWhenPressedAndRequestsNameTheirAnswers) {
+    const struct {
+        EType type;
+        const char* sender;
+        bool lineScales, noticeScales;
+    } cases[] = {
+        {EType::Chat, "u2", true, false},        {EType::Chat, "me", false, false},
+        {EType::Request, "u3", true, false},     {EType::Management, "u2", false, true},
+        {EType::Management, "u3", false, false}, // no member record
+        {EType::System, "u2", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(ChatEntryInfo::TypeName(c.type)) + " " + c.sender);
+        tile->ButtonScale->SetEnabled(!c.lineScales);
+        tile->SystemButtonScale->SetEnabled(!c.noticeScales);
+        Show(Line(c.type, c.sender, 100));
+        if (c.type == EType::Chat || c.type == EType::Request) {
+            EXPECT_EQ(tile->ButtonScale->enabled(), c.lineScales);
+        } else {
+            EXPECT_EQ(tile->SystemButtonScale->enabled(), c.noticeScales);
+        }
+    }
+    Show(Line(EType::Request, "u3", 100));
+    EXPECT_EQ(tile->yesButtonArt->val_ButtonName->text(), OrvCore::OrvLocalization::Get("!!ACCEPT"));
+    EXPECT_EQ(tile->noButtonArt->val_ButtonName->text(), OrvCore::OrvLocalization::Get("!!REJECT"));
+}
+
+// The own request's character opens its hub over a background darkening for 0.2 s; another's
+// request opens nothing.
+TEST_F(ChatTileTemplate, TappingTheOwnRequestsCharacterOpensItsHubAndDarkensTheBackground) {
+    auto* screens = Engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    screens->Init();
+    GlobalBGScreenFadeController* background = GlobalBGScreenFadeController::Build();
+    world.Step();
+    Show(Help("u2"));
+    tile->OnClickWrestler();
+    EXPECT_FALSE(background->IsAnimationActive()) << "another's request";
+    Show(Help("me"));
+    tile->OnClickWrestler();
+    EXPECT_TRUE(background->IsAnimationActive());
+    EXPECT_FLOAT_EQ(background->DarkenTween->Tweens()->front()->duration, 0.2f);
 }
 
 } // namespace

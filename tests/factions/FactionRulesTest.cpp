@@ -3,19 +3,27 @@
 // pending applications and heartbeat.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
+#include "factions/FactionHeartbeat.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/logos/AllianceLogoDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
+#include "server/HXSettings.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -197,6 +205,59 @@ TEST_F(FactionRules, TheHeartbeatWaitsForTheGameAndAsksForTheFactionOnceAfterARe
     manager.gameReady = nullptr;
     manager.sendHeartbeat = nullptr;
     manager.requestPlayerAlliance = nullptr;
+}
+
+// The development switch comes from the global settings through the heartbeat's component: with it
+// on, no heartbeat goes out and every faction read lists the placeholder members once.
+TEST_F(FactionRules, TheSettingsDevelopmentSwitchStopsTheHeartbeatAndListsPlaceholderMembersOnce) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("quillfen-faction-debug-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "server_settings.json")
+        << R"({"server_url": "https://game.example.org/", "request_signing_secret": "s3"})";
+    std::ofstream(dir / "global_settings.json")
+        << R"({"save_interval": 30, "faction_debug_mode": true, "faction_debug_member_count": 3})";
+    ASSERT_TRUE(OrvCore::HXSettings::Reload(dir.string()));
+    AllianceManager& manager = AllianceManager::Instance();
+    int beats = 0;
+    manager.gameReady = [] { return true; };
+    manager.sendHeartbeat = [&beats] { ++beats; };
+    {
+        Engine::Testing::World world;
+        Engine::GameObject::Create("FactionHeartbeat")->AddComponent<FactionHeartbeat>();
+        EXPECT_TRUE(manager.debug_mode);
+        EXPECT_EQ(manager.debug_alliance_list_count, 3);
+        manager.Reset();
+        manager.Tick(200.0f);
+        EXPECT_EQ(beats, 0) << "the switch stops the heartbeat";
+
+        manager.PlayerAlliance->MemberIds = {"m1"};
+        AllianceData other;
+        for (int read = 0; read < 2; ++read) {
+            other.LoadFromDict(
+                Engine::Json::Parse(R"({"syndicate_id": "f9", "member_ids": ["x"]})").as_object());
+        }
+        EXPECT_EQ(manager.PlayerAlliance->MemberIds,
+                  (std::vector<std::string>{"m1", "player_0", "player_1", "player_2"}));
+        EXPECT_EQ(other.MemberIds, (std::vector<std::string>{"x"})) << "the record read keeps its own list";
+    }
+    // The sample settings leave the switch off: the heartbeat runs and reads add nothing.
+    ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+    {
+        Engine::Testing::World world;
+        Engine::GameObject::Create("FactionHeartbeat")->AddComponent<FactionHeartbeat>();
+        EXPECT_FALSE(manager.debug_mode);
+        EXPECT_EQ(manager.debug_alliance_list_count, 20);
+        manager.PlayerAlliance->MemberIds = {"m1"};
+        AllianceData other;
+        other.LoadFromDict(Engine::Json::Parse(R"({"syndicate_id": "f9"})").as_object());
+        EXPECT_EQ(manager.PlayerAlliance->MemberIds, (std::vector<std::string>{"m1"}));
+        manager.Tick(0.016f);
+        EXPECT_EQ(beats, 1);
+    }
+    manager.gameReady = nullptr;
+    manager.sendHeartbeat = nullptr;
+    fs::remove_all(dir);
 }
 
 TEST_F(FactionRules, TheStandingFetchesTheBlockedInvitingAndAppliedFactionsInThatOrder) {

@@ -9,14 +9,21 @@
 #include <utility>
 #include <vector>
 
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/Find.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "factions/AllianceData.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionLayouts.h"
+#include "factions/FactionPlayerProfileSlots.h"
 #include "factions/FactionSearchController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -133,6 +140,7 @@ TEST_F(FactionSearchScreen, TheOpenListShowsAWindowOfTwentyWithoutTheOwnFactionA
     EXPECT_TRUE(tile->statusObject->activeSelf());
     EXPECT_EQ(tile->statusText->text(), OrvCore::OrvLocalization::Get("!!FACTION_RECRUITMENT_REQUEST_ONLY"));
     EXPECT_TRUE(tile->tileData->HasOnClick());
+    EXPECT_TRUE(tile->buttonScale->enabled()) << "a tile that opens the details gives press feedback";
     EXPECT_EQ(JourneyWith("faction search"), (std::vector<std::string>{"faction search " + std::to_string(tiles.size())}));
 }
 
@@ -161,6 +169,59 @@ TEST_F(FactionSearchScreen, ASearchClearsTheFieldAndShowsItsLineAndClearingGoesB
     EXPECT_EQ(Tiles(screen).size(), 3u);
 }
 
+// Under either name the push shows the default background and asks for the splash art; the load
+// is watched frame by frame, as the sample content has no such picture and the load ends.
+TEST_F(FactionSearchScreen, APushUnderEitherNameReturnsTheDefaultBackgroundAndLoadsTheSplash) {
+    auto* background = Engine::GameObject::Create("Background", root->transform())
+                           ->AddComponent<GlobalBGScreenFadeController>();
+    OrvCore::OrvResourceManager* loads = OrvCore::OrvResourceManager::Instance();
+    Manager().OpenAlliances = Factions(3);
+    for (const char* name : {FactionSearchController::PREFAB_NAME, "frontEnd_allianceSearch"}) {
+        background->lastKnownPath = "UI/Backgrounds/BG_Battle";
+        manager->QueuePush(name);
+        bool splashAsked = false;
+        FactionSearchController* screen = nullptr;
+        for (int frame = 0; frame < 120 && !screen; ++frame) {
+            Frames();
+            for (auto* candidate : Engine::FindObjectsOfType<FactionSearchController>()) {
+                splashAsked = splashAsked ||
+                              (candidate->splashImage &&
+                               loads->IsODLLoading("UI/Misc/FactionSplash", candidate->splashImage.Get()));
+            }
+            screen = dynamic_cast<FactionSearchController*>(manager->TopScreen());
+        }
+        Settle();
+        ASSERT_NE(screen, nullptr) << name;
+        EXPECT_TRUE(splashAsked) << name;
+        EXPECT_EQ(background->lastKnownPath, "") << name;
+        EXPECT_EQ(Tiles(screen).size(), 2u) << name << ": the own faction is left out";
+        manager->QueuePop();
+        Settle();
+    }
+}
+
+// The power tip points at the tile's anchor, with the tile's tip settings, and names the power.
+TEST_F(FactionSearchScreen, ThePowerTipShowsAtTheTilesAnchor) {
+    auto* tips = Engine::GameObject::Create("Tips", root->transform())->AddComponent<UIToolTipController>();
+    tips->root.Reset(Engine::GameObject::Create("TipRoot", tips->transform())->transform());
+    auto open = Factions(1);
+    open[0]->Power = 12345.0f;
+    Manager().OpenAlliances = open;
+    auto* screen = Push<FactionSearchController>(FactionSearchController::PREFAB_NAME);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(Tiles(screen).size(), 1u);
+    FactionTileController* tile = Tiles(screen).front();
+    ASSERT_TRUE(tile->toolTipAnchor);
+    tile->toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    const Engine::Vector3 anchor = tile->toolTipAnchor->transform()->position();
+    ASSERT_NE(anchor, tile->powerText->transform()->position()) << "the layout must tell the two apart";
+    tile->OnClickPower();
+    EXPECT_EQ(tips->root->position(), anchor);
+    EXPECT_EQ(tips->currentConfig, tile->toolTipConfig);
+    EXPECT_EQ(tips->textOrigin,
+              OrvCore::OrvLocalization::Get(FactionPlayerProfileInfoSlotController::PowerTip(12345)));
+}
+
 TEST_F(FactionSearchScreen, TheDetailsHeaderTileHidesTheStatusAndOpensNothing) {
     auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
     beta->ID = "f2";
@@ -173,6 +234,7 @@ TEST_F(FactionSearchScreen, TheDetailsHeaderTileHidesTheStatusAndOpensNothing) {
     EXPECT_EQ(details->headerTile->NameText->text(), "Beta");
     EXPECT_FALSE(details->headerTile->statusObject->activeSelf());
     EXPECT_FALSE(details->headerTile->tileData->HasOnClick());
+    EXPECT_FALSE(details->headerTile->buttonScale->enabled()) << "a tile that opens nothing does not shrink";
     details->headerTile->OnClick();
     Settle();
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, FactionDetailsController::PREFAB_NAME);
@@ -245,7 +307,8 @@ TEST_F(FactionSearchScreen, TheOwnFactionsDetailsLeadBackToTheSearchAndOfferTheR
         EXPECT_FALSE(details->feudButton->activeSelf()) << "feuds are off in this world";
         details->OnClickSearch();
         Settle();
-        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, FactionSearchController::PREFAB_NAME);
+        ASSERT_NE(dynamic_cast<FactionSearchController*>(manager->TopScreen()), nullptr) << role;
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, std::string("frontEnd_allianceSearch"));
         manager->QueuePop();
         Settle();
         manager->QueuePop();
