@@ -222,4 +222,25 @@ TEST_F(PreMatchTab, ACardWithoutItsOpponentsYetStillGivesTheCardsContext) {
     EXPECT_EQ(PlayerInfoScript::Instance()->StateData.CurrentActiveQuest(), &quest);
 }
 
+// The card's built context keeps its count of beaten waves: an empty first wave is beaten, a
+// second whose opponent has no row is not.
+TEST_F(PreMatchTab, ACardsBuiltContextKeepsTheWavesAlreadyBeaten) {
+    LeagueData league;
+    SportsQuestData quest;
+    quest.QuestID = "Q_FC_Test";
+    league.Quests = {&quest};
+    FightCardData row;
+    auto card = std::make_shared<FightCard>(nullptr, &row);
+    card->League = &league;
+    card->Opponents[quest.QuestID] = {{}, {CharacterItem::Create()}};
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(PlayPreMatchTabScreen::INFO_FIGHTCARD, card);
+    tab->questData = nullptr;
+    tab->PopulateFC(info);
+    const GameStateData& state = PlayerInfoScript::Instance()->StateData;
+    EXPECT_EQ(state.CurrentActiveQuest(), &quest);
+    EXPECT_EQ(state.CurrentActiveQuestLeague(), &league);
+    EXPECT_EQ(state.CurrentWave, 1);
+}
+
 } // namespace
