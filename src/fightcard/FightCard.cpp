@@ -586,9 +586,13 @@ std::shared_ptr<GameStateData> FightCard::BuildGameStateData(QuestData* quest) c
 void FightCard::ApplyQuitState(bool isQuit) {
     (void)isQuit;
     FlushOpponentHealth();
-    // Still joined until the refreshed progress says otherwise, so this is refused (and logged)
-    // then; the progress brings the lineup's state.
-    SetLoadout(nullptr);
+    // The server has let the lineup go, but the card still reads as joined until the refreshed
+    // progress comes, so SetLoadout would refuse. That progress names no lineup for a card left,
+    // and values it does not name are kept: refused here, the quit run's lineup would stay with
+    // the card for good. It is dropped past the joined guard.
+    if (manager && League) {
+        manager->SetLeagueLoadout(League->ID(), nullptr);
+    }
     QFPVEProgressionData::RefreshPVEProgress(nullptr);
 }
 

@@ -548,7 +548,8 @@ TEST(FightCardOpponents, AreBuiltFromTheBaseRowAndNeedTheCardsTierRow) {
 }
 
 // The end of a joined run reports the card's lineup and tier: a quit is a forfeit, else its end.
-// The quit step cannot drop the lineup while the card still reads as joined.
+// The quit step lets the lineup go and clears the opponents' health though the card still reads
+// as joined.
 TEST(FightCardAnalytics, TheEndOfARunReportsTheCardsLineupAndTier) {
     TwoWaveCard fixture;
     Testing::FakeAnalyticsHost host;
@@ -586,7 +587,7 @@ TEST(FightCardAnalytics, TheEndOfARunReportsTheCardsLineupAndTier) {
     card->SetOpponentHealth("FQ", 0, 0, 0.5f);
     Engine::LogCapture log;
     card->ApplyQuitState(true);
-    EXPECT_TRUE(log.Contains("changing loadout is not allowed whiled joined"));
-    EXPECT_NE(card->Loadout(), nullptr) << "the refreshed progress, not the quit, lets the lineup go";
+    EXPECT_FALSE(log.Contains("changing loadout is not allowed whiled joined"));
+    EXPECT_EQ(card->Loadout(), nullptr);
     EXPECT_FLOAT_EQ(card->GetOpponentHealthPercentageRemaining("FQ", 0, 0), 1.0f);
 }
