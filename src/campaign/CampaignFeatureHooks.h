@@ -92,13 +92,11 @@ public:
     static inline std::function<bool()> fightCardsRun;
     static inline std::function<bool()> fightCardsManaged;
     static inline std::function<std::shared_ptr<FightCard>(const std::string& leagueId)> cardOfLeague;
-    // A quest's loot band by its opponents' power: the loot boxes and the basic pulls; none
-    // without a band.
-    struct LootBand {
-        std::vector<std::string> lootBox;
-        std::vector<std::string> basicPull;
-    };
-    static inline std::function<std::optional<LootBand>(const QuestData* quest)> cardLootBand;
+    // Every reward a quest's loot band (by its opponents' power) can give: the basic pulls' then
+    // the loot boxes'; none without a band.
+    static inline std::function<std::optional<std::vector<std::shared_ptr<RewardEntry>>>(
+        const QuestData* quest)>
+        cardLootRewards;
     // The most runs one simulation of an event takes (0 without the table).
     static inline std::function<int()> maxEventRuns;
     // The cards' server: whether it is up, the listener of a simulation's rewards (empty clears

@@ -71,20 +71,25 @@ const BotConstructionData* BotConstructionDataManager::ChooseRow(std::string_vie
     return set->back();
 }
 
-std::string BotConstructionDataManager::BaseCharacterID(std::string_view tableID, const std::string& characterID,
-                                                        int expectedTalent, const BotConstructionData*& bot) const {
+std::shared_ptr<CharacterItem>
+BotConstructionDataManager::BuildBaseSuperStar(std::string_view tableID, const std::string& superstarGroupID,
+                                               int expectedTalent, const BotConstructionData*& bot) const {
+    std::shared_ptr<CharacterItem> fallback = CharacterItem::Create();
+    fallback->Populate(superstarGroupID, 0);
+    bot = nullptr;
+    if (!FindSet(tableID)) {
+        return fallback;
+    }
     bot = ChooseRow(tableID, expectedTalent);
-    if (!bot || !CharacterDataManager::HasInstance()) {
-        return characterID;
+    if (!bot || !fallback->Form || !CharacterDataManager::HasInstance()) {
+        return fallback;
     }
-    const CharacterData* base = CharacterDataManager::Instance().GetData(characterID, true);
-    if (!base) {
-        return characterID;
-    }
-    for (const CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
-        if (row->GroupID() == base->GroupID() && row->Rarity() == bot->Rarity) {
-            return row->ID();
+    for (CharacterData* row : CharacterDataManager::Instance().GetDatabase()) {
+        if (row->GroupID() == fallback->Form->GroupID() && row->Rarity() == bot->Rarity) {
+            std::shared_ptr<CharacterItem> base = CharacterItem::Create();
+            base->Populate(*row, 0);
+            return base;
         }
     }
-    return characterID;
+    return fallback;
 }

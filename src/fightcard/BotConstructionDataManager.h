@@ -29,10 +29,12 @@ public:
     const std::vector<BotConstructionData*>* FindSet(std::string_view tableID) const;
     // The first row of the set holding the talent, else the set's last row; null for no set.
     const BotConstructionData* ChooseRow(std::string_view tableID, int expectedTalent) const;
-    // The character row id to build from: the first row of the group at the chosen rarity, else
-    // the given character itself. bot gets the row used (null without a set).
-    std::string BaseCharacterID(std::string_view tableID, const std::string& characterID, int expectedTalent,
-                                const BotConstructionData*& bot) const;
+    // The base of one opponent: the first character row of the given character's group at the
+    // rarity of the set's row for the talent, else that character itself, filled by id. bot gets
+    // the row used (null without a set).
+    std::shared_ptr<CharacterItem> BuildBaseSuperStar(std::string_view tableID,
+                                                      const std::string& superstarGroupID, int expectedTalent,
+                                                      const BotConstructionData*& bot) const;
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_BotConstruction.json"); }

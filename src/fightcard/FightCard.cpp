@@ -14,9 +14,10 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "fightcard/BotConstructionDataManager.h"
-#include "fightcard/FightCardManager.h"
 #include "factions/feud/FightCardSlotTemplateDataManager.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCardFeatureHooks.h"
+#include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
@@ -133,11 +134,7 @@ int FightCard::TotalTalent() const {
     if (Joined()) {
         return manager->GetLeagueTotalTalent(League->ID());
     }
-    int sum = 0;
-    for (const auto& c : Characters()) {
-        sum += c ? c->Talent : 0;
-    }
-    return sum;
+    return GetTotalTalent(Characters());
 }
 
 int FightCard::Tier() const {
@@ -298,23 +295,30 @@ void FightCard::BuildOpponents() {
     if (RewardTiersGate()) {
         if (const FightCardTierData* tier = TierData()) {
             talents = GenerateOpponentTalentsFromTierData(tier->MinTalent, tier->MaxTalent, n);
+        } else if (!League->Quests.empty()) {
+            Engine::Debug::LogError("DATA ERROR: fight card '" + Data->ID() + "' has no tier row for tier " +
+                                    std::to_string(Tier()) + "; its opponents cannot be built");
         }
     } else {
-        std::vector<int> lineup;
+        std::vector<CharacterPtr> lineup;
         for (const auto& character : Characters()) {
             if (character) {
-                lineup.push_back(character->Talent);
+                lineup.push_back(character);
             }
         }
-        talents = GenerateOpponentTalentsFromCharacters(lineup, Data->FCDifficultyMod, Data->MinTalentScore,
-                                                        Data->DefaultSlope, Data->DefaultMaxPoint, n);
+        std::stable_sort(lineup.begin(), lineup.end(), CompareTalent);
+        std::vector<int> lineupTalents;
+        for (const auto& character : lineup) {
+            lineupTalents.push_back(character->Talent);
+        }
+        talents =
+            GenerateOpponentTalentsFromCharacters(lineupTalents, Data->FCDifficultyMod, Data->MinTalentScore,
+                                                  Data->DefaultSlope, Data->DefaultMaxPoint, n);
     }
     // Without talents (no lineup yet) the card has no opponents until it gets one.
     if (talents.empty()) {
         return;
     }
-    const BotConstructionDataManager* bots =
-        BotConstructionDataManager::HasInstance() ? &BotConstructionDataManager::Instance() : nullptr;
     std::size_t next = 0;
     for (QuestData* quest : League->Quests) {
         Waves waves;
@@ -322,35 +326,77 @@ void FightCard::BuildOpponents() {
             for (const WaveData& wave : *questWaves) {
                 std::vector<CharacterPtr> opponents;
                 for (QuestLoadoutData* loadout : wave.Loadouts) {
+                    // A slot whose loadout the table lacks makes no opponent; the health kept
+                    // for the quest counts the same way.
                     if (!loadout) {
                         continue;
                     }
                     const int talent = talents[std::min(next, talents.size() - 1)];
                     ++next;
-                    const BotConstructionData* bot = nullptr;
-                    QuestLoadoutData base = *loadout;
-                    if (bots) {
-                        base.SetCharacterID(bots->BaseCharacterID(Data->BotConstructID, loadout->CharacterID(), talent, bot));
-                    }
-                    CharacterPtr opponent = QuestData::CharacterFromLoadout(base);
-                    // The base may be another row of the group: the loadout's trainers and look
-                    // are put on it as an opponent's.
-                    opponent->UpdateTrainerInfo(&loadout->Trainers(), false);
-                    opponent->EquipOpponentSkin(loadout->SkinVisualID());
-                    // The loadout's moves fitted to the base's rarity (its passives are named
-                    // per rarity); its parts came with the population above.
-                    opponent->EquipOpponentAbilities(*loadout);
-                    if (bot) {
-                        opponent->SetBotWrestler(talent, bot->GearPercentMod, bot->MovePercentMod);
-                    }
-                    opponent->IsBot = true;
-                    opponents.push_back(std::move(opponent));
+                    opponents.push_back(
+                        BuildOpponent(loadout->CharacterID(), loadout->SkinVisualID(), 0, talent, *loadout));
                 }
                 waves.push_back(std::move(opponents));
             }
         }
         Opponents[quest->ID()] = std::move(waves);
     }
+}
+
+FightCard::CharacterPtr FightCard::BuildOpponent(const std::string& ID, const std::string& skinVisualID,
+                                                 int skinCount, int talent,
+                                                 const QuestLoadoutData& _loadout) const {
+    (void)skinCount;
+    const BotConstructionData* bot = nullptr;
+    CharacterPtr opponent;
+    if (BotConstructionDataManager::HasInstance()) {
+        opponent =
+            BotConstructionDataManager::Instance().BuildBaseSuperStar(Data->BotConstructID, ID, talent, bot);
+    } else {
+        opponent = CharacterItem::Create();
+        opponent->Populate(ID, 0);
+    }
+    opponent->UpdateTrainerInfo(&_loadout.Trainers(), false);
+    opponent->EquipOpponentSkin(skinVisualID);
+    opponent->EquipOpponentAbilities(_loadout);
+    opponent->PopulateWeapons(_loadout);
+    if (bot) {
+        opponent->SetBotWrestler(talent, bot->GearPercentMod, bot->MovePercentMod);
+    }
+    opponent->IsBot = true;
+    return opponent;
+}
+
+int FightCard::GetLowestTalent(const std::vector<CharacterPtr>& characters) {
+    int lowest = INT_MAX;
+    for (const auto& character : characters) {
+        if (character) {
+            lowest = std::min(lowest, character->Talent);
+        }
+    }
+    return lowest;
+}
+
+int FightCard::GetHighestTalent(const std::vector<CharacterPtr>& characters) {
+    int highest = 0;
+    for (const auto& character : characters) {
+        if (character) {
+            highest = std::max(highest, character->Talent);
+        }
+    }
+    return highest;
+}
+
+int FightCard::GetTotalTalent(const std::vector<CharacterPtr>& characters) {
+    int sum = 0;
+    for (const auto& character : characters) {
+        sum += character ? character->Talent : 0;
+    }
+    return sum;
+}
+
+bool FightCard::CompareTalent(const CharacterPtr& a, const CharacterPtr& b) {
+    return (a ? a->Talent : 0) < (b ? b->Talent : 0);
 }
 
 int FightCard::GetOpponentTalent(const std::string& questId, bool totalElseAverage) const {
@@ -417,11 +463,20 @@ void FightCard::LoadOpponentHealth() {
         const Engine::Json::Array& values = damage->as_array();
         std::size_t flat = 0;
         const auto* waves = quest->Waves();
+        // Over the opponents built, as the list sent after a match is: a slot whose loadout the
+        // table lacks has no opponent and no value.
         for (std::size_t w = 0; waves && w < waves->size(); ++w) {
-            for (std::size_t o = 0; o < (*waves)[w].Loadouts.size(); ++o, ++flat) {
-                if (flat < values.size() && values[flat].is_number()) {
-                    SetOpponentHealth(quest->ID(), int(w), int(o), static_cast<float>(values[flat].to_number<double>()));
+            int o = 0;
+            for (const QuestLoadoutData* loadout : (*waves)[w].Loadouts) {
+                if (!loadout) {
+                    continue;
                 }
+                if (flat < values.size() && values[flat].is_number()) {
+                    SetOpponentHealth(quest->ID(), int(w), o,
+                                      static_cast<float>(values[flat].to_number<double>()));
+                }
+                ++o;
+                ++flat;
             }
         }
     }
@@ -508,6 +563,13 @@ std::shared_ptr<GameStateData> FightCard::BuildGameStateData(QuestData* quest) c
     for (std::size_t i = 0; i < list.size() && i < state->OpponentCharacters.size(); ++i) {
         state->OpponentCharacters[i] = list[i];
     }
+    FightCardFeatureHooks::EnsureInstalled();
+    if (FightCardFeatureHooks::opponentTeam) {
+        const FightCardFeatureHooks::OpponentTeam team = FightCardFeatureHooks::opponentTeam(quest);
+        state->OpponentFavoriteCharacterCategory = const_cast<CharacterCategoryData*>(team.team);
+        state->OpponentFormation = const_cast<FormationData*>(team.formation);
+        state->OpponentCostume = const_cast<CostumeData*>(team.costume);
+    }
     state->matchMode = MatchMode::FC;
     state->SetActiveQuest(quest, League);
     state->CurrentWave = beaten;
@@ -524,8 +586,10 @@ std::shared_ptr<GameStateData> FightCard::BuildGameStateData(QuestData* quest) c
 void FightCard::ApplyQuitState(bool isQuit) {
     (void)isQuit;
     FlushOpponentHealth();
-    // The server has let the lineup go; the card reads as joined only until the progress says
-    // otherwise, so the joined guard of SetLoadout does not apply here.
+    // The server has let the lineup go, but the card still reads as joined until the refreshed
+    // progress comes, so SetLoadout would refuse. That progress names no lineup for a card left,
+    // and values it does not name are kept: refused here, the quit run's lineup would stay with
+    // the card for good. It is dropped past the joined guard.
     if (manager && League) {
         manager->SetLeagueLoadout(League->ID(), nullptr);
     }

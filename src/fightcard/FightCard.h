@@ -21,6 +21,7 @@ class FightCardTierData;
 class GameStateData;
 class LeagueData;
 class QuestData;
+class QuestLoadoutData;
 
 class FightCard {
 public:
@@ -67,7 +68,7 @@ public:
     int Tier() const;
     // Refused (logged) while joined or with the reward-tier gate off.
     bool SetTier(int tier);
-    // The row of the card's tier; a tier no row has clamps to the nearest row; null without rows.
+    // The first row of the card's tier; null when no row has that tier.
     FightCardTierData* TierData() const;
     std::string SerializeLoadoutAsJson() const;
 
@@ -82,6 +83,18 @@ public:
     // ---- opponents and health -------------------------------------------------------------------
     // One opponent per quest loadout; a card without lineup (and the tier gate off) has none.
     void BuildOpponents();
+    // One finished opponent of a loadout: the base of its character at the card's bot set row
+    // for the talent, dressed in the loadout's trainers, skin, moves and parts, then tuned
+    // toward the talent. skinCount is not used.
+    CharacterPtr BuildOpponent(const std::string& ID, const std::string& skinVisualID, int skinCount,
+                               int talent, const QuestLoadoutData& _loadout) const;
+    // Over a list of characters, passing over empty entries: the smallest talent (INT_MAX for
+    // none), the largest (0 for none) and their sum.
+    static int GetLowestTalent(const std::vector<CharacterPtr>& characters);
+    static int GetHighestTalent(const std::vector<CharacterPtr>& characters);
+    static int GetTotalTalent(const std::vector<CharacterPtr>& characters);
+    // Orders by talent; an empty entry counts 0.
+    static bool CompareTalent(const CharacterPtr& a, const CharacterPtr& b);
     // From a tier row's talent span: Min, then one step of (Max - Min) / n at a time.
     static std::vector<int> GenerateOpponentTalentsFromTierData(int minTalent, int maxTalent, int n);
     // From the lineup's talents along two slopes around its largest rise (see the card row's

@@ -14,8 +14,11 @@
 #include "engine/util/JsonFwd.h"
 #include "server/ServerCallbacks.h"
 
+class CharacterCategoryData;
 class CharacterItem;
+class CostumeData;
 class FightCard;
+class FormationData;
 class FormationLoadoutItemSet;
 class QuestData;
 namespace Orv::GameFeatures {
@@ -66,6 +69,13 @@ public:
 
     // The play hub of the card's mode, and its screen template.
     static inline std::function<void(MatchMode mode, const std::shared_ptr<FightCard>& card)> pushPlayHub;
+    // What a quest's sports row names of the opponent team; all none for another kind of quest.
+    struct OpponentTeam {
+        const CharacterCategoryData* team = nullptr;
+        const FormationData* formation = nullptr;
+        const CostumeData* costume = nullptr;
+    };
+    static inline std::function<OpponentTeam(const QuestData* quest)> opponentTeam;
     static inline std::function<void()> registerPlayHub;
 
 private:

@@ -9,11 +9,13 @@
 #include "core/ReaderErrors.h"
 #include "core/data/CellText.h"
 #include "core/data/TableInstance.h"
-#include "fightcard/BotConstructionDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "fightcard/BotConstructionDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
+#include "loot/gacha/GachaWeightDataManager.h"
+#include "loot/gacha/GachaWeightTable.h"
 
 template class OrvCore::DataManagerCore<FightCardDataManager, FightCardData>;
 template class OrvCore::DataManager<FightCardDataManager, FightCardData>;
@@ -308,6 +310,27 @@ const FightCardLootEntry* FightCardLootData::GetEntryForPower(int power) const {
         }
     }
     return Entries.empty() ? nullptr : &Entries.back();
+}
+
+std::vector<std::shared_ptr<RewardEntry>> FightCardLootData::GetAllPossibleRewards(int power,
+                                                                                   int index) const {
+    std::vector<std::shared_ptr<RewardEntry>> rewards;
+    const FightCardLootEntry* entry = GetEntryForPower(power);
+    if (!entry || !GachaWeightDataManager::HasInstance()) {
+        return rewards;
+    }
+    for (const std::vector<std::string>* ids : {&entry->BasicPull, &entry->LootBox}) {
+        for (std::size_t i = 0; i < ids->size(); ++i) {
+            if (index >= 0 && i != std::size_t(index)) {
+                continue;
+            }
+            if (const GachaWeightTable* table = GachaWeightDataManager::Instance().GetData((*ids)[i], true)) {
+                const auto& possible = table->AllPossibleRewards();
+                rewards.insert(rewards.end(), possible.begin(), possible.end());
+            }
+        }
+    }
+    return rewards;
 }
 
 void FightCardLootDataManager::ParseRows(const Engine::Json::Array& list) {

@@ -118,12 +118,18 @@ struct FightCardLootEntry {
     std::vector<std::string> LootBox;
 };
 
+class RewardEntry;
+
 class FightCardLootData : public OrvCore::LoadableData {
 public:
     std::vector<FightCardLootEntry> Entries;
     void Populate(const Engine::Json::Object* row) override;
     // The first band holding the power; a power no band holds takes the last band.
     const FightCardLootEntry* GetEntryForPower(int power) const;
+    // Every possible reward of the power's band: its basic pulls' weight tables, then its loot
+    // boxes', in order; with index >= 0 only the id at that place of each list. Unknown ids give
+    // nothing.
+    std::vector<std::shared_ptr<RewardEntry>> GetAllPossibleRewards(int power, int index) const;
 };
 
 // Rows with one "TableID" make one loot table, its bands in file order.

@@ -274,15 +274,16 @@ void CampaignFeatureHooks::Install() {
                                       : nullptr;
         return cards ? cards->GetSharedFightCardOfLeagueID(leagueId) : nullptr;
     };
-    cardLootBand = [](const QuestData* quest) -> std::optional<LootBand> {
+    cardLootRewards = [](const QuestData* quest) -> std::optional<std::vector<std::shared_ptr<RewardEntry>>> {
         FightCardManager* cards = Orv::GameFeatures::FightCardFeature::HasInstance()
                                       ? Orv::GameFeatures::FightCardFeature::Instance()->Manager.get()
                                       : nullptr;
         FightCard* card = nullptr;
         const FightCardLootData* row = cards ? cards->GetFightCardLootData(quest, card) : nullptr;
-        const FightCardLootEntry* band =
-            row && card ? row->GetEntryForPower(card->GetOpponentTalent(quest->ID(), false)) : nullptr;
-        return band ? std::optional<LootBand>(LootBand{band->LootBox, band->BasicPull}) : std::nullopt;
+        if (!row || !card || row->Entries.empty()) {
+            return std::nullopt;
+        }
+        return row->GetAllPossibleRewards(card->GetOpponentTalent(quest->ID(), false), -1);
     };
     maxEventRuns = [] {
         return FightCardParamsDataManager::HasInstance() ? FightCardParamsDataManager::Instance().MaxSimFightCardCap : 0;

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "teams/MatchMessages.h"
@@ -56,4 +57,9 @@ void FightCardFeatureHooks::Install() {
         PlayHubStandaloneScreen::PushPlayHubStandalone(mode, card);
     };
     registerPlayHub = PlayHubStandaloneScreen::RegisterTemplate;
+    opponentTeam = [](const QuestData* quest) -> OpponentTeam {
+        const auto* sports = dynamic_cast<const SportsQuestData*>(quest);
+        return sports ? OpponentTeam{sports->TeamData(), sports->Formation(), sports->Costume()}
+                      : OpponentTeam{};
+    };
 }

@@ -4,22 +4,34 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
 #include "campaign/CampaignTesting.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/ReaderErrors.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "gear/economy/RewardEntry.h"
+#include "gear/parts/WeaponItem.h"
+#include "loot/gacha/GachaWeightDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/FeatureGateSwitch.h"
 #include "support/TableRows.h"
 
@@ -407,4 +419,175 @@ TEST(FightCardGates, TheFormationAndRewardTierGatesChangeTablesTiersAndTheLineup
         EXPECT_EQ(card.SerializeLoadoutAsJson(), c.lineup) << what;
     }
     Testing::SetFeatureGates({});
+}
+
+// A band's rewards: its basic pulls' tables, then its loot boxes', every possible reward of each;
+// an index takes the id at that place of each list only; an unknown id gives nothing.
+TEST(FightCardLoot, AllPossibleRewardsFollowTheBandAndTheIndex) {
+    TableRows::UnloadOnExit unload(FightCardLootDataManager::Instance(), GachaWeightDataManager::Instance());
+    CardWorld world(At(2026, 1, 7, 12));
+    TableRows::Reload(GachaWeightDataManager::Instance(),
+                      R"([{"GachaID": "G1", "ItemID": "SoftCurrency", "Amount": 1, "A": 10},
+                          {"GachaID": "G2", "ItemID": "SoftCurrency", "Amount": 2, "B": 10},
+                          {"GachaID": "G3", "ItemID": "SoftCurrency", "Amount": 3, "C": 10},
+                          {"GachaID": "G4", "ItemID": "SoftCurrency", "Amount": 4, "D": 10}])");
+    TableRows::Reload(FightCardLootDataManager::Instance(),
+                      R"([{"TableID": "L", "MinTalent": 0, "MaxTalent": 999, "BasicPull1": "A"},
+                          {"TableID": "L", "MinTalent": 1000, "MaxTalent": 1999, "BasicPull1": "B",
+                           "BasicPull2": "Nope", "LootBox1": "C", "LootBox2": "D"}])");
+    const FightCardLootData* loot = FightCardLootDataManager::Instance().GetData("L", true);
+    ASSERT_NE(loot, nullptr);
+    struct Case {
+        int power, index;
+        std::vector<int> amounts;
+    };
+    for (const Case& c : {Case{500, -1, {1}}, Case{1500, -1, {2, 3, 4}}, Case{1500, 0, {2, 3}},
+                          Case{1500, 1, {4}}, Case{500, 1, {}}, Case{5000, -1, {2, 3, 4}}}) {
+        std::vector<int> amounts;
+        for (const auto& reward : loot->GetAllPossibleRewards(c.power, c.index)) {
+            amounts.push_back(reward->GetItemCount());
+        }
+        EXPECT_EQ(amounts, c.amounts) << c.power << " at " << c.index;
+    }
+}
+
+TEST(FightCardTalents, ListHelpersPassOverEmptyEntries) {
+    auto of = [](int talent) {
+        auto character = CharacterItem::Create();
+        character->Talent = talent;
+        return character;
+    };
+    const std::vector<FightCard::CharacterPtr> some{of(300), nullptr, of(100), of(200)};
+    EXPECT_EQ(FightCard::GetLowestTalent(some), 100);
+    EXPECT_EQ(FightCard::GetHighestTalent(some), 300);
+    EXPECT_EQ(FightCard::GetTotalTalent(some), 600);
+    const std::vector<FightCard::CharacterPtr> none{nullptr};
+    EXPECT_EQ(FightCard::GetLowestTalent(none), INT_MAX);
+    EXPECT_EQ(FightCard::GetHighestTalent(none), 0);
+    EXPECT_EQ(FightCard::GetTotalTalent(none), 0);
+    EXPECT_TRUE(FightCard::CompareTalent(nullptr, of(1)));
+    EXPECT_FALSE(FightCard::CompareTalent(of(0), nullptr)) << "an empty entry counts 0";
+    EXPECT_FALSE(FightCard::CompareTalent(of(5), of(5)));
+}
+
+namespace {
+
+// A card league of one quest FQ, its first wave LO_A then a loadout id the table lacks, its
+// second wave LO_B; the tier gate on, so the card's tier row gives the talents.
+struct TwoWaveCard {
+    static CampaignTesting::TableTexts Texts() {
+        CampaignTesting::TableTexts texts = CardWorld::Texts();
+        texts.quests[0] = R"([{"QuestID": "FQ", "a0": "FCL", "a1": "!!FQ_NAME", "o": 1, "opc": 1,
+                               "b": ["LO_A", "LO_MISSING"]}])";
+        texts.loadouts[0] = R"([{"id": "LO_A", "c": "Opp_1", "lv": 1, "wid": "Bumper", "wlv": 2},
+                                {"id": "LO_B", "c": "Opp_1", "lv": 1}])";
+        return texts;
+    }
+    TwoWaveCard() {
+        TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "Opp_1", "a0": "1", "e8": "GO"},
+                                                              {"ID": "Opp_2", "a0": "2", "e8": "GO"}])");
+        Testing::SetFeatureGates({"gate_fightcard_reward_tiers"});
+        quest = CampaignTesting::Tables::Quest("FQ");
+        WaveData second;
+        second.Loadouts.push_back(QuestLoadoutDataManager::Instance().GetData("LO_B", true));
+        const_cast<std::vector<WaveData>*>(quest->Waves())->push_back(second);
+        player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    }
+    ~TwoWaveCard() {
+        Testing::SetFeatureGates({});
+        CharacterDataManager::Instance().Unload();
+    }
+    Engine::Testing::World frames;
+    CardWorld world{At(2026, 1, 7, 12), Texts()};
+    QuestData* quest = nullptr;
+    PlayerInfoScript* player = nullptr;
+};
+
+} // namespace
+
+// The damage the progress keeps is one value per opponent built, wave by wave: a slot without a
+// loadout has neither, so the second wave's opponent reads the second value.
+TEST(FightCardHealth, TheStoredDamageCountsOnlyTheOpponentsBuilt) {
+    TwoWaveCard fixture;
+    const auto card = fixture.world.manager.GetCurrentFightCards(false).front();
+    card->BuildOpponents();
+    ASSERT_EQ(card->Opponents.at("FQ").size(), 2u);
+    ASSERT_EQ(card->Opponents.at("FQ")[0].size(), 1u) << "the missing loadout makes no opponent";
+    auto* entry =
+        fixture.player->SaveData.PVEProgressionData.GetQuestDictInStatusList(0, fixture.quest, true);
+    ASSERT_NE(entry, nullptr);
+    (*entry)["opponent_damage"] = Engine::Json::Parse("[0.5, 0.25]");
+    card->Init();
+    std::vector<float> remaining;
+    for (const auto& [opponent, health] : card->StandingOpponents("FQ")) {
+        remaining.push_back(health);
+    }
+    EXPECT_EQ(remaining, (std::vector<float>{0.5f, 0.25f}));
+}
+
+// An opponent is its character's row at the bot set's rarity, with the loadout's parts; a card
+// whose tier has no tier row builds none and says which card and tier.
+TEST(FightCardOpponents, AreBuiltFromTheBaseRowAndNeedTheCardsTierRow) {
+    TwoWaveCard fixture;
+    TableRows::Reload(BotConstructionDataManager::Instance(),
+                      R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 2}])");
+    const auto card = fixture.world.manager.GetCurrentFightCards(false).front();
+    card->BuildOpponents();
+    const auto& first = card->Opponents.at("FQ")[0][0];
+    EXPECT_EQ(first->ID, "Opp_2") << "the set row's rarity picks the group's row";
+    EXPECT_TRUE(first->IsBot);
+    ASSERT_FALSE(first->WeaponSet.empty());
+    ASSERT_NE(first->WeaponSet[0], nullptr) << "the loadout's parts are put on";
+
+    fixture.world.manager.UpdateProgress(Row(R"({"0": {"FCL": {"reward_tier": 7}}})"));
+    Engine::LogCapture log;
+    card->BuildOpponents();
+    EXPECT_TRUE(card->Opponents.empty());
+    EXPECT_TRUE(log.Contains("fight card 'FC' has no tier row for tier 7"))
+        << "the error names the card and tier";
+}
+
+// The end of a joined run reports the card's lineup and tier: a quit is a forfeit, else its end.
+// The quit step lets the lineup go and clears the opponents' health though the card still reads
+// as joined.
+TEST(FightCardAnalytics, TheEndOfARunReportsTheCardsLineupAndTier) {
+    TwoWaveCard fixture;
+    Testing::FakeAnalyticsHost host;
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999,
+                           "TicketCost": 3}])");
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(fixture.frames.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto racer = CharacterItem::Create();
+    racer->ID = "Character_1";
+    fixture.player->SaveData.ResourceData.Characters.push_back(racer);
+    fixture.world.manager.UpdateProgress(
+        Row(R"({"0": {"FCL": {"loadout": ["Character_1", ""], "unique_id": "FC:9",
+                                                             "total_talent": 40, "reward_tier": 2}}})"));
+    const auto card = fixture.world.manager.GetCurrentFightCards(true).front();
+    ASSERT_TRUE(card->Joined());
+    for (const bool isQuit : {true, false}) {
+        card->SendFightCardEndAnalytics(isQuit);
+        ASSERT_FALSE(analytics->TrackedEvents().empty());
+        const auto& event = analytics->TrackedEvents().back();
+        EXPECT_EQ(event.name, "fight_card");
+        const auto& keys = event.parameters;
+        using OrvCore::AnalyticsValue;
+        EXPECT_EQ(keys.at("type"), AnalyticsValue(isQuit ? "forfiet" : "end"));
+        EXPECT_EQ(keys.at("invasion_id"), AnalyticsValue("FC:9"));
+        EXPECT_EQ(keys.at("tournament_id"), AnalyticsValue("FC"));
+        EXPECT_EQ(keys.at("reward_tier"), AnalyticsValue("2"));
+        EXPECT_EQ(keys.at("superstars_filled"), AnalyticsValue(1));
+        EXPECT_EQ(keys.at("squad_power"), AnalyticsValue(40LL));
+        EXPECT_EQ(keys.at("entry_fee"), AnalyticsValue(3));
+        EXPECT_FALSE(keys.Has("autofill"));
+    }
+
+    card->SetOpponentHealth("FQ", 0, 0, 0.5f);
+    Engine::LogCapture log;
+    card->ApplyQuitState(true);
+    EXPECT_FALSE(log.Contains("changing loadout is not allowed whiled joined"));
+    EXPECT_EQ(card->Loadout(), nullptr);
+    EXPECT_FLOAT_EQ(card->GetOpponentHealthPercentageRemaining("FQ", 0, 0), 1.0f);
 }

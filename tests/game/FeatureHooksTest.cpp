@@ -131,7 +131,7 @@ TEST(FeatureHooks, CampaignsSlotsAreAllFilled) {
         {"fightCardsRun", bool(H::fightCardsRun)},
         {"fightCardsManaged", bool(H::fightCardsManaged)},
         {"cardOfLeague", bool(H::cardOfLeague)},
-        {"cardLootBand", bool(H::cardLootBand)},
+        {"cardLootRewards", bool(H::cardLootRewards)},
         {"maxEventRuns", bool(H::maxEventRuns)},
         {"simServerUp", bool(H::simServerUp)},
         {"setSimRewardsListener", bool(H::setSimRewardsListener)},

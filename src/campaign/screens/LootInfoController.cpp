@@ -598,18 +598,10 @@ void LootInfoController::ShowLoot() {
             Quest ? std::vector<QuestData*>{Quest}
                   : std::size_t(Difficulty) < quests.size() ? quests[std::size_t(Difficulty)] : std::vector<QuestData*>{};
         for (QuestData* quest : shown) {
-            const auto band = quest && Hooks::cardLootBand ? Hooks::cardLootBand(quest) : std::nullopt;
-            if (!band || !GachaWeightDataManager::HasInstance()) {
-                continue;
-            }
-            for (const auto& [ids, into] : {std::pair{&band->lootBox, &rewardsLoot}, std::pair{&band->basicPull, &base}}) {
-                for (const std::string& id : *ids) {
-                    if (const GachaWeightTable* table = GachaWeightDataManager::Instance().GetData(id, true)) {
-                        for (const auto& reward : table->AllPossibleRewards()) {
-                            RewardManager::AddRewardToList(into, reward);
-                        }
-                    }
-                }
+            const auto rewards =
+                quest && Hooks::cardLootRewards ? Hooks::cardLootRewards(quest) : std::nullopt;
+            for (const auto& reward : rewards ? *rewards : Rewards{}) {
+                RewardManager::AddRewardToList(&rewardsLoot, reward);
             }
         }
     } else if (Quest) {

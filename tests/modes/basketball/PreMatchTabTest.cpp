@@ -222,4 +222,60 @@ TEST_F(PreMatchTab, ACardWithoutItsOpponentsYetStillGivesTheCardsContext) {
     EXPECT_EQ(PlayerInfoScript::Instance()->StateData.CurrentActiveQuest(), &quest);
 }
 
+// The card's built context keeps its count of beaten waves: an empty first wave is beaten, a
+// second whose opponent has no row is not.
+TEST_F(PreMatchTab, ACardsBuiltContextKeepsTheWavesAlreadyBeaten) {
+    LeagueData league;
+    SportsQuestData quest;
+    quest.QuestID = "Q_FC_Test";
+    league.Quests = {&quest};
+    FightCardData row;
+    auto card = std::make_shared<FightCard>(nullptr, &row);
+    card->League = &league;
+    card->Opponents[quest.QuestID] = {{}, {CharacterItem::Create()}};
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(PlayPreMatchTabScreen::INFO_FIGHTCARD, card);
+    tab->questData = nullptr;
+    tab->PopulateFC(info);
+    const GameStateData& state = PlayerInfoScript::Instance()->StateData;
+    EXPECT_EQ(state.CurrentActiveQuest(), &quest);
+    EXPECT_EQ(state.CurrentActiveQuestLeague(), &league);
+    EXPECT_EQ(state.CurrentWave, 1);
+}
+
+// The card's match context names the opponent team its sports quest row gives (team and
+// formation here, no costume); the context of a race quest of the card names none.
+TEST_F(PreMatchTab, ACardsContextNamesTheSportsQuestsOpponentTeam) {
+    EconomyTest::Reload(CharacterCategoryDataManager::Instance(), std::string(R"([{"ID": "Team_Rivals"}])"));
+    LeagueData league;
+    SportsQuestData sports;
+    sports.QuestID = "Q_FC_Sports";
+    sports.j0 = "Team_Rivals";
+    sports.j2 = "F5";
+    QuestData race;
+    race.QuestID = "Q_FC_Race";
+    league.Quests = {&sports, &race};
+    FightCardData row;
+    auto card = std::make_shared<FightCard>(nullptr, &row);
+    card->League = &league;
+    for (QuestData* quest : league.Quests) {
+        card->Opponents[quest->ID()] = {{CharacterItem::Create()}};
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(PlayPreMatchTabScreen::INFO_FIGHTCARD, card);
+    tab->questData = &sports;
+    tab->PopulateFC(info);
+    const GameStateData& state = PlayerInfoScript::Instance()->StateData;
+    ASSERT_EQ(state.CurrentActiveQuest(), &sports);
+    EXPECT_EQ(state.OpponentFavoriteCharacterCategory,
+              CharacterCategoryDataManager::Instance().GetData("Team_Rivals", true));
+    EXPECT_EQ(state.OpponentFormation, FormationDataManager::Instance().GetData("F5", true));
+    EXPECT_EQ(state.OpponentCostume, nullptr);
+
+    const auto raceState = card->BuildGameStateData(&race);
+    EXPECT_EQ(raceState->OpponentFavoriteCharacterCategory, nullptr);
+    EXPECT_EQ(raceState->OpponentFormation, nullptr);
+    EXPECT_EQ(raceState->OpponentCostume, nullptr);
+}
+
 } // namespace

@@ -222,9 +222,12 @@ void PlayPreMatchTabScreen::PopulateFC(const UIScreen::InfoPtr& info) {
         if (auto state = fightCard_->BuildGameStateData(questData); state && Info()) {
             Info()->StateData = *state;
             // A card whose opponents have not come in yet builds a bare context: the game is the
-            // card's all the same, and its play starts it as such.
+            // card's all the same, and its play starts it as such. A built context already names
+            // the quest, and setting it again would forget the waves already beaten.
             Info()->StateData.matchMode = MatchMode::FC;
-            Info()->StateData.SetActiveQuest(questData, fightCard_->League);
+            if (!Info()->StateData.CurrentActiveQuest()) {
+                Info()->StateData.SetActiveQuest(questData, fightCard_->League);
+            }
         }
     }
     Show(infoButton, true);
