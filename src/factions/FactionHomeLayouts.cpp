@@ -172,6 +172,7 @@ Engine::GameObject* BuildHome() {
     screen->messageOfTheDayButton.Reset(
         Action("EditMessageOfTheDay", top, {400, 260}, {160, 70}, "Edit", screen, "OnClickEditMessageOfTheDay"));
     Action("Feud", top, {0, 350}, {200, 80}, "Feud", screen, "OnClickFeud");
+    Action("Store", top, {0, 620}, {200, 60}, "Store", screen, "OnClickStore");
     screen->chatController.Reset(ChatPanel(top, {0, -170}, {1000, 740}));
     // Over the top edge of the chat panel, so it is drawn after it.
     Engine::GameObject* tray = Box("FeudTray", top, {0, 195}, {900, 80});
