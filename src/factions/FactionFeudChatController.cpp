@@ -12,8 +12,6 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -381,25 +379,6 @@ void FactionFeudChatController::RefreshChatScroller(bool jumpToEnd, int where) {
             tile->Populate(record);
         }
     }
-    AdjustPadding();
-}
-
-void FactionFeudChatController::AdjustPadding() {
-    auto* rect = listRoot ? dynamic_cast<Engine::RectTransform*>(listRoot->transform()) : nullptr;
-    auto* group = listRoot ? listRoot->GetComponent<Engine::VerticalLayoutGroup>() : nullptr;
-    if (!rect || !group) {
-        return;
-    }
-    // A short list sits at the bottom, under the newest line, as a chat does: the top inset takes
-    // up what the rows leave of the view.
-    Engine::RectOffset padding = group->padding();
-    padding.top = 0;
-    group->SetPadding(padding);
-    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
-    const float scrollSize = group->preferredHeight() - rect->rect().height;
-    padding.top = scrollSize < 0 ? int(-scrollSize) : 0;
-    group->SetPadding(padding);
-    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }
 
 void FactionFeudChatController::OnAllianceChatClear() {

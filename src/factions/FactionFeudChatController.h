@@ -72,9 +72,6 @@ public:
     void ClearFactionMessageTileList();
     // The rows again; with jumpToEnd the window goes to the end (where > 0) or the start.
     void RefreshChatScroller(bool jumpToEnd, int where);
-    // The top inset of the rows: what the rows leave of the view, in whole units, so that a short
-    // list sits at the bottom; 0 for a list that fills it. Then the rows are placed again.
-    void AdjustPadding();
 
     // Up: on the team channel to the start; else to the nearest help or join request above the
     // first shown row, or, at the start, an older page of the channel. Back: to the end.

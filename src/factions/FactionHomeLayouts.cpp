@@ -32,6 +32,7 @@ using FactionLayouts::Action;
     Register<FactionHomeController>("OnClickEditMessageOfTheDay", &FactionHomeController::OnClickEditMessageOfTheDay);
     Register<FactionHomeController>("OnClickRequestHelp", &FactionHomeController::OnClickRequestHelp);
     Register<FactionHomeController>("OnClickFeud", &FactionHomeController::OnClickFeud);
+    Register<FactionHomeController>("OnClickStore", &FactionHomeController::OnClickStore);
     Register<FactionFeudChatController>("OnClickSend", &FactionFeudChatController::OnClickSend);
     Register<FactionFeudChatController>("JumpUp", &FactionFeudChatController::JumpUp);
     Register<FactionFeudChatController>("JumpBack", &FactionFeudChatController::JumpBack);

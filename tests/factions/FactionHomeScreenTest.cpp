@@ -1,12 +1,13 @@
 // The faction home as a member sees it: which roles may edit the message of the day, another
-// faction shown while the details and the message stay the player's own, and the chat badge read
-// on arrival.
+// faction shown while the details and the message stay the player's own, the message's road to
+// the server, the feud tray, the store button and the chat badge read on arrival.
 #include "FactionScreensFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/UiTesting.h"
@@ -28,6 +30,8 @@
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionLayouts.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "game/ServerHooks.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
@@ -35,6 +39,7 @@
 #include "session/player/QFPlayerData.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/Serving.h"
+#include "support/TableRows.h"
 #include "support/TestDevserver.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
@@ -240,6 +245,62 @@ TEST_F(FactionHomeScreen, TheConfirmedMessageOfTheDayIsSentForTheOwnFaction) {
         EXPECT_EQ(edits(), round);
         Settle();
     }
+}
+
+// The feud tray follows the running or the last feud, and only while feuds are on; with them off
+// the tray keeps the state it has, and regaining focus shows it again for a feud.
+TEST_F(FactionHomeScreen, TheFeudTrayFollowsTheFeudsOnlyWhileFeudsAreOn) {
+    Member("me", "Recruit");
+    FactionFeudManager& feuds = FactionFeudManager::Instance();
+    struct Restore {
+        ~Restore() {
+            FactionFeudManager::Instance().curFactionFeud.reset();
+            FactionFeudManager::Instance().prevFactionFeud.reset();
+            TableRows::Reload(FeatureGateDataManager::Instance(), "[]");
+        }
+    } restore;
+    const auto running = std::make_shared<FactionFeudData>();
+    const auto last = std::make_shared<FactionFeudData>();
+    FactionHomeController* home = Push();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->feudTray);
+    const struct {
+        const char* name;
+        bool gate;
+        std::shared_ptr<FactionFeudData> current, previous;
+        bool shownBefore, shown;
+    } cases[] = {
+        {"feuds off: a hidden tray stays hidden", false, running, nullptr, false, false},
+        {"feuds off: a shown tray stays shown", false, nullptr, nullptr, true, true},
+        {"feuds on, no feud", true, nullptr, nullptr, true, false},
+        {"feuds on, a running feud", true, running, nullptr, false, true},
+        {"feuds on, only the last feud", true, nullptr, last, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRows::Reload(FeatureGateDataManager::Instance(),
+                          c.gate ? R"([{"id": "gate_faction_wars", "a": true}])" : "[]");
+        feuds.curFactionFeud = c.current;
+        feuds.prevFactionFeud = c.previous;
+        home->currentFeud.reset();
+        home->prevFeud.reset();
+        home->feudTray->SetActive(c.shownBefore);
+        home->OnFocus();
+        EXPECT_EQ(home->feudTray->activeSelf(), c.shown);
+        EXPECT_EQ(home->currentFeud, c.gate ? c.current : nullptr);
+        EXPECT_EQ(home->prevFeud, c.gate ? c.previous : nullptr);
+    }
+}
+
+// The store button asks for a screen the faction does not have: nothing opens.
+TEST_F(FactionHomeScreen, TheStoreButtonOpensNothing) {
+    Member("me", "Recruit");
+    FactionHomeController* home = Push();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(Engine::Testing::TapButton("Store"));
+    Settle();
+    EXPECT_EQ(JourneyWith("faction store"), std::vector<std::string>{"faction store"});
+    EXPECT_EQ(manager->TopScreen(), home);
 }
 
 } // namespace
