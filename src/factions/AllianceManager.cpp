@@ -287,6 +287,7 @@ AllianceData::AllianceData(std::string name, std::string tag, int memberCount)
 }
 
 void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
+    using OrvCore::RJUtils;
     auto text = [&record](const char* key, const char* fallback = "") -> std::string {
         const Engine::Json::Value* v = record.if_contains(key);
         return v && !v->is_null() ? Text(*v) : std::string(fallback);
@@ -309,13 +310,13 @@ void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
     Language = text("syndicate_language");
     Owner = text("owner_id");
     Color = text("syndicate_color", "000000");
-    Funds = float(number("syndicate_funds"));
-    Power = float(number("syndicate_power"));
-    MemberCount = int(number("member_count"));
-    MaxMemberCount = int(number("max_count"));
-    AttacksWon = int(number("attacks_won"));
-    AttacksLost = int(number("attacks_lost"));
-    TotalInfluence = std::int64_t(number("syndicate_influence"));
+    Funds = RJUtils::LoadFloat(record, "syndicate_funds", 0.0f);
+    Power = RJUtils::LoadFloat(record, "syndicate_power", 0.0f);
+    MemberCount = RJUtils::LoadInt(record, "member_count", 0);
+    MaxMemberCount = RJUtils::LoadInt(record, "max_count", 0);
+    AttacksWon = RJUtils::LoadInt(record, "attacks_won", 0);
+    AttacksLost = RJUtils::LoadInt(record, "attacks_lost", 0);
+    TotalInfluence = RJUtils::LoadLong(record, "syndicate_influence", 0);
     MemberIds = Ids(record, "member_ids");
     InvitedUserIds = Ids(record, "invited_user_ids");
     PendingJoinUserIds = Ids(record, "pending_join_user_ids");
@@ -348,7 +349,7 @@ void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
     if (AllianceManager::Instance().debug_mode) {
         AllianceManager::Instance().PopulateAllianceDebugList();
     }
-    XP = int(number("syndicate_xp"));
+    XP = RJUtils::LoadInt(record, "syndicate_xp", 0);
     Level = int(std::trunc(number("syndicate_level", 1.0)));
     if (FactionPerksDataManager::HasInstance()) {
         // The last level has no row above it: the experience to go stays as it was.
@@ -356,12 +357,7 @@ void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
             XPtoNext = next->Exp;
         }
     }
-    // Some servers send the status under its short key.
-    if (record.contains("recruitment_status")) {
-        RecruitmentStatus = text("recruitment_status");
-    } else {
-        RecruitmentStatus = text("syndicate_recruitment_status");
-    }
+    RecruitmentStatus = text("recruitment_status");
     if (record.contains("logos")) {
         logos = Ids(record, "logos");
     } else {

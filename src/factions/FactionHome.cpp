@@ -1,5 +1,6 @@
 // The faction home, the request-help popup it opens and the faction area's empty screens.
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -58,8 +59,15 @@ OrvCore::KQMultiplayer* Bus() {
     return OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
 }
 
-std::size_t CodePoints(const std::string& text) {
-    return std::size_t(std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+// The first `limit` characters of a UTF-8 text, never splitting one.
+std::string FirstCodePoints(const std::string& text, std::size_t limit) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && count++ == limit) {
+            return text.substr(0, at);
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -153,8 +161,14 @@ void FactionHomeController::BindChat() {
 }
 
 void FactionHomeController::OnFocus() {
-    UIScreen::OnFocus();
     Populate(currentFaction);
+    if (feudTray && (currentFeud || prevFeud)) {
+        UIUtils::SetShown(feudTray, true);
+        if (auto* tray = feudTray->GetComponent<AllianceFactionFeudTrayScript>()) {
+            tray->Populate(true);
+        }
+    }
+    UIScreen::OnFocus();
 }
 
 void FactionHomeController::Populate(std::shared_ptr<AllianceData> faction) {
@@ -162,12 +176,18 @@ void FactionHomeController::Populate(std::shared_ptr<AllianceData> faction) {
         GlobalBGScreenFadeController::Instance()->SetODLBackground("");
     }
     currentFaction = faction ? std::move(faction) : AllianceManager::Instance().PlayerAlliance;
-    // The feud tray comes with the feud, the running one or the last one.
-    const FactionFeudManager& feud = FactionFeudManager::Instance();
-    const bool withFeud = feud.curFactionFeud || feud.prevFactionFeud;
-    UIUtils::SetShown(feudTray, withFeud);
-    if (auto* tray = withFeud && feudTray ? feudTray->GetComponent<AllianceFactionFeudTrayScript>() : nullptr) {
-        tray->Populate(true);
+    // The feud tray comes with the feud, the running one or the last one; without feuds it stays
+    // as the template has it.
+    if (FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
+        const FactionFeudManager& feud = FactionFeudManager::Instance();
+        currentFeud = feud.curFactionFeud;
+        prevFeud = feud.prevFactionFeud;
+        const bool withFeud = currentFeud || prevFeud;
+        UIUtils::SetShown(feudTray, withFeud);
+        if (auto* tray =
+                withFeud && feudTray ? feudTray->GetComponent<AllianceFactionFeudTrayScript>() : nullptr) {
+            tray->Populate(true);
+        }
     }
     PopulateFactionTile();
     if (messageOfTheDay) {
@@ -221,6 +241,8 @@ void FactionHomeController::UpdateHelpStack() {
 
 void FactionHomeController::UpdateFactionInfo() {
     const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    // Only while the home shows the player's own faction: the news is of that faction, and another
+    // faction's tile must not take its power and members.
     if (factionTile && mine && mine->hasRealAllianceName() && IsPlayerFaction()) {
         // The manager may hold a fresh record: the tile follows it whole (name, level, power, members).
         currentFaction = mine;
@@ -246,14 +268,14 @@ void FactionHomeController::OpenFactionDetails() {
     }
 }
 
-std::optional<std::string> FactionHomeController::MessageOfTheDayToSend(const std::string& input) {
+std::string FactionHomeController::MessageOfTheDayToSend(const std::string& input) {
     std::string text = input;
     if (ProfanityFilterDataManager::HasInstance()) {
         text = ProfanityFilterDataManager::Instance().ReplaceProfanity(text);
     }
-    if (CodePoints(text) > std::size_t(kMaxMessageOfTheDay)) {
-        return std::nullopt;
-    }
+    // A replacement may lengthen the text past the field's limit; the server takes no more, so
+    // the end is cut rather than the player's whole message lost.
+    text = FirstCodePoints(text, std::size_t(kMaxMessageOfTheDay));
     return text.empty() ? std::string(" ") : text;
 }
 
@@ -272,11 +294,8 @@ void FactionHomeController::OnClickEditMessageOfTheDay() {
         OrvCore::OrvLocalization::Get("!!FACTION_MOTD"),
         [faction, self] {
             auto* shown = OrvCore::SimplePopupController::Instance();
-            const auto text = MessageOfTheDayToSend(shown ? shown->GetInputValue() : std::string());
-            if (!text) {
-                Engine::Journey::Log("faction motd refused too long");
-                return;
-            }
+            const auto text = std::make_shared<const std::string>(
+                MessageOfTheDayToSend(shown ? shown->GetInputValue() : std::string()));
             FactionRequests::Send(
                 KQMPMessageType::UPDATE_ALLIANCE_DATA,
                 [faction, text](ServerSession& s, OrvCore::MessageCallback cb) {
@@ -293,6 +312,14 @@ void FactionHomeController::OnClickEditMessageOfTheDay() {
             }
         },
         nullptr, OrvCore::PopupPriority::Normal, OrvCore::OrvLocalization::Get("!!BUTTON_CONFIRM"), std::nullopt, field);
+}
+
+void FactionHomeController::OnClickStore() {
+    Engine::Journey::Log("faction store");
+    // The faction has no store screen to show: the request names none, and nothing opens.
+    if (UIManager* screens = Screens()) {
+        screens->QueuePush("");
+    }
 }
 
 void FactionHomeController::onClickGoToFeud(const std::string& routing) {

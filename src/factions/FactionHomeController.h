@@ -14,6 +14,7 @@
 
 class AllianceData;
 class AllianceUserData;
+class FactionFeudData;
 namespace Engine {
 class Button;
 class GameObject;
@@ -35,6 +36,8 @@ public:
     Engine::Ref<Engine::GameObject> feudTray;
     Engine::Ref<FactionFeudChatController> chatController;
     std::shared_ptr<AllianceData> currentFaction;
+    // The running and the last feud, kept while feuds are on.
+    std::shared_ptr<FactionFeudData> currentFeud, prevFeud;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -47,6 +50,7 @@ public:
     void OpenFactionDetails();
     void OnClickEditMessageOfTheDay();
     void OnClickRequestHelp();
+    void OnClickStore();
     // The feud's state fetched, then the feud screen the routing word names ("" the hub,
     // "leaderboard", "teamsetup", "selectopponent").
     void onClickGoToFeud(const std::string& routing);
@@ -55,8 +59,8 @@ public:
     void UpdateFactionInfo();
     bool IsPlayerFaction() const;
     static bool CanChangeRole(const AllianceUserData* user, const AllianceUserData* mydata);
-    // The message as sent: profanity replaced, one blank for an empty one; none when too long.
-    static std::optional<std::string> MessageOfTheDayToSend(const std::string& input);
+    // The message as sent: profanity replaced, cut to the field's limit, one blank for an empty one.
+    static std::string MessageOfTheDayToSend(const std::string& input);
 
 private:
     void UpdateHelpStack();

@@ -35,6 +35,7 @@ using FactionLayouts::Action;
     Register<FactionHomeController>("OnClickEditMessageOfTheDay", &FactionHomeController::OnClickEditMessageOfTheDay);
     Register<FactionHomeController>("OnClickRequestHelp", &FactionHomeController::OnClickRequestHelp);
     Register<FactionHomeController>("OnClickFeud", &FactionHomeController::OnClickFeud);
+    Register<FactionHomeController>("OnClickStore", &FactionHomeController::OnClickStore);
     Register<FactionFeudChatController>("OnClickSend", &FactionFeudChatController::OnClickSend);
     Register<FactionFeudChatController>("JumpUp", &FactionFeudChatController::JumpUp);
     Register<FactionFeudChatController>("JumpBack", &FactionFeudChatController::JumpBack);
@@ -205,6 +206,7 @@ Engine::GameObject* BuildHome() {
     screen->messageOfTheDayButton.Reset(
         Action("EditMessageOfTheDay", top, {400, 260}, {160, 70}, "Edit", screen, "OnClickEditMessageOfTheDay"));
     Action("Feud", top, {0, 350}, {200, 80}, "Feud", screen, "OnClickFeud");
+    Action("Store", top, {0, 620}, {200, 60}, "Store", screen, "OnClickStore");
     screen->chatController.Reset(ChatPanel(top, {0, -170}, {1000, 740}));
     // Over the top edge of the chat panel, so it is drawn after it.
     Engine::GameObject* tray = Box("FeudTray", top, {0, 195}, {900, 80});

@@ -268,19 +268,24 @@ void ProcessPlayerAlliance(KQMultiplayer& bus, const std::string& type, const It
         return;
     }
     const Engine::Json::Object& record = parsed->as_object();
+    const bool wasInFaction = MyFaction().hasRealAllianceName();
+    // The new record becomes the player's faction before it is read: the reader tells analytics
+    // the faction only when it is reading the player's own.
+    std::shared_ptr<AllianceData> previous = Manager().PlayerAlliance;
     auto loaded = std::make_shared<AllianceData>();
+    Manager().PlayerAlliance = loaded;
     try {
         loaded->LoadFromDict(record);
     } catch (const std::exception& e) {
         Engine::Debug::LogWarning("message " + type + ": unreadable faction record: " + e.what());
+        Manager().PlayerAlliance = std::move(previous);
         bus.onProcessPlayerAlliance.Invoke(result);
         return;
     }
     bus.PlayerFactionLastUpdatedTime = OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc());
-    if (!MyFaction().hasRealAllianceName()) {
+    if (!wasInFaction) {
         bus.JoinAlliance(loaded->ID, loaded->Name, items.Int64(1).value_or(0));
     }
-    Manager().PlayerAlliance = std::move(loaded);
     if (QLGlobals::CREATING_ALLIANCE) {
         QLGlobals::CREATING_ALLIANCE = false;
         result = Result::SuccessCreate;
@@ -513,15 +518,9 @@ void ProcessUpdateFactionParameter(KQMultiplayer& bus, const std::string& type, 
     bus.onProcessUpdateAllianceData.Invoke();
 }
 
-// The store and catalogue keep no local items: a success for the own faction has nothing to update.
-void StoreItemMessage(KQMultiplayer& bus, const std::string& type, const Items& items, const char* prefix,
-                      const char* notFound) {
-    if (Failed(bus, type, prefix)) {
-        return;
-    }
-    if (notFound && IsMine(items.Text(0))) {
-        Engine::Debug::LogError(std::string(notFound) + items.Text(1));
-    }
+// The store and catalogue keep no local items: a success changes nothing and only a failure is logged.
+void StoreItemMessage(KQMultiplayer& bus, const std::string& type, const char* prefix) {
+    Failed(bus, type, prefix);
 }
 
 } // namespace
@@ -958,11 +957,21 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
             b.onProcessPlayerAlliance.Invoke(KQMultiplayer::GetfactionErrorCode(CodeOf(b, t)));
             return;
         }
-        // An older server sends a rank number: the member takes that rank's role.
-        const Json* role = items.at(1);
-        const std::string name =
-            role && role->is_string() ? items.Text(1) : AllianceUserData::RankToRole(items.Int(1));
-        b.OverwriteUserRole(items.Text(0), name, -1);
+        // A standing that reads as a whole number is a bare rank without a role: the member gets
+        // the role "None", which ranks below every real role.
+        const Json* standing = items.at(1);
+        bool isRank = standing && standing->is_number();
+        if (standing && standing->is_string()) {
+            const std::string text(standing->as_string());
+            std::int64_t ignored = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ignored);
+            isRank = ec == std::errc() && !text.empty() && end == text.data() + text.size();
+        }
+        if (isRank) {
+            b.OverwriteUserRole(items.Text(0), "None", items.Int(1));
+        } else {
+            b.OverwriteUserRole(items.Text(0), items.Text(1), -1);
+        }
     });
     add(T::TRANSFER_LEADERSHIP, ProcessTransferOwnership);
     add(T::UPDATE_ALLIANCE_DATA, ProcessUpdateAllianceData);
@@ -984,28 +993,24 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
         }
     });
     // ProcessAddAllianceStoreItem
-    add(T::ADD_ALLIANCE_STORE_ITEM, [](KQMultiplayer& b, const std::string& t, const Items& items) {
-        StoreItemMessage(b, t, items, "Failed to add item to alliance store!: ", nullptr);
+    add(T::ADD_ALLIANCE_STORE_ITEM, [](KQMultiplayer& b, const std::string& t, const Items&) {
+        StoreItemMessage(b, t, "Failed to add item to alliance store!: ");
     });
     // ProcessRemoveAllianceStoreItem
-    add(T::REMOVE_ALLIANCE_STORE_ITEM, [](KQMultiplayer& b, const std::string& t, const Items& items) {
-        StoreItemMessage(b, t, items, "Failed to remove item from alliance store!: ",
-                         "Unable to find the removed store item in local data: ");
+    add(T::REMOVE_ALLIANCE_STORE_ITEM, [](KQMultiplayer& b, const std::string& t, const Items&) {
+        StoreItemMessage(b, t, "Failed to remove item from alliance store!: ");
     });
     // ProcessUpVoteAllianceCatalogItem
-    add(T::UP_VOTE_ALLIANCE_CATALOG_ITEM, [](KQMultiplayer& b, const std::string& t, const Items& items) {
-        StoreItemMessage(b, t, items, "Failed to up-vote alliance catalog item!: ",
-                         "Unable to find the up-voted catalog item in local data: ");
+    add(T::UP_VOTE_ALLIANCE_CATALOG_ITEM, [](KQMultiplayer& b, const std::string& t, const Items&) {
+        StoreItemMessage(b, t, "Failed to up-vote alliance catalog item!: ");
     });
     // ProcessDownVoteAllianceCatalogItem
-    add(T::DOWN_VOTE_ALLIANCE_CATALOG_ITEM, [](KQMultiplayer& b, const std::string& t, const Items& items) {
-        StoreItemMessage(b, t, items, "Failed to down-vote alliance catalog item!: ",
-                         "Unable to find the down-voted catalog item in local data: ");
+    add(T::DOWN_VOTE_ALLIANCE_CATALOG_ITEM, [](KQMultiplayer& b, const std::string& t, const Items&) {
+        StoreItemMessage(b, t, "Failed to down-vote alliance catalog item!: ");
     });
     // ProcessBuyAllianceStoreItem
-    add(T::BUY_ALLIANCE_STORE_ITEM, [](KQMultiplayer& b, const std::string& t, const Items& items) {
-        StoreItemMessage(b, t, items, "Failed to buy alliance store item!: ",
-                         "Unable to find the purchased store item in local data: ");
+    add(T::BUY_ALLIANCE_STORE_ITEM, [](KQMultiplayer& b, const std::string& t, const Items&) {
+        StoreItemMessage(b, t, "Failed to buy alliance store item!: ");
     });
     // ProcessPlayersMatchingName
     add(T::GET_PLAYERS_MATCHING_NAME, [](KQMultiplayer&, const std::string& t, const Items& items) {

@@ -16,6 +16,8 @@ public:
     std::int64_t timeSubmission = 0; // Unix seconds
     // Reads "timetoken", "UserId", "playerName", "timeSubmission" and "wrestlerId"; false (and a
     // log line) for a record without a character or with a submission time that is no number.
+    // A request is known by its player, character and submission second, so such a record could
+    // never be answered, updated or removed: it would stay in the room as a help nobody can give.
     bool ReadHelp(const Engine::Json::Object& record);
     bool SameRequest(const AllianceHelpEntry& other) const {
         return UDID == other.UDID && wrestlerId == other.wrestlerId && timeSubmission == other.timeSubmission;

@@ -186,7 +186,7 @@ TEST(FactionChatJourney, AJoinRequestCountedWhileTheOfficerIsAwayIsAcceptedFromT
     // The faction now takes requests only. C asks to join, and B writes, while A is away; A comes
     // back, the bottom menu's badge counts what came, and A accepts C from the faction chat.
     auto record = *Devserver::FactionRecord(server.Store(), faction);
-    record["syndicate_recruitment_status"] = "request_only";
+    record["recruitment_status"] = "request_only";
     server.Store().Put("faction/" + faction, Engine::Json::Write(Engine::Json::Value(record)));
     const E2e::RunResult apply = c.Play(server.Url(), E2e::JourneyRun::Script("faction-ask.txt"));
     ASSERT_EQ(apply.status, 0) << apply.out;

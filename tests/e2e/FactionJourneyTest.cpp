@@ -178,7 +178,7 @@ TEST(FactionJourney, AFounderFromTheScreensIsJoinedByAnotherAndLeavesTheLeadToTh
     EXPECT_EQ(CountOf(editLines, "request kq_syndicate/set_syndicate_symbol/"), 0u);
     const auto edited = Devserver::FactionRecord(server.Store(), faction);
     ASSERT_TRUE(edited);
-    EXPECT_EQ(std::string(edited->at("syndicate_recruitment_status").as_string()), "request_only");
+    EXPECT_EQ(std::string(edited->at("recruitment_status").as_string()), "request_only");
 
     // A asks to join with the suggested text: the server keeps the application, A is no member yet.
     const E2e::RunResult apply = a.Play(server.Url(), E2e::JourneyRun::Script("faction-apply.txt"));

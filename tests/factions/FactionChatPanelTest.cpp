@@ -268,16 +268,23 @@ TEST(ChatTiles, ATileChoosesItsTemplateAndSlidesInOnlyWhenFresh) {
 }
 
 TEST(FactionHome, TheMessageOfTheDayIsSentWithinItsLimit) {
-    EXPECT_EQ(FactionHomeController::MessageOfTheDayToSend(""), std::optional<std::string>(" "));
-    EXPECT_EQ(FactionHomeController::MessageOfTheDayToSend("Race on Friday"), std::optional<std::string>("Race on Friday"));
-    EXPECT_TRUE(FactionHomeController::MessageOfTheDayToSend(std::string(140, 'a')));
-    EXPECT_FALSE(FactionHomeController::MessageOfTheDayToSend(std::string(141, 'a')));
     std::string accented;
-    for (int i = 0; i < 140; ++i) {
+    for (int i = 0; i < 141; ++i) {
         accented += "\xC3\xA9";
     }
-    EXPECT_TRUE(FactionHomeController::MessageOfTheDayToSend(accented))
-        << "characters, not bytes";
+    const struct {
+        std::string input, sent;
+    } cases[] = {
+        {"", " "},
+        {"Race on Friday", "Race on Friday"},
+        {std::string(140, 'a'), std::string(140, 'a')},
+        {std::string(141, 'a'), std::string(140, 'a')},
+        // Characters, not bytes: a two-byte letter is never split.
+        {accented, accented.substr(0, 280)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FactionHomeController::MessageOfTheDayToSend(c.input), c.sent) << c.input.size();
+    }
 }
 
 TEST(RequestHelp, OnlyInjuredCharactersOutsideCardsAndLineupsNotYetAskedForAreOffered) {

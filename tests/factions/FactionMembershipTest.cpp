@@ -48,6 +48,7 @@
 #include "support/Serving.h"
 #include "support/TableRows.h"
 #include "support/TestDevserver.h"
+#include "ui/popups/ToastController.h"
 
 namespace {
 
@@ -551,6 +552,232 @@ TEST_F(FactionMembership, TheRankOfAMemberByNameIsTheRankOfItsRole) {
         EXPECT_EQ(analytics->GetRankInAlliance(c.name), c.rank) << c.name;
     }
     TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
+}
+
+// The player's faction is the record being read when analytics hears of it, so the very first
+// load (login, create, join) already names the faction; an unreadable record leaves the one held.
+TEST_F(FactionMembership, TheFirstLoadOfThePlayersFactionNamesItToAnalytics) {
+    Testing::FakeAnalyticsHost host;
+    Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    Push(R"([201, 0, "{\"syndicate_id\":\"f1\",\"syndicate_name\":\"Alpha\",\"member_ids\":[\"u1\"]}"])");
+    ASSERT_TRUE(host.mirror.contains("alliance_id"));
+    EXPECT_EQ(host.mirror.at("alliance_id"), OrvCore::AnalyticsValue("f1"));
+    EXPECT_EQ(host.mirror.at("alliance_name"), OrvCore::AnalyticsValue("Alpha"));
+    const auto held = AllianceManager::Instance().PlayerAlliance;
+    Push(R"([201, 0, "{\"syndicate_id\":\"f2\",\"syndicate_name\":\"Beta\",\"member_count\":\"many\"}"])");
+    EXPECT_EQ(AllianceManager::Instance().PlayerAlliance, held);
+    EXPECT_EQ(Mine().ID, "f1");
+    EXPECT_EQ(results, (std::vector<Result>{Result::SuccessPlayerFactionInfo, Result::Error}));
+}
+
+// 202: another faction's record joins the list of other factions, also a second time; a refusal
+// or a payload that is no faction adds nothing.
+TEST_F(FactionMembership, AnotherFactionsRecordJoinsTheOtherFactions) {
+    auto& others = AllianceManager::Instance().OtherAlliances;
+    others.clear();
+    Engine::LogCapture log;
+    Push(R"([202, 0, "{\"syndicate_id\":\"f5\",\"syndicate_name\":\"Epsilon\",\"member_count\":4}"])");
+    Push(R"([202, 0, "{\"syndicate_id\":\"f5\",\"syndicate_name\":\"Epsilon\"}"])");
+    Push(R"([202, -26, "{\"syndicate_id\":\"f6\"}"])");
+    Push(R"([202, 0, "[]"])");
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0]->Name, "Epsilon");
+    EXPECT_EQ(others[0]->MemberCount, 4);
+    EXPECT_EQ(others[1]->ID, "f5");
+    EXPECT_NE(others[0], others[1]);
+    EXPECT_TRUE(log.Contains("Alliance retrieval failed!: "));
+    EXPECT_FALSE(Mine().hasRealAllianceName()) << "the player's own faction is not touched";
+    others.clear();
+}
+
+// 205: a standing that is a role gives that role and its rank; one that reads as a whole number,
+// as a number or as text, gives the role "None" below every real rank.
+TEST_F(FactionMembership, ARankAnswerGivesTheRoleOrNoneForABareNumber) {
+    TableRows::Reload(FactionPermissionsDataManager::Instance(),
+                      R"([{"RoleID": "Leader", "FactionRank": 0}, {"RoleID": "Officer", "FactionRank": 1},
+                          {"RoleID": "Recruit", "FactionRank": 3}])");
+    const struct {
+        const char* standing;
+        std::string role;
+        int rank;
+    } cases[] = {
+        {R"("Officer")", "Officer", 1},
+        {"3", "None", 2147483647},
+        {R"("3")", "None", 2147483647},
+        {R"("3rd")", "3rd", 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.standing);
+        InAlpha();
+        std::vector<std::string> v2;
+        std::vector<int> previousRanks;
+        const auto t1 = bus->onProcessSetMemberRankV2.Subscribe(
+            [&](const std::shared_ptr<AllianceUserData>& m, const std::string& before) {
+                v2.push_back(before + ">" + m->Role);
+            });
+        const auto t2 = bus->onProcessSetMemberRank.Subscribe(
+            [&](const std::shared_ptr<AllianceUserData>&, int before) { previousRanks.push_back(before); });
+        Push(std::string(R"([205, 0, "u1", )") + c.standing + "]");
+        const auto member = AllianceManager::Instance().GetAllianceUserData("u1");
+        ASSERT_TRUE(member);
+        EXPECT_EQ(member->Role, c.role);
+        EXPECT_EQ(member->Rank, c.rank);
+        EXPECT_EQ(v2, std::vector<std::string>{"Leader>" + c.role});
+        EXPECT_EQ(previousRanks, std::vector<int>{0});
+        bus->onProcessSetMemberRankV2.Unsubscribe(t1);
+        bus->onProcessSetMemberRank.Unsubscribe(t2);
+    }
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
+}
+
+// The store and catalogue answers: a success changes nothing and logs no error; a failure logs its
+// reason as a warning.
+TEST_F(FactionMembership, StoreAnswersLogOnlyTheirFailures) {
+    InAlpha();
+    const struct {
+        int type;
+        const char* prefix;
+    } cases[] = {
+        {233, "Failed to add item to alliance store!: "},
+        {234, "Failed to remove item from alliance store!: "},
+        {235, "Failed to up-vote alliance catalog item!: "},
+        {236, "Failed to down-vote alliance catalog item!: "},
+        {237, "Failed to buy alliance store item!: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Engine::LogCapture log;
+        Push("[" + std::to_string(c.type) + R"(, 0, "f1", "item7"])");
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+        EXPECT_EQ(log.Count(Engine::LogType::Warning), 0);
+        Push("[" + std::to_string(c.type) + R"(, -20, "f1", "item7"])");
+        EXPECT_TRUE(log.Contains(c.prefix));
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+    }
+}
+
+// The officers' side of applications: 211 and 215 touch the list only for the own faction, 217
+// removes the applicant whatever faction it names, 219 removes the user of element 2.
+TEST_F(FactionMembership, OfficersSeeApplicationsComeAndGo) {
+    InAlpha();
+    std::vector<std::string> events;
+    bus->onProcessAllianceApplicationReceived.Subscribe(
+        [&](const std::string& u) { events.push_back("applied " + u); });
+    bus->onProcessApproveAllianceInviteSent.Subscribe(
+        [&](const std::string& f, const std::string& u) { events.push_back("approved " + f + " " + u); });
+    bus->onProcessRejectAllianceInviteSent.Subscribe(
+        [&](const std::string& u) { events.push_back("rejected " + u); });
+    const struct {
+        const char* message;
+        std::vector<std::string> pending;
+        std::vector<std::string> events;
+    } steps[] = {
+        {R"([211, 0, "f1", "p1"])", {"p1"}, {"applied p1"}},
+        {R"([211, 0, "f9", "p9"])", {"p1"}, {}},
+        {R"([211, 0, "f1", "p2"])", {"p1", "p2"}, {"applied p2"}},
+        {R"([211, 0, "f1", "p3"])", {"p1", "p2", "p3"}, {"applied p3"}},
+        {R"([215, 0, "f9", "p1"])", {"p1", "p2", "p3"}, {}},
+        {R"([215, 0, "f1", "p1"])", {"p2", "p3"}, {}},
+        {R"([217, -20, "f1", "p2"])", {"p2", "p3"}, {}},
+        {R"([217, 0, "f9", "p2"])", {"p3"}, {"approved f9 p2"}},
+        {R"([219, 0, "f9", "x", "p3"])", {"p3"}, {}},
+        {R"([219, 0, "f1", "p3", "nobody"])", {"p3"}, {"rejected nobody"}},
+        {R"([219, 0, "f1", "x", "p3"])", {}, {"rejected p3"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.message);
+        events.clear();
+        Push(step.message);
+        EXPECT_EQ(Mine().PendingJoinUserIds, step.pending);
+        EXPECT_EQ(events, step.events);
+    }
+}
+
+// The toasts of the faction notices as the player reads them, and the link each one opens.
+class FactionNoticeToasts : public FactionMembership {
+protected:
+    void SetUp() override {
+        FactionMembership::SetUp();
+        Language::Reset();
+        Engine::TextAssets::Register(
+            "Languages/LocalizationSettings",
+            R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false, "defaultLangCode": "EN"})");
+        Engine::TextAssets::Register(
+            "Languages/EN_General",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
+            "<entry name=\"!!FACTION_JOIN_REQUEST_REJECTED\">&lt;faction_name&gt; said no</entry>"
+            "<entry name=\"!!FACTION_JOIN_REQUEST_RECEIVED\">Someone wants in</entry></sheet>\n");
+        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+            if (line.starts_with("toast ")) {
+                toastLines.push_back(line.substr(6));
+            }
+        });
+        toasts = OrvCore::ToastController::Build(Engine::GameObject::Create("Toasts")->transform());
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        AllianceManager::Instance().SetPendingApplications({});
+        Language::Reset();
+        Engine::TextAssets::UnregisterAll();
+        LocalizationDataManager::Instance().Unload();
+        FactionMembership::TearDown();
+    }
+    // The first toast asked for: the one showing, else the first one waiting.
+    const OrvCore::ToastController::QueueItem* FirstToast() const {
+        if (toasts->current()) {
+            return toasts->current();
+        }
+        return toasts->queued().empty() ? nullptr : toasts->queued().front().get();
+    }
+
+    Engine::SubscriptionToken token{};
+    std::vector<std::string> toastLines;
+    OrvCore::ToastController* toasts = nullptr;
+};
+
+// 220: the applications still pending are the list the notice carries, each time, and the player
+// is told which faction said no, without a link.
+TEST_F(FactionNoticeToasts, ARejectedApplicationLeavesThePendingListTheServerSends) {
+    AllianceManager& factions = AllianceManager::Instance();
+    factions.SetPendingApplications({"f2", "f3"});
+    int changed = 0;
+    factions.OnPendingApplicationAllianceIdsChanged.Subscribe([&changed] { ++changed; });
+    Push(R"([220, 0, "f2", "u9", "Beta", "", "[\"f3\"]", "", ""])");
+    EXPECT_EQ(factions.PendingApplications(), std::set<std::string>{"f3"});
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(toastLines, std::vector<std::string>{"Beta said no"});
+    const auto* toast = FirstToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->simpleTextMessage, "Beta said no");
+    EXPECT_EQ(toast->onClickDeepLinkUri, "");
+    Push(R"([220, 0, "f3", "u9", "Gamma", "", "[]", "", ""])");
+    EXPECT_TRUE(factions.PendingApplications().empty());
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(toastLines.back(), "Gamma said no");
+}
+
+// 243: the applicants' records go into the member cache, a known one replaced; the officer is
+// told and the toast opens the faction, also when the list is empty.
+TEST_F(FactionNoticeToasts, ApplicantsAreCachedAndTheOfficerIsTold) {
+    InAlpha();
+    const auto old = AllianceManager::Instance().GetAllianceUserData("u1");
+    ASSERT_TRUE(old);
+    Push(
+        R"([243, 0, "[{\"id\":\"u1\",\"name\":\"Ann B\",\"role\":\"Leader\"},{\"id\":\"a7\",\"name\":\"Abe\"}]"])");
+    const auto replaced = AllianceManager::Instance().GetAllianceUserData("u1");
+    const auto added = AllianceManager::Instance().GetAllianceUserData("a7");
+    ASSERT_TRUE(replaced);
+    ASSERT_TRUE(added);
+    EXPECT_NE(replaced, old);
+    EXPECT_EQ(replaced->Name, "Ann B");
+    EXPECT_EQ(added->Name, "Abe");
+    EXPECT_EQ(toastLines, std::vector<std::string>{"Someone wants in"});
+    const auto* toast = FirstToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->onClickDeepLinkUri, "quillfen://dat.Action.alliance");
+    Push(R"([243, 0, "[]"])");
+    EXPECT_EQ(toastLines.size(), 2u) << "an empty list is told too";
 }
 
 } // namespace

@@ -63,12 +63,14 @@ TEST_F(FactionRecords, TheFactionReaderFallsBackKeyByKey) {
         const char* json;
         std::string name, tag, status;
     } cases[] = {
-        {R"({"syndicate_id": "f1", "syndicate_display_name": null, "syndicate_name": "Alpha"})", "Alpha", "f1", ""},
+        {R"({"syndicate_id": "f1", "syndicate_display_name": null, "syndicate_name": "Alpha"})", "Alpha",
+         "f1", ""},
         {R"({"syndicate_id": "f1", "syndicate_display_name": "Shown", "syndicate_name": "Alpha",
              "syndicate_tag": "AL", "recruitment_status": "closed"})",
          "Shown", "AL", "closed"},
         {R"({})", "", " ", ""},
-        {R"({"syndicate_recruitment_status": "request_only"})", "", " ", "request_only"},
+        // The status has no "syndicate_" key: a record with only that one has no status.
+        {R"({"syndicate_recruitment_status": "request_only"})", "", " ", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -79,6 +81,31 @@ TEST_F(FactionRecords, TheFactionReaderFallsBackKeyByKey) {
     }
     EXPECT_EQ(Read("{}").ID, " ");
     EXPECT_EQ(AllianceData().ID, AllianceData::EMPTY_ID);
+}
+
+// Counts and experience round half up, from numbers and numeric texts alike; the level alone is
+// truncated (above). Funds, power and influence keep their own widths.
+TEST_F(FactionRecords, CountsAndExperienceRoundHalfUp) {
+    const AllianceData numbers = Read(R"({"member_count": 2.5, "max_count": 29.4, "attacks_won": 6.5,
+        "attacks_lost": 0.49, "syndicate_xp": 41.5, "syndicate_funds": 12.25, "syndicate_power": 99.75,
+        "syndicate_influence": 123456789012})");
+    EXPECT_EQ(numbers.MemberCount, 3);
+    EXPECT_EQ(numbers.MaxMemberCount, 29);
+    EXPECT_EQ(numbers.AttacksWon, 7);
+    EXPECT_EQ(numbers.AttacksLost, 0);
+    EXPECT_EQ(numbers.XP, 42);
+    EXPECT_FLOAT_EQ(numbers.Funds, 12.25f);
+    EXPECT_FLOAT_EQ(numbers.Power, 99.75f);
+    EXPECT_EQ(numbers.TotalInfluence, 123456789012);
+    const AllianceData texts =
+        Read(R"({"member_count": "4.5", "syndicate_xp": "-0.5", "syndicate_power": "7.5"})");
+    EXPECT_EQ(texts.MemberCount, 5);
+    EXPECT_EQ(texts.XP, 0) << "half up, not away from zero";
+    EXPECT_FLOAT_EQ(texts.Power, 7.5f);
+    const AllianceData missing = Read("{}");
+    EXPECT_EQ(missing.MemberCount, 0);
+    EXPECT_EQ(missing.XP, 0);
+    EXPECT_EQ(missing.TotalInfluence, 0);
 }
 
 TEST_F(FactionRecords, LevelIsTruncatedAndTheExperienceToGoComesFromTheNextPerkRow) {

@@ -3,24 +3,34 @@
 // that refuse a request before it is sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "factions/PopupsTitled.h"
 #include "factions/FactionMessages.h"
-#include "session/SessionManager.h"
+#include "factions/PopupsTitled.h"
+#include "server/HXSettings.h"
 #include "session/Session.h"
+#include "session/SessionManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFMultiplayerData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/AllianceHelpEntries.h"
 #include "social/ChatChannel.h"
+#include "support/TestDevserver.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/ToastController.h"
 
 namespace {
 
@@ -207,6 +217,71 @@ TEST_F(HealRequests, ARequestBeyondTheRulesIsNotSentAndNamesNoTransaction) {
     EXPECT_FALSE(Room().requestingHelp);
     EXPECT_FALSE(OrvCore::KQMultiplayer::OnGoingTransactionSubType) << "nothing went out, so nothing is paid for";
     Room().channelName.clear();
+}
+
+// The own request completed by others' help: the player is told and the state saved only when the
+// request was for the character's current injury; a character already recovered is saved untold.
+TEST_F(HealRequests, TheOwnCompletedRequestTellsThePlayerOnlyForTheCurrentInjury) {
+    auto* toasts = OrvCore::ToastController::Build(Engine::GameObject::Create("toasts")->transform());
+    holder->AddNewPlayerInfo();
+    // Saves go nowhere and fail at once, so that each case's save is sent and counted.
+    struct Restore {
+        std::string url = OrvCore::HXSettings::SERVER_URL;
+        ~Restore() {
+            Engine::Http::Shutdown();
+            OrvCore::HXSettings::SERVER_URL = url;
+        }
+    } restore;
+    OrvCore::HXSettings::SERVER_URL = "http://127.0.0.1:1/";
+    int saves = 0;
+    const auto token = Engine::Journey::lineLogged().Subscribe(
+        [&saves](const std::string& line) { saves += line.starts_with("save client_data"); });
+    const auto clock = CharacterItem::ServerClock();
+    const std::uint32_t now = clock();
+    const auto character = Res().GetCharacter("A_1");
+    const struct {
+        const char* name;
+        std::int64_t expireAfterRecovery;
+        std::uint32_t characterClockAhead; // past the recovery: the character is well again
+        bool told;
+        int saved;
+    } cases[] = {
+        {"the request of the current injury", 0, 0, true, 1},
+        {"the injury ended by itself (another expiry)", 100, 0, false, 0},
+        {"the character no longer injured", 0, 10, false, 1},
+    };
+    std::int64_t second = now;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterItem::ServerClock() = clock;
+        character->HPInjuredTime = now;
+        const std::uint32_t recovery = character->GetTimeOfRecovery();
+        ASSERT_GT(recovery, now + 10) << "an injury that lasts";
+        const std::string at = std::to_string(++second);
+        const std::string expire = std::to_string(recovery + c.expireAfterRecovery);
+        Dispatch(R"([[4000, 0, {"UserId": "me", "timeSubmission": )" + at + R"(, "timeExpire": )" + expire +
+                 R"(, "wrestlerId": "A_1", "progressCurrent": 0, "progressMax": 3}]])");
+        ASSERT_NE(Request("me", "A_1", second), nullptr);
+        if (c.characterClockAhead) {
+            CharacterItem::ServerClock() = [recovery, &c] { return recovery + c.characterClockAhead; };
+        }
+        toasts->Stop();
+        ASSERT_TRUE(Testing::StepUntilServed(world, [this] { return !holder->IsSaveInFlight(); }));
+        saves = 0;
+        Room().AddAllianceUpdate(*AllianceHelpUpdate::From(
+            Engine::Json::Parse(
+                R"({"UserId": "me", "timeSubmission": )" + at +
+                R"(, "wrestlerId": "A_1", "progressCurrent": 3, "progressMax": 3, "helperPlayerId": "u2"})")
+                .as_object()));
+        const bool told = (toasts->current() && toasts->current()->configName == "AllianceHelpReceived") ||
+                          std::any_of(toasts->queued().begin(), toasts->queued().end(), [](const auto& item) {
+                              return item->configName == "AllianceHelpReceived";
+                          });
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(saves, c.saved);
+    }
+    CharacterItem::ServerClock() = clock;
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 TEST(HelpPushTypes, TheRoomsHelpNoticesMayArrivePushedButNotTheAnswers) {

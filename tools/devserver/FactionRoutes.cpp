@@ -321,7 +321,7 @@ bool NameMatches(const JObject& faction, const std::string& query) {
 }
 
 bool IsOpen(const JObject& faction) {
-    return TextOf(faction, "syndicate_recruitment_status") == "open";
+    return TextOf(faction, "recruitment_status") == "open";
 }
 
 bool IsStatus(const std::string& status) {
@@ -451,7 +451,7 @@ std::string Create(Context& c, const std::string& player, const Form& form, JObj
     faction["syndicate_symbol"] = FormText(form, "symbol");
     faction["syndicate_language"] = FormText(form, "language");
     faction["syndicate_color"] = FormText(form, "color").empty() ? std::string("000000") : FormText(form, "color");
-    faction["syndicate_recruitment_status"] = status;
+    faction["recruitment_status"] = status;
     faction["syndicate_funds"] = std::int64_t(0);
     faction["syndicate_level"] = std::int64_t(1);
     faction["syndicate_xp"] = std::int64_t(0);
@@ -627,7 +627,7 @@ std::string Apply(Context& c, const std::string& player, const Form& form) {
     if (auto refusal = JoinRefusal(c, *faction, player, T::APPLY_TO_ALLIANCE_SENT, false)) {
         return *refusal;
     }
-    if (TextOf(*faction, "syndicate_recruitment_status") != "request_only") {
+    if (TextOf(*faction, "recruitment_status") != "request_only") {
         // An open faction is joined, a closed one takes no one.
         return Refused(T::APPLY_TO_ALLIANCE_SENT, IsOpen(*faction) ? E::SYNDICATEOPEN : E::SYNDICATENOTOPEN);
     }
@@ -908,7 +908,10 @@ std::string SetProperty(Context& c, const std::string& player, const Form& form,
     if (std::string(field) == "recruitment_status" && !IsStatus(value)) {
         return Refused(T::UPDATE_ALLIANCE_DATA, E::INVALIDINPUT);
     }
-    (*faction)[std::string("syndicate_") + field] = value;
+    // The status is the one faction field the records carry without the "syndicate_" prefix.
+    const std::string stored =
+        std::string(field) == "recruitment_status" ? std::string(field) : std::string("syndicate_") + field;
+    (*faction)[stored] = value;
     SaveFaction(c.store, *faction);
     JArray message = Message(T::UPDATE_ALLIANCE_DATA, 0, {JValue(id), JValue(field), JValue(value)});
     Notify(c.push, id, message);
@@ -1080,7 +1083,7 @@ void AddFactionRoutes(httplib::Server& http, const ServerOptions& options, Store
                     out[key] = *v;
                 }
             }
-            out["status"] = TextOf(*f, "syndicate_recruitment_status");
+            out["status"] = TextOf(*f, "recruitment_status");
             out["level"] = f->contains("syndicate_level") ? IntOf(f->if_contains("syndicate_level")) : 1;
             out["xp"] = IntOf(f->if_contains("syndicate_xp"));
             JArray members;
