@@ -19,6 +19,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudMemberTileScript.h"
 #include "fightcard/FightClubLineup.h"
 #include "fightcard/FightClubWrestlerSlot.h"
 #include "ui/popups/UIToolTipController.h"
@@ -37,7 +38,6 @@ class FightCard;
 class RewardEntry;
 class FightCardCharacterTileScript;
 class FightCardTierData;
-class FactionFeudMemberTileScript;
 class UIButtonArt;
 class UITweenController;
 

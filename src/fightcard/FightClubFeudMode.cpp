@@ -222,7 +222,8 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
             }
         }
         if (removed && feud.curPlayerRoster) {
-            // The feud keeps what the player can still race: the roster sent has the racer gone.
+            // A racer a fight card holds cannot race for the feud either: the roster sent leaves
+            // it out now, not at the next save, so the server never counts it in both.
             for (auto& team : feud.curPlayerRoster->wrestlerTeams) {
                 for (auto& c : team) {
                     if (c && c->IsLockedByFightCard()) {
