@@ -12,6 +12,7 @@
 #include "characters/tables/PosterDataManager.h"
 #include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
@@ -31,6 +32,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
@@ -302,6 +304,7 @@ Engine::GameObject* BuildFightClub() {
     Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 482}, {1000, 50});
     screen->feudBattleHeader.Reset(battle);
     screen->val_FleetMultiplier.Reset(BlankText("FleetMultiplier", battle->transform(), {0, 0}, {300, 60}, 28));
+    KeyButton("FeudRulesButton", battle->transform(), {220, 0}, {56, 44}, "?", screen, "OnClickFeudHelp");
     // The feud's art down both sides of the buckets.
     for (std::size_t k = 0; k < screen->bucketEdgeImages.size(); ++k) {
         Engine::GameObject* edge = Box("BucketEdge", f, {k == 0 ? -530.0f : 530.0f, 25}, {16, 760});
@@ -311,6 +314,8 @@ Engine::GameObject* BuildFightClub() {
     }
     screen->saveButton.Reset(KeyButton("SaveButton", f, {250, -560}, {420, 110}, "!!FF_SAVE_LINEUP", screen, "OnClickSave"));
     KeyButton("FeudHelpButton", f, {-470, -430}, {100, 44}, "?", screen, "OnClickHelpFeud");
+    // Under the buckets, where a card's plays and tickets sit.
+    screen->feudMemberTile.Reset(FightClubController::BuildFeudMemberTile(f, {70, -455}, {900, 88}));
     feud->SetActive(false);
     return root;
 }
@@ -1315,9 +1320,14 @@ bool FightClubController::canEnterMap() const {
 
 // ---- auto-fill ----------------------------------------------------------------------------------
 
-void FightClubController::OnClickAutofill() { AutoFillCard(); }
+void FightClubController::OnClickAutofill() {
+    AutoFillCard();
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+}
 
 void FightClubController::AutoFillCard() {
+    // A joined card's lineup and a locked feud lineup are no longer the player's to change: the
+    // button is hidden then, and a call that comes anyway must not rewrite their slots.
     if (!TilesClickable()) {
         return;
     }
@@ -1326,7 +1336,11 @@ void FightClubController::AutoFillCard() {
     mBucketData.AutoFill(resources ? resources->Characters : std::vector<CharacterPtr>(), FightClubLineup::Rules::Standard());
     StopRoutine(autoFillCo_);
     SetInputLock(false);
-    autoFillCo_ = StartRoutine(CommitAutoFillScratchpad(), "CommitAutoFillScratchpad");
+    Engine::RoutineHandle started = StartRoutine(CommitAutoFillScratchpad(), "CommitAutoFillScratchpad");
+    // A placement with nothing to wait for has already ended and cleared the handle.
+    if (started.IsRunning()) {
+        autoFillCo_ = started;
+    }
 }
 
 Engine::Routine FightClubController::CommitAutoFillScratchpad() {
@@ -1352,6 +1366,7 @@ Engine::Routine FightClubController::CommitAutoFillScratchpad() {
         }
         UpdateBuckets();
     }
+    autoFillCo_ = {};
     SetInputLock(false);
     const bool failed = lastKnownTalent < 1;
     Engine::Journey::Log("fightclub autofill " + std::to_string(placed) + " failed=" + (failed ? "1" : "0"));

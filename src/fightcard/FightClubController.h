@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "core/data/GemType.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
-#include "core/data/GemType.h"
-#include "core/features/MenuType.h"
+#include "engine/util/Math.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudMemberTileScript.h"
 #include "fightcard/FightClubLineup.h"
 #include "fightcard/FightClubWrestlerSlot.h"
 #include "ui/popups/UIToolTipController.h"
@@ -124,6 +126,11 @@ public:
     Engine::Ref<Engine::TextLabel> val_FeudTimerLabel, val_FeudTimer, val_MemberName, val_WarScore, val_CardTitle,
         val_CurrentMultiplier, val_NextMultiplier, val_FeudPower, val_NextPower, val_FleetMultiplier;
     Engine::Ref<Engine::Button> saveButton;
+    // The member whose lineup is shown, with the war score the feud screens passed.
+    Engine::Ref<FactionFeudMemberTileScript> feudMemberTile;
+    // Builds that tile under parent.
+    static FactionFeudMemberTileScript* BuildFeudMemberTile(Engine::Transform* parent, Engine::Vector2 center,
+                                                            Engine::Vector2 size);
     // The reward the lineup's tier earns and the next tier's; the tool tip's anchor.
     Engine::Ref<Engine::Transform> currentRewardParent, nextRewardParent;
     Engine::Ref<Engine::TextLabel> val_CurrentReward, val_NextReward;

@@ -6,17 +6,20 @@
 #include <cstdio>
 
 #include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudMultiplierDataManager.h"
 #include "fightcard/FightCard.h"
@@ -30,6 +33,7 @@
 #include "session/SessionManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -125,6 +129,28 @@ FactionFeudMember MemberOf(const UIScreen::ScreenInfo& info, const std::string& 
 
 } // namespace
 
+FactionFeudMemberTileScript* FightClubController::BuildFeudMemberTile(Engine::Transform* parent,
+                                                                      Engine::Vector2 center,
+                                                                      Engine::Vector2 size) {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = Box("FeudMemberTile", parent, center, size);
+    Engine::Image* panel = Paint(root, Engine::Color(0.14f, 0.12f, 0.26f));
+    panel->raycastTarget = false;
+    auto* tile = root->AddComponent<FactionFeudMemberTileScript>();
+    Engine::Transform* t = root->transform();
+    // The header already names the member, and the rank, level and list number belong to the
+    // member boards: here the role, talent, racers standing, when last seen and the war score.
+    const float top = size.y / 4, bottom = -size.y / 4, row = size.y / 2 - 6;
+    tile->Val_MemberRole.Reset(BlankText("MemberRole", t, {-330, top}, {220, row}, 22));
+    tile->Val_TalentScore.Reset(BlankText("TalentScore", t, {-90, top}, {240, row}, 22));
+    tile->Val_Superstars.Reset(BlankText("Superstars", t, {240, top}, {380, row}, 22));
+    tile->Val_LastOnline.Reset(BlankText("LastOnline", t, {-210, bottom}, {460, row}, 22));
+    // One war score shows at a time, by the feud's phase.
+    tile->Val_WarScore.Reset(BlankText("WarScore", t, {240, bottom}, {380, row}, 22));
+    tile->Val_FeudWarScore.Reset(BlankText("FeudWarScore", t, {240, bottom}, {380, row}, 22));
+    return tile;
+}
+
 void FightClubController::PushFeudLineup(const std::shared_ptr<FactionFeudData>& feud, const FactionFeudMember& member,
                                          int warScore) {
     if (!feud || !UIManager::HasInstance()) {
@@ -153,6 +179,9 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
         ffWrestlerTeams.emplace_back(team);
     }
     const int warScore = info.TryGet<int>(kFeudWarScoreKey);
+    if (feudMemberTile) {
+        feudMemberTile->Populate(member, warScore);
+    }
     // Whose lineup it is, by the member's name; a member known by no name (a lineup being set up
     // from a roster that holds none) shows no line rather than "'s lineup".
     UIUtils::SetShown(val_MemberName, !member.name.empty());
@@ -193,7 +222,8 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
             }
         }
         if (removed && feud.curPlayerRoster) {
-            // The feud keeps what the player can still race: the roster sent has the racer gone.
+            // A racer a fight card holds cannot race for the feud either: the roster sent leaves
+            // it out now, not at the next save, so the server never counts it in both.
             for (auto& team : feud.curPlayerRoster->wrestlerTeams) {
                 for (auto& c : team) {
                     if (c && c->IsLockedByFightCard()) {
@@ -326,11 +356,7 @@ void FightClubController::UpdateFeudMultipliers(int power) {
         UIUtils::SetShown(feudBattleHeader, true);
         UIUtils::SetShown(feudSetupHeader, false);
         UIUtils::SetShown(talentBar, false); // the bar leads to the next multiplier, which no longer changes
-        // The member's war score is counted with the boost of the ticket it joined with, as its
-        // tile on the team shows it.
-        UIUtils::SetText(val_FleetMultiplier,
-                         Times(FactionFeudMemberLineupTileScript::MemberMultiplier(
-                             power, FactionFeudMemberLineupTileScript::JoinTokenOf(ffMemberId))));
+        UIUtils::SetText(val_FleetMultiplier, Times(table.GetMultiplier(power)));
         return;
     }
     UIUtils::SetShown(feudSetupHeader, true);
@@ -383,6 +409,7 @@ void FightClubController::OnClickSave() {
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveQF();
     }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
     feud.curPlayerRoster->RefreshTotalTalent();
     SavePlayerRoster();
     changesMade = false;
@@ -431,7 +458,10 @@ bool FightClubController::SavePlayerRoster() {
     return true;
 }
 
-void FightClubController::OnClickFeudHelp() { OnClickHelpFeud(); }
+void FightClubController::OnClickFeudHelp() {
+    OnClickHelpFeud();
+    OrvCore::OrvSoundPlayer::PlayClickSound2();
+}
 
 void FightClubController::OnClickHelpFeud() {
     if (!UIManager::HasInstance()) {

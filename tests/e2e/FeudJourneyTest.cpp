@@ -442,7 +442,8 @@ bool Holds(const std::vector<std::string>& texts, const std::string& prefix) {
 // The feud lineup as A, named "Ash", sets it up from the hub (scripts/journeys/feud-join.txt) and
 // then, joined, opens it locked from its tile (scripts/journeys/feud-lineup-view.txt), both
 // players in their factions: every picture of both runs keeps the text rule and the layout rule,
-// tolerating nothing; the lineup's header says whose lineup it is, the locked one its war score.
+// tolerating nothing; the lineup's header says whose lineup it is, the locked one its war score,
+// and the member's tile shows its racers.
 TEST(FeudLineupJourney, TheLineupIsPicturedWholeAndClearOfTheStrips) {
     E2e::JourneyRun a("quillfen-feud-lineup-a", 600);
     E2e::JourneyRun c("quillfen-feud-lineup-c", 600);
@@ -479,6 +480,7 @@ TEST(FeudLineupJourney, TheLineupIsPicturedWholeAndClearOfTheStrips) {
     EXPECT_LT(IndexOf(viewLines, "fightclub feud open " + playerA + " editable=0 "), viewLines.size()) << viewed.out;
     const auto view = ExpectPicturesKeepTheRules(viewLog);
     EXPECT_TRUE(Holds(TextsOf(view, true), "Ash's lineup"));
+    EXPECT_TRUE(Holds(TextsOf(view, true), "Racers: ")) << "the member's tile under the buckets";
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, FeudJourney, ::testing::Values(Timing::Real, Timing::Fast),

@@ -8,24 +8,27 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "engine/components/Render.h"
+#include "engine/objects/Transform.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "factions/feud/FactionFeudDataManager.h"
-#include "gear/boosts/BoostDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudModalsScript.h"
-#include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMultiplierDataManager.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
-#include "fightcard/FightCardCharacterTile.h"
 #include "factions/feud/FightCardSlotTemplateDataManager.h"
+#include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightClubController.h"
-#include "server/bus/WireVocabulary.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "server/bus/WireVocabulary.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -133,7 +136,10 @@ TEST_F(FightClubFeud, TheOwnLineupBeforeMatchmakingIsEditedAndSavedOnceInSlotOrd
     EXPECT_EQ(screen->val_Status->text(), "!!FC_REQUIREMENTS_MET") << "enough racers: the status says so";
     EXPECT_EQ(screen->val_HeadCount->text(), "");
     EXPECT_EQ(me.wrestlerTeams[1].size(), 0u) << "the member's own record is a copy's source, not edited";
-    screen->OnClickSave();
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    ASSERT_TRUE(Engine::Testing::TapButton("!!FF_SAVE_LINEUP"));
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].first, int(OrvCore::KQMPMessageType::SAVE_FEUD_ROSTER));
     EXPECT_EQ(sent[0].second, R"([["a",""],["b"]])");
@@ -299,10 +305,9 @@ TEST_F(FightClubFeud, TheMultiplierRowShowsTheNextStepOrTheTop) {
     TableRows::Reload(FactionFeudMultiplierDataManager::Instance(), "[]");
 }
 
-// Locked in a matchup, the lineup's multiplier is the one its war score is counted with: the
-// talent's band plus the boost of the ticket the member joined with, the same the member's tile on
-// the team shows; a member who joined without a boosting ticket has the band's alone.
-TEST_F(FightClubFeud, TheLockedLineupsMultiplierCountsTheTicketsBoost) {
+// Locked in a matchup, the fleet multiplier is the talent band's, whatever ticket the member
+// joined with: the ticket's boost counts on the team's tiles, not here.
+TEST_F(FightClubFeud, TheLockedLineupsFleetMultiplierIsTheTalentsBandAlone) {
     TableRows::Reload(FactionFeudMultiplierDataManager::Instance(),
                       R"([{"TableID": "M", "MinTalent": 0, "MaxTalent": 999, "Multiplier": 1.0},
                           {"TableID": "M", "MinTalent": 1000, "Multiplier": 1.5}])");
@@ -317,8 +322,10 @@ TEST_F(FightClubFeud, TheLockedLineupsMultiplierCountsTheTicketsBoost) {
         const char* token;
         int talent;
         const char* shown;
-    } cases[] = {
-        {"FactionToken", 300, "x1.5"}, {"FactionToken", 1200, "x2"}, {"PlainToken", 300, "x1"}, {"", 300, "x1"}};
+    } cases[] = {{"FactionToken", 300, "x1"},
+                 {"FactionToken", 1200, "x1.5"},
+                 {"PlainToken", 300, "x1"},
+                 {"", 1200, "x1.5"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.token) + " " + std::to_string(c.talent));
         FactionFeudMatchup pending;
@@ -335,9 +342,9 @@ TEST_F(FightClubFeud, TheLockedLineupsMultiplierCountsTheTicketsBoost) {
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->isViewOnly);
         EXPECT_EQ(screen->val_FleetMultiplier->text(), c.shown);
-        const float tile = FactionFeudMemberLineupTileScript::MemberMultiplier(c.talent, c.token);
-        EXPECT_EQ(screen->val_FleetMultiplier->text(), "x" + Engine::Format("{0}", tile))
-            << "as the member's tile";
+        EXPECT_EQ(screen->val_FleetMultiplier->text(),
+                  "x" + Engine::Format("{0}",
+                                       FactionFeudMultiplierDataManager::Instance().GetMultiplier(c.talent)));
         screen->navAway = true;
         screen->Back();
         Settle();
@@ -346,6 +353,73 @@ TEST_F(FightClubFeud, TheLockedLineupsMultiplierCountsTheTicketsBoost) {
     TableRows::Reload(BoostDataManager::Instance(), "[]");
     TableRows::Reload(CurrencyDataManager::Instance(), "[]");
     TableRows::Reload(FactionFeudMultiplierDataManager::Instance(), "[]");
+}
+
+// The member tile under the buckets shows the member the lineup opened with, its own war score by
+// the feud's phase (the header shows the score the feud screens passed).
+TEST_F(FightClubFeud, TheMemberTileShowsTheMemberItOpenedWith) {
+    for (const State phase : {State::Active, State::Brawling}) {
+        SCOPED_TRACE(int(phase));
+        FactionFeudMember other;
+        other.SetID("u2");
+        other.name = "Rival";
+        other.warScore = 75;
+        other.totalTalent = 520;
+        other.wrestlerTeams = {{Racer("x", 500), nullptr}, {Racer("y", 20)}};
+        other.wrestlerTeams[0][0]->StoreCurrentHPBase(40); // "y" is knocked out
+        FactionFeudManager::Instance().curState = phase;
+        FightClubController* screen = Open(other);
+        ASSERT_NE(screen, nullptr);
+        FactionFeudMemberTileScript* tile = screen->feudMemberTile.Get();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_TRUE(tile->gameObject()->activeInHierarchy());
+        ASSERT_TRUE(tile->Entry);
+        EXPECT_EQ(tile->memberID, "u2");
+        EXPECT_EQ(tile->Val_TalentScore->text(), "520");
+        EXPECT_EQ(tile->Val_Superstars->text(), "!!SUPERSTARS: 1 / 2") << "racers standing of all";
+        const bool brawling = phase == State::Brawling;
+        EXPECT_EQ(tile->Val_WarScore->gameObject()->activeInHierarchy(), brawling);
+        EXPECT_EQ(tile->Val_FeudWarScore->gameObject()->activeInHierarchy(), !brawling);
+        EXPECT_EQ((brawling ? tile->Val_WarScore : tile->Val_FeudWarScore)->text(), "75");
+        EXPECT_EQ(screen->val_WarScore->text(), "120");
+        manager->QueuePop();
+        Settle();
+    }
+}
+
+// Save and the second feud help button sound a click; both help buttons open the feud's rules.
+TEST_F(FightClubFeud, SaveAndTheRulesButtonsSoundAndOpenWhatTheySay) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<3>>("frontEnd_factionfeud_modals");
+    TableRows::Reload(FactionFeudMultiplierDataManager::Instance(), "[]");
+    FactionFeudMatchup pending;
+    FactionFeudMember seat;
+    seat.SetID("me");
+    pending.members = {seat};
+    FactionFeudManager::Instance().curPendingMatchup = pending;
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->feudBattleHeader->activeInHierarchy());
+    const struct {
+        const char* path;
+        std::vector<std::string> heard;
+    } buttons[] = {{"FeudGroup/FeudHelpButton", {}},
+                   {"FeudGroup/FeudBattleHeader/FeudRulesButton", {OrvCore::OrvSoundPlayer::kClickClip2}}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.path);
+        Engine::Transform* button = screen->transform()->Find(b.path);
+        ASSERT_NE(button, nullptr);
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        ASSERT_TRUE(Engine::Testing::Tap(button->gameObject()));
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), b.heard);
+        Settle();
+        ASSERT_NE(manager->TopScreen(), nullptr);
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "frontEnd_factionfeud_modals");
+        ASSERT_TRUE(manager->TopScreen()->InfoParam);
+        EXPECT_EQ(manager->TopScreen()->InfoParam->TryGet<int>("modalMode"), 13);
+        manager->QueuePop();
+        Settle();
+        ASSERT_EQ(manager->TopScreen(), screen);
+    }
 }
 
 } // namespace

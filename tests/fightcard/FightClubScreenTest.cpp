@@ -17,12 +17,14 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvMemoryManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -555,7 +557,11 @@ TEST_F(FightClubScreen, AutoFillPlacesTenSlotsOneEveryTickInOneAndAHalfSeconds) 
     FightClubController* screen = Open();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->mWrestlerBladeScripts.size(), 10u);
-    screen->OnClickAutofill();
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    ASSERT_TRUE(Engine::Testing::Tap(screen->autoFillButton->gameObject()));
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1})
+        << "the button sounds its click";
     world.StepSeconds(1.0f);
     EXPECT_LT(screen->FilledCount(), 10) << "one slot a tick";
     EXPECT_TRUE(InputLock::IsLocked()) << "placing holds the input";
