@@ -34,6 +34,11 @@ OrvNotificationsManager& OrvNotificationsManager::Instance() {
     return manager;
 }
 
+void OrvNotificationsManager::FireOnNotificationsEnabled() {
+    Engine::Debug::Log("FireOnNotificationsEnabled");
+    OnNotificationsEnabled.Invoke();
+}
+
 void OrvNotificationsManager::EnableNotificationsFromBlueprint() {
     NotificationsDataManager* table = Table();
     if (table && table->GetDataCount() > 0) {

@@ -30,6 +30,11 @@ public:
     // The (reminder id, seconds) pairs the modules report to this road; none by default.
     static inline std::function<std::vector<std::pair<std::string, int>>()> moduleReminderIds;
 
+    // Raised each time the device's notifications are enabled (the marketing kit listens, to
+    // register for remote notifications).
+    Engine::Event<> OnNotificationsEnabled;
+    void FireOnNotificationsEnabled();
+
     // Gives every reminder type of the table a channel now, or once the table has loaded.
     void EnableNotificationsFromBlueprint();
     void EnableBlueprintNotifications();

@@ -7,12 +7,12 @@
 
 #include "campaign/tables/LeagueDataManager.h"
 #include "characters/CharacterItem.h"
-#include "core/features/GameFeatureManager.h"
 #include "core/RJUtilsClock.h"
-#include "core/features/FeatureGateManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/QuestLineEnum.h"
+#include "core/features/FeatureGateManager.h"
+#include "core/features/GameFeatureManager.h"
 #include "core/features/MenuType.h"
 #include "engine/platform/Application.h"
 #include "engine/util/DateTime.h"
@@ -23,8 +23,9 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
-#include "store/offers/CashContracts.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "social/OrvNotificationsManager.h"
+#include "store/offers/CashContracts.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ void QFLocalNotificationManager::EnableNotification() {
     }
     DeviceNotifications::RegisterChannel(DEFAULT_CATEGORY_ID, DEFAULT_CATEGORY_NAME, DEFAULT_CATEGORY_DESCRIPTION);
     notificationsEnabled = true;
+    OrvNotificationsManager::Instance().FireOnNotificationsEnabled();
 }
 
 bool QFLocalNotificationManager::IsReady() {

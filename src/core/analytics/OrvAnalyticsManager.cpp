@@ -56,6 +56,19 @@ void OrvAnalyticsManager::UnsubscribeProperty(const std::string& key, IOrvAnalyt
     }
 }
 
+void OrvAnalyticsManager::UnsubscribeService(const IOrvAnalyticsService* service) {
+    if (!service) {
+        return;
+    }
+    // The keys stay, as UnsubscribeEvent leaves them.
+    for (auto& [key, handlers] : trackEventHandlers_) {
+        std::erase_if(handlers.list, [service](const TrackEventDelegate& d) { return d.Owner() == service; });
+    }
+    for (auto& [key, services] : propertyHandlers_) {
+        std::erase(services, service);
+    }
+}
+
 std::size_t OrvAnalyticsManager::HandlerCount(const std::string& key) const {
     auto it = trackEventHandlers_.find(key);
     return it == trackEventHandlers_.end() ? 0 : it->second.list.size();

@@ -41,9 +41,16 @@ public:
     bool SameAs(const TrackEventDelegate& other) const { return target_ == other.target_ && method_ == other.method_; }
     void operator()(const std::string& name, AnalyticsKeySet& parameters) const { fn_(name, parameters); }
     const void* Target() const { return target_; }
+    // The service the handler belongs to, so that all of its handlers can go when it does.
+    const IOrvAnalyticsService* Owner() const { return owner_; }
+    TrackEventDelegate& OwnedBy(const IOrvAnalyticsService* owner) {
+        owner_ = owner;
+        return *this;
+    }
 
 private:
     const void* target_ = nullptr;
+    const IOrvAnalyticsService* owner_ = nullptr;
     std::vector<unsigned char> method_;
     Function fn_;
 };
@@ -103,6 +110,8 @@ public:
     void UnsubscribeEvent(const std::string& key, const TrackEventDelegate& handler);
     void SubscribeProperty(const std::string& key, IOrvAnalyticsService* service);
     void UnsubscribeProperty(const std::string& key, IOrvAnalyticsService* service);
+    // Drops every handler the service owns and its property subscriptions (a service being destroyed).
+    void UnsubscribeService(const IOrvAnalyticsService* service);
     // Handlers subscribed to the key, in calling order (tests, diagnostics).
     std::size_t HandlerCount(const std::string& key) const;
 

@@ -32,9 +32,21 @@ public:
 template <class T>
 class OrvAnalyticsService : public Singleton<T>, public IOrvAnalyticsService {
 public:
+    // The router keeps plain pointers to its services' handlers: a service that goes must take
+    // them with it, or the next event would call a freed object.
+    ~OrvAnalyticsService() override {
+        if (OrvAnalyticsManager* router = Router()) {
+            router->UnsubscribeService(this);
+        }
+    }
+
     void Start() override {
         // One start per type while its starter lives: a second instance of the type (placed twice)
-        // finds the first one's start and leaves it.
+        // finds the first one's start and leaves it. A live reference rather than a flag that is
+        // never cleared: the starter takes its subscriptions with it when it is destroyed, so a
+        // later instance of the type must be able to start and subscribe again, or the type would
+        // stay silent for the rest of the run. The placed services live on the persistent root,
+        // so in the game the two agree.
         if (starter_) {
             return;
         }
@@ -62,7 +74,9 @@ protected:
     // A handler of this service's member, for SubscribeEvent.
     template <class S>
     TrackEventDelegate Handler(void (S::*method)(const std::string&, AnalyticsKeySet&)) {
-        return TrackEventDelegate::Bind(static_cast<S*>(this), method);
+        TrackEventDelegate handler = TrackEventDelegate::Bind(static_cast<S*>(this), method);
+        handler.OwnedBy(this);
+        return handler;
     }
 
 private:

@@ -25,6 +25,11 @@ struct State {
     std::function<void()> onChanged;
     std::function<void()> onChangedNoDownloads;
     bool begun = false;
+    // The kit's own set-up: live variable pushes while developing are on until turned off.
+    bool realtimeUpdatesInDevelopment = true;
+    bool socketInstalled = false;
+    bool keptAcrossSceneLoads = false;
+    int remoteNotificationRegistrations = 0;
     int begins = 0;
     int refreshes = 0;
     int uploads = 0;
@@ -103,6 +108,22 @@ void Reset() {
 void UseApp(std::string_view appId, std::string_view clientKey) {
     The().appId = std::string(appId);
     The().clientKey = std::string(clientKey);
+}
+
+void SetRealtimeUpdatesInDevelopmentMode(bool on) {
+    The().realtimeUpdatesInDevelopment = on;
+}
+
+void InstallSocket() {
+    The().socketInstalled = true;
+}
+
+void KeepAcrossSceneLoads() {
+    The().keptAcrossSceneLoads = true;
+}
+
+void RegisterForRemoteNotifications() {
+    ++The().remoteNotificationRegistrations;
 }
 
 void SetAppVersion(std::string_view version) {
@@ -227,6 +248,22 @@ const std::string& AppId() {
 
 int Begins() {
     return The().begins;
+}
+
+bool RealtimeUpdatesInDevelopmentMode() {
+    return The().realtimeUpdatesInDevelopment;
+}
+
+bool SocketInstalled() {
+    return The().socketInstalled;
+}
+
+bool KeptAcrossSceneLoads() {
+    return The().keptAcrossSceneLoads;
+}
+
+int RemoteNotificationRegistrations() {
+    return The().remoteNotificationRegistrations;
 }
 
 int Refreshes() {

@@ -43,6 +43,13 @@ void Reset();
 // ---- the kit as the game drives it ---------------------------------------------------------
 // The application and its client key (a secret of the build: never logged).
 void UseApp(std::string_view appId, std::string_view clientKey);
+// The kit's set-up: live variable pushes while developing, its socket support, and its own scene
+// object kept across scene loads (recorded only; the stand-in has no socket or scene object).
+void SetRealtimeUpdatesInDevelopmentMode(bool on);
+void InstallSocket();
+void KeepAcrossSceneLoads();
+// Registers the kit for the device's remote notifications (recorded as a count).
+void RegisterForRemoteNotifications();
 void SetAppVersion(std::string_view version);
 void SetDevice(std::string_view deviceId);
 void DefineText(const std::string& name, const std::string& defaultValue);
@@ -77,6 +84,10 @@ int AttributeUploads();
 const std::string& PlayerId();
 const std::string& AppId();
 int Begins();
+bool RealtimeUpdatesInDevelopmentMode();
+bool SocketInstalled();
+bool KeptAcrossSceneLoads();
+int RemoteNotificationRegistrations();
 int Refreshes();
 
 } // namespace Engine::MarketingKit

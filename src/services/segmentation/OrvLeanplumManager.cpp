@@ -1,6 +1,8 @@
 #include "services/segmentation/OrvLeanplumManager.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <utility>
 
 #include "engine/platform/Application.h"
@@ -188,7 +190,14 @@ bool OrvLeanplumManager::Initialize(StartHandler startHandler) {
     if (AppID.empty()) {
         return false;
     }
+    // There is one kit here, so nothing to choose between; live variable pushes stay off so that
+    // a development build sees what the player would.
+    Engine::MarketingKit::SetRealtimeUpdatesInDevelopmentMode(false);
     Engine::MarketingKit::OnBegun([startHandler = std::move(startHandler)](bool success) {
+        // Every start adds its own listener, as the kit may start again in a run.
+        if (addNotificationsEnabledListener) {
+            addNotificationsEnabledListener([] { Engine::MarketingKit::RegisterForRemoteNotifications(); });
+        }
         if (startHandler) {
             startHandler(success);
         }
@@ -200,6 +209,7 @@ void OrvLeanplumManager::Start(bool isProduction, const std::string& userId, con
                                const Engine::Json::Object& userAttributes,
                                std::function<void()> changedHandler,
                                std::function<void()> contentDownloadedHandler) {
+    Engine::MarketingKit::InstallSocket();
     if (!variableCache().Initialized()) {
         variableCache().Init(isProduction, userId, deviceToken, AppID, ProductionKey, DevelopmentKey);
     }
@@ -208,6 +218,7 @@ void OrvLeanplumManager::Start(bool isProduction, const std::string& userId, con
                                   "Forcing isProduction to true.");
     }
     Engine::MarketingKit::UseApp(AppID, ProductionKey);
+    Engine::MarketingKit::KeepAcrossSceneLoads();
     Engine::MarketingKit::OnChanged(std::move(changedHandler));
     Engine::MarketingKit::OnChangedNoDownloads(std::move(contentDownloadedHandler));
     Engine::MarketingKit::SetAppVersion(Engine::Application::version());
@@ -229,8 +240,28 @@ void OrvLeanplumManager::SetDeviceId(const std::string& deviceId) {
     Engine::MarketingKit::SetDevice(deviceId);
 }
 
+namespace {
+
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
+
+std::string JsonText(const std::optional<Engine::Json::Object>& object) {
+    return object ? Engine::Json::Write(Engine::Json::Value(*object)) : std::string();
+}
+
+} // namespace
+
 void OrvLeanplumManager::SetUserAttributes(const Engine::Json::Object& atts) {
     const bool started = Engine::MarketingKit::HasBegun();
+    // Nothing pending counts as none, rather than failing on the missing set.
+    const auto pendingCount = [this] {
+        return pendingAttributes_ ? pendingAttributes_->size() : std::size_t(0);
+    };
+    Engine::Debug::Log(
+        Engine::Format("SetUserAttributes called at {0:##.000}, Leanplum.HasStarted = {1}, atts.Count "
+                       "= {2}, pendingAttributes.Count = {3}",
+                       Now(), TrueFalse(started), atts.size(), pendingCount()));
     if (!atts.empty()) {
         if (!pendingAttributes_) {
             pendingAttributes_.emplace();
@@ -239,6 +270,9 @@ void OrvLeanplumManager::SetUserAttributes(const Engine::Json::Object& atts) {
             (*pendingAttributes_)[a.key()] = a.value();
         }
     }
+    Engine::Debug::Log(
+        Engine::Format("SetUserAttributes Leanplum.HasStarted = {0}, pendingAttributes.Count = {1}",
+                       TrueFalse(started), pendingCount()));
     if (!started || !pendingAttributes_ || pendingAttributes_->empty()) {
         return;
     }
@@ -246,6 +280,10 @@ void OrvLeanplumManager::SetUserAttributes(const Engine::Json::Object& atts) {
     const double t = std::max(lastForcedRefreshTime, lastAtttributeUpdateTime) +
                      GLOBAL_MIN_SECONDS_BETWEEN_REQUESTS + ATTRIBUTES_MIN_SECONDS_BETWEEN_UPDATES - now;
     if (t < 0) {
+        Engine::Debug::Log(
+            Engine::Format("Sending user attribute update request at {1:##.###} to Leanplum service "
+                           "with following attributes: {0}",
+                           JsonText(pendingAttributes_), now));
         Engine::MarketingKit::SetAttributes(*pendingAttributes_);
         lastAtttributeUpdateTime = now;
         pendingAttributes_.reset();
@@ -260,16 +298,24 @@ void OrvLeanplumManager::SetUserAttributes(const Engine::Json::Object& atts) {
 
 void OrvLeanplumManager::Track(const std::string& property,
                                const std::optional<Engine::Json::Object>& extras) {
-    Track(property, extras, 0, std::nullopt);
+    Engine::Debug::Log(Engine::Format("Leanplum.Track(\"{0}\", extras \"{1}\") called at {2:##.###}",
+                                      property, JsonText(extras), Now()));
+    Engine::MarketingKit::Record(property, 0, std::nullopt, extras);
 }
 
 void OrvLeanplumManager::Track(const std::string& property, const std::optional<Engine::Json::Object>& extras,
                                double value) {
-    Track(property, extras, value, std::nullopt);
+    Engine::Debug::Log(
+        Engine::Format("Leanplum.Track(\"{0}\", extras \"{1}\", value {2}) called at {3:##.###}", property,
+                       JsonText(extras), value, Now()));
+    Engine::MarketingKit::Record(property, value, std::nullopt, extras);
 }
 
 void OrvLeanplumManager::Track(const std::string& property, const std::optional<Engine::Json::Object>& extras,
                                double value, const std::optional<std::string>& info) {
+    Engine::Debug::Log(Engine::Format(
+        "Leanplum.Track(\"{0}\", extras \"{1}\", value {2}, info \"{3}\") called at {4:##.###}", property,
+        JsonText(extras), value, info.value_or(""), Now()));
     Engine::MarketingKit::Record(property, value, info, extras);
 }
 

@@ -86,6 +86,11 @@ public:
     double lastForcedRefreshTime = -30;
     double lastAtttributeUpdateTime = -5;
 
+    // Adds a listener to the notifications manager's "notifications enabled" event; the game fills
+    // it (the notifications live above this layer). Empty: the kit never registers for remote
+    // notifications.
+    static inline std::function<void(std::function<void()>)> addNotificationsEnabledListener;
+
     OrvLeanplumManager();
 
     OrvLeanplumVariableCache& variableCache() const { return OrvLeanplumVariableCache::Instance(); }

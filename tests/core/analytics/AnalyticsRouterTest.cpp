@@ -2,13 +2,16 @@
 // the key sets of the system events.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/analytics/AnalyticsKeySet.h"
 #include "core/analytics/OrvAnalyticsManager.h"
+#include "core/analytics/OrvAnalyticsService.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "support/FakeAnalyticsHost.h"
@@ -39,6 +42,34 @@ protected:
 
 private:
     std::vector<std::unique_ptr<std::string>> tags_;
+};
+
+// Two services of their own types, each taking "k" and the property "p"; what they are handed goes
+// to a log that outlives them, so a call on a destroyed one shows.
+std::vector<std::string> serviceCalls;
+template <class Self> class RecordingService : public OrvCore::OrvAnalyticsService<Self> {
+public:
+    void Subscribe() override {
+        this->Router()->SubscribeEvent("k", this->Handler(&RecordingService::TrackEvent));
+        this->Router()->SubscribeProperty("p", this);
+    }
+    void TrackEvent(const std::string& name, AnalyticsKeySet&) override {
+        serviceCalls.push_back(Tag() + ":" + name);
+    }
+    void SetProperty(const std::string& name, const AnalyticsValue&) override {
+        serviceCalls.push_back(Tag() + "=" + name);
+    }
+
+private:
+    static std::string Tag() { return Self::kTag; }
+};
+class ServiceA : public RecordingService<ServiceA> {
+public:
+    static constexpr const char* kTag = "ServiceA";
+};
+class ServiceB : public RecordingService<ServiceB> {
+public:
+    static constexpr const char* kTag = "ServiceB";
 };
 
 TEST_F(Router, HandlersRunInSubscriptionOrderAndASecondSubscriptionMovesOne) {
@@ -85,6 +116,35 @@ TEST_F(Router, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     EXPECT_NO_THROW(router->TrackEvent("k", {}));
     EXPECT_EQ(calls, (std::vector<std::string>{"B:k"}));
     EXPECT_TRUE(log.Contains("service down"));
+}
+
+TEST_F(Router, AServiceThatIsDestroyedTakesItsHandlersAndPropertiesWithIt) {
+    serviceCalls.clear();
+    auto* a = Engine::GameObject::Create("A")->AddComponent<ServiceA>();
+    Engine::GameObject::Create("B")->AddComponent<ServiceB>();
+    world.Step(3);
+    router->TrackEvent("k", {});
+    ASSERT_EQ(serviceCalls, (std::vector<std::string>{"ServiceA:k", "ServiceB:k"}));
+
+    for (const bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "at once" : "after the frame");
+        serviceCalls.clear();
+        if (immediate) {
+            a = Engine::GameObject::Create("A again")->AddComponent<ServiceA>();
+            world.Step(3); // the first one's start went with it, so this one starts
+            router->TrackEvent("k", {});
+            ASSERT_EQ(serviceCalls, (std::vector<std::string>{"ServiceB:k", "ServiceA:k"}));
+            serviceCalls.clear();
+            Engine::Object::DestroyImmediate(a->gameObject());
+        } else {
+            Engine::Object::Destroy(a->gameObject());
+            world.Step(1);
+        }
+        router->TrackEvent("k", {});
+        router->SetProperty("p", AnalyticsValue(1));
+        EXPECT_EQ(serviceCalls, (std::vector<std::string>{"ServiceB:k", "ServiceB=p"}));
+        EXPECT_EQ(router->HandlerCount("k"), 1u);
+    }
 }
 
 TEST_F(Router, SystemEventsStartFromTheExtrasAndTheirOwnKeysReplaceReservedOnes) {

@@ -2,6 +2,7 @@
 // only the "player_id" property, as the engine analytics' user id.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/EngineAnalytics.h"
 #include "engine/testing/World.h"
+#include "engine/util/Log.h"
 #include "support/FakeAnalyticsHost.h"
 
 namespace {
@@ -88,4 +90,56 @@ TEST_F(EngineAnalyticsService, OnlyThePlayerIdPropertyMovesTheEngineUserId) {
     service->SetProperty("player_id", AnalyticsValue(std::string("p-18")));
     EXPECT_EQ(Engine::EngineAnalytics::UserId(), "p-18");
     EXPECT_TRUE(Engine::EngineAnalytics::Events().empty());
+}
+
+// The engine's own service forwards an account connection as a custom event plus the user's gender
+// and birth year it carries, and a payment as a transaction.
+TEST_F(EngineAnalyticsService, TheEngineServiceForwardsConnectionsAndPayments) {
+    using Engine::EngineAnalytics::UserGender;
+    const struct {
+        const char* label;
+        const char* key;
+        AnalyticsKeySet parameters;
+        std::size_t events;
+        std::optional<UserGender> gender;
+        std::optional<int> birthYear;
+        std::size_t transactions;
+        const char* logged;
+    } cases[] = {
+        {"a connection with gender and birthday", OrvAnalyticsManager::EventConnect,
+         AnalyticsKeySet{{"gender", "F"}, {"birthday", "1990-04-01"}}, 1, UserGender::Female, 1990, 0,
+         nullptr},
+        {"a sign-in that names neither", OrvAnalyticsManager::EventConnect,
+         AnalyticsKeySet{{"id", "001.abc"}, {"email", "r@example.com"}, {"connection", "Apple Id"}}, 1,
+         std::nullopt, std::nullopt, 0, nullptr},
+        {"a birthday that is no date", OrvAnalyticsManager::EventConnect,
+         AnalyticsKeySet{{"gender", "M"}, {"birthday", "someday"}}, 1, UserGender::Male, std::nullopt, 0,
+         "String was not recognized as a valid DateTime: someday"},
+        {"a payment", OrvAnalyticsManager::EventPayment,
+         AnalyticsKeySet{{"store_sku", "pack_1"}, {"amount_local", 499}, {"local_currency_type", "USD"}}, 0,
+         std::nullopt, std::nullopt, 1, nullptr},
+    };
+    Start<OrvCore::OrvScenicAnalyticsManager>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine::EngineAnalytics::Reset();
+        Engine::LogCapture log;
+        router().TrackEvent(c.key, c.parameters);
+        ASSERT_EQ(Engine::EngineAnalytics::Events().size(), c.events);
+        if (c.events) {
+            EXPECT_EQ(Engine::EngineAnalytics::Events()[0].name, c.key);
+        }
+        EXPECT_EQ(Engine::EngineAnalytics::Gender(), c.gender);
+        EXPECT_EQ(Engine::EngineAnalytics::BirthYear(), c.birthYear);
+        ASSERT_EQ(Engine::EngineAnalytics::Transactions().size(), c.transactions);
+        if (c.transactions) {
+            const auto& t = Engine::EngineAnalytics::Transactions()[0];
+            EXPECT_EQ(t.productId, "pack_1");
+            EXPECT_DOUBLE_EQ(t.amount, 499.0);
+            EXPECT_EQ(t.currency, "USD");
+        }
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
+    }
 }
