@@ -33,11 +33,13 @@ class FightCard;
 class FightCardTierData;
 class RewardEntry;
 
-// One tier of the hub's list: its name and highest talent, selected or not.
+// One tier of the hub's list: its icon, name and highest talent, selected or not; its button picks
+// the tier.
 class FightCardTierTile : public Engine::Behaviour {
 public:
     const FightCardTierData* Data = nullptr;
-    Engine::Ref<Engine::TextLabel> val_Name, val_MaxTalent;
+    Engine::Ref<Engine::Image> tierIcon;
+    Engine::Ref<Engine::TextLabel> val_Name, val_MaxTalent, lbl_MaxTalent;
     Engine::Ref<Engine::GameObject> selectedBG, unselectedBG, checkMark;
     std::function<void(FightCardTierTile&)> OnSelected;
 
@@ -183,6 +185,8 @@ public:
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    // The browser's frame is open at the top, with no title: the tier strip heads it.
+    void PostPush() override;
     void Populate(int tierIndex, bool autoScroll = true);
     void OnClickNext();
     void OnClickPrev();

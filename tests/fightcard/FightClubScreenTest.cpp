@@ -7,22 +7,28 @@
 #include <algorithm>
 #include <any>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "campaign/CampaignTesting.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvMemoryManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -39,6 +45,7 @@
 #include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardSelectTile.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubModalsScript.h"
@@ -51,12 +58,15 @@
 #include "navigation/BottomMenuController.h"
 #include "roster/skins/RosterSkinSelectController.h"
 #include "session/PlayerInfoScript.h"
+#include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
 #include "store/StoreDataManager.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/FeatureGateSwitch.h"
+#include "support/PlayerRanks.h"
 #include "support/TableRows.h"
 #include "teams/simulation/SimulationPopupScreen.h"
 #include "tutorial/TutorialController.h"
@@ -756,6 +766,264 @@ TEST_F(FightClubScreen, TheTierBrowsersNodesShowTheirRewardsAsItemTiles) {
     EXPECT_EQ(node->currentTween->timesPlayed, 0) << "after the cleared look";
     world.StepSeconds(0.5f);
     EXPECT_EQ(node->currentTween->timesPlayed, 1);
+}
+
+// Loads wait while bundles unload: an image's load is still on its way when looked at.
+struct BundlesUnloading {
+    OrvCore::OrvAssetBundleManager* bundles = OrvCore::OrvAssetBundleManager::FindInstance();
+    BundlesUnloading() {
+        if (!bundles) {
+            bundles = Engine::GameObject::Create("Bundles")->AddComponent<OrvCore::OrvAssetBundleManager>();
+        }
+        bundles->isUnloading = true;
+    }
+    ~BundlesUnloading() { bundles->isUnloading = false; }
+};
+
+// The hub's tier tiles: each its tier's icon, name and highest talent under its label (the top
+// tier's open end left blank); the card's own is selected, dark on light; a tap on the other tile
+// picks that tier and moves the selected look.
+TEST_F(FightClubScreen, TheHubsTierTilesShowTheirTierAndATapPicksIt) {
+    Testing::SetFeatureGates({"gate_fightcard_reward_tiers"});
+    struct Unload {
+        ~Unload() { Testing::SetFeatureGates({}); }
+    } unload;
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    BundlesUnloading unloading;
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "Name": "!!TIER_ONE", "MinTalent": 0,
+                           "MaxTalent": 999, "IconOTAArt": "UI/FightCard/Tier1", "RewardTable_1": "SoftCurrency:10"},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "Name": "!!TIER_TWO", "MinTalent": 1000,
+                           "MaxTalent": 99999, "IconOTAArt": "UI/FightCard/Tier2", "RewardTable_1": "HardCurrency:5"}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    FightCardHubScreen::RegisterTemplate();
+    FightCardHubScreen::RaiseFightCardHub(card);
+    world.StepUntil([this] { return manager->GetScreen<FightCardHubScreen>() != nullptr; }, 400);
+    Settle();
+    auto* hub = manager->GetScreen<FightCardHubScreen>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(hub->tierTiles.size(), 2u);
+    const struct {
+        const char* name;
+        const char* maxTalent;
+        const char* icon;
+    } shown[] = {{"!!TIER_ONE", "999", "UI/FightCard/Tier1"}, {"!!TIER_TWO", "", "UI/FightCard/Tier2"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        FightCardTierTile* tile = hub->tierTiles[i].Get();
+        ASSERT_TRUE(tile && tile->tierIcon && tile->lbl_MaxTalent);
+        EXPECT_EQ(tile->val_Name->text(), shown[i].name);
+        EXPECT_EQ(tile->val_MaxTalent->text(), shown[i].maxTalent);
+        EXPECT_EQ(tile->lbl_MaxTalent->text(), "!!FC_MAX_TALENT");
+        EXPECT_FALSE(Shown(tile->checkMark.Get()));
+        const auto load = resources->odlInProgress.find(tile->tierIcon.Get());
+        const bool loading = load != resources->odlInProgress.end() &&
+                             load->second.spritePath.find(shown[i].icon) != std::string::npos;
+        const auto sprite = tile->tierIcon->sprite();
+        EXPECT_TRUE(loading || (sprite && sprite->name.find(shown[i].icon) != std::string::npos));
+    }
+    auto looksSelected = [](FightCardTierTile* tile, bool selected) {
+        const Engine::Color colour = selected ? Engine::Color::black() : Engine::Color::white();
+        return Shown(tile->selectedBG.Get()) == selected && Shown(tile->unselectedBG.Get()) == !selected &&
+               tile->val_MaxTalent->color() == colour && tile->lbl_MaxTalent->color() == colour;
+    };
+    EXPECT_TRUE(looksSelected(hub->tierTiles[0].Get(), true));
+    EXPECT_TRUE(looksSelected(hub->tierTiles[1].Get(), false));
+
+    ASSERT_TRUE(Engine::Testing::Tap(hub->tierTiles[1]->gameObject()));
+    Frames(2);
+    EXPECT_EQ(card->Tier(), 2);
+    EXPECT_TRUE(looksSelected(hub->tierTiles[0].Get(), false));
+    EXPECT_TRUE(looksSelected(hub->tierTiles[1].Get(), true));
+}
+
+// The tier browser over a card of three tiers: its frame open at the top with no title; the
+// arrows wrap round both ways, each change fading the column out before it is filled again and
+// in after; and each fill scrolls the column to its top in 0.1 s per tier, input locked meanwhile.
+TEST_F(FightClubScreen, TheTierBrowserWrapsRoundItsTiersAndScrollsEachFillInATenthPerTier) {
+    std::string rewards;
+    for (int i = 1; i <= 8; ++i) {
+        rewards +=
+            ", \"RewardTable_" + std::to_string(i) + "\": \"SoftCurrency:" + std::to_string(10 * i) + "\"";
+    }
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "Name": "!!TIER_ONE", "MinTalent": 0,
+                           "MaxTalent": 999)" +
+                          rewards + R"(},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "Name": "!!TIER_TWO", "MinTalent": 1000,
+                           "MaxTalent": 1999, "RewardTable_1": "HardCurrency:5"},
+                          {"id": "T3", "RewardTierID": "G", "Tier": 3, "Name": "!!TIER_THREE", "MinTalent": 2000,
+                           "MaxTalent": 99999, "RewardTable_1": "HardCurrency:9"}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    ASSERT_EQ(card->Tiers.size(), 3u);
+    FightCardRewardsScreen::RegisterTemplate();
+    FightCardRewardsScreen::RaiseFightCardRewards(card);
+    world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+    Settle();
+    auto* browser = manager->GetScreen<FightCardRewardsScreen>();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(browser->popupFrame);
+    EXPECT_FALSE(Shown(browser->popupFrame->thinFrame.Get()));
+    EXPECT_TRUE(Shown(browser->popupFrame->thinFrame_OpenTop.Get()));
+    EXPECT_EQ(browser->titleString, "");
+    ASSERT_EQ(browser->currentTierIndex, 0);
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(InputLock::IsLocked());
+
+    // The auto-scroll of tier 1's column, timed from a fill: it waits 0.2 s, then runs 0.3 s.
+    browser->Populate(0, true);
+    EXPECT_TRUE(InputLock::IsLocked());
+    world.StepSeconds(0.2f);
+    EXPECT_NEAR(browser->nodeScroll->verticalNormalizedPosition(), 0.0f, 0.01f);
+    world.StepSeconds(0.15f);
+    EXPECT_NEAR(browser->nodeScroll->verticalNormalizedPosition(), 0.5f, 0.1f);
+    EXPECT_TRUE(InputLock::IsLocked()) << "halfway";
+    world.StepSeconds(0.2f);
+    EXPECT_NEAR(browser->nodeScroll->verticalNormalizedPosition(), 1.0f, 0.001f);
+    EXPECT_FALSE(InputLock::IsLocked()) << "given back at the top";
+
+    const struct {
+        bool next;
+        int tier;
+        const char* name;
+    } steps[] = {{false, 2, "!!TIER_THREE"}, {true, 0, "!!TIER_ONE"}, {true, 1, "!!TIER_TWO"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tier);
+        const int starts = browser->switchStartTween->timesPlayed;
+        const int finishes = browser->switchFinishTween->timesPlayed;
+        step.next ? browser->OnClickNext() : browser->OnClickPrev();
+        EXPECT_EQ(browser->currentTierIndex, step.tier);
+        EXPECT_EQ(browser->switchStartTween->timesPlayed, starts + 1);
+        EXPECT_TRUE(browser->isSwitching);
+        EXPECT_EQ(browser->switchFinishTween->timesPlayed, finishes) << "not before the column is filled";
+        world.StepUntil([&] { return browser->switchFinishTween->timesPlayed > finishes; }, 120);
+        EXPECT_FALSE(browser->isSwitching);
+        EXPECT_EQ(browser->val_TierName->text(), step.name);
+        EXPECT_EQ(browser->nodeGrid->GetComponentsInChildren<FightCardRewardsTile>(false).size(),
+                  step.tier == 0 ? 8u : 1u);
+        world.StepSeconds(1.5f);
+        EXPECT_FALSE(InputLock::IsLocked());
+    }
+}
+
+// The select tile's countdown: a card already over when shown says so with the end look at its
+// end and tells nobody; a card that runs out while shown tells its list once, after the end look.
+TEST_F(FightClubScreen, ASelectTileTellsOfItsCardsEndOnceAfterTheEndLookUnlessAlreadyOver) {
+    for (const bool overWhenShown : {true, false}) {
+        SCOPED_TRACE(overWhenShown ? "over when shown" : "runs out while shown");
+        tables.SetNow(overWhenShown ? At(2026, 1, 11, 23) : At(2026, 1, 7, 12));
+        FightCardSelectTile* tile = FightCardSelectTile::Create(root->transform());
+        int told = 0;
+        tile->Populate(card);
+        tile->endCallback = [&told](FightCardSelectTile&) { ++told; };
+        ASSERT_TRUE(tile->endTween);
+        if (overWhenShown) {
+            EXPECT_EQ(tile->val_Timer->text(), "!!ENDED");
+            EXPECT_TRUE(tile->mIsEnded);
+            EXPECT_FALSE(tile->endTween->AnyTweenPlaying()) << "at its end already";
+            EXPECT_EQ(tile->endTween->timesPlayed, 1);
+            Frames(30);
+            EXPECT_EQ(told, 0);
+        } else {
+            EXPECT_NE(tile->val_Timer->text(), "!!ENDED");
+            tables.SetNow(At(2026, 1, 11, 23));
+            Frames(1);
+            EXPECT_EQ(tile->val_Timer->text(), "!!ENDED");
+            EXPECT_EQ(tile->endTween->timesPlayed, 1);
+            world.StepSeconds(2.0f);
+            EXPECT_EQ(told, 1);
+            EXPECT_EQ(tile->endTween->timesPlayed, 1) << "played once";
+        }
+        Engine::Object::DestroyImmediate(tile->gameObject());
+    }
+}
+
+// A joined card's tile names the next match, at most the last one, with the opponent team of its
+// quest and the tier's icon; tapping an open tile opens the card with the click sound.
+TEST_F(FightClubScreen, AJoinedSelectTileShowsTheLastMatchItsTeamAndTierAndATapClicks) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Team_Rivals", "Name": "!!TEAM_RIVALS"}])");
+    struct Restore {
+        std::function<FightCardFeatureHooks::OpponentTeam(const QuestData*)> previous;
+        ~Restore() {
+            FightCardFeatureHooks::opponentTeam = previous;
+            CharacterCategoryDataManager::Instance().Unload();
+        }
+    } restore{(FightCardFeatureHooks::EnsureInstalled(), FightCardFeatureHooks::opponentTeam)};
+    const CharacterCategoryData* rivals =
+        CharacterCategoryDataManager::Instance().GetData("Team_Rivals", true);
+    ASSERT_NE(rivals, nullptr);
+    FightCardFeatureHooks::opponentTeam = [rivals](const QuestData* quest) {
+        return quest && quest->ID() == "Q1" ? FightCardFeatureHooks::OpponentTeam{rivals}
+                                            : FightCardFeatureHooks::OpponentTeam{};
+    };
+    Join();
+    QFPVEProgressionData::UpdateQuestStarCount(*player->SaveData.PVEProgressionData.GetQuestDictInStatusList(
+                                                   FightCard::difficulty, card->League->Quests[0], true),
+                                               3);
+    ASSERT_EQ(card->GetNextUnlockedQuestIndex(), 1) << "past the one match";
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    BundlesUnloading unloading;
+    FightCardHubScreen::RegisterTemplate();
+    ASSERT_TRUE(card->TierData());
+    card->TierData()->IconOTAArt = "UI/FightCard/Tier1";
+
+    FightCardSelectTile* tile = FightCardSelectTile::Create(root->transform());
+    tile->Populate(card);
+    EXPECT_EQ(tile->val_NextMatch->text(), "!!Q1_NAME");
+    EXPECT_EQ(tile->val_NextOpponent->text(), rivals->Name());
+    EXPECT_FALSE(tile->val_NextOpponent->text().empty());
+    EXPECT_TRUE(Shown(tile->joinedObject.Get()));
+    EXPECT_FALSE(Shown(tile->completeCheck.Get()));
+    EXPECT_FALSE(Shown(tile->lockedGroup.Get()));
+    ASSERT_TRUE(Shown(tile->img_TierIcon.Get()));
+    const auto load = resources->odlInProgress.find(tile->img_TierIcon.Get());
+    const auto sprite = tile->img_TierIcon->sprite();
+    EXPECT_TRUE((load != resources->odlInProgress.end() &&
+                 load->second.spritePath.find("UI/FightCard/Tier1") != std::string::npos) ||
+                (sprite && sprite->name.find("UI/FightCard/Tier1") != std::string::npos));
+    Engine::Object::DestroyImmediate(tile->gameObject());
+
+    // Not joined: the tap opens the card's hub, and clicks.
+    cards.state.leagueJoined.clear();
+    tile = FightCardSelectTile::Create(root->transform());
+    tile->Populate(card);
+    EXPECT_FALSE(Shown(tile->img_TierIcon.Get()));
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    tile->OnClick();
+    Settle();
+    EXPECT_NE(manager->GetScreen<FightCardHubScreen>(), nullptr);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+    Engine::Object::DestroyImmediate(tile->gameObject());
+}
+
+// While the missions menu is locked the tile shows the overlay with the unlock text, and a tap
+// shows only the locked notice: no hub, no click.
+TEST_F(FightClubScreen, ALockedSelectTileShowsItsRequirementAndATapOnlyTellsOfTheLock) {
+    PlayerRanks::Set(*player->SaveData.PlayerData, 1);
+    PlayerRankRewardsDataManager::Instance().Load(
+        R"([{"Level": "1"}, {"Level": "2", "Unlocks": "PVECircuitSelect_Missions"}])");
+    struct Unload {
+        ~Unload() { PlayerRankRewardsDataManager::Instance().Unload(); }
+    } unload;
+    auto* bottom =
+        Engine::GameObject::Create("BottomMenu", root->transform())->AddComponent<BottomMenuController>();
+    FightCardSelectTile* tile = FightCardSelectTile::Create(root->transform());
+    tile->Populate(card);
+    EXPECT_TRUE(Shown(tile->lockedGroup.Get()));
+    EXPECT_FALSE(tile->val_LockedReq->text().empty());
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    tile->OnClick();
+    Settle();
+    EXPECT_EQ(bottom->lockedNoticeCount(), 1);
+    EXPECT_EQ(bottom->lastLockedNotice(), tile->val_LockedReq->text());
+    EXPECT_EQ(manager->GetScreen<FightCardHubScreen>(), nullptr);
+    EXPECT_EQ(manager->GetScreen<FightClubController>(), nullptr);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), OrvCore::OrvSoundPlayer::kClickClip1), 0);
 }
 
 } // namespace
