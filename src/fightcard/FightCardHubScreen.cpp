@@ -152,6 +152,25 @@ Engine::GameObject* BuildRewards() {
     browser->infoButton.Reset(KeyButton("InfoButton", at, {380, -580}, {110, 110}, "?", browser, "OnClickInfo"));
     browser->logoImage.Reset(Box("Logo", at, {-330, -580}, {200, 100})->AddComponent<Engine::Image>());
     browser->logoImage->raycastTarget = false;
+    // The lineup's rewards paint the card's colours: the panel and the tier strips, and a border
+    // of the card's art round the frame.
+    browser->backgroundImages1.emplace_back(content->GetComponent<Engine::Image>());
+    browser->backgroundImages2.emplace_back(browser->tierBG->GetComponent<Engine::Image>());
+    browser->accentImages1.emplace_back(browser->currentTierBG->GetComponent<Engine::Image>());
+    Engine::Image* strip = Paint(Box("AccentStrip", at, {0, 520}, {860, 8}), Engine::Color(1, 1, 1));
+    strip->raycastTarget = false;
+    browser->accentImages2.emplace_back(strip);
+    browser->tilingBorder.Reset(ArtImage("TilingBorder", root->transform(), {0, 0}, {960, 1380}));
+    browser->tilingBorder->raycastTarget = false;
+    browser->tilingBorder->transform()->SetSiblingIndex(0);
+    browser->tilingBorder->gameObject()->SetActive(false);
+    // Closes on a tap anywhere outside the panel, when the caller asks for it.
+    Engine::GameObject* fullClose = Box("FullScreenClose", root->transform(), {0, 0}, {1080, 1920});
+    Paint(fullClose, Engine::Color(0, 0, 0, 0));
+    fullClose->AddComponent<Engine::Button>()->onClick.AddPersistentListener(browser, "CloseScreen");
+    fullClose->transform()->SetSiblingIndex(0);
+    fullClose->SetActive(false);
+    browser->fullScreenCloseButtons.emplace_back(fullClose);
     return root;
 }
 

@@ -697,11 +697,13 @@ TEST_F(FightClubScreen, TheRewardsAndTheResultsFillOneMatchColumnInTheCardsAccen
         for (std::size_t k = 0; k < 2; ++k) {
             const Tile* tile = (*tiles)[k].Get();
             EXPECT_EQ(tile->index, int(1 - k)) << "the last match at the top";
-            ASSERT_NE(tile->tintImage.Get(), nullptr);
-            const Engine::Color tint = tile->tintImage->color();
-            EXPECT_FLOAT_EQ(tint.r, accent.r);
-            EXPECT_FLOAT_EQ(tint.g, accent.g);
-            EXPECT_FLOAT_EQ(tint.b, accent.b);
+            ASSERT_FALSE(tile->tintImages.empty());
+            ASSERT_NE(tile->tintImages[0].Get(), nullptr);
+            // The accent brightened to an HSV value of 0.9: (0.2, 0.4, 0.6) becomes (0.3, 0.6, 0.9).
+            const Engine::Color tint = tile->tintImages[0]->color();
+            EXPECT_NEAR(tint.r, 0.3f, 1e-4f);
+            EXPECT_NEAR(tint.g, 0.6f, 1e-4f);
+            EXPECT_NEAR(tint.b, 0.9f, 1e-4f);
         }
         EXPECT_EQ((*tiles)[1]->state(), Tile::State::NextMatch);
     }
