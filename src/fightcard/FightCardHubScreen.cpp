@@ -180,7 +180,7 @@ Engine::GameObject* BuildRewards() {
 
 void FightCardTierTile::Populate(const FightCardTierData* tierData) {
     Data = tierData;
-    if (tierIcon && tierData && OrvCore::OrvResourceManager::HasInstance()) {
+    if (tierIcon && tierData && !tierData->IconOTAArt.empty() && OrvCore::OrvResourceManager::HasInstance()) {
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(tierData->IconOTAArt,
                                                                                  tierIcon.Get());
     }

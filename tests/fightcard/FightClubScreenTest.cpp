@@ -770,6 +770,19 @@ TEST_F(FightClubScreen, TheTierBrowsersNodesShowTheirRewardsAsItemTiles) {
     EXPECT_EQ(node->currentTween->timesPlayed, 1);
 }
 
+// A plain item tile template, registered for as long as it lives.
+struct ItemTileTemplate {
+    ItemTileTemplate() {
+        Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+            Engine::GameObject* tile = ScreenLayout::Box("ItemTile", nullptr, {0, 0}, {200, 200});
+            tile->AddComponent<ItemTileScript>()->mainRoot =
+                ScreenLayout::Box("Main", tile->transform(), {0, 0}, {200, 200});
+            return tile;
+        });
+    }
+    ~ItemTileTemplate() { Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath); }
+};
+
 // Loads wait while bundles unload: an image's load is still on its way when looked at.
 struct BundlesUnloading {
     OrvCore::OrvAssetBundleManager* bundles = OrvCore::OrvAssetBundleManager::FindInstance();
@@ -1026,6 +1039,249 @@ TEST_F(FightClubScreen, ALockedSelectTileShowsItsRequirementAndATapOnlyTellsOfTh
     EXPECT_EQ(manager->GetScreen<FightClubController>(), nullptr);
     const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), OrvCore::OrvSoundPlayer::kClickClip1), 0);
+}
+
+// The league of the fixture's card grown to five matches, for as long as it lives.
+struct FiveMatchLeague {
+    LeagueData* league;
+    std::vector<QuestData*> before = league->Quests;
+    std::vector<std::unique_ptr<QuestData>> extra;
+    explicit FiveMatchLeague(LeagueData* l) : league(l) {
+        for (int i = 2; i <= 5; ++i) {
+            extra.push_back(std::make_unique<QuestData>());
+            extra.back()->QuestID = "Q" + std::to_string(i);
+            extra.back()->a0 = league->Quests.front()->a0;
+            extra.back()->a1 = "!!Q" + std::to_string(i) + "_NAME";
+            league->Quests.push_back(extra.back().get());
+        }
+    }
+    ~FiveMatchLeague() { league->Quests = before; }
+};
+
+std::string RewardTables(int matches) {
+    std::string out;
+    for (int i = 1; i <= matches; ++i) {
+        out += ", \"RewardTable_" + std::to_string(i) + "\": \"SoftCurrency:" + std::to_string(10 * i) + "\"";
+    }
+    return out;
+}
+
+// A joined card with 3 of its 5 matches won: matches 1-3 collected and match 4 next; the column's
+// view is capped so four tiles show, and the animation fills 1, 2 and 3 to the full from the
+// bottom up, each with its complete tween, then match 4 to a quarter with its reveal tween.
+TEST_F(FightClubScreen, TheRewardsPopupAnimatesAJoinedCardsWonMatchesFromTheBottomUp) {
+    using Tile = FightClubRewardsTileScript;
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
+                          RewardTables(5) + "}]");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    FiveMatchLeague five(card->League);
+    Join();
+    for (int i = 0; i < 3; ++i) {
+        QFPVEProgressionData::UpdateQuestStarCount(
+            *player->SaveData.PVEProgressionData.GetQuestDictInStatusList(
+                FightCard::difficulty, card->League->Quests[std::size_t(i)], true),
+            3);
+    }
+    ASSERT_EQ(card->GetNextUnlockedQuestIndex(), 3);
+    ItemTileTemplate itemTiles;
+    FightCardRewardsScreen::Show(card);
+    // Each tile's first frame at its final fill, by match.
+    std::array<int, 5> filledAt{-1, -1, -1, -1, -1};
+    FightCardRewardsScreen* popup = nullptr;
+    for (int frame = 0; frame < 400; ++frame) {
+        Frames(1);
+        popup = manager->GetScreen<FightCardRewardsScreen>();
+        if (!popup || popup->mTiles.size() != 5) {
+            continue;
+        }
+        for (const auto& tile : popup->mTiles) {
+            const float target = tile->index < 3 ? 1.0f : 0.25f;
+            if (tile->index < 4 && filledAt[std::size_t(tile->index)] < 0 && tile->progressFill() == target &&
+                tile->completePlays + tile->revealPlays > 0) {
+                filledAt[std::size_t(tile->index)] = frame;
+            }
+        }
+    }
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->mTiles.size(), 5u);
+    const Tile::State states[] = {Tile::State::Collected, Tile::State::Collected, Tile::State::Collected,
+                                  Tile::State::NextMatch, Tile::State::Locked};
+    for (const auto& tile : popup->mTiles) {
+        SCOPED_TRACE(tile->index);
+        EXPECT_EQ(tile->state(), states[tile->index]);
+        ASSERT_TRUE(tile->completeTween && tile->revealTween);
+        EXPECT_EQ(tile->completeTween->timesPlayed, tile->index < 3 ? 1 : 0);
+        EXPECT_EQ(tile->revealTween->timesPlayed, tile->index == 3 ? 1 : 0);
+        ASSERT_TRUE(tile->itemTile) << "the reward as an item tile";
+        EXPECT_EQ(tile->itemTile->rewardEntry->Amount, 10 * (tile->index + 1));
+    }
+    EXPECT_FLOAT_EQ(popup->mTiles[0]->progressFill(), 0.0f) << "match 5 stays locked";
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(filledAt[std::size_t(i)], 0) << i;
+    }
+    EXPECT_LT(filledAt[0], filledAt[1]);
+    EXPECT_LT(filledAt[1], filledAt[2]);
+    EXPECT_LT(filledAt[2], filledAt[3]);
+    auto* view = popup->nodeScroll->gameObject()->GetComponent<Engine::RectTransform>();
+    EXPECT_FLOAT_EQ(view->rect().height, FightCardRewardsScreen::kPrizeListMaxHeight)
+        << "four tiles of 138 show";
+}
+
+// An unjoined card's rewards page round three rows both ways; each row fills the same tiles,
+// placed for that row's column, and their states stay as first decided.
+TEST_F(FightClubScreen, TheRewardsPopupPagesRoundItsRowsKeepingEachTilesState) {
+    using Tile = FightClubRewardsTileScript;
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
+                          RewardTables(5) + R"(},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999)" +
+                          RewardTables(2) + R"(},
+                          {"id": "T3", "RewardTierID": "G", "Tier": 3, "MinTalent": 2000, "MaxTalent": 2999)" +
+                          RewardTables(5) + "}]");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    FiveMatchLeague five(card->League);
+    FightCardRewardsScreen::Show(card, card->Tier());
+    world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+    Settle();
+    auto* popup = manager->GetScreen<FightCardRewardsScreen>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->mCurrentRewardsDataIndex, 0);
+    EXPECT_TRUE(Shown(popup->nextButton.Get()) && Shown(popup->prevButton.Get()) &&
+                Shown(popup->infoButton.Get()));
+    EXPECT_TRUE(popup->mActiveTiles.empty()) << "nothing animates on an unjoined card";
+    const struct {
+        bool next;
+        int row;
+        std::size_t shown;
+    } steps[] = {{false, 2, 5}, {true, 0, 5}, {true, 1, 2}, {true, 2, 5}, {true, 0, 5}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.row);
+        step.next ? popup->OnClickNext() : popup->OnClickPrev();
+        Frames(2);
+        EXPECT_EQ(popup->mCurrentRewardsDataIndex, step.row);
+        ASSERT_EQ(popup->mTiles.size(), 5u);
+        const float height =
+            popup->nodeGrid->gameObject()->GetComponent<Engine::RectTransform>()->rect().height;
+        std::size_t shown = 0;
+        for (std::size_t k = 0; k < popup->mTiles.size(); ++k) {
+            const Tile* tile = popup->mTiles[k].Get();
+            EXPECT_EQ(tile->state(), Tile::State::Locked);
+            EXPECT_TRUE(Shown(tile->lockedCover.Get()));
+            if (!Shown(tile)) {
+                continue;
+            }
+            ++shown;
+            EXPECT_EQ(tile->index, int(step.shown - 1 - k));
+            const auto* rect = dynamic_cast<const Engine::RectTransform*>(tile->transform());
+            ASSERT_NE(rect, nullptr);
+            EXPECT_FLOAT_EQ(rect->anchoredPosition().y, height / 2 - 69.0f - 138.0f * float(k))
+                << "placed for this column";
+        }
+        EXPECT_EQ(shown, step.shown);
+    }
+}
+
+// The popup's colours and parameters: the card's four colours on their groups (the first
+// background at an HSV value of 0.1, the first accent at 0.9), its border art loaded, a given
+// logo shown, and the full-screen close buttons in place of the paging and info buttons.
+TEST_F(FightClubScreen, TheRewardsPopupWearsTheCardsColoursAndTakesItsCloseAndLogoParameters) {
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
+                          RewardTables(2) + R"(},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999)" +
+                          RewardTables(2) + "}]");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    card->Data->PrimaryColor_1 = Engine::Color(0.5f, 0.25f, 1.0f);
+    card->Data->PrimaryColor_2 = Engine::Color(0.1f, 0.2f, 0.3f);
+    card->Data->SecondaryColor_1 = Engine::Color(0.2f, 0.4f, 0.6f);
+    card->Data->SecondaryColor_2 = Engine::Color(0.7f, 0.6f, 0.5f);
+    card->Data->FightCardHubImageOTA = "UI/FightCard/Border";
+    struct Restore {
+        FightCardData* row;
+        ~Restore() {
+            row->PrimaryColor_1 = row->PrimaryColor_2 = row->SecondaryColor_1 =
+                row->SecondaryColor_2 = {0, 0, 0, 0};
+            row->FightCardHubImageOTA.reset();
+        }
+    } restore{card->Data};
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    BundlesUnloading unloading;
+    const auto logo = Engine::Sprite::Create("EventLogo", {64, 64});
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen);
+        auto info = std::make_shared<BaseUIScreen::ScreenInfo>();
+        info->Add(FightCardRewardsScreen::kCurrentFightCard, card);
+        info->Add(FightCardRewardsScreen::kFullScreenCloseButton, fullScreen);
+        info->Add(FightCardRewardsScreen::kLogo, logo);
+        FightCardRewardsScreen::RegisterTemplate();
+        UIManager::Instance()->QueuePush(FightCardRewardsScreen::PREFAB_NAME, info);
+        world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+        Settle();
+        auto* popup = manager->GetScreen<FightCardRewardsScreen>();
+        ASSERT_NE(popup, nullptr);
+        const struct {
+            const std::vector<Engine::Ref<Engine::Image>>* group;
+            Engine::Color colour;
+        } groups[] = {{&popup->backgroundImages1, Engine::Color(0.05f, 0.025f, 0.1f)},
+                      {&popup->backgroundImages2, Engine::Color(0.1f, 0.2f, 0.3f)},
+                      {&popup->accentImages1, Engine::Color(0.3f, 0.6f, 0.9f)},
+                      {&popup->accentImages2, Engine::Color(0.7f, 0.6f, 0.5f)}};
+        for (const auto& g : groups) {
+            ASSERT_FALSE(g.group->empty());
+            for (const auto& image : *g.group) {
+                ASSERT_TRUE(image);
+                EXPECT_NEAR(image->color().r, g.colour.r, 1e-4f);
+                EXPECT_NEAR(image->color().g, g.colour.g, 1e-4f);
+                EXPECT_NEAR(image->color().b, g.colour.b, 1e-4f);
+            }
+        }
+        ASSERT_TRUE(popup->tilingBorder);
+        EXPECT_TRUE(Shown(popup->tilingBorder.Get()));
+        const auto load = resources->odlInProgress.find(popup->tilingBorder.Get());
+        ASSERT_NE(load, resources->odlInProgress.end());
+        EXPECT_NE(load->second.spritePath.find("UI/FightCard/Border"), std::string::npos);
+        EXPECT_EQ(popup->logoImage->sprite(), logo);
+        EXPECT_TRUE(Shown(popup->logoImage.Get()));
+        ASSERT_FALSE(popup->fullScreenCloseButtons.empty());
+        EXPECT_EQ(Shown(popup->fullScreenCloseButtons[0].Get()), fullScreen);
+        EXPECT_EQ(Shown(popup->infoButton.Get()), !fullScreen);
+        EXPECT_EQ(Shown(popup->nextButton.Get()), !fullScreen);
+        EXPECT_EQ(Shown(popup->prevButton.Get()), !fullScreen);
+        manager->QueuePop();
+        Settle();
+    }
+}
+
+// The wait for the screens to settle: a joined card's rewards come once the queued screen is
+// shown; an unjoined card's never.
+TEST_F(FightClubScreen, TheRewardsWaitForQueuedScreensAndComeOnlyForAJoinedCard) {
+    for (const bool joined : {true, false}) {
+        SCOPED_TRACE(joined);
+        cards.state.leagueJoined.clear();
+        if (joined) {
+            Join();
+        }
+        FightCardRewardsScreen::RegisterTemplate();
+        FightCardHubScreen::RegisterTemplate();
+        FightCardHubScreen::RaiseFightCardHub(card);
+        FightCardRewardsScreen::WaitAndShow(card);
+        Frames(1);
+        EXPECT_EQ(manager->GetScreen<FightCardRewardsScreen>(), nullptr) << "not before the hub";
+        Settle();
+        EXPECT_NE(manager->GetScreen<FightCardHubScreen>(), nullptr);
+        // The wait sees the settled screens on its next frame.
+        Frames(2);
+        Settle();
+        auto* popup = manager->GetScreen<FightCardRewardsScreen>();
+        EXPECT_EQ(popup != nullptr, joined);
+        EXPECT_EQ(popup && popup->popupMode, joined);
+        while (manager->GetScreen<FightCardRewardsScreen>() || manager->GetScreen<FightCardHubScreen>()) {
+            manager->QueuePop();
+            Settle();
+        }
+    }
 }
 
 } // namespace
