@@ -1284,6 +1284,48 @@ TEST_F(FightClubScreen, TheRewardsWaitForQueuedScreensAndComeOnlyForAJoinedCard)
     }
 }
 
+// The results wear the card's four colours as they stand, bring the headline in once the intro
+// delay has passed, and size the match column's view to the column up to its cap.
+TEST_F(FightClubScreen, TheResultsWearTheCardsColoursAndBringTheHeadlineInAfterTheIntroDelay) {
+    const Engine::Color colours[] = {Engine::Color(0.5f, 0.25f, 1.0f), Engine::Color(0.1f, 0.2f, 0.3f),
+                                     Engine::Color(0.2f, 0.4f, 0.6f), Engine::Color(0.7f, 0.6f, 0.5f)};
+    card->Data->PrimaryColor_1 = colours[0];
+    card->Data->PrimaryColor_2 = colours[1];
+    card->Data->SecondaryColor_1 = colours[2];
+    card->Data->SecondaryColor_2 = colours[3];
+    struct Restore {
+        FightCardData* row;
+        ~Restore() {
+            row->PrimaryColor_1 = row->PrimaryColor_2 = row->SecondaryColor_1 =
+                row->SecondaryColor_2 = {0, 0, 0, 0};
+        }
+    } restore{card->Data};
+    Join();
+    FightClubResultsScript::Show(card, false);
+    FightClubResultsScript* results = nullptr;
+    world.StepUntil([&] { return (results = manager->GetScreen<FightClubResultsScript>()) != nullptr; }, 400);
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(results->headerTween);
+    EXPECT_EQ(results->headerTween->timesPlayed, 0) << "reset, and waiting";
+    world.StepSeconds(results->introTweenLength + 0.05f);
+    EXPECT_EQ(results->headerTween->timesPlayed, 1);
+    Settle();
+    const std::vector<Engine::Ref<Engine::Image>>* groups[] = {&results->tintGroup1, &results->tintGroup2,
+                                                               &results->tintGroup3, &results->tintGroup4};
+    for (std::size_t g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g);
+        ASSERT_FALSE(groups[g]->empty());
+        for (const auto& image : *groups[g]) {
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->color(), colours[g]);
+        }
+    }
+    // Two matches of 138 in a column as tall as the cap: two tiles show.
+    auto* view = results->nodeScroll->gameObject()->GetComponent<Engine::RectTransform>();
+    EXPECT_FLOAT_EQ(view->rect().height, FightClubResultsScript::kPrizeListMaxHeight);
+    EXPECT_EQ(int(view->rect().height / 138.0f), 2);
+}
+
 } // namespace
 
 namespace {
