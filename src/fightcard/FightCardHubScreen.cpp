@@ -157,7 +157,8 @@ Engine::GameObject* BuildRewards() {
     browser->backgroundImages1.emplace_back(content->GetComponent<Engine::Image>());
     browser->backgroundImages2.emplace_back(browser->tierBG->GetComponent<Engine::Image>());
     browser->accentImages1.emplace_back(browser->currentTierBG->GetComponent<Engine::Image>());
-    Engine::Image* strip = Paint(Box("AccentStrip", at, {0, 520}, {860, 8}), Engine::Color(1, 1, 1));
+    Engine::Image* strip =
+        Paint(Box("AccentStrip", at, {0, 520}, {860, 8}), Engine::Color(0.95f, 0.8f, 0.2f));
     strip->raycastTarget = false;
     browser->accentImages2.emplace_back(strip);
     browser->tilingBorder.Reset(ArtImage("TilingBorder", root->transform(), {0, 0}, {960, 1380}));

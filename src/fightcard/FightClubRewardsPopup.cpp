@@ -142,21 +142,26 @@ Engine::Routine FightCardRewardsScreen::PopupPush(InfoPtr info) {
         StopRoutine(progressCo_);
         progressCo_ = StartRoutine(ProgressAnimation(), "ProgressAnimation");
     }
-    // The card's colours: the first background darkened, the first accent brightened.
-    const auto paint = [](const std::vector<Engine::Ref<Engine::Image>>& images, Engine::Color colour) {
+    // The card's colours: the first background darkened, the first accent brightened; a colour
+    // the row leaves unset keeps the layout's.
+    const auto paint = [](const std::vector<Engine::Ref<Engine::Image>>& images, Engine::Color colour,
+                          Engine::Color (*adjust)(Engine::Color)) {
+        if (colour.a <= 0) {
+            return;
+        }
         for (const auto& image : images) {
             if (image) {
-                image->SetColor(colour);
+                image->SetColor(adjust ? adjust(colour) : colour);
             }
         }
     };
-    const auto colourOf = [](Engine::Color c) { return c.a > 0 ? c : Engine::Color(1, 1, 1); };
     const FightCardData* row = card ? card->Data : nullptr;
-    paint(backgroundImages1,
-          FightClubController::GetFightCardBackgroundColor(colourOf(row ? row->PrimaryColor_1 : Engine::Color{})));
-    paint(backgroundImages2, colourOf(row ? row->PrimaryColor_2 : Engine::Color{}));
-    paint(accentImages1, FightClubController::GetFightCardAccentColor(colourOf(row ? row->SecondaryColor_1 : Engine::Color{})));
-    paint(accentImages2, colourOf(row ? row->SecondaryColor_2 : Engine::Color{}));
+    if (row) {
+        paint(backgroundImages1, row->PrimaryColor_1, &FightClubController::GetFightCardBackgroundColor);
+        paint(backgroundImages2, row->PrimaryColor_2, nullptr);
+        paint(accentImages1, row->SecondaryColor_1, &FightClubController::GetFightCardAccentColor);
+        paint(accentImages2, row->SecondaryColor_2, nullptr);
+    }
     // The event's logo: the one the caller gives, else the card's art loaded on demand, else none.
     const auto givenLogo =
         info->KeyExists(kLogo) ? info->TryGet<std::shared_ptr<Engine::Sprite>>(kLogo) : std::shared_ptr<Engine::Sprite>();
