@@ -5,41 +5,42 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "content/OrvResourceManager.h"
 #include "core/RJUtils.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "engine/objects/Time.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/ScrollRect.h"
-#include "fightcard/FightCardFeatureHooks.h"
-#include "ui/input/InputLock.h"
-#include "ui/popups/PopupFrameController.h"
-#include "ui/tweens/UITweenController.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
-#include "session/PlayerInfoScript.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
+#include "fightcard/loadouts/LoadoutsFeature.h"
 #include "gear/economy/RewardEntry.h"
+#include "session/PlayerInfoScript.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
-#include "fightcard/loadouts/LoadoutsFeature.h"
-#include "fightcard/formations/FormationLoadoutItem.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -151,6 +152,26 @@ Engine::GameObject* BuildRewards() {
     browser->infoButton.Reset(KeyButton("InfoButton", at, {380, -580}, {110, 110}, "?", browser, "OnClickInfo"));
     browser->logoImage.Reset(Box("Logo", at, {-330, -580}, {200, 100})->AddComponent<Engine::Image>());
     browser->logoImage->raycastTarget = false;
+    // The lineup's rewards paint the card's colours: the panel and the tier strips, and a border
+    // of the card's art round the frame.
+    browser->backgroundImages1.emplace_back(content->GetComponent<Engine::Image>());
+    browser->backgroundImages2.emplace_back(browser->tierBG->GetComponent<Engine::Image>());
+    browser->accentImages1.emplace_back(browser->currentTierBG->GetComponent<Engine::Image>());
+    Engine::Image* strip =
+        Paint(Box("AccentStrip", at, {0, 520}, {860, 8}), Engine::Color(0.95f, 0.8f, 0.2f));
+    strip->raycastTarget = false;
+    browser->accentImages2.emplace_back(strip);
+    browser->tilingBorder.Reset(ArtImage("TilingBorder", root->transform(), {0, 0}, {960, 1380}));
+    browser->tilingBorder->raycastTarget = false;
+    browser->tilingBorder->transform()->SetSiblingIndex(0);
+    browser->tilingBorder->gameObject()->SetActive(false);
+    // Closes on a tap anywhere outside the panel, when the caller asks for it.
+    Engine::GameObject* fullClose = Box("FullScreenClose", root->transform(), {0, 0}, {1080, 1920});
+    Paint(fullClose, Engine::Color(0, 0, 0, 0));
+    fullClose->AddComponent<Engine::Button>()->onClick.AddPersistentListener(browser, "CloseScreen");
+    fullClose->transform()->SetSiblingIndex(0);
+    fullClose->SetActive(false);
+    browser->fullScreenCloseButtons.emplace_back(fullClose);
     return root;
 }
 
@@ -160,7 +181,12 @@ Engine::GameObject* BuildRewards() {
 
 void FightCardTierTile::Populate(const FightCardTierData* tierData) {
     Data = tierData;
+    if (tierIcon && tierData && !tierData->IconOTAArt.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(tierData->IconOTAArt,
+                                                                                 tierIcon.Get());
+    }
     SetText(val_Name, tierData ? OrvCore::OrvLocalization::Get(tierData->Name) : std::string());
+    // The top tier's maximum is the table's open end (99999), not a talent to aim for: it stays blank.
     SetText(val_MaxTalent, tierData && !FightCardTiersDataManager::IsTopTier(*tierData)
                                ? std::to_string(tierData->MaxTalent)
                                : std::string());
@@ -171,8 +197,10 @@ void FightCardTierTile::SetSelected(bool isSelected) {
     Shown(selectedBG.Get(), isSelected);
     Shown(unselectedBG.Get(), !isSelected);
     const Engine::Color colour = isSelected ? Engine::Color::black() : Engine::Color::white();
-    if (val_MaxTalent) {
-        val_MaxTalent->SetColor(colour);
+    for (const auto& label : {val_MaxTalent, lbl_MaxTalent}) {
+        if (label) {
+            label->SetColor(colour);
+        }
     }
 }
 
@@ -378,8 +406,14 @@ void FightCardHubScreen::Populate() {
         Paint(tile->selectedBG.Get(), Engine::Color(0.95f, 0.8f, 0.2f));
         tile->unselectedBG.Reset(Fill("Unselected", go->transform()));
         Paint(tile->unselectedBG.Get(), Engine::Color(0.3f, 0.3f, 0.4f));
-        tile->val_Name.Reset(BlankText("Name", go->transform(), {0, 60}, {300, 60}, 34));
-        tile->val_MaxTalent.Reset(BlankText("MaxTalent", go->transform(), {0, -40}, {300, 60}, 34));
+        // The whole tile is the tier's button, under its art and texts.
+        auto* button = go->AddComponent<Engine::Button>();
+        button->onClick.AddPersistentListener(tile, "OnClickTier");
+        tile->tierIcon.Reset(ArtImage("Icon", go->transform(), {-100, 60}, {90, 90}));
+        tile->val_Name.Reset(BlankText("Name", go->transform(), {40, 60}, {220, 60}, 34));
+        tile->lbl_MaxTalent.Reset(BlankText("MaxTalentLabel", go->transform(), {0, -10}, {300, 50}, 28));
+        tile->lbl_MaxTalent->SetText(OrvCore::OrvLocalization::Get("!!FC_MAX_TALENT"));
+        tile->val_MaxTalent.Reset(BlankText("MaxTalent", go->transform(), {0, -70}, {300, 60}, 34));
         tile->checkMark.Reset(Box("Check", go->transform(), {120, 110}, {40, 40}));
         tile->Populate(tier);
         tile->OnSelected = [this](FightCardTierTile& t) { OnTierTileSelected(t); };
@@ -579,6 +613,16 @@ Engine::Routine FightCardRewardsScreen::PushRoutine(InfoPtr info) {
     }
     Populate(-1, true);
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void FightCardRewardsScreen::PostPush() {
+    PopupContentScreen::PostPush();
+    if (popupMode || !popupFrame) {
+        return;
+    }
+    Shown(popupFrame->thinFrame.Get(), false);
+    Shown(popupFrame->thinFrame_OpenTop.Get(), true);
+    SetTitle("", false, titleWidth, false);
 }
 
 float FightCardRewardsScreen::AutoScrollDuration(float from, float target, int tierRows) {

@@ -33,11 +33,13 @@ class FightCard;
 class FightCardTierData;
 class RewardEntry;
 
-// One tier of the hub's list: its name and highest talent, selected or not.
+// One tier of the hub's list: its icon, name and highest talent, selected or not; its button picks
+// the tier.
 class FightCardTierTile : public Engine::Behaviour {
 public:
     const FightCardTierData* Data = nullptr;
-    Engine::Ref<Engine::TextLabel> val_Name, val_MaxTalent;
+    Engine::Ref<Engine::Image> tierIcon;
+    Engine::Ref<Engine::TextLabel> val_Name, val_MaxTalent, lbl_MaxTalent;
     Engine::Ref<Engine::GameObject> selectedBG, unselectedBG, checkMark;
     std::function<void(FightCardTierTile&)> OnSelected;
 
@@ -137,12 +139,26 @@ public:
     // The lineup's popup: the card under "currentFightCard", optionally the tier to preview and
     // the match to scroll to (which also stops the progress animation).
     static void Show(const std::shared_ptr<FightCard>& fightCard, int tierPreview = 0, int questIndexPreview = -1);
+    // Shows a joined card's rewards once the screens have settled.
+    static void WaitAndShow(const std::shared_ptr<FightCard>& fightCard);
     static void RegisterTemplate();
 
     // ---- the lineup's popup: match tiles, their states, paging and the progress animation ------
     static constexpr const char* kTierPreview = "tierPreview";
     static constexpr const char* kQuestIndexPreview = "questIndexPreview";
+    static constexpr const char* kFullScreenCloseButton = "fullScreenCloseButton";
+    static constexpr const char* kLogo = "logo";
+    // The tallest the match column's view grows to.
+    static constexpr float kPrizeListMaxHeight = 610.0f;
     bool popupMode = false;
+    bool fullScreenCloseButton = false;
+    // The card's colours: the background groups (the first darkened), the accent groups (the
+    // first brightened).
+    std::vector<Engine::Ref<Engine::Image>> backgroundImages1, backgroundImages2, accentImages1, accentImages2;
+    // Close buttons over the whole screen, shown in place of the paging and info buttons.
+    std::vector<Engine::Ref<Engine::GameObject>> fullScreenCloseButtons;
+    // The card's background art, tiled round the popup.
+    Engine::Ref<Engine::Image> tilingBorder;
     std::vector<Engine::Ref<FightClubRewardsTileScript>> mTiles;
     std::vector<Engine::Ref<FightClubRewardsTileScript>> mActiveTiles;
     int mRewardCurrentUnlockedIndex = -1;
@@ -183,6 +199,8 @@ public:
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    // The browser's frame is open at the top, with no title: the tier strip heads it.
+    void PostPush() override;
     void Populate(int tierIndex, bool autoScroll = true);
     void OnClickNext();
     void OnClickPrev();
@@ -190,6 +208,8 @@ public:
     void OnClickInfo();
     // A browser closed mid-scroll gives its input lock back.
     void OnDestroy() override;
+    // The lineup's rewards: the column's view as tall as its tiles, up to its cap.
+    void Update() override;
 
 private:
     Engine::Routine PopupPush(InfoPtr info);

@@ -5,7 +5,9 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -75,11 +77,11 @@ void FightCardSelectTile::Populate(const std::shared_ptr<FightCard>& card) {
         const int last = int(card->League->Quests.size()) - 1;
         QuestData* quest = card->League->Quests[std::size_t(std::clamp(card->GetNextUnlockedQuestIndex(), 0, last))];
         UIUtils::SetText(val_NextMatch, quest ? OrvCore::OrvLocalization::Get(quest->LevelName()) : std::string());
-        // The racing client has no opponent team: the quest's first standing opponent stands for it.
-        const auto standing = quest ? card->StandingOpponents(quest->ID()) : decltype(card->StandingOpponents("")){};
-        UIUtils::SetText(val_NextOpponent, !standing.empty() && standing.front().first
-                                      ? OrvCore::OrvLocalization::Get(standing.front().first->Name())
-                                      : std::string());
+        FightCardFeatureHooks::EnsureInstalled();
+        const CharacterCategoryData* team = quest && FightCardFeatureHooks::opponentTeam
+                                                ? FightCardFeatureHooks::opponentTeam(quest).team
+                                                : nullptr;
+        UIUtils::SetText(val_NextOpponent, team ? team->Name() : std::string());
         if (img_TierIcon) {
             img_TierIcon->gameObject()->SetActive(true);
             const FightCardTierData* tier = card->TierData();
@@ -179,6 +181,7 @@ void FightCardSelectTile::OnClick() {
             FightCardFeatureHooks::pushPlayHub(MatchMode::FC, currentFightCard);
         }
     }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
 }
 
 LeagueData* FightCardSelectTile::TileLeague() const { return currentFightCard ? currentFightCard->League : nullptr; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/tables/LeagueData.h"
@@ -10,12 +11,13 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
-#include "engine/ui/Graphic.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -28,8 +30,8 @@
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubRewardsTile.h"
-#include "navigation/HomeHooks.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
@@ -89,34 +91,45 @@ Engine::GameObject* BuildResults() {
     using namespace ScreenLayout;
     Engine::GameObject* root = ScreenRoot(FightClubResultsScript::PREFAB_NAME, 22);
     Engine::GameObject* frame = Fill("FrameRoot", root->transform());
-    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 900});
-    Paint(content, Engine::Color(0.12f, 0.1f, 0.22f));
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 1100});
+    auto* panel = Paint(content, Engine::Color(0.12f, 0.1f, 0.22f));
     auto* popup = root->AddComponent<FightClubResultsScript>();
     popup->NoTitleBarTrigger = true;
     popup->frameRoot.Reset(frame);
     popup->contentRoot.Reset(content);
     Engine::Transform* at = content->transform();
-    popup->val_Headline.Reset(BlankText("Headline", at, {0, 370}, {560, 80}, 46));
-    popup->logoImage.Reset(Box("Logo", at, {330, 370}, {180, 90})->AddComponent<Engine::Image>());
-    popup->val_MatchesWon.Reset(BlankText("MatchesWon", at, {0, 290}, {800, 56}, 34));
-    popup->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 225}, {800, 56}, 34));
-    popup->val_TalentIncrease.Reset(BlankText("TalentIncrease", at, {0, 165}, {800, 50}, 28));
-    popup->val_HPLeft.Reset(BlankText("HPLeft", at, {0, 105}, {800, 56}, 34));
-    Engine::GameObject* row = Box("Portraits", at, {0, 20}, {800, 100});
+    // The card's colours: the panel, the headline's strip, the portraits' row and the edge line.
+    popup->tintGroup1.emplace_back(panel);
+    Engine::GameObject* strip = Box("HeadlineStrip", at, {0, 470}, {860, 100});
+    popup->tintGroup2.emplace_back(Paint(strip, Engine::Color(0.2f, 0.18f, 0.34f)));
+    popup->val_Headline.Reset(BlankText("Headline", strip->transform(), {0, 0}, {560, 80}, 46));
+    popup->headerTween.Reset(Scale(strip, root->transform(), "HeaderIntro", 0.6f, 1.0f, 0.25f));
+    popup->logoImage.Reset(Box("Logo", at, {330, 470}, {180, 90})->AddComponent<Engine::Image>());
+    popup->val_MatchesWon.Reset(BlankText("MatchesWon", at, {0, 390}, {800, 56}, 34));
+    popup->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 325}, {800, 56}, 34));
+    popup->val_TalentIncrease.Reset(BlankText("TalentIncrease", at, {0, 265}, {800, 50}, 28));
+    popup->val_HPLeft.Reset(BlankText("HPLeft", at, {0, 205}, {800, 56}, 34));
+    Engine::GameObject* row = Box("Portraits", at, {0, 110}, {800, 100});
+    popup->tintGroup3.emplace_back(Paint(row, Engine::Color(0.16f, 0.14f, 0.28f)));
     for (int i = 0; i < 5; ++i) {
         Engine::GameObject* slot = Box("Portrait", row->transform(), {-320.0f + 160.0f * float(i), 0}, {96, 96});
         popup->portraits.emplace_back(
             Box("Image", slot->transform(), {0, 0}, {96, 96})->AddComponent<Engine::Image>());
     }
-    // The match column sits below the figures.
-    Engine::GameObject* view = Box("PrizeList", at, {0, -170}, {860, 260});
+    Engine::Image* edge = Paint(Box("Edge", at, {0, -545}, {860, 10}), Engine::Color(0.95f, 0.8f, 0.2f));
+    edge->raycastTarget = false;
+    popup->tintGroup4.emplace_back(edge);
+    // The match column sits below the figures; its view grows with the column up to its cap.
+    Engine::GameObject* view =
+        Box("PrizeList", at, {0, -150}, {860, FightClubResultsScript::kPrizeListMaxHeight});
     auto* scroll = view->AddComponent<Engine::ScrollRect>();
     scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
-    Engine::GameObject* grid = Box("Tiles", view->transform(), {0, 0}, {860, 260});
+    Engine::GameObject* grid =
+        Box("Tiles", view->transform(), {0, 0}, {860, FightClubResultsScript::kPrizeListMaxHeight});
     scroll->SetContent(grid->GetComponent<Engine::RectTransform>());
     popup->nodeScroll.Reset(scroll);
     popup->nodeGrid.Reset(grid->transform());
-    KeyButton("ContinueButton", at, {0, -390}, {420, 110}, "!!FC_CONTINUE", popup, "OnClickContinue");
+    KeyButton("ContinueButton", at, {0, -460}, {420, 110}, "!!FC_CONTINUE", popup, "OnClickContinue");
     return root;
 }
 
@@ -175,6 +188,8 @@ Engine::Routine FightClubResultsScript::PushRoutine(InfoPtr info) {
     if (card) {
         mRewardCurrentUnlockedIndex = card->GetNextUnlockedQuestIndex();
         const int quests = card->League ? int(card->League->Quests.size()) : 0;
+        // The text carries its own label: the layout has none beside it, and a bare number would
+        // not say what it counts.
         UIUtils::SetText(val_MatchesWon, OrvCore::OrvLocalization::Get("!!FC_MATCHES_WON") + ": " +
                                     std::to_string(mRewardCurrentUnlockedIndex));
         UIUtils::SetText(val_Headline, OrvCore::OrvLocalization::Get(mRewardCurrentUnlockedIndex == quests ? "!!FC_RESULTS_WELL_DONE"
@@ -202,6 +217,20 @@ Engine::Routine FightClubResultsScript::PushRoutine(InfoPtr info) {
         if (isQuit && (card->GetTimeRemaining() == 0 || card->Joined())) {
             ExitCard(false);
         }
+        // The card's colours as they stand; a colour the row leaves unset keeps the layout's.
+        const FightCardData* data = card->Data;
+        const std::pair<const std::vector<Engine::Ref<Engine::Image>>*, Engine::Color> groups[] = {
+            {&tintGroup1, data ? data->PrimaryColor_1 : Engine::Color{0, 0, 0, 0}},
+            {&tintGroup2, data ? data->PrimaryColor_2 : Engine::Color{0, 0, 0, 0}},
+            {&tintGroup3, data ? data->SecondaryColor_1 : Engine::Color{0, 0, 0, 0}},
+            {&tintGroup4, data ? data->SecondaryColor_2 : Engine::Color{0, 0, 0, 0}}};
+        for (const auto& [images, colour] : groups) {
+            for (const auto& image : *images) {
+                if (image && colour.a > 0) {
+                    image->SetColor(colour);
+                }
+            }
+        }
         PopulateTiles();
         ShowArt();
         const std::string league = card->League ? card->League->Name() : std::string();
@@ -219,7 +248,33 @@ Engine::Routine FightClubResultsScript::PushRoutine(InfoPtr info) {
                                                                            mRewardCurrentUnlockedIndex, kNextMatchFill),
                                    "ProgressAnimation");
     }
+    if (headerTween) {
+        headerTween->ResetToBeginning();
+        StopRoutine(headerCo_);
+        headerCo_ = StartRoutine(HeaderIntro(), "HeaderIntro");
+    }
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+Engine::Routine FightClubResultsScript::HeaderIntro() {
+    co_await Engine::WaitForSeconds{introTweenLength};
+    if (headerTween) {
+        headerTween->Play();
+    }
+}
+
+void FightClubResultsScript::Update() {
+    if (!nodeScroll || !nodeGrid) {
+        return;
+    }
+    auto* view = nodeScroll->gameObject()->GetComponent<Engine::RectTransform>();
+    auto* grid = nodeGrid->gameObject()->GetComponent<Engine::RectTransform>();
+    if (view && grid) {
+        const float height = std::min(grid->rect().height, kPrizeListMaxHeight);
+        if (view->rect().height != height) {
+            view->SetSizeDelta({view->sizeDelta().x, height});
+        }
+    }
 }
 
 // The card's tier row as a column, the last match at the top: a won match collected, the next
@@ -232,8 +287,11 @@ void FightClubResultsScript::PopulateTiles() {
     }
     // No tier comparison here: the row is the card's own tier.
     FightCardRewardsScreen::FillMatchColumn(
-        nodeGrid.Get(), 260.0f, *card, *row,
-        [&](int aIndex) { return Tile::InitialState(mRewardCurrentUnlockedIndex, row->Tier, row->Tier, aIndex, card->Joined()); },
+        nodeGrid.Get(), kPrizeListMaxHeight, *card, *row,
+        [&](int aIndex) {
+            return Tile::InitialState(mRewardCurrentUnlockedIndex, row->Tier, row->Tier, aIndex,
+                                      card->Joined());
+        },
         mTiles, mActiveTiles);
 }
 

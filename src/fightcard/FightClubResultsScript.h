@@ -20,6 +20,7 @@ class Transform;
 class CharacterItem;
 class FightCard;
 class FightClubRewardsTileScript;
+class UITweenController;
 
 class FightClubResultsScript : public PopupContentScreen {
 public:
@@ -39,6 +40,13 @@ public:
     std::vector<Engine::Ref<FightClubRewardsTileScript>> mTiles, mActiveTiles;
     // The next match's share the progress animation fills.
     static constexpr float kNextMatchFill = 0.22f;
+    // The tallest the match column's view grows to.
+    static constexpr float kPrizeListMaxHeight = 395.0f;
+    // The card's four colours, each on its group of images.
+    std::vector<Engine::Ref<Engine::Image>> tintGroup1, tintGroup2, tintGroup3, tintGroup4;
+    // The headline's entrance, played introTweenLength seconds after the push.
+    Engine::Ref<UITweenController> headerTween;
+    float introTweenLength = 0.3f;
 
     static void RegisterTemplate();
     // Waits until the screens are still, then shows the results of a joined card; the last
@@ -55,11 +63,14 @@ public:
     void Back() override;
     void OnClickContinue();
     void Exit();
+    // The column's view as tall as its tiles, up to its cap.
+    void Update() override;
 
 private:
     void PopulateTiles();
     void ShowArt();
     void ExitCard(bool thenLeave);
-    Engine::RoutineHandle progressCo_;
+    Engine::Routine HeaderIntro();
+    Engine::RoutineHandle progressCo_, headerCo_;
     bool exiting_ = false;
 };

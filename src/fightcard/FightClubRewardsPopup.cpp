@@ -19,6 +19,7 @@
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -50,6 +51,38 @@ void FightCardRewardsScreen::Show(const std::shared_ptr<FightCard>& fightCard, i
         info->Add(kQuestIndexPreview, questIndexPreview);
     }
     UIManager::Instance()->QueuePush(PREFAB_NAME, info);
+}
+
+void FightCardRewardsScreen::WaitAndShow(const std::shared_ptr<FightCard>& fightCard) {
+    if (!fightCard || !UIManager::HasInstance()) {
+        return;
+    }
+    UIManager::Instance()->StartRoutine(
+        [](std::shared_ptr<FightCard> card) -> Engine::Routine {
+            while (UIManager::HasInstance() &&
+                   (UIManager::Instance()->isScreenBusy() || UIManager::Instance()->HasUnprocesssedScreens())) {
+                co_await Engine::NextFrame{};
+            }
+            if (card->Joined()) {
+                Show(card);
+            }
+        }(fightCard),
+        "FightCardRewardsWait");
+}
+
+void FightCardRewardsScreen::Update() {
+    PopupContentScreen::Update();
+    if (!popupMode || !nodeScroll || !nodeGrid) {
+        return;
+    }
+    auto* view = nodeScroll->gameObject()->GetComponent<Engine::RectTransform>();
+    auto* grid = nodeGrid->gameObject()->GetComponent<Engine::RectTransform>();
+    if (view && grid) {
+        const float height = std::min(grid->rect().height, kPrizeListMaxHeight);
+        if (view->rect().height != height) {
+            view->SetSizeDelta({view->sizeDelta().x, height});
+        }
+    }
 }
 
 FightCardRewardsScreen::FocusScroll FightCardRewardsScreen::FocusScrollFor(int index, int tileCount) {
@@ -109,14 +142,50 @@ Engine::Routine FightCardRewardsScreen::PopupPush(InfoPtr info) {
         StopRoutine(progressCo_);
         progressCo_ = StartRoutine(ProgressAnimation(), "ProgressAnimation");
     }
-    UIUtils::SetShown(infoButton, true);
-    // The event's logo, loaded on demand; none without the card's art.
-    const std::string logo = card && card->Data ? card->Data->BattleHubImageOTA.value_or("") : std::string();
-    UIUtils::SetShown(logoImage, !logo.empty());
-    if (!logo.empty() && logoImage && OrvCore::OrvResourceManager::HasInstance()) {
-        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(logo, logoImage.Get());
+    // The card's colours: the first background darkened, the first accent brightened; a colour
+    // the row leaves unset keeps the layout's.
+    const auto paint = [](const std::vector<Engine::Ref<Engine::Image>>& images, Engine::Color colour,
+                          Engine::Color (*adjust)(Engine::Color)) {
+        if (colour.a <= 0) {
+            return;
+        }
+        for (const auto& image : images) {
+            if (image) {
+                image->SetColor(adjust ? adjust(colour) : colour);
+            }
+        }
+    };
+    const FightCardData* row = card ? card->Data : nullptr;
+    if (row) {
+        paint(backgroundImages1, row->PrimaryColor_1, &FightClubController::GetFightCardBackgroundColor);
+        paint(backgroundImages2, row->PrimaryColor_2, nullptr);
+        paint(accentImages1, row->SecondaryColor_1, &FightClubController::GetFightCardAccentColor);
+        paint(accentImages2, row->SecondaryColor_2, nullptr);
     }
-    const bool paging = card && !card->Joined() && rows >= 2;
+    // The event's logo: the one the caller gives, else the card's art loaded on demand, else none.
+    const auto givenLogo =
+        info->KeyExists(kLogo) ? info->TryGet<std::shared_ptr<Engine::Sprite>>(kLogo) : std::shared_ptr<Engine::Sprite>();
+    const std::string logo = row ? row->BattleHubImageOTA.value_or("") : std::string();
+    if (givenLogo && logoImage) {
+        logoImage->SetSprite(givenLogo);
+        UIUtils::SetShown(logoImage, true);
+    } else {
+        UIUtils::SetShown(logoImage, !logo.empty());
+        if (!logo.empty() && logoImage && OrvCore::OrvResourceManager::HasInstance()) {
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(logo, logoImage.Get());
+        }
+    }
+    const std::string border = row ? row->FightCardHubImageOTA.value_or("") : std::string();
+    UIUtils::SetShown(tilingBorder, !border.empty());
+    if (!border.empty() && tilingBorder && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(border, tilingBorder.Get());
+    }
+    fullScreenCloseButton = info->KeyExists(kFullScreenCloseButton) && info->TryGet<bool>(kFullScreenCloseButton);
+    for (const auto& button : fullScreenCloseButtons) {
+        UIUtils::SetShown(button, fullScreenCloseButton);
+    }
+    UIUtils::SetShown(infoButton, !fullScreenCloseButton);
+    const bool paging = !fullScreenCloseButton && card && !card->Joined() && rows >= 2;
     UIUtils::SetShown(nextButton, paging);
     UIUtils::SetShown(prevButton, paging);
     UIUtils::SetShown(val_TierName, paging);
@@ -140,7 +209,7 @@ void FightCardRewardsScreen::PopulateTiles(int rowIndex) {
     UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row.Tier) + "  " + range);
     const int rowTier = card->Tiers[std::size_t(mCurrentRewardsDataIndex)] ? card->Tiers[std::size_t(mCurrentRewardsDataIndex)]->Tier
                                                                           : row.Tier;
-    FillMatchColumn(nodeGrid.Get(), 610.0f, *card, row,
+    FillMatchColumn(nodeGrid.Get(), kPrizeListMaxHeight, *card, row,
                     [&](int aIndex) {
                         return Tile::InitialState(mRewardCurrentUnlockedIndex, mCurrentTier, rowTier, aIndex, card->Joined());
                     },
@@ -159,12 +228,17 @@ void FightCardRewardsScreen::FillMatchColumn(Engine::Transform* grid, float minH
     const Engine::Color accent =
         card.Data && card.Data->SecondaryColor_1.a > 0 ? card.Data->SecondaryColor_1 : Engine::Color(1, 1, 1);
     for (int k = 0; k < n; ++k) {
+        const Engine::Vector2 at{0, height / 2.0f - kTileHeight / 2.0f - kTileHeight * float(k)};
         if (std::size_t(k) >= tiles.size()) {
-            tiles.emplace_back(Tile::Create(grid, {0, height / 2.0f - kTileHeight / 2.0f - kTileHeight * float(k)}));
+            tiles.emplace_back(Tile::Create(grid, at));
         }
         Tile* tile = tiles[std::size_t(k)].Get();
         if (!tile) {
             continue;
+        }
+        // A reused tile takes its place in this fill's column, whose height may differ.
+        if (auto* rect = dynamic_cast<Engine::RectTransform*>(tile->transform())) {
+            rect->SetAnchoredPosition(at);
         }
         tile->gameObject()->SetActive(true);
         const int aIndex = n - 1 - k;

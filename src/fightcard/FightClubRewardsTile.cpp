@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -9,15 +10,18 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "fightcard/FightClubController.h"
 #include "gear/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 FightClubRewardsTileScript* FightClubRewardsTileScript::Create(Engine::Transform* parent, Engine::Vector2 at) {
     using namespace ScreenLayout;
     Engine::GameObject* go = Box("RewardTile", parent, at, {820, 138});
     auto* tile = go->AddComponent<FightClubRewardsTileScript>();
-    tile->tintImage.Reset(Paint(Fill("Tint", go->transform()), Engine::Color(1, 1, 1)));
+    tile->tintImages.emplace_back(Paint(Fill("Tint", go->transform()), Engine::Color(1, 1, 1)));
     tile->lineFill.Reset(Paint(Box("LineFill", go->transform(), {-380, 0}, {12, 138}), Engine::Color(0.3f, 0.8f, 0.3f)));
     tile->hexFill.Reset(Paint(Box("HexFill", go->transform(), {-340, 0}, {60, 60}), Engine::Color(0.3f, 0.8f, 0.3f)));
     tile->matchTitleText.Reset(BlankText("MatchTitle", go->transform(), {-340, 0}, {60, 60}, 28));
@@ -25,12 +29,15 @@ FightClubRewardsTileScript* FightClubRewardsTileScript::Create(Engine::Transform
     tile->matchNameText.Reset(BlankText("MatchName", go->transform(), {-40, 30}, {400, 40}, 24));
     Engine::GameObject* item = Box("Item", go->transform(), {200, 0}, {380, 120});
     tile->itemGroup.Reset(item->AddComponent<Engine::CanvasGroup>());
-    tile->rewardText.Reset(BlankText("Reward", item->transform(), {0, 0}, {380, 120}, 24));
+    tile->itemSpawnPoint.Reset(Box("ItemSpawn", item->transform(), {0, 0}, {120, 120})->transform());
     tile->lockedCover.Reset(Fill("LockedCover", go->transform()));
     tile->mysteryCover.Reset(Box("Mystery", go->transform(), {200, 0}, {120, 120}));
     tile->completedCover.Reset(Box("CompletedCover", go->transform(), {200, 0}, {120, 120}));
     tile->completedX.Reset(Box("CompletedX", go->transform(), {200, 0}, {80, 80}));
     tile->checkMark.Reset(Box("Check", go->transform(), {360, 0}, {60, 60}));
+    // The next match's item grows into place; a won match's check lands from larger.
+    tile->revealTween.Reset(Scale(item, go->transform(), "Reveal", 0.6f, 1.0f, 0.25f));
+    tile->completeTween.Reset(Scale(tile->checkMark.Get(), go->transform(), "Complete", 1.6f, 1.0f, 0.25f));
     return tile;
 }
 
@@ -49,17 +56,40 @@ void FightClubRewardsTileScript::Populate(int aIndex, const FightCardTierData::R
                                           bool isJoined, const std::string& nodeName) {
     index = aIndex;
     isFightCardJoined = isJoined;
-    std::string reward;
-    if (data && data->reward) {
-        reward = std::to_string(data->reward->Amount) + " " + data->reward->DisplayName().value_or(data->reward->GetItemID());
+    if (itemSpawnPoint) {
+        ScenicExtensions::DestroyAllChildren(itemSpawnPoint.Get());
+        itemTile.Reset(nullptr);
+        if (data && data->reward) {
+            if (ItemTileScript* tile = ItemTileScript::CreateItemTile(itemSpawnPoint.Get())) {
+                tile->Populate(data->reward, ItemNumberOrientation::Below);
+                tile->FitToParent();
+                itemTile.Reset(tile);
+            }
+        }
     }
-    UIUtils::SetText(rewardText, reward);
-    if (tintImage) {
-        tintImage->SetColor(colorizeColor);
+    const Engine::Color tint = FightClubController::GetFightCardAccentColor(colorizeColor);
+    for (const auto& image : tintImages) {
+        if (image) {
+            image->SetColor(tint);
+        }
     }
     UIUtils::SetText(matchTitleText, std::to_string(aIndex + 1));
     UIUtils::SetText(matchTitleText2, std::to_string(aIndex + 1));
     UIUtils::SetText(matchNameText, OrvCore::OrvLocalization::Get(nodeName));
+}
+
+void FightClubRewardsTileScript::PlayReveal() {
+    ++revealPlays;
+    if (revealTween) {
+        revealTween->Play();
+    }
+}
+
+void FightClubRewardsTileScript::PlayComplete() {
+    ++completePlays;
+    if (completeTween) {
+        completeTween->Play();
+    }
 }
 
 void FightClubRewardsTileScript::SetVisualState(State mState) {

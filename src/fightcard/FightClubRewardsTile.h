@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -18,6 +19,8 @@ class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class ItemTileScript;
+class UITweenController;
 
 class FightClubRewardsTileScript : public Engine::Behaviour {
 public:
@@ -26,11 +29,16 @@ public:
     int index = 0;
     bool isFightCardJoined = false;
     float tweenDuration = 0.4f;
-    Engine::Ref<Engine::TextLabel> matchTitleText, matchTitleText2, matchNameText, rewardText;
+    Engine::Ref<Engine::TextLabel> matchTitleText, matchTitleText2, matchNameText;
     Engine::Ref<Engine::GameObject> lockedCover, mysteryCover, completedCover, completedX, checkMark;
+    // The item's alpha; its item tile is made under the spawn point at each fill.
     Engine::Ref<Engine::CanvasGroup> itemGroup;
+    Engine::Ref<Engine::Transform> itemSpawnPoint;
+    Engine::Ref<ItemTileScript> itemTile;
     Engine::Ref<Engine::Image> lineFill, hexFill;
-    Engine::Ref<Engine::Image> tintImage;
+    // Tinted with the card's accent at each fill.
+    std::vector<Engine::Ref<Engine::Image>> tintImages;
+    Engine::Ref<UITweenController> revealTween, completeTween;
     // Times the reveal and the complete tween were played.
     int revealPlays = 0, completePlays = 0;
 
@@ -49,8 +57,8 @@ public:
     float progressFill() const { return fill_; }
     Engine::Routine FillSequence(float dur, float maxFill);
     void ChangeTier(bool currentTier, bool firstTile);
-    void PlayReveal() { ++revealPlays; }
-    void PlayComplete() { ++completePlays; }
+    void PlayReveal();
+    void PlayComplete();
 
     // The state a tile first gets: locked without progress or above the player's tier, the next
     // match of a joined card, collected below it, locked otherwise.

@@ -7,17 +7,21 @@
 #include <algorithm>
 #include <any>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "campaign/CampaignTesting.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvMemoryManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
@@ -41,6 +45,7 @@
 #include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardSelectTile.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubModalsScript.h"
@@ -53,12 +58,15 @@
 #include "navigation/BottomMenuController.h"
 #include "roster/skins/RosterSkinSelectController.h"
 #include "session/PlayerInfoScript.h"
+#include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
 #include "store/StoreDataManager.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/FeatureGateSwitch.h"
+#include "support/PlayerRanks.h"
 #include "support/TableRows.h"
 #include "teams/simulation/SimulationPopupScreen.h"
 #include "tutorial/TutorialController.h"
@@ -693,11 +701,13 @@ TEST_F(FightClubScreen, TheRewardsAndTheResultsFillOneMatchColumnInTheCardsAccen
         for (std::size_t k = 0; k < 2; ++k) {
             const Tile* tile = (*tiles)[k].Get();
             EXPECT_EQ(tile->index, int(1 - k)) << "the last match at the top";
-            ASSERT_NE(tile->tintImage.Get(), nullptr);
-            const Engine::Color tint = tile->tintImage->color();
-            EXPECT_FLOAT_EQ(tint.r, accent.r);
-            EXPECT_FLOAT_EQ(tint.g, accent.g);
-            EXPECT_FLOAT_EQ(tint.b, accent.b);
+            ASSERT_FALSE(tile->tintImages.empty());
+            ASSERT_NE(tile->tintImages[0].Get(), nullptr);
+            // The accent brightened to an HSV value of 0.9: (0.2, 0.4, 0.6) becomes (0.3, 0.6, 0.9).
+            const Engine::Color tint = tile->tintImages[0]->color();
+            EXPECT_NEAR(tint.r, 0.3f, 1e-4f);
+            EXPECT_NEAR(tint.g, 0.6f, 1e-4f);
+            EXPECT_NEAR(tint.b, 0.9f, 1e-4f);
         }
         EXPECT_EQ((*tiles)[1]->state(), Tile::State::NextMatch);
     }
@@ -762,6 +772,562 @@ TEST_F(FightClubScreen, TheTierBrowsersNodesShowTheirRewardsAsItemTiles) {
     EXPECT_EQ(node->currentTween->timesPlayed, 0) << "after the cleared look";
     world.StepSeconds(0.5f);
     EXPECT_EQ(node->currentTween->timesPlayed, 1);
+}
+
+// A plain item tile template, registered for as long as it lives.
+struct ItemTileTemplate {
+    ItemTileTemplate() {
+        Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+            Engine::GameObject* tile = ScreenLayout::Box("ItemTile", nullptr, {0, 0}, {200, 200});
+            tile->AddComponent<ItemTileScript>()->mainRoot =
+                ScreenLayout::Box("Main", tile->transform(), {0, 0}, {200, 200});
+            return tile;
+        });
+    }
+    ~ItemTileTemplate() { Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath); }
+};
+
+// Loads wait while bundles unload: an image's load is still on its way when looked at.
+struct BundlesUnloading {
+    OrvCore::OrvAssetBundleManager* bundles = OrvCore::OrvAssetBundleManager::FindInstance();
+    BundlesUnloading() {
+        if (!bundles) {
+            bundles = Engine::GameObject::Create("Bundles")->AddComponent<OrvCore::OrvAssetBundleManager>();
+        }
+        bundles->isUnloading = true;
+    }
+    ~BundlesUnloading() { bundles->isUnloading = false; }
+};
+
+// The hub's tier tiles: each its tier's icon, name and highest talent under its label (the top
+// tier's open end left blank); the card's own is selected, dark on light; a tap on the other tile
+// picks that tier and moves the selected look.
+TEST_F(FightClubScreen, TheHubsTierTilesShowTheirTierAndATapPicksIt) {
+    Testing::SetFeatureGates({"gate_fightcard_reward_tiers"});
+    struct Unload {
+        ~Unload() { Testing::SetFeatureGates({}); }
+    } unload;
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    BundlesUnloading unloading;
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "Name": "!!TIER_ONE", "MinTalent": 0,
+                           "MaxTalent": 999, "IconOTAArt": "UI/FightCard/Tier1", "RewardTable_1": "SoftCurrency:10"},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "Name": "!!TIER_TWO", "MinTalent": 1000,
+                           "MaxTalent": 99999, "IconOTAArt": "UI/FightCard/Tier2", "RewardTable_1": "HardCurrency:5"}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    FightCardHubScreen::RegisterTemplate();
+    FightCardHubScreen::RaiseFightCardHub(card);
+    world.StepUntil([this] { return manager->GetScreen<FightCardHubScreen>() != nullptr; }, 400);
+    Settle();
+    auto* hub = manager->GetScreen<FightCardHubScreen>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(hub->tierTiles.size(), 2u);
+    const struct {
+        const char* name;
+        const char* maxTalent;
+        const char* icon;
+    } shown[] = {{"!!TIER_ONE", "999", "UI/FightCard/Tier1"}, {"!!TIER_TWO", "", "UI/FightCard/Tier2"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        FightCardTierTile* tile = hub->tierTiles[i].Get();
+        ASSERT_TRUE(tile && tile->tierIcon && tile->lbl_MaxTalent);
+        EXPECT_EQ(tile->val_Name->text(), shown[i].name);
+        EXPECT_EQ(tile->val_MaxTalent->text(), shown[i].maxTalent);
+        EXPECT_EQ(tile->lbl_MaxTalent->text(), "!!FC_MAX_TALENT");
+        EXPECT_FALSE(Shown(tile->checkMark.Get()));
+        const auto load = resources->odlInProgress.find(tile->tierIcon.Get());
+        const bool loading = load != resources->odlInProgress.end() &&
+                             load->second.spritePath.find(shown[i].icon) != std::string::npos;
+        const auto sprite = tile->tierIcon->sprite();
+        EXPECT_TRUE(loading || (sprite && sprite->name.find(shown[i].icon) != std::string::npos));
+    }
+    auto looksSelected = [](FightCardTierTile* tile, bool selected) {
+        const Engine::Color colour = selected ? Engine::Color::black() : Engine::Color::white();
+        return Shown(tile->selectedBG.Get()) == selected && Shown(tile->unselectedBG.Get()) == !selected &&
+               tile->val_MaxTalent->color() == colour && tile->lbl_MaxTalent->color() == colour;
+    };
+    EXPECT_TRUE(looksSelected(hub->tierTiles[0].Get(), true));
+    EXPECT_TRUE(looksSelected(hub->tierTiles[1].Get(), false));
+
+    ASSERT_TRUE(Engine::Testing::Tap(hub->tierTiles[1]->gameObject()));
+    Frames(2);
+    EXPECT_EQ(card->Tier(), 2);
+    EXPECT_TRUE(looksSelected(hub->tierTiles[0].Get(), false));
+    EXPECT_TRUE(looksSelected(hub->tierTiles[1].Get(), true));
+}
+
+// The tier browser over a card of three tiers: its frame open at the top with no title; the
+// arrows wrap round both ways, each change fading the column out before it is filled again and
+// in after; and each fill scrolls the column to its top in 0.1 s per tier, input locked meanwhile.
+TEST_F(FightClubScreen, TheTierBrowserWrapsRoundItsTiersAndScrollsEachFillInATenthPerTier) {
+    std::string rewards;
+    for (int i = 1; i <= 8; ++i) {
+        rewards +=
+            ", \"RewardTable_" + std::to_string(i) + "\": \"SoftCurrency:" + std::to_string(10 * i) + "\"";
+    }
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "Name": "!!TIER_ONE", "MinTalent": 0,
+                           "MaxTalent": 999)" +
+                          rewards + R"(},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "Name": "!!TIER_TWO", "MinTalent": 1000,
+                           "MaxTalent": 1999, "RewardTable_1": "HardCurrency:5"},
+                          {"id": "T3", "RewardTierID": "G", "Tier": 3, "Name": "!!TIER_THREE", "MinTalent": 2000,
+                           "MaxTalent": 99999, "RewardTable_1": "HardCurrency:9"}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    ASSERT_EQ(card->Tiers.size(), 3u);
+    FightCardRewardsScreen::RegisterTemplate();
+    FightCardRewardsScreen::RaiseFightCardRewards(card);
+    world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+    Settle();
+    auto* browser = manager->GetScreen<FightCardRewardsScreen>();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(browser->popupFrame);
+    EXPECT_FALSE(Shown(browser->popupFrame->thinFrame.Get()));
+    EXPECT_TRUE(Shown(browser->popupFrame->thinFrame_OpenTop.Get()));
+    EXPECT_EQ(browser->titleString, "");
+    ASSERT_EQ(browser->currentTierIndex, 0);
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(InputLock::IsLocked());
+
+    // The auto-scroll of tier 1's column, timed from a fill: it waits 0.2 s, then runs 0.3 s.
+    browser->Populate(0, true);
+    EXPECT_TRUE(InputLock::IsLocked());
+    world.StepSeconds(0.2f);
+    EXPECT_NEAR(browser->nodeScroll->verticalNormalizedPosition(), 0.0f, 0.01f);
+    world.StepSeconds(0.15f);
+    EXPECT_NEAR(browser->nodeScroll->verticalNormalizedPosition(), 0.5f, 0.1f);
+    EXPECT_TRUE(InputLock::IsLocked()) << "halfway";
+    world.StepSeconds(0.2f);
+    EXPECT_NEAR(browser->nodeScroll->verticalNormalizedPosition(), 1.0f, 0.001f);
+    EXPECT_FALSE(InputLock::IsLocked()) << "given back at the top";
+
+    const struct {
+        bool next;
+        int tier;
+        const char* name;
+    } steps[] = {{false, 2, "!!TIER_THREE"}, {true, 0, "!!TIER_ONE"}, {true, 1, "!!TIER_TWO"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tier);
+        const int starts = browser->switchStartTween->timesPlayed;
+        const int finishes = browser->switchFinishTween->timesPlayed;
+        step.next ? browser->OnClickNext() : browser->OnClickPrev();
+        EXPECT_EQ(browser->currentTierIndex, step.tier);
+        EXPECT_EQ(browser->switchStartTween->timesPlayed, starts + 1);
+        EXPECT_TRUE(browser->isSwitching);
+        EXPECT_EQ(browser->switchFinishTween->timesPlayed, finishes) << "not before the column is filled";
+        world.StepUntil([&] { return browser->switchFinishTween->timesPlayed > finishes; }, 120);
+        EXPECT_FALSE(browser->isSwitching);
+        EXPECT_EQ(browser->val_TierName->text(), step.name);
+        EXPECT_EQ(browser->nodeGrid->GetComponentsInChildren<FightCardRewardsTile>(false).size(),
+                  step.tier == 0 ? 8u : 1u);
+        world.StepSeconds(1.5f);
+        EXPECT_FALSE(InputLock::IsLocked());
+    }
+}
+
+// The select tile's countdown: a card already over when shown says so with the end look at its
+// end and tells nobody; a card that runs out while shown tells its list once, after the end look.
+TEST_F(FightClubScreen, ASelectTileTellsOfItsCardsEndOnceAfterTheEndLookUnlessAlreadyOver) {
+    for (const bool overWhenShown : {true, false}) {
+        SCOPED_TRACE(overWhenShown ? "over when shown" : "runs out while shown");
+        tables.SetNow(overWhenShown ? At(2026, 1, 11, 23) : At(2026, 1, 7, 12));
+        FightCardSelectTile* tile = FightCardSelectTile::Create(root->transform());
+        int told = 0;
+        tile->Populate(card);
+        tile->endCallback = [&told](FightCardSelectTile&) { ++told; };
+        ASSERT_TRUE(tile->endTween);
+        if (overWhenShown) {
+            EXPECT_EQ(tile->val_Timer->text(), "!!ENDED");
+            EXPECT_TRUE(tile->mIsEnded);
+            EXPECT_FALSE(tile->endTween->AnyTweenPlaying()) << "at its end already";
+            EXPECT_EQ(tile->endTween->timesPlayed, 1);
+            Frames(30);
+            EXPECT_EQ(told, 0);
+        } else {
+            EXPECT_NE(tile->val_Timer->text(), "!!ENDED");
+            tables.SetNow(At(2026, 1, 11, 23));
+            Frames(1);
+            EXPECT_EQ(tile->val_Timer->text(), "!!ENDED");
+            EXPECT_EQ(tile->endTween->timesPlayed, 1);
+            world.StepSeconds(2.0f);
+            EXPECT_EQ(told, 1);
+            EXPECT_EQ(tile->endTween->timesPlayed, 1) << "played once";
+        }
+        Engine::Object::DestroyImmediate(tile->gameObject());
+    }
+}
+
+// A joined card's tile names the next match, at most the last one, with the opponent team of its
+// quest and the tier's icon; tapping an open tile opens the card with the click sound.
+TEST_F(FightClubScreen, AJoinedSelectTileShowsTheLastMatchItsTeamAndTierAndATapClicks) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Team_Rivals", "Name": "!!TEAM_RIVALS"}])");
+    struct Restore {
+        std::function<FightCardFeatureHooks::OpponentTeam(const QuestData*)> previous;
+        ~Restore() {
+            FightCardFeatureHooks::opponentTeam = previous;
+            CharacterCategoryDataManager::Instance().Unload();
+        }
+    } restore{(FightCardFeatureHooks::EnsureInstalled(), FightCardFeatureHooks::opponentTeam)};
+    const CharacterCategoryData* rivals =
+        CharacterCategoryDataManager::Instance().GetData("Team_Rivals", true);
+    ASSERT_NE(rivals, nullptr);
+    FightCardFeatureHooks::opponentTeam = [rivals](const QuestData* quest) {
+        return quest && quest->ID() == "Q1" ? FightCardFeatureHooks::OpponentTeam{rivals}
+                                            : FightCardFeatureHooks::OpponentTeam{};
+    };
+    Join();
+    QFPVEProgressionData::UpdateQuestStarCount(*player->SaveData.PVEProgressionData.GetQuestDictInStatusList(
+                                                   FightCard::difficulty, card->League->Quests[0], true),
+                                               3);
+    ASSERT_EQ(card->GetNextUnlockedQuestIndex(), 1) << "past the one match";
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    BundlesUnloading unloading;
+    FightCardHubScreen::RegisterTemplate();
+    ASSERT_TRUE(card->TierData());
+    card->TierData()->IconOTAArt = "UI/FightCard/Tier1";
+
+    FightCardSelectTile* tile = FightCardSelectTile::Create(root->transform());
+    tile->Populate(card);
+    EXPECT_EQ(tile->val_NextMatch->text(), "!!Q1_NAME");
+    EXPECT_EQ(tile->val_NextOpponent->text(), rivals->Name());
+    EXPECT_FALSE(tile->val_NextOpponent->text().empty());
+    EXPECT_TRUE(Shown(tile->joinedObject.Get()));
+    EXPECT_FALSE(Shown(tile->completeCheck.Get()));
+    EXPECT_FALSE(Shown(tile->lockedGroup.Get()));
+    ASSERT_TRUE(Shown(tile->img_TierIcon.Get()));
+    const auto load = resources->odlInProgress.find(tile->img_TierIcon.Get());
+    const auto sprite = tile->img_TierIcon->sprite();
+    EXPECT_TRUE((load != resources->odlInProgress.end() &&
+                 load->second.spritePath.find("UI/FightCard/Tier1") != std::string::npos) ||
+                (sprite && sprite->name.find("UI/FightCard/Tier1") != std::string::npos));
+    Engine::Object::DestroyImmediate(tile->gameObject());
+
+    // Not joined: the tap opens the card's hub, and clicks.
+    cards.state.leagueJoined.clear();
+    tile = FightCardSelectTile::Create(root->transform());
+    tile->Populate(card);
+    EXPECT_FALSE(Shown(tile->img_TierIcon.Get()));
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    tile->OnClick();
+    Settle();
+    EXPECT_NE(manager->GetScreen<FightCardHubScreen>(), nullptr);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+    Engine::Object::DestroyImmediate(tile->gameObject());
+}
+
+// While the missions menu is locked the tile shows the overlay with the unlock text, and a tap
+// shows only the locked notice: no hub, no click.
+TEST_F(FightClubScreen, ALockedSelectTileShowsItsRequirementAndATapOnlyTellsOfTheLock) {
+    PlayerRanks::Set(*player->SaveData.PlayerData, 1);
+    PlayerRankRewardsDataManager::Instance().Load(
+        R"([{"Level": "1"}, {"Level": "2", "Unlocks": "PVECircuitSelect_Missions"}])");
+    struct Unload {
+        ~Unload() { PlayerRankRewardsDataManager::Instance().Unload(); }
+    } unload;
+    auto* bottom =
+        Engine::GameObject::Create("BottomMenu", root->transform())->AddComponent<BottomMenuController>();
+    FightCardSelectTile* tile = FightCardSelectTile::Create(root->transform());
+    tile->Populate(card);
+    EXPECT_TRUE(Shown(tile->lockedGroup.Get()));
+    EXPECT_FALSE(tile->val_LockedReq->text().empty());
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    tile->OnClick();
+    Settle();
+    EXPECT_EQ(bottom->lockedNoticeCount(), 1);
+    EXPECT_EQ(bottom->lastLockedNotice(), tile->val_LockedReq->text());
+    EXPECT_EQ(manager->GetScreen<FightCardHubScreen>(), nullptr);
+    EXPECT_EQ(manager->GetScreen<FightClubController>(), nullptr);
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), OrvCore::OrvSoundPlayer::kClickClip1), 0);
+}
+
+// The league of the fixture's card grown to five matches, for as long as it lives.
+struct FiveMatchLeague {
+    LeagueData* league;
+    std::vector<QuestData*> before = league->Quests;
+    std::vector<std::unique_ptr<QuestData>> extra;
+    explicit FiveMatchLeague(LeagueData* l) : league(l) {
+        for (int i = 2; i <= 5; ++i) {
+            extra.push_back(std::make_unique<QuestData>());
+            extra.back()->QuestID = "Q" + std::to_string(i);
+            extra.back()->a0 = league->Quests.front()->a0;
+            extra.back()->a1 = "!!Q" + std::to_string(i) + "_NAME";
+            league->Quests.push_back(extra.back().get());
+        }
+    }
+    ~FiveMatchLeague() { league->Quests = before; }
+};
+
+std::string RewardTables(int matches) {
+    std::string out;
+    for (int i = 1; i <= matches; ++i) {
+        out += ", \"RewardTable_" + std::to_string(i) + "\": \"SoftCurrency:" + std::to_string(10 * i) + "\"";
+    }
+    return out;
+}
+
+// A joined card with 3 of its 5 matches won: matches 1-3 collected and match 4 next; the column's
+// view is capped so four tiles show, and the animation fills 1, 2 and 3 to the full from the
+// bottom up, each with its complete tween, then match 4 to a quarter with its reveal tween.
+TEST_F(FightClubScreen, TheRewardsPopupAnimatesAJoinedCardsWonMatchesFromTheBottomUp) {
+    using Tile = FightClubRewardsTileScript;
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
+                          RewardTables(5) + "}]");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    FiveMatchLeague five(card->League);
+    Join();
+    for (int i = 0; i < 3; ++i) {
+        QFPVEProgressionData::UpdateQuestStarCount(
+            *player->SaveData.PVEProgressionData.GetQuestDictInStatusList(
+                FightCard::difficulty, card->League->Quests[std::size_t(i)], true),
+            3);
+    }
+    ASSERT_EQ(card->GetNextUnlockedQuestIndex(), 3);
+    ItemTileTemplate itemTiles;
+    FightCardRewardsScreen::Show(card);
+    // Each tile's first frame at its final fill, by match.
+    std::array<int, 5> filledAt{-1, -1, -1, -1, -1};
+    FightCardRewardsScreen* popup = nullptr;
+    for (int frame = 0; frame < 400; ++frame) {
+        Frames(1);
+        popup = manager->GetScreen<FightCardRewardsScreen>();
+        if (!popup || popup->mTiles.size() != 5) {
+            continue;
+        }
+        for (const auto& tile : popup->mTiles) {
+            const float target = tile->index < 3 ? 1.0f : 0.25f;
+            if (tile->index < 4 && filledAt[std::size_t(tile->index)] < 0 && tile->progressFill() == target &&
+                tile->completePlays + tile->revealPlays > 0) {
+                filledAt[std::size_t(tile->index)] = frame;
+            }
+        }
+    }
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->mTiles.size(), 5u);
+    const Tile::State states[] = {Tile::State::Collected, Tile::State::Collected, Tile::State::Collected,
+                                  Tile::State::NextMatch, Tile::State::Locked};
+    for (const auto& tile : popup->mTiles) {
+        SCOPED_TRACE(tile->index);
+        EXPECT_EQ(tile->state(), states[tile->index]);
+        ASSERT_TRUE(tile->completeTween && tile->revealTween);
+        EXPECT_EQ(tile->completeTween->timesPlayed, tile->index < 3 ? 1 : 0);
+        EXPECT_EQ(tile->revealTween->timesPlayed, tile->index == 3 ? 1 : 0);
+        ASSERT_TRUE(tile->itemTile) << "the reward as an item tile";
+        EXPECT_EQ(tile->itemTile->rewardEntry->Amount, 10 * (tile->index + 1));
+    }
+    EXPECT_FLOAT_EQ(popup->mTiles[0]->progressFill(), 0.0f) << "match 5 stays locked";
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(filledAt[std::size_t(i)], 0) << i;
+    }
+    EXPECT_LT(filledAt[0], filledAt[1]);
+    EXPECT_LT(filledAt[1], filledAt[2]);
+    EXPECT_LT(filledAt[2], filledAt[3]);
+    auto* view = popup->nodeScroll->gameObject()->GetComponent<Engine::RectTransform>();
+    EXPECT_FLOAT_EQ(view->rect().height, FightCardRewardsScreen::kPrizeListMaxHeight)
+        << "four tiles of 138 show";
+}
+
+// An unjoined card's rewards page round three rows both ways; each row fills the same tiles,
+// placed for that row's column, and their states stay as first decided.
+TEST_F(FightClubScreen, TheRewardsPopupPagesRoundItsRowsKeepingEachTilesState) {
+    using Tile = FightClubRewardsTileScript;
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
+                          RewardTables(5) + R"(},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999)" +
+                          RewardTables(2) + R"(},
+                          {"id": "T3", "RewardTierID": "G", "Tier": 3, "MinTalent": 2000, "MaxTalent": 2999)" +
+                          RewardTables(5) + "}]");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    FiveMatchLeague five(card->League);
+    FightCardRewardsScreen::Show(card, card->Tier());
+    world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+    Settle();
+    auto* popup = manager->GetScreen<FightCardRewardsScreen>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->mCurrentRewardsDataIndex, 0);
+    EXPECT_TRUE(Shown(popup->nextButton.Get()) && Shown(popup->prevButton.Get()) &&
+                Shown(popup->infoButton.Get()));
+    EXPECT_TRUE(popup->mActiveTiles.empty()) << "nothing animates on an unjoined card";
+    const struct {
+        bool next;
+        int row;
+        std::size_t shown;
+    } steps[] = {{false, 2, 5}, {true, 0, 5}, {true, 1, 2}, {true, 2, 5}, {true, 0, 5}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.row);
+        step.next ? popup->OnClickNext() : popup->OnClickPrev();
+        Frames(2);
+        EXPECT_EQ(popup->mCurrentRewardsDataIndex, step.row);
+        ASSERT_EQ(popup->mTiles.size(), 5u);
+        const float height =
+            popup->nodeGrid->gameObject()->GetComponent<Engine::RectTransform>()->rect().height;
+        std::size_t shown = 0;
+        for (std::size_t k = 0; k < popup->mTiles.size(); ++k) {
+            const Tile* tile = popup->mTiles[k].Get();
+            EXPECT_EQ(tile->state(), Tile::State::Locked);
+            EXPECT_TRUE(Shown(tile->lockedCover.Get()));
+            if (!Shown(tile)) {
+                continue;
+            }
+            ++shown;
+            EXPECT_EQ(tile->index, int(step.shown - 1 - k));
+            const auto* rect = dynamic_cast<const Engine::RectTransform*>(tile->transform());
+            ASSERT_NE(rect, nullptr);
+            EXPECT_FLOAT_EQ(rect->anchoredPosition().y, height / 2 - 69.0f - 138.0f * float(k))
+                << "placed for this column";
+        }
+        EXPECT_EQ(shown, step.shown);
+    }
+}
+
+// The popup's colours and parameters: the card's four colours on their groups (the first
+// background at an HSV value of 0.1, the first accent at 0.9), its border art loaded, a given
+// logo shown, and the full-screen close buttons in place of the paging and info buttons.
+TEST_F(FightClubScreen, TheRewardsPopupWearsTheCardsColoursAndTakesItsCloseAndLogoParameters) {
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
+                          RewardTables(2) + R"(},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999)" +
+                          RewardTables(2) + "}]");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    card->Data->PrimaryColor_1 = Engine::Color(0.5f, 0.25f, 1.0f);
+    card->Data->PrimaryColor_2 = Engine::Color(0.1f, 0.2f, 0.3f);
+    card->Data->SecondaryColor_1 = Engine::Color(0.2f, 0.4f, 0.6f);
+    card->Data->SecondaryColor_2 = Engine::Color(0.7f, 0.6f, 0.5f);
+    card->Data->FightCardHubImageOTA = "UI/FightCard/Border";
+    struct Restore {
+        FightCardData* row;
+        ~Restore() {
+            row->PrimaryColor_1 = row->PrimaryColor_2 = row->SecondaryColor_1 =
+                row->SecondaryColor_2 = {0, 0, 0, 0};
+            row->FightCardHubImageOTA.reset();
+        }
+    } restore{card->Data};
+    auto* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    BundlesUnloading unloading;
+    const auto logo = Engine::Sprite::Create("EventLogo", {64, 64});
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen);
+        auto info = std::make_shared<BaseUIScreen::ScreenInfo>();
+        info->Add(FightCardRewardsScreen::kCurrentFightCard, card);
+        info->Add(FightCardRewardsScreen::kFullScreenCloseButton, fullScreen);
+        info->Add(FightCardRewardsScreen::kLogo, logo);
+        FightCardRewardsScreen::RegisterTemplate();
+        UIManager::Instance()->QueuePush(FightCardRewardsScreen::PREFAB_NAME, info);
+        world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+        Settle();
+        auto* popup = manager->GetScreen<FightCardRewardsScreen>();
+        ASSERT_NE(popup, nullptr);
+        const struct {
+            const std::vector<Engine::Ref<Engine::Image>>* group;
+            Engine::Color colour;
+        } groups[] = {{&popup->backgroundImages1, Engine::Color(0.05f, 0.025f, 0.1f)},
+                      {&popup->backgroundImages2, Engine::Color(0.1f, 0.2f, 0.3f)},
+                      {&popup->accentImages1, Engine::Color(0.3f, 0.6f, 0.9f)},
+                      {&popup->accentImages2, Engine::Color(0.7f, 0.6f, 0.5f)}};
+        for (const auto& g : groups) {
+            ASSERT_FALSE(g.group->empty());
+            for (const auto& image : *g.group) {
+                ASSERT_TRUE(image);
+                EXPECT_NEAR(image->color().r, g.colour.r, 1e-4f);
+                EXPECT_NEAR(image->color().g, g.colour.g, 1e-4f);
+                EXPECT_NEAR(image->color().b, g.colour.b, 1e-4f);
+            }
+        }
+        ASSERT_TRUE(popup->tilingBorder);
+        EXPECT_TRUE(Shown(popup->tilingBorder.Get()));
+        const auto load = resources->odlInProgress.find(popup->tilingBorder.Get());
+        ASSERT_NE(load, resources->odlInProgress.end());
+        EXPECT_NE(load->second.spritePath.find("UI/FightCard/Border"), std::string::npos);
+        EXPECT_EQ(popup->logoImage->sprite(), logo);
+        EXPECT_TRUE(Shown(popup->logoImage.Get()));
+        ASSERT_FALSE(popup->fullScreenCloseButtons.empty());
+        EXPECT_EQ(Shown(popup->fullScreenCloseButtons[0].Get()), fullScreen);
+        EXPECT_EQ(Shown(popup->infoButton.Get()), !fullScreen);
+        EXPECT_EQ(Shown(popup->nextButton.Get()), !fullScreen);
+        EXPECT_EQ(Shown(popup->prevButton.Get()), !fullScreen);
+        manager->QueuePop();
+        Settle();
+    }
+}
+
+// The wait for the screens to settle: a joined card's rewards come once the queued screen is
+// shown; an unjoined card's never.
+TEST_F(FightClubScreen, TheRewardsWaitForQueuedScreensAndComeOnlyForAJoinedCard) {
+    for (const bool joined : {true, false}) {
+        SCOPED_TRACE(joined);
+        cards.state.leagueJoined.clear();
+        if (joined) {
+            Join();
+        }
+        FightCardRewardsScreen::RegisterTemplate();
+        FightCardHubScreen::RegisterTemplate();
+        FightCardHubScreen::RaiseFightCardHub(card);
+        FightCardRewardsScreen::WaitAndShow(card);
+        Frames(1);
+        EXPECT_EQ(manager->GetScreen<FightCardRewardsScreen>(), nullptr) << "not before the hub";
+        Settle();
+        EXPECT_NE(manager->GetScreen<FightCardHubScreen>(), nullptr);
+        // The wait sees the settled screens on its next frame.
+        Frames(2);
+        Settle();
+        auto* popup = manager->GetScreen<FightCardRewardsScreen>();
+        EXPECT_EQ(popup != nullptr, joined);
+        EXPECT_EQ(popup && popup->popupMode, joined);
+        while (manager->GetScreen<FightCardRewardsScreen>() || manager->GetScreen<FightCardHubScreen>()) {
+            manager->QueuePop();
+            Settle();
+        }
+    }
+}
+
+// The results wear the card's four colours as they stand, bring the headline in once the intro
+// delay has passed, and size the match column's view to the column up to its cap.
+TEST_F(FightClubScreen, TheResultsWearTheCardsColoursAndBringTheHeadlineInAfterTheIntroDelay) {
+    const Engine::Color colours[] = {Engine::Color(0.5f, 0.25f, 1.0f), Engine::Color(0.1f, 0.2f, 0.3f),
+                                     Engine::Color(0.2f, 0.4f, 0.6f), Engine::Color(0.7f, 0.6f, 0.5f)};
+    card->Data->PrimaryColor_1 = colours[0];
+    card->Data->PrimaryColor_2 = colours[1];
+    card->Data->SecondaryColor_1 = colours[2];
+    card->Data->SecondaryColor_2 = colours[3];
+    struct Restore {
+        FightCardData* row;
+        ~Restore() {
+            row->PrimaryColor_1 = row->PrimaryColor_2 = row->SecondaryColor_1 =
+                row->SecondaryColor_2 = {0, 0, 0, 0};
+        }
+    } restore{card->Data};
+    Join();
+    FightClubResultsScript::Show(card, false);
+    FightClubResultsScript* results = nullptr;
+    world.StepUntil([&] { return (results = manager->GetScreen<FightClubResultsScript>()) != nullptr; }, 400);
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(results->headerTween);
+    EXPECT_EQ(results->headerTween->timesPlayed, 0) << "reset, and waiting";
+    world.StepSeconds(results->introTweenLength + 0.05f);
+    EXPECT_EQ(results->headerTween->timesPlayed, 1);
+    Settle();
+    const std::vector<Engine::Ref<Engine::Image>>* groups[] = {&results->tintGroup1, &results->tintGroup2,
+                                                               &results->tintGroup3, &results->tintGroup4};
+    for (std::size_t g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g);
+        ASSERT_FALSE(groups[g]->empty());
+        for (const auto& image : *groups[g]) {
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->color(), colours[g]);
+        }
+    }
+    // Two matches of 138 in a column as tall as the cap: two tiles show.
+    auto* view = results->nodeScroll->gameObject()->GetComponent<Engine::RectTransform>();
+    EXPECT_FLOAT_EQ(view->rect().height, FightClubResultsScript::kPrizeListMaxHeight);
+    EXPECT_EQ(int(view->rect().height / 138.0f), 2);
 }
 
 } // namespace
