@@ -15,6 +15,7 @@
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
@@ -143,8 +144,11 @@ const char* FactionDetailsController::StatusKey(const std::string& status) {
 
 bool FactionDetailsController::MaySendMassMessage() {
     const auto self = Manager().GetAllianceUserData(AllianceManager::LocalPlayerId());
-    const FactionPermissionData* row = FactionPermissionsDataManager::GetMemberPermissions(self.get());
-    return row && row->SendMessage;
+    if (!FactionPermissionsDataManager::GetMemberPermissions(self.get())) {
+        return false;
+    }
+    // Who may write to the whole faction goes by role, whatever the table's flag says.
+    return self->Role == "Leader" || self->Role == "Officer" || self->Role == "CoLeader";
 }
 
 bool FactionDetailsController::SendMassMessage(const std::string& subject, const std::string& body) {

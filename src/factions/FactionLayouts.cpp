@@ -23,6 +23,7 @@
 #include "factions/FactionRosterController.h"
 #include "factions/FactionSearchController.h"
 #include "roster/RosterLayouts.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/tweens/UITweenController.h"
@@ -264,6 +265,7 @@ Engine::GameObject* BuildChooseLogo() {
 // A level's row: its number and perk text over the three backgrounds.
 Engine::GameObject* BuildPerkTile(Engine::Transform* parent) {
     Engine::GameObject* root = Box("PerkTile", parent, {0, 0}, {900, 90});
+    root->AddComponent<ScrollerTileCellView>();
     auto* tile = root->AddComponent<FactionPerkTileController>();
     Engine::GameObject* normal = Fill("BackgroundDefault", root->transform());
     Paint(normal, kTile);
@@ -297,11 +299,15 @@ Engine::GameObject* BuildPerks() {
     Paint(bar, Engine::Color(0.35f, 0.8f, 0.45f));
     popup->xpProgressImage.Reset(bar);
     Engine::GameObject* list = Box("PerkList", c, {20, -20}, {900, 960});
-    list->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(6);
-    popup->listRoot.Reset(list);
+    list->AddComponent<Engine::RectMask2D>();
+    list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* scroller = list->AddComponent<ScrollerController>();
+    scroller->myScroller.Reset(list->AddComponent<Engine::ListView>());
+    scroller->SetTileSize(900, 96);
     Engine::GameObject* tile = BuildPerkTile(c);
     tile->SetActive(false);
-    popup->tileTemplate.Reset(tile);
+    scroller->SetCellViewPrefab(tile);
+    popup->perksScrollerController.Reset(scroller);
     KeyButton("Back", c, {0, -580}, {360, 100}, "!!BUTTON_BACK", popup, "CloseScreen");
     return root;
 }

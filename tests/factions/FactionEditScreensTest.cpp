@@ -26,6 +26,7 @@
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/logos/AllianceLogoDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
+#include "ui/lists/ScrollerController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "social/ProfanityFilterDataManager.h"
 
@@ -334,7 +335,7 @@ TEST_F(FactionEditScreens,
     ASSERT_EQ(popup->perks.size(), 10u);
     std::string shape;
     for (const auto& p : popup->perks) {
-        shape += p.data->ID() + (p.CurrentLevel ? "*" : p.UnlockedLevel ? "+" : "") + " ";
+        shape += p->data->ID() + (p->CurrentLevel ? "*" : p->UnlockedLevel ? "+" : "") + " ";
     }
     EXPECT_EQ(shape, "10 9 8 7 6 5 4 3* 2+ 1+ ");
     EXPECT_EQ(popup->centredIndex, 7);
@@ -343,15 +344,25 @@ TEST_F(FactionEditScreens,
     EXPECT_FLOAT_EQ(popup->xpProgressImage->transform()->localScale().y, 0.4f);
 
     // The tiles: the current level shifted and glowing, the rest at rest, dull above it.
-    std::vector<FactionPerkTileController*> tiles;
-    for (Engine::Transform* row : popup->listRoot->transform()->children()) {
-        tiles.push_back(row->gameObject()->GetComponent<FactionPerkTileController>());
+    ASSERT_TRUE(popup->perksScrollerController);
+    std::vector<FactionPerkTileController*> tiles(10, nullptr);
+    for (Engine::GameObject* cell : popup->perksScrollerController->GetActiveCells()) {
+        const auto* record = cell->GetComponent<ScrollerTileCellView>()->data;
+        for (std::size_t i = 0; i < popup->perks.size(); ++i) {
+            if (popup->perks[i].get() == record) {
+                tiles[i] = cell->GetComponent<FactionPerkTileController>();
+            }
+        }
     }
-    ASSERT_EQ(tiles.size(), 10u);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        ASSERT_NE(tiles[i], nullptr) << "all ten rows fit the list: row " << i;
+    }
     EXPECT_EQ(tiles[7]->OffsetRoot->transform()->localPosition().x, 8.0f);
     EXPECT_TRUE(tiles[7]->backgroundHighlight->activeSelf());
     EXPECT_TRUE(tiles[7]->backgroundGrayOut->activeSelf()) << "the current row is not yet unlocked";
-    EXPECT_EQ(tiles[7]->perkMaterial, tiles[7]->textMaterialGlow);
+    EXPECT_EQ(tiles[7]->perks->material, tiles[7]->textMaterialGlow);
+    EXPECT_EQ(tiles[8]->perks->material, tiles[8]->textMaterialDefault);
+    EXPECT_EQ(tiles[0]->perks->material, tiles[0]->textMaterialDefault);
     EXPECT_EQ(tiles[0]->OffsetRoot->transform()->localPosition().x, 0.0f);
     EXPECT_EQ(tiles[0]->perks->color().r, tiles[0]->textColorDull.r);
     EXPECT_FALSE(tiles[9]->backgroundGrayOut->activeSelf());
@@ -361,6 +372,36 @@ TEST_F(FactionEditScreens,
     bus->onProcessUpdateAllianceData.Invoke();
     EXPECT_EQ(popup->xpProgress->text(), OrvLocalization::Get("!!MAX"));
     EXPECT_FLOAT_EQ(popup->xpProgressImage->transform()->localScale().y, 1.0f);
+    TableRows::Reload(FactionPerksDataManager::Instance(), "[]");
+    EXPECT_EQ(popup->perks[7]->data->ID(), "3") << "the rows are the popup's own copies";
+}
+
+// More levels than the list shows: it scrolls, and opens with the faction's level at its top;
+// a level no row has opens it at the start.
+TEST_F(FactionEditScreens, ALongPerksListOpensScrolledToTheCurrentLevel) {
+    std::string rows = "[";
+    for (int level = 1; level <= 30; ++level) {
+        rows += std::string(level > 1 ? "," : "") + R"({"Level": ")" + std::to_string(level) + R"("})";
+    }
+    TableRows::Reload(FactionPerksDataManager::Instance(), rows + "]");
+    const struct {
+        int level;
+        int firstShown;
+    } cases[] = {{20, 20}, {0, 30}};
+    for (const auto& c : cases) {
+        auto faction = std::make_shared<AllianceData>("Alpha", "AL", 1);
+        faction->Level = c.level;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FactionPerksController::infoAlliance, faction);
+        auto* popup = Push<FactionPerksController>(FactionPerksController::PREFAB_NAME, info);
+        ASSERT_NE(popup, nullptr);
+        ScrollerController* list = popup->perksScrollerController.Get();
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->myScroller->ScrollSize(), 0.0f) << "thirty rows do not fit at once";
+        EXPECT_FLOAT_EQ(list->GetScrollerPos(), float(30 - c.firstShown) * list->GetTileSize().y) << c.level;
+        popup->CloseScreen();
+        Settle();
+    }
     TableRows::Reload(FactionPerksDataManager::Instance(), "[]");
 }
 

@@ -242,10 +242,19 @@ TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessa
     EXPECT_EQ(details->roster->cells[0]->UserData->Id, "u1") << "the stronger first";
     EXPECT_TRUE(details->roster->cells[1]->myEntry);
     EXPECT_TRUE(details->leaveButton->activeSelf());
-    EXPECT_FALSE(details->massMessageButton->activeSelf()) << "an officer of the sample table sends none";
-    EXPECT_FALSE(FactionDetailsController::MaySendMassMessage());
+    // The mass message goes by role: the officer's row does not carry the send flag.
+    ASSERT_FALSE(FactionPermissionsDataManager::Instance().GetData("Officer")->SendMessage);
+    EXPECT_TRUE(details->massMessageButton->activeSelf()) << "an officer writes to the faction";
+    const struct {
+        const char* role;
+        bool sends;
+    } roles[] = {{"Leader", true}, {"Officer", true}, {"Enforcer", false}, {"Recruit", false},
+                 {"CoLeader", false /* no row in the table */}};
+    for (const auto& c : roles) {
+        Manager().GetAllianceUserData("me")->Role = c.role;
+        EXPECT_EQ(FactionDetailsController::MaySendMassMessage(), c.sends) << c.role;
+    }
     Manager().GetAllianceUserData("me")->Role = "Leader";
-    EXPECT_TRUE(FactionDetailsController::MaySendMassMessage());
     EXPECT_FALSE(FactionDetailsController::SendMassMessage("news", "  ")) << "an empty body is not sent";
     Manager().RemoveAllianceUserData("me");
     EXPECT_FALSE(FactionDetailsController::MaySendMassMessage()) << "no cached record, no message";

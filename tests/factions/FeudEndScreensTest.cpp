@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
@@ -507,6 +508,30 @@ TEST_F(FeudEndScreens, TheOpponentFoundSequencePlaysItsBlocksInThenOffersTheTapA
                                               "feud anim OpponentFound end"}));
     ASSERT_TRUE(anims->ShowTapToContinueTween);
     EXPECT_TRUE(anims->TapToContinueRoot->activeSelf());
+}
+
+// A stack cleared for a scene change mid-sequence destroys the screen without its pop; the input
+// it held must come free with it.
+TEST_F(FeudEndScreens, ASequenceClearedAwayMidwayFreesTheInput) {
+    FactionFeudMatchup rival;
+    rival.name = "Beta";
+    rival.factionName = "Beta Karts";
+    FactionFeudMember r1;
+    r1.SetID("r1");
+    rival.members = {r1};
+    Feud().curAllianceMatchup = FactionFeudMatchup{};
+    Feud().curOpponentMatchup = rival;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Anims::infoWarAnimMode, int(Anims::WarAnimModes::OPPONENT_FOUND));
+    info->Add(Anims::infoBrawlID, std::string("B1"));
+    manager->QueuePush(Anims::kShortName, info);
+    Settle();
+    world.StepSeconds(0.5f);
+    ASSERT_NE(manager->TryGetScreen<Anims>(), nullptr);
+    ASSERT_TRUE(InputLock::IsLocked(false));
+    manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::Battle);
+    world.StepSeconds(0.1f);
+    EXPECT_FALSE(InputLock::IsLocked(false));
 }
 
 } // namespace
