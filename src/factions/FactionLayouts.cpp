@@ -328,6 +328,7 @@ Engine::GameObject* BuildDetails() {
     Engine::GameObject* closed = Box("Closed", top, {0, -560}, {700, 80});
     Label(closed, "This faction takes no new members", 30);
     screen->closedNote.Reset(closed);
+    screen->trophySpacerClosed.Reset(Box("TrophySpacer", closed->transform(), {380, 0}, {40, 80}));
     screen->currentLevelText.Reset(BlankText("CurrentLevel", top, {-420, 420}, {140, 50}, 32));
     screen->xpText.Reset(BlankText("XP", top, {0, 420}, {600, 44}, 28));
     screen->nextLevelText.Reset(BlankText("NextLevel", top, {420, 420}, {140, 50}, 32));
@@ -335,7 +336,9 @@ Engine::GameObject* BuildDetails() {
     Paint(xpBar, Engine::Color(0.35f, 0.8f, 0.45f));
     screen->xpBar.Reset(xpBar);
     screen->statusText.Reset(BlankText("Status", top, {-300, 360}, {360, 44}, 28));
-    screen->recruitingText.Reset(BlankText("Recruiting", top, {180, 360}, {600, 44}, 24));
+    Engine::GameObject* recruiting = Box("RecruitingContainer", top, {180, 360}, {600, 44});
+    screen->recruitingContainer.Reset(recruiting);
+    screen->recruitingText.Reset(BlankText("Recruiting", recruiting->transform(), {0, 0}, {600, 44}, 24));
     Engine::GameObject* own = Box("OwnGroup", top, {-380, -560}, {260, 110});
     screen->ownGroup.Reset(own);
     screen->massMessageButton.Reset(
@@ -348,6 +351,7 @@ Engine::GameObject* BuildDetails() {
     Engine::GameObject* search = Box("SearchGroup", top, {0, -440}, {260, 100});
     Action("Search", search->transform(), {0, 0}, {260, 100}, "Search", screen, "OnClickSearch");
     screen->searchGroup.Reset(search);
+    screen->trophySpacerSearch.Reset(Box("TrophySpacer", search->transform(), {150, 0}, {40, 100}));
     screen->recruitingButton.Reset(Action("RecruitingMessage", top, {420, 300}, {240, 60}, "Recruiting", screen,
                                           "OnClickRecruitingMessage")
                                        ->gameObject());
@@ -359,6 +363,12 @@ Engine::GameObject* BuildDetails() {
     Engine::Button* trophyInfo =
         Action("TrophyInfo", trophy->transform(), {0, 0}, {260, 100}, "Trophy", screen, "OnClickTrophyInfo");
     screen->trophyHelpLabel.Reset(BlankText("TrophyHelp", trophyInfo->transform(), {0, -70}, {500, 40}, 20));
+    Engine::GameObject* art = Box("TrophyArt", trophy->transform(), {-90, 0}, {80, 80});
+    auto* artImage = art->AddComponent<Engine::Image>();
+    artImage->raycastTarget = false;
+    screen->trophyImages.emplace_back(artImage);
+    screen->tooltipAnchor.Reset(Box("TrophyTipAnchor", trophy->transform(), {0, 60}, {10, 10}));
+    screen->tooltipConfig->tailDirection = UIToolTipController::TailDirection::Down;
     trophy->SetActive(false);
     // The members, strongest first.
     // Between the recruiting line and the buttons below, clear of both, with the feud button under
@@ -372,6 +382,7 @@ Engine::GameObject* BuildDetails() {
     roster->scroller.Reset(scroller);
     roster->statusText.Reset(BlankText("MemberListStatus", list->transform(), {0, 0}, {900, 60}, 28));
     screen->roster.Reset(roster);
+    screen->overlapFrame.Reset(Box("OverlapFrame", top, {0, 0}, {1080, 1920}));
     return root;
 }
 

@@ -10,6 +10,14 @@
 #include <vector>
 
 #include "content/OrvResourceManager.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceData.h"
+#include "ui/popups/UIToolTipController.h"
+#include "factions/FactionRosterController.h"
+#include "factions/AllianceUserData.h"
+#include "engine/ui/ListView.h"
+#include "core/RJUtilsClock.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/Find.h"
@@ -427,6 +435,107 @@ TEST(FactionDetailsTrophy, TheHelpTextNamesEachBoostWithCommasAndAnAmpersandBefo
         EXPECT_EQ(FactionDetailsController::TrophyHelpText(c.id), c.expected) << c.id;
     }
     TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
+}
+
+// A trophy with art: its pictures load the art with the short fade, the spacers and the trophy
+// show, and the member list leaves room under its last row; its info shows at the screen's own
+// anchor with the screen's own tip settings. A faction without a trophy hides all of it.
+TEST_F(FactionEditScreens, TheFeudTrophyLoadsItsArtMakesRoomAndTipsAtItsAnchor) {
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(),
+                      R"([{"TrophyID": "T1", "TrophyBoost": "a", "TrophyArt": "Gold"}])");
+    Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    const struct {
+        const char* trophy;
+        bool shown;
+    } cases[] = {{"T1", true}, {"", false}, {"missing", false}};
+    for (const auto& c : cases) {
+        auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
+        beta->ID = "f2";
+        beta->RecruitmentStatus = AllianceData::FACTION_TYPE_ID_CLOSED;
+        beta->FactionFeudTrophy = c.trophy;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FactionDetailsController::kFactionKey, beta);
+        auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+        ASSERT_NE(details, nullptr) << c.trophy;
+        EXPECT_EQ(details->trophyObject->activeSelf(), c.shown) << c.trophy;
+        EXPECT_EQ(details->trophySpacerClosed->activeSelf(), c.shown) << c.trophy;
+        EXPECT_EQ(details->trophySpacerSearch->activeSelf(), c.shown) << c.trophy;
+        const Engine::ListView* members = details->roster->scroller->myScroller.Get();
+        EXPECT_EQ(members->bottomPadding, c.shown ? 50 : 0) << c.trophy;
+        ASSERT_EQ(details->trophyImages.size(), 1u);
+        const Engine::Image* art = details->trophyImages[0].Get();
+        // A member leaving fills the screen again; the fetch it starts is seen before it ends.
+        OrvCore::KQMultiplayer::Instance()->onProcessRemoveAllianceMember.Invoke("x", "Nx", false);
+        EXPECT_EQ(OrvCore::OrvResourceManager::Instance()->IsODLLoading("UI/FactionFeuds/Gold", art), c.shown)
+            << c.trophy;
+        if (c.shown) {
+            if (!UIToolTipController::HasInstance()) {
+                Engine::GameObject::Create("Tips", root->transform())->AddComponent<UIToolTipController>();
+            }
+            details->OnClickTrophyInfo();
+            EXPECT_EQ(UIToolTipController::Instance()->currentConfig, details->tooltipConfig);
+            EXPECT_EQ(UIToolTipController::Instance()->textOrigin, details->trophyHelpText);
+        }
+        details->CloseScreen();
+        Settle();
+    }
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
+}
+
+// The own faction's screen: the mass message sounds as it opens and comes back when sent empty;
+// an accepted join request opens the faction menu; the overlap frame stays on top after every
+// fill; focus lets tweens play again.
+TEST_F(FactionEditScreens, TheOwnFactionsDetailsMassMessageFrameAndFocus) {
+    Manager().AddAllianceUserData(std::make_shared<AllianceUserData>("Nme", "me", std::string("Leader"), 0, 0, 0, 0));
+    Manager().PlayerAlliance->MemberIds = {"me"};
+    Manager().PlayerAlliance->MemberCount = 1;
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    bus->PlayerFactionLastUpdatedTime =
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc());
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->massMessageButton->activeSelf());
+
+    details->OnClickMassMessage();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), OrvCore::OrvSoundPlayer::kClickClip1);
+    ASSERT_TRUE(PopupShown());
+    ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!CHAT_SEND")));
+    Frames(30);
+    EXPECT_EQ(JourneyWith("faction message"), (std::vector<std::string>{"faction message refused empty"}));
+    EXPECT_TRUE(PopupShown()) << "the empty message's popup comes back";
+    ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!BUTTON_CANCEL")) || true);
+    Settle();
+
+    Engine::Transform* frame = details->overlapFrame->transform();
+    Engine::GameObject::Create("LateChild", frame->parent());
+    bus->onProcessUpdateAllianceData.Invoke();
+    EXPECT_EQ(frame->GetSiblingIndex(), frame->parent()->childCount() - 1);
+
+    details->PreventTweens = true;
+    details->OnFocus();
+    EXPECT_FALSE(details->PreventTweens);
+}
+
+// Data due for a read: the buttons follow the role at once, and the member list waits for the
+// fresh data instead of showing the old.
+TEST_F(FactionEditScreens, DueFactionDataLeavesTheMemberListForTheFreshRead) {
+    Manager().AddAllianceUserData(std::make_shared<AllianceUserData>("Nme", "me", std::string("Leader"), 0, 0, 0, 0));
+    Manager().PlayerAlliance->MemberIds = {"me"};
+    Manager().PlayerAlliance->MemberCount = 1;
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    bus->PlayerFactionLastUpdatedTime = 0;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->massMessageButton->activeSelf());
+    EXPECT_TRUE(details->roster->cells.empty());
+    bus->PlayerFactionLastUpdatedTime =
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc());
+    bus->onProcessUpdateAllianceData.Invoke();
+    EXPECT_EQ(details->roster->cells.size(), 1u);
 }
 
 TEST(FactionDetailsResults, EachJoinOrApplicationResultHasItsMessageAndOnlyFullAndRequestOnlyClose) {

@@ -24,6 +24,7 @@
 #include "core/RJUtilsClock.h"
 #include "engine/objects/GameObject.h"
 #include "factions/FactionRosterController.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "support/TableRows.h"
@@ -227,6 +228,9 @@ TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessa
     AllianceData& mine = *Manager().PlayerAlliance;
     mine.Level = 7;
     mine.RecruitmentStatus = AllianceData::FACTION_TYPE_ID_REQUEST;
+    // The faction was read just now: the member list is built from it.
+    OrvCore::KQMultiplayer::Instance()->PlayerFactionLastUpdatedTime =
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc());
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
     manager->QueuePush(FactionDetailsController::PREFAB_NAME, info);
