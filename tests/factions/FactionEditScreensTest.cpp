@@ -444,6 +444,7 @@ TEST_F(FactionEditScreens, TheFeudTrophyLoadsItsArtMakesRoomAndTipsAtItsAnchor) 
     TableRows::Reload(FactionFeudTrophyDataManager::Instance(),
                       R"([{"TrophyID": "T1", "TrophyBoost": "a", "TrophyArt": "Gold"}])");
     Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    auto* bus = Bus();
     const struct {
         const char* trophy;
         bool shown;
@@ -465,7 +466,7 @@ TEST_F(FactionEditScreens, TheFeudTrophyLoadsItsArtMakesRoomAndTipsAtItsAnchor) 
         ASSERT_EQ(details->trophyImages.size(), 1u);
         const Engine::Image* art = details->trophyImages[0].Get();
         // A member leaving fills the screen again; the fetch it starts is seen before it ends.
-        OrvCore::KQMultiplayer::Instance()->onProcessRemoveAllianceMember.Invoke("x", "Nx", false);
+        bus->onProcessRemoveAllianceMember.Invoke("x", "Nx", false);
         EXPECT_EQ(OrvCore::OrvResourceManager::Instance()->IsODLLoading("UI/FactionFeuds/Gold", art), c.shown)
             << c.trophy;
         if (c.shown) {
@@ -489,9 +490,9 @@ TEST_F(FactionEditScreens, TheOwnFactionsDetailsMassMessageFrameAndFocus) {
     Manager().AddAllianceUserData(std::make_shared<AllianceUserData>("Nme", "me", std::string("Leader"), 0, 0, 0, 0));
     Manager().PlayerAlliance->MemberIds = {"me"};
     Manager().PlayerAlliance->MemberCount = 1;
-    auto* bus = OrvCore::KQMultiplayer::Instance();
+    auto* bus = Bus();
     bus->PlayerFactionLastUpdatedTime =
-        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc());
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(3600));
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
     auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
@@ -524,7 +525,7 @@ TEST_F(FactionEditScreens, DueFactionDataLeavesTheMemberListForTheFreshRead) {
     Manager().AddAllianceUserData(std::make_shared<AllianceUserData>("Nme", "me", std::string("Leader"), 0, 0, 0, 0));
     Manager().PlayerAlliance->MemberIds = {"me"};
     Manager().PlayerAlliance->MemberCount = 1;
-    auto* bus = OrvCore::KQMultiplayer::Instance();
+    auto* bus = Bus();
     bus->PlayerFactionLastUpdatedTime = 0;
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
@@ -532,8 +533,9 @@ TEST_F(FactionEditScreens, DueFactionDataLeavesTheMemberListForTheFreshRead) {
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->massMessageButton->activeSelf());
     EXPECT_TRUE(details->roster->cells.empty());
+    // Read now (an hour ahead: fresh whatever the cycle's length).
     bus->PlayerFactionLastUpdatedTime =
-        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc());
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(3600));
     bus->onProcessUpdateAllianceData.Invoke();
     EXPECT_EQ(details->roster->cells.size(), 1u);
 }

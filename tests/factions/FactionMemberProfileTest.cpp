@@ -228,9 +228,10 @@ TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessa
     AllianceData& mine = *Manager().PlayerAlliance;
     mine.Level = 7;
     mine.RecruitmentStatus = AllianceData::FACTION_TYPE_ID_REQUEST;
-    // The faction was read just now: the member list is built from it.
-    OrvCore::KQMultiplayer::Instance()->PlayerFactionLastUpdatedTime =
-        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc());
+    // The faction was read within the cycle (an hour ahead: fresh whatever the cycle's length), so the
+    // member list is built from it.
+    Bus()->PlayerFactionLastUpdatedTime =
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(3600));
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
     manager->QueuePush(FactionDetailsController::PREFAB_NAME, info);
