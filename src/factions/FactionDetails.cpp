@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
-#include "core/features/FeatureGateManager.h"
 #include "core/data/OrvLocalization.h"
-#include "content/OrvResourceManager.h"
+#include "core/features/FeatureGateManager.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -37,10 +37,10 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
-#include "session/player/QFPlayerData.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -280,7 +280,8 @@ void FactionDetailsController::PostPush() {
                                                    true, false, false);
     }
     if (UIManager* screens = Screens()) {
-        if (FactionHomeController* home = screens->TryGetScreen<FactionHomeController>(); home && home->HasBeenSetup) {
+        if (FactionHomeController* home = screens->TryGetScreen<FactionHomeController>();
+            home && home->HasBeenSetup) {
             home->ActivateOutroLostTween(nullptr, true);
         }
     }
@@ -430,7 +431,8 @@ void FactionDetailsController::OnClickMassMessage() {
 
 Engine::Routine FactionDetailsController::ReopenMassMessage() {
     // The popup frame is hiding: the next one waits for it.
-    while (OrvCore::SimplePopupController::HasInstance() && OrvCore::SimplePopupController::Instance()->IsShowing()) {
+    while (OrvCore::SimplePopupController::HasInstance() &&
+           OrvCore::SimplePopupController::Instance()->IsShowing()) {
         co_await Engine::NextFrame{};
     }
     OnClickMassMessage();
@@ -729,7 +731,8 @@ void FactionDetailsController::ShowTrophy() {
         if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance()) {
             for (const auto& image : trophyImages) {
                 if (image) {
-                    resources->LoadOnDemandLooseTextureToImage(art, image.Get(), {}, {}, false, true, {}, 0.25f);
+                    resources->LoadOnDemandLooseTextureToImage(art, image.Get(), {}, {}, false, true, {},
+                                                               0.25f);
                 }
             }
         }

@@ -141,7 +141,8 @@ void FactionPerksController::Populate(std::shared_ptr<AllianceData> faction) {
         model->CurrentLevel = rowLevel == level;
         model->UnlockedLevel = rowLevel < level;
         // A recycled cell is filled again from the record it shows now.
-        model->DataPopulateCallback = [](ScrollerTileCellView* view, ScrollerDataBase* record, Engine::GameObject*) {
+        model->DataPopulateCallback = [](ScrollerTileCellView* view, ScrollerDataBase* record,
+                                         Engine::GameObject*) {
             if (auto* tile = view ? view->GetComponent<FactionPerkTileController>() : nullptr) {
                 tile->Populate(dynamic_cast<const FactionPerkData*>(record));
             }
@@ -152,7 +153,8 @@ void FactionPerksController::Populate(std::shared_ptr<AllianceData> faction) {
     if (perksScrollerController) {
         perksScrollerController->SetData(std::move(records));
         perksScrollerController->Reset();
-        perksScrollerController->CenteringCell(centredIndex >= 0 ? perks[std::size_t(centredIndex)].get() : nullptr);
+        perksScrollerController->CenteringCell(centredIndex >= 0 ? perks[std::size_t(centredIndex)].get()
+                                                                 : nullptr);
     }
 }
 

@@ -10,33 +10,33 @@
 #include <vector>
 
 #include "content/OrvResourceManager.h"
-#include "factions/AllianceManager.h"
-#include "factions/AllianceData.h"
-#include "ui/popups/UIToolTipController.h"
-#include "factions/FactionRosterController.h"
-#include "factions/AllianceUserData.h"
-#include "engine/ui/ListView.h"
-#include "core/RJUtilsClock.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/Find.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "factions/FactionChooseLogoController.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionEditController.h"
 #include "factions/FactionLayouts.h"
 #include "factions/FactionPerksController.h"
+#include "factions/FactionRosterController.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/logos/AllianceLogoDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
-#include "ui/lists/ScrollerController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "social/ProfanityFilterDataManager.h"
+#include "ui/lists/ScrollerController.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace {
 
@@ -487,7 +487,8 @@ TEST_F(FactionEditScreens, TheFeudTrophyLoadsItsArtMakesRoomAndTipsAtItsAnchor) 
 // an accepted join request opens the faction menu; the overlap frame stays on top after every
 // fill; focus lets tweens play again.
 TEST_F(FactionEditScreens, TheOwnFactionsDetailsMassMessageFrameAndFocus) {
-    Manager().AddAllianceUserData(std::make_shared<AllianceUserData>("Nme", "me", std::string("Leader"), 0, 0, 0, 0));
+    Manager().AddAllianceUserData(
+        std::make_shared<AllianceUserData>("Nme", "me", std::string("Leader"), 0, 0, 0, 0));
     Manager().PlayerAlliance->MemberIds = {"me"};
     Manager().PlayerAlliance->MemberCount = 1;
     auto* bus = Bus();
@@ -522,7 +523,8 @@ TEST_F(FactionEditScreens, TheOwnFactionsDetailsMassMessageFrameAndFocus) {
 // Data due for a read: the buttons follow the role at once, and the member list waits for the
 // fresh data instead of showing the old.
 TEST_F(FactionEditScreens, DueFactionDataLeavesTheMemberListForTheFreshRead) {
-    Manager().AddAllianceUserData(std::make_shared<AllianceUserData>("Nme", "me", std::string("Leader"), 0, 0, 0, 0));
+    Manager().AddAllianceUserData(
+        std::make_shared<AllianceUserData>("Nme", "me", std::string("Leader"), 0, 0, 0, 0));
     Manager().PlayerAlliance->MemberIds = {"me"};
     Manager().PlayerAlliance->MemberCount = 1;
     auto* bus = Bus();

@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
+#include "factions/FactionChatTiles.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionLayouts.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionPlayerProfileController.h"
 #include "factions/FactionPlayerProfileSlots.h"
-#include "factions/FactionSearchController.h"
-#include "factions/FactionChatTiles.h"
-#include "core/RJUtilsClock.h"
-#include "engine/objects/GameObject.h"
 #include "factions/FactionRosterController.h"
+#include "factions/FactionSearchController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyFixture.h"
@@ -253,7 +253,10 @@ TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessa
     const struct {
         const char* role;
         bool sends;
-    } roles[] = {{"Leader", true}, {"Officer", true}, {"Enforcer", false}, {"Recruit", false},
+    } roles[] = {{"Leader", true},
+                 {"Officer", true},
+                 {"Enforcer", false},
+                 {"Recruit", false},
                  {"CoLeader", false /* no row in the table */}};
     for (const auto& c : roles) {
         Manager().GetAllianceUserData("me")->Role = c.role;

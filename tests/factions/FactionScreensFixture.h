@@ -9,9 +9,9 @@
 #include "engine/objects/GameObject.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "server/bus/KQMultiplayer.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/SessionManager.h"
 #include "support/TableRows.h"
 
@@ -53,9 +53,9 @@ protected:
     static AllianceManager& Manager() { return AllianceManager::Instance(); }
     // The server client's event bus: the running one, else one made for this test.
     OrvCore::KQMultiplayer* Bus() {
-        return OrvCore::KQMultiplayer::HasInstance()
-                   ? OrvCore::KQMultiplayer::Instance()
-                   : Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+        return OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance()
+                                                     : Engine::GameObject::Create("Bus", root->transform())
+                                                           ->AddComponent<OrvCore::KQMultiplayer>();
     }
     // A member of the player's faction, cached.
     std::shared_ptr<AllianceUserData> Member(const std::string& id, const std::string& role, int power = 0) {

@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "engine/ui/RectTransform.h"
 #include "factions/feud/AllianceFactionFeudTrayScript.h"
-#include "ui/tweens/UITweenController.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudLayouts.h"
 #include "factions/feud/FactionFeudLeaderboardController.h"
@@ -31,10 +31,10 @@
 #include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudPrizePopupController.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
-#include "ui/input/InputLock.h"
-#include "engine/util/Journey.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/input/InputLock.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
