@@ -1,20 +1,25 @@
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
-#include "core/features/FeatureGateManager.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
@@ -32,10 +37,10 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
-#include "session/player/QFPlayerData.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -86,7 +91,7 @@ FactionDetailsController::Action FactionDetailsController::ActionFor(const Allia
     if (faction.RecruitmentStatus == AllianceData::FACTION_TYPE_ID_REQUEST) {
         return Action::Request;
     }
-    return Action::Closed;
+    return faction.RecruitmentStatus == AllianceData::FACTION_TYPE_ID_CLOSED ? Action::Closed : Action::None;
 }
 
 void FactionDetailsController::OpenChecked(std::shared_ptr<AllianceData> faction) {
@@ -143,8 +148,11 @@ const char* FactionDetailsController::StatusKey(const std::string& status) {
 
 bool FactionDetailsController::MaySendMassMessage() {
     const auto self = Manager().GetAllianceUserData(AllianceManager::LocalPlayerId());
-    const FactionPermissionData* row = FactionPermissionsDataManager::GetMemberPermissions(self.get());
-    return row && row->SendMessage;
+    if (!FactionPermissionsDataManager::GetMemberPermissions(self.get())) {
+        return false;
+    }
+    // Who may write to the whole faction goes by role, whatever the table's flag says.
+    return self->Role == "Leader" || self->Role == "Officer" || self->Role == "CoLeader";
 }
 
 bool FactionDetailsController::SendMassMessage(const std::string& subject, const std::string& body) {
@@ -154,6 +162,8 @@ bool FactionDetailsController::SendMassMessage(const std::string& subject, const
                    : text;
     };
     const std::string cleanSubject = clean(subject), cleanBody = clean(body);
+    // Blanks alone would reach every member as an empty mail: refused like an empty body, as the
+    // join request's text is.
     if (FactionEditController::Trimmed(cleanBody).empty()) {
         return false;
     }
@@ -214,7 +224,14 @@ void FactionDetailsController::Setup() {
                 self->OnPlayerAllianceResult(int(r));
             }
         });
-    unsubscribe_.push_back([bus, updated, added, removed, transferred, result] {
+    const auto accepted =
+        bus->onProcessAllianceJoinRequestAccepted.Subscribe([](const std::string&, const std::string&) {
+            if (BottomMenuController::HasInstance()) {
+                BottomMenuController::Instance()->OnClickAllianceMenu();
+            }
+        });
+    unsubscribe_.push_back([bus, updated, added, removed, transferred, result, accepted] {
+        bus->onProcessAllianceJoinRequestAccepted.Unsubscribe(accepted);
         bus->onProcessPlayerAlliance.Unsubscribe(result);
         bus->onProcessUpdateAllianceData.Unsubscribe(updated);
         bus->onProcessAddAllianceMember.Unsubscribe(added);
@@ -237,6 +254,9 @@ Engine::Routine FactionDetailsController::PushRoutine(InfoPtr info) {
     Data = info && info->KeyExists(kFactionKey) ? info->TryGet<std::shared_ptr<AllianceData>>(kFactionKey)
                                                 : nullptr;
     if (!Data) {
+        // A caller that forgot the faction is a fault of the caller; the player still gets a screen.
+        Engine::Debug::LogError(std::string("FactionDetailsController: no \"") + kFactionKey +
+                                "\" in the screen info; showing the player's own faction");
         Data = Manager().PlayerAlliance;
     }
     Refresh();
@@ -259,11 +279,18 @@ void FactionDetailsController::PostPush() {
         BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get("!!NAV_TITLE_FACTION_DETAIL"), true,
                                                    true, false, false);
     }
+    if (UIManager* screens = Screens()) {
+        if (FactionHomeController* home = screens->TryGetScreen<FactionHomeController>();
+            home && home->HasBeenSetup) {
+            home->ActivateOutroLostTween(nullptr, true);
+        }
+    }
 }
 
 void FactionDetailsController::OnFocus() {
     menuActive = true;
     UIScreen::OnFocus();
+    PreventTweens = false;
 }
 
 void FactionDetailsController::StartRefreshRoutine(float initialWait) {
@@ -345,10 +372,20 @@ void FactionDetailsController::Refresh() {
             Show(feudButton, !home->feudTray || home->feudTray->activeSelf());
         }
     }
-    if (roster) {
+    if (!Manager().PlayerAlliance->hasRealAllianceName()) {
+        Show(recruitingContainer, true);
+    }
+    const AllianceData& mine = *Manager().PlayerAlliance;
+    // Data due for a read: the member list waits for the fresh data rather than show the old.
+    const bool due = mine.hasRealAllianceName() && mine.ID == Data->ID &&
+                     AllianceManager::IsPlayerFactionDataUpdateRequired();
+    if (roster && !due) {
         roster->refreshRosterList(Data);
     }
     UpdateButtonsByPermission();
+    if (overlapFrame) {
+        overlapFrame->transform()->SetAsLastSibling();
+    }
 }
 
 void FactionDetailsController::UpdateButtonsByPermission() {
@@ -372,19 +409,33 @@ void FactionDetailsController::OnClickMassMessage() {
         return;
     }
     using OrvCore::OrvLocalization;
+    Engine::Ref<FactionDetailsController> self(this);
     popups->ClearInputFields();
     popups->ShowInput(
         OrvLocalization::Get("!!FACTION_MASS_MESSAGING_TITLE"),
-        [popups] {
+        [self, popups] {
             const std::string body = popups->GetInputValue(), subject = popups->GetSecondaryInputValue();
             if (!SendMassMessage(subject, body)) {
                 Engine::Journey::Log("faction message refused empty");
+                if (self) {
+                    self->StartRoutine(self->ReopenMassMessage(), "FactionMassMessageAgain");
+                }
             }
         },
         nullptr, OrvCore::PopupPriority::Normal, OrvLocalization::Get("!!CHAT_SEND"), std::nullopt,
         OrvCore::InputFieldConfig{420, std::nullopt}, OrvCore::InputFieldConfig{20, std::nullopt},
         OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_BODY"),
         OrvLocalization::Get("!!FACTION_MASS_MESSAGE_ENTER_TITLE"));
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+}
+
+Engine::Routine FactionDetailsController::ReopenMassMessage() {
+    // The popup frame is hiding: the next one waits for it.
+    while (OrvCore::SimplePopupController::HasInstance() &&
+           OrvCore::SimplePopupController::Instance()->IsShowing()) {
+        co_await Engine::NextFrame{};
+    }
+    OnClickMassMessage();
 }
 
 void FactionDetailsController::OnClickFeud() {
@@ -451,6 +502,9 @@ void FactionDetailsController::OnClickJoin() {
             if (code != 0) {
                 Engine::Journey::Log("faction refused kq_syndicate/join_syndicate/ " + std::to_string(code));
                 return;
+            }
+            if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                analytics->TrackAllianceDataV2("Join", std::nullopt);
             }
             ReloadThenReopen([name] { Engine::Journey::Log("faction joined " + name); });
         });
@@ -620,11 +674,11 @@ void FactionDetailsController::OnClickPerks() {
 }
 
 void FactionDetailsController::OnClickTrophyInfo() {
-    if (trophyHelpText.empty() || !UIToolTipController::HasInstance() || !trophyObject) {
+    Engine::GameObject* at = tooltipAnchor ? tooltipAnchor.Get() : trophyObject.Get();
+    if (trophyHelpText.empty() || !UIToolTipController::HasInstance() || !at) {
         return;
     }
-    UIToolTipController::Instance()->Show(trophyObject.Get(), nullptr,
-                                          OrvCore::OrvLocalization::Get(trophyHelpText));
+    UIToolTipController::Instance()->Show(at, tooltipConfig, OrvCore::OrvLocalization::Get(trophyHelpText));
 }
 
 std::string FactionDetailsController::TrophyHelpText(const std::string& trophyId) {
@@ -651,17 +705,42 @@ std::string FactionDetailsController::TrophyHelpText(const std::string& trophyId
     return text + "!";
 }
 
+void FactionDetailsController::SetMemberListBottomPadding(float padding) {
+    Engine::ListView* view = roster && roster->scroller ? roster->scroller->myScroller.Get() : nullptr;
+    if (!view) {
+        return;
+    }
+    view->bottomPadding = int(std::lround(padding));
+    view->ReloadData(true);
+}
+
 void FactionDetailsController::ShowTrophy() {
     const std::string& id = Data->FactionFeudTrophy;
     Show(trophyObject, false);
+    Show(trophySpacerClosed, false);
+    Show(trophySpacerSearch, false);
     if (id.empty()) {
         return;
     }
     const FactionFeudTrophyData* row = FactionFeudTrophyDataManager::HasInstance()
                                            ? FactionFeudTrophyDataManager::Instance().GetData(id, true)
                                            : nullptr;
+    const std::string art = row ? row->trophyArt : std::string();
     // The art is a loose texture fetched on demand; the trophy shows when the row names one.
-    Show(trophyObject, row && !row->trophyArt.empty());
+    if (!trophyImages.empty() && !art.empty()) {
+        if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance()) {
+            for (const auto& image : trophyImages) {
+                if (image) {
+                    resources->LoadOnDemandLooseTextureToImage(art, image.Get(), {}, {}, false, true, {},
+                                                               0.25f);
+                }
+            }
+        }
+        Show(trophyObject, true);
+        Show(trophySpacerClosed, true);
+        Show(trophySpacerSearch, true);
+        SetMemberListBottomPadding(50);
+    }
     trophyHelpText = TrophyHelpText(id);
     if (trophyHelpLabel) {
         trophyHelpLabel->SetText(trophyHelpText);

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "engine/objects/Object.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
 class GameObject;
+class Image;
 class TextLabel;
 } // namespace Engine
 
@@ -25,7 +27,7 @@ class FactionDetailsController : public UIScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_allianceDetail";
     static constexpr const char* kTemplatePath = "UI/FrontEnd/AllianceDetail";
-    static constexpr const char* kFactionKey = "Faction";
+    static constexpr const char* kFactionKey = "faction";
 
     enum class Action { None, Join, Request, Closed, Leave };
 
@@ -42,6 +44,17 @@ public:
     // The way to the feud, in the own-faction group; hidden while feuds are off.
     Engine::Ref<Engine::GameObject> feudButton;
     Engine::Ref<Engine::TextLabel> trophyHelpLabel;
+    // The pictures that take the trophy's art.
+    std::vector<Engine::Ref<Engine::Image>> trophyImages;
+    // Room for the trophy, one in the closed group's layout and one in the search group's.
+    Engine::Ref<Engine::GameObject> trophySpacerClosed, trophySpacerSearch;
+    // Where and how the trophy's help text shows.
+    UIToolTipController::ConfigPtr tooltipConfig = std::make_shared<UIToolTipController::Config>();
+    Engine::Ref<Engine::GameObject> tooltipAnchor;
+    // Drawn above everything else on the screen, whatever was added after it.
+    Engine::Ref<Engine::GameObject> overlapFrame;
+    // Holds the recruiting message; shown to a player looking for a faction.
+    Engine::Ref<Engine::GameObject> recruitingContainer;
     // The last text built for the feud trophy; empty until then.
     std::string trophyHelpText;
     std::shared_ptr<AllianceData> Data;
@@ -99,7 +112,10 @@ public:
 private:
     void Refresh();
     void ShowTrophy();
+    // Room after the member list's last row, rounded to whole units.
+    void SetMemberListBottomPadding(float padding);
     Engine::Routine ReopenRequest(bool warn);
+    Engine::Routine ReopenMassMessage();
     void SendRequest(const std::string& text);
     void Leave();
     void OnPlayerAllianceResult(int result);

@@ -23,6 +23,7 @@
 #include "factions/FactionRosterController.h"
 #include "factions/FactionSearchController.h"
 #include "roster/RosterLayouts.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/tweens/UITweenController.h"
@@ -264,6 +265,7 @@ Engine::GameObject* BuildChooseLogo() {
 // A level's row: its number and perk text over the three backgrounds.
 Engine::GameObject* BuildPerkTile(Engine::Transform* parent) {
     Engine::GameObject* root = Box("PerkTile", parent, {0, 0}, {900, 90});
+    root->AddComponent<ScrollerTileCellView>();
     auto* tile = root->AddComponent<FactionPerkTileController>();
     Engine::GameObject* normal = Fill("BackgroundDefault", root->transform());
     Paint(normal, kTile);
@@ -297,11 +299,15 @@ Engine::GameObject* BuildPerks() {
     Paint(bar, Engine::Color(0.35f, 0.8f, 0.45f));
     popup->xpProgressImage.Reset(bar);
     Engine::GameObject* list = Box("PerkList", c, {20, -20}, {900, 960});
-    list->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(6);
-    popup->listRoot.Reset(list);
+    list->AddComponent<Engine::RectMask2D>();
+    list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* scroller = list->AddComponent<ScrollerController>();
+    scroller->myScroller.Reset(list->AddComponent<Engine::ListView>());
+    scroller->SetTileSize(900, 96);
     Engine::GameObject* tile = BuildPerkTile(c);
     tile->SetActive(false);
-    popup->tileTemplate.Reset(tile);
+    scroller->SetCellViewPrefab(tile);
+    popup->perksScrollerController.Reset(scroller);
     KeyButton("Back", c, {0, -580}, {360, 100}, "!!BUTTON_BACK", popup, "CloseScreen");
     return root;
 }
@@ -322,6 +328,7 @@ Engine::GameObject* BuildDetails() {
     Engine::GameObject* closed = Box("Closed", top, {0, -560}, {700, 80});
     Label(closed, "This faction takes no new members", 30);
     screen->closedNote.Reset(closed);
+    screen->trophySpacerClosed.Reset(Box("TrophySpacer", closed->transform(), {380, 0}, {40, 80}));
     screen->currentLevelText.Reset(BlankText("CurrentLevel", top, {-420, 420}, {140, 50}, 32));
     screen->xpText.Reset(BlankText("XP", top, {0, 420}, {600, 44}, 28));
     screen->nextLevelText.Reset(BlankText("NextLevel", top, {420, 420}, {140, 50}, 32));
@@ -329,7 +336,9 @@ Engine::GameObject* BuildDetails() {
     Paint(xpBar, Engine::Color(0.35f, 0.8f, 0.45f));
     screen->xpBar.Reset(xpBar);
     screen->statusText.Reset(BlankText("Status", top, {-300, 360}, {360, 44}, 28));
-    screen->recruitingText.Reset(BlankText("Recruiting", top, {180, 360}, {600, 44}, 24));
+    Engine::GameObject* recruiting = Box("RecruitingContainer", top, {180, 360}, {600, 44});
+    screen->recruitingContainer.Reset(recruiting);
+    screen->recruitingText.Reset(BlankText("Recruiting", recruiting->transform(), {0, 0}, {600, 44}, 24));
     Engine::GameObject* own = Box("OwnGroup", top, {-380, -560}, {260, 110});
     screen->ownGroup.Reset(own);
     screen->massMessageButton.Reset(
@@ -342,6 +351,7 @@ Engine::GameObject* BuildDetails() {
     Engine::GameObject* search = Box("SearchGroup", top, {0, -440}, {260, 100});
     Action("Search", search->transform(), {0, 0}, {260, 100}, "Search", screen, "OnClickSearch");
     screen->searchGroup.Reset(search);
+    screen->trophySpacerSearch.Reset(Box("TrophySpacer", search->transform(), {150, 0}, {40, 100}));
     screen->recruitingButton.Reset(Action("RecruitingMessage", top, {420, 300}, {240, 60}, "Recruiting", screen,
                                           "OnClickRecruitingMessage")
                                        ->gameObject());
@@ -353,6 +363,12 @@ Engine::GameObject* BuildDetails() {
     Engine::Button* trophyInfo =
         Action("TrophyInfo", trophy->transform(), {0, 0}, {260, 100}, "Trophy", screen, "OnClickTrophyInfo");
     screen->trophyHelpLabel.Reset(BlankText("TrophyHelp", trophyInfo->transform(), {0, -70}, {500, 40}, 20));
+    Engine::GameObject* art = Box("TrophyArt", trophy->transform(), {-90, 0}, {80, 80});
+    auto* artImage = art->AddComponent<Engine::Image>();
+    artImage->raycastTarget = false;
+    screen->trophyImages.emplace_back(artImage);
+    screen->tooltipAnchor.Reset(Box("TrophyTipAnchor", trophy->transform(), {0, 60}, {10, 10}));
+    screen->tooltipConfig->tailDirection = UIToolTipController::TailDirection::Down;
     trophy->SetActive(false);
     // The members, strongest first.
     // Between the recruiting line and the buttons below, clear of both, with the feud button under
@@ -366,6 +382,7 @@ Engine::GameObject* BuildDetails() {
     roster->scroller.Reset(scroller);
     roster->statusText.Reset(BlankText("MemberListStatus", list->transform(), {0, 0}, {900, 60}, 28));
     screen->roster.Reset(roster);
+    screen->overlapFrame.Reset(Box("OverlapFrame", top, {0, 0}, {1080, 1920}));
     return root;
 }
 

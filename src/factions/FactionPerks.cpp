@@ -2,17 +2,17 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "factions/AllianceData.h"
-#include "factions/FactionLayouts.h"
 #include "factions/FactionPerksController.h"
 #include "factions/perks/FactionPerksDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "ui/lists/ScrollerController.h"
 
 namespace {
 
@@ -56,7 +56,9 @@ void FactionPerkTileController::Populate(const FactionPerkData* model) {
     if (perks) {
         perks->SetColor(color);
     }
-    perkMaterial = current ? textMaterialGlow : textMaterialDefault;
+    if (perks) {
+        perks->material = current ? textMaterialGlow : textMaterialDefault;
+    }
     if (OffsetRoot) {
         Engine::Vector3 at = OffsetRoot->transform()->localPosition();
         at.x = current ? 8.0f : 0.0f;
@@ -118,6 +120,8 @@ void FactionPerksController::Populate(std::shared_ptr<AllianceData> faction) {
     }
     alliance_data = std::move(faction);
     RefreshHeader();
+    // Sorted on a copy of the row list: the table keeps its file order for its other readers, and
+    // nothing reads its rows by position.
     std::vector<const FactionPerkDataItem*> rows(FactionPerksDataManager::Instance().GetDatabase().begin(),
                                                  FactionPerksDataManager::Instance().GetDatabase().end());
     std::stable_sort(
@@ -126,22 +130,31 @@ void FactionPerksController::Populate(std::shared_ptr<AllianceData> faction) {
     const int level = alliance_data ? alliance_data->Level : 0;
     perks.clear();
     centredIndex = -1;
+    ScrollerController::Records records;
     for (const FactionPerkDataItem* row : rows) {
         const int rowLevel = LevelOf(*row);
         if (rowLevel == level && centredIndex < 0) {
             centredIndex = int(perks.size());
         }
-        perks.push_back({row, rowLevel == level, rowLevel < level});
-    }
-    if (listRoot && tileTemplate) {
-        FactionLayouts::ClearRows(listRoot.Get());
-        for (const FactionPerkData& model : perks) {
-            Engine::GameObject* go = ScenicExtensions::InstantiateAsChild(listRoot.Get(), tileTemplate.Get());
-            go->SetActive(true);
-            if (auto* tile = go->GetComponent<FactionPerkTileController>()) {
-                tile->Populate(&model);
+        auto model = std::make_shared<FactionPerkData>();
+        model->data = std::make_shared<const FactionPerkDataItem>(*row);
+        model->CurrentLevel = rowLevel == level;
+        model->UnlockedLevel = rowLevel < level;
+        // A recycled cell is filled again from the record it shows now.
+        model->DataPopulateCallback = [](ScrollerTileCellView* view, ScrollerDataBase* record,
+                                         Engine::GameObject*) {
+            if (auto* tile = view ? view->GetComponent<FactionPerkTileController>() : nullptr) {
+                tile->Populate(dynamic_cast<const FactionPerkData*>(record));
             }
-        }
+        };
+        perks.push_back(model);
+        records.push_back(model);
+    }
+    if (perksScrollerController) {
+        perksScrollerController->SetData(std::move(records));
+        perksScrollerController->Reset();
+        perksScrollerController->CenteringCell(centredIndex >= 0 ? perks[std::size_t(centredIndex)].get()
+                                                                 : nullptr);
     }
 }
 

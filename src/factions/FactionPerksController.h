@@ -10,6 +10,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
@@ -19,9 +20,11 @@ class TextLabel;
 class AllianceData;
 class FactionPerkDataItem;
 
-// A row's model: the level row and where it stands against the faction's level.
-struct FactionPerkData {
-    const FactionPerkDataItem* data = nullptr;
+// A row's list record: a copy of the level row (a table reload while the popup is open leaves it
+// intact) and where it stands against the faction's level.
+class FactionPerkData : public ScrollerDataBase {
+public:
+    std::shared_ptr<const FactionPerkDataItem> data;
     bool CurrentLevel = false;
     bool UnlockedLevel = false;
 };
@@ -35,7 +38,6 @@ public:
     Engine::Color textColorDull{0.55f, 0.55f, 0.55f, 1.0f};
     // The perk text's look: glowing for the current level.
     std::string textMaterialDefault = "Text_Default", textMaterialGlow = "Text_Glow";
-    std::string perkMaterial;
 
     void Populate(const FactionPerkData* model);
 };
@@ -47,9 +49,11 @@ public:
     static constexpr const char* infoAlliance = "faction";
 
     Engine::Ref<Engine::TextLabel> xpToNextLevel, xpProgress, titleLabel;
-    Engine::Ref<Engine::GameObject> xpProgressImage, listRoot, tileTemplate;
+    Engine::Ref<Engine::GameObject> xpProgressImage;
+    // The recycling list of level rows; its cell template carries a FactionPerkTileController.
+    Engine::Ref<ScrollerController> perksScrollerController;
 
-    std::vector<FactionPerkData> perks;
+    std::vector<std::shared_ptr<FactionPerkData>> perks;
     std::shared_ptr<AllianceData> alliance_data;
     // The current level's place in perks, or -1 when no row has the faction's level.
     int centredIndex = -1;

@@ -16,9 +16,7 @@ void FactionPermissionData::Populate(const Engine::Json::Object* row) {
     using OrvCore::RJUtils;
     const Engine::Json::Object& r = OrvCore::DataTables::RowOrEmpty(row);
     SetID(RJUtils::LoadString(r, "RoleID").value_or(""));
-    // The sample table of older builds named the key "Name".
-    const std::string nameKey = r.contains("RoleName") ? "RoleName" : "Name";
-    Name = OrvCore::OrvLocalization::Get(RJUtils::LoadString(r, nameKey, ID()));
+    Name = OrvCore::OrvLocalization::Get(RJUtils::LoadString(r, "RoleName", ID()));
     FactionRank = RJUtils::LoadInt(r, "FactionRank", 999999);
     EditFactionDetails = RJUtils::LoadBool(r, "EditFactionDetails", false);
     EditFactionStatus = RJUtils::LoadBool(r, "EditFactionStatus", false);

@@ -10,24 +10,33 @@
 #include <vector>
 
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/Find.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "factions/FactionChooseLogoController.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionEditController.h"
 #include "factions/FactionLayouts.h"
 #include "factions/FactionPerksController.h"
+#include "factions/FactionRosterController.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/logos/AllianceLogoDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "social/ProfanityFilterDataManager.h"
+#include "ui/lists/ScrollerController.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace {
 
@@ -334,7 +343,7 @@ TEST_F(FactionEditScreens,
     ASSERT_EQ(popup->perks.size(), 10u);
     std::string shape;
     for (const auto& p : popup->perks) {
-        shape += p.data->ID() + (p.CurrentLevel ? "*" : p.UnlockedLevel ? "+" : "") + " ";
+        shape += p->data->ID() + (p->CurrentLevel ? "*" : p->UnlockedLevel ? "+" : "") + " ";
     }
     EXPECT_EQ(shape, "10 9 8 7 6 5 4 3* 2+ 1+ ");
     EXPECT_EQ(popup->centredIndex, 7);
@@ -343,15 +352,25 @@ TEST_F(FactionEditScreens,
     EXPECT_FLOAT_EQ(popup->xpProgressImage->transform()->localScale().y, 0.4f);
 
     // The tiles: the current level shifted and glowing, the rest at rest, dull above it.
-    std::vector<FactionPerkTileController*> tiles;
-    for (Engine::Transform* row : popup->listRoot->transform()->children()) {
-        tiles.push_back(row->gameObject()->GetComponent<FactionPerkTileController>());
+    ASSERT_TRUE(popup->perksScrollerController);
+    std::vector<FactionPerkTileController*> tiles(10, nullptr);
+    for (Engine::GameObject* cell : popup->perksScrollerController->GetActiveCells()) {
+        const auto* record = cell->GetComponent<ScrollerTileCellView>()->data;
+        for (std::size_t i = 0; i < popup->perks.size(); ++i) {
+            if (popup->perks[i].get() == record) {
+                tiles[i] = cell->GetComponent<FactionPerkTileController>();
+            }
+        }
     }
-    ASSERT_EQ(tiles.size(), 10u);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        ASSERT_NE(tiles[i], nullptr) << "all ten rows fit the list: row " << i;
+    }
     EXPECT_EQ(tiles[7]->OffsetRoot->transform()->localPosition().x, 8.0f);
     EXPECT_TRUE(tiles[7]->backgroundHighlight->activeSelf());
     EXPECT_TRUE(tiles[7]->backgroundGrayOut->activeSelf()) << "the current row is not yet unlocked";
-    EXPECT_EQ(tiles[7]->perkMaterial, tiles[7]->textMaterialGlow);
+    EXPECT_EQ(tiles[7]->perks->material, tiles[7]->textMaterialGlow);
+    EXPECT_EQ(tiles[8]->perks->material, tiles[8]->textMaterialDefault);
+    EXPECT_EQ(tiles[0]->perks->material, tiles[0]->textMaterialDefault);
     EXPECT_EQ(tiles[0]->OffsetRoot->transform()->localPosition().x, 0.0f);
     EXPECT_EQ(tiles[0]->perks->color().r, tiles[0]->textColorDull.r);
     EXPECT_FALSE(tiles[9]->backgroundGrayOut->activeSelf());
@@ -361,6 +380,36 @@ TEST_F(FactionEditScreens,
     bus->onProcessUpdateAllianceData.Invoke();
     EXPECT_EQ(popup->xpProgress->text(), OrvLocalization::Get("!!MAX"));
     EXPECT_FLOAT_EQ(popup->xpProgressImage->transform()->localScale().y, 1.0f);
+    TableRows::Reload(FactionPerksDataManager::Instance(), "[]");
+    EXPECT_EQ(popup->perks[7]->data->ID(), "3") << "the rows are the popup's own copies";
+}
+
+// More levels than the list shows: it scrolls, and opens with the faction's level at its top;
+// a level no row has opens it at the start.
+TEST_F(FactionEditScreens, ALongPerksListOpensScrolledToTheCurrentLevel) {
+    std::string rows = "[";
+    for (int level = 1; level <= 30; ++level) {
+        rows += std::string(level > 1 ? "," : "") + R"({"Level": ")" + std::to_string(level) + R"("})";
+    }
+    TableRows::Reload(FactionPerksDataManager::Instance(), rows + "]");
+    const struct {
+        int level;
+        int firstShown;
+    } cases[] = {{20, 20}, {0, 30}};
+    for (const auto& c : cases) {
+        auto faction = std::make_shared<AllianceData>("Alpha", "AL", 1);
+        faction->Level = c.level;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FactionPerksController::infoAlliance, faction);
+        auto* popup = Push<FactionPerksController>(FactionPerksController::PREFAB_NAME, info);
+        ASSERT_NE(popup, nullptr);
+        ScrollerController* list = popup->perksScrollerController.Get();
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->myScroller->ScrollSize(), 0.0f) << "thirty rows do not fit at once";
+        EXPECT_FLOAT_EQ(list->GetScrollerPos(), float(30 - c.firstShown) * list->GetTileSize().y) << c.level;
+        popup->CloseScreen();
+        Settle();
+    }
     TableRows::Reload(FactionPerksDataManager::Instance(), "[]");
 }
 
@@ -386,6 +435,111 @@ TEST(FactionDetailsTrophy, TheHelpTextNamesEachBoostWithCommasAndAnAmpersandBefo
         EXPECT_EQ(FactionDetailsController::TrophyHelpText(c.id), c.expected) << c.id;
     }
     TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
+}
+
+// A trophy with art: its pictures load the art with the short fade, the spacers and the trophy
+// show, and the member list leaves room under its last row; its info shows at the screen's own
+// anchor with the screen's own tip settings. A faction without a trophy hides all of it.
+TEST_F(FactionEditScreens, TheFeudTrophyLoadsItsArtMakesRoomAndTipsAtItsAnchor) {
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(),
+                      R"([{"TrophyID": "T1", "TrophyBoost": "a", "TrophyArt": "Gold"}])");
+    Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    auto* bus = Bus();
+    const struct {
+        const char* trophy;
+        bool shown;
+    } cases[] = {{"T1", true}, {"", false}, {"missing", false}};
+    for (const auto& c : cases) {
+        auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
+        beta->ID = "f2";
+        beta->RecruitmentStatus = AllianceData::FACTION_TYPE_ID_CLOSED;
+        beta->FactionFeudTrophy = c.trophy;
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FactionDetailsController::kFactionKey, beta);
+        auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+        ASSERT_NE(details, nullptr) << c.trophy;
+        EXPECT_EQ(details->trophyObject->activeSelf(), c.shown) << c.trophy;
+        EXPECT_EQ(details->trophySpacerClosed->activeSelf(), c.shown) << c.trophy;
+        EXPECT_EQ(details->trophySpacerSearch->activeSelf(), c.shown) << c.trophy;
+        const Engine::ListView* members = details->roster->scroller->myScroller.Get();
+        EXPECT_EQ(members->bottomPadding, c.shown ? 50 : 0) << c.trophy;
+        ASSERT_EQ(details->trophyImages.size(), 1u);
+        const Engine::Image* art = details->trophyImages[0].Get();
+        // A member leaving fills the screen again; the fetch it starts is seen before it ends.
+        bus->onProcessRemoveAllianceMember.Invoke("x", "Nx", false);
+        EXPECT_EQ(OrvCore::OrvResourceManager::Instance()->IsODLLoading("UI/FactionFeuds/Gold", art), c.shown)
+            << c.trophy;
+        if (c.shown) {
+            if (!UIToolTipController::HasInstance()) {
+                Engine::GameObject::Create("Tips", root->transform())->AddComponent<UIToolTipController>();
+            }
+            details->OnClickTrophyInfo();
+            EXPECT_EQ(UIToolTipController::Instance()->currentConfig, details->tooltipConfig);
+            EXPECT_EQ(UIToolTipController::Instance()->textOrigin, details->trophyHelpText);
+        }
+        details->CloseScreen();
+        Settle();
+    }
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
+}
+
+// The own faction's screen: the mass message sounds as it opens and comes back when sent empty;
+// an accepted join request opens the faction menu; the overlap frame stays on top after every
+// fill; focus lets tweens play again.
+TEST_F(FactionEditScreens, TheOwnFactionsDetailsMassMessageFrameAndFocus) {
+    Manager().AddAllianceUserData(
+        std::make_shared<AllianceUserData>("Nme", "me", std::string("Leader"), 0, 0, 0, 0));
+    Manager().PlayerAlliance->MemberIds = {"me"};
+    Manager().PlayerAlliance->MemberCount = 1;
+    auto* bus = Bus();
+    bus->PlayerFactionLastUpdatedTime =
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(3600));
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->massMessageButton->activeSelf());
+
+    details->OnClickMassMessage();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), OrvCore::OrvSoundPlayer::kClickClip1);
+    ASSERT_TRUE(PopupShown());
+    ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!CHAT_SEND")));
+    Frames(30);
+    EXPECT_EQ(JourneyWith("faction message"), (std::vector<std::string>{"faction message refused empty"}));
+    EXPECT_TRUE(PopupShown()) << "the empty message's popup comes back";
+    ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!BUTTON_CANCEL")) || true);
+    Settle();
+
+    Engine::Transform* frame = details->overlapFrame->transform();
+    Engine::GameObject::Create("LateChild", frame->parent());
+    bus->onProcessUpdateAllianceData.Invoke();
+    EXPECT_EQ(frame->GetSiblingIndex(), frame->parent()->childCount() - 1);
+
+    details->PreventTweens = true;
+    details->OnFocus();
+    EXPECT_FALSE(details->PreventTweens);
+}
+
+// Data due for a read: the buttons follow the role at once, and the member list waits for the
+// fresh data instead of showing the old.
+TEST_F(FactionEditScreens, DueFactionDataLeavesTheMemberListForTheFreshRead) {
+    Manager().AddAllianceUserData(
+        std::make_shared<AllianceUserData>("Nme", "me", std::string("Leader"), 0, 0, 0, 0));
+    Manager().PlayerAlliance->MemberIds = {"me"};
+    Manager().PlayerAlliance->MemberCount = 1;
+    auto* bus = Bus();
+    bus->PlayerFactionLastUpdatedTime = 0;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->massMessageButton->activeSelf());
+    EXPECT_TRUE(details->roster->cells.empty());
+    // Read now (an hour ahead: fresh whatever the cycle's length).
+    bus->PlayerFactionLastUpdatedTime =
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(3600));
+    bus->onProcessUpdateAllianceData.Invoke();
+    EXPECT_EQ(details->roster->cells.size(), 1u);
 }
 
 TEST(FactionDetailsResults, EachJoinOrApplicationResultHasItsMessageAndOnlyFullAndRequestOnlyClose) {

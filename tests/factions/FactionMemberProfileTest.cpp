@@ -9,21 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
+#include "factions/FactionChatTiles.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionLayouts.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionPlayerProfileController.h"
 #include "factions/FactionPlayerProfileSlots.h"
-#include "factions/FactionSearchController.h"
-#include "factions/FactionChatTiles.h"
-#include "core/RJUtilsClock.h"
-#include "engine/objects/GameObject.h"
 #include "factions/FactionRosterController.h"
+#include "factions/FactionSearchController.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "support/TableRows.h"
@@ -227,6 +228,10 @@ TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessa
     AllianceData& mine = *Manager().PlayerAlliance;
     mine.Level = 7;
     mine.RecruitmentStatus = AllianceData::FACTION_TYPE_ID_REQUEST;
+    // The faction was read within the cycle (an hour ahead: fresh whatever the cycle's length), so the
+    // member list is built from it.
+    Bus()->PlayerFactionLastUpdatedTime =
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(3600));
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
     manager->QueuePush(FactionDetailsController::PREFAB_NAME, info);
@@ -242,10 +247,22 @@ TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessa
     EXPECT_EQ(details->roster->cells[0]->UserData->Id, "u1") << "the stronger first";
     EXPECT_TRUE(details->roster->cells[1]->myEntry);
     EXPECT_TRUE(details->leaveButton->activeSelf());
-    EXPECT_FALSE(details->massMessageButton->activeSelf()) << "an officer of the sample table sends none";
-    EXPECT_FALSE(FactionDetailsController::MaySendMassMessage());
+    // The mass message goes by role: the officer's row does not carry the send flag.
+    ASSERT_FALSE(FactionPermissionsDataManager::Instance().GetData("Officer")->SendMessage);
+    EXPECT_TRUE(details->massMessageButton->activeSelf()) << "an officer writes to the faction";
+    const struct {
+        const char* role;
+        bool sends;
+    } roles[] = {{"Leader", true},
+                 {"Officer", true},
+                 {"Enforcer", false},
+                 {"Recruit", false},
+                 {"CoLeader", false /* no row in the table */}};
+    for (const auto& c : roles) {
+        Manager().GetAllianceUserData("me")->Role = c.role;
+        EXPECT_EQ(FactionDetailsController::MaySendMassMessage(), c.sends) << c.role;
+    }
     Manager().GetAllianceUserData("me")->Role = "Leader";
-    EXPECT_TRUE(FactionDetailsController::MaySendMassMessage());
     EXPECT_FALSE(FactionDetailsController::SendMassMessage("news", "  ")) << "an empty body is not sent";
     Manager().RemoveAllianceUserData("me");
     EXPECT_FALSE(FactionDetailsController::MaySendMassMessage()) << "no cached record, no message";

@@ -58,8 +58,9 @@ TEST_F(FactionRules, EveryFlagIsReadIncludingTheTwoRenamedKeys) {
     EXPECT_FALSE(leader->MemberDemote);
     EXPECT_EQ(leader->Name, OrvCore::OrvLocalization::Get("!!FACTION_ROLE_LEADER"));
     EXPECT_EQ(Roles().GetData("Recruit")->Name, "Recruit") << "no name: the role id";
-    TableRows::Reload(Roles(), R"([{"RoleID": "Odd"}])");
+    TableRows::Reload(Roles(), R"([{"RoleID": "Odd", "Name": "!!FACTION_ROLE_LEADER"}])");
     EXPECT_EQ(Roles().GetData("Odd")->FactionRank, 999999);
+    EXPECT_EQ(Roles().GetData("Odd")->Name, "Odd") << "only RoleName names a role";
 }
 
 TEST_F(FactionRules, RolesStepWithinTheTableEnds) {

@@ -11,6 +11,7 @@
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/SessionManager.h"
 #include "support/TableRows.h"
 
@@ -50,6 +51,12 @@ protected:
         ScreensFixture::TearDown();
     }
     static AllianceManager& Manager() { return AllianceManager::Instance(); }
+    // The server client's event bus: the running one, else one made for this test.
+    OrvCore::KQMultiplayer* Bus() {
+        return OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance()
+                                                     : Engine::GameObject::Create("Bus", root->transform())
+                                                           ->AddComponent<OrvCore::KQMultiplayer>();
+    }
     // A member of the player's faction, cached.
     std::shared_ptr<AllianceUserData> Member(const std::string& id, const std::string& role, int power = 0) {
         auto member = std::make_shared<AllianceUserData>("N" + id, id, role, 0, 0, 0, 0);

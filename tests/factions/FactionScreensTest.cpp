@@ -258,7 +258,7 @@ TEST(FactionDetailsAction, MembersMayLeaveTheirOwnAndOthersJoinByTheFactionsStat
         {faction("f2", "Beta", "open"), none, A::Join},
         {faction("f2", "Beta", "request_only"), none, A::Request},
         {faction("f2", "Beta", "closed"), none, A::Closed},
-        {faction("f2", "Beta", "unknown"), none, A::Closed},
+        {faction("f2", "Beta", "unknown"), none, A::None},
         {mine, mine, A::Leave},
         {faction("f2", "Beta", "open"), mine, A::None},
     };

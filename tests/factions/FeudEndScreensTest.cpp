@@ -8,20 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "engine/ui/RectTransform.h"
 #include "factions/feud/AllianceFactionFeudTrayScript.h"
-#include "ui/tweens/UITweenController.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudLayouts.h"
 #include "factions/feud/FactionFeudLeaderboardController.h"
@@ -30,10 +31,10 @@
 #include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudPrizePopupController.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
-#include "ui/input/InputLock.h"
-#include "engine/util/Journey.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/input/InputLock.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -507,6 +508,30 @@ TEST_F(FeudEndScreens, TheOpponentFoundSequencePlaysItsBlocksInThenOffersTheTapA
                                               "feud anim OpponentFound end"}));
     ASSERT_TRUE(anims->ShowTapToContinueTween);
     EXPECT_TRUE(anims->TapToContinueRoot->activeSelf());
+}
+
+// A stack cleared for a scene change mid-sequence destroys the screen without its pop; the input
+// it held must come free with it.
+TEST_F(FeudEndScreens, ASequenceClearedAwayMidwayFreesTheInput) {
+    FactionFeudMatchup rival;
+    rival.name = "Beta";
+    rival.factionName = "Beta Karts";
+    FactionFeudMember r1;
+    r1.SetID("r1");
+    rival.members = {r1};
+    Feud().curAllianceMatchup = FactionFeudMatchup{};
+    Feud().curOpponentMatchup = rival;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Anims::infoWarAnimMode, int(Anims::WarAnimModes::OPPONENT_FOUND));
+    info->Add(Anims::infoBrawlID, std::string("B1"));
+    manager->QueuePush(Anims::kShortName, info);
+    Settle();
+    world.StepSeconds(0.5f);
+    ASSERT_NE(manager->TryGetScreen<Anims>(), nullptr);
+    ASSERT_TRUE(InputLock::IsLocked(false));
+    manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::Battle);
+    world.StepSeconds(0.1f);
+    EXPECT_FALSE(InputLock::IsLocked(false));
 }
 
 } // namespace

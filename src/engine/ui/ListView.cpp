@@ -70,7 +70,7 @@ float ListView::ViewSize() const {
 }
 
 float ListView::ScrollSize() const {
-    float total = offsets_.empty() ? 0 : offsets_.back();
+    float total = (offsets_.empty() ? 0 : offsets_.back()) + float(bottomPadding);
     return std::max(0.0f, total - ViewSize());
 }
 
@@ -123,10 +123,11 @@ void ListView::ReloadData(bool keepPosition) {
         offsets_.push_back(offsets_.back() + std::max(0.0f, dataSource_->GetCellViewSize(*this, i)));
     }
     RectTransform* c = container_.Get();
+    const float length = offsets_.back() + float(bottomPadding);
     if (scrollDirection == ScrollDirection::Vertical) {
-        c->SetSizeDelta({0, offsets_.back()});
+        c->SetSizeDelta({0, length});
     } else {
-        c->SetSizeDelta({offsets_.back(), 0});
+        c->SetSizeDelta({length, 0});
     }
     float position = keepPosition ? std::clamp(keep, 0.0f, ScrollSize()) : 0.0f;
     if (scrollDirection == ScrollDirection::Vertical) {

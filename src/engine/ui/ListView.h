@@ -52,9 +52,12 @@ public:
 
     ListView() = default;
     // A copy takes the settings only: cells, pools and the data source belong to the original.
-    ListView(const ListView& other) : Behaviour(other), scrollDirection(other.scrollDirection) {}
+    ListView(const ListView& other)
+        : Behaviour(other), scrollDirection(other.scrollDirection), bottomPadding(other.bottomPadding) {}
 
     ScrollDirection scrollDirection = ScrollDirection::Vertical;
+    // Room after the last cell, in content units; taken up by the next ReloadData.
+    int bottomPadding = 0;
 
     IListViewDataSource* dataSource() const { return dataSource_; }
     void SetDataSource(IListViewDataSource* source) { dataSource_ = source; }

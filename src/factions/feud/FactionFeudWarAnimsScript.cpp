@@ -206,6 +206,13 @@ Engine::Routine FactionFeudWarAnimsScript::PopRoutine() {
     co_await UIScreen::PopRoutine();
 }
 
+// A stack cleared for a scene change destroys the screen without its pop: the count it holds would
+// keep every later input refused.
+void FactionFeudWarAnimsScript::OnDestroy() {
+    Unlock();
+    UIScreen::OnDestroy();
+}
+
 bool FactionFeudWarAnimsScript::DataReady() const {
     const FactionFeudManager& feud = Feud();
     switch (animMode) {

@@ -63,6 +63,7 @@ public:
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
+    void OnDestroy() override;
     void Back() override { CloseScreen(); }
 
     void OnClickTap();
