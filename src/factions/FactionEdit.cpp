@@ -9,9 +9,11 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Random.h"
 #include "engine/util/Unicode.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -19,7 +21,6 @@
 #include "factions/FactionChooseLogoController.h"
 #include "factions/FactionEditController.h"
 #include "factions/FactionLayouts.h"
-#include "factions/FactionHomeController.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
 #include "factions/FactionsFeatureHooks.h"
@@ -35,6 +36,7 @@
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -180,7 +182,11 @@ void FactionEditController::ValidateName(const std::string& text) {
     if (validationLabel) {
         validationLabel->SetText(label);
     }
-    FactionLayouts::SetInteractable(createButton.Get(), AllNameRulesPass());
+    if (createPriceArt) {
+        createPriceArt->UpdateButtonInteractivity(AllNameRulesPass());
+    } else {
+        FactionLayouts::SetInteractable(createButton.Get(), AllNameRulesPass());
+    }
     // One line when the verdict changes, not one per typed character.
     const std::string rules = failed.empty() ? "valid" : "invalid " + failed;
     if (!editMode_ && rules != lastRulesLine_) {
@@ -198,11 +204,17 @@ void FactionEditController::Setup() {
     }
     setUp_ = true;
     Engine::Ref<FactionEditController> self(this);
-    if (priceText) {
+    {
         const auto& cost = MiscParams::AllianceCreateCost();
         const QFResourceData* owned = Economy::Resources();
-        priceText->SetText(UIButtonArt::FormatPriceText(
-            cost.amount, owned ? owned->GetCurrencyAmount(cost.itemID) : 0, true, cost.itemID));
+        const std::string price = UIButtonArt::FormatPriceText(
+            cost.amount, owned ? owned->GetCurrencyAmount(cost.itemID) : 0, true, cost.itemID);
+        if (createPriceArt) {
+            createPriceArt->UpdateButtonPriceIconByCurrencyData(UIButtonArt::CurrencyRow(cost.itemID));
+            createPriceArt->UpdateButtonPriceText(price);
+        } else if (priceText) {
+            priceText->SetText(price);
+        }
     }
     if (nameField) {
         nameField->onValueChanged.AddListener([self](const std::string& text) {
@@ -408,6 +420,9 @@ void FactionEditController::SetLogo(const AllianceLogoData* logo) {
     }
     if (logo) {
         AllianceLogoDataManager::ShowLogo(logo, logoImage.Get());
+    } else if (logoImage) {
+        // The screen is kept across pushes: without a logo, none of an earlier push's may stay.
+        logoImage->SetSprite(nullptr);
     }
 }
 
@@ -509,14 +524,19 @@ void FactionEditController::SendCreate() {
                 return;
             }
             Engine::Journey::Log("faction created " + mine->Name + " " + mine->ID);
-            if (UIManager* screens = Screens()) {
-                screens->QueuePop();
-                screens->QueuePop();
-                screens->QueuePush(FactionHomeController::PREFAB_NAME);
+            // The bottom menu's faction entry now opens the new faction's home.
+            if (BottomMenuController::HasInstance()) {
+                BottomMenuController::Instance()->OnClickButton(MenuType::Alliance);
             }
         });
     if (!sending_) {
         Engine::Journey::Log("faction refused kq_syndicate/create_syndicate/ -1");
+    }
+}
+
+void FactionEditController::DebugAutoCreate() {
+    if (nameField) {
+        nameField->SetText("AutoCreate" + std::to_string(Engine::Random::Range(0, 100)));
     }
 }
 

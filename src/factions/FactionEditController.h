@@ -22,6 +22,7 @@ class Image;
 }
 class AllianceData;
 class AllianceLogoData;
+class UIButtonArtSpawner;
 
 class FactionEditController : public UIScreen {
 public:
@@ -55,6 +56,8 @@ public:
         titleText;
     Engine::Ref<Engine::Image> logoImage;
     Engine::Ref<Engine::GameObject> createButton, confirmButton;
+    // The create button's price art: the founding currency's icon and the price.
+    Engine::Ref<UIButtonArtSpawner> createPriceArt;
     std::vector<StatusSelector> statusSelectors;
     int maxMessageCharCount = 140;
     Engine::Color dimmedColor{0.5f, 0.5f, 0.5f, 1.0f};
@@ -75,6 +78,8 @@ public:
     void OnClickLogo();
     void OnClickCreate();
     void OnClickConfirm();
+    // A developer's shortcut: a throwaway name, "AutoCreate" and a number from 0 to 99.
+    void DebugAutoCreate();
 
     void SelectStatus(int index);
     // Shows the logo; null stands for none.

@@ -2,8 +2,12 @@
 #include "factions/feud/FactionFeudLayouts.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/devtools/DeveloperMode.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/ui/Graphic.h"
@@ -22,11 +26,16 @@
 #include "factions/FactionPlayerProfileSlots.h"
 #include "factions/FactionRosterController.h"
 #include "factions/FactionSearchController.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "roster/RosterLayouts.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 #include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
@@ -45,6 +54,7 @@ using namespace ScreenLayout;
     Register<Edit>("OnClickLogo", &Edit::OnClickLogo);
     Register<Edit>("OnClickPreviousStatus", &Edit::OnClickPreviousStatus);
     Register<Edit>("OnClickNextStatus", &Edit::OnClickNextStatus);
+    Register<Edit>("DebugAutoCreate", &Edit::DebugAutoCreate);
     Register<FactionChooseLogoController>("OnClickBuy", &FactionChooseLogoController::OnClickBuy);
     Register<FactionChooseLogoController>("OnClickConfirm", &FactionChooseLogoController::OnClickConfirm);
     Register<FactionLogoTileController>("OnClickTile", &FactionLogoTileController::OnClickTile);
@@ -208,9 +218,33 @@ Engine::GameObject* BuildCreate() {
     Action("PreviousStatus", top, {-430, -190}, {90, 90}, "<", screen, "OnClickPreviousStatus");
     Action("NextStatus", top, {430, -190}, {90, 90}, ">", screen, "OnClickNextStatus");
     Label(Box("PriceTitle", top, {-200, -440}, {400, 60}), "Founding price", 30);
-    screen->priceText.Reset(BlankText("Price", top, {200, -440}, {400, 60}, 30));
-    screen->createButton.Reset(
-        Action("Confirm", top, {0, -560}, {420, 110}, "Confirm", screen, "OnClickCreate")->gameObject());
+    Engine::Image* priceIcon = ArtImage("PriceIcon", top, {60, -440}, {56, 56});
+    RGlyph::OrvRichGlyphLabel* price = KeyLabel(Box("Price", top, {200, -440}, {400, 60}), "", 30);
+    price->NotLocalize = true; // the price is written as it stands
+    screen->priceText.Reset(price);
+    Engine::GameObject* createObject = Box("Confirm", top, {0, -560}, {420, 110});
+    Paint(createObject, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+    auto* create = createObject->AddComponent<Engine::Button>();
+    RGlyph::OrvRichGlyphLabel* createLabel =
+        KeyLabel(Fill("ConfirmLabel", createObject->transform()), "Confirm", 40);
+    createLabel->NotLocalize = true;
+    create->onClick.AddPersistentListener(screen, "OnClickCreate");
+    screen->createButton.Reset(create->gameObject());
+    // The price art: the founding currency's icon and the price, greyed with the button.
+    Engine::GameObject* priceArt = Fill("CreatePriceArt", create->transform());
+    auto* art = priceArt->AddComponent<UIButtonArt>();
+    art->val_ButtonName.Reset(createLabel);
+    art->img_PurchaseIcon.Reset(priceIcon);
+    art->val_PurchaseCost.Reset(price);
+    art->forceUpperCase = false;
+    auto* spawner = priceArt->AddComponent<UIButtonArtSpawner>();
+    spawner->spawnTarget.Reset(priceArt);
+    spawner->button.Reset(create);
+    spawner->forceUpperCase = false;
+    screen->createPriceArt.Reset(spawner);
+    if (DevTools::IsDeveloperRun()) {
+        Action("DebugAutoCreate", top, {380, 500}, {200, 90}, "AutoCreate", screen, "DebugAutoCreate");
+    }
     screen->confirmButton.Reset(
         Action("ConfirmEdit", top, {0, -560}, {420, 110}, "Confirm", screen, "OnClickConfirm")->gameObject());
     screen->tooltipAnchor.Reset(screen->createButton.Get());
@@ -409,6 +443,8 @@ Engine::GameObject* BuildMemberTile() {
     tile->powerLabel->gameObject()->AddComponent<Engine::Button>()->onClick.AddPersistentListener(
         tile, "OnClickPower");
     tile->lastOnlineLabel.Reset(BlankText("LastOnline", button->transform(), {340, -40}, {260, 36}, 22));
+    tile->tooltipAnchor.Reset(Box("ToolTipAnchor", button->transform(), {130, -10}, {10, 10}));
+    tile->tooltipConfig = std::make_shared<UIToolTipController::Config>();
     return root;
 }
 
@@ -422,6 +458,9 @@ Engine::GameObject* BuildProfileInfoSlot(Engine::Transform* parent) {
     slot->powerLabel->gameObject()->AddComponent<Engine::Button>()->onClick.AddPersistentListener(
         slot, "OnClickPower");
     slot->notorietyLabel.Reset(BlankText("Notoriety", t, {300, 100}, {260, 44}, 28));
+    slot->tooltipAnchor.Reset(Box("ToolTipAnchor", t, {0, 130}, {10, 10}));
+    slot->tooltipConfig = std::make_shared<UIToolTipController::Config>();
+    slot->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     slot->factionTile.Reset(Tile("FactionTile", t, {0, -10}, false));
     Engine::GameObject* noFaction = Box("NoFaction", t, {0, -10}, {700, 60});
     KeyLabel(noFaction, "!!FACTION_PROFILE_NO_FACTION", 28);
@@ -438,6 +477,20 @@ Engine::GameObject* BuildProfileInfoSlot(Engine::Transform* parent) {
     Engine::GameObject* noLeague = Box("NoLeague", t, {0, -180}, {600, 44});
     KeyLabel(noLeague, "!!FACTION_PROFILE_NO_LEAGUE", 26);
     slot->noLeagueObject.Reset(noLeague);
+    // The league tile sits in its own holder; the template holds one, and a copy of it stands by
+    // for a slot that lost its own.
+    Engine::GameObject* leagueParent = Box("LeagueTileParent", t, {0, -300}, {900, 260});
+    slot->leagueTileParent.Reset(leagueParent);
+    FactionsFeatureHooks::EnsureInstalled();
+    if (FactionsFeatureHooks::buildPVPLeagueTile && FactionsFeatureHooks::pvpLeagueTileOf) {
+        Engine::GameObject* tile = FactionsFeatureHooks::buildPVPLeagueTile(leagueParent->transform());
+        slot->leagueTile.Reset(FactionsFeatureHooks::pvpLeagueTileOf(tile));
+        Engine::GameObject* spare = FactionsFeatureHooks::buildPVPLeagueTile(t);
+        if (spare) {
+            spare->SetActive(false);
+        }
+        slot->leagueTileTemplate.Reset(spare);
+    }
     return root;
 }
 
@@ -454,6 +507,8 @@ Engine::GameObject* BuildProfileStatSlot(Engine::Transform* parent) {
     tileRoot->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickInfo");
     tile->titleLabel.Reset(BlankText("Title", tileRoot->transform(), {0, 45}, {260, 40}, 24));
     tile->valueLabel.Reset(BlankText("Value", tileRoot->transform(), {0, -25}, {260, 70}, 40));
+    tile->icon.Reset(ArtImage("Icon", tileRoot->transform(), {-110, 45}, {40, 40}));
+    tile->pressScale.Reset(tileRoot->AddComponent<UIButtonScale>());
     tileRoot->SetActive(false);
     slot->largeTileTemplate.Reset(tileRoot);
     return root;

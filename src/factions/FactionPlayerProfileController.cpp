@@ -13,16 +13,22 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
+#include "factions/FactionDetailsController.h"
+#include "factions/FactionHomeController.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionPlayerProfileSlots.h"
 #include "factions/FactionRequests.h"
+#include "navigation/MainMenuStackRoot.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
+#include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -183,14 +189,20 @@ Engine::Routine FactionPlayerProfileController::PushRoutine(InfoPtr info) {
             });
         const auto role = bus->onProcessSetMemberRankV2.Subscribe(
             [self](const std::shared_ptr<AllianceUserData>& changed, const std::string&) {
-                if (self && self->member && changed && changed->Id == self->member->Id) {
-                    self->RefreshBar();
-                    if (self->infoSlot) {
-                        self->infoSlot->UpdatePlayerName();
-                    }
+                // Any role change may move the viewer's own rank or row: the bar is worked out
+                // again each time, the name line when it names the changed member.
+                if (!self || !self->member) {
+                    return;
+                }
+                self->RefreshBar();
+                if (self->infoSlot && changed && changed->Id == self->member->Id) {
+                    self->infoSlot->UpdatePlayerName();
                 }
             });
         unsubscribe_.push_back([bus, removed, role] {
+            if (!OrvCore::KQMultiplayer::HasInstance()) {
+                return;
+            }
             bus->onProcessRemoveAllianceMember.Unsubscribe(removed);
             bus->onProcessSetMemberRankV2.Unsubscribe(role);
         });
@@ -250,10 +262,9 @@ void FactionPlayerProfileController::PostPush() {
 }
 
 Engine::Routine FactionPlayerProfileController::PopRoutine() {
+    // Each unsubscribe checks that its own owner still exists.
     for (auto& off : unsubscribe_) {
-        if (OrvCore::KQMultiplayer::HasInstance()) {
-            off();
-        }
+        off();
     }
     unsubscribe_.clear();
     if (Manager().closeMemberProfile) {
@@ -326,12 +337,40 @@ void FactionPlayerProfileController::ShowFavourite(std::shared_ptr<CharacterItem
     if (!character || !UIManager::HasInstance()) {
         return;
     }
+    UIManager* screens = UIManager::Instance();
+    UIScreen* under = screens->PendingTopScreen();
+    const bool factionScreen = under && under->HasBeenSetup &&
+                               (under->m_PrefabShortName == FactionDetailsController::PREFAB_NAME ||
+                                under->m_PrefabShortName == FactionHomeController::PREFAB_NAME);
+    if (factionScreen) {
+        // The faction screen moves out for the racer's screen and back in when this popup has
+        // the focus again.
+        if (under->OutroTween) {
+            under->OutroTween->Play();
+        }
+        focusTween = under->IntroTween;
+    } else if (auto* menu = dynamic_cast<MainMenuStackRoot*>(screens->UnderTopScreen())) {
+        menu->ActivateOutroLostTween(nullptr, true);
+    }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add("wrestler", std::move(character));
     UIManager::Instance()->QueuePush("frontEnd_roster_ss", std::move(info));
     if (GlobalBGScreenFadeController::HasInstance()) {
         GlobalBGScreenFadeController::Instance()->DarkenPanel(nullptr, 0.2f);
     }
+}
+
+void FactionPlayerProfileController::OnFocus() {
+    const Engine::Ref<UITweenController> tween = focusTween;
+    focusTween.Reset();
+    if (tween) {
+        tween->Play();
+    }
+    PopupContentScreen::OnFocus();
+}
+
+void FactionPlayerProfileController::OnLostFocus() {
+    PopupContentScreen::OnLostFocus();
 }
 
 void FactionPlayerProfileController::PopulateSelf() {
@@ -346,8 +385,12 @@ void FactionPlayerProfileController::PopulateSelf() {
         };
         infoSlot->PopulateSelfNotInAllaince();
     }
-    titleText = infoSlot && !infoSlot->Name.empty() ? infoSlot->Name
-                                                    : OrvCore::OrvLocalization::Get("!!PLAYER_UNNAMED");
+    // The title is the name the player goes by online; the info slot shows the saved name.
+    const QFPlayerData* saved =
+        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    titleText = saved && !saved->MultiplayerPlayerName.empty()
+                    ? saved->MultiplayerPlayerName
+                    : OrvCore::OrvLocalization::Get("!!PLAYER_UNNAMED");
     SetTitle(titleText, false, titleWidth, false);
     if (rankLabel) {
         rankLabel->SetText("");

@@ -20,6 +20,7 @@ class AllianceUserData;
 class CharacterItem;
 class FactionPlayerProfileInfoSlotController;
 class FactionPlayerProfileStatSlotController;
+class UITweenController;
 
 class FactionPlayerProfileController : public PopupContentScreen {
 public:
@@ -69,6 +70,9 @@ public:
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
     void PostPush() override;
+    // Plays the tween kept for this focus (the screen under the popup coming back), once.
+    void OnFocus() override;
+    void OnLostFocus() override;
 
     void OnClickPromote();
     void OnClickDemote();
@@ -76,8 +80,11 @@ public:
     void OnClickAccept();
     void OnClickReject();
     void OnClickBack();
-    // A favourite of the info slot: the racer's own screen over the popup; nothing for none.
+    // A favourite of the info slot: the racer's own screen over the popup, the faction screen
+    // under it moving out meanwhile; nothing for none.
     void ShowFavourite(std::shared_ptr<CharacterItem> character);
+    // The tween the next focus plays, then forgets; none by default.
+    Engine::Ref<UITweenController> focusTween;
 
 private:
     // Fills the popup once the PVP record is there (fetched when missing).

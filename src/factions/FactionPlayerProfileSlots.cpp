@@ -14,19 +14,21 @@
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionSearchController.h"
 #include "factions/FactionsFeatureHooks.h"
-#include "server/bus/KQMultiplayer.h"
 #include "roster/tiles/WrestlerTileScript.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -79,8 +81,7 @@ std::string FactionPlayerProfileInfoSlotController::NameLine(const AllianceUserD
 FactionPlayerProfileInfoSlotController::Favourites FactionPlayerProfileInfoSlotController::OwnFavourites() {
     std::vector<std::shared_ptr<CharacterItem>> own = OwnCharacters();
     std::erase(own, nullptr);
-    std::stable_sort(own.begin(), own.end(),
-                     [](const auto& a, const auto& b) { return a->Talent > b->Talent; });
+    WrestlerComparer({SortEntry(SortTypeEnum::Talent, false)}).Sort(own);
     Favourites list;
     for (std::size_t i = 0; i < list.size() && i < own.size(); ++i) {
         list[i] = AllianceUserData::FavoriteSS{own[i]->ID, own[i]->Talent, own[i]->StartedRarity};
@@ -163,13 +164,15 @@ std::string FactionPlayerProfileInfoSlotController::PowerTip(long long power) {
 
 void FactionPlayerProfileInfoSlotController::OnClickPower() {
     // The tip controller lives in the front end; elsewhere there is nothing to show it with.
-    if (UIToolTipController::HasInstance() && powerLabel) {
-        UIToolTipController::Instance()->Show(powerLabel->gameObject(), nullptr, PowerTip(power));
+    if (UIToolTipController::HasInstance() && tooltipAnchor) {
+        UIToolTipController::Instance()->Show(tooltipAnchor.Get(), tooltipConfig, PowerTip(power));
     }
 }
 
 void FactionPlayerProfileInfoSlotController::OnClickFavourite(int n) {
-    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    if (clickSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
+    }
     if (!onFavourite || !favourites || n < 0 || n >= int(favourites->size())) {
         return;
     }
@@ -224,23 +227,61 @@ void FactionPlayerProfileInfoSlotController::Fill(bool own) {
             }
         }
     }
-    // The viewer's own league is the one the PVP record holds; another member's, the one reported.
-    std::optional<std::string> league = PVPLeagueID;
     if (myself) {
-        FactionsFeatureHooks::EnsureInstalled();
-        const std::optional<std::string> own =
-            FactionsFeatureHooks::ownPVPLeague ? FactionsFeatureHooks::ownPVPLeague() : std::nullopt;
-        league = own && !own->empty() ? *own : "Unranked";
+        FillOwnLeague();
+    } else {
+        FillMemberLeague();
     }
-    const std::optional<std::string> name = LeagueName(league);
-    Show(noLeagueObject, !name);
+}
+
+void FactionPlayerProfileInfoSlotController::FillMemberLeague() {
+    FactionsFeatureHooks::EnsureInstalled();
+    const std::optional<std::string> name = LeagueName(PVPLeagueID);
     SetText(leagueLabel, name ? OrvLocalization::Get(*name) : std::string());
+    Show(noLeagueObject, true);
+    if (!leagueTile) {
+        return;
+    }
+    const bool filled = name && FactionsFeatureHooks::fillPVPLeagueTile &&
+                        FactionsFeatureHooks::fillPVPLeagueTile(leagueTile.Get(), *PVPLeagueID, false);
+    leagueTile->gameObject()->SetActive(filled);
+    if (filled) {
+        Show(noLeagueObject, false);
+    }
+}
+
+void FactionPlayerProfileInfoSlotController::FillOwnLeague() {
+    // The viewer's own league is the one the PVP record holds.
+    FactionsFeatureHooks::EnsureInstalled();
+    const std::optional<std::string> own =
+        FactionsFeatureHooks::ownPVPLeague ? FactionsFeatureHooks::ownPVPLeague() : std::nullopt;
+    const std::string league = own && !own->empty() ? *own : "Unranked";
+    const std::optional<std::string> name = LeagueName(league);
+    SetText(leagueLabel, name ? OrvLocalization::Get(*name) : std::string());
+    if (!leagueTile && leagueTileParent && leagueTileTemplate && FactionsFeatureHooks::pvpLeagueTileOf) {
+        Engine::GameObject* go =
+            ScenicExtensions::InstantiateAsChild(leagueTileParent.Get(), leagueTileTemplate.Get());
+        go->SetActive(true);
+        leagueTile.Reset(FactionsFeatureHooks::pvpLeagueTileOf(go));
+    }
+    if (!leagueTile) {
+        Show(noLeagueObject, true);
+        return;
+    }
+    Show(noLeagueObject, false);
+    leagueTile->gameObject()->SetActive(true);
+    if (FactionsFeatureHooks::fillPVPLeagueTile) {
+        FactionsFeatureHooks::fillPVPLeagueTile(leagueTile.Get(), league, true);
+    }
 }
 
 // --- stat slot --------------------------------------------------------------------------------------
 
 void FactionPlayerProfileStatTileController::Populate(const std::string& title, const std::string& value,
                                                       const std::string& description) {
+    if (pressScale) {
+        pressScale->SetEnabled(false);
+    }
     if (!value.empty()) {
         SetText(valueLabel, value);
     }
@@ -248,6 +289,13 @@ void FactionPlayerProfileStatTileController::Populate(const std::string& title, 
         SetText(titleLabel, title);
     }
     tooltipText = description;
+    if (pressScale && !description.empty()) {
+        pressScale->SetEnabled(true);
+    }
+    // The slot gives its tiles no icon.
+    if (icon) {
+        icon->gameObject()->SetActive(false);
+    }
 }
 
 std::string FactionPlayerProfileStatSlotController::MemberProgress(const std::string& furthestLevelNo,

@@ -9,18 +9,22 @@
 #include <optional>
 #include <string>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "factions/AllianceUserData.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace Engine {
 class GameObject;
+class Image;
 class TextLabel;
 } // namespace Engine
 
 class AllianceData;
 class CharacterItem;
 class FactionTileController;
+class UIButtonScale;
 
 class FactionPlayerProfileInfoSlotController : public Engine::Behaviour {
 public:
@@ -28,6 +32,15 @@ public:
         favouritesLabel;
     Engine::Ref<Engine::GameObject> noFactionObject, noLeagueObject, favouriteLayout, characterTileTemplate;
     Engine::Ref<FactionTileController> factionTile;
+    // The league tile (a PVP league tile) when the template holds one; the player's own is made
+    // from leagueTileTemplate under leagueTileParent when missing.
+    Engine::Ref<Engine::GameObject> leagueTileParent, leagueTileTemplate;
+    Engine::Ref<Engine::Behaviour> leagueTile;
+    // Where the power tip points, and how it looks.
+    Engine::Ref<Engine::GameObject> tooltipAnchor;
+    UIToolTipController::ConfigPtr tooltipConfig;
+    // What a tapped favourite sounds.
+    OrvCore::OrvSoundPlayer::Clip clickSound;
 
     std::string Name;
     int Level = 0;
@@ -53,7 +66,8 @@ public:
 
     // The name line: the plain name without a faction or for an applicant, else "name [role]".
     static std::string NameLine(const AllianceUserData& shown, const AllianceData* in);
-    // The viewer's own racers, strongest first, as favourites (slots left empty past the last).
+    // The viewer's own racers in the roster's talent order, as favourites (slots left empty past
+    // the last).
     static Favourites OwnFavourites();
     // Without a faction: the player's racers by overall rating, strongest first, with that rating.
     static Favourites OwnRacerFavourites();
@@ -64,11 +78,16 @@ public:
 
 private:
     void Fill(bool own);
+    void FillMemberLeague();
+    void FillOwnLeague();
 };
 
 class FactionPlayerProfileStatTileController : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> titleLabel, valueLabel;
+    Engine::Ref<Engine::Image> icon;
+    // Pressing scales the tile only when a tap has a tip to show.
+    Engine::Ref<UIButtonScale> pressScale;
     std::string tooltipText;
 
     void Populate(const std::string& title, const std::string& value, const std::string& description);

@@ -76,8 +76,8 @@ void FactionMemberTileController::OnClick() {
 }
 
 void FactionMemberTileController::OnClickPower() {
-    if (UIToolTipController::HasInstance() && powerLabel) {
-        UIToolTipController::Instance()->Show(powerLabel->gameObject(), nullptr,
+    if (UIToolTipController::HasInstance() && tooltipAnchor) {
+        UIToolTipController::Instance()->Show(tooltipAnchor.Get(), tooltipConfig,
                                               FactionPlayerProfileInfoSlotController::PowerTip(power));
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/objects/Object.h"
 #include "engine/util/DateTime.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace Engine {
 class TextLabel;
@@ -42,6 +43,9 @@ public:
     static constexpr float kRefreshSeconds = 30;
 
     Engine::Ref<Engine::TextLabel> nameLabel, levelLabel, roleLabel, powerLabel, lastOnlineLabel;
+    // Where the power tip points, and how it looks.
+    Engine::Ref<Engine::GameObject> tooltipAnchor;
+    UIToolTipController::ConfigPtr tooltipConfig;
     std::shared_ptr<FactionMemberTileData> data;
     int power = 0;
     float secondsToRefresh = kRefreshSeconds;

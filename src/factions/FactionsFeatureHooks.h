@@ -19,7 +19,9 @@ class CharacterItem;
 class QuestData;
 namespace Engine {
 class Behaviour;
-}
+class GameObject;
+class Transform;
+} // namespace Engine
 
 class FactionsFeatureHooks {
 public:
@@ -49,6 +51,15 @@ public:
     static inline std::function<std::optional<std::string>()> ownPVPLeague;
     // The name key of a PVP league; none for a league the table lacks.
     static inline std::function<std::optional<std::string>(const std::string& leagueId)> pvpLeagueName;
+    // The PVP league tile of a member profile: a new tile under a parent (the layouts' template),
+    // the tile an object holds (none when it holds none), and a tile filled from a league's row
+    // (false, nothing filled, for a league the table lacks unless own). Another member's tile hides
+    // its leaderboard button; the player's own shows it, enables the prizes and shows the rewards
+    // of the active tournament's entry for the player's league.
+    static inline std::function<Engine::GameObject*(Engine::Transform* parent)> buildPVPLeagueTile;
+    static inline std::function<Engine::Behaviour*(Engine::GameObject* holder)> pvpLeagueTileOf;
+    static inline std::function<bool(Engine::Behaviour* tile, const std::string& leagueId, bool own)>
+        fillPVPLeagueTile;
 
     // Health packs a full heal of the character takes, and the hard currency for those that
     // must be bought when `owned` of them are there.

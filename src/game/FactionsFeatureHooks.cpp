@@ -4,10 +4,13 @@
 #include <utility>
 
 #include "engine/objects/Find.h"
+#include "engine/objects/GameObject.h"
 #include "events/missions/GameAchievementDataDataManager.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPScheduleDataManager.h"
+#include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceManager.h"
@@ -67,6 +70,45 @@ void FactionsFeatureHooks::Install() {
                                             ? PVPLeaderboardDataManager::Instance().GetData(leagueId, true)
                                             : nullptr;
         return row ? std::optional<std::string>(row->LeagueName) : std::nullopt;
+    };
+    buildPVPLeagueTile = [](Engine::Transform* parent) -> Engine::GameObject* {
+        PVPLeagueTileScript* tile = PVPScreens::MakeLeagueTile(parent);
+        return tile ? tile->gameObject() : nullptr;
+    };
+    pvpLeagueTileOf = [](Engine::GameObject* holder) -> Engine::Behaviour* {
+        return holder ? holder->GetComponentInChildren<PVPLeagueTileScript>(true) : nullptr;
+    };
+    fillPVPLeagueTile = [](Engine::Behaviour* behaviour, const std::string& leagueId, bool own) {
+        auto* tile = dynamic_cast<PVPLeagueTileScript*>(behaviour);
+        const PVPLeaderboardData* row = PVPLeaderboardDataManager::HasInstance()
+                                            ? PVPLeaderboardDataManager::Instance().GetData(leagueId, true)
+                                            : nullptr;
+        if (!tile || (!row && !own)) {
+            return false;
+        }
+        tile->Populate(row, own);
+        tile->LeaderboardButtonSetVisible(own);
+        if (!own) {
+            return true;
+        }
+        tile->PrizesButtonSetEnabled(true);
+        const auto* bus =
+            OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+        const auto& entry = bus ? bus->lastActiveTournamentEntry : nullptr;
+        const PVPLeaderboardRewardData* rewards = entry ? entry->LeaderboardReward : nullptr;
+        if (rewards && !rewards->LeaderboardEntries().empty()) {
+            // The last entry of the record's league; the first when none names it.
+            const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+            const auto& entries = rewards->LeaderboardEntries();
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (record && entries[i].LeaderboardID == record->leagueID) {
+                    at = i;
+                }
+            }
+            tile->PopulateRewards(entries[at].RewardEntries);
+        }
+        return true;
     };
     // The team screens' heals.
     packsForFullHeal = HealingManager::GetTotalNumHealthPacksRequiredForFullHP;

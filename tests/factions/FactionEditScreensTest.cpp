@@ -12,6 +12,7 @@
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/Find.h"
@@ -33,10 +34,14 @@
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/logos/AllianceLogoDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -195,6 +200,112 @@ TEST_F(FactionEditScreens, CreateModeStartsEmptyOpenWithTheFirstLogoAndTheRulesD
     }
     EXPECT_EQ(screen->statusSelectors[0].title->color().r, 1.0f) << "the selected status is white";
     EXPECT_EQ(screen->statusSelectors[1].title->color().r, screen->dimmedColor.r);
+}
+
+TEST_F(FactionEditScreens, WithoutALogoTheImageKeepsNoPictureFromAnEarlierPush) {
+    Member("me", "Leader");
+    Manager().PlayerAlliance->Symbol = "!!LOGO_CROWN";
+    manager->WarmupScreen(Edit::PREFAB_NAME); // kept between pushes
+    auto* screen = Push<Edit>(Edit::PREFAB_NAME);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->ChosenLogo()->ID(), "L_crown");
+    // The crown's picture arrived while the screen showed (its fetch is over by now).
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    for (int i = 0; i < 60 && resources && resources->IsODLLoading("crown", screen->logoImage.Get()); ++i) {
+        Frames(1);
+    }
+    screen->logoImage->SetSprite(std::make_shared<Engine::Sprite>());
+    manager->QueuePop();
+    Settle();
+
+    // Founding a faction again with no logo table: there is no first logo to show.
+    TableRows::Reload(AllianceLogoDataManager::Instance(), "[]");
+    Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    auto* again = Push<Edit>(Edit::PREFAB_NAME);
+    ASSERT_EQ(again, screen) << "the screen is kept across pushes";
+    ASSERT_FALSE(again->IsEditMode());
+    EXPECT_EQ(again->ChosenLogo(), nullptr);
+    EXPECT_EQ(again->logoImage->sprite(), nullptr) << "no crown left from the edit";
+    EXPECT_EQ(again->logoName->text(), "");
+}
+
+TEST_F(FactionEditScreens, ShortOfTheFoundingPriceOrWithAProfaneMessageNothingIsSent) {
+    TableRows::Reload(ProfanityFilterDataManager::Instance(), R"([{"Index": "P1", "BadWord": "badword"}])");
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
+                          {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"}])");
+    auto* player = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    auto* bus = Engine::GameObject::Create("bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    TableRows::Reload(MiscParams::Instance(),
+                      R"([{"Parameter": "AllianceCreateCost", "Value": "SoftCurrency:500"},
+        {"Parameter": "BattlePrepHealthWarning", "Value": 0.25}, {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"},
+        {"Parameter": "ChildDirectedAdsAge", "Value": 13}])");
+    const auto& cost = MiscParams::AllianceCreateCost();
+    ASSERT_GT(cost.amount, 0);
+    player->SaveData.ResourceData.SetCurrencyInventory({{cost.itemID, cost.amount - 1}});
+    Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    auto* screen = Push<Edit>(Edit::PREFAB_NAME);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->createPriceArt);
+    EXPECT_EQ(screen->createPriceArt->defaultCurrencyData, UIButtonArt::CurrencyRow(cost.itemID));
+    EXPECT_NE(screen->createPriceArt->defaultCurrencyData, nullptr)
+        << "the icon comes from the currency's row";
+    EXPECT_NE(screen->priceText->text().find(std::to_string(cost.amount)), std::string::npos)
+        << screen->priceText->text();
+    const auto created = [&] {
+        return bus->BlockedTillMessage() ==
+               OrvCore::MessageTypeText(OrvCore::KQMPMessageType::ALLIANCE_CREATED);
+    };
+
+    // The developer's shortcut names the faction "AutoCreate" and a number below 100.
+    for (int i = 0; i < 20; ++i) {
+        screen->DebugAutoCreate();
+        const std::string name = screen->nameField->text();
+        ASSERT_EQ(name.rfind("AutoCreate", 0), 0u) << name;
+        const int number = std::stoi(name.substr(10));
+        EXPECT_TRUE(number >= 0 && number <= 99 && name.size() <= 12) << name;
+        EXPECT_TRUE(screen->AllNameRulesPass()) << name;
+    }
+    screen->nameField->SetText("Alpha Racers");
+    screen->OnClickCreate();
+    Settle();
+    EXPECT_EQ(JourneyWith("faction create short"),
+              (std::vector<std::string>{"faction create short " + cost.itemID + " 1"}));
+    EXPECT_FALSE(created()) << "nothing goes before the currency is there";
+    EXPECT_TRUE(JourneyWith("faction refused").empty());
+    while (manager->TopScreen() != screen && manager->TopScreen()) {
+        manager->TopScreen()->CloseScreen();
+        Settle();
+    }
+
+    player->SaveData.ResourceData.SetCurrencyInventory({{cost.itemID, cost.amount}});
+    const struct {
+        const char* motd;
+        const char* recruiting;
+        const char* failure;
+    } profane[] = {{"a badword day", "Join us", "!!CREATE_ALLIANCE_FAILED_PROFANITY_MOTD"},
+                   {"Hello", "badword only", "!!CREATE_ALLIANCE_FAILED_PROFANITY_RECRUIT_MSG"}};
+    for (const auto& c : profane) {
+        SCOPED_TRACE(c.failure);
+        screen->motdField->SetText(c.motd);
+        screen->recruitingField->SetText(c.recruiting);
+        screen->OnClickCreate();
+        ASSERT_TRUE(popups->currentPopupData());
+        EXPECT_EQ(popups->currentPopupData()->Title, OrvLocalization::Get("!!CREATE_ALLIANCE_FAILED_TITLE"));
+        EXPECT_EQ(popups->currentPopupData()->Body, OrvLocalization::Get(c.failure));
+        EXPECT_FALSE(created());
+        popups->OnClickYes();
+        Settle();
+    }
+
+    screen->motdField->SetText("Hello");
+    screen->recruitingField->SetText("Join us");
+    screen->OnClickCreate();
+    EXPECT_TRUE(created()) << "with the price there and clean messages the faction is asked for";
+    bus->ForceEndBlockTillMessage();
+    ProfanityFilterDataManager::Instance().Unload();
+    MiscParams::Instance().Unload();
+    CurrencyDataManager::Instance().Unload();
 }
 
 TEST_F(FactionEditScreens, EditModeFillsFromTheFactionAndLocksWhatTheRoleMayNotChange) {

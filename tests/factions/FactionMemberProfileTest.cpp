@@ -9,10 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPScreens.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
@@ -24,11 +33,19 @@
 #include "factions/FactionPlayerProfileSlots.h"
 #include "factions/FactionRosterController.h"
 #include "factions/FactionSearchController.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyFixture.h"
+#include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
 #include "support/TableRows.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -221,6 +238,174 @@ TEST_F(FactionMemberProfile, AnUncachedMemberOpensNothingAndLeavesTheScreenOnTop
     EXPECT_FALSE(home->PreventTweens);
 }
 
+// A tween group that runs a second on the screen, so that whether it plays can be seen.
+UITweenController* SecondLongTween(UIScreen* screen, const char* name) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, screen->transform());
+    holder->SetActive(false);
+    auto* group = holder->AddComponent<UITweenController>();
+    auto* grow = holder->AddComponent<TweenScale>();
+    grow->target.Reset(dynamic_cast<Engine::RectTransform*>(screen->transform()));
+    grow->duration = 1;
+    holder->SetActive(true);
+    return group;
+}
+
+TEST_F(FactionMemberProfile, ARoleChangeRedrawsTheBarAndClosingDropsEveryListenerEvenWithoutTheBus) {
+    FactionLayouts::RegisterTemplates();
+    auto* chats = Engine::GameObject::Create("Chats", root->transform())->AddComponent<ChatChannelManager>();
+    ChatChannel* room = chats->GetChannel(ChatChannelType::FACTION);
+    auto* bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    auto me = Member("me", "Leader");
+    auto u1 = Member("u1", "Recruit");
+    u1->FavoriteSSList.emplace(); // read already: nothing to fetch first
+    auto u2 = Member("u2", "Recruit");
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("probe_home");
+    manager->QueuePush("probe_home");
+    Settle();
+    // The screens' requests go unanswered here: each wait ends once they are all back.
+    const auto answered = [&] {
+        for (int i = 0; i < 300 && Engine::Http::PendingCount() != 0; ++i) {
+            Frames(1);
+        }
+        bus->ForceEndBlockTillMessage();
+        Frames(2);
+    };
+    answered();
+    const std::size_t listening = room->OnMessageAdd.Count();
+    FactionPlayerProfileController::OpenPlayerProfile("u1", Manager().PlayerAlliance, false);
+    Settle();
+    auto* profile = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
+    ASSERT_NE(profile, nullptr);
+    // The profile fills once its PVP fetch is over.
+    for (int i = 0; i < 300 && !profile->infoSlot; ++i) {
+        answered();
+    }
+    ASSERT_TRUE(profile->infoSlot);
+    EXPECT_EQ(room->OnMessageAdd.Count(), listening + 1);
+    EXPECT_TRUE(profile->kickButton->activeSelf());
+
+    // Another member's role changes: the shown name line stays, the bar is worked out again.
+    u2->Role = "Officer";
+    bus->onProcessSetMemberRankV2.Invoke(u2, "Recruit");
+    EXPECT_EQ(JourneyWith("faction profile u1 buttons ").back(), "faction profile u1 buttons kick,promote");
+    // The viewer's own role drops below the member's: nothing is left to offer.
+    me->Role = "Recruit";
+    u1->Role = "Officer";
+    bus->onProcessSetMemberRankV2.Invoke(me, "Leader");
+    EXPECT_EQ(JourneyWith("faction profile u1 buttons ").back(), "faction profile u1 buttons none");
+    EXPECT_FALSE(profile->kickButton->activeSelf());
+    EXPECT_FALSE(profile->managementBar->activeSelf());
+    const std::string shownLine = profile->infoSlot->nameLabel->text();
+    bus->onProcessSetMemberRankV2.Invoke(u1, "Recruit");
+    const std::string newLine =
+        FactionPlayerProfileInfoSlotController::NameLine(*u1, Manager().PlayerAlliance.get());
+    EXPECT_NE(shownLine, newLine) << "the line named the old role until the member's own change";
+    EXPECT_EQ(profile->infoSlot->nameLabel->text(), newLine);
+
+    // The bus goes first: the chat room still gets its listener back.
+    Engine::Object::DestroyImmediate(bus->gameObject());
+    profile->OnClickBack();
+    Settle();
+    EXPECT_NE(manager->TopScreen(), profile);
+    EXPECT_EQ(room->OnMessageAdd.Count(), listening);
+}
+
+TEST_F(FactionMemberProfile, AFavouriteMovesTheFactionScreenOutAndItsIntroPlaysOnTheNextFocusOnly) {
+    FactionLayouts::RegisterTemplates();
+    Member("me", "Leader");
+    Member("u1", "Recruit")->FavoriteSSList.emplace();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+    manager->QueuePush(FactionDetailsController::PREFAB_NAME, info);
+    Settle();
+    UIScreen* details = manager->TopScreen();
+    ASSERT_NE(details, nullptr);
+    details->IntroTween.Reset(SecondLongTween(details, "Intro"));
+    details->OutroTween.Reset(SecondLongTween(details, "Outro"));
+    FactionPlayerProfileController::OpenPlayerProfile("u1", Manager().PlayerAlliance, false);
+    Settle();
+    auto* profile = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(manager->PendingTopScreen(), details);
+
+    profile->ShowFavourite(nullptr);
+    EXPECT_FALSE(details->OutroTween->AnyTweenPlaying()) << "no racer, nothing moves";
+    profile->ShowFavourite(std::make_shared<CharacterItem>());
+    EXPECT_TRUE(details->OutroTween->AnyTweenPlaying());
+    EXPECT_EQ(profile->focusTween.Get(), details->IntroTween.Get());
+    EXPECT_FALSE(details->IntroTween->AnyTweenPlaying());
+
+    profile->OnFocus();
+    EXPECT_TRUE(details->IntroTween->AnyTweenPlaying());
+    EXPECT_FALSE(profile->focusTween);
+    Frames(90);
+    profile->OnFocus();
+    EXPECT_FALSE(details->IntroTween->AnyTweenPlaying()) << "played once";
+}
+
+TEST_F(FactionMemberProfile, TheOwnProfileIsTitledByTheOnlineNameOrAsUnnamed) {
+    FactionLayouts::RegisterTemplates();
+    auto* player = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    player->SaveData.PlayerData->PlayerName = "Saved Name";
+    const struct {
+        const char* online;
+        std::string title;
+    } cases[] = {{"RacerX", "RacerX"}, {"", OrvCore::OrvLocalization::Get("!!PLAYER_UNNAMED")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.online);
+        player->SaveData.PlayerData->MultiplayerPlayerName = c.online;
+        FactionPlayerProfileController::OpenMyPlayerProfile();
+        Settle();
+        auto* profile = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
+        ASSERT_NE(profile, nullptr);
+        EXPECT_EQ(profile->titleText, c.title);
+        ASSERT_TRUE(profile->infoSlot);
+        EXPECT_EQ(profile->infoSlot->nameLabel->text(), "Saved Name") << "the slot keeps the saved name";
+        profile->OnClickBack();
+        Settle();
+    }
+}
+
+// Each power tip points at its own anchor with its own settings: the member list's tile and the
+// profile's info slot.
+TEST_F(FactionMemberProfile, ThePowerTipsShowAtTheirOwnAnchors) {
+    FactionLayouts::RegisterTemplates();
+    auto* tips = Engine::GameObject::Create("Tips", root->transform())->AddComponent<UIToolTipController>();
+    tips->root.Reset(Engine::GameObject::Create("TipRoot", tips->transform())->transform());
+    Member("me", "Leader", 100);
+    Member("u1", "Recruit", 4321)->FavoriteSSList.emplace();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+    manager->QueuePush(FactionDetailsController::PREFAB_NAME, info);
+    Settle();
+    FactionMemberTileController* tile = nullptr;
+    for (auto* shown : Engine::FindObjectsOfType<FactionMemberTileController>()) {
+        if (shown->data && shown->data->UserData && shown->data->UserData->Id == "u1") {
+            tile = shown;
+        }
+    }
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->tooltipAnchor);
+    ASSERT_NE(tile->tooltipAnchor->transform()->position(), tile->powerLabel->transform()->position());
+    tile->OnClickPower();
+    EXPECT_EQ(tips->root->position(), tile->tooltipAnchor->transform()->position());
+    EXPECT_EQ(tips->currentConfig, tile->tooltipConfig);
+    EXPECT_EQ(tips->textOrigin, FactionPlayerProfileInfoSlotController::PowerTip(4321));
+
+    FactionPlayerProfileController::OpenPlayerProfile("u1", Manager().PlayerAlliance, false);
+    Settle();
+    auto* profile = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(profile->infoSlot && profile->infoSlot->tooltipAnchor);
+    FactionPlayerProfileInfoSlotController& slot = *profile->infoSlot;
+    ASSERT_NE(slot.tooltipAnchor->transform()->position(), slot.powerLabel->transform()->position());
+    slot.OnClickPower();
+    EXPECT_EQ(tips->root->position(), slot.tooltipAnchor->transform()->position());
+    EXPECT_EQ(tips->currentConfig, slot.tooltipConfig);
+    EXPECT_EQ(tips->textOrigin, FactionPlayerProfileInfoSlotController::PowerTip(4321));
+}
+
 TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessageOnlyToThoseWhoMaySendIt) {
     FactionLayouts::RegisterTemplates();
     Member("me", "Officer", 100);
@@ -409,6 +594,123 @@ TEST_F(OwnProfile, ATappedFavouriteHandsOverTheViewersOwnRacerOfThatIdAndNothing
     EXPECT_EQ(handed[0], owned);
     EXPECT_EQ(handed[1], nullptr) << "a favourite the viewer does not own";
     EXPECT_EQ(handed[2], nullptr);
+}
+
+TEST_F(OwnProfile, TheViewersOwnMemberProfileListsTheirRacersInTheRosterTalentOrder) {
+    auto* sessions = Engine::GameObject::Create("sessions")->AddComponent<SessionManager>();
+    sessions->session = std::make_unique<Session>();
+    sessions->session->PlayerID = "me";
+    const struct {
+        const char* id;
+        int talent, rating;
+    } racers[] = {{"A_1", 900, 100}, {"B_1", 100, 300}, {"C_1", 500, 200}, {"D_1", 1000, 50}};
+    for (const auto& r : racers) {
+        auto racer = std::make_shared<RatedRacer>();
+        racer->ID = r.id;
+        racer->Talent = r.talent;
+        racer->rating = r.rating;
+        Res().Characters.push_back(racer);
+    }
+    const auto ids = [](const FactionPlayerProfileInfoSlotController& slot) {
+        std::string out;
+        for (const auto& favourite : *slot.favourites) {
+            out += (favourite ? favourite->SSID + ":" + std::to_string(favourite->Talent) : "-") + " ";
+        }
+        return out;
+    };
+    auto me = std::make_shared<AllianceUserData>("Me", "me", std::string("Recruit"), 0, 0, 0, 0);
+    me->FavoriteSSList.emplace();
+    (*me->FavoriteSSList)[0] = AllianceUserData::FavoriteSS{"Z_9", 1, 1};
+    auto* slot = Engine::GameObject::Create("info")->AddComponent<FactionPlayerProfileInfoSlotController>();
+    slot->Populate(me, nullptr);
+    ASSERT_TRUE(slot->favourites);
+    // The roster comparer's talent key is the overall rating, weakest first.
+    EXPECT_EQ(ids(*slot), "D_1:1000 A_1:900 C_1:500 ");
+
+    auto other = std::make_shared<AllianceUserData>("Other", "u1", std::string("Recruit"), 0, 0, 0, 0);
+    other->FavoriteSSList = me->FavoriteSSList;
+    slot->Populate(other, nullptr);
+    EXPECT_EQ(ids(*slot), "Z_9:1 - - ") << "another member's list is the server's";
+}
+
+TEST_F(OwnProfile, TheLeagueTileShowsTheOwnLeagueUnrankedWithoutARecordAndAnothersOnlyWithItsRow) {
+    TableRows::Reload(
+        PVPLeaderboardDataManager::Instance(),
+        R"([{"ID": "L1", "LeagueName": "Bronze"}, {"ID": "Unranked", "LeagueName": "No league yet"}])");
+    const auto record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = nullptr;
+    FactionsFeatureHooks::EnsureInstalled();
+    const auto makeSlot = [](bool withTile) {
+        auto* slot =
+            Engine::GameObject::Create("info")->AddComponent<FactionPlayerProfileInfoSlotController>();
+        slot->noLeagueObject.Reset(Engine::GameObject::Create("noLeague", slot->transform()));
+        slot->leagueTileParent.Reset(Engine::GameObject::Create("leagueParent", slot->transform()));
+        Engine::GameObject* spare = FactionsFeatureHooks::buildPVPLeagueTile(slot->transform());
+        spare->SetActive(false);
+        slot->leagueTileTemplate.Reset(spare);
+        if (withTile) {
+            slot->leagueTile.Reset(FactionsFeatureHooks::pvpLeagueTileOf(
+                FactionsFeatureHooks::buildPVPLeagueTile(slot->leagueTileParent->transform())));
+        }
+        return slot;
+    };
+    const auto tileOf = [](FactionPlayerProfileInfoSlotController* slot) {
+        return dynamic_cast<PVPLeagueTileScript*>(slot->leagueTile.Get());
+    };
+
+    // The own profile without a PVP record: the tile is made from the template, as "Unranked".
+    auto* own = makeSlot(false);
+    own->PopulateSelfNotInAllaince();
+    PVPLeagueTileScript* tile = tileOf(own);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->transform()->parent(), own->leagueTileParent->transform());
+    EXPECT_EQ(tile->LeagueName->text(), "No league yet");
+    EXPECT_TRUE(tile->LeaderboardButton->activeSelf());
+    EXPECT_TRUE(tile->PrizesButton->IsInteractable());
+    EXPECT_FALSE(own->noLeagueObject->activeSelf());
+
+    // Another member: the tile only for a league the table has, without its leaderboard button.
+    const struct {
+        std::optional<std::string> league;
+        bool shown;
+    } members[] = {{"L1", true}, {"Retired", false}, {std::nullopt, false}};
+    for (const auto& c : members) {
+        SCOPED_TRACE(c.league.value_or("none"));
+        auto member = std::make_shared<AllianceUserData>("Other", "u1", std::string("Recruit"), 0, 0, 0, 0);
+        member->PVPLeagueID = c.league;
+        auto* slot = makeSlot(true);
+        slot->Populate(member, nullptr);
+        ASSERT_NE(tileOf(slot), nullptr);
+        EXPECT_EQ(tileOf(slot)->gameObject()->activeSelf(), c.shown);
+        EXPECT_EQ(slot->noLeagueObject->activeSelf(), !c.shown);
+        if (c.shown) {
+            EXPECT_EQ(tileOf(slot)->LeagueName->text(), "Bronze");
+            EXPECT_FALSE(tileOf(slot)->LeaderboardButton->activeSelf());
+        }
+    }
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = record;
+    PVPLeaderboardDataManager::Instance().Unload();
+}
+
+TEST_F(OwnProfile, AFavouriteTapSoundsTheSlotsClipAndStatTilesScaleOnPressOnlyWithATip) {
+    auto* slot = Engine::GameObject::Create("info")->AddComponent<FactionPlayerProfileInfoSlotController>();
+    slot->clickSound = Engine::AudioClip::Named("UI_Profile_Tap");
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    slot->OnClickFavourite(0);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{"UI_Profile_Tap"});
+
+    auto* tile = Engine::GameObject::Create("tile")->AddComponent<FactionPlayerProfileStatTileController>();
+    tile->pressScale.Reset(tile->gameObject()->AddComponent<UIButtonScale>());
+    tile->icon.Reset(Engine::GameObject::Create("icon", tile->transform())->AddComponent<Engine::Image>());
+    const struct {
+        const char* description;
+        bool scales;
+    } cases[] = {{"!!STATS_ROSTER_DESC", true}, {"", false}, {"!!STATS_PVE_PROGRESS_DESC", true}};
+    for (const auto& c : cases) {
+        tile->Populate("Title", "3", c.description);
+        EXPECT_EQ(tile->pressScale->enabled(), c.scales) << c.description;
+        EXPECT_FALSE(tile->icon->gameObject()->activeSelf());
+    }
 }
 
 } // namespace

@@ -595,6 +595,10 @@ void PVPHubPanel::RegisterTemplate() {
 
 namespace PVPScreens {
 
+PVPLeagueTileScript* MakeLeagueTile(Engine::Transform* parent) {
+    return BuildLeagueTile(parent, {0, 0});
+}
+
 void RegisterTemplates() {
     PVPHubPanel::RegisterTemplate();
     Register(kLeaderboardPath, PVPLeaderboardController::PREFAB_NAME, &BuildLeaderboard);

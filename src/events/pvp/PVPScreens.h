@@ -601,4 +601,6 @@ public:
 
 namespace PVPScreens {
 void RegisterTemplates();
-}
+// A league tile as the hub shows it, under parent at its centre.
+PVPLeagueTileScript* MakeLeagueTile(Engine::Transform* parent);
+} // namespace PVPScreens
