@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPScreens.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
@@ -375,6 +376,9 @@ TEST_F(FactionMemberProfile, ThePowerTipsShowAtTheirOwnAnchors) {
     tips->root.Reset(Engine::GameObject::Create("TipRoot", tips->transform())->transform());
     Member("me", "Leader", 100);
     Member("u1", "Recruit", 4321)->FavoriteSSList.emplace();
+    // Read within the cycle, so the details build the member list from it.
+    Bus()->PlayerFactionLastUpdatedTime =
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(3600));
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
     manager->QueuePush(FactionDetailsController::PREFAB_NAME, info);
@@ -393,8 +397,12 @@ TEST_F(FactionMemberProfile, ThePowerTipsShowAtTheirOwnAnchors) {
     EXPECT_EQ(tips->currentConfig, tile->tooltipConfig);
     EXPECT_EQ(tips->textOrigin, FactionPlayerProfileInfoSlotController::PowerTip(4321));
 
+    // A PVP record is held, so the profile does not wait on the bus for one.
+    const auto record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
     FactionPlayerProfileController::OpenPlayerProfile("u1", Manager().PlayerAlliance, false);
     Settle();
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = record;
     auto* profile = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
     ASSERT_NE(profile, nullptr);
     ASSERT_TRUE(profile->infoSlot && profile->infoSlot->tooltipAnchor);
