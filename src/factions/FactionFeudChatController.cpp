@@ -12,6 +12,8 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -379,6 +381,25 @@ void FactionFeudChatController::RefreshChatScroller(bool jumpToEnd, int where) {
             tile->Populate(record);
         }
     }
+    AdjustPadding();
+}
+
+void FactionFeudChatController::AdjustPadding() {
+    auto* group = listRoot ? listRoot->GetComponent<Engine::VerticalLayoutGroup>() : nullptr;
+    auto* view = listRoot ? dynamic_cast<Engine::RectTransform*>(listRoot->transform()) : nullptr;
+    if (!group || !view) {
+        return;
+    }
+    // The rows' own height, measured without the inset.
+    Engine::RectOffset padding = group->padding();
+    padding.top = 0;
+    group->SetPadding(padding);
+    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(view);
+    const float shortfall = view->rect().height - group->preferredHeight();
+    padding.top = shortfall > 0 ? int(std::floor(shortfall)) : 0;
+    group->SetPadding(padding);
+    // The list is the rows' layout root: the panel above it holds no layout of its own.
+    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(view);
 }
 
 void FactionFeudChatController::OnAllianceChatClear() {

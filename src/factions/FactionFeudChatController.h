@@ -72,6 +72,9 @@ public:
     void ClearFactionMessageTileList();
     // The rows again; with jumpToEnd the window goes to the end (where > 0) or the start.
     void RefreshChatScroller(bool jumpToEnd, int where);
+    // Rows shorter together than the list's view sit at its bottom: the list's top inset is the
+    // shortfall in whole units, else 0; then the list's layout is rebuilt.
+    void AdjustPadding();
 
     // Up: on the team channel to the start; else to the nearest help or join request above the
     // first shown row, or, at the start, an older page of the channel. Back: to the end.

@@ -6,6 +6,7 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -22,15 +23,13 @@
 #include "factions/AllianceUserData.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionFeudChatController.h"
-#include "factions/feud/AllianceFactionFeudTrayScript.h"
-#include "factions/feud/FactionFeudManager.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionLayouts.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequestHelpController.h"
 #include "factions/FactionRequests.h"
-#include "core/ScenicExtensions.h"
-#include "content/audio/OrvSoundPlayer.h"
+#include "factions/feud/AllianceFactionFeudTrayScript.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -38,6 +37,7 @@
 #include "session/player/QFPlayerData.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -360,10 +360,25 @@ std::vector<std::shared_ptr<CharacterItem>> FactionRequestHelpController::Offere
             offered.push_back(character);
         }
     }
-    // Strongest first; equals keep no promised order.
-    std::stable_sort(offered.begin(), offered.end(), [](const auto& a, const auto& b) { return a->Talent > b->Talent; });
     return offered;
 }
+
+int FactionRequestHelpController::CompareRankInFaction(const WrestlerTileCell& a, const WrestlerTileCell& b) {
+    const long long ta = a.wrester ? a.wrester->Talent : 0;
+    const long long tb = b.wrester ? b.wrester->Talent : 0;
+    return ta > tb ? -1 : (ta < tb ? 1 : 0);
+}
+
+namespace {
+
+// Equals keep no promised order.
+void SortByRank(std::vector<std::shared_ptr<WrestlerTileCell>>& cells) {
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+        return FactionRequestHelpController::CompareRankInFaction(*a, *b) < 0;
+    });
+}
+
+} // namespace
 
 Engine::Routine FactionRequestHelpController::PushRoutine(InfoPtr info) {
     Populate();
@@ -390,33 +405,44 @@ void FactionRequestHelpController::UpdatePIP() {
 void FactionRequestHelpController::Populate() {
     SetTitle(OrvCore::OrvLocalization::Get("!!REQUEST_HELP_OLD"), false, titleWidth, false);
     UpdatePIP();
-    mSSList = Offered();
-    if (!listRoot || !tileTemplate) {
-        return;
-    }
-    FactionLayouts::ClearRows(listRoot.Get());
+    mSSList.clear();
     Engine::Ref<FactionRequestHelpController> self(this);
-    for (const auto& character : mSSList) {
-        Engine::GameObject* go = ScenicExtensions::InstantiateAsChild(listRoot.Get(), tileTemplate.Get());
-        go->SetActive(true);
-        if (auto* card = go->GetComponent<WrestlerTileScript>()) {
+    for (const auto& character : Offered()) {
+        auto cell = std::make_shared<WrestlerTileCell>();
+        cell->wrester = character;
+        cell->DataPopulateCallback = [self](ScrollerTileCellView*, ScrollerDataBase* data,
+                                            Engine::GameObject* go) {
+            auto* record = dynamic_cast<WrestlerTileCell*>(data);
+            auto* card = go ? go->GetComponent<WrestlerTileScript>() : nullptr;
+            if (!record || !card) {
+                return;
+            }
             card->OnClickCallback = [self](WrestlerTileScript* tapped) {
                 if (self) {
                     self->OnPortraitClicked(tapped);
                 }
             };
             card->TileMode = WrestlerTileMode::RosterInventory;
-            card->Populate(character, false);
-        }
-        Engine::Journey::Log("faction help offer " + character->Form->ID() + " \"" + character->Name() + "\"");
+            card->Populate(record->wrester, false);
+        };
+        mSSList.push_back(std::move(cell));
+    }
+    SortByRank(mSSList);
+    for (const auto& cell : mSSList) {
+        Engine::Journey::Log("faction help offer " + cell->wrester->Form->ID() + " \"" +
+                             cell->wrester->Name() + "\"");
+    }
+    if (mScroller) {
+        mScroller->SetData(ScrollerController::Records(mSSList.begin(), mSSList.end()));
+        mScroller->Reset(false);
     }
 }
 
 void FactionRequestHelpController::Update() {
     PopupContentScreen::Update();
     // A character healed meanwhile leaves the list.
-    for (const auto& character : mSSList) {
-        if (!character->CalculateIsInjured()) {
+    for (const auto& cell : mSSList) {
+        if (!cell->wrester->CalculateIsInjured()) {
             bListRefresh = true;
         }
     }
@@ -466,36 +492,41 @@ void FactionRequestHelpController::OnClickBack() {
 
 namespace {
 
-// The racer card under the list that shows that character, when there is one; cards of an
-// earlier fill wait inactive for their removal and do not count.
-WrestlerTileScript* CardShowing(Engine::GameObject* list, const std::string& id) {
-    if (!list) {
+// The racer card under the list's container that shows that character. The list keeps the cards
+// it has scrolled away inactive for reuse, still showing their last racer: a shown card is taken
+// before such a one, and the still-listed question asks the shown ones only.
+WrestlerTileScript* CardShowing(const ScrollerController* scroller, const std::string& id, bool hiddenToo) {
+    Engine::GameObject* container = scroller ? scroller->GetContainerRoot() : nullptr;
+    if (!container) {
         return nullptr;
     }
-    Engine::Transform* cards = list->transform();
-    for (int i = 0; i < cards->childCount(); ++i) {
-        Engine::GameObject* go = cards->GetChild(i)->gameObject();
-        auto* card = go->activeSelf() ? go->GetComponent<WrestlerTileScript>() : nullptr;
-        if (card && card->Wrestler && card->Wrestler->Form && card->Wrestler->Form->ID() == id) {
+    WrestlerTileScript* hidden = nullptr;
+    for (auto* card : container->GetComponentsInChildren<WrestlerTileScript>(true)) {
+        if (!card->Wrestler || !card->Wrestler->Form || card->Wrestler->Form->ID() != id) {
+            continue;
+        }
+        if (card->gameObject()->activeSelf()) {
             return card;
         }
+        hidden = hidden ? hidden : card;
     }
-    return nullptr;
+    return hiddenToo ? hidden : nullptr;
 }
 
 } // namespace
 
 Engine::GameObject* FactionRequestHelpController::GetInjuredSS(int index) {
+    SortByRank(mSSList);
     if (index < 0 || index >= int(mSSList.size())) {
         return nullptr;
     }
-    tut_ss_id = mSSList[std::size_t(index)]->Form->ID();
-    WrestlerTileScript* card = CardShowing(listRoot.Get(), tut_ss_id);
+    tut_ss_id = mSSList[std::size_t(index)]->wrester->Form->ID();
+    WrestlerTileScript* card = CardShowing(mScroller.Get(), tut_ss_id, true);
     return card ? card->gameObject() : nullptr;
 }
 
 bool FactionRequestHelpController::IsTUT_SS_StillInjured() const {
-    return CardShowing(listRoot.Get(), tut_ss_id) != nullptr;
+    return CardShowing(mScroller.Get(), tut_ss_id, false) != nullptr;
 }
 
 // ---- the screens with nothing to show ------------------------------------------------------------

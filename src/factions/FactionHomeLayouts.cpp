@@ -7,6 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "factions/FactionChatTiles.h"
@@ -16,6 +18,7 @@
 #include "factions/FactionRequestHelpController.h"
 #include "factions/feud/FactionFeudLayouts.h"
 #include "roster/RosterLayouts.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
@@ -125,12 +128,14 @@ Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* pare
     tile->helpProgressBar.Reset(Paint(Box("HelpProgressBar", help->transform(), {0, -20}, {200, 16}), Engine::Color(0.35f, 0.85f, 0.4f)));
     tile->helpTimeStamp.Reset(BlankText("HelpTimeStamp", help->transform(), {180, 26}, {160, 36}, 22));
     tile->factionTokenCount.Reset(BlankText("FactionTokenCount", help->transform(), {180, -20}, {120, 36}, 22));
-    tile->helpButton.Reset(Action("Help", help->transform(), {380, 0}, {140, 60}, "Help", tile, "OnClickHelp"));
+    // Raised so that the price under it stays inside the tile's own height.
+    tile->helpButton.Reset(
+        Action("Help", help->transform(), {380, 12}, {140, 56}, "Help", tile, "OnClickHelp"));
     tile->helpButtonImage.Reset(tile->helpButton->gameObject()->GetComponent<Engine::Image>());
     // The price of a help under the button: one token over those owned.
     auto* helpArt = tile->helpButton->gameObject()->AddComponent<UIButtonArt>();
     helpArt->val_PurchaseCost.Reset(
-        KeyLabel(Box("HelpPrice", tile->helpButton->transform(), {0, -42}, {140, 28}), "", 20));
+        KeyLabel(Box("HelpPrice", tile->helpButton->transform(), {0, -40}, {140, 28}), "", 20));
     helpArt->parentButton.Reset(tile->helpButton.Get());
     tile->helpButtonArt.Reset(helpArt);
     tile->helpInfoText.Reset(BlankText("HelpInfo", help->transform(), {0, -60}, {10, 10}, 1));
@@ -164,7 +169,12 @@ FactionFeudChatController* ChatPanel(Engine::Transform* parent, Engine::Vector2 
     Engine::Transform* top = root->transform();
     panel->val_ChatTitle.Reset(BlankText("ChatTitle", top, {0, size.y / 2 - 30}, {600, 50}, 30));
     Engine::GameObject* list = Box("ChatList", top, {0, 20}, {size.x - 20, size.y - 220});
-    list->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(6);
+    // The rows keep their own height: the list's top inset, not stretched rows, fills what they
+    // leave of the view.
+    auto* rows = list->AddComponent<Engine::VerticalLayoutGroup>();
+    rows->SetSpacing(6);
+    rows->SetChildControlHeight(false);
+    rows->SetChildForceExpandHeight(false);
     panel->listRoot.Reset(list);
     panel->chatInput.Reset(FactionLayouts::TextField("ChatInput", top, {-130, -size.y / 2 + 60}, {680, 90}, "Say something"));
     panel->chatInput->SetCharacterLimit(200);
@@ -227,16 +237,21 @@ Engine::GameObject* BuildRequestHelp() {
     screen->contentRoot.Reset(content);
     Engine::Transform* top = content->transform();
     screen->mPIPAvailability.Reset(BlankText("Availability", top, {0, 460}, {800, 50}, 28));
-    Engine::GameObject* list = Box("Racers", top, {0, -40}, {860, 860});
-    auto* grid = list->AddComponent<Engine::GridLayoutGroup>();
-    grid->SetCellSize({170, 230});
-    grid->SetSpacing({20, 20});
-    screen->listRoot.Reset(list);
+    // A recycling strip of racer cards: however many are injured, the list scrolls to the last.
+    Engine::GameObject* list = Box("Racers", top, {0, 0}, {860, 250});
+    list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* view = list->AddComponent<Engine::ListView>();
+    view->scrollDirection = Engine::ListView::ScrollDirection::Horizontal;
+    auto* scroller = list->AddComponent<ScrollerController>();
+    scroller->myScroller.Reset(view);
+    scroller->SetTileSize(190, 250);
     // Each racer on the roster's own card.
     Engine::GameObject* card = RosterLayouts::BuildCard();
+    card->AddComponent<ScrollerTileCellView>();
     card->transform()->SetParent(top, false);
     card->SetActive(false);
-    screen->tileTemplate.Reset(card);
+    scroller->SetCellViewPrefab(card);
+    screen->mScroller.Reset(scroller);
     return root;
 }
 

@@ -425,19 +425,13 @@ void ProcessTransferOwnership(KQMultiplayer& bus, const std::string& type, const
                                       " Provided: " + id);
         } else {
             MyFaction().Owner = next;
+            // The table's own order decides, ties included, as for every other role step.
             std::string highest, below = "Recruit";
             if (FactionPermissionsDataManager::HasInstance()) {
-                std::vector<const FactionPermissionData*> rows;
-                for (const FactionPermissionData* row : FactionPermissionsDataManager::Instance().GetDatabase()) {
-                    if (row) {
-                        rows.push_back(row);
-                    }
-                }
-                std::stable_sort(rows.begin(), rows.end(),
-                                 [](auto* a, auto* b) { return a->FactionRank < b->FactionRank; });
-                if (!rows.empty()) {
-                    highest = rows[0]->ID();
-                    below = rows.size() > 1 ? rows[1]->ID() : rows[0]->ID();
+                FactionPermissionsDataManager& roles = FactionPermissionsDataManager::Instance();
+                highest = roles.GetHighestRole();
+                if (const FactionPermissionData* step = roles.GetTargetRole(highest, -1)) {
+                    below = step->ID();
                 }
             }
             const auto leader = Manager().GetAllianceUserData(next);

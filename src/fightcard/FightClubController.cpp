@@ -570,6 +570,9 @@ void FightClubController::OnFocus() {
         RefreshAllTiles();
         if (!std::exchange(isPreventUpdateBuckets, false)) {
             UpdateBuckets();
+        } else {
+            // The buckets stay as they were, but the power and multipliers are drawn anew.
+            UpdateFeudMultipliers(GetCurrentTotalTalent());
         }
         return;
     }

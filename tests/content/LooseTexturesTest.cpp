@@ -396,6 +396,30 @@ TEST_F(LooseTextures, TheFrontEndBackgroundPictureComesFromTheSampleContent) {
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
 }
 
+// The faction search screen's splash is in the sample content too: loaded as that screen loads
+// it, the image gets its picture with no error logged.
+TEST_F(LooseTextures, TheFactionSearchSplashComesFromTheSampleContent) {
+    struct Restore {
+        std::string base = OrvResourceManager::Instance()->ODLassetBundleBaseURL;
+        ~Restore() { OrvResourceManager::Instance()->ODLassetBundleBaseURL = base; }
+    } restore;
+    Testing::TestDevserver sample;
+    rm->ODLassetBundleBaseURL = sample.Url() + "/content/odl/1001/";
+    Engine::LogCapture log;
+    auto* image = Engine::GameObject::Create("Splash")->AddComponent<Engine::Image>();
+    bool loaded = false;
+    rm->LoadOnDemandLooseTextureToImage(
+        "UI/Misc/FactionSplash", image, {},
+        [&](const std::string&, const std::shared_ptr<Engine::Texture>& t, const std::any&) {
+            loaded = t != nullptr;
+        },
+        false, true, {}, 0.5f);
+    ASSERT_TRUE(Pump(world, [&] { return loaded || log.Count(Engine::LogType::Error) > 0; }));
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(image->sprite());
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+}
+
 // A raw image waits hidden under the loading icon and fades its texture in over half a second; a
 // kind of raw image of its own is filled but never hidden; a missing texture names the image's
 // place in its error.

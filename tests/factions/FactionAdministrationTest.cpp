@@ -208,6 +208,27 @@ TEST_F(FactionAdministration, AHandOverGivesTheTopRoleAndTheOneBelowIt) {
     EXPECT_TRUE(toasts.empty());
 }
 
+// Two roles sharing the top rank number: the hand-over gives the roles the table's own lookups
+// give (its highest and the step below it), not an order of its own.
+TEST_F(FactionAdministration, AHandOverFollowsTheTablesOrderWhenTwoRolesShareTheTopRank) {
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), R"([
+  {"RoleID": "Officer", "FactionRank": 2},
+  {"RoleID": "Leader", "FactionRank": 1},
+  {"RoleID": "CoLeader", "FactionRank": 1}])");
+    FactionPermissionsDataManager& roles = FactionPermissionsDataManager::Instance();
+    const std::string highest = roles.GetHighestRole();
+    ASSERT_NE(roles.GetTargetRole(highest, -1), nullptr);
+    const std::string below = roles.GetTargetRole(highest, -1)->ID();
+    ASSERT_NE(highest, below);
+    auto me = Member("me", "Leader");
+    auto next = Member("u1", "Officer");
+    Factions().PlayerAlliance->Owner = "me";
+    Push(R"([204, 0, "f1", "me", "u1"])");
+    EXPECT_EQ(next->Role, highest);
+    EXPECT_EQ(me->Role, below);
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), kRoles);
+}
+
 // The faction's level: only a higher level is toasted (the language table's text) and reported;
 // the numbers are kept and the update event raised whatever the level; another faction's notice
 // raises the event and changes nothing.

@@ -21,6 +21,8 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "factions/AllianceData.h"
@@ -536,6 +538,45 @@ protected:
     FactionFeudChatController* panel = nullptr;
     FactionMessageTileController* tile = nullptr;
 };
+
+// Fewer rows than the list holds sit at its bottom, each at its own height, in order; a full
+// window leaves only the room the five rows do not take above them.
+TEST_F(ChatTileTemplate, FewRowsSitAtTheListsBottomAtTheirOwnHeight) {
+    auto* view = dynamic_cast<Engine::RectTransform*>(panel->listRoot->transform());
+    auto* group = panel->listRoot->GetComponent<Engine::VerticalLayoutGroup>();
+    ASSERT_TRUE(view && group);
+    const float bottom = view->GetWorldCorners()[0].y;
+    for (int count : {1, 3, 5}) {
+        SCOPED_TRACE(count);
+        panel->factionMessageTileList.clear();
+        for (int i = 0; i < count; ++i) {
+            auto line = std::make_shared<ChatEntryInfo>();
+            line->Type = EType::Chat;
+            line->UDID = "u2";
+            line->Message = "line " + std::to_string(i);
+            line->TimeOfSubmission = OrvCore::RJClockUtils::ServerTimeUtc();
+            panel->factionMessageTileList.push_back(std::make_shared<FactionMessageTileData>(line));
+        }
+        panel->RefreshChatScroller(true, 1);
+        std::vector<Engine::RectTransform*> rows;
+        for (int i = 0; i < view->childCount(); ++i) {
+            if (view->GetChild(i)->gameObject()->activeSelf()) {
+                rows.push_back(dynamic_cast<Engine::RectTransform*>(view->GetChild(i)));
+            }
+        }
+        ASSERT_EQ(int(rows.size()), count);
+        const float rowHeight = rows[0]->rect().height;
+        const float used = float(count) * rowHeight + float(count - 1) * group->spacing();
+        EXPECT_EQ(group->padding().top, int(view->rect().height - used));
+        EXPECT_NEAR(rows.back()->GetWorldCorners()[0].y, bottom, 1.0f)
+            << "the newest row ends at the list's foot";
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_FLOAT_EQ(rows[i]->rect().height, rowHeight) << "no row is squeezed";
+            EXPECT_GE(rows[i - 1]->GetWorldCorners()[0].y, rows[i]->GetWorldCorners()[1].y)
+                << "rows do not overlap";
+        }
+    }
+}
 
 // The requested character shows on its own portrait card, made once however often the cell is
 // filled, and the help button prices one token against those owned.

@@ -316,6 +316,14 @@ TEST_F(FeudEndScreens, TheFactionTabShowsAtMostAHundredRowsWithThePlayersRankBey
     Frames(20);
     EXPECT_EQ(board->mEntryMemberCellList.size(), 1u);
     EXPECT_EQ(Last("feud leaderboard "), "feud leaderboard members rows 1 myrank 2");
+    std::vector<std::string> levels;
+    for (auto* tile : board->GetComponentsInChildren<FactionFeudMemberTileScript>(true)) {
+        if (tile->Val_MemberLevel && !tile->Val_MemberLevel->text().empty()) {
+            levels.push_back(tile->Val_MemberLevel->text());
+        }
+    }
+    EXPECT_EQ(levels, std::vector<std::string>{Loc("!!LEVEL") + " 7"})
+        << "the member row's level label is localised";
 }
 
 TEST_F(FeudEndScreens, TheBoardTakesTheColoursOfTheRunningFeudElseOfTheLastOne) {

@@ -176,6 +176,22 @@ TEST_F(FightClubFeud, TheRulesOverTheLineupKeepItsBucketsStillForOneReturn) {
     EXPECT_FALSE(screen->PreventTweens);
 }
 
+// A return that keeps the buckets still redraws the power and the multipliers from them.
+TEST_F(FightClubFeud, AReturnThatKeepsTheBucketsStillRedrawsThePowerAndMultipliers) {
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    const std::string power = std::to_string(screen->GetCurrentTotalTalent());
+    screen->val_FeudPower->SetText("");
+    screen->val_CurrentMultiplier->SetText("");
+    TableRows::Reload(FactionFeudMultiplierDataManager::Instance(),
+                      R"([{"TableID": "M", "MinTalent": 0, "MaxTalent": 99999, "Multiplier": 2.0}])");
+    FactionFeudModalsScript::Lineup().pauseBuckets();
+    screen->OnFocus();
+    EXPECT_EQ(screen->val_FeudPower->text(), power);
+    EXPECT_EQ(screen->val_CurrentMultiplier->text(), "x2");
+    TableRows::Reload(FactionFeudMultiplierDataManager::Instance(), "[]");
+}
+
 TEST_F(FightClubFeud, InAMatchupTheOwnLineupIsLockedAndLeavesWithoutAsking) {
     FactionFeudMatchup pending;
     FactionFeudMember seat;

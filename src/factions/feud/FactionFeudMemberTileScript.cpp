@@ -23,10 +23,8 @@
 
 namespace {
 
-
-
 std::string Level(int level) {
-    return OrvCore::OrvLocalization::Get("LEVEL") + " " + std::to_string(level);
+    return OrvCore::OrvLocalization::Get("!!LEVEL") + " " + std::to_string(level);
 }
 
 std::string PlayersName() {
