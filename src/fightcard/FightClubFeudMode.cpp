@@ -224,7 +224,8 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
         }
         if (removed && feud.curPlayerRoster) {
             // A racer a fight card holds cannot race for the feud either: the roster sent leaves
-            // it out now, not at the next save, so the server never counts it in both.
+            // it out now, not at the next save, so the server never counts it in both (and the
+            // server refuses a roster that still names one).
             for (auto& team : feud.curPlayerRoster->wrestlerTeams) {
                 for (auto& c : team) {
                     if (c && c->IsLockedByFightCard()) {

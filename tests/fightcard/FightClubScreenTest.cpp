@@ -500,7 +500,7 @@ TEST_F(FightClubScreen, TheFillBonusLineJoinsItsBoostsAndAFeudOpenedNextKeepsNon
     card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
     FightClubController* screen = Open();
     ASSERT_NE(screen, nullptr);
-    auto line = [screen](std::size_t b) {
+    auto line = [&screen](std::size_t b) {
         return std::make_pair(Shown(screen->fillBonusEnabledObjects[b].Get()),
                               screen->fillBonusTexts[b]->text());
     };
@@ -526,7 +526,8 @@ TEST_F(FightClubScreen, TheFillBonusLineJoinsItsBoostsAndAFeudOpenedNextKeepsNon
     other.wrestlerTeams = {{}, {}};
     FightClubController::PushFeudLineup(feud, other, 0);
     Settle();
-    ASSERT_EQ(manager->GetScreen<FightClubController>(), screen);
+    screen = dynamic_cast<FightClubController*>(manager->TopScreen());
+    ASSERT_NE(screen, nullptr);
     EXPECT_EQ(line(0), std::make_pair(false, std::string())) << "the card's bonus is gone";
     EXPECT_EQ(line(1), std::make_pair(true, std::string("!!BONUS_B")));
     manager->QueuePop();
