@@ -79,6 +79,9 @@ public:
     static inline std::function<void()> freePreMatchStart;
     // The rival's lineup is claimed: the open pre-match screen runs its start again.
     static inline std::function<void()> feudOpponentClaimed;
+    // The server answered the player's own claim of a rival: an open feud lineup sets its
+    // buttons up again on success.
+    static inline std::function<void(bool success)> feudOwnClaimAnswered;
 
     // The error popup of a refused match start or team change.
     static inline std::function<void(int errorCode)> matchStartError;

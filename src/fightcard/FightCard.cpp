@@ -248,6 +248,16 @@ std::vector<int> FightCard::GenerateOpponentTalentsFromTierData(int minTalent, i
 
 std::vector<int> FightCard::GenerateOpponentTalentsFromCharacters(std::vector<int> L, float f, int m, int s, int P,
                                                                   int n) {
+    if (L.empty()) {
+        return {};
+    }
+    std::stable_sort(L.begin(), L.end());
+    const int lowest = L.front(), highest = L.back();
+    return GenerateOpponentTalentsFromCharacters(std::move(L), lowest, highest, f, m, s, P, n);
+}
+
+std::vector<int> FightCard::GenerateOpponentTalentsFromCharacters(std::vector<int> L, int lowest, int highest,
+                                                                  float f, int m, int s, int P, int n) {
     std::vector<int> talents;
     if (L.empty() || n <= 0) {
         return talents;
@@ -263,11 +273,11 @@ std::vector<int> FightCard::GenerateOpponentTalentsFromCharacters(std::vector<in
     }
     const int q = (P * (k + 1)) / c;
     const int a = std::max(L[k], m);
-    const int b = std::max(L.front(), m);
+    const int b = std::max(lowest, m);
     const int slope1 = std::max((a - b) / (q >= 2 ? q - 1 : 1), s);
     int slope2 = slope1;
     if (q != P) {
-        const int h = std::max(L.back(), m);
+        const int h = std::max(highest, m);
         int d = h - a;
         if (q >= 2 && P - q != 0) {
             d /= (P - q);
@@ -311,9 +321,12 @@ void FightCard::BuildOpponents() {
         for (const auto& character : lineup) {
             lineupTalents.push_back(character->Talent);
         }
-        talents =
-            GenerateOpponentTalentsFromCharacters(lineupTalents, Data->FCDifficultyMod, Data->MinTalentScore,
-                                                  Data->DefaultSlope, Data->DefaultMaxPoint, n);
+        talents = lineup.empty()
+                      ? std::vector<int>{}
+                      : GenerateOpponentTalentsFromCharacters(lineupTalents, GetLowestTalent(lineup),
+                                                              GetHighestTalent(lineup), Data->FCDifficultyMod,
+                                                              Data->MinTalentScore, Data->DefaultSlope,
+                                                              Data->DefaultMaxPoint, n);
     }
     // Without talents (no lineup yet) the card has no opponents until it gets one.
     if (talents.empty()) {

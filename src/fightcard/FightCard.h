@@ -102,6 +102,11 @@ public:
     static std::vector<int> GenerateOpponentTalentsFromCharacters(std::vector<int> talents, float difficultyMod,
                                                                   int minTalentScore, int defaultSlope,
                                                                   int defaultMaxPoint, int n);
+    // The same with the lineup's lowest and highest talents given by the caller.
+    static std::vector<int> GenerateOpponentTalentsFromCharacters(std::vector<int> talents, int lowest,
+                                                                  int highest, float difficultyMod,
+                                                                  int minTalentScore, int defaultSlope,
+                                                                  int defaultMaxPoint, int n);
     int GetOpponentTalent(const std::string& questId, bool totalElseAverage) const;
     float GetOpponentHealthPercentageRemaining(const std::string& questID, int waveIndex, int oppIndex) const;
     void SetOpponentHealth(const std::string& questID, int waveIndex, int oppIndex, float percentRemaining);

@@ -43,6 +43,7 @@
 #include "fightcard/FightClubResultsScript.h"
 #include "fightcard/FightClubRulesScript.h"
 #include "fightcard/loadouts/CharacterLoadoutItem.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
@@ -66,6 +67,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -95,6 +97,7 @@ int HardCurrencyForFullHeal(CharacterItem& character, int owned) {
     Register<FightClubController>("OnClickTicketHelp", &FightClubController::OnClickTicketHelp);
     Register<FightClubController>("OnSimEventClicked", &FightClubController::OnSimEventClicked);
     Register<FightClubController>("OnClickSave", &FightClubController::OnClickSave);
+    Register<FightClubController>("OnClickSelect", &FightClubController::OnClickSelect);
     Register<FightClubController>("OnClickHelpFeud", &FightClubController::OnClickHelpFeud);
     Register<FightClubController>("OnClickFeudHelp", &FightClubController::OnClickFeudHelp);
     return true;
@@ -213,12 +216,27 @@ Engine::GameObject* BuildFightClub() {
             Paint(Box("NameRule", in, {0, 122}, {500, 3}), Engine::Color(0.95f, 0.75f, 0.2f));
         rule->raycastTarget = false;
         screen->accentImages.emplace_back(rule);
-        screen->fillBonusTexts[b].Reset(BlankText("FillBonus", in, {0, 112}, {900, 28}, 22));
+        Engine::GameObject* bonus = Box("FillBonusGroup", in, {0, 112}, {900, 28});
+        screen->fillBonusEnabledObjects[b].Reset(bonus);
+        screen->fillBonusTexts[b].Reset(BlankText("FillBonus", bonus->transform(), {0, 0}, {900, 28}, 22));
         screen->bladeGrids[b].Reset(Box("BladeGrid", in, {0, -20}, {1040, 290})->transform());
     }
     // A compact card has only the middle bucket: the empty ones' rows go.
     screen->compactHideObjects.emplace_back(screen->bucketContainers[0]->gameObject());
     screen->compactHideObjects.emplace_back(screen->bucketContainers[2]->gameObject());
+    {
+        Engine::GameObject* holder = Engine::GameObject::Create("CompactLayoutTween", at);
+        holder->SetActive(false); // the group collects its tween when it wakes
+        auto* controller = holder->AddComponent<UITweenController>();
+        controller->DisableInput = false;
+        auto* move = holder->AddComponent<TweenPosition>();
+        move->target = screen->bucketContainers[1];
+        move->duration = 0.25f;
+        move->from = {0, rows[1], 0};
+        move->to = {0, rows[0], 0};
+        holder->SetActive(true);
+        screen->compactLayoutTween.Reset(controller);
+    }
     screen->val_Status.Reset(BlankText("Status", at, {-200, -385}, {560, 40}, 26));
     screen->val_MatchesWon.Reset(BlankText("MatchesWon", card, {330, -385}, {340, 40}, 26));
     Engine::GameObject* freePlays = Box("FreePlayGroup", card, {-300, -430}, {400, 44});
@@ -314,6 +332,7 @@ Engine::GameObject* BuildFightClub() {
     }
     screen->saveButton.Reset(KeyButton("SaveButton", f, {250, -560}, {420, 110}, "!!FF_SAVE_LINEUP", screen, "OnClickSave"));
     KeyButton("FeudHelpButton", f, {-470, -430}, {100, 44}, "?", screen, "OnClickHelpFeud");
+    KeyButton("SelectButton", f, {430, -385}, {180, 44}, "!!FF_SELECT_LINEUP", screen, "OnClickSelect");
     // Under the buckets, where a card's plays and tickets sit.
     screen->feudMemberTile.Reset(FightClubController::BuildFeudMemberTile(f, {70, -455}, {900, 88}));
     feud->SetActive(false);
@@ -442,10 +461,7 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
         if (card.Slots.empty()) {
             Engine::Debug::LogError("fight card " + card.Data->ID() + " has no slot templates; its lineup has no slot");
         }
-        for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
-            const auto* t = mBucketData.buckets[b].templateData;
-            UIUtils::SetText(fillBonusTexts[b], t && !t->BonusIDs.empty() ? OrvCore::OrvLocalization::Get(t->BonusIDs.front()) : "");
-        }
+        RefreshFillBonusLines();
         UpdateFreePlays();
         UpdateTicketPrices();
         UpdateJoinedButtons();
@@ -718,15 +734,53 @@ void FightClubController::ApplyCompactLayout(bool compact) {
     for (const auto& go : compactShowObjects) {
         UIUtils::SetShown(go, compact);
     }
-    // The middle bucket takes the first row's place, and goes back for a full card.
+    // The middle bucket slides to the first row's place, and goes straight back for a full card.
+    if (compactLayoutTween) {
+        compactLayoutTween->StopAndReset();
+    }
     if (bucketContainers[1]) {
         bucketContainers[1]->SetAnchoredPosition(compact ? bucketHomes_[0] : bucketHomes_[1]);
+    }
+    if (compact && compactLayoutTween) {
+        compactLayoutTween->Play(false);
+    }
+}
+
+void FightClubController::RefreshFillBonusLines() {
+    for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
+        UIUtils::SetText(fillBonusTexts[b], "");
+        const FightCardSlotTemplateData* t = mBucketData.buckets[b].templateData;
+        if (!t || t->BonusIDs.empty()) {
+            UIUtils::SetShown(fillBonusEnabledObjects[b], false);
+            continue;
+        }
+        UIUtils::SetShown(fillBonusEnabledObjects[b], true);
+        std::string line;
+        for (std::size_t i = 0; i < t->BonusIDs.size(); ++i) {
+            const BoostData* boost = BoostDataManager::HasInstance()
+                                         ? BoostDataManager::Instance().GetData(t->BonusIDs[i], true)
+                                         : nullptr;
+            if (!boost) {
+                continue;
+            }
+            // The separator follows the id's place in the list, so a first id the table lacks
+            // still leaves ", " before the next one.
+            if (i != 0) {
+                line += ", ";
+            }
+            line += OrvCore::OrvLocalization::Get(boost->Description);
+        }
+        UIUtils::SetText(fillBonusTexts[b], line);
     }
 }
 
 void FightClubController::OnWrestlerUpdated(CharacterItem* changed) {
     const QFResourceData* resources = Economy::Resources();
     if (!changed || !resources) {
+        return;
+    }
+    // Another member's lineup shows that member's racers: the player's own never replace them.
+    if (IsFeudMode() && !ffMemberIsPlayer) {
         return;
     }
     CharacterPtr owned;
@@ -916,8 +970,7 @@ void FightClubController::UpdateTierCount(const FightCardTierData* row) {
         UpdateFreePlays();
         if (row) {
             UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row->Tier));
-            UIUtils::SetText(val_MaxTalent,
-                             FightCardTiersDataManager::IsTopTier(*row) ? std::string() : std::to_string(row->MaxTalent));
+            UIUtils::SetText(val_MaxTalent, std::to_string(row->MaxTalent));
             UIUtils::SetText(val_MinTalent, std::to_string(row->MinTalent));
         } else {
             UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " ???");
@@ -1045,9 +1098,10 @@ std::vector<FightClubController::CharacterPtr> FightClubController::GetWrestlerL
     // A superstar a held poster can recruit counts too.
     for (const auto& [poster, count] : resources->Posters) {
         if (poster && count >= 1 && poster->CharacterToRecruit) {
+            // Populated from the id, so the recruit carries its superstar group and a slot that
+            // asks for that group counts it.
             auto recruit = CharacterItem::Create();
-            recruit->ID = poster->CharacterToRecruit->ID();
-            recruit->Form = poster->CharacterToRecruit;
+            recruit->Populate(poster->CharacterToRecruit->ID(), 0);
             out.push_back(std::move(recruit));
         }
     }

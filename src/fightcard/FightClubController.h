@@ -118,6 +118,8 @@ public:
     Engine::Ref<Engine::TextLabel> val_Timer, val_TotalTalent, val_TierName, val_MinTalent, val_MaxTalent, val_NextTier,
         val_Status, val_HeadCount, val_FreePlays, val_Tickets, val_MatchesWon;
     std::array<Engine::Ref<Engine::TextLabel>, FightClubLineup::kBuckets> bucketNameTexts, fillBonusTexts;
+    // Each bucket's fill-bonus line sits in a group shown only while its template names a bonus.
+    std::array<Engine::Ref<Engine::GameObject>, FightClubLineup::kBuckets> fillBonusEnabledObjects;
     std::array<Engine::Ref<Engine::Transform>, FightClubLineup::kBuckets> bladeGrids;
     Engine::Ref<Engine::GameObject> joinGroup, freePlayGroup, ticketGroup;
     Engine::Ref<Engine::Button> joinButton, freeJoinButton, quitButton, continueButton, autoFillButton;
@@ -153,6 +155,8 @@ public:
     // middle bucket's objects move up to the first row.
     bool isMiniBlitz = false;
     std::vector<Engine::Ref<Engine::GameObject>> compactHideObjects, compactShowObjects;
+    // Slides the middle bucket up to the first row for a compact lineup.
+    Engine::Ref<UITweenController> compactLayoutTween;
     // Each bucket's objects (name, fill bonus, grid), moved as one by the compact layout.
     std::array<Engine::Ref<Engine::RectTransform>, FightClubLineup::kBuckets> bucketContainers;
 
@@ -198,6 +202,8 @@ public:
     static std::array<int, 6> OpponentClassCounts(const FightCard& card);
     // Applies or lifts the compact layout.
     void ApplyCompactLayout(bool compact);
+    // Rewrites every bucket's fill-bonus line from its template, in either mode.
+    void RefreshFillBonusLines();
     // The owned characters and the superstars a held poster can recruit.
     static std::vector<CharacterPtr> GetWrestlerListForEntry();
     std::vector<std::string> GetSelectedWrestlerIdList() const;
@@ -293,7 +299,8 @@ public:
     // Sends the feud manager's roster for the player (blocking till its reply); false when there
     // was nothing to send it with.
     bool SavePlayerRoster();
-    void OnClickSelect() { InitFactionFeudButtons(); }
+    // Sets the feud buttons up again one frame on, once the tap has been handled.
+    void OnClickSelect();
     void OnClickHelpFeud();
     void OnClickFeudHelp();
     void OnClaimCallback(bool success) {

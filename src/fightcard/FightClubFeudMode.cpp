@@ -196,6 +196,7 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
         }
     }
     mBucketData.AssignTemplates(templates);
+    RefreshFillBonusLines();
     ApplyCompactLayout(FightClubLineup::IsCompact(templates));
     // The feud's lineup tutorials have their say once the layout is known.
     if (feud.curState == State::Upcoming) {
@@ -223,7 +224,8 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
         }
         if (removed && feud.curPlayerRoster) {
             // A racer a fight card holds cannot race for the feud either: the roster sent leaves
-            // it out now, not at the next save, so the server never counts it in both.
+            // it out now, not at the next save, so the server never counts it in both (and the
+            // server refuses a roster that still names one).
             for (auto& team : feud.curPlayerRoster->wrestlerTeams) {
                 for (auto& c : team) {
                     if (c && c->IsLockedByFightCard()) {
@@ -234,6 +236,7 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
             if (PlayerInfoScript::HasInstance()) {
                 PlayerInfoScript::Instance()->SaveQF();
             }
+            feud.curPlayerRoster->RefreshTotalTalent();
             SavePlayerRoster();
         }
     }
@@ -426,11 +429,13 @@ bool FightClubController::SavePlayerRoster() {
     for (const auto& team : ids) {
         slots += int(team.size());
     }
-    const int talent = GetCurrentTotalTalent();
+    // The roster's own total, refreshed by every caller: the buckets' totals are still 0 while
+    // the lineup is being opened.
+    const int talent = feud.curPlayerRoster->totalTalent;
     QFAnalyticsManager::IsAutofillFactionFeudLineup = isAutofill;
     using T = OrvCore::KQMPMessageType;
     if (const auto& send = FactionFeudManager::Hooks().send) {
-        return send(int(T::SAVE_FEUD_ROSTER), IdsText(ids));
+        return send(int(T::SAVE_FEUD_ROSTER), IdsText(ids) + " talent " + std::to_string(talent));
     }
     SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
@@ -456,6 +461,17 @@ bool FightClubController::SavePlayerRoster() {
                           op);
     op->Execute();
     return true;
+}
+
+void FightClubController::OnClickSelect() {
+    StartRoutine(
+        [](Engine::Ref<FightClubController> self) -> Engine::Routine {
+            co_await Engine::NextFrame{};
+            if (self) {
+                self->InitFactionFeudButtons();
+            }
+        }(Engine::Ref<FightClubController>(this)),
+        "OnClickSelectCo");
 }
 
 void FightClubController::OnClickFeudHelp() {

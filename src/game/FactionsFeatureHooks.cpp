@@ -132,6 +132,16 @@ void FactionsFeatureHooks::Install() {
             screen->OnFeudOpponentClaimed();
         }
     };
+    feudOwnClaimAnswered = [](bool success) {
+        if (!UIManager::HasInstance()) {
+            return;
+        }
+        for (UIScreen* screen : UIManager::Instance()->ScreenList()) {
+            if (auto* lineup = dynamic_cast<FightClubController*>(screen); lineup && lineup->IsFeudMode()) {
+                lineup->OnClaimCallback(success);
+            }
+        }
+    };
     matchStartError = [](int errorCode) {
         OrvCore::MatchMessages::ProcessPVPMatchStartError(errorCode, nullptr);
     };

@@ -11,6 +11,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "engine/components/Render.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Graphic.h"
@@ -26,9 +27,13 @@
 #include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightClubController.h"
+#include "game/ServerHooks.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
+#include "session/PlayerInfoScript.h"
+#include "support/FightCardPresent.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -142,11 +147,83 @@ TEST_F(FightClubFeud, TheOwnLineupBeforeMatchmakingIsEditedAndSavedOnceInSlotOrd
               std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].first, int(OrvCore::KQMPMessageType::SAVE_FEUD_ROSTER));
-    EXPECT_EQ(sent[0].second, R"([["a",""],["b"]])");
+    EXPECT_EQ(sent[0].second, R"([["a",""],["b"]] talent 345)");
     const auto& roster = *FactionFeudManager::Instance().curPlayerRoster;
     EXPECT_EQ(roster.totalTalent, 345);
     Settle();
     EXPECT_EQ(manager->TopScreen(), nullptr) << "a save goes back";
+}
+
+// Racers a fight card took since the roster was saved leave the player's own lineup on opening:
+// one roster goes out without them, however many there were, with the total of those left.
+TEST_F(FightClubFeud, RacersAFightCardTookLeaveTheOwnLineupAndOneRosterIsSentWithoutThem) {
+    Testing::FightCardPresent present;
+    CharacterPtr c1 = Racer("c1", 70), c2 = Racer("c2", 80);
+    c1->InFightCard = c2->InFightCard = true;
+    me.wrestlerTeams = {{a, c1}, {c2}};
+    FactionFeudManager::Instance().curPlayerRoster = me;
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Shown(*screen), (std::vector<std::string>{"a", "-", "-"}));
+    EXPECT_EQ(screen->GetCurrentTotalTalent(), 300);
+    ASSERT_EQ(sent.size(), 1u) << "one roster for both racers";
+    EXPECT_EQ(sent[0].first, int(OrvCore::KQMPMessageType::SAVE_FEUD_ROSTER));
+    EXPECT_EQ(sent[0].second, R"([["a",""],[""]] talent 300)") << "the total of the racers left, not 0";
+    EXPECT_EQ(FactionFeudManager::Instance().curPlayerRoster->totalTalent, 300);
+    EXPECT_EQ(me.wrestlerTeams[0][1], c1) << "the member's own record keeps its entries";
+
+    // Nothing locked: nothing is sent on opening.
+    manager->QueuePop();
+    Settle();
+    sent.clear();
+    c1->InFightCard = c2->InFightCard = false;
+    ASSERT_NE(Open(me), nullptr);
+    EXPECT_TRUE(sent.empty());
+}
+
+// Another member's lineup shows that member's racers: a change to the player's own record of the
+// same superstar leaves the tile alone.
+TEST_F(FightClubFeud, AnotherMembersTileKeepsItsRacerWhenThePlayersOwnOfThatSuperstarChanges) {
+    auto* player = Engine::GameObject::Create("Player", root->transform())->AddComponent<PlayerInfoScript>();
+    CharacterPtr mine = Racer("mine", 900), theirs = Racer("x", 500);
+    mine->SSGroupID = theirs->SSGroupID = "G1";
+    player->SaveData.ResourceData.Characters.push_back(mine);
+    FactionFeudMember other;
+    other.SetID("u2");
+    other.wrestlerTeams = {{theirs}, {}};
+    FightClubController* screen = Open(other);
+    ASSERT_NE(screen, nullptr);
+    player->SaveData.ResourceData.CharacterChanged(mine.get());
+    ASSERT_TRUE(screen->mWrestlerBladeScripts[0]);
+    EXPECT_EQ(screen->mWrestlerBladeScripts[0]->Wrestler, theirs);
+    EXPECT_EQ(screen->GetCurrentTotalTalent(), 500);
+}
+
+// The select button sets the buttons up again a frame after the tap; so does the server's answer
+// to the player's own claim, unless it refused the claim.
+TEST_F(FightClubFeud, SelectAndAnAcceptedClaimSetTheButtonsUpAgain) {
+    OrvCore::InstallServerHooks();
+    auto* bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    FactionFeudManager::Instance().SetPresent(true);
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    Engine::GameObject* save = screen->saveButton->gameObject();
+    save->SetActive(false);
+    ASSERT_TRUE(Engine::Testing::TapButton("!!FF_SELECT_LINEUP"));
+    Settle();
+    world.Step(2);
+    EXPECT_TRUE(save->activeSelf()) << "select";
+
+    struct Case {
+        const char* reply;
+        bool setUp;
+    };
+    for (const Case& c : {Case{R"([11120, -3, {}])", false}, Case{R"([11120, 0, {}])", true}}) {
+        save->SetActive(false);
+        ASSERT_TRUE(bus->UpdateMessagesHandler(c.reply, 0.0)) << c.reply;
+        EXPECT_EQ(save->activeSelf(), c.setUp) << c.reply;
+    }
+    FactionFeudManager::Instance().SetPresent(false);
 }
 
 // The feud rules read over the lineup keep its reward buckets still for one return to the top;

@@ -18,6 +18,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
 #include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -53,6 +54,7 @@
 #include "fightcard/FightClubRewardsTile.h"
 #include "fightcard/FightClubRulesScript.h"
 #include "fightcard/loadouts/LoadoutsFeature.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
@@ -445,6 +447,9 @@ TEST_F(FightClubScreen, OnlyTheMiddleBucketMakesTheCompactLayoutAndAFullCardUndo
     card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
     FightClubController* screen = Open();
     ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->compactLayoutTween);
+    EXPECT_EQ(screen->compactLayoutTween->timesPlayed, 1) << "the middle bucket slides up";
+    world.StepSeconds(0.5f);
     const Engine::Vector2 firstRow = screen->bucketContainers[0]->anchoredPosition();
     EXPECT_EQ(screen->bucketContainers[1]->anchoredPosition().y, firstRow.y) << "the middle bucket moved up";
     EXPECT_TRUE(screen->isMiniBlitz);
@@ -471,9 +476,144 @@ TEST_F(FightClubScreen, OnlyTheMiddleBucketMakesTheCompactLayoutAndAFullCardUndo
     for (const auto& bucket : screen->bucketContainers) {
         EXPECT_TRUE(Shown(bucket.Get()));
     }
+    EXPECT_FALSE(screen->compactLayoutTween->AnyTweenPlaying()) << "a full card plays no slide";
+    world.StepSeconds(0.5f);
     EXPECT_EQ(screen->bucketContainers[0]->anchoredPosition().y, firstRow.y);
     EXPECT_LT(screen->bucketContainers[1]->anchoredPosition().y, firstRow.y) << "the middle bucket back below";
     EXPECT_EQ(screen->mWrestlerBladeScripts.size(), 4u);
+}
+
+// A bucket's fill-bonus line joins its boosts' descriptions in the template's order and shows
+// only for a template with bonuses; a feud lineup opened next writes its own templates' lines.
+TEST_F(FightClubScreen, TheFillBonusLineJoinsItsBoostsAndAFeudOpenedNextKeepsNoneOfTheCards) {
+    TableRows::Reload(BoostDataManager::Instance(),
+                      R"([{"ID": "B1", "Type": "Automatic", "Description": "!!BONUS_A"},
+                          {"ID": "B2", "Type": "Automatic", "Description": "!!BONUS_B"}])");
+    TableRows::Reload(
+        FightCardSlotTemplateDataManager::Instance(),
+        R"([{"SlotID": "S1", "Title": "!!A", "Tier": 1, "Slots": 2, "Req": "", "Bonus": "B1;B2"},
+                          {"SlotID": "S2", "Title": "!!B", "Tier": 2, "Slots": 1, "Req": ""}])");
+    TableRows::Reload(
+        FightCardDataManager::Instance(),
+        R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT",
+                           "FreePlays": "1", "MinSuperstarsRequired": "1", "SlotID_1": "S1", "SlotID_2": "S2"}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    auto line = [&screen](std::size_t b) {
+        return std::make_pair(Shown(screen->fillBonusEnabledObjects[b].Get()),
+                              screen->fillBonusTexts[b]->text());
+    };
+    EXPECT_EQ(line(0), std::make_pair(true, std::string("!!BONUS_A, !!BONUS_B")));
+    EXPECT_EQ(line(1), std::make_pair(false, std::string()));
+    EXPECT_EQ(line(2), std::make_pair(false, std::string())) << "no template";
+    manager->QueuePop();
+    Settle();
+
+    FactionFeudManager::Instance().Clear();
+    FactionFeudMember::PlayerID() = "me";
+    FightCardSlotTemplateData plain, boosted;
+    plain.Tier = 1;
+    plain.Slots = 1;
+    boosted.Tier = 2;
+    boosted.Slots = 1;
+    boosted.BonusIDs = {"B2"};
+    auto feud = std::make_shared<FactionFeudData>();
+    feud->SetID("F");
+    feud->slots = {&plain, &boosted};
+    FactionFeudMember other;
+    other.SetID("u2");
+    other.wrestlerTeams = {{}, {}};
+    FightClubController::PushFeudLineup(feud, other, 0);
+    Settle();
+    screen = dynamic_cast<FightClubController*>(manager->TopScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(line(0), std::make_pair(false, std::string())) << "the card's bonus is gone";
+    EXPECT_EQ(line(1), std::make_pair(true, std::string("!!BONUS_B")));
+    manager->QueuePop();
+    Settle();
+    FactionFeudManager::Instance().Clear();
+    FactionFeudMember::PlayerID().clear();
+    BoostDataManager::Instance().Unload();
+}
+
+// The status, head count and tier texts follow the filled slots and the tier row of the total.
+TEST_F(FightClubScreen, TheStatusAndTierTextsFollowTheFilledSlotsAndTheTotalsTier) {
+    struct Case {
+        const char* required;
+        int talent;
+        const char *headCount, *tierName, *status, *minTalent, *maxTalent;
+        int tier;
+    };
+    const Case cases[] = {
+        {"3", 400, "1 / 3", "!!FC_MIN_SUPERSTARS_REQUIRED_TITLE", "!!FC_ADD_MORE_GANTREKS", nullptr, nullptr,
+         1},
+        {"1", 400, "", "!!FC_TIER 1", "!!FC_REQUIREMENTS_MET", "0", "999", 1},
+        {"1", 1500, "", "!!FC_TIER 2", "!!FC_REQUIREMENTS_MET", "1000", "1999", 2}, // the set's top tier
+        {"1", 5000, "", "!!FC_TIER ???", "!!FC_REQUIREMENTS_MET", "???", "???", 1}, // above every row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("required ") + c.required + " talent " + std::to_string(c.talent));
+        TableRows::Reload(FightCardDataManager::Instance(),
+                          std::string(R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G",
+                               "BotConstructionID": "BOT", "FreePlays": "1", "SlotID_1": "S1", "SlotID_2": "S2",
+                               "MinSuperstarsRequired": ")") +
+                              c.required + R"("}])");
+        card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+        racer->Talent = c.talent;
+        FightClubController* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        screen->PlaceInLineup(0, racer);
+        screen->PopulateBlades();
+        screen->UpdateBuckets();
+        EXPECT_EQ(screen->val_HeadCount->text(), c.headCount);
+        EXPECT_EQ(screen->val_TierName->text(), c.tierName);
+        EXPECT_EQ(screen->val_Status->text(), c.status);
+        if (c.minTalent) {
+            EXPECT_EQ(screen->val_MinTalent->text(), c.minTalent);
+            EXPECT_EQ(screen->val_MaxTalent->text(), c.maxTalent);
+        } else {
+            EXPECT_FALSE(Shown(screen->freePlayGroup.Get()));
+            EXPECT_FALSE(Shown(screen->ticketGroup.Get()));
+        }
+        EXPECT_EQ(screen->CurrentRewardTier(), c.tier);
+        manager->QueuePop();
+        Settle();
+    }
+}
+
+// A slot that asks for a superstar group counts the superstar a held poster can recruit: the
+// tap goes on to the roster instead of the requirement notice.
+TEST_F(FightClubScreen, ASlotAskingForASuperstarCountsTheOneAHeldPosterRecruits) {
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "Star_1", "a0": "1", "e8": "G1"}])");
+    TableRows::Reload(FightCardSlotTemplateDataManager::Instance(),
+                      R"([{"SlotID": "S1", "Title": "!!A", "Tier": 1, "Slots": 1, "Req": "superstar:G1"}])");
+    TableRows::Reload(
+        FightCardDataManager::Instance(),
+        R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT",
+                           "FreePlays": "1", "MinSuperstarsRequired": "1", "SlotID_1": "S1"}])");
+    FightClubModalsScript::RegisterTemplate();
+    PosterData poster;
+    poster.CharacterToRecruit = CharacterDataManager::Instance().GetData("Star_1", true);
+    ASSERT_NE(poster.CharacterToRecruit, nullptr);
+    for (const int held : {0, 1}) {
+        SCOPED_TRACE("posters held " + std::to_string(held));
+        player->SaveData.ResourceData.Posters = {{&poster, held}};
+        card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+        FightClubController* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->mWrestlerBladeScripts.size(), 1u);
+        screen->mWrestlerBladeScripts[0]->FightCardSelectWrestler({});
+        Settle();
+        EXPECT_EQ(manager->GetScreen<FightClubModalsScript>() != nullptr, held == 0)
+            << "the notice only when no owned racer and no held poster fits";
+        for (int i = 0; i < 4 && manager->TopScreen(); ++i) {
+            manager->QueuePop();
+            Settle();
+        }
+    }
+    player->SaveData.ResourceData.Posters.clear();
+    CharacterDataManager::Instance().Unload();
 }
 
 TEST_F(FightClubScreen, AFullReloadShowsEachTilesOwnedRecordAndEmptiesTheOnesNoLongerOwned) {

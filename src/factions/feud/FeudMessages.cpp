@@ -229,10 +229,18 @@ void UpdateTeam(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
     }
 }
 
-// The player's own claim and release: nothing on success, the state again on failure.
+// The player's own claim and release: the state again on failure; a claim's answer also goes to
+// an open feud lineup.
 void OwnClaim(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
-    if (bus.IsRefused(type)) {
+    const bool refused = bus.IsRefused(type);
+    if (refused) {
         bus.QueueUnifiedUpdateAndRefresh();
+    }
+    if (type == OrvCore::MessageTypeText(OrvCore::KQMPMessageType::FF_CLAIM_OPPONENT)) {
+        FactionsFeatureHooks::EnsureInstalled();
+        if (FactionsFeatureHooks::feudOwnClaimAnswered) {
+            FactionsFeatureHooks::feudOwnClaimAnswered(!refused);
+        }
     }
 }
 
