@@ -118,6 +118,24 @@ TEST_F(SocialLink, ALoginCallbackTakenBackIsNeverCalled) {
     social->Logout();
 }
 
+// A login whose profile could not be read ends the link logged out, so the settings show no link
+// that was never made.
+TEST_F(SocialLink, ALinkWhoseProfileCannotBeReadEndsLoggedOut) {
+    Config kit;
+    kit.userId = "42";
+    kit.dialogue = Config::Dialogue::Accepts;
+    kit.profileError = std::string("graph down");
+    Engine::SocialKit::Configure(kit);
+    QFFacebookManager* social = QFFacebookManager::Instance();
+    social->Link();
+    world.StepSeconds(2);
+    EXPECT_EQ(Engine::SocialKit::LoginDialogues(), 1);
+    EXPECT_FALSE(social->IsLoginInProgress());
+    EXPECT_FALSE(social->IsLoggedIn());
+    Engine::Object::DestroyImmediate(social->gameObject());
+    world.Step();
+}
+
 TEST_F(SocialLink, TheCheckAnswerIsReadStrictly) {
     const struct {
         const char* name;
