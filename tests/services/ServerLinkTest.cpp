@@ -1,6 +1,7 @@
-// The Apple ID link on the game server, with a logged-in session on the devserver: a free alias
-// is linked, the same alias again is left alone, one another account holds brings the prompt,
-// and the logout unlinks, forgets the user and reloads.
+// The account links on the game server, with a logged-in session on the devserver. The Apple ID:
+// a free alias is linked, the same alias again is left alone, one another account holds brings
+// the prompt, and the logout unlinks, forgets the user and reloads. The social login: closing the
+// prompt ends the social login.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "engine/objects/Scene.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/SocialKit.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
@@ -28,6 +30,7 @@
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/social/OrvSignInWithAppleManager.h"
+#include "services/social/QFFacebookManager.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "social/PubNubManager.h"
@@ -39,7 +42,7 @@ namespace {
 
 using Apple = OrvCore::OrvSignInWithAppleManager;
 
-class AppleLink : public ::testing::Test {
+class ServerLink : public ::testing::Test {
 protected:
     void SetUp() override {
         OrvCore::InstallServerHooks();
@@ -106,7 +109,7 @@ protected:
     Engine::SubscriptionToken token{};
 };
 
-TEST_F(AppleLink, AFreeAliasIsLinkedAndTheSameAliasAgainIsLeftAlone) {
+TEST_F(ServerLink, AFreeAliasIsLinkedAndTheSameAliasAgainIsLeftAlone) {
     const std::string player = Login("apple-device-1");
     ASSERT_FALSE(player.empty());
     ASSERT_TRUE(SessionManager::Instance()->IsLoggedIn());
@@ -131,7 +134,7 @@ TEST_F(AppleLink, AFreeAliasIsLinkedAndTheSameAliasAgainIsLeftAlone) {
     EXPECT_EQ(popups->currentPopupData(), nullptr) << "no prompt";
 }
 
-TEST_F(AppleLink, AnAliasAnotherAccountHoldsBringsThePromptInAppleWords) {
+TEST_F(ServerLink, AnAliasAnotherAccountHoldsBringsThePromptInAppleWords) {
     // Only the social key has a text: the Apple prompt borrows it with "Apple" for "Facebook".
     Language::Reset();
     Engine::TextAssets::UnregisterAll();
@@ -161,7 +164,7 @@ TEST_F(AppleLink, AnAliasAnotherAccountHoldsBringsThePromptInAppleWords) {
     Engine::DeviceLanguage::ClearOverride();
 }
 
-TEST_F(AppleLink, TheLogoutUnlinksForgetsTheUserAndReloads) {
+TEST_F(ServerLink, TheLogoutUnlinksForgetsTheUserAndReloads) {
     const std::string player = Login("apple-device-3");
     ASSERT_FALSE(player.empty());
     server.Store().Put("alias:ai_fake00.three.fake", player);
@@ -175,6 +178,27 @@ TEST_F(AppleLink, TheLogoutUnlinksForgetsTheUserAndReloads) {
     EXPECT_FALSE(Engine::SettingsStore::HasKey(Apple::SAVED_KEY));
     EXPECT_FALSE(apple->IsLoggedIn());
     EXPECT_EQ(Count("reload game"), 1u);
+}
+
+TEST_F(ServerLink, ClosingTheSocialPromptEndsTheSocialLogin) {
+    Engine::SocialKit::Reset();
+    Engine::SocialKit::Config kit;
+    kit.userId = "42";
+    kit.dialogue = Engine::SocialKit::Config::Dialogue::Accepts;
+    Engine::SocialKit::Configure(kit);
+    const std::string player = Login("social-device-1");
+    ASSERT_FALSE(player.empty());
+    server.Store().Put("alias:fb_42", "someone-else");
+    QFFacebookManager* social = QFFacebookManager::Instance();
+    social->Link();
+    ASSERT_TRUE(StepUntil([&] { return popups->currentPopupData() != nullptr; }));
+    ASSERT_TRUE(social->IsLoggedIn());
+    popups->OnClickClose();
+    world.Step();
+    EXPECT_FALSE(social->IsLoggedIn());
+    EXPECT_EQ(Devserver::AliasPlayer(server.Store(), "fb_42"), "someone-else");
+    EXPECT_EQ(Count("account link fb_42"), 0u);
+    Engine::SocialKit::Reset();
 }
 
 } // namespace
