@@ -244,6 +244,7 @@ void MoreMenuController::Update() {
     const bool underage = AgeFeaturesDataManager::IsPlayerUnderage();
     UIUtils::SetShown(facebookLoginButton, !underage && !linked);
     UIUtils::SetShown(facebookLogoutButton, !underage && linked);
+    UIUtils::SetShown(ageGateButton, underage);
     for (Engine::Button* button : {facebookLoginButton.Get(), facebookLogoutButton.Get()}) {
         if (button && button->interactable() != MiscParams::AllowFacebookConnect()) {
             button->SetInteractable(MiscParams::AllowFacebookConnect());
@@ -401,11 +402,9 @@ void MoreMenuController::OnLogoutConfirmed() {
     if (!SocialLoggedIn() || !unlinkAccount) {
         return;
     }
-    // The flag goes only once the server took the unlink.
-    unlinkAccount([](bool ok) {
-        if (!ok) {
-            return;
-        }
+    // The social login is already gone by the time the server answers, so the flag goes whatever
+    // it said: a kept flag would claim a link the device no longer signs into.
+    unlinkAccount([](bool) {
         if (QFPlayerData* player = OwnPlayer()) {
             player->UsingFacebook = false;
             PlayerInfoScript::Instance()->SaveQF();

@@ -2,7 +2,8 @@
 // account from the settings (scripts/journeys/account-link.txt); device 2, signed into the same
 // social account, starts as device 1's player (social-login.txt); a third account connecting the
 // same id is offered "Load" or "Override" and "Load" reloads it into the linked player
-// (account-load.txt); device 1 then disconnects (account-unlink.txt). And links from outside the
+// (account-load.txt), and "Override" moves the id to it (account-override.txt); device 1 then
+// disconnects (account-unlink.txt). And links from outside the
 // game: one during the first run is dropped, the mail link opens the mail screen, the feud word
 // walks to the faction screens and ends (deeplink.txt).
 #include <gtest/gtest.h>
@@ -89,6 +90,39 @@ TEST(AccountLinkJourney, ALinkedSocialAccountBringsTheSameGameToAnotherDevice) {
     ASSERT_EQ(unlink.status, 0) << unlink.out;
     EXPECT_EQ(E2e::CountOf(Testing::SplitLines(unlink.out), "account unlink fb_42"), 1u) << unlink.out;
     EXPECT_EQ(Devserver::AliasPlayer(server.Store(), "fb_42"), "");
+}
+
+// A second account takes over a social account another game holds: "Override" moves the alias
+// to it and the game goes on without a reload.
+TEST(AccountLinkJourney, OverridingMovesTheSocialAccountToThisGameWithoutAReload) {
+    E2e::JourneyRun run("quillfen-account-override", 400);
+    Testing::TestDevserver server(run.options);
+    const std::string holder = run.FirstRun(server.Url());
+    ASSERT_FALSE(holder.empty());
+    SocialDevice(run.home, false);
+    const E2e::RunResult link = run.Play(server.Url(), E2e::JourneyRun::Script("account-link.txt"));
+    ASSERT_EQ(link.status, 0) << link.out;
+    ASSERT_EQ(Devserver::AliasPlayer(server.Store(), "fb_42"), holder);
+
+    const fs::path second = run.scratch.path() / "second";
+    fs::create_directories(second);
+    const E2e::RunResult made =
+        run.PlayOn(second.string(), server.Url(), E2e::JourneyRun::Script("first-run.txt"));
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::string taker = E2e::PlayerOf(Testing::SplitLines(made.out));
+    ASSERT_NE(taker, holder);
+    SocialDevice(second, false);
+    const E2e::RunResult moved =
+        run.PlayOn(second.string(), server.Url(), E2e::JourneyRun::Script("account-override.txt"));
+    ASSERT_EQ(moved.status, 0) << moved.out;
+    const auto lines = Testing::SplitLines(moved.out);
+    const std::size_t prompt = E2e::IndexOf(lines, "account prompt load-or-override");
+    ASSERT_LT(prompt, lines.size()) << moved.out;
+    EXPECT_EQ(E2e::CountOf(lines, "account link fb_42"), 1u) << moved.out;
+    EXPECT_LT(prompt, E2e::IndexOf(lines, "account link fb_42"));
+    EXPECT_EQ(Devserver::AliasPlayer(server.Store(), "fb_42"), taker);
+    EXPECT_EQ(E2e::CountOf(lines, "reload game"), 0u) << "the game goes on as this account";
+    EXPECT_EQ(LastLogin(lines), taker);
 }
 
 TEST(DeepLinkJourney, OutsideLinksOpenTheirScreensAndNeverHoldTheInput) {

@@ -1,6 +1,6 @@
 // The settings menu and the credits: volumes read from the store (1 when never stored, 0 is the
 // mixer's floor), written only after a move; the social unlink asks only while linked and clears
-// the flag only when the server took it; the legal links open only when set; the version label.
+// the flag whatever the server answered; the legal links open only when set; the version label.
 // The credits: the blank lines around the table, the row defaults, the loop in the frame the list
 // is clamped, no loop without a forward speed.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "home/MoreMenuController.h"
 #include "home/widgets/CreditsDataManager.h"
 #include "server/HXSettings.h"
+#include "session/AgeFeaturesDataManager.h"
 #include "session/player/QFPlayerData.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(SettingsMenu, VolumesComeFromTheStoreAndAreWrittenOnlyAfterAMove) {
     EXPECT_EQ(Saved(), 1u);
 }
 
-TEST_F(SettingsMenu, TheUnlinkAsksOnlyWhileLinkedAndClearsTheFlagOnlyOnSuccess) {
+TEST_F(SettingsMenu, TheUnlinkAsksOnlyWhileLinkedAndClearsTheFlagWhateverTheServerAnswered) {
     bool linked = false;
     MoreMenuController::socialLoggedIn = [&linked] { return linked; };
     std::function<void(bool)> pending;
@@ -92,10 +93,32 @@ TEST_F(SettingsMenu, TheUnlinkAsksOnlyWhileLinkedAndClearsTheFlagOnlyOnSuccess) 
     menu->OnLogoutConfirmed();
     ASSERT_TRUE(pending);
     pending(false);
-    EXPECT_TRUE(player->SaveData.PlayerData->UsingFacebook) << "a refused unlink keeps the flag";
+    EXPECT_FALSE(player->SaveData.PlayerData->UsingFacebook) << "a refused unlink still clears the flag";
+    player->SaveData.PlayerData->UsingFacebook = true;
     menu->OnLogoutConfirmed();
     pending(true);
     EXPECT_FALSE(player->SaveData.PlayerData->UsingFacebook);
+}
+
+// The social buttons follow the login, and an underage player sees only the age-gate button.
+TEST_F(SettingsMenu, UnderagePlayersSeeTheAgeGateButtonInsteadOfTheSocialOnes) {
+    bool linked = false;
+    MoreMenuController::socialLoggedIn = [&linked] { return linked; };
+    MoreMenuController* menu = Open();
+    ASSERT_NE(menu, nullptr);
+    struct Case {
+        bool underage, linked, login, logout, ageGate;
+    };
+    for (const Case& c : {Case{false, false, true, false, false}, Case{false, true, false, true, false},
+                          Case{true, false, false, false, true}, Case{true, true, false, false, true}}) {
+        Engine::SettingsStore::SetInt(AgeFeaturesDataManager::UNDERAGE_PLAY_PREF_KEY, c.underage ? 1 : 0);
+        linked = c.linked;
+        Frames(1);
+        SCOPED_TRACE(testing::Message() << "underage " << c.underage << ", linked " << c.linked);
+        EXPECT_EQ(menu->facebookLoginButton->gameObject()->activeSelf(), c.login);
+        EXPECT_EQ(menu->facebookLogoutButton->gameObject()->activeSelf(), c.logout);
+        EXPECT_EQ(menu->ageGateButton->gameObject()->activeSelf(), c.ageGate);
+    }
 }
 
 TEST_F(SettingsMenu, LegalLinksOpenOnlyWhenSetAndTheVersionIsTheApplicationsOffAndroid) {

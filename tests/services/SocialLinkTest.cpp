@@ -10,6 +10,7 @@
 #include "core/MainThread.h"
 #include "core/devtools/DeveloperMode.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/AccountSignInKit.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SocialKit.h"
 #include "engine/testing/World.h"
@@ -117,6 +118,24 @@ TEST_F(SocialLink, ALoginCallbackTakenBackIsNeverCalled) {
     social->Logout();
 }
 
+// A login whose profile could not be read ends the link logged out, so the settings show no link
+// that was never made.
+TEST_F(SocialLink, ALinkWhoseProfileCannotBeReadEndsLoggedOut) {
+    Config kit;
+    kit.userId = "42";
+    kit.dialogue = Config::Dialogue::Accepts;
+    kit.profileError = std::string("graph down");
+    Engine::SocialKit::Configure(kit);
+    QFFacebookManager* social = QFFacebookManager::Instance();
+    social->Link();
+    world.StepSeconds(2);
+    EXPECT_EQ(Engine::SocialKit::LoginDialogues(), 1);
+    EXPECT_FALSE(social->IsLoginInProgress());
+    EXPECT_FALSE(social->IsLoggedIn());
+    Engine::Object::DestroyImmediate(social->gameObject());
+    world.Step();
+}
+
 TEST_F(SocialLink, TheCheckAnswerIsReadStrictly) {
     const struct {
         const char* name;
@@ -164,14 +183,21 @@ TEST_F(SocialLink, TheSimulatedAppleUserComesFromTheDeviceAndTheDeviceKeepsNoTok
     // log line holds the token.
     DevTools::SetDeveloperRun(false);
     auto* apple = Apple::Instance();
+    ASSERT_NE(apple->SIWA(), nullptr) << "the kit component is added to the manager's object";
+    EXPECT_EQ(apple->gameObject()->GetComponent<Engine::AccountSignInKit>(), apple->SIWA());
     std::optional<Apple::UserInfo> signedIn;
+    std::optional<Apple::CredentialState> heardState;
     const std::string savedSample = OrvCore::HXSettings::APPLE_SAMPLE_ID_TOKEN;
     OrvCore::HXSettings::APPLE_SAMPLE_ID_TOKEN = sample;
     {
         Engine::LogCapture log;
-        apple->Login([&](const Apple::UserInfo& info, const std::string&) { signedIn = info; });
+        apple->Login([&](const Apple::UserInfo& info, const std::string&, Apple::CredentialState state) {
+            signedIn = info;
+            heardState = state;
+        });
         world.StepSeconds(3);
         ASSERT_TRUE(signedIn);
+        EXPECT_EQ(heardState, Apple::CredentialState{}) << "the kit's state at its first value";
         ASSERT_FALSE(signedIn->idToken.empty()) << "the settings' sample token makes one";
         EXPECT_FALSE(log.Contains(signedIn->idToken));
         EXPECT_FALSE(log.Contains(signedIn->idToken.substr(0, 40)));

@@ -345,6 +345,7 @@ std::string OrvAWSAnalyticsManager::GetLocaleStringFromHardware() {
     if (!country.empty()) {
         return language + "-" + country;
     }
+    // The culture's name carries the locale's own region ("de_AT" names "de-AT").
     const std::string name = Engine::DeviceLanguage::CultureName();
     return name.empty() ? language : name;
 }
@@ -425,7 +426,10 @@ void OrvAWSAnalyticsManager::SendMonetizationEvent(const AnalyticsKeySet& parame
     CloudEvent event = NewEvent("_monetization.purchase");
     event.AddMetric("_quantity", quantity);
     event.AddMetric("_item_price", itemPrice);
-    const std::string formatted = currency + Engine::Json::DoubleText(itemPrice);
+    // The price text is the device culture's, so its decimal separator too.
+    std::string priceText = Engine::Json::DoubleText(itemPrice);
+    std::replace(priceText.begin(), priceText.end(), '.', Engine::DeviceLanguage::DecimalSeparator());
+    const std::string formatted = currency + priceText;
     const std::pair<const char*, std::string> attrs[] = {{"_product_id", productId},
                                                          {"_item_price_formatted", formatted},
                                                          {"_store", store},

@@ -13,8 +13,9 @@ struct DeviceProfile {
     std::string deviceModel = "Quillfen Desktop";
     // The name the owner gave the device.
     std::string deviceName = "Desktop";
-    // The country of the platform's default locale (two ISO letters); empty when it names none.
-    std::string country = "US";
+    // The country device.json gives the platform's default locale (two ISO letters); empty leaves
+    // it to the region of the locale variables.
+    std::string country;
     std::string deviceType = "Desktop";
     std::string graphicsDeviceVendor = "Quillfen";
     std::string graphicsDeviceName = "Headless";

@@ -1,5 +1,6 @@
 #include "engine/platform/DeviceLanguage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
@@ -115,6 +116,33 @@ std::string CultureName() {
         }
     }
     return PlatformCultureName();
+}
+
+char DecimalSeparator() {
+    // The languages whose cultures write a decimal comma, and the regions of theirs that keep the
+    // point.
+    static constexpr std::string_view kCommaLanguages[] = {
+        "af", "be", "bg", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi",
+        "fo", "fr", "hr", "hu", "id", "is", "it", "lt", "lv", "nb", "nl", "nn",
+        "no", "pl", "pt", "ro", "ru", "sk", "sl", "sr", "sv", "tr", "uk", "vi"};
+    static constexpr std::string_view kPointCultures[] = {"de-CH", "de-LI", "it-CH", "es-MX", "es-US"};
+    const std::string language = CultureTwoLetterName();
+    const std::string name = CultureName();
+    for (std::string_view point : kPointCultures) {
+        if (name.size() == point.size() &&
+            std::equal(name.begin(), name.end(), point.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            })) {
+            return '.';
+        }
+    }
+    for (std::string_view comma : kCommaLanguages) {
+        if (language == comma) {
+            return ',';
+        }
+    }
+    return '.';
 }
 
 void SetOverride(const std::string& systemLanguage, const std::string& cultureTwoLetterName,

@@ -11,6 +11,8 @@ namespace Engine::DeviceLanguage {
 std::string SystemLanguage();
 std::string CultureTwoLetterName();
 std::string CultureName();
+// The current culture's decimal separator: ',' for the decimal-comma cultures, '.' otherwise.
+char DecimalSeparator();
 
 // Fixes the answers (tests, or a command-line choice); Clear goes back to the platform's. Without
 // a culture name the culture is named by its two letters (none for the invariant culture).

@@ -7,6 +7,8 @@
 #include "core/RJUtilsClock.h"
 #include "core/analytics/OrvAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/AccountSignInKit.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
@@ -44,6 +46,7 @@ std::string AppleText(const char* appleKey, const char* socialKey) {
 
 void OrvSignInWithAppleManager::Awake() {
     OrvSingleton::Awake();
+    _siwa = gameObject()->GetOrAddComponent<Engine::AccountSignInKit>();
     Load();
 }
 
@@ -178,26 +181,26 @@ void OrvSignInWithAppleManager::EmulateSIWALogin(LoginCallback callback) {
 
 Engine::Routine OrvSignInWithAppleManager::AnswerLater(UserInfo info, LoginCallback callback) {
     co_await Engine::WaitForSecondsRealtime{float(Engine::Random::Range(80, 1200)) / 1000.0f};
-    callback(info, "");
+    callback(info, "", CredentialState{});
 }
 
 void OrvSignInWithAppleManager::Login(LoginCallback callback) {
     Engine::Ref<OrvSignInWithAppleManager> self(this);
-    EmulateSIWALogin([self, callback](const UserInfo& info, const std::string& error) {
+    EmulateSIWALogin([self, callback](const UserInfo& info, const std::string& error, CredentialState state) {
         if (OrvSignInWithAppleManager* manager = self.Get()) {
-            manager->OnLoginResult(info, error, callback);
+            manager->OnLoginResult(info, error, state, callback);
         }
     });
 }
 
 void OrvSignInWithAppleManager::OnLoginResult(const UserInfo& info, const std::string& error,
-                                              LoginCallback callback) {
+                                              CredentialState state, LoginCallback callback) {
     // The token is a secret of the player's: the log says only whether there is one.
     Engine::Debug::Log("SignInWithAppleId Login result (error: \"" + error + "\"): idToken " +
                        (info.idToken.empty() ? "(null)" : "(present)"));
     if (!error.empty()) {
         if (callback) {
-            callback(info, error);
+            callback(info, error, state);
         }
         return;
     }
@@ -216,7 +219,7 @@ void OrvSignInWithAppleManager::OnLoginResult(const UserInfo& info, const std::s
     TrackAppleIdConnect(_appleUserInfo.userId, _appleUserInfo.email);
     Save();
     if (callback) {
-        MainThread::Call([callback, info = _appleUserInfo] { callback(info, ""); });
+        MainThread::Call([callback, state, info = _appleUserInfo] { callback(info, "", state); });
     }
     Link();
 }

@@ -1,5 +1,5 @@
-// The Apple ID sign-in. This platform's kit cannot sign in, so a developer run simulates one: an
-// Apple user made from the device's identifier, with an identity token built from the sample
+// The Apple ID sign-in. This platform's kit cannot sign in, so every run simulates one: an Apple
+// user made from the device's identifier, with an identity token built from the sample
 // token of the settings. The user is linked to the game account on the game server as the social
 // login is, under the alias "ai_" and the Apple user id. Nothing in the game calls it.
 //
@@ -12,6 +12,7 @@
 
 #include "core/Singleton.h"
 #include "engine/objects/Routine.h"
+#include "engine/platform/AccountSignInKit.h"
 #include "engine/util/JsonFwd.h"
 
 namespace OrvCore {
@@ -30,10 +31,16 @@ public:
         std::string error;
         UserDetectionStatus userDetectionStatus = UserDetectionStatus::Unknown;
     };
-    // The signed-in user, or an error text.
-    using LoginCallback = std::function<void(const UserInfo& info, const std::string& error)>;
+    using CredentialState = Engine::AccountSignInKit::CredentialState;
+    // The signed-in user, or an error text, and the kit's credential state.
+    using LoginCallback =
+        std::function<void(const UserInfo& info, const std::string& error, CredentialState credentialState)>;
 
+    // Adds the kit component to this object when it has none, then restores the saved user.
     void Awake() override;
+
+    // The kit component on this object.
+    Engine::AccountSignInKit* SIWA() const { return _siwa; }
 
     const std::string& UserID() const { return _appleUserInfo.userId; }
     const std::string& Email() const { return _appleUserInfo.email; }
@@ -68,9 +75,11 @@ public:
                                                        const std::string& userId, long long now);
 
 private:
-    void OnLoginResult(const UserInfo& info, const std::string& error, LoginCallback callback);
+    void OnLoginResult(const UserInfo& info, const std::string& error, CredentialState state,
+                       LoginCallback callback);
     void ShowPrompt();
     Engine::Routine AnswerLater(UserInfo info, LoginCallback callback);
+    Engine::AccountSignInKit* _siwa = nullptr;
     UserInfo _appleUserInfo;
 };
 

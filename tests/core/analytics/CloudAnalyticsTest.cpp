@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -227,12 +229,22 @@ TEST_F(CloudBatches, ASinkThatNeverAnswersCostsThatBatchOnly) {
 }
 
 TEST_F(CloudBatches, APaymentOf499InUsDollarsGivesItsMonetizationEvent) {
+    // The formatted price is written in the device's culture.
     const struct {
         const char* currency;
         const char* expected;
-    } cases[] = {{"USD", "USD"}, {"  ", "XXX"}};
+        const char* language;
+        const char* culture;
+        const char* formatted;
+    } cases[] = {{"USD", "USD", "en", "en-US", "USD4.989999771118164"},
+                 {"  ", "XXX", "en", "en-US", "XXX4.989999771118164"},
+                 {"USD", "USD", "de", "de-DE", "USD4,989999771118164"},
+                 {"USD", "USD", "pt", "pt-BR", "USD4,989999771118164"},
+                 {"USD", "USD", "de", "de-CH", "USD4.989999771118164"},
+                 {"USD", "USD", "iv", "", "USD4.989999771118164"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
+        SCOPED_TRACE(std::string(c.expected) + " " + c.culture);
+        Engine::DeviceLanguage::SetOverride("Any", c.language, c.culture);
         const std::size_t before = server.Store().AnalyticsEvents().size();
         cloud->SendMonetizationEvent({{"store_sku", "pack_1"}, {"amount_local", 499}, {"local_currency_type", c.currency},
                                       {"transactionId", "t1"}},
@@ -249,10 +261,40 @@ TEST_F(CloudBatches, APaymentOf499InUsDollarsGivesItsMonetizationEvent) {
         EXPECT_EQ(metrics.at("_item_price").to_number<double>(), 4.989999771118164);
         const auto attributes = Engine::Json::Parse(e.attributes).as_object();
         EXPECT_EQ(attributes.at("_currency").as_string(), c.expected);
-        EXPECT_EQ(std::string(attributes.at("_item_price_formatted").as_string()).rfind(std::string(c.expected) + "4.98999", 0), 0u);
+        EXPECT_EQ(attributes.at("_item_price_formatted").as_string(), c.formatted);
         EXPECT_EQ(attributes.at("_product_id").as_string(), "pack_1");
         EXPECT_EQ(attributes.at("player_id").as_string(), "P1");
     }
+    Engine::DeviceLanguage::ClearOverride();
+}
+
+// The bag holds at most 5000 events: the next is dropped with a warning, and the bag still drains.
+TEST_F(CloudBatches, TheBagHoldsFiveThousandEventsAndDropsTheNextWithAWarning) {
+    const std::size_t cap = OrvAWSAnalyticsManager::kMaxQueuedEvents;
+    ASSERT_EQ(cap, 5000u);
+    for (std::size_t i = 0; i < cap; ++i) {
+        cloud->SendCustomEvent("t_" + std::to_string(i % 50), {});
+    }
+    EXPECT_EQ(cloud->QueuedEventCount(), cap);
+    Engine::LogCapture log;
+    cloud->SendCustomEvent("one_too_many", {});
+    EXPECT_EQ(cloud->QueuedEventCount(), cap);
+    EXPECT_TRUE(log.Contains("AWSPINPOINT 5000 events wait to be posted; dropping one_too_many (1 so far)"));
+    Step(2.0);
+    Settle();
+    EXPECT_EQ(cloud->QueuedEventCount(), cap - 25);
+    EXPECT_EQ(StoredNames().size(), 25u);
+}
+
+// What is still queued when the service goes is posted on the way out.
+TEST_F(CloudBatches, EventsStillQueuedWhenTheServiceIsDestroyedArePosted) {
+    for (int i = 0; i < 3; ++i) {
+        cloud->SendCustomEvent("leaving_" + std::to_string(i), {});
+    }
+    ASSERT_EQ(cloud->QueuedEventCount(), 3u);
+    Engine::Object::DestroyImmediate(cloud);
+    cloud = nullptr;
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"leaving_0", "leaving_1", "leaving_2"}));
 }
 
 TEST_F(CloudBatches, CommonPropertiesStampEveryEventAndAnEventKeyReplacesOne) {
@@ -389,6 +431,42 @@ TEST(CloudLocale, TheLocaleIsLanguageAndCountryOrTheCulturesName) {
         EXPECT_EQ(OrvAWSAnalyticsManager::GetLocaleStringFromHardware(), c.locale);
     }
     Engine::DeviceLanguage::ClearOverride();
+    Engine::Device::Reset();
+}
+
+// On the platform itself: without a device.json country the locale variables' region is the
+// country, and a device.json country replaces it.
+TEST(CloudLocale, TheCountryIsTheLocaleVariablesRegionUnlessTheDeviceNamesOne) {
+    struct Case {
+        const char* lcAll;
+        const char* deviceJson;
+        const char* locale;
+    };
+    const Case cases[] = {
+        {"de_AT.UTF-8", "{}", "de-AT"},
+        {"pt-BR", "{}", "pt-BR"},
+        {"fr", "{}", "fr"},
+        {"C", "{}", "en-US"},
+        {"POSIX", "{}", "en-US"},
+        {"de_AT.UTF-8", R"({"country": "CH"})", "de-CH"},
+    };
+    Engine::Testing::World world;
+    const std::string path = world.persistentPath() + "/device.json";
+    const char* kept = std::getenv("LC_ALL");
+    const std::optional<std::string> keptValue = kept ? std::optional<std::string>(kept) : std::nullopt;
+    Engine::DeviceLanguage::ClearOverride();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll) + " " + c.deviceJson);
+        setenv("LC_ALL", c.lcAll, 1);
+        std::ofstream(path) << c.deviceJson;
+        ASSERT_TRUE(Engine::Device::LoadProfile(path));
+        EXPECT_EQ(OrvAWSAnalyticsManager::GetLocaleStringFromHardware(), c.locale);
+    }
+    if (keptValue) {
+        setenv("LC_ALL", keptValue->c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
     Engine::Device::Reset();
 }
 

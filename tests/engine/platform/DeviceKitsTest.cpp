@@ -103,7 +103,7 @@ TEST_F(DeviceKits, TheCultureComesFromTheLocaleAndTheCountryFromTheDeviceFile) {
     } else {
         unsetenv("LC_ALL");
     }
-    EXPECT_EQ(Engine::Device::Current().country, "US");
+    EXPECT_EQ(Engine::Device::Current().country, "") << "left to the locale's region";
     ASSERT_TRUE(Engine::Device::LoadProfile(Write("device.json", R"({"country": "DE"})")));
     EXPECT_EQ(Engine::Device::Current().country, "DE");
     ASSERT_TRUE(Engine::Device::LoadProfile(Write("device.json", R"({"country": ""})")));
