@@ -1258,6 +1258,20 @@ void FightClubController::OpenHealthModal(const CharacterPtr& character, FightCa
     if (!character || !UIManager::HasInstance()) {
         return;
     }
+    // The pick comes from the roster picker's callback while the picker is still on top: the
+    // heal check waits for this screen, so it opens over the lineup its tile belongs to.
+    StartRoutine(OpenHealthModalOnTop(character, Engine::Ref<FightCardCharacterTileScript>(tile)), "OpenHealthModal");
+}
+
+Engine::Routine FightClubController::OpenHealthModalOnTop(CharacterPtr character,
+                                                           Engine::Ref<FightCardCharacterTileScript> tile) {
+    do {
+        co_await Engine::NextFrame{};
+    } while (UIManager::HasInstance() &&
+             (UIManager::Instance()->TopScreen() != this || UIManager::Instance()->isScreenBusy()));
+    if (!UIManager::HasInstance()) {
+        co_return;
+    }
     const QFResourceData* resources = Economy::Resources();
     const int owned = resources ? resources->HealthPack() : 0;
     auto info = std::make_shared<ScreenInfo>();
@@ -1273,7 +1287,7 @@ void FightClubController::OpenHealthModal(const CharacterPtr& character, FightCa
         info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::healConfirm);
         info->Add("packCost", PacksForFullHeal(*character));
     }
-    info->Add("currentCharBlade", Engine::Ref<FightCardCharacterTileScript>(tile));
+    info->Add("currentCharBlade", tile);
     info->Add("currentWrestler", character);
     UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
 }

@@ -333,6 +333,7 @@ private:
     Engine::Routine CommitAutoFillScratchpad();
     Engine::Routine AfterJoin();
     Engine::Routine JoinOnTop();
+    Engine::Routine OpenHealthModalOnTop(CharacterPtr character, Engine::Ref<FightCardCharacterTileScript> tile);
     Engine::RoutineHandle timerCo_, autoFillCo_, feudTimerCo_;
     bool mIsInputLock = false;
     int loggedTier_ = -1;

@@ -1635,6 +1635,42 @@ TEST_F(FightClubScreen, ATilesClassAdvantageButtonOpensTheClassAdvantagePopup) {
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "all_rps_popup");
 }
 
+// With the health gate on, a damaged racer picked in the roster picker is not placed: the heal
+// check opens, and only over the lineup once the picker has gone, never over the picker itself.
+TEST_F(FightClubScreen, ADamagedPickOpensTheHealCheckOverTheLineupOnceThePickerHasGone) {
+    Testing::SetFeatureGates({"gate_health_on"});
+    ScreensTest::RegisterScreen<ScreensTest::Probe<9>>("frontEnd_roster_hub");
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->mWrestlerBladeScripts.empty());
+    auto* tile = screen->mWrestlerBladeScripts[0].Get();
+    racer->SetCurrentHPBase(racer->GetStat(0) / 2);
+    ASSERT_GT(racer->GetTimeUntilFullHealth(), 0);
+    tile->FightCardSelectWrestler({});
+    Settle();
+    const std::vector<std::string> withPicker = Stack();
+    ASSERT_NE(manager->TopScreen(), screen) << "the roster picker is on top";
+
+    // The picker's callback, then its own close, in the same frame as the picker does them.
+    tile->OnRosterWrestlerSelect(racer);
+    manager->QueuePop();
+    Settle();
+    Frames(3);
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, FightClubModalsScript::PREFAB_NAME);
+    // Top first: the heal check where the picker was.
+    std::vector<std::string> expected = withPicker;
+    expected.front() = FightClubModalsScript::PREFAB_NAME;
+    EXPECT_EQ(Stack(), expected) << "the picker gone, the heal check over the lineup";
+    auto* modal = manager->GetScreen<FightClubModalsScript>();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->currentWrestler, racer);
+    EXPECT_EQ(tile->Wrestler, nullptr) << "the racer waits for its heal";
+    EXPECT_EQ(screen->mWrestlers[0], nullptr);
+    Testing::SetFeatureGates({});
+}
+
 // A tile hears of its own character's new record, matched by the character's unique id, even
 // with no lineup screen around it.
 TEST_F(FightClubScreen, ATileRefillsItselfWithItsCharactersUpdatedRecord) {
