@@ -1260,11 +1260,12 @@ void FightClubController::OpenHealthModal(const CharacterPtr& character, FightCa
     }
     // The pick comes from the roster picker's callback while the picker is still on top: the
     // heal check waits for this screen, so it opens over the lineup its tile belongs to.
-    StartRoutine(OpenHealthModalOnTop(character, Engine::Ref<FightCardCharacterTileScript>(tile)), "OpenHealthModal");
+    StartRoutine(OpenHealthModalOnTop(character, Engine::Ref<FightCardCharacterTileScript>(tile)),
+                 "OpenHealthModal");
 }
 
 Engine::Routine FightClubController::OpenHealthModalOnTop(CharacterPtr character,
-                                                           Engine::Ref<FightCardCharacterTileScript> tile) {
+                                                          Engine::Ref<FightCardCharacterTileScript> tile) {
     do {
         co_await Engine::NextFrame{};
     } while (UIManager::HasInstance() &&

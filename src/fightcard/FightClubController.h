@@ -333,7 +333,8 @@ private:
     Engine::Routine CommitAutoFillScratchpad();
     Engine::Routine AfterJoin();
     Engine::Routine JoinOnTop();
-    Engine::Routine OpenHealthModalOnTop(CharacterPtr character, Engine::Ref<FightCardCharacterTileScript> tile);
+    Engine::Routine OpenHealthModalOnTop(CharacterPtr character,
+                                         Engine::Ref<FightCardCharacterTileScript> tile);
     Engine::RoutineHandle timerCo_, autoFillCo_, feudTimerCo_;
     bool mIsInputLock = false;
     int loggedTier_ = -1;
