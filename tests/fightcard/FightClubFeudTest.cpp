@@ -233,7 +233,7 @@ TEST_F(FightClubFeud, TheHeaderSaysWhoseLineupItIsAndNoCardObjectShows) {
         EXPECT_FALSE(screen->cardGroup->activeSelf());
         for (const Engine::Component* part :
              std::initializer_list<const Engine::Component*>{screen->val_TierName.Get(), screen->val_MinTalent.Get(),
-                                                             screen->simEventButton.Get(), screen->val_CurrentReward.Get()}) {
+                                                             screen->simEventButton.Get(), screen->currentRewardParent.Get()}) {
             EXPECT_FALSE(part->gameObject()->activeInHierarchy()) << part->gameObject()->name;
         }
         EXPECT_EQ(screen->autoFillButton->gameObject()->activeInHierarchy(), c.member->ID == "me");

@@ -72,6 +72,7 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/UIAssets.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -101,6 +102,19 @@ CampaignTesting::TableTexts Texts() {
 
 bool Shown(const Engine::GameObject* go) { return go && go->activeSelf(); }
 bool Shown(const Engine::Component* part) { return part && part->gameObject()->activeSelf(); }
+
+// A plain item tile template, registered for as long as it lives.
+struct ItemTileTemplate {
+    ItemTileTemplate() {
+        Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+            Engine::GameObject* tile = ScreenLayout::Box("ItemTile", nullptr, {0, 0}, {200, 200});
+            tile->AddComponent<ItemTileScript>()->mainRoot =
+                ScreenLayout::Box("Main", tile->transform(), {0, 0}, {200, 200});
+            return tile;
+        });
+    }
+    ~ItemTileTemplate() { Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath); }
+};
 
 class FightClubScreen : public ScreensTest::ScreensFixture {
 protected:
@@ -216,10 +230,26 @@ TEST_F(FightClubScreen, TheRewardOfATierIsTheLastMatchsFirstAndTheNextTiersShows
     EXPECT_EQ(FightClubController::TierReward(tiers, 3), nullptr);
     EXPECT_EQ(FightClubController::TierReward({}, 1), nullptr);
 
+    ItemTileTemplate itemTiles;
     FightClubController* screen = Open();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->val_CurrentReward->text().rfind("30 ", 0), 0u) << screen->val_CurrentReward->text();
-    EXPECT_EQ(screen->val_NextReward->text().rfind("5 ", 0), 0u) << screen->val_NextReward->text();
+    // Each reward box holds exactly one item tile of its reward, the number below the icon.
+    const auto tileOf = [](const Engine::Ref<Engine::Transform>& parent) -> ItemTileScript* {
+        if (!parent || parent->childCount() != 1) {
+            return nullptr;
+        }
+        return parent->GetChild(0)->GetComponent<ItemTileScript>();
+    };
+    const auto shows = [&](const Engine::Ref<Engine::Transform>& parent, const std::string& item, int amount) {
+        ItemTileScript* tile = tileOf(parent);
+        ASSERT_NE(tile, nullptr) << parent->childCount() << " children";
+        ASSERT_TRUE(tile->rewardEntry);
+        EXPECT_EQ(tile->rewardEntry->GetItemID(), item);
+        EXPECT_EQ(tile->rewardEntry->Amount, amount);
+        EXPECT_EQ(tile->itemNumberOrientation, ItemNumberOrientation::Below);
+    };
+    shows(screen->currentRewardParent, "SoftCurrency", 30);
+    shows(screen->nextRewardParent, "HardCurrency", 5);
     EXPECT_TRUE(Shown(screen->nextRewardLabel.Get()));
     EXPECT_EQ(screen->val_MatchesWon->text(), "!!FC_MATCHES_WON: 0");
 
@@ -228,9 +258,11 @@ TEST_F(FightClubScreen, TheRewardOfATierIsTheLastMatchsFirstAndTheNextTiersShows
     screen->PopulateBlades();
     screen->UpdateBuckets();
     EXPECT_EQ(screen->CurrentRewardTier(), 2);
-    EXPECT_EQ(screen->val_CurrentReward->text().rfind("5 ", 0), 0u) << screen->val_CurrentReward->text();
-    EXPECT_EQ(screen->val_NextReward->text(), "");
-    EXPECT_FALSE(Shown(screen->nextRewardLabel.Get())) << "no tier above the top";
+    shows(screen->currentRewardParent, "HardCurrency", 5);
+    EXPECT_EQ(screen->nextRewardParent->childCount(), 0) << "no tier above the top";
+    EXPECT_FALSE(Shown(screen->nextRewardLabel.Get()));
+    Frames(1);
+    EXPECT_EQ(screen->currentRewardParent->childCount(), 1) << "the old tile is gone, not stacked";
 }
 
 TEST_F(FightClubScreen, TheJoinPopupOffersTheFreePlayThenTickets) {
@@ -773,19 +805,6 @@ TEST_F(FightClubScreen, TheTierBrowsersNodesShowTheirRewardsAsItemTiles) {
     world.StepSeconds(0.5f);
     EXPECT_EQ(node->currentTween->timesPlayed, 1);
 }
-
-// A plain item tile template, registered for as long as it lives.
-struct ItemTileTemplate {
-    ItemTileTemplate() {
-        Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
-            Engine::GameObject* tile = ScreenLayout::Box("ItemTile", nullptr, {0, 0}, {200, 200});
-            tile->AddComponent<ItemTileScript>()->mainRoot =
-                ScreenLayout::Box("Main", tile->transform(), {0, 0}, {200, 200});
-            return tile;
-        });
-    }
-    ~ItemTileTemplate() { Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath); }
-};
 
 // Loads wait while bundles unload: an image's load is still on its way when looked at.
 struct BundlesUnloading {
@@ -1804,6 +1823,40 @@ TEST_F(FightClubScreen, TheTalentBarIsResetOnOpeningAndRevealedOnceShown) {
     screen->PostTween();
     EXPECT_EQ(screen->GetCurrentTotalTalent(), 400);
     EXPECT_EQ(screen->revealSliderTween->timesPlayed, 2);
+}
+
+// A card's opening sets its cloud background at once (a first push has no focus), and a joined
+// card shows the talent it joined with until a focus shows the sum of its tiles, whether or not
+// that focus recounts the buckets.
+TEST_F(FightClubScreen, ACardOpensOnCloudsAndAFocusShowsTheSumOfItsTiles) {
+    auto* background = GlobalBGScreenFadeController::Build();
+    ASSERT_NE(background, nullptr);
+    struct Gone {
+        GlobalBGScreenFadeController* bg;
+        ~Gone() { Engine::Object::DestroyImmediate(bg->gameObject()); }
+    } gone{background};
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(background->lastKnownPath, "UI/Backgrounds/BG_Clouds");
+    screen->PlaceInLineup(0, racer); // 400 on the tiles
+    manager->QueuePop();
+    Settle();
+
+    Join();
+    cards.SetLeagueTotalTalent("FCL", 900);
+    for (const bool prevented : {false, true}) {
+        background->SetODLBackground("");
+        screen = Open();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(background->lastKnownPath, "UI/Backgrounds/BG_Clouds");
+        EXPECT_EQ(screen->val_TotalTalent->text(), "900") << "the joined talent at opening";
+        screen->isPreventUpdateBuckets = prevented;
+        screen->OnFocus();
+        EXPECT_EQ(screen->val_TotalTalent->text(), "400") << "prevented " << prevented;
+        EXPECT_FALSE(screen->isPreventUpdateBuckets);
+        manager->QueuePop();
+        Settle();
+    }
 }
 
 // Continue hides the screen under the race and asks for the rewards again; the focus back shows
