@@ -1575,7 +1575,8 @@ void FightClubController::RefreshReward() {
         return;
     }
     rewardTier_ = mCurrentTier;
-    const auto show = [](const Engine::Ref<Engine::Transform>& parent, const std::shared_ptr<RewardEntry>& reward) {
+    const auto show = [](const Engine::Ref<Engine::Transform>& parent,
+                         const std::shared_ptr<RewardEntry>& reward) {
         UIUtils::DestroyChildren(parent);
         if (!reward || !parent) {
             return;

@@ -240,7 +240,8 @@ TEST_F(FightClubScreen, TheRewardOfATierIsTheLastMatchsFirstAndTheNextTiersShows
         }
         return parent->GetChild(0)->GetComponent<ItemTileScript>();
     };
-    const auto shows = [&](const Engine::Ref<Engine::Transform>& parent, const std::string& item, int amount) {
+    const auto shows = [&](const Engine::Ref<Engine::Transform>& parent, const std::string& item,
+                           int amount) {
         ItemTileScript* tile = tileOf(parent);
         ASSERT_NE(tile, nullptr) << parent->childCount() << " children";
         ASSERT_TRUE(tile->rewardEntry);
