@@ -18,6 +18,8 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -57,6 +59,7 @@
 #include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "roster/skins/RosterSkinSelectController.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPVEProgressionData.h"
@@ -79,6 +82,7 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ClearCheck.h"
 #include "ui/widgets/KQWaitIndicator.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -1689,6 +1693,86 @@ TEST_F(FightClubScreen, ADamagedPickOpensTheHealCheckOverTheLineupOnceThePickerH
     EXPECT_EQ(tile->Wrestler, nullptr) << "the racer waits for its heal";
     EXPECT_EQ(screen->mWrestlers[0], nullptr);
     Testing::SetFeatureGates({});
+}
+
+// A filled tile wears its racer's class colour on its frame, the class icon and its rarity's
+// stars, and loads the portrait on demand once per texture; the injured cross-off shows only on
+// an injured racer.
+TEST_F(FightClubScreen, AFilledTileShowsItsClassColourStarsAndPortraitOncePerTexture) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([{"ID": "Color_Green", "LinkCategory": "Color"}])");
+    TableRows::Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_1", "a7": "Big1"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G1", "d1": "Look_1"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "R1", "a0": "3", "e8": "G1", "cat": ["Color_Green"]}])");
+    struct Restore {
+        ~Restore() {
+            Engine::Object::Destroy(sprites);
+            CharacterDataManager::Instance().Unload();
+            SSGroupDataManager::Instance().Unload();
+            SkinVisualDataManager::Instance().Unload();
+            CharacterCategoryDataManager::Instance().Unload();
+        }
+        Engine::GameObject* sprites = Engine::GameObject::Create("Sprites");
+    } restore;
+    const Engine::Color green(0.1f, 0.8f, 0.2f);
+    auto* holder = restore.sprites->AddComponent<SharedSpritesHolder>();
+    // Black, red, blue, green, yellow, purple, loot.
+    holder->GemColors = {Engine::Color(0, 0, 0), Engine::Color(1, 0, 0),       Engine::Color(0, 0, 1), green,
+                         Engine::Color(1, 1, 0), Engine::Color(0.5f, 0, 0.5f), Engine::Color(1, 1, 1)};
+    holder->ClassIcons.resize(6);
+    for (std::size_t k = 0; k < holder->ClassIcons.size(); ++k) {
+        holder->ClassIcons[k] = Engine::Sprite::Create("Class" + std::to_string(k), {64, 64});
+    }
+    racer->Form = CharacterDataManager::Instance().GetData("R1", true);
+    ASSERT_NE(racer->Form, nullptr);
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    BundlesUnloading waiting;
+
+    auto* tile = FightCardCharacterTileScript::Create(root->transform(), {0, 0});
+    tile->Populate(racer, false, 0, false, nullptr);
+    ASSERT_TRUE(tile->colorFrame);
+    EXPECT_EQ(tile->colorFrame->color(), green);
+    ASSERT_TRUE(tile->classIcon && tile->classIcon->sprite());
+    EXPECT_EQ(tile->classIcon->sprite(), holder->GetClassIcon(GemType::Green, false));
+    EXPECT_TRUE(Shown(tile->rarityStarGroup.Get()));
+    int stars = 0;
+    for (int i = 0; i < tile->rarityStarGroup->transform()->childCount(); ++i) {
+        stars += tile->rarityStarGroup->transform()->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+    }
+    EXPECT_GE(stars, 3) << "at least the rarity's stars";
+    EXPECT_FALSE(Shown(tile->injuredCrossOff.Get())) << "a healthy racer";
+    EXPECT_EQ(tile->portrait->color(), Engine::Color::white());
+    const std::string portrait = racer->PortraitTextureAltCombinedODL();
+    EXPECT_TRUE(resources->IsODLLoading(portrait, tile->portrait.Get()));
+    EXPECT_EQ(tile->loadedPortraitTextureName, racer->PortraitTextureBig());
+    ASSERT_FALSE(tile->loadedPortraitTextureName.empty());
+    resources->RemoveOdlLoadingIcon(tile->portrait.Get());
+    tile->Populate(racer, false, 0, false, nullptr);
+    EXPECT_FALSE(resources->IsODLLoading(portrait, tile->portrait.Get())) << "the same texture loads once";
+    Frames(5);
+}
+
+// Modify opens the racer's screen as coming from the campaign side and darkens the background.
+TEST_F(FightClubScreen, ModifyOpensTheRacersScreenFromTheCampaignSideOverADarkenedBackground) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<10>>("frontEnd_roster_ss");
+    auto* background = GlobalBGScreenFadeController::Build();
+    ASSERT_NE(background, nullptr);
+    struct Gone {
+        GlobalBGScreenFadeController* bg;
+        ~Gone() { Engine::Object::DestroyImmediate(bg->gameObject()); }
+    } gone{background};
+    FightClubController* screen = OpenWithRacerOfGroupG1();
+    ASSERT_NE(screen, nullptr);
+    auto* tile = screen->mWrestlerBladeScripts[0].Get();
+    tile->OnClickManage();
+    EXPECT_TRUE(background->IsAnimationActive()) << "the darken runs";
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "frontEnd_roster_ss");
+    const auto& info = manager->TopScreen()->InfoParam;
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->TryGet<std::shared_ptr<CharacterItem>>("wrestler"), racer);
+    EXPECT_EQ(info->TryGet<PanelFromEnum>(RosterSuperstarHubController::kPanelFromKey), PanelFromEnum::PVE);
 }
 
 // A tile hears of its own character's new record, matched by the character's unique id, even
