@@ -5,6 +5,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
@@ -14,12 +15,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
-#include "content/OrvResourceManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubModalsScript.h"
-#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
@@ -63,19 +63,26 @@ FightCardCharacterTileScript* FightCardCharacterTileScript::Create(Engine::Trans
     button->onClick.AddPersistentListener(tile, "OnClickButton");
     Engine::GameObject* set = Fill("Set", go->transform());
     tile->setGroup.Reset(set);
-    tile->colorFrame.Reset(Paint(Box("ColorFrame", set->transform(), {0, 0}, {200, 280}), Engine::Color(0.35f, 0.35f, 0.4f)));
-    tile->portrait.Reset(Paint(Box("Portrait", set->transform(), {0, 40}, {180, 160}), Engine::Color::white()));
+    tile->colorFrame.Reset(
+        Paint(Box("ColorFrame", set->transform(), {0, 0}, {200, 280}), Engine::Color(0.35f, 0.35f, 0.4f)));
+    tile->portrait.Reset(
+        Paint(Box("Portrait", set->transform(), {0, 40}, {180, 160}), Engine::Color::white()));
     Engine::GameObject* cross = Box("InjuredCrossOff", set->transform(), {0, 40}, {180, 160});
     Paint(cross, Engine::Color(0.8f, 0.1f, 0.1f, 0.6f));
     cross->SetActive(false);
     tile->injuredCrossOff.Reset(cross);
-    tile->brightImages.emplace_back(Paint(Box("NameStrip", set->transform(), {0, -20}, {200, 40}), Engine::Color::white()));
-    tile->countryFlag.Reset(Paint(Box("CountryFlag", set->transform(), {-75, 105}, {40, 28}), Engine::Color::white()));
-    tile->tierIcon.Reset(Paint(Box("TierIcon", set->transform(), {-75, -25}, {40, 40}), Engine::Color::white()));
-    tile->classIcon.Reset(Paint(Box("ClassIcon", set->transform(), {75, -25}, {40, 40}), Engine::Color::white()));
+    tile->brightImages.emplace_back(
+        Paint(Box("NameStrip", set->transform(), {0, -20}, {200, 40}), Engine::Color::white()));
+    tile->countryFlag.Reset(
+        Paint(Box("CountryFlag", set->transform(), {-75, 105}, {40, 28}), Engine::Color::white()));
+    tile->tierIcon.Reset(
+        Paint(Box("TierIcon", set->transform(), {-75, -25}, {40, 40}), Engine::Color::white()));
+    tile->classIcon.Reset(
+        Paint(Box("ClassIcon", set->transform(), {75, -25}, {40, 40}), Engine::Color::white()));
     Engine::GameObject* stars = Box("RarityStars", go->transform(), {0, -95}, {190, 24});
     tile->rarityStarGroup.Reset(stars);
-    tile->rarityStarTemplate.Reset(Paint(Box("Star", stars->transform(), {0, 0}, {22, 22}), Engine::Color::white())->gameObject());
+    tile->rarityStarTemplate.Reset(
+        Paint(Box("Star", stars->transform(), {0, 0}, {22, 22}), Engine::Color::white())->gameObject());
     tile->rarityStarTemplate->SetActive(false);
     tile->val_Name.Reset(BlankText("Name", set->transform(), {0, 40}, {190, 50}, 24));
     tile->val_Level.Reset(BlankText("Level", set->transform(), {-50, -70}, {90, 40}, 22));
@@ -147,10 +154,11 @@ void FightCardCharacterTileScript::Populate(const CharacterPtr& wrestler, bool i
     if (wrestler) {
         UIUtils::SetShown(setGroup, true);
         UIUtils::SetShown(unsetGroup, false);
-        const SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+        const SharedSpritesHolder* sprites =
+            SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
         if (sprites) {
-            WrestlerTileScript::ColorizeVariants(sprites->GetGemColor(wrestler->GetMainGemType()), {colorFrame},
-                                                 brightImages);
+            WrestlerTileScript::ColorizeVariants(sprites->GetGemColor(wrestler->GetMainGemType()),
+                                                 {colorFrame}, brightImages);
             UIUtils::ShowIcon(classIcon, sprites->GetClassIcon(wrestler->GetMainGemType(), false));
         }
         WrestlerTileScript::PopulateCountryFlagODL(wrestler.get(), countryFlag.Get());

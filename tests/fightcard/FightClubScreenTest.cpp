@@ -1699,10 +1699,12 @@ TEST_F(FightClubScreen, ADamagedPickOpensTheHealCheckOverTheLineupOnceThePickerH
 // stars, and loads the portrait on demand once per texture; the injured cross-off shows only on
 // an injured racer.
 TEST_F(FightClubScreen, AFilledTileShowsItsClassColourStarsAndPortraitOncePerTexture) {
-    TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([{"ID": "Color_Green", "LinkCategory": "Color"}])");
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Color_Green", "LinkCategory": "Color"}])");
     TableRows::Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_1", "a7": "Big1"}])");
     TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G1", "d1": "Look_1"}])");
-    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "R1", "a0": "3", "e8": "G1", "cat": ["Color_Green"]}])");
+    TableRows::Reload(CharacterDataManager::Instance(),
+                      R"([{"ID": "R1", "a0": "3", "e8": "G1", "cat": ["Color_Green"]}])");
     struct Restore {
         ~Restore() {
             Engine::Object::Destroy(sprites);
