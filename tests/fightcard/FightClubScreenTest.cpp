@@ -25,6 +25,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/Component.h"
@@ -77,6 +78,7 @@
 #include "ui/UIAssets.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
@@ -1775,6 +1777,113 @@ TEST_F(FightClubScreen, ModifyOpensTheRacersScreenFromTheCampaignSideOverADarken
     ASSERT_TRUE(info);
     EXPECT_EQ(info->TryGet<std::shared_ptr<CharacterItem>>("wrestler"), racer);
     EXPECT_EQ(info->TryGet<PanelFromEnum>(RosterSuperstarHubController::kPanelFromKey), PanelFromEnum::PVE);
+}
+
+// The lineup's slot tiles through the screen: what a tap opens, what a pick places.
+class FightClubSlotTile : public FightClubScreen {
+protected:
+    FightCardCharacterTileScript* TileAt(FightClubController* screen, std::size_t slot) {
+        return screen && slot < screen->mWrestlerBladeScripts.size() ? screen->mWrestlerBladeScripts[slot].Get()
+                                                                      : nullptr;
+    }
+    std::vector<std::string> ContextEntries() {
+        std::vector<std::string> entries;
+        OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
+        if (popups && popups->NewContext_Root && popups->NewContext_Root->gameObject()->activeInHierarchy()) {
+            for (auto* label : popups->NewContext_Root->gameObject()->GetComponentsInChildren<Engine::TextLabel>(false)) {
+                entries.push_back(label->text());
+            }
+        }
+        return entries;
+    }
+};
+
+TEST_F(FightClubSlotTile, ATapOnAFilledTileOffersReplaceAndModifyAndOnAnEmptyOneOpensTheRosterPick) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<11>>("frontEnd_roster_hub");
+    FightClubController* screen = OpenWithRacerOfGroupG1();
+    ASSERT_NE(screen, nullptr);
+    FightCardCharacterTileScript* filled = TileAt(screen, 0);
+    FightCardCharacterTileScript* empty = TileAt(screen, 1);
+    ASSERT_TRUE(filled && empty);
+    ASSERT_TRUE(filled->isDefaultClickEnabled);
+    filled->OnClickButton();
+    Frames(3);
+    EXPECT_EQ(ContextEntries(), (std::vector<std::string>{OrvCore::OrvLocalization::Get("!!BUTTON_REPLACE"),
+                                                          OrvCore::OrvLocalization::Get("!!BUTTON_MODIFY")}));
+    EXPECT_EQ(manager->TopScreen(), screen) << "only the menu";
+
+    empty->OnClickButton();
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, "frontEnd_roster_hub");
+    const auto& info = manager->TopScreen()->InfoParam;
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->TryGet<std::string>("Mode"), "WrestlerSelect");
+    EXPECT_EQ(info->TryGet<std::vector<CharacterPtr>>("AssignedSS"), std::vector<CharacterPtr>{racer});
+    EXPECT_EQ(info->TryGet<std::vector<std::string>>("currentList"), std::vector<std::string>{"R1"});
+    EXPECT_EQ(info->TryGet<std::shared_ptr<FightCard>>("fightCard"), card);
+    EXPECT_EQ(info->TryGet<std::string>("Current"), "") << "an empty slot has no current racer";
+}
+
+// A slot whose requirement no owned racer meets names the requirement in the card's notice;
+// one with a requirement someone meets opens the pick filtered by it.
+TEST_F(FightClubSlotTile, ASlotNobodyMeetsNamesItsRequirementElseThePickIsFilteredByIt) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<12>>("frontEnd_roster_hub");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G9", "a0": "!!R9_NAME"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "R9", "a0": "1", "e8": "G9"}])");
+    struct Unload {
+        ~Unload() {
+            CharacterDataManager::Instance().Unload();
+            SSGroupDataManager::Instance().Unload();
+        }
+    } unload;
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    FightCardCharacterTileScript* tile = TileAt(screen, 0);
+    ASSERT_NE(tile, nullptr);
+    FightCardSlotRequirement unmet;
+    unmet.SuperStarID = "R9";
+    tile->fightCardReqData = &unmet;
+    ASSERT_FALSE(tile->CanSetWrestler(racer));
+    tile->FightCardSelectWrestler({});
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, FightClubModalsScript::PREFAB_NAME);
+    const auto& notice = manager->TopScreen()->InfoParam;
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->TryGet<FightClubModalsScript::modalModes>(FightClubModalsScript::kModeKey),
+              FightClubModalsScript::modalModes::lootConfirm);
+    EXPECT_EQ(notice->TryGet<std::string>("reqString"), OrvCore::OrvLocalization::Get("!!R9_NAME"));
+    manager->QueuePop();
+    Settle();
+
+    racer->Form = CharacterDataManager::Instance().GetData("R9", true); // now the racer is that superstar
+    ASSERT_TRUE(tile->CanSetWrestler(racer));
+    tile->FightCardSelectWrestler({});
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, "frontEnd_roster_hub");
+    EXPECT_EQ(manager->TopScreen()->InfoParam->TryGet<std::string>("RequiredSS"), "R9");
+    racer->Form = nullptr;
+}
+
+// A pick for another slot moves the racer there and empties where it stood; the same racer on
+// its own slot changes nothing unless forced.
+TEST_F(FightClubSlotTile, APlacementMovesARacerFromAnotherSlotAndTheSameRacerOnlyWhenForced) {
+    FightClubController* screen = OpenWithRacerOfGroupG1();
+    ASSERT_NE(screen, nullptr);
+    FightCardCharacterTileScript* first = TileAt(screen, 0);
+    FightCardCharacterTileScript* third = TileAt(screen, 2);
+    ASSERT_TRUE(first && third);
+    EXPECT_TRUE(third->FightCardSetWrestler(racer, false, true));
+    ASSERT_GE(screen->mWrestlers.size(), 3u);
+    EXPECT_EQ(screen->mWrestlers[2], racer);
+    EXPECT_EQ(screen->mWrestlers[0], nullptr) << "moved, not copied";
+    EXPECT_EQ(TileAt(screen, 2)->Wrestler, racer) << "the forced refresh rebuilt the tiles";
+
+    EXPECT_FALSE(TileAt(screen, 2)->FightCardSetWrestler(racer, false, false)) << "already there";
+    EXPECT_TRUE(TileAt(screen, 2)->FightCardSetWrestler(racer, true, false));
+    EXPECT_EQ(screen->mWrestlers[2], racer);
 }
 
 // A tile hears of its own character's new record, matched by the character's unique id, even
