@@ -1783,14 +1783,16 @@ TEST_F(FightClubScreen, ModifyOpensTheRacersScreenFromTheCampaignSideOverADarken
 class FightClubSlotTile : public FightClubScreen {
 protected:
     FightCardCharacterTileScript* TileAt(FightClubController* screen, std::size_t slot) {
-        return screen && slot < screen->mWrestlerBladeScripts.size() ? screen->mWrestlerBladeScripts[slot].Get()
-                                                                      : nullptr;
+        return screen && slot < screen->mWrestlerBladeScripts.size()
+                   ? screen->mWrestlerBladeScripts[slot].Get()
+                   : nullptr;
     }
     std::vector<std::string> ContextEntries() {
         std::vector<std::string> entries;
         OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
         if (popups && popups->NewContext_Root && popups->NewContext_Root->gameObject()->activeInHierarchy()) {
-            for (auto* label : popups->NewContext_Root->gameObject()->GetComponentsInChildren<Engine::TextLabel>(false)) {
+            for (auto* label :
+                 popups->NewContext_Root->gameObject()->GetComponentsInChildren<Engine::TextLabel>(false)) {
                 entries.push_back(label->text());
             }
         }
