@@ -161,10 +161,12 @@ void FightCardCharacterTileScript::Populate(const CharacterPtr& wrestler, bool i
                                                  {colorFrame}, brightImages);
             UIUtils::ShowIcon(classIcon, sprites->GetClassIcon(wrestler->GetMainGemType(), false));
         }
-        WrestlerTileScript::PopulateCountryFlagODL(wrestler.get(), countryFlag.Get());
-        if (tierIcon) {
-            tierIcon->SetSprite(WrestlerTileScript::GetTierSprite(wrestler.get()));
+        // A racer of no country shows no flag; the on-demand load shows it once its texture is there.
+        if (countryFlag) {
+            countryFlag->SetEnabled(false);
         }
+        WrestlerTileScript::PopulateCountryFlagODL(wrestler.get(), countryFlag.Get());
+        UIUtils::ShowIcon(tierIcon, WrestlerTileScript::GetTierSprite(wrestler.get()));
         if (portrait) {
             portrait->SetColor(Engine::Color::white());
             if (isMiniMode) {
