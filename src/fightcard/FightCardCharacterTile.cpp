@@ -5,6 +5,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
@@ -14,19 +15,23 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubModalsScript.h"
-#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -40,20 +45,9 @@ FightClubController* Lineup() {
     return UIManager::HasInstance() ? UIManager::Instance()->GetScreen<FightClubController>() : nullptr;
 }
 
-Engine::Color ClassColour(const CharacterItem& c) {
-    switch (c.GetMainGemType()) {
-    case GemType::Red:
-        return Engine::Color(0.85f, 0.25f, 0.2f);
-    case GemType::Green:
-        return Engine::Color(0.3f, 0.75f, 0.3f);
-    case GemType::Blue:
-        return Engine::Color(0.25f, 0.45f, 0.9f);
-    case GemType::Yellow:
-        return Engine::Color(0.95f, 0.8f, 0.2f);
-    case GemType::Purple:
-        return Engine::Color(0.6f, 0.3f, 0.8f);
-    default:
-        return Engine::Color(0.35f, 0.35f, 0.4f);
+void LoadOnDemand(const std::string& path, const Engine::Ref<Engine::Image>& image) {
+    if (image && !path.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get());
     }
 }
 
@@ -69,7 +63,27 @@ FightCardCharacterTileScript* FightCardCharacterTileScript::Create(Engine::Trans
     button->onClick.AddPersistentListener(tile, "OnClickButton");
     Engine::GameObject* set = Fill("Set", go->transform());
     tile->setGroup.Reset(set);
-    tile->portrait.Reset(Paint(Box("Portrait", set->transform(), {0, 40}, {180, 160}), Engine::Color(0.4f, 0.4f, 0.5f)));
+    tile->colorFrame.Reset(
+        Paint(Box("ColorFrame", set->transform(), {0, 0}, {200, 280}), Engine::Color(0.35f, 0.35f, 0.4f)));
+    tile->portrait.Reset(
+        Paint(Box("Portrait", set->transform(), {0, 40}, {180, 160}), Engine::Color::white()));
+    Engine::GameObject* cross = Box("InjuredCrossOff", set->transform(), {0, 40}, {180, 160});
+    Paint(cross, Engine::Color(0.8f, 0.1f, 0.1f, 0.6f));
+    cross->SetActive(false);
+    tile->injuredCrossOff.Reset(cross);
+    tile->brightImages.emplace_back(
+        Paint(Box("NameStrip", set->transform(), {0, -20}, {200, 40}), Engine::Color::white()));
+    tile->countryFlag.Reset(
+        Paint(Box("CountryFlag", set->transform(), {-75, 105}, {40, 28}), Engine::Color::white()));
+    tile->tierIcon.Reset(
+        Paint(Box("TierIcon", set->transform(), {-75, -25}, {40, 40}), Engine::Color::white()));
+    tile->classIcon.Reset(
+        Paint(Box("ClassIcon", set->transform(), {75, -25}, {40, 40}), Engine::Color::white()));
+    Engine::GameObject* stars = Box("RarityStars", go->transform(), {0, -95}, {190, 24});
+    tile->rarityStarGroup.Reset(stars);
+    tile->rarityStarTemplate.Reset(
+        Paint(Box("Star", stars->transform(), {0, 0}, {22, 22}), Engine::Color::white())->gameObject());
+    tile->rarityStarTemplate->SetActive(false);
     tile->val_Name.Reset(BlankText("Name", set->transform(), {0, 40}, {190, 50}, 24));
     tile->val_Level.Reset(BlankText("Level", set->transform(), {-50, -70}, {90, 40}, 22));
     tile->val_Power.Reset(BlankText("Power", set->transform(), {50, -70}, {90, 40}, 22));
@@ -140,9 +154,41 @@ void FightCardCharacterTileScript::Populate(const CharacterPtr& wrestler, bool i
     if (wrestler) {
         UIUtils::SetShown(setGroup, true);
         UIUtils::SetShown(unsetGroup, false);
-        if (portrait) {
-            portrait->SetColor(ClassColour(*wrestler));
+        const SharedSpritesHolder* sprites =
+            SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+        if (sprites) {
+            WrestlerTileScript::ColorizeVariants(sprites->GetGemColor(wrestler->GetMainGemType()),
+                                                 {colorFrame}, brightImages);
+            UIUtils::ShowIcon(classIcon, sprites->GetClassIcon(wrestler->GetMainGemType(), false));
         }
+        // A racer of no country shows no flag; the on-demand load shows it once its texture is there.
+        if (countryFlag) {
+            countryFlag->SetEnabled(false);
+        }
+        WrestlerTileScript::PopulateCountryFlagODL(wrestler.get(), countryFlag.Get());
+        UIUtils::ShowIcon(tierIcon, WrestlerTileScript::GetTierSprite(wrestler.get()));
+        if (portrait) {
+            portrait->SetColor(Engine::Color::white());
+            if (isMiniMode) {
+                if (wrestler->PortraitTexture() != loadedPortraitTextureName) {
+                    loadedPortraitTextureName = wrestler->PortraitTexture();
+                    if (auto sprite = sprites ? sprites->GetWrestlerPortrait(*wrestler) : nullptr) {
+                        portrait->SetSprite(sprite);
+                    } else {
+                        LoadOnDemand(wrestler->PortraitTextureAltCombinedODL(), portrait);
+                    }
+                }
+            } else {
+                UIUtils::SetShown(injuredCrossOff, wrestler->CalculateIsInjured());
+                if (wrestler->PortraitTextureBig() != loadedPortraitTextureName) {
+                    loadedPortraitTextureName = wrestler->PortraitTextureBig();
+                    LoadOnDemand(wrestler->PortraitTextureAltCombinedODL(), portrait);
+                }
+            }
+        }
+        UIUtils::SetShown(rarityStarGroup, true);
+        WrestlerTileScript::PopulateRarityStars(rarityStarGroup.Get(), rarityStarTemplate.Get(),
+                                                wrestler->Form ? wrestler->Form->Rarity() : 0, false);
         UIUtils::SetText(val_Name, OrvCore::OrvLocalization::Get(wrestler->Name()));
         UIUtils::SetText(val_Level, std::to_string(wrestler->Level));
         UIUtils::SetText(val_Power, std::to_string(wrestler->Talent));
@@ -288,7 +334,11 @@ void FightCardCharacterTileScript::OnClickManage() {
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add("wrestler", Wrestler);
+    info->Add(RosterSuperstarHubController::kPanelFromKey, PanelFromEnum::PVE);
     UIManager::Instance()->QueuePush("frontEnd_roster_ss", info);
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->DarkenPanel(nullptr, 0.2f);
+    }
 }
 
 void FightCardCharacterTileScript::FightCardSelectWrestler(const std::vector<std::string>& selectedWrestlers) {

@@ -42,6 +42,15 @@ public:
 
     Engine::Ref<Engine::GameObject> setGroup, unsetGroup, requiredLabel;
     Engine::Ref<Engine::Image> portrait;
+    // The class colour's frame and the images drawn in its brighter shade.
+    Engine::Ref<Engine::Image> colorFrame;
+    std::vector<Engine::Ref<Engine::Image>> brightImages;
+    Engine::Ref<Engine::Image> countryFlag, tierIcon, classIcon;
+    // Shown over a full-size portrait of an injured character.
+    Engine::Ref<Engine::GameObject> injuredCrossOff;
+    Engine::Ref<Engine::GameObject> rarityStarGroup, rarityStarTemplate;
+    // The portrait texture loaded last, so a refill of the same character loads nothing again.
+    std::string loadedPortraitTextureName;
     Engine::Ref<Engine::TextLabel> val_Name, val_Level, val_Power, val_Health, val_Required;
 
     // A tile made under parent, its button wired to OnClickButton.

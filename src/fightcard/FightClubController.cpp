@@ -55,6 +55,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "session/tiles/ItemTileScript.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "social/ChatScreen.h"
 #include "ui/UIAssets.h"
@@ -170,11 +171,10 @@ Engine::GameObject* BuildFightClub() {
     screen->val_TierName.Reset(BlankText("TierName", card, {0, 570}, {700, 50}, 40));
     // The tier's reward on the left, the next tier's on the right.
     Engine::GameObject* current = Box("CurrentReward", card, {-460, 555}, {140, 90});
-    screen->currentRewardParent.Reset(Box("Tiles", current->transform(), {0, 8}, {140, 50})->transform());
-    screen->val_CurrentReward.Reset(BlankText("CurrentRewardText", current->transform(), {0, -32}, {140, 26}, 20));
+    // Each holds one item tile, fitted to it, with its number below the icon.
+    screen->currentRewardParent.Reset(Box("Tiles", current->transform(), {0, -9}, {140, 72})->transform());
     Engine::GameObject* next = Box("NextReward", card, {460, 555}, {140, 90});
-    screen->nextRewardParent.Reset(Box("Tiles", next->transform(), {0, 8}, {140, 50})->transform());
-    screen->val_NextReward.Reset(BlankText("NextRewardText", next->transform(), {0, -32}, {140, 26}, 20));
+    screen->nextRewardParent.Reset(Box("Tiles", next->transform(), {0, -9}, {140, 72})->transform());
     Engine::GameObject* nextLabel = Box("NextRewardLabel", next->transform(), {0, 36}, {140, 18});
     KeyLabel(nextLabel, "!!FC_NEXT_REWARD", 20);
     screen->nextRewardLabel.Reset(nextLabel);
@@ -436,6 +436,9 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
                 }
             }
         }
+        if (GlobalBGScreenFadeController::HasInstance()) {
+            GlobalBGScreenFadeController::Instance()->SetODLBackground("UI/Backgrounds/BG_Clouds");
+        }
         theme = FightClubTheme{card.Data->PrimaryColor_1, card.Data->PrimaryColor_2, card.Data->SecondaryColor_1,
                                card.Data->SecondaryColor_2};
         // The card's colours where its row gives them; a feud keeps the layout's own.
@@ -609,6 +612,8 @@ void FightClubController::OnFocus() {
     if (!std::exchange(isPreventUpdateBuckets, false)) {
         UpdateBuckets();
     }
+    // Once back on top a joined card shows the sum of its tiles, not the talent it joined with.
+    UIUtils::SetText(val_TotalTalent, std::to_string(GetCurrentTotalTalent()));
 }
 
 void FightClubController::SubscribeCharacters(bool on) {
@@ -1315,6 +1320,21 @@ void FightClubController::OpenHealthModal(const CharacterPtr& character, FightCa
     if (!character || !UIManager::HasInstance()) {
         return;
     }
+    // The pick comes from the roster picker's callback while the picker is still on top: the
+    // heal check waits for this screen, so it opens over the lineup its tile belongs to.
+    StartRoutine(OpenHealthModalOnTop(character, Engine::Ref<FightCardCharacterTileScript>(tile)),
+                 "OpenHealthModal");
+}
+
+Engine::Routine FightClubController::OpenHealthModalOnTop(CharacterPtr character,
+                                                          Engine::Ref<FightCardCharacterTileScript> tile) {
+    do {
+        co_await Engine::NextFrame{};
+    } while (UIManager::HasInstance() &&
+             (UIManager::Instance()->TopScreen() != this || UIManager::Instance()->isScreenBusy()));
+    if (!UIManager::HasInstance()) {
+        co_return;
+    }
     const QFResourceData* resources = Economy::Resources();
     const int owned = resources ? resources->HealthPack() : 0;
     auto info = std::make_shared<ScreenInfo>();
@@ -1330,7 +1350,7 @@ void FightClubController::OpenHealthModal(const CharacterPtr& character, FightCa
         info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::healConfirm);
         info->Add("packCost", PacksForFullHeal(*character));
     }
-    info->Add("currentCharBlade", Engine::Ref<FightCardCharacterTileScript>(tile));
+    info->Add("currentCharBlade", tile);
     info->Add("currentWrestler", character);
     UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
 }
@@ -1612,19 +1632,22 @@ void FightClubController::RefreshReward() {
         return;
     }
     rewardTier_ = mCurrentTier;
-    // The reward as its amount and name; the item tiles are the rewards popup's, whose size
-    // would cover this screen's buttons.
-    const auto show = [](const Engine::Ref<Engine::Transform>& parent, const Engine::Ref<Engine::TextLabel>& text,
+    const auto show = [](const Engine::Ref<Engine::Transform>& parent,
                          const std::shared_ptr<RewardEntry>& reward) {
         UIUtils::DestroyChildren(parent);
-        UIUtils::SetText(text, reward ? std::to_string(reward->Amount) + " " +
-                                            reward->DisplayName().value_or(reward->GetItemID())
-                                      : std::string());
+        if (!reward || !parent) {
+            return;
+        }
+        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(parent.Get())) {
+            // A tile is drawn larger than this header's reward boxes.
+            tile->FitToParent();
+            tile->Populate(reward, ItemNumberOrientation::Below);
+        }
     };
     const auto& tiers = currentFightCard->Tiers;
-    show(currentRewardParent, val_CurrentReward, TierReward(tiers, mCurrentTier));
+    show(currentRewardParent, TierReward(tiers, mCurrentTier));
     const std::shared_ptr<RewardEntry> next = TierReward(tiers, mCurrentTier + 1);
-    show(nextRewardParent, val_NextReward, next);
+    show(nextRewardParent, next);
     UIUtils::SetShown(nextRewardLabel, next != nullptr);
     const bool joined = currentFightCard->Joined();
     mRewardCurrentUnlockedIndex = joined ? currentFightCard->GetNextUnlockedQuestIndex() : 0;

@@ -135,7 +135,6 @@ public:
                                                             Engine::Vector2 size);
     // The reward the lineup's tier earns and the next tier's; the tool tip's anchor.
     Engine::Ref<Engine::Transform> currentRewardParent, nextRewardParent;
-    Engine::Ref<Engine::TextLabel> val_CurrentReward, val_NextReward;
     Engine::Ref<Engine::GameObject> nextRewardLabel, toolTipAnchor;
     UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
     // The league's stars towards the card's simulation, the sims on offer, and the button once
@@ -340,6 +339,8 @@ private:
     Engine::Routine CommitAutoFillScratchpad();
     Engine::Routine AfterJoin();
     Engine::Routine JoinOnTop();
+    Engine::Routine OpenHealthModalOnTop(CharacterPtr character,
+                                         Engine::Ref<FightCardCharacterTileScript> tile);
     Engine::RoutineHandle timerCo_, autoFillCo_, feudTimerCo_;
     bool mIsInputLock = false;
     int loggedTier_ = -1;

@@ -324,9 +324,9 @@ TEST_F(FightClubFeud, TheHeaderSaysWhoseLineupItIsAndNoCardObjectShows) {
         EXPECT_EQ(screen->val_WarScore->gameObject()->activeInHierarchy(), c.warScoreShown);
         EXPECT_EQ(screen->val_WarScore->text(), c.withWarScore ? "120" : "0");
         EXPECT_FALSE(screen->cardGroup->activeSelf());
-        for (const Engine::Component* part :
-             std::initializer_list<const Engine::Component*>{screen->val_TierName.Get(), screen->val_MinTalent.Get(),
-                                                             screen->simEventButton.Get(), screen->val_CurrentReward.Get()}) {
+        for (const Engine::Component* part : std::initializer_list<const Engine::Component*>{
+                 screen->val_TierName.Get(), screen->val_MinTalent.Get(), screen->simEventButton.Get(),
+                 screen->currentRewardParent.Get()}) {
             EXPECT_FALSE(part->gameObject()->activeInHierarchy()) << part->gameObject()->name;
         }
         EXPECT_EQ(screen->autoFillButton->gameObject()->activeInHierarchy(), c.member->ID == "me");

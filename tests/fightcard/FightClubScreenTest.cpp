@@ -19,11 +19,14 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/Component.h"
@@ -59,6 +62,7 @@
 #include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "roster/skins/RosterSkinSelectController.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPVEProgressionData.h"
@@ -74,12 +78,15 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/UIAssets.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ClearCheck.h"
 #include "ui/widgets/KQWaitIndicator.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -103,6 +110,19 @@ CampaignTesting::TableTexts Texts() {
 
 bool Shown(const Engine::GameObject* go) { return go && go->activeSelf(); }
 bool Shown(const Engine::Component* part) { return part && part->gameObject()->activeSelf(); }
+
+// A plain item tile template, registered for as long as it lives.
+struct ItemTileTemplate {
+    ItemTileTemplate() {
+        Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+            Engine::GameObject* tile = ScreenLayout::Box("ItemTile", nullptr, {0, 0}, {200, 200});
+            tile->AddComponent<ItemTileScript>()->mainRoot =
+                ScreenLayout::Box("Main", tile->transform(), {0, 0}, {200, 200});
+            return tile;
+        });
+    }
+    ~ItemTileTemplate() { Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath); }
+};
 
 class FightClubScreen : public ScreensTest::ScreensFixture {
 protected:
@@ -218,10 +238,27 @@ TEST_F(FightClubScreen, TheRewardOfATierIsTheLastMatchsFirstAndTheNextTiersShows
     EXPECT_EQ(FightClubController::TierReward(tiers, 3), nullptr);
     EXPECT_EQ(FightClubController::TierReward({}, 1), nullptr);
 
+    ItemTileTemplate itemTiles;
     FightClubController* screen = Open();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->val_CurrentReward->text().rfind("30 ", 0), 0u) << screen->val_CurrentReward->text();
-    EXPECT_EQ(screen->val_NextReward->text().rfind("5 ", 0), 0u) << screen->val_NextReward->text();
+    // Each reward box holds exactly one item tile of its reward, the number below the icon.
+    const auto tileOf = [](const Engine::Ref<Engine::Transform>& parent) -> ItemTileScript* {
+        if (!parent || parent->childCount() != 1) {
+            return nullptr;
+        }
+        return parent->GetChild(0)->GetComponent<ItemTileScript>();
+    };
+    const auto shows = [&](const Engine::Ref<Engine::Transform>& parent, const std::string& item,
+                           int amount) {
+        ItemTileScript* tile = tileOf(parent);
+        ASSERT_NE(tile, nullptr) << parent->childCount() << " children";
+        ASSERT_TRUE(tile->rewardEntry);
+        EXPECT_EQ(tile->rewardEntry->GetItemID(), item);
+        EXPECT_EQ(tile->rewardEntry->Amount, amount);
+        EXPECT_EQ(tile->itemNumberOrientation, ItemNumberOrientation::Below);
+    };
+    shows(screen->currentRewardParent, "SoftCurrency", 30);
+    shows(screen->nextRewardParent, "HardCurrency", 5);
     EXPECT_TRUE(Shown(screen->nextRewardLabel.Get()));
     EXPECT_EQ(screen->val_MatchesWon->text(), "!!FC_MATCHES_WON: 0");
 
@@ -230,9 +267,11 @@ TEST_F(FightClubScreen, TheRewardOfATierIsTheLastMatchsFirstAndTheNextTiersShows
     screen->PopulateBlades();
     screen->UpdateBuckets();
     EXPECT_EQ(screen->CurrentRewardTier(), 2);
-    EXPECT_EQ(screen->val_CurrentReward->text().rfind("5 ", 0), 0u) << screen->val_CurrentReward->text();
-    EXPECT_EQ(screen->val_NextReward->text(), "");
-    EXPECT_FALSE(Shown(screen->nextRewardLabel.Get())) << "no tier above the top";
+    shows(screen->currentRewardParent, "HardCurrency", 5);
+    EXPECT_EQ(screen->nextRewardParent->childCount(), 0) << "no tier above the top";
+    EXPECT_FALSE(Shown(screen->nextRewardLabel.Get()));
+    Frames(1);
+    EXPECT_EQ(screen->currentRewardParent->childCount(), 1) << "the old tile is gone, not stacked";
 }
 
 TEST_F(FightClubScreen, TheJoinPopupOffersTheFreePlayThenTickets) {
@@ -913,19 +952,6 @@ TEST_F(FightClubScreen, TheTierBrowsersNodesShowTheirRewardsAsItemTiles) {
     world.StepSeconds(0.5f);
     EXPECT_EQ(node->currentTween->timesPlayed, 1);
 }
-
-// A plain item tile template, registered for as long as it lives.
-struct ItemTileTemplate {
-    ItemTileTemplate() {
-        Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
-            Engine::GameObject* tile = ScreenLayout::Box("ItemTile", nullptr, {0, 0}, {200, 200});
-            tile->AddComponent<ItemTileScript>()->mainRoot =
-                ScreenLayout::Box("Main", tile->transform(), {0, 0}, {200, 200});
-            return tile;
-        });
-    }
-    ~ItemTileTemplate() { Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath); }
-};
 
 // Loads wait while bundles unload: an image's load is still on its way when looked at.
 struct BundlesUnloading {
@@ -1775,6 +1801,233 @@ TEST_F(FightClubScreen, ATilesClassAdvantageButtonOpensTheClassAdvantagePopup) {
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "all_rps_popup");
 }
 
+// With the health gate on, a damaged racer picked in the roster picker is not placed: the heal
+// check opens, and only over the lineup once the picker has gone, never over the picker itself.
+TEST_F(FightClubScreen, ADamagedPickOpensTheHealCheckOverTheLineupOnceThePickerHasGone) {
+    Testing::SetFeatureGates({"gate_health_on"});
+    ScreensTest::RegisterScreen<ScreensTest::Probe<9>>("frontEnd_roster_hub");
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->mWrestlerBladeScripts.empty());
+    auto* tile = screen->mWrestlerBladeScripts[0].Get();
+    racer->SetCurrentHPBase(racer->GetStat(0) / 2);
+    ASSERT_GT(racer->GetTimeUntilFullHealth(), 0);
+    tile->FightCardSelectWrestler({});
+    Settle();
+    const std::vector<std::string> withPicker = Stack();
+    ASSERT_NE(manager->TopScreen(), screen) << "the roster picker is on top";
+
+    // The picker's callback, then its own close, in the same frame as the picker does them.
+    tile->OnRosterWrestlerSelect(racer);
+    manager->QueuePop();
+    Settle();
+    Frames(3);
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, FightClubModalsScript::PREFAB_NAME);
+    // Top first: the heal check where the picker was.
+    std::vector<std::string> expected = withPicker;
+    expected.front() = FightClubModalsScript::PREFAB_NAME;
+    EXPECT_EQ(Stack(), expected) << "the picker gone, the heal check over the lineup";
+    auto* modal = manager->GetScreen<FightClubModalsScript>();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->currentWrestler, racer);
+    EXPECT_EQ(tile->Wrestler, nullptr) << "the racer waits for its heal";
+    EXPECT_EQ(screen->mWrestlers[0], nullptr);
+    Testing::SetFeatureGates({});
+}
+
+// A filled tile wears its racer's class colour on its frame, the class icon and its rarity's
+// stars, and loads the portrait on demand once per texture; the injured cross-off shows only on
+// an injured racer.
+TEST_F(FightClubScreen, AFilledTileShowsItsClassColourStarsAndPortraitOncePerTexture) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Color_Green", "LinkCategory": "Color"}])");
+    TableRows::Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_1", "a7": "Big1"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G1", "d1": "Look_1"}])");
+    TableRows::Reload(CharacterDataManager::Instance(),
+                      R"([{"ID": "R1", "a0": "3", "e8": "G1", "cat": ["Color_Green"]}])");
+    struct Restore {
+        ~Restore() {
+            Engine::Object::Destroy(sprites);
+            CharacterDataManager::Instance().Unload();
+            SSGroupDataManager::Instance().Unload();
+            SkinVisualDataManager::Instance().Unload();
+            CharacterCategoryDataManager::Instance().Unload();
+        }
+        Engine::GameObject* sprites = Engine::GameObject::Create("Sprites");
+    } restore;
+    const Engine::Color green(0.1f, 0.8f, 0.2f);
+    auto* holder = restore.sprites->AddComponent<SharedSpritesHolder>();
+    // Black, red, blue, green, yellow, purple, loot.
+    holder->GemColors = {Engine::Color(0, 0, 0), Engine::Color(1, 0, 0),       Engine::Color(0, 0, 1), green,
+                         Engine::Color(1, 1, 0), Engine::Color(0.5f, 0, 0.5f), Engine::Color(1, 1, 1)};
+    holder->ClassIcons.resize(6);
+    for (std::size_t k = 0; k < holder->ClassIcons.size(); ++k) {
+        holder->ClassIcons[k] = Engine::Sprite::Create("Class" + std::to_string(k), {64, 64});
+    }
+    racer->Form = CharacterDataManager::Instance().GetData("R1", true);
+    ASSERT_NE(racer->Form, nullptr);
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    BundlesUnloading waiting;
+
+    auto* tile = FightCardCharacterTileScript::Create(root->transform(), {0, 0});
+    tile->Populate(racer, false, 0, false, nullptr);
+    ASSERT_TRUE(tile->colorFrame);
+    EXPECT_EQ(tile->colorFrame->color(), green);
+    ASSERT_TRUE(tile->classIcon && tile->classIcon->sprite());
+    EXPECT_EQ(tile->classIcon->sprite(), holder->GetClassIcon(GemType::Green, false));
+    EXPECT_TRUE(Shown(tile->rarityStarGroup.Get()));
+    int stars = 0;
+    for (int i = 0; i < tile->rarityStarGroup->transform()->childCount(); ++i) {
+        stars += tile->rarityStarGroup->transform()->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+    }
+    EXPECT_GE(stars, 3) << "at least the rarity's stars";
+    EXPECT_FALSE(Shown(tile->injuredCrossOff.Get())) << "a healthy racer";
+    EXPECT_EQ(tile->portrait->color(), Engine::Color::white());
+    const std::string portrait = racer->PortraitTextureAltCombinedODL();
+    EXPECT_TRUE(resources->IsODLLoading(portrait, tile->portrait.Get()));
+    EXPECT_EQ(tile->loadedPortraitTextureName, racer->PortraitTextureBig());
+    ASSERT_FALSE(tile->loadedPortraitTextureName.empty());
+    resources->RemoveOdlLoadingIcon(tile->portrait.Get());
+    tile->Populate(racer, false, 0, false, nullptr);
+    EXPECT_FALSE(resources->IsODLLoading(portrait, tile->portrait.Get())) << "the same texture loads once";
+    Frames(5);
+}
+
+// Modify opens the racer's screen as coming from the campaign side and darkens the background.
+TEST_F(FightClubScreen, ModifyOpensTheRacersScreenFromTheCampaignSideOverADarkenedBackground) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<10>>("frontEnd_roster_ss");
+    auto* background = GlobalBGScreenFadeController::Build();
+    ASSERT_NE(background, nullptr);
+    struct Gone {
+        GlobalBGScreenFadeController* bg;
+        ~Gone() { Engine::Object::DestroyImmediate(bg->gameObject()); }
+    } gone{background};
+    FightClubController* screen = OpenWithRacerOfGroupG1();
+    ASSERT_NE(screen, nullptr);
+    auto* tile = screen->mWrestlerBladeScripts[0].Get();
+    tile->OnClickManage();
+    EXPECT_TRUE(background->IsAnimationActive()) << "the darken runs";
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "frontEnd_roster_ss");
+    const auto& info = manager->TopScreen()->InfoParam;
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->TryGet<std::shared_ptr<CharacterItem>>("wrestler"), racer);
+    EXPECT_EQ(info->TryGet<PanelFromEnum>(RosterSuperstarHubController::kPanelFromKey), PanelFromEnum::PVE);
+}
+
+// The lineup's slot tiles through the screen: what a tap opens, what a pick places.
+class FightClubSlotTile : public FightClubScreen {
+protected:
+    FightCardCharacterTileScript* TileAt(FightClubController* screen, std::size_t slot) {
+        return screen && slot < screen->mWrestlerBladeScripts.size()
+                   ? screen->mWrestlerBladeScripts[slot].Get()
+                   : nullptr;
+    }
+    std::vector<std::string> ContextEntries() {
+        std::vector<std::string> entries;
+        OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::Instance();
+        if (popups && popups->NewContext_Root && popups->NewContext_Root->gameObject()->activeInHierarchy()) {
+            for (auto* label :
+                 popups->NewContext_Root->gameObject()->GetComponentsInChildren<Engine::TextLabel>(false)) {
+                entries.push_back(label->text());
+            }
+        }
+        return entries;
+    }
+};
+
+TEST_F(FightClubSlotTile, ATapOnAFilledTileOffersReplaceAndModifyAndOnAnEmptyOneOpensTheRosterPick) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<11>>("frontEnd_roster_hub");
+    FightClubController* screen = OpenWithRacerOfGroupG1();
+    ASSERT_NE(screen, nullptr);
+    FightCardCharacterTileScript* filled = TileAt(screen, 0);
+    FightCardCharacterTileScript* empty = TileAt(screen, 1);
+    ASSERT_TRUE(filled && empty);
+    ASSERT_TRUE(filled->isDefaultClickEnabled);
+    filled->OnClickButton();
+    Frames(3);
+    EXPECT_EQ(ContextEntries(), (std::vector<std::string>{OrvCore::OrvLocalization::Get("!!BUTTON_REPLACE"),
+                                                          OrvCore::OrvLocalization::Get("!!BUTTON_MODIFY")}));
+    EXPECT_EQ(manager->TopScreen(), screen) << "only the menu";
+
+    empty->OnClickButton();
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, "frontEnd_roster_hub");
+    const auto& info = manager->TopScreen()->InfoParam;
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->TryGet<std::string>("Mode"), "WrestlerSelect");
+    EXPECT_EQ(info->TryGet<std::vector<CharacterPtr>>("AssignedSS"), std::vector<CharacterPtr>{racer});
+    EXPECT_EQ(info->TryGet<std::vector<std::string>>("currentList"), std::vector<std::string>{"R1"});
+    EXPECT_EQ(info->TryGet<std::shared_ptr<FightCard>>("fightCard"), card);
+    EXPECT_EQ(info->TryGet<std::string>("Current"), "") << "an empty slot has no current racer";
+}
+
+// A slot whose requirement no owned racer meets names the requirement in the card's notice;
+// one with a requirement someone meets opens the pick filtered by it.
+TEST_F(FightClubSlotTile, ASlotNobodyMeetsNamesItsRequirementElseThePickIsFilteredByIt) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<12>>("frontEnd_roster_hub");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G9", "a0": "!!R9_NAME"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "R9", "a0": "1", "e8": "G9"}])");
+    struct Unload {
+        ~Unload() {
+            CharacterDataManager::Instance().Unload();
+            SSGroupDataManager::Instance().Unload();
+        }
+    } unload;
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    FightCardCharacterTileScript* tile = TileAt(screen, 0);
+    ASSERT_NE(tile, nullptr);
+    FightCardSlotRequirement unmet;
+    unmet.SuperStarID = "R9";
+    tile->fightCardReqData = &unmet;
+    ASSERT_FALSE(tile->CanSetWrestler(racer));
+    tile->FightCardSelectWrestler({});
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, FightClubModalsScript::PREFAB_NAME);
+    const auto& notice = manager->TopScreen()->InfoParam;
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->TryGet<FightClubModalsScript::modalModes>(FightClubModalsScript::kModeKey),
+              FightClubModalsScript::modalModes::lootConfirm);
+    EXPECT_EQ(notice->TryGet<std::string>("reqString"), OrvCore::OrvLocalization::Get("!!R9_NAME"));
+    manager->QueuePop();
+    Settle();
+
+    racer->Form = CharacterDataManager::Instance().GetData("R9", true); // now the racer is that superstar
+    ASSERT_TRUE(tile->CanSetWrestler(racer));
+    tile->FightCardSelectWrestler({});
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, "frontEnd_roster_hub");
+    EXPECT_EQ(manager->TopScreen()->InfoParam->TryGet<std::string>("RequiredSS"), "R9");
+    racer->Form = nullptr;
+}
+
+// A pick for another slot moves the racer there and empties where it stood; the same racer on
+// its own slot changes nothing unless forced.
+TEST_F(FightClubSlotTile, APlacementMovesARacerFromAnotherSlotAndTheSameRacerOnlyWhenForced) {
+    FightClubController* screen = OpenWithRacerOfGroupG1();
+    ASSERT_NE(screen, nullptr);
+    FightCardCharacterTileScript* first = TileAt(screen, 0);
+    FightCardCharacterTileScript* third = TileAt(screen, 2);
+    ASSERT_TRUE(first && third);
+    EXPECT_TRUE(third->FightCardSetWrestler(racer, false, true));
+    ASSERT_GE(screen->mWrestlers.size(), 3u);
+    EXPECT_EQ(screen->mWrestlers[2], racer);
+    EXPECT_EQ(screen->mWrestlers[0], nullptr) << "moved, not copied";
+    EXPECT_EQ(TileAt(screen, 2)->Wrestler, racer) << "the forced refresh rebuilt the tiles";
+
+    EXPECT_FALSE(TileAt(screen, 2)->FightCardSetWrestler(racer, false, false)) << "already there";
+    EXPECT_TRUE(TileAt(screen, 2)->FightCardSetWrestler(racer, true, false));
+    EXPECT_EQ(screen->mWrestlers[2], racer);
+}
+
 // A tile hears of its own character's new record, matched by the character's unique id, even
 // with no lineup screen around it.
 TEST_F(FightClubScreen, ATileRefillsItselfWithItsCharactersUpdatedRecord) {
@@ -1908,6 +2161,40 @@ TEST_F(FightClubScreen, TheTalentBarIsResetOnOpeningAndRevealedOnceShown) {
     screen->PostTween();
     EXPECT_EQ(screen->GetCurrentTotalTalent(), 400);
     EXPECT_EQ(screen->revealSliderTween->timesPlayed, 2);
+}
+
+// A card's opening sets its cloud background at once (a first push has no focus), and a joined
+// card shows the talent it joined with until a focus shows the sum of its tiles, whether or not
+// that focus recounts the buckets.
+TEST_F(FightClubScreen, ACardOpensOnCloudsAndAFocusShowsTheSumOfItsTiles) {
+    auto* background = GlobalBGScreenFadeController::Build();
+    ASSERT_NE(background, nullptr);
+    struct Gone {
+        GlobalBGScreenFadeController* bg;
+        ~Gone() { Engine::Object::DestroyImmediate(bg->gameObject()); }
+    } gone{background};
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(background->lastKnownPath, "UI/Backgrounds/BG_Clouds");
+    screen->PlaceInLineup(0, racer); // 400 on the tiles
+    manager->QueuePop();
+    Settle();
+
+    Join();
+    cards.SetLeagueTotalTalent("FCL", 900);
+    for (const bool prevented : {false, true}) {
+        background->SetODLBackground("");
+        screen = Open();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(background->lastKnownPath, "UI/Backgrounds/BG_Clouds");
+        EXPECT_EQ(screen->val_TotalTalent->text(), "900") << "the joined talent at opening";
+        screen->isPreventUpdateBuckets = prevented;
+        screen->OnFocus();
+        EXPECT_EQ(screen->val_TotalTalent->text(), "400") << "prevented " << prevented;
+        EXPECT_FALSE(screen->isPreventUpdateBuckets);
+        manager->QueuePop();
+        Settle();
+    }
 }
 
 // Continue hides the screen under the race and asks for the rewards again; the focus back shows
