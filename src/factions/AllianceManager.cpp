@@ -33,7 +33,10 @@
 #include "engine/util/Log.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/tweens/UITweenController.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
 #include "engine/objects/Routine.h"
 #include "factions/FactionHomeController.h"
@@ -627,6 +630,24 @@ OrvCore::SimplePopupController* Popups() {
     return OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr;
 }
 
+// The answer to the hand-over prompt comes while that prompt still hides: the error waits for it.
+Engine::Routine TransferErrorWhenHidden() {
+    while (true) {
+        OrvCore::SimplePopupController* popups = Popups();
+        PopupFrameController* frame = popups ? popups->frame() : nullptr;
+        if (!frame || !frame->hidePopupTween || !frame->hidePopupTween->AnyTweenPlaying()) {
+            break;
+        }
+        co_await Engine::NextFrame{};
+    }
+    OrvCore::OrvSoundPlayer::PlayErrorSound();
+    if (OrvCore::SimplePopupController* popups = Popups()) {
+        popups->ShowMessage(OrvCore::OrvLocalization::Get("!!ERROR_TRANSFER_TITLE"),
+                            OrvCore::OrvLocalization::Get("!!ERROR_TRANSFER_NOT_IN_ALLIANCE"));
+    }
+    OrvDebug::LogCriticalError("Transfer Error - Member is no longer a part of the alliance.  Transfer Failed.");
+}
+
 // Sends a built request, blocking the screen until its awaited message when there is one.
 void Execute(std::shared_ptr<OrvCore::RJServerOp> op, std::optional<OrvCore::KQMPMessageType> awaited) {
     if (!op) {
@@ -758,11 +779,9 @@ void AllianceManager::TransferLeadership() {
         }
         return;
     }
-    if (OrvCore::SimplePopupController* popups = Popups()) {
-        popups->ShowMessage(OrvCore::OrvLocalization::Get("!!ERROR_TRANSFER_TITLE"),
-                            OrvCore::OrvLocalization::Get("!!ERROR_TRANSFER_NOT_IN_ALLIANCE"));
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->StartRoutine(TransferErrorWhenHidden(), "TransferError");
     }
-    OrvDebug::LogCriticalError("Transfer Error - Member is no longer a part of the alliance.  Transfer Failed.");
 }
 
 std::string AllianceManager::ChooseSuccessor() const {

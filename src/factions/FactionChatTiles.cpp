@@ -67,9 +67,6 @@ CharacterData* CharacterRow(const std::string& id) {
     return CharacterDataManager::Instance().GetData(id, true);
 }
 
-const Engine::Color kGood(0.35f, 0.85f, 0.4f), kBad(0.9f, 0.3f, 0.3f), kHelpNormal(1, 1, 1),
-    kHelpGiven(0.5f, 0.5f, 0.5f);
-
 } // namespace
 
 // ---- the model -----------------------------------------------------------------------------------
@@ -283,12 +280,12 @@ Engine::Color FactionMessageTileController::GetMessageColor(bool isBaseMessage) 
     }
     const ChatEntryInfo::PolarityType polarity = data->polarity();
     if (polarity == ChatEntryInfo::PolarityType::Negative) {
-        color = kBad;
+        color = systemBadColor;
     } else if (polarity == ChatEntryInfo::PolarityType::Positive) {
-        color = kGood;
+        color = systemGoodColor;
     }
     if (data->type() == EType::System) {
-        color = polarity == ChatEntryInfo::PolarityType::Positive ? kGood : kBad;
+        color = polarity == ChatEntryInfo::PolarityType::Positive ? systemGoodColor : systemBadColor;
     }
     return color;
 }
@@ -329,7 +326,7 @@ void FactionMessageTileController::PopulateHelp() {
                          : helpButton    ? helpButton->gameObject()->GetComponent<Engine::Image>()
                                          : nullptr;
     if (art) {
-        art->SetColor(given ? kHelpGiven : kHelpNormal);
+        art->SetColor(given ? helpGivenOrDisabledColor : helpNormalColor);
     }
     SetText(factionTokenCount, "1/" + std::to_string(FactionTokens()));
     SetText(helpProgress, std::to_string(request->progressCurrent) + "/" + std::to_string(request->progressMax));
@@ -459,10 +456,11 @@ void FactionMessageTileController::OnClickReject() {
 }
 
 void FactionMessageTileController::Answer(bool accept) {
-    if (!data || data->isFromPlayer()) {
+    const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    if (!data || data->isFromPlayer() || !mine) {
         return;
     }
-    const std::string faction = AllianceManager::Instance().PlayerAlliance->ID, user = data->UDID();
+    const std::string faction = mine->ID, user = data->UDID();
     using MP = Multiplayer::Multiplayer;
     FactionRequests::Send(
         accept ? OrvCore::KQMPMessageType::APPROVE_INVITE_TO_ALLIANCE_SENT
@@ -573,7 +571,7 @@ void FactionMessageTileController::OnClickWrestler() {
 
 void FactionMessageTileController::OnPlayerProfileClicked() {
     AllianceManager& factions = AllianceManager::Instance();
-    if (!data || !factions.PlayerAlliance->hasRealAllianceName()) {
+    if (!data || !factions.PlayerAlliance || !factions.PlayerAlliance->hasRealAllianceName()) {
         return;
     }
     // A join request's sender opens as an applicant, with Accept and Reject for those who may.

@@ -88,6 +88,10 @@ public:
     enum class FactionMessageTileType { System = 0, Request = 1, Help = 2, Chat = 3 };
 
     FactionMessageTileType m_Type = FactionMessageTileType::Chat;
+    // Set on the template: the tint of good and bad news, and the help button's art while it can
+    // be pressed and once the help is given (or is the player's own request).
+    Engine::Color systemGoodColor{0.35f, 0.85f, 0.4f}, systemBadColor{0.9f, 0.3f, 0.3f}, helpNormalColor{1, 1, 1},
+        helpGivenOrDisabledColor{0.5f, 0.5f, 0.5f};
     // The chat part.
     Engine::Ref<Engine::TextLabel> userName, timeStamp, message;
     Engine::Ref<Engine::Button> MessageButton, yesButton, noButton;

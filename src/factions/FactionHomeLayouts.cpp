@@ -4,6 +4,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -24,6 +25,8 @@
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonFeedback.h"
 
@@ -68,11 +71,37 @@ UIButtonArt* NameArt(Engine::Button* button) {
     return art;
 }
 
+constexpr float kTileFade = 0.25f;
+
+// The list's layout owns a tile's position, so a tile comes and goes by its group's alpha.
+UITweenController* TileFade(Engine::GameObject* tile, const std::string& name, float from, float to) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, tile->transform());
+    holder->AddComponent<Engine::RectTransform>();
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    // The chat stays usable while lines fade in and out.
+    controller->DisableInput = false;
+    auto* fade = holder->AddComponent<TweenAlpha>();
+    fade->target.Reset(Engine::AsRectTransform(tile->transform()));
+    fade->from = from;
+    fade->to = to;
+    fade->duration = kTileFade;
+    holder->SetActive(true);
+    return controller;
+}
+
 // A message tile: the line with its sender, the notice, and the help request, one shown at a time.
 Engine::GameObject* MessageTile(const std::string& name, Engine::Transform* parent, bool own) {
     Engine::GameObject* root = Box(name, parent, {0, 0}, kTileSize);
     Paint(root, own ? Engine::Color(0.2f, 0.24f, 0.34f) : kTile, "UI_Button");
     auto* tile = root->AddComponent<FactionMessageTileController>();
+    tile->systemGoodColor = Engine::Color(0.35f, 0.85f, 0.4f);
+    tile->systemBadColor = Engine::Color(0.9f, 0.3f, 0.3f);
+    tile->helpNormalColor = Engine::Color::white();
+    tile->helpGivenOrDisabledColor = Engine::Color(0.5f, 0.5f, 0.5f);
+    root->AddComponent<Engine::CanvasGroup>();
+    tile->showTween.Reset(TileFade(root, "ShowTween", 0, 1));
+    tile->removeTween.Reset(TileFade(root, "RemoveTween", 1, 0));
     Engine::Transform* top = root->transform();
 
     Engine::GameObject* chat = Fill("ChatObject", top);

@@ -290,10 +290,10 @@ void FactionChatChannel::UpdateAllianceHelp(const AllianceHelpEntry& key, const 
         request->SelfClicked = true;
     }
     request->lastHelperId = helperPlayerId;
-    // Updates may arrive out of order: a late one must not undo later progress.
+    // The server counts the answers: its latest word stands, even when it is lower.
     const int before = request->progressCurrent, beforeMax = request->progressMax;
-    request->progressCurrent = std::max(request->progressCurrent, progressCurrent);
-    request->progressMax = std::max(request->progressMax, progressMax);
+    request->progressCurrent = progressCurrent;
+    request->progressMax = progressMax;
     if (request->progressCurrent != before || request->progressMax != beforeMax) {
         LogProgress(*request);
     }

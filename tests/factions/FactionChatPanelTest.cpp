@@ -18,7 +18,9 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -44,6 +46,7 @@
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonFeedback.h"
 
@@ -642,6 +645,103 @@ TEST_F(ChatTileTemplate, TappingTheOwnRequestsCharacterOpensItsHubAndDarkensTheB
     tile->OnClickWrestler();
     EXPECT_TRUE(background->IsAnimationActive());
     EXPECT_FLOAT_EQ(background->DarkenTween->Tweens()->front()->duration, 0.2f);
+}
+
+// Lines younger than three seconds fade in one after another; an older line shows at once; a
+// removed line leaves the list only once it has faded out.
+TEST_F(ChatTileTemplate, FreshLinesFadeInInTurnOlderOnesShowAtOnceAndARemovalWaitsForItsFade) {
+    const auto line = [](const char* udid, double age) {
+        auto entry = std::make_shared<ChatEntryInfo>();
+        entry->Type = EType::Chat;
+        entry->UDID = udid;
+        entry->Message = "hi";
+        entry->TimeOfSubmission = OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(-age);
+        return std::make_shared<FactionMessageTileData>(entry);
+    };
+    const auto rows = [&] {
+        std::vector<FactionMessageTileController*> tiles;
+        Engine::Transform* list = panel->listRoot->transform();
+        for (int i = 0; i < list->childCount(); ++i) {
+            Engine::GameObject* go = list->GetChild(i)->gameObject();
+            if (auto* t = go->activeSelf() ? go->GetComponent<FactionMessageTileController>() : nullptr) {
+                tiles.push_back(t);
+            }
+        }
+        return tiles;
+    };
+    const auto alpha = [](FactionMessageTileController* t) {
+        return t->GetComponent<Engine::CanvasGroup>()->alpha();
+    };
+
+    panel->factionMessageTileList = {line("u2", 1), line("u3", 1)};
+    panel->RefreshChatScroller(true, 1);
+    auto tiles = rows();
+    ASSERT_EQ(tiles.size(), 2u);
+    ASSERT_TRUE(tiles[0]->showTween && tiles[0]->removeTween) << "the template sets both fades";
+    EXPECT_EQ(alpha(tiles[1]), 0.0f) << "a fresh line waits unseen for its turn";
+    world.Step(1);
+    ASSERT_TRUE(tiles[0]->showTween->AnyTweenPlaying());
+    int waited = 0;
+    while (tiles[0]->showTween->AnyTweenPlaying() && waited < 120) {
+        EXPECT_TRUE(tiles[1]->data->isNew) << "the second line waits for the first's fade";
+        EXPECT_FALSE(tiles[1]->showTween->AnyTweenPlaying());
+        world.Step(1);
+        ++waited;
+    }
+    EXPECT_GT(waited, 3);
+    EXPECT_EQ(alpha(tiles[0]), 1.0f);
+    world.Step(2);
+    EXPECT_FALSE(tiles[1]->data->isNew);
+    EXPECT_TRUE(tiles[1]->showTween->AnyTweenPlaying());
+    ASSERT_TRUE(world.StepUntil([&] { return !tiles[1]->AnyTweenPlaying(); }, 120));
+    EXPECT_EQ(alpha(tiles[1]), 1.0f);
+
+    panel->factionMessageTileList = {line("u2", 60)};
+    panel->RefreshChatScroller(true, 1);
+    tiles = rows();
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_FALSE(tiles[0]->AnyTweenPlaying());
+    EXPECT_EQ(alpha(tiles[0]), 1.0f) << "an older line is shown at once";
+    world.Step(1);
+    EXPECT_FALSE(tiles[0]->showTween->AnyTweenPlaying());
+
+    ASSERT_TRUE(panel->RemoveFactionMessageTile(EType::Chat, "u2"));
+    world.Step(2);
+    EXPECT_TRUE(tiles[0]->removeTween->AnyTweenPlaying());
+    EXPECT_EQ(panel->factionMessageTileList.size(), 1u) << "the line stays while it fades out";
+    ASSERT_TRUE(world.StepUntil([&] { return panel->factionMessageTileList.empty(); }, 120));
+    EXPECT_TRUE(rows().empty());
+}
+
+// The tints are the template's settings: a changed one is what the tile uses.
+TEST_F(ChatTileTemplate, TheTintsComeFromTheTilesSettings) {
+    EXPECT_EQ(tile->systemGoodColor, Engine::Color(0.35f, 0.85f, 0.4f));
+    EXPECT_EQ(tile->helpGivenOrDisabledColor, Engine::Color(0.5f, 0.5f, 0.5f));
+    tile->systemBadColor = Engine::Color(1, 0, 1);
+    tile->helpNormalColor = Engine::Color(0, 1, 1);
+    tile->helpGivenOrDisabledColor = Engine::Color(1, 1, 0);
+    auto notice = std::make_shared<ChatEntryInfo>();
+    notice->Type = EType::System;
+    notice->UDID = "u2";
+    Show(notice);
+    EXPECT_EQ(tile->GetMessageColor(true), Engine::Color(1, 0, 1)) << "a plain notice is bad news";
+    Show(Help("u2"));
+    EXPECT_EQ(tile->helpButtonImage->color(), Engine::Color(0, 1, 1));
+    Show(Help("me"));
+    EXPECT_EQ(tile->helpButtonImage->color(), Engine::Color(1, 1, 0));
+}
+
+// A tile tapped while the player's faction record is missing does nothing.
+TEST_F(ChatTileTemplate, TapsWithoutTheFactionRecordDoNothing) {
+    Show(Line(EType::Request, "c1", 0));
+    auto& factions = AllianceManager::Instance();
+    const auto held = factions.PlayerAlliance;
+    factions.PlayerAlliance = nullptr;
+    tile->OnPlayerProfileClicked();
+    tile->OnClickAccept();
+    tile->OnClickReject();
+    factions.PlayerAlliance = held;
+    EXPECT_EQ(Engine::Http::PendingCount(), 0) << "no answer goes out";
 }
 
 } // namespace

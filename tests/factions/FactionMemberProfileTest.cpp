@@ -3,6 +3,7 @@
 // the profile opened (or not) from a member id.
 #include "FactionScreensFixture.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -11,11 +12,15 @@
 
 #include "characters/CharacterItem.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/RJUtilsClock.h"
+#include "core/data/Language.h"
+#include "core/data/LocalizationDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -36,12 +41,16 @@
 #include "factions/FactionSearchController.h"
 #include "factions/FactionsFeatureHooks.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/Tweens.h"
@@ -718,6 +727,193 @@ TEST_F(OwnProfile, AFavouriteTapSoundsTheSlotsClipAndStatTilesScaleOnPressOnlyWi
         tile->Populate("Title", "3", c.description);
         EXPECT_EQ(tile->pressScale->enabled(), c.scales) << c.description;
         EXPECT_FALSE(tile->icon->gameObject()->activeSelf());
+    }
+}
+
+
+// The leader's member actions: the hand-over of the lead and the demotion, each through its
+// prompt and the request its yes sends.
+class FactionMemberActions : public FactionTesting::FactionScreensFixture {
+protected:
+    void SetUp() override {
+        FactionScreensFixture::SetUp();
+        ResetLanguage();
+        Engine::TextAssets::Register("Languages/LocalizationSettings",
+                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
+                                     R"( "defaultLangCode": "EN"})");
+        Engine::TextAssets::Register(
+            "Languages/EN_General",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
+            "<entry name=\"!!ALLIANCE_CONFIRM_LEAD_TRANSFER\">Hand over?</entry>"
+            "<entry name=\"!!ALLIANCE_CONFIRM_LEAD_TRANSFER_DESC\">{0} leads next</entry>"
+            "<entry name=\"!!ALLIANCE_TRANSFER\">Hand over</entry>"
+            "<entry name=\"!!ERROR_TRANSFER_TITLE\">Hand-over failed</entry>"
+            "<entry name=\"!!ERROR_TRANSFER_NOT_IN_ALLIANCE\">Gone from the faction</entry>"
+            "<entry name=\"!!FACTION_CONFIRM_DEMOTE_TITLE\">Demote &lt;target_user&gt;?</entry>"
+            "<entry name=\"!!FACTION_CONFIRM_DEMOTE_DESC\">&lt;target_user&gt; to &lt;new_role&gt;</entry>"
+            "<entry name=\"!!FACTION_CONFIRM_PROMOTE_TITLE\">Promote &lt;target_user&gt;?</entry>"
+            "</sheet>\n");
+        bus = Bus();
+        analytics = Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+        ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+        host.faction.emplace();
+    }
+    void TearDown() override {
+        for (int i = 0; i < 600 && Engine::Http::PendingCount() != 0; ++i) {
+            Frames(1);
+        }
+        bus->ForceEndBlockTillMessage();
+        Manager().transferNewOwner.clear();
+        ResetLanguage();
+        FactionScreensFixture::TearDown();
+    }
+    static void ResetLanguage() {
+        Language::Reset();
+        Engine::TextAssets::UnregisterAll();
+        LocalizationDataManager::Instance().Unload();
+    }
+    std::string ShownTitle() const {
+        const auto shown = popups->currentPopupData();
+        return shown && popups->IsActive() ? shown->Title : std::string();
+    }
+    std::string ShownBody() const {
+        const auto shown = popups->currentPopupData();
+        return shown ? shown->Body : std::string();
+    }
+    int Reports(const std::string& kind) const {
+        const auto& tracked = analytics->TrackedEvents();
+        return int(std::count_if(tracked.begin(), tracked.end(), [&](const auto& e) {
+            return e.name == "alliance" && e.parameters.TextOf("type") == std::optional<std::string>(kind);
+        }));
+    }
+    static int ErrorSounds() {
+        const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+        return int(std::count(heard.begin(), heard.end(), std::string(OrvCore::OrvSoundPlayer::kErrorClip)));
+    }
+    bool HidePlaying() const {
+        PopupFrameController* frame = popups->frame();
+        return frame && frame->hidePopupTween && frame->hidePopupTween->AnyTweenPlaying();
+    }
+
+    Testing::FakeAnalyticsHost host;
+    OrvCore::KQMultiplayer* bus = nullptr;
+    QFAnalyticsManager* analytics = nullptr;
+};
+
+TEST_F(FactionMemberActions, PromotingAnOfficerAsksToHandOverTheLeadAndYesSendsItOnlyWhileTheMemberStays) {
+    const struct {
+        const char* name;
+        bool leavesFirst;
+    } cases[] = {{"the member stays", false}, {"the member left meanwhile", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager().PlayerAlliance->MemberIds.clear();
+        Member("me", "Leader");
+        Member("u1", "Officer");
+        const int sounds = ErrorSounds(), assigned = Reports("Assign Rank");
+        const std::string transfer = "request " + std::string(Multiplayer::KQUrls::TRANSFER_LEADERSHIP_URL);
+        const std::size_t sent = JourneyWith(transfer).size();
+        Manager().PromoteUser("u1", "Nu1");
+        Frames(30);
+        EXPECT_EQ(ShownTitle(), "Hand over?") << "the hand-over prompt, not the promotion's";
+        EXPECT_EQ(ShownBody(), "Nu1 leads next");
+        EXPECT_EQ(Manager().transferNewOwner, "u1");
+        if (c.leavesFirst) {
+            auto& ids = Manager().PlayerAlliance->MemberIds;
+            ids.erase(std::remove(ids.begin(), ids.end(), "u1"), ids.end());
+        }
+        popups->OnClickYes();
+        if (!c.leavesFirst) {
+            world.StepUntil([&] { return JourneyWith(transfer).size() > sent; }, 120);
+            ASSERT_EQ(JourneyWith(transfer).size(), sent + 1);
+            EXPECT_EQ(bus->BlockedTillMessage(),
+                      OrvCore::MessageTypeText(OrvCore::KQMPMessageType::TRANSFER_LEADERSHIP));
+            EXPECT_EQ(Reports("Assign Rank"), assigned + 1);
+            EXPECT_EQ(ErrorSounds(), sounds);
+        } else {
+            world.StepUntil([&] { return ShownTitle() == "Hand-over failed"; }, 120);
+            EXPECT_EQ(ShownTitle(), "Hand-over failed");
+            EXPECT_EQ(ShownBody(), "Gone from the faction");
+            EXPECT_EQ(ErrorSounds(), sounds + 1);
+            EXPECT_EQ(Reports("Assign Rank"), assigned);
+            EXPECT_EQ(JourneyWith(transfer).size(), sent) << "nothing is sent";
+            popups->OnClickYes();
+        }
+        for (int i = 0; i < 600 && Engine::Http::PendingCount() != 0; ++i) {
+            Frames(1);
+        }
+        bus->ForceEndBlockTillMessage();
+        Frames(30);
+    }
+}
+
+// The hand-over error answers a prompt that is still hiding: it waits for the hide to end.
+TEST_F(FactionMemberActions, TheHandOverErrorWaitsForTheHidingPopupBeforeItsSoundAndMessage) {
+    Member("me", "Leader");
+    // The layout's frame hides at once; a half-second hide shows the wait.
+    PopupFrameController* frame = popups->frame();
+    ASSERT_TRUE(frame && frame->hidePopupTween && frame->hidePopupTween->Tweens());
+    for (const auto& tween : *frame->hidePopupTween->Tweens()) {
+        tween->duration = 0.5f;
+    }
+    popups->ShowMessage("Before", "An earlier notice");
+    Frames(30);
+    ASSERT_EQ(ShownTitle(), "Before");
+    popups->OnClickYes();
+    Frames(1);
+    ASSERT_TRUE(HidePlaying());
+    const int sounds = ErrorSounds();
+    Manager().transferNewOwner = "gone";
+    Manager().TransferLeadership();
+    int framesHiding = 0;
+    while (HidePlaying() && framesHiding < 120) {
+        EXPECT_EQ(ErrorSounds(), sounds) << "no sound while the earlier popup hides";
+        EXPECT_NE(ShownTitle(), "Hand-over failed");
+        Frames(1);
+        ++framesHiding;
+    }
+    EXPECT_GT(framesHiding, 0);
+    world.StepUntil([&] { return ShownTitle() == "Hand-over failed"; }, 60);
+    EXPECT_EQ(ShownTitle(), "Hand-over failed");
+    EXPECT_EQ(ErrorSounds(), sounds + 1);
+}
+
+TEST_F(FactionMemberActions, ADemotionPromptsOnlyOverALowerRoleAboveTheLowestAndSendsUnblocked) {
+    const struct {
+        const char* actor;
+        const char* member;
+        const char* newRole; // "" when nothing is offered
+    } cases[] = {
+        {"Leader", "Officer", "Enforcer"},
+        {"Officer", "Enforcer", "Recruit"},
+        {"Officer", "Officer", ""}, // an equal rank
+        {"Officer", "Leader", ""},
+        {"Leader", "Recruit", ""}, // the lowest role already
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.actor) + " demotes " + c.member);
+        Manager().PlayerAlliance->MemberIds.clear();
+        Member("me", c.actor);
+        Member("u1", c.member);
+        const std::size_t sent = JourneyWith("request " + std::string(Multiplayer::KQUrls::DEMOTE_ALLIANCE_MEMBER_R12_URL)).size();
+        Manager().DemoteUser("u1");
+        Frames(30);
+        if (std::string(c.newRole).empty()) {
+            EXPECT_EQ(ShownTitle(), "");
+            continue;
+        }
+        EXPECT_EQ(ShownTitle(), "Demote Nu1?");
+        EXPECT_EQ(ShownBody(), "Nu1 to " + FactionPermissionsDataManager::Instance().GetData(c.newRole)->Name);
+        popups->OnClickYes();
+        world.StepUntil([&] {
+            return JourneyWith("request " + std::string(Multiplayer::KQUrls::DEMOTE_ALLIANCE_MEMBER_R12_URL)).size() > sent;
+        }, 120);
+        EXPECT_EQ(JourneyWith("request " + std::string(Multiplayer::KQUrls::DEMOTE_ALLIANCE_MEMBER_R12_URL)).size(), sent + 1);
+        EXPECT_FALSE(bus->IsBlocked()) << "a demotion does not hold the screen";
+        for (int i = 0; i < 600 && Engine::Http::PendingCount() != 0; ++i) {
+            Frames(1);
+        }
+        Frames(30);
     }
 }
 

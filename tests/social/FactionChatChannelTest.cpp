@@ -103,20 +103,20 @@ protected:
     std::string blocked;
 };
 
-// Progress and removals may arrive before their request; a request takes what came before it,
-// and progress never falls.
+// Progress and removals may arrive before their request; a request takes the best of what came
+// before it, while a live update sets the server's figures as they stand, even lower ones.
 TEST_F(FactionRoom, ARequestEndsInTheSameStateWhateverTheOrderOfItsMessages) {
     const struct {
         const char* name;
-        std::vector<char> order; // h: the request (0/3), u: an update to 2/3 by me, l: a late update to 1/3, r: removal
+        std::vector<char> order; // h: the request (0/3), u: an update to 2/3 by me, l: a lower update to 1/3, r: removal
         int progress;
         bool selfClicked;
         bool withdrawn;
     } cases[] = {
         {"request, then update", {'h', 'u'}, 2, true, false},
         {"update before the request", {'u', 'h'}, 2, true, false},
-        {"a late update after a later one", {'h', 'u', 'l'}, 2, true, false},
-        {"a late update before the request", {'l', 'u', 'h'}, 2, true, false},
+        {"a lower update after a higher one", {'h', 'u', 'l'}, 1, true, false},
+        {"a lower update before the request", {'l', 'u', 'h'}, 2, true, false},
         {"removal before the request", {'r', 'h'}, 0, false, true},
         {"removal after an update", {'h', 'u', 'r'}, 2, true, true},
     };
