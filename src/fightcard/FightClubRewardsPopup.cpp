@@ -344,16 +344,17 @@ Engine::Routine FightCardRewardsScreen::FocusOn(int index) {
     if (nodeScroll) {
         nodeScroll->SetVerticalNormalizedPosition(0.0f);
     }
-    if (mTiles.empty() || !mTiles.front()) {
-        co_return;
-    }
-    const FocusScroll focus = FocusScrollFor(index, int(mTiles.size()));
-    float elapsed = 0.0f;
-    while (focus.duration >= elapsed) {
-        elapsed += Engine::Time::deltaTime();
-        if (nodeScroll) {
-            nodeScroll->SetVerticalNormalizedPosition(SmoothStep(0.0f, focus.endPos, elapsed / focus.duration));
+    if (!mTiles.empty() && mTiles.front()) {
+        const FocusScroll focus = FocusScrollFor(index, int(mTiles.size()));
+        float elapsed = 0.0f;
+        while (focus.duration >= elapsed) {
+            elapsed += Engine::Time::deltaTime();
+            if (nodeScroll) {
+                nodeScroll->SetVerticalNormalizedPosition(SmoothStep(0.0f, focus.endPos, elapsed / focus.duration));
+            }
+            co_await Engine::NextFrame{};
         }
-        co_await Engine::NextFrame{};
     }
+    // A finished focus leaves no handle behind for the next one to stop.
+    focusCo_ = {};
 }

@@ -929,15 +929,34 @@ TEST_F(FightClubScreen, TheTierBrowserWrapsRoundItsTiersAndScrollsEachFillInATen
 // The select tile's countdown: a card already over when shown says so with the end look at its
 // end and tells nobody; a card that runs out while shown tells its list once, after the end look.
 TEST_F(FightClubScreen, ASelectTileTellsOfItsCardsEndOnceAfterTheEndLookUnlessAlreadyOver) {
-    for (const bool overWhenShown : {true, false}) {
-        SCOPED_TRACE(overWhenShown ? "over when shown" : "runs out while shown");
+    const struct {
+        const char* name;
+        bool overWhenShown;
+        bool timerText;
+    } cases[] = {{"over when shown", true, true},
+                 {"runs out while shown", false, true},
+                 {"runs out while shown, no timer text", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool overWhenShown = c.overWhenShown;
         tables.SetNow(overWhenShown ? At(2026, 1, 11, 23) : At(2026, 1, 7, 12));
         FightCardSelectTile* tile = FightCardSelectTile::Create(root->transform());
+        if (!c.timerText) {
+            Engine::Object::DestroyImmediate(tile->val_Timer->gameObject());
+            tile->val_Timer.Reset();
+        }
         int told = 0;
         tile->Populate(card);
         tile->endCallback = [&told](FightCardSelectTile&) { ++told; };
         ASSERT_TRUE(tile->endTween);
-        if (overWhenShown) {
+        if (!c.timerText) {
+            tables.SetNow(At(2026, 1, 11, 23));
+            Frames(1);
+            EXPECT_TRUE(tile->mIsEnded);
+            EXPECT_EQ(tile->endTween->timesPlayed, 1);
+            world.StepSeconds(2.0f);
+            EXPECT_EQ(told, 1);
+        } else if (overWhenShown) {
             EXPECT_EQ(tile->val_Timer->text(), "!!ENDED");
             EXPECT_TRUE(tile->mIsEnded);
             EXPECT_FALSE(tile->endTween->AnyTweenPlaying()) << "at its end already";
@@ -1003,6 +1022,11 @@ TEST_F(FightClubScreen, AJoinedSelectTileShowsTheLastMatchItsTeamAndTierAndATapC
     EXPECT_TRUE((load != resources->odlInProgress.end() &&
                  load->second.spritePath.find("UI/FightCard/Tier1") != std::string::npos) ||
                 (sprite && sprite->name.find("UI/FightCard/Tier1") != std::string::npos));
+    // Reused for a card whose tier has no art, the tile drops the icon it showed before.
+    tile->img_TierIcon->SetSprite(std::make_shared<Engine::Sprite>());
+    card->TierData()->IconOTAArt.clear();
+    tile->Populate(card);
+    EXPECT_EQ(tile->img_TierIcon->sprite(), nullptr);
     Engine::Object::DestroyImmediate(tile->gameObject());
 
     // Not joined: the tap opens the card's hub, and clicks.
