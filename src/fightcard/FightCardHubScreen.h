@@ -27,6 +27,7 @@ class ScrollRect;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class UIButtonArt;
 class UITweenController;
 class CharacterItem;
 class FightCard;
@@ -80,6 +81,7 @@ public:
     Engine::Ref<Engine::TextLabel> val_Timer, val_ChasePrize, val_Feedback;
     Engine::Ref<Engine::Transform> tierGrid, characterGrid;
     Engine::Ref<Engine::Button> createTeamButton, editTeamButton, simButton, joinButton, viewAllButton;
+    Engine::Ref<UIButtonArt> joinButtonArt;
     std::shared_ptr<FightCard> currentFightCard;
     std::vector<Engine::Ref<FightCardTierTile>> tierTiles;
 
@@ -88,7 +90,10 @@ public:
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
     void OnFocus() override;
+    // The league's name as the title, the card's currency bars and its hub picture behind.
+    void SetTitleAndBackground();
     void Populate();
     int SelectedTier() const;
     void SetSelectedTier(int tier);

@@ -56,6 +56,7 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "roster/skins/RosterSkinSelectController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
@@ -72,11 +73,13 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/UIAssets.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ClearCheck.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/KQWaitIndicator.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -91,7 +94,7 @@ DateTime At(int year, int month, int day, int hour = 0) {
 
 CampaignTesting::TableTexts Texts() {
     CampaignTesting::TableTexts texts;
-    texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+    texts.leagues = R"([{"ID": "FCL", "Name": "!!FCL_NAME", "QuestLine": "FightCard", "IsFightCard": true,
                          "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
     // One match to race, so a joined card is not already through.
     texts.loadouts[0] = R"([{"id": "LO_A", "c": "OppA"}])";
@@ -1502,6 +1505,82 @@ TEST_F(FightClubScreen, TheHubTakesTheCardsSavedLineupElseCopiesAndSavesTheGener
         Engine::Object::DestroyImmediate(features->gameObject());
     }
     FormationLoadoutItemSet::RegisterTeamRating(nullptr);
+}
+
+// Pushed, and again when it takes the focus back, the hub names its league on the title strip,
+// shows its currency bars and puts the card's picture behind; its join button is priced with the
+// selected tier's ticket, and a card without a tier row shows no price.
+TEST_F(FightClubScreen, TheHubTitlesItsLeagueShowsItsBarsAndPictureAndPricesTheSelectedTier) {
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999,
+                           "TicketID": "FightCardGenericTicket", "TicketCost": 2, "RewardTable_1": "SoftCurrency:10"},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 0, "MaxTalent": 1999,
+                           "TicketID": "PremiumTicket", "TicketCost": 7, "RewardTable_1": "HardCurrency:5"}])");
+    TableRows::Reload(FightCardDataManager::Instance(),
+                      R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT",
+                           "FreePlays": "1", "MinSuperstarsRequired": "1", "SlotID_1": "S1", "SlotID_2": "S2",
+                           "BackgroundOTAArt": "NeonHub"}])");
+    Testing::SetFeatureGates({"gate_fightcard_reward_tiers"});
+    struct Restore {
+        std::string currencies = CampaignTesting::TableTexts().currencies;
+        ~Restore() {
+            Testing::SetFeatureGates({});
+            TableRows::Reload(CurrencyDataManager::Instance(), currencies);
+        }
+    } restore;
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "FightCardGenericTicket", "CurrencyCategory": "NormalCurrency"},
+                          {"CurrencyID": "PremiumTicket", "CurrencyCategory": "NormalCurrency"}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    auto* bottom = Engine::GameObject::Create("BottomMenu", root->transform())->AddComponent<BottomMenuController>();
+    // The strip's title swaps through its tween.
+    bottom->SwapOutTitleTween.Reset(bottom->gameObject()->AddComponent<UITweenController>());
+    auto* top = Engine::GameObject::Create("TopMenu", root->transform())->AddComponent<TopMenuController>();
+    GlobalBGScreenFadeController* bg = GlobalBGScreenFadeController::Build();
+    FightCardHubScreen::RegisterTemplate();
+    FightCardHubScreen::RaiseFightCardHub(card);
+    Settle();
+    auto* hub = manager->GetScreen<FightCardHubScreen>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(card->League->Name(), "!!FCL_NAME");
+    using Bar = TopMenuController::Bar;
+    const auto expectChrome = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(bottom->lastKnownTitle, "!!FCL_NAME");
+        for (const auto& [bar, shown] : std::vector<std::pair<Bar, bool>>{
+                 {Bar::TVW, true}, {Bar::SCO, false}, {Bar::HC, true}, {Bar::PVE, true}, {Bar::PVP, false},
+                 {Bar::LTE, true}, {Bar::FCT, false}, {Bar::SIM, false}, {Bar::XP, false}, {Bar::Gacha, false},
+                 {Bar::SC, true}}) {
+            EXPECT_EQ(top->isShowing[bar], shown) << int(bar);
+        }
+        EXPECT_EQ(bg->lastKnownPath, "UI/FightCards/NeonHub");
+    };
+    expectChrome("pushed");
+    bottom->lastKnownTitle.clear();
+    top->SetCurrencyBars(false, true, false, false, true, false, true, true, true, "Gems", false);
+    bg->SetODLBackground("");
+    hub->OnFocus();
+    expectChrome("focused again");
+
+    ASSERT_TRUE(hub->joinButtonArt && hub->joinButtonArt->val_PurchaseCost);
+    const auto price = [hub] { return hub->joinButtonArt->val_PurchaseCost->text(); };
+    EXPECT_TRUE(Shown(hub->joinButtonArt->BottomPriceGroup.Get()));
+    EXPECT_NE(price().find('2'), std::string::npos) << price();
+    ASSERT_EQ(hub->tierTiles.size(), 2u);
+    hub->tierTiles[1]->OnClickTier();
+    ASSERT_EQ(card->Tier(), 2);
+    EXPECT_NE(price().find('7'), std::string::npos) << price();
+    EXPECT_EQ(price().find('2'), std::string::npos) << price();
+
+    // Only a tier 3 row: the card's tier 2 has none.
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T3", "RewardTierID": "G", "Tier": 3, "MinTalent": 0, "MaxTalent": 1999,
+                           "TicketID": "PremiumTicket", "TicketCost": 7}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    hub->currentFightCard = card;
+    hub->Populate();
+    ASSERT_EQ(card->TierData(), nullptr);
+    EXPECT_FALSE(Shown(hub->joinButtonArt->BottomPriceGroup.Get()));
 }
 
 TEST_F(FightClubScreen, TheHubsSimulateButtonOpensTheCardsSimulationNotAJoin) {
