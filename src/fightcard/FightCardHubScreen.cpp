@@ -137,7 +137,8 @@ Engine::GameObject* BuildRewards() {
     Paint(browser->tierBG.Get(), Engine::Color(0.3f, 0.3f, 0.4f));
     browser->currentTierBG.Reset(Box("CurrentTierBG", at, {0, 580}, {600, 90}));
     Paint(browser->currentTierBG.Get(), Engine::Color(0.95f, 0.8f, 0.2f));
-    browser->val_TierName.Reset(BlankText("TierName", at, {0, 580}, {600, 80}, 44));
+    browser->val_TierName.Reset(BlankText("TierName", at, {0, 596}, {600, 50}, 40));
+    browser->val_TalentRange.Reset(BlankText("TalentRange", at, {0, 552}, {600, 32}, 28));
     browser->prevButton.Reset(KeyButton("PrevButton", at, {-380, 580}, {110, 110}, "<", browser, "OnClickPrev"));
     browser->nextButton.Reset(KeyButton("NextButton", at, {380, 580}, {110, 110}, ">", browser, "OnClickNext"));
     Engine::GameObject* view = Box("NodeView", at, {0, 0}, {860, 1000});
@@ -203,10 +204,7 @@ void FightCardTierTile::Populate(const FightCardTierData* tierData) {
                                                                                  tierIcon.Get());
     }
     SetText(val_Name, tierData ? OrvCore::OrvLocalization::Get(tierData->Name) : std::string());
-    // The top tier's maximum is the table's open end (99999), not a talent to aim for: it stays blank.
-    SetText(val_MaxTalent, tierData && !FightCardTiersDataManager::IsTopTier(*tierData)
-                               ? std::to_string(tierData->MaxTalent)
-                               : std::string());
+    SetText(val_MaxTalent, tierData ? std::to_string(tierData->MaxTalent) : std::string());
     Shown(checkMark.Get(), false);
 }
 

@@ -129,7 +129,7 @@ public:
     // Where each fill's scroll starts and how it eases to the top of the column.
     float autoScrollStart = 0.0f;
     Engine::AnimationCurve autoScrollCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
-    Engine::Ref<Engine::TextLabel> val_TierName;
+    Engine::Ref<Engine::TextLabel> val_TierName, val_TalentRange;
     // The match node's template, kept hidden outside the grid.
     Engine::Ref<FightCardRewardsTile> nodePrefab;
     Engine::Ref<Engine::Transform> nodeGrid;

@@ -671,6 +671,10 @@ TEST_F(FightClubScreen, TheResultsShowTheCardsMatchColumnAndFillTheNextMatchToIt
     Settle();
     auto* results = manager->GetScreen<FightClubResultsScript>();
     ASSERT_NE(results, nullptr);
+    // The number of matches won stands alone beside its caption.
+    ASSERT_TRUE(results->lbl_MatchesWon && results->val_MatchesWon);
+    EXPECT_EQ(results->lbl_MatchesWon->text(), "!!FC_MATCHES_WON");
+    EXPECT_EQ(results->val_MatchesWon->text(), "0");
     // Tier 1 pays two matches: the last at the top, the first (the next to race) at the bottom.
     ASSERT_EQ(results->mTiles.size(), 2u);
     EXPECT_EQ(results->mTiles[0]->index, 1);
@@ -830,7 +834,7 @@ TEST_F(FightClubScreen, TheHubsTierTilesShowTheirTierAndATapPicksIt) {
         const char* name;
         const char* maxTalent;
         const char* icon;
-    } shown[] = {{"!!TIER_ONE", "999", "UI/FightCard/Tier1"}, {"!!TIER_TWO", "", "UI/FightCard/Tier2"}};
+    } shown[] = {{"!!TIER_ONE", "999", "UI/FightCard/Tier1"}, {"!!TIER_TWO", "99999", "UI/FightCard/Tier2"}};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         FightCardTierTile* tile = hub->tierTiles[i].Get();
@@ -1161,6 +1165,53 @@ TEST_F(FightClubScreen, TheRewardsPopupAnimatesAJoinedCardsWonMatchesFromTheBott
 
 // An unjoined card's rewards page round three rows both ways; each row fills the same tiles,
 // placed for that row's column, and their states stay as first decided.
+// The rewards show the shown tier's talent range on its own text whenever there are tiers to tell
+// apart, the top tier's included; the tier's title only while the rows can be paged.
+TEST_F(FightClubScreen, TheRewardsShowTheTalentRangeApartFromTheTierTitleUnlessThereIsOneRow) {
+    const std::string three = R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
+                              RewardTables(2) + R"(},
+        {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999)" +
+                              RewardTables(2) + R"(},
+        {"id": "T3", "RewardTierID": "G", "Tier": 3, "MinTalent": 2000, "MaxTalent": 2999)" +
+                              RewardTables(2) + "}]";
+    const std::string one =
+        R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" + RewardTables(2) + "}]";
+    const struct {
+        const char* name;
+        const std::string& tiers;
+        bool joined;
+        int tier;
+        bool rangeShown;
+        const char* range;
+        bool titleShown;
+    } cases[] = {{"joined, three rows, top tier", three, true, 3, true, "2000-2999", false},
+                 {"not joined, three rows", three, false, 2, true, "1000-1999", true},
+                 {"joined, one row", one, true, 1, false, nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRows::Reload(FightCardTiersDataManager::Instance(), c.tiers);
+        cards.state.leagueJoined.clear();
+        if (c.joined) {
+            Join();
+        }
+        card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+        FightCardRewardsScreen::Show(card, c.tier);
+        world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+        Settle();
+        auto* popup = manager->GetScreen<FightCardRewardsScreen>();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->val_TalentRange && popup->val_TierName);
+        EXPECT_EQ(Shown(popup->val_TalentRange.Get()), c.rangeShown);
+        EXPECT_EQ(Shown(popup->val_TierName.Get()), c.titleShown);
+        if (c.range) {
+            EXPECT_EQ(popup->val_TalentRange->text(), c.range);
+            EXPECT_EQ(popup->val_TierName->text(), "!!FC_TIER " + std::to_string(c.tier));
+        }
+        manager->QueuePopToClearStack();
+        Settle();
+    }
+}
+
 TEST_F(FightClubScreen, TheRewardsPopupPagesRoundItsRowsKeepingEachTilesState) {
     using Tile = FightClubRewardsTileScript;
     TableRows::Reload(FightCardTiersDataManager::Instance(),
