@@ -109,10 +109,12 @@ Engine::GameObject* BuildHub() {
     {
         auto* art = hub->joinButton->gameObject()->AddComponent<UIButtonArt>();
         art->val_ButtonName.Reset(hub->joinButton->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
-        Engine::GameObject* price = Box("BottomPriceGroup", hub->joinButton->transform(), {0, -44}, {400, 34});
+        Engine::GameObject* price =
+            Box("BottomPriceGroup", hub->joinButton->transform(), {0, -44}, {400, 34});
         art->BottomPriceGroup.Reset(price);
         art->val_PurchaseCost.Reset(KeyLabel(Box("Price", price->transform(), {20, 0}, {300, 34}), "", 24));
-        Engine::Image* icon = Paint(Box("PriceIcon", price->transform(), {-110, 0}, {32, 32}), Engine::Color::white());
+        Engine::Image* icon =
+            Paint(Box("PriceIcon", price->transform(), {-110, 0}, {32, 32}), Engine::Color::white());
         icon->raycastTarget = false;
         art->img_PurchaseIcon.Reset(icon);
         art->parentButton.Reset(hub->joinButton.Get());
@@ -331,8 +333,8 @@ void FightCardHubScreen::SetTitleAndBackground() {
     }
     if (TopMenuController::HasInstance()) {
         // Soft currency 1, hard currency, campaign and event energy, and soft currency.
-        TopMenuController::Instance()->SetCurrencyBars(true, false, true, true, false, true, false, false, false, "",
-                                                       true);
+        TopMenuController::Instance()->SetCurrencyBars(true, false, true, true, false, true, false, false,
+                                                       false, "", true);
     }
     if (GlobalBGScreenFadeController::HasInstance()) {
         GlobalBGScreenFadeController::Instance()->SetODLBackground(

@@ -204,7 +204,8 @@ void FightCardRewardsScreen::PopulateTiles(int rowIndex) {
         return;
     }
     const FightCardTierData& row = *card->Tiers[std::size_t(rowIndex)];
-    UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row.Tier));
+    UIUtils::SetText(val_TierName,
+                     OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row.Tier));
     UIUtils::SetText(val_TalentRange, std::to_string(row.MinTalent) + "-" + std::to_string(row.MaxTalent));
     const int rowTier = card->Tiers[std::size_t(mCurrentRewardsDataIndex)] ? card->Tiers[std::size_t(mCurrentRewardsDataIndex)]->Tier
                                                                           : row.Tier;
@@ -349,7 +350,8 @@ Engine::Routine FightCardRewardsScreen::FocusOn(int index) {
         while (focus.duration >= elapsed) {
             elapsed += Engine::Time::deltaTime();
             if (nodeScroll) {
-                nodeScroll->SetVerticalNormalizedPosition(SmoothStep(0.0f, focus.endPos, elapsed / focus.duration));
+                nodeScroll->SetVerticalNormalizedPosition(
+                    SmoothStep(0.0f, focus.endPos, elapsed / focus.duration));
             }
             co_await Engine::NextFrame{};
         }

@@ -79,7 +79,6 @@
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ClearCheck.h"
-#include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/KQWaitIndicator.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -1168,14 +1167,16 @@ TEST_F(FightClubScreen, TheRewardsPopupAnimatesAJoinedCardsWonMatchesFromTheBott
 // The rewards show the shown tier's talent range on its own text whenever there are tiers to tell
 // apart, the top tier's included; the tier's title only while the rows can be paged.
 TEST_F(FightClubScreen, TheRewardsShowTheTalentRangeApartFromTheTierTitleUnlessThereIsOneRow) {
-    const std::string three = R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
-                              RewardTables(2) + R"(},
+    const std::string three =
+        R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
+        RewardTables(2) + R"(},
         {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999)" +
-                              RewardTables(2) + R"(},
+        RewardTables(2) + R"(},
         {"id": "T3", "RewardTierID": "G", "Tier": 3, "MinTalent": 2000, "MaxTalent": 2999)" +
-                              RewardTables(2) + "}]";
+        RewardTables(2) + "}]";
     const std::string one =
-        R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" + RewardTables(2) + "}]";
+        R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
+        RewardTables(2) + "}]";
     const struct {
         const char* name;
         const std::string& tiers;
@@ -1567,8 +1568,9 @@ TEST_F(FightClubScreen, TheHubTitlesItsLeagueShowsItsBarsAndPictureAndPricesTheS
                            "TicketID": "FightCardGenericTicket", "TicketCost": 2, "RewardTable_1": "SoftCurrency:10"},
                           {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 0, "MaxTalent": 1999,
                            "TicketID": "PremiumTicket", "TicketCost": 7, "RewardTable_1": "HardCurrency:5"}])");
-    TableRows::Reload(FightCardDataManager::Instance(),
-                      R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT",
+    TableRows::Reload(
+        FightCardDataManager::Instance(),
+        R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT",
                            "FreePlays": "1", "MinSuperstarsRequired": "1", "SlotID_1": "S1", "SlotID_2": "S2",
                            "BackgroundOTAArt": "NeonHub"}])");
     Testing::SetFeatureGates({"gate_fightcard_reward_tiers"});
@@ -1583,7 +1585,8 @@ TEST_F(FightClubScreen, TheHubTitlesItsLeagueShowsItsBarsAndPictureAndPricesTheS
                       R"([{"CurrencyID": "FightCardGenericTicket", "CurrencyCategory": "NormalCurrency"},
                           {"CurrencyID": "PremiumTicket", "CurrencyCategory": "NormalCurrency"}])");
     card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
-    auto* bottom = Engine::GameObject::Create("BottomMenu", root->transform())->AddComponent<BottomMenuController>();
+    auto* bottom =
+        Engine::GameObject::Create("BottomMenu", root->transform())->AddComponent<BottomMenuController>();
     // The strip's title swaps through its tween.
     bottom->SwapOutTitleTween.Reset(bottom->gameObject()->AddComponent<UITweenController>());
     auto* top = Engine::GameObject::Create("TopMenu", root->transform())->AddComponent<TopMenuController>();
@@ -1598,10 +1601,17 @@ TEST_F(FightClubScreen, TheHubTitlesItsLeagueShowsItsBarsAndPictureAndPricesTheS
     const auto expectChrome = [&](const char* when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(bottom->lastKnownTitle, "!!FCL_NAME");
-        for (const auto& [bar, shown] : std::vector<std::pair<Bar, bool>>{
-                 {Bar::TVW, true}, {Bar::SCO, false}, {Bar::HC, true}, {Bar::PVE, true}, {Bar::PVP, false},
-                 {Bar::LTE, true}, {Bar::FCT, false}, {Bar::SIM, false}, {Bar::XP, false}, {Bar::Gacha, false},
-                 {Bar::SC, true}}) {
+        for (const auto& [bar, shown] : std::vector<std::pair<Bar, bool>>{{Bar::TVW, true},
+                                                                          {Bar::SCO, false},
+                                                                          {Bar::HC, true},
+                                                                          {Bar::PVE, true},
+                                                                          {Bar::PVP, false},
+                                                                          {Bar::LTE, true},
+                                                                          {Bar::FCT, false},
+                                                                          {Bar::SIM, false},
+                                                                          {Bar::XP, false},
+                                                                          {Bar::Gacha, false},
+                                                                          {Bar::SC, true}}) {
             EXPECT_EQ(top->isShowing[bar], shown) << int(bar);
         }
         EXPECT_EQ(bg->lastKnownPath, "UI/FightCards/NeonHub");
