@@ -612,8 +612,7 @@ void FightCardHubScreen::JoinCallback(bool success, const Engine::Json::Object* 
                          (free || !tier ? std::string(" ok free")
                                         : " ok ticket " + tier->TicketID + " " + std::to_string(tier->TicketCost)));
     // A joined card is raced from its own hub. It is given the card alone: the hub takes the
-    // card's next match itself (the first one, straight after a join), and a card's matches are
-    // always raced on offense, so there is no quest or side to pass.
+    // card's next match itself (the first one, straight after a join), so no quest is passed.
     FightCardFeatureHooks::EnsureInstalled();
     if (FightCardFeatureHooks::pushPlayHub) {
         FightCardFeatureHooks::pushPlayHub(MatchMode::FC, currentFightCard);
