@@ -31,9 +31,12 @@
 #include "fightcard/formations/FormationLoadoutItem.h"
 #include "fightcard/loadouts/LoadoutsFeature.h"
 #include "gear/economy/RewardEntry.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
@@ -41,6 +44,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -101,6 +105,21 @@ Engine::GameObject* BuildHub() {
     hub->viewAllButton.Reset(KeyButton("ViewAllButton", at, {250, -340}, {420, 130}, "!!FC_VIEW_ALL", hub, "OnClickViewAll"));
     hub->simButton.Reset(KeyButton("SimButton", at, {-250, -515}, {420, 150}, "!!SIM", hub, "OnClickSim"));
     hub->joinButton.Reset(KeyButton("JoinButton", at, {250, -515}, {420, 150}, "!!FC_JOIN", hub, "OnClickJoin"));
+    // The join button carries the selected tier's ticket price under its name.
+    {
+        auto* art = hub->joinButton->gameObject()->AddComponent<UIButtonArt>();
+        art->val_ButtonName.Reset(hub->joinButton->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+        Engine::GameObject* price =
+            Box("BottomPriceGroup", hub->joinButton->transform(), {0, -44}, {400, 34});
+        art->BottomPriceGroup.Reset(price);
+        art->val_PurchaseCost.Reset(KeyLabel(Box("Price", price->transform(), {20, 0}, {300, 34}), "", 24));
+        Engine::Image* icon =
+            Paint(Box("PriceIcon", price->transform(), {-110, 0}, {32, 32}), Engine::Color::white());
+        icon->raycastTarget = false;
+        art->img_PurchaseIcon.Reset(icon);
+        art->parentButton.Reset(hub->joinButton.Get());
+        hub->joinButtonArt.Reset(art);
+    }
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
     return root;
 }
@@ -120,7 +139,8 @@ Engine::GameObject* BuildRewards() {
     Paint(browser->tierBG.Get(), Engine::Color(0.3f, 0.3f, 0.4f));
     browser->currentTierBG.Reset(Box("CurrentTierBG", at, {0, 580}, {600, 90}));
     Paint(browser->currentTierBG.Get(), Engine::Color(0.95f, 0.8f, 0.2f));
-    browser->val_TierName.Reset(BlankText("TierName", at, {0, 580}, {600, 80}, 44));
+    browser->val_TierName.Reset(BlankText("TierName", at, {0, 596}, {600, 50}, 40));
+    browser->val_TalentRange.Reset(BlankText("TalentRange", at, {0, 552}, {600, 32}, 28));
     browser->prevButton.Reset(KeyButton("PrevButton", at, {-380, 580}, {110, 110}, "<", browser, "OnClickPrev"));
     browser->nextButton.Reset(KeyButton("NextButton", at, {380, 580}, {110, 110}, ">", browser, "OnClickNext"));
     Engine::GameObject* view = Box("NodeView", at, {0, 0}, {860, 1000});
@@ -186,10 +206,7 @@ void FightCardTierTile::Populate(const FightCardTierData* tierData) {
                                                                                  tierIcon.Get());
     }
     SetText(val_Name, tierData ? OrvCore::OrvLocalization::Get(tierData->Name) : std::string());
-    // The top tier's maximum is the table's open end (99999), not a talent to aim for: it stays blank.
-    SetText(val_MaxTalent, tierData && !FightCardTiersDataManager::IsTopTier(*tierData)
-                               ? std::to_string(tierData->MaxTalent)
-                               : std::string());
+    SetText(val_MaxTalent, tierData ? std::to_string(tierData->MaxTalent) : std::string());
     Shown(checkMark.Get(), false);
 }
 
@@ -294,9 +311,35 @@ Engine::Routine FightCardHubScreen::PushRoutine(InfoPtr info) {
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
+void FightCardHubScreen::PostPush() {
+    UIScreen::PostPush();
+    SetTitleAndBackground();
+}
+
 void FightCardHubScreen::OnFocus() {
     UIScreen::OnFocus();
     Populate();
+    SetTitleAndBackground();
+}
+
+void FightCardHubScreen::SetTitleAndBackground() {
+    if (!currentFightCard) {
+        return;
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle(currentFightCard->League ? currentFightCard->League->Name()
+                                                                            : std::string(),
+                                                   true, true, true, false);
+    }
+    if (TopMenuController::HasInstance()) {
+        // Soft currency 1, hard currency, campaign and event energy, and soft currency.
+        TopMenuController::Instance()->SetCurrencyBars(true, false, true, true, false, true, false, false,
+                                                       false, "", true);
+    }
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->SetODLBackground(
+            currentFightCard->Data ? currentFightCard->Data->CardHubImageOTA().value_or("") : std::string());
+    }
 }
 
 int FightCardHubScreen::SelectedTier() const { return currentFightCard ? currentFightCard->Tier() : 1; }
@@ -327,6 +370,13 @@ void FightCardHubScreen::SetSelectedTier(int tier) {
         replace("<amount>", std::to_string(reward->Amount));
         replace("<currency>", reward->DisplayName().value_or(reward->GetItemID()));
         SetText(val_ChasePrize, text);
+    }
+    if (joinButtonArt) {
+        // No tier row, no price.
+        Shown(joinButtonArt->BottomPriceGroup.Get(), tierData != nullptr);
+        if (tierData) {
+            joinButtonArt->UpdateButtonPrice(tierData->TicketID, tierData->TicketCost, false, false);
+        }
     }
 }
 
@@ -561,7 +611,8 @@ void FightCardHubScreen::JoinCallback(bool success, const Engine::Json::Object* 
     Engine::Journey::Log("fightcard join " + league +
                          (free || !tier ? std::string(" ok free")
                                         : " ok ticket " + tier->TicketID + " " + std::to_string(tier->TicketCost)));
-    // A joined card is raced from its own hub.
+    // A joined card is raced from its own hub. It is given the card alone: the hub takes the
+    // card's next match itself (the first one, straight after a join), so no quest is passed.
     FightCardFeatureHooks::EnsureInstalled();
     if (FightCardFeatureHooks::pushPlayHub) {
         FightCardFeatureHooks::pushPlayHub(MatchMode::FC, currentFightCard);

@@ -27,6 +27,7 @@ class ScrollRect;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class UIButtonArt;
 class UITweenController;
 class CharacterItem;
 class FightCard;
@@ -80,6 +81,7 @@ public:
     Engine::Ref<Engine::TextLabel> val_Timer, val_ChasePrize, val_Feedback;
     Engine::Ref<Engine::Transform> tierGrid, characterGrid;
     Engine::Ref<Engine::Button> createTeamButton, editTeamButton, simButton, joinButton, viewAllButton;
+    Engine::Ref<UIButtonArt> joinButtonArt;
     std::shared_ptr<FightCard> currentFightCard;
     std::vector<Engine::Ref<FightCardTierTile>> tierTiles;
 
@@ -88,7 +90,10 @@ public:
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
     void OnFocus() override;
+    // The league's name as the title, the card's currency bars and its hub picture behind.
+    void SetTitleAndBackground();
     void Populate();
     int SelectedTier() const;
     void SetSelectedTier(int tier);
@@ -124,7 +129,7 @@ public:
     // Where each fill's scroll starts and how it eases to the top of the column.
     float autoScrollStart = 0.0f;
     Engine::AnimationCurve autoScrollCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
-    Engine::Ref<Engine::TextLabel> val_TierName;
+    Engine::Ref<Engine::TextLabel> val_TierName, val_TalentRange;
     // The match node's template, kept hidden outside the grid.
     Engine::Ref<FightCardRewardsTile> nodePrefab;
     Engine::Ref<Engine::Transform> nodeGrid;

@@ -88,6 +88,9 @@ void FightCardSelectTile::Populate(const std::shared_ptr<FightCard>& card) {
             if (tier && !tier->IconOTAArt.empty() && OrvCore::OrvResourceManager::HasInstance()) {
                 OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(tier->IconOTAArt,
                                                                                         img_TierIcon.Get());
+            } else {
+                // The list reuses its tiles: a tier without art must not keep another card's icon.
+                img_TierIcon->SetSprite(nullptr);
             }
         }
         UIUtils::SetShown(completeCheck, false);
@@ -121,16 +124,21 @@ bool FightCardSelectTile::IsBadged() const { return newStackObject && newStackOb
 void FightCardSelectTile::Update() { UpdateTimerDisplay(); }
 
 void FightCardSelectTile::UpdateTimerDisplay(bool initialising) {
-    if (!currentFightCard || !val_Timer || (mIsEnded && !initialising)) {
+    // The end is told whether or not the layout has a timer text.
+    if (!currentFightCard || (mIsEnded && !initialising)) {
         return;
     }
     const auto remaining = currentFightCard->GetTimeRemaining();
     if (remaining > 0) {
-        val_Timer->SetText(PlayerInfoScript::BuildSeasonDaysString(int(remaining)));
+        if (val_Timer) {
+            val_Timer->SetText(PlayerInfoScript::BuildSeasonDaysString(int(remaining)));
+        }
         return;
     }
     mIsEnded = true;
-    val_Timer->SetText(OrvCore::OrvLocalization::Get("!!ENDED"));
+    if (val_Timer) {
+        val_Timer->SetText(OrvCore::OrvLocalization::Get("!!ENDED"));
+    }
     if (initialising) {
         // Already over when shown: the end look at once, and no one is told.
         if (endTween) {

@@ -105,7 +105,9 @@ Engine::GameObject* BuildResults() {
     popup->val_Headline.Reset(BlankText("Headline", strip->transform(), {0, 0}, {560, 80}, 46));
     popup->headerTween.Reset(Scale(strip, root->transform(), "HeaderIntro", 0.6f, 1.0f, 0.25f));
     popup->logoImage.Reset(Box("Logo", at, {330, 470}, {180, 90})->AddComponent<Engine::Image>());
-    popup->val_MatchesWon.Reset(BlankText("MatchesWon", at, {0, 390}, {800, 56}, 34));
+    popup->lbl_MatchesWon.Reset(BlankText("MatchesWonCaption", at, {-130, 390}, {500, 56}, 34));
+    popup->lbl_MatchesWon->SetText(OrvCore::OrvLocalization::Get("!!FC_MATCHES_WON"));
+    popup->val_MatchesWon.Reset(BlankText("MatchesWon", at, {260, 390}, {200, 56}, 34));
     popup->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 325}, {800, 56}, 34));
     popup->val_TalentIncrease.Reset(BlankText("TalentIncrease", at, {0, 265}, {800, 50}, 28));
     popup->val_HPLeft.Reset(BlankText("HPLeft", at, {0, 205}, {800, 56}, 34));
@@ -188,10 +190,7 @@ Engine::Routine FightClubResultsScript::PushRoutine(InfoPtr info) {
     if (card) {
         mRewardCurrentUnlockedIndex = card->GetNextUnlockedQuestIndex();
         const int quests = card->League ? int(card->League->Quests.size()) : 0;
-        // The text carries its own label: the layout has none beside it, and a bare number would
-        // not say what it counts.
-        UIUtils::SetText(val_MatchesWon, OrvCore::OrvLocalization::Get("!!FC_MATCHES_WON") + ": " +
-                                    std::to_string(mRewardCurrentUnlockedIndex));
+        UIUtils::SetText(val_MatchesWon, std::to_string(mRewardCurrentUnlockedIndex));
         UIUtils::SetText(val_Headline, OrvCore::OrvLocalization::Get(mRewardCurrentUnlockedIndex == quests ? "!!FC_RESULTS_WELL_DONE"
                                                                                                   : "!!FC_RESULTS_NOT_BAD"));
         const auto lineup = card->Characters();
@@ -372,6 +371,8 @@ void FightClubResultsScript::OnClickContinue() {
 
 void FightClubResultsScript::Exit() {
     if (UIManager::HasInstance() && UIManager::Instance()->GetScreen<FightClubController>()) {
+        // The lineup's pop is only queued: the popup closes now so it never stays over the screen
+        // the pop uncovers.
         UIManager::Instance()->QueuePop<FightClubController>();
         CloseScreen();
         return;

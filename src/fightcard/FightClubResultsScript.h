@@ -30,7 +30,8 @@ public:
     std::shared_ptr<FightCard> card;
     bool isQuit = false;
     int mRewardCurrentUnlockedIndex = -1;
-    Engine::Ref<Engine::TextLabel> val_Headline, val_MatchesWon, val_TotalTalent, val_TalentIncrease, val_HPLeft;
+    Engine::Ref<Engine::TextLabel> val_Headline, lbl_MatchesWon, val_MatchesWon, val_TotalTalent,
+        val_TalentIncrease, val_HPLeft;
     // The card's logo, and one portrait a lineup racer (each in a parent hidden past the lineup).
     Engine::Ref<Engine::Image> logoImage;
     std::vector<Engine::Ref<Engine::Image>> portraits;

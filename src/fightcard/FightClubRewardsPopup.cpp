@@ -189,6 +189,8 @@ Engine::Routine FightCardRewardsScreen::PopupPush(InfoPtr info) {
     UIUtils::SetShown(nextButton, paging);
     UIUtils::SetShown(prevButton, paging);
     UIUtils::SetShown(val_TierName, paging);
+    // The talent range tells tiers apart: with one row there is nothing to tell.
+    UIUtils::SetShown(val_TalentRange, rows > 1);
     std::string title = OrvCore::OrvLocalization::Get("!!MAIL_REWARDS");
     if (card && card->Joined()) {
         title += ": " + OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(card->Tier());
@@ -202,11 +204,9 @@ void FightCardRewardsScreen::PopulateTiles(int rowIndex) {
         return;
     }
     const FightCardTierData& row = *card->Tiers[std::size_t(rowIndex)];
-    // The top tier's range is open: "1000+", not up to the data's stand-in bound.
-    const std::string range = FightCardTiersDataManager::IsTopTier(row)
-                                  ? std::to_string(row.MinTalent) + "+"
-                                  : std::to_string(row.MinTalent) + "-" + std::to_string(row.MaxTalent);
-    UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row.Tier) + "  " + range);
+    UIUtils::SetText(val_TierName,
+                     OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row.Tier));
+    UIUtils::SetText(val_TalentRange, std::to_string(row.MinTalent) + "-" + std::to_string(row.MaxTalent));
     const int rowTier = card->Tiers[std::size_t(mCurrentRewardsDataIndex)] ? card->Tiers[std::size_t(mCurrentRewardsDataIndex)]->Tier
                                                                           : row.Tier;
     FillMatchColumn(nodeGrid.Get(), kPrizeListMaxHeight, *card, row,
@@ -344,16 +344,18 @@ Engine::Routine FightCardRewardsScreen::FocusOn(int index) {
     if (nodeScroll) {
         nodeScroll->SetVerticalNormalizedPosition(0.0f);
     }
-    if (mTiles.empty() || !mTiles.front()) {
-        co_return;
-    }
-    const FocusScroll focus = FocusScrollFor(index, int(mTiles.size()));
-    float elapsed = 0.0f;
-    while (focus.duration >= elapsed) {
-        elapsed += Engine::Time::deltaTime();
-        if (nodeScroll) {
-            nodeScroll->SetVerticalNormalizedPosition(SmoothStep(0.0f, focus.endPos, elapsed / focus.duration));
+    if (!mTiles.empty() && mTiles.front()) {
+        const FocusScroll focus = FocusScrollFor(index, int(mTiles.size()));
+        float elapsed = 0.0f;
+        while (focus.duration >= elapsed) {
+            elapsed += Engine::Time::deltaTime();
+            if (nodeScroll) {
+                nodeScroll->SetVerticalNormalizedPosition(
+                    SmoothStep(0.0f, focus.endPos, elapsed / focus.duration));
+            }
+            co_await Engine::NextFrame{};
         }
-        co_await Engine::NextFrame{};
     }
+    // A finished focus leaves no handle behind for the next one to stop.
+    focusCo_ = {};
 }

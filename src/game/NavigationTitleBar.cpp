@@ -22,6 +22,7 @@
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "fightcard/FightCard.h"
+#include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightClubController.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/screens/GachaDetailController.h"
@@ -102,6 +103,15 @@ void TitleBarProviders::Install() {
         // The lineup of a card is titled by the card's league.
         const auto* lineup = dynamic_cast<const FightClubController*>(top);
         const FightCard* card = lineup ? lineup->currentFightCard.get() : nullptr;
+        if (card && card->League) {
+            return card->League->Name();
+        }
+        return std::nullopt;
+    };
+    titles[FightCardHubScreen::PREFAB_NAME] = [](UIScreen* top) -> Title {
+        // A card's hub is titled by the card's league, as it sets on the bottom strip itself.
+        const auto* hub = dynamic_cast<const FightCardHubScreen*>(top);
+        const FightCard* card = hub ? hub->currentFightCard.get() : nullptr;
         if (card && card->League) {
             return card->League->Name();
         }

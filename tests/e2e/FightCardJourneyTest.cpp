@@ -60,7 +60,7 @@ TEST(FightCardJourney, TheCardIsJoinedWithItsFreePlayAndLeavesTheListWhenItsWeek
     const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
     EXPECT_FALSE(layouts.pictured.empty()) << "the detailed log holds no picture record";
     E2e::ExpectLayoutRule(layouts, true);
-    EXPECT_NE(joined.out.find("title \"FIGHT CARD\"\n"), std::string::npos) << joined.out;
+    EXPECT_NE(joined.out.find("title \"NEON CUP\"\n"), std::string::npos) << joined.out;
     const auto lines = Testing::SplitLines(joined.out);
     const std::size_t tile = E2e::IndexOf(lines, "fightcard tile FC_NeonCup ");
     ASSERT_LT(tile, lines.size()) << joined.out;

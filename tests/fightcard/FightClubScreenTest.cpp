@@ -61,6 +61,7 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "roster/skins/RosterSkinSelectController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerInfoScript.h"
@@ -100,7 +101,7 @@ DateTime At(int year, int month, int day, int hour = 0) {
 
 CampaignTesting::TableTexts Texts() {
     CampaignTesting::TableTexts texts;
-    texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+    texts.leagues = R"([{"ID": "FCL", "Name": "!!FCL_NAME", "QuestLine": "FightCard", "IsFightCard": true,
                          "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
     // One match to race, so a joined card is not already through.
     texts.loadouts[0] = R"([{"id": "LO_A", "c": "OppA"}])";
@@ -847,6 +848,10 @@ TEST_F(FightClubScreen, TheResultsShowTheCardsMatchColumnAndFillTheNextMatchToIt
     Settle();
     auto* results = manager->GetScreen<FightClubResultsScript>();
     ASSERT_NE(results, nullptr);
+    // The number of matches won stands alone beside its caption.
+    ASSERT_TRUE(results->lbl_MatchesWon && results->val_MatchesWon);
+    EXPECT_EQ(results->lbl_MatchesWon->text(), "!!FC_MATCHES_WON");
+    EXPECT_EQ(results->val_MatchesWon->text(), "0");
     // Tier 1 pays two matches: the last at the top, the first (the next to race) at the bottom.
     ASSERT_EQ(results->mTiles.size(), 2u);
     EXPECT_EQ(results->mTiles[0]->index, 1);
@@ -993,7 +998,7 @@ TEST_F(FightClubScreen, TheHubsTierTilesShowTheirTierAndATapPicksIt) {
         const char* name;
         const char* maxTalent;
         const char* icon;
-    } shown[] = {{"!!TIER_ONE", "999", "UI/FightCard/Tier1"}, {"!!TIER_TWO", "", "UI/FightCard/Tier2"}};
+    } shown[] = {{"!!TIER_ONE", "999", "UI/FightCard/Tier1"}, {"!!TIER_TWO", "99999", "UI/FightCard/Tier2"}};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         FightCardTierTile* tile = hub->tierTiles[i].Get();
@@ -1095,15 +1100,34 @@ TEST_F(FightClubScreen, TheTierBrowserWrapsRoundItsTiersAndScrollsEachFillInATen
 // The select tile's countdown: a card already over when shown says so with the end look at its
 // end and tells nobody; a card that runs out while shown tells its list once, after the end look.
 TEST_F(FightClubScreen, ASelectTileTellsOfItsCardsEndOnceAfterTheEndLookUnlessAlreadyOver) {
-    for (const bool overWhenShown : {true, false}) {
-        SCOPED_TRACE(overWhenShown ? "over when shown" : "runs out while shown");
+    const struct {
+        const char* name;
+        bool overWhenShown;
+        bool timerText;
+    } cases[] = {{"over when shown", true, true},
+                 {"runs out while shown", false, true},
+                 {"runs out while shown, no timer text", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool overWhenShown = c.overWhenShown;
         tables.SetNow(overWhenShown ? At(2026, 1, 11, 23) : At(2026, 1, 7, 12));
         FightCardSelectTile* tile = FightCardSelectTile::Create(root->transform());
+        if (!c.timerText) {
+            Engine::Object::DestroyImmediate(tile->val_Timer->gameObject());
+            tile->val_Timer.Reset();
+        }
         int told = 0;
         tile->Populate(card);
         tile->endCallback = [&told](FightCardSelectTile&) { ++told; };
         ASSERT_TRUE(tile->endTween);
-        if (overWhenShown) {
+        if (!c.timerText) {
+            tables.SetNow(At(2026, 1, 11, 23));
+            Frames(1);
+            EXPECT_TRUE(tile->mIsEnded);
+            EXPECT_EQ(tile->endTween->timesPlayed, 1);
+            world.StepSeconds(2.0f);
+            EXPECT_EQ(told, 1);
+        } else if (overWhenShown) {
             EXPECT_EQ(tile->val_Timer->text(), "!!ENDED");
             EXPECT_TRUE(tile->mIsEnded);
             EXPECT_FALSE(tile->endTween->AnyTweenPlaying()) << "at its end already";
@@ -1169,6 +1193,11 @@ TEST_F(FightClubScreen, AJoinedSelectTileShowsTheLastMatchItsTeamAndTierAndATapC
     EXPECT_TRUE((load != resources->odlInProgress.end() &&
                  load->second.spritePath.find("UI/FightCard/Tier1") != std::string::npos) ||
                 (sprite && sprite->name.find("UI/FightCard/Tier1") != std::string::npos));
+    // Reused for a card whose tier has no art, the tile drops the icon it showed before.
+    tile->img_TierIcon->SetSprite(std::make_shared<Engine::Sprite>());
+    card->TierData()->IconOTAArt.clear();
+    tile->Populate(card);
+    EXPECT_EQ(tile->img_TierIcon->sprite(), nullptr);
     Engine::Object::DestroyImmediate(tile->gameObject());
 
     // Not joined: the tap opens the card's hub, and clicks.
@@ -1300,6 +1329,55 @@ TEST_F(FightClubScreen, TheRewardsPopupAnimatesAJoinedCardsWonMatchesFromTheBott
 
 // An unjoined card's rewards page round three rows both ways; each row fills the same tiles,
 // placed for that row's column, and their states stay as first decided.
+// The rewards show the shown tier's talent range on its own text whenever there are tiers to tell
+// apart, the top tier's included; the tier's title only while the rows can be paged.
+TEST_F(FightClubScreen, TheRewardsShowTheTalentRangeApartFromTheTierTitleUnlessThereIsOneRow) {
+    const std::string three =
+        R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
+        RewardTables(2) + R"(},
+        {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999)" +
+        RewardTables(2) + R"(},
+        {"id": "T3", "RewardTierID": "G", "Tier": 3, "MinTalent": 2000, "MaxTalent": 2999)" +
+        RewardTables(2) + "}]";
+    const std::string one =
+        R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999)" +
+        RewardTables(2) + "}]";
+    const struct {
+        const char* name;
+        const std::string& tiers;
+        bool joined;
+        int tier;
+        bool rangeShown;
+        const char* range;
+        bool titleShown;
+    } cases[] = {{"joined, three rows, top tier", three, true, 3, true, "2000-2999", false},
+                 {"not joined, three rows", three, false, 2, true, "1000-1999", true},
+                 {"joined, one row", one, true, 1, false, nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRows::Reload(FightCardTiersDataManager::Instance(), c.tiers);
+        cards.state.leagueJoined.clear();
+        if (c.joined) {
+            Join();
+        }
+        card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+        FightCardRewardsScreen::Show(card, c.tier);
+        world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+        Settle();
+        auto* popup = manager->GetScreen<FightCardRewardsScreen>();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->val_TalentRange && popup->val_TierName);
+        EXPECT_EQ(Shown(popup->val_TalentRange.Get()), c.rangeShown);
+        EXPECT_EQ(Shown(popup->val_TierName.Get()), c.titleShown);
+        if (c.range) {
+            EXPECT_EQ(popup->val_TalentRange->text(), c.range);
+            EXPECT_EQ(popup->val_TierName->text(), "!!FC_TIER " + std::to_string(c.tier));
+        }
+        manager->QueuePopToClearStack();
+        Settle();
+    }
+}
+
 TEST_F(FightClubScreen, TheRewardsPopupPagesRoundItsRowsKeepingEachTilesState) {
     using Tile = FightClubRewardsTileScript;
     TableRows::Reload(FightCardTiersDataManager::Instance(),
@@ -1644,6 +1722,91 @@ TEST_F(FightClubScreen, TheHubTakesTheCardsSavedLineupElseCopiesAndSavesTheGener
         Engine::Object::DestroyImmediate(features->gameObject());
     }
     FormationLoadoutItemSet::RegisterTeamRating(nullptr);
+}
+
+// Pushed, and again when it takes the focus back, the hub names its league on the title strip,
+// shows its currency bars and puts the card's picture behind; its join button is priced with the
+// selected tier's ticket, and a card without a tier row shows no price.
+TEST_F(FightClubScreen, TheHubTitlesItsLeagueShowsItsBarsAndPictureAndPricesTheSelectedTier) {
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999,
+                           "TicketID": "FightCardGenericTicket", "TicketCost": 2, "RewardTable_1": "SoftCurrency:10"},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 0, "MaxTalent": 1999,
+                           "TicketID": "PremiumTicket", "TicketCost": 7, "RewardTable_1": "HardCurrency:5"}])");
+    TableRows::Reload(
+        FightCardDataManager::Instance(),
+        R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT",
+                           "FreePlays": "1", "MinSuperstarsRequired": "1", "SlotID_1": "S1", "SlotID_2": "S2",
+                           "BackgroundOTAArt": "NeonHub"}])");
+    Testing::SetFeatureGates({"gate_fightcard_reward_tiers"});
+    struct Restore {
+        std::string currencies = CampaignTesting::TableTexts().currencies;
+        ~Restore() {
+            Testing::SetFeatureGates({});
+            TableRows::Reload(CurrencyDataManager::Instance(), currencies);
+        }
+    } restore;
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "FightCardGenericTicket", "CurrencyCategory": "NormalCurrency"},
+                          {"CurrencyID": "PremiumTicket", "CurrencyCategory": "NormalCurrency"}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    auto* bottom =
+        Engine::GameObject::Create("BottomMenu", root->transform())->AddComponent<BottomMenuController>();
+    // The strip's title swaps through its tween.
+    bottom->SwapOutTitleTween.Reset(bottom->gameObject()->AddComponent<UITweenController>());
+    auto* top = Engine::GameObject::Create("TopMenu", root->transform())->AddComponent<TopMenuController>();
+    GlobalBGScreenFadeController* bg = GlobalBGScreenFadeController::Build();
+    FightCardHubScreen::RegisterTemplate();
+    FightCardHubScreen::RaiseFightCardHub(card);
+    Settle();
+    auto* hub = manager->GetScreen<FightCardHubScreen>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(card->League->Name(), "!!FCL_NAME");
+    using Bar = TopMenuController::Bar;
+    const auto expectChrome = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(bottom->lastKnownTitle, "!!FCL_NAME");
+        for (const auto& [bar, shown] : std::vector<std::pair<Bar, bool>>{{Bar::TVW, true},
+                                                                          {Bar::SCO, false},
+                                                                          {Bar::HC, true},
+                                                                          {Bar::PVE, true},
+                                                                          {Bar::PVP, false},
+                                                                          {Bar::LTE, true},
+                                                                          {Bar::FCT, false},
+                                                                          {Bar::SIM, false},
+                                                                          {Bar::XP, false},
+                                                                          {Bar::Gacha, false},
+                                                                          {Bar::SC, true}}) {
+            EXPECT_EQ(top->isShowing[bar], shown) << int(bar);
+        }
+        EXPECT_EQ(bg->lastKnownPath, "UI/FightCards/NeonHub");
+    };
+    expectChrome("pushed");
+    bottom->lastKnownTitle.clear();
+    top->SetCurrencyBars(false, true, false, false, true, false, true, true, true, "Gems", false);
+    bg->SetODLBackground("");
+    hub->OnFocus();
+    expectChrome("focused again");
+
+    ASSERT_TRUE(hub->joinButtonArt && hub->joinButtonArt->val_PurchaseCost);
+    const auto price = [hub] { return hub->joinButtonArt->val_PurchaseCost->text(); };
+    EXPECT_TRUE(Shown(hub->joinButtonArt->BottomPriceGroup.Get()));
+    EXPECT_NE(price().find('2'), std::string::npos) << price();
+    ASSERT_EQ(hub->tierTiles.size(), 2u);
+    hub->tierTiles[1]->OnClickTier();
+    ASSERT_EQ(card->Tier(), 2);
+    EXPECT_NE(price().find('7'), std::string::npos) << price();
+    EXPECT_EQ(price().find('2'), std::string::npos) << price();
+
+    // Only a tier 3 row: the card's tier 2 has none.
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T3", "RewardTierID": "G", "Tier": 3, "MinTalent": 0, "MaxTalent": 1999,
+                           "TicketID": "PremiumTicket", "TicketCost": 7}])");
+    card = std::make_shared<FightCard>(&cards, FightCardDataManager::Instance().GetData("FC", true));
+    hub->currentFightCard = card;
+    hub->Populate();
+    ASSERT_EQ(card->TierData(), nullptr);
+    EXPECT_FALSE(Shown(hub->joinButtonArt->BottomPriceGroup.Get()));
 }
 
 TEST_F(FightClubScreen, TheHubsSimulateButtonOpensTheCardsSimulationNotAJoin) {
