@@ -158,7 +158,7 @@ TEST_F(MarketingThrottles, ADeferredUploadLogsItsWaitAndTheLastUpload) {
     const std::string ago = m[3];
     EXPECT_EQ(wait.front(), '.') << wait;
     EXPECT_LE(wait.size(), 4u) << wait;
-    EXPECT_EQ(m[2], "-5");
+    EXPECT_EQ(m[2].str(), "-5");
     // The wait is what is left of the 6.5 s since the last upload.
     EXPECT_NEAR(std::stod("0" + wait) + std::stod(ago), 6.5, 0.002) << wait << " " << ago;
 }
