@@ -1,23 +1,26 @@
 // The marketing service's throttles on the virtual clock: a forced refresh waits 31.5 s after the
 // later of the last refresh and the last attribute upload, an upload 6.5 s; a refresh asked for
-// while one is scheduled is answered at once instead of never; and the variable cache keeps the
+// while one is scheduled is answered after that one instead of never; and the variable cache keeps the
 // first definition of a name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/MarketingKit.h"
 #include "engine/platform/WebRequest.h"
-#include "support/HostileServer.h"
-#include "engine/objects/Time.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "services/segmentation/OrvLeanplumManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
+#include "support/HostileServer.h"
 
 namespace {
 
@@ -57,28 +60,48 @@ protected:
 
 TEST_F(MarketingThrottles, RefreshesAreSpacedAndADroppedOneStillAnswers) {
     Begin();
+    // The service takes a second to answer, so a callback that runs before the answer shows.
+    Engine::MarketingKit::Config slow;
+    slow.answerSeconds = 1.0;
+    Engine::MarketingKit::Configure(slow);
     int answered = 0;
     const double asked = Now();
     manager.ForceContentUpdate([&] { ++answered; });
     const std::optional<double> first = RefreshSentBy(1, 5);
     ASSERT_TRUE(first);
     EXPECT_LT(*first - asked, 0.3) << "the first refresh of a run waits only 0.01 s";
-    world.StepSeconds(0.3f);
+    world.StepSeconds(1.2f);
     EXPECT_EQ(answered, 1);
 
-    // Asked 10 s after the first: sent 31.5 s after it. A third while that one is scheduled is
-    // answered at once and sends nothing of its own.
+    // Asked 10 s after the first: sent 31.5 s after it. A third while that one is scheduled sends
+    // nothing of its own and hears only once the second has answered, after the second's caller.
     world.StepSeconds(10);
-    manager.ForceContentUpdate([&] { ++answered; });
-    manager.ForceContentUpdate([&] { ++answered; });
-    EXPECT_EQ(answered, 2);
+    std::vector<int> order;
+    manager.ForceContentUpdate([&] {
+        ++answered;
+        order.push_back(2);
+    });
+    manager.ForceContentUpdate([&] {
+        ++answered;
+        order.push_back(3);
+    });
+    EXPECT_EQ(answered, 1) << "a dropped request does not answer before the refresh it waits on";
     const std::optional<double> second = RefreshSentBy(2, 40);
     ASSERT_TRUE(second);
     EXPECT_NEAR(*second - *first, 31.5, 0.3);
-    world.StepSeconds(0.3f);
+    EXPECT_EQ(answered, 1) << "the second refresh is sent but has not answered yet";
+    world.StepSeconds(1.2f);
     EXPECT_EQ(answered, 3);
+    EXPECT_EQ(order, (std::vector<int>{2, 3}));
     world.StepSeconds(40);
+    EXPECT_EQ(answered, 3) << "each waiting callback is called once";
     EXPECT_EQ(Engine::MarketingKit::Refreshes(), 2);
+
+    // The waiting list was emptied: a later refresh answers only its own caller.
+    manager.ForceContentUpdate([&] { order.push_back(4); });
+    ASSERT_TRUE(RefreshSentBy(3, 40));
+    world.StepSeconds(1.2f);
+    EXPECT_EQ(order, (std::vector<int>{2, 3, 4}));
 }
 
 TEST_F(MarketingThrottles, UploadsWaitForTheStartAndAreSpacedFromTheLastRefresh) {
@@ -110,6 +133,34 @@ TEST_F(MarketingThrottles, UploadsWaitForTheStartAndAreSpacedFromTheLastRefresh)
     world.StepSeconds(10);
     EXPECT_EQ(Engine::MarketingKit::AttributeUploads(), 2) << "the later value went with the same upload";
     EXPECT_EQ(Engine::MarketingKit::Attributes().at("level").to_number<int>(), 5);
+}
+
+// The deferral line: the wait first, then the last upload and how long ago it was, each with at
+// most three decimals and no padding, so a wait under a second reads ".7" and the start value "-5".
+TEST_F(MarketingThrottles, ADeferredUploadLogsItsWaitAndTheLastUpload) {
+    Begin();
+    world.StepSeconds(0.3f);
+    ASSERT_GT(Now(), 0.6);
+    ASSERT_LT(Now(), 1.4);
+    Engine::LogCapture log;
+    Engine::Json::Object atts;
+    atts["level"] = 3;
+    manager.SetUserAttributes(atts);
+    const std::regex deferral(
+        R"(Deferring segmentation attribute update (\S+) seconds so the minimum time between )"
+        R"(updates has elapsed \(lastAtttributeUpdateTime: (\S+), (\S+) seconds ago\))");
+    std::smatch m;
+    const auto line = std::ranges::find_if(log.lines, [&](const Engine::LogCapture::Line& l) {
+        return std::regex_match(l.message, m, deferral);
+    });
+    ASSERT_NE(line, log.lines.end());
+    const std::string wait = m[1];
+    const std::string ago = m[3];
+    EXPECT_EQ(wait.front(), '.') << wait;
+    EXPECT_LE(wait.size(), 4u) << wait;
+    EXPECT_EQ(m[2].str(), "-5");
+    // The wait is what is left of the 6.5 s since the last upload.
+    EXPECT_NEAR(std::stod("0" + wait) + std::stod(ago), 6.5, 0.002) << wait << " " << ago;
 }
 
 TEST_F(MarketingThrottles, TheCacheKeepsTheFirstDefinitionAndTheModesKey) {

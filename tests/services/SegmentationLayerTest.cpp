@@ -123,6 +123,7 @@ TEST_F(SegmentationLayer, TheProviderStartsOnlyForALoggedInPlayerWithAnId) {
 TEST_F(SegmentationLayer, CallsBeforeTheProviderRunsAreReplayedInOrderButPaymentsBeforeItsStartAreLost) {
     AddSession(true);
     layer().Init(std::nullopt, "token-1");
+    Engine::LogCapture log;
     // Before the provider's start: events wait, a payment is lost.
     layer().TrackCustomEvent("first", std::nullopt);
     layer().TrackPayment(true, "", 1.0, 199, "USD", false, "", "sku_lost", "", "", "");
@@ -141,6 +142,25 @@ TEST_F(SegmentationLayer, CallsBeforeTheProviderRunsAreReplayedInOrderButPayment
                                                     "Purchase 499 sku_kept", "fourth 0 -"}));
     EXPECT_TRUE(layer().pendingEvents.empty());
     EXPECT_TRUE(layer().pendingPurchaseEvents.empty());
+
+    // Each event reaches the provider in the form it was tracked in, replayed or sent at once.
+    const struct {
+        const char* line;
+        const char* longerForm;
+    } forms[] = {
+        {"Leanplum.Track(\"first\", extras \"\") called at", "Leanplum.Track(\"first\", extras \"\", value"},
+        {"Leanplum.Track(\"second\", extras \"\", value 2.5) called at",
+         "Leanplum.Track(\"second\", extras \"\", value 2.5, info"},
+        {"Leanplum.Track(\"third\", extras \"\", value 3, info \"info-3\") called at", nullptr},
+        {"Leanplum.Track(\"fourth\", extras \"\") called at",
+         "Leanplum.Track(\"fourth\", extras \"\", value"},
+    };
+    for (const auto& f : forms) {
+        EXPECT_TRUE(log.Contains(f.line)) << f.line;
+        if (f.longerForm) {
+            EXPECT_FALSE(log.Contains(f.longerForm)) << f.longerForm;
+        }
+    }
 }
 
 TEST_F(SegmentationLayer, AFailedStartIsToldAndTheVariablesAreAskedForAgainAfterFourAndAHalfSeconds) {

@@ -69,6 +69,19 @@ void OrvAnalyticsManager::UnsubscribeService(const IOrvAnalyticsService* service
     }
 }
 
+bool OrvAnalyticsManager::IsSubscribed(const std::string& key, const TrackEventDelegate& handler) const {
+    auto it = trackEventHandlers_.find(key);
+    return it != trackEventHandlers_.end() &&
+           std::ranges::any_of(it->second.list, [&handler](const TrackEventDelegate& d) {
+               return d.SameAs(handler) && d.Owner() == handler.Owner();
+           });
+}
+
+bool OrvAnalyticsManager::IsSubscribed(const std::string& key, const IOrvAnalyticsService* service) const {
+    auto it = propertyHandlers_.find(key);
+    return it != propertyHandlers_.end() && std::ranges::find(it->second, service) != it->second.end();
+}
+
 std::size_t OrvAnalyticsManager::HandlerCount(const std::string& key) const {
     auto it = trackEventHandlers_.find(key);
     return it == trackEventHandlers_.end() ? 0 : it->second.list.size();
@@ -81,9 +94,14 @@ void OrvAnalyticsManager::TrackEvent(const std::string& name, AnalyticsKeySet pa
         Engine::Debug::Log("event " + key + " is not been subscribed");
         return;
     }
-    // A handler may subscribe or unsubscribe while the event runs: the list is walked as it stood.
+    // A handler may subscribe or unsubscribe while the event runs: the list is walked as it stood,
+    // but one that has left the live list since is skipped, since its service may have been
+    // destroyed by an earlier handler and the copy would call a freed object.
     const std::vector<TrackEventDelegate> handlers = it->second.list;
     for (const TrackEventDelegate& handler : handlers) {
+        if (!IsSubscribed(key, handler)) {
+            continue;
+        }
         // An analytics fault must never reach the game code that reported the event.
         try {
             handler(name, parameters);
@@ -100,8 +118,12 @@ void OrvAnalyticsManager::SetProperty(const std::string& name, AnalyticsValue va
     if (it == propertyHandlers_.end()) {
         return;
     }
+    const std::string key = it->first;
     const auto services = it->second;
     for (IOrvAnalyticsService* service : services) {
+        if (!IsSubscribed(key, service)) {
+            continue; // destroyed by an earlier service during this call
+        }
         try {
             service->SetProperty(name, value);
         } catch (const std::exception& e) {
@@ -137,8 +159,12 @@ void OrvAnalyticsManager::ClearProperty(const std::string& name, const std::stri
     if (it == propertyHandlers_.end()) {
         return;
     }
+    const std::string key = it->first;
     const auto services = it->second;
     for (IOrvAnalyticsService* service : services) {
+        if (!IsSubscribed(key, service)) {
+            continue; // destroyed by an earlier service during this call
+        }
         try {
             service->ClearProperty(name, type);
         } catch (const std::exception& e) {

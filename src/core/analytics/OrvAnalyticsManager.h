@@ -125,6 +125,8 @@ public:
     virtual void SetProfileUserId(const std::string& userId);
 
     // ---- system events: the caller's extras first, then the event's own keys (which replace) ----
+    // Replace rather than add: a key set holds each name once, so adding a reserved key the extras
+    // already hold would fail the whole report.
     virtual void TrackPayment(bool success, const std::string& error, int amountLocal, int amountUs,
                               const std::string& localCurrencyName, const std::string& special,
                               const std::string& specialId, const std::string& storeSku, const std::string& gameSku,
@@ -158,6 +160,9 @@ public:
     bool IsWarmStart() const { return isWarmStart_; }
 
 private:
+    // Whether the handler (by identity and owner) or the service is still in the live list of key.
+    bool IsSubscribed(const std::string& key, const TrackEventDelegate& handler) const;
+    bool IsSubscribed(const std::string& key, const IOrvAnalyticsService* service) const;
     struct Handlers {
         std::vector<TrackEventDelegate> list;
     };

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/WebRequest.h"
@@ -223,13 +224,13 @@ void OrvLeanplumManager::Start(bool isProduction, const std::string& userId, con
     Engine::MarketingKit::OnChangedNoDownloads(std::move(contentDownloadedHandler));
     Engine::MarketingKit::SetAppVersion(Engine::Application::version());
     Engine::MarketingKit::SetDevice(deviceToken);
-    Engine::Debug::Log(Engine::Format("Calling Leanplum.Start(userId:{0}) at {1:F3}", userId, Now()));
+    Engine::Debug::Log(Engine::Format("Calling Leanplum.Start(userId:{0}) at {1:##.000}", userId, Now()));
     Engine::MarketingKit::Begin(userId, userAttributes);
 }
 
 void OrvLeanplumManager::SetUserId(const std::string& userId) {
     const bool started = Engine::MarketingKit::HasBegun();
-    Engine::Debug::Log(Engine::Format("SetUserId called at {0:F3}, Leanplum.HasStarted = {1}", Now(),
+    Engine::Debug::Log(Engine::Format("SetUserId called at {0:##.000}, Leanplum.HasStarted = {1}", Now(),
                                       started ? "True" : "False"));
     if (started) {
         Engine::MarketingKit::SetPlayer(userId);
@@ -289,10 +290,10 @@ void OrvLeanplumManager::SetUserAttributes(const Engine::Json::Object& atts) {
         pendingAttributes_.reset();
         return;
     }
-    Engine::Debug::Log(
-        Engine::Format("Deferring segmentation attribute update {0:F3} seconds so the minimum time "
-                       "between updates has elapsed (lastAtttributeUpdateTime: {1:F3}, {2:F3} seconds ago)",
-                       t, lastAtttributeUpdateTime, now - lastAtttributeUpdateTime));
+    Engine::Debug::Log(Engine::Format(
+        "Deferring segmentation attribute update {2:##.###} seconds so the minimum time "
+        "between updates has elapsed (lastAtttributeUpdateTime: {0:##.###}, {1:##.###} seconds ago)",
+        lastAtttributeUpdateTime, now - lastAtttributeUpdateTime, t));
     Later(std::max(0.01, t), [this] { SetUserAttributes({}); });
 }
 
@@ -329,12 +330,12 @@ void OrvLeanplumManager::ForceContentUpdate(std::function<void()> callback) {
     if (isForcedUpdatePending) {
         Engine::Debug::Log(
             Engine::Format("Skipping ForceContentUpdate due to pending update task (lastForcedRefreshTime: "
-                           "{0:F3}, {1:F3} seconds ago)",
+                           "{0:##.###}, {1:##.###} seconds ago)",
                            lastForcedRefreshTime, now - lastForcedRefreshTime));
-        // The scheduled refresh brings the values this caller asked for; it hears at once, so
-        // that what waits on it (the refresh's end event, a reload) goes on.
+        // The scheduled refresh brings the values this caller asked for, so it hears when that
+        // refresh has answered; never hearing would leave a reload waiting for the rest of the run.
         if (callback) {
-            callback();
+            waitingCallbacks_.push_back(std::move(callback));
         }
         return;
     }
@@ -345,15 +346,21 @@ void OrvLeanplumManager::ForceContentUpdate(std::function<void()> callback) {
                                                   GLOBAL_MIN_SECONDS_BETWEEN_REQUESTS +
                                                   REFRESH_MIN_SECONDS_BETWEEN_REQUESTS - now);
     Engine::Debug::Log(
-        Engine::Format("ForceContentUpdate requested at {0:F3}, will defer for {1:F3} seconds", now, delay));
+        Engine::Format("ForceContentUpdate requested at {0}, will defer for {1:##.000} seconds", now, delay));
     Later(delay, [this, callback = std::move(callback)] {
         lastForcedRefreshTime = Now();
         isForcedUpdatePending = false;
-        Engine::Debug::Log(Engine::Format("Requesting ForceContentUpdate at {0:F3}", lastForcedRefreshTime));
-        Engine::MarketingKit::RequestRefresh([callback] {
+        // The callers dropped while this refresh was scheduled; a request from now on schedules
+        // a refresh of its own.
+        std::vector<std::function<void()>> waiting = std::exchange(waitingCallbacks_, {});
+        Engine::Debug::Log(Engine::Format("Requesting ForceContentUpdate at {0}", lastForcedRefreshTime));
+        Engine::MarketingKit::RequestRefresh([callback, waiting = std::move(waiting)] {
             Engine::Debug::Log(
-                Engine::Format("Received callback response for ForceContentUpdate at {0:F3}", Now()));
+                Engine::Format("Received callback response for ForceContentUpdate at {0:##.000}", Now()));
             OrvLeanplumVariableCache::Instance().RefreshVariableCache(callback);
+            for (const auto& waiter : waiting) {
+                waiter();
+            }
         });
     });
 }

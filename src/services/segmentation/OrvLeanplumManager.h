@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/objects/Routine.h"
 #include "services/segmentation/OrvSegmentationProvider.h"
@@ -115,10 +116,12 @@ public:
                const std::optional<std::string>& info) override;
     void TrackPayment(double usDollars, const std::string& sku) override;
     // At most one scheduled refresh, sent at least 31.5 s after the later of the last refresh and
-    // the last upload; a request while one is scheduled is dropped, its callback answered at once
-    // so that whoever waits on it goes on.
+    // the last upload; a request while one is scheduled is dropped, its callback answered after
+    // the scheduled refresh's own, in the order they were asked, so that whoever waits on it goes on.
     void ForceContentUpdate(std::function<void()> callback) override;
 
 private:
     std::optional<Engine::Json::Object> pendingAttributes_;
+    // Callbacks of requests dropped while a refresh is scheduled.
+    std::vector<std::function<void()>> waitingCallbacks_;
 };

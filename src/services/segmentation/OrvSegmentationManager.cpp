@@ -120,8 +120,8 @@ void OrvSegmentationManager::PostProviderStarted(bool success) {
     startSucceeded = success;
     OnVariablesLoadedInternal();
     OnProviderStarted.Invoke(success);
-    for (const PendingEvent& e : std::exchange(pendingEvents, {})) {
-        TrackCustomEvent(e.Name, e.Args, e.Value, e.Info);
+    for (PendingEvent& e : std::exchange(pendingEvents, {})) {
+        TrackOrKeep(std::move(e));
     }
     for (const PendingPurchaseEvent& p : std::exchange(pendingPurchaseEvents, {})) {
         segmentationProvider_->TrackPayment(p.AmountUsDollars, p.StoreSku);
@@ -202,27 +202,45 @@ bool OrvSegmentationManager::HasRoomForPending(std::size_t count, const std::str
 
 void OrvSegmentationManager::TrackCustomEvent(const std::string& eventName,
                                               const std::optional<Engine::Json::Object>& extras) {
-    TrackCustomEvent(eventName, extras, 0, std::nullopt);
+    TrackOrKeep({eventName, std::nullopt, 0, extras, TrackForm::Extras});
 }
 
 void OrvSegmentationManager::TrackCustomEvent(const std::string& eventName,
                                               const std::optional<Engine::Json::Object>& extras,
                                               double value) {
-    TrackCustomEvent(eventName, extras, value, std::nullopt);
+    TrackOrKeep({eventName, std::nullopt, value, extras, TrackForm::Value});
 }
 
 void OrvSegmentationManager::TrackCustomEvent(const std::string& eventName,
                                               const std::optional<Engine::Json::Object>& extras, double value,
                                               const std::optional<std::string>& info) {
+    TrackOrKeep({eventName, info, value, extras, TrackForm::ValueAndInfo});
+}
+
+void OrvSegmentationManager::TrackOrKeep(PendingEvent event) {
     if (!isActive) {
         return;
     }
     if (IsServiceRunning) {
-        segmentationProvider_->Track(eventName, extras, value, info);
+        SendTrack(event);
         return;
     }
-    if (HasRoomForPending(pendingEvents.size(), "the event " + eventName)) {
-        pendingEvents.push_back({eventName, info, value, extras});
+    if (HasRoomForPending(pendingEvents.size(), "the event " + event.Name)) {
+        pendingEvents.push_back(std::move(event));
+    }
+}
+
+void OrvSegmentationManager::SendTrack(const PendingEvent& event) {
+    switch (event.Form) {
+    case TrackForm::Extras:
+        segmentationProvider_->Track(event.Name, event.Args);
+        break;
+    case TrackForm::Value:
+        segmentationProvider_->Track(event.Name, event.Args, event.Value);
+        break;
+    case TrackForm::ValueAndInfo:
+        segmentationProvider_->Track(event.Name, event.Args, event.Value, event.Info);
+        break;
     }
 }
 

@@ -29,11 +29,16 @@ public:
     // Seconds after a failed provider start before the variables are asked for again.
     static constexpr float RetryAfterFailedStartSeconds = 4.5f;
 
+    // Which TrackCustomEvent form an event came through, so that it reaches the provider in the
+    // same form whether it is sent at once or replayed after the start.
+    enum class TrackForm { Extras, Value, ValueAndInfo };
     struct PendingEvent {
         std::string Name;
         std::optional<std::string> Info;
+        // 0 when not given.
         double Value = 0;
         std::optional<Engine::Json::Object> Args;
+        TrackForm Form = TrackForm::ValueAndInfo;
     };
     struct PendingPurchaseEvent {
         double AmountUsDollars = 0;
@@ -134,6 +139,9 @@ private:
     void OnVariablesLoadedInternal();
     void OnContentDownloadedInternal();
     bool HasRoomForPending(std::size_t count, const std::string& what);
+    // Sends the event while the service runs, else keeps it for the start.
+    void TrackOrKeep(PendingEvent event);
+    void SendTrack(const PendingEvent& event);
 
     std::unique_ptr<OrvSegmentationProvider> segmentationProvider_;
     // The provider's variables added here, by name.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/analytics/AnalyticsKeySet.h"
@@ -70,6 +71,25 @@ public:
 class ServiceB : public RecordingService<ServiceB> {
 public:
     static constexpr const char* kTag = "ServiceB";
+};
+
+// A service that destroys another at once when it is handed "k" or "p".
+class Destroyer : public OrvCore::OrvAnalyticsService<Destroyer> {
+public:
+    Engine::GameObject* victim = nullptr;
+    void Subscribe() override {
+        Router()->SubscribeEvent("k", Handler(&Destroyer::TrackEvent));
+        Router()->SubscribeProperty("p", this);
+    }
+    void TrackEvent(const std::string&, AnalyticsKeySet&) override { DestroyVictim(); }
+    void SetProperty(const std::string&, const AnalyticsValue&) override { DestroyVictim(); }
+
+private:
+    void DestroyVictim() {
+        if (victim) {
+            Engine::Object::DestroyImmediate(std::exchange(victim, nullptr));
+        }
+    }
 };
 
 TEST_F(Router, HandlersRunInSubscriptionOrderAndASecondSubscriptionMovesOne) {
@@ -143,6 +163,28 @@ TEST_F(Router, AServiceThatIsDestroyedTakesItsHandlersAndPropertiesWithIt) {
         router->TrackEvent("k", {});
         router->SetProperty("p", AnalyticsValue(1));
         EXPECT_EQ(serviceCalls, (std::vector<std::string>{"ServiceB:k", "ServiceB=p"}));
+        EXPECT_EQ(router->HandlerCount("k"), 1u);
+    }
+}
+
+// The event and the property walk the lists as they stood, but a service destroyed by an earlier
+// one in the same call is not called after it has gone.
+TEST_F(Router, AServiceDestroyedByAnEarlierOneInTheSameCallIsNotCalled) {
+    serviceCalls.clear();
+    auto* destroyer = Engine::GameObject::Create("Destroyer")->AddComponent<Destroyer>();
+    world.Step(3);
+    for (const bool property : {false, true}) {
+        SCOPED_TRACE(property ? "property" : "event");
+        auto* b = Engine::GameObject::Create("B")->AddComponent<ServiceB>();
+        world.Step(3);
+        destroyer->victim = b->gameObject();
+        if (property) {
+            router->SetProperty("p", AnalyticsValue(1));
+        } else {
+            router->TrackEvent("k", {});
+        }
+        EXPECT_EQ(destroyer->victim, nullptr) << "the destroyer ran first";
+        EXPECT_TRUE(serviceCalls.empty()) << serviceCalls.front();
         EXPECT_EQ(router->HandlerCount("k"), 1u);
     }
 }
