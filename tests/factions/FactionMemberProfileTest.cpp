@@ -3,6 +3,10 @@
 // the profile opened (or not) from a member id.
 #include "FactionScreensFixture.h"
 
+#include <httplib.h>
+
+#include <atomic>
+
 #include <memory>
 #include <optional>
 #include <utility>
@@ -35,13 +39,17 @@
 #include "factions/FactionRosterController.h"
 #include "factions/FactionSearchController.h"
 #include "factions/FactionsFeatureHooks.h"
+#include "game/ServerHooks.h"
+#include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
+#include "support/Serving.h"
 #include "support/TableRows.h"
+#include "support/TestDevserver.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/Tweens.h"
@@ -237,6 +245,125 @@ TEST_F(FactionMemberProfile, AnUncachedMemberOpensNothingAndLeavesTheScreenOnTop
     Settle();
     EXPECT_EQ(manager->TopScreen(), home);
     EXPECT_FALSE(home->PreventTweens);
+}
+
+// The own profile keeps the state of the screen under it too, not one left by an earlier
+// member profile.
+TEST_F(FactionMemberProfile, TheOwnProfileGivesTheScreenUnderItItsOwnTweenStateBack) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("probe_home");
+    FactionLayouts::RegisterTemplates();
+    manager->QueuePush("probe_home");
+    Settle();
+    UIScreen* home = manager->TopScreen();
+    ASSERT_NE(home, nullptr);
+    Member("me", "Leader");
+    Member("u1", "Recruit")->FavoriteSSList.emplace();
+    // A member profile opened over a screen that prevented its tweens leaves "true" behind.
+    home->PreventTweens = true;
+    FactionPlayerProfileController::OpenPlayerProfile("u1", Manager().PlayerAlliance, false);
+    Settle();
+    ASSERT_NE(dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen()), nullptr);
+    manager->QueuePop();
+    Settle();
+    ASSERT_EQ(manager->TopScreen(), home);
+
+    home->PreventTweens = false;
+    FactionPlayerProfileController::OpenMyPlayerProfile();
+    Settle();
+    auto* own = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
+    ASSERT_NE(own, nullptr);
+    own->OnClickBack();
+    Settle();
+    ASSERT_EQ(manager->TopScreen(), home);
+    EXPECT_FALSE(home->PreventTweens) << "the own profile's pop restores the state it found";
+}
+
+// A member read without favourites is read again with the player's faction before the popup
+// fills; it fills from the record cached then, and not at all when the member has gone.
+TEST_F(FactionMemberProfile, AMemberWithoutFavouritesIsReadAgainAndShownOnlyIfStillCached) {
+    // Answers the read with nothing in it, so the cache stays as the test leaves it.
+    struct Reader {
+        Reader() {
+            http.Post("/kq_syndicate/get_player_syndicate/",
+                      [this](const httplib::Request&, httplib::Response& res) {
+                          ++reads;
+                          res.set_content(R"({"success": true, "data": []})", "application/json");
+                      });
+            port = http.bind_to_any_port("127.0.0.1");
+            serving = std::make_unique<Testing::ServerThread<httplib::Server>>(http);
+        }
+        httplib::Server http;
+        std::unique_ptr<Testing::ServerThread<httplib::Server>> serving;
+        int port = 0;
+        std::atomic<int> reads{0};
+    } server;
+    struct Restore {
+        std::string url = OrvCore::HXSettings::SERVER_URL;
+        ~Restore() {
+            Engine::Http::Shutdown();
+            OrvCore::HXSettings::SERVER_URL = url;
+        }
+    } restore;
+    OrvCore::HXSettings::SERVER_URL = "http://127.0.0.1:" + std::to_string(server.port) + "/";
+    OrvCore::InstallServerHooks();
+    int reads = 0;
+    FactionLayouts::RegisterTemplates();
+    OrvCore::KQMultiplayer* bus = Bus();
+    Member("me", "Leader");
+    Member("u1", "Recruit");
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("probe_home");
+    manager->QueuePush("probe_home");
+    Settle();
+    // A PVP record is held, so the fill does not wait on a second fetch.
+    const auto record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
+    const struct {
+        const char* name;
+        bool stillCached;
+    } cases[] = {{"still cached", true}, {"gone", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journey.clear();
+        auto pushed = std::make_shared<AllianceUserData>("Old", "u1", std::string("Recruit"), 0, 0, 0, 0);
+        Manager().AddAllianceUserData(pushed);
+        FactionPlayerProfileController::OpenPlayerProfile("u1", Manager().PlayerAlliance, false);
+        Settle();
+        auto* profile = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
+        ASSERT_NE(profile, nullptr);
+        EXPECT_TRUE(bus->IsBlocked());
+        EXPECT_EQ(bus->BlockedTillMessage(),
+                  OrvCore::MessageTypeText(OrvCore::KQMPMessageType::GET_PLAYER_ALLIANCE));
+        EXPECT_FALSE(profile->infoSlot) << "nothing is filled before the reply";
+
+        auto fresh = std::make_shared<AllianceUserData>("Fresh", "u1", std::string("Recruit"), 0, 0, 0, 0);
+        if (c.stillCached) {
+            Manager().AddAllianceUserData(fresh);
+        } else {
+            Manager().RemoveAllianceUserData("u1");
+        }
+        ASSERT_TRUE(Testing::StepUntilServed(world, [] { return Engine::Http::PendingCount() == 0; }));
+        EXPECT_EQ(server.reads.load(), ++reads);
+        bus->ForceEndBlockTillMessage();
+        Frames(2);
+        if (c.stillCached) {
+            ASSERT_TRUE(profile->infoSlot);
+            EXPECT_EQ(profile->member, fresh);
+            EXPECT_EQ(profile->titleText, "Fresh");
+            EXPECT_TRUE(profile->statSlot);
+            EXPECT_TRUE(profile->managementBar->activeSelf());
+            EXPECT_EQ(JourneyWith("profile shown "),
+                      (std::vector<std::string>{"profile shown u1 buttons 2"}));
+        } else {
+            EXPECT_FALSE(profile->infoSlot);
+            EXPECT_FALSE(profile->statSlot);
+            EXPECT_NE(profile->titleText, "Old") << "the stale record is not shown";
+            EXPECT_FALSE(profile->managementBar->activeSelf());
+            EXPECT_TRUE(JourneyWith("profile shown ").empty());
+        }
+        profile->OnClickBack();
+        Settle();
+    }
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = record;
 }
 
 // A tween group that runs a second on the screen, so that whether it plays can be seen.
