@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
@@ -50,7 +53,9 @@
 #include "support/Serving.h"
 #include "support/TableRows.h"
 #include "support/TestDevserver.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -133,6 +138,83 @@ TEST_F(FactionMemberProfile, TilesRefreshTheirOnlineTextStaggeredByPlaceThenEver
     EXPECT_EQ(tile->secondsToRefresh, 30);
     tile->Populate(nullptr);
     EXPECT_EQ(tile->secondsToRefresh, 30) << "no tile data changes nothing";
+}
+
+// The member list keeps current through the bus: a member added, another member removed or a
+// faction result that is not a failure rebuilds it; the local player's own removal and the
+// failed results leave it; a role change fills the shown tile of that member again.
+TEST_F(FactionMemberProfile, TheListKeepsCurrentByTheBusEventsItListensTo) {
+    using Result = OrvCore::KQMultiplayer::AllianceProcessResult;
+    FactionLayouts::RegisterTemplates();
+    OrvCore::KQMultiplayer* bus = Bus();
+    Member("me", "Leader", 100);
+    auto u1 = Member("u1", "Recruit", 500);
+    Engine::GameObject* list = ScreenLayout::Box("MemberList", root->transform(), {0, 0}, {960, 530});
+    list->AddComponent<Engine::ScrollRect>();
+    auto* scroller = list->AddComponent<MultiViewScrollerController>();
+    scroller->myScroller.Reset(list->AddComponent<Engine::ListView>());
+    auto* roster = list->AddComponent<FactionRosterController>();
+    roster->scroller.Reset(scroller);
+    Frames(2); // started: listening
+    roster->refreshRosterList(Manager().PlayerAlliance);
+    Frames(2);
+    ASSERT_EQ(roster->cells.size(), 2u);
+
+    const auto u2 = std::make_shared<AllianceUserData>("Nu2", "u2", std::string("Recruit"), 0, 0, 0, 0);
+    const struct {
+        const char* name;
+        std::function<void()> event;
+        bool rebuilt;
+        std::size_t tiles;
+    } cases[] = {
+        {"a member added",
+         [&] {
+             Manager().AddAllianceUserData(u2);
+             Manager().PlayerAlliance->MemberIds.push_back("u2");
+             bus->onProcessAddAllianceMember.Invoke(u2);
+         },
+         true, 3},
+        {"the local player removed",
+         [&] {
+             std::erase(Manager().PlayerAlliance->MemberIds, "u2");
+             bus->onProcessRemoveAllianceMember.Invoke("f1", "me", false);
+         },
+         false, 3},
+        {"another faction's member removed",
+         [&] { bus->onProcessRemoveAllianceMember.Invoke("f2", "u2", false); }, false, 3},
+        {"another member removed", [&] { bus->onProcessRemoveAllianceMember.Invoke("f1", "u2", false); },
+         true, 2},
+        {"a refused join", [&] { bus->onProcessPlayerAlliance.Invoke(Result::ErrorRequestJoin); }, false, 2},
+        {"an error", [&] { bus->onProcessPlayerAlliance.Invoke(Result::Error); }, false, 2},
+        {"a name taken", [&] { bus->onProcessPlayerAlliance.Invoke(Result::ErrorCreateAlreadyExists); },
+         false, 2},
+        {"a faction read", [&] { bus->onProcessPlayerAlliance.Invoke(Result::SuccessPlayerFactionInfo); },
+         true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FactionMemberTileData* first = roster->cells.front().get();
+        const std::size_t rebuilds = JourneyWith("faction members ").size();
+        c.event();
+        EXPECT_EQ(JourneyWith("faction members ").size(), rebuilds + (c.rebuilt ? 1 : 0));
+        EXPECT_EQ(roster->cells.front().get() != first, c.rebuilt) << "a rebuild makes new cells";
+        EXPECT_EQ(roster->cells.size(), c.tiles);
+    }
+
+    Frames(2);
+    FactionMemberTileController* tile = nullptr;
+    for (Engine::GameObject* go : scroller->GetActiveCells()) {
+        auto* shown = go ? go->GetComponentInChildren<FactionMemberTileController>(true) : nullptr;
+        if (shown && shown->data && shown->data->UserData == u1) {
+            tile = shown;
+        }
+    }
+    ASSERT_NE(tile, nullptr) << "u1's tile is made";
+    const std::string before = tile->roleLabel->text();
+    u1->Role = "Officer";
+    ASSERT_NE(u1->GetRoleName(), before);
+    bus->onProcessSetMemberRankV2.Invoke(u1, "Recruit");
+    EXPECT_EQ(tile->roleLabel->text(), u1->GetRoleName());
 }
 
 TEST_F(FactionMemberProfile, TheBarOffersWhatTheViewersRowAllowsOverALowerRoleOnly) {
