@@ -621,6 +621,22 @@ TEST_F(FactionMemberProfile, ThePowerTipsShowAtTheirOwnAnchors) {
     EXPECT_EQ(tips->root->position(), slot.tooltipAnchor->transform()->position());
     EXPECT_EQ(tips->currentConfig, slot.tooltipConfig);
     EXPECT_EQ(tips->textOrigin, FactionPlayerProfileInfoSlotController::PowerTip(4321));
+
+    // A stat tile's description shows, localised, at the tile's own anchor with its settings.
+    ASSERT_TRUE(profile->statSlot && profile->statSlot->largeRoot);
+    Engine::Transform* tiles = profile->statSlot->largeRoot->transform();
+    ASSERT_EQ(tiles->childCount(), 3);
+    auto* stat = tiles->GetChild(0)->gameObject()->GetComponent<FactionPlayerProfileStatTileController>();
+    ASSERT_TRUE(stat && stat->tooltipAnchor && stat->tooltipConfig);
+    ASSERT_NE(stat->tooltipAnchor->transform()->position(), stat->transform()->position());
+    stat->OnClickInfo();
+    EXPECT_EQ(tips->root->position(), stat->tooltipAnchor->transform()->position());
+    EXPECT_EQ(tips->currentConfig, stat->tooltipConfig);
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!STATS_PVE_PROGRESS_DESC"));
+    tips->textOrigin.clear();
+    stat->Populate("", "", "");
+    stat->OnClickInfo();
+    EXPECT_EQ(tips->textOrigin, "") << "a tile without a description shows no tip";
 }
 
 TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessageOnlyToThoseWhoMaySendIt) {
