@@ -27,8 +27,11 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Json.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
+#include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -43,13 +46,16 @@
 #include "factions/FactionSearchController.h"
 #include "factions/FactionsFeatureHooks.h"
 #include "game/ServerHooks.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
+#include "session/tiles/ItemTileScript.h"
 #include "social/ChatChannel.h"
+#include "support/ItemTileTemplate.h"
 #include "support/Serving.h"
 #include "support/TableRows.h"
 #include "support/TestDevserver.h"
@@ -922,6 +928,77 @@ TEST_F(OwnProfile, TheLeagueTileShowsTheOwnLeagueUnrankedWithoutARecordAndAnothe
         }
     }
     OrvCore::KQMultiplayer::lastTournamentPlayerData = record;
+    PVPLeaderboardDataManager::Instance().Unload();
+}
+
+// The own league tile shows the prizes of the last reward entry of the record's league, and the
+// first entry's when none names it.
+TEST_F(OwnProfile, TheOwnLeagueTileShowsThePrizesOfItsLeaguesLastRewardEntryElseTheFirst) {
+    Testing::ItemTileTemplate itemTiles;
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(),
+                      R"([{"ID": "L1", "LeagueName": "Bronze"}, {"ID": "L2", "LeagueName": "Silver"}])");
+    FactionsFeatureHooks::EnsureInstalled();
+    const bool ownBus = !OrvCore::KQMultiplayer::HasInstance();
+    OrvCore::KQMultiplayer* bus =
+        ownBus ? Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>()
+               : OrvCore::KQMultiplayer::Instance();
+    const auto heldEntry = bus->lastActiveTournamentEntry;
+    const auto heldRecord = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+
+    const auto prize = [](const char* id, int amount) {
+        return std::make_shared<RewardEntry>(id, amount, 0);
+    };
+    PVPLeaderboardRewardData rewards;
+    rewards.Entries.resize(3);
+    rewards.Entries[0].LeaderboardID = "L1";
+    rewards.Entries[0].RewardEntries = {prize("SoftCurrency", 100)};
+    rewards.Entries[1].LeaderboardID = "L2";
+    rewards.Entries[1].RewardEntries = {prize("SoftCurrency", 200), prize("HardCurrency", 5)};
+    rewards.Entries[2].LeaderboardID = "L1";
+    rewards.Entries[2].RewardEntries = {prize("SoftCurrency", 300), prize("HardCurrency", 7),
+                                        prize("SoftCurrency", 50)};
+    // The entry names a table row; its rewards are then the ones above.
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+    bus->lastActiveTournamentEntry = std::make_shared<PVPTournamentEntry>(
+        Engine::Json::Parse(R"({"TournamentID": "t1", "LeaderboardRewardTable": "R1"})").as_object());
+    bus->lastActiveTournamentEntry->LeaderboardReward = &rewards;
+
+    const struct {
+        const char* league;
+        std::size_t entry;
+    } cases[] = {{"L1", 2}, {"L2", 1}, {"Gold", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.league);
+        OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
+        OrvCore::KQMultiplayer::lastTournamentPlayerData->leagueID = c.league;
+        auto* slot =
+            Engine::GameObject::Create("info")->AddComponent<FactionPlayerProfileInfoSlotController>();
+        slot->noLeagueObject.Reset(Engine::GameObject::Create("noLeague", slot->transform()));
+        slot->leagueTileParent.Reset(Engine::GameObject::Create("leagueParent", slot->transform()));
+        Engine::GameObject* spare = FactionsFeatureHooks::buildPVPLeagueTile(slot->transform());
+        spare->SetActive(false);
+        slot->leagueTileTemplate.Reset(spare);
+        slot->PopulateSelfNotInAllaince();
+        auto* tile = dynamic_cast<PVPLeagueTileScript*>(slot->leagueTile.Get());
+        ASSERT_NE(tile, nullptr);
+        const auto& expected = rewards.Entries[c.entry].RewardEntries;
+        ASSERT_EQ(tile->AwardParents.size(), 3u);
+        for (std::size_t i = 0; i < tile->AwardParents.size(); ++i) {
+            EXPECT_EQ(tile->AwardParents[i]->activeSelf(), i < expected.size()) << i;
+            if (i < expected.size()) {
+                ASSERT_LT(i, tile->mAwardInstances.size());
+                ASSERT_TRUE(tile->mAwardInstances[i]);
+                EXPECT_EQ(tile->mAwardInstances[i]->rewardEntry.get(), expected[i].get()) << i;
+            }
+        }
+    }
+    bus->lastActiveTournamentEntry = heldEntry;
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = heldRecord;
+    if (ownBus) {
+        Engine::Object::DestroyImmediate(bus->gameObject());
+    }
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), "[]");
     PVPLeaderboardDataManager::Instance().Unload();
 }
 
