@@ -307,6 +307,7 @@ Engine::Routine FactionEditController::PushRoutine(InfoPtr info) {
         if (nameField) {
             nameField->SetInteractable(true);
         }
+        SetEditable(true, true);
         Show(validationLabel ? validationLabel->gameObject() : nullptr, true);
         Show(createButton.Get(), true);
         Show(confirmButton.Get(), false);
@@ -344,15 +345,20 @@ void FactionEditController::FillFromFaction(const AllianceData& faction) {
     const auto self = AllianceManager::Instance().GetAllianceUserData(AllianceManager::LocalPlayerId());
     const FactionPermissionData* row = FactionPermissionsDataManager::GetMemberPermissions(self.get());
     const bool details = row && row->EditFactionDetails, status = row && row->EditFactionStatus;
+    SetEditable(details, status);
+}
+
+void FactionEditController::SetEditable(bool messages, bool status) {
+    // Both ways on every push: a kept screen carries the last push's locks otherwise.
     if (motdField) {
-        motdField->SetInteractable(details);
+        motdField->SetInteractable(messages);
     }
     if (recruitingField) {
-        recruitingField->SetInteractable(details);
+        recruitingField->SetInteractable(messages);
     }
     for (StatusSelector& selector : statusSelectors) {
-        if (selector.button && !status) {
-            selector.button->SetInteractable(false);
+        if (selector.button) {
+            selector.button->SetInteractable(status);
         }
     }
 }

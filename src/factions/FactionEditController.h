@@ -122,6 +122,7 @@ private:
     // The screen's own title and the section title: editing for a member, founding for anyone else.
     void SetTitleBar();
     void FillFromFaction(const AllianceData& faction);
+    void SetEditable(bool messages, bool status);
     void UpdateCounter(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) const;
     void SendCreate();
     Engine::Routine ConfirmRoutine();

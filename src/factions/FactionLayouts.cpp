@@ -509,6 +509,8 @@ Engine::GameObject* BuildProfileStatSlot(Engine::Transform* parent) {
     tile->valueLabel.Reset(BlankText("Value", tileRoot->transform(), {0, -25}, {260, 70}, 40));
     tile->icon.Reset(ArtImage("Icon", tileRoot->transform(), {-110, 45}, {40, 40}));
     tile->pressScale.Reset(tileRoot->AddComponent<UIButtonScale>());
+    tile->tooltipAnchor.Reset(Box("ToolTipAnchor", tileRoot->transform(), {0, 95}, {10, 10}));
+    tile->tooltipConfig = std::make_shared<UIToolTipController::Config>();
     tileRoot->SetActive(false);
     slot->largeTileTemplate.Reset(tileRoot);
     return root;

@@ -113,6 +113,10 @@ void FactionPlayerProfileController::OpenMyPlayerProfile() {
     if (!UIManager::HasInstance()) {
         return;
     }
+    // The pop restores this for the screen under it, whichever profile was opened.
+    if (UIScreen* top = UIManager::Instance()->TopScreen()) {
+        screenBelowPreviousState = top->PreventTweens;
+    }
     auto info = std::make_shared<ScreenInfo>();
     info->Add(infoKey_SelfNotInAlliance, true);
     UIManager::Instance()->QueuePush(PREFAB_NAME, std::move(info));
@@ -240,9 +244,14 @@ Engine::Routine FactionPlayerProfileController::PushRoutine(InfoPtr info) {
                 if (!self) {
                     return;
                 }
-                if (auto cached = Manager().GetAllianceUserData(self->memberId)) {
-                    self->member = std::move(cached);
+                // A member gone from the cache meanwhile (left or kicked) is not shown from the
+                // stale record: the popup stays unfilled.
+                auto cached = Manager().GetAllianceUserData(self->memberId);
+                if (!cached) {
+                    Show(self->managementBar, false);
+                    return;
                 }
+                self->member = std::move(cached);
                 self->StartRoutine(self->AfterPVPData(false), "ProfilePVPData");
             });
         if (!sent) {

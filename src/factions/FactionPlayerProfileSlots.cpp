@@ -324,8 +324,9 @@ FactionPlayerProfileStatSlotController::OwnProgress(const std::optional<std::str
 }
 
 void FactionPlayerProfileStatTileController::OnClickInfo() {
-    if (!tooltipText.empty() && UIToolTipController::HasInstance()) {
-        UIToolTipController::Instance()->Show(gameObject(), nullptr, OrvLocalization::Get(tooltipText));
+    if (!tooltipText.empty() && UIToolTipController::HasInstance() && tooltipAnchor) {
+        UIToolTipController::Instance()->Show(tooltipAnchor.Get(), tooltipConfig,
+                                              OrvLocalization::Get(tooltipText));
     }
 }
 

@@ -89,6 +89,9 @@ public:
     // Pressing scales the tile only when a tap has a tip to show.
     Engine::Ref<UIButtonScale> pressScale;
     std::string tooltipText;
+    // Where the description's tip points, and how it is drawn.
+    Engine::Ref<Engine::GameObject> tooltipAnchor;
+    UIToolTipController::ConfigPtr tooltipConfig;
 
     void Populate(const std::string& title, const std::string& value, const std::string& description);
     // A tap on the tile: its description in a tip, when it has one.

@@ -344,6 +344,48 @@ TEST_F(FactionEditScreens, EditModeFillsFromTheFactionAndLocksWhatTheRoleMayNotC
     EXPECT_TRUE(screen->statusSelectors[1].button->IsInteractable());
 }
 
+// A kept screen takes its locks from each push: a role regained opens the status buttons again,
+// and founding a faction afterwards opens every field.
+TEST_F(FactionEditScreens, AKeptScreenUnlocksWhatTheNextPushAllows) {
+    manager->WarmupScreen(Edit::PREFAB_NAME);
+    Member("me", "Recruit");
+    const auto open = [](Edit* screen) {
+        std::vector<bool> states{screen->motdField->IsInteractable(),
+                                 screen->recruitingField->IsInteractable()};
+        for (const auto& selector : screen->statusSelectors) {
+            states.push_back(selector.button->IsInteractable());
+        }
+        return states;
+    };
+    const struct {
+        const char* name;
+        const char* role; // nullptr: no faction, the screen founds one
+        bool open;
+    } cases[] = {{"a recruit edits nothing", "Recruit", false},
+                 {"an officer edits all", "Officer", true},
+                 {"a recruit again", "Recruit", false},
+                 {"founding", nullptr, true}};
+    Edit* kept = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.role) {
+            Manager().GetAllianceUserData("me")->Role = c.role;
+        } else {
+            Manager().PlayerAlliance = std::make_shared<AllianceData>();
+        }
+        auto* screen = Push<Edit>(Edit::PREFAB_NAME);
+        ASSERT_NE(screen, nullptr);
+        if (kept) {
+            ASSERT_EQ(screen, kept) << "the screen is kept across pushes";
+        }
+        kept = screen;
+        EXPECT_EQ(screen->IsEditMode(), c.role != nullptr);
+        EXPECT_EQ(open(screen), std::vector<bool>(5, c.open));
+        manager->QueuePop();
+        Settle();
+    }
+}
+
 TEST_F(FactionEditScreens, TheLogoChooserListsByIndexAndOffersUseBuyOrTheLock) {
     Manager().PlayerAlliance->Level = 4;
     const AllianceLogoData* chosen = nullptr;

@@ -4,6 +4,9 @@
 #include "FactionScreensFixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <httplib.h>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -23,10 +26,15 @@
 #include "engine/platform/TextAssets.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Json.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
+#include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -40,6 +48,9 @@
 #include "factions/FactionRosterController.h"
 #include "factions/FactionSearchController.h"
 #include "factions/FactionsFeatureHooks.h"
+#include "game/ServerHooks.h"
+#include "gear/economy/RewardEntry.h"
+#include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -47,11 +58,17 @@
 #include "session/SessionManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
+#include "session/tiles/ItemTileScript.h"
 #include "social/ChatChannel.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/ItemTileTemplate.h"
+#include "support/Serving.h"
 #include "support/TableRows.h"
+#include "support/TestDevserver.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -134,6 +151,83 @@ TEST_F(FactionMemberProfile, TilesRefreshTheirOnlineTextStaggeredByPlaceThenEver
     EXPECT_EQ(tile->secondsToRefresh, 30);
     tile->Populate(nullptr);
     EXPECT_EQ(tile->secondsToRefresh, 30) << "no tile data changes nothing";
+}
+
+// The member list keeps current through the bus: a member added, another member removed or a
+// faction result that is not a failure rebuilds it; the local player's own removal and the
+// failed results leave it; a role change fills the shown tile of that member again.
+TEST_F(FactionMemberProfile, TheListKeepsCurrentByTheBusEventsItListensTo) {
+    using Result = OrvCore::KQMultiplayer::AllianceProcessResult;
+    FactionLayouts::RegisterTemplates();
+    OrvCore::KQMultiplayer* bus = Bus();
+    Member("me", "Leader", 100);
+    auto u1 = Member("u1", "Recruit", 500);
+    Engine::GameObject* list = ScreenLayout::Box("MemberList", root->transform(), {0, 0}, {960, 530});
+    list->AddComponent<Engine::ScrollRect>();
+    auto* scroller = list->AddComponent<MultiViewScrollerController>();
+    scroller->myScroller.Reset(list->AddComponent<Engine::ListView>());
+    auto* roster = list->AddComponent<FactionRosterController>();
+    roster->scroller.Reset(scroller);
+    Frames(2); // started: listening
+    roster->refreshRosterList(Manager().PlayerAlliance);
+    Frames(2);
+    ASSERT_EQ(roster->cells.size(), 2u);
+
+    const auto u2 = std::make_shared<AllianceUserData>("Nu2", "u2", std::string("Recruit"), 0, 0, 0, 0);
+    const struct {
+        const char* name;
+        std::function<void()> event;
+        bool rebuilt;
+        std::size_t tiles;
+    } cases[] = {
+        {"a member added",
+         [&] {
+             Manager().AddAllianceUserData(u2);
+             Manager().PlayerAlliance->MemberIds.push_back("u2");
+             bus->onProcessAddAllianceMember.Invoke(u2);
+         },
+         true, 3},
+        {"the local player removed",
+         [&] {
+             std::erase(Manager().PlayerAlliance->MemberIds, "u2");
+             bus->onProcessRemoveAllianceMember.Invoke("f1", "me", false);
+         },
+         false, 3},
+        {"another faction's member removed",
+         [&] { bus->onProcessRemoveAllianceMember.Invoke("f2", "u2", false); }, false, 3},
+        {"another member removed", [&] { bus->onProcessRemoveAllianceMember.Invoke("f1", "u2", false); },
+         true, 2},
+        {"a refused join", [&] { bus->onProcessPlayerAlliance.Invoke(Result::ErrorRequestJoin); }, false, 2},
+        {"an error", [&] { bus->onProcessPlayerAlliance.Invoke(Result::Error); }, false, 2},
+        {"a name taken", [&] { bus->onProcessPlayerAlliance.Invoke(Result::ErrorCreateAlreadyExists); },
+         false, 2},
+        {"a faction read", [&] { bus->onProcessPlayerAlliance.Invoke(Result::SuccessPlayerFactionInfo); },
+         true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FactionMemberTileData* first = roster->cells.front().get();
+        const std::size_t rebuilds = JourneyWith("faction members ").size();
+        c.event();
+        EXPECT_EQ(JourneyWith("faction members ").size(), rebuilds + (c.rebuilt ? 1 : 0));
+        EXPECT_EQ(roster->cells.front().get() != first, c.rebuilt) << "a rebuild makes new cells";
+        EXPECT_EQ(roster->cells.size(), c.tiles);
+    }
+
+    Frames(2);
+    FactionMemberTileController* tile = nullptr;
+    for (Engine::GameObject* go : scroller->GetActiveCells()) {
+        auto* shown = go ? go->GetComponentInChildren<FactionMemberTileController>(true) : nullptr;
+        if (shown && shown->data && shown->data->UserData == u1) {
+            tile = shown;
+        }
+    }
+    ASSERT_NE(tile, nullptr) << "u1's tile is made";
+    const std::string before = tile->roleLabel->text();
+    u1->Role = "Officer";
+    ASSERT_NE(u1->GetRoleName(), before);
+    bus->onProcessSetMemberRankV2.Invoke(u1, "Recruit");
+    EXPECT_EQ(tile->roleLabel->text(), u1->GetRoleName());
 }
 
 TEST_F(FactionMemberProfile, TheBarOffersWhatTheViewersRowAllowsOverALowerRoleOnly) {
@@ -246,6 +340,125 @@ TEST_F(FactionMemberProfile, AnUncachedMemberOpensNothingAndLeavesTheScreenOnTop
     Settle();
     EXPECT_EQ(manager->TopScreen(), home);
     EXPECT_FALSE(home->PreventTweens);
+}
+
+// The own profile keeps the state of the screen under it too, not one left by an earlier
+// member profile.
+TEST_F(FactionMemberProfile, TheOwnProfileGivesTheScreenUnderItItsOwnTweenStateBack) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("probe_home");
+    FactionLayouts::RegisterTemplates();
+    manager->QueuePush("probe_home");
+    Settle();
+    UIScreen* home = manager->TopScreen();
+    ASSERT_NE(home, nullptr);
+    Member("me", "Leader");
+    Member("u1", "Recruit")->FavoriteSSList.emplace();
+    // A member profile opened over a screen that prevented its tweens leaves "true" behind.
+    home->PreventTweens = true;
+    FactionPlayerProfileController::OpenPlayerProfile("u1", Manager().PlayerAlliance, false);
+    Settle();
+    ASSERT_NE(dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen()), nullptr);
+    manager->QueuePop();
+    Settle();
+    ASSERT_EQ(manager->TopScreen(), home);
+
+    home->PreventTweens = false;
+    FactionPlayerProfileController::OpenMyPlayerProfile();
+    Settle();
+    auto* own = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
+    ASSERT_NE(own, nullptr);
+    own->OnClickBack();
+    Settle();
+    ASSERT_EQ(manager->TopScreen(), home);
+    EXPECT_FALSE(home->PreventTweens) << "the own profile's pop restores the state it found";
+}
+
+// A member read without favourites is read again with the player's faction before the popup
+// fills; it fills from the record cached then, and not at all when the member has gone.
+TEST_F(FactionMemberProfile, AMemberWithoutFavouritesIsReadAgainAndShownOnlyIfStillCached) {
+    // Answers the read with nothing in it, so the cache stays as the test leaves it.
+    struct Reader {
+        Reader() {
+            http.Post("/kq_syndicate/get_player_syndicate/",
+                      [this](const httplib::Request&, httplib::Response& res) {
+                          ++reads;
+                          res.set_content(R"({"success": true, "data": []})", "application/json");
+                      });
+            port = http.bind_to_any_port("127.0.0.1");
+            serving = std::make_unique<Testing::ServerThread<httplib::Server>>(http);
+        }
+        httplib::Server http;
+        std::unique_ptr<Testing::ServerThread<httplib::Server>> serving;
+        int port = 0;
+        std::atomic<int> reads{0};
+    } server;
+    struct Restore {
+        std::string url = OrvCore::HXSettings::SERVER_URL;
+        ~Restore() {
+            Engine::Http::Shutdown();
+            OrvCore::HXSettings::SERVER_URL = url;
+        }
+    } restore;
+    OrvCore::HXSettings::SERVER_URL = "http://127.0.0.1:" + std::to_string(server.port) + "/";
+    OrvCore::InstallServerHooks();
+    int reads = 0;
+    FactionLayouts::RegisterTemplates();
+    OrvCore::KQMultiplayer* bus = Bus();
+    Member("me", "Leader");
+    Member("u1", "Recruit");
+    ScreensTest::RegisterScreen<ScreensTest::Probe<1>>("probe_home");
+    manager->QueuePush("probe_home");
+    Settle();
+    // A PVP record is held, so the fill does not wait on a second fetch.
+    const auto record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
+    const struct {
+        const char* name;
+        bool stillCached;
+    } cases[] = {{"still cached", true}, {"gone", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journey.clear();
+        auto pushed = std::make_shared<AllianceUserData>("Old", "u1", std::string("Recruit"), 0, 0, 0, 0);
+        Manager().AddAllianceUserData(pushed);
+        FactionPlayerProfileController::OpenPlayerProfile("u1", Manager().PlayerAlliance, false);
+        Settle();
+        auto* profile = dynamic_cast<FactionPlayerProfileController*>(manager->TopScreen());
+        ASSERT_NE(profile, nullptr);
+        EXPECT_TRUE(bus->IsBlocked());
+        EXPECT_EQ(bus->BlockedTillMessage(),
+                  OrvCore::MessageTypeText(OrvCore::KQMPMessageType::GET_PLAYER_ALLIANCE));
+        EXPECT_FALSE(profile->infoSlot) << "nothing is filled before the reply";
+
+        auto fresh = std::make_shared<AllianceUserData>("Fresh", "u1", std::string("Recruit"), 0, 0, 0, 0);
+        if (c.stillCached) {
+            Manager().AddAllianceUserData(fresh);
+        } else {
+            Manager().RemoveAllianceUserData("u1");
+        }
+        ASSERT_TRUE(Testing::StepUntilServed(world, [] { return Engine::Http::PendingCount() == 0; }));
+        EXPECT_EQ(server.reads.load(), ++reads);
+        bus->ForceEndBlockTillMessage();
+        Frames(2);
+        if (c.stillCached) {
+            ASSERT_TRUE(profile->infoSlot);
+            EXPECT_EQ(profile->member, fresh);
+            EXPECT_EQ(profile->titleText, "Fresh");
+            EXPECT_TRUE(profile->statSlot);
+            EXPECT_TRUE(profile->managementBar->activeSelf());
+            EXPECT_EQ(JourneyWith("profile shown "),
+                      (std::vector<std::string>{"profile shown u1 buttons 2"}));
+        } else {
+            EXPECT_FALSE(profile->infoSlot);
+            EXPECT_FALSE(profile->statSlot);
+            EXPECT_NE(profile->titleText, "Old") << "the stale record is not shown";
+            EXPECT_FALSE(profile->managementBar->activeSelf());
+            EXPECT_TRUE(JourneyWith("profile shown ").empty());
+        }
+        profile->OnClickBack();
+        Settle();
+    }
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = record;
 }
 
 // A tween group that runs a second on the screen, so that whether it plays can be seen.
@@ -421,6 +634,22 @@ TEST_F(FactionMemberProfile, ThePowerTipsShowAtTheirOwnAnchors) {
     EXPECT_EQ(tips->root->position(), slot.tooltipAnchor->transform()->position());
     EXPECT_EQ(tips->currentConfig, slot.tooltipConfig);
     EXPECT_EQ(tips->textOrigin, FactionPlayerProfileInfoSlotController::PowerTip(4321));
+
+    // A stat tile's description shows, localised, at the tile's own anchor with its settings.
+    ASSERT_TRUE(profile->statSlot && profile->statSlot->largeRoot);
+    Engine::Transform* tiles = profile->statSlot->largeRoot->transform();
+    ASSERT_EQ(tiles->childCount(), 3);
+    auto* stat = tiles->GetChild(0)->gameObject()->GetComponent<FactionPlayerProfileStatTileController>();
+    ASSERT_TRUE(stat && stat->tooltipAnchor && stat->tooltipConfig);
+    ASSERT_NE(stat->tooltipAnchor->transform()->position(), stat->transform()->position());
+    stat->OnClickInfo();
+    EXPECT_EQ(tips->root->position(), stat->tooltipAnchor->transform()->position());
+    EXPECT_EQ(tips->currentConfig, stat->tooltipConfig);
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!STATS_PVE_PROGRESS_DESC"));
+    tips->textOrigin.clear();
+    stat->Populate("", "", "");
+    stat->OnClickInfo();
+    EXPECT_EQ(tips->textOrigin, "") << "a tile without a description shows no tip";
 }
 
 TEST_F(FactionMemberProfile, TheDetailsShowLevelsStatusAndMembersAndTheMassMessageOnlyToThoseWhoMaySendIt) {
@@ -706,6 +935,77 @@ TEST_F(OwnProfile, TheLeagueTileShowsTheOwnLeagueUnrankedWithoutARecordAndAnothe
         }
     }
     OrvCore::KQMultiplayer::lastTournamentPlayerData = record;
+    PVPLeaderboardDataManager::Instance().Unload();
+}
+
+// The own league tile shows the prizes of the last reward entry of the record's league, and the
+// first entry's when none names it.
+TEST_F(OwnProfile, TheOwnLeagueTileShowsThePrizesOfItsLeaguesLastRewardEntryElseTheFirst) {
+    Testing::ItemTileTemplate itemTiles;
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(),
+                      R"([{"ID": "L1", "LeagueName": "Bronze"}, {"ID": "L2", "LeagueName": "Silver"}])");
+    FactionsFeatureHooks::EnsureInstalled();
+    const bool ownBus = !OrvCore::KQMultiplayer::HasInstance();
+    OrvCore::KQMultiplayer* bus =
+        ownBus ? Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>()
+               : OrvCore::KQMultiplayer::Instance();
+    const auto heldEntry = bus->lastActiveTournamentEntry;
+    const auto heldRecord = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+
+    const auto prize = [](const char* id, int amount) {
+        return std::make_shared<RewardEntry>(id, amount, 0);
+    };
+    PVPLeaderboardRewardData rewards;
+    rewards.Entries.resize(3);
+    rewards.Entries[0].LeaderboardID = "L1";
+    rewards.Entries[0].RewardEntries = {prize("SoftCurrency", 100)};
+    rewards.Entries[1].LeaderboardID = "L2";
+    rewards.Entries[1].RewardEntries = {prize("SoftCurrency", 200), prize("HardCurrency", 5)};
+    rewards.Entries[2].LeaderboardID = "L1";
+    rewards.Entries[2].RewardEntries = {prize("SoftCurrency", 300), prize("HardCurrency", 7),
+                                        prize("SoftCurrency", 50)};
+    // The entry names a table row; its rewards are then the ones above.
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+    bus->lastActiveTournamentEntry = std::make_shared<PVPTournamentEntry>(
+        Engine::Json::Parse(R"({"TournamentID": "t1", "LeaderboardRewardTable": "R1"})").as_object());
+    bus->lastActiveTournamentEntry->LeaderboardReward = &rewards;
+
+    const struct {
+        const char* league;
+        std::size_t entry;
+    } cases[] = {{"L1", 2}, {"L2", 1}, {"Gold", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.league);
+        OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
+        OrvCore::KQMultiplayer::lastTournamentPlayerData->leagueID = c.league;
+        auto* slot =
+            Engine::GameObject::Create("info")->AddComponent<FactionPlayerProfileInfoSlotController>();
+        slot->noLeagueObject.Reset(Engine::GameObject::Create("noLeague", slot->transform()));
+        slot->leagueTileParent.Reset(Engine::GameObject::Create("leagueParent", slot->transform()));
+        Engine::GameObject* spare = FactionsFeatureHooks::buildPVPLeagueTile(slot->transform());
+        spare->SetActive(false);
+        slot->leagueTileTemplate.Reset(spare);
+        slot->PopulateSelfNotInAllaince();
+        auto* tile = dynamic_cast<PVPLeagueTileScript*>(slot->leagueTile.Get());
+        ASSERT_NE(tile, nullptr);
+        const auto& expected = rewards.Entries[c.entry].RewardEntries;
+        ASSERT_EQ(tile->AwardParents.size(), 3u);
+        for (std::size_t i = 0; i < tile->AwardParents.size(); ++i) {
+            EXPECT_EQ(tile->AwardParents[i]->activeSelf(), i < expected.size()) << i;
+            if (i < expected.size()) {
+                ASSERT_LT(i, tile->mAwardInstances.size());
+                ASSERT_TRUE(tile->mAwardInstances[i]);
+                EXPECT_EQ(tile->mAwardInstances[i]->rewardEntry.get(), expected[i].get()) << i;
+            }
+        }
+    }
+    bus->lastActiveTournamentEntry = heldEntry;
+    OrvCore::KQMultiplayer::lastTournamentPlayerData = heldRecord;
+    if (ownBus) {
+        Engine::Object::DestroyImmediate(bus->gameObject());
+    }
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), "[]");
     PVPLeaderboardDataManager::Instance().Unload();
 }
 
