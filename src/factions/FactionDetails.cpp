@@ -64,18 +64,14 @@ void Show(const Engine::Ref<Engine::GameObject>& part, bool on) {
     }
 }
 
-// After a join or a leave: the player's faction read again, then the menu the player now belongs
-// on (the faction home or the search screen).
-void ReloadThenReopen(std::function<void()> logged) {
+// After a join: the player's record is not replaced until the next faction read arrives, so
+// until then the screen would still offer Join and a second tap would send a second join. The
+// read's own 201 brings the joined message, whose OK leads to the faction home.
+void ReadAfterJoin(std::function<void()> logged) {
     FactionRequests::Send(
         KQMPMessageType::GET_PLAYER_ALLIANCE,
         [](ServerSession& s, OrvCore::MessageCallback cb) { return MP::GetPlayerAlliance(s, std::move(cb)); },
-        [logged = std::move(logged)](int) {
-            logged();
-            if (UIManager* screens = Screens()) {
-                screens->QueuePopToClearStack();
-            }
-        });
+        [logged = std::move(logged)](int) { logged(); });
 }
 
 } // namespace
@@ -192,18 +188,14 @@ void FactionDetailsController::Setup() {
     auto mineShown = [self] { return self && self->Data && self->Data->ID == Manager().PlayerAlliance->ID; };
     const auto updated = bus->onProcessUpdateAllianceData.Subscribe([self, mineShown] {
         if (mineShown()) {
-            self->Data = Manager().PlayerAlliance;
-            self->Refresh();
+            self->Populate(Manager().PlayerAlliance);
         }
     });
     auto membersChanged = [self, mineShown] {
         if (!self || !self->Data) {
             return;
         }
-        if (mineShown()) {
-            self->Data = Manager().PlayerAlliance;
-        }
-        self->Refresh();
+        self->Populate(mineShown() ? Manager().PlayerAlliance : self->Data);
     };
     const auto added = bus->onProcessAddAllianceMember.Subscribe(
         [membersChanged](const std::shared_ptr<AllianceUserData>&) { membersChanged(); });
@@ -259,7 +251,7 @@ Engine::Routine FactionDetailsController::PushRoutine(InfoPtr info) {
                                 "\" in the screen info; showing the player's own faction");
         Data = Manager().PlayerAlliance;
     }
-    Refresh();
+    Populate(Data);
     Engine::Journey::Log("faction details " + Data->Name + " members " + std::to_string(Data->MemberCount) +
                          " status " + Data->RecruitmentStatus);
     const AllianceData& mine = *Manager().PlayerAlliance;
@@ -297,7 +289,8 @@ void FactionDetailsController::StartRefreshRoutine(float initialWait) {
     if (!gameObject()->activeInHierarchy()) {
         return;
     }
-    // One routine at a time: a later population replaces the running one.
+    // Started on the push only: every population of the own faction starting its own endless
+    // routine would pile up reads and routines for as long as the screen lives.
     const int generation = ++refreshGeneration_;
     StartRoutine(RefreshRoutine(initialWait, generation), "FactionRefresh");
 }
@@ -323,7 +316,9 @@ Engine::Routine FactionDetailsController::RefreshRoutine(float initialWait, int 
     }
 }
 
-void FactionDetailsController::Refresh() {
+void FactionDetailsController::Populate(std::shared_ptr<AllianceData> faction) {
+    Data = std::move(faction);
+    // The header tile is built once and filled again; it shows the same as a fresh one.
     if (headerTile) {
         headerTile->Populate(Data, false);
     }
@@ -367,6 +362,7 @@ void FactionDetailsController::Refresh() {
     Show(ownGroup, action == Action::Leave);
     Show(searchGroup, action == Action::Leave);
     // While the faction home is set up, the feud is offered where its tray is (or where it has none).
+    // Only under the feud gate: otherwise this would show again the button the set-up hid.
     if (feudButton && FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
         if (const FactionHomeController* home = Screens() ? Screens()->TryGetScreen<FactionHomeController>() : nullptr) {
             Show(feudButton, !home->feudTray || home->feudTray->activeSelf());
@@ -506,7 +502,7 @@ void FactionDetailsController::OnClickJoin() {
             if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
                 analytics->TrackAllianceDataV2("Join", std::nullopt);
             }
-            ReloadThenReopen([name] { Engine::Journey::Log("faction joined " + name); });
+            ReadAfterJoin([name] { Engine::Journey::Log("faction joined " + name); });
         });
 }
 
@@ -627,7 +623,8 @@ void FactionDetailsController::Leave() {
     }
     const AllianceData& mine = *Manager().PlayerAlliance;
     const std::string id = mine.ID, name = mine.Name;
-    // A leader leaving others behind names the successor, chosen from the stored members.
+    // A leader leaving others behind names the successor, chosen from the stored members. It is
+    // never empty: the server refuses an empty or non-member successor with LEADERCANNOTLEAVE.
     const bool leader = mine.MemberIds.size() > 1 && mine.Owner == AllianceManager::LocalPlayerId();
     const std::string successor = leader ? Manager().ChooseSuccessor() : "";
     if (leader && OrvCore::KQMultiplayer::HasInstance()) {
@@ -635,8 +632,7 @@ void FactionDetailsController::Leave() {
         OrvCore::KQMultiplayer::Instance()->RankToastDisabled = true;
     }
     Engine::Ref<FactionDetailsController> self(this);
-    // The leave does not block the screen: its 209 comes back through the completion.
-    sending_ = FactionRequests::SendUnblocked(
+    sending_ = FactionRequests::Send(
         KQMPMessageType::LEAVE_ALLIANCE,
         [id, successor](ServerSession& s, OrvCore::MessageCallback cb) {
             return successor.empty() ? MP::LeaveAlliance(s, id, std::move(cb))
@@ -651,8 +647,13 @@ void FactionDetailsController::Leave() {
                 Engine::Journey::Log("faction refused kq_syndicate/leave_syndicate/ " + std::to_string(code));
                 return;
             }
-            ReloadThenReopen([name] { Engine::Journey::Log("faction left " + name + " kicked=0"); });
+            // The manager's leave transition takes the player to the faction entry.
+            Engine::Journey::Log("faction left " + name + " kicked=0");
         });
+    if (!sending_) {
+        // Nothing went out: the prompt took the menu, so hand it back.
+        menuActive = true;
+    }
 }
 
 void FactionDetailsController::OnClickEdit() {

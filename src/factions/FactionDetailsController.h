@@ -109,8 +109,10 @@ public:
 
     bool menuActive = true;
 
+    // Keeps the faction record (Data, which carries its id) and fills the screen from it.
+    virtual void Populate(std::shared_ptr<AllianceData> faction);
+
 private:
-    void Refresh();
     void ShowTrophy();
     // Room after the member list's last row, rounded to whole units.
     void SetMemberListBottomPadding(float padding);

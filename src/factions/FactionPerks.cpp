@@ -22,15 +22,6 @@ void Show(const Engine::Ref<Engine::GameObject>& part, bool on) {
     }
 }
 
-// A level row's number; 0 for one that is not a whole number.
-int LevelOf(const FactionPerkDataItem& row) {
-    try {
-        return std::stoi(row.ID());
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 } // namespace
 
 void FactionPerkTileController::Populate(const FactionPerkData* model) {
@@ -120,19 +111,15 @@ void FactionPerksController::Populate(std::shared_ptr<AllianceData> faction) {
     }
     alliance_data = std::move(faction);
     RefreshHeader();
-    // Sorted on a copy of the row list: the table keeps its file order for its other readers, and
-    // nothing reads its rows by position.
-    std::vector<const FactionPerkDataItem*> rows(FactionPerksDataManager::Instance().GetDatabase().begin(),
-                                                 FactionPerksDataManager::Instance().GetDatabase().end());
-    std::stable_sort(
-        rows.begin(), rows.end(),
-        [](const FactionPerkDataItem* a, const FactionPerkDataItem* b) { return LevelOf(*a) > LevelOf(*b); });
+    FactionPerksDataManager& table = FactionPerksDataManager::Instance();
+    table.SortByLevelDescending();
+    const std::vector<FactionPerkDataItem*>& rows = table.GetDatabase();
     const int level = alliance_data ? alliance_data->Level : 0;
     perks.clear();
     centredIndex = -1;
     ScrollerController::Records records;
     for (const FactionPerkDataItem* row : rows) {
-        const int rowLevel = LevelOf(*row);
+        const int rowLevel = FactionPerksDataManager::LevelOf(*row);
         if (rowLevel == level && centredIndex < 0) {
             centredIndex = int(perks.size());
         }

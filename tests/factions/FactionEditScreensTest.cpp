@@ -4,23 +4,32 @@
 // the trophy line, the leave prompt and the messages of the join and application results.
 #include "FactionScreensFixture.h"
 
+#include <httplib.h>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/Find.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -34,11 +43,18 @@
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/logos/AllianceLogoDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
+#include "game/ServerHooks.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
 #include "social/ProfanityFilterDataManager.h"
+#include "support/FakeAnalyticsHost.h"
+#include "support/Serving.h"
+#include "support/TestDevserver.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"
@@ -537,6 +553,32 @@ TEST_F(FactionEditScreens,
     EXPECT_EQ(popup->perks[7]->data->ID(), "3") << "the rows are the popup's own copies";
 }
 
+// The table's own rows are reordered, and only a whole number names a level: " 3" or "3x" is
+// listed among the rows below level 1 rather than as the faction's level.
+TEST_F(FactionEditScreens, ThePerksTableItselfRunsHighestFirstAndOnlyWholeNumbersAreLevels) {
+    TableRows::Reload(FactionPerksDataManager::Instance(),
+                      R"([{"Level": "1"}, {"Level": " 3"}, {"Level": "3"}, {"Level": "3x"}, {"Level": "2"}])");
+    auto faction = std::make_shared<AllianceData>("Alpha", "AL", 1);
+    faction->Level = 3;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionPerksController::infoAlliance, faction);
+    Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    auto* popup = Push<FactionPerksController>(FactionPerksController::PREFAB_NAME, info);
+    ASSERT_NE(popup, nullptr);
+    std::string table;
+    for (const FactionPerkDataItem* row : FactionPerksDataManager::Instance().GetDatabase()) {
+        table += "[" + row->ID() + "]";
+    }
+    EXPECT_EQ(table, "[3][2][1][ 3][3x]");
+    std::string shape;
+    for (const auto& p : popup->perks) {
+        shape += "[" + p->data->ID() + (p->CurrentLevel ? "*" : p->UnlockedLevel ? "+" : "") + "]";
+    }
+    EXPECT_EQ(shape, "[3*][2+][1+][ 3+][3x+]");
+    EXPECT_EQ(popup->centredIndex, 0);
+    TableRows::Reload(FactionPerksDataManager::Instance(), "[]");
+}
+
 // More levels than the list shows: it scrolls, and opens with the faction's level at its top;
 // a level no row has opens it at the start.
 TEST_F(FactionEditScreens, ALongPerksListOpensScrolledToTheCurrentLevel) {
@@ -764,10 +806,144 @@ TEST_F(FactionEditScreens, TheDetailsOfferEditByTheRoleAndLeaveOnlyAfterTheConfi
 // Leaving, as a member or as the leader handing over, goes out without blocking the screen: the
 // answer comes back through the request's own completion. The leader's hand-over makes no rank
 // toast for the leaver.
-TEST_F(FactionEditScreens, ALeaveIsSentWithoutBlockingTheScreen) {
+// Answers each post to one path as the server does, with one message built from the request, and
+// keeps the named fields of each post joined by "|".
+class PostCatcher {
+public:
+    using Answer = std::function<Engine::Json::Array(const httplib::Request&)>;
+    PostCatcher(const std::string& path, std::vector<std::string> fields, Answer answer) {
+        http_.Post(path, [this, fields = std::move(fields), answer = std::move(answer)](const httplib::Request& req,
+                                                                                      httplib::Response& res) {
+            std::string seen;
+            for (const std::string& f : fields) {
+                seen += (seen.empty() ? "" : "|") + req.get_param_value(f);
+            }
+            {
+                std::lock_guard lock(mutex_);
+                sent_.push_back(seen);
+            }
+            Engine::Json::Array messages;
+            messages.emplace_back(answer(req));
+            Engine::Json::Object body{{"success", true}, {"data", std::move(messages)}};
+            res.set_content(Engine::Json::ToText(body), "application/json");
+        });
+        port_ = http_.bind_to_any_port("127.0.0.1");
+        serving_ = std::make_unique<Testing::ServerThread<httplib::Server>>(http_);
+        OrvCore::HXSettings::SERVER_URL = "http://127.0.0.1:" + std::to_string(port_) + "/";
+        OrvCore::InstallServerHooks();
+    }
+    ~PostCatcher() {
+        Engine::Http::Shutdown();
+        OrvCore::HXSettings::SERVER_URL = url_;
+    }
+    std::vector<std::string> Sent() {
+        std::lock_guard lock(mutex_);
+        return sent_;
+    }
+
+private:
+    std::string url_ = OrvCore::HXSettings::SERVER_URL;
+    httplib::Server http_;
+    std::unique_ptr<Testing::ServerThread<httplib::Server>> serving_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::vector<std::string> sent_;
+};
+
+// The mass message: the popup's first field is the body and its second the subject; both go out
+// with their profanity replaced, and the screen waits for the 267 answer.
+TEST_F(FactionEditScreens, AMassMessageGoesOutAsSubjectAndBodyCleanedAndWaitsForItsAnswer) {
+    TableRows::Reload(ProfanityFilterDataManager::Instance(), R"([{"Index": "P1", "BadWord": "badword"}])");
+    PostCatcher server("/kq_syndicate/send_mail/", {"subject", "body"},
+                       [](const httplib::Request&) { return Engine::Json::Array{267, 0}; });
+    auto* bus = Bus();
+    Member("me", "Leader");
+    bus->PlayerFactionLastUpdatedTime =
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(3600));
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    details->OnClickMassMessage();
+    ASSERT_TRUE(PopupShown());
+    ASSERT_TRUE(popups->InputField && popups->SecondaryInputField);
+    EXPECT_EQ(popups->InputField->characterLimit(), 420);
+    EXPECT_EQ(popups->SecondaryInputField->characterLimit(), 20);
+    popups->InputField->SetText("race at nine, badword");
+    popups->SecondaryInputField->SetText("badword news");
+    ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!CHAT_SEND")));
+    EXPECT_EQ(bus->BlockedTillMessage(), "267");
+    ASSERT_TRUE(Testing::StepUntilServed(world, [bus] { return Engine::Http::PendingCount() == 0 && !bus->IsBlocked(); }));
+    ProfanityFilterDataManager& filter = ProfanityFilterDataManager::Instance();
+    const std::string subject = filter.ReplaceProfanity("badword news"),
+                      body = filter.ReplaceProfanity("race at nine, badword");
+    ASSERT_EQ(subject.find("badword"), std::string::npos);
+    EXPECT_EQ(server.Sent(), (std::vector<std::string>{subject + "|" + body}));
+    EXPECT_EQ(JourneyWith("faction message"), (std::vector<std::string>{"faction message sent"}));
+    ProfanityFilterDataManager::Instance().Unload();
+}
+
+// The recruiting message: the popup offers the shown faction's text within 140 characters; the
+// confirmed text goes out for the player's faction with its profanity replaced (an empty one
+// empty), the screen waits for the 230 notice, and analytics hears of each edit.
+TEST_F(FactionEditScreens, TheRecruitingMessageIsSentCleanedForThePlayersFaction) {
+    TableRows::Reload(ProfanityFilterDataManager::Instance(), R"([{"Index": "P1", "BadWord": "badword"}])");
+    PostCatcher server("/kq_syndicate/set_syndicate_description/", {"syndicate_id", "description"},
+                       [](const httplib::Request& req) {
+                           return Engine::Json::Array{230, 0, req.get_param_value("syndicate_id"), "description",
+                                                      req.get_param_value("description")};
+                       });
+    auto* bus = Bus();
+    Testing::FakeAnalyticsHost host;
+    host.faction.emplace();
+    auto* analytics = Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    const auto edits = [analytics] {
+        int n = 0;
+        for (const auto& e : analytics->TrackedEvents()) {
+            n += e.parameters.TextOf("attribute_type") == std::optional<std::string>("edit_recruiting _message");
+        }
+        return n;
+    };
+    Member("me", "Leader");
+    Manager().PlayerAlliance->Description = "Fast and friendly";
+    bus->PlayerFactionLastUpdatedTime =
+        OrvCore::RJClockUtils::UTCToEpochTimeMillis(OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(3600));
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    const std::string cleaned = ProfanityFilterDataManager::Instance().ReplaceProfanity("no badword here");
+    ASSERT_EQ(cleaned.find("badword"), std::string::npos);
+    const struct {
+        std::string typed, sent;
+    } cases[] = {{"no badword here", cleaned}, {"", ""}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        details->OnClickRecruitingMessage();
+        Frames(2);
+        ASSERT_TRUE(PopupShown());
+        ASSERT_TRUE(popups->InputField);
+        EXPECT_EQ(popups->InputField->characterLimit(), 140);
+        EXPECT_EQ(popups->InputField->text(), Manager().PlayerAlliance->Description) << "prefilled";
+        popups->InputField->SetText(c.typed);
+        ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!BUTTON_CONFIRM")));
+        EXPECT_EQ(bus->BlockedTillMessage(), "230");
+        ASSERT_TRUE(Testing::StepUntilServed(
+            world, [bus] { return Engine::Http::PendingCount() == 0 && !bus->IsBlocked(); }));
+        ++round;
+        ASSERT_EQ(server.Sent().size(), std::size_t(round));
+        EXPECT_EQ(server.Sent().back(), "f1|" + c.sent);
+        EXPECT_EQ(edits(), round);
+        Settle();
+    }
+    ProfanityFilterDataManager::Instance().Unload();
+}
+
+TEST_F(FactionEditScreens, ALeaveBlocksTheScreenUntilItsAnswerAndARefusedSendHandsTheMenuBack) {
     auto* bus = Engine::GameObject::Create("bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
-    for (const bool leader : {false, true}) {
-        SCOPED_TRACE(leader ? "leader" : "member");
+    auto pushOwn = [&](bool leader) {
         Manager().CleanupAllianceUserData();
         Manager().PlayerAlliance->MemberIds.clear();
         Manager().PlayerAlliance->MemberCount = 0;
@@ -777,16 +953,34 @@ TEST_F(FactionEditScreens, ALeaveIsSentWithoutBlockingTheScreen) {
         Manager().PlayerAlliance->Owner = leader ? "me" : "u1";
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add(FactionDetailsController::kFactionKey, Manager().PlayerAlliance);
-        auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+        return Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    };
+    {
+        SCOPED_TRACE("no session");
+        SessionManager& sessions = *SessionManager::Instance();
+        auto held = std::move(sessions.session);
+        auto* details = pushOwn(false);
+        ASSERT_NE(details, nullptr);
+        details->OnClickLeave();
+        EXPECT_FALSE(details->menuActive) << "the prompt holds the menu";
+        ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!ALLIANCE_LEAVE")));
+        EXPECT_TRUE(details->menuActive) << "nothing went out, so the menu is free again";
+        EXPECT_FALSE(bus->IsBlocked());
+        manager->QueuePop();
+        Settle();
+        sessions.session = std::move(held);
+    }
+    for (const bool leader : {false, true}) {
+        SCOPED_TRACE(leader ? "leader" : "member");
+        auto* details = pushOwn(leader);
         ASSERT_NE(details, nullptr);
         details->OnClickLeave();
         Frames(2);
-        // The screen's own periodic load of the faction may hold a wait of its own; the leave
-        // adds none.
+        // The screen's own periodic read of the faction may hold a wait of its own.
         bus->ForceEndBlockTillMessage();
         ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!ALLIANCE_LEAVE")));
-        EXPECT_NE(bus->BlockedTillMessage(),
-                  OrvCore::MessageTypeText(OrvCore::KQMPMessageType::LEAVE_ALLIANCE));
+        EXPECT_EQ(bus->BlockedTillMessage(), "209");
+        EXPECT_FALSE(details->menuActive) << "held until the answer";
         EXPECT_EQ(bus->RankToastDisabled, leader);
         EXPECT_TRUE(JourneyWith("faction left").empty()) << "nothing came back yet";
         bus->ForceEndBlockTillMessage();

@@ -32,6 +32,18 @@ float FactionPerksDataManager::GetFactionExpPercent(int exp, int expToNext) {
     return expToNext < 1 ? 1.0f : float(exp) / float(expToNext);
 }
 
+int FactionPerksDataManager::LevelOf(const FactionPerkDataItem& row) {
+    const std::string& id = row.ID();
+    int level = 0;
+    const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), level);
+    return ec == std::errc() && end == id.data() + id.size() ? level : 0;
+}
+
+void FactionPerksDataManager::SortByLevelDescending() {
+    std::stable_sort(DatabaseArray.begin(), DatabaseArray.end(),
+                     [](const FactionPerkDataItem* a, const FactionPerkDataItem* b) { return LevelOf(*a) > LevelOf(*b); });
+}
+
 bool FactionPerksDataManager::Init() {
     if (DatabaseArray.empty()) {
         builtFrom_ = 0;

@@ -28,6 +28,10 @@ public:
     int LevelMax();
     const std::vector<int>& ExpTableToNext();
     const std::vector<int>& ExpTableAccumurate();
+    // A row's level: its id as a whole number, 0 for any other id.
+    static int LevelOf(const FactionPerkDataItem& row);
+    // Reorders the table's rows, highest level first; rows of one level keep their file order.
+    void SortByLevelDescending();
 
 protected:
     std::string BuildFilePath() override {
