@@ -266,6 +266,7 @@ Engine::GameObject* BuildRequestHelp() {
     screen->contentRoot.Reset(content);
     Engine::Transform* top = content->transform();
     screen->mPIPAvailability.Reset(BlankText("Availability", top, {0, 460}, {800, 50}, 28));
+    screen->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     // A recycling strip of racer cards: however many are injured, the list scrolls to the last.
     Engine::GameObject* list = Box("Racers", top, {0, 0}, {860, 250});
     list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;

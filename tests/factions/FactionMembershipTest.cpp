@@ -741,8 +741,11 @@ protected:
 TEST_F(FactionNoticeToasts, ARejectedApplicationLeavesThePendingListTheServerSends) {
     AllianceManager& factions = AllianceManager::Instance();
     factions.SetPendingApplications({"f2", "f3"});
-    int changed = 0;
-    factions.OnPendingApplicationAllianceIdsChanged.Subscribe([&changed] { ++changed; });
+    // The manager outlives the test: its listener holds the count, not a reference to this frame.
+    auto changedCount = std::make_shared<int>(0);
+    const auto listening =
+        factions.OnPendingApplicationAllianceIdsChanged.Subscribe([changedCount] { ++*changedCount; });
+    const int& changed = *changedCount;
     Push(R"([220, 0, "f2", "u9", "Beta", "", "[\"f3\"]", "", ""])");
     EXPECT_EQ(factions.PendingApplications(), std::set<std::string>{"f3"});
     EXPECT_EQ(changed, 1);
@@ -755,6 +758,7 @@ TEST_F(FactionNoticeToasts, ARejectedApplicationLeavesThePendingListTheServerSen
     EXPECT_TRUE(factions.PendingApplications().empty());
     EXPECT_EQ(changed, 2);
     EXPECT_EQ(toastLines.back(), "Gamma said no");
+    factions.OnPendingApplicationAllianceIdsChanged.Unsubscribe(listening);
 }
 
 // 243: the applicants' records go into the member cache, a known one replaced; the officer is
