@@ -159,12 +159,14 @@ TEST_F(ServerFaultsJourney, AnOlderSnapshotArrivingAfterTheOtherDevicesSaveIsRef
     a.world.Step(30);
     ASSERT_TRUE(a.StepUntil(settled));
     const int saves = Count(a, "save client_data ");
-    const int requests = relay.Seen("/");
+    // The push channel's poll only reads, and its refused poll is retried on its own clock.
+    const auto sent = [&] { return relay.Seen("/") - relay.Seen("/dev/push"); };
+    const int requests = sent();
     holder->SaveQF();
     a.world.Step(30);
     ASSERT_TRUE(a.StepUntil(settled));
     EXPECT_EQ(Count(a, "save client_data "), saves);
-    EXPECT_EQ(relay.Seen("/"), requests);
+    EXPECT_EQ(sent(), requests);
     EXPECT_EQ(server.Store().Get("client_data:" + player), progressOfB);
 }
 
