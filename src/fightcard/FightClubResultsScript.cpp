@@ -266,14 +266,7 @@ void FightClubResultsScript::Update() {
     if (!nodeScroll || !nodeGrid) {
         return;
     }
-    auto* view = nodeScroll->gameObject()->GetComponent<Engine::RectTransform>();
-    auto* grid = nodeGrid->gameObject()->GetComponent<Engine::RectTransform>();
-    if (view && grid) {
-        const float height = std::min(grid->rect().height, kPrizeListMaxHeight);
-        if (view->rect().height != height) {
-            view->SetSizeDelta({view->sizeDelta().x, height});
-        }
-    }
+    FightClubRewardsTileScript::FitViewToColumn(nodeScroll.Get(), nodeGrid.Get(), kPrizeListMaxHeight);
 }
 
 // The card's tier row as a column, the last match at the top: a won match collected, the next

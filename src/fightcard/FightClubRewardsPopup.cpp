@@ -75,14 +75,7 @@ void FightCardRewardsScreen::Update() {
     if (!popupMode || !nodeScroll || !nodeGrid) {
         return;
     }
-    auto* view = nodeScroll->gameObject()->GetComponent<Engine::RectTransform>();
-    auto* grid = nodeGrid->gameObject()->GetComponent<Engine::RectTransform>();
-    if (view && grid) {
-        const float height = std::min(grid->rect().height, kPrizeListMaxHeight);
-        if (view->rect().height != height) {
-            view->SetSizeDelta({view->sizeDelta().x, height});
-        }
-    }
+    FightClubRewardsTileScript::FitViewToColumn(nodeScroll.Get(), nodeGrid.Get(), kPrizeListMaxHeight);
 }
 
 FightCardRewardsScreen::FocusScroll FightCardRewardsScreen::FocusScrollFor(int index, int tileCount) {

@@ -9,6 +9,8 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "fightcard/FightClubController.h"
 #include "gear/economy/RewardEntry.h"
@@ -140,5 +142,20 @@ Engine::Routine FightClubRewardsTileScript::FillSequence(float dur, float maxFil
 void FightClubRewardsTileScript::ChangeTier(bool currentTier, bool) {
     if (currentTier && state_ != State::Unset) {
         SetVisualState(state_);
+    }
+}
+
+void FightClubRewardsTileScript::FitViewToColumn(Engine::ScrollRect* view, Engine::Transform* column,
+                                                 float maxHeight) {
+    if (!view || !column) {
+        return;
+    }
+    auto* viewRect = view->gameObject()->GetComponent<Engine::RectTransform>();
+    auto* columnRect = column->gameObject()->GetComponent<Engine::RectTransform>();
+    if (viewRect && columnRect) {
+        const float height = std::min(columnRect->rect().height, maxHeight);
+        if (viewRect->rect().height != height) {
+            viewRect->SetSizeDelta({viewRect->sizeDelta().x, height});
+        }
     }
 }

@@ -16,6 +16,7 @@ namespace Engine {
 class CanvasGroup;
 class GameObject;
 class Image;
+class ScrollRect;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -63,6 +64,9 @@ public:
     // The state a tile first gets: locked without progress or above the player's tier, the next
     // match of a joined card, collected below it, locked otherwise.
     static State InitialState(int unlockedIndex, int playerTier, int rowTier, int aIndex, bool joined);
+
+    // A match column's view is as tall as its tiles, up to maxHeight (the rest scrolls).
+    static void FitViewToColumn(Engine::ScrollRect* view, Engine::Transform* column, float maxHeight);
 
 private:
     State state_ = State::Unset;
