@@ -143,22 +143,24 @@ TEST_F(SegmentationLayer, CallsBeforeTheProviderRunsAreReplayedInOrderButPayment
     EXPECT_TRUE(layer().pendingEvents.empty());
     EXPECT_TRUE(layer().pendingPurchaseEvents.empty());
 
-    // Each event reaches the provider in the form it was tracked in, replayed or sent at once.
+    // A kept event is replayed through the value-and-info form (value 0 when it had none, no
+    // info); an event sent while the provider runs keeps its own form.
     const struct {
         const char* line;
-        const char* longerForm;
+        const char* otherForm; // a line of another form for the same event, never written
     } forms[] = {
-        {"Leanplum.Track(\"first\", extras \"\") called at", "Leanplum.Track(\"first\", extras \"\", value"},
-        {"Leanplum.Track(\"second\", extras \"\", value 2.5) called at",
-         "Leanplum.Track(\"second\", extras \"\", value 2.5, info"},
+        {"Leanplum.Track(\"first\", extras \"\", value 0, info \"\") called at",
+         "Leanplum.Track(\"first\", extras \"\") called at"},
+        {"Leanplum.Track(\"second\", extras \"\", value 2.5, info \"\") called at",
+         "Leanplum.Track(\"second\", extras \"\", value 2.5) called at"},
         {"Leanplum.Track(\"third\", extras \"\", value 3, info \"info-3\") called at", nullptr},
         {"Leanplum.Track(\"fourth\", extras \"\") called at",
          "Leanplum.Track(\"fourth\", extras \"\", value"},
     };
     for (const auto& f : forms) {
         EXPECT_TRUE(log.Contains(f.line)) << f.line;
-        if (f.longerForm) {
-            EXPECT_FALSE(log.Contains(f.longerForm)) << f.longerForm;
+        if (f.otherForm) {
+            EXPECT_FALSE(log.Contains(f.otherForm)) << f.otherForm;
         }
     }
 }

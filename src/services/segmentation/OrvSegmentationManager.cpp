@@ -120,7 +120,10 @@ void OrvSegmentationManager::PostProviderStarted(bool success) {
     startSucceeded = success;
     OnVariablesLoadedInternal();
     OnProviderStarted.Invoke(success);
+    // Kept events all go out through the value-and-info form, whatever form they came in by: a
+    // short event reaches the provider with value 0 and no info.
     for (PendingEvent& e : std::exchange(pendingEvents, {})) {
+        e.Form = TrackForm::ValueAndInfo;
         TrackOrKeep(std::move(e));
     }
     for (const PendingPurchaseEvent& p : std::exchange(pendingPurchaseEvents, {})) {
