@@ -16,12 +16,14 @@
 
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/QLGlobals.h"
 #include "core/RJUtilsClock.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/Find.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Graphic.h"
@@ -31,6 +33,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/missions/GameAchievementDataDataManager.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
@@ -45,10 +48,12 @@
 #include "factions/perks/FactionPerksDataManager.h"
 #include "game/ServerHooks.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "navigation/BottomMenuController.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/player/QFPlayerData.h"
 #include "social/ProfanityFilterDataManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/Serving.h"
@@ -811,22 +816,33 @@ TEST_F(FactionEditScreens, TheDetailsOfferEditByTheRoleAndLeaveOnlyAfterTheConfi
 class PostCatcher {
 public:
     using Answer = std::function<Engine::Json::Array(const httplib::Request&)>;
-    PostCatcher(const std::string& path, std::vector<std::string> fields, Answer answer) {
-        http_.Post(path, [this, fields = std::move(fields), answer = std::move(answer)](const httplib::Request& req,
-                                                                                      httplib::Response& res) {
-            std::string seen;
-            for (const std::string& f : fields) {
-                seen += (seen.empty() ? "" : "|") + req.get_param_value(f);
-            }
-            {
-                std::lock_guard lock(mutex_);
-                sent_.push_back(seen);
-            }
-            Engine::Json::Array messages;
-            messages.emplace_back(answer(req));
-            Engine::Json::Object body{{"success", true}, {"data", std::move(messages)}};
-            res.set_content(Engine::Json::ToText(body), "application/json");
-        });
+    struct Route {
+        std::string path;
+        std::vector<std::string> fields;
+        Answer answer;
+    };
+    PostCatcher(const std::string& path, std::vector<std::string> fields, Answer answer)
+        : PostCatcher(std::vector<Route>{{path, std::move(fields), std::move(answer)}}) {}
+    explicit PostCatcher(std::vector<Route> routes) {
+        for (Route& route : routes) {
+            const std::string path = route.path;
+            http_.Post(path,
+                       [this, route = std::move(route)](const httplib::Request& req, httplib::Response& res) {
+                           std::string seen;
+                           for (const std::string& f : route.fields) {
+                               seen += (seen.empty() ? "" : "|") + req.get_param_value(f);
+                           }
+                           {
+                               std::lock_guard lock(mutex_);
+                               sent_.push_back(seen);
+                               paths_.push_back(route.path);
+                           }
+                           Engine::Json::Array messages;
+                           messages.emplace_back(route.answer(req));
+                           Engine::Json::Object body{{"success", true}, {"data", std::move(messages)}};
+                           res.set_content(Engine::Json::ToText(body), "application/json");
+                       });
+        }
         port_ = http_.bind_to_any_port("127.0.0.1");
         serving_ = std::make_unique<Testing::ServerThread<httplib::Server>>(http_);
         OrvCore::HXSettings::SERVER_URL = "http://127.0.0.1:" + std::to_string(port_) + "/";
@@ -840,6 +856,11 @@ public:
         std::lock_guard lock(mutex_);
         return sent_;
     }
+    // The paths posted to, in order.
+    std::vector<std::string> Paths() {
+        std::lock_guard lock(mutex_);
+        return paths_;
+    }
 
 private:
     std::string url_ = OrvCore::HXSettings::SERVER_URL;
@@ -848,6 +869,7 @@ private:
     int port_ = 0;
     std::mutex mutex_;
     std::vector<std::string> sent_;
+    std::vector<std::string> paths_;
 };
 
 // The mass message: the popup's first field is the body and its second the subject; both go out
@@ -1010,6 +1032,197 @@ TEST_F(FactionEditScreens, AnEmptyOrProfaneJoinRequestIsNeverSentAndThePopupCome
     EXPECT_TRUE(JourneyWith("faction applied").empty());
     EXPECT_TRUE(JourneyWith("faction refused").empty()) << "nothing is sent";
     ProfanityFilterDataManager::Instance().Unload();
+}
+
+// The own faction's details read the faction again on a cycle of one minute here. The reads are
+// counted by a local server that answers each with the own faction's record.
+class FactionRefresh : public FactionEditScreens {
+protected:
+    void SetUp() override {
+        FactionEditScreens::SetUp();
+        TableRows::Reload(MiscParams::Instance(),
+                          R"([{"Parameter": "PlayerHeartbeatDurationAsOnline", "Value": 1},
+            {"Parameter": "BattlePrepHealthWarning", "Value": 0.25}, {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"},
+            {"Parameter": "ChildDirectedAdsAge", "Value": 13}])");
+        server.emplace(
+            "/kq_syndicate/get_player_syndicate/", std::vector<std::string>{}, [](const httplib::Request&) {
+                return Engine::Json::Array{201, 0, R"({"syndicate_id": "f1", "syndicate_name": "Alpha"})"};
+            });
+        bus = Bus();
+        Member("me", "Leader");
+    }
+    void TearDown() override {
+        server.reset();
+        MiscParams::Instance().Unload();
+        FactionEditScreens::TearDown();
+    }
+    // The player's faction last read that many seconds ago.
+    void LastReadAgo(double seconds) {
+        bus->PlayerFactionLastUpdatedTime = OrvCore::RJClockUtils::UTCToEpochTimeMillis(
+            OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(-seconds));
+    }
+    FactionDetailsController* Show(std::shared_ptr<AllianceData> faction) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FactionDetailsController::kFactionKey, std::move(faction));
+        return Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    }
+    // Game time runs on to `at` (seconds of the world's clock) in frames short enough that the
+    // clock never caps them.
+    void RunTo(double at) {
+        const double left = at - Engine::Time::timeAsDouble();
+        if (left > 0) {
+            world.StepSeconds(float(left), 0.25f);
+        }
+    }
+    // The reads the server has had, once those on the way have been answered.
+    std::size_t Reads() {
+        EXPECT_TRUE(Testing::StepUntilServed(world, [this] {
+            return Engine::Http::PendingCount() == 0 &&
+                   (!bus->IsBlocked() || bus->BlockedTillMessage() != "201");
+        }));
+        return server->Sent().size();
+    }
+
+    std::optional<PostCatcher> server;
+    OrvCore::KQMultiplayer* bus = nullptr;
+};
+
+// Last read 20 s ago: the first read comes 40 s after the push, the next one a cycle later, and
+// none goes out while the bus waits on another answer; it follows as soon as that wait ends.
+TEST_F(FactionRefresh, TheOwnFactionIsReadOnceItsLastReadIsACycleOldThenEachCycleButNeverOverAnotherWait) {
+    ASSERT_FLOAT_EQ(AllianceManager::PlayerFactionUpdateCycle(), 60.0f);
+    LastReadAgo(20);
+    const double before = Engine::Time::timeAsDouble();
+    ASSERT_NE(Show(Manager().PlayerAlliance), nullptr);
+    const double shown = Engine::Time::timeAsDouble();
+    EXPECT_EQ(Reads(), 0u);
+    RunTo(before + 39.5);
+    EXPECT_EQ(Reads(), 0u) << "the last read is not a cycle old yet";
+    RunTo(shown + 40.5);
+    EXPECT_EQ(Reads(), 1u);
+    const double firstRead = Engine::Time::timeAsDouble();
+
+    // The next read falls due while the bus waits on another answer.
+    bus->BlockTillMessage("999", nullptr, nullptr);
+    RunTo(firstRead + 90);
+    EXPECT_EQ(Reads(), 1u) << "nothing goes out over another wait";
+    bus->ForceEndBlockTillMessage();
+    const double freed = Engine::Time::timeAsDouble();
+    Frames(1);
+    EXPECT_EQ(Reads(), 2u) << "the read follows the end of the wait";
+    const double secondRead = Engine::Time::timeAsDouble();
+
+    RunTo(freed + 59.5);
+    EXPECT_EQ(Reads(), 2u) << "a whole cycle after the last read";
+    RunTo(secondRead + 60.5);
+    EXPECT_EQ(Reads(), 3u);
+}
+
+// Due data is read on the push itself; another faction's details start no reads at all, even
+// while the own faction's data is due.
+TEST_F(FactionRefresh, DueDataIsReadAtOnceAndAnotherFactionsDetailsReadNothing) {
+    auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
+    beta->ID = "f2";
+    const struct {
+        const char* name;
+        std::shared_ptr<AllianceData> shown;
+        std::size_t atOnce, afterTwoCycles;
+    } cases[] = {
+        {"another faction", beta, 0, 0},
+        {"the own faction, never read", Manager().PlayerAlliance, 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus->PlayerFactionLastUpdatedTime = 0;
+        const std::size_t earlier = server->Sent().size();
+        auto* details = Show(c.shown);
+        ASSERT_NE(details, nullptr);
+        EXPECT_EQ(Reads() - earlier, c.atOnce);
+        const double shown = Engine::Time::timeAsDouble();
+        RunTo(shown + 120.5);
+        EXPECT_EQ(Reads() - earlier, c.afterTwoCycles);
+        details->CloseScreen();
+        Settle();
+    }
+}
+
+// The join road from the details of an open faction: the 207 saves the player's state and the
+// completion reports "Join"; the read that follows brings the joined message, whose OK opens the
+// faction menu, and the join counts once towards the achievements.
+TEST_F(FactionEditScreens, AJoinSavesReportsAndItsMessageLeadsToTheFactionMenuCountingOnce) {
+    PostCatcher server({
+        {"/kq_syndicate/join_syndicate/",
+         {"syndicate_id"},
+         [](const httplib::Request&) {
+             return Engine::Json::Array{207, 0, "f2", "Beta", 0};
+         }},
+        {"/kq_syndicate/get_player_syndicate/",
+         {},
+         [](const httplib::Request&) {
+             return Engine::Json::Array{201, 0, R"({"syndicate_id": "f2", "syndicate_name": "Beta"})"};
+         }},
+        {"/kq_multiplayer/set_client_data/",
+         {},
+         [](const httplib::Request&) { return Engine::Json::Array{}; }},
+    });
+    auto* bus = Bus();
+    auto* player = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    player->IsInitialized = true;
+    TableRows::Reload(GameAchievementDataDataManager::Instance(), "[]");
+    Engine::GameObject::Create("BottomMenu", root->transform())->AddComponent<BottomMenuController>();
+    Testing::FakeAnalyticsHost host;
+    host.faction.emplace();
+    auto* analytics =
+        Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    const auto joins = [analytics] {
+        int n = 0;
+        for (const auto& e : analytics->TrackedEvents()) {
+            n += e.parameters.TextOf("type") == std::optional<std::string>("Join");
+        }
+        return n;
+    };
+    const auto served = [&] {
+        return Testing::StepUntilServed(
+            world, [bus] { return Engine::Http::PendingCount() == 0 && !bus->IsBlocked(); });
+    };
+
+    // A create sent by an earlier test and never answered would make the read report a create.
+    QLGlobals::CREATING_ALLIANCE = false;
+    QLGlobals::JOINING_ALLIANCE = false;
+    Manager().PlayerAlliance = std::make_shared<AllianceData>();
+    auto beta = std::make_shared<AllianceData>("Beta", "BE", 3);
+    beta->ID = "f2";
+    beta->RecruitmentStatus = AllianceData::FACTION_TYPE_ID_OPEN;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, beta);
+    auto* details = Push<FactionDetailsController>(FactionDetailsController::PREFAB_NAME, info);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->joinButton->activeSelf());
+    journey.clear();
+
+    details->OnClickJoin();
+    EXPECT_EQ(bus->BlockedTillMessage(), "207");
+    ASSERT_TRUE(served());
+    Settle();
+    EXPECT_EQ(server.Paths(),
+              (std::vector<std::string>{"/kq_syndicate/join_syndicate/", "/kq_multiplayer/set_client_data/",
+                                        "/kq_syndicate/get_player_syndicate/"}));
+    EXPECT_EQ(server.Sent().front(), "f2");
+    EXPECT_EQ(JourneyWith("save client_data").size(), 1u) << "the joined state is saved";
+    EXPECT_EQ(joins(), 1);
+    EXPECT_EQ(Manager().PlayerAlliance->ID, "f2");
+    EXPECT_EQ(player->SaveData.PlayerData->GetAccumulatedExperience("Join_Alliance"), 1);
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(popups->currentPopupData()->Title, OrvLocalization::Get("!!ALLIANCE_JOIN_TITLE"));
+    EXPECT_TRUE(JourneyWith("menu ").empty()) << "the faction menu waits for the OK";
+
+    ASSERT_TRUE(Engine::Testing::TapButton(OrvLocalization::Get("!!BUTTON_OK")));
+    Settle();
+    EXPECT_EQ(JourneyWith("menu "), std::vector<std::string>{"menu Alliance"});
+    EXPECT_EQ(player->SaveData.PlayerData->GetAccumulatedExperience("Join_Alliance"), 1) << "counted once";
+    GameAchievementDataDataManager::Instance().Unload();
 }
 
 } // namespace
