@@ -105,7 +105,7 @@ protected:
 
 // Progress and removals may arrive before their request; a request takes the best of what came
 // before it, while a live update sets the server's figures as they stand, even lower ones.
-TEST_F(FactionRoom, ARequestEndsInTheSameStateWhateverTheOrderOfItsMessages) {
+TEST_F(FactionRoom, ALiveUpdateSetsTheProgressEvenLowerWhileALateRequestTakesTheBestThatCameBefore) {
     const struct {
         const char* name;
         std::vector<char> order; // h: the request (0/3), u: an update to 2/3 by me, l: a lower update to 1/3, r: removal
