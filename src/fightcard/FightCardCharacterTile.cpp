@@ -325,7 +325,7 @@ void FightCardCharacterTileScript::ShowRequiredInfo(const std::string& stableOrW
     const auto firstIcon = [this](std::shared_ptr<Engine::Sprite> sprite) {
         if (!requirementIcons.empty() && requirementIcons.front()) {
             UIUtils::SetShown(requirementIcons.front(), true);
-            requirementIcons.front()->SetSprite(std::move(sprite));
+            UIUtils::ShowIcon(requirementIcons.front(), std::move(sprite));
         }
     };
     const std::string& logo = stable->LogoTexture();
@@ -370,10 +370,12 @@ void FightCardCharacterTileScript::ShowRequiredInfo(const std::string& stableOrW
         Engine::Image* icon = requirementIcons[std::size_t(requirementIconsSet)].Get();
         if (icon) {
             icon->gameObject()->SetActive(true);
+            // Drawn only once it has a picture: the on-demand load shows it when its texture comes.
+            UIUtils::ShowIcon(icon, nullptr);
             if (logo.empty()) {
                 Engine::Debug::LogError("stable.LogoTexture is empty for slot requirement " + id);
             } else if (auto sprite = OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(logo)) {
-                icon->SetSprite(sprite);
+                UIUtils::ShowIcon(icon, sprite);
             } else if (OrvCore::OrvResourceManager::HasInstance()) {
                 CharacterCategoryDataManager::LoadEraIconFromODL(stable, icon);
             }

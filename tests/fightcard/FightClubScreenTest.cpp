@@ -2333,6 +2333,8 @@ TEST_F(FightClubScreen, AnEmptyTileShowsEachKindOfRequirement) {
         if (c.firstSprite) {
             ASSERT_TRUE(tile->requirementIcons[0]->sprite());
             EXPECT_EQ(tile->requirementIcons[0]->sprite()->name, c.firstSprite);
+        } else if (c.icons[0]) {
+            EXPECT_FALSE(tile->requirementIcons[0]->enabled()) << "no picture: not drawn as a white square";
         }
         EXPECT_EQ(tile->requirementIconsSet, c.set);
         EXPECT_EQ(Shown(tile->requiredLabel.Get()), c.label);
