@@ -1,10 +1,15 @@
 #include "fightcard/FightCardCharacterTile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
+#include "battle/model/PlayerType.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
@@ -15,15 +20,18 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubModalsScript.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/tiles/WrestlerTileScript.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -61,12 +69,14 @@ FightCardCharacterTileScript* FightCardCharacterTileScript::Create(Engine::Trans
     // The slot's button leaves the top strip to the class-advantage button.
     Engine::Button* button = MakeButton("SlotButton", go->transform(), {0, -25}, {200, 230}, "", &caption);
     button->onClick.AddPersistentListener(tile, "OnClickButton");
+    // The portrait stands apart from the set group: an empty slot that asks for a superstar
+    // group shows that group's portrait.
+    tile->portrait.Reset(
+        Paint(Box("Portrait", go->transform(), {0, 40}, {180, 160}), Engine::Color::white()));
     Engine::GameObject* set = Fill("Set", go->transform());
     tile->setGroup.Reset(set);
     tile->colorFrame.Reset(
-        Paint(Box("ColorFrame", set->transform(), {0, 0}, {200, 280}), Engine::Color(0.35f, 0.35f, 0.4f)));
-    tile->portrait.Reset(
-        Paint(Box("Portrait", set->transform(), {0, 40}, {180, 160}), Engine::Color::white()));
+        Paint(Box("ColorFrame", set->transform(), {0, 128}, {200, 24}), Engine::Color(0.35f, 0.35f, 0.4f)));
     Engine::GameObject* cross = Box("InjuredCrossOff", set->transform(), {0, 40}, {180, 160});
     Paint(cross, Engine::Color(0.8f, 0.1f, 0.1f, 0.6f));
     cross->SetActive(false);
@@ -79,19 +89,38 @@ FightCardCharacterTileScript* FightCardCharacterTileScript::Create(Engine::Trans
         Paint(Box("TierIcon", set->transform(), {-75, -25}, {40, 40}), Engine::Color::white()));
     tile->classIcon.Reset(
         Paint(Box("ClassIcon", set->transform(), {75, -25}, {40, 40}), Engine::Color::white()));
+    Engine::GameObject* badge = Box("BoostBadge", set->transform(), {75, 80}, {36, 36});
+    Paint(badge, Engine::Color(1.0f, 0.75f, 0.1f));
+    badge->SetActive(false);
+    tile->boostBadge.Reset(badge);
+    tile->val_Name.Reset(BlankText("Name", set->transform(), {0, 40}, {190, 50}, 24));
+    tile->val_Level.Reset(BlankText("Level", set->transform(), {-50, -70}, {90, 40}, 22));
+    tile->val_Power.Reset(BlankText("Power", set->transform(), {50, -70}, {90, 40}, 22));
+    Engine::GameObject* holder = Box("HealthBarHolder", set->transform(), {0, -115}, {190, 30});
+    holder->SetActive(false);
+    tile->healthBarHolder.Reset(holder);
+    FightCardFeatureHooks::EnsureInstalled();
+    if (FightCardFeatureHooks::makeSlotHealthGroup) {
+        tile->healthGroup = FightCardFeatureHooks::makeSlotHealthGroup(set->transform(), holder);
+    }
+    Engine::GameObject* unset = Fill("Unset", go->transform());
+    tile->unsetGroup.Reset(unset);
+    Engine::GameObject* required = Box("Required", unset->transform(), {0, -60}, {190, 30});
+    KeyLabel(required, "!!PREMATCH_REQUIRED", 20);
+    required->SetActive(false);
+    tile->requiredLabel.Reset(required);
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject* icon = Box("RequirementIcon" + std::to_string(i), unset->transform(),
+                                       {-60.0f + 60.0f * float(i), 20}, {54, 54});
+        tile->requirementIcons.emplace_back(Paint(icon, Engine::Color::white()));
+        icon->SetActive(false);
+    }
+    // Over the portrait and the icons, so that a star requirement shows in either state.
     Engine::GameObject* stars = Box("RarityStars", go->transform(), {0, -95}, {190, 24});
     tile->rarityStarGroup.Reset(stars);
     tile->rarityStarTemplate.Reset(
         Paint(Box("Star", stars->transform(), {0, 0}, {22, 22}), Engine::Color::white())->gameObject());
     tile->rarityStarTemplate->SetActive(false);
-    tile->val_Name.Reset(BlankText("Name", set->transform(), {0, 40}, {190, 50}, 24));
-    tile->val_Level.Reset(BlankText("Level", set->transform(), {-50, -70}, {90, 40}, 22));
-    tile->val_Power.Reset(BlankText("Power", set->transform(), {50, -70}, {90, 40}, 22));
-    tile->val_Health.Reset(BlankText("Health", set->transform(), {0, -115}, {190, 40}, 22));
-    Engine::GameObject* unset = Fill("Unset", go->transform());
-    tile->unsetGroup.Reset(unset);
-    tile->requiredLabel.Reset(Box("Required", unset->transform(), {0, 0}, {190, 200}));
-    tile->val_Required.Reset(BlankText("RequiredText", tile->requiredLabel->transform(), {0, 0}, {190, 200}, 22));
     KeyButton("ClassAdvantageButton", go->transform(), {75, 117}, {44, 40}, "?", tile, "OnClickRPS");
     return tile;
 }
@@ -153,6 +182,7 @@ void FightCardCharacterTileScript::Populate(const CharacterPtr& wrestler, bool i
     IsMiniMode = isMiniMode;
     if (wrestler) {
         UIUtils::SetShown(setGroup, true);
+        UIUtils::SetShown(portrait, true);
         UIUtils::SetShown(unsetGroup, false);
         const SharedSpritesHolder* sprites =
             SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
@@ -189,19 +219,61 @@ void FightCardCharacterTileScript::Populate(const CharacterPtr& wrestler, bool i
         UIUtils::SetShown(rarityStarGroup, true);
         WrestlerTileScript::PopulateRarityStars(rarityStarGroup.Get(), rarityStarTemplate.Get(),
                                                 wrestler->Form ? wrestler->Form->Rarity() : 0, false);
+        if (healthGroup) {
+            healthGroup->ShowFullHeal(wrestler);
+        }
+        RefreshBoostBadge(*wrestler);
         UIUtils::SetText(val_Name, OrvCore::OrvLocalization::Get(wrestler->Name()));
         UIUtils::SetText(val_Level, std::to_string(wrestler->Level));
         UIUtils::SetText(val_Power, std::to_string(wrestler->Talent));
-        UIUtils::SetText(val_Health, std::to_string(wrestler->CalculateCurrentHP()) + "/" + std::to_string(wrestler->GetStat(0)));
         return;
     }
     UIUtils::SetShown(setGroup, false);
+    UIUtils::SetShown(portrait, false);
     // A joined card shows no requirement in its empty slots.
     UIUtils::SetShown(unsetGroup, !(currentFightCard && currentFightCard->Joined()));
-    ShowRequiredInfo({}, true);
+    if (!isOpponent) {
+        if (SlotMode == WrestlerSlotMode::PrepScreen) {
+            // The campaign's team slots ask what the quest asks of them.
+            const QuestData* quest = PlayerInfoScript::HasInstance()
+                                         ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuest()
+                                         : nullptr;
+            const auto* requirements = quest ? quest->QuestRequirements() : nullptr;
+            if (requirements && slotNum >= 0 && int(requirements->size()) > slotNum) {
+                ShowRequiredInfo((*requirements)[std::size_t(slotNum)].value_or(std::string()), true);
+            } else {
+                ShowRequiredInfo({}, true);
+            }
+        } else {
+            ShowRequiredInfo({}, true);
+        }
+    }
     if (fcReq) {
         fightCardReqData = fcReq;
         ShowRequiredInfoFightCard();
+    } else if (UIManager::HasInstance() && Lineup() && UIManager::Instance()->TopScreen() == Lineup()) {
+        ShowRequiredInfo({}, true);
+    }
+    UIUtils::SetShown(boostBadge, false);
+}
+
+void FightCardCharacterTileScript::RefreshBoostBadge(const CharacterItem& wrestler) {
+    if (!boostBadge) {
+        return;
+    }
+    bool boosted = false;
+    if (wrestler.Form && BoostDataManager::HasInstance()) {
+        const auto& side = IsOpponent ? OrvCore::PlayerType::Opponent() : OrvCore::PlayerType::User();
+        const auto boosts = BoostDataManager::Instance().GetActiveBoosts(
+            wrestler.Form, side, RosterInventoryController::GetPreMatchMode());
+        boosted = BoostDataManager::IsIndividualBoostActive(&boosts);
+    }
+    UIUtils::SetShown(boostBadge, boosted);
+}
+
+void FightCardCharacterTileScript::Update() {
+    if (healthBarHolder) {
+        UIUtils::SetShown(healthBarHolder, healthGroup && healthGroup->RootShown());
     }
 }
 
@@ -222,15 +294,97 @@ bool FightCardCharacterTileScript::hasRequiredInfoFightCard() const {
     return fightCardReqData && (fightCardReqData->SuperStarID || !fightCardReqData->EraGroupIDs.empty());
 }
 
-void FightCardCharacterTileScript::ShowRequiredInfo(const std::string& id, bool reset) {
+void FightCardCharacterTileScript::ShowRequiredInfo(const std::string& stableOrWrestlerID, bool reset) {
     if (reset) {
-        requiredShown_.clear();
+        for (const auto& icon : requirementIcons) {
+            UIUtils::SetShown(icon, false);
+        }
+        requirementIconsSet = 0;
+        UIUtils::SetShown(rarityStarGroup, false);
+        if (healthGroup) {
+            healthGroup->SetHealActive(false);
+        }
     }
-    if (!id.empty()) {
-        requiredShown_.push_back(id);
+    if (stableOrWrestlerID.empty()) {
+        return;
     }
-    UIUtils::SetShown(requiredLabel, !requiredShown_.empty());
-    UIUtils::SetText(val_Required, requiredShown_.empty() ? std::string() : RequirementNames());
+    const std::string& id = stableOrWrestlerID;
+    const CharacterCategoryData* stable = CharacterCategoryDataManager::HasInstance()
+                                              ? CharacterCategoryDataManager::Instance().GetData(id, true)
+                                              : nullptr;
+    const CharacterData* row =
+        CharacterDataManager::HasInstance() ? CharacterDataManager::Instance().GetData(id, true) : nullptr;
+    const SSGroupData* group =
+        SSGroupDataManager::HasInstance() ? SSGroupDataManager::Instance().GetData(id, true) : nullptr;
+    if (!stable) {
+        UIUtils::SetShown(requiredLabel, row != nullptr);
+        return;
+    }
+    const SharedSpritesHolder* sprites =
+        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    const auto firstIcon = [this](std::shared_ptr<Engine::Sprite> sprite) {
+        if (!requirementIcons.empty() && requirementIcons.front()) {
+            UIUtils::SetShown(requirementIcons.front(), true);
+            UIUtils::ShowIcon(requirementIcons.front(), std::move(sprite));
+        }
+    };
+    const std::string& logo = stable->LogoTexture();
+    if (logo.find("Wrestlers") != std::string::npos) {
+        if (group) {
+            UIUtils::SetShown(portrait, true);
+            if (portrait) {
+                portrait->SetColor(Engine::Color::gray());
+            }
+            // The next character shown loads its own portrait over the group's.
+            loadedPortraitTextureName.clear();
+            LoadOnDemand(group->PortraitTextureBig(), portrait);
+        } else {
+            std::string name = logo;
+            Engine::ReplaceAll(name, "UI/Wrestlers/", "");
+            firstIcon(sprites ? sprites->GetWrestlerPortrait(name) : nullptr);
+        }
+    } else if (logo.find("Class") != std::string::npos) {
+        static constexpr const char* kClasses[] = {"ClassBlack",  "ClassBlue", "ClassGreen",
+                                                   "ClassPurple", "ClassRed",  "ClassYellow"};
+        for (std::size_t i = 0; i < std::size(kClasses); ++i) {
+            if (logo.find(kClasses[i]) != std::string::npos) {
+                if (sprites && i < sprites->ClassIcons.size()) {
+                    firstIcon(sprites->ClassIcons[i]);
+                }
+                break;
+            }
+        }
+    } else if (id.find("Rarity") != std::string::npos) {
+        int rarity = 0;
+        const std::string digits = id.substr(id.rfind('_') + 1);
+        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), rarity);
+        if (parsed.ec == std::errc() && rarity > 0) {
+            WrestlerTileScript::PopulateRarityStars(rarityStarGroup.Get(), rarityStarTemplate.Get(), rarity,
+                                                    false);
+        }
+        UIUtils::SetShown(rarityStarGroup, true);
+    } else {
+        if (requirementIconsSet >= int(requirementIcons.size())) {
+            return;
+        }
+        Engine::Image* icon = requirementIcons[std::size_t(requirementIconsSet)].Get();
+        if (icon) {
+            icon->gameObject()->SetActive(true);
+            // Drawn only once it has a picture: the on-demand load shows it when its texture comes.
+            UIUtils::ShowIcon(icon, nullptr);
+            if (logo.empty()) {
+                Engine::Debug::LogError("stable.LogoTexture is empty for slot requirement " + id);
+            } else if (auto sprite = OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(logo)) {
+                UIUtils::ShowIcon(icon, sprite);
+            } else if (OrvCore::OrvResourceManager::HasInstance()) {
+                CharacterCategoryDataManager::LoadEraIconFromODL(stable, icon);
+            }
+        }
+        ++requirementIconsSet;
+        UIUtils::SetShown(requiredLabel, true);
+        return;
+    }
+    UIUtils::SetShown(requiredLabel, true);
 }
 
 std::string FightCardCharacterTileScript::RequirementNames() const {

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "engine/objects/Component.h"
-#include "engine/objects/Object.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
 #include "engine/util/Math.h"
+#include "fightcard/FightCardFeatureHooks.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
@@ -51,13 +52,24 @@ public:
     Engine::Ref<Engine::GameObject> rarityStarGroup, rarityStarTemplate;
     // The portrait texture loaded last, so a refill of the same character loads nothing again.
     std::string loadedPortraitTextureName;
-    Engine::Ref<Engine::TextLabel> val_Name, val_Level, val_Power, val_Health, val_Required;
+    // The health widget's holder follows the widget's own root, frame by frame.
+    Engine::Ref<Engine::GameObject> healthBarHolder;
+    std::unique_ptr<FightCardFeatureHooks::SlotHealthGroup> healthGroup;
+    // Shown while a boost aimed at particular characters is in force for the one shown.
+    Engine::Ref<Engine::GameObject> boostBadge;
+    // The row of icons an empty slot's requirement fills, and how many are taken.
+    std::vector<Engine::Ref<Engine::Image>> requirementIcons;
+    int requirementIconsSet = 0;
+    Engine::Ref<Engine::TextLabel> val_Name, val_Level, val_Power;
 
     // A tile made under parent, its button wired to OnClickButton.
     static FightCardCharacterTileScript* Create(Engine::Transform* parent, Engine::Vector2 at);
 
     void Populate(const CharacterPtr& wrestler, bool isOpponent, int slotNum, bool isMiniMode,
                   const FightCardSlotRequirement* fcReq);
+    // Shows one requirement (a category, character row or superstar group id), after clearing
+    // the display when reset is set; an empty id only clears.
+    void ShowRequiredInfo(const std::string& stableOrWrestlerID, bool reset);
     void ShowRequiredInfoFightCard();
     bool hasRequiredInfoFightCard() const;
     bool CanSetWrestler(const CharacterPtr& wrestler) const;
@@ -81,12 +93,14 @@ public:
     bool FightCardSetWrestler(const CharacterPtr& wrestler, bool forceSet, bool forceRefresh);
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
-    void ShowRequiredInfo(const std::string& id, bool reset);
+    // The badge for the character: shown when a boost of its row for its side is aimed at
+    // particular characters in the current pre-match mode.
+    void RefreshBoostBadge(const CharacterItem& wrestler);
     // An updated record of the character shown refills the tile where it stands.
     void OnCharacterUpdated(CharacterItem* updated);
     Engine::SubscriptionToken characterToken_ = 0;
-    std::vector<std::string> requiredShown_;
 };

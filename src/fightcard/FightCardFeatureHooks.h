@@ -14,6 +14,10 @@
 #include "engine/util/JsonFwd.h"
 #include "server/ServerCallbacks.h"
 
+namespace Engine {
+class GameObject;
+class Transform;
+} // namespace Engine
 class CharacterCategoryData;
 class CharacterItem;
 class CostumeData;
@@ -77,6 +81,23 @@ public:
     };
     static inline std::function<OpponentTeam(const QuestData* quest)> opponentTeam;
     static inline std::function<void()> registerPlayHub;
+
+    // The health widget of a lineup slot tile, which belongs to the team screens.
+    class SlotHealthGroup {
+    public:
+        virtual ~SlotHealthGroup() = default;
+        // Shows the character as the widget does in its full-heal mode.
+        virtual void ShowFullHeal(const CharacterPtr& character) = 0;
+        // Shows or hides the bar and its followers.
+        virtual void SetHealActive(bool active) = 0;
+        // Whether the widget's root is shown now; false once the widget is gone.
+        virtual bool RootShown() const = 0;
+    };
+    // Makes the widget: its component under owner (which stays shown, so the widget keeps its
+    // own refresh), its bar under holder. Empty: the tile shows no health.
+    static inline std::function<std::unique_ptr<SlotHealthGroup>(Engine::Transform* owner,
+                                                                 Engine::GameObject* holder)>
+        makeSlotHealthGroup;
 
 private:
     // The game's registrations (src/game/), which name the features that fill the slots.

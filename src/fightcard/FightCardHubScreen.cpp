@@ -33,6 +33,7 @@
 #include "gear/economy/RewardEntry.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/FindItemController.h"
@@ -44,6 +45,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIButtonArt.h"
 
 namespace {
@@ -272,11 +274,42 @@ void FightCardRewardsTile::Populate(const std::string& nodeName,
     }
 }
 
+FightCardCharcaterTile* FightCardCharcaterTile::Create(Engine::Transform* parent, Engine::Vector2 at) {
+    using namespace ScreenLayout;
+    Engine::GameObject* go = Box("CharacterTile", parent, at, {180, 260});
+    auto* tile = go->AddComponent<FightCardCharcaterTile>();
+    tile->tint.Reset(Paint(go, Engine::Color::gray()));
+    tile->portrait.Reset(Box("Portrait", go->transform(), {0, 20}, {164, 200}));
+    tile->portraitImage.Reset(Paint(tile->portrait.Get(), Engine::Color::white()));
+    tile->ratingGroup.Reset(Box("Rating", go->transform(), {0, -100}, {160, 50}));
+    tile->val_Rating.Reset(BlankText("RatingText", tile->ratingGroup->transform(), {0, 0}, {160, 50}, 30));
+    Engine::GameObject* badge = Box("BoostBadge", go->transform(), {66, 106}, {36, 36});
+    Paint(badge, Engine::Color(1.0f, 0.75f, 0.1f));
+    badge->SetActive(false);
+    tile->boostBadge.Reset(badge);
+    return tile;
+}
+
 void FightCardCharcaterTile::Populate(const std::shared_ptr<CharacterItem>& charcacterItem) {
     Shown(portrait.Get(), charcacterItem != nullptr);
     Shown(ratingGroup.Get(), charcacterItem != nullptr);
     SetText(val_Rating, charcacterItem ? std::to_string(charcacterItem->RacerOverallRating().value_or(charcacterItem->Talent))
                                        : std::string());
+    if (!charcacterItem) {
+        if (tint) {
+            tint->SetColor(Engine::Color::gray());
+        }
+        Shown(boostBadge.Get(), false);
+        return;
+    }
+    if (portraitImage && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            charcacterItem->PortraitTextureODL(), portraitImage.Get());
+    }
+    if (tint && SharedSpritesHolder::HasInstance()) {
+        tint->SetColor(SharedSpritesHolder::Instance()->GetGemColor(charcacterItem->GetMainGemType()));
+    }
+    Shown(boostBadge.Get(), charcacterItem->IsLTBoosted(RosterInventoryController::GetPreMatchMode()));
 }
 
 // ---- hub -------------------------------------------------------------------------------------
@@ -513,12 +546,7 @@ void FightCardHubScreen::Populate() {
     SetText(val_Feedback, OrvCore::OrvLocalization::Get(valid ? "!!FC_FEEDBACK_UNLOCK_SIM" : "!!FC_FEEDBACK_INVALID_TEAM"));
     for (int i = 0; i < slots; ++i) {
         using namespace ScreenLayout;
-        Engine::GameObject* go = Box("CharacterTile", characterGrid.Get(), {-400.0f + 200.0f * float(i), 0}, {180, 260});
-        auto* tile = go->AddComponent<FightCardCharcaterTile>();
-        tile->portrait.Reset(Fill("Portrait", go->transform()));
-        Paint(tile->portrait.Get(), Engine::Color(0.4f, 0.5f, 0.7f));
-        tile->ratingGroup.Reset(Box("Rating", go->transform(), {0, -100}, {160, 50}));
-        tile->val_Rating.Reset(BlankText("RatingText", tile->ratingGroup->transform(), {0, 0}, {160, 50}, 30));
+        auto* tile = FightCardCharcaterTile::Create(characterGrid.Get(), {-400.0f + 200.0f * float(i), 0});
         tile->Populate(i < int(characters.size()) ? characters[std::size_t(i)] : nullptr);
     }
 }

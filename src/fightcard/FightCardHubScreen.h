@@ -15,6 +15,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/JsonFwd.h"
+#include "engine/util/Math.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIScreen.h"
@@ -63,11 +64,19 @@ public:
                   bool isCurrent, bool isCleared);
 };
 
-// The hub's small lineup tile: the character's rating, or an empty grey slot.
+// The hub's small lineup tile: the character's portrait and rating on its class colour, or an
+// empty grey slot.
 class FightCardCharcaterTile : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> val_Rating;
     Engine::Ref<Engine::GameObject> portrait, ratingGroup;
+    // The portrait's picture, loaded on demand, and the tile's class-colour tint.
+    Engine::Ref<Engine::Image> portraitImage, tint;
+    // Shown while the character has a limited-time boost of its own in the current mode.
+    Engine::Ref<Engine::GameObject> boostBadge;
+
+    // A tile made under parent, empty until populated.
+    static FightCardCharcaterTile* Create(Engine::Transform* parent, Engine::Vector2 at);
     void Populate(const std::shared_ptr<CharacterItem>& charcacterItem);
 };
 

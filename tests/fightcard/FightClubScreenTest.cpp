@@ -40,6 +40,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/BotConstructionDataManager.h"
@@ -81,6 +82,7 @@
 #include "ui/UIAssets.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -2213,6 +2215,267 @@ TEST_F(FightClubScreen, ATileRefillsItselfWithItsCharactersUpdatedRecord) {
     EXPECT_EQ(tile->Wrestler, updated);
     EXPECT_EQ(tile->Slot, 2);
     EXPECT_EQ(tile->val_Power->text(), "777");
+}
+
+// A filled lineup tile shows its racer's health bar while the racer is hurt, frame by frame, and
+// the boost badge while a boost aimed at the racer's group is in force; an empty tile shows none.
+TEST_F(FightClubSlotTile, AFilledTileShowsTheHealthOfAHurtRacerAndABadgeForABoostAimedAtIt) {
+    TableRows::Reload(CharacterDataManager::Instance(),
+                      R"([{"ID": "R1", "a0": "3", "e8": "G1", "b0": "100", "b1": "100"}])");
+    TableRows::Reload(BoostDataManager::Instance(),
+                      R"([{"ID": "Solo", "Type": "Automatic", "WrestlerGroupID": "G1"}])");
+    struct Restore {
+        ~Restore() {
+            BoostDataManager::Instance().Unload();
+            CharacterDataManager::Instance().Unload();
+        }
+    } restore;
+    racer->Form = CharacterDataManager::Instance().GetData("R1", true);
+    ASSERT_NE(racer->Form, nullptr);
+    racer->SetCurrentHPBase(racer->GetStat(0) / 2);
+    ASSERT_GT(racer->GetTimeUntilFullHealth(), 0);
+    FightClubController* screen = OpenWithRacerOfGroupG1();
+    ASSERT_NE(screen, nullptr);
+    FightCardCharacterTileScript* filled = TileAt(screen, 0);
+    FightCardCharacterTileScript* empty = TileAt(screen, 1);
+    ASSERT_TRUE(filled && empty);
+    ASSERT_NE(filled->healthGroup, nullptr);
+    Frames(2);
+    EXPECT_TRUE(filled->healthGroup->RootShown()) << "half health";
+    EXPECT_TRUE(Shown(filled->healthBarHolder.Get()));
+    EXPECT_TRUE(Shown(filled->boostBadge.Get()));
+    EXPECT_FALSE(Shown(empty->boostBadge.Get()));
+
+    racer->SetCurrentHPBase(racer->GetStat(0));
+    TableRows::Reload(BoostDataManager::Instance(), "[]");
+    screen->PopulateBlades();
+    filled = TileAt(screen, 0);
+    ASSERT_NE(filled, nullptr);
+    Frames(2);
+    EXPECT_FALSE(filled->healthGroup->RootShown()) << "full health";
+    EXPECT_FALSE(Shown(filled->healthBarHolder.Get()));
+    EXPECT_FALSE(Shown(filled->boostBadge.Get())) << "no boost in force";
+}
+
+// An empty tile's requirement: a class, a rarity, a superstar group's portrait or picture, an
+// era's icon in the next free place; a character row shows only the label. A reset clears it all.
+TEST_F(FightClubScreen, AnEmptyTileShowsEachKindOfRequirement) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Class_Green", "LogoTexture": "UI/Icons/ClassGreen"},
+                          {"ID": "Class_Yellow", "LogoTexture": "UI/Icons/ClassYellow"},
+                          {"ID": "Rarity_4", "LogoTexture": "UI/Icons/Stars"},
+                          {"ID": "Era_Blank", "LogoTexture": ""},
+                          {"ID": "Era_Old", "LogoTexture": "UI/Eras/Old"},
+                          {"ID": "G1", "LogoTexture": "UI/Wrestlers/Stable_G1"},
+                          {"ID": "Stable_W", "LogoTexture": "UI/Wrestlers/Portrait_W"}])");
+    TableRows::Reload(SkinVisualDataManager::Instance(), R"([{"a0": "Look_1", "a7": "Big1"}])");
+    TableRows::Reload(SSGroupDataManager::Instance(), R"([{"ID": "G1", "d1": "Look_1"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "R1", "a0": "3", "e8": "G1"}])");
+    struct Restore {
+        ~Restore() {
+            Engine::Object::Destroy(sprites);
+            CharacterDataManager::Instance().Unload();
+            SSGroupDataManager::Instance().Unload();
+            SkinVisualDataManager::Instance().Unload();
+            CharacterCategoryDataManager::Instance().Unload();
+        }
+        Engine::GameObject* sprites = Engine::GameObject::Create("Sprites");
+    } restore;
+    auto* holder = restore.sprites->AddComponent<SharedSpritesHolder>();
+    for (int k = 0; k < 6; ++k) {
+        holder->ClassIcons.push_back(Engine::Sprite::Create("Class" + std::to_string(k), {64, 64}));
+    }
+    holder->WrestlerPortraits.push_back(Engine::Sprite::Create("Portrait_W", {64, 64}));
+    BundlesUnloading waiting;
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+
+    auto* tile = FightCardCharacterTileScript::Create(root->transform(), {0, 0});
+    tile->Populate(nullptr, false, 0, false, nullptr);
+    ASSERT_EQ(tile->requirementIcons.size(), 3u);
+    const auto iconsShown = [tile] {
+        std::vector<bool> shown;
+        for (const auto& icon : tile->requirementIcons) {
+            shown.push_back(Shown(icon.Get()));
+        }
+        return shown;
+    };
+    const auto starsFilled = [tile, holder] {
+        int stars = 0;
+        for (auto* star : tile->rarityStarGroup->GetComponentsInChildren<Engine::Image>(false)) {
+            stars += star->color() == holder->RarityStarFillColor ? 1 : 0;
+        }
+        return stars;
+    };
+    const struct {
+        const char* id;
+        std::vector<bool> icons;
+        const char* firstSprite; // the first icon's picture, or null
+        int set;                 // requirementIconsSet afterwards
+        bool label;
+        bool stars;
+    } cases[] = {
+        {"Class_Green", {true, false, false}, "Class2", 0, true, false},
+        {"Class_Yellow", {true, false, false}, "Class5", 0, true, false},
+        {"Rarity_4", {false, false, false}, nullptr, 0, true, true},
+        {"Stable_W", {true, false, false}, "Portrait_W", 0, true, false},
+        {"Era_Blank", {true, false, false}, nullptr, 1, true, false},
+        {"R1", {false, false, false}, nullptr, 0, true, false},
+        {"Nobody", {false, false, false}, nullptr, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Engine::LogCapture log;
+        tile->ShowRequiredInfo({}, true);
+        UIUtils::SetShown(tile->requiredLabel, false);
+        tile->ShowRequiredInfo(c.id, true);
+        EXPECT_EQ(iconsShown(), c.icons);
+        if (c.firstSprite) {
+            ASSERT_TRUE(tile->requirementIcons[0]->sprite());
+            EXPECT_EQ(tile->requirementIcons[0]->sprite()->name, c.firstSprite);
+        } else if (c.icons[0]) {
+            EXPECT_FALSE(tile->requirementIcons[0]->enabled()) << "no picture: not drawn as a white square";
+        }
+        EXPECT_EQ(tile->requirementIconsSet, c.set);
+        EXPECT_EQ(Shown(tile->requiredLabel.Get()), c.label);
+        EXPECT_EQ(Shown(tile->rarityStarGroup.Get()), c.stars);
+        if (c.stars) {
+            EXPECT_EQ(starsFilled(), 4);
+        }
+        EXPECT_EQ(log.Contains("stable.LogoTexture is empty for slot requirement Era_Blank"),
+                  std::string(c.id) == "Era_Blank");
+    }
+
+    // Era icons take the places in turn, and stop when the row is full.
+    tile->ShowRequiredInfo("Era_Old", true);
+    tile->ShowRequiredInfo("Era_Blank", false);
+    tile->ShowRequiredInfo("Era_Old", false);
+    tile->ShowRequiredInfo("Era_Old", false);
+    EXPECT_EQ(iconsShown(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(tile->requirementIconsSet, 3);
+
+    // A superstar group's requirement shows the group's portrait, greyed, over the empty slot.
+    tile->ShowRequiredInfo("G1", true);
+    EXPECT_EQ(iconsShown(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(tile->requirementIconsSet, 0);
+    EXPECT_TRUE(Shown(tile->portrait.Get()));
+    EXPECT_EQ(tile->portrait->color(), Engine::Color::gray());
+    const SSGroupData* group = SSGroupDataManager::Instance().GetData("G1", true);
+    ASSERT_TRUE(group && !group->PortraitTextureBig().empty());
+    EXPECT_TRUE(resources->IsODLLoading(group->PortraitTextureBig(), tile->portrait.Get()));
+    EXPECT_TRUE(Shown(tile->requiredLabel.Get()));
+    resources->RemoveOdlLoadingIcon(tile->portrait.Get());
+}
+
+// Without a character, a campaign team slot shows what the player's quest asks of that slot; the
+// other slot modes and a slot past the quest's list show nothing.
+TEST_F(FightClubScreen, AnEmptyPrepSlotShowsItsQuestsRequirementAndTheOtherModesNone) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Class_Green", "LogoTexture": "UI/Icons/ClassGreen"}])");
+    struct Restore {
+        ~Restore() {
+            Engine::Object::Destroy(sprites);
+            CharacterCategoryDataManager::Instance().Unload();
+        }
+        Engine::GameObject* sprites = Engine::GameObject::Create("Sprites");
+    } restore;
+    auto* holder = restore.sprites->AddComponent<SharedSpritesHolder>();
+    for (int k = 0; k < 6; ++k) {
+        holder->ClassIcons.push_back(Engine::Sprite::Create("Class" + std::to_string(k), {64, 64}));
+    }
+    QuestData* quest = QuestDataManager::Instance().GetData("Q1", true);
+    ASSERT_NE(quest, nullptr);
+    quest->SetQuestRequirements({std::nullopt, std::string("Class_Green")});
+    player->StateData.SetActiveQuest(quest, nullptr);
+    using Mode = FightCardCharacterTileScript::WrestlerSlotMode;
+    const struct {
+        Mode mode;
+        int slot;
+        bool opponent;
+        bool icon;
+    } cases[] = {
+        {Mode::PrepScreen, 1, false, true},   {Mode::PrepScreen, 0, false, false},
+        {Mode::PrepScreen, 2, false, false},  {Mode::DefensiveSS, 1, false, false},
+        {Mode::OffensiveSS, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.mode) << " slot " << c.slot);
+        auto* tile = FightCardCharacterTileScript::Create(root->transform(), {0, 0});
+        tile->SlotMode = c.mode;
+        tile->ShowRequiredInfo("Class_Green", true); // left from an earlier fill
+        UIUtils::SetShown(tile->boostBadge, true);
+        tile->Populate(nullptr, c.opponent, c.slot, false, nullptr);
+        EXPECT_EQ(Shown(tile->requirementIcons[0].Get()), c.icon);
+        if (c.icon) {
+            EXPECT_EQ(tile->requirementIcons[0]->sprite()->name, "Class2");
+        }
+        EXPECT_FALSE(Shown(tile->boostBadge.Get()));
+        EXPECT_FALSE(Shown(tile->portrait.Get()));
+        Engine::Object::Destroy(tile->gameObject());
+    }
+    player->StateData.SetActiveQuest(nullptr, nullptr);
+    quest->SetQuestRequirements({});
+}
+
+// The hub's lineup tiles: a placed racer's on-demand portrait on its class colour, with the badge
+// while a boost aimed at it is in force; an empty place is grey and shows no portrait.
+TEST_F(FightClubScreen, TheHubsLineupTilesShowThePortraitOnTheClassColourAndTheBoostBadge) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Color_Green", "LinkCategory": "Color"}])");
+    TableRows::Reload(CharacterDataManager::Instance(),
+                      R"([{"ID": "R1", "a0": "3", "e8": "G1", "cat": ["Color_Green"]}])");
+    TableRows::Reload(BoostDataManager::Instance(),
+                      R"([{"ID": "Solo", "Type": "Automatic", "WrestlerGroupID": "G1"}])");
+    struct Restore {
+        ~Restore() {
+            Engine::Object::Destroy(sprites);
+            BoostDataManager::Instance().Unload();
+            CharacterDataManager::Instance().Unload();
+            CharacterCategoryDataManager::Instance().Unload();
+        }
+        Engine::GameObject* sprites = Engine::GameObject::Create("Sprites");
+    } restore;
+    const Engine::Color green(0.1f, 0.8f, 0.2f);
+    auto* holder = restore.sprites->AddComponent<SharedSpritesHolder>();
+    holder->GemColors = {Engine::Color(0, 0, 0), Engine::Color(1, 0, 0),       Engine::Color(0, 0, 1), green,
+                         Engine::Color(1, 1, 0), Engine::Color(0.5f, 0, 0.5f), Engine::Color(1, 1, 1)};
+    racer->Form = CharacterDataManager::Instance().GetData("R1", true);
+    ASSERT_NE(racer->Form, nullptr);
+    BundlesUnloading waiting;
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    ASSERT_NE(OpenWithRacerOfGroupG1(), nullptr);
+    manager->QueuePopToClearStack();
+    Settle();
+
+    const auto hubTiles = [this] {
+        std::vector<FightCardCharcaterTile*> tiles;
+        if (auto* hub = manager->GetScreen<FightCardHubScreen>(); hub && hub->characterGrid) {
+            tiles = hub->characterGrid->gameObject()->GetComponentsInChildren<FightCardCharcaterTile>(true);
+        }
+        return tiles;
+    };
+    FightCardHubScreen::RegisterTemplate();
+    FightCardHubScreen::RaiseFightCardHub(card);
+    Settle();
+    auto tiles = hubTiles();
+    ASSERT_GE(tiles.size(), 2u);
+    FightCardCharcaterTile* placed = tiles[0];
+    FightCardCharcaterTile* free = tiles[1];
+    ASSERT_TRUE(placed->portraitImage && placed->tint && free->tint);
+    EXPECT_TRUE(Shown(placed->portrait.Get()));
+    EXPECT_TRUE(resources->IsODLLoading(racer->PortraitTextureODL(), placed->portraitImage.Get()));
+    EXPECT_EQ(placed->tint->color(), green);
+    EXPECT_TRUE(Shown(placed->boostBadge.Get()));
+    EXPECT_FALSE(Shown(free->portrait.Get()));
+    EXPECT_EQ(free->tint->color(), Engine::Color::gray());
+    EXPECT_FALSE(Shown(free->boostBadge.Get()));
+    resources->RemoveOdlLoadingIcon(placed->portraitImage.Get());
+
+    TableRows::Reload(BoostDataManager::Instance(), "[]");
+    placed->Populate(racer);
+    EXPECT_FALSE(Shown(placed->boostBadge.Get())) << "no boost in force";
+    resources->RemoveOdlLoadingIcon(placed->portraitImage.Get());
 }
 
 } // namespace
