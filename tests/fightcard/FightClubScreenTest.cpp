@@ -971,8 +971,8 @@ struct BundlesUnloading {
 };
 
 // The hub's tier tiles: each its tier's icon, name and highest talent under its label (the top
-// tier's open end left blank); the card's own is selected, dark on light; a tap on the other tile
-// picks that tier and moves the selected look.
+// tier's open end shown as it stands); the card's own is selected, dark on light; a tap on the
+// other tile picks that tier and moves the selected look.
 TEST_F(FightClubScreen, TheHubsTierTilesShowTheirTierAndATapPicksIt) {
     Testing::SetFeatureGates({"gate_fightcard_reward_tiers"});
     struct Unload {
