@@ -291,13 +291,9 @@ TEST(FightCardTiers, AnUnjoinedLineupTakesTheBandHoldingItsTalentElseTierOne) {
         int tier;
     };
     const Case cases[] = {
-        {false, 0, 1},
-        {false, 999, 1},
-        {false, 1000, 2},
-        {false, 1999, 2},
-        {false, 2500, 1}, // above every band
-        {true, 1000, 1},
-        {true, 2500, 1},
+        // A talent of 2500 lies above every band.
+        {false, 0, 1},    {false, 999, 1}, {false, 1000, 2}, {false, 1999, 2},
+        {false, 2500, 1}, {true, 1000, 1}, {true, 2500, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.tierGate ? "tier gate, talent " : "no gate, talent ") + std::to_string(c.talent));
