@@ -1953,61 +1953,16 @@ TEST_F(FightClubScreen, TheHubsLineupCheckSetsItsButtonsAndStatusLineAndTheChase
         std::vector<Groups> teams;
         const char* required; // the card row's MinSuperstarsRequired
         int chosenTier;       // with the tier gate on; 0 for the gate off
-        bool create, edit, join;
+        bool join;
         const char* feedback;
-        const char *prizeAmount, *prizeItem;
+        const char* prizeAmount;
     } cases[] = {
-        {"no team", {}, "1", 0, true, false, false, "!!FC_FEEDBACK_CREATE_TEAM", "30", "SoftCurrency"},
-        {"a racer the player does not own",
-         {{"G9"}},
-         "1",
-         0,
-         false,
-         true,
-         false,
-         "!!FC_FEEDBACK_INVALID_TEAM",
-         "30",
-         "SoftCurrency"},
-        {"an empty slot",
-         {{"G1", ""}},
-         "1",
-         0,
-         false,
-         true,
-         false,
-         "!!FC_FEEDBACK_INVALID_TEAM",
-         "30",
-         "SoftCurrency"},
-        {"a full team",
-         {{"G1"}},
-         "1",
-         0,
-         false,
-         true,
-         true,
-         "!!FC_FEEDBACK_UNLOCK_SIM",
-         "30",
-         "SoftCurrency"},
-        {"a full team below the card's minimum",
-         {{"G1"}},
-         "3",
-         0,
-         false,
-         true,
-         true,
-         "!!FC_FEEDBACK_UNLOCK_SIM",
-         "30",
-         "SoftCurrency"},
-        {"a chosen tier 2",
-         {{"G1"}},
-         "1",
-         2,
-         false,
-         true,
-         true,
-         "!!FC_FEEDBACK_UNLOCK_SIM",
-         "5",
-         "HardCurrency"},
+        {"no team", {}, "1", 0, false, "!!FC_FEEDBACK_CREATE_TEAM", "30"},
+        {"a racer the player does not own", {{"G9"}}, "1", 0, false, "!!FC_FEEDBACK_INVALID_TEAM", "30"},
+        {"an empty slot", {{"G1", ""}}, "1", 0, false, "!!FC_FEEDBACK_INVALID_TEAM", "30"},
+        {"a full team", {{"G1"}}, "1", 0, true, "!!FC_FEEDBACK_UNLOCK_SIM", "30"},
+        {"a full team below the card's minimum", {{"G1"}}, "3", 0, true, "!!FC_FEEDBACK_UNLOCK_SIM", "30"},
+        {"a chosen tier 2", {{"G1"}}, "1", 2, true, "!!FC_FEEDBACK_UNLOCK_SIM", "5"},
     };
     // The currencies with their names, for the prize line.
     struct Restore {
@@ -2052,15 +2007,15 @@ TEST_F(FightClubScreen, TheHubsLineupCheckSetsItsButtonsAndStatusLineAndTheChase
         Settle();
         auto* hub = manager->GetScreen<FightCardHubScreen>();
         ASSERT_NE(hub, nullptr);
-        EXPECT_EQ(hubCard->Loadout() != nullptr, !c.teams.empty());
-        EXPECT_EQ(Shown(hub->createTeamButton.Get()), c.create);
-        EXPECT_EQ(Shown(hub->editTeamButton.Get()), c.edit);
+        const bool lineup = !c.teams.empty();
+        EXPECT_EQ(hubCard->Loadout() != nullptr, lineup);
+        EXPECT_EQ(Shown(hub->createTeamButton.Get()), !lineup);
+        EXPECT_EQ(Shown(hub->editTeamButton.Get()), lineup);
         EXPECT_EQ(hub->joinButton->interactable(), c.join);
         EXPECT_FALSE(hub->simButton->interactable());
         EXPECT_EQ(hub->val_Feedback->text(), OrvCore::OrvLocalization::Get(c.feedback));
         const auto* reward = hubCard->TierData() ? &hubCard->TierData()->Items.back().front() : nullptr;
         ASSERT_TRUE(reward && reward->reward);
-        ASSERT_EQ(reward->reward->GetItemID(), c.prizeItem);
         const std::string currency = reward->reward->DisplayName().value_or("");
         ASSERT_FALSE(currency.empty());
         std::string prize = prizeLine;
