@@ -77,6 +77,7 @@
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
+#include "session/SessionHooks.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
@@ -1872,6 +1873,9 @@ private:
 class HubTeams {
 public:
     HubTeams(JoinAnswer& answer, const std::vector<std::vector<std::string>>& teams) {
+        // The game's hooks first: installing them also installs the game's own server transport.
+        SessionHooks::EnsureInstalled();
+        FightCardFeatureHooks::EnsureInstalled();
         using Orv::GameFeatures::FeatureServerTransport;
         FeatureServerTransport::RegisterFactory([&answer](Orv::GameFeatures::GameFeature&, auto) {
             return std::make_unique<ScriptedJoin>(answer);
@@ -1907,7 +1911,6 @@ public:
             team.SetCharacterGroupIDs(groups);
             general.push_back(team);
         }
-        FightCardFeatureHooks::EnsureInstalled();
         savedPushPlayHub = FightCardFeatureHooks::pushPlayHub;
         FightCardFeatureHooks::pushPlayHub = [this](MatchMode, const std::shared_ptr<FightCard>&) {
             ++playHubs;
