@@ -142,17 +142,12 @@ int FightCard::Tier() const {
         return manager && League ? manager->GetLeagueTier(League->ID()) : 1;
     }
     const int talent = TotalTalent();
-    const FightCardTierData* top = nullptr;
     for (const FightCardTierData* row : Tiers) {
         if (row->MinTalent <= talent && talent <= row->MaxTalent) {
             return row->Tier;
         }
-        if (!top || row->MaxTalent > top->MaxTalent) {
-            top = row;
-        }
     }
-    // A lineup stronger than the top band's shown maximum still races the top tier.
-    return top && talent > top->MaxTalent ? top->Tier : 1;
+    return 1;
 }
 
 bool FightCard::SetTier(int tier) {

@@ -536,10 +536,9 @@ void FightCardHubScreen::Populate() {
         }
     }
     using Status = LoadoutValidationResult::Status;
-    const bool valid = filled == named && filled >= std::max(1, currentFightCard->Data->MinSuperstarsRequired) &&
-                       loadout->IsValid(FightCardLoadoutParamDataManager::Instance(),
-                                        {Status::ItemNotOwnedByPlayer, Status::ItemNotUnique})
-                           .IsOK();
+    const LoadoutValidationResult check = loadout->IsValid(
+        FightCardLoadoutParamDataManager::Instance(), {Status::ItemNotOwnedByPlayer, Status::ItemNotUnique});
+    const bool valid = filled == named && check.IsOK();
     if (valid && joinButton && !currentFightCard->Joined()) {
         joinButton->SetInteractable(true);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/loadouts/CharacterLoadoutItem.h"
 #include "gear/economy/RewardEntry.h"
 #include "gear/parts/WeaponItem.h"
 #include "loot/gacha/GachaWeightDataManager.h"
@@ -266,6 +268,46 @@ TEST(FightCardTiers, OnlyTheHighestTierOfItsSetIsOpenEnded) {
     const auto h = tiers.GetTiersForID("H");
     ASSERT_EQ(h.size(), 1u);
     EXPECT_TRUE(FightCardTiersDataManager::IsTopTier(*h[0]));
+}
+
+// An unjoined card without the tier gate takes the tier of the first band holding its lineup's
+// talent, each band's ends included; a lineup no band holds, above the top one too, gets tier 1.
+// With the gate the tier is the stored choice alone: none stored is tier 1 whatever the talent.
+TEST(FightCardTiers, AnUnjoinedLineupTakesTheBandHoldingItsTalentElseTierOne) {
+    Engine::Testing::World frames;
+    CardWorld world(At(2026, 1, 7, 12)); // bands 1: 0-999, 2: 1000-1999
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    auto racer = CharacterItem::Create();
+    racer->ID = "Character_1";
+    player->SaveData.ResourceData.Characters.push_back(racer);
+    CharacterLoadoutItem lineup;
+    lineup.SetItemIDs({std::optional<std::string>("Character_1")});
+    struct NoGates {
+        ~NoGates() { Testing::SetFeatureGates({}); }
+    } noGates;
+    struct Case {
+        bool tierGate;
+        int talent;
+        int tier;
+    };
+    const Case cases[] = {
+        // A talent of 2500 lies above every band.
+        {false, 0, 1},    {false, 999, 1}, {false, 1000, 2}, {false, 1999, 2},
+        {false, 2500, 1}, {true, 1000, 1}, {true, 2500, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.tierGate ? "tier gate, talent " : "no gate, talent ") + std::to_string(c.talent));
+        Testing::SetFeatureGates(c.tierGate ? std::vector<std::string>{"gate_fightcard_reward_tiers"}
+                                            : std::vector<std::string>{});
+        racer->Talent = c.talent;
+        FightCard& card = *world.manager.GetCurrentFightCards(false).front();
+        ASSERT_TRUE(card.SetLoadout(&lineup));
+        ASSERT_FALSE(card.Joined());
+        ASSERT_EQ(card.TotalTalent(), c.talent);
+        EXPECT_EQ(card.Tier(), c.tier);
+        ASSERT_NE(card.TierData(), nullptr);
+        EXPECT_EQ(card.TierData()->Tier, c.tier);
+    }
 }
 
 // A card opponent is the bot set's row of the loadout's superstar; the loadout's moves are then

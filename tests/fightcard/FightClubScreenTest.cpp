@@ -9,7 +9,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,12 +28,15 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/Language.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/TextAssets.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -39,6 +44,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -57,6 +63,11 @@
 #include "fightcard/FightClubResultsScript.h"
 #include "fightcard/FightClubRewardsTile.h"
 #include "fightcard/FightClubRulesScript.h"
+#include "fightcard/formations/CourtCharacterRules.h"
+#include "fightcard/formations/FormationDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
+#include "fightcard/loadouts/LoadoutServerController.h"
 #include "fightcard/loadouts/LoadoutsFeature.h"
 #include "gear/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
@@ -67,6 +78,7 @@
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
+#include "session/SessionHooks.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
@@ -973,8 +985,8 @@ struct BundlesUnloading {
 };
 
 // The hub's tier tiles: each its tier's icon, name and highest talent under its label (the top
-// tier's open end left blank); the card's own is selected, dark on light; a tap on the other tile
-// picks that tier and moves the selected look.
+// tier's open end shown as it stands); the card's own is selected, dark on light; a tap on the
+// other tile picks that tier and moves the selected look.
 TEST_F(FightClubScreen, TheHubsTierTilesShowTheirTierAndATapPicksIt) {
     Testing::SetFeatureGates({"gate_fightcard_reward_tiers"});
     struct Unload {
@@ -1809,6 +1821,287 @@ TEST_F(FightClubScreen, TheHubTitlesItsLeagueShowsItsBarsAndPictureAndPricesTheS
     hub->Populate();
     ASSERT_EQ(card->TierData(), nullptr);
     EXPECT_FALSE(Shown(hub->joinButtonArt->BottomPriceGroup.Get()));
+}
+
+namespace {
+
+// The sample English sheet while it lives, so that a text's placeholders are there to be filled.
+struct EnglishTexts {
+    EnglishTexts() : savedFolder(Engine::TextAssets::Folder()) {
+        Language::Reset();
+        Engine::TextAssets::UnregisterAll();
+        Engine::TextAssets::SetFolder(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources");
+        Engine::DeviceLanguage::SetOverride("English", "en");
+        EXPECT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
+    }
+    ~EnglishTexts() {
+        Language::Reset();
+        Engine::DeviceLanguage::ClearOverride();
+        Engine::TextAssets::SetFolder(savedFolder);
+    }
+    std::string savedFolder;
+};
+
+// The join's answer as the test sets it: the reply's success and the error code the bus stored
+// for it (none stored reads as 0, as on the bus).
+struct JoinAnswer {
+    bool success = false;
+    std::optional<int> stored;
+    int sent = 0;
+};
+
+class ScriptedJoin final : public Orv::GameFeatures::FeatureServerTransport {
+public:
+    explicit ScriptedJoin(JoinAnswer& answer) : answer_(answer) {}
+    void Request(std::string_view, const Engine::Json::Object*, OrvCore::MessageCallback callback,
+                 std::optional<std::string>) override {
+        ++answer_.sent;
+        if (callback) {
+            callback(answer_.success, nullptr);
+        }
+    }
+    bool CheckMessageResponseError(const std::string&) const override {
+        return answer_.stored.value_or(0) < 0;
+    }
+    int MessageErrorCode(const std::string&) const override { return answer_.stored.value_or(0); }
+
+private:
+    JoinAnswer& answer_;
+};
+
+// The fight-card and formations features over the test's join answer, with one general team
+// (of formation F1, three open court slots) per given list of superstar groups. The player's
+// racer R1 is of group G1, and every owned row plays on the court.
+class HubTeams {
+public:
+    HubTeams(JoinAnswer& answer, const std::vector<std::vector<std::string>>& teams) {
+        // The game's hooks first: installing them also installs the game's own server transport.
+        SessionHooks::EnsureInstalled();
+        FightCardFeatureHooks::EnsureInstalled();
+        using Orv::GameFeatures::FeatureServerTransport;
+        FeatureServerTransport::RegisterFactory([&answer](Orv::GameFeatures::GameFeature&, auto) {
+            return std::make_unique<ScriptedJoin>(answer);
+        });
+        TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "R1", "a0": "1", "e8": "G1"}])");
+        TableRows::Reload(
+            FormationLayoutDataManager::Instance(),
+            R"([{"id": "L1", "s": [{"z": "LeftPost"}, {"z": "CenterMid"}, {"z": "LeftPerim"}]}])");
+        TableRows::Reload(FormationDataManager::Instance(), R"([{"id": "F1", "t": "Normal", "l": "L1"}])");
+        CourtCharacters::Register({
+            .findCourtRow =
+                [](const std::string&) { return CharacterDataManager::Instance().GetData("R1", true); },
+            .isCourtRow = [](const CharacterData&) { return true; },
+            .isAllowedInZone = [](const CharacterData&, BasketballZoneEnum) { return true; },
+            .zoneEfficiency = nullptr,
+        });
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<Orv::GameFeatures::FightCardFeature>());
+        features->RegisterFeature(std::make_unique<Orv::GameFeatures::FormationsFeature>());
+        feature = Orv::GameFeatures::FightCardFeature::Instance();
+        auto* formations = Orv::GameFeatures::FormationsFeature::Instance();
+        EXPECT_TRUE(feature && formations);
+        feature->Initialize();
+        formations->Initialize();
+        FormationItem owned;
+        owned.FormationID = "F1";
+        formations->FormationsOwned.Items = {owned};
+        auto& general = formations->FormationLoadouts()->Items();
+        general.clear();
+        for (const auto& groups : teams) {
+            FormationLoadoutItem team;
+            team.FormationID = "F1";
+            team.SetCharacterGroupIDs(groups);
+            general.push_back(team);
+        }
+        savedPushPlayHub = FightCardFeatureHooks::pushPlayHub;
+        FightCardFeatureHooks::pushPlayHub = [this](MatchMode, const std::shared_ptr<FightCard>&) {
+            ++playHubs;
+        };
+    }
+    ~HubTeams() {
+        FightCardFeatureHooks::pushPlayHub = savedPushPlayHub;
+        Engine::Object::DestroyImmediate(features->gameObject());
+        CourtCharacters::ResetToDefaults();
+        Orv::GameFeatures::FeatureServerTransport::RegisterFactory(nullptr);
+    }
+    HubTeams(const HubTeams&) = delete;
+    HubTeams& operator=(const HubTeams&) = delete;
+
+    // A card of the feature's manager from the card row as the fixture's tables hold it.
+    std::shared_ptr<FightCard> Card() const {
+        return std::make_shared<FightCard>(feature->Manager.get(),
+                                           FightCardDataManager::Instance().GetData("FC", true));
+    }
+
+    Orv::GameFeatures::GameFeatureManager* features = Orv::GameFeatures::GameFeatureManager::Instance();
+    Orv::GameFeatures::FightCardFeature* feature = nullptr;
+    int playHubs = 0;
+
+private:
+    TableRows::UnloadOnExit<CharacterDataManager, FormationLayoutDataManager, FormationDataManager> unload{
+        CharacterDataManager::Instance(), FormationLayoutDataManager::Instance(),
+        FormationDataManager::Instance()};
+    decltype(FightCardFeatureHooks::pushPlayHub) savedPushPlayHub;
+};
+
+} // namespace
+
+// The lineup the hub shows decides its buttons and status line: none offers to create one; a
+// team the card's check refuses says so and keeps join off; a team it accepts says it is ready
+// and turns join on, also below the card's superstar minimum, which the server checks on joining.
+// The chase prize is the selected tier's last match's first reward, in the localised line.
+TEST_F(FightClubScreen, TheHubsLineupCheckSetsItsButtonsAndStatusLineAndTheChasePrizeFollowsTheTier) {
+    EnglishTexts english;
+    using Groups = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::vector<Groups> teams;
+        const char* required; // the card row's MinSuperstarsRequired
+        int chosenTier;       // with the tier gate on; 0 for the gate off
+        bool join;
+        const char* feedback;
+        const char* prizeAmount;
+    } cases[] = {
+        {"no team", {}, "1", 0, false, "!!FC_FEEDBACK_CREATE_TEAM", "30"},
+        {"a racer the player does not own", {{"G9"}}, "1", 0, false, "!!FC_FEEDBACK_INVALID_TEAM", "30"},
+        {"an empty slot", {{"G1", ""}}, "1", 0, false, "!!FC_FEEDBACK_INVALID_TEAM", "30"},
+        {"a full team", {{"G1"}}, "1", 0, true, "!!FC_FEEDBACK_UNLOCK_SIM", "30"},
+        {"a full team below the card's minimum", {{"G1"}}, "3", 0, true, "!!FC_FEEDBACK_UNLOCK_SIM", "30"},
+        {"a chosen tier 2", {{"G1"}}, "1", 2, true, "!!FC_FEEDBACK_UNLOCK_SIM", "5"},
+    };
+    // The currencies with their names, for the prize line.
+    struct Restore {
+        std::string currencies = CampaignTesting::TableTexts().currencies;
+        ~Restore() {
+            Testing::SetFeatureGates({});
+            TableRows::Reload(CurrencyDataManager::Instance(), currencies);
+        }
+    } restore;
+    TableRows::Reload(
+        CurrencyDataManager::Instance(),
+        R"([{"CurrencyID": "SoftCurrency", "CurrencyName": "CURRENCY_SOFT", "CurrencyCategory": "NormalCurrency"},
+                          {"CurrencyID": "HardCurrency", "CurrencyName": "CURRENCY_HARD", "CurrencyCategory": "NormalCurrency"}])");
+    // The tiers again, so that their rewards name these currencies.
+    TableRows::Reload(FightCardTiersDataManager::Instance(),
+                      R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999,
+                           "TicketID": "FightCardGenericTicket", "TicketCost": 1,
+                           "RewardTable_1": "SoftCurrency:10", "RewardTable_2": "SoftCurrency:30"},
+                          {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 1999,
+                           "TicketID": "PremiumTicket", "TicketCost": 1, "RewardTable_1": "HardCurrency:5"}])");
+    const std::string prizeLine = OrvCore::OrvLocalization::Get("!!FC_CHASE_PRIZE_DESC");
+    ASSERT_NE(prizeLine.find("<amount>"), std::string::npos) << prizeLine;
+    ASSERT_NE(prizeLine.find("<currency>"), std::string::npos) << prizeLine;
+    FightCardHubScreen::RegisterTemplate();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JoinAnswer answer;
+        HubTeams teams(answer, c.teams);
+        racer->SSGroupID = "G1";
+        Testing::SetFeatureGates(c.chosenTier ? std::vector<std::string>{"gate_fightcard_reward_tiers"}
+                                              : std::vector<std::string>{});
+        if (c.chosenTier) {
+            teams.feature->Manager->SetLeagueTier("FCL", c.chosenTier);
+        }
+        TableRows::Reload(FightCardDataManager::Instance(),
+                          std::string(R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G",
+                               "BotConstructionID": "BOT", "FreePlays": "1", "SlotID_1": "S1", "SlotID_2": "S2",
+                               "MinSuperstarsRequired": ")") +
+                              c.required + R"("}])");
+        const auto hubCard = teams.Card();
+        FightCardHubScreen::RaiseFightCardHub(hubCard);
+        Settle();
+        auto* hub = manager->GetScreen<FightCardHubScreen>();
+        ASSERT_NE(hub, nullptr);
+        const bool lineup = !c.teams.empty();
+        EXPECT_EQ(hubCard->Loadout() != nullptr, lineup);
+        EXPECT_EQ(Shown(hub->createTeamButton.Get()), !lineup);
+        EXPECT_EQ(Shown(hub->editTeamButton.Get()), lineup);
+        EXPECT_EQ(hub->joinButton->interactable(), c.join);
+        EXPECT_FALSE(hub->simButton->interactable());
+        EXPECT_EQ(hub->val_Feedback->text(), OrvCore::OrvLocalization::Get(c.feedback));
+        const auto* reward = hubCard->TierData() ? &hubCard->TierData()->Items.back().front() : nullptr;
+        ASSERT_TRUE(reward && reward->reward);
+        const std::string currency = reward->reward->DisplayName().value_or("");
+        ASSERT_FALSE(currency.empty());
+        std::string prize = prizeLine;
+        prize.replace(prize.find("<amount>"), 8, c.prizeAmount);
+        prize.replace(prize.find("<currency>"), 10, currency);
+        EXPECT_EQ(hub->val_ChasePrize->text(), prize);
+        manager->QueuePopToClearStack();
+        Settle();
+    }
+}
+
+// A join the server did not take keeps the player on the hub with the card unjoined: with no
+// stored code the general server message, with a negative code the message naming that code, and
+// a failure whose stored code is 0 opens no play hub either. An accepted join opens the play hub.
+TEST_F(FightClubScreen, AJoinTheServerRefusedShowsItsServerMessageAndOpensNoPlayHub) {
+    EnglishTexts english;
+    const struct {
+        const char* name;
+        bool success;
+        std::optional<int> stored;
+        const char* body; // the popup's localised body, none without a popup
+        int playHubs;
+    } cases[] = {
+        {"no stored code", false, std::nullopt, "!!SERVER_RESPONSE_COMMON", 0},
+        {"a negative code", false, -5, "!!SERVER_RESPONSE", 0},
+        {"a failure with code 0", false, 0, "!!SERVER_RESPONSE_COMMON", 0},
+        {"accepted", true, 0, nullptr, 1},
+    };
+    // Every popup raised so far, the one on show first.
+    const auto Raised = [this] {
+        std::vector<OrvCore::PopupHandle> raised;
+        if (popups->currentPopupData()) {
+            raised.push_back(popups->currentPopupData());
+        }
+        for (const auto priority : {OrvCore::PopupPriority::Normal, OrvCore::PopupPriority::ServerError}) {
+            const auto& waiting = popups->Waiting(priority);
+            raised.insert(raised.end(), waiting.begin(), waiting.end());
+        }
+        return raised;
+    };
+    FightCardHubScreen::RegisterTemplate();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JoinAnswer answer{c.success, c.stored};
+        HubTeams teams(answer, {{"G1"}});
+        racer->SSGroupID = "G1";
+        const auto hubCard = teams.Card();
+        FightCardHubScreen::RaiseFightCardHub(hubCard);
+        Settle();
+        auto* hub = manager->GetScreen<FightCardHubScreen>();
+        ASSERT_NE(hub, nullptr);
+        ASSERT_TRUE(hub->joinButton->interactable());
+        ASSERT_TRUE(hubCard->FreePlaysAvailable()) << "joined at once, no ticket asked";
+        const auto newest = [&Raised] {
+            const auto raised = Raised();
+            return raised.empty() ? nullptr : raised.back();
+        };
+        const OrvCore::PopupHandle before = newest();
+        ASSERT_TRUE(Engine::Testing::Tap(hub->joinButton->gameObject()));
+        Frames(2);
+        EXPECT_EQ(answer.sent, 1);
+        EXPECT_EQ(teams.playHubs, c.playHubs);
+        EXPECT_FALSE(hubCard->Joined());
+        EXPECT_EQ(Stack().back(), hub->m_PrefabShortName) << "the hub stays";
+        const OrvCore::PopupHandle popup = newest();
+        ASSERT_EQ(popup != before, c.body != nullptr);
+        if (c.body) {
+            EXPECT_EQ(popup->Title, OrvCore::OrvLocalization::Get("!!ERROR_MATCH_START"));
+            const std::string body = c.stored.value_or(0) < 0
+                                         ? Engine::Format(OrvCore::OrvLocalization::Get(c.body), *c.stored)
+                                         : OrvCore::OrvLocalization::Get(c.body);
+            EXPECT_EQ(popup->Body, body);
+            if (c.stored.value_or(0) < 0) {
+                EXPECT_NE(popup->Body.find("-5"), std::string::npos) << popup->Body;
+            }
+            popups->OnClickYes(); // taken away, so the next case's tap reaches the hub
+            world.StepUntil([this] { return !popups->IsShowing(); }, 120);
+        }
+        manager->QueuePopToClearStack();
+        Settle();
+    }
 }
 
 TEST_F(FightClubScreen, TheHubsSimulateButtonOpensTheCardsSimulationNotAJoin) {
