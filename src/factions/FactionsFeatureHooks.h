@@ -17,6 +17,7 @@
 
 class CharacterItem;
 class QuestData;
+class UIScreen;
 namespace Engine {
 class Behaviour;
 class GameObject;
@@ -82,6 +83,9 @@ public:
     // The server answered the player's own claim of a rival: an open feud lineup sets its
     // buttons up again on success.
     static inline std::function<void(bool success)> feudOwnClaimAnswered;
+
+    // The screen on top redraws its feud data when it is the lineup screen; nothing otherwise.
+    static inline std::function<void(UIScreen* top)> redrawFeudLineup;
 
     // The error popup of a refused match start or team change.
     static inline std::function<void(int errorCode)> matchStartError;

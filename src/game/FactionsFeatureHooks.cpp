@@ -142,6 +142,11 @@ void FactionsFeatureHooks::Install() {
             }
         }
     };
+    redrawFeudLineup = [](UIScreen* top) {
+        if (auto* lineup = dynamic_cast<FightClubController*>(top)) {
+            lineup->RedrawFactionFeudData();
+        }
+    };
     matchStartError = [](int errorCode) {
         OrvCore::MatchMessages::ProcessPVPMatchStartError(errorCode, nullptr);
     };

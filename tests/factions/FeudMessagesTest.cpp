@@ -3,12 +3,15 @@
 // that arrive outside the feud scenes, where there is no manager to reach.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "characters/CharacterItem.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
@@ -22,7 +25,13 @@
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightClubController.h"
 #include "game/ServerHooks.h"
+#include "server/HXServer.h"
+#include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/Session.h"
+#include "social/ChatChannel.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/ReplyMutator.h"
 #include "ui/popups/PopupLayouts.h"
@@ -75,8 +84,8 @@ TEST_F(FeudMessages, ATeamRecordGoesWhereItsOpponentAndActiveFlagSendIt) {
     EXPECT_TRUE(Feud().tempTeamID.empty());
     EXPECT_EQ(displays, 1) << "the screen is asked for once";
     EXPECT_EQ(unsubscribes, 1);
-    // An awaited record is handed over, the feud chat left, and handed over again; any other
-    // active record without a rival once. A rival team's hand-over asks the brawl progress.
+    // Every active record without a rival is handed over once (each hand-over asks the brawl
+    // progress again); the awaited one also leaves the feud chat.
     {
         std::vector<std::string> steps;
         auto& hooks = FactionFeudManager::Hooks();
@@ -92,7 +101,7 @@ TEST_F(FeudMessages, ATeamRecordGoesWhereItsOpponentAndActiveFlagSendIt) {
             std::vector<std::string> steps;
         };
         for (const Case& c :
-             {Case{"t4", {"11170", "chat left", "11170"}}, Case{"t5", {"11170"}}, Case{"", {"11170"}}}) {
+             {Case{"t4", {"11170", "chat left"}}, Case{"t5", {"11170"}}, Case{"", {"11170"}}}) {
             steps.clear();
             Feud().tempTeamID = c.awaited;
             Push(rival);
@@ -162,11 +171,23 @@ TEST_F(FeudMessages, BrawlProgressNeedsAStartAndAMatchup) {
     Push(R"([11170, -5, {"start_ts": 10}])");
     EXPECT_EQ(displays, 0);
     EXPECT_EQ(Feud().curAllianceMatchup->startTime, Engine::DateTime());
-    Feud().shouldDisplayScreen = true;
-    Push(R"([11170, 0, {"start_ts": 1700000000}])");
-    EXPECT_EQ(Feud().curAllianceMatchup->startTime,
-              Engine::DateTime(2023, 11, 14, 22, 13, 20, Engine::DateTimeKind::Utc));
-    EXPECT_EQ(displays, 1);
+    const Engine::DateTime start(2023, 11, 14, 22, 13, 20, Engine::DateTimeKind::Utc);
+    // The start as a number or as its text; the whole dictionary is dumped to the log first.
+    for (const char* message : {R"([11170, 0, {"start_ts": 1700000000, "extra": [1]}])",
+                                R"([11170, 0, {"start_ts": "1700000000"}])"}) {
+        Feud().curAllianceMatchup->SetBrawlStartTime(0);
+        Feud().shouldDisplayScreen = true;
+        displays = 0;
+        Engine::LogCapture log;
+        Push(message);
+        EXPECT_EQ(Feud().curAllianceMatchup->startTime, start) << message;
+        EXPECT_EQ(displays, 1) << message;
+        EXPECT_TRUE(log.Contains("brawl progress start_ts: ")) << message;
+    }
+    Engine::LogCapture log;
+    Push(R"([11170, 0, {"start_ts": "soon", "extra": [1]}])");
+    EXPECT_TRUE(log.Contains("brawl progress extra: [1]"));
+    EXPECT_EQ(Feud().curAllianceMatchup->startTime, start) << "a start that is no number changes nothing";
 }
 
 TEST_F(FeudMessages, TheWholeStateAppliesWhatItHasAndNamesWhatItMisses) {
@@ -453,6 +474,186 @@ TEST_F(FeudMessages, OutsideTheFeudScenesNoMessageReachesTheManager) {
     EXPECT_FALSE(Feud().curFactionFeud);
     EXPECT_FALSE(Feud().curAllianceMatchup);
     EXPECT_FALSE(Feud().curPlayerRoster);
+}
+
+// The game's own hook (installed with the manager's scene object) leaves the feud team's chat
+// room when the faction's brawl ends.
+TEST_F(FeudMessages, TheBrawlEndLeavesTheFeudChatThroughTheGamesOwnHook) {
+    auto* chats = Engine::GameObject::Create("chats")->AddComponent<ChatChannelManager>();
+    Engine::GameObject::Create("FactionFeudManager")->AddComponent<FactionFeudManagerHost>();
+    FactionFeudManager::Hooks().send = [](int, const std::string&) { return true; };
+    chats->FeudChannel()->Subscribe("f1");
+    ASSERT_TRUE(chats->IsSubscribedToFactionFeud());
+    Feud().curAllianceMatchup.emplace();
+    Feud().curAllianceMatchup->teamID = "t1";
+    Push(R"([11230, 0, "t9"])");
+    EXPECT_TRUE(chats->IsSubscribedToFactionFeud()) << "another team's end";
+    Push(R"([11230, 0, "t1"])");
+    EXPECT_FALSE(chats->IsSubscribedToFactionFeud());
+}
+
+// The match-making broadcasts act only for the faction's own team, and wait for the bus to be free.
+TEST_F(FeudMessages, TheMatchmakingBroadcastsActForTheOwnTeamOnceTheBusIsFree) {
+    std::vector<std::string> sent, toasts;
+    FactionFeudManager::Hooks().send = [&sent](int type, const std::string&) {
+        sent.push_back(std::to_string(type));
+        return true;
+    };
+    const auto token = Engine::Journey::lineLogged().Subscribe([&toasts](const std::string& l) {
+        if (l.rfind("toast ", 0) == 0) {
+            toasts.push_back(l.substr(6));
+        }
+    });
+    auto toast = [](const char* key) { return OrvCore::OrvLocalization::Get(key); };
+    auto ownTeam = [] {
+        FactionFeudMatchup own;
+        own.teamID = "t1";
+        own.members = {FactionFeudMember()};
+        own.members[0]->isPlayer = true;
+        Feud().curAllianceMatchup = own;
+    };
+    struct Case {
+        const char* what;
+        const char* message;
+        bool blocked = true;
+        bool open = true;
+        // Between the message and the bus being free.
+        std::function<void()> meanwhile = {};
+        std::vector<std::string> toasts = {}, sent = {};
+        int chatLeft = 0;
+    };
+    const std::string found = toast("!!FF_MSG_MATCH_FOUND"), full = toast("!!FF_MSG_TEAM_FULL");
+    const std::vector<Case> cases = {
+        {.what = "match found for another team", .message = R"([11050, 0, 0, 0, 0, "t9"])"},
+        {.what = "match found",
+         .message = R"([11050, 0, 0, 0, 0, "t1"])",
+         .toasts = {found},
+         .sent = {"11240"},
+         .chatLeft = 1},
+        {.what = "match found, the team gone meanwhile",
+         .message = R"([11050, 0, 0, 0, 0, "t1"])",
+         .meanwhile = [] { Feud().curAllianceMatchup.reset(); },
+         .sent = {"11240"},
+         .chatLeft = 1},
+        {.what = "no match for another team", .message = R"([11060, 0, "t9"])", .blocked = false},
+        {.what = "no match",
+         .message = R"([11060, 0, "t1"])",
+         .blocked = false,
+         .toasts = {toast("!!FF_SEARCHING_NOT_IN_FEUD")},
+         .sent = {"11240"},
+         .chatLeft = 1},
+        {.what = "team full", .message = R"([11210, 0, "x", "t1"])", .toasts = {full}, .sent = {"11240"}},
+        {.what = "team full, no faction screen open",
+         .message = R"([11210, 0, "x", "t1"])",
+         .open = false,
+         .toasts = {full}},
+    };
+    for (const Case& c : cases) {
+        ownTeam();
+        sent.clear();
+        toasts.clear();
+        unsubscribes = 0;
+        screenOpen = c.open;
+        if (c.blocked) {
+            bus->BlockTillMessage(99999, nullptr, nullptr);
+        }
+        Push(c.message);
+        world.Step(3);
+        if (c.blocked) {
+            EXPECT_TRUE(sent.empty()) << c.what << ": nothing while the bus is blocked";
+            if (c.meanwhile) {
+                c.meanwhile();
+            }
+            bus->ForceEndBlockTillMessage();
+            world.Step(3);
+        }
+        EXPECT_EQ(toasts, c.toasts) << c.what;
+        EXPECT_EQ(sent, c.sent) << c.what;
+        EXPECT_EQ(unsubscribes, c.chatLeft) << c.what;
+    }
+    // No match stops the refresh that was waiting: one update goes out, not two.
+    ownTeam();
+    sent.clear();
+    screenOpen = true;
+    bus->BlockTillMessage(99999, nullptr, nullptr);
+    bus->QueueUnifiedUpdateAndRefresh();
+    Push(R"([11060, 0, "t1"])");
+    bus->ForceEndBlockTillMessage();
+    world.Step(3);
+    EXPECT_EQ(sent, (std::vector<std::string>{"11240"}));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+}
+
+// The feud list, the pending team, an unhandled broadcast and the roster saved without a manager.
+TEST_F(FeudMessages, TheFeudListThePendingTeamAndTheUnhandledTypes) {
+    Feud().curFactionFeud = std::make_shared<FactionFeudData>();
+    Feud().curFactionFeud->SetID("F0");
+    Feud().curFactionFeud->startTime = Engine::DateTime(2020, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc);
+    Feud().curFactionFeud->endTime = Engine::DateTime(2099, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc);
+    Feud().RefreshCurState();
+    const auto kept = Feud().curFactionFeud;
+    // An empty list opens the hub with the stored routing and keeps the record.
+    std::vector<std::string> routings;
+    FactionFeudManager::Hooks().display = [&routings](const std::string& r) { routings.push_back(r); };
+    Feud().shouldDisplayScreen = true;
+    Feud().menuRoutingToPerform = "teamsetup";
+    Push(R"([11000, 0, []])");
+    EXPECT_EQ(routings, (std::vector<std::string>{"teamsetup"}));
+    EXPECT_EQ(Feud().curFactionFeud, kept);
+    EXPECT_TRUE(Feud().menuRoutingToPerform.empty());
+    Push(R"([11000, 0, [{"FactionWarID": "F2"}]])");
+    EXPECT_EQ(Feud().curFactionFeud->ID(), "F2");
+
+    // The pending team's own keys are its user ids; it leaves the feud chat and redraws.
+    int redraws = 0;
+    FactionFeudManager::Hooks().redraw = [&redraws] { ++redraws; };
+    Push(R"([11190, 0, {"u1": [], "u2": []}])");
+    ASSERT_TRUE(Feud().curPendingMatchup);
+    EXPECT_EQ(unsubscribes, 1);
+    EXPECT_EQ(redraws, 1);
+
+    Engine::LogCapture log;
+    Push(R"([11131, 0])");
+    EXPECT_TRUE(log.Contains("Received message type '11131' has no message processor."));
+
+    // Without the manager the join, leave and saved roster answers leave its flags alone.
+    Feud().curPlayerRoster.emplace();
+    Feud().isPlayerTeamSet = false;
+    Feud().SetPresent(false);
+    Push(R"([11080, 0])");
+    Push(R"([11010, 0, "", "L9"])");
+    EXPECT_FALSE(Feud().isPlayerTeamSet);
+    EXPECT_NE(Feud().curPlayerRoster->lineupID, "L9");
+    EXPECT_EQ(joinsDone, 0);
+    Feud().isPlayerTeamSet = true;
+    Push(R"([11090, 0])");
+    EXPECT_TRUE(Feud().isPlayerTeamSet);
+}
+
+// The feud requests whose fields need a form: the result flag and the roster's lineups.
+TEST_F(FeudMessages, TheEndAndRosterRequestsWriteTheirFieldsAsTheServerReadsThem) {
+    ASSERT_TRUE(OrvCore::HXSettings::Reload(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
+    Session session;
+    auto fields = [](const std::shared_ptr<OrvCore::RJServerOp>& op) {
+        std::map<std::string, std::string> out;
+        for (const auto& member : dynamic_cast<const OrvCore::RJServerOpPostJson&>(*op).payload()) {
+            if (member.key() != "unique_nonce" && member.key() != "signature") {
+                out[std::string(member.key())] = member.value().is_string()
+                                                     ? std::string(member.value().as_string())
+                                                     : Engine::Json::Write(member.value());
+            }
+        }
+        return out;
+    };
+    using Multiplayer::Multiplayer;
+    using Fields = std::map<std::string, std::string>;
+    EXPECT_EQ(fields(Multiplayer::EndBrawl(session, true, nullptr)), (Fields{{"win", "1"}}));
+    EXPECT_EQ(fields(Multiplayer::EndBrawl(session, false, nullptr)), (Fields{{"win", "0"}}));
+    EXPECT_EQ(fields(Multiplayer::SaveFeudRoster(session, "F1", {{"a", "b"}, {"c"}}, 1234, nullptr)),
+              (Fields{{"faction_feud_id", "F1"},
+                      {"wrestler_ids", R"([["a","b"],["c"]])"},
+                      {"total_talent", "1234"}}));
+    HXServer::Forget(&session);
 }
 
 // Feud replies with bytes flipped, cut or repeated: each reaches its caller once.

@@ -4,11 +4,15 @@
 // one request in flight, the boards by state and the claim released on quit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "core/CountdownText.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
@@ -269,6 +273,105 @@ TEST_F(FeudTeams, WarTimersCountFromTheBrawlStart) {
     EXPECT_EQ(M().warTimeLeftInFeud(), 3000);
     SetNow(99000);
     EXPECT_EQ(M().warTimeLeftInFeud(), std::min(1000, M().warTimeLeft()));
+    // Their texts: "???" when the feud has no war time.
+    EXPECT_EQ(M().warTimeLeftInFeudInString(), OrvCore::BuildSeasonDaysString(M().warTimeLeftInFeud()));
+    EXPECT_EQ(M().searchElapsedTimeString(), OrvCore::BuildSeasonDaysString(95000));
+    M().curFactionFeud.reset();
+    EXPECT_EQ(M().warTimeLeftInFeudInString(), "???");
+}
+
+// The hub opens only after the load step has run (a frame later, the first time) and while no
+// screen change is under way; a second ask meanwhile is dropped, and with no feud running the
+// board opens in its place.
+TEST_F(FeudTeams, TheHubOpensAfterTheLoadStepAndAskedTwiceOpensOnce) {
+    Engine::Testing::World world;
+    world.AddScene("S", nullptr);
+    world.LoadSceneNow("S");
+    Engine::GameObject::Create("FactionFeudManager")->AddComponent<FactionFeudManagerHost>();
+    SetNow(5000);
+    RunningFeud();
+    M().RefreshCurState();
+    std::vector<std::string> steps;
+    const auto token =
+        M().onFactionFeudLoaded.Subscribe([&steps](bool ok) { steps.push_back(ok ? "loaded" : "?"); });
+    FactionFeudManager::Hooks().display = [&steps](const std::string& r) { steps.push_back("hub " + r); };
+    FactionFeudManager::Hooks().displayLeaderboard = [&steps] { steps.push_back("board"); };
+    M().isTestLocal = true;
+    M().menuRoutingToPerform = "teamsetup";
+    M().shouldDisplayScreen = true;
+    M().DisplayFactionFeudScreen("teamsetup");
+    EXPECT_TRUE(steps.empty()) << "the load step takes a frame";
+    EXPECT_TRUE(M().OpeningHub());
+    M().shouldDisplayScreen = true;
+    M().DisplayFactionFeudScreen("selectopponent");
+    world.Step(3);
+    EXPECT_EQ(steps, (std::vector<std::string>{"loaded", "hub teamsetup"}));
+    EXPECT_TRUE(M().isLoaded);
+    EXPECT_FALSE(M().isTestLocal) << "a load leaves the local mode";
+    EXPECT_TRUE(M().menuRoutingToPerform.empty());
+    EXPECT_TRUE(M().shouldDisplayScreen) << "the dropped ask stays pending";
+    // Loaded already: at once. No feud running: the board.
+    steps.clear();
+    M().DisplayFactionFeudScreen("");
+    SetNow(200000);
+    M().RefreshCurState();
+    M().shouldDisplayScreen = true;
+    M().DisplayFactionFeudScreen("");
+    EXPECT_EQ(steps, (std::vector<std::string>{"hub ", "board"}));
+    // A forced load drops the record and loads again.
+    M().GetActiveFactionFeud(true);
+    EXPECT_FALSE(M().curFactionFeud);
+    EXPECT_FALSE(M().isLoaded);
+    world.Step(2);
+    EXPECT_TRUE(M().isLoaded);
+    M().onFactionFeudLoaded.Unsubscribe(token);
+}
+
+// The small steps of the search and the team raise their own events only.
+TEST_F(FeudTeams, TheSearchAndTeamStepsRaiseTheirEvents) {
+    RunningFeud();
+    std::vector<std::string> raised;
+    auto flag = [&raised](const char* name) {
+        return [&raised, name](bool v) { raised.push_back(std::string(name) + (v ? " 1" : " 0")); };
+    };
+    auto plain = [&raised](const char* name) { return [&raised, name] { raised.emplace_back(name); }; };
+    M().onFactionFeudSearch.Subscribe(flag("search"));
+    M().onFactionFeudReadied.Subscribe(flag("ready"));
+    M().onFactionFeudOpponentFound.Subscribe(flag("found"));
+    M().onFactionFeudTeamJoin.Subscribe(plain("join"));
+    M().onFactionFeudTeamLeave.Subscribe(plain("leave"));
+    M().onFactionFeudTeamUpdate.Subscribe(plain("team"));
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        const char* event;
+    } cases[] = {
+        {"search opponent", [] { M().SearchOpponent({"u1"}); }, "search 1"},
+        {"search stopped", [] { M().SearchStart(false); }, "search 0"},
+        {"opponent found", [] { M().OpponentFound(); }, "found 1"},
+        {"ready", [] { M().Ready(); }, "ready 1"},
+        {"join", [] { M().HandleJoinTeam(); }, "join"},
+        {"leave", [] { M().HandleLeaveTeam(); }, "leave"},
+        {"pending team", [] { M().UpdatePendingTeam("f1", {"u1"}, Parse(R"({"u1": []})")); }, "team"},
+    };
+    for (const auto& c : cases) {
+        raised.clear();
+        c.step();
+        EXPECT_EQ(raised, (std::vector<std::string>{c.event})) << c.what;
+    }
+    EXPECT_TRUE(M().isReady);
+    ASSERT_TRUE(M().curPendingMatchup);
+    // The rival's record asked again after a request's completion.
+    M().curOpponentMatchup.emplace().teamID = "t4";
+    sent.clear();
+    M().RefreshCallback(true, {});
+    EXPECT_EQ(sent, (std::vector<std::string>{"11160"}));
+    Engine::LogCapture log;
+    M().DebugPrintUU("uu one");
+    M().debugPrintUU_Flag = true;
+    M().DebugPrintUU("uu two");
+    EXPECT_FALSE(log.Contains("uu one"));
+    EXPECT_TRUE(log.Contains("uu two"));
 }
 
 TEST_F(FeudTeams, EveryUnifiedUpdateIsSentAndTheQueuedFlagsRunAfterAReply) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudLayouts.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudModalsScript.h"
@@ -346,6 +347,18 @@ TEST_F(FightClubFeud, APhaseChangeClosesTheLineupOnTheNextRedraw) {
     screen->RedrawFactionFeudData();
     Settle();
     EXPECT_EQ(manager->TopScreen(), nullptr);
+}
+
+// The game's redraw after a unified update reaches the lineup screen on top.
+TEST_F(FightClubFeud, AUnifiedUpdateRedrawsTheLineupOnTop) {
+    FactionFeudLayouts::RegisterTemplates();
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    FactionFeudManager::Instance().curState = State::Brawling;
+    FactionFeudManager::Instance().ParseUnifiedUpdate({});
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), nullptr) << "the phase moved on: the redrawn lineup closes";
+    FactionFeudManager::Hooks() = {};
 }
 
 TEST_F(FightClubFeud, AnActionRegisteredForTheLeaveRunsOnceInPlaceOfGoingBack) {

@@ -268,7 +268,7 @@ void AllianceFactionFeudTrayScript::Update() {
                 wasInBrawl = false;
                 Populate(false);
             } else {
-                UIUtils::SetText(val_Timer, Days(secondsTillBrawlEnd));
+                UIUtils::SetText(val_Timer, feud.warTimeLeftInFeudInString());
             }
         }
     }

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionLayouts.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -595,6 +596,21 @@ void FactionFeudLayouts::RegisterTemplates() {
         UIManager* screens = Screens();
         if (Hub* hub = screens ? screens->TryGetScreen<Hub>() : nullptr) {
             hub->RedrawFactionFeudData();
+        }
+        // The lineup screen and the opponent selection redraw only while they are on top.
+        UIScreen* top = screens ? screens->TopScreen() : nullptr;
+        if (auto* selection = dynamic_cast<FactionFeudOpponentSelectionController*>(top)) {
+            selection->RedrawFactionFeudData();
+        }
+        FactionsFeatureHooks::EnsureInstalled();
+        if (top && FactionsFeatureHooks::redrawFeudLineup) {
+            FactionsFeatureHooks::redrawFeudLineup(top);
+        }
+    };
+    hooks.flagPreviousTeamsComplete = [] {
+        UIManager* screens = Screens();
+        if (Hub* hub = screens ? screens->TryGetScreen<Hub>() : nullptr) {
+            hub->FlagPreviousTeamsComplete();
         }
     };
     hooks.joinAttemptComplete = [] {

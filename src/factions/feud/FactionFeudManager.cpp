@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "characters/CharacterItem.h"
+#include "core/CountdownText.h"
 #include "core/RJUtils.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -30,7 +31,9 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "social/ChatChannel.h"
 #include "ui/popups/ToastController.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -583,7 +586,7 @@ FactionFeudManager::Flag FactionFeudManager::ConvertRoutingStringToFlag(const st
 
 void FactionFeudManager::DisplayFactionFeudScreen(const std::string& routing) {
     // Only a routing flag asks for the screen; during a tutorial the ask stays pending.
-    if (!shouldDisplayScreen) {
+    if (OpeningHub() || !shouldDisplayScreen) {
         return;
     }
     if (Hooks().tutorialActive && Hooks().tutorialActive()) {
@@ -591,6 +594,29 @@ void FactionFeudManager::DisplayFactionFeudScreen(const std::string& routing) {
         return;
     }
     shouldDisplayScreen = false;
+    if (Engine::Behaviour* host = RunningHost()) {
+        mGotoHubRout = host->StartRoutine([this, routing] { return GotoHubRoutine(routing); });
+        return;
+    }
+    if (!isLoaded) {
+        GetActiveFactionFeud(false);
+    }
+    OpenHub(routing);
+}
+
+Engine::Routine FactionFeudManager::GotoHubRoutine(std::string routing) {
+    if (!isLoaded) {
+        GetActiveFactionFeud(false);
+        Engine::WaitUntil loaded{[this] { return isLoaded; }};
+        co_await std::move(loaded);
+    }
+    Engine::WaitWhile busy{[] { return ScreensBusy(); }};
+    co_await std::move(busy);
+    mGotoHubRout = {};
+    OpenHub(routing);
+}
+
+void FactionFeudManager::OpenHub(const std::string& routing) {
     if (curState == State::Inactive) {
         DisplayFactionFeudLeaderboardScreen();
     } else if (Hooks().display) {
@@ -600,7 +626,73 @@ void FactionFeudManager::DisplayFactionFeudScreen(const std::string& routing) {
 }
 
 void FactionFeudManager::DisplayFactionFeudLeaderboardScreen() {
+    if (OpeningLeaderboard()) {
+        return;
+    }
+    if (Engine::Behaviour* host = RunningHost()) {
+        mShowLeaderboard = host->StartRoutine([this] { return ShowLeaderboardRoutine(); });
+        return;
+    }
+    if (!isLoaded) {
+        GetActiveFactionFeud(false);
+    }
+    OpenLeaderboard();
+}
+
+Engine::Routine FactionFeudManager::ShowLeaderboardRoutine() {
+    if (!isLoaded) {
+        GetActiveFactionFeud(false);
+        Engine::WaitUntil loaded{[this] { return isLoaded; }};
+        co_await std::move(loaded);
+    }
+    Engine::WaitWhile busy{[] { return ScreensBusy(); }};
+    co_await std::move(busy);
+    mShowLeaderboard = {};
+    OpenLeaderboard();
+}
+
+void FactionFeudManager::OpenLeaderboard() {
     Call(Hooks().displayLeaderboard);
+}
+
+void FactionFeudManager::GetActiveFactionFeud(bool forceLoad) {
+    if (mLoadingRout.IsRunning()) {
+        return;
+    }
+    if (forceLoad) {
+        curFactionFeud.reset();
+        isLoaded = false;
+    } else if (isLoaded) {
+        return;
+    }
+    isTestLocal = false;
+    if (Engine::Behaviour* host = RunningHost()) {
+        mLoadingRout = host->StartRoutine([this] { return LoadingRoutine(); });
+    } else {
+        GetActiveFactionFinish();
+    }
+}
+
+Engine::Routine FactionFeudManager::LoadingRoutine() {
+    co_await Engine::NextFrame{};
+    mLoadingRout = {};
+    GetActiveFactionFinish();
+}
+
+void FactionFeudManager::GetActiveFactionFinish() {
+    isLoaded = true;
+    onFactionFeudLoaded.Invoke(true);
+}
+
+Engine::Behaviour* FactionFeudManager::RunningHost() const {
+    return routineHost_ && routineHost_->gameObject() && routineHost_->gameObject()->activeInHierarchy()
+               ? routineHost_
+               : nullptr;
+}
+
+bool FactionFeudManager::ScreensBusy() {
+    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    return screens && (screens->isScreenBusy() || screens->HasUnprocesssedScreens());
 }
 
 void FactionFeudManager::DebugRedrawFactionFeudData() {
@@ -706,6 +798,12 @@ void FactionFeudManager::GetPendingTeam(const std::vector<std::string>& userIds,
     DisplayFactionFeudScreen(menuRoutingToPerform);
 }
 
+void FactionFeudManager::UpdatePendingTeam(const std::string&, const std::vector<std::string>& userIds,
+                                           const JObject& team) {
+    GetPendingTeam(userIds, team);
+    onFactionFeudTeamUpdate.Invoke();
+}
+
 void FactionFeudManager::SetMatchups(const std::string&, const std::string& rivalTeamId) {
     FactionFeudMatchup own;
     own.Populate(std::string());
@@ -764,6 +862,51 @@ void FactionFeudManager::RetrievePlayerTeamData() {
 void FactionFeudManager::StoreIDThenRetrieveTeamData(const std::string& teamID) {
     tempTeamID = teamID;
     RetrievePlayerTeamData();
+}
+
+void FactionFeudManager::RefreshCallback(bool, const JObject&) {
+    RetrieveTeamData(curOpponentMatchup ? curOpponentMatchup->teamID : std::string());
+}
+
+void FactionFeudManager::SearchOpponent(const std::vector<std::string>&) {
+    Engine::Behaviour* host = RunningHost();
+    if (!isTestLocal || !host) {
+        onFactionFeudSearch.Invoke(true);
+        return;
+    }
+    // The device's own search: the rival turns up after a while.
+    host->StartRoutine([this]() -> Engine::Routine {
+        onFactionFeudSearch.Invoke(true);
+        co_await Engine::WaitForSeconds{10.0f};
+        onFactionFeudOpponentFound.Invoke(true);
+    });
+}
+
+void FactionFeudManager::SearchStart(bool started) {
+    onFactionFeudSearch.Invoke(started);
+}
+
+void FactionFeudManager::OpponentFound() {
+    onFactionFeudOpponentFound.Invoke(true);
+}
+
+void FactionFeudManager::Ready() {
+    isReady = true;
+    onFactionFeudReadied.Invoke(true);
+}
+
+void FactionFeudManager::HandleJoinTeam() {
+    onFactionFeudTeamJoin.Invoke();
+}
+
+void FactionFeudManager::HandleLeaveTeam() {
+    onFactionFeudTeamLeave.Invoke();
+}
+
+void FactionFeudManager::DebugPrintUU(const std::string& message) const {
+    if (debugPrintUU_Flag) {
+        Engine::Debug::LogWarning(message);
+    }
 }
 
 bool FactionFeudManager::JoinTeam(const std::string& currencyId) {
@@ -938,6 +1081,24 @@ int FactionFeudManager::warTimeLeftInFeud() const {
         return -1;
     }
     return std::min(Seconds(curFactionFeud->endTime - OrvCore::RJUtils::ServerTimeUtc()), warTimeLeft());
+}
+
+// The countdown texts of the feud's screens: the two largest units of the duration.
+std::string FactionFeudManager::searchElapsedTimeString() const {
+    return OrvCore::BuildSeasonDaysString(searchElapsedTime());
+}
+
+std::string FactionFeudManager::warElapsedTimeString() const {
+    return OrvCore::BuildSeasonDaysString(warElapsedTime());
+}
+
+std::string FactionFeudManager::warTimeLeftString() const {
+    return OrvCore::BuildSeasonDaysString(warTimeLeft());
+}
+
+std::string FactionFeudManager::warTimeLeftInFeudInString() const {
+    const int left = warTimeLeftInFeud();
+    return left == -1 ? std::string("???") : OrvCore::BuildSeasonDaysString(left);
 }
 
 // ---- roster -----------------------------------------------------------------------------------
@@ -1242,6 +1403,13 @@ void FactionFeudManager::RegisterSavedTables() {
 
 void FactionFeudManagerHost::Awake() {
     FactionFeudManager::Instance().SetPresent(true);
+    FactionFeudManager::Instance().SetRoutineHost(this);
+    // Leaving the feud's team, or its brawl ending, leaves the team's chat room.
+    FactionFeudManager::Hooks().unsubscribeFeudChat = [] {
+        if (ChatChannelManager::HasInstance()) {
+            ChatChannelManager::Instance()->FeudChannel()->Unsubscribe();
+        }
+    };
     if (OrvCore::KQMultiplayer* bus = Bus()) {
         charactersToken_ = bus->onGetAllCharacters.Subscribe([] {
             const auto& faction = AllianceManager::Instance().PlayerAlliance;
@@ -1256,6 +1424,7 @@ void FactionFeudManagerHost::Awake() {
 
 void FactionFeudManagerHost::OnDestroy() {
     FactionFeudManager::Instance().SetPresent(false);
+    FactionFeudManager::Instance().SetRoutineHost(nullptr);
     if (OrvCore::KQMultiplayer* bus = Bus(); bus && charactersToken_) {
         bus->onGetAllCharacters.Unsubscribe(charactersToken_);
     }

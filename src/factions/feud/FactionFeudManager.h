@@ -18,6 +18,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/Json.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudRecords.h"
@@ -74,6 +75,21 @@ public:
     ShownTable shownAnimForBrawlEnd;
     ShownTable shownAnimForFeudEnd;
     ShownTable factionFeudStartNotification;
+
+    // The events the feud's operations raise (each named where it is raised).
+    Engine::Event<bool> onFactionFeudLoaded;
+    Engine::Event<bool> onFactionFeudSearch;
+    Engine::Event<bool> onFactionFeudReadied;
+    Engine::Event<bool> onFactionFeudOpponentFound;
+    Engine::Event<> onFactionFeudTeamJoin;
+    Engine::Event<> onFactionFeudTeamLeave;
+    Engine::Event<> onFactionFeudTeamUpdate;
+
+    // The load step has run once since the feud record was last dropped.
+    bool isLoaded = false;
+    bool isReady = false;
+    // Turns DebugPrintUU's warnings on; nothing in the game sets it.
+    bool debugPrintUU_Flag = false;
 
     using FactionFeud = FactionFeudData;
     std::shared_ptr<FactionFeudData> prevFactionFeud;
@@ -157,6 +173,17 @@ public:
     void DisplayFactionFeudScreen(const std::string& routing);
     void DisplayFactionFeudLeaderboardScreen();
     void DebugRedrawFactionFeudData();
+    // The load step of the opening routines: with forceLoad the current feud is dropped first.
+    // Sends nothing (the record comes with the unified update); a frame later isLoaded is set and
+    // onFactionFeudLoaded raised.
+    void GetActiveFactionFeud(bool forceLoad);
+    void GetActiveFactionFinish();
+    // Whether a hub-opening or board-opening routine is waiting to open its screen.
+    bool OpeningHub() const { return mGotoHubRout.IsRunning(); }
+    bool OpeningLeaderboard() const { return mShowLeaderboard.IsRunning(); }
+    // The object the opening routines run on (the manager's scene object); without one their steps
+    // run at once.
+    void SetRoutineHost(Engine::Behaviour* host) { routineHost_ = host; }
 
     // ---- records --------------------------------------------------------------------------------
     void UpdatePreviousFeud(const Engine::Json::Object& feud);
@@ -165,6 +192,9 @@ public:
     void SetPreviousTeams(const Engine::Json::Object& team);
     void GetPlayerTeamData(const Engine::Json::Object& team);
     void GetPendingTeam(const std::vector<std::string>& userIds, const Engine::Json::Object& team);
+    // The pending team again, then onFactionFeudTeamUpdate.
+    void UpdatePendingTeam(const std::string& factionID, const std::vector<std::string>& userIds,
+                           const Engine::Json::Object& team);
     void SetMatchups(const std::string& rivalFactionId, const std::string& rivalTeamId);
     // The current matchups become the previous ones.
     void ClearMatchups();
@@ -181,6 +211,17 @@ public:
     // Remembers the team awaited (its record, when it arrives active and unopposed, also leaves the
     // feud chat's room), then asks for the player's team.
     void StoreIDThenRetrieveTeamData(const std::string& teamID);
+    // A request's completion that asks for the rival team's record again (FF_GET_TEAM_DATA).
+    void RefreshCallback(bool success, const Engine::Json::Object& data);
+    // The search and readiness steps: each raises its event (a local search in local mode).
+    void SearchOpponent(const std::vector<std::string>& memberIds);
+    void SearchStart(bool started);
+    void OpponentFound();
+    void Ready();
+    void HandleJoinTeam();
+    void HandleLeaveTeam();
+    // A warning about a unified update, when debugPrintUU_Flag is set.
+    void DebugPrintUU(const std::string& message) const;
     // join_team with the token as the ticket, and leave_team, each blocking on its reply; false
     // when nothing went out.
     bool JoinTeam(const std::string& currencyId);
@@ -213,6 +254,11 @@ public:
     int warElapsedTime() const;
     int warTimeLeft() const;
     int warTimeLeftInFeud() const;
+    // The same as countdown texts; "???" when there is no war time in the feud.
+    std::string searchElapsedTimeString() const;
+    std::string warElapsedTimeString() const;
+    std::string warTimeLeftString() const;
+    std::string warTimeLeftInFeudInString() const;
 
     // ---- roster ---------------------------------------------------------------------------------
     void UpdatePlayerRoster(const Engine::Json::Object& roster);
@@ -292,6 +338,17 @@ public:
 
 private:
     bool present_ = false;
+    Engine::Behaviour* routineHost_ = nullptr;
+    Engine::RoutineHandle mLoadingRout, mGotoHubRout, mShowLeaderboard;
+    Engine::Behaviour* RunningHost() const;
+    Engine::Routine GotoHubRoutine(std::string routing);
+    Engine::Routine ShowLeaderboardRoutine();
+    Engine::Routine LoadingRoutine();
+    // The last steps of the opening routines: the screen is pushed (or the board in its place).
+    void OpenHub(const std::string& routing);
+    void OpenLeaderboard();
+    // A screen change is under way or waiting: the opening routines wait for it to settle.
+    static bool ScreensBusy();
     bool unifiedInFlight_ = false;
     // A unified update has been applied; the state has been told in the journey.
     bool stateReplied_ = false;

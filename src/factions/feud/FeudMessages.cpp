@@ -1,6 +1,8 @@
 #include "factions/feud/FeudMessages.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,18 +116,19 @@ void SaveFeudRoster(KQMultiplayer& bus, const std::string& type, const FeudItems
     if (bus.IsRefused(type)) {
         return;
     }
-    FactionFeudManager& feud = FactionFeudManager::Instance();
-    if (const auto lineup = items.Text(1); lineup && feud.curPlayerRoster) {
-        feud.curPlayerRoster->lineupID = *lineup;
-        Engine::Journey::Log("feud roster saved " + *lineup + " talent " +
-                             std::to_string(feud.curPlayerRoster->totalTalent));
+    // Outside the feud scenes there is no roster to name the lineup on; the event goes without it.
+    FactionFeudManager* feud = Feud();
+    FactionFeudMember* own = feud && feud->curPlayerRoster ? &*feud->curPlayerRoster : nullptr;
+    if (const auto lineup = items.Text(1); lineup && own) {
+        own->lineupID = *lineup;
+        Engine::Journey::Log("feud roster saved " + *lineup + " talent " + std::to_string(own->totalTalent));
     }
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         std::optional<QFAnalyticsManager::FeudLineup> roster;
-        if (feud.curPlayerRoster) {
-            roster = QFAnalyticsManager::FeudLineup{
-                feud.curPlayerRoster->lineupID, {}, FactionsFeatureHooks::LineupAutofill()};
-            for (const FeudLineup& team : feud.curPlayerRoster->wrestlerTeams) {
+        if (own) {
+            roster =
+                QFAnalyticsManager::FeudLineup{own->lineupID, {}, FactionsFeatureHooks::LineupAutofill()};
+            for (const FeudLineup& team : own->wrestlerTeams) {
                 if (roster->teams.size() == 3) {
                     break;
                 }
@@ -195,8 +198,10 @@ void Boards(KQMultiplayer& bus, const std::string& type, const FeudItems& items,
 }
 
 void JoinTeam(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
-    FactionFeudManager& feud = FactionFeudManager::Instance();
-    feud.JoinAttemptComplete();
+    FactionFeudManager* feud = Feud();
+    if (feud) {
+        feud->JoinAttemptComplete();
+    }
     const int code = bus.GetMessageResponse(type) ? bus.GetMessageResponse(type)->errorCode : 0;
     if (code < 0) {
         bus.QueueUnifiedUpdateAndRefresh();
@@ -204,19 +209,25 @@ void JoinTeam(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
         bus.IsRefused(type);
         return;
     }
-    feud.JoinAccepted();
+    if (feud) {
+        feud->JoinAccepted();
+    }
 }
 
 void LeaveTeam(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
-    FactionFeudManager& feud = FactionFeudManager::Instance();
-    feud.UnjoinAttemptComplete();
+    FactionFeudManager* feud = Feud();
+    if (feud) {
+        feud->UnjoinAttemptComplete();
+    }
     const int code = bus.GetMessageResponse(type) ? bus.GetMessageResponse(type)->errorCode : 0;
     if (code < 0) {
         MatchStartError(code);
         bus.IsRefused(type);
         return;
     }
-    feud.isPlayerTeamSet = false;
+    if (feud) {
+        feud->isPlayerTeamSet = false;
+    }
 }
 
 void UpdateTeam(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
@@ -288,13 +299,13 @@ void TeamData(KQMultiplayer& bus, const std::string& type, const FeudItems& item
     const std::string opponent = text("opponent_id"), team = text("team_id");
     const bool active = OrvCore::RJRecordUtils::LoadBool(*record, "is_active", false);
     if (opponent.empty() && active) {
-        // The awaited team's record is handed over, the feud chat's room left, and the record
-        // handed over again; any other active team without a rival once.
-        if (!team.empty() && team == feud->tempTeamID) {
-            feud->HandleTeamData(*record);
+        // The awaited team's record also leaves the feud chat's room (checked before the hand-over
+        // forgets which team was awaited). Each hand-over sends a blocking request, so once.
+        const bool awaited = !team.empty() && team == feud->tempTeamID;
+        feud->HandleTeamData(*record);
+        if (awaited) {
             feud->UnsubscribeFeudChat();
         }
-        feud->HandleTeamData(*record);
     } else if (!opponent.empty() && !active && !team.empty()) {
         feud->SetPreviousTeams(*record);
     } else if (opponent.empty() && !active && !team.empty()) {
@@ -312,8 +323,26 @@ void BrawlProgress(KQMultiplayer& bus, const std::string& type, const FeudItems&
         return;
     }
     const Engine::Json::Object* progress = items.Object(0);
-    const auto* start = progress ? progress->if_contains("start_ts") : nullptr;
-    if (!start || !start->is_number() || start->to_number<double>() < 0) {
+    if (!progress) {
+        return;
+    }
+    for (const auto& entry : *progress) {
+        Engine::Debug::Log("brawl progress " + std::string(entry.key()) + ": " +
+                           Engine::Json::ToText(entry.value()));
+    }
+    const auto* start = progress->if_contains("start_ts");
+    if (!start) {
+        return;
+    }
+    // The start may come as a number or as its text.
+    std::int64_t startTs = -1;
+    try {
+        startTs = OrvCore::RJDetail::ToInt64(*start);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogWarning("brawl progress: start_ts is no whole number: " + std::string(e.what()));
+        return;
+    }
+    if (startTs < 0) {
         return;
     }
     // Outside the feud scenes there is no matchup to update.
@@ -321,7 +350,6 @@ void BrawlProgress(KQMultiplayer& bus, const std::string& type, const FeudItems&
     if (!feud) {
         return;
     }
-    const std::int64_t startTs = start->to_number<std::int64_t>();
     if (feud->curAllianceMatchup) {
         feud->UpdateMatchupProgress(*progress, false);
         feud->curAllianceMatchup->SetBrawlStartTime(startTs);
@@ -447,7 +475,7 @@ void KQMultiplayer::QueueFeudMatchFound(const std::string& teamId) {
         Engine::WaitWhile wait{[bus] { return bus->IsBlocked(); }};
         co_await std::move(wait);
         FactionFeudManager* feud = Feud();
-        if (!feud || !feud->curAllianceMatchup) {
+        if (!feud) {
             co_return;
         }
         if (feud->curFactionFeud && !feud->curFactionFeud->Name().empty()) {
@@ -455,7 +483,8 @@ void KQMultiplayer::QueueFeudMatchFound(const std::string& teamId) {
                 analytics->TrackAllianceDataJoinedWar();
             }
         }
-        if (feud->curAllianceMatchup->HasPlayer()) {
+        // The team record may have gone meanwhile: only the toast needs it.
+        if (feud->curAllianceMatchup && feud->curAllianceMatchup->HasPlayer()) {
             Toast("!!FF_MSG_MATCH_FOUND");
         }
         bus->QueueUnifiedUpdateAndRefresh();
