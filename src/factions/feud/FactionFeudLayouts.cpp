@@ -485,9 +485,9 @@ Engine::GameObject* BuildOpponentSelection() {
              screen->modeMemberSelection_Root);
     modePair("bgWrestlerSelection_Root", "modeWrestlerSelection_Root", kBackground,
              screen->bgWrestlerSelection_Root, screen->modeWrestlerSelection_Root);
-    screen->title.Reset(BlankText("Title", content->transform(), {0, 440}, {960, 60}, 34));
+    screen->title.Reset(BlankText("Title", content->transform(), {0, 440}, {800, 60}, 34));
     screen->closeButton.Reset(
-        Action("Close", content->transform(), {440, 440}, {90, 70}, "X", screen, "OnClickBack")
+        Action("Close", content->transform(), {450, 440}, {80, 70}, "X", screen, "OnClickBack")
             ->gameObject());
     Engine::Transform* top = screen->modeMemberSelection_Root->transform();
     screen->player_Name.Reset(BlankText("PlayerName", top, {-250, 320}, {460, 50}, 28));
