@@ -80,17 +80,6 @@ bool HasPlayer(const std::optional<FactionFeudMatchup>& matchup) {
                        [&](const std::optional<FactionFeudMember>& m) { return m && !me.empty() && m->ID == me; });
 }
 
-std::vector<std::vector<std::string>> TeamIds(const std::vector<FeudLineup>& teams) {
-    std::vector<std::vector<std::string>> ids;
-    for (const auto& team : teams) {
-        auto& list = ids.emplace_back();
-        for (const auto& c : team) {
-            list.push_back(c ? c->ID : std::string());
-        }
-    }
-    return ids;
-}
-
 std::string IdsText(const std::vector<std::vector<std::string>>& ids) {
     Engine::Json::Array lineups;
     for (const auto& team : ids) {
@@ -424,7 +413,7 @@ bool FightClubController::SavePlayerRoster() {
     if (!feud.curFactionFeud || !feud.curPlayerRoster) {
         return false;
     }
-    const auto ids = TeamIds(feud.curPlayerRoster->wrestlerTeams);
+    const auto ids = feud.curPlayerRoster->GetWrestlerTeamIds();
     int slots = 0;
     for (const auto& team : ids) {
         slots += int(team.size());

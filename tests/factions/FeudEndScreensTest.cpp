@@ -16,6 +16,7 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Journey.h"
@@ -589,6 +590,46 @@ TEST_F(FeudEndScreens, TheBoardPopupAndTraySoundAndTheTabSwitchHidesAndShowsTheM
     OrvCore::OrvSoundPlayer::ResetCounts();
     tray->GetComponent<Tray>()->onClickTray();
     EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+}
+
+// A member row answers a tap through its tile: a row holding a feud member opens that member's
+// lineup as the rival's while a rival team is known; a board row (no feud member) opens nothing.
+TEST_F(FeudEndScreens, AMemberRowsTapOpensTheLineupOnlyOfARowHoldingAFeudMember) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<3>>("frontEnd_factionfeud_fightcard");
+    SetBoard(3, 2);
+    Engine::Json::Array members;
+    members.emplace_back(MemberRow("me", "Me", 10));
+    Feud().UpdateUserLeaderboard(members);
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    board->OnClickTabFactionMembers();
+    Frames(20);
+    FactionFeudMemberTileScript* row = nullptr;
+    for (auto* tile : board->GetComponentsInChildren<FactionFeudMemberTileScript>(false)) {
+        row = tile;
+    }
+    ASSERT_TRUE(row);
+    auto* button = row->GetComponent<Engine::Button>();
+    ASSERT_TRUE(button);
+    Feud().curFactionFeud = ended;
+    FactionFeudMatchup rival;
+    rival.name = "Beta";
+    Feud().curOpponentMatchup = rival;
+    button->onClick.Invoke();
+    Settle();
+    EXPECT_EQ(Pushes("frontEnd_factionfeud_fightcard"), 0u) << "a board row holds no feud member";
+    FactionFeudMember member;
+    member.SetID("r1");
+    member.name = "Rex";
+    row->Entry = member;
+    button->onClick.Invoke();
+    Settle();
+    ASSERT_EQ(Pushes("frontEnd_factionfeud_fightcard"), 1u);
+    UIScreen* card = manager->TopScreen();
+    ASSERT_TRUE(card && card->InfoParam);
+    EXPECT_TRUE(card->InfoParam->TryGet<bool>("IsOpponentFactionFeudMember"));
+    EXPECT_EQ(card->InfoParam->TryGet<std::string>("FactionFeudMemberAllianceName"), "Beta");
+    EXPECT_EQ(card->InfoParam->TryGet<FactionFeudMember>("FactionFeudMember").ID, "r1");
 }
 
 } // namespace

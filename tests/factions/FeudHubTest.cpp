@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/StackCountManager.h"
 #include "gear/boosts/BoostDataManager.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "engine/objects/GameObject.h"
@@ -40,6 +42,7 @@
 #include "core/data/OrvLocalization.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
+#include "factions/feud/FactionFeudTokenBoostsDataManager.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/feud/WarGamesTileScript.h"
 #include "roster/CharacterSelectController.h"
@@ -1501,4 +1504,262 @@ TEST_F(FeudHub, TheOpponentSelectionShowsBothSidesRacersBestFirstOnAGridNarrowed
         EXPECT_FLOAT_EQ(width(grid), (c.player ? laidOut : selection->intialWidthOppSelGrid) * c.share)
             << (c.player ? "player " : "rival ") << c.tiles;
     }
+}
+
+// The selection opens on the member-selection pair with its own close button, the first card
+// standing at the front card's place: the starting member when it can be attacked, else the
+// first rival that can.
+TEST_F(FeudHub, TheOpponentSelectionOpensOnTheStartingRivalElseTheFirstAvailable) {
+    using Selection = FactionFeudOpponentSelectionController;
+    ASSERT_TRUE(Open());
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.members = {Member("me", 100), std::nullopt, std::nullopt};
+    FactionFeudMatchup rival;
+    rival.name = "Beta";
+    rival.members = {Member("r1", 0), Member("r2", 50), Member("r3", 50)};
+    const struct {
+        const char* first;
+        int shownIndex;
+        int positionInList; // GetAvailableMemberIndexByID of the starting member
+    } cases[] = {{"r3", 2, 1}, {"", 1, -1}, {"r1", 1, -1}, {"nobody", 1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Selection* selection = OpenSelection(own, rival, c.first);
+        ASSERT_TRUE(selection);
+        EXPECT_EQ(selection->curOppIndex, c.shownIndex);
+        EXPECT_EQ(selection->oppA_Name->text(), "N" + selection->curOppMember->ID);
+        EXPECT_EQ(selection->GetAvailableMemberIndexByID(c.first), c.positionInList);
+        EXPECT_TRUE(selection->modeMemberSelection_Root->activeSelf() &&
+                    selection->bgMemberSelection_Root->activeSelf());
+        EXPECT_FALSE(selection->modeWrestlerSelection_Root->activeSelf() ||
+                     selection->bgWrestlerSelection_Root->activeSelf());
+        EXPECT_TRUE(selection->closeButton->activeSelf());
+        // The front card is put back at its place each time the first rival is shown.
+        selection->oppARoot->transform()->SetLocalPosition({-400, -400, 0});
+        selection->PopulateFirstOpponent();
+        EXPECT_EQ(selection->oppARoot->transform()->localPosition(),
+                  selection->oppCenter->transform()->localPosition());
+        selection->OnClickBack();
+        Settle();
+        ASSERT_FALSE(manager->TryGetScreen<Selection>());
+    }
+}
+
+// A redraw closes the selection when the feud moved on, the player has no racer standing, or no
+// rival is left that this screen could offer (a nameless rival counts for the manager, not here:
+// stepping past the claimed card must end rather than come back for ever); else it stays.
+TEST_F(FeudHub, TheOpponentSelectionClosesWhenTheFeudLeavesNothingToPick) {
+    using Selection = FactionFeudOpponentSelectionController;
+    ASSERT_TRUE(Open());
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.members = {Member("me", 100), std::nullopt, std::nullopt};
+    FactionFeudMatchup rival;
+    rival.name = "Beta";
+    rival.members = {Member("r1", 50), Member("r2", 50), std::nullopt};
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool closes;
+    } cases[] = {
+        {"the player is knocked out", [] { Feud().curPlayerRoster = Member("me", 0); }, true},
+        {"every rival claimed",
+         [] {
+             Feud().curOpponentMatchup->members[0]->Claim("L-r1", "u1", "L-u1");
+             Feud().curOpponentMatchup->members[1]->Claim("L-r2", "u2", "L-u2");
+         },
+         true},
+        {"the one left has no name",
+         [] {
+             Feud().curOpponentMatchup->members[0]->Claim("L-r1", "u1", "L-u1");
+             Feud().curOpponentMatchup->members[1]->name.clear();
+         },
+         true},
+        {"another rival still free",
+         [] { Feud().curOpponentMatchup->members[0]->Claim("L-r1", "u1", "L-u1"); }, false},
+        // Last: the hub beneath follows the feud's move itself.
+        {"the feud moved on",
+         [] { Feud().curState = Feud().curState == State::Inactive ? State::Active : State::Inactive; },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Feud().curPlayerRoster = Member("me", 100);
+        Selection* selection = OpenSelection(own, rival, "r1");
+        ASSERT_TRUE(selection);
+        ASSERT_EQ(selection->curOppMember->ID, "r1");
+        c.change();
+        selection->RedrawFactionFeudData();
+        Settle();
+        EXPECT_EQ(manager->TryGetScreen<Selection>() == nullptr, c.closes);
+        if (Selection* open = manager->TryGetScreen<Selection>()) {
+            EXPECT_EQ(open->curOppMember->ID, "r2");
+            open->OnClickBack();
+            Settle();
+        }
+        popups->OnClickClose();
+        Settle();
+    }
+}
+
+// The rival on show claimed by someone else is announced (once while the notice is up) and the
+// next rival is shown; the developer's repopulation renames the rivals and redraws the same way.
+TEST_F(FeudHub, ARivalClaimedMeanwhileIsAnnouncedAndSteppedPast) {
+    using Selection = FactionFeudOpponentSelectionController;
+    ASSERT_TRUE(Open());
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.members = {Member("me", 100), std::nullopt, std::nullopt};
+    FactionFeudMatchup rival;
+    rival.name = "Beta";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50), Member("r4", 50)};
+    Selection* selection = OpenSelection(own, rival, "r1");
+    ASSERT_TRUE(selection);
+    const std::size_t before = JourneyWith("popup \"").size();
+    Feud().curOpponentMatchup->members[0]->Claim("L-r1", "u1", "L-u1");
+    selection->DebugTestCurOppClaimed();
+    ASSERT_TRUE(popups->currentPopupData());
+    EXPECT_EQ(popups->currentPopupData()->Title, OrvCore::OrvLocalization::Get("!!FF_ERROR_OPP_CLAIMED"));
+    EXPECT_EQ(popups->currentPopupData()->Body, OrvCore::OrvLocalization::Get("!!FF_ERROR_OPP_CLAIMED_DESC"));
+    EXPECT_EQ(selection->curOppMember->ID, "r2");
+    EXPECT_EQ(selection->curOppCard, "B");
+    EXPECT_EQ(selection->oppB_Name->text(), "Nr2");
+    EXPECT_TRUE(selection->nextButton->activeSelf()) << "three rivals are left";
+    Frames(20);
+    Feud().curOpponentMatchup->members[1]->Claim("L-r2", "u2", "L-u2");
+    selection->RedrawFactionFeudData();
+    EXPECT_EQ(selection->curOppMember->ID, "r3");
+    Frames(5);
+    EXPECT_EQ(JourneyWith("popup \"").size(), before + 1) << "no second notice over the first";
+    popups->OnClickClose();
+    Settle();
+    Frames(20);
+
+    Feud().curOpponentMatchup->members[2]->Claim("L-r3", "u1", "L-u1");
+    selection->testRepop = true;
+    Frames(1);
+    EXPECT_FALSE(selection->testRepop);
+    EXPECT_EQ(selection->curOppMember->ID, "r4") << "the repopulation redraws";
+    EXPECT_EQ(selection->curOppMember->name, "Nr4 updated!");
+    EXPECT_EQ(Feud().curOpponentMatchup->members[0]->name, "Nr1 updated!");
+    Frames(5);
+    EXPECT_EQ(JourneyWith("popup \"").size(), before + 2);
+    EXPECT_FALSE(selection->nextButton->activeSelf() || selection->prevButton->activeSelf())
+        << "one rival left";
+}
+
+// Every fill of a lineup tile shows its highlights, hides the claim badge and leaves the tile's
+// press feedback on.
+TEST_F(FeudHub, ALineupTileFillShowsItsHighlightsAndTakesTaps) {
+    Tile* tile = FactionFeudLayouts::LineupTile("Tile", root->transform(), {0, 0});
+    ASSERT_TRUE(tile->Highlight && tile->HighlightClaimedTop && tile->HighlightClaimedBottom &&
+                tile->MyTileClaimBadge);
+    ASSERT_TRUE(tile->pressScale);
+    const FactionFeudMember me = Member("me", 100);
+    for (const FactionFeudMember* shown : {&me, static_cast<const FactionFeudMember*>(nullptr)}) {
+        SCOPED_TRACE(shown ? "member" : "empty slot");
+        for (auto* go : {&tile->Highlight, &tile->HighlightClaimedTop, &tile->HighlightClaimedBottom}) {
+            (*go)->SetActive(false);
+        }
+        tile->MyTileClaimBadge->SetActive(true);
+        tile->pressScale->SetEnabled(false);
+        tile->Populate(shown, 0, true, false, true, false, true, false, false, nullptr, 1, nullptr);
+        EXPECT_TRUE(tile->Highlight->activeSelf() && tile->HighlightClaimedTop->activeSelf() &&
+                    tile->HighlightClaimedBottom->activeSelf());
+        EXPECT_FALSE(tile->MyTileClaimBadge->activeSelf());
+        EXPECT_TRUE(tile->pressScale->enabled());
+    }
+}
+
+// The match summary lives in the feud modal: shown and filled in its own mode, hidden in others.
+TEST_F(FeudHub, TheMatchSummaryShowsOnlyInTheModalsMatchSummaryMode) {
+    using Modals = FactionFeudModalsScript;
+    const struct {
+        int mode;
+        bool shown;
+    } cases[] = {{12, true}, {13, false}, {12, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", c.mode);
+        manager->QueuePush(Modals::kShortName, info);
+        Settle();
+        Modals* modal = manager->TryGetScreen<Modals>();
+        ASSERT_TRUE(modal && modal->matchSummaryTile);
+        EXPECT_EQ(modal->matchSummaryTile->gameObject()->activeSelf(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(modal->matchSummaryTile->val_hitPoints->text(), "0/0")
+                << "no match running: an empty side";
+            EXPECT_FALSE(modal->buttonLeaveObject->activeSelf() || modal->buttonLootObject->activeSelf());
+        }
+        modal->OnClickClose();
+        Settle();
+    }
+}
+
+// A token's tile: its name and the amount owned, and the player-side text of its boost (the
+// boost's own description, else its buff's); a token without a boost shows no text.
+TEST_F(FeudHub, ATicketTileShowsItsTokenAndItsBoostsPlayerSideText) {
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    holder->SaveData.ResourceData.SetCurrencyInventory({{"TokA", 3}, {"TokB", 0}, {"TokC", 1}});
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "TokA", "CurrencyName": "Gold ticket"},
+        {"CurrencyID": "TokB", "CurrencyName": "Silver ticket"}, {"CurrencyID": "TokC", "CurrencyName": "Plain ticket"}])");
+    TableRows::Reload(
+        TrainerBuffDescDataManager::Instance(),
+        R"([{"ID": "Score_Abs", "Desc": "Feud score +<val1>", "DescAI": "Rival score +<val1>"}])");
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "BoostA", "Type": "Item", "BuffType": "Score_Abs", "BoostResultValue1": "10"},
+        {"ID": "BoostB", "Type": "Item", "BuffType": "Score_Abs", "BoostResultValue1": "5", "Description": "Own words"}])");
+    TableRows::Reload(
+        FactionFeudTokenBoostsDataManager::Instance(),
+        R"([{"FactionFeudTokenID": "TokA", "BoostID": "BoostA"}, {"FactionFeudTokenID": "TokB", "BoostID": "BoostB"}])");
+    auto* tile = Engine::GameObject::Create("Ticket", root->transform())
+                     ->AddComponent<FactionFeudTicketTypeTileScript>();
+    for (auto* label : {&tile->ticketName, &tile->ticketAmount, &tile->ticketBuffDesc}) {
+        label->Reset(Engine::GameObject::Create("label", tile->transform())->AddComponent<Engine::Text>());
+    }
+    const struct {
+        const char* token;
+        const char* name;
+        const char* owned;
+        const char* boostText;
+    } cases[] = {
+        {"TokA", "Gold ticket", "3", "Feud score +10"},
+        {"TokB", "Silver ticket", "0", "Own words"},
+        {"TokC", "Plain ticket", "1", ""},
+    };
+    for (const auto& c : cases) {
+        tile->Populate(CurrencyDataManager::Instance().GetData(c.token, true));
+        EXPECT_EQ(tile->ticketNameText(), c.name) << c.token;
+        EXPECT_EQ(tile->ticketAmountText(), c.owned) << c.token;
+        EXPECT_EQ(tile->ticketBuffDescText(), c.boostText) << c.token;
+    }
+    TableRows::Reload(FactionFeudTokenBoostsDataManager::Instance(), "[]");
+    TableRows::Reload(BoostDataManager::Instance(), "[]");
+    TableRows::Reload(TrainerBuffDescDataManager::Instance(), "[]");
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
+}
+
+// A strike group without a member reads "empty" and makes no squad tiles; a refill with none
+// forgets the squads of the member before.
+TEST_F(FeudHub, AStrikeGroupWithoutAMemberIsEmpty) {
+    auto* group =
+        Engine::GameObject::Create("Group", root->transform())->AddComponent<FactionFeudStrikeGroupScript>();
+    group->playerName.Reset(
+        Engine::GameObject::Create("name", group->transform())->AddComponent<Engine::Text>());
+    group->playerScore.Reset(
+        Engine::GameObject::Create("score", group->transform())->AddComponent<Engine::Text>());
+    group->squadListParent.Reset(Engine::GameObject::Create("Squads", group->transform()));
+    group->Populate(nullptr, true);
+    EXPECT_EQ(group->playerName->text(), OrvCore::OrvLocalization::Get("!!FF_EMPTY"));
+    EXPECT_EQ(group->playerScore->text(), "");
+    EXPECT_TRUE(group->teams.empty());
+    EXPECT_EQ(group->squadListParent->transform()->childCount(), 0);
+    FactionFeudMember member = Member("r1", 50);
+    member.warScore = 12;
+    group->Populate(&member, true);
+    EXPECT_EQ(group->playerScore->text(), "12");
+    EXPECT_EQ(group->teams.size(), 1u);
+    group->Populate(nullptr, true);
+    EXPECT_TRUE(group->teams.empty());
+    EXPECT_EQ(group->playerName->text(), OrvCore::OrvLocalization::Get("!!FF_EMPTY"));
 }

@@ -19,8 +19,11 @@
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/QFResourceData.h"
 
 namespace {
 
@@ -215,6 +218,101 @@ TEST_F(FeudTeams, SteppingSkipsInjuredRacersAndWraps) {
     EXPECT_EQ(m.GetNextPrevAvailableWrestler(a, false), c);
     EXPECT_EQ(m.GetNextPrevAvailableWrestler(nullptr, false), c);
     EXPECT_EQ(Member("v", {"L"}, {{b}}).GetNextPrevAvailableWrestler(nullptr, true), nullptr);
+}
+
+// The member's lookups by lineup position, by racer id and by team id, over two lineups with an
+// empty entry and a knocked-out lineup.
+TEST_F(FeudTeams, MemberQueriesAnswerByLineupRacerAndTeamId) {
+    const auto a = Racer("A", 5), b = Racer("B", 0), a2 = Racer("A", 9);
+    FactionFeudMember m = Member("u", {"L1", "L2"}, {{a, nullptr}, {b, a2}});
+    EXPECT_EQ(m.GetWrestlersAsList(), (std::vector<std::shared_ptr<CharacterItem>>{a, nullptr, b, a2}));
+    EXPECT_EQ(m.GetWrestlerTeamIds(), (std::vector<std::vector<std::string>>{{"A", ""}, {"B", "A"}}));
+    EXPECT_EQ(m.Find("A"), a) << "the first in lineup order";
+    EXPECT_EQ(m.Find("B"), b);
+    EXPECT_EQ(m.Find("Z"), nullptr);
+    EXPECT_EQ(m.Find(""), nullptr) << "an empty entry is no racer";
+    const struct {
+        int teamIndex;
+        bool defeated;
+    } lineups[] = {{0, false}, {1, false}, {-1, true}, {2, true}};
+    for (const auto& c : lineups) {
+        EXPECT_EQ(m.IsDefeated(c.teamIndex), c.defeated) << c.teamIndex;
+    }
+    a2->StoreCurrentHPBase(0);
+    EXPECT_TRUE(m.IsDefeated(1)) << "every racer of the second lineup is out";
+    EXPECT_FALSE(m.IsDefeated());
+    const struct {
+        const char* teamId;
+        int index;
+        const FeudLineup* lineup;
+    } teams[] = {{"L1", 0, &m.wrestlerTeams[0]},
+                 {"L2", 1, &m.wrestlerTeams[1]},
+                 {"L9", -1, nullptr},
+                 {"", -1, nullptr}};
+    for (const auto& c : teams) {
+        EXPECT_EQ(m.GetWrestlerTeamIndexByTeamId(c.teamId), c.index) << c.teamId;
+        EXPECT_EQ(m.GetWrestlerTeamById(c.teamId), c.lineup) << c.teamId;
+    }
+    const FactionFeudMember none;
+    EXPECT_TRUE(none.GetWrestlersAsList().empty());
+    EXPECT_TRUE(none.GetWrestlerTeamIds().empty());
+    EXPECT_TRUE(none.IsDefeated(0));
+    // A lineup id without its lineup (ids and lineups out of step) answers none, not past the end.
+    FactionFeudMember short_ = Member("s", {"L1", "L2"}, {{a}});
+    EXPECT_EQ(short_.GetWrestlerTeamIndexByTeamId("L2"), 1);
+    EXPECT_EQ(short_.GetWrestlerTeamById("L2"), nullptr);
+}
+
+// The developer's test teams: one member per member of the player's faction, each dealt the
+// player's characters into lineups of the given sizes (empty entries once they run out); the
+// enemy's team, names and ids are marked and its racers race at the feud's AI level.
+TEST_F(FeudTeams, TestTeamsDealThePlayersCharactersToEveryFactionMember) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    for (int i = 0; i < 4; ++i) {
+        auto c = Racer("O" + std::to_string(i), 10);
+        c->Talent = 10 * (i + 1);
+        c->AILevel = 1;
+        holder->SaveData.ResourceData.Characters.push_back(c);
+    }
+    AllianceManager::Instance().PlayerAlliance->MemberIds = {"me", "ghost"};
+    AllianceManager::Instance().AddAllianceUserData(
+        std::make_shared<AllianceUserData>("Mia", "me", "Leader", 0, 0, 0, 0LL));
+    FactionFeudMember::FeudAILevel() = 7;
+    const struct {
+        bool enemy;
+        const char* team;
+        const char* name;
+        const char* id;
+        bool isPlayer;
+        int aiLevel;
+    } cases[] = {{false, "Alpha Racers", "Mia", "me", true, 1},
+                 {true, "Alpha Racers Evil", "Evil Mia", "me666", false, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enemy ? "enemy" : "own");
+        FactionFeudMatchup team;
+        team.PopulateTest({2, 3}, c.enemy);
+        EXPECT_EQ(team.name, c.team);
+        ASSERT_EQ(team.members.size(), 2u);
+        const FactionFeudMember& mine = *team.members[0];
+        EXPECT_EQ(mine.name, c.name);
+        EXPECT_EQ(mine.ID, c.id);
+        EXPECT_EQ(mine.isPlayer, c.isPlayer);
+        EXPECT_EQ(mine.state, FactionFeudMember::State::Available);
+        ASSERT_EQ(mine.wrestlerTeams.size(), 2u);
+        EXPECT_EQ(mine.wrestlerTeams[0].size(), 2u);
+        EXPECT_EQ(mine.wrestlerTeams[1].size(), 3u);
+        EXPECT_EQ(mine.wrestlerTeams[1][2], nullptr) << "four characters for five entries";
+        EXPECT_EQ(mine.GetTotalWrestlerCount(), 4);
+        EXPECT_EQ(mine.totalTalent, 100) << "every character once";
+        EXPECT_EQ(mine.wrestlerTeams[0][0]->AILevel, c.aiLevel);
+        const FactionFeudMember& ghost = *team.members[1];
+        EXPECT_EQ(ghost.name, "") << "no faction record: no name";
+        EXPECT_EQ(ghost.ID, "");
+        EXPECT_EQ(ghost.GetTotalWrestlerCount(), 4);
+    }
+    FactionFeudMember::FeudAILevel() = 0;
+    AllianceManager::Instance().RemoveAllianceUserData("me");
 }
 
 TEST_F(FeudTeams, TheStateFollowsTheServerClockAndTheTeams) {

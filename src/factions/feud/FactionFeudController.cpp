@@ -93,7 +93,7 @@ void FactionFeudTicketTypeTileScript::Populate(CurrencyData* newCurrency) {
     std::string desc;
     if (FactionFeudTokenBoostsDataManager::HasInstance()) {
         if (BoostData* boost = FactionFeudTokenBoostsDataManager::Instance().GetBoost(currency->ID())) {
-            desc = OrvCore::OrvLocalization::Get(boost->Description);
+            desc = OrvCore::OrvLocalization::Get(boost->GetBoostDescription(true));
         }
     }
     if (ticketBuffDesc) {

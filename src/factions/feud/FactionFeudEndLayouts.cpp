@@ -56,6 +56,7 @@ constexpr float kRowHeight = 110;
     Register<Anims>("OnClickTap", &Anims::OnClickTap);
     Register<Anims>("OnClickClose", &Anims::OnClickClose);
     Register<AllianceFactionFeudTrayScript>("onClickTray", &AllianceFactionFeudTrayScript::onClickTray);
+    Register<FactionFeudMemberTileScript>("onClickMember", &FactionFeudMemberTileScript::onClickMember);
     return true;
 }();
 
@@ -105,6 +106,9 @@ Engine::GameObject* MemberRow(Engine::Transform* parent) {
     Paint(row, kPanel);
     row->AddComponent<ScrollerTileCellView>();
     auto* tile = row->AddComponent<FactionFeudMemberTileScript>();
+    // A board row carries no feud member of its own, so its tap opens a lineup only for a row
+    // filled with one.
+    row->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "onClickMember");
     Engine::Transform* t = row->transform();
     tile->Val_ListNum.Reset(BlankText("ListNum", t, {-440, 0}, {60, 50}, 26));
     tile->Val_Rank.Reset(BlankText("Rank", t, {-370, 0}, {70, 50}, 26));

@@ -21,6 +21,7 @@
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/FactionFeudPreMatch.h"
@@ -31,6 +32,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -132,7 +134,17 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
     auto* tile = root->AddComponent<Tile>();
     button->onClick.AddPersistentListener(tile, "OnClickTile");
     tile->Background.Reset(root->GetComponent<Engine::Image>());
+    tile->pressScale.Reset(root->AddComponent<UIButtonScale>());
     Engine::Transform* top = root->transform();
+    // The frame's glow, and the glows above and below a claimed pair; shown with every fill.
+    auto glow = [top](const char* name, Engine::Vector2 center, Engine::Vector2 size) {
+        Engine::GameObject* go = Box(name, top, center, size);
+        Paint(go, Engine::Color(1, 0.85f, 0.3f, 0.25f))->raycastTarget = false;
+        return Engine::Ref<Engine::GameObject>(go);
+    };
+    tile->Highlight = glow("Highlight", {0, 0}, {210, 310});
+    tile->HighlightClaimedTop = glow("HighlightClaimedTop", {0, 145}, {200, 10});
+    tile->HighlightClaimedBottom = glow("HighlightClaimedBottom", {0, -145}, {200, 10});
     Engine::GameObject* content = Fill("ContentRoot", top);
     tile->ContentRoot.Reset(content);
     tile->ContentGroup.Reset(content->AddComponent<Engine::CanvasGroup>());
@@ -146,6 +158,7 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
     tile->val_PlateLine.Reset(BlankText("PlateLine", content->transform(), {0, -120}, {190, 36}, 20));
     tile->img_TicketBoostIcon.Reset(ArtImage("TicketBoostIcon", content->transform(), {70, 110}, {40, 40}));
     tile->MyTileBadge.Reset(Box("MyTileBadge", content->transform(), {-80, 130}, {30, 30}));
+    tile->MyTileClaimBadge.Reset(Box("MyTileClaimBadge", content->transform(), {80, 130}, {30, 30}));
     Engine::GameObject* waiting = Fill("WaitingRoot", top);
     tile->WaitingRoot.Reset(waiting);
     Engine::GameObject* empty = Box("lbl_Empty", waiting->transform(), {0, 0}, {190, 40});
@@ -208,7 +221,8 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
     tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     tile->clickSound2 = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip2);
     for (auto* go : {&tile->ContentRoot, &tile->WaitingRoot, &tile->EmptySetupButton, &tile->EmptyJoinButton,
-                     &tile->LeaveButton, &tile->MyTileBadge, &tile->LinkRoot, &tile->BattlePipRoot}) {
+                     &tile->LeaveButton, &tile->MyTileBadge, &tile->MyTileClaimBadge, &tile->LinkRoot,
+                     &tile->BattlePipRoot}) {
         (*go)->SetActive(false);
     }
     return tile;
@@ -456,11 +470,27 @@ Engine::GameObject* BuildOpponentSelection() {
     Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {1000, 1000});
     Paint(content, kPanel);
     auto* screen = root->AddComponent<Selection>();
-    screen->showCloseButton = true;
+    // The screen shows its own close button, in its content.
+    screen->showCloseButton = false;
     screen->frameRoot.Reset(frame);
     screen->contentRoot.Reset(content);
-    Engine::Transform* top = content->transform();
-    screen->title.Reset(BlankText("Title", top, {0, 440}, {960, 60}, 34));
+    // Each mode has a background and a content of its own, one pair shown at a time.
+    auto modePair = [content](const char* bgName, const char* modeName, Engine::Color bgColour,
+                              Engine::Ref<Engine::GameObject>& bg, Engine::Ref<Engine::GameObject>& mode) {
+        Engine::GameObject* back = Fill(bgName, content->transform());
+        Paint(back, bgColour)->raycastTarget = false;
+        bg.Reset(back);
+        mode.Reset(Fill(modeName, content->transform()));
+    };
+    modePair("bgMemberSelection_Root", "modeMemberSelection_Root", kPanel, screen->bgMemberSelection_Root,
+             screen->modeMemberSelection_Root);
+    modePair("bgWrestlerSelection_Root", "modeWrestlerSelection_Root", kBackground,
+             screen->bgWrestlerSelection_Root, screen->modeWrestlerSelection_Root);
+    screen->title.Reset(BlankText("Title", content->transform(), {0, 440}, {800, 60}, 34));
+    screen->closeButton.Reset(
+        Action("Close", content->transform(), {450, 440}, {80, 70}, "X", screen, "OnClickBack")
+            ->gameObject());
+    Engine::Transform* top = screen->modeMemberSelection_Root->transform();
     screen->player_Name.Reset(BlankText("PlayerName", top, {-250, 320}, {460, 50}, 28));
     screen->player_Talent.Reset(BlankText("PlayerTalent", top, {-250, 260}, {460, 50}, 26));
     screen->player_Superstars.Reset(BlankText("PlayerSuperstars", top, {-250, 200}, {460, 50}, 26));
@@ -487,6 +517,13 @@ Engine::GameObject* BuildOpponentSelection() {
          screen->opponentWrestlerGridA);
     card("OppB", screen->oppBRoot, screen->oppB_Name, screen->oppB_Talent, screen->oppB_Superstars,
          screen->opponentWrestlerGridB);
+    screen->oppCenter.Reset(Box("OppCenter", top, {250, 70}, {10, 10}));
+    // The racer pick of the other mode: one tile on show above the racers to choose from.
+    Engine::Transform* pick = screen->modeWrestlerSelection_Root->transform();
+    screen->selectWrestlerTileRoot.Reset(Box("SelectWrestlerTileRoot", pick, {0, 250}, {200, 220}));
+    screen->selectWrestlerGrid.Reset(racers("SelectRacers", pick, {0, -120}));
+    screen->modeWrestlerSelection_Root->SetActive(false);
+    screen->bgWrestlerSelection_Root->SetActive(false);
     Engine::GameObject* racerCard = RosterLayouts::BuildCard();
     racerCard->transform()->SetParent(top, false);
     racerCard->SetActive(false);
@@ -539,6 +576,20 @@ Engine::GameObject* BuildModals() {
     modal->buttonHealOnlyBuyObject = button("HealOnlyBuy", "Heal", "OnClickBuyAndHeal");
     modal->buttonJoinObject = button("Join", "Join", "OnClickJoin");
     modal->buttonBuyObject = button("Buy", "Buy", "OnClickBuy");
+    // The match summary: the first racer's portrait, the side's health bar and its HP text.
+    Engine::GameObject* summary = Box("MatchSummaryTile", top, {0, 60}, {600, 220});
+    auto* summaryTile = summary->AddComponent<FactionFeudMatchSummaryTileScript>();
+    summaryTile->wrestlerPortrait.Reset(
+        ArtImage("WrestlerPortrait", summary->transform(), {-220, 0}, {150, 200}));
+    Engine::GameObject* bar = Box("HealthBarBack", summary->transform(), {80, 20}, {400, 40});
+    Paint(bar, Engine::Color(0.2f, 0.05f, 0.05f));
+    Engine::GameObject* fill = Fill("HealthBar", bar->transform());
+    Engine::Image* fillImage = Paint(fill, Engine::Color(0.2f, 0.8f, 0.3f));
+    fillImage->type = Engine::Image::Type::Filled;
+    summaryTile->healthBar.Reset(fillImage);
+    summaryTile->val_hitPoints.Reset(BlankText("HitPoints", summary->transform(), {80, -40}, {400, 50}, 28));
+    summary->SetActive(false);
+    modal->matchSummaryTile.Reset(summaryTile);
     return root;
 }
 

@@ -29,6 +29,7 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "ui/screens/UIManager.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/widgets/UIButtonFeedback.h"
 
 namespace {
 
@@ -92,12 +93,13 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
     if (img_TicketBoostIcon) {
         img_TicketBoostIcon->gameObject()->SetActive(false);
     }
-    for (auto* go : {&ContentRoot, &WaitingRoot, &BattlePipRoot, &ClaimedRoot, &MyTileBadge, &lbl_Empty,
-                     &EmptyJoinButton, &EmptySetupButton, &LeaveButton}) {
+    for (auto* go : {&ContentRoot, &WaitingRoot, &BattlePipRoot, &ClaimedRoot, &MyTileBadge,
+                     &MyTileClaimBadge, &lbl_Empty, &EmptyJoinButton, &EmptySetupButton, &LeaveButton}) {
         UIUtils::SetShown(*go, false);
     }
-    UIUtils::SetShown(UnClaimedRoot, true);
-    UIUtils::SetShown(BGPlate, true);
+    for (auto* go : {&UnClaimedRoot, &Highlight, &HighlightClaimedTop, &HighlightClaimedBottom, &BGPlate}) {
+        UIUtils::SetShown(*go, true);
+    }
     if (Background) {
         Background->gameObject()->SetActive(true);
     }
@@ -236,7 +238,14 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
             routing = "joinTeam";
         }
     }
+    UpdateClickability();
     isPopulateFirstTime = false;
+}
+
+void FactionFeudMemberLineupTileScript::UpdateClickability() {
+    if (pressScale) {
+        pressScale->SetEnabled(CheckClickAblility());
+    }
 }
 
 void FactionFeudMemberLineupTileScript::OnSelectedTokenShown(CurrencyData* currency) {

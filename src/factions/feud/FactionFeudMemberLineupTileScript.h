@@ -15,6 +15,7 @@
 
 class CurrencyData;
 class FactionFeudController;
+class UIButtonScale;
 class UITweenController;
 namespace Engine {
 struct AudioClip;
@@ -38,9 +39,12 @@ public:
 
     Engine::Ref<Engine::TextLabel> val_MemberName, val_ClaimingMemberName, val_TalentScore, val_SuperStarCount,
         val_WarScore, val_WarScoreMultiplier, val_PlateLine, val_BottomLine, val_JoinPrice;
-    Engine::Ref<Engine::GameObject> lbl_Empty, ContentRoot, WaitingRoot, BattlePipRoot, UnClaimedRoot, ClaimedRoot,
-        WarScoreTotalRoot, WarScoreMultiplierRoot, LinkRoot, LeaveButton, BGPlate, MyTileBadge, EmptyJoinButton,
-        EmptySetupButton, LinkGoButtonObject, LinkFightingLabelObject;
+    Engine::Ref<Engine::GameObject> lbl_Empty, ContentRoot, WaitingRoot, BattlePipRoot, UnClaimedRoot,
+        ClaimedRoot, WarScoreTotalRoot, WarScoreMultiplierRoot, LinkRoot, LeaveButton, BGPlate, MyTileBadge,
+        EmptyJoinButton, EmptySetupButton, LinkGoButtonObject, LinkFightingLabelObject, Highlight,
+        HighlightClaimedTop, HighlightClaimedBottom, MyTileClaimBadge;
+    // The press feedback; on while the tile can be tapped.
+    Engine::Ref<UIButtonScale> pressScale;
     Engine::Ref<Engine::CanvasGroup> ContentGroup;
     Engine::Ref<Engine::Image> img_TicketBoostIcon, Background, img_JoinPriceIcon;
     std::vector<Engine::Ref<Engine::GameObject>> PipFills, PipChecks, PipXs;
@@ -69,6 +73,9 @@ public:
     void DisplayClaimBar(bool display, bool animating, int battlesFought);
     void SetBattlesWon(const std::vector<bool>* battlesWon);
     void SetBattlesCompleted(int numBattlesCompleted);
+    void UpdateClickability();
+    // Every tile takes a tap; its routing decides what the tap does.
+    bool CheckClickAblility() const { return true; }
 
     // Moves the tile (last among its siblings) to to's place; false when it is already there.
     bool PlayTranslationTween(Engine::Transform* to, std::function<void()> doneCallback);

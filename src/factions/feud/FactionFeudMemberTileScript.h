@@ -1,5 +1,6 @@
 // A feud member's row: rank, level, role, talent, last seen, racers standing and war score; also
-// one row of the faction's member board. A tap on a rival's row shows the rival's lineup.
+// one row of the faction's member board. A tap on a row filled with a feud member shows that
+// member's lineup as the rival's.
 #pragma once
 #include <optional>
 #include <string>

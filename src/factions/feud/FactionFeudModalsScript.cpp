@@ -21,15 +21,16 @@
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLeaderboardController.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudMemberTileScript.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "store/StoreDataManager.h"
-#include "ui/popups/SimplePopupController.h"
-#include "ui/widgets/UIButtonArt.h"
-#include "ui/screens/UIManager.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -152,6 +153,13 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
                     OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(art, image.Get());
                 }
             }
+        }
+    }
+    if (matchSummaryTile) {
+        const bool summary = modalMode == M::matchSummary;
+        matchSummaryTile->gameObject()->SetActive(summary);
+        if (summary) {
+            matchSummaryTile->Populate();
         }
     }
     const std::pair<Engine::Ref<Engine::GameObject>*, Action> buttons[] = {

@@ -14,6 +14,7 @@
 
 class CharacterItem;
 class FactionFeudData;
+class FactionFeudMatchSummaryTileScript;
 namespace Engine {
 struct AudioClip;
 class GameObject;
@@ -72,6 +73,8 @@ public:
     std::shared_ptr<Engine::AudioClip> clickSound;
     Engine::Ref<Engine::GameObject> FeudRulesRoot, buttonQuitObject, buttonLeaveObject, buttonLootObject,
         buttonHealObject, buttonHealAndBuyObject, buttonHealOnlyBuyObject, buttonJoinObject, buttonBuyObject;
+    // The HP left on the player's side, shown (and filled) only in the match summary.
+    Engine::Ref<FactionFeudMatchSummaryTileScript> matchSummaryTile;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void OnClickClose();

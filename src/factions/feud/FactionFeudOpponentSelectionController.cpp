@@ -27,15 +27,6 @@ std::string Counts(const FactionFeudMember& m) {
     return std::to_string(m.GetUninjuredWrestlerCount()) + "/" + std::to_string(m.GetTotalWrestlerCount());
 }
 
-// Every racer entry of every lineup of the member, empty entries included.
-std::vector<std::shared_ptr<CharacterItem>> AllRacers(const FactionFeudMember& m) {
-    std::vector<std::shared_ptr<CharacterItem>> all;
-    for (const auto& lineup : m.wrestlerTeams) {
-        all.insert(all.end(), lineup.begin(), lineup.end());
-    }
-    return all;
-}
-
 Engine::RectTransform* Rect(Engine::GameObject* go) {
     return go ? dynamic_cast<Engine::RectTransform*>(go->transform()) : nullptr;
 }
@@ -78,7 +69,12 @@ void FactionFeudOpponentSelectionController::OnFocus() {
 void FactionFeudOpponentSelectionController::Populate() {
     lastKnownState = Feud().curState;
     feudColorize();
+    UIUtils::SetShown(modeMemberSelection_Root, true);
+    UIUtils::SetShown(bgMemberSelection_Root, true);
+    UIUtils::SetShown(modeWrestlerSelection_Root, false);
+    UIUtils::SetShown(bgWrestlerSelection_Root, false);
     UIUtils::SetText(title, OrvCore::OrvLocalization::Get("!!FF_SELECT_OPP_LINEUP"));
+    UIUtils::SetShown(closeButton, true);
     PopulateMyLineup();
     curOppCard = "A";
     if (GetNextPrevAvailableMember(-1, true) == -1) {
@@ -108,6 +104,33 @@ int FactionFeudOpponentSelectionController::GetNumAvailableMembers() const {
     return mCurMatchup ? int(std::count_if(mCurMatchup->members.begin(), mCurMatchup->members.end(), IsAvailable)) : 0;
 }
 
+int FactionFeudOpponentSelectionController::GetAvailableMemberIndexByID(const std::string& memberID) {
+    const std::vector<int> available = GetAvailableMemberIndexes();
+    for (std::size_t i = 0; i < available.size(); ++i) {
+        if (mCurMatchup->members[std::size_t(available[i])]->ID == memberID) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+void FactionFeudOpponentSelectionController::Update() {
+    if (!testRepop) {
+        return;
+    }
+    testRepop = false;
+    for (auto* team : {&Feud().curOpponentMatchup, &mCurMatchup}) {
+        if (*team) {
+            for (auto& m : (*team)->members) {
+                if (m) {
+                    m->name += " updated!";
+                }
+            }
+        }
+    }
+    RedrawFactionFeudData();
+}
+
 int FactionFeudOpponentSelectionController::GetNextPrevAvailableMember(int currentIndex, bool isNext) {
     return NextPrev(GetAvailableMemberIndexes(), currentIndex, isNext);
 }
@@ -128,14 +151,15 @@ void FactionFeudOpponentSelectionController::PopulateMyLineup() {
     UIUtils::SetText(player_Name, me->name);
     UIUtils::SetText(player_Talent, std::to_string(me->GetTotalTalent()));
     UIUtils::SetText(player_Superstars, Counts(*me));
-    PopulateWrestlerGrid(AllRacers(*me), playerWrestlerGrid.Get(), false);
+    PopulateWrestlerGrid(me->GetWrestlersAsList(), playerWrestlerGrid.Get(), false);
 }
 
 void FactionFeudOpponentSelectionController::ShowCard(const FactionFeudMember& member, bool cardA) {
     UIUtils::SetText(cardA ? oppA_Name : oppB_Name, member.name);
     UIUtils::SetText(cardA ? oppA_Talent : oppB_Talent, std::to_string(member.GetTotalTalent()));
     UIUtils::SetText(cardA ? oppA_Superstars : oppB_Superstars, Counts(member));
-    PopulateWrestlerGrid(AllRacers(member), (cardA ? opponentWrestlerGridA : opponentWrestlerGridB).Get(), true);
+    PopulateWrestlerGrid(member.GetWrestlersAsList(),
+                         (cardA ? opponentWrestlerGridA : opponentWrestlerGridB).Get(), true);
 }
 
 bool FactionFeudOpponentSelectionController::CompareTalent(const std::shared_ptr<CharacterItem>& a1,
@@ -224,23 +248,21 @@ void FactionFeudOpponentSelectionController::feudColorize() {
 
 void FactionFeudOpponentSelectionController::PopulateFirstOpponent() {
     const std::vector<int> available = GetAvailableMemberIndexes();
-    int index = available.empty() ? -1 : available.front();
-    if (!startingMember.empty()) {
-        for (int i : available) {
-            if (mCurMatchup->members[std::size_t(i)]->ID == startingMember) {
-                index = i;
-            }
-        }
-    }
-    if (index < 0) {
+    if (available.empty()) {
         return;
     }
+    // A starting member no longer available falls back to the first one available.
+    const int position = startingMember.empty() ? -1 : GetAvailableMemberIndexByID(startingMember);
+    const int index = available[std::size_t(std::max(position, 0))];
     UIUtils::SetShown(oppARoot, true);
     UIUtils::SetShown(oppBRoot, false);
     curOppMember = mCurMatchup->members[std::size_t(index)];
     curOppIndex = index;
     curOppCard = "A";
     ShowCard(*curOppMember, true);
+    if (oppARoot && oppCenter) {
+        oppARoot->transform()->SetLocalPosition(oppCenter->transform()->localPosition());
+    }
 }
 
 void FactionFeudOpponentSelectionController::UpdateNextPrevButtons() {
@@ -286,14 +308,17 @@ void FactionFeudOpponentSelectionController::CycleComplete() {
 
 void FactionFeudOpponentSelectionController::RedrawFactionFeudData() {
     FactionFeudManager& feud = Feud();
-    if (feud.curState != lastKnownState || (feud.curPlayerRoster && feud.curPlayerRoster->GetUninjuredWrestlerCount() <= 0) ||
-        !feud.CheckIfOppsToClaim()) {
+    // The manager also counts a rival without a name, which this screen never offers: with only
+    // such rivals left, stepping on would come straight back here without end.
+    if (feud.curState != lastKnownState ||
+        (feud.curPlayerRoster && feud.curPlayerRoster->GetUninjuredWrestlerCount() <= 0) ||
+        !feud.CheckIfOppsToClaim() || GetAvailableMemberIndexes().empty()) {
         CloseScreen();
         return;
     }
     if (curOppMember && mCurMatchup) {
         const std::size_t tries = mCurMatchup->members.size();
-        for (std::size_t i = 0; i < tries && curOppMember; ++i) {
+        for (std::size_t i = 0; i < tries && curOppMember && !closeScreenActive && !screenClosed; ++i) {
             const FactionFeudMember* now =
                 feud.curOpponentMatchup ? feud.curOpponentMatchup->GetMemberByID(curOppMember->ID) : nullptr;
             if (!now) {

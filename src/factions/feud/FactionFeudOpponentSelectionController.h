@@ -40,6 +40,15 @@ public:
     Engine::Ref<Engine::TextLabel> title, player_Name, player_Talent, player_Superstars, oppA_Name, oppA_Talent,
         oppA_Superstars, oppB_Name, oppB_Talent, oppB_Superstars;
     Engine::Ref<Engine::GameObject> oppARoot, oppBRoot, nextButton, prevButton;
+    // The two modes' contents and backgrounds; the member selection is the one the hub opens.
+    Engine::Ref<Engine::GameObject> modeMemberSelection_Root, modeWrestlerSelection_Root,
+        bgMemberSelection_Root, bgWrestlerSelection_Root, selectWrestlerTileRoot;
+    // The frame's own close button (the frame makes it, as showCloseButton asks).
+    Engine::Ref<Engine::GameObject> closeButton;
+    // Where the card in front stands.
+    Engine::Ref<Engine::GameObject> oppCenter;
+    // Developer aid: set, the next frame renames every rival and redraws.
+    bool testRepop = false;
     // The cards change places by these; at the end the card behind is hidden.
     Engine::Ref<UITweenController> A_to_B_NextTween, A_to_B_PrevTween, B_to_A_NextTween, B_to_A_PrevTween;
     void CycleComplete();
@@ -62,7 +71,11 @@ public:
     void PopulateFirstOpponent();
     std::vector<int> GetAvailableMemberIndexes();
     int GetNumAvailableMembers() const;
+    // The position in GetAvailableMemberIndexes() of the starting member; -1 when it is not available.
+    int GetAvailableMemberIndexByID(const std::string& memberID);
     int GetNextPrevAvailableMember(int currentIndex, bool isNext);
+    void Update() override;
+    void DebugTestCurOppClaimed() { RedrawFactionFeudData(); }
     void OnClickBack() { CloseScreen(); }
     void onClickNext() { CycleOpponent(true); }
     void onClickPrev() { CycleOpponent(false); }

@@ -1,9 +1,11 @@
 #include "factions/feud/FactionFeudRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "characters/CharacterItem.h"
+#include "core/ScenicExtensions.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
@@ -218,6 +220,25 @@ void FactionFeudMember::PopulateEmpty(std::shared_ptr<AllianceUserData> aData, c
     totalTalent = 0;
 }
 
+void FactionFeudMember::PopulateTest(std::shared_ptr<AllianceUserData> aData,
+                                     std::vector<FeudLineup> aWrestlers, bool isOpponentMember) {
+    data = std::move(aData);
+    state = State::Available;
+    name = data ? (isOpponentMember ? "Evil " : "") + data->Name : std::string();
+    SetID(data ? data->Id + (isOpponentMember ? "666" : "") : std::string());
+    wrestlerTeams = std::move(aWrestlers);
+    if (isOpponentMember) {
+        for (auto& lineup : wrestlerTeams) {
+            for (auto& slot : lineup) {
+                if (slot) {
+                    slot->AILevel = FeudAILevel();
+                }
+            }
+        }
+    }
+    totalTalent = GetTotalTalent();
+}
+
 void FactionFeudMember::RefreshPlayerWrestlers() {
     const QFResourceData* owned = Economy::Resources();
     if (owned) {
@@ -313,15 +334,48 @@ int FactionFeudMember::GetTotalWrestlerCount() const {
     return count;
 }
 
-bool FactionFeudMember::ContainWrestler(const std::string& characterId) const {
+std::shared_ptr<CharacterItem> FactionFeudMember::Find(const std::string& wrestlerId) const {
     for (const auto& lineup : wrestlerTeams) {
         for (const auto& c : lineup) {
-            if (c && c->ID == characterId) {
-                return true;
+            if (c && c->ID == wrestlerId) {
+                return c;
             }
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool FactionFeudMember::ContainWrestler(const std::string& characterId) const {
+    return Find(characterId) != nullptr;
+}
+
+std::vector<std::shared_ptr<CharacterItem>> FactionFeudMember::GetWrestlersAsList() const {
+    std::vector<std::shared_ptr<CharacterItem>> all;
+    for (const auto& lineup : wrestlerTeams) {
+        all.insert(all.end(), lineup.begin(), lineup.end());
+    }
+    return all;
+}
+
+std::vector<std::vector<std::string>> FactionFeudMember::GetWrestlerTeamIds() const {
+    std::vector<std::vector<std::string>> ids;
+    for (const auto& lineup : wrestlerTeams) {
+        auto& list = ids.emplace_back();
+        for (const auto& c : lineup) {
+            list.push_back(c ? c->ID : std::string());
+        }
+    }
+    return ids;
+}
+
+int FactionFeudMember::GetWrestlerTeamIndexByTeamId(const std::string& teamId) const {
+    const auto it = std::find(teamIds.begin(), teamIds.end(), teamId);
+    return it == teamIds.end() ? -1 : int(it - teamIds.begin());
+}
+
+const FeudLineup* FactionFeudMember::GetWrestlerTeamById(const std::string& teamId) const {
+    const int index = GetWrestlerTeamIndexByTeamId(teamId);
+    return index >= 0 && index < int(wrestlerTeams.size()) ? &wrestlerTeams[std::size_t(index)] : nullptr;
 }
 
 int FactionFeudMember::FindCharacterHP(const std::string& characterId) const {
@@ -571,6 +625,33 @@ void FactionFeudMatchup::PopulatePending(const FactionFeudData* ffData, const st
 
 void FactionFeudMatchup::PopulateEmpty(int memberCount) {
     members.assign(std::size_t(std::max(0, memberCount)), std::nullopt);
+}
+
+void FactionFeudMatchup::PopulateTest(const std::vector<int>& teamSizes, bool isEnemy) {
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    name = PlayerFactionName() + (isEnemy ? " Evil" : "");
+    const QFResourceData* owned = Economy::Resources();
+    std::vector<std::shared_ptr<CharacterItem>> deck =
+        owned ? owned->Characters : std::vector<std::shared_ptr<CharacterItem>>{};
+    members.clear();
+    if (!faction) {
+        return;
+    }
+    for (const std::string& id : faction->MemberIds) {
+        RectTransformExtensions::Shuffle(deck);
+        std::vector<FeudLineup> lineups;
+        std::size_t dealt = 0;
+        for (int size : teamSizes) {
+            FeudLineup& lineup = lineups.emplace_back();
+            for (int k = 0; k < size; ++k) {
+                lineup.push_back(dealt < deck.size() ? deck[dealt] : nullptr);
+                ++dealt;
+            }
+        }
+        FactionFeudMember member;
+        member.PopulateTest(AllianceManager::Instance().GetAllianceUserData(id), std::move(lineups), isEnemy);
+        members.emplace_back(std::move(member));
+    }
 }
 
 void FactionFeudMatchup::SetBrawlStartTime(std::int64_t unixTimestamp) {

@@ -63,6 +63,9 @@ public:
     void Populate(std::shared_ptr<AllianceUserData> aData, std::vector<FeudLineup> aWrestlers, int total_Talent,
                   const std::string& rosterLineupID);
     void PopulateEmpty(std::shared_ptr<AllianceUserData> aData, const std::vector<int>& teamSizes);
+    // Developer aid: a member from given lineups; an opponent is marked "Evil ", its id "666".
+    void PopulateTest(std::shared_ptr<AllianceUserData> aData, std::vector<FeudLineup> aWrestlers,
+                      bool isOpponentMember);
     void RefreshTotalTalent() { totalTalent = GetTotalTalent(); }
     // Each character the player has evolved into another row is swapped for the evolved one.
     void RefreshPlayerWrestlers();
@@ -82,7 +85,17 @@ public:
     std::vector<std::shared_ptr<CharacterItem>> GetDamagedWrestlers() const;
     // No character with HP left in any lineup.
     bool IsDefeated() const { return GetUninjuredWrestlerCount() <= 0; }
+    bool IsDefeated(int teamIndex) const { return GetUninjuredWrestlerCount(teamIndex) <= 0; }
+    // The first character of that id in lineup order; none when no lineup holds it.
+    std::shared_ptr<CharacterItem> Find(const std::string& wrestlerId) const;
     bool ContainWrestler(const std::string& characterId) const;
+    // Every entry of every lineup in order, empty entries included.
+    std::vector<std::shared_ptr<CharacterItem>> GetWrestlersAsList() const;
+    // Per lineup, per entry, the character's id ("" for an empty entry): the roster the server keeps.
+    std::vector<std::vector<std::string>> GetWrestlerTeamIds() const;
+    // The lineup of that team id (its first position); -1 / none when the member has none.
+    int GetWrestlerTeamIndexByTeamId(const std::string& teamId) const;
+    const FeudLineup* GetWrestlerTeamById(const std::string& teamId) const;
     // The player's HP kept from brawl progress; -1 for an unknown character.
     int FindCharacterHP(const std::string& characterId) const;
 
@@ -146,6 +159,9 @@ public:
     void PopulatePending(const FactionFeudData* ffData, const std::vector<std::string>& userIDs,
                          const Engine::Json::Object& newDict);
     void PopulateEmpty(int memberCount);
+    // Developer aid: one member per member of the player's faction, each with lineups of the
+    // given sizes dealt from a fresh shuffle of the player's characters.
+    void PopulateTest(const std::vector<int>& teamSizes, bool isEnemy);
     void SetBrawlStartTime(std::int64_t unixTimestamp);
     // Applies brawl progress; the answer says whether this side has no character standing.
     bool UpdateMatchupProgress(const Engine::Json::Object& brawlDict, bool isOpponent);
