@@ -13,6 +13,7 @@
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
+#include "characters/CharacterModelHooks.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -36,6 +37,7 @@
 #include "factions/AllianceManager.h"
 #include "factions/FactionFeudChatController.h"
 #include "factions/FactionLayouts.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLayouts.h"
@@ -1735,6 +1737,76 @@ TEST_F(FeudHub, TheHubShowsTheFeudMapBehindItAtPushAndOnReturn) {
     EXPECT_FALSE(hub->PreventTweens);
     Engine::Object::Destroy(background->gameObject());
     Frames(1);
+}
+
+// Go with damaged racers asks for the heal first: three packs for two racers needing two each
+// pay 2 + 1 packs and the second racer's missing pack in cash, in the heal-and-buy box. Healed,
+// a racer held by the Fight Card stops Go with its popup. Neither sends the join.
+TEST_F(FeudHub, GoAsksForTheHealFirstThenRefusesARacerHeldByTheFightCard) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "FactionToken"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "C_HP", "b0": "100", "b1": "100"}])");
+    CharacterData* form = CharacterDataManager::Instance().GetData("C_HP", true);
+    ASSERT_TRUE(form);
+    const Engine::Json::Object row = Engine::Json::Parse(R"({"CostCurrencies": "FactionToken", "CostAmt": 1,
+        "MaxMemberPerWar": 3})")
+                                         .as_object();
+    record->Populate(&row);
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    FactionFeudMember roster = Member("me", 40);
+    roster.wrestlerTeams.push_back(FeudLineup{Racer("C-me2", 40)});
+    for (auto& lineup : roster.wrestlerTeams) {
+        for (auto& c : lineup) {
+            c->Form = form;
+            c->HPUpdatedTime = 1; // hurt since then, and a feud racer does not heal by itself
+        }
+    }
+    ASSERT_FALSE(roster.wrestlerTeams[1][0]->IsFullHP()) << "the racers are hurt";
+    Feud().curPlayerRoster = roster;
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    holder->SaveData.ResourceData.SetCurrencyInventory({{"HealthPack", 3}});
+    FactionsFeatureHooks::EnsureInstalled();
+    const auto packs = FactionsFeatureHooks::packsForFullHeal;
+    const auto cash = FactionsFeatureHooks::hardCurrencyForFullHeal;
+    FactionsFeatureHooks::packsForFullHeal = [](CharacterItem&) { return 2; };
+    FactionsFeatureHooks::hardCurrencyForFullHeal = [](CharacterItem&, int withPacks) {
+        return 100 - 30 * withPacks;
+    };
+    Hub* hub = Open();
+    ASSERT_TRUE(hub && hub->SelectedToken());
+    hub->OnClickGo();
+    Settle();
+    auto* modal = manager->TryGetScreen<FactionFeudModalsScript>();
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modal->modalMode, FactionFeudModalsScript::modalModes::healAndBuyConfirm);
+    EXPECT_EQ(modal->packCost, 3);
+    EXPECT_EQ(modal->cashCost, 70) << "the second racer's heal with the one pack left";
+    EXPECT_TRUE(sent.empty()) << "no join before the heal";
+    modal->OnClickClose();
+    Settle();
+
+    // Healed, but a racer is held by the Fight Card: the lineup must change first.
+    CharacterModelHooks::EnsureInstalled();
+    const auto fightCard = CharacterModelHooks::FightCardFeatureExists;
+    CharacterModelHooks::FightCardFeatureExists = [] { return true; };
+    for (auto& lineup : Feud().curPlayerRoster->wrestlerTeams) {
+        for (auto& c : lineup) {
+            c->HPUpdatedTime = 0;
+        }
+    }
+    Feud().curPlayerRoster->wrestlerTeams[0][0]->InFightCard = true;
+    journey.clear();
+    hub->OnClickGo();
+    Settle();
+    EXPECT_EQ(JourneyWith("popup "),
+              (std::vector<std::string>{"popup \"" +
+                                        OrvCore::OrvLocalization::Get("!!FF_CHANGE_LINEUP_TITLE") + "\""}));
+    EXPECT_TRUE(sent.empty());
+    CharacterModelHooks::FightCardFeatureExists = fightCard;
+    FactionsFeatureHooks::packsForFullHeal = packs;
+    FactionsFeatureHooks::hardCurrencyForFullHeal = cash;
+    TableRows::Reload(CharacterDataManager::Instance(), "[]");
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
 }
 
 } // namespace
